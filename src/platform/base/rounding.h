@@ -1,0 +1,26 @@
+// The two rounding rules of the program: converting to a whole number rounds
+// halves to the even neighbour; number-format patterns round halves away from 0.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+namespace corvane {
+
+inline double roundHalfEven(double x) {
+    double r = std::nearbyint(x);  // default FE_TONEAREST is half to even
+    return r;
+}
+
+inline std::int64_t roundHalfEvenInt(double x) { return static_cast<std::int64_t>(roundHalfEven(x)); }
+
+// Rounds x to `decimals` places, halves away from zero.
+inline double roundHalfAway(double x, int decimals = 0) {
+    double p = std::pow(10.0, decimals);
+    double y = x * p;
+    // Guard against representation error such as 2.675 * 100 = 267.49999.
+    double r = std::round(y + (y >= 0 ? 1e-9 : -1e-9));
+    return r / p;
+}
+
+}  // namespace corvane

@@ -1,0 +1,226 @@
+// The database layer: databases, recordsets, fields and transactions in the
+// classic data-access shape, on SQLite. Abstract, so that an add-in may hand
+// back a database of its own; `openDatabase` gives the SQLite one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/error.h"
+#include "platform/base/variant.h"
+
+namespace dao {
+
+using corvane::Variant;
+
+// Recordset types and options, with their classic values.
+enum RecordsetTypeEnum : int {
+    dbOpenTable = 1,
+    dbOpenDynaset = 2,
+    dbOpenSnapshot = 4,
+    dbOpenForwardOnly = 8,
+};
+enum RecordsetOptionEnum : int {
+    dbReadOnly = 4,
+    dbForwardOnly = 256,
+    dbSeeChanges = 512,
+};
+
+// Field types as the schema declares them (type names in the SQL sources:
+// BOOLEAN, BYTE, INTEGER (16 bit), LONG, COUNTER (autonumber), CURRENCY,
+// SINGLE, DOUBLE, DATETIME, TEXT(n), MEMO, LONGBINARY).
+enum class FieldType { Boolean, Byte, Integer, Long, Counter, Currency, Single, Double, Date, Text, Memo, LongBinary };
+
+// Error numbers the program relies on.
+namespace errnum {
+inline constexpr int kNoCurrentRecord = 3021;
+inline constexpr int kTableExists = 3010;
+inline constexpr int kObjectNotFound = 3265;   // no field or index of that name
+inline constexpr int kTableNotFound = 3078;
+inline constexpr int kDuplicateKey = 3022;
+inline constexpr int kNotUpdatable = 3027;
+inline constexpr int kSyntax = 3075;
+inline constexpr int kNotADatabase = 3343;     // unrecognised or corrupt file
+inline constexpr int kSchemaRefused = 3049;    // failed the schema check
+inline constexpr int kNoDatabase = 3420;       // object invalid or no longer set
+inline constexpr int kGeneric = 3000;
+}  // namespace errnum
+
+class Error : public corvane::Error {
+public:
+    using corvane::Error::Error;
+};
+
+// A position in a recordset, valid for the recordset that gave it.
+using Bookmark = std::int64_t;
+
+struct FieldInfo {
+    std::string name;
+    FieldType type = FieldType::Long;
+    int size = 0;  // text length
+    bool required = false;
+};
+
+struct IndexInfo {
+    std::string name;  // the name the schema gives (per table)
+    std::vector<std::string> fields;
+    bool primary = false;
+    bool unique = false;
+};
+
+struct TableDef {
+    std::string name;
+    std::vector<FieldInfo> fields;
+    std::vector<IndexInfo> indexes;
+};
+
+class Recordset;
+
+// A value slot of the current row, for `rs["PlayerID"] = 5` and
+// `rs["PlayerID"].toLong()`.
+class FieldRef {
+public:
+    FieldRef(Recordset& rs, int ordinal) : rs_(rs), ordinal_(ordinal) {}
+    Variant value() const;
+    operator Variant() const { return value(); }
+    FieldRef& operator=(const Variant& v);
+    std::int32_t toLong() const { return value().toLong(); }
+    double toDouble() const { return value().toDouble(); }
+    bool toBool() const { return value().toBool(); }
+    std::string toText() const { return value().toText(); }
+    bool isNull() const { return value().isNull(); }
+
+private:
+    Recordset& rs_;
+    int ordinal_;
+};
+
+class Recordset : public corvane::Object {
+public:
+    ~Recordset() override = default;
+
+    virtual int type() const = 0;  // RecordsetTypeEnum actually opened
+    virtual bool isOpen() const = 0;
+    virtual void Close() = 0;
+
+    virtual bool IsEOF() const = 0;
+    virtual bool IsBOF() const = 0;
+    virtual bool NoMatch() const = 0;
+    // Rows of the recordset (table: rows of the table; others: rows fetched
+    // so far, all after MoveLast).
+    virtual std::int64_t RecordCount() = 0;
+
+    virtual void MoveFirst() = 0;
+    virtual void MoveLast() = 0;
+    virtual void MoveNext() = 0;
+    virtual void MovePrevious() = 0;
+
+    // Table-type only: choose the index by its schema name, then Seek with
+    // "=", ">=", "<=", ">" or "<" and one key value per index field (fewer
+    // values match a prefix of a composite index).
+    virtual void setIndex(std::string_view name) = 0;
+    virtual std::string index() const = 0;
+    virtual void Seek(std::string_view comparison, const std::vector<Variant>& keys) = 0;
+
+    virtual int fieldCount() const = 0;
+    virtual const std::string& fieldName(int ordinal) const = 0;
+    // Ordinal of a field by name ignoring case; -1 when there is none.
+    virtual int fieldOrdinal(std::string_view name) const = 0;
+    // Value in the current row (or in the edit buffer during AddNew/Edit).
+    virtual Variant getValue(int ordinal) const = 0;
+    virtual void setValue(int ordinal, const Variant& v) = 0;
+
+    virtual void AddNew() = 0;
+    virtual void Edit() = 0;
+    virtual void Update() = 0;
+    virtual void CancelUpdate() = 0;
+    virtual void Delete() = 0;
+
+    virtual Bookmark bookmark() const = 0;
+    virtual void setBookmark(Bookmark b) = 0;
+    // The row last added or changed through this recordset.
+    virtual Bookmark LastModified() const = 0;
+
+    // Convenience over the ordinal interface; unknown names raise error 3265.
+    int ordinalOf(std::string_view name) const;
+    FieldRef operator[](std::string_view name) { return FieldRef(*this, ordinalOf(name)); }
+    FieldRef operator[](int ordinal) { return FieldRef(*this, ordinal); }
+    Variant get(std::string_view name) const { return getValue(ordinalOf(name)); }
+    void set(std::string_view name, const Variant& v) { setValue(ordinalOf(name), v); }
+    void Seek(std::string_view comparison, const Variant& key) { Seek(comparison, std::vector<Variant>{key}); }
+};
+
+using RecordsetPtr = std::shared_ptr<Recordset>;
+
+// A stored (parameter) query of a database file.
+class QueryDef : public corvane::Object {
+public:
+    virtual const std::string& name() const = 0;
+    virtual const std::string& sql() const = 0;
+    virtual void setParameter(std::string_view name, const Variant& v) = 0;
+    virtual RecordsetPtr OpenRecordset(int type = dbOpenDynaset, int options = 0) = 0;
+    virtual bool isOpen() const = 0;
+    virtual void Close() = 0;
+};
+
+class Database : public corvane::Object {
+public:
+    ~Database() override = default;
+
+    virtual const std::string& Name() const = 0;  // full path of the file
+    virtual bool isOpen() const = 0;
+    virtual void Close() = 0;
+
+    // `source` is a table name (any type) or an SQL statement (not table type).
+    // The forward-only option forces the forward-only type. `params` bind the
+    // statement's ? placeholders in order.
+    virtual RecordsetPtr OpenRecordset(std::string_view source, int type = dbOpenDynaset, int options = 0,
+                                       const std::vector<Variant>& params = {}) = 0;
+    virtual void Execute(std::string_view sql, const std::vector<Variant>& params = {}) = 0;
+    virtual std::int64_t RecordsAffected() const = 0;
+
+    // Nested calls are savepoints; Rollback undoes recordset writes and
+    // executed statements alike.
+    virtual void BeginTrans() = 0;
+    virtual void CommitTrans() = 0;
+    virtual void Rollback() = 0;
+    virtual int transactionDepth() const = 0;
+
+    virtual std::vector<std::string> tableNames() = 0;
+    virtual bool tableExists(std::string_view name) = 0;
+    virtual TableDef tableDef(std::string_view name) = 0;
+    virtual void refreshTableDefs() = 0;
+
+    virtual std::shared_ptr<QueryDef> queryDef(std::string_view name) = 0;
+};
+
+using DatabasePtr = std::shared_ptr<Database>;
+
+struct OpenOptions {
+    bool exclusive = false;
+    bool readOnly = false;
+    // A file that comes from outside (download, template, online league):
+    // opened defensively and its schema checked before use.
+    bool outside = false;
+    // Tables the schema check requires (besides `Version`).
+    std::vector<std::string> requiredTables;
+    // Connect string as the callers write it ("MS Access;PWD=...").
+    std::string connect;
+};
+
+// The shared database password of the program's files, a setting of the layer.
+const std::string& databasePassword();
+void setDatabasePassword(std::string pwd);
+
+// Opens a database file; a missing, corrupt or foreign file raises a dao::Error
+// with a clear description and the file is never written to.
+DatabasePtr openDatabase(const std::string& path, const OpenOptions& opt = {});
+// Creates an empty database file (error 3204-like when it exists).
+DatabasePtr createDatabase(const std::string& path);
+// Compacts `src` into `dst` (VACUUM INTO a temporary file, then rename).
+void compactDatabase(const std::string& src, const std::string& dst);
+
+}  // namespace dao
