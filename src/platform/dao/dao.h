@@ -1,8 +1,46 @@
 // The database layer: databases, recordsets, fields and transactions in the
 // classic data-access shape, on SQLite. Abstract, so that an add-in may hand
 // back a database of its own; `openDatabase` gives the SQLite one.
+//
+// Schema conventions (the SQL sources of the templates follow them; Jet DDL
+// executed through the layer is translated to them):
+//  - Declared types and the field types they give:
+//      BOOLEAN -> Boolean (stored -1 / 0)     BYTE -> Byte
+//      SHORT -> Integer (16 bit)              LONG -> Long
+//      INTEGER PRIMARY KEY AUTOINCREMENT -> Counter (autonumber from 1)
+//      CURRENCY, SINGLE, DOUBLE               DATETIME -> Date (ISO text)
+//      TEXT(n) COLLATE NOCASE -> Text         LONGTEXT COLLATE NOCASE -> Memo
+//      LONGBLOB -> LongBinary
+//    The spellings give SQLite the right affinity (MEMO would be NUMERIC).
+//    Jet's synonyms (YesNo, Bit, Counter, Memo, String(n), Text(n), Integer,
+//    Real, LongBinary, ...) are translated by CREATE TABLE / ALTER TABLE
+//    through Execute, with COLLATE NOCASE added to text columns.
+//  - Index `Name` of table `T` is the SQLite index "T__Name" (Jet's names are
+//    per table); CREATE INDEX Name ON T (...) through Execute names it so.
+//    "PrimaryKey" is "T__PrimaryKey", else the table's INTEGER PRIMARY KEY
+//    (its rowid), else its PRIMARY KEY constraint.
+//  - Stored queries are rows of MSysQueries(Name TEXT PRIMARY KEY, SQL
+//    LONGTEXT); parameters are written [Name] or :Name. A stored query
+//    without parameters can stand for a table in FROM.
+//  - Text compares and sorts ignore case (COLLATE NOCASE on text columns).
+//
+// Rules the layer applies to every statement:
+//  - True and False outside strings and names are -1 and 0.
+//  - SELECT TOP n [PERCENT] returns the rows tied with the n-th on the ORDER
+//    BY keys (in a subquery or an INSERT ... SELECT: the first n rows).
+//  - A fraction written to a whole-number column (BYTE, SHORT, LONG, COUNTER)
+//    is rounded half to even, and a number written to a BOOLEAN column
+//    becomes -1 or 0: by recordsets and by executed SQL alike. Nothing in the
+//    file is needed for this.
+//  - Jet functions are SQLite functions: IIf, CLng, CInt, CDbl, Int, Fix,
+//    Len, LCase, UCase, Left, Right, Mid, InStr, Val, Nz, Format,
+//    DateSerial, StDev (and the $ forms Left$, Mid$, ...).
+//  - `/` divides whole numbers as SQLite does: write 1.0*a/b for a fraction.
+//  - Double-quoted string literals are refused; values from outside are
+//    bound parameters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -29,9 +67,7 @@ enum RecordsetOptionEnum : int {
     dbSeeChanges = 512,
 };
 
-// Field types as the schema declares them (type names in the SQL sources:
-// BOOLEAN, BYTE, INTEGER (16 bit), LONG, COUNTER (autonumber), CURRENCY,
-// SINGLE, DOUBLE, DATETIME, TEXT(n), MEMO, LONGBINARY).
+// Field types (see the schema conventions above for their spellings).
 enum class FieldType { Boolean, Byte, Integer, Long, Counter, Currency, Single, Double, Date, Text, Memo, LongBinary };
 
 // Error numbers the program relies on.
@@ -124,6 +160,10 @@ public:
     virtual void setIndex(std::string_view name) = 0;
     virtual std::string index() const = 0;
     virtual void Seek(std::string_view comparison, const std::vector<Variant>& keys) = 0;
+    // The same with the key values in an array, without allocating.
+    virtual void Seek(std::string_view comparison, const Variant* keys, std::size_t count) {
+        Seek(comparison, std::vector<Variant>(keys, keys + count));
+    }
 
     virtual int fieldCount() const = 0;
     virtual const std::string& fieldName(int ordinal) const = 0;
@@ -150,7 +190,7 @@ public:
     FieldRef operator[](int ordinal) { return FieldRef(*this, ordinal); }
     Variant get(std::string_view name) const { return getValue(ordinalOf(name)); }
     void set(std::string_view name, const Variant& v) { setValue(ordinalOf(name), v); }
-    void Seek(std::string_view comparison, const Variant& key) { Seek(comparison, std::vector<Variant>{key}); }
+    void Seek(std::string_view comparison, const Variant& key) { Seek(comparison, &key, 1); }
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;
@@ -162,6 +202,8 @@ public:
     virtual const std::string& sql() const = 0;
     virtual void setParameter(std::string_view name, const Variant& v) = 0;
     virtual RecordsetPtr OpenRecordset(int type = dbOpenDynaset, int options = 0) = 0;
+    // Runs an action query.
+    virtual void Execute() { throw Error(3251, "Operation is not supported for this type of object."); }
     virtual bool isOpen() const = 0;
     virtual void Close() = 0;
 };
@@ -220,7 +262,14 @@ void setDatabasePassword(std::string pwd);
 DatabasePtr openDatabase(const std::string& path, const OpenOptions& opt = {});
 // Creates an empty database file (error 3204-like when it exists).
 DatabasePtr createDatabase(const std::string& path);
-// Compacts `src` into `dst` (VACUUM INTO a temporary file, then rename).
+// Compacts `src` into `dst` (VACUUM INTO a temporary file, then rename);
+// `dst` must not exist. No temporary file is left behind, also on failure.
 void compactDatabase(const std::string& src, const std::string& dst);
+
+// For the template builder, after it created a schema: checks that every
+// column has a type of the conventions and every text column ignores case;
+// raises errnum::kSchemaRefused listing what does not. (The rounding and
+// flag rules need nothing in the file: the layer applies them itself.)
+void applyJetRules(Database& db);
 
 }  // namespace dao

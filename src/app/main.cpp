@@ -1,0 +1,211 @@
+// The program: reads its switches, starts up, and runs the application loop
+// until it is asked to quit (the main window, or SIGINT / SIGTERM, which
+// close the association, remove the work database and write the settings
+// back before the program ends).
+#include <unistd.h>
+
+#include <charconv>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "core/app_loop.h"
+#include "core/fatal.h"
+#include "core/startup.h"
+#include "platform/base/error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::core::StartupOptions;
+
+constexpr const char* kUsage =
+    "Usage: corvane [options]\n"
+    "\n"
+    "Options:\n"
+    "  --home DIR          folder for everything the program writes\n"
+    "                      (default: $XDG_DATA_HOME/corvane, else ~/.local/share/corvane)\n"
+    "  --app DIR           install folder with the shipped files (default: beside the program)\n"
+    "  --seed N            fixed seed of the random source (tests, benchmarks)\n"
+    "  --auto=N, /AUTO_N   unattended auto-play\n"
+    "  --fast, /FAST       fast simulation: no play-by-play is stored\n"
+    "  --avgpark, /AVGPARK every game is played in the average park\n"
+    "  --autoresume, /AUTORESUME\n"
+    "                      resume unattended auto-play\n"
+    "  --logtime, /LOGTIME write the time of each simulated game to the debug log\n"
+    "  --numgames=N, /NUMGAMES=N\n"
+    "                      shorten a newly generated schedule to N games\n"
+    "  --help              show this text\n";
+
+// A whole number, the whole text.
+std::optional<std::int64_t> wholeNumber(std::string_view text) {
+    std::int64_t value = 0;
+    const auto* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc() || p != end || text.empty()) return std::nullopt;
+    return value;
+}
+
+bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
+
+struct Arguments {
+    StartupOptions options;
+    bool help = false;
+    std::string app;
+    std::vector<std::string> switches;  // classic form
+};
+
+// The classic switch for a switch of either form; nothing when it is none.
+std::optional<std::string> classicSwitch(std::string_view arg) {
+    struct Plain {
+        const char* linuxForm;
+        const char* classic;
+    };
+    static constexpr Plain kPlain[] = {{"--fast", "/FAST"},
+                                       {"--avgpark", "/AVGPARK"},
+                                       {"--autoresume", "/AUTORESUME"},
+                                       {"--logtime", "/LOGTIME"}};
+    for (const auto& p : kPlain) {
+        if (arg == p.linuxForm || arg == p.classic) return std::string(p.classic);
+    }
+    struct Valued {
+        const char* linuxForm;
+        const char* classic;
+    };
+    static constexpr Valued kValued[] = {{"--auto=", "/AUTO_"}, {"--numgames=", "/NUMGAMES="}};
+    for (const auto& v : kValued) {
+        for (std::string_view prefix : {std::string_view(v.linuxForm), std::string_view(v.classic)}) {
+            if (!startsWith(arg, prefix)) continue;
+            const std::string_view value = arg.substr(prefix.size());
+            if (!wholeNumber(value)) return std::nullopt;
+            return std::string(v.classic) + std::string(value);
+        }
+    }
+    return std::nullopt;
+}
+
+// Parses the arguments; false with a message on stderr for a wrong one.
+bool parse(int argc, char** argv, Arguments& out) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto valueOf = [&](std::string_view name, std::string& value) {
+            if (arg == name) {
+                if (i + 1 >= argc) return false;
+                value = argv[++i];
+                return true;
+            }
+            value = std::string(arg.substr(name.size() + 1));
+            return true;
+        };
+        auto named = [&](std::string_view name) {
+            return arg == name || (startsWith(arg, name) && arg.size() > name.size() && arg[name.size()] == '=');
+        };
+        std::string value;
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (named("--home")) {
+            if (!valueOf("--home", value) || value.empty()) {
+                std::cerr << "corvane: --home needs a folder\n";
+                return false;
+            }
+            out.options.homeOption = value;
+        } else if (named("--app")) {
+            if (!valueOf("--app", value) || value.empty()) {
+                std::cerr << "corvane: --app needs a folder\n";
+                return false;
+            }
+            out.app = value;
+        } else if (named("--seed")) {
+            const auto n = valueOf("--seed", value) ? wholeNumber(value) : std::nullopt;
+            if (!n || *n < INT32_MIN || *n > INT32_MAX) {
+                std::cerr << "corvane: --seed needs a whole number\n";
+                return false;
+            }
+            out.options.seed = static_cast<std::int32_t>(*n);
+        } else if (auto classic = classicSwitch(arg)) {
+            out.switches.push_back(*classic);
+        } else {
+            std::cerr << "corvane: unknown option " << arg << "\n";
+            return false;
+        }
+    }
+    for (const auto& s : out.switches) {
+        if (!out.options.commandLine.empty()) out.options.commandLine += ' ';
+        out.options.commandLine += s;
+    }
+    return true;
+}
+
+bool isProgramFolder(const fs::path& folder) {
+    std::error_code ec;
+    return fs::is_regular_file(folder / "xml" / "corvane.xml", ec);
+}
+
+// The install folder: --app, else the program's own folder, else the
+// usual place of shared files beside it.
+std::optional<fs::path> findProgramFolder(const std::string& app) {
+    std::error_code ec;
+    if (!app.empty()) return fs::absolute(app, ec);
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::nullopt;
+    for (const fs::path& candidate : {exe.parent_path(), exe.parent_path().parent_path() / "share" / "corvane"}) {
+        if (isProgramFolder(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+int run(Arguments& args) {
+    using corvane::core::StartupResult;
+    const auto folder = findProgramFolder(args.app);
+    if (!folder) {
+        std::cerr << "corvane: the install folder was not found beside the program; give it with --app DIR\n";
+        return corvane::core::kExitUsage;
+    }
+    args.options.programFolder = folder->string();
+
+    // Handlers first: a signal during start-up waits in the loop's pipe.
+    auto& loop = corvane::core::appLoop();
+    loop.installSignalHandlers();
+    loop.setSignalAction([](int) { modGlobals::quitApplication(); });
+
+    const StartupResult started = modGlobals::Main(args.options);
+    if (started != StartupResult::Started) {
+        modGlobals::releaseSingleInstance();
+        return corvane::core::kExitStartupRefused;
+    }
+    loop.run();
+    modGlobals::releaseSingleInstance();
+    return corvane::core::kExitOk;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments args;
+    if (!parse(argc, argv, args)) {
+        std::cerr << kUsage;
+        return corvane::core::kExitUsage;
+    }
+    if (args.help) {
+        std::cout << kUsage;
+        return corvane::core::kExitOk;
+    }
+    try {
+        return run(args);
+    } catch (const corvane::core::ImmediateEnd& e) {
+        return e.exitCode();
+    } catch (const corvane::core::FatalExit&) {
+        modGlobals::saveBadCopy();
+        return corvane::core::kExitFatal;
+    } catch (const corvane::Error& e) {
+        std::cerr << "corvane: " << e.description() << " (error " << e.number() << ")\n";
+        return corvane::core::kExitFatal;
+    } catch (const std::exception& e) {
+        std::cerr << "corvane: " << e.what() << "\n";
+        return corvane::core::kExitFatal;
+    }
+}

@@ -1,0 +1,148 @@
+#include "core/app_loop.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <deque>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#include "platform/os/unique_fd.h"
+
+namespace corvane::core {
+namespace {
+
+// The wake-up pipe of the loop that receives signals, and the signals caught
+// since the loop last looked (one bit per signal number). Both are lock-free
+// atomics, the only state a signal handler may touch.
+std::atomic<int> gSignalPipe{-1};
+std::atomic<std::uint32_t> gPendingSignals{0};
+
+void onSignal(int sig) {
+    const int savedErrno = errno;
+    gPendingSignals.fetch_or(1u << static_cast<unsigned>(sig));
+    const int fd = gSignalPipe.load();
+    if (fd >= 0) {
+        const unsigned char byte = 1;
+        [[maybe_unused]] ssize_t n = ::write(fd, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+}  // namespace
+
+struct CAppLoop::State {
+    os::UniqueFd wakeRead;
+    os::UniqueFd wakeWrite;
+    std::mutex mutex;
+    std::deque<Message> queue;
+    std::function<void(int)> signalAction;
+};
+
+CAppLoop::CAppLoop() : state_(std::make_unique<State>()) {
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        throw std::runtime_error("Unable to create the application loop's wake-up pipe");
+    }
+    state_->wakeRead.reset(fds[0]);
+    state_->wakeWrite.reset(fds[1]);
+}
+
+CAppLoop::~CAppLoop() {
+    int fd = state_->wakeWrite.get();
+    gSignalPipe.compare_exchange_strong(fd, -1);
+}
+
+void CAppLoop::post(Message message) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->queue.push_back(std::move(message));
+    }
+    // A full pipe already wakes the loop.
+    const unsigned char byte = 0;
+    [[maybe_unused]] ssize_t n = ::write(state_->wakeWrite.get(), &byte, 1);
+}
+
+void CAppLoop::quit() { quit_ = true; }
+
+void CAppLoop::setSignalAction(std::function<void(int)> action) { state_->signalAction = std::move(action); }
+
+void CAppLoop::installSignalHandlers() {
+    gSignalPipe.store(state_->wakeWrite.get());
+    struct sigaction sa {};
+    sa.sa_handler = onSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGINT, &sa, nullptr);
+    ::sigaction(SIGTERM, &sa, nullptr);
+}
+
+void CAppLoop::drainWakeups() {
+    unsigned char buf[256];
+    while (::read(state_->wakeRead.get(), buf, sizeof buf) > 0) {
+    }
+    if (gSignalPipe.load() != state_->wakeWrite.get()) return;
+    const std::uint32_t caught = gPendingSignals.exchange(0);
+    if (caught == 0) return;
+    for (int sig = 1; sig < 32; ++sig) {
+        if ((caught & (1u << static_cast<unsigned>(sig))) == 0) continue;
+        std::lock_guard lock(state_->mutex);
+        state_->queue.push_back([this, sig] {
+            if (state_->signalAction) {
+                state_->signalAction(sig);
+            } else {
+                quit();
+            }
+        });
+    }
+}
+
+void CAppLoop::doEvents() {
+    drainWakeups();
+    std::deque<Message> batch;
+    {
+        std::lock_guard lock(state_->mutex);
+        batch.swap(state_->queue);
+    }
+    while (!batch.empty()) {
+        Message m = std::move(batch.front());
+        batch.pop_front();
+        ++messagesRun_;
+        m();
+    }
+}
+
+void CAppLoop::waitAndRun(int timeoutMs) {
+    bool pending;
+    {
+        std::lock_guard lock(state_->mutex);
+        pending = !state_->queue.empty();
+    }
+    if (!pending) {
+        pollfd p{state_->wakeRead.get(), POLLIN, 0};
+        ::poll(&p, 1, timeoutMs);
+    }
+    doEvents();
+}
+
+void CAppLoop::run() {
+    while (!quit_) waitAndRun(-1);
+}
+
+CAppLoop& appLoop() {
+    static CAppLoop loop;
+    return loop;
+}
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+
+void DoEvents() { corvane::core::appLoop().doEvents(); }
+
+}  // namespace modGlobals

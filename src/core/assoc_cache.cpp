@@ -1,0 +1,140 @@
+#include "core/assoc_cache.h"
+
+#include <exception>
+#include <vector>
+
+#include "core/globals.h"
+#include "platform/base/error.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+
+namespace corvane::core {
+
+using corvane::Variant;
+
+namespace {
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithNoCase(const std::string& key, std::string_view prefix) {
+    if (key.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i) {
+        if (lower(key[i]) != lower(prefix[i])) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CAssocCache::~CAssocCache() {
+    clearAll();
+}
+
+int CAssocCache::checked(int slot, int last) {
+    if (slot < 1 || slot > last) {
+        throw Error(err::kSubscriptOutOfRange, "Cache slot " + std::to_string(slot) + " is out of range 1 to " +
+                                                   std::to_string(last));
+    }
+    return slot - 1;
+}
+
+bool CAssocCache::exists(std::string_view key) const { return index_.find(std::string(key)) != index_.end(); }
+
+void CAssocCache::add(std::string_view key, Variant value) {
+    std::string k(key);
+    if (index_.count(k)) throw Error(kDuplicateKeyError, "This key is already associated with an element of this collection: " + k);
+    entries_.push_back(Entry{k, std::move(value)});
+    index_.emplace(std::move(k), std::prev(entries_.end()));
+}
+
+void CAssocCache::addValue(std::string_view key, Variant value) { add(key, std::move(value)); }
+
+void CAssocCache::addObject(std::string_view key, std::shared_ptr<Object> object) {
+    add(key, Variant(std::move(object)));
+}
+
+std::shared_ptr<Object> CAssocCache::getObject(std::string_view key) const {
+    auto it = index_.find(std::string(key));
+    if (it == index_.end() || !it->second->value.isObject()) return nullptr;
+    return it->second->value.object();
+}
+
+Variant CAssocCache::getValue(std::string_view key) const {
+    auto it = index_.find(std::string(key));
+    return it == index_.end() ? Variant() : it->second->value;
+}
+
+void CAssocCache::setLong(int slot, std::int32_t value) {
+    longs_[checked(slot, kLongSlots)] = value;
+    set_[slot - 1] = true;
+}
+std::int32_t CAssocCache::getLong(int slot) const { return longs_[checked(slot, kLongSlots)]; }
+
+void CAssocCache::setText(int slot, std::string value) {
+    texts_[checked(slot, kTextSlots)] = std::move(value);
+    set_[slot - 1] = true;
+}
+const std::string& CAssocCache::getText(int slot) const { return texts_[checked(slot, kTextSlots)]; }
+
+void CAssocCache::setDouble(int slot, std::int32_t value) {
+    doubles_[checked(slot, kDoubleSlots)] = value;
+    set_[slot - 1] = true;
+}
+std::int32_t CAssocCache::getDouble(int slot) const {
+    return static_cast<std::int32_t>(roundHalfEven(doubles_[checked(slot, kDoubleSlots)]));
+}
+
+void CAssocCache::setDate(int slot, Date value) {
+    dates_[checked(slot, kDateSlots)] = value;
+    set_[slot - 1] = true;
+}
+Date CAssocCache::getDate(int slot) const { return dates_[checked(slot, kDateSlots)]; }
+
+bool CAssocCache::isSlotSet(int slot) const { return set_[checked(slot, kFlagSlots)]; }
+void CAssocCache::clearSlot(int slot) { set_[checked(slot, kFlagSlots)] = false; }
+void CAssocCache::clearAllSlots() { set_.fill(false); }
+
+void CAssocCache::removeByPrefix(std::string_view prefix, bool stopAfterFirst) {
+    // Walk a copy of the keys: closing a recordset may run code that touches
+    // the cache.
+    std::vector<std::string> keys;
+    keys.reserve(entries_.size());
+    for (const auto& e : entries_) keys.push_back(e.key);
+
+    for (const auto& key : keys) {
+        if (!startsWithNoCase(key, prefix)) continue;
+        auto it = index_.find(key);
+        if (it == index_.end()) continue;
+        try {
+            Variant& v = it->second->value;
+            if (v.isObject()) {
+                if (auto rs = std::dynamic_pointer_cast<dao::Recordset>(v.object()); rs && rs->isOpen()) rs->Close();
+                v = Variant(std::shared_ptr<Object>());
+            }
+        } catch (const std::exception&) {
+            // A recordset that fails to close is dropped all the same.
+        }
+        entries_.erase(it->second);
+        index_.erase(it);
+        if (stopAfterFirst) break;
+    }
+}
+
+void CAssocCache::removeAllKeys() {
+    index_.clear();
+    entries_.clear();
+}
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+
+std::shared_ptr<corvane::core::CAssocCache> createAssocCache() {
+    auto fresh = std::make_shared<corvane::core::CAssocCache>();
+    auto old = std::move(g().assocCache);
+    g().assocCache = fresh;
+    if (old) old->clearAll();
+    return fresh;
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,103 @@
+// Values that are costly to compute and stay valid while one association is
+// open: looked-up names, settings answers, open recordsets, numbered values.
+// Renewed (replaced by an empty one) whenever its contents may be stale.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/date.h"
+#include "platform/base/variant.h"
+
+namespace corvane::core {
+
+class CAssocCache {
+public:
+    // Slot ranges; the numbers form one namespace across the kinds because
+    // they share the set flags.
+    static constexpr int kLongSlots = 5;
+    static constexpr int kDoubleSlots = 7;
+    static constexpr int kDateSlots = 10;
+    static constexpr int kTextSlots = 13;
+    static constexpr int kFlagSlots = 13;
+    // The dictionary's error for a key that is already present.
+    static constexpr int kDuplicateKeyError = 457;
+
+    CAssocCache() = default;
+    // Closes the recordsets and releases the objects it holds.
+    ~CAssocCache();
+    CAssocCache(const CAssocCache&) = delete;
+    CAssocCache& operator=(const CAssocCache&) = delete;
+
+    // Keys are compared exactly.
+    bool exists(std::string_view key) const;
+    void addValue(std::string_view key, corvane::Variant value);
+    void addObject(std::string_view key, std::shared_ptr<corvane::Object> object);
+    // The object under the key; empty when there is none.
+    std::shared_ptr<corvane::Object> getObject(std::string_view key) const;
+    template <class T>
+    std::shared_ptr<T> getObjectAs(std::string_view key) const {
+        return std::dynamic_pointer_cast<T>(getObject(key));
+    }
+    // Empty for an absent key.
+    corvane::Variant getValue(std::string_view key) const;
+
+    void setLong(int slot, std::int32_t value);
+    std::int32_t getLong(int slot) const;
+    void setText(int slot, std::string value);
+    const std::string& getText(int slot) const;
+    // Kept as a double, set and read as whole numbers (half to even).
+    void setDouble(int slot, std::int32_t value);
+    std::int32_t getDouble(int slot) const;
+    void setDate(int slot, Date value);
+    Date getDate(int slot) const;
+
+    bool isSlotSet(int slot) const;
+    // The value stays but counts as absent.
+    void clearSlot(int slot);
+    void clearAllSlots();
+
+    // Removes the keys that start with the prefix, ignoring case, in the
+    // order they were added, closing a stored open recordset first; an empty
+    // prefix removes everything. Errors on single keys are skipped.
+    void removeByPrefix(std::string_view prefix, bool stopAfterFirst);
+    void clearAll() { removeByPrefix({}, false); }
+    // Empties the dictionary without closing or releasing anything first.
+    void removeAllKeys();
+
+    std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
+
+private:
+    struct Entry {
+        std::string key;
+        corvane::Variant value;
+    };
+    void add(std::string_view key, corvane::Variant value);
+    static int checked(int slot, int last);
+
+    // Insertion order is kept: prefix removal visits keys in that order.
+    std::list<Entry> entries_;
+    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+
+    std::array<std::int32_t, kLongSlots> longs_{};
+    std::array<double, kDoubleSlots> doubles_{};
+    std::array<Date, kDateSlots> dates_{};
+    std::array<std::string, kTextSlots> texts_{};
+    std::array<bool, kFlagSlots> set_{};
+};
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+
+// Makes a new, empty cache the program-wide one and returns it. The one it
+// replaces is emptied at once (its recordsets closed), even while something
+// still holds it.
+std::shared_ptr<corvane::core::CAssocCache> createAssocCache();
+
+}  // namespace modGlobals

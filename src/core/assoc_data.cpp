@@ -1,0 +1,165 @@
+#include "core/assoc_data.h"
+
+#include <string>
+
+#include "core/assoc_cache.h"
+#include "core/globals.h"
+#include "core/table_keepers.h"
+#include "platform/dao/dao.h"
+
+namespace corvane::core {
+
+void COutcomesWriter::set(Field f, const corvane::Variant& v) { recordset->setValue(ordinal[f], v); }
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+
+using corvane::core::COutcomesWriter;
+using corvane::core::kPersistentRecordsetCount;
+using corvane::core::kRsOutcomes2;
+
+namespace {
+
+constexpr const char* kStoredQueryBatterSplits = "getBatterSplits";
+
+struct PersistentSpec {
+    int number;
+    const char* table;
+    const char* index;  // empty: positioned without an index
+};
+
+// In the order they are opened: 12 after 13 and 14, and no. 17 through the
+// outcomes writer between 16 and 18.
+constexpr PersistentSpec kPersistentBefore17[] = {
+    {1, "Player", "PrimaryKey"},
+    {2, "Team", "PrimaryKey"},
+    {3, "TeamPlayer", "PrimaryKey"},
+    {4, "Scouts", "PrimaryKey"},
+    {5, "ScoutEvals", "PrimaryKey"},
+    {6, "TeamPlayer", "PlayerID"},
+    {7, "Team", "ScoutID"},
+    {8, "Regions", "PrimaryKey"},
+    {9, "PitchingStaffRoles", "PlayerID"},
+    {10, "ShortList", "PrimaryKey"},
+    {11, "PlayByPlay", "PrimaryKey"},
+    {13, "Division", "LEAGUE_DIV"},
+    {14, "DisabledList", "PlayerID"},
+    {12, "GraphicalLocs", "PrimaryKey"},
+    {15, "PlayerPics", ""},
+    {16, "SplitControlStats", "PrimaryKey"},
+};
+constexpr PersistentSpec kPersistentAfter17[] = {
+    {18, "AIHints", "PrimaryKey"},
+    {19, "CareerTotals", "PrimaryKey"},
+    {20, "CareerTotalsByTeam", "PrimaryKey"},
+    {21, "Games", "PrimaryKey"},
+    {22, "LineupPlayer", "PlayerID"},
+    {23, "CareerTotals", "PrimaryKey"},
+    {24, "BoxMaster", ""},
+    {25, "BoxHittingDetail", ""},
+    {26, "BoxPitchingDetail", ""},
+    {27, "BoxMiscEvents", ""},
+    {28, "PendingRetirements", "PrimaryKey"},
+    {29, "CustomSettings", "PrimaryKey"},
+    {30, "MinorStats", "PrimaryKey"},
+};
+
+// Field names of `Outcomes2` in the order of COutcomesWriter::Field.
+constexpr const char* kOutcomesFields[COutcomesWriter::kFieldCount] = {
+    "PitcherID", "BatterID", "PitcherHand", "NumOutsOnPlay", "LocationCode", "RBIsOnPlay",
+    "BatterHand", "PlayLevel", "EventType", "HitType", "HRDistance", "SAC", "HitToWhere",
+    "OutType", "HitDepth", "Runner1stID", "Runner2ndID", "Runner3rdID", "Outs", "Inning",
+    "BattingOrderSlot", "PitchSequence", "balls", "strikes", "GamesID", "GameMonth", "GameDay",
+    "GameTemp", "HomeTeamPlayerID",
+};
+
+dao::Database& assocDatabase() {
+    auto& db = g().assocDb;
+    if (!db || !db->isOpen()) {
+        throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    }
+    return *db;
+}
+
+void openPersistent(const PersistentSpec& spec) {
+    auto rs = openAssocRecordset(spec.table, dao::dbOpenTable, 0);
+    if (spec.index[0] != '\0') rs->setIndex(spec.index);
+    g().persistent[static_cast<size_t>(spec.number)] = std::move(rs);
+}
+
+}  // namespace
+
+std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options) {
+    if ((options & dao::dbForwardOnly) != 0) type = dao::dbOpenForwardOnly;
+    return assocDatabase().OpenRecordset(source, type, options);
+}
+
+std::shared_ptr<dao::Recordset> persistentRecordset(int n) {
+    auto& slots = g().persistent;
+    if (n < 1 || n > g().persistentCount || static_cast<size_t>(n) >= slots.size()) return {};
+    return slots[static_cast<size_t>(n)];
+}
+
+void openOutcomesWriter() {
+    auto writer = std::make_shared<COutcomesWriter>();
+    writer->recordset = openAssocRecordset("Outcomes2", dao::dbOpenTable, 0);
+    for (int f = 0; f < COutcomesWriter::kFieldCount; ++f) {
+        writer->ordinal[static_cast<size_t>(f)] = writer->recordset->ordinalOf(kOutcomesFields[f]);
+    }
+    auto& slots = g().persistent;
+    if (slots.size() <= static_cast<size_t>(kRsOutcomes2)) slots.resize(kPersistentRecordsetCount + 1);
+    slots[kRsOutcomes2] = writer->recordset;
+    g().outcomesWriter = std::move(writer);
+}
+
+void openPersistentRecordsets() {
+    auto& gl = g();
+    gl.persistent.assign(kPersistentRecordsetCount + 1, nullptr);
+    gl.persistentCount = kPersistentRecordsetCount;
+    for (const auto& spec : kPersistentBefore17) openPersistent(spec);
+    openOutcomesWriter();
+    for (const auto& spec : kPersistentAfter17) openPersistent(spec);
+    reopenAllKeptTables();
+    createAssocCache();
+}
+
+void closePersistentRecordsets() {
+    closeAllKeptTables();
+    auto& gl = g();
+    for (int n = 1; n <= gl.persistentCount && static_cast<size_t>(n) < gl.persistent.size(); ++n) {
+        auto& slot = gl.persistent[static_cast<size_t>(n)];
+        if (!slot) continue;
+        slot->Close();
+        slot.reset();
+    }
+    gl.outcomesWriter.reset();
+    gl.persistentCount = 0;
+}
+
+void openStoredQueries() {
+    auto& gl = g();
+    gl.keptQueriesFilled = true;
+    gl.keptQueries.assign(1, nullptr);
+    gl.keptQueries[0] = assocDatabase().queryDef(kStoredQueryBatterSplits);
+}
+
+void closeStoredQueries() {
+    auto& gl = g();
+    if (!gl.keptQueriesFilled || gl.keptQueries.empty()) return;
+    auto& query = gl.keptQueries[0];
+    if (query && query->isOpen()) query->Close();
+}
+
+bool InIDE() {
+    auto& gl = g();
+    if (gl.inIdeChecked) return gl.inIdeAnswer;
+    if (gl.forcedDevelopmentMode) return true;
+    gl.inIdeAnswer = false;
+    gl.inIdeChecked = true;
+    return false;
+}
+
+bool isInIDEForced() { return false; }
+
+}  // namespace modGlobals

@@ -1,0 +1,285 @@
+#include "core/association.h"
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <iomanip>
+#include <locale>
+#include <sstream>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/engine_settings.h"
+#include "core/extensions.h"
+#include "core/file_maintenance.h"
+#include "core/globals.h"
+#include "core/league_caches.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/paths.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+
+namespace modGlobals {
+
+using corvane::Variant;
+using corvane::core::CWorldInfo;
+namespace assnState = corvane::core::assnState;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTeamLogoFolder = "\\html\\images";
+constexpr const char* kTeamLogoPattern = "teamlogo*.gif";
+constexpr const char* kStandardEngineSettingsName = "corvane.xml";
+constexpr const char* kEngineSettingsFolder = "\\xml";
+// The schema version this program writes; older files need the upgrade.
+constexpr std::int32_t kSchemaVersion = 374;
+
+std::string lowerAscii(std::string s) {
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return s;
+}
+
+// The last component of a path written with either separator.
+std::string lastComponent(const std::string& path) {
+    const auto cut = path.find_last_of("\\/");
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+dao::OpenOptions connectOptions(bool exclusive, bool readOnly) {
+    dao::OpenOptions o;
+    o.exclusive = exclusive;
+    o.readOnly = readOnly;
+    o.connect = sharedConnectString();
+    return o;
+}
+
+// Without the upgrade of league file maintenance only files of the current
+// schema are accepted.
+bool currentSchemaOnly() {
+    auto rs = openAssocRecordset("SELECT VersionNumber FROM Version", dao::dbOpenSnapshot, 0);
+    const Variant v = rs->IsEOF() ? Variant(corvane::Null) : rs->getValue(0);
+    rs->Close();
+    if (!v.isNull() && v.toLong() >= kSchemaVersion) return true;
+    modUI::msgBox("This association file was made by an older version of " + modUI::appTitle() +
+                      " and cannot be opened.",
+                  modUI::vbExclamation, modUI::appTitle() + " - Incompatible Game Version");
+    return false;
+}
+
+// The team logo files of the last association are removed before the open
+// one's are written.
+void refreshTeamLogos() {
+    const fs::path folder = homePath(kTeamLogoFolder);
+    for (const auto& name : corvane::os::listFiles(folder, kTeamLogoPattern)) {
+        corvane::os::deleteFile(folder / name);
+    }
+    if (auto& f = lifecycleHooks().exportAllTeamLogos) f();
+}
+
+// One pass of the opening loop; true when the upgrade asked for a
+// compaction, which has then closed, compacted and reopened the file.
+enum class PassResult { Done, CompactedAgain, Refused };
+
+PassResult openPass(const std::string& fileName, bool exclusive) {
+    auto& G = g();
+    auto& hooks = lifecycleHooks();
+    if (G.assocDb) closeAssociation();
+    // Development mode opens the file shared as well; the layer keeps no
+    // disk statistics to reset.
+    G.assocDb = dao::openDatabase(fileName, connectOptions(exclusive && !InIDE(), false));
+
+    const bool accepted = hooks.upgradeLeagueFile ? hooks.upgradeLeagueFile() : currentSchemaOnly();
+    if (!accepted) {
+        if (G.assocDb) G.assocDb->Close();
+        G.assocDb.reset();
+        return PassResult::Refused;
+    }
+    for (auto& ext : G.registeredExtensions) {
+        if (ext) ext->setLeagueDatabase(G.assocDb, G.assocDb->Name());
+    }
+    setDaoBufferSizeByMemory();
+    if (hooks.renewOnlineLeagueObject) hooks.renewOnlineLeagueObject();
+    openPersistentRecordsets();
+    openStoredQueries();
+    cacheLeagueDH();
+    cacheTeamLeagues();
+
+    if (!G.upgradeWantsCompaction) return PassResult::Done;
+    common().inform("In order to complete the upgrade process " + modUI::appTitle() +
+                    " will now compact the association database.  This may take a few minutes.  Please be "
+                    "patient...");
+    setWaitCursor(true);
+    G.upgradeWantsCompaction = false;
+    compactAssociation(true, false);
+    setWaitCursor(false);
+    return PassResult::CompactedAgain;
+}
+
+}  // namespace
+
+std::string sharedConnectString() { return "MS Access;PWD=" + dao::databasePassword(); }
+
+void assocExecute(std::string_view sql, const std::vector<Variant>& params) {
+    auto& db = g().assocDb;
+    if (!db || !db->isOpen()) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    db->Execute(sql, params);
+}
+
+std::string associationEngineSettingsPath(const std::string& xmlFile, const std::string& associationFile) {
+    const std::string lower = lowerAscii(xmlFile);
+    if (lower.empty() || lower.find("\\corvane.xml") != std::string::npos ||
+        lower.find("/corvane.xml") != std::string::npos) {
+        return {};
+    }
+    // Only the name is taken from the data: the file is looked for where the
+    // program keeps engine settings and beside the association.
+    const std::string name = lastComponent(xmlFile);
+    if (!corvane::os::isSafeName(name) || lowerAscii(name) == kStandardEngineSettingsName) return {};
+    const fs::path inProgram = fs::path(programPath(kEngineSettingsFolder)) / name;
+    if (isRegularFile(inProgram.string())) return inProgram.string();
+    if (!associationFile.empty()) {
+        const fs::path besideAssociation = fs::path(associationFile).parent_path() / name;
+        if (isRegularFile(besideAssociation.string())) return besideAssociation.string();
+    }
+    return {};
+}
+
+bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, std::int32_t loginTeamID,
+                     bool exclusive) {
+    auto& G = g();
+    auto& hooks = lifecycleHooks();
+    // 1.
+    G.currentAssociationFile = fileName;
+    // 2. A compaction asked for by the upgrade reopens the file through
+    //    this same operation; the next pass finishes this call.
+    for (;;) {
+        const PassResult r = openPass(fileName, exclusive);
+        if (r == PassResult::Refused) return false;
+        if (r == PassResult::Done) break;
+    }
+    // 3.
+    refreshTeamLogos();
+    // 4.
+    if (!G.gMultiplayer) setCommissionerMode(false);
+    // 5.
+    G.loginCancelled = false;
+    CWorldInfo& world = worldInfo();
+    world.loadAssociationSettings(hooks.mainWindow, commissionerIfNoLogin, loginTeamID);
+    // 6.
+    if (G.loginCancelled) return false;
+    // 7.
+    const bool worldRow = world.isLoaded();
+    if (worldRow ? !world.getBool(corvane::core::winMultiPlayer) : !G.gMultiplayer) setCommissionerMode(false);
+    // 8.
+    if (G.associationReopened) return false;
+    // 9.
+    if (worldRow) {
+        G.replayModeCopy = world.getBool(corvane::core::winReplayMode);
+        if (!G.fatalExitFlag) {
+            if (world.getBool(corvane::core::winFired)) {
+                setHumanTeamID(0);
+                common().inform(
+                    "You have been fired.  This association will continue, however you will no longer have control "
+                    "of a team.");
+            }
+            if (hooks.refreshHumanTeamGlobals) hooks.refreshHumanTeamGlobals(false);
+            G.gFictionalPlayers = !world.getBool(corvane::core::winRealPlayers);
+            G.rosterSizeCopy = world.getLong(corvane::core::winRosterSize);
+            createAssocCache();
+        }
+        // Only into the user settings: an empty document would mean the engine settings.
+        if (!fileName.empty() && G.userSettings) setXMLValue("//LAST_ASSOCIATION", fileName, G.userSettings);
+    }
+    // 10.
+    if (G.upgradeWantsScoutTradeValues && hooks.rebuildScoutTradeValues) hooks.rebuildScoutTradeValues();
+    if (G.upgradeWantsRosterMoves && hooks.makeComputerTeamsRosterMoves) hooks.makeComputerTeamsRosterMoves();
+    // 11.
+    if (worldRow) loadEngineSettings(associationEngineSettingsPath(world.getText(corvane::core::winXML), fileName));
+    // 12. A rollover written but never finished by the season recap.
+    if (G.userOpenFlag && worldRow && world.getLong(corvane::core::winState) == assnState::kRolloverWritten) {
+        common().inform(
+            "This association appears to have been closed down improperly during off season processing.  Corvane "
+            "will attempt to recover it.");
+        assocExecute("UPDATE World SET State = " + std::to_string(assnState::kAmateurDraft));
+    }
+    // 13.
+    G.userOpenFlag = false;
+    return true;
+}
+
+void closeAssociation() {
+    auto& G = g();
+    auto& hooks = lifecycleHooks();
+    if (!G.assocDb) return;
+    if (hooks.markOnlineConnectionUnchecked) hooks.markOnlineConnectionUnchecked();
+    createAssocCache();
+    closePersistentRecordsets();
+    closeStoredQueries();
+    bool anyExtension = false;
+    for (auto& ext : G.registeredExtensions) {
+        if (!ext) continue;
+        anyExtension = true;
+        std::shared_ptr<dao::Database> none;
+        try {
+            ext->setLeagueDatabase(none, {});
+        } catch (const std::exception&) {
+        }
+    }
+    try {
+        G.assocDb->Close();
+    } catch (const std::exception&) {
+        G.assocDb.reset();
+        if (!anyExtension) throw;
+    }
+    G.assocDb.reset();
+    G.humanTeamID = 0;
+    G.userScoutID = 0;
+}
+
+std::string readAssociationHeader(const std::string& fileName, std::string& dateText) {
+    auto db = dao::openDatabase(fileName, connectOptions(false, true));
+    auto rs = db->OpenRecordset("SELECT WorldName, CurrentYear, CurrentMonth, CurrentDay FROM World", dao::dbOpenDynaset);
+    std::string name;
+    if (!rs->IsEOF()) {
+        std::tm tm{};
+        tm.tm_year = rs->get("CurrentYear").toLong() - 1900;
+        tm.tm_mon = rs->get("CurrentMonth").toLong() - 1;
+        tm.tm_mday = rs->get("CurrentDay").toLong();
+        std::ostringstream out;
+        try {
+            out.imbue(std::locale(""));
+        } catch (const std::exception&) {
+        }
+        out << std::put_time(&tm, "%x");
+        dateText = out.str();
+        const Variant v = rs->get("WorldName");
+        name = v.isNull() ? std::string() : v.toText();
+    }
+    rs->Close();
+    db->Close();
+    return name;
+}
+
+void executeOnAssociationFile(const std::string& statement) {
+    auto db = dao::openDatabase(g().currentAssociationFile, connectOptions(false, false));
+    db->Execute(statement);
+    db->Close();
+}
+
+bool tableExists(std::string_view tableName, dao::Database& db) {
+    db.refreshTableDefs();
+    const std::string wanted = lowerAscii(std::string(tableName));
+    for (const auto& name : db.tableNames()) {
+        if (lowerAscii(name) == wanted) return true;
+    }
+    return false;
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,52 @@
+// Opening and closing the one association: the file becomes the open
+// association database with its persistent recordsets, caches, World record,
+// login state and engine settings; closing undoes it in reverse. Also the
+// small operations on association files that do not open them as the
+// current one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/variant.h"
+
+namespace dao {
+class Database;
+}
+
+namespace modGlobals {
+
+// Makes the file the open association; true when it is open and loaded.
+// loginTeamID 0 means none; exclusive opens the file exclusively.
+bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, std::int32_t loginTeamID,
+                     bool exclusive);
+// Closes the open association (nothing when none is open); the current
+// association file stays set.
+void closeAssociation();
+
+// The association's name and, in dateText, its current date in the short
+// date form; empty (dateText untouched) when World has no row.
+std::string readAssociationHeader(const std::string& fileName, std::string& dateText);
+// Executes the statement on the current association file through a handle
+// of its own.
+void executeOnAssociationFile(const std::string& statement);
+// Whether the database has a table of that name, ignoring case.
+bool tableExists(std::string_view tableName, dao::Database& db);
+
+// Executes an action statement on the open association database; raises
+// error 3420 when none is open.
+void assocExecute(std::string_view sql, const std::vector<corvane::Variant>& params = {});
+
+// The connect string of every password-protected file of the program.
+std::string sharedConnectString();
+
+// The engine settings file an association names (World.XMLFile), as a path
+// that may be read and written: the standard file (empty) for a name of the
+// standard file or one found nowhere; else the file of that name in the
+// program's xml folder or, failing that, in the association's own folder.
+std::string associationEngineSettingsPath(const std::string& xmlFile, const std::string& associationFile);
+
+}  // namespace modGlobals

@@ -1,0 +1,283 @@
+#include "core/association.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "core/engine_settings.h"
+#include "core/extensions.h"
+#include "core/msgbox.h"
+#include "core/lifecycle_test_support.h"
+#include "core/startup.h"
+#include "platform/dao/dao.h"
+#include "platform/xml/document.h"
+
+namespace {
+
+using corvane::Variant;
+using namespace corvane::core;
+namespace fs = std::filesystem;
+
+// Records what it is handed; may hand back a database of its own.
+class RecordingExtension : public IExPackExtension {
+public:
+    explicit RecordingExtension(std::vector<std::string>& log) : log_(log) {}
+    void setWorkDatabase(std::shared_ptr<dao::Database>&, const std::string&) override {}
+    void setLeagueDatabase(std::shared_ptr<dao::Database>& db, const std::string& name) override {
+        log_.push_back(db ? "db:" + fs::path(name).filename().string() : "none");
+        if (db && replacement) db = replacement;
+        if (!db && failOnClose) throw corvane::Error(3000, "extension failed");
+    }
+    std::shared_ptr<dao::Database> replacement;
+    bool failOnClose = false;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class AssociationTest : public corvane::test::LifecycleTest {
+protected:
+    void SetUp() override {
+        LifecycleTest::SetUp();
+        listener_ = std::make_shared<corvane::test::RecordingListener>();
+        modGlobals::lifecycleHooks().mainWindow = listener_;
+    }
+    void setWorld(const std::string& assignments, const std::vector<Variant>& params = {}) {
+        auto raw = dao::openDatabase(file_);
+        raw->Execute("UPDATE World SET " + assignments, params);
+        raw->Close();
+    }
+    std::shared_ptr<corvane::test::RecordingListener> listener_;
+    // Outlives the extensions, which stay registered until the tear-down.
+    std::vector<std::string> extLog_;
+};
+
+TEST_F(AssociationTest, OpenCloseReopenLeavesNoStaleCursorAndCallsTheKeepersInOrder) {
+    std::vector<std::string> log;
+    modGlobals::registerTableKeeper(std::make_shared<corvane::test::RecordingKeeper>("first", log));
+    modGlobals::registerTableKeeper(std::make_shared<corvane::test::RecordingKeeper>("second", log));
+
+    std::shared_ptr<dao::Recordset> before;
+    for (int cycle = 0; cycle < 3; ++cycle) {
+        SCOPED_TRACE(cycle);
+        log.clear();
+        ASSERT_TRUE(open());
+        // Opening while open closes first.
+        EXPECT_EQ(log, cycle == 0 ? (std::vector<std::string>{"first.open", "second.open"})
+                                  : (std::vector<std::string>{"first.close", "second.close", "first.open",
+                                                              "second.open"}));
+        auto player = modGlobals::persistentRecordset(kRsPlayer);
+        ASSERT_TRUE(player);
+        EXPECT_TRUE(player->isOpen());
+        if (before) {
+            EXPECT_NE(player, before);
+            EXPECT_FALSE(before->isOpen());
+        }
+        player->Seek("=", Variant(3));
+        ASSERT_FALSE(player->NoMatch());
+        EXPECT_EQ(player->get("LastName"), "Last3");
+        before = player;
+        EXPECT_TRUE(world().isLoaded());
+        EXPECT_EQ(world().getText(winWorldName), "Test League");
+    }
+    log.clear();
+    auto cache = modGlobals::g().assocCache;
+    modGlobals::closeAssociation();
+    EXPECT_EQ(log, (std::vector<std::string>{"first.close", "second.close"}));
+    EXPECT_FALSE(before->isOpen());
+    EXPECT_FALSE(modGlobals::persistentRecordset(kRsPlayer));
+    EXPECT_FALSE(modGlobals::g().assocDb);
+    EXPECT_NE(modGlobals::g().assocCache, cache);
+    EXPECT_FALSE(world().isOpen());
+    EXPECT_EQ(modGlobals::g().currentAssociationFile, file_);  // stays for maintenance
+
+    // Closing again does nothing, not even a cache renewal.
+    cache = modGlobals::g().assocCache;
+    log.clear();
+    modGlobals::closeAssociation();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(modGlobals::g().assocCache, cache);
+}
+
+TEST_F(AssociationTest, OpeningLoadsTheWorldRowAndRefreshesTheSessionValues) {
+    setWorld("RealPlayers = True, ReplayMode = True, RosterSize = 40");
+    modGlobals::g().userOpenFlag = true;
+    ASSERT_TRUE(open());
+    auto& G = modGlobals::g();
+    EXPECT_EQ(listener_->states, std::vector<std::int32_t>{8});
+    EXPECT_FALSE(G.gFictionalPlayers);
+    EXPECT_TRUE(G.replayModeCopy);
+    EXPECT_EQ(G.rosterSizeCopy, 40);
+    EXPECT_FALSE(G.userOpenFlag);
+    EXPECT_TRUE(world().isLoaded());
+    EXPECT_EQ(modGlobals::getXMLValue("//LAST_ASSOCIATION", G.userSettings), file_);
+}
+
+TEST_F(AssociationTest, AFiredUserKeepsNoTeam) {
+    setWorld("HumanPlayerFired = True");
+    modGlobals::lifecycleHooks().refreshHumanTeamGlobals = [](bool) {};
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_TRUE(modGlobals::openAssociation(file_, false, 1, false));
+        EXPECT_EQ(modGlobals::g().humanTeamID, 0);
+    }
+    int fired = 0;
+    for (const auto& p : prompts()) fired += p.find("You have been fired.") == 0;
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(AssociationTest, ClosingDropsTheLoginAndHandsExtensionsAnEmptyDatabase) {
+    auto& log = extLog_;
+    auto ext = std::make_shared<RecordingExtension>(log);
+    auto& G = modGlobals::g();
+    G.registeredExtensions = {nullptr, ext};
+    ASSERT_TRUE(modGlobals::openAssociation(file_, false, 2, false));
+    EXPECT_EQ(G.humanTeamID, 2);
+    G.userScoutID = 2;
+    EXPECT_EQ(log, std::vector<std::string>{"db:Test League.kva"});
+    ext->failOnClose = true;  // ignored on close
+    modGlobals::closeAssociation();
+    EXPECT_EQ(log, (std::vector<std::string>{"db:Test League.kva", "none"}));
+    EXPECT_EQ(G.humanTeamID, 0);
+    EXPECT_EQ(G.userScoutID, 0);
+}
+
+TEST_F(AssociationTest, AnExtensionMaySubstituteTheDatabase) {
+    auto& log = extLog_;
+    auto ext = std::make_shared<RecordingExtension>(log);
+    const std::string other = (folder_.path() / "kva" / "Other.kva").string();
+    fs::copy_file(file_, other);
+    {
+        auto raw = dao::openDatabase(other);
+        raw->Execute("UPDATE World SET WorldName = 'Substituted'");
+        raw->Close();
+    }
+    ext->replacement = dao::openDatabase(other);
+    modGlobals::g().registeredExtensions = {ext};
+    ASSERT_TRUE(open());
+    EXPECT_EQ(world().getText(winWorldName), "Substituted");
+    EXPECT_EQ(modGlobals::g().assocDb, ext->replacement);
+}
+
+TEST_F(AssociationTest, AnOffSeasonLeftHalfDoneIsRecoveredOnlyWhenTheUserOpensIt) {
+    setWorld("State = 100");
+    ASSERT_TRUE(open());  // compaction, backup and restore open it this way
+    EXPECT_EQ(scalar("SELECT State FROM World"), 100);
+    modGlobals::g().userOpenFlag = true;
+    ASSERT_TRUE(open());
+    EXPECT_EQ(scalar("SELECT State FROM World"), 4);
+    EXPECT_EQ(prompts().back().find("This association appears to have been closed down improperly"), 0u);
+    // A direct write: nobody is told.
+    EXPECT_EQ(listener_->states, (std::vector<std::int32_t>{100, 100}));
+}
+
+TEST_F(AssociationTest, TheLoginCancelledDuringTheLoadClosesTheAssociation) {
+    modGlobals::lifecycleHooks().refreshHumanTeamGlobals = [](bool) { modGlobals::g().loginCancelled = true; };
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(modGlobals::g().assocDb);
+    EXPECT_TRUE(listener_->states.empty());
+}
+
+TEST_F(AssociationTest, AnOlderSchemaIsRefusedWithoutTheUpgrade) {
+    {
+        auto raw = dao::openDatabase(file_);
+        raw->Execute("UPDATE Version SET VersionNumber = 373");
+        raw->Close();
+    }
+    std::vector<std::string> boxes;
+    modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string& title) {
+        boxes.push_back(title + ": " + text);
+        return modUI::vbOK;
+    });
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(modGlobals::g().assocDb);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(" - Incompatible Game Version"), std::string::npos);
+
+    // The upgrade decides when it is there; its compaction request is run
+    // before the open completes.
+    int upgrades = 0;
+    modGlobals::lifecycleHooks().upgradeLeagueFile = [&upgrades] {
+        if (upgrades++ == 0) modGlobals::g().upgradeWantsCompaction = true;
+        return true;
+    };
+    ASSERT_TRUE(open());
+    EXPECT_EQ(upgrades, 3);  // the first pass, the compaction's reopen, the second pass
+    EXPECT_FALSE(modGlobals::g().upgradeWantsCompaction);
+    EXPECT_EQ(prompts().front().find("In order to complete the upgrade process "), 0u);
+}
+
+TEST_F(AssociationTest, TheEngineSettingsAnAssociationNamesComeOnlyFromTheXmlFolderOrBesideIt) {
+    const fs::path beside = folder_.path() / "kva" / "mine.xml";
+    const fs::path outside = folder_.path() / "elsewhere.xml";
+    fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml", beside);
+    fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml", outside);
+    const std::string standard = "";
+    struct Case {
+        std::string xmlFile;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"", standard},
+        {"C:\\Game\\XML\\CORVANE.XML", standard},
+        {"/opt/game/xml/corvane.xml", standard},
+        {"corvane.xml", standard},
+        {"C:\\Game\\xml\\mine.xml", beside.string()},  // only the name counts
+        {"mine.xml", beside.string()},
+        {outside.string(), standard},  // a file outside both folders is never read
+        {"..\\elsewhere.xml", standard},
+        {"missing.xml", standard},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.xmlFile);
+        EXPECT_EQ(modGlobals::associationEngineSettingsPath(c.xmlFile, file_), c.expected);
+    }
+    setWorld("XMLFile = ?", {"D:\\old machine\\mine.xml"});
+    ASSERT_TRUE(open());
+    EXPECT_EQ(modGlobals::g().engineSettingsFile, beside.string());
+    setWorld("XMLFile = ?", {outside.string()});
+    ASSERT_TRUE(open());
+    EXPECT_EQ(modGlobals::g().engineSettingsFile, (fs::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml").string());
+}
+
+TEST_F(AssociationTest, TheSharedPasswordIsASettingOfTheDatabaseLayer) {
+    const std::string before = dao::databasePassword();
+    EXPECT_EQ(modGlobals::sharedConnectString(), "MS Access;PWD=" + before);
+    dao::setDatabasePassword("another");
+    EXPECT_EQ(modGlobals::sharedConnectString(), "MS Access;PWD=another");
+    EXPECT_TRUE(open());
+    dao::setDatabasePassword(before);
+}
+
+TEST_F(AssociationTest, TheHeaderOfAFileIsReadWithoutOpeningIt) {
+    std::string date = "unchanged";
+    EXPECT_EQ(modGlobals::readAssociationHeader(file_, date), "Test League");
+    EXPECT_NE(date, "unchanged");
+    EXPECT_NE(date.find("06"), std::string::npos);
+    EXPECT_FALSE(modGlobals::g().assocDb);
+
+    {
+        auto raw = dao::openDatabase(file_);
+        raw->Execute("DELETE FROM World");
+        raw->Close();
+    }
+    date = "unchanged";
+    EXPECT_EQ(modGlobals::readAssociationHeader(file_, date), "");
+    EXPECT_EQ(date, "unchanged");
+}
+
+TEST_F(AssociationTest, StatementsRunOnTheClosedFileAndTablesAreFoundIgnoringCase) {
+    ASSERT_TRUE(open());
+    EXPECT_FALSE(modGlobals::tableExists("PlayerTeamHistories", db()));
+    EXPECT_TRUE(modGlobals::tableExists("playerteamhistory", db()));
+    EXPECT_TRUE(modGlobals::tableExists("WORLD", db()));
+    EXPECT_FALSE(modGlobals::tableExists("RostersAndSalsByTeam", db()));  // a stored query, not a table
+    modGlobals::closeAssociation();
+    modGlobals::executeOnAssociationFile("UPDATE World SET GUID_UPLOAD_TOKEN = 'T-1'");
+    EXPECT_EQ(scalarOnFile(file_, "SELECT GUID_UPLOAD_TOKEN FROM World"), "T-1");
+}
+
+}  // namespace

@@ -1,0 +1,41 @@
+// A calendar date (no time of day), stored and shown as ISO text.
+#pragma once
+
+#include <compare>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace corvane::core {
+
+struct Date {
+    int year = 1899;  // the classic zero date, 1899-12-30
+    int month = 12;
+    int day = 30;
+
+    auto operator<=>(const Date&) const = default;
+
+    std::string toIso() const {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", year, month, day);
+        return buf;
+    }
+
+    // "YYYY-MM-DD"; nothing for any other text or an impossible date.
+    static std::optional<Date> fromIso(std::string_view s) {
+        Date d;
+        if (s.size() != 10 || s[4] != '-' || s[7] != '-') return std::nullopt;
+        if (std::sscanf(std::string(s).c_str(), "%4d-%2d-%2d", &d.year, &d.month, &d.day) != 3) return std::nullopt;
+        if (d.month < 1 || d.month > 12 || d.day < 1 || d.day > daysInMonth(d.year, d.month)) return std::nullopt;
+        return d;
+    }
+
+    static int daysInMonth(int year, int month) {
+        static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return month == 2 && leap ? 29 : kDays[month - 1];
+    }
+};
+
+}  // namespace corvane::core

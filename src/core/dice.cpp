@@ -1,0 +1,118 @@
+#include "core/dice.h"
+
+#include <charconv>
+#include <string>
+
+#include "core/globals.h"
+#include "core/simulator.h"
+#include "platform/base/error.h"
+
+namespace modDice {
+namespace {
+
+using corvane::core::CSimulator;
+
+[[noreturn]] void malformed(std::string_view text, std::string_view why) {
+    throw corvane::Error(corvane::err::kTypeMismatch,
+                         "Invalid dice text \"" + std::string(text) + "\": " + std::string(why));
+}
+
+std::string upper(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The digits right after `clause` (0 when there are none), and the clause
+// with its digits cut out of `s`.
+std::int32_t takeClause(std::string& s, std::string_view clause, std::string_view original) {
+    const size_t at = s.find(clause);
+    if (at == std::string::npos) return 0;
+    size_t end = at + clause.size();
+    while (end < s.size() && isDigit(s[end])) ++end;
+    std::int32_t v = 0;
+    const char* first = s.data() + at + clause.size();
+    if (first != s.data() + end) {
+        if (std::from_chars(first, s.data() + end, v).ec != std::errc()) malformed(original, "clause out of range");
+    }
+    s.erase(at, end - at);
+    return v;
+}
+
+// A whole number with optional spaces around it and an optional sign.
+std::int32_t wholeNumber(std::string_view part, std::string_view original, std::string_view what) {
+    while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+    while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+    if (!part.empty() && part.front() == '+') part.remove_prefix(1);
+    std::int32_t v = 0;
+    auto [ptr, ec] = std::from_chars(part.data(), part.data() + part.size(), v);
+    if (part.empty() || ec != std::errc() || ptr != part.data() + part.size()) {
+        malformed(original, std::string(what) + " \"" + std::string(part) + "\" is not a whole number");
+    }
+    return v;
+}
+
+CSimulator& roller() {
+    auto& g = modGlobals::g();
+    if (!g.diceRoller) createDiceSimulators();
+    return *g.diceRoller;
+}
+
+}  // namespace
+
+void createDiceSimulators() {
+    auto& g = modGlobals::g();
+    g.diceRoller = std::make_shared<CSimulator>();
+    g.sharedSimulator = std::make_shared<CSimulator>();
+}
+
+ParsedDice parseDice(std::string_view text) {
+    ParsedDice d;
+    if (text.empty()) return d;
+    std::string s = upper(text);
+    // The clauses may stand anywhere: cut them out before the other parts are
+    // converted.
+    d.maximum = takeClause(s, "/MAX=", text);
+    d.minimum = takeClause(s, "/MIN=", text);
+
+    const size_t dPos = s.find('D');
+    if (dPos == std::string::npos) malformed(text, "no \"d\"");
+    d.count = wholeNumber(std::string_view(s).substr(0, dPos), text, "count");
+
+    const std::string_view rest = std::string_view(s).substr(dPos + 1);
+    const size_t plus = rest.find('+');
+    const size_t minus = rest.find('-');
+    if (plus != std::string_view::npos) {
+        d.sides = wholeNumber(rest.substr(0, plus), text, "sides");
+        d.bonus = wholeNumber(rest.substr(plus + 1), text, "bonus");
+    } else if (minus != std::string_view::npos) {
+        d.sides = wholeNumber(rest.substr(0, minus), text, "sides");
+        d.bonus = -wholeNumber(rest.substr(minus + 1), text, "bonus");
+    } else {
+        d.sides = wholeNumber(rest, text, "sides");
+    }
+    return d;
+}
+
+std::int32_t rollDice(std::string_view text) {
+    if (text.empty()) return 0;
+    std::int32_t sign = 1;
+    if (text.front() == '-') {
+        text.remove_prefix(1);
+        sign = -1;
+    }
+    const ParsedDice d = parseDice(text);
+    CSimulator& sim = roller();
+    sim.reset();
+    sim.setMode(CSimulator::kEqualDice);
+    sim.setNumDice(d.count);
+    sim.setDieSides(d.sides);
+    sim.setBonus(d.bonus);
+    return sim.drawLong() * sign;
+}
+
+}  // namespace modDice

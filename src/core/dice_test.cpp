@@ -1,0 +1,84 @@
+#include "core/dice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "core/globals.h"
+#include "core/random2.h"
+#include "platform/base/error.h"
+
+namespace {
+
+class DiceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modGlobals::resetGlobals();
+        modGlobals::g().random = std::make_shared<corvane::core::CRandom2>(1234);
+        modDice::createDiceSimulators();
+    }
+    void TearDown() override { modGlobals::resetGlobals(); }
+};
+
+}  // namespace
+
+TEST_F(DiceTest, RollsCoverExactlyTheRangeOfTheText) {
+    struct Case {
+        const char* text;
+        int lo, hi;
+    };
+    const Case cases[] = {
+        {"3d10", 3, 30},   {"2d6-2", 0, 10},  {"2d10+10", 12, 30}, {"-1d6", -6, -1},
+        {"2D6+1", 3, 13},  {"2d6+1", 3, 13},  {"0d6+5", 0, 0},     {"", 0, 0},
+        {"1d1", 1, 1},     {"3d6+2/min=9/max=11", 5, 20},
+    };
+    for (const auto& c : cases) {
+        int lo = 1 << 30, hi = -(1 << 30);
+        for (int i = 0; i < 20000; ++i) {
+            int v = modDice::rollDice(c.text);
+            lo = std::min(lo, v);
+            hi = std::max(hi, v);
+        }
+        EXPECT_EQ(lo, c.lo) << c.text;
+        EXPECT_EQ(hi, c.hi) << c.text;
+    }
+}
+
+TEST_F(DiceTest, ParsesPartsAndClauses) {
+    using modDice::ParsedDice;
+    struct Case {
+        const char* text;
+        ParsedDice want;
+    };
+    const Case cases[] = {
+        {"3d6+2", {3, 6, 2, 0, 0}},
+        {"", {0, 0, 0, 0, 0}},
+        {"2d6-2", {2, 6, -2, 0, 0}},
+        {"5d40", {5, 40, 0, 0, 0}},
+        {"3D33+1", {3, 33, 1, 0, 0}},
+        {"2d10+10/min=14/MAX=25", {2, 10, 10, 14, 25}},
+        {"/max=7 1d8", {1, 8, 0, 0, 7}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(modDice::parseDice(c.text), c.want) << c.text;
+}
+
+TEST_F(DiceTest, MalformedTextsRaiseAnErrorNamingTheText) {
+    for (const char* text : {"abc", "3x6", "d6", "3d", "3d6+x", "3d6+", "2.5d6", "3d6+2 extra"}) {
+        try {
+            modDice::rollDice(text);
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const corvane::Error& e) {
+            EXPECT_NE(std::string(e.what()).find(std::string("\"") + text + "\""), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST_F(DiceTest, RollsDoNotDisturbTheSharedSimulatorOrCarryState) {
+    // Each roll starts from its own text: nothing of an earlier one stays.
+    for (int i = 0; i < 100; ++i) {
+        ASSERT_GE(modDice::rollDice("2d10+10"), 12);
+        ASSERT_LE(modDice::rollDice("1d2"), 2);
+    }
+    EXPECT_NE(modGlobals::g().sharedSimulator, nullptr);
+    EXPECT_NE(modGlobals::g().sharedSimulator, modGlobals::g().diceRoller);
+}

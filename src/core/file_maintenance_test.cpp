@@ -1,0 +1,257 @@
+#include "core/file_maintenance.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/history_files.h"
+#include "core/lifecycle_test_support.h"
+#include "platform/dao/dao.h"
+
+namespace {
+
+using corvane::Variant;
+namespace fs = std::filesystem;
+
+class FileMaintenanceTest : public corvane::test::LifecycleTest {
+protected:
+    void SetUp() override {
+        LifecycleTest::SetUp();
+        ASSERT_TRUE(open());
+    }
+
+    static void touch(const fs::path& p, const std::string& text = "x") { std::ofstream(p) << text; }
+    static std::string read(const fs::path& p) {
+        std::ifstream in(p);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // Every file of the association folder is the association file or one
+    // of its journals: nothing temporary is left.
+    void expectNoTemporaryFiles() {
+        const std::string name = fs::path(file_).filename().string();
+        for (const auto& e : fs::directory_iterator(fs::path(file_).parent_path())) {
+            const std::string f = e.path().filename().string();
+            EXPECT_TRUE(f == name || f == name + "-wal" || f == name + "-shm") << f;
+        }
+    }
+    int promptsContaining(const std::string& part) const {
+        int n = 0;
+        for (const auto& p : prompts()) n += p.find(part) != std::string::npos;
+        return n;
+    }
+    std::string worldName() { return scalar("SELECT WorldName FROM World").toText(); }
+};
+
+TEST_F(FileMaintenanceTest, CompactionKeepsTheDataAndLeavesNoTemporaryFile) {
+    touch(file_ + "2");
+    touch(folder_.path() / "profile.txt");
+    db().Execute("DELETE FROM Games WHERE GamesID > 6");
+    modGlobals::compactAssociation(true, false);
+    ASSERT_TRUE(modGlobals::g().assocDb);
+    EXPECT_TRUE(modGlobals::worldInfo().isLoaded());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 6);
+    EXPECT_EQ(worldName(), "Test League");
+    EXPECT_FALSE(fs::exists(folder_.path() / "profile.txt"));
+    EXPECT_TRUE(modGlobals::g().workDb);  // rebuilt
+    expectNoTemporaryFiles();
+    EXPECT_EQ(promptsContaining("unable to compress"), 0);
+}
+
+TEST_F(FileMaintenanceTest, FastModeSkipsCompactionAndSkipReopenLeavesTheFileClosed) {
+    modGlobals::g().fastSimulationMode = true;
+    const auto db0 = modGlobals::g().assocDb;
+    modGlobals::compactAssociation(true, false);
+    EXPECT_EQ(modGlobals::g().assocDb, db0);  // untouched, still open
+
+    modGlobals::g().fastSimulationMode = false;
+    modGlobals::compactAssociation(false, true);
+    EXPECT_FALSE(modGlobals::g().assocDb);
+    EXPECT_EQ(scalarOnFile(file_, "SELECT COUNT(*) FROM Games"), 12);
+    expectNoTemporaryFiles();
+}
+
+TEST_F(FileMaintenanceTest, AFailedCompactionPutsTheSafetyCopyBack) {
+    modGlobals::lifecycleHooks().compactDatabaseFile = [](const std::string&, const std::string& dst) {
+        // Half a file, then the disk is full.
+        std::ofstream(dst) << "SQLite format 3 and then nothing";
+        throw corvane::Error(61, "Disk full");
+    };
+    modGlobals::compactAssociation(true, false);
+    ASSERT_TRUE(modGlobals::g().assocDb);
+    EXPECT_TRUE(modGlobals::worldInfo().isLoaded());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 12);
+    EXPECT_EQ(promptsContaining("  has auto-restored a backup made just prior to the compression attempt."), 1);
+    EXPECT_EQ(promptsContaining("Detailed Error Desc:Disk full"), 1);
+    expectNoTemporaryFiles();
+}
+
+TEST_F(FileMaintenanceTest, AFailedReopenStillFindsTheSafetyCopy) {
+    int opens = 0;
+    modGlobals::lifecycleHooks().upgradeLeagueFile = [&opens] {
+        if (opens++ == 0) throw corvane::Error(3000, "reopen failed");
+        return true;
+    };
+    modGlobals::compactAssociation(false, false);
+    EXPECT_EQ(opens, 2);
+    ASSERT_TRUE(modGlobals::g().assocDb);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 12);
+    EXPECT_EQ(promptsContaining("Detailed Error Desc:reopen failed"), 1);
+    expectNoTemporaryFiles();
+
+    // A second failure after the recovery reaches the caller.
+    modGlobals::lifecycleHooks().upgradeLeagueFile = []() -> bool { throw corvane::Error(3000, "still failing"); };
+    EXPECT_THROW(modGlobals::compactAssociation(false, false), corvane::Error);
+    EXPECT_EQ(scalarOnFile(file_, "SELECT COUNT(*) FROM Games"), 12);
+    expectNoTemporaryFiles();
+}
+
+TEST_F(FileMaintenanceTest, UnattendedBackupsAlternateBetweenTwoSlots) {
+    auto& G = modGlobals::g();
+    G.unattendedAutoPlay = true;
+    for (const char* name : {"One", "Two", "Three"}) {
+        db().Execute("UPDATE World SET WorldName = ?", {name});
+        modGlobals::backupAssociation(false, false);
+        ASSERT_TRUE(G.assocDb);
+        EXPECT_TRUE(G.databaseReopened);
+        G.databaseReopened = false;
+    }
+    EXPECT_EQ(scalarOnFile(file_ + ".backup_1", "SELECT WorldName FROM World"), "Three");
+    EXPECT_EQ(scalarOnFile(file_ + ".backup_2", "SELECT WorldName FROM World"), "Two");
+    EXPECT_FALSE(fs::exists(file_ + ".backup"));
+
+    G.unattendedAutoPlay = false;
+    for (const char* name : {"Four", "Five"}) {
+        db().Execute("UPDATE World SET WorldName = ?", {name});
+        modGlobals::backupAssociation(true, false);
+    }
+    EXPECT_EQ(scalarOnFile(file_ + ".backup", "SELECT WorldName FROM World"), "Five");
+    EXPECT_FALSE(fs::exists(file_ + ".backup_3"));
+    EXPECT_EQ(promptsContaining("Association Backup Complete.  You may restore to this backup by pressing CTRL-F10"), 2);
+}
+
+TEST_F(FileMaintenanceTest, BackupCopiesTheNumberedHistoryFiles) {
+    // The association file is "Test League.kva": only the extension changes.
+    const std::string base = (folder_.path() / "kva" / "Test League.kvx").string();
+    touch(base, "base");
+    touch(base + "_1", "one");
+    touch(base + "_2", "two");
+    touch(base + "_4", "after a gap");
+    modGlobals::backupAssociation(false, false);
+    EXPECT_EQ(read(base + "_2.backup"), "two");
+    EXPECT_EQ(read(base + "_1.backup"), "one");
+    EXPECT_FALSE(fs::exists(base + ".backup"));
+    EXPECT_FALSE(fs::exists(base + "_4.backup"));
+}
+
+TEST_F(FileMaintenanceTest, DevelopmentModeBacksUpOnlyWhenForced) {
+    modGlobals::g().forcedDevelopmentMode = true;
+    modGlobals::backupAssociation(false, false);
+    EXPECT_FALSE(fs::exists(file_ + ".backup"));
+    modGlobals::backupAssociation(false, true);
+    EXPECT_TRUE(fs::exists(file_ + ".backup"));
+}
+
+TEST_F(FileMaintenanceTest, RestorePutsTheUsersBackupBackAfterAsking) {
+    EXPECT_FALSE(modGlobals::restoreAssociationBackup(false));
+    EXPECT_EQ(promptsContaining("No Backup File exists."), 0);
+    EXPECT_FALSE(modGlobals::restoreAssociationBackup(true));
+    EXPECT_EQ(promptsContaining("No Backup File exists."), 1);
+    ASSERT_TRUE(modGlobals::g().assocDb);
+
+    const std::string history = modGlobals::currentHistoryFilePath();
+    touch(history, "history then");
+    modGlobals::backupAssociation(false, false);
+    touch(history, "history now");
+    db().Execute("UPDATE World SET WorldName = 'Changed since'");
+
+    common_->scriptAnswer(corvane::core::kConfirmNo);
+    EXPECT_FALSE(modGlobals::restoreAssociationBackup(true));
+    EXPECT_EQ(worldName(), "Changed since");
+
+    common_->scriptAnswer(corvane::core::kConfirmYes);
+    EXPECT_TRUE(modGlobals::restoreAssociationBackup(true));
+    ASSERT_TRUE(modGlobals::g().assocDb);
+    EXPECT_EQ(worldName(), "Test League");
+    EXPECT_EQ(read(history), "history then");
+    EXPECT_EQ(promptsContaining("Are you sure you want to RESTORE THE LAST BACKUP COPY you made?<BR><BR>This "
+                                "association backup file was created "),
+              2);
+    EXPECT_EQ(promptsContaining("Association Restore Complete."), 1);
+}
+
+// A program killed at any moment of a compaction leaves an association that
+// opens with all its data.
+class CompactionKillTest : public corvane::test::LifecycleTest {
+protected:
+    static constexpr int kLogs = 2000;
+    static constexpr int kLogBytes = 4096;
+
+    void seed(dao::Database& db) override {
+        LifecycleTest::seed(db);
+        db.BeginTrans();
+        for (int i = 1; i <= kLogs; ++i) {
+            corvane::Bytes log(kLogBytes, static_cast<std::uint8_t>(i % 251));
+            db.Execute("INSERT INTO PlayByPlay (GamesID, PlayLevel, RealSize, CompressedLog, CompressedSize) VALUES "
+                       "(?, 2, ?, ?, ?)",
+                       {i, kLogBytes, log, kLogBytes});
+        }
+        db.CommitTrans();
+    }
+
+    void expectComplete() {
+        ASSERT_TRUE(open());
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM PlayByPlay"), kLogs);
+        EXPECT_EQ(scalar("SELECT SUM(LENGTH(CompressedLog)) FROM PlayByPlay"), kLogs * kLogBytes);
+        EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 12);
+        EXPECT_EQ(scalar("SELECT WorldName FROM World"), "Test League");
+        modGlobals::closeAssociation();
+    }
+};
+
+TEST_F(CompactionKillTest, SigkillDuringCompactionLosesNothing) {
+    // One compaction of this file takes a few hundred milliseconds: the
+    // kills are spread over the open, the first compaction (copies,
+    // compaction, replacement, reopen) and into the second.
+    constexpr int kRounds = 12;
+    constexpr int kFirstKillMs = 15;
+    constexpr int kKillStepMs = 50;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE(round);
+        // No handle may cross the fork.
+        auto& G = modGlobals::g();
+        if (G.workDb) {
+            G.workDb->Close();
+            G.workDb.reset();
+        }
+        ASSERT_FALSE(G.assocDb);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            try {
+                if (!modGlobals::openAssociation(file_, false, 0, false)) _exit(2);
+                for (;;) modGlobals::compactAssociation(false, false);
+            } catch (...) {
+            }
+            _exit(3);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kFirstKillMs + round * kKillStepMs));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself: " << WEXITSTATUS(status);
+        expectComplete();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,245 @@
+// The program-wide values of the core services, owned by one application
+// context. Objects are held by shared ownership so that this header stays
+// light: it forward-declares what it holds.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/user_options.h"
+
+namespace dao {
+class Database;
+class Recordset;
+class QueryDef;
+}  // namespace dao
+
+namespace corvane::xml {
+class Document;
+}
+
+namespace corvane::core {
+class CRandom2;
+class CAssocCache;
+class CSimulator;
+class IKeepsTablesOpen;
+class IExPackExtension;
+class CWorkDbLock;
+class CWorldInfo;
+struct LifecycleHooks;
+struct COutcomesWriter;
+class CCommon;
+class CScreenInfo;
+class frmMain;
+class IForm;
+class ISpeechVoice;
+class IKVSNGenerator;
+class IGraphicsEngine;
+class CXMLRangeTable;
+}  // namespace corvane::core
+
+namespace modGlobals {
+
+struct Globals {
+    // Folders: the program folder holds the shipped, read-only files; the
+    // home folder everything the program writes.
+    std::string programFolder;
+    std::string homeFolder;
+
+    // Locale.
+    bool europeanNumberMode = false;
+    char decimalSeparator = '.';
+
+    // Program-wide flags.
+    bool fastSimulationMode = false;
+    bool unattendedAutoPlay = false;
+    bool quitting = false;
+    bool fatalExitFlag = false;
+
+    // Databases: the open association (empty while none is open), the work
+    // database, the reference databases.
+    std::shared_ptr<dao::Database> assocDb;
+    std::shared_ptr<dao::Database> workDb;
+    std::string workDbPath;
+    // Held while the work database is open, so that another running program
+    // leaves its file alone at shutdown.
+    std::shared_ptr<corvane::core::CWorkDbLock> workDbLock;
+    std::shared_ptr<dao::Database> tablesDb;
+    std::shared_ptr<dao::Database> customDb;
+
+    // Persistent recordsets, numbered 1 to 30 (slot 0 unused), and their count.
+    std::vector<std::shared_ptr<dao::Recordset>> persistent;
+    int persistentCount = 0;
+    // Bound fields of persistent recordset no. 17 for the per-plate-appearance append.
+    std::shared_ptr<corvane::core::COutcomesWriter> outcomesWriter;
+    // Kept stored queries (entry 0 is "getBatterSplits").
+    std::vector<std::shared_ptr<dao::QueryDef>> keptQueries;
+    bool keptQueriesFilled = false;
+
+    // Development mode.
+    bool forcedDevelopmentMode = false;
+    bool inIdeChecked = false;
+    bool inIdeAnswer = false;
+
+    // Table-keeper registry, entries numbered from 1 (slot 0 unused); an
+    // emptied entry stays empty.
+    std::vector<std::shared_ptr<corvane::core::IKeepsTablesOpen>> tableKeepers;
+
+    // Add-in extensions, in registration order; an entry may be empty.
+    std::vector<std::shared_ptr<corvane::core::IExPackExtension>> registeredExtensions;
+
+    // Random source, dice simulators, association cache.
+    std::shared_ptr<corvane::core::CRandom2> random;
+    std::shared_ptr<corvane::core::CSimulator> diceRoller;
+    std::shared_ptr<corvane::core::CSimulator> sharedSimulator;
+    std::shared_ptr<corvane::core::CAssocCache> assocCache;
+
+    // Settings documents.
+    std::shared_ptr<corvane::xml::Document> engineSettings;
+    std::string engineSettingsFile;
+    std::string engineSettingsLoadedText;
+    std::shared_ptr<corvane::xml::Document> userSettings;
+    // Loaders that turn the engine settings into engine state, by step, and
+    // the test whether an association is open (engine_settings.h).
+    std::vector<std::function<void()>> engineSettingsSteps;
+    std::function<bool()> associationOpenTest;
+    // The options read from the user settings document.
+    UserOptions userOptions;
+
+    // The association file: the full path given to the last openAssociation.
+    // It stays set after closeAssociation, so that maintenance, the fatal
+    // exit and executeOnAssociationFile work on the closed file.
+    std::string currentAssociationFile;
+    // The World settings record (one instance, a table keeper).
+    std::shared_ptr<corvane::core::CWorldInfo> worldInfo;
+    // Hooks into later subsystems that the association's life cycle calls
+    // (lifecycle_hooks.h); an empty hook skips its step.
+    std::shared_ptr<corvane::core::LifecycleHooks> lifecycleHooks;
+
+    // Login state.
+    std::int32_t humanTeamID = 0;
+    std::int32_t userScoutID = 0;
+    bool commissionerMode = false;
+    // The open was asked for by the user from the title page.
+    bool userOpenFlag = false;
+    // The online login replaced the open file by a newer download.
+    bool associationReopened = false;
+    bool loginCancelled = false;
+
+    // New-association choices read by the open and by the World record.
+    bool gMultiplayer = false;
+    std::int32_t gGameStyle = 0;
+
+    // Copies refreshed at every open.
+    bool gFictionalPlayers = true;
+    bool replayModeCopy = false;
+    std::int32_t rosterSizeCopy = 0;
+
+    // Backup slot counter: 0 at start, then 1, 2, 1, 2, ...
+    std::int32_t backupSlot = 0;
+    // The daily cycle's database-reopened flag; every backup sets it.
+    bool databaseReopened = false;
+    // The home page's one-shot skip of the pre-season hook (state 7).
+    bool homeSkipPreseasonHook = false;
+    // Requests the schema upgrade leaves for the open in progress: compact
+    // the file, rebuild the scouts' trade values, computer roster moves.
+    bool upgradeWantsCompaction = false;
+    bool upgradeWantsScoutTradeValues = false;
+    bool upgradeWantsRosterMoves = false;
+
+    // Start-up (startup.h): facts noted at start, the command line in its
+    // classic form ("/AUTO_8 /FAST"), the message service, the display
+    // information and the main window.
+    bool dotNetPresent = false;
+    // Reference of the "Total Time:" line of an unattended run.
+    std::uint32_t simStartTick = 0;
+    std::string commandLine;
+    std::shared_ptr<corvane::core::CCommon> messageService;
+    std::shared_ptr<corvane::core::CScreenInfo> screenInfo;
+    std::shared_ptr<corvane::core::frmMain> mainWindow;
+    // The main window's handle, recorded when it loads (0 before).
+    std::int64_t mainWindowHandle = 0;
+    // The fatal exit has kept its copy of the association file.
+    bool badCopySaved = false;
+
+    // New-association choices besides gMultiplayer and gGameStyle; 0 as
+    // the start year means the present year.
+    std::int32_t gStartYear = 0;
+    std::string gOnlinePassword;
+    std::int32_t gReplaySeasonYear = 0;
+    bool gSandbox = false;
+    bool gRealPlayersChosen = false;
+    bool gQuickStart = false;
+
+    // Run-time flags that resetSessionGlobals sets back: a repaired human
+    // roster stops auto-play; a trade window locks player commands; a
+    // released player waits for the end-of-day pass.
+    bool rosterFixPending = false;
+    bool gbRestrictPlayerWindow = false;
+    bool releasedFreeAgentPending = false;
+    std::int32_t releasedFreeAgentID = 0;
+    // Stop the running auto-play after today's games.
+    bool stopAutoPlay = false;
+
+    // Window and display helpers (window_helpers.h).
+    bool uiBusy = false;
+    bool updateLockHeld = false;
+    bool lastStyleCaptioned = false;
+    bool lastStyleApplied = false;
+    // A gallery view exists.
+    bool galleryWindowOpen = false;
+    // The open forms, in load order (forms.h).
+    std::vector<std::shared_ptr<corvane::core::IForm>> openForms;
+
+    // Page hot keys (hot_keys.h): flags 1 to 16, slot 0 unused.
+    bool hotKeyDisabled[17] = {};
+    bool allHotKeysDisabled = false;
+    bool lineupEditorOpen = false;
+    bool lineupEditorMark = false;
+
+    // League caches filled at every open (league_caches.h), indexed by id.
+    std::vector<bool> leagueUsesDH;
+    std::vector<std::int32_t> teamLeague;
+    // Computer-control override of teams 1 to 40 (slot 0 unused).
+    bool computerControlOverride[41] = {};
+    std::shared_ptr<corvane::core::ISpeechVoice> speechVoice;
+    bool speechFailed = false;
+    // The news generator (created with the global objects).
+    std::shared_ptr<corvane::core::IKVSNGenerator> newsGenerator;
+
+    // Graphics start-up (graphics.h).
+    bool graphicsReady = false;
+    bool splashShowing = false;
+    std::shared_ptr<corvane::core::IGraphicsEngine> graphicsEngine;
+
+    // Money display settings (records/formatting.h): the points multiplier
+    // and the maximum salary are fixed-point currency values.
+    double pointsMultiplier = 0;
+    bool formatCurrency = false;
+    std::string moneyUnitWord = "points";
+    double maxSalary = 0;
+    // Set while the new-association options dialog is open; it computes the
+    // points multiplier itself.
+    bool newAssociationOptionsOpen = false;
+    // Longest contract a player asks for, in years (//MAX_YEAR_DEAL, at most 7).
+    std::int32_t maxYearDeal = 0;
+    // Condition texts (records/code_texts.h): the colour of condition level n
+    // (1 to 8, slot 0 unused; empty: the level's default) and the
+    // pitcher-fatigue range table.
+    std::string fatigueColors[9];
+    std::shared_ptr<corvane::core::CXMLRangeTable> pitcherFatigueTable;
+    // Unattended play was started by the "/AUTO_" switch; cleared when the
+    // user starts it from the program (records/view_openers.h).
+    bool autoPlayFromSwitch = false;
+};
+
+// The one instance.
+Globals& g();
+
+// Drops every program-wide value (tests start from a clean state).
+void resetGlobals();
+
+}  // namespace modGlobals

@@ -1,0 +1,116 @@
+#include "core/graphics.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/app_loop.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/paths.h"
+#include "core/screen_info.h"
+#include "core/window_helpers.h"
+#include "platform/base/error.h"
+
+namespace corvane::core {
+
+GraphicsHost& graphicsHost() {
+    static GraphicsHost host;
+    return host;
+}
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+namespace {
+
+using corvane::core::graphicsHost;
+using corvane::core::kStageHeight;
+using corvane::core::kStageWidth;
+
+constexpr double kOpaque = 255;
+
+void tellFailure(const std::string& description) {
+    common().inform("Error. - The DirectX interface could not be initialized.  Error: " + description +
+                    "<BR><BR>" + "Please make sure you have DirectX 8.0 or higher installed.");
+}
+
+}  // namespace
+
+corvane::core::GraphicsDisplaySettings graphicsDisplaySettings(std::int32_t colorDepth, std::int64_t mainWindow,
+                                                               std::int64_t renderBox) {
+    return {colorDepth, 80, 1, 0, 0, 2, 0, kStageWidth, kStageHeight, 0, 0, 1, mainWindow, renderBox, 0};
+}
+
+void layoutRenderBox() {
+    const auto& box = graphicsHost().renderBox;
+    if (!box) return;
+    box->Move(0, 0, kStageWidth, kStageHeight);
+    box->setVisible(true);
+    box->ZOrder(0);
+}
+
+void initDirectXGraphics() {
+    auto& G = g();
+    const auto& host = graphicsHost();
+    try {
+        G.graphicsEngine = host.createEngine ? host.createEngine() : nullptr;
+        auto engine = G.graphicsEngine;
+        if (engine) {
+            engine->setMediaFolder(programPath("\\html\\images"));
+            engine->initialise();
+        }
+        layoutRenderBox();
+        pumpMessages();
+        lockWindowUpdates(false);
+        bool started = false;
+        if (engine) {
+            const int depth = G.screenInfo ? G.screenInfo->ColorDepth() : corvane::core::CFixedStageScreenInfo::kColorDepth;
+            engine->setDisplaySettings(
+                graphicsDisplaySettings(depth, G.mainWindowHandle, host.renderBox ? host.renderBox->hWnd() : 0));
+            started = engine->start();
+        }
+        if (started) {
+            G.graphicsReady = true;
+            if (host.loadSounds) host.loadSounds();
+            engine->loadTexture(corvane::core::kSharedTexture, corvane::core::kSharedTextureFile);
+            engine->applyStartSettings();
+            unlockWindowUpdates(false);
+            fadeInSplash();
+        } else {
+            if (host.renderBox) host.renderBox->ZOrder(1);
+            unlockWindowUpdates(false);
+            G.graphicsReady = false;
+        }
+    } catch (const std::exception& e) {
+        G.graphicsReady = false;
+        unlockWindowUpdates(false);
+        tellFailure(e.what());
+    }
+}
+
+void fadeInSplash() {
+    auto& G = g();
+    if (!G.graphicsReady || !G.graphicsEngine) return;
+    auto engine = G.graphicsEngine;
+    G.splashShowing = true;
+    try {
+        engine->setRendererSetting(corvane::core::kSplashRendererSetting);
+        if (engine->loadTexture(corvane::core::kSplashTexture, corvane::core::kSplashTextureFile)) {
+            double opacity = 0;
+            while (!engine->isKeyDown(corvane::core::kEscapeKey)) {
+                engine->clear();
+                opacity = std::min(kOpaque, opacity + corvane::core::kSplashFadeRate * engine->frameElapsedMs());
+                engine->drawTexture(corvane::core::kSplashTexture, 0, 0, kStageWidth, kStageHeight, opacity,
+                                    corvane::core::kWhite);
+                engine->present();
+                DoEvents();
+                if (opacity >= kOpaque) break;
+            }
+        }
+    } catch (...) {
+        // The splash ends quietly.
+    }
+    G.splashShowing = false;
+}
+
+}  // namespace modGlobals

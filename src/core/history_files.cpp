@@ -1,0 +1,74 @@
+#include "core/history_files.h"
+
+#include <filesystem>
+
+#include "core/globals.h"
+#include "core/paths.h"
+#include "platform/dao/dao.h"
+
+namespace modGlobals {
+namespace {
+
+constexpr const char* kHistoryExtension = ".kvx";
+constexpr const char* kAssociationExtension = ".kva";
+constexpr const char* kAlmanacFolder = "\\kva\\almanacs\\";
+
+std::string numbered(const std::string& base, std::int32_t n) { return base + "_" + std::to_string(n); }
+
+std::string currentBase() { return historyBasePath(g().currentAssociationFile); }
+
+}  // namespace
+
+std::string historyBasePath(const std::string& associationFile) {
+    if (associationFile.empty()) return {};
+    std::filesystem::path p(associationFile);
+    p.replace_extension(kHistoryExtension);
+    return p.string();
+}
+
+std::string almanacFolder() {
+    const auto& db = g().assocDb;
+    const std::string full = db ? db->Name() : g().currentAssociationFile;
+    const auto cut = full.find_last_of("\\/");
+    std::string name = cut == std::string::npos ? full : full.substr(cut + 1);
+    for (char& c : name) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    for (auto at = name.find(kAssociationExtension); at != std::string::npos; at = name.find(kAssociationExtension)) {
+        name.erase(at, std::char_traits<char>::length(kAssociationExtension));
+    }
+    for (char& c : name) {
+        if (c == ' ') c = '_';
+    }
+    return homePath(kAlmanacFolder) + name;
+}
+
+std::string currentHistoryFilePath() {
+    const std::string base = currentBase();
+    std::string result = base;
+    if (base.empty()) return result;
+    for (std::int32_t n = 1; n <= kMaxHistoryFiles; ++n) {
+        const std::string candidate = numbered(base, n);
+        if (!isRegularFile(candidate)) break;
+        result = candidate;
+    }
+    return result;
+}
+
+std::string historyFilePath(std::int32_t n) {
+    const std::string base = currentBase();
+    if (n == 0 || base.empty()) return n == 0 ? base : std::string();
+    const std::string candidate = numbered(base, n);
+    return isRegularFile(candidate) ? candidate : std::string();
+}
+
+std::int32_t lastHistoryFileIndex() {
+    const std::string base = currentBase();
+    if (base.empty()) return 0;
+    for (std::int32_t n = kMaxHistoryFiles; n >= 1; --n) {
+        if (isRegularFile(numbered(base, n))) return n;
+    }
+    return 0;
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,65 @@
+#include "core/hot_keys.h"
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+
+namespace modGlobals {
+namespace {
+
+struct HotKey {
+    std::int32_t keyCode;
+    int flag;
+};
+
+// Virtual-key codes and their flags; flag 11 belongs to no key.
+constexpr HotKey kHotKeys[] = {
+    {77, 1},   // M
+    {65, 2},   // A
+    {71, 3},   // G
+    {82, 4},   // R
+    {76, 5},   // L
+    {84, 6},   // T
+    {72, 7},   // H
+    {120, 8},  // F9
+    {121, 9},  // F10
+    {75, 10},  // K
+    {107, 12}, // numeric keypad +
+    {122, 13}, // F11
+    {123, 14}, // F12
+    {88, 15},  // X
+};
+// Page Up, a key only while developing.
+constexpr HotKey kPageUp{33, 16};
+
+// The flag of the key; 0 for none.
+int flagOf(std::int32_t keyCode) {
+    for (const auto& k : kHotKeys) {
+        if (k.keyCode == keyCode) return k.flag;
+    }
+    if (keyCode == kPageUp.keyCode && InIDE()) return kPageUp.flag;
+    return 0;
+}
+
+}  // namespace
+
+void setHotKeyDisabled(std::int32_t keyCode, bool disabled) {
+    auto& G = g();
+    if (keyCode == kAllHotKeys) {
+        G.allHotKeysDisabled = disabled;
+        return;
+    }
+    if (int flag = flagOf(keyCode)) G.hotKeyDisabled[flag] = disabled;
+}
+
+bool isHotKeyDisabled(std::int32_t keyCode) {
+    const auto& G = g();
+    if (G.allHotKeysDisabled) return true;
+    const int flag = flagOf(keyCode);
+    return flag != 0 && G.hotKeyDisabled[flag];
+}
+
+void setLineupEditorOpen(bool open) { g().lineupEditorOpen = open; }
+bool isLineupEditorOpen() { return g().lineupEditorOpen; }
+void setLineupEditorMark(bool mark) { g().lineupEditorMark = mark; }
+
+}  // namespace modGlobals

@@ -1,0 +1,25 @@
+#include "core/lifecycle_hooks.h"
+
+#include "core/globals.h"
+
+namespace modGlobals {
+
+corvane::core::LifecycleHooks& lifecycleHooks() {
+    auto& hooks = g().lifecycleHooks;
+    if (!hooks) hooks = std::make_shared<corvane::core::LifecycleHooks>();
+    return *hooks;
+}
+
+void showBusyText(const std::string& text) {
+    if (auto& f = lifecycleHooks().showBusyMessage) f(true, text, false, false);
+}
+
+void hideBusyText() {
+    if (auto& f = lifecycleHooks().hideBusyMessage) f(true);
+}
+
+void setWaitCursor(bool hourglass) {
+    if (auto& f = lifecycleHooks().setWaitCursor) f(hourglass);
+}
+
+}  // namespace modGlobals

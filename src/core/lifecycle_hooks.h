@@ -1,0 +1,105 @@
+// What opening, closing and maintaining an association and the season state
+// need of later subsystems. Each subsystem sets its own hooks when it lands;
+// an empty hook skips its step, except where a step cannot be skipped
+// without a wrong result (marked "required": the operation then raises an
+// error instead).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/date.h"
+
+namespace corvane::core {
+
+class IStateChangeNotify;
+class IProgessInfo;
+
+struct LifecycleHooks {
+    // --- Main window and pages (user interface framework) ---
+    // The listener openAssociation hands to the World load.
+    std::shared_ptr<IStateChangeNotify> mainWindow;
+    // modHTML.showBusyMessage(show, text, minor, dimPage) and
+    // hideBusyMessage(flag).
+    std::function<void(bool show, const std::string& text, bool minor, bool dimPage)> showBusyMessage;
+    std::function<void(bool flag)> hideBusyMessage;
+    // The hourglass (true) or the default mouse pointer (false).
+    std::function<void(bool hourglass)> setWaitCursor;
+    // The main window's current page: whether there is one, whether it has
+    // an element of that id, and enabling a menu item of it.
+    std::function<bool()> hasCurrentPage;
+    std::function<bool(std::string_view id)> pageHasElement;
+    std::function<void(std::string_view id)> enablePageItem;
+    // modGlobals.setStatusText(text, force) (rosters).
+    std::function<void(const std::string& text, bool force)> setStatusText;
+    // showNewsPage (view openers).
+    std::function<void()> showNewsPage;
+
+    // --- Opening (league file maintenance, online leagues, records) ---
+    // modDBConvert.upgradeLeagueFile; false refuses the file. Empty: files
+    // of the current schema version open, older ones are refused.
+    std::function<bool()> upgradeLeagueFile;
+    // Drops the online-league object and makes a new one (init False).
+    std::function<void()> renewOnlineLeagueObject;
+    // CInternet.connectionChecked = False.
+    std::function<void()> markOnlineConnectionUnchecked;
+    // exportAllTeamLogos (team logos and pictures).
+    std::function<void()> exportAllTeamLogos;
+    // refreshHumanTeamGlobals(commissionerIfNoLogin) (cached look-ups).
+    std::function<void(bool commissionerIfNoLogin)> refreshHumanTeamGlobals;
+    // Processing the schema upgrade asks for; each clears its own request.
+    std::function<void()> rebuildScoutTradeValues;
+    std::function<void()> makeComputerTeamsRosterMoves;
+
+    // --- Season state ---
+    // CPlayoffHelper.isPostseasonComplete and endOfSeasonCheck (season end).
+    std::function<bool()> isPostseasonComplete;
+    std::function<std::int32_t()> endOfSeasonCheck;
+    // modGlobals.onPreseasonRosterMovesState (daily cycle).
+    std::function<void()> onPreseasonRosterMovesState;
+    // CTradeValuation.evaluateAllTeams(flag) (front-office AI).
+    std::function<void(bool flag)> evaluateAllTeams;
+    // A general manager for the team (scout 0: its own) runs maintainRoster(force).
+    std::function<void(std::int32_t teamID, std::int32_t scoutID, bool force)> maintainTeamRoster;
+    // team_getTeamNameByID (cached look-ups); empty: the Team row's name.
+    std::function<std::string(std::int32_t teamID)> teamName;
+    // CKVSNGenerator.publishIssue(date) (news network).
+    std::function<void(Date issueDate)> publishIssue;
+
+    // --- League calendar (daily cycle); required by the reset ---
+    std::function<Date()> getCurrentDate;
+    std::function<void(std::int32_t month, std::int32_t day, bool nextYear)> setCurrentDate;
+    // CTransactions.activateFromDisabledList(team, player) (transactions);
+    // required when a disabled list holds a player of a team.
+    std::function<void(std::int32_t teamID, std::int32_t playerID)> activateFromDisabledList;
+
+    // --- New-season preparation (player development, league creation) ---
+    // CPlayerAger.ageAllPlayers(first flag, fictional only, player id).
+    std::function<void(std::int32_t first, std::int32_t fictionalOnly, std::int32_t playerID)> ageAllPlayers;
+    // CLeagueGenerator on the association database: ratePlayers(no
+    // receiver, all players), then runScoutEvaluations(none, progress, 0, 0).
+    std::function<void(IProgessInfo* progress, std::int32_t playerID)> ratePlayers;
+    std::function<void(IProgessInfo* progress)> runScoutEvaluations;
+
+    // --- File maintenance ---
+    // The database engine's compaction of src into dst; empty: the layer's.
+    std::function<void(const std::string& src, const std::string& dst)> compactDatabaseFile;
+};
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+
+// The program-wide hooks (made on first use).
+corvane::core::LifecycleHooks& lifecycleHooks();
+
+// The busy message (main text, page not dimmed), its end (hide True) and
+// the hourglass, through the hooks; nothing while they are not wired.
+void showBusyText(const std::string& text);
+void hideBusyText();
+void setWaitCursor(bool hourglass);
+
+}  // namespace modGlobals

@@ -1,0 +1,34 @@
+#include "core/locale_number.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "core/globals.h"
+
+namespace modGlobals {
+
+std::optional<double> parseLocaleNumber(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    if (text.empty()) return std::nullopt;
+    std::string s(text);
+    const char sep = g().decimalSeparator;
+    if (sep != '.') {
+        // The separator becomes the point strtod reads; a point is then no
+        // number character, as it is not in such a locale.
+        for (char& c : s) {
+            if (c == '.') return std::nullopt;
+            if (c == sep) c = '.';
+        }
+    }
+    // strtod would also read hexadecimal and "inf"; settings hold decimals.
+    for (char c : s) {
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return std::nullopt;
+    }
+    char* end = nullptr;
+    const double d = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0') return std::nullopt;
+    return d;
+}
+
+}  // namespace modGlobals

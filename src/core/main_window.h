@@ -1,0 +1,100 @@
+// The main window: the host of the pages, the listener of season-state
+// changes and the place where the program's shutdown is done in order.
+// Until the browser pages exist it has no page of its own; it remembers the
+// page it was asked to show.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/forms.h"
+#include "core/startup.h"
+#include "core/world_info_types.h"
+#include "platform/base/variant.h"
+
+namespace corvane::core {
+
+// Page indexes of SetActiveHandlerByIndex.
+inline constexpr int kPageAssociationHome = 1;
+inline constexpr int kPageTeam = 8;
+
+class IHost {
+public:
+    virtual ~IHost() = default;
+    // 1 the association home page; 8 the team page of the team id given.
+    virtual void SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& argument) = 0;
+    // Asks the main window to end.
+    virtual void Quit() = 0;
+};
+
+class frmMain : public IForm, public IHost, public IStateChangeNotify, public IProgessInfo,
+                public std::enable_shared_from_this<frmMain> {
+public:
+    // The handle recorded when the window loads.
+    static constexpr std::int64_t kWindowHandle = 1;
+
+    frmMain() = default;
+    ~frmMain() override;
+    frmMain(const frmMain&) = delete;
+    frmMain& operator=(const frmMain&) = delete;
+
+    // Records the window handle, makes itself the listener of the World
+    // record and builds the work database; false when that failed.
+    bool Load();
+    // Shows the window and runs the first-page set-up.
+    void Show();
+    // Reads the command line ("/AUTO_" unattended auto-play, "/FAST" fast
+    // simulation); does nothing after a fatal exit.
+    void setUpFirstPage();
+
+    // IHost
+    void SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& argument) override;
+    void Quit() override;
+
+    // IStateChangeNotify: passes a changed state on to the add-ins, and to
+    // the home page while it is showing.
+    void AssnStateChange(std::int32_t& lNewState) override;
+
+    // IProgessInfo
+    void statusMessage(std::string& text) override { progressText_ = text; }
+    void Clear() override { progressText_.clear(); }
+
+    // IForm: the shutdown, once: the association, the reference databases
+    // and the work database are closed, stale work databases removed and
+    // the user settings written back.
+    void Unload() override;
+    std::string Tag() const override { return {}; }
+
+    // Removes the work database files no running program uses.
+    void deleteStaleWorkDatabases();
+
+    // Listeners of state changes: the add-in handler (called only when the
+    // state differs from the last one passed on) and the home page.
+    void setAddInStateListener(std::function<void(std::int32_t)> listener) { addInListener_ = std::move(listener); }
+    void setHomePageStateListener(std::function<void(std::int32_t)> listener) {
+        homePageListener_ = std::move(listener);
+    }
+
+    int currentPageIndex() const { return pageIndex_; }
+    const corvane::Variant& currentPageArgument() const { return pageArgument_; }
+    const std::string& progressText() const { return progressText_; }
+    bool isShown() const { return shown_; }
+    bool isShutDown() const { return shutDown_; }
+
+private:
+    void shutdown();
+
+    int pageIndex_ = 0;
+    corvane::Variant pageArgument_;
+    std::string progressText_;
+    bool shown_ = false;
+    bool shutDown_ = false;
+    bool statePassed_ = false;
+    std::int32_t lastPassedState_ = 0;
+    std::function<void(std::int32_t)> addInListener_;
+    std::function<void(std::int32_t)> homePageListener_;
+};
+
+}  // namespace corvane::core

@@ -1,0 +1,63 @@
+// The message service: information messages and yes/no questions put to the
+// user. The browser implements it with the page's message view; without a
+// browser (tests, unattended runs from the command line) the headless one
+// answers as unattended play does.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace corvane::core {
+
+// Answers of confirm.
+inline constexpr int kConfirmYes = 4;
+inline constexpr int kConfirmNo = 8;
+
+class CCommon {
+public:
+    virtual ~CCommon() = default;
+    // Shows the prompt as an information message. During unattended
+    // auto-play nothing is shown and 0 returned unless force is set; -1 when
+    // the message view showed it, 0 when a plain message box did.
+    virtual int inform(const std::string& prompt, bool force = false) = 0;
+    // Asks a yes/no question: kConfirmYes or kConfirmNo. Where nobody can
+    // answer, the caller's default is the answer.
+    virtual int confirm(const std::string& prompt, int defaultAnswer = kConfirmNo) = 0;
+};
+
+// Without a browser: an unforced message is skipped; a forced one goes to
+// the debug log and the plain message box (stderr unless a handler is
+// installed). A question takes the next scripted answer, else the caller's
+// default. Every prompt is kept, in order, for tests.
+class CHeadlessCommon : public CCommon {
+public:
+    int inform(const std::string& prompt, bool force = false) override;
+    int confirm(const std::string& prompt, int defaultAnswer = kConfirmNo) override;
+
+    // The answer of the next question (tests).
+    void scriptAnswer(int answer) { scripted_.push_back(answer); }
+
+    struct Shown {
+        std::string prompt;
+        bool question = false;
+        bool forced = false;
+        int answer = 0;
+    };
+    const std::vector<Shown>& shown() const { return shown_; }
+
+private:
+    std::deque<int> scripted_;
+    std::vector<Shown> shown_;
+};
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+
+// The program-wide message service; a headless one until start-up (or a
+// test) installs another.
+corvane::core::CCommon& common();
+
+}  // namespace modGlobals

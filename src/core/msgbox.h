@@ -1,0 +1,43 @@
+// The plain message box: a text, a style and a title, shown by a replaceable
+// handler. Headless runs write the message to stderr; tests record it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace modUI {
+
+// Button and icon styles, combinable, with their classic values.
+enum MsgBoxStyle : int {
+    vbOKOnly = 0,
+    vbExclamation = 48,
+    vbInformation = 64,
+};
+// The answer of an OK-only box.
+inline constexpr int vbOK = 1;
+
+using MsgBoxHandler = std::function<int(const std::string& text, int style, const std::string& title)>;
+
+// The application title, used in messages and as the caption of message boxes.
+std::string appTitle();
+
+// Shows the message; an empty title is the application title.
+int msgBox(const std::string& text, int style = vbOKOnly, const std::string& title = {});
+
+// Installs a handler (an empty one restores the default) and returns the one
+// it replaces.
+MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler);
+
+// Installs a handler for the life of the object.
+class ScopedMsgBoxHandler {
+public:
+    explicit ScopedMsgBoxHandler(MsgBoxHandler h) : previous_(setMsgBoxHandler(std::move(h))) {}
+    ~ScopedMsgBoxHandler() { setMsgBoxHandler(std::move(previous_)); }
+    ScopedMsgBoxHandler(const ScopedMsgBoxHandler&) = delete;
+    ScopedMsgBoxHandler& operator=(const ScopedMsgBoxHandler&) = delete;
+
+private:
+    MsgBoxHandler previous_;
+};
+
+}  // namespace modUI

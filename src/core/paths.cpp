@@ -1,0 +1,33 @@
+#include "core/paths.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/globals.h"
+
+namespace modGlobals {
+namespace {
+
+std::string under(const std::string& folder, std::string_view rel) {
+    std::string out = folder;
+    while (!out.empty() && out.back() == '/') out.pop_back();
+    std::string tail(rel);
+    for (char& c : tail) {
+        if (c == '\\') c = '/';
+    }
+    if (tail.empty() || tail.front() != '/') out += '/';
+    out += tail;
+    return out;
+}
+
+}  // namespace
+
+std::string programPath(std::string_view specPath) { return under(g().programFolder, specPath); }
+std::string homePath(std::string_view specPath) { return under(g().homeFolder, specPath); }
+
+bool isRegularFile(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+}  // namespace modGlobals

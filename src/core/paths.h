@@ -1,0 +1,18 @@
+// Paths written the classic way ("\xml\corvane.xml") resolved under the
+// program folder (shipped, read-only files) or the home folder (written files).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace modGlobals {
+
+// "\a\b" -> programFolder + "/a/b".
+std::string programPath(std::string_view specPath);
+// "\a\b" -> homeFolder + "/a/b".
+std::string homePath(std::string_view specPath);
+
+// True when a regular file stands at the path.
+bool isRegularFile(const std::string& path);
+
+}  // namespace modGlobals

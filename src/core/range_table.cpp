@@ -1,0 +1,60 @@
+#include "core/range_table.h"
+
+#include "core/globals.h"
+#include "core/locale_number.h"
+#include "core/xml_attr.h"
+#include "platform/base/error.h"
+
+namespace corvane::core {
+
+using corvane::Variant;
+
+void CXMLRangeTable::init(const std::string& sTag, const corvane::xml::Document* doc) {
+    tag_ = "//" + sTag;
+    entries_.clear();
+    if (!doc) doc = modGlobals::g().engineSettings.get();
+    if (!doc) return;
+    for (auto& node : doc->selectNodes(tag_)) {
+        Entry e;
+        e.rangeMin = modHTML::getXMLAttribute(node, "RangeMin", modHTML::xmlText);
+        e.rangeMax = modHTML::getXMLAttribute(node, "RangeMax", modHTML::xmlText);
+        e.min = modGlobals::parseLocaleNumber(e.rangeMin.toText());
+        e.max = modGlobals::parseLocaleNumber(e.rangeMax.toText());
+        e.text = Variant(node.text());
+        e.node = std::move(node);
+        entries_.push_back(std::move(e));
+    }
+}
+
+const CXMLRangeTable::Entry* CXMLRangeTable::find(double v) const {
+    for (const auto& e : entries_) {
+        if (!e.min || !e.max) {
+            throw Error(err::kTypeMismatch, "Range table " + tag_ + " has an element without numeric bounds (RangeMin \"" +
+                                                e.rangeMin.toText() + "\", RangeMax \"" + e.rangeMax.toText() + "\")");
+        }
+        if (*e.min <= v && v <= *e.max) return &e;
+    }
+    return nullptr;
+}
+
+Variant CXMLRangeTable::LookupValue(double vSearchVar) const {
+    const Entry* e = find(vSearchVar);
+    return e ? e->text : Variant();
+}
+
+Variant CXMLRangeTable::LookupAttribute(double vSearchVar, const std::string& sAttr, int lTypeConv) const {
+    const Entry* e = find(vSearchVar);
+    return e ? modHTML::getXMLAttribute(e->node, sAttr, lTypeConv) : Variant();
+}
+
+corvane::xml::Node CXMLRangeTable::LookupRawIXMLDOMNode(double vSearchVar) const {
+    const Entry* e = find(vSearchVar);
+    return e ? e->node : corvane::xml::Node();
+}
+
+std::vector<corvane::xml::Node> CXMLRangeTable::LookupChildNodeCollection(double vSearchVar) const {
+    const Entry* e = find(vSearchVar);
+    return e ? e->node.children() : std::vector<corvane::xml::Node>();
+}
+
+}  // namespace corvane::core

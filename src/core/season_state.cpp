@@ -1,0 +1,145 @@
+// The season-state operations of the World record: the setter with its
+// entry work, the end of a regular season and the new-season history rows.
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/association.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+
+namespace corvane::core {
+
+using corvane::Variant;
+using modGlobals::g;
+
+namespace {
+
+constexpr const char* kGameCompleteCheckKey = "GameCompleteCheck";
+
+LifecycleHooks& hooks() { return modGlobals::lifecycleHooks(); }
+
+void enableItem(std::string_view id) {
+    if (auto& f = hooks().enablePageItem) f(id);
+}
+
+bool pageHas(std::string_view id) {
+    auto& f = hooks().pageHasElement;
+    return f && f(id);
+}
+
+std::string teamNameOf(dao::Recordset& team) {
+    const std::int32_t id = team.get("TeamID").toLong();
+    if (auto& f = hooks().teamName) return f(id);
+    const Variant name = team.get("TeamName");
+    return name.isNull() ? std::string() : name.toText();
+}
+
+}  // namespace
+
+void CWorldInfo::setAssociationState(std::int32_t state, const std::shared_ptr<IStateChangeNotify>& listener) {
+    auto& h = hooks();
+    // 1. The end of a season or of the first round asks the playoff check
+    //    for the next state while the post-season is not complete.
+    if (state == assnState::kSeasonOver || state == assnState::kDivisionRound) {
+        if (h.isPostseasonComplete && h.endOfSeasonCheck && !h.isPostseasonComplete()) state = h.endOfSeasonCheck();
+    }
+    // 2. Without spring training the season starts at once, except in
+    //    unattended play, which runs its own pre-season.
+    if (state == assnState::kSpringTraining && !getBool(winSpringTraining) && !g().unattendedAutoPlay) {
+        state = assnState::kRegularSeason;
+    }
+    // 3. The row is not reloaded.
+    modGlobals::assocExecute("UPDATE World SET State = " + std::to_string(state));
+    // 4. Entry work.
+    if (state == assnState::kPreseasonMoves) {
+        if (g().homeSkipPreseasonHook) {
+            g().homeSkipPreseasonHook = false;
+        } else if (h.onPreseasonRosterMovesState) {
+            h.onPreseasonRosterMovesState();
+        }
+    } else if (state == assnState::kRegularSeason) {
+        enterRegularSeason();
+    }
+    // 5.
+    if (listener) listener->AssnStateChange(state);
+}
+
+void CWorldInfo::enterRegularSeason() {
+    auto& h = hooks();
+    addNewSeasonHistoryRows();
+    if (pageHas("Schedule")) {
+        enableItem("Schedule");
+        enableItem("Standings");
+    }
+    if (getBool(winSpringTraining)) {
+        modGlobals::showBusyText("Teams are making final roster assignments...");
+        auto team = modGlobals::openAssocRecordset("SELECT * From Team", dao::dbOpenDynaset, 0);
+        if (getLong(winNumSeasonsCompleted) == 0 && h.evaluateAllTeams) h.evaluateAllTeams(false);
+        for (; !team->IsEOF(); team->MoveNext()) {
+            if (!team->get("HumanOwned").toBool() || g().unattendedAutoPlay) {
+                modGlobals::showBusyText(teamNameOf(*team) + " - Making roster adjustments...");
+                if (h.maintainTeamRoster) h.maintainTeamRoster(team->get("TeamID").toLong(), 0, true);
+            }
+            modGlobals::hideBusyText();
+        }
+        if (!getBool(winReplayMode)) modGlobals::showBusyText("Processing spring training results...");
+        team->Close();
+    }
+    if (!g().fastSimulationMode && h.publishIssue && h.getCurrentDate) h.publishIssue(h.getCurrentDate());
+    if (!g().unattendedAutoPlay && h.showNewsPage) h.showNewsPage();
+    modGlobals::hideBusyText();
+}
+
+void CWorldInfo::closeRegularSeason() {
+    if (getLong(winState) == assnState::kRegularSeason) setAssociationState(assnState::kSeasonOver, nullptr);
+}
+
+void CWorldInfo::checkSeasonComplete(std::int32_t gameID) {
+    if (!hasUncompletedGames(-1) && gameID == lastGameID_) {
+        // Copied: the setter may be handed the listener member itself.
+        const auto listener = listener_;
+        setAssociationState(assnState::kSeasonOver, listener);
+    }
+    // From here on a failing step ends the check quietly.
+    try {
+        auto& cacheRef = g().assocCache;
+        if (!cacheRef || cacheRef->exists(kGameCompleteCheckKey)) return;
+        if (getLong(winNumSeasonsCompleted) == 0 && WorldInfoData(winNumGamesPlayedNorm162).toDouble() == 0) return;
+        auto& has = hooks().hasCurrentPage;
+        if (!has || !has()) return;
+        for (const char* id : {"Stats", "Almanac", "Highlights"}) {
+            if (pageHas(id)) enableItem(id);
+        }
+        cacheRef->addValue(kGameCompleteCheckKey, true);
+    } catch (const std::exception&) {
+    }
+}
+
+void CWorldInfo::addNewSeasonHistoryRows() {
+    modGlobals::showBusyText("Preparing for new season. Please wait...");
+    const std::int32_t year = getLong(winCurrentYear);
+    auto roster = modGlobals::openAssocRecordset("SELECT * FROM TeamPlayer", dao::dbOpenDynaset, 0);
+    auto history = modGlobals::openAssocRecordset("PlayerTeamHistory", dao::dbOpenTable, 0);
+    history->setIndex("PrimaryKey");
+    for (; !roster->IsEOF(); roster->MoveNext()) {
+        const Variant player = roster->get("PlayerID");
+        const Variant team = roster->get("TeamID");
+        history->Seek("=", std::vector<Variant>{player, team, year});
+        if (!history->NoMatch()) continue;
+        history->AddNew();
+        history->set("PlayerID", player);
+        history->set("TeamID", team);
+        history->set("YearNumber", year);
+        history->Update();
+    }
+    roster->Close();
+    history->Close();
+    modGlobals::hideBusyText();
+}
+
+}  // namespace corvane::core

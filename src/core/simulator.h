@@ -1,0 +1,106 @@
+// Weighted lotteries and dice pools: draws a random result from a prepared
+// set of possibilities in one of five modes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/base/variant.h"
+
+namespace corvane::core {
+
+class CRandom2;
+
+class CSimulator {
+public:
+    enum Mode : std::int32_t {
+        kWeightedItems = 1,
+        kPercentItems = 2,
+        kEqualDice = 3,
+        kListedDice = 4,
+        kUnitTable = 5,
+    };
+    // Ranges lie on the scale 1..kScale (hundredths of a percent).
+    static constexpr std::int32_t kScale = 10000;
+    // A 100 % item is laid as 99.99 % (the draw stretches it to the end).
+    static constexpr double kFullPercentAsGiven = 99.99;
+
+    // Draws from the program-wide random source, or from the one given.
+    CSimulator();
+    explicit CSimulator(std::shared_ptr<CRandom2> random);
+
+    void setMode(std::int32_t mode) { mode_ = mode; }
+    std::int32_t mode() const { return mode_; }
+
+    // One draw in the current mode, clamped.
+    corvane::Variant draw();
+    // The same draw as a whole number (an Empty result is 0); no Variant for
+    // dice and whole-number items.
+    std::int32_t drawLong();
+
+    void addDice(std::int32_t sides, std::int32_t count);
+    void addItem(double weightOrPercentage, corvane::Variant value);
+    void addPercentItem(double percentage, corvane::Variant value);
+    void addWeightedItem(double weight, corvane::Variant value);
+    void buildRanges();
+    void buildIndexTable();
+
+    void setNumDice(std::int32_t n) { numDice_ = n; }
+    std::int32_t NumDice() const { return numDice_; }
+    void setDieSides(std::int32_t n) { dieSides_ = n; }
+    std::int32_t DieSides() const { return dieSides_; }
+    void setBonus(std::int32_t n) { bonus_ = n; }
+    std::int32_t Bonus() const { return bonus_; }
+    // Clamps of every draw; 0 means none.
+    void setMinResult(std::int32_t n) { minResult_ = n; }
+    void setMaxResult(std::int32_t n) { maxResult_ = n; }
+    void setUseIndexTable(bool on) { useUnitTable_ = on; }
+
+    // Empties items, listed dice, bonus and tables; mode, dice count, sides,
+    // clamps and the unit-table choice stay.
+    void reset();
+
+    std::int32_t LastRangeEnd() const { return items_.empty() ? 0 : items_.back().rangeEnd; }
+    std::int32_t itemCount() const { return static_cast<std::int32_t>(items_.size()); }
+    // Range of item n (1-based), for inspection.
+    std::int32_t rangeStart(std::int32_t n) const { return items_.at(n - 1).rangeStart; }
+    std::int32_t rangeEnd(std::int32_t n) const { return items_.at(n - 1).rangeEnd; }
+
+private:
+    struct Item {
+        std::int32_t rangeStart = 0;
+        std::int32_t rangeEnd = 0;
+        double percentage = 0;
+        std::int32_t weight = 0;
+        corvane::Variant value;
+    };
+
+    void layRange(Item& item);
+    std::int64_t totalWeight() const;
+    void fillUnitTable(std::vector<std::int32_t>& table) const;
+    // Index (0-based) of the drawn item; -1 when nothing is drawn.
+    std::int32_t drawItem();
+    std::int32_t rollDice();
+    std::int32_t clamp(std::int32_t v) const;
+    bool hasClamps() const { return minResult_ != 0 || maxResult_ != 0; }
+
+    std::shared_ptr<CRandom2> random_;
+    std::int32_t mode_ = kWeightedItems;
+    std::vector<Item> items_;
+    std::int32_t runningEnd_ = 0;
+    // The last item with a non-empty range: it takes the end of the scale.
+    std::int32_t lastLive_ = -1;
+    bool built_ = false;
+    std::int32_t numDice_ = 0;
+    std::int32_t dieSides_ = 0;
+    std::int32_t bonus_ = 0;
+    std::int32_t minResult_ = 0;
+    std::int32_t maxResult_ = 0;
+    std::vector<std::int32_t> listedDice_;
+    bool useUnitTable_ = false;
+    std::vector<std::int32_t> unitTable_;   // mode 1 with the unit table
+    std::vector<std::int32_t> mode5Table_;  // mode 5
+};
+
+}  // namespace corvane::core

@@ -1,0 +1,137 @@
+#include "core/speech_news.h"
+
+#include <chrono>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+
+namespace corvane::core {
+namespace {
+
+SpeechVoiceFactory& voiceFactory() {
+    static SpeechVoiceFactory factory;
+    return factory;
+}
+
+}  // namespace
+
+SpeechVoiceFactory setSpeechVoiceFactory(SpeechVoiceFactory factory) {
+    SpeechVoiceFactory previous = std::move(voiceFactory());
+    voiceFactory() = std::move(factory);
+    return previous;
+}
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+namespace {
+
+using corvane::core::Date;
+
+constexpr const char* kFastSwitch = "/FAST";
+constexpr std::int32_t kMinorAAA = 1;
+constexpr std::int32_t kMinorAA = -2;
+constexpr std::int32_t kMinorA = -3;
+constexpr std::int32_t kDaysInWeek = 7;
+constexpr std::int32_t kDaysInMonth = 30;
+constexpr std::int32_t kFirstWeeksDay = 14;
+constexpr std::int32_t kFirstMonthsDay = 90;
+constexpr std::int32_t kHalfWeekDays = 4;
+constexpr std::int32_t kHalfMonthDays = 15;
+
+}  // namespace
+
+void speak(const std::string& text, bool force) {
+    auto& G = g();
+    if (G.speechFailed) return;
+    if (!G.userOptions.speech && !(InIDE() && force)) return;
+    try {
+        if (!G.speechVoice) {
+            const auto& factory = corvane::core::voiceFactory();
+            try {
+                if (factory) G.speechVoice = factory();
+            } catch (...) {
+            }
+            if (!G.speechVoice) {
+                G.speechFailed = true;
+                return;
+            }
+        }
+        const std::string line = text.substr(0, text.find('('));
+        G.speechVoice->Speak(line, corvane::core::ISpeechVoice::kSpeakAsync);
+    } catch (...) {
+        // Speech never stops the game.
+    }
+}
+
+bool isFastSwitchOn() { return g().commandLine.find(kFastSwitch) != std::string::npos; }
+
+bool checkNewsIssue(Date& issueDate) {
+    if (isFastSwitchOn()) return false;
+    auto& G = g();
+    const auto news = G.newsGenerator;
+    if (!news) return false;
+    news->publishIssue(issueDate);
+    const bool built = news->IssueBuilt();
+    if (built && G.userOptions.stopKVSN && !G.unattendedAutoPlay && !G.stopAutoPlay) {
+        std::string prompt;
+        if (news->SpecialReport() && !news->SpecialReportTitle().empty()) {
+            prompt = news->SpecialReportTitle() + " Would you like to view it now?";
+        } else if (news->SpecialReport()) {
+            prompt = "A KVSN Special Issue is avaialble. Would you like to view it now?";
+        } else {
+            prompt = std::string(corvane::core::kNewsSiteName) + " has been updated.  The " +
+                     longDateText(news->latestIssueDate()) + " issue is now online.  Would you like to view it now?";
+        }
+        if (common().confirm(prompt) == corvane::core::kConfirmYes) {
+            if (const auto& show = lifecycleHooks().showNewsPage) show();
+        }
+    }
+    news->setSpecialReport(false);
+    news->setSpecialReportTitle("");
+    return built;
+}
+
+std::string describeTimeSpan(std::int32_t days) {
+    if (days <= 0) return "now";
+    if (days < kFirstWeeksDay) return "in " + std::to_string(days) + (days == 1 ? " day." : " days.");
+    if (days < kFirstMonthsDay) {
+        const std::int32_t weeks = days / kDaysInWeek;
+        return std::to_string(weeks) + (days % kDaysInWeek >= kHalfWeekDays ? " 1/2 weeks." : " weeks.");
+    }
+    const std::int32_t months = days / kDaysInMonth;
+    std::string text = std::to_string(months) + (days % kDaysInMonth > kHalfMonthDays ? " 1/2 month" : " month");
+    if (months > 1) text += "s";
+    return text;
+}
+
+std::string minorLevelName(std::int32_t level) {
+    switch (level) {
+        case kMinorAAA:
+            return "AAA";
+        case kMinorAA:
+            return "AA";
+        case kMinorA:
+            return "A";
+        default:
+            return {};
+    }
+}
+
+std::string longDateText(const Date& date) {
+    static constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                "Thursday", "Friday", "Saturday"};
+    static constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December"};
+    using namespace std::chrono;
+    const year_month_day ymd{year{date.year}, month{static_cast<unsigned>(date.month)},
+                             day{static_cast<unsigned>(date.day)}};
+    if (!ymd.ok() || date.month < 1 || date.month > 12) return date.toIso();
+    const weekday wd{sys_days{ymd}};
+    return std::string(kWeekdays[wd.c_encoding()]) + ", " + kMonths[date.month - 1] + " " +
+           std::to_string(date.day) + ", " + std::to_string(date.year);
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,492 @@
+#include "core/startup.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <locale.h>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/association.h"
+#include "core/dice.h"
+#include "core/engine_settings.h"
+#include "core/fatal.h"
+#include "core/globals.h"
+#include "core/main_window.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/paths.h"
+#include "core/photo_cache.h"
+#include "core/random2.h"
+#include "core/screen_info.h"
+#include "core/table_keepers.h"
+#include "core/user_settings.h"
+#include "core/world_info.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "platform/os/clock.h"
+#include "platform/os/file_lock.h"
+#include "platform/os/files.h"
+#include "platform/os/paths.h"
+#include "platform/os/settings_store.h"
+#include "platform/os/system_info.h"
+
+namespace corvane::core {
+
+StartupHooks& startupHooks() {
+    static StartupHooks hooks;
+    return hooks;
+}
+
+void clearStartupHooks() { startupHooks() = StartupHooks{}; }
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+namespace {
+
+using corvane::core::ImmediateEnd;
+using corvane::core::IKeepsTablesOpen;
+using corvane::core::StartupResult;
+namespace fs = std::filesystem;
+
+constexpr const char* kUserFile = "\\user.xml";
+constexpr const char* kAssociationFolder = "\\kva";
+constexpr const char* kDebugLog = "\\debug.txt";
+constexpr const char* kTablesFile = "\\tables.dat";
+constexpr const char* kCustomFile = "\\custom.dat";
+constexpr const char* kAddinFolder = "\\mods\\addins";
+constexpr const char* kSettingsApplication = "Corvane";
+constexpr const char* kSettingsSection = "Data";
+constexpr const char* kSettingsAddinKey = "AddinPath";
+constexpr const char* kBadCopySuffix = ".backup.bad";
+// The database buffers grow only when more than this much memory is free.
+constexpr std::uint64_t kBufferMemoryThreshold = 128'000'000;
+constexpr std::int32_t kLargeBufferKb = 0x8000;
+constexpr std::int64_t kSqlitePageBytes = 4096;
+// The number whose locale text tells the decimal separator.
+constexpr double kSeparatorProbe = 1.92;
+
+// Held for the whole run once start-up has passed the instance check.
+std::unique_ptr<corvane::os::SingleInstanceGuard>& instanceGuard() {
+    static std::unique_ptr<corvane::os::SingleInstanceGuard> guard;
+    return guard;
+}
+
+// The locale of the user's environment for one category; the program's own
+// C locale stays as it is, so numbers in files keep their fixed form.
+class UserLocale {
+public:
+    UserLocale(int mask, const char* name) : loc_(::newlocale(mask, name, nullptr)) {
+        if (!loc_) loc_ = ::newlocale(mask, "C", nullptr);
+    }
+    ~UserLocale() {
+        if (loc_) ::freelocale(loc_);
+    }
+    UserLocale(const UserLocale&) = delete;
+    UserLocale& operator=(const UserLocale&) = delete;
+    locale_t get() const { return loc_; }
+
+private:
+    locale_t loc_;
+};
+
+std::string formatInLocale(const char* localeName, double value) {
+    UserLocale loc(LC_NUMERIC_MASK, localeName);
+    char buf[64] = {};
+    if (loc.get()) {
+        locale_t previous = ::uselocale(loc.get());
+        std::snprintf(buf, sizeof buf, "%g", value);
+        ::uselocale(previous);
+    } else {
+        std::snprintf(buf, sizeof buf, "%g", value);
+    }
+    return buf;
+}
+
+// First run on a home folder: the user's settings start as the shipped
+// default, and association files have their folder.
+void seedHomeFolder() {
+    try {
+        corvane::os::createFolders(homePath(kAssociationFolder));
+        const std::string userFile = homePath(kUserFile);
+        const std::string shipped = programPath(kUserFile);
+        if (!isRegularFile(userFile) && isRegularFile(shipped)) corvane::os::copyFile(shipped, userFile);
+    } catch (const corvane::Error& e) {
+        // The settings load reports what is missing.
+        debugTrace("Unable to prepare the home folder: " + e.description());
+    }
+}
+
+// The installation message of a component that cannot be created.
+[[noreturn]] void componentMissing(int step) {
+    const std::string title = modUI::appTitle();
+    modUI::msgBox("Corvane has detected that not all components are properly installed.  This is is typically due "
+                  "to an install not being completed properly, or if you have recently uninstalled a previous "
+                  "version of Corvane AFTER installing Corvane.\n\nPlease re-boot and re-install " +
+                      title + "  to correct this problem.\n\nError Details: Assertion failed on line " +
+                      std::to_string(step),
+                  modUI::vbExclamation, title);
+    throw ImmediateEnd(corvane::core::kExitStartupRefused);
+}
+
+// Runs one numbered step of createGlobalObjects: a component that cannot be
+// created ends the program; any other error stops the creation.
+bool runStep(int step, const std::function<void()>& work) {
+    try {
+        work();
+        return true;
+    } catch (const corvane::Error& e) {
+        if (e.number() == corvane::core::kCannotCreateObject) componentMissing(step);
+        writeDebugLog("Creating the global objects stopped at step " + std::to_string(step) + ": " +
+                          e.description(),
+                      true);
+    } catch (const std::exception& e) {
+        writeDebugLog("Creating the global objects stopped at step " + std::to_string(step) + ": " + e.what(),
+                      true);
+    }
+    return false;
+}
+
+// Creates (step) and registers (step + 1) one object of a later subsystem.
+bool createAndRegister(int step, const corvane::core::GlobalObjectFactory& factory) {
+    std::shared_ptr<IKeepsTablesOpen> keeper;
+    if (!runStep(step, [&] {
+            if (factory) keeper = factory();
+        })) {
+        return false;
+    }
+    return runStep(step + 1, [&] {
+        if (keeper) registerTableKeeper(keeper);
+    });
+}
+
+// Read-only and shared: programs of several users (each with a home folder
+// of their own) read the same install folder.
+std::shared_ptr<dao::Database> openReference(const char* file) {
+    dao::OpenOptions opt;
+    opt.readOnly = true;
+    opt.connect = "MS Access;PWD=" + dao::databasePassword();
+    return dao::openDatabase(programPath(file), opt);
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- start-up
+
+StartupResult Main(const corvane::core::StartupOptions& options) {
+    auto& G = g();
+    const auto& hooks = corvane::core::startupHooks();
+
+    // 1. The folders: shipped files from the install folder, written ones
+    //    in the home folder.
+    G.programFolder = options.programFolder;
+    G.homeFolder = corvane::os::prepareHomeFolder(options.homeOption).string();
+    G.commandLine = options.commandLine;
+
+    // 2. There is no private graphics library to remove on this platform.
+    // 3.
+    G.dotNetPresent = detectDotNet();
+
+    // 4. One program per home folder.
+    auto guard = std::make_unique<corvane::os::SingleInstanceGuard>(G.homeFolder);
+    if (guard->alreadyRunning()) {
+        modUI::msgBox(modUI::appTitle() + " is already running.", modUI::vbInformation, modUI::appTitle());
+        return StartupResult::AlreadyRunning;
+    }
+    instanceGuard() = std::move(guard);
+    seedHomeFolder();
+
+    // 5.
+    G.random = options.seed ? std::make_shared<corvane::core::CRandom2>(*options.seed)
+                            : std::make_shared<corvane::core::CRandom2>();
+    createAssocCache();
+
+    // 6. Written at every start; errors leave the old value.
+    try {
+        const fs::path storeFile =
+            options.settingsStoreFile.empty() ? corvane::os::SettingsStore::userFile() : options.settingsStoreFile;
+        corvane::os::SettingsStore(storeFile)
+            .set(kSettingsApplication, kSettingsSection, kSettingsAddinKey, programPath(kAddinFolder));
+    } catch (const corvane::Error& e) {
+        debugTrace("Unable to write the add-in folder setting: " + e.description());
+    }
+
+    // 7. Asked before the engine settings can force it.
+    InIDE();
+    // 8.
+    refreshPhotoCache("");
+    // 9.
+    detectDecimalSeparator();
+    // 10.
+    G.simStartTick = corvane::os::tickCount();
+    // 11.
+    openReferenceDatabases();
+    // 12. The loader has told the user why.
+    if (!loadEngineSettings("")) return StartupResult::EngineSettingsRefused;
+    // 13.
+    loadUserSettings();
+    applyUserOptions();
+    // 14.
+    if (hooks.ensureAudio) hooks.ensureAudio();
+    // 15.
+    G.screenInfo = hooks.createScreenInfo ? hooks.createScreenInfo()
+                                          : std::make_shared<corvane::core::CFixedStageScreenInfo>();
+    if (!G.screenInfo || !G.screenInfo->ensureDisplayMode()) return StartupResult::DisplayRefused;
+    // 16.
+    createGlobalObjects();
+    // 17.
+    auto window = std::make_shared<corvane::core::frmMain>();
+    G.mainWindow = window;
+    if (!window->Load()) return StartupResult::WorkDatabaseFailed;
+    window->Show();
+    return StartupResult::Started;
+}
+
+void createGlobalObjects() {
+    auto& G = g();
+    const auto& hooks = corvane::core::startupHooks();
+    if (!runStep(1, [] { modDice::createDiceSimulators(); })) return;
+    if (!runStep(2, [&] {
+            G.messageService = hooks.createMessageService ? hooks.createMessageService()
+                                                          : std::make_shared<corvane::core::CHeadlessCommon>();
+        })) {
+        return;
+    }
+    if (!runStep(3, [&] {
+            if (!hooks.injuryCatalogue) return;
+            if (auto injuries = hooks.injuryCatalogue()) registerTableKeeper(injuries);
+        })) {
+        return;
+    }
+    if (!createAndRegister(4, hooks.weatherGen)) return;
+    const corvane::core::GlobalObjectFactory coreWorldInfo = [&G]() -> std::shared_ptr<IKeepsTablesOpen> {
+        createWorldInfo();
+        return G.worldInfo;
+    };
+    if (!createAndRegister(6, hooks.worldInfo ? hooks.worldInfo : coreWorldInfo)) return;
+    if (!runStep(8, [&] {
+            if (hooks.dayCompleteHelper) hooks.dayCompleteHelper();
+        })) {
+        return;
+    }
+    // 9 and 10: compression and zip archives are plain functions of their
+    // layer, with nothing to create.
+    if (!createAndRegister(11, hooks.transactions)) return;
+    if (!createAndRegister(13, hooks.kvsnGenerator)) return;
+    if (!createAndRegister(15, hooks.mileStones)) return;
+    createAndRegister(17, hooks.miscDataManager);
+}
+
+// --------------------------------------------------- reference databases
+
+void openReferenceDatabases() {
+    auto& G = g();
+    if (!G.tablesDb) {
+        G.tablesDb = openReference(kTablesFile);
+        setDaoBufferSizeByMemory();
+    }
+    if (!G.customDb) G.customDb = openReference(kCustomFile);
+    if (const auto& open = corvane::core::startupHooks().openHistoricalDatabase) open();
+}
+
+void closeReferenceDatabases() {
+    auto& G = g();
+    for (auto* db : {&G.tablesDb, &G.customDb}) {
+        if (*db) {
+            try {
+                (*db)->Close();
+            } catch (const corvane::Error&) {
+                // Read-only: nothing is lost.
+            }
+            db->reset();
+        }
+    }
+}
+
+std::optional<std::int32_t> daoBufferSizeFor(std::uint64_t availablePhysicalBytes) {
+    if (availablePhysicalBytes > kBufferMemoryThreshold) return kLargeBufferKb;
+    return std::nullopt;
+}
+
+void setDaoBufferSizeByMemory() {
+    const auto kb = daoBufferSizeFor(corvane::os::memoryStatus().availablePhysical);
+    if (!kb) return;
+    // The page cache of each open connection, only ever raised (the layer
+    // may start larger). A database an add-in handed over may not know the
+    // setting, and keeps its own.
+    auto& G = g();
+    for (const auto* db : {&G.tablesDb, &G.customDb, &G.assocDb, &G.workDb}) {
+        if (!*db) continue;
+        try {
+            auto rs = (*db)->OpenRecordset("SELECT cache_size FROM pragma_cache_size()", dao::dbOpenSnapshot);
+            const auto current = static_cast<std::int64_t>(rs->IsEOF() ? 0 : rs->getValue(0).toDouble());
+            rs->Close();
+            // Negative values are kilobytes, positive ones pages.
+            if (current < 0 && -current >= *kb) continue;
+            if (current > 0 && current * kSqlitePageBytes / 1024 >= *kb) continue;
+            (*db)->Execute("PRAGMA cache_size = -" + std::to_string(*kb));
+        } catch (const corvane::Error&) {
+        }
+    }
+}
+
+// ---------------------------------------------------------------- locale
+
+void applyDecimalSeparatorText(const std::string& formatted) {
+    auto& G = g();
+    if (formatted.find('.') != std::string::npos) {
+        G.europeanNumberMode = false;
+        return;
+    }
+    G.europeanNumberMode = true;
+    if (formatted.size() > 1) G.decimalSeparator = formatted[1];
+}
+
+void detectDecimalSeparator(const char* localeName) {
+    applyDecimalSeparatorText(formatInLocale(localeName, kSeparatorProbe));
+}
+
+bool detectDotNet() {
+    debugTrace(".NET Framework NOT DETECTED.");
+    return false;
+}
+
+// ------------------------------------------------------------- debug log
+
+int versionMajor() { return CORVANE_VERSION_MAJOR; }
+int versionMinor() { return CORVANE_VERSION_MINOR; }
+int versionRevision() { return CORVANE_VERSION_PATCH; }
+
+std::string debugLogLine(int major, int minor, int revision, const std::string& dateTime, const std::string& text) {
+    return "v" + std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(revision) + "  " +
+           dateTime + " " + text;
+}
+
+std::string generalDateTimeText() {
+    UserLocale loc(LC_TIME_MASK, "");
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char buf[128] = {};
+    if (loc.get()) {
+        ::strftime_l(buf, sizeof buf, "%x %X", &local, loc.get());
+    } else {
+        std::strftime(buf, sizeof buf, "%x %X", &local);
+    }
+    return buf;
+}
+
+void writeDebugLog(const std::string& text, bool force, bool show) {
+    try {
+        if (!InIDE() && !force) return;
+        const std::string line =
+            debugLogLine(versionMajor(), versionMinor(), versionRevision(), generalDateTimeText(), text) + "\n";
+        if (std::FILE* f = std::fopen(homePath(kDebugLog).c_str(), "ab")) {
+            std::fwrite(line.data(), 1, line.size(), f);
+            std::fclose(f);
+        }
+        if (show) common().inform("DEBUG:" + text, false);
+    } catch (...) {
+        // The log never stops the caller.
+    }
+}
+
+void debugTrace(const std::string& text) {
+    const char* on = std::getenv("CORVANE_TRACE");
+    if (on && *on) std::cerr << text << '\n';
+}
+
+// ------------------------------------------------------------ login state
+
+std::int32_t getHumanTeamID() {
+    const auto& G = g();
+    return (G.commissionerMode || G.unattendedAutoPlay) ? 0 : G.humanTeamID;
+}
+
+void setHumanTeamID(std::int32_t teamID) { g().humanTeamID = teamID; }
+
+bool isCommissionerMode() { return g().commissionerMode; }
+
+void setCommissionerMode(bool on) {
+    auto& G = g();
+    if (on) {
+        G.humanTeamID = 0;
+        G.userScoutID = 1;
+    }
+    G.commissionerMode = on;
+}
+
+void resetSessionGlobals() {
+    auto& G = g();
+    if (const auto& money = corvane::core::startupHooks().loadMoneyFormatSettings) money();
+    G.gStartYear = 0;
+    G.gMultiplayer = false;
+    G.gOnlinePassword.clear();
+    G.gReplaySeasonYear = 0;
+    G.gSandbox = false;
+    G.gRealPlayersChosen = false;
+    G.gQuickStart = false;
+    G.fatalExitFlag = false;
+    G.rosterFixPending = false;
+    G.gbRestrictPlayerWindow = false;
+    G.releasedFreeAgentPending = false;
+    G.releasedFreeAgentID = 0;
+    G.gFictionalPlayers = true;
+}
+
+// ------------------------------------------------------------------ exits
+
+void quitApplication() {
+    auto& G = g();
+    G.quitting = true;
+    try {
+        auto window = G.mainWindow;
+        if (!window) throw corvane::Error(corvane::err::kInvalidProcedureCall, "No main window");
+        static_cast<corvane::core::IHost&>(*window).Quit();
+        window->Unload();
+        G.mainWindow.reset();
+    } catch (const corvane::Error&) {
+        throw ImmediateEnd(corvane::core::kExitFatal);
+    } catch (const std::exception&) {
+        throw ImmediateEnd(corvane::core::kExitFatal);
+    }
+}
+
+void saveBadCopy() {
+    auto& G = g();
+    if (G.badCopySaved) return;
+    G.badCopySaved = true;
+    try {
+        if (G.unattendedAutoPlay && G.assocDb) {
+            G.assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
+        }
+    } catch (...) {
+        // The copy below matters more.
+    }
+    try {
+        closeAssociation();
+    } catch (...) {
+    }
+    G.mainWindow.reset();
+    G.fatalExitFlag = true;
+    try {
+        const std::string file = G.currentAssociationFile;
+        if (!file.empty() && isRegularFile(file)) corvane::os::copyFile(file, file + kBadCopySuffix);
+    } catch (...) {
+        // The program ends whatever happens.
+    }
+}
+
+void saveBadCopyAndExit() {
+    saveBadCopy();
+    throw corvane::core::FatalExit("The program ended after a failure.");
+}
+
+const std::string& commandLine() { return g().commandLine; }
+
+void releaseSingleInstance() { instanceGuard().reset(); }
+
+}  // namespace modGlobals

@@ -1,0 +1,181 @@
+// Program start-up and the program-wide exits: the start-up sequence, the
+// global objects in their order, the debug log, the login state, the reset
+// of the new-association choices, the orderly quit and the fatal exit.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace corvane::core {
+
+class CCommon;
+class CScreenInfo;
+class IKeepsTablesOpen;
+
+// The progress-text sink that long operations receive.
+class IProgessInfo {
+public:
+    virtual ~IProgessInfo() = default;
+    virtual void statusMessage(std::string& /*text*/) {}
+    virtual void Clear() {}
+};
+
+// Ends the program at once, without clean-up: thrown to main, which returns
+// the code.
+class ImmediateEnd {
+public:
+    explicit ImmediateEnd(int exitCode) : exitCode_(exitCode) {}
+    int exitCode() const { return exitCode_; }
+
+private:
+    int exitCode_;
+};
+
+// The error a component that cannot be created raises; start-up then tells
+// the user the installation is incomplete and ends.
+inline constexpr int kCannotCreateObject = 429;
+
+// Exit codes of the program.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitStartupRefused = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitFatal = 3;
+
+struct StartupOptions {
+    // The install folder with the shipped, read-only files.
+    std::string programFolder;
+    // --home DIR; empty: $XDG_DATA_HOME/corvane, else ~/.local/share/corvane.
+    std::string homeOption;
+    // --seed N: a fixed random source; none seeds from the clock.
+    std::optional<std::int32_t> seed;
+    // The switches in their classic form ("/AUTO_8 /FAST").
+    std::string commandLine;
+    // The per-user settings store; empty: the user's own file.
+    std::filesystem::path settingsStoreFile;
+};
+
+enum class StartupResult {
+    Started,
+    AlreadyRunning,
+    EngineSettingsRefused,
+    DisplayRefused,
+    WorkDatabaseFailed,
+};
+
+// A global object of a later subsystem: the factory creates it, keeps it
+// where its subsystem reads it, and returns it when it keeps tables open
+// (it is then registered as a table keeper), else nothing.
+using GlobalObjectFactory = std::function<std::shared_ptr<IKeepsTablesOpen>()>;
+
+// Start-up work of later subsystems, wired when they land. An empty entry
+// skips its step.
+struct StartupHooks {
+    // Historical player data: opens its database (errors go to start-up).
+    std::function<void()> openHistoricalDatabase;
+    // Shared records: re-reads the money display settings.
+    std::function<void()> loadMoneyFormatSettings;
+    // Live game view: creates the audio object when none exists.
+    std::function<void()> ensureAudio;
+    // Report windows: the display information; empty: the fixed stage.
+    std::function<std::shared_ptr<CScreenInfo>()> createScreenInfo;
+    // User interface: the message service; empty: the headless one.
+    std::function<std::shared_ptr<CCommon>()> createMessageService;
+    // Simulation settings: the injury catalogue the engine settings made.
+    std::function<std::shared_ptr<IKeepsTablesOpen>()> injuryCatalogue;
+    GlobalObjectFactory weatherGen;         // CWeatherGen
+    GlobalObjectFactory worldInfo;          // CWorldInfo; empty: the core's own
+    GlobalObjectFactory dayCompleteHelper;  // CDayCompleteHelper
+    GlobalObjectFactory transactions;       // CTransactions
+    GlobalObjectFactory kvsnGenerator;      // CKVSNGenerator
+    GlobalObjectFactory mileStones;         // CMileStones
+    GlobalObjectFactory miscDataManager;    // CMiscDataManager
+};
+
+StartupHooks& startupHooks();
+// Drops every hook (tests).
+void clearStartupHooks();
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+
+// The start-up sequence; Started when the main window is up. The home
+// folder is seeded on the first run (user.xml from the shipped default,
+// the kva folder).
+corvane::core::StartupResult Main(const corvane::core::StartupOptions& options);
+
+// Creates the global objects in their order and registers the table
+// keepers. A component that cannot be created ends the program with the
+// installation message (ImmediateEnd); any other error stops the creation
+// at that step, is written to the debug log, and start-up goes on.
+void createGlobalObjects();
+
+// Opens tables.dat and custom.dat read-only unless open, sizes the database
+// buffers, opens the historical database.
+void openReferenceDatabases();
+void closeReferenceDatabases();
+
+// The database engine's buffer size in kilobytes for the free physical
+// memory; nothing when the engine's default stays.
+std::optional<std::int32_t> daoBufferSizeFor(std::uint64_t availablePhysicalBytes);
+void setDaoBufferSizeByMemory();
+
+// European number mode and the decimal separator from the locale (empty:
+// the user's own locale).
+void detectDecimalSeparator(const char* localeName = "");
+// The same from the locale's text of the number 1.92.
+void applyDecimalSeparatorText(const std::string& formatted);
+
+// Whether the .NET run time can be started: never on this platform.
+bool detectDotNet();
+
+// Appends "v1.0.374  <date and time> <text>" to the home folder's
+// debug.txt when development mode is on or force is set; show also tells
+// the user ("DEBUG:" + text). Every error is ignored.
+void writeDebugLog(const std::string& text, bool force = false, bool show = false);
+// One line of the debug log, without its line break.
+std::string debugLogLine(int major, int minor, int revision, const std::string& dateTime, const std::string& text);
+// The current date and time in the locale's general format.
+std::string generalDateTimeText();
+
+// The program's version numbers.
+int versionMajor();
+int versionMinor();
+int versionRevision();
+
+// Trace lines for developers: written to stderr when the environment names
+// CORVANE_TRACE, else dropped. Not the debug log.
+void debugTrace(const std::string& text);
+
+// Login state.
+std::int32_t getHumanTeamID();
+void setHumanTeamID(std::int32_t teamID);
+bool isCommissionerMode();
+void setCommissionerMode(bool on);
+
+// Clears the new-association choices and the run-time flags.
+void resetSessionGlobals();
+
+// Orderly shutdown through the main window; when it cannot be told to quit,
+// the program ends at once (ImmediateEnd).
+void quitApplication();
+
+// The fatal exit: gives team 1 back to the user after unattended play,
+// closes the association, keeps a copy of its file followed by
+// ".backup.bad", then ends the program (corvane::core::FatalExit).
+[[noreturn]] void saveBadCopyAndExit();
+// The same work without the end; done once per run. main runs it for a
+// FatalExit that did not come through saveBadCopyAndExit.
+void saveBadCopy();
+
+// The command-line switches in their classic form.
+const std::string& commandLine();
+
+// Releases the single-instance lock (the end of a run, tests).
+void releaseSingleInstance();
+
+}  // namespace modGlobals

@@ -1,0 +1,640 @@
+// Start-up in its order, the global objects and the table-keeper registry,
+// the debug log, the login state, the locale, the exits, the message
+// service, the application loop and the main window.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/app_loop.h"
+#include "core/engine_settings.h"
+#include "core/fatal.h"
+#include "core/globals.h"
+#include "core/lifecycle_test_support.h"
+#include "core/main_window.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/screen_info.h"
+#include "core/startup.h"
+#include "core/table_keepers.h"
+#include "core/test_association.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "platform/os/settings_store.h"
+#include "platform/os/system_info.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::core::CHeadlessCommon;
+using corvane::core::IKeepsTablesOpen;
+using corvane::core::StartupOptions;
+using corvane::core::StartupResult;
+using corvane::test::TempFolder;
+
+std::string readText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::vector<std::string> listing(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) names.push_back(e.path().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+struct ShownMessage {
+    std::string text;
+    int style;
+    std::string title;
+};
+
+// A table keeper of a later subsystem, known by its registry key.
+class NamedKeeper : public IKeepsTablesOpen {
+public:
+    explicit NamedKeeper(std::string key) : key_(std::move(key)) {}
+    corvane::Variant UniqueID() const override { return key_; }
+
+private:
+    std::string key_;
+};
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modGlobals::resetGlobals();
+        corvane::core::clearStartupHooks();
+        options_.programFolder = CORVANE_TEST_APP_DIR;
+        options_.homeOption = (home_.path() / "home").string();
+        options_.settingsStoreFile = home_.path() / "config" / "settings.conf";
+        options_.seed = 42;
+    }
+    void TearDown() override {
+        if (auto window = modGlobals::g().mainWindow) window->Unload();
+        modGlobals::closeReferenceDatabases();
+        modGlobals::releaseSingleInstance();
+        corvane::core::clearStartupHooks();
+        modGlobals::resetGlobals();
+    }
+
+    // Every later subsystem's object, recording the order of creation.
+    void installObjectFactories() {
+        auto& hooks = corvane::core::startupHooks();
+        auto keeper = [this](std::string key) {
+            return [this, key]() -> std::shared_ptr<IKeepsTablesOpen> {
+                created_.push_back(key);
+                return std::make_shared<NamedKeeper>(key);
+            };
+        };
+        hooks.injuryCatalogue = [this] {
+            created_.push_back("CInjury");
+            return std::make_shared<NamedKeeper>("CInjury");
+        };
+        hooks.weatherGen = keeper("CWeatherGen");
+        hooks.dayCompleteHelper = [this]() -> std::shared_ptr<IKeepsTablesOpen> {
+            created_.push_back("CDayCompleteHelper");
+            return nullptr;
+        };
+        hooks.transactions = keeper("CTransactions");
+        hooks.kvsnGenerator = keeper("CKVSNGenerator");
+        hooks.mileStones = keeper("CMilestones");
+        hooks.miscDataManager = keeper("CMiscDataManager");
+    }
+
+    static std::vector<std::string> registryKeys() {
+        std::vector<std::string> keys;
+        for (std::size_t n = 1; n < modGlobals::g().tableKeepers.size(); ++n) {
+            const auto& k = modGlobals::g().tableKeepers[n];
+            keys.push_back(k ? k->UniqueID().toText() : "");
+        }
+        return keys;
+    }
+
+    TempFolder home_;
+    StartupOptions options_;
+    std::vector<std::string> created_;
+    std::vector<ShownMessage> messages_;
+    modUI::ScopedMsgBoxHandler recorder_{[this](const std::string& text, int style, const std::string& title) {
+        messages_.push_back({text, style, title});
+        return modUI::vbOK;
+    }};
+};
+
+}  // namespace
+
+TEST_F(StartupTest, StartsInOrderAndSeedsTheHomeFolder) {
+    installObjectFactories();
+    ASSERT_EQ(modGlobals::Main(options_), StartupResult::Started);
+    const auto& G = modGlobals::g();
+    const fs::path home = options_.homeOption;
+
+    // Home folder of a first run.
+    EXPECT_TRUE(fs::is_regular_file(home / "user.xml"));
+    EXPECT_TRUE(fs::is_directory(home / "kva"));
+    EXPECT_EQ(readText(home / "user.xml"), readText(fs::path(CORVANE_TEST_APP_DIR) / "user.xml"));
+
+    // The add-in folder in the settings store.
+    corvane::os::SettingsStore store(options_.settingsStoreFile);
+    EXPECT_EQ(store.get("Corvane", "Data", "AddinPath"), std::string(CORVANE_TEST_APP_DIR) + "/mods/addins");
+
+    // Objects and databases of start-up.
+    EXPECT_TRUE(G.random && G.assocCache && G.engineSettings && G.userSettings && G.screenInfo && G.messageService);
+    ASSERT_TRUE(G.tablesDb && G.customDb);
+    EXPECT_TRUE(G.tablesDb->isOpen() && G.customDb->isOpen());
+    EXPECT_TRUE(G.worldInfo);
+    ASSERT_TRUE(G.mainWindow);
+    EXPECT_TRUE(G.mainWindow->isShown());
+    EXPECT_TRUE(G.workDb);
+    EXPECT_TRUE(fs::is_regular_file(G.workDbPath));
+    EXPECT_EQ(G.mainWindowHandle, corvane::core::frmMain::kWindowHandle);
+    EXPECT_FALSE(G.europeanNumberMode);  // the test runs in the C locale
+
+    // Creation order and the registry.
+    EXPECT_EQ(created_, (std::vector<std::string>{"CInjury", "CWeatherGen", "CDayCompleteHelper", "CTransactions",
+                                                  "CKVSNGenerator", "CMilestones", "CMiscDataManager"}));
+    EXPECT_EQ(registryKeys(), (std::vector<std::string>{"CInjury", "CWeatherGen", "CWorldInfo", "CTransactions",
+                                                        "CKVSNGenerator", "CMilestones", "CMiscDataManager"}));
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(StartupTest, ASecondStartOnTheSameHomeIsRefusedWithoutTouchingAFile) {
+    ASSERT_EQ(modGlobals::Main(options_), StartupResult::Started);
+    auto first = modGlobals::g().mainWindow;
+    const auto before = listing(options_.homeOption);
+
+    EXPECT_EQ(modGlobals::Main(options_), StartupResult::AlreadyRunning);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Corvane is already running.");
+    EXPECT_EQ(messages_[0].title, "Corvane");
+    EXPECT_EQ(messages_[0].style, modUI::vbInformation);
+    EXPECT_EQ(listing(options_.homeOption), before);
+    EXPECT_EQ(modGlobals::g().mainWindow, first);
+}
+
+TEST_F(StartupTest, ARefusedEngineSettingsFileEndsStartUpWithoutAWindow) {
+    // A program folder whose engine settings carry another version.
+    const fs::path program = home_.path() / "program";
+    fs::create_directories(program / "xml");
+    for (const char* f : {"tables.dat", "custom.dat", "user.xml"}) {
+        fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / f, program / f);
+    }
+    std::ofstream(program / "xml" / "corvane.xml") << "<SETTINGS><VERSION>300</VERSION></SETTINGS>";
+    options_.programFolder = program.string();
+
+    EXPECT_EQ(modGlobals::Main(options_), StartupResult::EngineSettingsRefused);
+    EXPECT_FALSE(modGlobals::g().mainWindow);
+    EXPECT_FALSE(modGlobals::g().worldInfo);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].text.find("incompatible"), std::string::npos);
+}
+
+TEST_F(StartupTest, ARefusedDisplayModeEndsStartUpBeforeTheGlobalObjects) {
+    class NoDisplay : public corvane::core::CFixedStageScreenInfo {
+        bool ensureDisplayMode() override { return false; }
+    };
+    corvane::core::startupHooks().createScreenInfo = [] { return std::make_shared<NoDisplay>(); };
+    installObjectFactories();
+    EXPECT_EQ(modGlobals::Main(options_), StartupResult::DisplayRefused);
+    EXPECT_TRUE(created_.empty());
+    EXPECT_FALSE(modGlobals::g().mainWindow);
+}
+
+TEST_F(StartupTest, AComponentThatCannotBeCreatedEndsTheProgramNamingItsStep) {
+    installObjectFactories();
+    corvane::core::startupHooks().transactions = []() -> std::shared_ptr<IKeepsTablesOpen> {
+        throw corvane::Error(corvane::core::kCannotCreateObject, "ActiveX component can't create object");
+    };
+    try {
+        modGlobals::createGlobalObjects();
+        FAIL() << "the program goes on";
+    } catch (const corvane::core::ImmediateEnd&) {
+    }
+    ASSERT_EQ(messages_.size(), 1u);
+    const std::string& text = messages_[0].text;
+    EXPECT_EQ(text.rfind("Corvane has detected that not all components are properly installed.  This is is typically",
+                         0),
+              0u);
+    EXPECT_NE(text.find("\n\nPlease re-boot and re-install Corvane  to correct this problem.\n\n"), std::string::npos);
+    EXPECT_TRUE(text.ends_with("Error Details: Assertion failed on line 11"));
+    EXPECT_EQ(messages_[0].style, modUI::vbExclamation);
+}
+
+TEST_F(StartupTest, AnyOtherErrorStopsTheCreationAtItsStepAndIsLogged) {
+    modGlobals::g().homeFolder = home_.path().string();
+    installObjectFactories();
+    corvane::core::startupHooks().kvsnGenerator = []() -> std::shared_ptr<IKeepsTablesOpen> {
+        throw corvane::Error(corvane::err::kFileNotFound, "news tables missing");
+    };
+    modGlobals::createGlobalObjects();
+    EXPECT_EQ(registryKeys(), (std::vector<std::string>{"CInjury", "CWeatherGen", "CWorldInfo", "CTransactions"}));
+    EXPECT_EQ(created_.back(), "CTransactions");
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_NE(readText(home_.path() / "debug.txt").find(" Creating the global objects stopped at step 13: news tables "
+                                                        "missing\n"),
+              std::string::npos);
+}
+
+TEST_F(StartupTest, WithoutLaterSubsystemsOnlyTheCoreObjectsAreRegistered) {
+    modGlobals::createGlobalObjects();
+    EXPECT_EQ(registryKeys(), std::vector<std::string>{"CWorldInfo"});
+    EXPECT_TRUE(modGlobals::g().diceRoller);
+    EXPECT_TRUE(std::dynamic_pointer_cast<CHeadlessCommon>(modGlobals::g().messageService));
+}
+
+// ------------------------------------------------------------- debug log
+
+TEST(DebugLogTest, LineFormat) {
+    EXPECT_EQ(modGlobals::debugLogLine(1, 2, 3, "12/16/24 15:04:05", "text"), "v1.2.3  12/16/24 15:04:05 text");
+    EXPECT_EQ(modGlobals::debugLogLine(10, 0, 374, "d", ""), "v10.0.374  d ");
+}
+
+TEST(DebugLogTest, WrittenWhenForcedOrDevelopingAndShownOnRequest) {
+    modGlobals::resetGlobals();
+    TempFolder home;
+    auto& G = modGlobals::g();
+    G.homeFolder = home.path().string();
+    auto common = std::make_shared<CHeadlessCommon>();
+    G.messageService = common;
+    const fs::path log = home.path() / "debug.txt";
+
+    modGlobals::writeDebugLog("quiet", false, false);
+    EXPECT_FALSE(fs::exists(log));
+
+    modGlobals::writeDebugLog("first", true, false);
+    modGlobals::writeDebugLog("second", true, true);
+    std::istringstream lines(readText(log));
+    std::string a, b, rest;
+    std::getline(lines, a);
+    std::getline(lines, b);
+    EXPECT_FALSE(std::getline(lines, rest));
+    const std::string version = "v" + std::to_string(modGlobals::versionMajor()) + "." +
+                                std::to_string(modGlobals::versionMinor()) + "." +
+                                std::to_string(modGlobals::versionRevision()) + "  ";
+    EXPECT_EQ(a.rfind(version, 0), 0u) << a;
+    EXPECT_TRUE(a.ends_with(" first")) << a;
+    EXPECT_GT(a.size(), version.size() + std::string(" first").size());  // a date and time between
+    EXPECT_TRUE(b.ends_with(" second"));
+    ASSERT_EQ(common->shown().size(), 1u);
+    EXPECT_EQ(common->shown()[0].prompt, "DEBUG:second");
+    EXPECT_FALSE(common->shown()[0].forced);
+
+    // Development mode writes without force.
+    G.inIdeChecked = true;
+    G.inIdeAnswer = true;
+    modGlobals::writeDebugLog("developing", false, false);
+    EXPECT_TRUE(readText(log).ends_with(" developing\n"));
+    modGlobals::resetGlobals();
+}
+
+// ----------------------------------------------------------- login state
+
+TEST(LoginStateTest, HumanTeamAndCommissionerCases) {
+    struct Case {
+        const char* name;
+        bool commissioner;
+        bool unattended;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"plain", false, false, 7},
+        {"commissioner", true, false, 0},
+        {"unattended", false, true, 0},
+        {"both", true, true, 0},
+    };
+    for (const auto& c : cases) {
+        modGlobals::resetGlobals();
+        auto& G = modGlobals::g();
+        G.humanTeamID = 7;
+        G.commissionerMode = c.commissioner;
+        G.unattendedAutoPlay = c.unattended;
+        EXPECT_EQ(modGlobals::getHumanTeamID(), c.expected) << c.name;
+        EXPECT_EQ(G.humanTeamID, 7) << c.name << ": the stored id stays";
+    }
+
+    // A new id set during unattended play shows only once the flag is cleared.
+    modGlobals::resetGlobals();
+    auto& G = modGlobals::g();
+    G.unattendedAutoPlay = true;
+    modGlobals::setHumanTeamID(3);
+    EXPECT_EQ(modGlobals::getHumanTeamID(), 0);
+    G.unattendedAutoPlay = false;
+    EXPECT_EQ(modGlobals::getHumanTeamID(), 3);
+
+    // Commissioner on: team 0, scout 1; off leaves both as they are.
+    G.humanTeamID = 5;
+    G.userScoutID = 9;
+    modGlobals::setCommissionerMode(false);
+    EXPECT_EQ(G.humanTeamID, 5);
+    EXPECT_EQ(G.userScoutID, 9);
+    EXPECT_FALSE(modGlobals::isCommissionerMode());
+    modGlobals::setCommissionerMode(true);
+    EXPECT_EQ(G.humanTeamID, 0);
+    EXPECT_EQ(G.userScoutID, 1);
+    EXPECT_TRUE(modGlobals::isCommissionerMode());
+    modGlobals::setCommissionerMode(false);
+    EXPECT_EQ(G.userScoutID, 1);
+    modGlobals::resetGlobals();
+}
+
+TEST(SessionTest, ResetSessionGlobalsClearsTheChoicesAndFlags) {
+    modGlobals::resetGlobals();
+    corvane::core::clearStartupHooks();
+    int moneyReads = 0;
+    corvane::core::startupHooks().loadMoneyFormatSettings = [&] { ++moneyReads; };
+    auto& G = modGlobals::g();
+    G.gStartYear = 1975;
+    G.gMultiplayer = true;
+    G.gOnlinePassword = "secret";
+    G.gReplaySeasonYear = 1961;
+    G.gSandbox = G.gRealPlayersChosen = G.gQuickStart = true;
+    G.fatalExitFlag = G.rosterFixPending = G.gbRestrictPlayerWindow = G.releasedFreeAgentPending = true;
+    G.releasedFreeAgentID = 12;
+    G.gFictionalPlayers = false;
+    G.quitting = true;
+
+    modGlobals::resetSessionGlobals();
+    EXPECT_EQ(moneyReads, 1);
+    EXPECT_EQ(G.gStartYear, 0);
+    EXPECT_FALSE(G.gMultiplayer);
+    EXPECT_EQ(G.gOnlinePassword, "");
+    EXPECT_EQ(G.gReplaySeasonYear, 0);
+    EXPECT_FALSE(G.gSandbox || G.gRealPlayersChosen || G.gQuickStart);
+    EXPECT_FALSE(G.fatalExitFlag || G.rosterFixPending || G.gbRestrictPlayerWindow || G.releasedFreeAgentPending);
+    EXPECT_TRUE(G.gFictionalPlayers);
+    EXPECT_TRUE(G.quitting) << "the quitting flag is never cleared";
+    corvane::core::clearStartupHooks();
+    modGlobals::resetGlobals();
+}
+
+// ---------------------------------------------------------------- locale
+
+TEST(LocaleTest, DecimalSeparatorCases) {
+    struct Case {
+        const char* formatted;
+        bool european;
+        char separator;
+    };
+    const Case cases[] = {
+        {"1.92", false, '.'},
+        {"1,92", true, ','},
+        {"1'92", true, '\''},
+    };
+    for (const auto& c : cases) {
+        modGlobals::resetGlobals();
+        modGlobals::applyDecimalSeparatorText(c.formatted);
+        EXPECT_EQ(modGlobals::g().europeanNumberMode, c.european) << c.formatted;
+        EXPECT_EQ(modGlobals::g().decimalSeparator, c.separator) << c.formatted;
+    }
+    modGlobals::resetGlobals();
+    modGlobals::g().europeanNumberMode = true;
+    modGlobals::detectDecimalSeparator("C");
+    EXPECT_FALSE(modGlobals::g().europeanNumberMode);
+    modGlobals::resetGlobals();
+}
+
+TEST(BufferSizeTest, RaisedOnlyAboveTheThreshold) {
+    EXPECT_EQ(modGlobals::daoBufferSizeFor(128'000'000), std::nullopt);
+    EXPECT_EQ(modGlobals::daoBufferSizeFor(128'000'001), 32768);
+    EXPECT_EQ(modGlobals::daoBufferSizeFor(0), std::nullopt);
+}
+
+// ----------------------------------------------------------------- exits
+
+class ExitTest : public corvane::test::LifecycleTest {
+protected:
+    void TearDown() override {
+        corvane::core::clearStartupHooks();
+        LifecycleTest::TearDown();
+    }
+};
+
+TEST_F(ExitTest, FatalExitGivesTeamOneBackClosesAndKeepsACopy) {
+    ASSERT_TRUE(open());
+    auto& G = modGlobals::g();
+    db().Execute("UPDATE Team SET HumanOwned = False");
+    G.unattendedAutoPlay = true;
+    G.mainWindow = std::make_shared<corvane::core::frmMain>();
+
+    EXPECT_THROW(modGlobals::saveBadCopyAndExit(), corvane::core::FatalExit);
+    EXPECT_FALSE(G.assocDb);
+    EXPECT_FALSE(G.mainWindow);
+    EXPECT_TRUE(G.fatalExitFlag);
+    const std::string copy = file_ + ".backup.bad";
+    ASSERT_TRUE(fs::is_regular_file(copy));
+    EXPECT_EQ(scalarOnFile(copy, "SELECT HumanOwned FROM Team WHERE TeamID = 1").toLong(), -1);
+    EXPECT_EQ(scalarOnFile(copy, "SELECT HumanOwned FROM Team WHERE TeamID = 2").toLong(), 0);
+
+    // Done once: a later fatal path does not copy again.
+    fs::remove(copy);
+    modGlobals::saveBadCopy();
+    EXPECT_FALSE(fs::exists(copy));
+}
+
+TEST_F(ExitTest, QuitShutsTheMainWindowDownInOrder) {
+    ASSERT_TRUE(open());
+    auto& G = modGlobals::g();
+    auto window = std::make_shared<corvane::core::frmMain>();
+    G.mainWindow = window;
+    ASSERT_TRUE(window->Load());
+    const std::string workFile = G.workDbPath;
+    ASSERT_TRUE(fs::exists(workFile));
+    fs::remove(folder_.path() / "user.xml");
+
+    modGlobals::quitApplication();
+    EXPECT_TRUE(G.quitting);
+    EXPECT_FALSE(G.mainWindow);
+    EXPECT_TRUE(window->isShutDown());
+    EXPECT_FALSE(G.assocDb) << "association closed";
+    EXPECT_FALSE(G.workDb);
+    EXPECT_FALSE(fs::exists(workFile)) << "work database removed";
+    EXPECT_TRUE(fs::is_regular_file(folder_.path() / "user.xml")) << "settings written back";
+    EXPECT_EQ(G.currentAssociationFile, file_);
+}
+
+TEST(QuitTest, WithoutAMainWindowTheProgramEndsAtOnce) {
+    modGlobals::resetGlobals();
+    EXPECT_THROW(modGlobals::quitApplication(), corvane::core::ImmediateEnd);
+    EXPECT_TRUE(modGlobals::g().quitting);
+    modGlobals::resetGlobals();
+}
+
+// ------------------------------------------------------- message service
+
+TEST(MessageServiceTest, HeadlessAnswers) {
+    modGlobals::resetGlobals();
+    TempFolder home;
+    modGlobals::g().homeFolder = home.path().string();
+    std::vector<std::string> boxes;
+    modUI::ScopedMsgBoxHandler recorder([&](const std::string& text, int style, const std::string& title) {
+        boxes.push_back(text + "|" + std::to_string(style) + "|" + title);
+        return modUI::vbOK;
+    });
+    CHeadlessCommon common;
+
+    EXPECT_EQ(common.inform("skipped"), 0);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_FALSE(fs::exists(home.path() / "debug.txt"));
+
+    EXPECT_EQ(common.inform("the file was repaired", true), 0);
+    EXPECT_EQ(boxes, std::vector<std::string>{"the file was repaired|64|Corvane"});
+    EXPECT_TRUE(readText(home.path() / "debug.txt").ends_with(" the file was repaired\n"));
+
+    EXPECT_EQ(common.confirm("Overwrite?"), corvane::core::kConfirmNo);
+    EXPECT_EQ(common.confirm("Save?", corvane::core::kConfirmYes), corvane::core::kConfirmYes);
+    common.scriptAnswer(corvane::core::kConfirmYes);
+    common.scriptAnswer(corvane::core::kConfirmNo);
+    EXPECT_EQ(common.confirm("first"), corvane::core::kConfirmYes);
+    EXPECT_EQ(common.confirm("second", corvane::core::kConfirmYes), corvane::core::kConfirmNo);
+    EXPECT_EQ(common.confirm("third", corvane::core::kConfirmYes), corvane::core::kConfirmYes);
+
+    const auto& shown = common.shown();
+    ASSERT_EQ(shown.size(), 7u);
+    EXPECT_FALSE(shown[0].forced);
+    EXPECT_TRUE(shown[1].forced);
+    EXPECT_TRUE(shown[3].question);
+    EXPECT_EQ(shown[4].prompt, "first");
+    EXPECT_EQ(shown[5].answer, corvane::core::kConfirmNo);
+    modGlobals::resetGlobals();
+}
+
+TEST(MessageServiceTest, TheProgramWideServiceIsHeadlessUntilReplaced) {
+    modGlobals::resetGlobals();
+    auto& first = modGlobals::common();
+    EXPECT_NE(dynamic_cast<CHeadlessCommon*>(&first), nullptr);
+    EXPECT_EQ(&modGlobals::common(), &first);
+    auto mine = std::make_shared<CHeadlessCommon>();
+    modGlobals::g().messageService = mine;
+    EXPECT_EQ(&modGlobals::common(), mine.get());
+    modGlobals::resetGlobals();
+}
+
+// --------------------------------------------------------- message loop
+
+TEST(AppLoopTest, DoEventsRunsWhatWasQueuedNotWhatItPosts) {
+    corvane::core::CAppLoop loop;
+    std::vector<int> ran;
+    loop.post([&] {
+        ran.push_back(1);
+        loop.post([&] { ran.push_back(3); });
+    });
+    loop.post([&] { ran.push_back(2); });
+    loop.doEvents();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    loop.doEvents();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
+    loop.doEvents();
+    EXPECT_EQ(loop.messagesRun(), 3u);
+}
+
+TEST(AppLoopTest, AnotherThreadWakesTheLoopAndAMessageEndsIt) {
+    corvane::core::CAppLoop loop;
+    std::thread::id ranOn;
+    std::thread poster([&] {
+        loop.post([&] {
+            ranOn = std::this_thread::get_id();
+            loop.quit();
+        });
+    });
+    loop.run();
+    poster.join();
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+    EXPECT_TRUE(loop.quitRequested());
+}
+
+TEST(AppLoopTest, ASignalBecomesAMessageOfTheApplicationThread) {
+    corvane::core::CAppLoop loop;
+    std::vector<int> signals;
+    loop.setSignalAction([&](int sig) {
+        signals.push_back(sig);
+        loop.quit();
+    });
+    loop.installSignalHandlers();
+    ASSERT_EQ(::raise(SIGTERM), 0);
+    EXPECT_TRUE(signals.empty()) << "the handler only wakes the loop";
+    loop.run();
+    EXPECT_EQ(signals, std::vector<int>{SIGTERM});
+    // Signals of a loop that has ended go nowhere.
+}
+
+// ------------------------------------------------------------ main window
+
+TEST(MainWindowTest, FirstPageSetUpReadsTheSwitches) {
+    struct Case {
+        const char* commandLine;
+        bool fatal;
+        bool unattended;
+        bool fast;
+    };
+    const Case cases[] = {
+        {"", false, false, false},
+        {"/AUTO_8 /FAST", false, true, true},
+        {"/fast /auto_8", false, false, false},
+        {"/NUMGAMES=40 /FAST", false, false, true},
+        {"/AUTO_8 /FAST", true, false, false},
+    };
+    for (const auto& c : cases) {
+        modGlobals::resetGlobals();
+        auto& G = modGlobals::g();
+        G.commandLine = c.commandLine;
+        G.fatalExitFlag = c.fatal;
+        corvane::core::frmMain window;
+        window.setUpFirstPage();
+        EXPECT_EQ(G.unattendedAutoPlay, c.unattended) << c.commandLine;
+        EXPECT_EQ(G.fastSimulationMode, c.fast) << c.commandLine;
+    }
+    modGlobals::resetGlobals();
+}
+
+TEST(MainWindowTest, StateChangesReachAddInsWhenChangedAndTheHomePageWhenShowing) {
+    corvane::core::frmMain window;
+    std::vector<std::int32_t> addIns, home;
+    std::int32_t state = 8;
+    window.AssnStateChange(state);  // nobody listens yet
+    window.setAddInStateListener([&](std::int32_t s) { addIns.push_back(s); });
+    window.setHomePageStateListener([&](std::int32_t s) { home.push_back(s); });
+    window.AssnStateChange(state);
+    window.AssnStateChange(state);
+    window.SetActiveHandlerByIndex(corvane::core::kPageAssociationHome, {});
+    state = 10;
+    window.AssnStateChange(state);
+    window.AssnStateChange(state);
+    window.SetActiveHandlerByIndex(corvane::core::kPageTeam, 4);
+    state = 11;
+    window.AssnStateChange(state);
+    EXPECT_EQ(addIns, (std::vector<std::int32_t>{8, 10, 11}));
+    EXPECT_EQ(home, (std::vector<std::int32_t>{10, 10}));
+    EXPECT_EQ(window.currentPageIndex(), corvane::core::kPageTeam);
+    EXPECT_EQ(window.currentPageArgument().toLong(), 4);
+}
+
+TEST(BufferSizeTest, AConnectionsPageCacheIsOnlyRaised) {
+    modGlobals::resetGlobals();
+    TempFolder dir;
+    auto& G = modGlobals::g();
+    G.tablesDb = dao::createDatabase((dir.path() / "small.dat").string());
+    G.customDb = dao::createDatabase((dir.path() / "large.dat").string());
+    G.tablesDb->Execute("PRAGMA cache_size = -2000");
+    G.customDb->Execute("PRAGMA cache_size = -100000");
+    auto cacheOf = [](dao::Database& db) {
+        auto rs = db.OpenRecordset("SELECT cache_size FROM pragma_cache_size()", dao::dbOpenSnapshot);
+        return rs->getValue(0).toLong();
+    };
+    modGlobals::setDaoBufferSizeByMemory();
+    const bool plenty = modGlobals::daoBufferSizeFor(corvane::os::memoryStatus().availablePhysical).has_value();
+    EXPECT_EQ(cacheOf(*G.tablesDb), plenty ? -32768 : -2000);
+    EXPECT_EQ(cacheOf(*G.customDb), -100000);
+    G.tablesDb->Close();
+    G.customDb->Close();
+    modGlobals::resetGlobals();
+}

@@ -1,0 +1,230 @@
+#include "core/user_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "core/settings_test_support.h"
+#include "core/user_options.h"
+#include "core/xml_attr.h"
+#include "platform/xml/document.h"
+
+using corvane::core::testing::SettingsTest;
+using modGlobals::UserOptions;
+
+namespace {
+
+std::string userFile(const std::string& configuration, const std::string& autoPlay = "") {
+    return "<?xml version=\"1.0\"?>\n<USER_SETTINGS>\n  <CONFIGURATION " + configuration +
+           "/>\n  <AUTO_PLAY_CONFIGURATION " + autoPlay +
+           "/>\n  <LAST_ASSOCIATION></LAST_ASSOCIATION>\n  <SHOW_README>true</SHOW_README>\n</USER_SETTINGS>\n";
+}
+
+class UserSettingsTest : public SettingsTest {
+protected:
+    const UserOptions& load(const std::string& configuration, const std::string& autoPlay = "") {
+        // A fresh start: no document of an earlier load is saved over the file.
+        modGlobals::g().userSettings.reset();
+        write(homeFile("user.xml"), userFile(configuration, autoPlay));
+        EXPECT_TRUE(modGlobals::loadUserSettings());
+        modGlobals::applyUserOptions();
+        return modGlobals::g().userOptions;
+    }
+};
+
+void expectMissingValues(const UserOptions& o) {
+    EXPECT_FALSE(o.debug_1);
+    EXPECT_FALSE(o.force1024);
+    EXPECT_FALSE(o.color_mode_256);
+    EXPECT_FALSE(o.manual_mode);
+    EXPECT_EQ(o.save_all_logs, 0);
+    EXPECT_FALSE(o.SkipFX);
+    EXPECT_TRUE(o.useGraphicalFX());
+    EXPECT_FALSE(o.SoundFX);
+    EXPECT_FALSE(o.speech);
+    EXPECT_FALSE(o.ShufflePix);
+    EXPECT_EQ(o.KVSNFreqDays, 7);
+    EXPECT_FALSE(o.continuousAuto);
+    EXPECT_EQ(o.pbpDir, 1);
+    EXPECT_FALSE(o.preserveballgfx);
+    EXPECT_FALSE(o.disableAmbientSound);
+    EXPECT_FALSE(o.animateball);
+    EXPECT_FALSE(o.hideOnFieldMsg);
+    EXPECT_TRUE(o.keepwindows);
+    EXPECT_TRUE(o.showteaminfowindows);
+    EXPECT_EQ(o.pbpSpeed, 0);
+    EXPECT_EQ(o.pbpSpeedCustom, 0);
+    EXPECT_FALSE(o.autoCompressDatabase);
+    EXPECT_FALSE(o.autoBackupDatabase);
+    EXPECT_EQ(o.autoBackupInterval, 0);
+    EXPECT_EQ(o.debug_0, "false");
+    EXPECT_EQ(o.debug_2, "false");
+    for (bool stop : {o.stopInjury, o.stopTrade, o.stopNoHitter, o.stopDLEligible, o.stopKVSN, o.stopShortList,
+                      o.stopNewPos}) {
+        EXPECT_FALSE(stop);
+    }
+}
+
+}  // namespace
+
+TEST_F(UserSettingsTest, NoFileShowsTheMessageAndStartsWithMissingValues) {
+    // Options left over from before must not survive.
+    modGlobals::g().userOptions.keepwindows = false;
+    modGlobals::g().userOptions.SoundFX = true;
+    modGlobals::g().userOptions.KVSNFreqDays = 0;
+    EXPECT_FALSE(modGlobals::loadUserSettings());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text.rfind("Unable to Load user.xml\n", 0), 0u) << messages[0].text;
+    EXPECT_EQ(messages[0].style, modUI::vbOKOnly);
+    modGlobals::applyUserOptions();
+    expectMissingValues(modGlobals::g().userOptions);
+    // An empty document is never written over the file.
+    EXPECT_FALSE(modGlobals::saveUserSettings());
+    EXPECT_FALSE(std::filesystem::exists(homeFile("user.xml")));
+}
+
+TEST_F(UserSettingsTest, MalformedFileGivesPositionAndIsNotOverwritten) {
+    const std::string broken = "<USER_SETTINGS>\n<CONFIGURATION SoundFX=\"true\">\n</USER_SETTINGS>\n";
+    write(homeFile("user.xml"), broken);
+    EXPECT_FALSE(modGlobals::loadUserSettings());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].text.find("\nLine 3, column "), std::string::npos) << messages[0].text;
+    EXPECT_NE(messages[0].text.find("\n</USER_SETTINGS>"), std::string::npos) << messages[0].text;
+    modGlobals::applyUserOptions();
+    EXPECT_FALSE(modGlobals::g().userOptions.SoundFX);
+    modGlobals::saveUserSettings();
+    EXPECT_EQ(read(homeFile("user.xml")), broken);
+}
+
+TEST_F(UserSettingsTest, NumbersAndTheirOwnMissingValues) {
+    struct Case {
+        const char* attrs;
+        int pbpDir, news, speed;
+    };
+    const Case cases[] = {
+        {R"(pbpDir="-1")", 1, 7, 0},
+        {R"(pbpDir="0" KVSNFreqDays="14" pbpSpeed="3")", 0, 14, 3},
+        {R"(pbpDir="" KVSNFreqDays="" pbpSpeed="")", 1, 7, 0},
+        {R"(KVSNFreqDays="0")", 1, 7, 0},
+        {R"(KVSNFreqDays="-3")", 1, 7, 0},
+        {R"(KVSNFreqDays="2.5" pbpSpeed="4")", 1, 2, 4},
+    };
+    for (const auto& c : cases) {
+        const auto& o = load(c.attrs);
+        EXPECT_EQ(o.pbpDir, c.pbpDir) << c.attrs;
+        EXPECT_EQ(o.KVSNFreqDays, c.news) << c.attrs;
+        EXPECT_EQ(o.pbpSpeed, c.speed) << c.attrs;
+    }
+}
+
+TEST_F(UserSettingsTest, FlagsAcceptTrueFalseAndNumbers) {
+    struct Case {
+        const char* value;
+        bool plain;       // SoundFX, missing value false
+        bool keepwindows;  // missing value -1
+    };
+    const Case cases[] = {{"true", true, true},  {"TRUE", true, true},  {"false", false, false},
+                          {"False", false, false}, {"-1", true, true}, {"0", false, false},
+                          {"", false, true}};
+    for (const auto& c : cases) {
+        const std::string v = c.value;
+        const auto& o = load("SoundFX=\"" + v + "\" keepwindows=\"" + v + "\" showteaminfowindows=\"" + v + "\"",
+                             "stopTrade=\"" + v + "\"");
+        EXPECT_EQ(o.SoundFX, c.plain) << v;
+        EXPECT_EQ(o.stopTrade, c.plain) << v;
+        EXPECT_EQ(o.keepwindows, c.keepwindows) << v;
+        EXPECT_EQ(o.showteaminfowindows, c.keepwindows) << v;
+    }
+}
+
+TEST_F(UserSettingsTest, DevelopmentModeKeepsEveryGameLog) {
+    EXPECT_EQ(load(R"(save_all_logs="3")").save_all_logs, 3);
+    modGlobals::g().inIdeChecked = false;  // as in a run that starts forced
+    modGlobals::g().forcedDevelopmentMode = true;
+    EXPECT_EQ(load(R"(save_all_logs="3")").save_all_logs, 1);
+}
+
+TEST_F(UserSettingsTest, DialogChangesSurviveSaveAndReload) {
+    load(R"(SoundFX="false" pbpSpeedCustom="40" debug_0="true" SkipFX="true")");
+    EXPECT_EQ(modGlobals::g().userOptions.debug_0, "true");
+    EXPECT_TRUE(modHTML::skipFXSetting());
+    EXPECT_FALSE(modGlobals::g().userOptions.useGraphicalFX());
+
+    // What an options dialog does: set attributes (adding a missing one), save, apply.
+    auto cfg = modGlobals::g().userSettings->selectSingleNode("//CONFIGURATION");
+    modHTML::setXMLAttribute(cfg, "SoundFX", "true");
+    modHTML::setXMLAttribute(cfg, "autoBackupInterval", "1");
+    auto stops = modGlobals::g().userSettings->selectSingleNode("//AUTO_PLAY_CONFIGURATION");
+    modHTML::setXMLAttribute(stops, "stopKVSN", "true");
+    ASSERT_TRUE(modGlobals::saveUserSettings());
+    modGlobals::applyUserOptions();
+    EXPECT_TRUE(modGlobals::g().userOptions.SoundFX);
+
+    // A fresh start reads the saved file.
+    const std::string program = modGlobals::g().programFolder, home = modGlobals::g().homeFolder;
+    modGlobals::resetGlobals();
+    modGlobals::g().programFolder = program;
+    modGlobals::g().homeFolder = home;
+    modGlobals::createAssocCache();
+    EXPECT_TRUE(modGlobals::loadUserSettings());
+    modGlobals::applyUserOptions();
+    const auto& o = modGlobals::g().userOptions;
+    EXPECT_TRUE(o.SoundFX);
+    EXPECT_EQ(o.autoBackupInterval, 1);
+    EXPECT_TRUE(o.stopKVSN);
+    EXPECT_EQ(o.pbpSpeedCustom, 40);
+}
+
+TEST_F(UserSettingsTest, FirstRunReadsTheShippedDefaultsAndWritesToHome) {
+    write(programFile("user.xml"), userFile(R"(SoundFX="true")"));
+    EXPECT_TRUE(modGlobals::loadUserSettings());
+    EXPECT_TRUE(messages.empty());
+    modGlobals::applyUserOptions();
+    EXPECT_TRUE(modGlobals::g().userOptions.SoundFX);
+    ASSERT_TRUE(modGlobals::saveUserSettings());
+    EXPECT_TRUE(std::filesystem::exists(homeFile("user.xml")));
+
+    // Loading again saves the loaded document first, then reads the home copy.
+    auto cfg = modGlobals::g().userSettings->selectSingleNode("//CONFIGURATION");
+    modHTML::setXMLAttribute(cfg, "speech", "true");
+    EXPECT_TRUE(modGlobals::loadUserSettings());
+    modGlobals::applyUserOptions();
+    EXPECT_TRUE(modGlobals::g().userOptions.speech);
+    EXPECT_EQ(read(programFile("user.xml")), userFile(R"(SoundFX="true")"));
+}
+
+TEST(ShippedUserSettings, CarryEveryAttributeWithItsMissingValue) {
+    modGlobals::resetGlobals();
+    modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
+    modGlobals::g().homeFolder = (std::filesystem::temp_directory_path() / "corvane_no_such_home").string();
+    ASSERT_TRUE(modGlobals::loadUserSettings());
+    modGlobals::applyUserOptions();
+    expectMissingValues(modGlobals::g().userOptions);
+
+    const auto& doc = *modGlobals::g().userSettings;
+    const char* configuration[] = {"debug_1", "force1024", "color_mode_256", "manual_mode", "save_all_logs",
+                                   "SkipFX", "SoundFX", "speech", "ShufflePix", "KVSNFreqDays", "continuousAuto",
+                                   "pbpDir", "preserveballgfx", "disableAmbientSound", "animateball",
+                                   "hideOnFieldMsg", "keepwindows", "showteaminfowindows", "pbpSpeed",
+                                   "pbpSpeedCustom", "autoCompressDatabase", "autoBackupDatabase",
+                                   "autoBackupInterval", "debug_0", "debug_2"};
+    for (const char* a : configuration) EXPECT_TRUE(doc.selectSingleNode("//CONFIGURATION").hasAttribute(a)) << a;
+    const char* stops[] = {"stopInjury", "stopTrade", "stopNoHitter", "stopDLEligible",
+                           "stopKVSN", "stopShortList", "stopNewPos"};
+    for (const char* a : stops) EXPECT_TRUE(doc.selectSingleNode("//AUTO_PLAY_CONFIGURATION").hasAttribute(a)) << a;
+    const char* layout[] = {"InfoWindowPBPX", "InfoWindowPBPY", "WindowMatchupVisX", "WindowMatchupVisY",
+                            "WindowMatchupHomeX", "WindowMatchupHomeY", "WindowLineupVisX", "WindowLineupVisY",
+                            "WindowLineupHomeX", "WindowLineupHomeY", "WindowTeamVisX", "WindowTeamVisY",
+                            "WindowTeamHomeX", "WindowTeamHomeY", "WindowButtonsX", "WindowButtonsY",
+                            "ScoreBoardX", "ScoreBoardY"};
+    for (const char* a : layout) {
+        auto v = doc.selectSingleNode("//GAMECAST").attribute(a);
+        ASSERT_TRUE(v) << a;
+        const int px = std::stoi(*v);
+        EXPECT_GE(px, 0) << a;
+        EXPECT_LT(px, 1024) << a;
+    }
+    EXPECT_EQ(doc.selectSingleNode("//SHOW_README").text(), "true");
+    EXPECT_TRUE(doc.selectSingleNode("//LAST_ASSOCIATION"));
+    EXPECT_EQ(doc.selectSingleNode("//LAST_ASSOCIATION").text(), "");
+    modGlobals::resetGlobals();
+}

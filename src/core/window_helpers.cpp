@@ -1,0 +1,144 @@
+#include "core/window_helpers.h"
+
+#include "core/app_loop.h"
+#include "core/forms.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/screen_info.h"
+#include "core/user_settings.h"
+#include "platform/os/clock.h"
+
+namespace modGlobals {
+namespace {
+
+using corvane::core::IForm;
+namespace ws = corvane::core::windowStyle;
+
+constexpr std::int32_t kFrameBits = ws::WS_SYSMENU | ws::WS_MAXIMIZEBOX | ws::WS_MINIMIZEBOX | ws::WS_CAPTION;
+constexpr std::int32_t kFadeStep = 20;
+constexpr std::int32_t kFadeOutFloor = 50;
+constexpr std::int32_t kOpaque = 255;
+
+int screenHeight() {
+    const auto& info = g().screenInfo;
+    return info ? info->ScreenHeight() : corvane::core::kStageHeight;
+}
+
+}  // namespace
+
+void setOnScreen(corvane::core::IPlaceable& object, bool visible) {
+    if (!visible) {
+        object.setTop(kOffScreenTop);
+        return;
+    }
+    object.setTop(0);
+    object.ZOrder(0);
+}
+
+void applySmallScreenFormStyle(IForm& form, bool captioned, bool force) {
+    auto& G = g();
+    if (modShell::isWindowedMode()) return;
+    if (screenHeight() > corvane::core::kStageHeight && !G.userOptions.force1024) return;
+
+    if (!(captioned == G.lastStyleCaptioned && G.lastStyleApplied && !force)) {
+        std::int32_t style = form.windowStyleBits();
+        if (captioned) {
+            form.setCaption(modUI::appTitle());
+            if (form.ControlBox()) style |= ws::WS_SYSMENU;
+            if (form.MaxButton()) style |= ws::WS_MAXIMIZEBOX;
+            if (form.MinButton()) style |= ws::WS_MINIMIZEBOX;
+            if (!form.Caption().empty()) style |= ws::WS_CAPTION;
+        } else {
+            style &= ~kFrameBits;
+        }
+        form.setWindowStyleBits(style);
+        form.frameChanged();
+        try {
+            form.moveToTopLeft();
+        } catch (...) {
+            // The frame is what matters.
+        }
+        form.Refresh();
+    }
+    G.lastStyleCaptioned = captioned;
+    G.lastStyleApplied = true;
+}
+
+void waitMilliseconds(std::int32_t milliseconds) {
+    auto& G = g();
+    G.uiBusy = true;
+    const std::uint32_t start = corvane::os::tickCount();
+    const auto wanted = static_cast<std::uint32_t>(milliseconds < 0 ? 0 : milliseconds);
+    do {
+        pumpMessages();
+    } while (corvane::os::ticksSince(start) < wanted);
+    G.uiBusy = false;
+}
+
+void pumpMessages() {
+    corvane::os::sleepMs(1);
+    DoEvents();
+}
+
+std::uint32_t markTime() { return corvane::os::tickCount(); }
+
+void lockWindowUpdates(bool force) {
+    auto& G = g();
+    if (!force && (G.unattendedAutoPlay || G.galleryWindowOpen)) return;
+    G.updateLockHeld = true;
+}
+
+void unlockWindowUpdates(bool force) {
+    auto& G = g();
+    if (G.updateLockHeld && (!G.unattendedAutoPlay || force)) G.updateLockHeld = false;
+}
+
+std::vector<std::int32_t> fadeLevels(bool skipFX, bool fadeOut, std::int32_t alpha) {
+    std::vector<std::int32_t> levels;
+    if (skipFX) {
+        levels.push_back(kOpaque);
+    } else if (fadeOut) {
+        for (std::int32_t level = alpha; level >= kFadeOutFloor; level -= kFadeStep) levels.push_back(level);
+    } else {
+        for (std::int32_t level = 0; level <= alpha; level += kFadeStep) levels.push_back(level);
+        levels.push_back(kOpaque);
+    }
+    return levels;
+}
+
+void fadeForm(IForm& form, bool fadeOut, std::int32_t alpha) {
+    try {
+        for (std::int32_t level : fadeLevels(modHTML::skipFXSetting(), fadeOut, alpha)) {
+            setWindowOpacity(form.hWnd(), level);
+        }
+    } catch (...) {
+        // A fade never stops its caller.
+    }
+}
+
+void setWindowOpacity(std::int64_t /*windowHandle*/, std::int32_t /*alpha*/) {
+    // Windows always stay fully opaque.
+}
+
+void unloadAllForms(bool all) {
+    auto forms = openForms();  // a copy: unloading changes the list
+    for (std::size_t i = forms.size(); i-- > 1;) {
+        if (!all && forms[i]->Tag() == kAlwaysOpenTag) continue;
+        unloadForm(forms[i]);
+    }
+}
+
+void onFormWindowCreated(std::int64_t /*windowHandle*/) {}
+
+bool alwaysTrue(const std::string& /*text*/) { return true; }
+
+}  // namespace modGlobals
+
+namespace modShell {
+
+bool isWindowedMode() {
+    const auto& info = modGlobals::g().screenInfo;
+    return info ? info->WindowedMode() : true;
+}
+
+}  // namespace modShell

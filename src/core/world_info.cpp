@@ -1,0 +1,400 @@
+#include "core/world_info.h"
+
+#include <cstdlib>
+#include <exception>
+#include <string_view>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/association.h"
+#include "core/db_files.h"
+#include "core/file_maintenance.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/startup.h"
+#include "platform/base/error.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+
+namespace corvane::core {
+
+using corvane::Variant;
+using modGlobals::g;
+
+namespace {
+
+// Numbered slots of the association cache.
+constexpr int kSlotGamesPerSeason = 4;
+constexpr int kSlotCurrentDate = 9;
+constexpr std::int32_t kRegularSeasonGameType = 0;
+constexpr double kTradeDeadlineShare = 0.7;
+constexpr int kDivisionByZero = 11;
+
+enum class Kind { Text, Long, Number, YesNo, Computed, None };
+
+struct FieldSpec {
+    const char* column;  // nullptr: the index has no column to write
+    Kind kind;
+    bool writable;
+};
+
+// The World row by EWorlInfoFields index.
+constexpr FieldSpec kFields[kWorldFieldCount] = {
+    {"WorldName", Kind::Text, true},             // 0
+    {"State", Kind::Long, true},                 // 1
+    {"SalaryCap", Kind::Long, true},             // 2
+    {"SalaryCapAmount", Kind::Long, true},       // 3
+    {"NumLeagues", Kind::Long, true},            // 4
+    {"NumGames", Kind::Long, true},              // 5
+    {"NumDivisions", Kind::Long, true},          // 6
+    {"FinancialModel", Kind::YesNo, true},       // 7
+    {"NumTeams", Kind::Long, true},              // 8
+    {"YearsPlayed", Kind::Long, true},           // 9
+    {"CurrentYear", Kind::Long, true},           // 10
+    {"CurrentMonth", Kind::Long, true},          // 11
+    {"CurrentDay", Kind::Long, true},            // 12
+    {"Configuration", Kind::Long, true},         // 13
+    {"UseEqualPoints", Kind::Long, true},        // 14
+    {"HumanPlayerFired", Kind::YesNo, false},    // 15
+    {"StartYear", Kind::Long, false},            // 16
+    {"Version", Kind::Long, true},               // 17
+    {nullptr, Kind::Computed, false},            // 18 games played, per 162
+    {nullptr, Kind::Computed, false},            // 19 games per season
+    {"RealPlayers", Kind::YesNo, false},         // 20
+    {"PlayerAffinity", Kind::YesNo, true},       // 21
+    {"OffenseAdj", Kind::Number, false},         // 22
+    {"RealYearBAVG", Kind::Number, false},       // 23
+    {nullptr, Kind::Computed, false},            // 24 trade deadline
+    {"AnnouncedChamps", Kind::YesNo, true},      // 25
+    {"RevealRatings", Kind::YesNo, true},        // 26
+    {"Injuries", Kind::YesNo, true},             // 27
+    {"Trades", Kind::YesNo, true},               // 28
+    {"SpringTraining", Kind::YesNo, true},       // 29
+    {"SimMinors", Kind::YesNo, true},            // 30 (reads always True)
+    {"GameStyle", Kind::Long, true},             // 31
+    {"AppendRealYear", Kind::YesNo, true},       // 32
+    {"RosterSize", Kind::Long, true},            // 33
+    {"Inflation", Kind::YesNo, true},            // 34
+    {"CreateVersion", Kind::Long, true},         // 35
+    {"DefaultRotationSize", Kind::Long, true},   // 36
+    {"ExpansionPossible", Kind::YesNo, true},    // 37
+    {"ScheduleFile", Kind::Text, true},          // 38
+    {"ReplayMode", Kind::YesNo, true},           // 39
+    {"MultiPlayer", Kind::YesNo, true},          // 40
+    {"Password", Kind::Text, true},              // 41
+    {"GUID_ID", Kind::Text, true},               // 42
+    {"FTPAddress", Kind::Text, true},            // 43
+    {"FTPFolder", Kind::Text, true},             // 44
+    {"FTPUserName", Kind::Text, true},           // 45
+    {"FTPPassword", Kind::Text, true},           // 46
+    {"NonPASV", Kind::YesNo, true},              // 47
+    {nullptr, Kind::None, false},                // 48 winVetYears
+    {"XMLFile", Kind::Text, true},               // 49
+    {"Finances", Kind::YesNo, true},             // 50
+    {"RatingsScale", Kind::Long, true},          // 51 (reads as a number)
+    {"Photos", Kind::YesNo, true},               // 52
+    {"GUID_UPLOAD_TOKEN", Kind::Text, true},     // 53
+    {"SandBox", Kind::YesNo, true},              // 54
+    {"URL", Kind::Text, true},                   // 55
+    {nullptr, Kind::None, false},                // 56 winA
+    {nullptr, Kind::None, false},                // 57 winAA
+    {nullptr, Kind::None, false},                // 58 winAAA
+    {"Closer", Kind::YesNo, true},               // 59
+};
+
+const FieldSpec& specOf(int index) {
+    if (index < 0 || index >= kWorldFieldCount) {
+        throw Error(err::kSubscriptOutOfRange, "World field " + std::to_string(index) + " does not exist.");
+    }
+    return kFields[index];
+}
+
+// The leading numeric part of a text ("12.5abc" -> 12.5; none -> 0).
+double leadingNumber(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+    size_t j = i;
+    if (j < s.size() && (s[j] == '+' || s[j] == '-')) ++j;
+    bool digits = false, point = false;
+    for (; j < s.size(); ++j) {
+        if (s[j] >= '0' && s[j] <= '9') {
+            digits = true;
+        } else if (s[j] == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    return std::strtod(std::string(s.substr(i, j - i)).c_str(), nullptr);
+}
+
+// The value a let binds for a column of that kind.
+Variant boundValue(Kind kind, const Variant& v) {
+    if (v.isNull()) return v;
+    switch (kind) {
+        case Kind::Text: return v.toText();
+        case Kind::YesNo: return v.toBool() ? -1 : 0;
+        default: return v.isNumeric() ? v : Variant(v.toDouble());
+    }
+}
+
+CAssocCache* cache() { return g().assocCache.get(); }
+
+std::int32_t firstLong(const std::string& sql) {
+    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly);
+    const Variant v = rs->getValue(0);
+    rs->Close();
+    return v.isNull() ? 0 : v.toLong();
+}
+
+}  // namespace
+
+CWorldInfo::~CWorldInfo() = default;
+
+bool CWorldInfo::isOpen() const { return world_ && world_->isOpen(); }
+bool CWorldInfo::isLoaded() const { return isOpen() && loaded_; }
+bool CWorldInfo::WorldEOF() const { return !isOpen() || world_->IsEOF(); }
+
+void CWorldInfo::closeTables() {
+    if (world_) {
+        if (world_->isOpen()) world_->Close();
+        world_.reset();
+    }
+}
+
+void CWorldInfo::reopen() {
+    if (!world_) return;
+    closeTables();
+    world_ = modGlobals::openAssocRecordset("World", dao::dbOpenTable, 0);
+}
+
+Variant CWorldInfo::column(const char* name) const { return world_->get(name); }
+
+std::string CWorldInfo::getText(int index) {
+    const Variant v = WorldInfoData(index);
+    return v.isNull() || v.isEmpty() ? std::string() : v.toText();
+}
+
+Variant CWorldInfo::WorldInfoData(int index) {
+    const FieldSpec& spec = specOf(index);
+    if (!isOpen() || g().associationReopened) return {};
+    switch (index) {
+        case winNumGamesPlayedNorm162: return gamesPlayedNorm162();
+        case winNumGamesPerSeason: return gamesPerSeason();
+        case winTradeDeadlineDate: return tradeDeadline().toIso();
+        case winSimMinors: return true;
+        case winGameStyle:
+            if (world_->IsEOF()) return g().gGameStyle;
+            break;
+        case winRatingsScale: {
+            const Variant v = column(spec.column);
+            return leadingNumber(v.isNull() ? std::string() : v.toText());
+        }
+        default: break;
+    }
+    if (spec.kind == Kind::None) return {};
+    const Variant v = column(spec.column);
+    if (spec.kind == Kind::YesNo && !v.isNull()) return v.toBool();
+    return v;
+}
+
+void CWorldInfo::WorldInfoData(int index, const Variant& value) {
+    const FieldSpec& spec = specOf(index);
+    // Every write may change the league date, so the kept one is dropped.
+    if (auto* c = cache()) c->clearSlot(kSlotCurrentDate);
+    if (!spec.writable) {
+        throw dao::Error(dao::errnum::kSyntax, "Syntax error in UPDATE statement: World field " +
+                                                   std::to_string(index) + " has no column to write.");
+    }
+    auto& db = g().assocDb;
+    if (!db || !db->isOpen()) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    db->Execute(std::string("UPDATE World SET [") + spec.column + "] = ?", {boundValue(spec.kind, value)});
+    if (!g().fastSimulationMode) loadAssociationSettings(nullptr, false, 0);
+}
+
+Variant CWorldInfo::gamesPlayedNorm162() {
+    const std::int32_t gp = firstLong("SELECT (Wins + Losses) AS GP FROM Team WHERE TeamID = 1");
+    const std::int32_t games = column("NumGames").toLong();
+    if (games == kFullSeasonGames) return gp;
+    if (games == 0) throw Error(kDivisionByZero, "Division by zero");
+    return static_cast<double>(kFullSeasonGames) * gp / games;
+}
+
+std::int32_t CWorldInfo::gamesPerSeason() {
+    CAssocCache* c = cache();
+    if (c && c->isSlotSet(kSlotGamesPerSeason)) return c->getLong(kSlotGamesPerSeason);
+    const std::string type = std::to_string(kRegularSeasonGameType);
+    const std::int32_t n = firstLong("SELECT (Count(*)) FROM Games WHERE HomeTeamID = 1 AND GameType = " + type) +
+                           firstLong("SELECT (Count(*)) FROM Games WHERE VisTeamID = 1 AND GameType = " + type);
+    if (c) c->setLong(kSlotGamesPerSeason, n);
+    return n;
+}
+
+Date CWorldInfo::tradeDeadline() {
+    constexpr std::int32_t kHalfSeasonShort = 81, kHalfSeasonLong = 82;
+    const std::int32_t n = gamesPerSeason();
+    const int year = column("CurrentYear").toLong();
+    if (n == kFullSeasonGames) return Date{year, 7, 31};
+    if (n == kHalfSeasonShort || n == kHalfSeasonLong) return Date{year, 5, 31};
+    return tradeDeadlineDate();
+}
+
+Date CWorldInfo::tradeDeadlineDate() {
+    auto games = modGlobals::openAssocRecordset("Games", dao::dbOpenTable, 0);
+    games->setIndex("PrimaryKey");
+    Date result;  // the zero date
+    if (!games->IsEOF()) {
+        games->MoveFirst();
+        games->MoveLast();
+        games->MoveFirst();
+        const auto n = roundHalfEvenInt(static_cast<double>(games->RecordCount()) * kTradeDeadlineShare);
+        // With a single game 0.7 rounds to 1, past the only row: that game
+        // is the deadline then.
+        for (std::int64_t i = 0; i < n; ++i) {
+            games->MoveNext();
+            if (games->IsEOF()) {
+                games->MoveLast();
+                break;
+            }
+        }
+        result = Date{column("CurrentYear").toLong(), games->get("GameMonth").toLong(), games->get("GameDay").toLong()};
+    }
+    games->Close();
+    return result;
+}
+
+bool CWorldInfo::hasUncompletedGames(std::int32_t gameType) {
+    std::string sql = "SELECT GamesID FROM Games WHERE (Completed = False)";
+    if (gameType != -1) sql += " AND (GameType = " + std::to_string(gameType) + ")";
+    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly);
+    const bool any = !rs->IsEOF();
+    rs->Close();
+    return any;
+}
+
+std::string CWorldInfo::leagueName(std::int32_t leagueID) const {
+    auto it = leagueNames_.find(std::to_string(leagueID));
+    if (it == leagueNames_.end()) {
+        throw Error(err::kInvalidProcedureCall, "League " + std::to_string(leagueID) + " is not loaded.");
+    }
+    return it->second;
+}
+
+void CWorldInfo::loadLeagueNames() {
+    {
+        auto rs = modGlobals::openAssocRecordset("SELECT MAX(GamesID) FROM Games", dao::dbOpenSnapshot, 0);
+        const Variant v = rs->IsEOF() ? Variant(Null) : rs->getValue(0);
+        lastGameID_ = v.isNull() ? 0 : static_cast<std::int32_t>(roundHalfEvenInt(v.toDouble()));
+        rs->Close();
+    }
+    leagueNames_.clear();
+    auto rs = modGlobals::openAssocRecordset("SELECT * FROM LEAGUE", dao::dbOpenDynaset, 0);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const Variant name = rs->get("LeagueName");
+        leagueNames_[std::to_string(rs->get("LeagueID").toLong())] = name.isNull() ? std::string() : name.toText();
+    }
+    rs->Close();
+}
+
+void CWorldInfo::loadOnce(const std::shared_ptr<IStateChangeNotify>& listener, bool commissionerIfNoLogin,
+                          std::int32_t humanTeamID) {
+    listener_ = listener;
+    closeTables();
+    world_ = modGlobals::openAssocRecordset("World", dao::dbOpenTable, 0);
+    if (world_->IsEOF()) {
+        loaded_ = false;
+        return;
+    }
+    loaded_ = true;
+    loadLeagueNames();
+    if (humanTeamID != 0) {
+        modGlobals::setHumanTeamID(humanTeamID);
+    } else if (auto& refresh = modGlobals::lifecycleHooks().refreshHumanTeamGlobals) {
+        refresh(commissionerIfNoLogin);
+    }
+    if (g().loginCancelled) {
+        modGlobals::closeAssociation();
+        return;
+    }
+    if (g().associationReopened || !listener) return;
+    std::int32_t state = WorldInfoData(winState).toLong();
+    listener->AssnStateChange(state);
+}
+
+void CWorldInfo::loadAssociationSettings(std::shared_ptr<IStateChangeNotify> listener, bool commissionerIfNoLogin,
+                                         std::int32_t humanTeamID) {
+    const std::string file = g().currentAssociationFile;
+    bool repaired = false;
+    for (;;) {
+        try {
+            loadOnce(listener, commissionerIfNoLogin, humanTeamID);
+            return;
+        } catch (const std::exception&) {
+            // A load inside this file's own repair leaves the verdict to the
+            // load that started the repair: one repair per file.
+            if (file.empty() || (!repairing_.empty() && repairing_ == file)) throw;
+            if (repaired) giveUpUnreadableFile(file);
+        }
+        repaired = true;
+        const std::string title = modUI::appTitle();
+        modGlobals::common().inform(title + " was unable to load this association file -- it is not valid -- " +
+                                    title + " will now attempt to repair the association file.");
+        repairing_ = file;
+        try {
+            modGlobals::compactAssociation(true, false, modGlobals::CompactMode::EvenInFastMode);
+        } catch (const std::exception&) {
+            repairing_.clear();
+            giveUpUnreadableFile(file);
+        }
+        repairing_.clear();
+    }
+}
+
+void CWorldInfo::giveUpUnreadableFile(const std::string& file) {
+    const std::string title = modUI::appTitle();
+    modGlobals::common().inform(title + " was unable to auto-repair this association.  The file may be corrupt.  "
+                                        "A copy of the file has been saved as " +
+                                file + ".bad.<BR><BR>" + title + " will now exit.");
+    closeTables();
+    // The handle goes first, so that the copy holds every committed change.
+    if (auto& db = g().assocDb) {
+        try {
+            db->Close();
+        } catch (const std::exception&) {
+        }
+        db.reset();
+    }
+    g().fatalExitFlag = true;
+    bool copied = false;
+    try {
+        modGlobals::copyDatabaseFile(file, file + ".bad");
+        copied = true;
+    } catch (const std::exception&) {
+    }
+    // The user's file goes only once its copy exists, and never in fast
+    // simulation mode, where nobody sees the messages.
+    if (copied && !g().fastSimulationMode) modGlobals::deleteDatabaseFile(file);
+    throw ImmediateEnd(kExitFatal);
+}
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+
+corvane::core::CWorldInfo& worldInfo() {
+    auto& w = g().worldInfo;
+    if (!w) throw corvane::Error(corvane::core::kCannotCreateObject, "The World settings record does not exist.");
+    return *w;
+}
+
+corvane::core::CWorldInfo& createWorldInfo() {
+    auto w = std::make_shared<corvane::core::CWorldInfo>();
+    g().worldInfo = w;
+    registerTableKeeper(w);
+    return *w;
+}
+
+}  // namespace modGlobals

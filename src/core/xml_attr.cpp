@@ -1,0 +1,70 @@
+#include "core/xml_attr.h"
+
+#include "core/assoc_cache.h"
+#include "core/globals.h"
+#include "core/locale_number.h"
+#include "platform/base/error.h"
+#include "platform/xml/document.h"
+
+namespace modHTML {
+namespace {
+
+using corvane::Variant;
+
+// A number read with the locale's separator; anything else is a type mismatch.
+double toNumber(std::string_view text) {
+    if (auto d = modGlobals::parseLocaleNumber(text)) return *d;
+    // Flags stored as text also read as numbers (True is -1).
+    return Variant(std::string(text)).toDouble();
+}
+
+Variant convertDefault(std::string_view def, int kind) {
+    switch (kind) {
+        case xmlDouble: {
+            auto d = modGlobals::parseLocaleNumber(def);
+            return Variant(d && *d != 0 ? *d : 0.0);
+        }
+        case xmlBoolean: return Variant(def.empty() ? false : Variant(std::string(def)).toBool());
+        default: return Variant(std::string(def));
+    }
+}
+
+Variant convert(const std::string& text, std::string_view def, int kind) {
+    if (text.empty()) return convertDefault(def, kind);
+    switch (kind) {
+        case xmlDouble: return Variant(toNumber(text));
+        case xmlBoolean: return Variant(Variant(text).toBool());
+        default: return Variant(text);
+    }
+}
+
+}  // namespace
+
+Variant getXMLAttribute(const corvane::xml::Node& element, std::string_view name, int kind,
+                        std::string_view defaultText) {
+    if (!element) return convertDefault(defaultText, kind);
+
+    auto& cache = modGlobals::g().assocCache;
+    std::string key;
+    if (cache) {
+        key = element.outerXml();
+        key += '\\';
+        key += name;
+        key += '\\';
+        key += std::to_string(kind);
+        // The default is part of the key: an absent attribute answers with it.
+        key += '\\';
+        key += defaultText;
+        if (cache->exists(key)) return cache->getValue(key);
+    }
+    const auto attr = element.attribute(name);
+    Variant answer = attr ? convert(*attr, defaultText, kind) : Variant(std::string(defaultText));
+    if (cache) cache->addValue(key, answer);
+    return answer;
+}
+
+void setXMLAttribute(corvane::xml::Node& element, std::string_view name, std::string_view value) {
+    element.setAttribute(name, value);
+}
+
+}  // namespace modHTML

@@ -1,0 +1,80 @@
+#include "platform/compress/compress.h"
+
+#include <zlib.h>
+
+#include <string>
+
+#include "platform/base/error.h"
+#include "platform/base/rounding.h"
+
+namespace corvane::compress {
+
+namespace {
+
+constexpr double kCapacityFactor = 1.1;
+constexpr double kCapacityExtra = 12.0;
+
+void requireLength(std::int64_t len, const char* what) {
+    if (len < 0) throw Error(errnum::kInvalidArgument, std::string("Negative ") + what + ": " + std::to_string(len));
+}
+
+}  // namespace
+
+std::int64_t compressCapacity(std::int64_t sourceLen) {
+    requireLength(sourceLen, "source length");
+    return static_cast<std::int64_t>(roundHalfEven(static_cast<double>(sourceLen) * kCapacityFactor + kCapacityExtra));
+}
+
+std::int64_t compress(const std::uint8_t* source, std::int64_t sourceLen, std::uint8_t* dest, std::int64_t destCapacity,
+                      int level) {
+    requireLength(sourceLen, "source length");
+    requireLength(destCapacity, "destination capacity");
+    if (level < Z_DEFAULT_COMPRESSION || level > Z_BEST_COMPRESSION)
+        throw Error(errnum::kInvalidArgument, "Compression level out of range: " + std::to_string(level));
+    std::uint8_t none = 0;  // zlib refuses a null buffer even for no bytes
+    uLongf destLen = static_cast<uLongf>(destCapacity);
+    int rc = ::compress2(destCapacity > 0 ? dest : &none, &destLen, sourceLen > 0 ? source : &none,
+                         static_cast<uLong>(sourceLen), level);
+    if (rc == Z_BUF_ERROR)
+        throw Error(errnum::kBufferTooSmall, "Compressed data of " + std::to_string(sourceLen) +
+                                                 " bytes do not fit a destination of " + std::to_string(destCapacity) +
+                                                 " bytes");
+    if (rc != Z_OK) throw Error(errnum::kInvalidArgument, std::string("Compression failed: ") + zError(rc));
+    return static_cast<std::int64_t>(destLen);
+}
+
+std::int64_t expand(const std::uint8_t* source, std::int64_t sourceLen, std::uint8_t* dest, std::int64_t destLen) {
+    requireLength(sourceLen, "source length");
+    requireLength(destLen, "destination length");
+    std::uint8_t none = 0;  // zlib refuses a null buffer even for no bytes
+    uLongf produced = static_cast<uLongf>(destLen);
+    uLong consumed = static_cast<uLong>(sourceLen);
+    int rc = ::uncompress2(destLen > 0 ? dest : &none, &produced, sourceLen > 0 ? source : &none, &consumed);
+    if (rc == Z_BUF_ERROR)
+        throw Error(errnum::kBufferTooSmall,
+                    "Compressed data expand to more than the expected " + std::to_string(destLen) + " bytes");
+    if (rc != Z_OK)
+        throw Error(errnum::kCorruptData,
+                    std::string("Compressed data are damaged or incomplete (") + zError(rc) + ")");
+    if (static_cast<std::int64_t>(produced) != destLen)
+        throw Error(errnum::kCorruptData, "Compressed data expand to " + std::to_string(produced) +
+                                              " bytes instead of the expected " + std::to_string(destLen));
+    return destLen;
+}
+
+Bytes compressBytes(const Bytes& source, int level) {
+    Bytes dest(static_cast<std::size_t>(compressCapacity(static_cast<std::int64_t>(source.size()))));
+    std::int64_t n = compress(source.data(), static_cast<std::int64_t>(source.size()), dest.data(),
+                              static_cast<std::int64_t>(dest.size()), level);
+    dest.resize(static_cast<std::size_t>(n));
+    return dest;
+}
+
+Bytes expandBytes(const Bytes& source, std::int64_t uncompressedLen) {
+    requireLength(uncompressedLen, "uncompressed length");
+    Bytes dest(static_cast<std::size_t>(uncompressedLen));
+    expand(source.data(), static_cast<std::int64_t>(source.size()), dest.data(), uncompressedLen);
+    return dest;
+}
+
+}  // namespace corvane::compress

@@ -1,0 +1,38 @@
+// Byte-array compression as the program calls it: zlib streams, level 9,
+// the uncompressed length kept by the caller. Failures (a destination too
+// small, corrupt or truncated input) raise corvane::Error.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/base/variant.h"
+
+namespace corvane::compress {
+
+inline constexpr int kLevel = 9;  // every caller compresses at the highest level
+
+namespace errnum {
+inline constexpr int kInvalidArgument = 5;  // a negative length, a bad level
+inline constexpr int kBufferTooSmall = 7;   // the result does not fit the destination
+inline constexpr int kCorruptData = 321;    // not a valid compressed stream
+}  // namespace errnum
+
+// The destination capacity every caller gives: len * 1.1 + 12 in double
+// precision, rounded to the nearest whole number, halves to even.
+std::int64_t compressCapacity(std::int64_t sourceLen);
+
+// Writes the compressed form of source[0, sourceLen) at the start of dest
+// and returns its length.
+std::int64_t compress(const std::uint8_t* source, std::int64_t sourceLen, std::uint8_t* dest, std::int64_t destCapacity,
+                      int level);
+
+// Expands source[0, sourceLen) into dest, which must come out exactly
+// destLen bytes long; returns destLen.
+std::int64_t expand(const std::uint8_t* source, std::int64_t sourceLen, std::uint8_t* dest, std::int64_t destLen);
+
+// The same on whole buffers: compress into a buffer of compressCapacity and
+// cut it to the result; expand into a buffer of the uncompressed length.
+Bytes compressBytes(const Bytes& source, int level = kLevel);
+Bytes expandBytes(const Bytes& source, std::int64_t uncompressedLen);
+
+}  // namespace corvane::compress

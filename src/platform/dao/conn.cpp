@@ -1,0 +1,439 @@
+// One SQLite connection: the statement cache, table definitions, and the
+// rules applied to rows written by the program's SQL.
+
+// The pre-update hook (built into Debian's SQLite) sees each row the
+// program's SQL writes; its declarations are behind this switch.
+#define SQLITE_ENABLE_PREUPDATE_HOOK 1
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/dao/internal.h"
+
+namespace dao::detail {
+namespace {
+
+// Statements kept prepared per connection (SQL texts, least recently used
+// dropped first).
+constexpr std::size_t kCachedStatements = 256;
+// Idle copies kept of one text (more are in use only while stepping).
+constexpr std::size_t kIdlePerText = 4;
+// Stored queries used as tables may use each other, not endlessly.
+constexpr int kMaxViewDepth = 8;
+
+bool tailIsEmpty(const char* tail) {
+    if (!tail) return true;
+    for (const auto& t : tokenize(tail))
+        if (t.kind != Tok::Space && t.kind != Tok::Comment && !(t.kind == Tok::Punct && t.text == ";")) return false;
+    return true;
+}
+
+bool isDml(const SqlPlan& p) {
+    for (const auto& t : tokenize(p.text)) {
+        if (t.kind == Tok::Space || t.kind == Tok::Comment) continue;
+        return t.kind == Tok::Word && (equalsNoCase(t.text, "INSERT") || equalsNoCase(t.text, "UPDATE") ||
+                                       equalsNoCase(t.text, "DELETE") || equalsNoCase(t.text, "REPLACE"));
+    }
+    return false;
+}
+
+}  // namespace
+
+Conn::Conn(sqlite3* db, std::string path, bool readOnly) : db_(db), path_(std::move(path)), readOnly_(readOnly) {
+    sqlite3_preupdate_hook(db_, &Conn::preupdate, this);
+}
+
+Conn::~Conn() { close(); }
+
+sqlite3* Conn::db() const {
+    if (!db_) raise(errnum::kNoDatabase, "Object invalid or no longer set.");
+    return db_;
+}
+
+void Conn::close() {
+    if (!db_) return;
+    auto live = live_;
+    for (auto* rs : live) rs->connectionClosed();
+    live_.clear();
+    cache_.clear();
+    lru_.clear();
+    fixStmts_.clear();
+    tables_.clear();
+    sqlite3_preupdate_hook(db_, nullptr, nullptr);
+    if (sqlite3_close(db_) != SQLITE_OK) sqlite3_close_v2(db_);
+    db_ = nullptr;
+}
+
+void Conn::detach(RecordsetImpl* rs) { live_.erase(std::remove(live_.begin(), live_.end(), rs), live_.end()); }
+
+Stmt Conn::prepare(const std::string& sql) {
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v3(db(), sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw,
+                           nullptr) != SQLITE_OK)
+        raiseSqlite(db_, sql);
+    return Stmt(raw);
+}
+
+Stmt Conn::prepareText(const std::string& text, bool retryWithView) {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    int rc = sqlite3_prepare_v3(db(), text.c_str(), static_cast<int>(text.size()), SQLITE_PREPARE_PERSISTENT, &raw,
+                                &tail);
+    if (rc != SQLITE_OK) {
+        const char* msg = sqlite3_errmsg(db_);
+        constexpr const char kNoTable[] = "no such table: ";
+        if (retryWithView && std::strncmp(msg, kNoTable, sizeof kNoTable - 1) == 0) {
+            std::string name = msg + sizeof kNoTable - 1;
+            if (name.rfind("main.", 0) == 0) name.erase(0, 5);
+            if (createStoredQueryView(name)) return prepareText(text, false);
+            prepareText(text, false);  // raises the original error
+        }
+        raiseSqlite(db_, text);
+    }
+    Stmt st(raw);
+    if (!st) raise(errnum::kSyntax, "empty statement (in: " + text + ")");
+    if (!tailIsEmpty(tail)) raise(errnum::kSyntax, "Characters found after end of SQL statement. (in: " + text + ")");
+    return st;
+}
+
+// A stored parameterless query named in FROM becomes a view of this
+// connection, as Jet lets a saved query stand for a table.
+bool Conn::createStoredQueryView(const std::string& name) {
+    if (viewDepth_ >= kMaxViewDepth || !table("MSysQueries")) return false;
+    std::string body;
+    {
+        Stmt q = prepare("SELECT SQL FROM MSysQueries WHERE Name = ?1 COLLATE NOCASE");
+        sqlite3_bind_text(q.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        if (sqlite3_step(q.get()) != SQLITE_ROW) return false;
+        const unsigned char* p = sqlite3_column_text(q.get(), 0);
+        if (!p) return false;
+        body = reinterpret_cast<const char*>(p);
+    }
+    SqlPlan plan = planSql(body);
+    if (plan.kind != SqlKind::Query || !plan.params.empty() || (plan.hasTop && plan.topPercent)) return false;
+    std::string text = plan.text;
+    while (!text.empty() && (text.back() == ';' || std::isspace(static_cast<unsigned char>(text.back()))))
+        text.pop_back();
+    if (plan.hasTop) text += " LIMIT " + std::to_string(static_cast<long long>(plan.topN));
+    ++viewDepth_;
+    struct Down {
+        int& d;
+        ~Down() { --d; }
+    } down{viewDepth_};
+    try {
+        Stmt create = prepareText("CREATE TEMP VIEW " + quoteIdent(name) + " AS " + text);
+        if (sqlite3_step(create.get()) != SQLITE_DONE) return false;
+    } catch (const Error&) {
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<QueryShape> Conn::buildShape(std::string_view sql, Purpose purpose,
+                                             const std::vector<std::string>* params, Stmt& stmt) {
+    auto s = std::make_shared<QueryShape>();
+    if (purpose == Purpose::Internal) {
+        s->text = std::string(sql);
+        s->sql.text = s->text;
+        stmt = prepareText(s->text, false);
+        s->visible = sqlite3_column_count(stmt.get());
+        return s;
+    }
+    s->sql = planSql(sql, params);
+    s->dml = isDml(s->sql);
+    if (s->sql.kind == SqlKind::AddCounter) return s;  // the layer's own work, nothing to prepare
+    std::vector<std::string> hidden;
+    Stmt probe;
+    if (s->sql.hasTop && !s->sql.order.empty()) {
+        probe = prepareText(s->sql.text);
+        const int n = sqlite3_column_count(probe.get());
+        s->visible = n;
+        for (const auto& term : s->sql.order) {
+            int col = -1;
+            if (term.ordinal > 0) {
+                if (term.ordinal > n) raise(errnum::kSyntax, "ORDER BY column out of range (in: " + std::string(sql) + ")");
+                col = term.ordinal - 1;
+            } else if (!term.name.empty()) {
+                for (int i = 0; i < n && col < 0; ++i)
+                    if (equalsNoCase(sqlite3_column_name(probe.get(), i), term.name)) col = i;
+            }
+            if (col < 0) {
+                if (s->sql.selectListEnd == std::string::npos)
+                    raise(errnum::kSyntax, "TOP cannot compare this ORDER BY key (in: " + std::string(sql) + ")");
+                hidden.push_back(term.expr);
+                col = n + static_cast<int>(hidden.size()) - 1;
+            }
+            s->topKeys.push_back(col);
+        }
+    }
+    bool wantRowid = purpose == Purpose::Keyset && s->sql.singleTable && s->sql.selectListEnd != std::string::npos;
+    if (wantRowid) hidden.push_back("rowid");
+    s->text = withHiddenColumns(s->sql, hidden);
+    if (wantRowid) {
+        try {
+            stmt = prepareText(s->text);
+        } catch (const Error&) {
+            // A view, or a table without rowid: not written back.
+            hidden.pop_back();
+            wantRowid = false;
+            s->text = withHiddenColumns(s->sql, hidden);
+        }
+    }
+    if (!stmt) stmt = probe && hidden.empty() ? std::move(probe) : prepareText(s->text);
+    const int count = sqlite3_column_count(stmt.get());
+    if (!s->sql.hasTop || s->sql.order.empty()) s->visible = count - static_cast<int>(hidden.size());
+    if (wantRowid) s->rowidColumn = count - 1;
+    return s;
+}
+
+Prepared Conn::acquire(std::string_view sql, Purpose purpose, const std::vector<std::string>* params) {
+    db();
+    std::string key(1, static_cast<char>(purpose));
+    if (params && !params->empty()) {
+        for (const auto& p : *params) key += lowerAscii(p) + '\x1f';
+        key += '\x1e';
+    }
+    key += sql;
+    auto it = cache_.find(key);
+    if (it != cache_.end()) {
+        lru_.splice(lru_.begin(), lru_, it->second);
+        CacheEntry& e = *it->second;
+        Prepared p{nullptr, e.shape, key};
+        if (!e.idle.empty()) {
+            p.stmt = std::move(e.idle.back());
+            e.idle.pop_back();
+        } else if (e.shape->sql.kind != SqlKind::AddCounter) {
+            p.stmt = prepareText(e.shape->text);
+        }
+        return p;
+    }
+    Stmt st;
+    auto shape = buildShape(sql, purpose, params, st);
+    lru_.push_front(CacheEntry{key, shape, {}});
+    cache_[key] = lru_.begin();
+    while (lru_.size() > kCachedStatements) {
+        cache_.erase(lru_.back().key);
+        lru_.pop_back();
+    }
+    return Prepared{std::move(st), std::move(shape), std::move(key)};
+}
+
+void Conn::release(Prepared&& p) {
+    if (!p.stmt || !db_) return;
+    sqlite3_reset(p.stmt.get());
+    sqlite3_clear_bindings(p.stmt.get());
+    auto it = cache_.find(p.key);
+    if (it != cache_.end() && it->second->idle.size() < kIdlePerText) it->second->idle.push_back(std::move(p.stmt));
+    p.stmt.reset();
+}
+
+void Conn::run(const std::string& sql) {
+    Lease lease(*this, acquire(sql, Purpose::Internal));
+    int rc;
+    while ((rc = sqlite3_step(lease.get())) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) raiseStep(lease.get());
+}
+
+std::shared_ptr<const TableInfo> Conn::table(std::string_view name) {
+    std::string key = lowerAscii(name);
+    auto it = tables_.find(key);
+    if (it != tables_.end()) return it->second;
+    auto t = loadTableInfo(db(), name);
+    if (t) tables_[key] = t;
+    return t;
+}
+
+std::shared_ptr<const TableInfo> Conn::requireTable(std::string_view name) {
+    auto t = table(name);
+    if (!t) raise(errnum::kTableNotFound, "The database engine cannot find the input table '" + std::string(name) + "'.");
+    return t;
+}
+
+void Conn::schemaChanged() {
+    tables_.clear();
+    fixStmts_.clear();
+    roundStale_ = true;
+    ++epoch_;
+}
+
+// ---- whole numbers and flags written by SQL ------------------------------------
+
+void Conn::loadRounding() {
+    rounding_.clear();
+    Stmt st = prepare(
+        "SELECT m.name, p.cid, p.name, p.type, p.pk FROM sqlite_schema AS m, pragma_table_info(m.name) AS p "
+        "WHERE m.type = 'table'");
+    int rc;
+    while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        auto text = [&](int c) {
+            const unsigned char* p = sqlite3_column_text(st.get(), c);
+            return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
+        };
+        RoundCols& rc2 = rounding_[text(0)];
+        std::string decl = text(3);
+        if (sqlite3_column_int(st.get(), 4) > 0 && equalsNoCase(decl, "INTEGER")) continue;  // the rowid
+        std::size_t paren = decl.find('(');
+        std::string word = decl.substr(0, paren);
+        while (!word.empty() && word.back() == ' ') word.pop_back();
+        TypeSpelling sp;
+        if (!jetType(word, 0, sp)) continue;
+        Kind k = kindOf(sp.type);
+        if (k == Kind::Int) {
+            rc2.intCids.push_back(sqlite3_column_int(st.get(), 1));
+            rc2.ints.push_back(text(2));
+        } else if (k == Kind::Bool) {
+            rc2.flagCids.push_back(sqlite3_column_int(st.get(), 1));
+            rc2.flags.push_back(text(2));
+        }
+    }
+    if (rc != SQLITE_DONE) raiseStep(st.get());
+    roundStale_ = false;
+}
+
+const Conn::RoundCols* Conn::roundingOf(const std::string& table) {
+    auto it = rounding_.find(table);
+    if (it == rounding_.end()) {
+        loadRounding();
+        it = rounding_.find(table);
+    }
+    return it == rounding_.end() ? nullptr : &it->second;
+}
+
+void Conn::beforeWrite() {
+    if (roundStale_) loadRounding();
+    pending_.clear();
+}
+
+void Conn::addPending(const char* table, sqlite3_int64 rowid) {
+    for (auto& p : pending_)
+        if (p.table == table) {
+            if (p.rowids.empty() || p.rowids.back() != rowid) p.rowids.push_back(rowid);
+            return;
+        }
+    pending_.push_back(Pending{table, {rowid}});
+}
+
+void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
+                     sqlite3_int64 newKey) {
+    auto* c = static_cast<Conn*>(self);
+    if (c->trusted_ || op == SQLITE_DELETE || std::strcmp(zDb, "main") != 0) return;
+    auto it = c->rounding_.find(std::string_view(zName));
+    if (it == c->rounding_.end()) {
+        c->addPending(zName, newKey);  // a table met for the first time: checked afterwards
+        return;
+    }
+    const RoundCols& r = it->second;
+    sqlite3_value* v = nullptr;
+    for (int cid : r.intCids)
+        if (sqlite3_preupdate_new(db, cid, &v) == SQLITE_OK && sqlite3_value_type(v) == SQLITE_FLOAT)
+            return c->addPending(zName, newKey);
+    for (int cid : r.flagCids) {
+        if (sqlite3_preupdate_new(db, cid, &v) != SQLITE_OK) continue;
+        int t = sqlite3_value_type(v);
+        if ((t == SQLITE_INTEGER || t == SQLITE_FLOAT) && sqlite3_value_double(v) != 0.0 &&
+            sqlite3_value_double(v) != -1.0)
+            return c->addPending(zName, newKey);
+    }
+}
+
+void Conn::applyFixups() {
+    if (pending_.empty()) return;
+    auto work = std::move(pending_);
+    pending_.clear();
+    Trusted trusted(*this);
+    for (const auto& p : work) {
+        const RoundCols* r = roundingOf(p.table);
+        if (!r || (r->ints.empty() && r->flags.empty())) continue;
+        auto it = fixStmts_.find(p.table);
+        if (it == fixStmts_.end()) {
+            std::string set, when;
+            for (const auto& c : r->ints) {
+                set += (set.empty() ? "" : ", ") + quoteIdent(c) + " = jet_int(" + quoteIdent(c) + ")";
+                when += (when.empty() ? "" : " OR ") + std::string("typeof(") + quoteIdent(c) + ") = 'real'";
+            }
+            for (const auto& c : r->flags) {
+                set += (set.empty() ? "" : ", ") + quoteIdent(c) + " = jet_bool(" + quoteIdent(c) + ")";
+                when += (when.empty() ? "" : " OR ") + quoteIdent(c) + " NOT IN (0, -1)";
+            }
+            it = fixStmts_
+                     .emplace(p.table, prepare("UPDATE " + quoteIdent(p.table) + " SET " + set +
+                                               " WHERE rowid = ?1 AND (" + when + ")"))
+                     .first;
+        }
+        sqlite3_stmt* st = it->second.get();
+        for (auto rowid : p.rowids) {
+            sqlite3_bind_int64(st, 1, rowid);
+            if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+            sqlite3_reset(st);
+        }
+    }
+}
+
+// ---- schema work the layer does itself -------------------------------------------
+
+std::int64_t Conn::countRows(const QueryShape& shape, const Args& args) {
+    Stmt st = prepareText("SELECT COUNT(*) FROM (" + shape.text + ")");
+    bindParams(st.get(), shape, args);
+    if (sqlite3_step(st.get()) != SQLITE_ROW) raiseStep(st.get());
+    return sqlite3_column_int64(st.get(), 0);
+}
+
+// SQLite adds no rowid column to a table: the table is rebuilt with the new
+// autonumber last, numbered 1..n in row order, its indexes recreated.
+void Conn::addCounterColumn(const std::string& table, const std::string& column) {
+    auto info = requireTable(table);
+    if (info->rowidAlias >= 0 || info->withoutRowid)
+        raise(errnum::kSyntax, "The table '" + info->name + "' cannot take another autonumber field.");
+    std::string createSql;
+    std::vector<std::string> indexSql;
+    {
+        Stmt q = prepare("SELECT type, sql FROM sqlite_schema WHERE tbl_name = ?1 AND sql IS NOT NULL");
+        sqlite3_bind_text(q.get(), 1, info->name.data(), static_cast<int>(info->name.size()), SQLITE_STATIC);
+        while (sqlite3_step(q.get()) == SQLITE_ROW) {
+            std::string type = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 0));
+            std::string sql = reinterpret_cast<const char*>(sqlite3_column_text(q.get(), 1));
+            if (type == "table") createSql = sql;
+            else if (type == "index") indexSql.push_back(sql);
+        }
+    }
+    // The column list is the text between the first '(' and its match.
+    auto tokens = tokenize(createSql);
+    std::size_t open = std::string::npos, close = std::string::npos, pos = 0;
+    int depth = 0;
+    for (const auto& t : tokens) {
+        if (t.kind == Tok::Punct && t.text == "(" && depth++ == 0 && open == std::string::npos) open = pos;
+        if (t.kind == Tok::Punct && t.text == ")" && --depth == 0 && close == std::string::npos) close = pos;
+        pos += t.text.size();
+    }
+    if (open == std::string::npos || close == std::string::npos)
+        raise(errnum::kSyntax, "cannot read the definition of '" + info->name + "'");
+    const std::string temp = info->name + "__rebuild";
+    std::string cols;
+    for (const auto& c : info->cols) cols += (cols.empty() ? "" : ", ") + quoteIdent(c.name);
+    run("SAVEPOINT dao_rebuild");
+    try {
+        run("PRAGMA legacy_alter_table = ON");
+        run("CREATE TABLE " + quoteIdent(temp) + " (" + createSql.substr(open + 1, close - open - 1) + ", " +
+            quoteIdent(column) + " INTEGER PRIMARY KEY AUTOINCREMENT)");
+        {
+            Trusted trusted(*this);
+            run("INSERT INTO " + quoteIdent(temp) + " (" + cols + ") SELECT " + cols + " FROM " +
+                quoteIdent(info->name) + " ORDER BY rowid");
+        }
+        run("DROP TABLE " + quoteIdent(info->name));
+        run("ALTER TABLE " + quoteIdent(temp) + " RENAME TO " + quoteIdent(info->name));
+        for (const auto& s : indexSql) run(s);
+        run("PRAGMA legacy_alter_table = OFF");
+        run("RELEASE dao_rebuild");
+    } catch (...) {
+        run("ROLLBACK TO dao_rebuild");
+        run("RELEASE dao_rebuild");
+        run("PRAGMA legacy_alter_table = OFF");
+        throw;
+    }
+    schemaChanged();
+}
+
+}  // namespace dao::detail

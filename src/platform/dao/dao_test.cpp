@@ -1,0 +1,683 @@
+// The database layer as the program uses it: recordsets, statements,
+// transactions, Jet rules and files.
+#include "platform/dao/dao.h"
+
+#include <algorithm>
+#include <random>
+
+#include "platform/dao/dao_test_support.h"
+
+namespace dao {
+namespace {
+
+using testing::column;
+using testing::errorNumber;
+using testing::longs;
+using testing::scalar;
+
+class Dao : public ::testing::Test {
+protected:
+    void SetUp() override {
+        path = dir.file("league.db");
+        db = createDatabase(path);
+        db->Execute("CREATE TABLE Version (VersionNumber LONG)");
+        db->Execute("INSERT INTO Version VALUES (374)");
+        db->Execute(
+            "CREATE TABLE Player (PlayerID INTEGER PRIMARY KEY AUTOINCREMENT, LastName TEXT(30), TeamID LONG, "
+            "Retired YESNO, Salary LONG, Avg DOUBLE)");
+        db->Execute("CREATE INDEX LastName ON Player (LastName)");
+        const char* names[] = {"Smith", "adams", "Jones", "baker", "Young"};
+        for (int i = 0; i < 5; ++i)
+            db->Execute("INSERT INTO Player (LastName, TeamID, Retired, Salary, Avg) VALUES (?, ?, False, ?, 0.25)",
+                        {names[i], 1 + i % 2, 100 * (i + 1)});
+        db->Execute("CREATE TABLE TeamPlayer (TeamID LONG, PlayerID LONG, Slot SHORT)");
+        db->Execute("CREATE UNIQUE INDEX PrimaryKey ON TeamPlayer (TeamID, PlayerID)");
+        db->Execute("CREATE INDEX Slot ON TeamPlayer (Slot)");
+        const int rows[][3] = {{1, 10, 1}, {1, 20, 2}, {1, 30, 3}, {2, 10, 3}, {2, 40, 1}, {3, 50, 3}};
+        for (const auto& r : rows) db->Execute("INSERT INTO TeamPlayer VALUES (?, ?, ?)", {r[0], r[1], r[2]});
+    }
+
+    RecordsetPtr table(const char* name) { return db->OpenRecordset(name, dbOpenTable); }
+
+    testing::TempDir dir;
+    std::string path;
+    DatabasePtr db;
+};
+
+TEST_F(Dao, SeekOnNamedIndexes) {
+    struct Case {
+        const char* index;
+        const char* cmp;
+        std::vector<Variant> keys;
+        long long team, player;  // 0: NoMatch
+    };
+    const Case cases[] = {
+        {"PrimaryKey", "=", {1, 20}, 1, 20},  {"PrimaryKey", "=", {2}, 2, 10},     {"PrimaryKey", "=", {1, 25}, 0, 0},
+        {"PrimaryKey", ">=", {1, 25}, 1, 30}, {"PrimaryKey", ">=", {1, 30}, 1, 30}, {"PrimaryKey", ">", {1, 30}, 2, 10},
+        {"PrimaryKey", "<=", {1, 25}, 1, 20}, {"PrimaryKey", "<=", {2}, 2, 40},    {"PrimaryKey", "<", {2}, 1, 30},
+        {"PrimaryKey", "<", {1}, 0, 0},       {"PrimaryKey", ">=", {4}, 0, 0},     {"PrimaryKey", "=", {"2", 40}, 2, 40},
+        // Duplicates: "=" and ">=" find the first, "<=" the last in index order.
+        {"Slot", "=", {3}, 1, 30},            {"Slot", ">=", {2}, 1, 20},          {"Slot", "<=", {3}, 3, 50},
+        {"slot", "<=", {1}, 2, 40},           {"Slot", ">", {3}, 0, 0},            {"Slot", "<", {1}, 0, 0},
+    };
+    auto rs = table("TeamPlayer");
+    for (const auto& c : cases) {
+        rs->setIndex(c.index);
+        rs->Seek(c.cmp, c.keys);
+        std::string what = std::string(c.index) + " " + c.cmp + " " + c.keys[0].toText();
+        EXPECT_EQ(rs->NoMatch(), c.team == 0) << what;
+        if (c.team == 0) {
+            EXPECT_EQ(errorNumber([&] { rs->get("TeamID"); }), errnum::kNoCurrentRecord) << what;
+            continue;
+        }
+        EXPECT_EQ(rs->get("TeamID").toInt64(), c.team) << what;
+        EXPECT_EQ(rs->get("PlayerID").toInt64(), c.player) << what;
+    }
+    EXPECT_EQ(rs->index(), "Slot");
+
+    auto p = table("Player");
+    p->setIndex("PrimaryKey");
+    p->Seek("=", 3);
+    EXPECT_EQ(p->get("LastName").toText(), "Jones");
+    p->Seek(">=", 5);
+    EXPECT_EQ(p->get("PlayerID").toInt64(), 5);
+    p->Seek("=", 99);
+    EXPECT_TRUE(p->NoMatch());
+    p->setIndex("LastName");
+    p->Seek("=", "SMITH");
+    EXPECT_EQ(p->get("LastName").toText(), "Smith");
+    EXPECT_EQ(errorNumber([&] { p->setIndex("Nope"); }), 3800);
+    p->setIndex("");
+    EXPECT_EQ(errorNumber([&] { p->Seek("=", 1); }), 3019);
+}
+
+// Walking a table in index order gives the rows SQLite sorts the same way,
+// forwards and backwards, with duplicate and Null keys.
+TEST_F(Dao, MovesWalkTheIndexOrder) {
+    db->Execute("CREATE TABLE W (K LONG, T TEXT(5))");
+    db->Execute("CREATE INDEX K ON W (K)");
+    db->Execute("CREATE INDEX KT ON W (K, T)");
+    std::mt19937 rng(7);
+    const char* texts[] = {"a", "B", "c", nullptr};
+    for (int i = 0; i < 150; ++i) {
+        int k = static_cast<int>(rng() % 11);
+        const char* t = texts[rng() % 4];
+        db->Execute("INSERT INTO W VALUES (?, ?)",
+                    {k == 10 ? Variant(corvane::Null) : Variant(k), t ? Variant(t) : Variant(corvane::Null)});
+    }
+    struct Order {
+        const char* index;
+        const char* orderBy;
+    };
+    for (auto o : {Order{"K", "K, rowid"}, Order{"KT", "K, T, rowid"}, Order{"", "rowid"}}) {
+        auto expected = longs(column(*db->OpenRecordset(std::string("SELECT rowid FROM W ORDER BY ") + o.orderBy, dbOpenSnapshot)));
+        auto rs = db->OpenRecordset("W", dbOpenTable);
+        rs->setIndex(o.index);
+        std::vector<long long> forward, backward;
+        for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) forward.push_back(rs->bookmark());
+        for (rs->MoveLast(); !rs->IsBOF(); rs->MovePrevious()) backward.push_back(rs->bookmark());
+        std::reverse(backward.begin(), backward.end());
+        EXPECT_EQ(forward, expected) << o.index;
+        EXPECT_EQ(backward, expected) << o.index;
+        EXPECT_EQ(errorNumber([&] { rs->MovePrevious(); }), errnum::kNoCurrentRecord);
+    }
+}
+
+// Seek finds what SQL finds in the same order (Null sorts first; spelt
+// out here with COALESCE to values below every key).
+TEST_F(Dao, SeekAgreesWithSqlOrderWithNullKeys) {
+    db->Execute("CREATE TABLE W (K LONG, T TEXT(5))");
+    db->Execute("CREATE INDEX KT ON W (K, T)");
+    std::mt19937 rng(11);
+    const char* texts[] = {"a", "B", "c", nullptr};
+    auto maybe = [&](int k) { return k < 0 ? Variant(corvane::Null) : Variant(k); };
+    auto maybeText = [&](const char* t) { return t ? Variant(t) : Variant(corvane::Null); };
+    for (int i = 0; i < 120; ++i)
+        db->Execute("INSERT INTO W VALUES (?, ?)", {maybe(static_cast<int>(rng() % 7) - 1), maybeText(texts[rng() % 4])});
+    auto rs = db->OpenRecordset("W", dbOpenTable);
+    rs->setIndex("KT");
+    const char* key = "(COALESCE(K, -1), COALESCE(T, '') COLLATE NOCASE)";
+    const char* val = "(COALESCE(?1, -1), COALESCE(?2, ''))";
+    for (int round = 0; round < 200; ++round) {
+        Variant k = maybe(static_cast<int>(rng() % 8) - 1);
+        Variant t = maybeText(texts[rng() % 4]);
+        bool both = rng() % 2;
+        const char* ops[] = {"=", ">=", ">", "<=", "<"};
+        const char* op = ops[rng() % 5];
+        std::string cmp = op;
+        bool down = cmp[0] == '<';
+        std::string l = both ? key : "COALESCE(K, -1)", r = both ? val : "COALESCE(?1, -1)";
+        std::string sql = "SELECT rowid FROM W WHERE " + l + " " + cmp + " " + r + " ORDER BY COALESCE(K, -1)" +
+                          (down ? " DESC" : "") + ", COALESCE(T, '') COLLATE NOCASE" + (down ? " DESC" : "") + ", rowid" +
+                          (down ? " DESC" : "") + " LIMIT 1";
+        Variant expected = scalar(*db, sql, {k, t});
+        if (both) rs->Seek(op, {k, t});
+        else rs->Seek(op, k);
+        std::string what = cmp + " " + (k.isNull() ? "Null" : k.toText()) + (both ? " " + (t.isNull() ? "Null" : t.toText()) : "");
+        ASSERT_EQ(rs->NoMatch(), expected.isEmpty()) << what;
+        if (!expected.isEmpty()) {
+            EXPECT_EQ(rs->bookmark(), expected.toInt64()) << what;
+        }
+    }
+}
+
+TEST_F(Dao, RecordsetsMoveIndependentlyAndSharedOnesTogether) {
+    auto a = table("Player");
+    auto b = table("Player");
+    a->MoveNext();
+    a->MoveNext();
+    EXPECT_EQ(a->get("PlayerID").toInt64(), 3);
+    EXPECT_EQ(b->get("PlayerID").toInt64(), 1);
+    b->MoveLast();
+    EXPECT_EQ(a->get("PlayerID").toInt64(), 3);
+
+    RecordsetPtr shared = a;  // a second holder of the same cursor
+    shared->setIndex("PrimaryKey");
+    shared->Seek("=", 5);
+    EXPECT_EQ(a->get("LastName").toText(), "Young");
+}
+
+TEST_F(Dao, TableRecordsetSeesExecutedSql) {
+    auto rs = table("Player");
+    rs->setIndex("LastName");
+    rs->Seek("=", "Jones");
+    EXPECT_EQ(rs->get("Salary").toLong(), 300);
+    db->Execute("UPDATE Player SET Salary = 999 WHERE LastName = 'Jones'");
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    EXPECT_EQ(rs->get("Salary").toLong(), 999);
+    db->Execute("UPDATE Player SET Avg = 0.3 WHERE TeamID = ?", {1});
+    EXPECT_EQ(db->RecordsAffected(), 3);
+
+    // A row added by SQL between Jones and Smith is met walking by key.
+    db->Execute("INSERT INTO Player (LastName, Salary) VALUES ('Miller', 5)");
+    rs->MoveNext();
+    EXPECT_EQ(rs->get("LastName").toText(), "Miller");
+
+    // The current row deleted by SQL: no longer readable, moves go on.
+    db->Execute("DELETE FROM Player WHERE LastName = 'Miller'");
+    EXPECT_EQ(errorNumber([&] { rs->get("Salary"); }), 3167);
+    rs->MoveNext();
+    EXPECT_EQ(rs->get("LastName").toText(), "Smith");
+}
+
+TEST_F(Dao, AddNewThenLastModifiedGivesTheAutonumber) {
+    db->Execute("CREATE TABLE Goals (TeamID Long, ID Counter, Description TEXT(255))");
+    auto rs = table("Goals");
+    EXPECT_TRUE(rs->IsEOF() && rs->IsBOF());
+    for (long long expected : {1, 2}) {
+        rs->AddNew();
+        EXPECT_TRUE(rs->get("ID").isNull());
+        rs->set("TeamID", 7);
+        rs->set("Description", "Sign a pitcher");
+        rs->Update();
+        rs->setBookmark(rs->LastModified());
+        EXPECT_EQ(rs->get("ID").toInt64(), expected);
+    }
+    rs->Delete();
+    rs->AddNew();
+    rs->set("TeamID", 8);
+    rs->Update();
+    rs->setBookmark(rs->LastModified());
+    EXPECT_EQ(rs->get("ID").toInt64(), 3);  // autonumbers are not reused
+    EXPECT_EQ(rs->RecordCount(), 2);
+    EXPECT_EQ(db->tableDef("Goals").fields[1].type, FieldType::Counter);
+}
+
+TEST_F(Dao, DeleteLeavesNoCurrentRowUntilAMove) {
+    auto rs = table("Player");
+    rs->MoveNext();
+    rs->Delete();
+    EXPECT_EQ(errorNumber([&] { rs->get("LastName"); }), errnum::kNoCurrentRecord);
+    EXPECT_EQ(errorNumber([&] { rs->Edit(); }), errnum::kNoCurrentRecord);
+    rs->MoveNext();
+    EXPECT_EQ(rs->get("PlayerID").toInt64(), 3);
+    rs->MovePrevious();
+    EXPECT_EQ(rs->get("PlayerID").toInt64(), 1);
+}
+
+TEST_F(Dao, UpdateOnDuplicateKeyRaises3022) {
+    auto rs = table("TeamPlayer");
+    rs->AddNew();
+    rs->set("TeamID", 1);
+    rs->set("PlayerID", 20);
+    EXPECT_EQ(errorNumber([&] { rs->Update(); }), errnum::kDuplicateKey);
+    EXPECT_EQ(errorNumber([&] { db->Execute("INSERT INTO TeamPlayer VALUES (2, 40, 0)"); }), errnum::kDuplicateKey);
+}
+
+TEST_F(Dao, RollbackOfASavepointUndoesRecordsetAndSqlWrites) {
+    auto rs = table("Player");
+    rs->setIndex("PrimaryKey");
+    rs->Seek("=", 1);
+    db->BeginTrans();
+    rs->Edit();
+    rs->set("Salary", 1);
+    rs->Update();
+    db->BeginTrans();
+    EXPECT_EQ(db->transactionDepth(), 2);
+    rs->Edit();
+    rs->set("Salary", 2);
+    rs->Update();
+    db->Execute("UPDATE Player SET Salary = 77 WHERE PlayerID = 2");
+    rs->AddNew();
+    rs->set("LastName", "Temp");
+    rs->Update();
+    db->Rollback();
+    EXPECT_EQ(rs->get("Salary").toLong(), 1);
+    EXPECT_EQ(scalar(*db, "SELECT Salary FROM Player WHERE PlayerID = 2").toLong(), 200);
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Player").toLong(), 5);
+    db->CommitTrans();
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(errorNumber([&] { db->CommitTrans(); }), 3034);
+
+    db->BeginTrans();
+    db->Execute("DELETE FROM Player");
+    db->Rollback();
+    db->Close();
+    db = openDatabase(path);
+    EXPECT_EQ(scalar(*db, "SELECT Salary FROM Player WHERE PlayerID = 1").toLong(), 1);
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Player").toLong(), 5);
+}
+
+TEST_F(Dao, TrueIsStoredAndSortedAsMinusOne) {
+    db->Execute("UPDATE Player SET Retired = True WHERE PlayerID = 2");
+    db->Execute("UPDATE Player SET Retired = 1 WHERE PlayerID = 4");  // any number but 0 is True
+    auto rs = table("Player");
+    rs->Edit();
+    rs->set("Retired", true);
+    rs->Update();
+    EXPECT_EQ(scalar(*db, "SELECT SUM(Retired) FROM Player").toLong(), -3);
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Player WHERE Retired = True").toLong(), 3);
+    EXPECT_EQ(scalar(*db, "SELECT typeof(Retired) || Retired FROM Player WHERE PlayerID = 1").toText(), "integer-1");
+    auto sorted = longs(column(*db->OpenRecordset("SELECT Retired FROM Player ORDER BY Retired, PlayerID", dbOpenSnapshot)));
+    EXPECT_EQ(sorted, (std::vector<long long>{-1, -1, -1, 0, 0}));
+    EXPECT_EQ(rs->get("Retired").type(), corvane::VarType::Boolean);
+    EXPECT_TRUE(rs->get("Retired").toBool());
+}
+
+TEST_F(Dao, TextComparesAndSortsIgnoringCase) {
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Player WHERE LastName = 'SMITH'").toLong(), 1);
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Player WHERE LastName > 'b'").toLong(), 4);
+    auto rs = db->OpenRecordset("SELECT LastName FROM Player ORDER BY LastName", dbOpenSnapshot);
+    std::vector<std::string> names;
+    for (; !rs->IsEOF(); rs->MoveNext()) names.push_back(rs->getValue(0).toText());
+    EXPECT_EQ(names, (std::vector<std::string>{"adams", "baker", "Jones", "Smith", "Young"}));
+}
+
+TEST_F(Dao, OnePointZeroTimesDividesAsRealNumbers) {
+    db->Execute("CREATE TABLE R (W LONG, L LONG)");
+    db->Execute("INSERT INTO R VALUES (7, 2)");
+    EXPECT_DOUBLE_EQ(scalar(*db, "SELECT 1.0*W/L FROM R").toDouble(), 3.5);
+    EXPECT_DOUBLE_EQ(scalar(*db, "SELECT 1.0*W/(W+L) FROM R").toDouble(), 7.0 / 9.0);
+    EXPECT_EQ(scalar(*db, "SELECT W/L FROM R").toLong(), 3);  // SQLite's whole-number division
+}
+
+TEST_F(Dao, WholeNumberColumnsRoundHalfToEvenOnEveryWrite) {
+    db->Execute("CREATE TABLE N (ID Counter, L Long, S Short, B Byte, D Double, F YesNo)");
+    const struct {
+        double in;
+        long long out;
+    } cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {0.5, 0}, {1.4999, 1}, {7.0, 7}, {-0.6, -1}};
+    auto rs = table("N");
+    for (const auto& c : cases) {
+        db->Execute("DELETE FROM N");
+        // Through a recordset, AddNew and Edit.
+        rs->AddNew();
+        rs->set("L", c.in);
+        rs->set("S", std::to_string(c.in));
+        rs->Update();
+        rs->setBookmark(rs->LastModified());
+        EXPECT_EQ(rs->get("L").toInt64(), c.out) << c.in;
+        EXPECT_EQ(rs->get("S").toInt64(), c.out) << c.in;
+        rs->Edit();
+        rs->set("B", c.in);
+        rs->Update();
+        // Through SQL: literal, bound parameter, INSERT ... SELECT.
+        db->Execute("UPDATE N SET L = " + std::to_string(c.in) + ", D = " + std::to_string(c.in));
+        db->Execute("INSERT INTO N (L, S, B, D) VALUES (?, ?, ?, ?)", {c.in, c.in, c.in, c.in});
+        db->Execute("INSERT INTO N (L, D) SELECT D, D FROM N WHERE S IS NOT NULL LIMIT 1");
+        auto check = db->OpenRecordset("SELECT L, S, B, D, typeof(L) FROM N", dbOpenSnapshot);
+        int rows = 0;
+        for (; !check->IsEOF(); check->MoveNext(), ++rows) {
+            EXPECT_EQ(check->getValue(0).toInt64(), c.out) << c.in;
+            EXPECT_EQ(check->getValue(4).toText(), "integer") << c.in;
+            for (int k : {1, 2}) {
+                if (!check->getValue(k).isNull()) {
+                    EXPECT_EQ(check->getValue(k).toInt64(), c.out) << c.in;
+                }
+            }
+            EXPECT_DOUBLE_EQ(check->getValue(3).toDouble(), c.in);  // a Double keeps its fraction
+        }
+        EXPECT_EQ(rows, 3);
+    }
+    db->Execute("UPDATE N SET F = 2.5");
+    EXPECT_EQ(scalar(*db, "SELECT MIN(F) || MAX(F) FROM N").toText(), "-1-1");
+    // The rule lives in the layer: the file holds no triggers.
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger'").toLong(), 0);
+}
+
+TEST_F(Dao, TopReturnsTheRowsTiedWithTheLast) {
+    db->Execute("CREATE TABLE Sc (Name TEXT(10), Score LONG)");
+    const std::pair<const char*, int> scores[] = {{"a", 10}, {"b", 9}, {"c", 8}, {"d", 8}, {"e", 7}, {"f", 7}};
+    for (const auto& [n, s] : scores) db->Execute("INSERT INTO Sc VALUES (?, ?)", {n, s});
+    db->Execute("CREATE TABLE Nm (Name TEXT(10))");
+    for (const char* n : {"abc", "b", "ABC"}) db->Execute("INSERT INTO Nm VALUES (?)", {n});
+    const struct {
+        const char* sql;
+        int rows;
+    } cases[] = {
+        {"SELECT TOP 3 Name, Score FROM Sc ORDER BY Score DESC", 4},
+        {"SELECT TOP 3 Name FROM Sc ORDER BY Score DESC", 4},
+        {"SELECT TOP 3 Name, Score AS S FROM Sc ORDER BY S DESC", 4},
+        {"SELECT TOP 3 Name, Score FROM Sc ORDER BY 2 DESC", 4},
+        {"SELECT TOP 3 Name FROM Sc ORDER BY Score * 2 DESC", 4},
+        {"SELECT TOP 2 Name FROM Sc ORDER BY Score DESC", 2},
+        {"SELECT TOP 5 Name FROM Sc ORDER BY Score DESC, Name", 5},
+        {"SELECT TOP 5 Name FROM Sc ORDER BY Score DESC", 6},
+        {"SELECT TOP 3 Name FROM Sc", 3},
+        {"SELECT TOP 1 * FROM Sc ORDER BY Score", 2},
+        {"SELECT TOP 50 PERCENT Name FROM Sc ORDER BY Score DESC", 4},
+        {"SELECT TOP 10 PERCENT Name FROM Sc ORDER BY Score", 2},
+        {"SELECT TOP 1 Name FROM Nm ORDER BY Name", 2},
+        {"SELECT TOP 10 Name FROM Sc ORDER BY Score", 6},
+    };
+    for (const auto& c : cases)
+        for (int type : {dbOpenDynaset, dbOpenSnapshot, dbOpenForwardOnly}) {
+            auto rs = db->OpenRecordset(c.sql, type);
+            EXPECT_EQ(static_cast<int>(column(*rs).size()), c.rows) << c.sql << " type " << type;
+        }
+    auto rs = db->OpenRecordset("SELECT TOP 3 Name FROM Sc ORDER BY Score DESC", dbOpenSnapshot);
+    EXPECT_EQ(rs->fieldCount(), 1);  // the key the layer compares stays hidden
+}
+
+TEST_F(Dao, DoubleQuotedStringLiteralsAreRefused) {
+    EXPECT_NE(errorNumber([&] { db->OpenRecordset("SELECT * FROM Player WHERE LastName = \"Smith\"", dbOpenSnapshot); }), 0);
+    EXPECT_NE(errorNumber([&] { db->Execute("INSERT INTO Player (LastName) VALUES (\"x\")"); }), 0);
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Player").toLong(), 5);
+    // Double quotes still quote names.
+    EXPECT_EQ(scalar(*db, "SELECT \"LastName\" FROM \"Player\" WHERE PlayerID = 1").toText(), "Smith");
+}
+
+TEST_F(Dao, ErrorsCarryJetNumbersAndTheStatement) {
+    try {
+        db->Execute("UPDATE Nowhere SET X = 1");
+        FAIL();
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), errnum::kTableNotFound);
+        EXPECT_NE(e.description().find("UPDATE Nowhere SET X = 1"), std::string::npos);
+    }
+    EXPECT_EQ(errorNumber([&] { db->Execute("SELEC 1"); }), errnum::kSyntax);
+    EXPECT_EQ(errorNumber([&] { db->Execute("SELECT * FROM Player"); }), 3065);
+    EXPECT_EQ(errorNumber([&] { db->Execute("CREATE TABLE Player (X LONG)"); }), errnum::kTableExists);
+    EXPECT_EQ(errorNumber([&] { db->Execute("UPDATE Player SET Salary = ? WHERE PlayerID = ?", {1}); }), 3061);
+    EXPECT_EQ(errorNumber([&] { db->OpenRecordset("SELECT * FROM Player", dbOpenTable); }), 3219);
+    EXPECT_EQ(errorNumber([&] { db->OpenRecordset("Nowhere", dbOpenTable); }), errnum::kTableNotFound);
+    EXPECT_EQ(errorNumber([&] { table("Player")->get("Nope"); }), errnum::kObjectNotFound);
+}
+
+TEST_F(Dao, DynasetWritesBackByRowidAndSeesChanges) {
+    auto rs = db->OpenRecordset("SELECT PlayerID, lastname, Salary * 2 AS Twice FROM Player p WHERE TeamID = 1 ORDER BY LastName",
+                                dbOpenDynaset);
+    EXPECT_EQ(rs->type(), dbOpenDynaset);
+    EXPECT_EQ(rs->get("LastName").toText(), "Jones");
+    EXPECT_EQ(rs->fieldName(1), "LastName");  // the table's spelling
+    rs->Edit();
+    rs->set("LastName", "Johns");
+    EXPECT_EQ(errorNumber([&] { rs->set("Twice", 1); }), 3164);
+    rs->Update();
+    EXPECT_EQ(scalar(*db, "SELECT LastName FROM Player WHERE PlayerID = 3").toText(), "Johns");
+    db->Execute("UPDATE Player SET Salary = 1 WHERE PlayerID = 3");
+    EXPECT_EQ(rs->get("Twice").toLong(), 2);
+    rs->AddNew();
+    rs->set("LastName", "Zed");
+    rs->Update();
+    rs->MoveLast();
+    EXPECT_EQ(rs->get("LastName").toText(), "Zed");
+    EXPECT_EQ(rs->RecordCount(), 4);
+    rs->Delete();
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Player WHERE LastName = 'Zed'").toLong(), 0);
+
+    auto snap = db->OpenRecordset("SELECT Salary FROM Player WHERE PlayerID = 1", dbOpenSnapshot);
+    db->Execute("UPDATE Player SET Salary = 5 WHERE PlayerID = 1");
+    EXPECT_EQ(snap->getValue(0).toLong(), 100);
+    EXPECT_EQ(errorNumber([&] { snap->Edit(); }), errnum::kNotUpdatable);
+
+    auto joined = db->OpenRecordset(
+        "SELECT p.LastName, t.Slot FROM Player p INNER JOIN TeamPlayer t ON t.PlayerID = p.PlayerID * 10", dbOpenDynaset);
+    EXPECT_EQ(errorNumber([&] { joined->Edit(); }), errnum::kNotUpdatable);
+}
+
+TEST_F(Dao, ForwardOnlyStreamsInOrder) {
+    auto rs = db->OpenRecordset("SELECT LastName FROM Player WHERE Salary >= ? ORDER BY Salary DESC", dbOpenDynaset,
+                                dbForwardOnly, {300});
+    EXPECT_EQ(rs->type(), dbOpenForwardOnly);
+    std::vector<std::string> names;
+    for (; !rs->IsEOF(); rs->MoveNext()) names.push_back(rs->getValue(0).toText());
+    EXPECT_EQ(names, (std::vector<std::string>{"Young", "baker", "Jones"}));
+    EXPECT_EQ(errorNumber([&] { rs->MovePrevious(); }), 3251);
+    EXPECT_EQ(errorNumber([&] { rs->MoveNext(); }), errnum::kNoCurrentRecord);
+}
+
+TEST_F(Dao, StoredQueriesBindParametersAndStandForTables) {
+    db->Execute("CREATE TABLE MSysQueries (Name TEXT(64) PRIMARY KEY, SQL LONGTEXT)");
+    db->Execute("INSERT INTO MSysQueries VALUES ('ByTeam', 'SELECT LastName FROM Player WHERE TeamID = [Team] AND Salary >= :MinPay ORDER BY LastName')");
+    db->Execute("INSERT INTO MSysQueries VALUES ('RichPlayers', 'SELECT * FROM Player WHERE Salary > 250')");
+    db->Execute("INSERT INTO MSysQueries VALUES ('Raise', 'PARAMETERS [Amount] Long; UPDATE Player SET Salary = Salary + [Amount]')");
+    auto q = db->queryDef("byteam");
+    q->setParameter("Team", 1);
+    q->setParameter("[MinPay]", 200);
+    auto rs = q->OpenRecordset(dbOpenSnapshot);
+    std::vector<std::string> names;
+    for (; !rs->IsEOF(); rs->MoveNext()) names.push_back(rs->getValue(0).toText());
+    EXPECT_EQ(names, (std::vector<std::string>{"Jones", "Young"}));
+    auto missing = db->queryDef("ByTeam");
+    missing->setParameter("Team", 1);
+    EXPECT_EQ(errorNumber([&] { missing->OpenRecordset(dbOpenSnapshot); }), 3061);
+    EXPECT_EQ(errorNumber([&] { db->queryDef("Nope"); }), errnum::kObjectNotFound);
+
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM RichPlayers").toLong(), 3);
+    EXPECT_EQ(db->OpenRecordset("RichPlayers", dbOpenSnapshot)->getValue(0).toLong(), 3);
+
+    auto raise = db->queryDef("Raise");
+    raise->setParameter("Amount", 1);
+    raise->Execute();
+    EXPECT_EQ(scalar(*db, "SELECT SUM(Salary) FROM Player").toLong(), 1505);
+}
+
+TEST_F(Dao, JetDdlFollowsTheConventions) {
+    db->Execute("CREATE TABLE Photos (Path STRING(255), InUse YesNo, Spare1 LONG, Note Memo, Pic LongBinary, Sm Short, "
+                "Cost Currency, Taken DateTime, ID counter primary key unique)");
+    db->Execute("CREATE INDEX PrimaryKey ON Photos (Path, Spare1)");
+    TableDef d = db->tableDef("photos");
+    EXPECT_EQ(d.name, "Photos");
+    const std::vector<std::pair<FieldType, int>> types = {
+        {FieldType::Text, 255},    {FieldType::Boolean, 1}, {FieldType::Long, 4},     {FieldType::Memo, 0},   {FieldType::LongBinary, 0},
+        {FieldType::Integer, 2},   {FieldType::Currency, 8}, {FieldType::Date, 8},    {FieldType::Counter, 4}};
+    ASSERT_EQ(d.fields.size(), types.size());
+    for (std::size_t i = 0; i < types.size(); ++i) {
+        EXPECT_EQ(d.fields[i].type, types[i].first) << d.fields[i].name;
+        EXPECT_EQ(d.fields[i].size, types[i].second) << d.fields[i].name;
+    }
+    ASSERT_EQ(d.indexes.size(), 1u);
+    EXPECT_EQ(d.indexes[0].name, "PrimaryKey");
+    EXPECT_EQ(d.indexes[0].fields, (std::vector<std::string>{"Path", "Spare1"}));
+    EXPECT_NO_THROW(applyJetRules(*db));
+
+    db->Execute("INSERT INTO Photos (Path, Spare1) VALUES ('a.jpg', 2)");
+    auto rs = table("Photos");
+    rs->setIndex("PrimaryKey");
+    rs->Seek("=", {"A.JPG", 2});
+    EXPECT_FALSE(rs->NoMatch());
+
+    // The templates' spelling of an autonumber key.
+    db->Execute("CREATE TABLE Reg (RegionsID COUNTER, Name TEXT(20))");
+    db->Execute("CREATE UNIQUE INDEX PrimaryKey ON Reg (RegionsID) WITH PRIMARY");
+    for (const char* n : {"East", "West", "North"}) db->Execute("INSERT INTO Reg (Name) VALUES (?)", {n});
+    auto reg = table("Reg");
+    reg->setIndex("PrimaryKey");
+    reg->Seek(">", 1);
+    EXPECT_EQ(reg->get("Name").toText(), "West");
+    reg->MoveNext();
+    EXPECT_EQ(reg->get("RegionsID").toInt64(), 3);
+    reg->Seek("<", 3);
+    EXPECT_EQ(reg->get("Name").toText(), "West");
+
+    // An autonumber added to a table numbers its rows and keeps its indexes.
+    db->Execute("CREATE TABLE GP (GoalID TEXT(32), PlayerID LONG)");
+    db->Execute("CREATE INDEX PrimaryKey ON GP (GoalID, PlayerID)");
+    for (int p : {30, 10, 20}) db->Execute("INSERT INTO GP VALUES ('g', ?)", {p});
+    db->Execute("ALTER TABLE GP ADD COLUMN Sequence Counter");
+    auto gp = db->OpenRecordset("SELECT PlayerID, Sequence FROM GP ORDER BY Sequence", dbOpenSnapshot);
+    EXPECT_EQ(longs(column(*gp)), (std::vector<long long>{30, 10, 20}));
+    db->Execute("INSERT INTO GP (GoalID, PlayerID) VALUES ('h', 1)");
+    EXPECT_EQ(scalar(*db, "SELECT Sequence FROM GP WHERE GoalID = 'h'").toLong(), 4);
+    EXPECT_EQ(db->tableDef("GP").indexes.at(0).name, "PrimaryKey");
+
+    // Without its index named PrimaryKey, the table's key is the autonumber.
+    db->Execute("DROP INDEX PrimaryKey ON GP");
+    EXPECT_EQ(db->tableDef("GP").indexes.at(0).fields, std::vector<std::string>{"Sequence"});
+
+    // A schema written by hand against the conventions is reported.
+    db->Execute("CREATE TABLE Bad (Name TEXT(10) COLLATE BINARY)");
+    EXPECT_EQ(errorNumber([&] { applyJetRules(*db); }), errnum::kSchemaRefused);
+}
+
+TEST_F(Dao, ClosingTheDatabaseInvalidatesItsObjects) {
+    auto rs = table("Player");
+    auto fwd = db->OpenRecordset("SELECT * FROM Player", dbOpenForwardOnly);
+    db->Close();
+    EXPECT_FALSE(db->isOpen());
+    EXPECT_EQ(errorNumber([&] { rs->MoveNext(); }), errnum::kNoDatabase);
+    EXPECT_EQ(errorNumber([&] { fwd->getValue(0); }), errnum::kNoDatabase);
+    EXPECT_EQ(errorNumber([&] { db->Execute("DELETE FROM Player"); }), errnum::kNoDatabase);
+}
+
+TEST_F(Dao, TableDefsAndNames) {
+    EXPECT_EQ(db->tableNames(), (std::vector<std::string>{"Player", "TeamPlayer", "Version"}));
+    EXPECT_TRUE(db->tableExists("teamplayer"));
+    EXPECT_FALSE(db->tableExists("Nope"));
+    TableDef tp = db->tableDef("TeamPlayer");
+    ASSERT_EQ(tp.indexes.size(), 2u);
+    EXPECT_EQ(tp.indexes[0].name, "PrimaryKey");
+    EXPECT_TRUE(tp.indexes[0].unique && tp.indexes[0].primary);
+    EXPECT_EQ(tp.indexes[1].name, "Slot");
+    TableDef p = db->tableDef("Player");
+    EXPECT_EQ(p.fields[0].type, FieldType::Counter);
+    EXPECT_EQ(p.fields[3].type, FieldType::Boolean);
+    EXPECT_EQ(p.fields[1].size, 30);
+    EXPECT_EQ(p.indexes[0].name, "PrimaryKey");
+    EXPECT_EQ(p.indexes[0].fields, (std::vector<std::string>{"PlayerID"}));
+}
+
+// ---- files ----------------------------------------------------------------
+
+TEST_F(Dao, CompactionKeepsTheDataAndLeavesNoTemporaryFile) {
+    db->Execute("DELETE FROM Player WHERE PlayerID > 2");
+    db->Close();
+    const std::string dst = dir.file("compact.db");
+    compactDatabase(path, dst);
+    EXPECT_EQ(dir.entries(), (std::vector<std::string>{"compact.db", "league.db"}));
+    auto c = openDatabase(dst);
+    EXPECT_EQ(scalar(*c, "SELECT group_concat(LastName) FROM (SELECT LastName FROM Player ORDER BY PlayerID)").toText(),
+              "Smith,adams");
+    c->Close();
+
+    EXPECT_EQ(errorNumber([&] { compactDatabase(path, dst); }), 3204);
+    // A damaged source: the compaction fails and leaves nothing behind.
+    std::string bytes = testing::readBytes(path);
+    const std::size_t page = 4096;
+    ASSERT_GT(bytes.size(), 3 * page);
+    for (std::size_t i = page; i < bytes.size(); ++i) bytes[i] = static_cast<char>(0xA5);
+    const std::string bad = dir.file("bad.db");
+    testing::writeBytes(bad, bytes);
+    EXPECT_NE(errorNumber([&] { compactDatabase(bad, dir.file("out.db")); }), 0);
+    auto entries = dir.entries();
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [](const std::string& e) { return e.rfind("bad.db", 0) == 0; }),
+                  entries.end());
+    EXPECT_EQ(entries, (std::vector<std::string>{"compact.db", "league.db"}));
+}
+
+TEST_F(Dao, FilesFromOutsideAreCheckedAndRefusedUntouched) {
+    db->Close();
+    const std::string good = testing::readBytes(path);
+    std::string damaged = good;
+    for (std::size_t i = 4096; i < damaged.size(); ++i) damaged[i] = static_cast<char>(i * 7);
+    auto noVersion = dir.file("noversion.db");
+    {
+        auto d = createDatabase(noVersion);
+        d->Execute("CREATE TABLE Player (X LONG)");
+    }
+    auto wrongVersion = dir.file("wrongversion.db");
+    {
+        auto d = createDatabase(wrongVersion);
+        d->Execute("CREATE TABLE Version (Number LONG)");
+    }
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24);
+    struct Case {
+        const char* name;
+        std::string bytes;  // empty with `existing`: a prepared file
+        std::string existing;
+        int number;
+    };
+    const std::vector<Case> cases = {
+        {"notes.txt", "This is a text file, not a league.\n", "", errnum::kNotADatabase},
+        {"picture.png", png, "", errnum::kNotADatabase},
+        {"empty.db", "", "", errnum::kNotADatabase},
+        {"damaged.db", damaged, "", errnum::kNotADatabase},
+        {"", "", noVersion, errnum::kSchemaRefused},
+        {"", "", wrongVersion, errnum::kSchemaRefused},
+        {"missing.db", "", "", 3024},
+    };
+    OpenOptions outside;
+    outside.outside = true;
+    outside.requiredTables = {"Player"};
+    for (const auto& c : cases) {
+        std::string file = c.existing.empty() ? dir.file(c.name) : c.existing;
+        bool create = c.existing.empty() && std::string(c.name) != "missing.db";
+        if (create) testing::writeBytes(file, c.bytes);
+        const std::string before = create || !c.existing.empty() ? testing::readBytes(file) : "";
+        try {
+            openDatabase(file, outside);
+            ADD_FAILURE() << file << " was accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), c.number) << file << ": " << e.what();
+            EXPECT_NE(e.description().find(file), std::string::npos) << e.what();
+        }
+        EXPECT_FALSE(std::filesystem::exists(file + "-wal")) << file;
+        EXPECT_FALSE(std::filesystem::exists(file + "-shm")) << file;
+        if (create || !c.existing.empty()) {
+            EXPECT_EQ(testing::readBytes(file), before) << file;
+        }
+    }
+    OpenOptions needsMore = outside;
+    needsMore.requiredTables = {"Player", "Schedule"};
+    const std::string before = testing::readBytes(path);
+    EXPECT_EQ(errorNumber([&] { openDatabase(path, needsMore); }), errnum::kSchemaRefused);
+    EXPECT_EQ(testing::readBytes(path), before);
+
+    // A file that passes is opened for writing, defensively.
+    outside.connect = "MS Access;PWD=" + databasePassword();
+    auto ok = openDatabase(path, outside);
+    ok->Execute("UPDATE Player SET Salary = 1");
+    ok->Execute("PRAGMA writable_schema = ON");  // ignored in defensive mode
+    EXPECT_NE(errorNumber([&] { ok->Execute("DELETE FROM sqlite_schema"); }), 0);
+    EXPECT_EQ(scalar(*ok, "SELECT COUNT(*) FROM Player").toLong(), 5);
+}
+
+TEST_F(Dao, OrdinaryOpensRefuseForeignFilesToo) {
+    const std::string text = dir.file("readme.txt");
+    testing::writeBytes(text, "plain text");
+    EXPECT_EQ(errorNumber([&] { openDatabase(text); }), errnum::kNotADatabase);
+    EXPECT_EQ(testing::readBytes(text), "plain text");
+    EXPECT_EQ(errorNumber([&] { openDatabase(dir.file("none.db")); }), 3024);
+    EXPECT_EQ(errorNumber([&] { createDatabase(path); }), 3204);
+    OpenOptions ro;
+    ro.readOnly = true;
+    db->Close();
+    auto r = openDatabase(path, ro);
+    EXPECT_EQ(errorNumber([&] { r->Execute("DELETE FROM Player"); }), errnum::kNotUpdatable);
+    EXPECT_EQ(errorNumber([&] { r->OpenRecordset("Player", dbOpenTable)->Edit(); }), errnum::kNotUpdatable);
+}
+
+}  // namespace
+}  // namespace dao

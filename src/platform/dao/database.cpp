@@ -1,0 +1,513 @@
+// The SQLite database: opening files (checked first), statements,
+// transactions, table definitions and stored queries.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "platform/dao/internal.h"
+#include "platform/dao/jet_functions.h"
+
+namespace fs = std::filesystem;
+
+namespace dao {
+
+int Recordset::ordinalOf(std::string_view name) const {
+    int o = fieldOrdinal(name);
+    if (o < 0) throw Error(errnum::kObjectNotFound, "Item not found in this collection: '" + std::string(name) + "'.");
+    return o;
+}
+
+Variant FieldRef::value() const { return rs_.getValue(ordinal_); }
+
+FieldRef& FieldRef::operator=(const Variant& v) {
+    rs_.setValue(ordinal_, v);
+    return *this;
+}
+
+namespace {
+
+using namespace detail;
+
+// The page cache of a connection, in KiB (a league file's hot tables fit).
+constexpr int kCacheKiB = 65536;
+constexpr int kBusyTimeoutMs = 5000;
+constexpr char kSqliteMagic[] = "SQLite format 3";
+
+std::string& passwordSetting() {
+    static std::string pwd = "qurm";
+    return pwd;
+}
+
+void initLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // No global allocation counters (each allocation would take a
+        // process-wide lock). Connections are opened without their own lock:
+        // one thread owns every handle.
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        sqlite3_initialize();
+    });
+}
+
+struct DbCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+using DbHandle = std::unique_ptr<sqlite3, DbCloser>;
+
+std::string quoted(const std::string& path) { return "'" + path + "'"; }
+
+void exec(sqlite3* db, const char* sql, const std::string& path) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
+        std::string msg = err ? err : "error";
+        sqlite3_free(err);
+        int ext = sqlite3_extended_errcode(db) & 0xff;
+        int number = ext == SQLITE_NOTADB || ext == SQLITE_CORRUPT ? errnum::kNotADatabase : errx::kCannotOpen;
+        raise(number, "The file " + quoted(path) + " cannot be opened as a database: " + msg + ".");
+    }
+}
+
+// Settings every connection of the layer gets.
+void configure(sqlite3* db, bool defensive, const std::string& path) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    if (defensive) {
+        sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+        exec(db, "PRAGMA trusted_schema = OFF", path);
+    }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    registerJetFunctions(db);
+}
+
+std::string fileUri(const std::string& path) {
+    std::string abs = fs::absolute(path).string(), uri = "file:";
+    static const char* hex = "0123456789ABCDEF";
+    for (unsigned char c : abs) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri;
+}
+
+// Before SQLite touches a file: it exists and starts as a database does.
+// Returns false for an empty file.
+bool checkHeader(const std::string& path, bool outside) {
+    std::error_code ec;
+    auto st = fs::status(path, ec);
+    if (ec || !fs::exists(st)) raise(errx::kFileNotFound, "Could not find file " + quoted(path) + ".");
+    if (!fs::is_regular_file(st)) raise(errnum::kNotADatabase, "The file " + quoted(path) + " is not a database.");
+    auto size = fs::file_size(path, ec);
+    if (ec) raise(errx::kCannotOpen, "The file " + quoted(path) + " cannot be read: " + ec.message() + ".");
+    if (size == 0) {
+        if (outside) raise(errnum::kNotADatabase, "The file " + quoted(path) + " is empty, not a database.");
+        return false;
+    }
+    char head[sizeof kSqliteMagic] = {};
+    std::ifstream in(path, std::ios::binary);
+    in.read(head, sizeof head);
+    if (!in || std::memcmp(head, kSqliteMagic, sizeof head) != 0)
+        raise(errnum::kNotADatabase, "The file " + quoted(path) + " is not a database (unrecognized format).");
+    return true;
+}
+
+// Reads a file without writing anything (no journal, no lock files): the
+// schema must parse; a file from outside must also pass the integrity check
+// and carry the tables the program needs.
+void probe(const std::string& path, const OpenOptions& opt) {
+    initLibrary();
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2((fileUri(path) + "?mode=ro&immutable=1").c_str(), &raw,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK)
+        raise(errx::kCannotOpen, "The file " + quoted(path) + " cannot be opened: " + sqlite3_errmsg(raw) + ".");
+    configure(raw, true, path);
+    auto query = [&](const std::string& sql, const std::string& arg, std::string* first) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(raw, sql.c_str(), -1, &s, nullptr) != SQLITE_OK)
+            raise(errnum::kNotADatabase,
+                  "The file " + quoted(path) + " is damaged or not a database: " + sqlite3_errmsg(raw) + ".");
+        Stmt st(s);
+        if (!arg.empty()) sqlite3_bind_text(s, 1, arg.c_str(), -1, SQLITE_TRANSIENT);
+        int r = sqlite3_step(s);
+        if (r != SQLITE_ROW && r != SQLITE_DONE)
+            raise(errnum::kNotADatabase,
+                  "The file " + quoted(path) + " is damaged or not a database: " + sqlite3_errmsg(raw) + ".");
+        if (first && r == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(s, 0);
+            *first = t ? reinterpret_cast<const char*>(t) : "";
+        }
+        return r == SQLITE_ROW;
+    };
+    query("SELECT count(*) FROM sqlite_schema", "", nullptr);
+    if (!opt.outside) return;
+    std::string check;
+    query("PRAGMA quick_check", "", &check);
+    if (check != "ok") raise(errnum::kNotADatabase, "The file " + quoted(path) + " is damaged: " + check + ".");
+    if (!query("SELECT 1 FROM pragma_table_info('Version') WHERE name = 'VersionNumber' COLLATE NOCASE", "", nullptr))
+        raise(errnum::kSchemaRefused,
+              "The file " + quoted(path) + " was refused: it has no table Version with a field VersionNumber.");
+    std::string missing;
+    for (const auto& t : opt.requiredTables)
+        if (!query("SELECT 1 FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE", t, nullptr))
+            missing += (missing.empty() ? "" : ", ") + t;
+    if (!missing.empty())
+        raise(errnum::kSchemaRefused, "The file " + quoted(path) + " was refused: it lacks the table(s) " + missing + ".");
+}
+
+struct ConnectSpec {
+    bool create = false, readOnly = false, exclusive = false, defensive = false;
+};
+
+std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
+    initLibrary();
+    int flags = (s.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    if (s.create) flags |= SQLITE_OPEN_CREATE;
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    DbHandle db(raw);
+    if (rc != SQLITE_OK)
+        raise(errx::kCannotOpen, "The file " + quoted(path) + " cannot be opened: " + sqlite3_errmsg(raw) + ".");
+    configure(raw, s.defensive, path);
+    if (s.exclusive) exec(raw, "PRAGMA locking_mode = EXCLUSIVE", path);
+    if (!s.readOnly) {
+        exec(raw, "PRAGMA journal_mode = WAL", path);
+        exec(raw, "PRAGMA synchronous = NORMAL", path);
+    }
+    exec(raw, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), path);
+    exec(raw, "PRAGMA temp_store = MEMORY", path);
+    exec(raw, "PRAGMA recursive_triggers = OFF", path);
+    std::error_code ec;
+    std::string full = fs::absolute(path, ec).string();
+    return std::make_shared<Conn>(db.release(), ec ? path : full, s.readOnly);
+}
+
+// Runs an action statement of the program.
+void executeSql(Conn& c, std::string_view sql, const Args& args) {
+    const auto names = args.names();
+    Lease lease(c, c.acquire(sql, Purpose::Plain, args.named ? &names : nullptr));
+    const QueryShape& shape = lease.shape();
+    if (shape.sql.kind == SqlKind::AddCounter) {
+        lease.giveBack();
+        c.addCounterColumn(shape.sql.counterTable, shape.sql.counterColumn);
+        c.recordsAffected = 0;
+        return;
+    }
+    if (shape.sql.kind == SqlKind::Query)
+        raise(errx::kSelectNotExecutable, "Cannot execute a select query. (in: " + std::string(sql) + ")");
+    sqlite3_stmt* st = lease.get();
+    bindParams(st, shape, args);
+    const bool write = shape.dml && !sqlite3_stmt_readonly(st);
+    // The statement and the rounding of what it wrote are one unit.
+    const bool wrap = write && sqlite3_get_autocommit(c.db());
+    if (write) c.beforeWrite();
+    if (wrap) c.run("SAVEPOINT dao_exec");
+    auto undo = [&] {
+        c.dropFixups();
+        if (wrap) {
+            c.run("ROLLBACK TO dao_exec");
+            c.run("RELEASE dao_exec");
+        }
+    };
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE) {
+        Error e = stepError(st);
+        undo();
+        throw e;
+    }
+    c.recordsAffected = shape.sql.kind == SqlKind::Ddl ? 0 : sqlite3_changes64(c.db());
+    sqlite3_reset(st);
+    if (write) {
+        try {
+            c.applyFixups();
+        } catch (...) {
+            undo();
+            throw;
+        }
+    }
+    if (wrap) c.run("RELEASE dao_exec");
+    lease.giveBack();
+    if (shape.sql.kind == SqlKind::Ddl) c.schemaChanged();
+}
+
+// A name alone (possibly quoted) stands for a table.
+bool isName(std::string_view source, std::string& name) {
+    const Token* only = nullptr;
+    auto tokens = tokenize(source);
+    for (const auto& t : tokens) {
+        if (t.kind == Tok::Space || t.kind == Tok::Comment) continue;
+        if (only || (t.kind != Tok::Word && t.kind != Tok::Quoted)) return false;
+        only = &t;
+    }
+    if (!only) return false;
+    name = identifierName(*only);
+    return true;
+}
+
+class SqliteQueryDef final : public QueryDef {
+public:
+    SqliteQueryDef(std::shared_ptr<Conn> c, std::string name, std::string sql)
+        : c_(std::move(c)), name_(std::move(name)), sql_(std::move(sql)) {}
+    const std::string& name() const override { return name_; }
+    const std::string& sql() const override { return sql_; }
+    void setParameter(std::string_view name, const Variant& v) override {
+        std::string n(name);
+        if (n.size() > 2 && n.front() == '[' && n.back() == ']') n = n.substr(1, n.size() - 2);
+        if (!n.empty() && (n.front() == ':' || n.front() == '@')) n.erase(0, 1);
+        for (auto& [k, value] : params_)
+            if (equalsNoCase(k, n)) {
+                value = v;
+                return;
+            }
+        params_.emplace_back(n, v);
+    }
+    RecordsetPtr OpenRecordset(int type, int options) override {
+        check();
+        if (options & dbForwardOnly) type = dbOpenForwardOnly;
+        if (type == dbOpenTable) raise(errx::kInvalidOperation, "Invalid operation: a query cannot open as a table.");
+        Args args;
+        args.named = &params_;
+        return openQueryRecordset(c_, sql_, type, (options & dbReadOnly) != 0 || c_->readOnly(), args);
+    }
+    void Execute() override {
+        check();
+        Args args;
+        args.named = &params_;
+        executeSql(*c_, sql_, args);
+    }
+    bool isOpen() const override { return open_ && c_->isOpen(); }
+    void Close() override { open_ = false; }
+
+private:
+    void check() const {
+        if (!isOpen()) raise(errnum::kNoDatabase, "Object invalid or no longer set.");
+    }
+    std::shared_ptr<Conn> c_;
+    std::string name_, sql_;
+    std::vector<std::pair<std::string, Variant>> params_;
+    bool open_ = true;
+};
+
+class SqliteDatabase final : public Database {
+public:
+    explicit SqliteDatabase(std::shared_ptr<Conn> c) : c_(std::move(c)) {}
+    ~SqliteDatabase() override { c_->close(); }
+
+    const std::string& Name() const override { return c_->path(); }
+    bool isOpen() const override { return c_->isOpen(); }
+    void Close() override { c_->close(); }
+
+    RecordsetPtr OpenRecordset(std::string_view source, int type, int options,
+                               const std::vector<Variant>& params) override {
+        c_->db();
+        if (options & dbForwardOnly) type = dbOpenForwardOnly;
+        const bool readOnly = (options & dbReadOnly) != 0 || c_->readOnly();
+        std::string name, sql(source);
+        if (isName(source, name)) {
+            // A table, or a stored query standing for one.
+            auto table = type == dbOpenTable ? c_->requireTable(name) : c_->table(name);
+            if (type == dbOpenTable) return openTableRecordset(c_, table, readOnly);
+            sql = "SELECT * FROM " + quoteIdent(table ? table->name : name);
+        } else if (type == dbOpenTable) {
+            raise(errx::kInvalidOperation, "Invalid operation: a query cannot open as a table.");
+        }
+        Args args;
+        args.positional = &params;
+        return openQueryRecordset(c_, sql, type, readOnly, args);
+    }
+
+    void Execute(std::string_view sql, const std::vector<Variant>& params) override {
+        Args args;
+        args.positional = &params;
+        executeSql(*c_, sql, args);
+    }
+    std::int64_t RecordsAffected() const override { return c_->recordsAffected; }
+
+    void BeginTrans() override {
+        c_->run(c_->depth == 0 ? std::string(c_->readOnly() ? "BEGIN" : "BEGIN IMMEDIATE") : savepoint(c_->depth));
+        ++c_->depth;
+    }
+    void CommitTrans() override {
+        requireTransaction();
+        c_->run(c_->depth == 1 ? std::string("COMMIT") : "RELEASE " + savepointName(c_->depth - 1));
+        --c_->depth;
+    }
+    void Rollback() override {
+        requireTransaction();
+        if (c_->depth == 1) {
+            c_->run("ROLLBACK");
+        } else {
+            c_->run("ROLLBACK TO " + savepointName(c_->depth - 1));
+            c_->run("RELEASE " + savepointName(c_->depth - 1));
+        }
+        --c_->depth;
+        c_->rolledBack();
+    }
+    int transactionDepth() const override { return c_->depth; }
+
+    std::vector<std::string> tableNames() override {
+        std::vector<std::string> names;
+        Stmt st = c_->prepare(
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+            "ORDER BY name COLLATE NOCASE");
+        while (sqlite3_step(st.get()) == SQLITE_ROW)
+            names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st.get(), 0)));
+        return names;
+    }
+    bool tableExists(std::string_view name) override { return c_->table(name) != nullptr; }
+    TableDef tableDef(std::string_view name) override {
+        auto t = c_->requireTable(name);
+        TableDef d;
+        d.name = t->name;
+        for (const auto& c : t->cols) d.fields.push_back(FieldInfo{c.name, c.type, c.size, c.required});
+        for (const auto& ix : t->indexes) {
+            IndexInfo info{ix.jetName, {}, ix.primary, ix.unique};
+            for (int c : ix.cols) info.fields.push_back(t->cols[static_cast<std::size_t>(c)].name);
+            d.indexes.push_back(std::move(info));
+        }
+        return d;
+    }
+    void refreshTableDefs() override { c_->schemaChanged(); }
+
+    std::shared_ptr<QueryDef> queryDef(std::string_view name) override {
+        c_->db();
+        auto notFound = [&] {
+            raise(errnum::kObjectNotFound, "Item not found in this collection: query '" + std::string(name) + "'.");
+        };
+        if (!c_->table("MSysQueries")) notFound();
+        Stmt st = c_->prepare("SELECT Name, SQL FROM MSysQueries WHERE Name = ?1 COLLATE NOCASE");
+        sqlite3_bind_text(st.get(), 1, name.data(), static_cast<int>(name.size()), SQLITE_STATIC);
+        if (sqlite3_step(st.get()) != SQLITE_ROW) notFound();
+        auto text = [&](int i) {
+            const unsigned char* p = sqlite3_column_text(st.get(), i);
+            return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
+        };
+        return std::make_shared<SqliteQueryDef>(c_, text(0), text(1));
+    }
+
+    Conn& conn() { return *c_; }
+
+private:
+    static std::string savepointName(int depth) { return "dao_t" + std::to_string(depth); }
+    static std::string savepoint(int depth) { return "SAVEPOINT " + savepointName(depth); }
+    void requireTransaction() const {
+        if (c_->depth == 0)
+            raise(errx::kNoTransaction,
+                  "You tried to commit or roll back a transaction without first beginning a transaction.");
+    }
+    std::shared_ptr<Conn> c_;
+};
+
+// Deletes a file (and what SQLite may have put beside it) unless kept.
+class TempFile {
+public:
+    explicit TempFile(std::string path) : path_(std::move(path)) {}
+    ~TempFile() {
+        if (path_.empty()) return;
+        std::error_code ec;
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(path_ + suffix, ec);
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& path() const { return path_; }
+    void keep() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+void syncPath(const std::string& path, int flags) {
+    int fd = ::open(path.c_str(), flags);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+const std::string& databasePassword() { return passwordSetting(); }
+
+void setDatabasePassword(std::string pwd) { passwordSetting() = std::move(pwd); }
+
+DatabasePtr openDatabase(const std::string& path, const OpenOptions& opt) {
+    // The connect string's password is accepted: files are not encrypted.
+    // A file with a write-ahead log beside it is in use or was not closed:
+    // reading it without the log could see a half-written page, so only a
+    // file from outside is always probed.
+    std::error_code ec;
+    if (checkHeader(path, opt.outside) && (opt.outside || !fs::exists(path + "-wal", ec))) probe(path, opt);
+    ConnectSpec spec;
+    spec.readOnly = opt.readOnly;
+    spec.exclusive = opt.exclusive;
+    spec.defensive = opt.outside;
+    return std::make_shared<SqliteDatabase>(connect(path, spec));
+}
+
+DatabasePtr createDatabase(const std::string& path) {
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(path, ec)))
+        raise(errx::kDatabaseExists, "Database " + quoted(path) + " already exists.");
+    ConnectSpec spec;
+    spec.create = true;
+    return std::make_shared<SqliteDatabase>(connect(path, spec));
+}
+
+void compactDatabase(const std::string& src, const std::string& dst) {
+    std::error_code ec;
+    if (!fs::exists(src, ec)) raise(errx::kFileNotFound, "Could not find file " + quoted(src) + ".");
+    if (fs::exists(fs::symlink_status(dst, ec)))
+        raise(errx::kDatabaseExists, "Database " + quoted(dst) + " already exists.");
+    auto db = openDatabase(src);
+    fs::path target = fs::absolute(dst);
+    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".compact-XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0)
+        raise(errx::kCannotOpen, "Cannot create a file next to " + quoted(dst) + ": " + std::strerror(errno) + ".");
+    ::close(fd);
+    TempFile tmp(name.data());
+    db->Execute("VACUUM INTO ?", {Variant(tmp.path())});
+    db->Close();
+    auto perms = fs::status(src, ec).permissions();
+    if (!ec) fs::permissions(tmp.path(), perms, ec);
+    syncPath(tmp.path(), O_RDONLY);
+    fs::rename(tmp.path(), target, ec);
+    if (ec) raise(errx::kDiskError, "Cannot move the compacted file to " + quoted(dst) + ": " + ec.message() + ".");
+    tmp.keep();
+    syncPath(target.parent_path().string(), O_RDONLY | O_DIRECTORY);
+}
+
+void applyJetRules(Database& db) {
+    auto* s = dynamic_cast<SqliteDatabase*>(&db);
+    if (!s) return;
+    Conn& c = s->conn();
+    std::string problems;
+    for (const auto& name : db.tableNames()) {
+        auto t = c.requireTable(name);
+        for (const auto& col : t->cols) {
+            if (col.kind == Kind::Dynamic)
+                problems += "\n" + t->name + "." + col.name + ": the declared type is not a Jet type";
+            else if ((col.type == FieldType::Text || col.type == FieldType::Memo) && !equalsNoCase(col.collation, "NOCASE"))
+                problems += "\n" + t->name + "." + col.name + ": a text field without COLLATE NOCASE";
+        }
+    }
+    if (!problems.empty())
+        raise(errnum::kSchemaRefused, "The schema of " + quoted(db.Name()) + " breaks the conventions:" + problems);
+}
+
+}  // namespace dao

@@ -1,0 +1,382 @@
+// Private parts of the SQLite database layer, shared by its source files.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/dao/dao.h"
+#include "platform/dao/sql_text.h"
+
+namespace dao::detail {
+
+// More Jet error numbers used inside the layer.
+namespace errx {
+inline constexpr int kInvalidArgument = 3001;
+inline constexpr int kNoCurrentIndex = 3019;
+inline constexpr int kUpdateWithoutEdit = 3020;
+inline constexpr int kFileNotFound = 3024;
+inline constexpr int kDiskFull = 3026;
+inline constexpr int kNoTransaction = 3034;
+inline constexpr int kDiskError = 3043;
+inline constexpr int kCannotOpen = 3051;
+inline constexpr int kTooFewParameters = 3061;
+inline constexpr int kSelectNotExecutable = 3065;
+inline constexpr int kUndefinedFunction = 3085;
+inline constexpr int kInvalidBookmark = 3159;
+inline constexpr int kFieldNotUpdatable = 3164;
+inline constexpr int kRecordDeleted = 3167;
+inline constexpr int kDatabaseExists = 3204;
+inline constexpr int kLocked = 3218;
+inline constexpr int kInvalidOperation = 3219;
+inline constexpr int kNotSupported = 3251;
+inline constexpr int kNullNotAllowed = 3314;
+inline constexpr int kValidationRule = 3317;
+inline constexpr int kConversion = 3421;
+inline constexpr int kTypeMismatch = 3464;
+inline constexpr int kIndexNotFound = 3800;
+}  // namespace errx
+
+[[noreturn]] void raise(int number, const std::string& description);
+// Raises the error SQLite reports on `db` for statement `sql`.
+[[noreturn]] void raiseSqlite(sqlite3* db, std::string_view sql);
+// The error of a failed step (the statement is reset), and raising it.
+Error stepError(sqlite3_stmt* st);
+[[noreturn]] void raiseStep(sqlite3_stmt* st);
+[[noreturn]] void raiseNoCurrent();
+
+struct StmtFinalizer {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+
+// How a stored value turns into a Variant.
+enum class Kind : std::uint8_t { Dynamic, Bool, Int, Real, Text, Blob };
+Kind kindOf(FieldType t);
+// The kind for a declared column type (nullptr or unknown: by storage class).
+Kind kindOfDecl(const char* decl);
+
+// One value of a row, copied out of a statement.
+struct Cell {
+    int type = SQLITE_NULL;
+    std::int64_t i = 0;
+    double d = 0;
+    std::string s;  // text or blob bytes
+    std::uint64_t gen = 0;
+    void load(sqlite3_stmt* st, int col);
+};
+Variant cellVariant(const Cell& c, Kind k);
+Variant columnVariant(sqlite3_stmt* st, int col, Kind k);
+// Whether two values are the same key (Null equals Null, texts ignore case).
+bool sameKey(const Cell& a, sqlite3_stmt* st, int col);
+
+// Binds a value the way Jet stores it (True as -1). With `copy` false the
+// value must outlive the step.
+void bindValue(sqlite3_stmt* st, int index, const Variant& v, bool copy = false);
+void bindCell(sqlite3_stmt* st, int index, const Cell& c, bool copy = true);
+
+// ---- schema ---------------------------------------------------------------
+
+struct ColumnInfo {
+    std::string name;
+    FieldType type = FieldType::Long;
+    Kind kind = Kind::Dynamic;
+    int size = 0;
+    bool required = false;
+    bool rowidAlias = false;
+    std::string collation;  // BINARY, NOCASE, ...
+    Variant defaultValue;  // what AddNew shows before the row is written
+};
+
+struct IndexDef {
+    std::string jetName;     // the name the schema gives
+    std::string sqliteName;  // empty for the rowid
+    std::vector<int> cols;
+    // Per key column, the collation to name in comparisons; empty when it is
+    // the column's own (SQLite then uses the index for row values too).
+    std::vector<std::string> collations;
+    bool unique = false;
+    bool primary = false;
+    bool rowid = false;     // the table's INTEGER PRIMARY KEY
+    bool nullable = false;  // a key column may hold Null
+};
+
+struct TableInfo {
+    std::string name;
+    std::vector<ColumnInfo> cols;
+    std::unordered_map<std::string, int> byLowerName;
+    std::vector<IndexDef> indexes;
+    int rowidAlias = -1;
+    bool withoutRowid = false;
+
+    int ordinal(std::string_view name) const;
+    const IndexDef* index(std::string_view jetName) const;
+};
+
+// Reads a table's definition; nullptr when there is no such table.
+std::shared_ptr<TableInfo> loadTableInfo(sqlite3* db, std::string_view name);
+
+// ---- the connection ---------------------------------------------------------
+
+class RecordsetImpl;
+struct Args;
+
+// What the layer made of one SQL text.
+struct QueryShape {
+    SqlPlan sql;
+    std::string text;          // as prepared, hidden columns included
+    int visible = 0;           // result columns a recordset shows
+    std::vector<int> topKeys;  // result columns that decide TOP ties
+    int rowidColumn = -1;      // hidden rowid of a one-table dynaset
+    bool dml = false;          // INSERT, UPDATE, DELETE or REPLACE
+};
+
+enum class Purpose : char { Plain = 'p', Rows = 'r', Keyset = 'k', Internal = 'i' };
+
+struct Prepared {
+    Stmt stmt;
+    std::shared_ptr<const QueryShape> shape;
+    std::string key;
+};
+
+class Conn {
+public:
+    Conn(sqlite3* db, std::string path, bool readOnly);
+    ~Conn();
+    Conn(const Conn&) = delete;
+    Conn& operator=(const Conn&) = delete;
+
+    sqlite3* db() const;  // raises 3420 when closed
+    bool isOpen() const { return db_ != nullptr; }
+    const std::string& path() const { return path_; }
+    bool readOnly() const { return readOnly_; }
+    void close();
+
+    // Statements of the program's SQL, rewritten and cached by text.
+    Prepared acquire(std::string_view sql, Purpose purpose, const std::vector<std::string>* params = nullptr);
+    void release(Prepared&& p);
+    // Runs one statement of the layer's own (cached, no rewrite).
+    void run(const std::string& sql);
+    // Prepares SQL of the layer's own; the caller owns the statement.
+    Stmt prepare(const std::string& sql);
+
+    std::shared_ptr<const TableInfo> table(std::string_view name);
+    std::shared_ptr<const TableInfo> requireTable(std::string_view name);
+    void schemaChanged();
+
+    // Moves whenever rows change (also by executed SQL) or a transaction is
+    // rolled back: a cursor re-reads its row when it differs.
+    std::uint64_t stamp() const {
+        return static_cast<std::uint64_t>(sqlite3_total_changes64(db_)) + (epoch_ << 40);
+    }
+    void rolledBack() { ++epoch_; }
+
+    // The layer's own writes: their values already follow the Jet rules.
+    class Trusted {
+    public:
+        explicit Trusted(Conn& c) : c_(c), old_(c.trusted_) { c.trusted_ = true; }
+        ~Trusted() { c_.trusted_ = old_; }
+        Trusted(const Trusted&) = delete;
+        Trusted& operator=(const Trusted&) = delete;
+
+    private:
+        Conn& c_;
+        bool old_;
+    };
+    // Before and after a statement of the program: whole-number and flag
+    // columns written by it get their Jet values.
+    void beforeWrite();
+    void applyFixups();
+    void dropFixups() { pending_.clear(); }
+
+    void attach(RecordsetImpl* rs) { live_.push_back(rs); }
+    void detach(RecordsetImpl* rs);
+
+    void addCounterColumn(const std::string& table, const std::string& column);
+    std::int64_t countRows(const QueryShape& shape, const Args& args);
+
+    int depth = 0;
+    std::int64_t recordsAffected = 0;
+
+private:
+    struct RoundCols {
+        std::vector<int> intCids, flagCids;
+        std::vector<std::string> ints, flags;
+    };
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    struct Pending {
+        std::string table;
+        std::vector<sqlite3_int64> rowids;
+    };
+    struct CacheEntry {
+        std::string key;
+        std::shared_ptr<const QueryShape> shape;
+        std::vector<Stmt> idle;
+    };
+    static void preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
+                          sqlite3_int64 newKey);
+    std::shared_ptr<QueryShape> buildShape(std::string_view sql, Purpose purpose,
+                                           const std::vector<std::string>* params, Stmt& stmt);
+    Stmt prepareText(const std::string& text, bool retryWithView = true);
+    bool createStoredQueryView(const std::string& name);
+    void loadRounding();
+    const RoundCols* roundingOf(const std::string& table);
+    void addPending(const char* table, sqlite3_int64 rowid);
+
+    sqlite3* db_;
+    std::string path_;
+    bool readOnly_;
+    std::uint64_t epoch_ = 0;
+    bool trusted_ = false;
+    bool roundStale_ = true;
+    std::unordered_map<std::string, RoundCols, NameHash, std::equal_to<>> rounding_;
+    std::vector<Pending> pending_;
+    std::unordered_map<std::string, Stmt> fixStmts_;
+    std::list<CacheEntry> lru_;
+    std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
+    std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;
+    std::vector<RecordsetImpl*> live_;
+    int viewDepth_ = 0;
+};
+
+// Keeps prepared statements of the program's SQL apart from their cache
+// while a caller steps them; gives them back when done.
+class Lease {
+public:
+    Lease(Conn& c, Prepared&& p) : c_(&c), p_(std::move(p)) {}
+    ~Lease() { giveBack(); }
+    Lease(const Lease&) = delete;
+    Lease& operator=(const Lease&) = delete;
+    sqlite3_stmt* get() const { return p_.stmt.get(); }
+    const QueryShape& shape() const { return *p_.shape; }
+    std::shared_ptr<const QueryShape> sharedShape() const { return p_.shape; }
+    void giveBack() {
+        if (c_ && p_.stmt) c_->release(std::move(p_));
+        c_ = nullptr;
+    }
+
+private:
+    Conn* c_;
+    Prepared p_;
+};
+
+// The program's parameter values: positional (? in order), or by name for
+// stored queries.
+struct Args {
+    const std::vector<Variant>* positional = nullptr;
+    const std::vector<std::pair<std::string, Variant>>* named = nullptr;
+    std::vector<std::string> names() const;
+};
+void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args);
+
+// Applies TOP n (with the rows tied with the n-th) while stepping.
+class TopLimit {
+public:
+    TopLimit() = default;
+    TopLimit(const QueryShape& shape, std::int64_t rows);
+    // For each row stepped; false: the row and all after it are not returned.
+    bool accept(sqlite3_stmt* st);
+
+private:
+    bool active_ = false;
+    std::int64_t limit_ = 0;
+    std::int64_t count_ = 0;
+    std::vector<int> keys_;
+    std::vector<Cell> last_;
+};
+// The row count TOP allows for a statement of `shape` bound with `args`.
+std::int64_t topRows(Conn& c, const QueryShape& shape, const Args& args);
+
+// Converts a value for a column as Jet does on assignment.
+void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v);
+
+// ---- recordsets ---------------------------------------------------------------
+
+class RecordsetImpl : public Recordset {
+public:
+    RecordsetImpl(std::shared_ptr<Conn> c, int type);
+    ~RecordsetImpl() override;
+    int type() const override { return type_; }
+    bool isOpen() const override { return open_ && conn_->isOpen(); }
+    void Close() override;
+    // The connection is closing: let go of every statement.
+    void connectionClosed();
+
+protected:
+    virtual void releaseStatements() = 0;
+    void checkOpen() const;
+    [[noreturn]] void notSupported(const char* what) const;
+
+    std::shared_ptr<Conn> conn_;
+    int type_;
+    bool open_ = true;
+};
+
+// The edit buffer of AddNew/Edit and the statements that write it back.
+class RowWriter {
+public:
+    enum class Mode { None, Edit, Add };
+    // `target[f]`: the table column of recordset field f, -1 when the field
+    // cannot be written.
+    RowWriter(std::shared_ptr<const TableInfo> table, std::vector<int> target);
+    Mode mode() const { return mode_; }
+    void start(Mode m);
+    void cancel() { start(Mode::None); }
+    bool isDirty(int field) const { return dirty_[static_cast<std::size_t>(field)] != 0; }
+    Variant value(int field) const;
+    // The value AddNew shows for a field not yet set.
+    Variant defaultValue(int field) const;
+    void set(int field, const Variant& v) {
+        if (mode_ == Mode::None) notEditing();
+        const auto f = static_cast<std::size_t>(field);
+        const int col = target_[f];
+        if (col < 0) notUpdatable();
+        Cell& c = buf_[f];
+        const ColumnInfo& info = t_->cols[static_cast<std::size_t>(col)];
+        // The common cases first: a whole number into a whole-number field,
+        // a text into a text field.
+        if (info.kind == Kind::Int && v.type() == corvane::VarType::Long) {
+            c.type = SQLITE_INTEGER;
+            c.i = v.toInt64();
+        } else if (info.kind == Kind::Text && v.isText()) {
+            c.type = SQLITE_TEXT;
+            c.s.assign(*v.textPtr());
+        } else {
+            coerceInto(c, info, v);
+        }
+        dirty_[f] = 1;
+    }
+    std::int64_t insert(Conn& c);
+    void update(Conn& c, std::int64_t rowid);
+    void releaseStatements();
+
+private:
+    [[noreturn]] static void notEditing();
+    [[noreturn]] static void notUpdatable();
+    sqlite3_stmt* statement(Conn& c, bool insert);
+    void bindDirty(sqlite3_stmt* st) const;
+
+    std::shared_ptr<const TableInfo> t_;
+    std::vector<int> target_;
+    Mode mode_ = Mode::None;
+    std::vector<Cell> buf_;  // values as they will be bound; text keeps its capacity
+    std::string dirty_;  // one byte per field
+    std::string lastKey_[2];
+    sqlite3_stmt* last_[2] = {nullptr, nullptr};
+    std::unordered_map<std::string, Stmt> stmts_[2];
+};
+
+RecordsetPtr openTableRecordset(std::shared_ptr<Conn> c, std::shared_ptr<const TableInfo> t, bool readOnly);
+RecordsetPtr openQueryRecordset(std::shared_ptr<Conn> c, std::string_view sql, int type, bool readOnly,
+                                const Args& args);
+
+}  // namespace dao::detail

@@ -1,0 +1,511 @@
+// Recordsets over the rows of a query: dynasets (a key set of one table's
+// rows, read fresh and written back by rowid), snapshots (a copy) and
+// forward-only cursors (the statement itself).
+#include <algorithm>
+
+#include "platform/dao/internal.h"
+
+namespace dao::detail {
+
+RecordsetImpl::RecordsetImpl(std::shared_ptr<Conn> c, int type) : conn_(std::move(c)), type_(type) {
+    conn_->attach(this);
+}
+
+RecordsetImpl::~RecordsetImpl() {
+    if (open_) conn_->detach(this);
+}
+
+void RecordsetImpl::Close() {
+    if (!open_) return;
+    releaseStatements();
+    open_ = false;
+    conn_->detach(this);
+}
+
+void RecordsetImpl::connectionClosed() {
+    releaseStatements();
+    open_ = false;
+}
+
+void RecordsetImpl::checkOpen() const {
+    if (!open_ || !conn_->isOpen()) raise(errnum::kNoDatabase, "Object invalid or no longer set.");
+}
+
+void RecordsetImpl::notSupported(const char* what) const {
+    checkOpen();
+    raise(errx::kNotSupported, std::string("Operation is not supported for this type of object: ") + what + ".");
+}
+
+namespace {
+
+[[noreturn]] void readOnlyError() { raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only."); }
+
+// Names and kinds of a statement's visible columns.
+struct Columns {
+    std::vector<std::string> names;
+    std::vector<Kind> kinds;
+    std::unordered_map<std::string, int> byLower;
+
+    void read(sqlite3_stmt* st, int visible) {
+        for (int i = 0; i < visible; ++i) {
+            const char* n = sqlite3_column_name(st, i);
+            names.emplace_back(n ? n : "");
+            kinds.push_back(kindOfDecl(sqlite3_column_decltype(st, i)));
+            byLower.emplace(lowerAscii(names.back()), i);
+        }
+    }
+    int count() const { return static_cast<int>(names.size()); }
+    int ordinal(std::string_view n) const {
+        auto it = byLower.find(lowerAscii(n));
+        return it == byLower.end() ? -1 : it->second;
+    }
+    int check(int ordinal) const {
+        if (ordinal < 0 || ordinal >= count()) raise(errnum::kObjectNotFound, "Item not found in this collection.");
+        return ordinal;
+    }
+};
+
+// What every read-only kind of query recordset refuses.
+class ReadOnlyRecordset : public RecordsetImpl {
+public:
+    using RecordsetImpl::RecordsetImpl;
+    void setIndex(std::string_view) override { notSupported("Index"); }
+    std::string index() const override { return {}; }
+    void Seek(std::string_view, const std::vector<Variant>&) override { notSupported("Seek"); }
+    int fieldCount() const override { return cols_.count(); }
+    const std::string& fieldName(int ordinal) const override { return cols_.names[static_cast<std::size_t>(cols_.check(ordinal))]; }
+    int fieldOrdinal(std::string_view name) const override { return cols_.ordinal(name); }
+    void setValue(int, const Variant&) override { writeRefused(); }
+    void AddNew() override { writeRefused(); }
+    void Edit() override { writeRefused(); }
+    void Update() override { writeRefused(); }
+    void CancelUpdate() override { writeRefused(); }
+    void Delete() override { writeRefused(); }
+    Bookmark LastModified() const override {
+        checkOpen();
+        raiseNoCurrent();
+    }
+
+protected:
+    void writeRefused() const {
+        checkOpen();
+        readOnlyError();
+    }
+    Columns cols_;
+};
+
+// ---- forward-only ---------------------------------------------------------------
+
+class ForwardOnlyRecordset final : public ReadOnlyRecordset {
+public:
+    ForwardOnlyRecordset(std::shared_ptr<Conn> c, Prepared&& p, const Args& args)
+        : ReadOnlyRecordset(c, dbOpenForwardOnly), lease_(*c, std::move(p)) {
+        cols_.read(lease_.get(), lease_.shape().visible);
+        bindParams(lease_.get(), lease_.shape(), args);
+        if (lease_.shape().sql.hasTop) top_ = TopLimit(lease_.shape(), topRows(*c, lease_.shape(), args));
+        step();
+    }
+    bool IsEOF() const override {
+        checkOpen();
+        return eof_;
+    }
+    bool IsBOF() const override {
+        checkOpen();
+        return eof_ && rows_ == 0;
+    }
+    bool NoMatch() const override { return false; }
+    std::int64_t RecordCount() override {
+        checkOpen();
+        return rows_;
+    }
+    void MoveFirst() override {
+        checkOpen();
+        if (rows_ > 1 || (eof_ && rows_ > 0)) notSupported("MoveFirst after moving");
+    }
+    void MoveLast() override { notSupported("MoveLast"); }
+    void MoveNext() override {
+        checkOpen();
+        if (eof_) raiseNoCurrent();
+        step();
+    }
+    void MovePrevious() override { notSupported("MovePrevious"); }
+    Variant getValue(int ordinal) const override {
+        checkOpen();
+        cols_.check(ordinal);
+        if (eof_) raiseNoCurrent();
+        return columnVariant(lease_.get(), ordinal, cols_.kinds[static_cast<std::size_t>(ordinal)]);
+    }
+    Bookmark bookmark() const override { notSupported("Bookmark"); }
+    void setBookmark(Bookmark) override { notSupported("Bookmark"); }
+
+private:
+    void releaseStatements() override {
+        eof_ = true;
+        lease_.giveBack();
+    }
+    void step() {
+        sqlite3_stmt* st = lease_.get();
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW && top_.accept(st)) {
+            ++rows_;
+            return;
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+            Error e = stepError(st);
+            releaseStatements();
+            throw e;
+        }
+        releaseStatements();
+    }
+
+    Lease lease_;
+    TopLimit top_;
+    bool eof_ = false;
+    std::int64_t rows_ = 0;
+};
+
+// ---- snapshot ---------------------------------------------------------------------
+
+class SnapshotRecordset final : public ReadOnlyRecordset {
+public:
+    SnapshotRecordset(std::shared_ptr<Conn> c, Prepared&& p, const Args& args, int type)
+        : ReadOnlyRecordset(c, type) {
+        Lease lease(*c, std::move(p));
+        sqlite3_stmt* st = lease.get();
+        const QueryShape& shape = lease.shape();
+        cols_.read(st, shape.visible);
+        bindParams(st, shape, args);
+        TopLimit top;
+        if (shape.sql.hasTop) top = TopLimit(shape, topRows(*c, shape, args));
+        const int n = cols_.count();
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW && top.accept(st)) {
+            for (int i = 0; i < n; ++i) cells_.push_back(store(st, i));
+            ++rows_;
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) raiseStep(st);
+        pos_ = 0;
+        visited_ = rows_ > 0 ? 1 : 0;
+    }
+    bool IsEOF() const override {
+        checkOpen();
+        return rows_ == 0 || pos_ >= rows_;
+    }
+    bool IsBOF() const override {
+        checkOpen();
+        return rows_ == 0 || pos_ < 0;
+    }
+    bool NoMatch() const override { return false; }
+    std::int64_t RecordCount() override {
+        checkOpen();
+        return visited_;
+    }
+    void MoveFirst() override { moveTo(0); }
+    void MoveLast() override { moveTo(rows_ - 1); }
+    void MoveNext() override {
+        checkOpen();
+        if (pos_ >= rows_) raiseNoCurrent();
+        moveTo(pos_ + 1);
+    }
+    void MovePrevious() override {
+        checkOpen();
+        if (pos_ < 0) raiseNoCurrent();
+        moveTo(pos_ - 1);
+    }
+    Variant getValue(int ordinal) const override {
+        checkOpen();
+        cols_.check(ordinal);
+        if (pos_ < 0 || pos_ >= rows_) raiseNoCurrent();
+        const Stored& s = cells_[static_cast<std::size_t>(pos_ * cols_.count() + ordinal)];
+        Cell c;
+        c.type = s.type;
+        c.i = s.i;
+        c.d = s.d;
+        if (s.type == SQLITE_TEXT || s.type == SQLITE_BLOB) c.s.assign(arena_, s.off, s.len);
+        return cellVariant(c, cols_.kinds[static_cast<std::size_t>(ordinal)]);
+    }
+    Bookmark bookmark() const override {
+        checkOpen();
+        if (pos_ < 0 || pos_ >= rows_) raiseNoCurrent();
+        return pos_;
+    }
+    void setBookmark(Bookmark b) override {
+        checkOpen();
+        if (b < 0 || b >= rows_) raise(errx::kInvalidBookmark, "Not a valid bookmark.");
+        moveTo(b);
+    }
+
+private:
+    struct Stored {
+        int type;
+        std::int64_t i;
+        double d;
+        std::size_t off, len;
+    };
+    Stored store(sqlite3_stmt* st, int col) {
+        Stored s{sqlite3_column_type(st, col), 0, 0, 0, 0};
+        if (s.type == SQLITE_INTEGER) s.i = sqlite3_column_int64(st, col);
+        if (s.type == SQLITE_FLOAT) s.d = sqlite3_column_double(st, col);
+        if (s.type == SQLITE_TEXT || s.type == SQLITE_BLOB) {
+            const void* p = s.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, col))
+                                                  : sqlite3_column_blob(st, col);
+            s.len = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+            s.off = arena_.size();
+            if (p) arena_.append(static_cast<const char*>(p), s.len);
+        }
+        return s;
+    }
+    void moveTo(std::int64_t k) {
+        checkOpen();
+        pos_ = std::clamp<std::int64_t>(k, -1, rows_);
+        if (pos_ >= 0 && pos_ < rows_) visited_ = std::max(visited_, pos_ + 1);
+    }
+    void releaseStatements() override {}
+
+    std::vector<Stored> cells_;
+    std::string arena_;
+    std::int64_t rows_ = 0;
+    std::int64_t pos_ = 0;
+    std::int64_t visited_ = 0;
+};
+
+// ---- dynaset over one table -----------------------------------------------------
+
+class KeysetRecordset final : public RecordsetImpl {
+public:
+    KeysetRecordset(std::shared_ptr<Conn> c, Prepared&& p, const Args& args, bool readOnly)
+        : RecordsetImpl(c, dbOpenDynaset),
+          shape_(p.shape),
+          t_(c->requireTable(p.shape->sql.table)),
+          writer_(t_, {}),
+          readOnly_(readOnly) {
+        Lease lease(*c, std::move(p));
+        sqlite3_stmt* st = lease.get();
+        cols_.read(st, shape_->visible);
+        std::vector<int> target;
+        for (int i = 0; i < cols_.count(); ++i) {
+            const char* table = sqlite3_column_table_name(st, i);
+            const char* origin = sqlite3_column_origin_name(st, i);
+            target.push_back(table && origin && equalsNoCase(table, t_->name) ? t_->ordinal(origin) : -1);
+        }
+        writer_ = RowWriter(t_, target);
+        cells_.resize(static_cast<std::size_t>(cols_.count()));
+        bindParams(st, *shape_, args);
+        TopLimit top;
+        if (shape_->sql.hasTop) top = TopLimit(*shape_, topRows(*c, *shape_, args));
+        int rc;
+        while ((rc = sqlite3_step(st)) == SQLITE_ROW && top.accept(st))
+            keys_.push_back(sqlite3_column_int64(st, shape_->rowidColumn));
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) raiseStep(st);
+        lease.giveBack();
+        pos_ = 0;
+        visited_ = keys_.empty() ? 0 : 1;
+    }
+
+    bool IsEOF() const override {
+        checkOpen();
+        return keys_.empty() || pos_ >= size();
+    }
+    bool IsBOF() const override {
+        checkOpen();
+        return keys_.empty() || pos_ < 0;
+    }
+    bool NoMatch() const override { return false; }
+    std::int64_t RecordCount() override {
+        checkOpen();
+        return visited_;
+    }
+    void MoveFirst() override { moveTo(0, 1); }
+    void MoveLast() override { moveTo(size() - 1, -1); }
+    void MoveNext() override {
+        checkOpen();
+        if (pos_ >= size()) raiseNoCurrent();
+        moveTo(pos_ + 1, 1);
+    }
+    void MovePrevious() override {
+        checkOpen();
+        if (pos_ < 0) raiseNoCurrent();
+        moveTo(pos_ - 1, -1);
+    }
+    void setIndex(std::string_view) override { notSupported("Index"); }
+    std::string index() const override { return {}; }
+    void Seek(std::string_view, const std::vector<Variant>&) override { notSupported("Seek"); }
+    int fieldCount() const override { return cols_.count(); }
+    const std::string& fieldName(int ordinal) const override { return cols_.names[static_cast<std::size_t>(cols_.check(ordinal))]; }
+    int fieldOrdinal(std::string_view name) const override { return cols_.ordinal(name); }
+    Variant getValue(int ordinal) const override { return const_cast<KeysetRecordset*>(this)->valueAt(ordinal); }
+    void setValue(int ordinal, const Variant& v) override {
+        checkOpen();
+        checkWritable();
+        writer_.set(cols_.check(ordinal), v);
+    }
+    void AddNew() override {
+        checkOpen();
+        checkWritable();
+        writer_.start(RowWriter::Mode::Add);
+    }
+    void Edit() override {
+        checkOpen();
+        checkWritable();
+        current();
+        writer_.start(RowWriter::Mode::Edit);
+    }
+    void Update() override {
+        checkOpen();
+        switch (writer_.mode()) {
+            case RowWriter::Mode::None:
+                raise(errx::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+            case RowWriter::Mode::Add:
+                lastModified_ = writer_.insert(*conn_);
+                keys_.push_back(lastModified_);
+                break;
+            case RowWriter::Mode::Edit:
+                lastModified_ = keys_[static_cast<std::size_t>(pos_)];
+                writer_.update(*conn_, lastModified_);
+                break;
+        }
+        hasLast_ = true;
+    }
+    void CancelUpdate() override {
+        checkOpen();
+        if (writer_.mode() == RowWriter::Mode::None)
+            raise(errx::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+        writer_.cancel();
+    }
+    void Delete() override {
+        checkOpen();
+        checkWritable();
+        writer_.cancel();
+        current();
+        if (!delete_) delete_ = conn_->prepare("DELETE FROM " + quoteIdent(t_->name) + " WHERE rowid = ?1");
+        sqlite3_bind_int64(delete_.get(), 1, keys_[static_cast<std::size_t>(pos_)]);
+        if (sqlite3_step(delete_.get()) != SQLITE_DONE) raiseStep(delete_.get());
+        sqlite3_reset(delete_.get());
+        gone_ = true;
+    }
+    Bookmark bookmark() const override {
+        checkOpen();
+        if (pos_ < 0 || pos_ >= size() || gone_) raiseNoCurrent();
+        return keys_[static_cast<std::size_t>(pos_)];
+    }
+    void setBookmark(Bookmark b) override {
+        checkOpen();
+        writer_.cancel();
+        auto it = std::find(keys_.begin(), keys_.end(), b);
+        if (it == keys_.end()) raise(errx::kInvalidBookmark, "Not a valid bookmark.");
+        std::int64_t k = it - keys_.begin();
+        if (!fetchRow(*it)) raise(errx::kRecordDeleted, "Record is deleted.");
+        pos_ = k;
+        gone_ = false;
+        visited_ = std::max(visited_, k + 1);
+    }
+    Bookmark LastModified() const override {
+        checkOpen();
+        if (!hasLast_) raiseNoCurrent();
+        return lastModified_;
+    }
+
+private:
+    std::int64_t size() const { return static_cast<std::int64_t>(keys_.size()); }
+    void checkWritable() const {
+        if (readOnly_) readOnlyError();
+    }
+    void releaseStatements() override {
+        refetch_.reset();
+        delete_.reset();
+        writer_.releaseStatements();
+    }
+    bool fetchRow(std::int64_t rowid) {
+        if (!refetch_) {
+            const auto& s = shape_->sql;
+            std::string list = s.text.substr(s.selectListBegin, s.selectListEnd - s.selectListBegin);
+            refetch_ = conn_->prepare("SELECT " + list + " FROM " + s.fromSpan + " WHERE rowid = ?1");
+        }
+        sqlite3_stmt* st = refetch_.get();
+        sqlite3_bind_int64(st, 1, rowid);
+        int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW) {
+            for (int i = 0; i < cols_.count(); ++i) cells_[static_cast<std::size_t>(i)].load(st, i);
+            sqlite3_reset(st);
+            loaded_ = true;
+            stamp_ = conn_->stamp();
+            return true;
+        }
+        if (rc != SQLITE_DONE) raiseStep(st);
+        sqlite3_reset(st);
+        loaded_ = false;
+        return false;
+    }
+    // Rows deleted meanwhile are passed over.
+    void moveTo(std::int64_t k, int dir) {
+        checkOpen();
+        writer_.cancel();
+        gone_ = false;
+        for (; k >= 0 && k < size(); k += dir) {
+            if (fetchRow(keys_[static_cast<std::size_t>(k)])) {
+                pos_ = k;
+                visited_ = std::max(visited_, k + 1);
+                return;
+            }
+        }
+        pos_ = k < 0 ? -1 : size();
+        loaded_ = false;
+    }
+    void current() {
+        if (pos_ < 0 || pos_ >= size() || gone_) raiseNoCurrent();
+        if ((!loaded_ || stamp_ != conn_->stamp()) && !fetchRow(keys_[static_cast<std::size_t>(pos_)]))
+            raise(errx::kRecordDeleted, "Record is deleted.");
+    }
+    Variant valueAt(int ordinal) {
+        checkOpen();
+        cols_.check(ordinal);
+        if (writer_.mode() != RowWriter::Mode::None) {
+            if (writer_.isDirty(ordinal)) return writer_.value(ordinal);
+            if (writer_.mode() == RowWriter::Mode::Add) return writer_.defaultValue(ordinal);
+        }
+        current();
+        return cellVariant(cells_[static_cast<std::size_t>(ordinal)], cols_.kinds[static_cast<std::size_t>(ordinal)]);
+    }
+
+    std::shared_ptr<const QueryShape> shape_;
+    std::shared_ptr<const TableInfo> t_;
+    Columns cols_;
+    RowWriter writer_;
+    bool readOnly_;
+    std::vector<std::int64_t> keys_;
+    std::int64_t pos_ = 0;
+    std::int64_t visited_ = 0;
+    std::vector<Cell> cells_;
+    bool loaded_ = false;
+    bool gone_ = false;
+    std::uint64_t stamp_ = 0;
+    Stmt refetch_, delete_;
+    std::int64_t lastModified_ = 0;
+    bool hasLast_ = false;
+};
+
+}  // namespace
+
+RecordsetPtr openQueryRecordset(std::shared_ptr<Conn> c, std::string_view sql, int type, bool readOnly,
+                                const Args& args) {
+    const auto names = args.names();
+    Prepared p = c->acquire(sql, type == dbOpenDynaset ? Purpose::Keyset : Purpose::Rows,
+                            args.named ? &names : nullptr);
+    if (!sqlite3_stmt_readonly(p.stmt.get()) || sqlite3_column_count(p.stmt.get()) == 0) {
+        c->release(std::move(p));
+        raise(errx::kInvalidOperation, "Invalid operation: not a query (in: " + std::string(sql) + ")");
+    }
+    switch (type) {
+        case dbOpenForwardOnly: return std::make_shared<ForwardOnlyRecordset>(c, std::move(p), args);
+        case dbOpenSnapshot: return std::make_shared<SnapshotRecordset>(c, std::move(p), args, dbOpenSnapshot);
+        case dbOpenDynaset:
+            if (p.shape->rowidColumn >= 0 && c->table(p.shape->sql.table))
+                return std::make_shared<KeysetRecordset>(c, std::move(p), args, readOnly);
+            return std::make_shared<SnapshotRecordset>(c, std::move(p), args, dbOpenDynaset);
+        default:
+            c->release(std::move(p));
+            raise(errx::kInvalidArgument, "Invalid argument: recordset type " + std::to_string(type) + ".");
+    }
+}
+
+}  // namespace dao::detail

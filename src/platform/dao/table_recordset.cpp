@@ -1,0 +1,561 @@
+// Table-type recordsets: a cursor positioned by key over one table. Every
+// move is a keyed lookup from the current row, so the cursor walks the live
+// table (rows changed by executed SQL included) instead of a snapshot. Only
+// the columns the caller has read are fetched with each row.
+#include "platform/dao/internal.h"
+
+namespace dao::detail {
+namespace {
+
+enum Op : std::uint32_t { kFirst, kLast, kNextSame, kNextAfter, kPrevSame, kPrevBefore, kEq, kGe, kGt, kLe, kLt, kByRowid };
+// One level of a key comparison spelt out: key columns before it equal,
+// then this condition on the next column (or the rowid).
+enum Level : std::uint32_t { kAfter, kBefore, kIsNull, kRowidAfter, kRowidBefore, kEqualOnly };
+// Null masks are 32 bits wide.
+constexpr int kMaxKeyColumns = 32;
+
+bool backward(std::uint32_t base) {
+    return base == kLast || base == kPrevSame || base == kPrevBefore || base == kLe || base == kLt;
+}
+
+std::uint32_t seekOp(std::string_view cmp) {
+    if (cmp == "=") return kEq;
+    if (cmp == ">=") return kGe;
+    if (cmp == ">") return kGt;
+    if (cmp == "<=") return kLe;
+    if (cmp == "<") return kLt;
+    raise(errx::kInvalidArgument, "Invalid argument: Seek comparison '" + std::string(cmp) + "'.");
+}
+
+std::string param(int k) { return "?" + std::to_string(k); }
+
+class TableRecordset final : public RecordsetImpl {
+public:
+    TableRecordset(std::shared_ptr<Conn> c, std::shared_ptr<const TableInfo> t, bool readOnly)
+        : RecordsetImpl(std::move(c), dbOpenTable),
+          t_(std::move(t)),
+          inProj_(t_->cols.size(), 0),
+          cells_(t_->cols.size()),
+          writer_(t_, identity(t_->cols.size())),
+          readOnly_(readOnly) {
+        first();
+    }
+
+    bool IsEOF() const override {
+        checkOpen();
+        return eof_;
+    }
+    bool IsBOF() const override {
+        checkOpen();
+        return bof_;
+    }
+    bool NoMatch() const override {
+        checkOpen();
+        return noMatch_;
+    }
+    std::int64_t RecordCount() override;
+
+    void MoveFirst() override {
+        checkOpen();
+        first();
+    }
+    void MoveLast() override {
+        checkOpen();
+        last();
+    }
+    void MoveNext() override { move(true); }
+    void MovePrevious() override { move(false); }
+
+    void setIndex(std::string_view name) override;
+    std::string index() const override {
+        checkOpen();
+        return idx_ ? idx_->jetName : std::string();
+    }
+    void Seek(std::string_view comparison, const std::vector<Variant>& keys) override {
+        Seek(comparison, keys.data(), keys.size());
+    }
+    void Seek(std::string_view comparison, const Variant* keys, std::size_t count) override;
+
+    int fieldCount() const override { return static_cast<int>(t_->cols.size()); }
+    const std::string& fieldName(int ordinal) const override { return col(checkField(ordinal)).name; }
+    int fieldOrdinal(std::string_view name) const override { return t_->ordinal(name); }
+    Variant getValue(int ordinal) const override { return const_cast<TableRecordset*>(this)->valueAt(ordinal); }
+    void setValue(int ordinal, const Variant& v) override {
+        checkOpen();
+        checkWritable();
+        writer_.set(checkField(ordinal), v);
+    }
+
+    void AddNew() override {
+        checkOpen();
+        checkWritable();
+        writer_.start(RowWriter::Mode::Add);
+    }
+    void Edit() override;
+    void Update() override;
+    void CancelUpdate() override {
+        checkOpen();
+        if (writer_.mode() == RowWriter::Mode::None)
+            raise(errx::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+        writer_.cancel();
+    }
+    void Delete() override;
+
+    Bookmark bookmark() const override {
+        checkOpen();
+        if (cur_ != Cur::Row) raiseNoCurrent();
+        return rowid_;
+    }
+    void setBookmark(Bookmark b) override;
+    Bookmark LastModified() const override {
+        checkOpen();
+        if (!hasLast_) raiseNoCurrent();
+        return lastModified_;
+    }
+
+private:
+    enum class Cur { None, Row, Gone };
+
+    static std::vector<int> identity(std::size_t n) {
+        std::vector<int> v(n);
+        for (std::size_t i = 0; i < n; ++i) v[i] = static_cast<int>(i);
+        return v;
+    }
+    const ColumnInfo& col(int c) const { return t_->cols[static_cast<std::size_t>(c)]; }
+    int checkField(int ordinal) const {
+        if (ordinal < 0 || ordinal >= fieldCount()) raise(errnum::kObjectNotFound, "Item not found in this collection.");
+        return ordinal;
+    }
+    void checkWritable() const {
+        if (readOnly_) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
+    }
+
+    void releaseStatements() override {
+        stmts_.clear();
+        levels_.clear();
+        count_.reset();
+        delete_.reset();
+        writer_.releaseStatements();
+    }
+
+    std::string keyExpr(int i) const;
+    std::string selectFrom() const;
+    std::string orderBy(bool back) const;
+    std::string buildSql(std::uint32_t op, int prefix) const;
+    sqlite3_stmt* statement(std::uint32_t op, int prefix = 0);
+    sqlite3_stmt* level(bool forward, int equal, Level cond, std::uint32_t mask);
+    template <typename Bind>
+    bool cascade(bool forward, int p, std::uint32_t mask, bool withEqual, bool withRowid, Bind bind);
+    bool fetch(sqlite3_stmt* st);
+    bool reload();
+    void addColumn(int c) {
+        proj_.push_back(c);
+        inProj_[static_cast<std::size_t>(c)] = 1;
+        stmts_.clear();
+        levels_.clear();
+    }
+    std::uint32_t rowNullMask() const;
+    void bindRowKeys(sqlite3_stmt* st) const;
+    void first();
+    void last();
+    void move(bool forward);
+    bool stepFromCurrent(bool forward);
+    Variant valueAt(int ordinal);
+
+    std::shared_ptr<const TableInfo> t_;
+    const IndexDef* idx_ = nullptr;
+    bool rowidOrder_ = true;  // no index, or the INTEGER PRIMARY KEY: walk by rowid
+    int keyCount_ = 0;        // key columns of idx_ when not in rowid order
+    std::vector<int> proj_;   // columns fetched with every row
+    std::vector<char> inProj_;
+    std::vector<Cell> cells_;
+    std::uint64_t gen_ = 0;  // cells with this generation belong to the current row
+    std::int64_t rowid_ = 0;
+    std::uint64_t stamp_ = 0;
+    Cur cur_ = Cur::None;
+    bool bof_ = true, eof_ = true, noMatch_ = false;
+    std::unordered_map<std::uint64_t, Stmt> stmts_, levels_;
+    Stmt count_, delete_;
+    RowWriter writer_;
+    bool readOnly_;
+    std::int64_t lastModified_ = 0;
+    bool hasLast_ = false;
+};
+
+std::string TableRecordset::keyExpr(int i) const {
+    const auto k = static_cast<std::size_t>(i);
+    std::string e = quoteIdent(col(idx_->cols[k]).name);
+    if (!idx_->collations[k].empty()) e += " COLLATE " + idx_->collations[k];
+    return e;
+}
+
+std::string TableRecordset::selectFrom() const {
+    std::string sql = "SELECT rowid";
+    for (int c : proj_) sql += ", " + quoteIdent(col(c).name);
+    return sql + " FROM " + quoteIdent(t_->name);
+}
+
+std::string TableRecordset::orderBy(bool back) const {
+    std::string order;
+    for (int i = 0; i < keyCount_; ++i) order += keyExpr(i) + (back ? " DESC, " : ", ");
+    return " ORDER BY " + order + (back ? "rowid DESC" : "rowid");
+}
+
+// Statements over rows without Null in the keys compared: row values, which
+// SQLite seeks as one range.
+std::string TableRecordset::buildSql(std::uint32_t op, int p) const {
+    const bool back = backward(op);
+    std::string sql = selectFrom(), where;
+    if (rowidOrder_) {
+        switch (op) {
+            case kNextSame:
+            case kNextAfter: where = "rowid > ?1"; break;
+            case kPrevSame:
+            case kPrevBefore: where = "rowid < ?1"; break;
+            case kEq:
+            case kByRowid: where = "rowid = ?1"; break;
+            case kGe: where = "rowid >= ?1"; break;
+            case kGt: where = "rowid > ?1"; break;
+            case kLe: where = "rowid <= ?1"; break;
+            case kLt: where = "rowid < ?1"; break;
+            default: break;
+        }
+        if (!where.empty()) sql += " WHERE " + where;
+        if (op != kByRowid) sql += back ? " ORDER BY rowid DESC" : " ORDER BY rowid";
+        return sql + " LIMIT 1";
+    }
+    if (op == kByRowid) return sql + " WHERE rowid = ?1";
+    const int m = keyCount_;
+    auto eqs = [&](int n) {
+        std::string e;
+        for (int i = 0; i < n; ++i) e += (i ? " AND " : "") + keyExpr(i) + " = " + param(i + 1);
+        return e;
+    };
+    auto rowValue = [&](int n, const char* opText) {
+        if (n == 1) return keyExpr(0) + " " + opText + " ?1";
+        std::string l, r;
+        for (int i = 0; i < n; ++i) {
+            l += (i ? ", " : "") + keyExpr(i);
+            r += (i ? ", " : "") + param(i + 1);
+        }
+        return "(" + l + ") " + opText + " (" + r + ")";
+    };
+    switch (op) {
+        case kNextSame: where = eqs(m) + " AND rowid > " + param(m + 1); break;
+        case kPrevSame: where = eqs(m) + " AND rowid < " + param(m + 1); break;
+        case kNextAfter: where = rowValue(m, ">"); break;
+        case kPrevBefore: where = rowValue(m, "<"); break;
+        case kEq: where = eqs(p); break;
+        case kGe: where = rowValue(p, ">="); break;
+        case kGt: where = rowValue(p, ">"); break;
+        case kLe: where = rowValue(p, "<="); break;
+        case kLt: where = rowValue(p, "<"); break;
+        default: break;
+    }
+    sql += " INDEXED BY " + quoteIdent(idx_->sqliteName);
+    if (!where.empty()) sql += " WHERE " + where;
+    return sql + orderBy(back) + " LIMIT 1";
+}
+
+sqlite3_stmt* TableRecordset::statement(std::uint32_t op, int prefix) {
+    const std::uint64_t key = op | (static_cast<std::uint64_t>(prefix) << 8);
+    auto it = stmts_.find(key);
+    if (it != stmts_.end()) return it->second.get();
+    return stmts_.emplace(key, conn_->prepare(buildSql(op, prefix))).first->second.get();
+}
+
+// Keys are sorted with Null first, which a row value cannot compare: the
+// comparison goes level by level, each level an index seek.
+sqlite3_stmt* TableRecordset::level(bool forward, int equal, Level cond, std::uint32_t mask) {
+    const std::uint64_t key = static_cast<std::uint64_t>(forward) | (static_cast<std::uint64_t>(equal) << 1) |
+                              (static_cast<std::uint64_t>(cond) << 8) | (static_cast<std::uint64_t>(mask) << 16);
+    auto it = levels_.find(key);
+    if (it != levels_.end()) return it->second.get();
+    auto isNull = [&](int i) { return ((mask >> i) & 1u) != 0; };
+    std::string where;
+    for (int i = 0; i < equal; ++i)
+        where += (i ? " AND " : "") + keyExpr(i) + (isNull(i) ? " IS NULL" : " = " + param(i + 1));
+    std::string c;
+    switch (cond) {
+        case kAfter: c = keyExpr(equal) + (isNull(equal) ? " IS NOT NULL" : " > " + param(equal + 1)); break;
+        case kBefore: c = keyExpr(equal) + " < " + param(equal + 1); break;
+        case kIsNull: c = keyExpr(equal) + " IS NULL"; break;
+        case kRowidAfter: c = "rowid > " + param(keyCount_ + 1); break;
+        case kRowidBefore: c = "rowid < " + param(keyCount_ + 1); break;
+        case kEqualOnly: break;
+    }
+    if (!c.empty()) where += (where.empty() ? "" : " AND ") + c;
+    std::string sql = selectFrom() + " INDEXED BY " + quoteIdent(idx_->sqliteName);
+    if (!where.empty()) sql += " WHERE " + where;
+    sql += orderBy(!forward) + " LIMIT 1";
+    return levels_.emplace(key, conn_->prepare(sql)).first->second.get();
+}
+
+// The first row after (forward) or the last row before the key values
+// bound by `bind` (?1..?p, the rowid as ?m+1), optionally equal ones too.
+template <typename Bind>
+bool TableRecordset::cascade(bool forward, int p, std::uint32_t mask, bool withEqual, bool withRowid, Bind bind) {
+    auto run = [&](int equal, Level cond) {
+        sqlite3_stmt* st = level(forward, equal, cond, mask);
+        bind(st);
+        return fetch(st);
+    };
+    if (withRowid && run(keyCount_, forward ? kRowidAfter : kRowidBefore)) return true;
+    if (withEqual && run(p, kEqualOnly)) return true;
+    for (int j = p - 1; j >= 0; --j) {
+        const bool null = ((mask >> j) & 1u) != 0;
+        if (forward) {
+            if (run(j, kAfter)) return true;
+        } else if (!null) {
+            if (run(j, kBefore) || run(j, kIsNull)) return true;
+        }
+    }
+    return false;
+}
+
+bool TableRecordset::fetch(sqlite3_stmt* st) {
+    int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        rowid_ = sqlite3_column_int64(st, 0);
+        ++gen_;
+        for (std::size_t j = 0; j < proj_.size(); ++j) {
+            Cell& c = cells_[static_cast<std::size_t>(proj_[j])];
+            c.load(st, static_cast<int>(j) + 1);
+            c.gen = gen_;
+        }
+        sqlite3_reset(st);
+        stamp_ = conn_->stamp();
+        cur_ = Cur::Row;
+        bof_ = eof_ = false;
+        return true;
+    }
+    if (rc != SQLITE_DONE) raiseStep(st);
+    sqlite3_reset(st);
+    return false;
+}
+
+// Reads the current row again; false (and no current row) when it is gone.
+bool TableRecordset::reload() {
+    sqlite3_stmt* st = statement(kByRowid);
+    sqlite3_bind_int64(st, 1, rowid_);
+    if (fetch(st)) return true;
+    cur_ = Cur::Gone;
+    return false;
+}
+
+std::uint32_t TableRecordset::rowNullMask() const {
+    std::uint32_t mask = 0;
+    for (int i = 0; i < keyCount_; ++i)
+        if (cells_[static_cast<std::size_t>(idx_->cols[static_cast<std::size_t>(i)])].type == SQLITE_NULL)
+            mask |= 1u << i;
+    return mask;
+}
+
+void TableRecordset::bindRowKeys(sqlite3_stmt* st) const {
+    for (int i = 0; i < keyCount_; ++i)
+        bindCell(st, i + 1, cells_[static_cast<std::size_t>(idx_->cols[static_cast<std::size_t>(i)])]);
+    if (sqlite3_bind_parameter_count(st) > keyCount_) sqlite3_bind_int64(st, keyCount_ + 1, rowid_);
+}
+
+void TableRecordset::first() {
+    writer_.cancel();
+    if (fetch(statement(kFirst))) return;
+    cur_ = Cur::None;
+    bof_ = eof_ = true;
+}
+
+void TableRecordset::last() {
+    writer_.cancel();
+    if (fetch(statement(kLast))) return;
+    cur_ = Cur::None;
+    bof_ = eof_ = true;
+}
+
+bool TableRecordset::stepFromCurrent(bool forward) {
+    if (rowidOrder_) {
+        sqlite3_stmt* st = statement(forward ? kNextAfter : kPrevBefore);
+        sqlite3_bind_int64(st, 1, rowid_);
+        return fetch(st);
+    }
+    for (int i = 0; i < keyCount_; ++i)
+        if (cells_[static_cast<std::size_t>(idx_->cols[static_cast<std::size_t>(i)])].gen != gen_) raiseNoCurrent();
+    const std::uint32_t mask = rowNullMask();
+    auto bind = [this](sqlite3_stmt* st) { bindRowKeys(st); };
+    // Going forward from a key without Null, rows with Null are behind; going
+    // back they may be just before, unless the index cannot hold Null.
+    if (mask == 0 && (forward || !idx_->nullable)) {
+        // Rows with the same key come in rowid order; then the next key.
+        if (!idx_->unique) {
+            sqlite3_stmt* st = statement(forward ? kNextSame : kPrevSame);
+            bind(st);
+            if (fetch(st)) return true;
+        }
+        sqlite3_stmt* st = statement(forward ? kNextAfter : kPrevBefore);
+        bind(st);
+        return fetch(st);
+    }
+    return cascade(forward, keyCount_, mask, false, !idx_->unique || mask != 0, bind);
+}
+
+void TableRecordset::move(bool forward) {
+    checkOpen();
+    writer_.cancel();
+    if (cur_ == Cur::None) {
+        if (forward && bof_ && !eof_) return first();
+        if (!forward && eof_ && !bof_) return last();
+        raiseNoCurrent();
+    }
+    // The row may have changed (or gone) since it was read: walk from its
+    // present key.
+    if (cur_ == Cur::Row && stamp_ != conn_->stamp()) reload();
+    if (stepFromCurrent(forward)) return;
+    cur_ = Cur::None;
+    eof_ = forward;
+    bof_ = !forward;
+}
+
+void TableRecordset::setIndex(std::string_view name) {
+    checkOpen();
+    writer_.cancel();
+    if (name.empty()) {
+        idx_ = nullptr;
+        rowidOrder_ = true;
+        keyCount_ = 0;
+        stmts_.clear();
+        return;
+    }
+    const IndexDef* ix = t_->index(name);
+    if (!ix) raise(errx::kIndexNotFound, "'" + std::string(name) + "' is not an index in this table.");
+    if (ix->cols.size() > static_cast<std::size_t>(kMaxKeyColumns))
+        raise(errx::kInvalidArgument, "Index '" + std::string(name) + "' has too many fields.");
+    idx_ = ix;
+    rowidOrder_ = ix->rowid;
+    keyCount_ = rowidOrder_ ? 0 : static_cast<int>(ix->cols.size());
+    stmts_.clear();
+    bool added = false;
+    if (!rowidOrder_)
+        for (int c : ix->cols)
+            if (!inProj_[static_cast<std::size_t>(c)]) {
+                addColumn(c);
+                added = true;
+            }
+    if (added && cur_ == Cur::Row) reload();
+}
+
+void TableRecordset::Seek(std::string_view comparison, const Variant* keys, std::size_t count) {
+    checkOpen();
+    writer_.cancel();
+    if (!idx_) raise(errx::kNoCurrentIndex, "Operation invalid without a current index.");
+    const std::uint32_t op = seekOp(comparison);
+    const int p = static_cast<int>(count);
+    const int most = rowidOrder_ ? 1 : keyCount_;
+    if (p == 0 || p > most) raise(errx::kInvalidArgument, "Invalid argument: Seek takes 1 to " + std::to_string(most) + " key values.");
+    std::uint32_t mask = 0;
+    for (int i = 0; i < p; ++i)
+        if (keys[static_cast<std::size_t>(i)].isNull() || keys[static_cast<std::size_t>(i)].isEmpty()) mask |= 1u << i;
+    auto bindKeys = [&](sqlite3_stmt* st) {
+        for (int i = 0; i < p; ++i) bindValue(st, i + 1, keys[static_cast<std::size_t>(i)]);
+    };
+    bool found = false;
+    const bool up = op == kEq || op == kGe || op == kGt;
+    if (rowidOrder_) {
+        if (mask == 0) {
+            sqlite3_stmt* st = statement(op);
+            bindKeys(st);
+            found = fetch(st);
+        }
+    } else if (mask == 0 && (up || !idx_->nullable)) {
+        sqlite3_stmt* st = statement(op, p);
+        bindKeys(st);
+        found = fetch(st);
+    } else if (op == kEq) {
+        sqlite3_stmt* st = level(true, p, kEqualOnly, mask);
+        bindKeys(st);
+        found = fetch(st);
+    } else {
+        found = cascade(up, p, mask, op == kGe || op == kLe, false, bindKeys);
+    }
+    noMatch_ = !found;
+    if (!found) {
+        cur_ = Cur::None;
+        bof_ = eof_ = false;
+    }
+}
+
+Variant TableRecordset::valueAt(int ordinal) {
+    checkOpen();
+    checkField(ordinal);
+    if (writer_.mode() != RowWriter::Mode::None) {
+        if (writer_.isDirty(ordinal)) return writer_.value(ordinal);
+        if (writer_.mode() == RowWriter::Mode::Add) return writer_.defaultValue(ordinal);
+    }
+    if (cur_ != Cur::Row) raiseNoCurrent();
+    if (stamp_ != conn_->stamp() && !reload()) raise(errx::kRecordDeleted, "Record is deleted.");
+    const Cell& c = cells_[static_cast<std::size_t>(ordinal)];
+    if (c.gen != gen_) {
+        addColumn(ordinal);
+        if (!reload()) raise(errx::kRecordDeleted, "Record is deleted.");
+    }
+    return cellVariant(c, col(ordinal).kind);
+}
+
+std::int64_t TableRecordset::RecordCount() {
+    checkOpen();
+    if (!count_) count_ = conn_->prepare("SELECT count(*) FROM " + quoteIdent(t_->name));
+    sqlite3_stmt* st = count_.get();
+    if (sqlite3_step(st) != SQLITE_ROW) raiseStep(st);
+    std::int64_t n = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    return n;
+}
+
+void TableRecordset::Edit() {
+    checkOpen();
+    checkWritable();
+    if (cur_ != Cur::Row) raiseNoCurrent();
+    if (stamp_ != conn_->stamp() && !reload()) raise(errx::kRecordDeleted, "Record is deleted.");
+    writer_.start(RowWriter::Mode::Edit);
+}
+
+void TableRecordset::Update() {
+    checkOpen();
+    switch (writer_.mode()) {
+        case RowWriter::Mode::None: raise(errx::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+        case RowWriter::Mode::Add: lastModified_ = writer_.insert(*conn_); break;
+        case RowWriter::Mode::Edit:
+            writer_.update(*conn_, rowid_);
+            lastModified_ = rowid_;
+            break;
+    }
+    hasLast_ = true;
+}
+
+void TableRecordset::Delete() {
+    checkOpen();
+    checkWritable();
+    writer_.cancel();
+    if (cur_ != Cur::Row) raiseNoCurrent();
+    if (!delete_) delete_ = conn_->prepare("DELETE FROM " + quoteIdent(t_->name) + " WHERE rowid = ?1");
+    sqlite3_stmt* st = delete_.get();
+    sqlite3_bind_int64(st, 1, rowid_);
+    if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+    sqlite3_reset(st);
+    cur_ = Cur::Gone;
+}
+
+void TableRecordset::setBookmark(Bookmark b) {
+    checkOpen();
+    writer_.cancel();
+    sqlite3_stmt* st = statement(kByRowid);
+    sqlite3_bind_int64(st, 1, b);
+    if (!fetch(st)) raise(errx::kInvalidBookmark, "Not a valid bookmark.");
+}
+
+}  // namespace
+
+RecordsetPtr openTableRecordset(std::shared_ptr<Conn> c, std::shared_ptr<const TableInfo> t, bool readOnly) {
+    if (t->withoutRowid) raise(errx::kInvalidOperation, "Invalid operation: '" + t->name + "' has no row ids.");
+    return std::make_shared<TableRecordset>(std::move(c), std::move(t), readOnly);
+}
+
+}  // namespace dao::detail

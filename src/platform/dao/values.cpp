@@ -1,0 +1,441 @@
+// Values between SQLite and the layer: errors, cells, binding, conversions,
+// the TOP limit and the edit buffer.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/base/rounding.h"
+#include "platform/dao/internal.h"
+#include "platform/dao/jet_functions.h"
+
+namespace dao::detail {
+
+void raise(int number, const std::string& description) { throw Error(number, description); }
+
+void raiseNoCurrent() { raise(errnum::kNoCurrentRecord, "No current record."); }
+
+namespace {
+
+bool contains(const char* msg, const char* part) { return std::strstr(msg, part) != nullptr; }
+
+int numberFor(int ext, const char* msg) {
+    if (int n = errorNumberOf(msg)) return n;
+    switch (ext) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+        case SQLITE_CONSTRAINT_ROWID: return errnum::kDuplicateKey;
+        case SQLITE_CONSTRAINT_NOTNULL: return errx::kNullNotAllowed;
+        case SQLITE_MISMATCH: return errx::kTypeMismatch;
+        case SQLITE_FULL: return errx::kDiskFull;
+        default: break;
+    }
+    switch (ext & 0xff) {
+        case SQLITE_CONSTRAINT: return errx::kValidationRule;
+        case SQLITE_READONLY: return errnum::kNotUpdatable;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return errx::kLocked;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return errnum::kNotADatabase;
+        case SQLITE_CANTOPEN: return errx::kCannotOpen;
+        case SQLITE_IOERR: return errx::kDiskError;
+        case SQLITE_ERROR:
+            if (contains(msg, "no such table")) return errnum::kTableNotFound;
+            if (contains(msg, "no such column")) return errx::kTooFewParameters;
+            if (contains(msg, "no such function")) return errx::kUndefinedFunction;
+            if (contains(msg, "no such index")) return errx::kIndexNotFound;
+            if (contains(msg, "already exists")) return errnum::kTableExists;
+            if (contains(msg, "syntax error") || contains(msg, "incomplete input") ||
+                contains(msg, "unrecognized token"))
+                return errnum::kSyntax;
+            return errnum::kGeneric;
+        default: return errnum::kGeneric;
+    }
+}
+
+}  // namespace
+
+void raiseSqlite(sqlite3* db, std::string_view sql) {
+    const char* msg = sqlite3_errmsg(db);
+    int number = numberFor(sqlite3_extended_errcode(db), msg);
+    std::string text = msg;
+    if (!sql.empty()) text += " (in: " + std::string(sql) + ")";
+    raise(number, text);
+}
+
+Error stepError(sqlite3_stmt* st) {
+    sqlite3* db = sqlite3_db_handle(st);
+    const char* msg = sqlite3_errmsg(db);
+    int number = numberFor(sqlite3_extended_errcode(db), msg);
+    std::string text = msg;
+    text += " (in: " + std::string(sqlite3_sql(st)) + ")";
+    sqlite3_reset(st);
+    return Error(number, text);
+}
+
+void raiseStep(sqlite3_stmt* st) { throw stepError(st); }
+
+Kind kindOf(FieldType t) {
+    switch (t) {
+        case FieldType::Boolean: return Kind::Bool;
+        case FieldType::Byte:
+        case FieldType::Integer:
+        case FieldType::Long:
+        case FieldType::Counter: return Kind::Int;
+        case FieldType::Currency:
+        case FieldType::Single:
+        case FieldType::Double: return Kind::Real;
+        case FieldType::Date:
+        case FieldType::Text:
+        case FieldType::Memo: return Kind::Text;
+        case FieldType::LongBinary: return Kind::Blob;
+    }
+    return Kind::Dynamic;
+}
+
+Kind kindOfDecl(const char* decl) {
+    if (!decl || !*decl) return Kind::Dynamic;
+    std::string_view d(decl);
+    std::size_t paren = d.find('(');
+    std::string_view word = d.substr(0, paren);
+    while (!word.empty() && word.back() == ' ') word.remove_suffix(1);
+    int size = 0;
+    if (paren != std::string_view::npos) size = std::atoi(decl + paren + 1);
+    TypeSpelling sp;
+    if (!jetType(word, size, sp)) return Kind::Dynamic;
+    return kindOf(sp.type);
+}
+
+void Cell::load(sqlite3_stmt* st, int col) {
+    type = sqlite3_column_type(st, col);
+    switch (type) {
+        case SQLITE_INTEGER: i = sqlite3_column_int64(st, col); break;
+        case SQLITE_FLOAT: d = sqlite3_column_double(st, col); break;
+        case SQLITE_TEXT: {
+            const unsigned char* p = sqlite3_column_text(st, col);
+            s.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void* p = sqlite3_column_blob(st, col);
+            std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+            s.assign(p ? static_cast<const char*>(p) : "", n);
+            break;
+        }
+        default: break;
+    }
+}
+
+namespace {
+
+Variant fromInteger(std::int64_t i, Kind k) {
+    if (k == Kind::Bool) return Variant(i != 0);
+    if (k == Kind::Real) return Variant(static_cast<double>(i));
+    return Variant(static_cast<long long>(i));
+}
+
+Variant fromDouble(double d, Kind k) {
+    if (k == Kind::Bool) return Variant(d != 0.0);
+    return Variant(d);
+}
+
+Variant fromBytes(const char* p, std::size_t n, int type, Kind k) {
+    if (type == SQLITE_BLOB || k == Kind::Blob) {
+        const auto* b = reinterpret_cast<const std::uint8_t*>(p);
+        return Variant(corvane::Bytes(b, b + n));
+    }
+    return Variant(std::string(p, n));
+}
+
+}  // namespace
+
+Variant cellVariant(const Cell& c, Kind k) {
+    switch (c.type) {
+        case SQLITE_INTEGER: return fromInteger(c.i, k);
+        case SQLITE_FLOAT: return fromDouble(c.d, k);
+        case SQLITE_TEXT:
+        case SQLITE_BLOB: return fromBytes(c.s.data(), c.s.size(), c.type, k);
+        default: return Variant(corvane::Null);
+    }
+}
+
+Variant columnVariant(sqlite3_stmt* st, int col, Kind k) {
+    int type = sqlite3_column_type(st, col);
+    switch (type) {
+        case SQLITE_INTEGER: return fromInteger(sqlite3_column_int64(st, col), k);
+        case SQLITE_FLOAT: return fromDouble(sqlite3_column_double(st, col), k);
+        case SQLITE_TEXT: {
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+            return fromBytes(p, static_cast<std::size_t>(sqlite3_column_bytes(st, col)), type, k);
+        }
+        case SQLITE_BLOB: {
+            const void* p = sqlite3_column_blob(st, col);
+            std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+            return fromBytes(p ? static_cast<const char*>(p) : "", n, type, k);
+        }
+        default: return Variant(corvane::Null);
+    }
+}
+
+bool sameKey(const Cell& a, sqlite3_stmt* st, int col) {
+    int t = sqlite3_column_type(st, col);
+    bool an = a.type == SQLITE_INTEGER || a.type == SQLITE_FLOAT;
+    bool bn = t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+    if (an || bn) {
+        if (!(an && bn)) return false;
+        if (a.type == SQLITE_INTEGER && t == SQLITE_INTEGER) return a.i == sqlite3_column_int64(st, col);
+        double x = a.type == SQLITE_INTEGER ? static_cast<double>(a.i) : a.d;
+        return x == sqlite3_column_double(st, col);
+    }
+    if (a.type != t) return false;
+    if (t == SQLITE_NULL) return true;
+    const void* p = t == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, col)) : sqlite3_column_blob(st, col);
+    std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+    if (n != a.s.size()) return false;
+    if (n == 0) return true;
+    if (t == SQLITE_TEXT) return sqlite3_strnicmp(a.s.data(), static_cast<const char*>(p), static_cast<int>(n)) == 0;
+    return std::memcmp(a.s.data(), p, n) == 0;
+}
+
+void bindValue(sqlite3_stmt* st, int index, const Variant& v, bool copy) {
+    auto life = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    switch (v.type()) {
+        case corvane::VarType::Empty:
+        case corvane::VarType::Null: sqlite3_bind_null(st, index); break;
+        case corvane::VarType::Boolean: sqlite3_bind_int(st, index, v.toBool() ? -1 : 0); break;
+        case corvane::VarType::Long: sqlite3_bind_int64(st, index, v.toInt64()); break;
+        case corvane::VarType::Double: sqlite3_bind_double(st, index, v.toDouble()); break;
+        case corvane::VarType::Text: {
+            const std::string* s = v.textPtr();
+            sqlite3_bind_text(st, index, s->data(), static_cast<int>(s->size()), life);
+            break;
+        }
+        case corvane::VarType::Bytes: {
+            const auto& b = v.bytes();
+            sqlite3_bind_blob(st, index, b.empty() ? "" : static_cast<const void*>(b.data()), static_cast<int>(b.size()),
+                              life);
+            break;
+        }
+        case corvane::VarType::Object: raise(errx::kTypeMismatch, "Data type mismatch in criteria expression.");
+    }
+}
+
+void bindCell(sqlite3_stmt* st, int index, const Cell& c, bool copy) {
+    // A copy when the cell may be overwritten by the row the statement finds.
+    auto life = copy ? SQLITE_TRANSIENT : SQLITE_STATIC;
+    switch (c.type) {
+        case SQLITE_INTEGER: sqlite3_bind_int64(st, index, c.i); break;
+        case SQLITE_FLOAT: sqlite3_bind_double(st, index, c.d); break;
+        case SQLITE_TEXT: sqlite3_bind_text(st, index, c.s.data(), static_cast<int>(c.s.size()), life); break;
+        case SQLITE_BLOB: sqlite3_bind_blob(st, index, c.s.data(), static_cast<int>(c.s.size()), life); break;
+        default: sqlite3_bind_null(st, index); break;
+    }
+}
+
+std::vector<std::string> Args::names() const {
+    std::vector<std::string> r;
+    if (named)
+        for (const auto& [n, v] : *named) r.push_back(n);
+    return r;
+}
+
+void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args) {
+    const int wanted = sqlite3_bind_parameter_count(st);
+    if (args.named) {
+        int missing = 0;
+        for (std::size_t k = 0; k < shape.sql.params.size(); ++k) {
+            const Variant* v = nullptr;
+            for (const auto& [n, value] : *args.named)
+                if (equalsNoCase(n, shape.sql.params[k])) v = &value;
+            if (v) bindValue(st, static_cast<int>(k) + 1, *v);
+            else ++missing;
+        }
+        if (missing > 0 || wanted > static_cast<int>(shape.sql.params.size()))
+            raise(errx::kTooFewParameters, "Too few parameters. Expected " +
+                                               std::to_string(std::max<int>(missing, 1)) + ". (in: " + shape.sql.text + ")");
+        return;
+    }
+    const int given = args.positional ? static_cast<int>(args.positional->size()) : 0;
+    if (given < wanted)
+        raise(errx::kTooFewParameters,
+              "Too few parameters. Expected " + std::to_string(wanted - given) + ". (in: " + shape.sql.text + ")");
+    for (int k = 0; k < wanted; ++k) bindValue(st, k + 1, (*args.positional)[static_cast<std::size_t>(k)]);
+}
+
+TopLimit::TopLimit(const QueryShape& shape, std::int64_t rows)
+    : active_(true), limit_(rows), keys_(shape.topKeys), last_(shape.topKeys.size()) {}
+
+bool TopLimit::accept(sqlite3_stmt* st) {
+    if (!active_) return true;
+    if (count_ < limit_) {
+        if (++count_ == limit_)
+            for (std::size_t k = 0; k < keys_.size(); ++k) last_[k].load(st, keys_[k]);
+        return true;
+    }
+    if (keys_.empty() || limit_ == 0) return false;
+    for (std::size_t k = 0; k < keys_.size(); ++k)
+        if (!sameKey(last_[k], st, keys_[k])) return false;
+    return true;
+}
+
+std::int64_t topRows(Conn& c, const QueryShape& shape, const Args& args) {
+    const auto& p = shape.sql;
+    if (!p.topPercent) return static_cast<std::int64_t>(std::ceil(p.topN));
+    std::int64_t total = c.countRows(shape, args);
+    return static_cast<std::int64_t>(std::ceil(static_cast<double>(total) * p.topN / 100.0 - 1e-9));
+}
+
+void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v) {
+    using VT = corvane::VarType;
+    const VT t = v.type();
+    if (t == VT::Null || t == VT::Empty) {
+        dst.type = SQLITE_NULL;
+        return;
+    }
+    if (t == VT::Object) raise(errx::kConversion, "Data type conversion error.");
+    try {
+        switch (c.kind) {
+            case Kind::Bool:
+                dst.type = SQLITE_INTEGER;
+                dst.i = v.toBool() ? -1 : 0;
+                return;
+            case Kind::Int: {
+                dst.type = SQLITE_INTEGER;
+                if (t == VT::Long) {
+                    dst.i = v.toInt64();
+                    return;
+                }
+                if (t == VT::Boolean) {
+                    dst.i = v.toBool() ? -1 : 0;
+                    return;
+                }
+                double d = v.toDouble();
+                if (!std::isfinite(d) || std::fabs(d) > 9.2e18) raise(errx::kConversion, "Numeric field overflow.");
+                dst.i = static_cast<std::int64_t>(corvane::roundHalfEven(d));
+                return;
+            }
+            case Kind::Real:
+                dst.type = SQLITE_FLOAT;
+                dst.d = v.toDouble();
+                // Currency keeps four decimals.
+                if (c.type == FieldType::Currency) dst.d = corvane::roundHalfEven(dst.d * 10000.0) / 10000.0;
+                return;
+            case Kind::Text:
+                dst.type = SQLITE_TEXT;
+                if (t == VT::Text) dst.s.assign(*v.textPtr());
+                else dst.s = v.toText();
+                return;
+            case Kind::Blob:
+                dst.type = SQLITE_BLOB;
+                if (t == VT::Bytes) dst.s.assign(v.bytes().begin(), v.bytes().end());
+                else dst.s = v.toText();
+                return;
+            case Kind::Dynamic:
+                switch (t) {
+                    case VT::Boolean: dst.type = SQLITE_INTEGER; dst.i = v.toBool() ? -1 : 0; return;
+                    case VT::Long: dst.type = SQLITE_INTEGER; dst.i = v.toInt64(); return;
+                    case VT::Double: dst.type = SQLITE_FLOAT; dst.d = v.toDouble(); return;
+                    case VT::Bytes: dst.type = SQLITE_BLOB; dst.s.assign(v.bytes().begin(), v.bytes().end()); return;
+                    default: dst.type = SQLITE_TEXT; dst.s = v.toText(); return;
+                }
+        }
+    } catch (const Error&) {
+        throw;
+    } catch (const corvane::Error&) {
+        raise(errx::kConversion, "Data type conversion error.");
+    }
+}
+
+// ---- RowWriter ------------------------------------------------------------------
+
+RowWriter::RowWriter(std::shared_ptr<const TableInfo> table, std::vector<int> target)
+    : t_(std::move(table)), target_(std::move(target)), buf_(target_.size()), dirty_(target_.size(), '\0') {}
+
+void RowWriter::start(Mode m) {
+    if (mode_ == Mode::None && m == Mode::None) return;
+    mode_ = m;
+    dirty_.assign(target_.size(), '\0');
+}
+
+Variant RowWriter::value(int field) const {
+    int col = target_[static_cast<std::size_t>(field)];
+    return cellVariant(buf_[static_cast<std::size_t>(field)], t_->cols[static_cast<std::size_t>(col)].kind);
+}
+
+Variant RowWriter::defaultValue(int field) const {
+    int col = target_[static_cast<std::size_t>(field)];
+    return col < 0 ? Variant(corvane::Null) : t_->cols[static_cast<std::size_t>(col)].defaultValue;
+}
+
+void RowWriter::notEditing() { raise(errx::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit."); }
+
+void RowWriter::notUpdatable() { raise(errx::kFieldNotUpdatable, "Field cannot be updated."); }
+
+void RowWriter::bindDirty(sqlite3_stmt* st) const {
+    int k = 0;
+    for (std::size_t f = 0; f < target_.size(); ++f)
+        if (dirty_[f]) bindCell(st, ++k, buf_[f], false);
+}
+
+sqlite3_stmt* RowWriter::statement(Conn& c, bool insert) {
+    const int w = insert ? 0 : 1;
+    if (last_[w] && lastKey_[w] == dirty_) return last_[w];
+    auto it = stmts_[w].find(dirty_);
+    if (it == stmts_[w].end()) {
+        std::string table = quoteIdent(t_->name), sql;
+        std::string cols, vals;
+        int k = 0;
+        for (std::size_t f = 0; f < target_.size(); ++f) {
+            if (!dirty_[f]) continue;
+            const std::string name = quoteIdent(t_->cols[static_cast<std::size_t>(target_[f])].name);
+            const std::string q = "?" + std::to_string(++k);
+            if (insert) {
+                cols += (cols.empty() ? "" : ", ") + name;
+                vals += (vals.empty() ? "" : ", ") + q;
+            } else {
+                cols += (cols.empty() ? "" : ", ") + name + " = " + q;
+            }
+        }
+        if (insert)
+            sql = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
+                               : "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
+        else
+            sql = "UPDATE " + table + " SET " + cols + " WHERE rowid = ?" + std::to_string(k + 1);
+        it = stmts_[w].emplace(dirty_, c.prepare(sql)).first;
+    }
+    lastKey_[w] = dirty_;
+    last_[w] = it->second.get();
+    return last_[w];
+}
+
+std::int64_t RowWriter::insert(Conn& c) {
+    sqlite3_stmt* st = statement(c, true);
+    bindDirty(st);
+    Conn::Trusted trusted(c);
+    if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+    sqlite3_reset(st);
+    start(Mode::None);
+    return sqlite3_last_insert_rowid(c.db());
+}
+
+void RowWriter::update(Conn& c, std::int64_t rowid) {
+    if (dirty_.find('\1') == std::string::npos) {
+        start(Mode::None);
+        return;
+    }
+    sqlite3_stmt* st = statement(c, false);
+    bindDirty(st);
+    sqlite3_bind_int64(st, sqlite3_bind_parameter_count(st), rowid);
+    Conn::Trusted trusted(c);
+    if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+    sqlite3_reset(st);
+    start(Mode::None);
+}
+
+void RowWriter::releaseStatements() {
+    for (auto& m : stmts_) m.clear();
+    last_[0] = last_[1] = nullptr;
+    lastKey_[0].clear();
+    lastKey_[1].clear();
+}
+
+}  // namespace dao::detail

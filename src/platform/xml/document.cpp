@@ -1,0 +1,278 @@
+#include "platform/xml/document.h"
+
+#include <pugixml.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+#include <unordered_map>
+
+#include "platform/base/error.h"
+
+namespace corvane::xml {
+
+struct DocumentData {
+    pugi::xml_document doc;
+    // Compiled expressions by text: the settings are read through a few
+    // dozen XPaths over and over.
+    std::unordered_map<std::string, std::unique_ptr<pugi::xpath_query>> queries;
+
+    const pugi::xpath_query& query(const std::string& xpath) {
+        auto it = queries.find(xpath);
+        if (it != queries.end()) return *it->second;
+        std::unique_ptr<pugi::xpath_query> q;
+        try {
+            q = std::make_unique<pugi::xpath_query>(xpath.c_str());
+        } catch (const pugi::xpath_exception& e) {
+            throw Error(err::kInvalidProcedureCall, "Invalid XPath \"" + xpath + "\": " + e.what());
+        }
+        if (!q->result()) {
+            throw Error(err::kInvalidProcedureCall,
+                        "Invalid XPath \"" + xpath + "\": " + q->result().description());
+        }
+        return *queries.emplace(xpath, std::move(q)).first->second;
+    }
+
+    static Node wrap(const std::shared_ptr<DocumentData>& d, const pugi::xpath_node& x) {
+        if (x.attribute()) return Node(d, x.parent().internal_object(), x.attribute().internal_object());
+        if (x.node()) return Node(d, x.node().internal_object(), nullptr);
+        return {};
+    }
+    static Node wrap(const std::shared_ptr<DocumentData>& d, pugi::xml_node n) {
+        return n ? Node(d, n.internal_object(), nullptr) : Node();
+    }
+
+    static Node selectOne(const std::shared_ptr<DocumentData>& d, const std::string& xpath, pugi::xml_node from) {
+        try {
+            return wrap(d, d->query(xpath).evaluate_node(from));
+        } catch (const pugi::xpath_exception& e) {
+            throw Error(err::kInvalidProcedureCall, "XPath \"" + xpath + "\" does not select nodes: " + e.what());
+        }
+    }
+    static std::vector<Node> selectAll(const std::shared_ptr<DocumentData>& d, const std::string& xpath,
+                                       pugi::xml_node from) {
+        std::vector<Node> out;
+        try {
+            for (const auto& x : d->query(xpath).evaluate_node_set(from)) out.push_back(wrap(d, x));
+        } catch (const pugi::xpath_exception& e) {
+            throw Error(err::kInvalidProcedureCall, "XPath \"" + xpath + "\" does not select nodes: " + e.what());
+        }
+        return out;
+    }
+};
+
+namespace {
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration;
+
+pugi::xml_node asNode(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
+pugi::xml_attribute asAttr(pugi::xml_attribute_struct* a) { return pugi::xml_attribute(a); }
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+std::string trimmed(const std::string& s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isSpace(s[b])) ++b;
+    while (e > b && isSpace(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+void appendText(pugi::xml_node n, std::string& out) {
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
+            out += c.value();
+        } else if (c.type() == pugi::node_element) {
+            appendText(c, out);
+        }
+    }
+}
+
+LoadResult describe(const pugi::xml_parse_result& r, std::string_view text) {
+    LoadResult out;
+    if (r) {
+        out.ok = true;
+        return out;
+    }
+    out.reason = r.description();
+    if (r.status == pugi::status_no_document_element && text.find('<') == std::string_view::npos) return out;
+    size_t offset = r.offset < 0 ? 0 : static_cast<size_t>(r.offset);
+    if (offset > text.size()) offset = text.size();
+    size_t lineStart = 0;
+    out.line = 1;
+    for (size_t i = 0; i < offset; ++i) {
+        if (text[i] == '\n') {
+            ++out.line;
+            lineStart = i + 1;
+        }
+    }
+    out.column = static_cast<int>(offset - lineStart) + 1;
+    size_t lineEnd = text.find('\n', lineStart);
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    out.sourceLine = std::string(text.substr(lineStart, lineEnd - lineStart));
+    if (!out.sourceLine.empty() && out.sourceLine.back() == '\r') out.sourceLine.pop_back();
+    return out;
+}
+
+}  // namespace
+
+// ---- Node ----
+
+bool Node::isElement() const { return attr_ == nullptr && node_ != nullptr && asNode(node_).type() == pugi::node_element; }
+
+std::string Node::name() const {
+    if (attr_) return asAttr(attr_).name();
+    return node_ ? asNode(node_).name() : std::string();
+}
+
+std::string Node::text() const {
+    if (attr_) return asAttr(attr_).value();
+    if (!node_) return {};
+    pugi::xml_node n = asNode(node_);
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) return trimmed(n.value());
+    std::string out;
+    appendText(n, out);
+    return trimmed(out);
+}
+
+void Node::setText(std::string_view value) {
+    std::string v(value);
+    if (attr_) {
+        asAttr(attr_).set_value(v.c_str());
+        return;
+    }
+    if (!node_) return;
+    pugi::xml_node n = asNode(node_);
+    if (n.type() != pugi::node_element) {
+        n.set_value(v.c_str());
+        return;
+    }
+    while (n.first_child()) n.remove_child(n.first_child());
+    if (!v.empty()) n.append_child(pugi::node_pcdata).set_value(v.c_str());
+}
+
+bool Node::hasAttribute(std::string_view name) const {
+    if (!isElement()) return false;
+    return static_cast<bool>(asNode(node_).attribute(std::string(name).c_str()));
+}
+
+std::optional<std::string> Node::attribute(std::string_view name) const {
+    if (!isElement()) return std::nullopt;
+    pugi::xml_attribute a = asNode(node_).attribute(std::string(name).c_str());
+    if (!a) return std::nullopt;
+    return std::string(a.value());
+}
+
+void Node::setAttribute(std::string_view name, std::string_view value) {
+    if (!isElement()) throw Error(err::kInvalidProcedureCall, "Attributes can only be set on an element");
+    std::string n(name), v(value);
+    pugi::xml_node e = asNode(node_);
+    pugi::xml_attribute a = e.attribute(n.c_str());
+    if (!a) a = e.append_attribute(n.c_str());
+    a.set_value(v.c_str());
+}
+
+std::vector<Node> Node::children() const {
+    std::vector<Node> out;
+    if (!isElement()) return out;
+    for (pugi::xml_node c = asNode(node_).first_child(); c; c = c.next_sibling()) {
+        if (c.type() == pugi::node_element) out.push_back(DocumentData::wrap(doc_, c));
+    }
+    return out;
+}
+
+Node Node::selectSingleNode(const std::string& xpath) const {
+    if (!node_ || attr_) return {};
+    return DocumentData::selectOne(doc_, xpath, asNode(node_));
+}
+
+std::vector<Node> Node::selectNodes(const std::string& xpath) const {
+    if (!node_ || attr_) return {};
+    return DocumentData::selectAll(doc_, xpath, asNode(node_));
+}
+
+std::string Node::outerXml() const {
+    if (attr_) return std::string(asAttr(attr_).name()) + "=\"" + asAttr(attr_).value() + "\"";
+    if (!node_) return {};
+    std::ostringstream os;
+    asNode(node_).print(os, "", pugi::format_raw);
+    return os.str();
+}
+
+// ---- Document ----
+
+Document::Document() : data_(std::make_shared<DocumentData>()) {}
+Document::~Document() = default;
+
+LoadResult Document::loadString(std::string_view text) {
+    auto fresh = std::make_shared<DocumentData>();
+    auto r = fresh->doc.load_buffer(text.data(), text.size(), kParseOptions);
+    if (!r) fresh->doc.reset();  // a failed load leaves no partial tree
+    data_ = std::move(fresh);
+    return describe(r, text);
+}
+
+LoadResult Document::loadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        data_ = std::make_shared<DocumentData>();
+        LoadResult out;
+        out.reason = "The system cannot find the file specified: " + path;
+        return out;
+    }
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    return loadString(buf.str());
+}
+
+std::string Document::toString() const {
+    std::ostringstream os;
+    data_->doc.save(os, "  ", pugi::format_default, pugi::encoding_utf8);
+    return os.str();
+}
+
+bool Document::saveFile(const std::string& path) const {
+    namespace fs = std::filesystem;
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << toString();
+        out.flush();
+        if (!out) {
+            std::error_code ec;
+            fs::remove(tmp, ec);
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(tmp, path, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return false;
+    }
+    return true;
+}
+
+bool Document::hasRoot() const { return static_cast<bool>(data_->doc.document_element()); }
+
+Node Document::documentElement() const {
+    return DocumentData::wrap(data_, data_->doc.document_element());
+}
+
+Node Document::selectSingleNode(const std::string& xpath) const {
+    return DocumentData::selectOne(data_, xpath, data_->doc);
+}
+
+std::vector<Node> Document::selectNodes(const std::string& xpath) const {
+    return DocumentData::selectAll(data_, xpath, data_->doc);
+}
+
+std::string Document::textContent() const {
+    std::string out;
+    appendText(data_->doc, out);
+    return out;
+}
+
+}  // namespace corvane::xml

@@ -1,0 +1,129 @@
+#include "platform/xml/document.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "platform/base/error.h"
+
+using corvane::xml::Document;
+using corvane::xml::Node;
+namespace fs = std::filesystem;
+
+namespace {
+
+const char* kSample = R"(<?xml version="1.0"?>
+<!-- settings -->
+<ROOT>
+  <VERSION>374</VERSION>
+  <DESCRIPTION> Standard </DESCRIPTION>
+  <T RangeMin="0" RangeMax="24">1.5</T>
+  <T RangeMin="25" RangeMax="29"><A>x</A><B>y</B></T>
+</ROOT>
+)";
+
+struct TempDir {
+    fs::path path;
+    TempDir() {
+        path = fs::temp_directory_path() / ("corvane_xml_" + std::to_string(std::random_device{}()));
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+};
+
+}  // namespace
+
+TEST(XmlDocument, SelectsElementsAttributesAndText) {
+    Document d;
+    ASSERT_TRUE(d.loadString(kSample));
+    EXPECT_EQ(d.selectSingleNode("//VERSION").text(), "374");
+    EXPECT_EQ(d.selectSingleNode("//DESCRIPTION").text(), "Standard");
+    EXPECT_FALSE(d.selectSingleNode("//MISSING"));
+
+    auto ts = d.selectNodes("//T");
+    ASSERT_EQ(ts.size(), 2u);
+    EXPECT_EQ(ts[0].attribute("RangeMax").value_or(""), "24");
+    EXPECT_FALSE(ts[0].attribute("rangemax"));  // names are exact
+    EXPECT_EQ(ts[1].text(), "xy");
+    ASSERT_EQ(ts[1].children().size(), 2u);
+    EXPECT_EQ(ts[1].children()[1].name(), "B");
+
+    Node attr = d.selectSingleNode("//T/@RangeMin");
+    ASSERT_TRUE(attr.isAttribute());
+    EXPECT_EQ(attr.text(), "0");
+    EXPECT_EQ(ts[1].selectSingleNode("A").text(), "x");
+
+    EXPECT_THROW(d.selectSingleNode("//["), corvane::Error);
+    EXPECT_THROW(d.selectSingleNode("count(//T)"), corvane::Error);
+}
+
+TEST(XmlDocument, EditsChangeMarkupAndTextContent) {
+    Document d;
+    ASSERT_TRUE(d.loadString(kSample));
+    const std::string before = d.textContent();
+    EXPECT_NE(before.find("374"), std::string::npos);
+    EXPECT_EQ(before.find("settings"), std::string::npos);  // comments are not text
+
+    Node t = d.selectNodes("//T")[0];
+    const std::string markup = t.outerXml();
+    EXPECT_EQ(markup, R"(<T RangeMin="0" RangeMax="24">1.5</T>)");
+    t.setAttribute("Extra", "1");
+    t.setAttribute("RangeMin", "2");
+    EXPECT_EQ(t.outerXml(), R"(<T RangeMin="2" RangeMax="24" Extra="1">1.5</T>)");
+
+    Node second = d.selectNodes("//T")[1];
+    second.setText("9");
+    EXPECT_EQ(second.outerXml(), R"(<T RangeMin="25" RangeMax="29">9</T>)");
+    EXPECT_NE(d.textContent(), before);
+}
+
+TEST(XmlDocument, ParseErrorsGiveReasonPositionAndSourceLine) {
+    Document d;
+    auto r = d.loadString("<ROOT>\n  <A>1</A>\n  <B>2</C>\n</ROOT>");
+    ASSERT_FALSE(r);
+    EXPECT_FALSE(r.reason.empty());
+    EXPECT_EQ(r.line, 3);
+    EXPECT_GT(r.column, 1);
+    EXPECT_EQ(r.sourceLine, "  <B>2</C>");
+    EXPECT_FALSE(d.hasRoot());
+
+    auto empty = d.loadString("");
+    EXPECT_FALSE(empty);
+    EXPECT_FALSE(empty.reason.empty());
+
+    auto missing = d.loadFile("/nonexistent/dir/x.xml");
+    EXPECT_FALSE(missing);
+    EXPECT_EQ(missing.line, 0);
+}
+
+TEST(XmlDocument, SaveAndReloadRoundTrip) {
+    TempDir tmp;
+    const std::string file = (tmp.path / "a.xml").string();
+    Document d;
+    ASSERT_TRUE(d.loadString(kSample));
+    d.selectSingleNode("//VERSION").setText("375");
+    ASSERT_TRUE(d.saveFile(file));
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+
+    Document e;
+    ASSERT_TRUE(e.loadFile(file));
+    EXPECT_EQ(e.selectSingleNode("//VERSION").text(), "375");
+    EXPECT_EQ(e.textContent(), d.textContent());
+    EXPECT_NE(e.toString().find("<!-- settings -->"), std::string::npos);
+
+    EXPECT_FALSE(d.saveFile((tmp.path / "no" / "such" / "dir.xml").string()));
+}
+
+TEST(XmlDocument, NodesOutliveAReload) {
+    Document d;
+    ASSERT_TRUE(d.loadString(kSample));
+    Node v = d.selectSingleNode("//VERSION");
+    ASSERT_TRUE(d.loadString("<X><VERSION>1</VERSION></X>"));
+    EXPECT_EQ(v.text(), "374");  // still the old tree
+    EXPECT_EQ(d.selectSingleNode("//VERSION").text(), "1");
+}

@@ -1,0 +1,107 @@
+#include "records/click_routing.h"
+
+#include <climits>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "platform/base/error.h"
+#include "platform/base/rounding.h"
+#include "platform/base/variant.h"
+#include "records/formatting.h"
+#include "records/view_targets.h"
+#include "core/globals.h"
+#include "core/main_window.h"
+
+namespace modGlobals {
+namespace {
+
+using corvane::records::IPageElement;
+
+// The "beep.wav" effect of the sound bank, played at its own frequency.
+constexpr std::int32_t kClickSound = 1004;
+constexpr std::int32_t kNavigationModeSingle = 1;
+constexpr std::int32_t kBaseFormCount = 1;
+
+// An attribute read as a flag: empty or absent is False; a text that is
+// neither a number nor true/false counts as False too.
+bool flagAttribute(const IPageElement& e, const char* name) {
+    const auto t = e.getAttribute(name);
+    if (!t || t->empty()) return false;
+    try {
+        return corvane::Variant(*t).toBool();
+    } catch (const corvane::Error&) {
+        return false;
+    }
+}
+
+// An attribute read as a whole number: empty, absent or not a number is 0.
+std::int32_t wholeAttribute(const IPageElement& e, const char* name) {
+    const auto t = e.getAttribute(name);
+    if (!t || t->empty()) return 0;
+    try {
+        return corvane::Variant(*t).toLong();
+    } catch (const corvane::Error&) {
+        return 0;
+    }
+}
+
+// True for a text that reads as the number 1.
+bool isOne(const std::optional<std::string>& t) {
+    if (!t || t->empty()) return false;
+    try {
+        return corvane::Variant(*t).toDouble() == 1;
+    } catch (const corvane::Error&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+corvane::core::IHost& mainHost() {
+    const auto& w = g().mainWindow;
+    if (!w) throw corvane::Error(corvane::records::kViewNotAvailable, "The main window is not available.");
+    return *w;
+}
+
+std::int32_t handlePlayerLinkClick(const IPageElement* element, bool hideRosterCommands, bool hideTradeCommand,
+                                   std::int32_t playerID) {
+    if (element) {
+        playerID = flagAttribute(*element, "PlayerLink") ? wholeAttribute(*element, "PlayerID") : 0;
+    }
+    if (playerID == 0) return kLinkNotHandled;
+
+    auto& targets = viewTargets();
+    if (targets.audio) targets.audio->playSound(kClickSound, 0);
+    if (!targets.newPlayerDataWindow)
+        throw corvane::Error(corvane::records::kViewNotAvailable, "The player data window is not available.");
+    targets.openPlayerWindow = targets.newPlayerDataWindow();
+    std::int32_t unused = 0;
+    bool reuseDocument = false;
+    targets.openPlayerWindow->showPlayer(playerID, unused, kNavigationModeSingle, hideRosterCommands,
+                                         hideTradeCommand, reuseDocument);
+    targets.openPlayerWindow->showModal();
+    if (targets.dimMainWindow) targets.dimMainWindow(false, kBaseFormCount);
+
+    std::int32_t result = kLinkShownUnchanged;
+    try {
+        if (const auto& w = targets.openPlayerWindow) {
+            if (w->RosterChanged() || w->TradeActionTaken() || w->PlayerDataChanged()) result = kLinkShownChanged;
+        }
+    } catch (...) {
+        // The window may be gone by now; what it reported so far stands.
+    }
+    targets.openPlayerWindow.reset();
+    return result;
+}
+
+bool handleTeamLinkClick(const IPageElement& element) {
+    if (!isOne(element.getAttribute("TeamLink"))) return false;
+    const auto id = element.getAttribute("TeamID");
+    const double teamID = id ? corvane::roundHalfEven(leadingNumber(*id)) : 0;
+    if (!(teamID > 0) || teamID > INT32_MAX) return false;
+    mainHost().SetActiveHandlerByIndex(corvane::core::kPageTeam, static_cast<std::int32_t>(teamID));
+    return true;
+}
+
+}  // namespace modGlobals

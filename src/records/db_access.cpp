@@ -1,0 +1,39 @@
+#include "records/db_access.h"
+
+#include "core/assoc_data.h"
+#include "platform/dao/dao.h"
+
+namespace corvane::records::db {
+
+dao::Recordset& persistent(int n) {
+    auto rs = modGlobals::persistentRecordset(n);
+    if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
+    return *rs;
+}
+
+bool seekEqual(dao::Recordset& rs, const corvane::Variant& key) {
+    rs.Seek("=", key);
+    return !rs.NoMatch();
+}
+
+void requireRow(const dao::Recordset& rs) {
+    if (rs.IsEOF() || rs.IsBOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+}
+
+std::shared_ptr<dao::Recordset> open(std::string_view sql, int type, int options) {
+    return modGlobals::openAssocRecordset(sql, type, options);
+}
+
+std::string textOrEmpty(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+
+ScopedClose::~ScopedClose() {
+    if (rs_ && rs_->isOpen()) {
+        try {
+            rs_->Close();
+        } catch (...) {
+            // Closing while an error unwinds must not replace that error.
+        }
+    }
+}
+
+}  // namespace corvane::records::db

@@ -1,0 +1,210 @@
+#include "records/linkable_names.h"
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "platform/dao/dao.h"
+#include "records/db_access.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/lookups.h"
+#include "records/text_support.h"
+#include "records/view_targets.h"
+#include "records/world_values.h"
+
+namespace db = corvane::records::db;
+namespace text = corvane::records::text;
+using corvane::Variant;
+using text::num;
+
+namespace {
+
+constexpr const char* kPlayerKeyPrefix = "buildLinkablePlayerName_";
+constexpr const char* kTeamKeyPrefix = "buildLinkableTeamName_";
+constexpr const char* kTeamLookUpKeyPrefix = "teamAndScoutLookUp_Team_";
+constexpr const char* kScoutLookUpKeyPrefix = "teamAndScoutLookUp_Scout_";
+constexpr const char* kFreeAgentSuffix = "<SPAN style='color:black'>&nbsp;(Free Agent)</SPAN>";
+constexpr const char* kRetiredSuffix = "<SPAN style='color:black'>&nbsp;(Retired)</SPAN>";
+// Hover attributes of the team names in a trade sentence (this spelling of
+// QZUnderlineOver is the sentence's own).
+constexpr const char* kTradeTeamLink = "TeamLink=1 QZMouseOver=1 QZUnderlineOver=1 ";
+// VB's "object variable not set", for a player-form sentence without a row.
+constexpr int kObjectNotSet = 91;
+
+// The team of the player's row in TeamPlayer (by PlayerID); 0 for none.
+std::int32_t teamOfPlayer(std::int32_t playerID) {
+    dao::Recordset& tp = db::persistent(db::kRsTeamPlayer);
+    return db::seekEqual(tp, playerID) ? tp.get("TeamID").toLong() : 0;
+}
+
+std::int32_t teamInYear(std::int32_t playerID, std::int32_t year) {
+    db::ScopedClose rs(db::open("SELECT * FROM PlayerTeamHistory WHERE PlayerID = " + num(playerID) +
+                                    " AND YearNumber = " + num(year),
+                                dao::dbOpenDynaset));
+    return rs->IsEOF() ? 0 : rs->get("TeamID").toLong();
+}
+
+// The first character of a UTF-8 text (all its bytes).
+std::string firstCharacter(const std::string& s) {
+    std::size_t n = s.empty() ? 0 : 1;
+    while (n < s.size() && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) ++n;
+    return s.substr(0, n);
+}
+
+}  // namespace
+
+namespace modHTML {
+
+void lookUpTeamAndScout(std::int32_t playerID, std::int32_t& teamID, std::int32_t& scoutID) {
+    auto& cache = text::cache();
+    if (teamID == 0) {
+        const std::string key = std::string(kTeamLookUpKeyPrefix) + num(playerID) + "_0";
+        if (cache.exists(key)) {
+            teamID = cache.getValue(key).toLong();
+        } else {
+            teamID = teamOfPlayer(playerID);
+            // A free agent is looked up again next time.
+            if (teamID != 0) cache.addValue(key, teamID);
+        }
+    }
+    if (scoutID == 0) {
+        const std::string key = std::string(kScoutLookUpKeyPrefix) + num(playerID) + "_" + num(teamID);
+        if (cache.exists(key)) {
+            scoutID = cache.getValue(key).toLong();
+        } else {
+            scoutID = modGlobals::g().userScoutID;
+            if (scoutID == 0 && teamID != 0) {
+                dao::Recordset& team = db::persistent(corvane::core::kRsTeam);
+                if (db::seekEqual(team, teamID)) scoutID = team.get("ScoutID").toLong();
+            }
+            if (scoutID != 0) cache.addValue(key, scoutID);
+        }
+    }
+}
+
+std::string playerLinkClassTag(std::int32_t playerID, std::int32_t teamID, std::int32_t scoutID,
+                               const std::string& style, const std::string& extraAttributes) {
+    return "<SPAN class=PlayerLink " + extraAttributes + " style='cursor:hand;" + style + "'" +
+           modDice::playerLinkAttributes(playerID, teamID, scoutID) + ">";
+}
+
+}  // namespace modHTML
+
+namespace modDice {
+
+std::string playerLinkAttributes(std::int32_t playerID, std::int32_t teamID, std::int32_t scoutID) {
+    if (teamID == 0 && scoutID == 0) modHTML::lookUpTeamAndScout(playerID, teamID, scoutID);
+    return " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=" + num(playerID) + " TeamID=" + num(teamID) +
+           " ScoutID=" + num(scoutID);
+}
+
+}  // namespace modDice
+
+namespace modGlobals {
+
+std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& style, bool initialOnly,
+                                    bool showNickname, bool showTeam, std::int32_t year, bool lastNameOnly,
+                                    const std::string& title) {
+    auto& cache = text::cache();
+    const bool plain = title.empty() && style.empty();
+    const std::string key = kPlayerKeyPrefix + num(playerID) + "_" + style + "_" + text::boolWord(initialOnly) + "_" +
+                            text::boolWord(showNickname) + "_" + text::boolWord(showTeam) + "_" + num(year) + "_" +
+                            text::boolWord(lastNameOnly);
+    if (plain && cache.exists(key)) return cache.getValue(key).toText();
+
+    dao::Recordset& player = db::persistent(corvane::core::kRsPlayer);
+    if (!db::seekEqual(player, playerID)) return {};
+    const std::string firstName = db::textOrEmpty(player.get("FirstName"));
+    const std::string lastName = db::textOrEmpty(player.get("LastName"));
+    const std::string nickName = db::textOrEmpty(player.get("NickName"));
+    const bool retired = player.get("Retired").toBool();
+
+    const std::int32_t currentYear = corvane::records::world::currentYear();
+    if (showTeam && year == 0) year = currentYear;
+    const std::int32_t teamID = year != 0 && year != currentYear ? teamInYear(playerID, year) : teamOfPlayer(playerID);
+
+    std::string suffix;
+    if (showTeam) {
+        if (teamID != 0) suffix = ", " + buildLinkableTeamName(teamID, style);
+        else suffix = retired ? kRetiredSuffix : kFreeAgentSuffix;
+    }
+    std::string extra = "QZMouseOver=1 ";
+    if (!title.empty()) extra += "Title='" + modHTML::escapeHtml(title) + "'";
+    const std::string tag = modHTML::playerLinkClassTag(playerID, teamID, g().userScoutID, style, extra);
+
+    std::string span;
+    if (lastNameOnly) {
+        span = tag + modHTML::escapeHtml(lastName) + "</SPAN>";
+    } else {
+        const std::string first = initialOnly ? firstCharacter(firstName) + "." : firstName;
+        const std::string nick =
+            showNickname && !nickName.empty() ? " \"" + modHTML::escapeHtml(nickName) + "\"" : std::string();
+        span = tag + modHTML::escapeHtml(first) + nick + " " + modHTML::escapeHtml(lastName) + "</SPAN>" + suffix;
+    }
+    if (plain && !cache.exists(key)) cache.addValue(key, span);
+    return span;
+}
+
+std::string buildLinkableTeamName(std::int32_t teamID, const std::string& style) {
+    auto& cache = text::cache();
+    const std::string key = kTeamKeyPrefix + num(teamID) + "_" + style;
+    if (cache.exists(key)) return cache.getValue(key).toText();
+    dao::Recordset& team = db::persistent(corvane::core::kRsTeam);
+    if (!db::seekEqual(team, teamID)) return {};
+    std::string span = "<SPAN style='cursor:hand;" + style + "' TeamLink=1 TeamID=" + num(teamID) + ">" +
+                       modHTML::escapeHtml(team.get("TeamName").toText()) + "</SPAN>";
+    cache.addValue(key, span);
+    return span;
+}
+
+std::string buildTradeText(const corvane::core::Date& tradeDate, std::int32_t sourceTeamID, std::int32_t playerID,
+                           std::int32_t targetTeamID, std::int32_t otherPlayerID, std::int32_t cash,
+                           corvane::records::IPageTableRow* row, bool playerForm, bool dateCell,
+                           const std::string& colour) {
+    if (dateCell && row) {
+        auto dateCellElement = row->insertCell();
+        dateCellElement->setStyle("fontWeight", "bold");
+        dateCellElement->setInnerText(formatShortDate(tradeDate));
+    }
+    std::shared_ptr<corvane::records::IPageElement> cell;
+    if (row) {
+        cell = row->insertCell();
+        cell->setStyle("color", playerForm ? "blue" : colour);
+    }
+
+    db::ScopedClose target(
+        db::open("SELECT TeamName, TeamID FROM Team WHERE TeamID = " + num(targetTeamID), dao::dbOpenDynaset));
+    db::requireRow(*target);
+    const std::string targetID = num(target->get("TeamID").toLong());
+
+    const std::string safeColour = modHTML::escapeHtml(colour);
+    const std::string traded = playerForm
+                                   ? std::string("<SPAN style='font-weight:normal;color:blue'>Traded&nbsp;</SPAN>")
+                                   : "<SPAN style='font-weight:normal;color:" + safeColour + "'>&nbsp;Traded&nbsp;</SPAN>";
+    const std::string targetSpan = std::string("<SPAN ") + (playerForm ? "" : kTradeTeamLink) + " TeamID=" + targetID +
+                                   ">" + modHTML::escapeHtml(team_getTeamNameByID(targetTeamID)) + "</SPAN>";
+    const std::string sourceName = modHTML::escapeHtml(team_getTeamNameByID(sourceTeamID));
+    const std::string sourceSpan =
+        playerForm ? "<SPAN style='color:blue' TeamID=" + num(sourceTeamID) + ">" + sourceName + "</SPAN>"
+                   : "<SPAN style='color:" + safeColour + "'" + kTradeTeamLink + " TeamID=" + num(sourceTeamID) + ">" +
+                         sourceName + "</SPAN>";
+    const std::string otherSpan = buildLinkablePlayerName(otherPlayerID, "", false, false, false, 0, false);
+
+    std::string result;
+    if (playerForm) {
+        if (!cell) throw corvane::Error(kObjectNotSet, "The player form of a trade sentence needs a table row.");
+        cell->setInnerHTML(traded + "by " + sourceSpan + " to " + targetSpan + " for " + otherSpan + "</SPAN>");
+    } else {
+        result = sourceSpan + traded + buildLinkablePlayerName(playerID, "", false, false, false, 0, false) +
+                 "</SPAN> to " + targetSpan + " for " + otherSpan + "</SPAN>";
+        if (cell) cell->setInnerHTML(result);
+    }
+    if (cell && cash != 0) {
+        const std::string note = std::string(cash < 0 ? " (Also paid " : " (Also received ") + num(cash) + " " +
+                                 modHTML::escapeHtml(g().moneyUnitWord) + ".";
+        cell->setInnerHTML(cell->innerHTML() + note);
+    }
+    return result;
+}
+
+}  // namespace modGlobals

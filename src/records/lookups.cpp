@@ -1,0 +1,251 @@
+#include "records/lookups.h"
+
+#include <string>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/startup.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/db_access.h"
+#include "records/world_values.h"
+
+namespace db = corvane::records::db;
+using corvane::Variant;
+
+namespace {
+
+constexpr std::int32_t kFirstTeamID = 1;
+constexpr std::int32_t kCommissionerScoutID = 1;
+// Season states in which an online association is entered as commissioner.
+constexpr std::int32_t kStateSeasonOver = 99;
+constexpr std::int32_t kStateRolloverWritten = 100;
+
+corvane::core::CAssocCache& cache() {
+    auto& g = modGlobals::g();
+    if (!g.assocCache) modGlobals::createAssocCache();
+    return *g.assocCache;
+}
+
+std::string key(std::string_view prefix, std::int32_t id) { return std::string(prefix) + std::to_string(id); }
+
+dao::Recordset& teams() { return db::persistent(corvane::core::kRsTeam); }
+
+modGlobals::OnlineLoginHandler& onlineLogin() {
+    static modGlobals::OnlineLoginHandler handler;
+    return handler;
+}
+
+void offerOnlineLogin() {
+    if (onlineLogin()) onlineLogin()(true);
+}
+
+std::string firstFieldText(const std::string& sql) {
+    db::ScopedClose rs(db::open(sql, dao::dbOpenDynaset, dao::dbForwardOnly));
+    db::requireRow(*rs);
+    return (*rs)[0].toText();
+}
+
+}  // namespace
+
+namespace modGlobals {
+
+std::string team_getTeamNameByID(std::int32_t teamID) {
+    const std::string k = key(kTeamNameKeyPrefix, teamID);
+    if (cache().exists(k)) return cache().getValue(k).toText();
+    dao::Recordset& rs = teams();
+    if (!db::seekEqual(rs, teamID)) return {};
+    std::string name = rs["TeamName"].toText();
+    cache().addValue(k, name);
+    return name;
+}
+
+std::string getTeamNickname(std::int32_t teamID) {
+    dao::Recordset& rs = teams();
+    if (!db::seekEqual(rs, teamID)) return {};
+    return rs["NickName"].toText();
+}
+
+std::string player_getPlayerNameByID(std::int32_t playerID) {
+    try {
+        const std::string k = key(kPlayerNameKeyPrefix, playerID);
+        if (cache().exists(k)) return cache().getValue(k).toText();
+        dao::Recordset& rs = db::persistent(corvane::core::kRsPlayer);
+        if (!db::seekEqual(rs, playerID)) return {};
+        std::string name = db::textOrEmpty(rs["FirstName"].value()) + " " + db::textOrEmpty(rs["LastName"].value());
+        cache().addValue(k, name);
+        return name;
+    } catch (const corvane::Error&) {
+        // Names are shown everywhere; a failed look-up shows nothing.
+        return {};
+    }
+}
+
+void forgetTeamName(std::int32_t teamID) { cache().removeByPrefix(key(kTeamNameKeyPrefix, teamID), false); }
+
+void forgetAllTeamNames() { cache().removeByPrefix(kTeamNameKeyPrefix, false); }
+
+void forgetPlayerName(std::int32_t playerID) { cache().removeByPrefix(key(kPlayerNameKeyPrefix, playerID), false); }
+
+corvane::core::Date getGameDate(std::int32_t gameID) {
+    db::ScopedClose rs(
+        db::open("SELECT GameDay, GameMonth FROM Games WHERE GamesID = " + std::to_string(gameID), dao::dbOpenDynaset));
+    db::requireRow(*rs);
+    corvane::core::Date d;
+    d.day = (*rs)["GameDay"].toLong();
+    d.month = (*rs)["GameMonth"].toLong();
+    d.year = corvane::records::world::currentYear();
+    return d;
+}
+
+std::int32_t getTeamIDOfPlayer(std::int32_t playerID) {
+    dao::Recordset& rs = db::persistent(db::kRsTeamPlayer);
+    if (!db::seekEqual(rs, playerID)) return 0;
+    return rs["TeamID"].toLong();
+}
+
+std::string getLeagueName(std::int32_t leagueID) {
+    return firstFieldText("SELECT LeagueName FROM League WHERE LeagueID = " + std::to_string(leagueID));
+}
+
+std::string getDivisionName(std::int32_t divisionID) {
+    return firstFieldText("SELECT DivisionName FROM Division WHERE DivisionID = " + std::to_string(divisionID));
+}
+
+std::int32_t getScoutIDByTeam(std::int32_t teamID) {
+    const std::string k = key(kScoutIDKeyPrefix, teamID);
+    if (cache().exists(k)) return cache().getValue(k).toLong();
+    dao::Recordset& rs = teams();
+    if (!db::seekEqual(rs, teamID)) return 0;
+    const Variant scout = rs["ScoutID"].value();
+    cache().addValue(k, scout.toText());
+    return scout.toLong();
+}
+
+std::int32_t getAverageContractSalary() {
+    db::ScopedClose rs(db::open("SELECT AVG(ContractSalary) FROM Player WHERE PlayLevel <> 0", dao::dbOpenDynaset));
+    if (rs->IsEOF()) return 0;
+    const Variant avg = (*rs)[0].value();
+    if (avg.isNull()) return 0;
+    return static_cast<std::int32_t>(corvane::roundHalfEvenInt(avg.toDouble()));
+}
+
+std::int32_t getTeamGamesPlayed(std::int32_t teamID) {
+    dao::Recordset& rs = teams();
+    if (!db::seekEqual(rs, teamID)) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    return rs["Wins"].toLong() + rs["Losses"].toLong();
+}
+
+bool teamUsesDH(std::int32_t teamID) {
+    const auto& g = modGlobals::g();
+    if (teamID < 0 || static_cast<std::size_t>(teamID) >= g.teamLeague.size()) {
+        throw corvane::Error(corvane::err::kSubscriptOutOfRange, "Subscript out of range: team " + std::to_string(teamID));
+    }
+    const std::int32_t league = g.teamLeague[teamID];
+    if (league < 0 || static_cast<std::size_t>(league) >= g.leagueUsesDH.size()) {
+        throw corvane::Error(corvane::err::kSubscriptOutOfRange, "Subscript out of range: league " + std::to_string(league));
+    }
+    return g.leagueUsesDH[league];
+}
+
+std::int32_t getUserScoutID(std::int32_t teamID) {
+    std::int32_t result = modGlobals::g().userScoutID;
+    if (result != 0) return result;
+    try {
+        if (teamID == 0) return getScoutIDByTeam(kFirstTeamID);
+        db::ScopedClose rs(db::open("SELECT ScoutID FROM Team WHERE TeamID = " + std::to_string(teamID), dao::dbOpenDynaset));
+        if (!rs->IsEOF()) {
+            const Variant scout = (*rs)[0].value();
+            if (!scout.isNull()) result = static_cast<std::int32_t>(corvane::roundHalfEvenInt(scout.toDouble()));
+        }
+    } catch (const corvane::Error&) {
+        // The user's scout is asked for by every view; a failure gives what was found.
+    }
+    return result;
+}
+
+void refreshHumanTeamGlobals(const Variant& /*ignored*/, bool commissionerIfNoLogin) {
+    auto& g = modGlobals::g();
+    // 1. A login that is already made stands.
+    if (isCommissionerMode() || g.humanTeamID != 0) {
+        if (isCommissionerMode()) {
+            g.humanTeamID = 0;
+            g.userScoutID = kCommissionerScoutID;
+        }
+        return;
+    }
+    // 2.
+    auto rs = db::open("SELECT ScoutID,TeamID FROM Team WHERE HumanOwned = True", dao::dbOpenDynaset);
+    const bool multiPlayer = corvane::records::world::multiPlayer();
+    if (rs->IsEOF()) {
+        // 3. No human-owned team: an online association is entered as commissioner.
+        g.userScoutID = kCommissionerScoutID;
+        g.humanTeamID = 0;
+        setCommissionerMode(multiPlayer);
+    } else if (multiPlayer) {
+        // 4. The user of an online association must log in.
+        const std::int32_t state = corvane::records::world::state();
+        if (state == kStateSeasonOver || state == kStateRolloverWritten) {
+            if (g.userOpenFlag) {
+                offerOnlineLogin();
+                g.userOpenFlag = false;
+            } else {
+                setCommissionerMode(true);
+            }
+        } else if (commissionerIfNoLogin) {
+            setCommissionerMode(true);
+        } else if (g.userOpenFlag) {
+            offerOnlineLogin();
+            g.userOpenFlag = false;
+        }
+    } else {
+        // 5. An ordinary association: its (first) human-owned team.
+        g.userScoutID = (*rs)["ScoutID"].toLong();
+        g.humanTeamID = (*rs)["TeamID"].toLong();
+    }
+    // 6. After a login that reopened a newer file the recordset belongs to
+    // the database that was replaced: drop it unclosed.
+    if (g.associationReopened) {
+        rs.reset();
+        if (g.humanTeamID != 0) g.userScoutID = getScoutIDByTeam(g.humanTeamID);
+        g.associationReopened = false;
+    } else {
+        rs->Close();
+    }
+}
+
+OnlineLoginHandler setOnlineLoginHandler(OnlineLoginHandler handler) {
+    OnlineLoginHandler previous = std::move(onlineLogin());
+    onlineLogin() = std::move(handler);
+    return previous;
+}
+
+bool hasRealPlayers() {
+    dao::Recordset& rs = db::persistent(corvane::core::kRsPlayer);
+    if (rs.NoMatch() || rs.IsEOF() || rs.IsBOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    const dao::Bookmark where = rs.bookmark();
+    rs.MoveFirst();
+    const bool real = !db::textOrEmpty(rs["SpareTextField1"].value()).empty();
+    rs.setBookmark(where);
+    return real;
+}
+
+std::string teamPlayersSql(std::int32_t teamID, std::string_view extraCondition) {
+    std::string sql =
+        "SELECT Player.PlayerID, Player.PrimaryPos, Player.PlayLevel, Player.PitcherClass FROM Team INNER JOIN "
+        "(Player INNER JOIN TeamPlayer ON Player.PlayerID = TeamPlayer.PlayerID) ON Team.TeamID = TeamPlayer.TeamID "
+        "WHERE player.disabled = false AND Team.TeamID = " +
+        std::to_string(teamID);
+    if (!extraCondition.empty()) {
+        sql += " AND ";
+        sql += extraCondition;
+    }
+    return sql;
+}
+
+std::shared_ptr<dao::Recordset> openTeamPlayersRecordset(std::int32_t teamID, std::string_view extraCondition) {
+    return db::open(teamPlayersSql(teamID, extraCondition), dao::dbOpenDynaset, dao::dbForwardOnly + dao::dbReadOnly);
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,12 @@
+// The results ticker of the news network: the league's current date and
+// every game of the latest day with completed games.
+#pragma once
+
+#include <string>
+
+namespace modGlobals {
+
+// HTML; empty when no game has been completed.
+std::string buildNewsTicker();
+
+}  // namespace modGlobals

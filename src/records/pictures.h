@@ -1,0 +1,37 @@
+// Team logos, park photos and player pictures stored in the association,
+// written out as image files for the pages (under the home folder's
+// html/images, as they are written at run time), and picture files stored
+// as new PlayerPics rows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/base/variant.h"
+
+namespace modGlobals {
+
+// The target written: path when given, else html/images/ + fileName when
+// given, else html/images/teamlogo<id>.gif. Empty when the team has no
+// logo. An unknown team is an error.
+std::string exportTeamLogo(std::int32_t teamID, const std::string& fileName, const std::string& path);
+// html/images/park.jpg, or empty when the park has no photo.
+std::string exportParkPicture(std::int32_t stadiumID);
+// Every team's logo file; a team without a logo gets a copy of the
+// placeholder once. Never fails.
+void exportAllTeamLogos();
+// The team's logo file, or the placeholder when it has none.
+std::string getTeamLogoPath(std::int32_t teamID);
+// The new PlayerPics row's id; 0 when the file is missing or empty.
+std::int32_t importPlayerPicture(std::int32_t playerID, const std::string& path);
+// The chosen picture file, or "".
+std::string selectPlayerPictureFile();
+// The file written (path when given, else html/images/playerPic_<id>.jpg);
+// empty when the player has no picture.
+std::string extractPlayerPicture(std::int32_t playerID, const std::string& path);
+
+// The bytes of a stored picture: a binary value as it is, a text value one
+// byte per character through code page 1252 (the form older files use).
+corvane::Bytes storedPictureBytes(const corvane::Variant& value);
+
+}  // namespace modGlobals

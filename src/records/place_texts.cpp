@@ -1,0 +1,78 @@
+#include "records/place_texts.h"
+
+#include "core/assoc_data.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/db_access.h"
+#include "records/formatting.h"
+#include "records/team_record_info.h"
+#include "records/text_support.h"
+
+namespace modGlobals {
+namespace {
+
+namespace db = corvane::records::db;
+using corvane::records::text::num;
+
+std::string ordinalSuffix(std::int32_t n) {
+    switch (n) {
+        case 1: return "st";
+        case 2: return "nd";
+        case 3: return "rd";
+        default: return "th";
+    }
+}
+
+}  // namespace
+
+void getDivisionStanding(std::int32_t teamID, std::int32_t& place, double& gamesBehind, std::int32_t& winPct1000) {
+    dao::Recordset& team = db::persistent(corvane::core::kRsTeam);
+    team.Seek("=", teamID);
+    if (team.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    const std::int32_t wins = team.get("Wins").toLong();
+    const std::int32_t losses = team.get("Losses").toLong();
+    winPct1000 = wins > 0 ? static_cast<std::int32_t>(
+                                corvane::roundHalfEven(1000.0 * (static_cast<double>(wins) / (wins + losses))))
+                          : 0;
+
+    // The current season's standings of the division.
+    db::ScopedClose standings(db::open(
+        "SELECT TeamID, Wins, Losses FROM Team WHERE DivisionID = " + num(team.get("DivisionID").toLong()) +
+            " ORDER BY iif(Wins > 0, 1.0 * Wins / (Wins + Losses), Wins) DESC, RunsFrom DESC, RunsAgainst ASC",
+        dao::dbOpenDynaset));
+    std::int32_t count = 0;
+    std::int32_t leaderDiff = 0;
+    for (; !standings->IsEOF(); standings->MoveNext()) {
+        ++count;
+        const std::int32_t diff = standings->get("Wins").toLong() - standings->get("Losses").toLong();
+        if (count == 1) leaderDiff = diff;
+        if (standings->get("TeamID").toLong() != teamID) continue;
+        place = count;
+        if (count > 1) gamesBehind = leadingNumber(corvane::records::gamesBehindText(leaderDiff, diff));
+        return;
+    }
+}
+
+void getDivisionPlaceText(std::int32_t teamID, std::string& divisionName, std::string& placeText,
+                          std::string& recordText) {
+    std::int32_t divisionID = 0;
+    {
+        db::ScopedClose own(db::open("SELECT DivisionID from Team WHERE TeamID = " + num(teamID), dao::dbOpenDynaset));
+        db::requireRow(*own);
+        divisionID = own->get("DivisionID").toLong();
+    }
+    db::ScopedClose rows(db::open(
+        "SELECT TeamID,Wins, Losses, DivisionName FROM Team INNER JOIN Division ON Team.DivisionID = "
+        "Division.DivisionID WHERE Team.DivisionID = " +
+            num(divisionID) + " ORDER BY Team.Wins DESC",
+        dao::dbOpenForwardOnly, dao::dbReadOnly));
+    for (std::int32_t count = 1; !rows->IsEOF(); rows->MoveNext(), ++count) {
+        if (rows->get("TeamID").toLong() != teamID) continue;
+        placeText = num(count) + ordinalSuffix(count);
+        divisionName = db::textOrEmpty(rows->get("DivisionName"));
+        recordText = "(" + num(rows->get("Wins").toLong()) + "-" + num(rows->get("Losses").toLong()) + ")";
+        return;
+    }
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,33 @@
+// Questions about the schedule and the season, region texts and the teams
+// drop-down list of the menu bar.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace modGlobals {
+
+// Any completed game, whatever its type.
+bool hasCompletedGames();
+// Of the first scheduled game (lowest id); the no-current-record error
+// without games.
+std::int32_t getFirstGameDay();
+std::int32_t getFirstGameMonth();
+// True at the start of the regular season before any game; otherwise tells
+// the user why not and answers false.
+bool canImportSchedule();
+// This season's all-star team is recorded in `Awards`.
+bool hasAllStarSelectionThisYear();
+
+// Long form "Desc - State" (or the description alone), short form the
+// description up to its first "-". Read from the open association, else
+// from the reference regions; a missing region gives a fixed text.
+std::string getRegionText(std::int32_t regionID, bool shortForm, std::int32_t ignored = 0);
+// The short form; the no-current-record error for a missing region.
+std::string getRegionName(std::int32_t regionID);
+
+// The HTML of the teams drop-down list in name order, the user's team
+// starred; empty text when no association is open. Team names are escaped.
+std::string buildTeamsComboHTML(bool withCaption, bool forAddin);
+
+}  // namespace modGlobals

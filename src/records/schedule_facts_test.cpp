@@ -1,0 +1,152 @@
+#include "records/schedule_facts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/world_info.h"
+#include "platform/base/error.h"
+#include "records/records_fixture.h"
+
+using corvane::test::errorOf;
+
+namespace {
+
+class ScheduleFactsTest : public corvane::test::RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        messages_ = std::make_shared<corvane::core::CHeadlessCommon>();
+        modGlobals::g().messageService = messages_;
+    }
+    void addGame(int id, int month, int day, int type, bool completed) {
+        exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType, Completed) "
+             "VALUES (?, 1, 2, ?, ?, ?, ?)",
+             {id, month, day, type, completed ? -1 : 0});
+    }
+    void setState(int state) { modGlobals::worldInfo().WorldInfoData(corvane::core::winState, state); }
+
+    std::shared_ptr<corvane::core::CHeadlessCommon> messages_;
+};
+
+constexpr const char* kRefusal =
+    "Schedules may only be imported at the start of the season, before any games have been played.";
+
+using namespace modGlobals;
+
+}  // namespace
+
+TEST_F(ScheduleFactsTest, CompletedGamesOfAnyTypeAndTheFirstGame) {
+    EXPECT_FALSE(hasCompletedGames());
+    EXPECT_EQ(errorOf([] { getFirstGameDay(); }), dao::errnum::kNoCurrentRecord);
+    EXPECT_EQ(errorOf([] { getFirstGameMonth(); }), dao::errnum::kNoCurrentRecord);
+    addGame(7, 5, 2, 0, false);
+    addGame(3, 4, 9, 0, false);
+    EXPECT_FALSE(hasCompletedGames());
+    addGame(9, 10, 3, 5, true);
+    EXPECT_TRUE(hasCompletedGames()) << "a post-season game counts";
+    EXPECT_EQ(getFirstGameDay(), 9);
+    EXPECT_EQ(getFirstGameMonth(), 4);
+}
+
+TEST_F(ScheduleFactsTest, ScheduleImportOnlyAtTheStartOfTheRegularSeason) {
+    exec("UPDATE Team SET Wins = 0, Losses = 0");
+    setState(8);
+    EXPECT_TRUE(canImportSchedule());
+    EXPECT_TRUE(messages_->shown().empty());
+
+    setState(7);
+    EXPECT_FALSE(canImportSchedule()) << "pre-season, although no game was played";
+    ASSERT_EQ(messages_->shown().size(), 1u);
+    EXPECT_EQ(messages_->shown()[0].prompt, kRefusal);
+    EXPECT_FALSE(messages_->shown()[0].forced);
+
+    setState(8);
+    exec("UPDATE Team SET Losses = 1 WHERE TeamID = 7");
+    EXPECT_FALSE(canImportSchedule()) << "the last team has played";
+    EXPECT_EQ(messages_->shown().size(), 2u);
+}
+
+TEST_F(ScheduleFactsTest, AllStarSelectionOfTheCurrentDatesYear) {
+    corvane::core::Date today{kYear, 7, 10};
+    modGlobals::lifecycleHooks().getCurrentDate = [&] { return today; };
+    exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber) VALUES (5, 30, ?), (6, 4, ?)", {kYear - 1, kYear});
+    EXPECT_FALSE(hasAllStarSelectionThisYear()) << "last year's selection and another award";
+    exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber) VALUES (7, 30, ?)", {kYear});
+    EXPECT_TRUE(hasAllStarSelectionThisYear());
+    today.year = kYear + 1;
+    EXPECT_FALSE(hasAllStarSelectionThisYear());
+    modGlobals::lifecycleHooks().getCurrentDate = {};
+}
+
+TEST_F(ScheduleFactsTest, RegionTexts) {
+    struct Case {
+        int region;
+        bool shortForm;
+        const char* text;
+    } cases[] = {
+        {1, false, "Springfield - IL"},     {1, true, "Springfield"},
+        {2, false, "Dallas-Fort Worth"},    {2, true, "Dallas"},
+        {3, false, "Bay City"},             {3, true, "Bay City"},
+        {4, false, "New Haven  - CT"},      {4, true, "New Haven "},
+        {311, false, "Mount Pleasant - SC"}, {311, true, "Mount Pleasant - SC"},
+        {310, true, "Milford - MA"},        {312, false, "Framingham - MA"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(getRegionText(c.region, c.shortForm), c.text) << c.region << c.shortForm;
+    exec("UPDATE Regions SET RegionDesc = 'Twin Cities -MN' WHERE RegionsID = 4");
+    EXPECT_EQ(getRegionText(4, true), "Twin Cities ") << "nothing is trimmed";
+    EXPECT_EQ(getRegionName(2), "Dallas");
+    EXPECT_EQ(getRegionName(1), "Springfield");
+    EXPECT_EQ(errorOf([] { getRegionName(311); }), dao::errnum::kNoCurrentRecord);
+}
+
+TEST_F(ScheduleFactsTest, RegionTextsComeFromTheReferenceRegionsWithoutAnAssociation) {
+    const auto customCopy = folder_.path() / "custom.dat";
+    std::filesystem::copy_file(std::filesystem::path(CORVANE_TEST_APP_DIR) / "custom.dat", customCopy);
+    auto& gl = modGlobals::g();
+    gl.customDb = dao::openDatabase(customCopy.string());
+    gl.customDb->Execute("INSERT INTO Regions (RegionsID, RegionDesc, StateProvince) VALUES (1, 'Reference Town', 'RT')");
+    modGlobals::closePersistentRecordsets();
+    gl.assocDb->Close();
+    EXPECT_EQ(getRegionText(1, false), "Reference Town - RT");
+    EXPECT_EQ(getRegionName(1), "Reference Town");
+    EXPECT_EQ(getRegionText(2, false), "Mount Pleasant - SC");
+    EXPECT_EQ(buildTeamsComboHTML(true, false), "") << "no association is open";
+    gl.customDb->Close();
+}
+
+TEST_F(ScheduleFactsTest, TeamsComboInNameOrderWithTheUsersTeamStarred) {
+    exec("UPDATE Team SET TeamName = 'Drakes <B>&''s' WHERE TeamID = 4");
+    modGlobals::g().humanTeamID = 2;
+    const std::string options =
+        "<option selected>( Click to Select a team )"
+        "<option value='1'>Anglers</OPTION>\r"
+        "<option value='2'>Bears*</OPTION>\r"
+        "<option value='3'>Comets</OPTION>\r"
+        "<option value='4'>Drakes &lt;B&gt;&amp;&#39;s</OPTION>\r"
+        "<option value='5'>Eagles</OPTION>\r"
+        "<option value='6'>Foxes</OPTION>\r"
+        "<option value='7'>Gulls</OPTION>\r"
+        "</SELECT>";
+    EXPECT_EQ(buildTeamsComboHTML(false, false),
+              "<select style='background-color:rgb(170,184,161);width:190px;font-size:10pt'  id=teamsCombo name=teams>" +
+                  options);
+    EXPECT_EQ(buildTeamsComboHTML(true, true),
+              "<SPAN style='font-size:9pt'>Teams:</SPAN><BR><select "
+              "style='scrollbar-base-color:rgb(88,89,168);background-color:rgb(170,184,161);width:190px' "
+              "id=teamsComboAddin name=teams>" +
+                  options);
+
+    modGlobals::g().unattendedAutoPlay = true;
+    EXPECT_EQ(buildTeamsComboHTML(false, true).find('*'), std::string::npos) << "no star during unattended play";
+    modGlobals::g().unattendedAutoPlay = false;
+    modGlobals::g().commissionerMode = true;
+    EXPECT_EQ(buildTeamsComboHTML(false, true).find('*'), std::string::npos) << "no star for the commissioner";
+    modGlobals::g().commissionerMode = false;
+    modGlobals::g().humanTeamID = 0;
+    EXPECT_EQ(buildTeamsComboHTML(true, false).find('*'), std::string::npos) << "no human team";
+}

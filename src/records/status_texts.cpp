@@ -1,0 +1,126 @@
+#include "records/status_texts.h"
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/speech_news.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+#include "records/code_texts.h"
+#include "records/db_access.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/lookups.h"
+#include "records/record_types.h"
+#include "records/text_support.h"
+
+namespace modGlobals {
+namespace {
+
+namespace db = corvane::records::db;
+namespace rec = corvane::records;
+using corvane::records::text::num;
+
+constexpr std::int32_t kStateSeasonOver = 99;
+constexpr const char* kBlueSpan = "<SPAN style='font-size:9pt;color:blue;'>";
+
+std::string pitcherStatus(std::int32_t playerID, bool shortForm, const std::string& levelWord) {
+    db::ScopedClose role(
+        db::open("SELECT Role,Depth FROM PitchingStaffRoles WHERE PlayerID = " + num(playerID), dao::dbOpenDynaset));
+    if (role->IsEOF()) return {};
+    const std::int32_t depth = role->get("Depth").toLong();
+    switch (role->get("Role").toLong()) {
+        case rec::pitRoleStarter:
+            return shortForm ? "S(" + num(depth) + ")" : getDepthRankText(depth) + " Starter: " + levelWord;
+        case rec::pitRoleMiddleReleif:
+            return shortForm ? "R(" + num(depth) + ")" : getDepthRankText(depth) + " Reliever: " + levelWord;
+        case rec::pitRoleCloser: return shortForm ? "Clo" : "Closer: " + levelWord;
+        default: return {};
+    }
+}
+
+std::string lineupStatus(std::int32_t playerID, bool disabled, const std::string& levelWord) {
+    db::ScopedClose lineups(
+        db::open("SELECT *,Lineup.LineupName FROM LineupPlayer INNER JOIN Lineup ON LineupPlayer.LineupID = "
+                 "Lineup.LineupID WHERE PlayerID = " +
+                     num(playerID),
+                 dao::dbOpenDynaset));
+    if (lineups->IsEOF()) return disabled ? "On Disabled List" : "Utility Player: " + levelWord;
+    std::string out = levelWord + ": ";
+    for (; !lineups->IsEOF(); lineups->MoveNext()) {
+        out += db::textOrEmpty(lineups->get("LineupName")) + " Bats " +
+               getBattingOrderText(lineups->get("BattingPos").toLong()) + " and plays " +
+               getPositionAbbrev(lineups->get("FieldingPos").toLong(), false, 0) + " | ";
+    }
+    return out;
+}
+
+std::string minorStatus(std::int32_t playerID, std::int32_t playLevel) {
+    std::int32_t teamID = 0;
+    {
+        db::ScopedClose club(
+            db::open("SELECT TeamID FROM TeamPlayer WHERE PlayerID = " + num(playerID), dao::dbOpenDynaset));
+        if (club->IsEOF()) return {};
+        teamID = club->get("TeamID").toLong();
+    }
+    dao::Recordset& team = db::persistent(corvane::core::kRsTeam);
+    team.Seek("=", teamID);
+    if (team.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    std::string affiliate;
+    switch (playLevel) {
+        case rec::minorLevel_AAA: affiliate = db::textOrEmpty(team.get("TripleA")); break;
+        case rec::minorLevel_AA: affiliate = db::textOrEmpty(team.get("DoubleA")); break;
+        case rec::minorLevel_A: affiliate = db::textOrEmpty(team.get("SingleA")); break;
+        default: break;
+    }
+    std::string out = "Playing in " + minorLevelName(playLevel);
+    if (!affiliate.empty()) out += " " + affiliate;
+    return out;
+}
+
+}  // namespace
+
+std::string buildContractStatusHTML(std::int32_t playerID) {
+    db::ScopedClose player(db::open("SELECT * FROM Player WHERE PlayerID = " + num(playerID), dao::dbOpenDynaset));
+    db::requireRow(*player);
+    auto& world = worldInfo();
+    const std::int32_t remaining = player->get("ContractYearsRemaining").toLong();
+    const std::string unit = modHTML::escapeHtml(g().moneyUnitWord);
+    if (world.WorldInfoData(corvane::core::winFinances).toBool()) {
+        if (remaining == 0) {
+            const std::int32_t longest = g().maxYearDeal;
+            return " (Player Not Currently Signed)<BR>" + std::string(kBlueSpan) +
+                   "(Looking for a contract with a salary ranging from " +
+                   formatMoney(player->get("SalaryRequest" + num(longest))) + " " + unit + " per season over " +
+                   num(longest) + " Years, to " + formatMoney(player->get("SalaryRequest1")) + " " + unit +
+                   " for 1 Year)</SPAN>";
+        }
+        std::int32_t years = remaining;
+        if (world.WorldInfoData(corvane::core::winState).toLong() == kStateSeasonOver) --years;
+        if (years < 1) return "Contract Expired at the end of this season.";
+        return num(remaining) + (remaining > 1 ? " Years remaining at " : " Year remaining at ") +
+               formatMoney(player->get("ContractSalary")) + " " + unit + " Per Season. " + " (Original Term: " +
+               num(player->get("ContractYears").toLong()) + " Year(s))";
+    }
+    if (remaining == 0) return std::string(kBlueSpan) + "Available</SPAN>";
+    const std::int32_t club = getTeamIDOfPlayer(playerID);
+    if (club == 0) return {};
+    return std::string(kBlueSpan) + "Reserve clause contract with " + modHTML::escapeHtml(team_getTeamNameByID(club)) +
+           "</SPAN>";
+}
+
+std::string buildRosterStatusText(std::int32_t playerID, bool shortForm) {
+    dao::Recordset& player = db::persistent(corvane::core::kRsPlayer);
+    player.Seek("=", playerID);
+    if (player.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    const std::int32_t playLevel = player.get("PlayLevel").toLong();
+    const bool disabled = player.get("Disabled").toBool();
+    if (playLevel != rec::levelMajors) return minorStatus(playerID, playLevel);
+    const std::string levelWord = shortForm ? "" : "Majors";
+    if (player.get("PrimaryPos").toLong() == rec::posP) {
+        if (disabled) return "On Disabled List";
+        return pitcherStatus(playerID, shortForm, levelWord);
+    }
+    return lineupStatus(playerID, disabled, levelWord);
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,141 @@
+#include "records/view_openers.h"
+
+#include <string>
+
+#include "core/globals.h"
+#include "core/history_files.h"
+#include "core/main_window.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/base/error.h"
+#include "platform/os/files.h"
+#include "records/click_routing.h"
+#include "records/view_targets.h"
+
+namespace modGlobals {
+namespace {
+
+using corvane::records::Factory;
+
+constexpr std::int32_t kAlmanacBrowser = 1;
+
+const char* const kNotImplemented = "Sorry, This Feature is not implemented in the Public Alpha Release.";
+const char* const kNoTeamAlmanac = "No browsable almanac exists for this team.";
+const char* const kNoPlayerAlmanac = "No browsable almanac pages exist for this player.";
+const char* const kNoAlmanac =
+    "No browsable almanac exists for this association.  The Almanac is generated/updated at the end of each "
+    "season.  Would you like to generate an almanac now?";
+
+// A fresh view from its factory; an error when its subsystem has not set one.
+template <class T>
+std::shared_ptr<T> make(const Factory<T>& factory, const char* what) {
+    std::shared_ptr<T> view = factory ? factory() : nullptr;
+    if (!view) throw corvane::Error(corvane::records::kViewNotAvailable, std::string("The ") + what + " is not available.");
+    return view;
+}
+
+std::string unattendedPrompt() {
+    return "Are you sure you want to run " + modUI::appTitle() +
+           " in unattended auto play mode?  <B>WARNING!</B> During unattended auto play mode the computer takes over "
+           "the GM duties for ALL teams including those that are human owned.  If you want to simulate a large number "
+           "of games, but still retain control of human owned teams, use the \"Sim through ..., Sim one Week, Sim one "
+           "Month, or Sim Season opitons.";
+}
+
+bool commissionerOnlyNotice() {
+    const auto& notice = viewTargets().showCommissionerOnlyNotice;
+    if (!notice)
+        throw corvane::Error(corvane::records::kViewNotAvailable, "The online-league notice is not available.");
+    return notice();
+}
+
+}  // namespace
+
+void showGameLog(std::int32_t gameID) { make(viewTargets().newGameLogView, "game log view")->showGameLog(gameID); }
+
+void showBoxScore(std::int32_t gameID) {
+    make(viewTargets().newBoxScoreView, "box score view")->showBoxScore(gameID, nullptr, false);
+}
+
+void showMainMenu() { mainHost().SetActiveHandlerByIndex(corvane::core::kPageAssociationHome, corvane::Variant()); }
+
+void showNotImplementedNotice() {
+    common().inform(kNotImplemented, false);
+    try {
+        if (const auto& clear = viewTargets().clearHoverUnderlines) clear();
+    } catch (...) {
+        // Only cosmetic: the underlines stay.
+    }
+}
+
+std::int32_t showDraftRosterView(std::int32_t teamID) {
+    auto view = make(viewTargets().newDraftRosterView, "draft roster view");
+    return view->showRoster(teamID);
+}
+
+void showNewsPage() {
+    const auto& latest = viewTargets().latestIssueDate;
+    if (!latest) throw corvane::Error(corvane::records::kViewNotAvailable, "The news generator is not available.");
+    auto view = make(viewTargets().newNewsIssueView, "news-issue window");
+    view->init(latest(), false, false, false);
+}
+
+void showRatingsChangesReport(std::int32_t teamID) {
+    if (teamID == 0) teamID = getHumanTeamID();
+    auto report = make(viewTargets().newRatingsChangesReport, "ratings changes report");
+    report->showReport(teamID);
+    report->releaseDocument();
+}
+
+void showAmateurDraftHistoryReport(std::int32_t teamID) {
+    auto report = make(viewTargets().newAmateurDraftHistoryReport, "amateur draft history report");
+    report->showReport(teamID);
+    report->releaseDocument();
+}
+
+bool confirmUnattendedAutoPlay(bool noPrompt, bool showOptions) {
+    if (worldInfo().WorldInfoData(corvane::core::winMultiPlayer).toBool() && !isCommissionerMode()) {
+        commissionerOnlyNotice();
+        return false;
+    }
+    if (!noPrompt && common().confirm(unattendedPrompt(), corvane::core::kConfirmNo) != corvane::core::kConfirmYes)
+        return false;
+    if (showOptions) make(viewTargets().newUnattendedOptionsWindow, "unattended auto-play options window")->showModal();
+    auto& G = g();
+    G.unattendedAutoPlay = true;
+    G.autoPlayFromSwitch = false;
+    mainHost().SetActiveHandlerByIndex(kPageSchedule, corvane::Variant());
+    return true;
+}
+
+void browseAlmanac(std::int32_t teamID, std::int32_t playerID) {
+    const std::string folder = almanacFolder();
+    std::string page;
+    bool generateNow = false;
+    if (teamID != 0) {
+        page = folder + "/team_" + std::to_string(teamID) + ".html";
+        if (!corvane::os::exists(page)) {
+            common().inform(kNoTeamAlmanac, false);
+            return;
+        }
+    } else if (playerID != 0) {
+        page = folder + "/player_" + std::to_string(playerID) + ".html";
+        if (!corvane::os::exists(page)) {
+            common().inform(kNoPlayerAlmanac, false);
+            return;
+        }
+    } else {
+        page = folder + "/index.html";
+        if (!corvane::os::exists(page)) {
+            if (common().confirm(kNoAlmanac, corvane::core::kConfirmNo) != corvane::core::kConfirmYes) return;
+            generateNow = true;
+        }
+    }
+    auto browser = make(viewTargets().newWebBrowserWindow, "almanac browser");
+    browser->init(page, kAlmanacBrowser, generateNow);
+    browser->showModal();
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,217 @@
+#include "records/view_openers.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/globals.h"
+#include "core/history_files.h"
+#include "core/main_window.h"
+#include "core/message_service.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/os/files.h"
+#include "records/records_fixture.h"
+#include "records/text_test_support.h"
+#include "records/view_targets.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::test::ViewLog;
+using namespace corvane::records;
+
+class LoggingViews : public IGameLogView,
+                     public IBoxScoreView,
+                     public IDraftRosterView,
+                     public INewsIssueView,
+                     public IModalWindow,
+                     public IWebBrowserWindow {
+public:
+    explicit LoggingViews(ViewLog& log) : log_(log) {}
+    void showGameLog(std::int32_t id) override { log_.add("game log " + std::to_string(id)); }
+    void showBoxScore(std::int32_t id, corvane::core::CWorldInfo* world, bool captureOnly) override {
+        log_.add("box score " + std::to_string(id) + (world ? " world" : " no world") + (captureOnly ? " capture" : ""));
+    }
+    std::int32_t showRoster(std::int32_t teamID) override {
+        log_.add("roster " + std::to_string(teamID));
+        return -1;
+    }
+    void init(const corvane::core::Date& d, bool latest, bool htmlOnly, bool hide) override {
+        log_.add("news " + d.toIso() + " " + std::to_string(latest) + std::to_string(htmlOnly) + std::to_string(hide));
+    }
+    void showModal() override { log_.add("modal"); }
+    void init(const std::string& file, std::int32_t type, bool generateNow) override {
+        log_.add("browser " + file + " type " + std::to_string(type) + (generateNow ? " generate" : ""));
+    }
+
+private:
+    ViewLog& log_;
+};
+
+class LoggingReport : public IReportView {
+public:
+    LoggingReport(ViewLog& log, std::string name) : log_(log), name_(std::move(name)) {}
+    void showReport(std::int32_t teamID) override { log_.add(name_ + " " + std::to_string(teamID)); }
+    void releaseDocument() override { log_.add(name_ + " released"); }
+
+private:
+    ViewLog& log_;
+    std::string name_;
+};
+
+class ViewOpenersTest : public corvane::test::RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto& G = modGlobals::g();
+        G.mainWindow = std::make_shared<corvane::core::frmMain>();
+        messages = std::make_shared<corvane::core::CHeadlessCommon>();
+        G.messageService = messages;
+        modGlobals::resetViewTargets();
+        auto& t = modGlobals::viewTargets();
+        auto views = std::make_shared<LoggingViews>(log);
+        t.newGameLogView = [views] { return views; };
+        t.newBoxScoreView = [views] { return views; };
+        t.newDraftRosterView = [views] { return views; };
+        t.newNewsIssueView = [views] { return views; };
+        t.newUnattendedOptionsWindow = [views] { return views; };
+        t.newWebBrowserWindow = [views] { return views; };
+        t.newRatingsChangesReport = [this] { return std::make_shared<LoggingReport>(log, "ratings"); };
+        t.newAmateurDraftHistoryReport = [this] { return std::make_shared<LoggingReport>(log, "draft history"); };
+        t.latestIssueDate = [] { return corvane::core::Date{2005, 5, 30}; };
+        t.clearHoverUnderlines = [this] { log.add("underlines cleared"); };
+        t.showCommissionerOnlyNotice = [this] {
+            log.add("commissioner only");
+            return false;
+        };
+    }
+    void TearDown() override {
+        modGlobals::resetViewTargets();
+        RecordsTest::TearDown();
+    }
+    corvane::core::frmMain& mainWindow() { return *modGlobals::g().mainWindow; }
+
+    ViewLog log;
+    std::shared_ptr<corvane::core::CHeadlessCommon> messages;
+};
+
+TEST_F(ViewOpenersTest, EachOpenerCallsItsView) {
+    modGlobals::showGameLog(11);
+    modGlobals::showBoxScore(12);
+    EXPECT_EQ(modGlobals::showDraftRosterView(3), -1);
+    modGlobals::showNewsPage();
+    modGlobals::showAmateurDraftHistoryReport(0);
+    modGlobals::setHumanTeamID(4);
+    modGlobals::showRatingsChangesReport(0);
+    modGlobals::showRatingsChangesReport(6);
+    const std::vector<std::string> expected = {
+        "game log 11",   "box score 12 no world", "roster 3",          "news 2005-05-30 000", "draft history 0",
+        "draft history released", "ratings 4", "ratings released", "ratings 6", "ratings released"};
+    EXPECT_EQ(log.calls, expected);
+
+    modGlobals::showMainMenu();
+    EXPECT_EQ(mainWindow().currentPageIndex(), corvane::core::kPageAssociationHome);
+
+    modGlobals::viewTargets().newGameLogView = nullptr;
+    EXPECT_THROW(modGlobals::showGameLog(1), corvane::Error) << "a view whose subsystem is not there";
+}
+
+TEST_F(ViewOpenersTest, RatingsReportForTheObserverKeepsTeamZero) {
+    modGlobals::setCommissionerMode(true);
+    modGlobals::showRatingsChangesReport(0);
+    EXPECT_EQ(log.calls.front(), "ratings 0");
+}
+
+TEST_F(ViewOpenersTest, NotImplementedNotice) {
+    modGlobals::viewTargets().clearHoverUnderlines = [] { throw std::runtime_error("no page"); };
+    EXPECT_NO_THROW(modGlobals::showNotImplementedNotice());
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].prompt, "Sorry, This Feature is not implemented in the Public Alpha Release.");
+    EXPECT_FALSE(messages->shown()[0].forced);
+}
+
+TEST_F(ViewOpenersTest, UnattendedAutoPlay) {
+    auto& G = modGlobals::g();
+    // Asked and refused.
+    messages->scriptAnswer(corvane::core::kConfirmNo);
+    EXPECT_FALSE(modGlobals::confirmUnattendedAutoPlay(false, true));
+    ASSERT_EQ(messages->shown().size(), 1u);
+    EXPECT_EQ(messages->shown()[0].prompt,
+              "Are you sure you want to run Corvane in unattended auto play mode?  <B>WARNING!</B> During unattended "
+              "auto play mode the computer takes over the GM duties for ALL teams including those that are human "
+              "owned.  If you want to simulate a large number of games, but still retain control of human owned "
+              "teams, use the \"Sim through ..., Sim one Week, Sim one Month, or Sim Season opitons.");
+    EXPECT_FALSE(G.unattendedAutoPlay);
+    EXPECT_TRUE(log.calls.empty());
+
+    // Asked and accepted, with the options window.
+    G.autoPlayFromSwitch = true;
+    messages->scriptAnswer(corvane::core::kConfirmYes);
+    EXPECT_TRUE(modGlobals::confirmUnattendedAutoPlay(false, true));
+    EXPECT_EQ(log.calls, std::vector<std::string>{"modal"});
+    EXPECT_TRUE(G.unattendedAutoPlay);
+    EXPECT_FALSE(G.autoPlayFromSwitch);
+    EXPECT_EQ(mainWindow().currentPageIndex(), modGlobals::kPageSchedule);
+
+    // No prompt, no options: started at once.
+    log.calls.clear();
+    G.unattendedAutoPlay = false;
+    const auto asked = messages->shown().size();
+    EXPECT_TRUE(modGlobals::confirmUnattendedAutoPlay(true, false));
+    EXPECT_EQ(messages->shown().size(), asked);
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_TRUE(G.unattendedAutoPlay);
+}
+
+TEST_F(ViewOpenersTest, UnattendedAutoPlayInAnOnlineLeagueIsForTheCommissioner) {
+    modGlobals::worldInfo().WorldInfoData(corvane::core::winMultiPlayer, true);
+    modGlobals::setHumanTeamID(2);
+    EXPECT_FALSE(modGlobals::confirmUnattendedAutoPlay(true, false));
+    EXPECT_EQ(log.calls, std::vector<std::string>{"commissioner only"});
+    EXPECT_FALSE(modGlobals::g().unattendedAutoPlay);
+    modGlobals::setCommissionerMode(true);
+    EXPECT_TRUE(modGlobals::confirmUnattendedAutoPlay(true, false));
+}
+
+TEST_F(ViewOpenersTest, BrowsingTheAlmanac) {
+    const fs::path folder = modGlobals::almanacFolder();
+    fs::create_directories(folder);
+    corvane::os::writeTextFile(folder / "team_3.html", "t");
+    corvane::os::writeTextFile(folder / "player_5.html", "p");
+
+    modGlobals::browseAlmanac(3, 5);
+    modGlobals::browseAlmanac(0, 5);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"browser " + (folder / "team_3.html").string() + " type 1", "modal",
+                                                   "browser " + (folder / "player_5.html").string() + " type 1",
+                                                   "modal"}));
+    // Both ids: only the team page counts.
+    log.calls.clear();
+    modGlobals::browseAlmanac(4, 5);
+    modGlobals::browseAlmanac(0, 6);
+    EXPECT_TRUE(log.calls.empty());
+    ASSERT_EQ(messages->shown().size(), 2u);
+    EXPECT_EQ(messages->shown()[0].prompt, "No browsable almanac exists for this team.");
+    EXPECT_EQ(messages->shown()[1].prompt, "No browsable almanac pages exist for this player.");
+
+    // No index page: offered to generate; No opens nothing, Yes generates now.
+    messages->scriptAnswer(corvane::core::kConfirmNo);
+    modGlobals::browseAlmanac(0, 0);
+    EXPECT_TRUE(log.calls.empty());
+    messages->scriptAnswer(corvane::core::kConfirmYes);
+    modGlobals::browseAlmanac(0, 0);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"browser " + (folder / "index.html").string() + " type 1 generate",
+                                                   "modal"}));
+    EXPECT_EQ(messages->shown().back().prompt,
+              "No browsable almanac exists for this association.  The Almanac is generated/updated at the end of each "
+              "season.  Would you like to generate an almanac now?");
+    log.calls.clear();
+    corvane::os::writeTextFile(folder / "index.html", "i");
+    modGlobals::browseAlmanac(0, 0);
+    EXPECT_EQ(log.calls.front(), "browser " + (folder / "index.html").string() + " type 1");
+}
+
+}  // namespace
