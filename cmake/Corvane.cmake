@@ -24,5 +24,7 @@ function(corvane_test name)
   if(A_LABELS)
     set(labels ${A_LABELS})
   endif()
+  # Every test may read the program folder of the build (app/ makes it).
+  add_dependencies(${name} corvane_app_files corvane_databases)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
 endfunction()

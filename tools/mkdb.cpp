@@ -251,6 +251,9 @@ void build(const fs::path& sources, const fs::path& target) {
             db->Execute("INSERT INTO Version (VersionNumber) VALUES (?)", {kSchemaVersion});
             db->CommitTrans();
             dao::applyJetRules(*db);
+            // Shipped files are opened read-only: a rollback journal needs no
+            // -shm/-wal files beside them in the install folder.
+            db->Execute("PRAGMA journal_mode = DELETE");
             db->Close();
         }
         // Journal files left beside an old target must not be applied to the new one.

@@ -17,6 +17,7 @@
 #include "core/fatal.h"
 #include "core/startup.h"
 #include "platform/base/error.h"
+#include "records/records_hooks.h"
 
 namespace {
 
@@ -172,6 +173,7 @@ int run(Arguments& args) {
     loop.installSignalHandlers();
     loop.setSignalAction([](int) { modGlobals::quitApplication(); });
 
+    corvane::records::installLifecycleHooks();
     const StartupResult started = modGlobals::Main(args.options);
     if (started != StartupResult::Started) {
         modGlobals::releaseSingleInstance();

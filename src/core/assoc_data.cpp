@@ -127,13 +127,12 @@ void openPersistentRecordsets() {
 void closePersistentRecordsets() {
     closeAllKeptTables();
     auto& gl = g();
+    // The closed recordsets stay in their slots until the next opening, so
+    // that a reference kept past the closing meets a closed recordset.
     for (int n = 1; n <= gl.persistentCount && static_cast<size_t>(n) < gl.persistent.size(); ++n) {
         auto& slot = gl.persistent[static_cast<size_t>(n)];
-        if (!slot) continue;
-        slot->Close();
-        slot.reset();
+        if (slot && slot->isOpen()) slot->Close();
     }
-    gl.outcomesWriter.reset();
     gl.persistentCount = 0;
 }
 

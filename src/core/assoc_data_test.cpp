@@ -130,7 +130,7 @@ TEST_F(AssocDataTest, KeepersReopenAfterTheRecordsetsAndCloseBeforeThem) {
     EXPECT_FALSE(player->isOpen());
     EXPECT_EQ(modGlobals::g().persistentCount, 0);
     EXPECT_FALSE(modGlobals::persistentRecordset(1));
-    EXPECT_FALSE(modGlobals::g().outcomesWriter);
+    EXPECT_FALSE(modGlobals::g().outcomesWriter->recordset->isOpen());
 
     // Again: no recordset is left to close, the keepers are asked once more.
     EXPECT_NO_THROW(modGlobals::closePersistentRecordsets());

@@ -1,6 +1,7 @@
 #include "core/association.h"
 
 #include <algorithm>
+#include <ctime>
 #include <exception>
 #include <filesystem>
 #include <iomanip>
@@ -83,8 +84,9 @@ void refreshTeamLogos() {
     if (auto& f = lifecycleHooks().exportAllTeamLogos) f();
 }
 
-// One pass of the opening loop; true when the upgrade asked for a
-// compaction, which has then closed, compacted and reopened the file.
+// One pass of the opening loop. CompactedAgain: the upgrade asked for a
+// compaction, which has closed, compacted and reopened the file, and the
+// next pass finishes the open.
 enum class PassResult { Done, CompactedAgain, Refused };
 
 PassResult openPass(const std::string& fileName, bool exclusive) {
@@ -101,9 +103,11 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
         G.assocDb.reset();
         return PassResult::Refused;
     }
+    const std::string name = G.assocDb->Name();
     for (auto& ext : G.registeredExtensions) {
-        if (ext) ext->setLeagueDatabase(G.assocDb, G.assocDb->Name());
+        if (ext) ext->setLeagueDatabase(G.assocDb, name);
     }
+    if (!G.assocDb) throw dao::Error(dao::errnum::kNoDatabase, "An add-in left no association database.");
     setDaoBufferSizeByMemory();
     if (hooks.renewOnlineLeagueObject) hooks.renewOnlineLeagueObject();
     openPersistentRecordsets();

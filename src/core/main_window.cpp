@@ -40,7 +40,10 @@ void frmMain::setUpFirstPage() {
     auto& G = modGlobals::g();
     if (G.fatalExitFlag) return;
     const std::string& command = G.commandLine;
-    if (command.find(kAutoPlaySwitch) != std::string::npos) G.unattendedAutoPlay = true;
+    if (command.find(kAutoPlaySwitch) != std::string::npos) {
+        G.unattendedAutoPlay = true;
+        G.autoPlayFromSwitch = true;
+    }
     if (command.find(kFastSwitch) != std::string::npos) G.fastSimulationMode = true;
 }
 

@@ -34,14 +34,14 @@ constexpr int kDivisionByZero = 11;
 
 enum class Kind { Text, Long, Number, YesNo, Computed, None };
 
-struct FieldSpec {
+struct WorldField {
     const char* column;  // nullptr: the index has no column to write
     Kind kind;
     bool writable;
 };
 
 // The World row by EWorlInfoFields index.
-constexpr FieldSpec kFields[kWorldFieldCount] = {
+constexpr WorldField kFields[kWorldFieldCount] = {
     {"WorldName", Kind::Text, true},             // 0
     {"State", Kind::Long, true},                 // 1
     {"SalaryCap", Kind::Long, true},             // 2
@@ -104,7 +104,7 @@ constexpr FieldSpec kFields[kWorldFieldCount] = {
     {"Closer", Kind::YesNo, true},               // 59
 };
 
-const FieldSpec& specOf(int index) {
+const WorldField& fieldOf(int index) {
     if (index < 0 || index >= kWorldFieldCount) {
         throw Error(err::kSubscriptOutOfRange, "World field " + std::to_string(index) + " does not exist.");
     }
@@ -179,7 +179,7 @@ std::string CWorldInfo::getText(int index) {
 }
 
 Variant CWorldInfo::WorldInfoData(int index) {
-    const FieldSpec& spec = specOf(index);
+    const WorldField& field = fieldOf(index);
     if (!isOpen() || g().associationReopened) return {};
     switch (index) {
         case winNumGamesPlayedNorm162: return gamesPlayedNorm162();
@@ -190,28 +190,28 @@ Variant CWorldInfo::WorldInfoData(int index) {
             if (world_->IsEOF()) return g().gGameStyle;
             break;
         case winRatingsScale: {
-            const Variant v = column(spec.column);
+            const Variant v = column(field.column);
             return leadingNumber(v.isNull() ? std::string() : v.toText());
         }
         default: break;
     }
-    if (spec.kind == Kind::None) return {};
-    const Variant v = column(spec.column);
-    if (spec.kind == Kind::YesNo && !v.isNull()) return v.toBool();
+    if (field.kind == Kind::None) return {};
+    const Variant v = column(field.column);
+    if (field.kind == Kind::YesNo && !v.isNull()) return v.toBool();
     return v;
 }
 
 void CWorldInfo::WorldInfoData(int index, const Variant& value) {
-    const FieldSpec& spec = specOf(index);
+    const WorldField& field = fieldOf(index);
     // Every write may change the league date, so the kept one is dropped.
     if (auto* c = cache()) c->clearSlot(kSlotCurrentDate);
-    if (!spec.writable) {
+    if (!field.writable) {
         throw dao::Error(dao::errnum::kSyntax, "Syntax error in UPDATE statement: World field " +
                                                    std::to_string(index) + " has no column to write.");
     }
     auto& db = g().assocDb;
     if (!db || !db->isOpen()) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
-    db->Execute(std::string("UPDATE World SET [") + spec.column + "] = ?", {boundValue(spec.kind, value)});
+    db->Execute(std::string("UPDATE World SET [") + field.column + "] = ?", {boundValue(field.kind, value)});
     if (!g().fastSimulationMode) loadAssociationSettings(nullptr, false, 0);
 }
 

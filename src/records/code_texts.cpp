@@ -14,6 +14,7 @@
 #include "records/html_escape.h"
 #include "records/record_types.h"
 #include "records/text_codes.h"
+#include "records/text_support.h"
 #include "records/view_targets.h"
 
 namespace modGlobals {
@@ -116,12 +117,8 @@ std::string removeAll(std::string text, std::string_view what) {
     return text;
 }
 
-// Seeks the player on the persistent Player recordset; an unknown id is the
-// no-current-record error of the database.
 dao::Recordset& seekPlayer(std::int32_t playerID) {
-    dao::Recordset& rs = db::persistent(corvane::core::kRsPlayer);
-    if (!db::seekEqual(rs, playerID)) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
-    return rs;
+    return corvane::records::text::seekRow(corvane::core::kRsPlayer, playerID);
 }
 
 // Moves a recordset back to the row it stood on, also when an error leaves.

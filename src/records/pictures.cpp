@@ -97,9 +97,7 @@ void exportAllTeamLogos() {
 }
 
 std::string getTeamLogoPath(std::int32_t teamID) {
-    dao::Recordset& team = db::persistent(corvane::core::kRsTeam);
-    team.Seek("=", teamID);
-    if (team.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    dao::Recordset& team = corvane::records::text::seekRow(corvane::core::kRsTeam, teamID);
     return hasPicture(team.get("Logo")) ? teamLogoFile(teamID) : programPath(kPlaceholder);
 }
 
@@ -130,9 +128,7 @@ std::string selectPlayerPictureFile() {
 }
 
 std::string extractPlayerPicture(std::int32_t playerID, const std::string& path) {
-    dao::Recordset& player = db::persistent(corvane::core::kRsPlayer);
-    player.Seek("=", playerID);
-    if (player.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    dao::Recordset& player = corvane::records::text::seekRow(corvane::core::kRsPlayer, playerID);
     const Variant picID = player.get("PlayerPicID");
     const std::int32_t id = picID.isNull() || picID.isEmpty() ? 0 : picID.toLong();
     if (id <= 0) return {};

@@ -26,9 +26,7 @@ std::string ordinalSuffix(std::int32_t n) {
 }  // namespace
 
 void getDivisionStanding(std::int32_t teamID, std::int32_t& place, double& gamesBehind, std::int32_t& winPct1000) {
-    dao::Recordset& team = db::persistent(corvane::core::kRsTeam);
-    team.Seek("=", teamID);
-    if (team.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    dao::Recordset& team = corvane::records::text::seekRow(corvane::core::kRsTeam, teamID);
     const std::int32_t wins = team.get("Wins").toLong();
     const std::int32_t losses = team.get("Losses").toLong();
     winPct1000 = wins > 0 ? static_cast<std::int32_t>(

@@ -23,10 +23,7 @@ constexpr std::int32_t kStateAmateurDraft = 4;
 constexpr std::int32_t kStateFreeAgency = 5;
 
 dao::Recordset& seekPlayer(std::int32_t playerID) {
-    dao::Recordset& rs = db::persistent(corvane::core::kRsPlayer);
-    rs.Seek("=", playerID);
-    if (rs.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
-    return rs;
+    return corvane::records::text::seekRow(corvane::core::kRsPlayer, playerID);
 }
 
 std::string whole(const Variant& v) { return num(v.toLong()); }

@@ -62,9 +62,7 @@ std::string minorStatus(std::int32_t playerID, std::int32_t playLevel) {
         if (club->IsEOF()) return {};
         teamID = club->get("TeamID").toLong();
     }
-    dao::Recordset& team = db::persistent(corvane::core::kRsTeam);
-    team.Seek("=", teamID);
-    if (team.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    dao::Recordset& team = corvane::records::text::seekRow(corvane::core::kRsTeam, teamID);
     std::string affiliate;
     switch (playLevel) {
         case rec::minorLevel_AAA: affiliate = db::textOrEmpty(team.get("TripleA")); break;
@@ -109,9 +107,7 @@ std::string buildContractStatusHTML(std::int32_t playerID) {
 }
 
 std::string buildRosterStatusText(std::int32_t playerID, bool shortForm) {
-    dao::Recordset& player = db::persistent(corvane::core::kRsPlayer);
-    player.Seek("=", playerID);
-    if (player.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    dao::Recordset& player = corvane::records::text::seekRow(corvane::core::kRsPlayer, playerID);
     const std::int32_t playLevel = player.get("PlayLevel").toLong();
     const bool disabled = player.get("Disabled").toBool();
     if (playLevel != rec::levelMajors) return minorStatus(playerID, playLevel);

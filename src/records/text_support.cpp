@@ -2,6 +2,8 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
+#include "platform/dao/dao.h"
+#include "records/db_access.h"
 
 namespace corvane::records::text {
 
@@ -9,6 +11,12 @@ corvane::core::CAssocCache& cache() {
     auto& g = modGlobals::g();
     if (!g.assocCache) modGlobals::createAssocCache();
     return *g.assocCache;
+}
+
+dao::Recordset& seekRow(int recordsetNumber, std::int32_t id) {
+    dao::Recordset& rs = db::persistent(recordsetNumber);
+    if (!db::seekEqual(rs, id)) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    return rs;
 }
 
 }  // namespace corvane::records::text

@@ -252,6 +252,10 @@ std::shared_ptr<const TableInfo> Conn::requireTable(std::string_view name) {
 }
 
 void Conn::schemaChanged() {
+    // What a text was found to mean (its columns, where the rowid is) may
+    // have changed with the schema.
+    cache_.clear();
+    lru_.clear();
     tables_.clear();
     fixStmts_.clear();
     roundStale_ = true;

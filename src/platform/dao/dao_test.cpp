@@ -349,6 +349,10 @@ TEST_F(Dao, WholeNumberColumnsRoundHalfToEvenOnEveryWrite) {
         }
         EXPECT_EQ(rows, 3);
     }
+    db->BeginTrans();
+    db->Execute("UPDATE N SET S = 4.5");
+    db->CommitTrans();
+    EXPECT_EQ(scalar(*db, "SELECT MAX(S) FROM N").toLong(), 4);
     db->Execute("UPDATE N SET F = 2.5");
     EXPECT_EQ(scalar(*db, "SELECT MIN(F) || MAX(F) FROM N").toText(), "-1-1");
     // The rule lives in the layer: the file holds no triggers.
@@ -539,6 +543,20 @@ TEST_F(Dao, JetDdlFollowsTheConventions) {
     // A schema written by hand against the conventions is reported.
     db->Execute("CREATE TABLE Bad (Name TEXT(10) COLLATE BINARY)");
     EXPECT_EQ(errorNumber([&] { applyJetRules(*db); }), errnum::kSchemaRefused);
+}
+
+// The same text after the table changed means its new columns.
+TEST_F(Dao, CachedStatementsFollowSchemaChanges) {
+    const std::string sql = "SELECT * FROM TeamPlayer WHERE TeamID = 3";
+    EXPECT_EQ(db->OpenRecordset(sql, dbOpenDynaset)->fieldCount(), 3);
+    db->Execute("ALTER TABLE TeamPlayer ADD COLUMN Note TEXT(20)");
+    auto rs = db->OpenRecordset(sql, dbOpenDynaset);
+    ASSERT_EQ(rs->fieldCount(), 4);
+    rs->Edit();
+    rs->set("Note", "ace");
+    rs->Update();
+    EXPECT_EQ(scalar(*db, "SELECT Note || PlayerID FROM TeamPlayer WHERE TeamID = 3").toText(), "ace50");
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM TeamPlayer WHERE Note IS NOT NULL").toLong(), 1);
 }
 
 TEST_F(Dao, ClosingTheDatabaseInvalidatesItsObjects) {
