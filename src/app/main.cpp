@@ -18,6 +18,8 @@
 #include "core/startup.h"
 #include "platform/base/error.h"
 #include "records/records_hooks.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/table_hooks.h"
 
 namespace {
 
@@ -174,6 +176,8 @@ int run(Arguments& args) {
     loop.setSignalAction([](int) { modGlobals::quitApplication(); });
 
     corvane::records::installLifecycleHooks();
+    corvane::sim::installEngineSettingsHooks();
+    corvane::sim::installTableHooks();
     const StartupResult started = modGlobals::Main(args.options);
     if (started != StartupResult::Started) {
         modGlobals::releaseSingleInstance();

@@ -322,7 +322,10 @@ void Conn::addPending(const char* table, sqlite3_int64 rowid) {
 void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
                      sqlite3_int64 newKey) {
     auto* c = static_cast<Conn*>(self);
-    if (c->trusted_ || op == SQLITE_DELETE || std::strcmp(zDb, "main") != 0) return;
+    if (std::strcmp(zDb, "main") != 0) return;
+    auto w = c->writes_.find(std::string_view(zName));
+    if (w != c->writes_.end()) ++w->second;
+    if (c->trusted_ || op == SQLITE_DELETE) return;
     auto it = c->rounding_.find(std::string_view(zName));
     if (it == c->rounding_.end()) {
         c->addPending(zName, newKey);  // a table met for the first time: checked afterwards

@@ -83,6 +83,29 @@ inline constexpr int kNotADatabase = 3343;     // unrecognised or corrupt file
 inline constexpr int kSchemaRefused = 3049;    // failed the schema check
 inline constexpr int kNoDatabase = 3420;       // object invalid or no longer set
 inline constexpr int kGeneric = 3000;
+inline constexpr int kInvalidArgument = 3001;
+inline constexpr int kNoCurrentIndex = 3019;  // Seek without an index
+inline constexpr int kUpdateWithoutEdit = 3020;  // Update without AddNew or Edit
+inline constexpr int kFileNotFound = 3024;  // no such database file
+inline constexpr int kDiskFull = 3026;
+inline constexpr int kNoTransaction = 3034;  // CommitTrans/Rollback without BeginTrans
+inline constexpr int kDiskError = 3043;
+inline constexpr int kCannotOpen = 3051;
+inline constexpr int kTooFewParameters = 3061;  // unbound parameter or unknown name
+inline constexpr int kSelectNotExecutable = 3065;  // Execute of a query
+inline constexpr int kUndefinedFunction = 3085;
+inline constexpr int kInvalidBookmark = 3159;
+inline constexpr int kFieldNotUpdatable = 3164;  // a computed field of a dynaset
+inline constexpr int kRecordDeleted = 3167;  // the row is gone
+inline constexpr int kDatabaseExists = 3204;  // createDatabase/compactDatabase target exists
+inline constexpr int kLocked = 3218;
+inline constexpr int kInvalidOperation = 3219;
+inline constexpr int kNotSupported = 3251;  // not for this recordset type
+inline constexpr int kNullNotAllowed = 3314;
+inline constexpr int kValidationRule = 3317;  // another constraint failed
+inline constexpr int kConversion = 3421;  // value does not fit the field
+inline constexpr int kTypeMismatch = 3464;
+inline constexpr int kIndexNotFound = 3800;  // no index of that name
 }  // namespace errnum
 
 class Error : public corvane::Error {
@@ -161,7 +184,7 @@ public:
     virtual std::string index() const = 0;
     virtual void Seek(std::string_view comparison, const std::vector<Variant>& keys) = 0;
     // The same with the key values in an array, without allocating.
-    virtual void Seek(std::string_view comparison, const Variant* keys, std::size_t count) {
+    virtual void SeekKeys(std::string_view comparison, const Variant* keys, std::size_t count) {
         Seek(comparison, std::vector<Variant>(keys, keys + count));
     }
 
@@ -190,7 +213,7 @@ public:
     FieldRef operator[](int ordinal) { return FieldRef(*this, ordinal); }
     Variant get(std::string_view name) const { return getValue(ordinalOf(name)); }
     void set(std::string_view name, const Variant& v) { setValue(ordinalOf(name), v); }
-    void Seek(std::string_view comparison, const Variant& key) { Seek(comparison, &key, 1); }
+    void Seek(std::string_view comparison, const Variant& key) { SeekKeys(comparison, &key, 1); }
 };
 
 using RecordsetPtr = std::shared_ptr<Recordset>;
@@ -203,7 +226,7 @@ public:
     virtual void setParameter(std::string_view name, const Variant& v) = 0;
     virtual RecordsetPtr OpenRecordset(int type = dbOpenDynaset, int options = 0) = 0;
     // Runs an action query.
-    virtual void Execute() { throw Error(3251, "Operation is not supported for this type of object."); }
+    virtual void Execute() { throw Error(errnum::kNotSupported, "Operation is not supported for this type of object."); }
     virtual bool isOpen() const = 0;
     virtual void Close() = 0;
 };

@@ -86,9 +86,9 @@ TEST_F(Dao, SeekOnNamedIndexes) {
     p->setIndex("LastName");
     p->Seek("=", "SMITH");
     EXPECT_EQ(p->get("LastName").toText(), "Smith");
-    EXPECT_EQ(errorNumber([&] { p->setIndex("Nope"); }), 3800);
+    EXPECT_EQ(errorNumber([&] { p->setIndex("Nope"); }), errnum::kIndexNotFound);
     p->setIndex("");
-    EXPECT_EQ(errorNumber([&] { p->Seek("=", 1); }), 3019);
+    EXPECT_EQ(errorNumber([&] { p->Seek("=", 1); }), errnum::kNoCurrentIndex);
 }
 
 // Walking a table in index order gives the rows SQLite sorts the same way,
@@ -195,7 +195,7 @@ TEST_F(Dao, TableRecordsetSeesExecutedSql) {
 
     // The current row deleted by SQL: no longer readable, moves go on.
     db->Execute("DELETE FROM Player WHERE LastName = 'Miller'");
-    EXPECT_EQ(errorNumber([&] { rs->get("Salary"); }), 3167);
+    EXPECT_EQ(errorNumber([&] { rs->get("Salary"); }), errnum::kRecordDeleted);
     rs->MoveNext();
     EXPECT_EQ(rs->get("LastName").toText(), "Smith");
 }
@@ -267,7 +267,7 @@ TEST_F(Dao, RollbackOfASavepointUndoesRecordsetAndSqlWrites) {
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Player").toLong(), 5);
     db->CommitTrans();
     EXPECT_EQ(db->transactionDepth(), 0);
-    EXPECT_EQ(errorNumber([&] { db->CommitTrans(); }), 3034);
+    EXPECT_EQ(errorNumber([&] { db->CommitTrans(); }), errnum::kNoTransaction);
 
     db->BeginTrans();
     db->Execute("DELETE FROM Player");
@@ -410,10 +410,10 @@ TEST_F(Dao, ErrorsCarryJetNumbersAndTheStatement) {
         EXPECT_NE(e.description().find("UPDATE Nowhere SET X = 1"), std::string::npos);
     }
     EXPECT_EQ(errorNumber([&] { db->Execute("SELEC 1"); }), errnum::kSyntax);
-    EXPECT_EQ(errorNumber([&] { db->Execute("SELECT * FROM Player"); }), 3065);
+    EXPECT_EQ(errorNumber([&] { db->Execute("SELECT * FROM Player"); }), errnum::kSelectNotExecutable);
     EXPECT_EQ(errorNumber([&] { db->Execute("CREATE TABLE Player (X LONG)"); }), errnum::kTableExists);
-    EXPECT_EQ(errorNumber([&] { db->Execute("UPDATE Player SET Salary = ? WHERE PlayerID = ?", {1}); }), 3061);
-    EXPECT_EQ(errorNumber([&] { db->OpenRecordset("SELECT * FROM Player", dbOpenTable); }), 3219);
+    EXPECT_EQ(errorNumber([&] { db->Execute("UPDATE Player SET Salary = ? WHERE PlayerID = ?", {1}); }), errnum::kTooFewParameters);
+    EXPECT_EQ(errorNumber([&] { db->OpenRecordset("SELECT * FROM Player", dbOpenTable); }), errnum::kInvalidOperation);
     EXPECT_EQ(errorNumber([&] { db->OpenRecordset("Nowhere", dbOpenTable); }), errnum::kTableNotFound);
     EXPECT_EQ(errorNumber([&] { table("Player")->get("Nope"); }), errnum::kObjectNotFound);
 }
@@ -426,7 +426,7 @@ TEST_F(Dao, DynasetWritesBackByRowidAndSeesChanges) {
     EXPECT_EQ(rs->fieldName(1), "LastName");  // the table's spelling
     rs->Edit();
     rs->set("LastName", "Johns");
-    EXPECT_EQ(errorNumber([&] { rs->set("Twice", 1); }), 3164);
+    EXPECT_EQ(errorNumber([&] { rs->set("Twice", 1); }), errnum::kFieldNotUpdatable);
     rs->Update();
     EXPECT_EQ(scalar(*db, "SELECT LastName FROM Player WHERE PlayerID = 3").toText(), "Johns");
     db->Execute("UPDATE Player SET Salary = 1 WHERE PlayerID = 3");
@@ -457,7 +457,7 @@ TEST_F(Dao, ForwardOnlyStreamsInOrder) {
     std::vector<std::string> names;
     for (; !rs->IsEOF(); rs->MoveNext()) names.push_back(rs->getValue(0).toText());
     EXPECT_EQ(names, (std::vector<std::string>{"Young", "baker", "Jones"}));
-    EXPECT_EQ(errorNumber([&] { rs->MovePrevious(); }), 3251);
+    EXPECT_EQ(errorNumber([&] { rs->MovePrevious(); }), errnum::kNotSupported);
     EXPECT_EQ(errorNumber([&] { rs->MoveNext(); }), errnum::kNoCurrentRecord);
 }
 
@@ -475,7 +475,7 @@ TEST_F(Dao, StoredQueriesBindParametersAndStandForTables) {
     EXPECT_EQ(names, (std::vector<std::string>{"Jones", "Young"}));
     auto missing = db->queryDef("ByTeam");
     missing->setParameter("Team", 1);
-    EXPECT_EQ(errorNumber([&] { missing->OpenRecordset(dbOpenSnapshot); }), 3061);
+    EXPECT_EQ(errorNumber([&] { missing->OpenRecordset(dbOpenSnapshot); }), errnum::kTooFewParameters);
     EXPECT_EQ(errorNumber([&] { db->queryDef("Nope"); }), errnum::kObjectNotFound);
 
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM RichPlayers").toLong(), 3);
@@ -599,7 +599,7 @@ TEST_F(Dao, CompactionKeepsTheDataAndLeavesNoTemporaryFile) {
               "Smith,adams");
     c->Close();
 
-    EXPECT_EQ(errorNumber([&] { compactDatabase(path, dst); }), 3204);
+    EXPECT_EQ(errorNumber([&] { compactDatabase(path, dst); }), errnum::kDatabaseExists);
     // A damaged source: the compaction fails and leaves nothing behind.
     std::string bytes = testing::readBytes(path);
     const std::size_t page = 4096;
@@ -644,7 +644,7 @@ TEST_F(Dao, FilesFromOutsideAreCheckedAndRefusedUntouched) {
         {"damaged.db", damaged, "", errnum::kNotADatabase},
         {"", "", noVersion, errnum::kSchemaRefused},
         {"", "", wrongVersion, errnum::kSchemaRefused},
-        {"missing.db", "", "", 3024},
+        {"missing.db", "", "", errnum::kFileNotFound},
     };
     OpenOptions outside;
     outside.outside = true;
@@ -687,8 +687,8 @@ TEST_F(Dao, OrdinaryOpensRefuseForeignFilesToo) {
     testing::writeBytes(text, "plain text");
     EXPECT_EQ(errorNumber([&] { openDatabase(text); }), errnum::kNotADatabase);
     EXPECT_EQ(testing::readBytes(text), "plain text");
-    EXPECT_EQ(errorNumber([&] { openDatabase(dir.file("none.db")); }), 3024);
-    EXPECT_EQ(errorNumber([&] { createDatabase(path); }), 3204);
+    EXPECT_EQ(errorNumber([&] { openDatabase(dir.file("none.db")); }), errnum::kFileNotFound);
+    EXPECT_EQ(errorNumber([&] { createDatabase(path); }), errnum::kDatabaseExists);
     OpenOptions ro;
     ro.readOnly = true;
     db->Close();

@@ -68,7 +68,7 @@ void exec(sqlite3* db, const char* sql, const std::string& path) {
         std::string msg = err ? err : "error";
         sqlite3_free(err);
         int ext = sqlite3_extended_errcode(db) & 0xff;
-        int number = ext == SQLITE_NOTADB || ext == SQLITE_CORRUPT ? errnum::kNotADatabase : errx::kCannotOpen;
+        int number = ext == SQLITE_NOTADB || ext == SQLITE_CORRUPT ? errnum::kNotADatabase : errnum::kCannotOpen;
         raise(number, "The file " + quoted(path) + " cannot be opened as a database: " + msg + ".");
     }
 }
@@ -106,10 +106,10 @@ std::string fileUri(const std::string& path) {
 bool checkHeader(const std::string& path, bool outside) {
     std::error_code ec;
     auto st = fs::status(path, ec);
-    if (ec || !fs::exists(st)) raise(errx::kFileNotFound, "Could not find file " + quoted(path) + ".");
+    if (ec || !fs::exists(st)) raise(errnum::kFileNotFound, "Could not find file " + quoted(path) + ".");
     if (!fs::is_regular_file(st)) raise(errnum::kNotADatabase, "The file " + quoted(path) + " is not a database.");
     auto size = fs::file_size(path, ec);
-    if (ec) raise(errx::kCannotOpen, "The file " + quoted(path) + " cannot be read: " + ec.message() + ".");
+    if (ec) raise(errnum::kCannotOpen, "The file " + quoted(path) + " cannot be read: " + ec.message() + ".");
     if (size == 0) {
         if (outside) raise(errnum::kNotADatabase, "The file " + quoted(path) + " is empty, not a database.");
         return false;
@@ -132,7 +132,7 @@ void probe(const std::string& path, const OpenOptions& opt) {
                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK)
-        raise(errx::kCannotOpen, "The file " + quoted(path) + " cannot be opened: " + sqlite3_errmsg(raw) + ".");
+        raise(errnum::kCannotOpen, "The file " + quoted(path) + " cannot be opened: " + sqlite3_errmsg(raw) + ".");
     configure(raw, true, path);
     auto query = [&](const std::string& sql, const std::string& arg, std::string* first) {
         sqlite3_stmt* s = nullptr;
@@ -179,7 +179,7 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK)
-        raise(errx::kCannotOpen, "The file " + quoted(path) + " cannot be opened: " + sqlite3_errmsg(raw) + ".");
+        raise(errnum::kCannotOpen, "The file " + quoted(path) + " cannot be opened: " + sqlite3_errmsg(raw) + ".");
     configure(raw, s.defensive, path);
     if (s.exclusive) exec(raw, "PRAGMA locking_mode = EXCLUSIVE", path);
     if (!s.readOnly) {
@@ -206,7 +206,7 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
         return;
     }
     if (shape.sql.kind == SqlKind::Query)
-        raise(errx::kSelectNotExecutable, "Cannot execute a select query. (in: " + std::string(sql) + ")");
+        raise(errnum::kSelectNotExecutable, "Cannot execute a select query. (in: " + std::string(sql) + ")");
     sqlite3_stmt* st = lease.get();
     bindParams(st, shape, args);
     const bool write = shape.dml && !sqlite3_stmt_readonly(st);
@@ -278,7 +278,7 @@ public:
     RecordsetPtr OpenRecordset(int type, int options) override {
         check();
         if (options & dbForwardOnly) type = dbOpenForwardOnly;
-        if (type == dbOpenTable) raise(errx::kInvalidOperation, "Invalid operation: a query cannot open as a table.");
+        if (type == dbOpenTable) raise(errnum::kInvalidOperation, "Invalid operation: a query cannot open as a table.");
         Args args;
         args.named = &params_;
         return openQueryRecordset(c_, sql_, type, (options & dbReadOnly) != 0 || c_->readOnly(), args);
@@ -323,7 +323,7 @@ public:
             if (type == dbOpenTable) return openTableRecordset(c_, table, readOnly);
             sql = "SELECT * FROM " + quoteIdent(table ? table->name : name);
         } else if (type == dbOpenTable) {
-            raise(errx::kInvalidOperation, "Invalid operation: a query cannot open as a table.");
+            raise(errnum::kInvalidOperation, "Invalid operation: a query cannot open as a table.");
         }
         Args args;
         args.positional = &params;
@@ -406,7 +406,7 @@ private:
     static std::string savepoint(int depth) { return "SAVEPOINT " + savepointName(depth); }
     void requireTransaction() const {
         if (c_->depth == 0)
-            raise(errx::kNoTransaction,
+            raise(errnum::kNoTransaction,
                   "You tried to commit or roll back a transaction without first beginning a transaction.");
     }
     std::shared_ptr<Conn> c_;
@@ -460,7 +460,7 @@ DatabasePtr openDatabase(const std::string& path, const OpenOptions& opt) {
 DatabasePtr createDatabase(const std::string& path) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec)))
-        raise(errx::kDatabaseExists, "Database " + quoted(path) + " already exists.");
+        raise(errnum::kDatabaseExists, "Database " + quoted(path) + " already exists.");
     ConnectSpec spec;
     spec.create = true;
     return std::make_shared<SqliteDatabase>(connect(path, spec));
@@ -468,9 +468,9 @@ DatabasePtr createDatabase(const std::string& path) {
 
 void compactDatabase(const std::string& src, const std::string& dst) {
     std::error_code ec;
-    if (!fs::exists(src, ec)) raise(errx::kFileNotFound, "Could not find file " + quoted(src) + ".");
+    if (!fs::exists(src, ec)) raise(errnum::kFileNotFound, "Could not find file " + quoted(src) + ".");
     if (fs::exists(fs::symlink_status(dst, ec)))
-        raise(errx::kDatabaseExists, "Database " + quoted(dst) + " already exists.");
+        raise(errnum::kDatabaseExists, "Database " + quoted(dst) + " already exists.");
     auto db = openDatabase(src);
     fs::path target = fs::absolute(dst);
     std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".compact-XXXXXX")).string();
@@ -478,7 +478,7 @@ void compactDatabase(const std::string& src, const std::string& dst) {
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0)
-        raise(errx::kCannotOpen, "Cannot create a file next to " + quoted(dst) + ": " + std::strerror(errno) + ".");
+        raise(errnum::kCannotOpen, "Cannot create a file next to " + quoted(dst) + ": " + std::strerror(errno) + ".");
     ::close(fd);
     TempFile tmp(name.data());
     db->Execute("VACUUM INTO ?", {Variant(tmp.path())});
@@ -487,7 +487,7 @@ void compactDatabase(const std::string& src, const std::string& dst) {
     if (!ec) fs::permissions(tmp.path(), perms, ec);
     syncPath(tmp.path(), O_RDONLY);
     fs::rename(tmp.path(), target, ec);
-    if (ec) raise(errx::kDiskError, "Cannot move the compacted file to " + quoted(dst) + ": " + ec.message() + ".");
+    if (ec) raise(errnum::kDiskError, "Cannot move the compacted file to " + quoted(dst) + ": " + ec.message() + ".");
     tmp.keep();
     syncPath(target.parent_path().string(), O_RDONLY | O_DIRECTORY);
 }

@@ -16,32 +16,6 @@
 
 namespace dao::detail {
 
-// More Jet error numbers used inside the layer.
-namespace errx {
-inline constexpr int kInvalidArgument = 3001;
-inline constexpr int kNoCurrentIndex = 3019;
-inline constexpr int kUpdateWithoutEdit = 3020;
-inline constexpr int kFileNotFound = 3024;
-inline constexpr int kDiskFull = 3026;
-inline constexpr int kNoTransaction = 3034;
-inline constexpr int kDiskError = 3043;
-inline constexpr int kCannotOpen = 3051;
-inline constexpr int kTooFewParameters = 3061;
-inline constexpr int kSelectNotExecutable = 3065;
-inline constexpr int kUndefinedFunction = 3085;
-inline constexpr int kInvalidBookmark = 3159;
-inline constexpr int kFieldNotUpdatable = 3164;
-inline constexpr int kRecordDeleted = 3167;
-inline constexpr int kDatabaseExists = 3204;
-inline constexpr int kLocked = 3218;
-inline constexpr int kInvalidOperation = 3219;
-inline constexpr int kNotSupported = 3251;
-inline constexpr int kNullNotAllowed = 3314;
-inline constexpr int kValidationRule = 3317;
-inline constexpr int kConversion = 3421;
-inline constexpr int kTypeMismatch = 3464;
-inline constexpr int kIndexNotFound = 3800;
-}  // namespace errx
 
 [[noreturn]] void raise(int number, const std::string& description);
 // Raises the error SQLite reports on `db` for statement `sql`.
@@ -170,11 +144,12 @@ public:
     std::shared_ptr<const TableInfo> requireTable(std::string_view name);
     void schemaChanged();
 
-    // Moves whenever rows change (also by executed SQL) or a transaction is
-    // rolled back: a cursor re-reads its row when it differs.
-    std::uint64_t stamp() const {
-        return static_cast<std::uint64_t>(sqlite3_total_changes64(db_)) + (epoch_ << 40);
-    }
+    // Counts the rows written to a table through this connection (by the
+    // layer and by executed SQL alike). The address stays valid while the
+    // connection lives.
+    const std::uint64_t* writes(const std::string& table) { return &writes_[table]; }
+    // Moves when a transaction is rolled back or the schema changes.
+    std::uint64_t epoch() const { return epoch_; }
     void rolledBack() { ++epoch_; }
 
     // The layer's own writes: their values already follow the Jet rules.
@@ -239,6 +214,7 @@ private:
     bool trusted_ = false;
     bool roundStale_ = true;
     std::unordered_map<std::string, RoundCols, NameHash, std::equal_to<>> rounding_;
+    std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> writes_;
     std::vector<Pending> pending_;
     std::unordered_map<std::string, Stmt> fixStmts_;
     std::list<CacheEntry> lru_;
@@ -258,7 +234,6 @@ public:
     Lease& operator=(const Lease&) = delete;
     sqlite3_stmt* get() const { return p_.stmt.get(); }
     const QueryShape& shape() const { return *p_.shape; }
-    std::shared_ptr<const QueryShape> sharedShape() const { return p_.shape; }
     void giveBack() {
         if (c_ && p_.stmt) c_->release(std::move(p_));
         c_ = nullptr;
@@ -301,6 +276,18 @@ void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v);
 
 // ---- recordsets ---------------------------------------------------------------
 
+// Whether rows of one table may have changed since a moment: a cursor reads
+// its row again when they may.
+class TableStamp {
+public:
+    TableStamp(Conn& c, const std::string& table) : conn_(&c), writes_(c.writes(table)) {}
+    std::uint64_t now() const { return *writes_ + (conn_->epoch() << 40); }
+
+private:
+    const Conn* conn_;
+    const std::uint64_t* writes_;
+};
+
 class RecordsetImpl : public Recordset {
 public:
     RecordsetImpl(std::shared_ptr<Conn> c, int type);
@@ -313,7 +300,10 @@ public:
 
 protected:
     virtual void releaseStatements() = 0;
-    void checkOpen() const;
+    void checkOpen() const {
+        if (!open_ || !conn_->isOpen()) closedError();
+    }
+    [[noreturn]] static void closedError();
     [[noreturn]] void notSupported(const char* what) const;
 
     std::shared_ptr<Conn> conn_;

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -134,19 +135,12 @@ void resultText(sqlite3_context* ctx, std::string_view s) {
 
 // ---- conversions ----------------------------------------------------------
 
-void fnCLng(sqlite3_context* ctx, int, sqlite3_value** a) {
+// CLng and CInt: whole numbers (halves to even) within the type's range.
+template <typename T>
+void fnWhole(sqlite3_context* ctx, int, sqlite3_value** a) {
     long long v;
     if (!requireWhole(ctx, a[0], v)) return;
-    if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
-        return failOverflow(ctx);
-    sqlite3_result_int64(ctx, v);
-}
-
-void fnCInt(sqlite3_context* ctx, int, sqlite3_value** a) {
-    long long v;
-    if (!requireWhole(ctx, a[0], v)) return;
-    if (v < std::numeric_limits<std::int16_t>::min() || v > std::numeric_limits<std::int16_t>::max())
-        return failOverflow(ctx);
+    if (v < std::numeric_limits<T>::min() || v > std::numeric_limits<T>::max()) return failOverflow(ctx);
     sqlite3_result_int64(ctx, v);
 }
 
@@ -533,7 +527,7 @@ struct Def {
 };
 
 constexpr Def kScalars[] = {
-    {"clng", 1, fnCLng},         {"cint", 1, fnCInt},           {"cdbl", 1, fnCDbl},
+    {"clng", 1, fnWhole<std::int32_t>}, {"cint", 1, fnWhole<std::int16_t>},           {"cdbl", 1, fnCDbl},
     {"int", 1, fnIntFix<true>},  {"fix", 1, fnIntFix<false>},   {"len", 1, fnLen},
     {"lcase", 1, fnCase<false>}, {"lcase$", 1, fnCase<false>},  {"ucase", 1, fnCase<true>},
     {"ucase$", 1, fnCase<true>}, {"left$", 2, fnLeftRight<true>}, {"right$", 2, fnLeftRight<false>},

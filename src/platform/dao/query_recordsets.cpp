@@ -27,13 +27,11 @@ void RecordsetImpl::connectionClosed() {
     open_ = false;
 }
 
-void RecordsetImpl::checkOpen() const {
-    if (!open_ || !conn_->isOpen()) raise(errnum::kNoDatabase, "Object invalid or no longer set.");
-}
+void RecordsetImpl::closedError() { raise(errnum::kNoDatabase, "Object invalid or no longer set."); }
 
 void RecordsetImpl::notSupported(const char* what) const {
     checkOpen();
-    raise(errx::kNotSupported, std::string("Operation is not supported for this type of object: ") + what + ".");
+    raise(errnum::kNotSupported, std::string("Operation is not supported for this type of object: ") + what + ".");
 }
 
 namespace {
@@ -65,8 +63,8 @@ struct Columns {
     }
 };
 
-// What every read-only kind of query recordset refuses.
-class ReadOnlyRecordset : public RecordsetImpl {
+// The fields of a query's rows; no index to seek on.
+class QueryRecordset : public RecordsetImpl {
 public:
     using RecordsetImpl::RecordsetImpl;
     void setIndex(std::string_view) override { notSupported("Index"); }
@@ -75,6 +73,15 @@ public:
     int fieldCount() const override { return cols_.count(); }
     const std::string& fieldName(int ordinal) const override { return cols_.names[static_cast<std::size_t>(cols_.check(ordinal))]; }
     int fieldOrdinal(std::string_view name) const override { return cols_.ordinal(name); }
+
+protected:
+    Columns cols_;
+};
+
+// What every read-only kind of query recordset refuses.
+class ReadOnlyRecordset : public QueryRecordset {
+public:
+    using QueryRecordset::QueryRecordset;
     void setValue(int, const Variant&) override { writeRefused(); }
     void AddNew() override { writeRefused(); }
     void Edit() override { writeRefused(); }
@@ -91,7 +98,6 @@ protected:
         checkOpen();
         readOnlyError();
     }
-    Columns cols_;
 };
 
 // ---- forward-only ---------------------------------------------------------------
@@ -231,7 +237,7 @@ public:
     }
     void setBookmark(Bookmark b) override {
         checkOpen();
-        if (b < 0 || b >= rows_) raise(errx::kInvalidBookmark, "Not a valid bookmark.");
+        if (b < 0 || b >= rows_) raise(errnum::kInvalidBookmark, "Not a valid bookmark.");
         moveTo(b);
     }
 
@@ -271,12 +277,13 @@ private:
 
 // ---- dynaset over one table -----------------------------------------------------
 
-class KeysetRecordset final : public RecordsetImpl {
+class KeysetRecordset final : public QueryRecordset {
 public:
     KeysetRecordset(std::shared_ptr<Conn> c, Prepared&& p, const Args& args, bool readOnly)
-        : RecordsetImpl(c, dbOpenDynaset),
+        : QueryRecordset(c, dbOpenDynaset),
           shape_(p.shape),
           t_(c->requireTable(p.shape->sql.table)),
+          stampNow_(*c, t_->name),
           writer_(t_, {}),
           readOnly_(readOnly) {
         Lease lease(*c, std::move(p));
@@ -327,12 +334,6 @@ public:
         if (pos_ < 0) raiseNoCurrent();
         moveTo(pos_ - 1, -1);
     }
-    void setIndex(std::string_view) override { notSupported("Index"); }
-    std::string index() const override { return {}; }
-    void Seek(std::string_view, const std::vector<Variant>&) override { notSupported("Seek"); }
-    int fieldCount() const override { return cols_.count(); }
-    const std::string& fieldName(int ordinal) const override { return cols_.names[static_cast<std::size_t>(cols_.check(ordinal))]; }
-    int fieldOrdinal(std::string_view name) const override { return cols_.ordinal(name); }
     Variant getValue(int ordinal) const override { return const_cast<KeysetRecordset*>(this)->valueAt(ordinal); }
     void setValue(int ordinal, const Variant& v) override {
         checkOpen();
@@ -354,7 +355,7 @@ public:
         checkOpen();
         switch (writer_.mode()) {
             case RowWriter::Mode::None:
-                raise(errx::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+                raise(errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
             case RowWriter::Mode::Add:
                 lastModified_ = writer_.insert(*conn_);
                 keys_.push_back(lastModified_);
@@ -369,7 +370,7 @@ public:
     void CancelUpdate() override {
         checkOpen();
         if (writer_.mode() == RowWriter::Mode::None)
-            raise(errx::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+            raise(errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
         writer_.cancel();
     }
     void Delete() override {
@@ -392,9 +393,9 @@ public:
         checkOpen();
         writer_.cancel();
         auto it = std::find(keys_.begin(), keys_.end(), b);
-        if (it == keys_.end()) raise(errx::kInvalidBookmark, "Not a valid bookmark.");
+        if (it == keys_.end()) raise(errnum::kInvalidBookmark, "Not a valid bookmark.");
         std::int64_t k = it - keys_.begin();
-        if (!fetchRow(*it)) raise(errx::kRecordDeleted, "Record is deleted.");
+        if (!fetchRow(*it)) raise(errnum::kRecordDeleted, "Record is deleted.");
         pos_ = k;
         gone_ = false;
         visited_ = std::max(visited_, k + 1);
@@ -428,7 +429,7 @@ private:
             for (int i = 0; i < cols_.count(); ++i) cells_[static_cast<std::size_t>(i)].load(st, i);
             sqlite3_reset(st);
             loaded_ = true;
-            stamp_ = conn_->stamp();
+            stamp_ = stampNow_.now();
             return true;
         }
         if (rc != SQLITE_DONE) raiseStep(st);
@@ -453,8 +454,8 @@ private:
     }
     void current() {
         if (pos_ < 0 || pos_ >= size() || gone_) raiseNoCurrent();
-        if ((!loaded_ || stamp_ != conn_->stamp()) && !fetchRow(keys_[static_cast<std::size_t>(pos_)]))
-            raise(errx::kRecordDeleted, "Record is deleted.");
+        if ((!loaded_ || stamp_ != stampNow_.now()) && !fetchRow(keys_[static_cast<std::size_t>(pos_)]))
+            raise(errnum::kRecordDeleted, "Record is deleted.");
     }
     Variant valueAt(int ordinal) {
         checkOpen();
@@ -469,7 +470,7 @@ private:
 
     std::shared_ptr<const QueryShape> shape_;
     std::shared_ptr<const TableInfo> t_;
-    Columns cols_;
+    TableStamp stampNow_;
     RowWriter writer_;
     bool readOnly_;
     std::vector<std::int64_t> keys_;
@@ -493,7 +494,7 @@ RecordsetPtr openQueryRecordset(std::shared_ptr<Conn> c, std::string_view sql, i
                             args.named ? &names : nullptr);
     if (!sqlite3_stmt_readonly(p.stmt.get()) || sqlite3_column_count(p.stmt.get()) == 0) {
         c->release(std::move(p));
-        raise(errx::kInvalidOperation, "Invalid operation: not a query (in: " + std::string(sql) + ")");
+        raise(errnum::kInvalidOperation, "Invalid operation: not a query (in: " + std::string(sql) + ")");
     }
     switch (type) {
         case dbOpenForwardOnly: return std::make_shared<ForwardOnlyRecordset>(c, std::move(p), args);
@@ -504,7 +505,7 @@ RecordsetPtr openQueryRecordset(std::shared_ptr<Conn> c, std::string_view sql, i
             return std::make_shared<SnapshotRecordset>(c, std::move(p), args, dbOpenDynaset);
         default:
             c->release(std::move(p));
-            raise(errx::kInvalidArgument, "Invalid argument: recordset type " + std::to_string(type) + ".");
+            raise(errnum::kInvalidArgument, "Invalid argument: recordset type " + std::to_string(type) + ".");
     }
 }
 

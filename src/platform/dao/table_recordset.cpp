@@ -24,7 +24,7 @@ std::uint32_t seekOp(std::string_view cmp) {
     if (cmp == ">") return kGt;
     if (cmp == "<=") return kLe;
     if (cmp == "<") return kLt;
-    raise(errx::kInvalidArgument, "Invalid argument: Seek comparison '" + std::string(cmp) + "'.");
+    raise(errnum::kInvalidArgument, "Invalid argument: Seek comparison '" + std::string(cmp) + "'.");
 }
 
 std::string param(int k) { return "?" + std::to_string(k); }
@@ -34,6 +34,7 @@ public:
     TableRecordset(std::shared_ptr<Conn> c, std::shared_ptr<const TableInfo> t, bool readOnly)
         : RecordsetImpl(std::move(c), dbOpenTable),
           t_(std::move(t)),
+          stampNow_(*conn_, t_->name),
           inProj_(t_->cols.size(), 0),
           cells_(t_->cols.size()),
           writer_(t_, identity(t_->cols.size())),
@@ -72,18 +73,22 @@ public:
         return idx_ ? idx_->jetName : std::string();
     }
     void Seek(std::string_view comparison, const std::vector<Variant>& keys) override {
-        Seek(comparison, keys.data(), keys.size());
+        SeekKeys(comparison, keys.data(), keys.size());
     }
-    void Seek(std::string_view comparison, const Variant* keys, std::size_t count) override;
+    void SeekKeys(std::string_view comparison, const Variant* keys, std::size_t count) override;
 
     int fieldCount() const override { return static_cast<int>(t_->cols.size()); }
     const std::string& fieldName(int ordinal) const override { return col(checkField(ordinal)).name; }
     int fieldOrdinal(std::string_view name) const override { return t_->ordinal(name); }
     Variant getValue(int ordinal) const override { return const_cast<TableRecordset*>(this)->valueAt(ordinal); }
     void setValue(int ordinal, const Variant& v) override {
-        checkOpen();
-        checkWritable();
-        writer_.set(checkField(ordinal), v);
+        // One test on the hot path; the slow one says what is wrong.
+        if (!open_ || readOnly_ || static_cast<unsigned>(ordinal) >= cells_.size() || !conn_->isOpen()) {
+            checkOpen();
+            checkWritable();
+            checkField(ordinal);
+        }
+        writer_.set(ordinal, v);
     }
 
     void AddNew() override {
@@ -96,7 +101,7 @@ public:
     void CancelUpdate() override {
         checkOpen();
         if (writer_.mode() == RowWriter::Mode::None)
-            raise(errx::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+            raise(errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
         writer_.cancel();
     }
     void Delete() override;
@@ -163,6 +168,7 @@ private:
     Variant valueAt(int ordinal);
 
     std::shared_ptr<const TableInfo> t_;
+    TableStamp stampNow_;
     const IndexDef* idx_ = nullptr;
     bool rowidOrder_ = true;  // no index, or the INTEGER PRIMARY KEY: walk by rowid
     int keyCount_ = 0;        // key columns of idx_ when not in rowid order
@@ -221,8 +227,8 @@ std::string TableRecordset::buildSql(std::uint32_t op, int p) const {
             default: break;
         }
         if (!where.empty()) sql += " WHERE " + where;
-        if (op != kByRowid) sql += back ? " ORDER BY rowid DESC" : " ORDER BY rowid";
-        return sql + " LIMIT 1";
+        if (op == kEq || op == kByRowid) return sql;
+        return sql + (back ? " ORDER BY rowid DESC" : " ORDER BY rowid") + " LIMIT 1";
     }
     if (op == kByRowid) return sql + " WHERE rowid = ?1";
     const int m = keyCount_;
@@ -324,7 +330,7 @@ bool TableRecordset::fetch(sqlite3_stmt* st) {
             c.gen = gen_;
         }
         sqlite3_reset(st);
-        stamp_ = conn_->stamp();
+        stamp_ = stampNow_.now();
         cur_ = Cur::Row;
         bof_ = eof_ = false;
         return true;
@@ -407,7 +413,7 @@ void TableRecordset::move(bool forward) {
     }
     // The row may have changed (or gone) since it was read: walk from its
     // present key.
-    if (cur_ == Cur::Row && stamp_ != conn_->stamp()) reload();
+    if (cur_ == Cur::Row && stamp_ != stampNow_.now()) reload();
     if (stepFromCurrent(forward)) return;
     cur_ = Cur::None;
     eof_ = forward;
@@ -425,9 +431,9 @@ void TableRecordset::setIndex(std::string_view name) {
         return;
     }
     const IndexDef* ix = t_->index(name);
-    if (!ix) raise(errx::kIndexNotFound, "'" + std::string(name) + "' is not an index in this table.");
+    if (!ix) raise(errnum::kIndexNotFound, "'" + std::string(name) + "' is not an index in this table.");
     if (ix->cols.size() > static_cast<std::size_t>(kMaxKeyColumns))
-        raise(errx::kInvalidArgument, "Index '" + std::string(name) + "' has too many fields.");
+        raise(errnum::kInvalidArgument, "Index '" + std::string(name) + "' has too many fields.");
     idx_ = ix;
     rowidOrder_ = ix->rowid;
     keyCount_ = rowidOrder_ ? 0 : static_cast<int>(ix->cols.size());
@@ -442,14 +448,14 @@ void TableRecordset::setIndex(std::string_view name) {
     if (added && cur_ == Cur::Row) reload();
 }
 
-void TableRecordset::Seek(std::string_view comparison, const Variant* keys, std::size_t count) {
+void TableRecordset::SeekKeys(std::string_view comparison, const Variant* keys, std::size_t count) {
     checkOpen();
     writer_.cancel();
-    if (!idx_) raise(errx::kNoCurrentIndex, "Operation invalid without a current index.");
+    if (!idx_) raise(errnum::kNoCurrentIndex, "Operation invalid without a current index.");
     const std::uint32_t op = seekOp(comparison);
     const int p = static_cast<int>(count);
     const int most = rowidOrder_ ? 1 : keyCount_;
-    if (p == 0 || p > most) raise(errx::kInvalidArgument, "Invalid argument: Seek takes 1 to " + std::to_string(most) + " key values.");
+    if (p == 0 || p > most) raise(errnum::kInvalidArgument, "Invalid argument: Seek takes 1 to " + std::to_string(most) + " key values.");
     std::uint32_t mask = 0;
     for (int i = 0; i < p; ++i)
         if (keys[static_cast<std::size_t>(i)].isNull() || keys[static_cast<std::size_t>(i)].isEmpty()) mask |= 1u << i;
@@ -490,11 +496,11 @@ Variant TableRecordset::valueAt(int ordinal) {
         if (writer_.mode() == RowWriter::Mode::Add) return writer_.defaultValue(ordinal);
     }
     if (cur_ != Cur::Row) raiseNoCurrent();
-    if (stamp_ != conn_->stamp() && !reload()) raise(errx::kRecordDeleted, "Record is deleted.");
+    if (stamp_ != stampNow_.now() && !reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
     const Cell& c = cells_[static_cast<std::size_t>(ordinal)];
     if (c.gen != gen_) {
         addColumn(ordinal);
-        if (!reload()) raise(errx::kRecordDeleted, "Record is deleted.");
+        if (!reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
     }
     return cellVariant(c, col(ordinal).kind);
 }
@@ -513,14 +519,14 @@ void TableRecordset::Edit() {
     checkOpen();
     checkWritable();
     if (cur_ != Cur::Row) raiseNoCurrent();
-    if (stamp_ != conn_->stamp() && !reload()) raise(errx::kRecordDeleted, "Record is deleted.");
+    if (stamp_ != stampNow_.now() && !reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
     writer_.start(RowWriter::Mode::Edit);
 }
 
 void TableRecordset::Update() {
     checkOpen();
     switch (writer_.mode()) {
-        case RowWriter::Mode::None: raise(errx::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+        case RowWriter::Mode::None: raise(errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
         case RowWriter::Mode::Add: lastModified_ = writer_.insert(*conn_); break;
         case RowWriter::Mode::Edit:
             writer_.update(*conn_, rowid_);
@@ -548,13 +554,13 @@ void TableRecordset::setBookmark(Bookmark b) {
     writer_.cancel();
     sqlite3_stmt* st = statement(kByRowid);
     sqlite3_bind_int64(st, 1, b);
-    if (!fetch(st)) raise(errx::kInvalidBookmark, "Not a valid bookmark.");
+    if (!fetch(st)) raise(errnum::kInvalidBookmark, "Not a valid bookmark.");
 }
 
 }  // namespace
 
 RecordsetPtr openTableRecordset(std::shared_ptr<Conn> c, std::shared_ptr<const TableInfo> t, bool readOnly) {
-    if (t->withoutRowid) raise(errx::kInvalidOperation, "Invalid operation: '" + t->name + "' has no row ids.");
+    if (t->withoutRowid) raise(errnum::kInvalidOperation, "Invalid operation: '" + t->name + "' has no row ids.");
     return std::make_shared<TableRecordset>(std::move(c), std::move(t), readOnly);
 }
 

@@ -24,25 +24,25 @@ int numberFor(int ext, const char* msg) {
         case SQLITE_CONSTRAINT_UNIQUE:
         case SQLITE_CONSTRAINT_PRIMARYKEY:
         case SQLITE_CONSTRAINT_ROWID: return errnum::kDuplicateKey;
-        case SQLITE_CONSTRAINT_NOTNULL: return errx::kNullNotAllowed;
-        case SQLITE_MISMATCH: return errx::kTypeMismatch;
-        case SQLITE_FULL: return errx::kDiskFull;
+        case SQLITE_CONSTRAINT_NOTNULL: return errnum::kNullNotAllowed;
+        case SQLITE_MISMATCH: return errnum::kTypeMismatch;
+        case SQLITE_FULL: return errnum::kDiskFull;
         default: break;
     }
     switch (ext & 0xff) {
-        case SQLITE_CONSTRAINT: return errx::kValidationRule;
+        case SQLITE_CONSTRAINT: return errnum::kValidationRule;
         case SQLITE_READONLY: return errnum::kNotUpdatable;
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return errx::kLocked;
+        case SQLITE_LOCKED: return errnum::kLocked;
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT: return errnum::kNotADatabase;
-        case SQLITE_CANTOPEN: return errx::kCannotOpen;
-        case SQLITE_IOERR: return errx::kDiskError;
+        case SQLITE_CANTOPEN: return errnum::kCannotOpen;
+        case SQLITE_IOERR: return errnum::kDiskError;
         case SQLITE_ERROR:
             if (contains(msg, "no such table")) return errnum::kTableNotFound;
-            if (contains(msg, "no such column")) return errx::kTooFewParameters;
-            if (contains(msg, "no such function")) return errx::kUndefinedFunction;
-            if (contains(msg, "no such index")) return errx::kIndexNotFound;
+            if (contains(msg, "no such column")) return errnum::kTooFewParameters;
+            if (contains(msg, "no such function")) return errnum::kUndefinedFunction;
+            if (contains(msg, "no such index")) return errnum::kIndexNotFound;
             if (contains(msg, "already exists")) return errnum::kTableExists;
             if (contains(msg, "syntax error") || contains(msg, "incomplete input") ||
                 contains(msg, "unrecognized token"))
@@ -106,18 +106,20 @@ Kind kindOfDecl(const char* decl) {
 }
 
 void Cell::load(sqlite3_stmt* st, int col) {
-    type = sqlite3_column_type(st, col);
+    // One call into the statement; the value functions are cheaper.
+    sqlite3_value* v = sqlite3_column_value(st, col);
+    type = sqlite3_value_type(v);
     switch (type) {
-        case SQLITE_INTEGER: i = sqlite3_column_int64(st, col); break;
-        case SQLITE_FLOAT: d = sqlite3_column_double(st, col); break;
+        case SQLITE_INTEGER: i = sqlite3_value_int64(v); break;
+        case SQLITE_FLOAT: d = sqlite3_value_double(v); break;
         case SQLITE_TEXT: {
-            const unsigned char* p = sqlite3_column_text(st, col);
-            s.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_column_bytes(st, col)));
+            const unsigned char* p = sqlite3_value_text(v);
+            s.assign(reinterpret_cast<const char*>(p), static_cast<std::size_t>(sqlite3_value_bytes(v)));
             break;
         }
         case SQLITE_BLOB: {
-            const void* p = sqlite3_column_blob(st, col);
-            std::size_t n = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+            const void* p = sqlite3_value_blob(v);
+            std::size_t n = static_cast<std::size_t>(sqlite3_value_bytes(v));
             s.assign(p ? static_cast<const char*>(p) : "", n);
             break;
         }
@@ -215,7 +217,7 @@ void bindValue(sqlite3_stmt* st, int index, const Variant& v, bool copy) {
                               life);
             break;
         }
-        case corvane::VarType::Object: raise(errx::kTypeMismatch, "Data type mismatch in criteria expression.");
+        case corvane::VarType::Object: raise(errnum::kTypeMismatch, "Data type mismatch in criteria expression.");
     }
 }
 
@@ -250,13 +252,13 @@ void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args) {
             else ++missing;
         }
         if (missing > 0 || wanted > static_cast<int>(shape.sql.params.size()))
-            raise(errx::kTooFewParameters, "Too few parameters. Expected " +
+            raise(errnum::kTooFewParameters, "Too few parameters. Expected " +
                                                std::to_string(std::max<int>(missing, 1)) + ". (in: " + shape.sql.text + ")");
         return;
     }
     const int given = args.positional ? static_cast<int>(args.positional->size()) : 0;
     if (given < wanted)
-        raise(errx::kTooFewParameters,
+        raise(errnum::kTooFewParameters,
               "Too few parameters. Expected " + std::to_string(wanted - given) + ". (in: " + shape.sql.text + ")");
     for (int k = 0; k < wanted; ++k) bindValue(st, k + 1, (*args.positional)[static_cast<std::size_t>(k)]);
 }
@@ -291,7 +293,7 @@ void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v) {
         dst.type = SQLITE_NULL;
         return;
     }
-    if (t == VT::Object) raise(errx::kConversion, "Data type conversion error.");
+    if (t == VT::Object) raise(errnum::kConversion, "Data type conversion error.");
     try {
         switch (c.kind) {
             case Kind::Bool:
@@ -309,7 +311,7 @@ void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v) {
                     return;
                 }
                 double d = v.toDouble();
-                if (!std::isfinite(d) || std::fabs(d) > 9.2e18) raise(errx::kConversion, "Numeric field overflow.");
+                if (!std::isfinite(d) || std::fabs(d) > 9.2e18) raise(errnum::kConversion, "Numeric field overflow.");
                 dst.i = static_cast<std::int64_t>(corvane::roundHalfEven(d));
                 return;
             }
@@ -341,7 +343,7 @@ void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v) {
     } catch (const Error&) {
         throw;
     } catch (const corvane::Error&) {
-        raise(errx::kConversion, "Data type conversion error.");
+        raise(errnum::kConversion, "Data type conversion error.");
     }
 }
 
@@ -366,14 +368,22 @@ Variant RowWriter::defaultValue(int field) const {
     return col < 0 ? Variant(corvane::Null) : t_->cols[static_cast<std::size_t>(col)].defaultValue;
 }
 
-void RowWriter::notEditing() { raise(errx::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit."); }
+void RowWriter::notEditing() { raise(errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit."); }
 
-void RowWriter::notUpdatable() { raise(errx::kFieldNotUpdatable, "Field cannot be updated."); }
+void RowWriter::notUpdatable() { raise(errnum::kFieldNotUpdatable, "Field cannot be updated."); }
 
 void RowWriter::bindDirty(sqlite3_stmt* st) const {
     int k = 0;
-    for (std::size_t f = 0; f < target_.size(); ++f)
-        if (dirty_[f]) bindCell(st, ++k, buf_[f], false);
+    for (std::size_t f = 0; f < target_.size(); ++f) {
+        if (!dirty_[f]) continue;
+        const Cell& c = buf_[f];
+        // The values stay in the buffer until the statement has run.
+        switch (c.type) {
+            case SQLITE_INTEGER: sqlite3_bind_int64(st, ++k, c.i); break;
+            case SQLITE_FLOAT: sqlite3_bind_double(st, ++k, c.d); break;
+            default: bindCell(st, ++k, c, false); break;
+        }
+    }
 }
 
 sqlite3_stmt* RowWriter::statement(Conn& c, bool insert) {

@@ -1,0 +1,52 @@
+// The constant tables the pitch-sequence builder turns an outcome into
+// pitches with: on which count a ball in play ends, the paths to the full
+// counts, and whole strikeout and walk sequences.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "sim/model/count_codes.h"
+
+namespace corvane::core {
+class CSimulator;
+class CRandom2;
+}  // namespace corvane::core
+
+namespace corvane::sim {
+
+struct CountTables {
+    using Lottery = std::shared_ptr<corvane::core::CSimulator>;
+    // Percent of plate appearances of an outcome (ABRolls 1..9) that end on
+    // a count (1..12); row and column 0 unused.
+    std::array<std::array<double, kCountCount + 1>, 10> countChances{};
+    // Paths from 0-0 to counts 5, 6, 8, 9, 11 and 12 (percentage lotteries
+    // of pitch texts); the other slots are empty.
+    std::array<Lottery, kCountCount + 1> countPrefixLotteries;
+    Lottery strikeoutSequences;
+    Lottery walkSequences;
+
+    // 0 outside the filled rows.
+    double countChance(std::int32_t outcome, std::int32_t count) const;
+    // Null for a count without a path lottery.
+    corvane::core::CSimulator* countPrefixLottery(std::int32_t count) const;
+};
+
+// The counts that have a path lottery, in the order they are built.
+inline constexpr std::array<std::int32_t, 6> kPrefixCounts = {count_1and1, count_1and2, count_2and1,
+                                                              count_2and2, count_3and1, count_3and2};
+
+// Fills the four tables; the lotteries draw on `random` (empty: the
+// program-wide source). The sequence lotteries build their draw tables here.
+CountTables buildCountTables(const std::shared_ptr<corvane::core::CRandom2>& random = {});
+
+}  // namespace corvane::sim
+
+namespace modGlobals {
+
+// The tables of the last load (empty before the first).
+const corvane::sim::CountTables& countTables();
+void loadCountTables();
+
+}  // namespace modGlobals

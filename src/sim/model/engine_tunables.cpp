@@ -1,0 +1,281 @@
+#include "sim/model/engine_tunables.h"
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+
+#include "core/assoc_data.h"
+#include "core/engine_settings.h"
+#include "core/globals.h"
+#include "core/range_table.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "records/formatting.h"
+#include "sim/model/settings_reader.h"
+#include "sim/model/tunable_loaders.h"
+
+namespace corvane::sim {
+
+using corvane::Variant;
+using detail::noteIfMissing;
+using detail::readAttr;
+using detail::settingName;
+using detail::settingsNode;
+using detail::toNumber;
+using detail::toWhole;
+
+namespace {
+
+constexpr int kText = 1;
+constexpr int kNumber = 2;
+constexpr std::int32_t kLongestDeal = 7;
+constexpr std::int32_t kMinGmActivity = 1;
+constexpr std::int32_t kMaxGmActivity = 100;
+constexpr double kPercent = 100.0;
+constexpr double kFieldingErrorScale = 0.001;
+constexpr double kOutfieldAdvanceScale = 0.01;
+constexpr int kCustomSettingsRecordset = 29;
+// A custom setting of 50 is neutral.
+constexpr double kCustomNeutral = 50;
+constexpr double kCustomResultStep = 0.01;
+constexpr double kCustomHitStep = 0.025;
+
+// A step of the first group: an error of the step leaves its field as it was.
+void skipOnError(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const corvane::Error&) {
+    }
+}
+
+struct Key {
+    std::string xpath;
+    const char* attr;
+};
+
+// Number key with a default text.
+double numberWithDefault(const Key& k, const char* def) {
+    return detail::readNumber(settingsNode(k.xpath), k.xpath, k.attr, def);
+}
+
+// Key with no default: missing from the document is noted; a read that does
+// not convert raises (kind 1 for a text key, 2 for a number key).
+double required(const Key& k, int kind, std::vector<std::string>& missing) {
+    const auto node = settingsNode(k.xpath);
+    noteIfMissing(node, k.xpath, k.attr, missing);
+    const std::string name = settingName(k.xpath, k.attr);
+    const Variant v = kind == kNumber ? Variant(detail::readNumber(node, k.xpath, k.attr, ""))
+                                      : readAttr(node, k.attr, kind, "");
+    // An absent or empty text does not convert (a number key with no node reads 0).
+    if (v.isText() && v.textPtr()->empty()) {
+        throw corvane::Error(corvane::err::kTypeMismatch, "Type mismatch: engine setting " + name + " is missing");
+    }
+    return toNumber(v, name);
+}
+
+void loadPlayModelFirstGroup(EngineTunables& t, std::vector<std::string>& missing) {
+    skipOnError([&] { t.pitcherAvgWeight = numberWithDefault({"//PRE_PLAY_ADJ", "PitcherAvgWeight"}, "100") / kPercent; });
+    skipOnError([&] { t.batterAvgWeight = numberWithDefault({"//PRE_PLAY_ADJ", "BatterAvgWeight"}, "100") / kPercent; });
+    skipOnError([&] {
+        const Key k{"//ENVIRONMENT_ADJ", "AltitudeAdjustment"};
+        t.altitudeAdjustment = toWhole(numberWithDefault(k, "100") / kPercent, settingName(k.xpath, k.attr));
+    });
+    skipOnError([&] {
+        const Key k{"//ENVIRONMENT_ADJ", "WindAdjustment"};
+        t.windAdjustment = toWhole(numberWithDefault(k, "100") / kPercent, settingName(k.xpath, k.attr));
+    });
+    auto fixedText = [&](Fixed4& field, const Key& k) {
+        skipOnError([&] { field = Fixed4::fromReal(required(k, kText, missing)); });
+    };
+    auto realText = [&](double& field, const Key& k) {
+        skipOnError([&] { field = required(k, kText, missing); });
+    };
+    fixedText(t.homeFieldAdvantage, {"//HOME_FIELD_ADVANTAGE", "Value"});
+    fixedText(t.pitchAroundAdjustBB, {"//PITCH_AROUND/ADJUST_BB", "Value"});
+    fixedText(t.pitchAroundAdjustK, {"//PITCH_AROUND/ADJUST_K", "Value"});
+    fixedText(t.pitchAroundAdjustHitIntoOut, {"//PITCH_AROUND/ADJUST_HIT_INTO_AN_OUT", "Value"});
+    realText(t.adjustHitIntoOut, {"//SIMULATION_ENGINE/ADJUST_HIT_INTO_AN_OUT", "Value"});
+    realText(t.adjustHitIntoOutReal, {"//SIMULATION_ENGINE/ADJUST_HIT_INTO_AN_OUT", "ValueReal"});
+    fixedText(t.adjustBB, {"//SIMULATION_ENGINE/ADJUST_BB", "Value"});
+    fixedText(t.adjustK, {"//SIMULATION_ENGINE/ADJUST_K", "Value"});
+    fixedText(t.adjustSingles, {"//SIMULATION_ENGINE/ADJUST_SINGLES", "Value"});
+    fixedText(t.adjustDoubles, {"//SIMULATION_ENGINE/ADJUST_DOUBLES", "Value"});
+    fixedText(t.adjustTriples, {"//SIMULATION_ENGINE/ADJUST_TRIPLES", "Value"});
+    fixedText(t.adjustHR, {"//SIMULATION_ENGINE/ADJUST_HR", "Value"});
+}
+
+// The association's own values for eight outcome tunables; only while an
+// association is open and its CustomSettings hold the row UseCustomSettings.
+void applyCustomOverrides(EngineTunables& t) {
+    if (!modGlobals::g().assocDb) return;
+    const auto rs = modGlobals::persistentRecordset(kCustomSettingsRecordset);
+    if (!rs) return;
+    // The value of the named row as a number; nothing when the row is
+    // missing or not a number.
+    auto value = [&](const char* name) -> std::optional<double> {
+        rs->Seek("=", Variant(std::string(name)));
+        if (rs->NoMatch()) return std::nullopt;
+        const Variant v = rs->get("SettingsValue");
+        try {
+            return toNumber(v, name);
+        } catch (const corvane::Error&) {
+            return std::nullopt;
+        }
+    };
+    // Only the presence of the switch row counts, not its value.
+    rs->Seek("=", Variant(std::string("UseCustomSettings")));
+    if (rs->NoMatch()) return;
+    auto shiftFixed = [](Fixed4& f, double by) { f = Fixed4::fromReal(f.toReal() + by); };
+    if (auto v = value("resultOut")) {
+        t.adjustHitIntoOut += (*v - kCustomNeutral) * kCustomResultStep;
+        t.adjustHitIntoOutReal += (*v - kCustomNeutral) * kCustomResultStep;
+    }
+    if (auto v = value("resultHit")) {
+        t.adjustHitIntoOut -= (*v - kCustomNeutral) * kCustomResultStep;
+        t.adjustHitIntoOutReal -= (*v - kCustomNeutral) * kCustomResultStep;
+    }
+    if (auto v = value("resultWalk")) shiftFixed(t.adjustBB, (*v - kCustomNeutral) * kCustomResultStep);
+    if (auto v = value("resultStrikeout")) shiftFixed(t.adjustK, (*v - kCustomNeutral) * kCustomResultStep);
+    if (auto v = value("hitSingle")) shiftFixed(t.adjustSingles, (*v - kCustomNeutral) * kCustomHitStep);
+    if (auto v = value("hitDouble")) shiftFixed(t.adjustDoubles, (*v - kCustomNeutral) * kCustomHitStep);
+    if (auto v = value("hitTriple")) shiftFixed(t.adjustTriples, (*v - kCustomNeutral) * kCustomHitStep);
+    if (auto v = value("hitHomeRun")) shiftFixed(t.adjustHR, (*v - kCustomNeutral) * kCustomHitStep);
+}
+
+void loadRemainingFirstGroup(EngineTunables& t, std::vector<std::string>& missing) {
+    // Wild pitches and passed balls default to 1 only when the node is missing.
+    auto chance = [&](Fixed4& field, const std::string& xpath) {
+        skipOnError([&] {
+            if (!settingsNode(xpath)) {
+                missing.push_back(settingName(xpath, "Value"));
+                field = Fixed4::fromReal(1);
+                return;
+            }
+            field = Fixed4::fromReal(required({xpath, "Value"}, kText, missing));
+        });
+    };
+    chance(t.adjustWP, "//SIMULATION_ENGINE/ADJUST_WP");
+    chance(t.adjustPB, "//SIMULATION_ENGINE/ADJUST_PB");
+    skipOnError([&] {
+        t.outfieldAdvances = Fixed4::fromReal(
+            required({"//SIMULATION_ENGINE/ADJUST_OUTFIELD_ADVANCES", "Value"}, kText, missing) * kOutfieldAdvanceScale);
+    });
+    auto percentNumber = [&](Fixed4& field, const char* xpath) {
+        skipOnError([&] { field = Fixed4::fromReal(required({xpath, "Value"}, kNumber, missing) / kPercent); });
+    };
+    percentNumber(t.stealSpeedMultiplier, "//STEAL_SPEED_MULTIPLIER");
+    percentNumber(t.catcherArmMultiplier, "//CATCHER_ARM_MULTIPLIER");
+    percentNumber(t.sacBuntMultiplier, "//SAC_BUNT_MULTIPLIER");
+    percentNumber(t.ofArmMultiplier, "//OF_ARM_MULTIPLIER");
+    skipOnError([&] {
+        t.extensionInfluence = Fixed4::fromReal(required({"//CONTRACT_MODIFIER", "extension_influence"}, kNumber, missing));
+    });
+    skipOnError([&] {
+        const Key k{"//CONTRACT_MODIFIER", "greed_threshold"};
+        t.greedThreshold = toWhole(required(k, kNumber, missing), settingName(k.xpath, k.attr));
+    });
+}
+
+void loadMaxYearDeal(EngineTunables& t, std::vector<std::string>& missing) {
+    skipOnError([&] {
+        const std::string xpath = "//MAX_YEAR_DEAL";
+        const auto node = settingsNode(xpath);
+        noteIfMissing(node, xpath, "", missing);
+        t.maxYearDeal = node ? toWhole(toNumber(Variant(node.text()), xpath), xpath) : 0;
+    });
+    if (t.maxYearDeal > kLongestDeal) t.maxYearDeal = kLongestDeal;
+    modGlobals::g().maxYearDeal = t.maxYearDeal;
+}
+
+void loadSecondGroup(EngineTunables& t) {
+    t.fieldingErrorBaseAdj = numberWithDefault({"//FIELDING_ERRORS", "BaseAdj"}, "0") * kFieldingErrorScale;
+    detail::loadInjuriesAndPositionCosts(t);
+    {
+        const Key k{"//GM_AI", "Activity"};
+        const std::int32_t a = toWhole(numberWithDefault(k, "20"), settingName(k.xpath, k.attr));
+        t.gmActivity = std::clamp(a, kMinGmActivity, kMaxGmActivity);
+    }
+    t.promotionActivity = numberWithDefault({"//GM_AI", "PromotionActivity"}, "100");
+    detail::loadPitcherRecovery(t);
+    // PITCHER_FATIGUE_DESC, first of the range tables, comes with the colours
+    // below (building a range table cannot fail, so the order is kept in effect).
+    t.talentEvalFrequencyTable = detail::newRangeTable("TALENT_EVAL_FREQUENCY");
+    t.talentEvalBonusTable = detail::newRangeTable("TALENT_EVAL_BONUS");
+    t.dynamicTalentEvalTable = detail::newRangeTable("DYNAMIC_TALENT_EVAL_CONSIDER");
+    t.evalGMStateTable = detail::newRangeTable("EVAL_GM_STATE_LOOKUP");
+    auto runnerMove = [&](double& value, double& speed, const std::string& xpath) {
+        value = numberWithDefault({xpath, "Value"}, "100") / kPercent;
+        speed = numberWithDefault({xpath, "SpeedMult"}, "100") / kPercent;
+    };
+    runnerMove(t.firstToThirdOnSingle, t.firstToThirdSpeedMult, "//RUNNER_MOVES_FROM_FIRST_TO_THIRD_ON_SINGLE");
+    runnerMove(t.secondScoresOnSingle, t.secondScoresSpeedMult, "//RUNNER_SCORES_FROM_SECOND_ON_SINGLE");
+    runnerMove(t.firstScoresOnDouble, t.firstScoresSpeedMult, "//RUNNER_SCORES_FROM_FIRST_ON_DOUBLE");
+    detail::loadReliefHook(t);
+    detail::loadFatigueColours(t);
+    detail::loadStealCountAdjust(t);
+}
+
+}  // namespace
+
+namespace detail {
+RangeTablePtr newRangeTable(const char* tag) {
+    auto table = std::make_shared<corvane::core::CXMLRangeTable>();
+    table->init(tag, modGlobals::g().engineSettings.get());
+    return table;
+}
+}  // namespace detail
+
+SimModelState& simModel() {
+    static SimModelState state;
+    return state;
+}
+
+void resetSimModel() { simModel() = SimModelState(); }
+
+void installEngineSettingsHooks() {
+    modGlobals::registerEngineSettingsStep(modGlobals::EngineSettingsStep::SimulationTables, [] {
+        modGlobals::loadSimulationTables();
+        modGlobals::checkSimulationSettingsComplete();
+    });
+    modGlobals::registerEngineSettingsStep(modGlobals::EngineSettingsStep::EraAdjustments,
+                                           [] { modGlobals::loadEraAdjustments(); });
+}
+
+}  // namespace corvane::sim
+
+namespace modGlobals {
+
+using namespace corvane::sim;
+
+void loadSimulationTables() {
+    auto& state = simModel();
+    for (const auto& load : state.tableLoaders) {
+        if (load) load();
+    }
+    EngineTunables& t = state.tunables;
+    std::vector<std::string> missing;
+    // 1 to 3: the first group, where an error of one key keeps its old value.
+    loadMaxYearDeal(t, missing);
+    detail::loadFatigueFirstGroup(t);
+    loadPlayModelFirstGroup(t, missing);
+    applyCustomOverrides(t);
+    loadRemainingFirstGroup(t, missing);
+    state.missingSettings = std::move(missing);
+    // 4: from here an error ends the load.
+    loadSecondGroup(t);
+    // 5 and 6.
+    detail::loadYearTables(t);
+    loadIntentionalWalkTables();
+    // 7.
+    loadMoneyFormatSettings();
+}
+
+void checkSimulationSettingsComplete() {
+    const auto& missing = simModel().missingSettings;
+    if (missing.empty()) return;
+    std::string list;
+    for (const auto& m : missing) list += (list.empty() ? "" : ", ") + m;
+    throw corvane::Error(corvane::err::kInvalidProcedureCall, "The engine settings lack required settings: " + list);
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "core/globals.h"
+#include "core/engine_settings.h"
+#include "core/range_table.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/fatigue.h"
+#include "sim/model/fixed_point.h"
+#include "sim/model/tunables_test_support.h"
+#include "sim/model/walk_steal_tables.h"
+
+namespace corvane::sim {
+namespace {
+
+using testing::TunablesTest;
+
+TEST(Fixed4, RoundsHalvesToEven) {
+    struct Case {
+        double real;
+        std::int64_t raw;
+    };
+    for (const Case c : {Case{1.23455, 12346}, Case{0.00005, 0}, Case{0.00015, 2}, Case{-0.00025, -2},
+                         Case{1.05, 10500}, Case{0.945, 9450}}) {
+        EXPECT_EQ(Fixed4::fromReal(c.real).raw(), c.raw) << c.real;
+    }
+    struct Product {
+        std::int64_t a, b, raw;
+    };
+    // Raw 15 x 0.5 is 7.5 ten-thousandths: to 8; 25 x 0.5 is 12.5: to 12.
+    for (const Product p : {Product{15, 5000, 8}, Product{25, 5000, 12}, Product{-25, 5000, -12},
+                            Product{-15, 5000, -8}, Product{12345, 20000, 24690}, Product{9000, 10500, 9450}}) {
+        EXPECT_EQ((Fixed4::fromRaw(p.a) * Fixed4::fromRaw(p.b)).raw(), p.raw) << p.a << " x " << p.b;
+    }
+}
+
+TEST_F(TunablesTest, ShippedSettingsAreCompleteAndRealistic) {
+    const auto& t = loaded(shippedSettings());
+    EXPECT_NO_THROW(modGlobals::checkSimulationSettingsComplete());
+    EXPECT_TRUE(messages.empty());
+    EXPECT_DOUBLE_EQ(t.pitcherAvgWeight, 1.0);
+    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(1));
+    EXPECT_EQ(t.adjustWP, Fixed4::fromReal(1));
+    EXPECT_EQ(t.homeFieldAdvantage, Fixed4::fromReal(0.03));
+    EXPECT_EQ(t.maxYearDeal, 7);
+    EXPECT_EQ(modGlobals::g().maxYearDeal, 7);
+    EXPECT_EQ(t.gmActivity, 20);
+    EXPECT_EQ(t.stealCountAdjust[1], "-3d10+1");
+    EXPECT_EQ(t.fatigueColors[8], "darkorange");
+    EXPECT_EQ(modGlobals::g().fatigueColors[8], "darkorange");
+    ASSERT_TRUE(t.pitcherFatigueDescTable);
+    EXPECT_EQ(t.pitcherFatigueDescTable->LookupValue(50).toLong(), 5);
+    EXPECT_EQ(modGlobals::g().pitcherFatigueTable, t.pitcherFatigueDescTable);
+    for (int i = 1; i <= kIbbAdjustTables; ++i) EXPECT_GT(t.ibbAdjustTables[static_cast<std::size_t>(i)]->Count(), 0);
+}
+
+// One edit of the shipped settings and the field it must give.
+struct KeyCase {
+    const char* from;
+    const char* to;
+    std::function<double(const EngineTunables&)> field;
+    double expected;
+};
+
+TEST_F(TunablesTest, KeysTakeDefaultsTransformsAndClamps) {
+    auto maxDeal = [](const EngineTunables& t) { return t.maxYearDeal; };
+    auto altitude = [](const EngineTunables& t) { return t.altitudeAdjustment; };
+    auto activity = [](const EngineTunables& t) { return t.gmActivity; };
+    auto steal = [](const EngineTunables& t) { return t.stealSpeedMultiplier.toReal(); };
+    const KeyCase cases[] = {
+        {"<MAX_YEAR_DEAL>7<", "<MAX_YEAR_DEAL>9<", maxDeal, 7},
+        {"<MAX_YEAR_DEAL>7<", "<MAX_YEAR_DEAL>-1<", maxDeal, -1},
+        {"<MAX_YEAR_DEAL>7</MAX_YEAR_DEAL>", "", maxDeal, 0},
+        {"AltitudeAdjustment=\"100\"", "AltitudeAdjustment=\"150\"", altitude, 2},
+        {"AltitudeAdjustment=\"100\"", "AltitudeAdjustment=\"250\"", altitude, 2},
+        {"AltitudeAdjustment=\"100\"", "AltitudeAdjustment=\"50\"", altitude, 0},
+        {"AltitudeAdjustment=\"100\"", "AltitudeAdjustment=\"149\"", altitude, 1},
+        {"AltitudeAdjustment=\"100\"", "", altitude, 1},
+        {"Activity=\"20\"", "Activity=\"0\"", activity, 1},
+        {"Activity=\"20\"", "Activity=\"150\"", activity, 100},
+        {"Activity=\"20\"", "", activity, 20},
+        {"<STEAL_SPEED_MULTIPLIER Value=\"100\"/>", "", steal, 0},
+        {"<STEAL_SPEED_MULTIPLIER Value=\"100\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", steal, 1.25},
+        {"BaseAdj=\"0\"", "BaseAdj=\"25\"", [](const EngineTunables& t) { return t.fieldingErrorBaseAdj; }, 0.025},
+        {"<ADJUST_OUTFIELD_ADVANCES Value=\"100\"/>", "<ADJUST_OUTFIELD_ADVANCES Value=\"110\"/>",
+         [](const EngineTunables& t) { return t.outfieldAdvances.toReal(); }, 1.1},
+        {"PitcherAvgWeight=\"100\"", "PitcherAvgWeight=\"80\"",
+         [](const EngineTunables& t) { return t.pitcherAvgWeight; }, 0.8},
+        {"<ADJUST_HR Value=\"1\"/>", "<ADJUST_HR Value=\"1.23456\"/>",
+         [](const EngineTunables& t) { return t.adjustHR.toReal(); }, 1.2346},
+    };
+    for (const auto& c : cases) {
+        resetSimModel();
+        const auto& t = loaded(edited(c.from, c.to));
+        EXPECT_DOUBLE_EQ(c.field(t), c.expected) << c.from << " -> " << c.to;
+    }
+}
+
+TEST_F(TunablesTest, WildPitchChanceDefaultsOnlyWithoutTheNode) {
+    auto& t = simModel().tunables;
+    loaded(edited("<ADJUST_WP Value=\"1\"/>", "<ADJUST_WP Value=\"3\"/>"));
+    EXPECT_EQ(t.adjustWP, Fixed4::fromReal(3));
+    // The node without its value keeps what the field held.
+    loaded(edited("<ADJUST_WP Value=\"1\"/>", "<ADJUST_WP/>"));
+    EXPECT_EQ(t.adjustWP, Fixed4::fromReal(3));
+    loaded(edited("<ADJUST_WP Value=\"1\"/>", ""));
+    EXPECT_EQ(t.adjustWP, Fixed4::fromReal(1));
+}
+
+TEST_F(TunablesTest, FirstGroupKeepsOldValuesSecondGroupStops) {
+    auto& t = simModel().tunables;
+    loaded(shippedSettings());
+    loaded(edited("<ADJUST_BB Value=\"1\"/>", "<ADJUST_BB Value=\"many\"/>").c_str());
+    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(1));
+
+    useSettings(edited("Recovery_SS=\"40\"", "Recovery_SS=\"fast\""));
+    try {
+        modGlobals::loadSimulationTables();
+        FAIL() << "a malformed number after the first group must stop the load";
+    } catch (const corvane::Error& e) {
+        EXPECT_EQ(e.number(), corvane::err::kTypeMismatch);
+        EXPECT_NE(std::string(e.what()).find("//RECOVERY@Recovery_SS"), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(TunablesTest, MissingRequiredSettingsAreNamed) {
+    loaded(edited("<ADJUST_BB Value=\"1\"/>", "").c_str());
+    auto missing = simModel().missingSettings;
+    ASSERT_EQ(missing.size(), 1u);
+    EXPECT_EQ(missing[0], "//SIMULATION_ENGINE/ADJUST_BB@Value");
+    try {
+        modGlobals::checkSimulationSettingsComplete();
+        FAIL();
+    } catch (const corvane::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("//SIMULATION_ENGINE/ADJUST_BB@Value"), std::string::npos);
+    }
+    // Through the settings hook the load is refused.
+    installEngineSettingsHooks();
+    EXPECT_THROW(modGlobals::applyEngineSettings(), corvane::Error);
+    useSettings(shippedSettings());
+    EXPECT_NO_THROW(modGlobals::applyEngineSettings());
+}
+
+TEST_F(TunablesTest, PositionRecoveryAndCosts) {
+    const std::string recovery = shippedSettings().substr(shippedSettings().find("<RECOVERY Recovery_C"));
+    const auto& t = loaded(edited(recovery.substr(0, recovery.find("/>") + 2), ""));
+    EXPECT_DOUBLE_EQ(t.positionRecovery[defPos_C], 0.30);
+    for (int p = 3; p <= defPos_DH; ++p) EXPECT_DOUBLE_EQ(t.positionRecovery[static_cast<std::size_t>(p)], 0.40);
+    EXPECT_EQ(restAfterDayOff(t, 80, 50, defPos_C), 59);
+    EXPECT_EQ(restAfterDayOff(t, 80, 50, 6), 62);
+    EXPECT_EQ(restAfterDayOff(t, 80, 80, 6), 80);
+    EXPECT_THROW(restAfterDayOff(t, 80, 50, 1), corvane::Error);
+
+    const auto& c = loaded(edited("FatigueCost_Start_C=\"150\"", "FatigueCost_Start_C=\"200\""));
+    EXPECT_DOUBLE_EQ(c.startFatigueCost[defPos_C], 2.0);
+    EXPECT_DOUBLE_EQ(c.startFatigueCost[defPos_DH], 1.0);
+    EXPECT_DOUBLE_EQ(c.appearFatigueCost[defPos_C], 0.75);
+}
+
+TEST_F(TunablesTest, TestingInjuryFrequencyWarnsOncePerFrequency) {
+    struct Case {
+        const char* injuries;
+        std::size_t messages;
+        double freq;
+    };
+    const Case cases[] = {
+        {"<INJURIES freq=\"99\" freqPitchers=\"1\"/>", 1, 99},
+        {"<INJURIES freq=\"120\" freqPitchers=\"120\"/>", 2, 120},
+        {"<INJURIES freq=\"98.9\" freqPitchers=\"1\"/>", 0, 98.9},
+        {"", 0, 1},
+    };
+    for (const auto& c : cases) {
+        messages.clear();
+        const auto& t = loaded(edited("<INJURIES freq=\"1\" freqPitchers=\"1\"/>", c.injuries));
+        EXPECT_EQ(messages.size(), c.messages) << c.injuries;
+        for (const auto& m : messages) EXPECT_EQ(m, "Don't forget to tweak injuries back");
+        EXPECT_DOUBLE_EQ(t.injuryFreq, c.freq);
+    }
+}
+
+TEST_F(TunablesTest, ColoursTakeTheirDefaults) {
+    const auto& t = loaded(edited("pc_Tired=\"RGB(255,37,1)\"", "pc_Tired=\"\"").c_str());
+    EXPECT_EQ(t.fatigueColors[4], "RGB(255,37,1)");
+    const auto& u = loaded(edited("pc_Injured=\"darkorange\"", "pc_Good=\"red\"").c_str());
+    EXPECT_EQ(u.fatigueColors[8], "darkorange");
+}
+
+TEST_F(TunablesTest, StealCountsAndWalkTables) {
+    const std::string shipped = shippedSettings();
+    const auto from = shipped.find("<STEAL_COUNT_ADJ");
+    const std::string node = shipped.substr(from, shipped.find("/>", from) + 2 - from);
+    const auto& t = loaded(edited(node, "<STEAL_COUNT_ADJ count_3and2=\"1d6\"/>"));
+    EXPECT_EQ(t.stealCountAdjust[12], "1d6");
+    EXPECT_EQ(t.stealCountAdjust[11], "-2d9+1");
+    EXPECT_EQ(t.stealCountAdjust[7], "2d10+1");
+    resetSimModel();
+    const auto& d = loaded(edited(node, ""));
+    EXPECT_EQ(d.stealCountAdjust[1], "-3d10+1");
+    EXPECT_EQ(d.stealCountAdjust[12], "2d6+1");
+
+    // The ninth batter is never walked; without tendency rows the factor is 0.
+    std::string text = edited("<PITCH_AROUND_MGR_TENDENCY RangeMin=\"0\" RangeMax=\"33\">0.25</PITCH_AROUND_MGR_TENDENCY>", "");
+    for (const char* row : {"<PITCH_AROUND_MGR_TENDENCY RangeMin=\"34\" RangeMax=\"66\">0.5</PITCH_AROUND_MGR_TENDENCY>",
+                            "<PITCH_AROUND_MGR_TENDENCY RangeMin=\"67\" RangeMax=\"100\">1</PITCH_AROUND_MGR_TENDENCY>"}) {
+        text.erase(text.find(row), std::string(row).size());
+    }
+    const auto& w = loaded(text);
+    EXPECT_TRUE(w.ibbAdjustTables[4]->LookupValue(9).isEmpty());
+    EXPECT_EQ(w.ibbAdjustTables[4]->LookupValue(8).toLong(), 6);
+    EXPECT_EQ(w.pitchAroundTendencyTable->Count(), 0);
+    EXPECT_TRUE(w.pitchAroundTendencyTable->LookupValue(50).isEmpty());
+
+    struct Inning {
+        int halfInnings, key;
+    };
+    for (const Inning i : {Inning{1, 0}, Inning{2, 1}, Inning{3, 2}, Inning{4, 2}, Inning{5, 2}, Inning{17, 8},
+                           Inning{18, 9}}) {
+        EXPECT_EQ(ibbInningKey(i.halfInnings), i.key) << i.halfInnings;
+    }
+}
+
+// CustomSettings of an open association as the persistent recordset.
+class CustomOverridesTest : public TunablesTest {
+protected:
+    void openAssociation(const std::vector<std::pair<std::string, std::string>>& rows) {
+        auto db = dao::createDatabase(tempFile("assoc" + std::to_string(++opened_) + ".dat"));
+        db->Execute("CREATE TABLE CustomSettings (SettingsName TEXT COLLATE NOCASE, SettingsValue TEXT)");
+        db->Execute("CREATE INDEX PrimaryKey ON CustomSettings (SettingsName)");
+        for (const auto& [name, value] : rows) {
+            db->Execute("INSERT INTO CustomSettings VALUES (?, ?)", {corvane::Variant(name), corvane::Variant(value)});
+        }
+        auto rs = db->OpenRecordset("CustomSettings", dao::dbOpenTable);
+        rs->setIndex("PrimaryKey");
+        auto& G = modGlobals::g();
+        G.persistent.assign(31, nullptr);
+        G.persistent[29] = rs;
+        G.persistentCount = 30;
+        G.assocDb = db;
+    }
+
+private:
+    int opened_ = 0;
+};
+
+TEST_F(CustomOverridesTest, AssociationValuesShiftTheOutcomeTunables) {
+    struct Case {
+        std::vector<std::pair<std::string, std::string>> rows;
+        double hitIntoOut, hr, bb;
+    };
+    const Case cases[] = {
+        {{{"UseCustomSettings", "0"}, {"resultOut", "60"}}, 1.1, 1, 1},
+        {{{"UseCustomSettings", "1"}, {"resultOut", "60"}, {"resultHit", "40"}}, 1.2, 1, 1},
+        {{{"UseCustomSettings", "1"}, {"hitHomeRun", "30"}, {"resultWalk", "abc"}}, 1, 0.5, 1},
+        {{{"UseCustomSettings", "1"}, {"resultWalk", "55"}}, 1, 1, 1.05},
+        // Without the switch row nothing changes.
+        {{{"resultOut", "60"}, {"resultHit", "40"}, {"resultWalk", "70"}, {"resultStrikeout", "70"},
+          {"hitSingle", "70"}, {"hitDouble", "70"}, {"hitTriple", "70"}, {"hitHomeRun", "70"}},
+         1, 1, 1},
+    };
+    for (const auto& c : cases) {
+        resetSimModel();
+        openAssociation(c.rows);
+        const auto& t = loaded(shippedSettings());
+        EXPECT_DOUBLE_EQ(t.adjustHitIntoOut, c.hitIntoOut);
+        EXPECT_DOUBLE_EQ(t.adjustHitIntoOutReal, c.hitIntoOut);
+        EXPECT_EQ(t.adjustHR, Fixed4::fromReal(c.hr));
+        EXPECT_EQ(t.adjustBB, Fixed4::fromReal(c.bb));
+        modGlobals::g().persistent.clear();
+        modGlobals::g().assocDb.reset();
+    }
+}
+
+TEST_F(CustomOverridesTest, NotReadWithoutAnAssociation) {
+    openAssociation({{"UseCustomSettings", "1"}, {"resultOut", "90"}});
+    modGlobals::g().assocDb.reset();
+    EXPECT_DOUBLE_EQ(loaded(shippedSettings()).adjustHitIntoOut, 1.0);
+}
+
+}  // namespace
+}  // namespace corvane::sim

@@ -1,0 +1,64 @@
+// Where a batted ball goes and who fields it: the hit, out and fielder
+// lotteries built from the reference database at every settings load.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+
+namespace corvane::core {
+class CSimulator;
+class CRandom2;
+}  // namespace corvane::core
+namespace corvane::xml {
+class Document;
+}
+namespace dao {
+class Database;
+}
+
+namespace corvane::sim {
+
+// Case-insensitive order of out codes (the collection's keys ignore case).
+struct CodeLess {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+
+struct PlayOutcomeTables {
+    using Lottery = std::shared_ptr<corvane::core::CSimulator>;
+    // [hit value 1..4][batter side 1..2]; slot 0 unused. Values: batted-ball codes.
+    std::array<std::array<Lottery, 3>, 5> hitLotteries;
+    // [batter side 1..2]; slot 0 unused. Values: batted-ball codes.
+    std::array<Lottery, 3> outLotteries;
+    // By out code; values: fielding positions 1 to 9.
+    std::map<std::string, Lottery, CodeLess> fielderLotteries;
+
+    // The lottery of a kind of hit (roll1B .. rollHr) for a batter side.
+    corvane::core::CSimulator& hitLottery(std::int32_t hitKind, std::int32_t side) const;
+    corvane::core::CSimulator& outLottery(std::int32_t side) const;
+    // Null when the code has no fielders.
+    corvane::core::CSimulator* fielderLottery(const std::string& code) const;
+};
+
+// Builds the three families from the reference database and the
+// OUTS_ADJUST element of the settings document (none: no adjustment). A
+// missing table, column or row, a Null weight, an empty lottery, a repeated
+// out code or an out code without fielders raises corvane::Error naming it.
+// The lotteries draw on `random` (empty: the program-wide source).
+PlayOutcomeTables buildPlayOutcomeTables(dao::Database& tables, const corvane::xml::Document* settings,
+                                         const std::shared_ptr<corvane::core::CRandom2>& random = {});
+
+}  // namespace corvane::sim
+
+namespace modGlobals {
+
+// The tables of the last load (empty lotteries before the first).
+const corvane::sim::PlayOutcomeTables& playOutcomeTables();
+// Rebuilds them from tablesDb and the engine settings document; a failed
+// load leaves the previous tables in place.
+void loadPlayOutcomeTables();
+
+}  // namespace modGlobals

@@ -1,0 +1,37 @@
+#include "sim/model/table_hooks.h"
+
+#include "core/startup.h"
+#include "sim/model/count_tables.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/outcome_tables.h"
+#include "sim/model/weather.h"
+
+namespace {
+
+std::shared_ptr<corvane::sim::CWeatherGen>& weatherSlot() {
+    static std::shared_ptr<corvane::sim::CWeatherGen> weather;
+    return weather;
+}
+
+}  // namespace
+
+namespace modGlobals {
+
+std::shared_ptr<corvane::sim::CWeatherGen> weatherGen() { return weatherSlot(); }
+
+}  // namespace modGlobals
+
+namespace corvane::sim {
+
+void installTableHooks() {
+    // The play-outcome tables first, then the count tables.
+    auto& loaders = simModel().tableLoaders;
+    loaders.push_back([] { modGlobals::loadPlayOutcomeTables(); });
+    loaders.push_back([] { modGlobals::loadCountTables(); });
+    corvane::core::startupHooks().weatherGen = []() -> std::shared_ptr<corvane::core::IKeepsTablesOpen> {
+        weatherSlot() = std::make_shared<CWeatherGen>();
+        return weatherSlot();
+    };
+}
+
+}  // namespace corvane::sim

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include "core/globals.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/tunables_test_support.h"
+#include "sim/model/year_tables.h"
+
+namespace corvane::sim {
+namespace {
+
+using corvane::Variant;
+using testing::TunablesTest;
+
+TEST_F(TunablesTest, ThrottlesFollowTheEras) {
+    const auto& t = loaded(shippedSettings());
+    for (int s = kFirstSeason; s <= kLastSeason; ++s) {
+        EXPECT_GT(t.hrThrottles.at(s), 0) << s;
+        EXPECT_GT(t.singleThrottles.at(s), t.doubleThrottles.at(s)) << s;
+    }
+    // Home runs: the dead ball, the live ball, the 1960s lull, the 1990s.
+    EXPECT_LT(t.hrThrottles.at(1915), t.hrThrottles.at(1930));
+    EXPECT_LT(t.hrThrottles.at(1968), t.hrThrottles.at(1961));
+    EXPECT_LT(t.hrThrottles.at(1968), t.hrThrottles.at(2000));
+    // Singles were commoner before strikeouts rose.
+    EXPECT_GT(t.singleThrottles.at(1930), t.singleThrottles.at(2020));
+    EXPECT_LT(t.hrThrottleMaxPct.at(1910), t.hrThrottleMaxPct.at(1998));
+}
+
+TEST_F(TunablesTest, ThrottleLookUpsClampTheSeason) {
+    const auto& t = loaded(shippedSettings());
+    struct Case {
+        int season, readsAt;
+    };
+    for (const Case c : {Case{2008, 2004}, Case{2004, 2004}, Case{1850, 1871}, Case{1950, 1950}}) {
+        EXPECT_EQ(modGlobals::getHRThrottle(c.season), t.hrThrottles.at(c.readsAt)) << c.season;
+        EXPECT_EQ(modGlobals::getSingleThrottle(c.season), t.singleThrottles.at(c.readsAt)) << c.season;
+        EXPECT_EQ(modGlobals::getDoubleThrottle(c.season), t.doubleThrottles.at(c.readsAt)) << c.season;
+    }
+    const Fixed4 share = Fixed4::fromReal(0.85);
+    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(2010), t.hrThrottleMaxPct.at(2005) * share);
+    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(1950), t.hrThrottleMaxPct.at(1950) * share);
+    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(1890), t.hrThrottleMaxPct.at(1900) * Fixed4::fromReal(0.9));
+}
+
+// A reference database of throttles for every season, but for one gap.
+void writeThrottles(dao::Database& db, int gapSeason) {
+    const char* tables[][2] = {{"HRThrottles", "HRThrottle"},
+                               {"HRThrottlePercentages", "MaxPct"},
+                               {"DoubleThrottles", "DoubleThrottle"},
+                               {"SingleThrottles", "SingleThrottle"}};
+    for (const auto& tc : tables) {
+        db.Execute(std::string("CREATE TABLE ") + tc[0] + " (YearID LONG, " + tc[1] + " DOUBLE)");
+        for (int s = kFirstSeason; s <= kLastSeason; ++s) {
+            if (s == gapSeason && std::string(tc[0]) == "DoubleThrottles") continue;
+            db.Execute(std::string("INSERT INTO ") + tc[0] + " VALUES (?, ?)", {Variant(s), Variant(20.5)});
+        }
+    }
+}
+
+TEST_F(TunablesTest, MissingSeasonRowIsNamed) {
+    auto db = dao::createDatabase(tempFile("tables.dat"));
+    writeThrottles(*db, 1950);
+    modGlobals::g().tablesDb = db;
+    useSettings(shippedSettings());
+    try {
+        modGlobals::loadSimulationTables();
+        FAIL() << "a gap in a year table must stop the load";
+    } catch (const corvane::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "The year table DoubleThrottles has no row for the season 1950");
+    }
+    // The throttles read before the gap hold their values, rounded halves to even.
+    EXPECT_EQ(tunables().hrThrottles.at(1950), 20);
+    EXPECT_EQ(tunables().hrThrottleMaxPct.at(1950), Fixed4::fromReal(20.5));
+
+    modGlobals::g().tablesDb.reset();
+    EXPECT_THROW(modGlobals::loadSimulationTables(), corvane::Error);
+}
+
+TEST_F(TunablesTest, HistoricalTablesFromTheHistoricalDatabase) {
+    auto hist = dao::createDatabase(tempFile("hist.dat"));
+    hist->Execute("CREATE TABLE ToastModifiers (YearID LONG, ToastMod DOUBLE)");
+    for (int s = 1871; s <= 2005; ++s) {
+        hist->Execute("INSERT INTO ToastModifiers VALUES (?, ?)", {Variant(s), Variant(s < 1920 ? 1.25 : 1.0)});
+    }
+    hist->Execute("CREATE TABLE tbCorvanePitchers (yearid LONG, srcSV LONG, srcG LONG)");
+    for (int s = 1871; s <= 2010; ++s) {
+        hist->Execute("INSERT INTO tbCorvanePitchers VALUES (?, 3, 40), (?, 1, 60)", {Variant(s), Variant(s)});
+    }
+    simModel().historicalDatabase = [hist] { return hist; };
+    const auto& t = loaded(shippedSettings());
+    EXPECT_EQ(t.toastModifiers.at(1900), Fixed4::fromReal(1.25));
+    EXPECT_EQ(t.toastModifiers.at(1990), Fixed4::fromReal(1));
+    EXPECT_EQ(t.closerUsage.at(1990), Fixed4::fromReal(0.04));  // 4 saves in 100 games
+
+    hist->Execute("DELETE FROM ToastModifiers WHERE YearID = 1999");
+    resetSimModel();
+    simModel().historicalDatabase = [hist] { return hist; };
+    EXPECT_THROW(loaded(shippedSettings()), corvane::Error);
+}
+
+// Era range tables of one base row per tag; other tags as the case adds.
+std::string eraSettings(const std::string& rows) {
+    return "<CORVANE><VERSION>374</VERSION>" + rows + "</CORVANE>";
+}
+std::string eraRow(const char* tag, int from, int to, double value, double out) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf,
+                  "<%s RangeMin=\"%d\" RangeMax=\"%d\" mult_singles=\"%g\" mult_doubles=\"%g\" mult_triples=\"%g\" "
+                  "mult_hr=\"%g\" mult_bb=\"%g\" mult_k=\"%g\" out=\"%g\"/>",
+                  tag, from, to, value, value, value, value, value, value, out);
+    return buf;
+}
+
+TEST_F(TunablesTest, EraOutMultiplierIsLiftedAndLimited) {
+    struct Case {
+        double baseOut, expected;
+    };
+    for (const Case c : {Case{0.9, 0.945}, Case{0.8, 0.93}, Case{1.2, 1.2}, Case{0.99, 1.01}, Case{0, 1}}) {
+        useSettings(eraSettings(eraRow("TIME_PERIOD_ADJUSTMENTS", 1920, 1929, 1.5, c.baseOut)));
+        EngineTunables t;
+        EraInputs in;
+        in.currentYear = 1925;
+        computeEraMultipliers(t, in);
+        EXPECT_EQ(t.mult_out, Fixed4::fromReal(c.expected)) << c.baseOut;
+        EXPECT_EQ(t.mult_hr, Fixed4::fromReal(1.5));
+    }
+    // No row for the season: every multiplier is 1.
+    EngineTunables t;
+    EraInputs in;
+    in.currentYear = 1950;
+    computeEraMultipliers(t, in);
+    for (Fixed4 m : {t.mult_out, t.mult_singles, t.mult_doubles, t.mult_triples, t.mult_hr, t.mult_bb, t.mult_k}) {
+        EXPECT_EQ(m, Fixed4::fromReal(1));
+    }
+}
+
+TEST_F(TunablesTest, EraBaseTableAndAdditionsByLeagueKind) {
+    const std::string rows = eraRow("TIME_PERIOD_ADJUSTMENTS", 1871, 2100, 2, 1.1) +
+                             eraRow("ADJUSTMENTS_REAL", 1871, 1999, 3, 1.1) +
+                             eraRow("ADJUSTMENTS_REAL", 2000, 2100, 4, 1.1) +
+                             eraRow("ADJUSTMENTS_TRANSITIONAL", 2010, 2014, 0.25, 0.05) +
+                             eraRow("ADJUSTMENTS_FICTIONAL", 1871, 2100, 0.5, 0.1) +
+                             eraRow("TIME_PERIOD_ADJUSTMENTS_35", 1871, 2100, 0.125, 0);
+    useSettings(eraSettings(rows));
+    struct Case {
+        const char* what;
+        EraInputs in;
+        double hr, out;
+    };
+    const Case cases[] = {
+        {"fictional adds ADJUSTMENTS_FICTIONAL", {2012, 0, false, false, 0, 25, 0, 0}, 2.5, 1.1},
+        {"fictional 35-man adds both", {2012, 0, false, false, 0, 35, 0, 0}, 2.625, 1.1},
+        {"35-man historical style adds none", {2012, 0, false, false, 2, 35, 0, 0}, 2.5, 1.1},
+        {"real 24.5 percent historical", {2009, 0, true, false, 0, 25, 200, 49}, 2, 1.1},
+        {"real 25 percent historical", {2009, 0, true, false, 0, 25, 200, 50}, 4, 1.1},
+        // The transition table holds no row for the start year: nothing added.
+        {"replay reads the start year", {2012, 1990, true, true, 0, 25, 0, 0}, 3, 1.1},
+        {"replay of 2011 adds the transition", {2012, 2011, true, true, 0, 25, 0, 0}, 4.25, 1.15},
+        {"real 2012 adds the transition", {2012, 0, true, false, 0, 25, 200, 200}, 4.25, 1.15},
+        {"real 2015 adds the fictional", {2015, 0, true, false, 0, 25, 200, 200}, 4.5, 1.2},
+    };
+    for (const auto& c : cases) {
+        EngineTunables t;
+        computeEraMultipliers(t, c.in);
+        EXPECT_EQ(t.mult_hr, Fixed4::fromReal(c.hr)) << c.what;
+        EXPECT_EQ(t.mult_k, Fixed4::fromReal(c.hr)) << c.what;
+        EXPECT_EQ(t.mult_out, Fixed4::fromReal(c.out)) << c.what;
+    }
+}
+
+TEST_F(TunablesTest, EraRowWithoutAnAttributeIsATypeMismatch) {
+    useSettings(eraSettings("<TIME_PERIOD_ADJUSTMENTS RangeMin=\"1900\" RangeMax=\"1930\" mult_singles=\"1.2\"/>"));
+    EngineTunables t;
+    EraInputs in;
+    in.currentYear = 1925;
+    try {
+        computeEraMultipliers(t, in);
+        FAIL();
+    } catch (const corvane::Error& e) {
+        EXPECT_EQ(e.number(), corvane::err::kTypeMismatch);
+        EXPECT_NE(std::string(e.what()).find("mult_doubles"), std::string::npos);
+    }
+    EXPECT_EQ(t.mult_singles, Fixed4::fromReal(1.2));
+}
+
+TEST_F(TunablesTest, ShippedEraFactorsForFictionalLeagues) {
+    useSettings(shippedSettings());
+    struct Case {
+        int season;
+        double hrBelow, hrAbove;
+    };
+    // Dead-ball home runs a fifth of the reference; the 2015-2024 surge above it.
+    for (const Case c : {Case{1915, 0.3, 0.0}, Case{1968, 0.9, 0.5}, Case{2019, 1.3, 1.0}}) {
+        EngineTunables t;
+        EraInputs in;
+        in.currentYear = c.season;
+        computeEraMultipliers(t, in);
+        EXPECT_LT(t.mult_hr.toReal(), c.hrBelow) << c.season;
+        EXPECT_GT(t.mult_hr.toReal(), c.hrAbove) << c.season;
+    }
+    EngineTunables real;
+    EraInputs in;
+    in.currentYear = 1915;
+    in.realPlayers = true;
+    in.replayMode = true;
+    in.startYear = 1915;
+    computeEraMultipliers(real, in);
+    EXPECT_EQ(real.mult_hr, Fixed4::fromReal(1));
+}
+
+}  // namespace
+}  // namespace corvane::sim

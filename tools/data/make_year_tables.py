@@ -1,0 +1,102 @@
+#!/usr/bin/env python3
+"""Writes the season throttle tables of tables.dat from league batting totals.
+
+Usage: make_year_tables.py <Teams.csv> <output folder>
+
+Input: one row per team and season with AB, H, 2B, 3B, HR, BB, HBP, SF
+(the public baseball archive's team table). Output: HRThrottles.csv,
+HRThrottlePercentages.csv, DoubleThrottles.csv, SingleThrottles.csv for the
+seasons 1871-2024, and on standard output the era range-table elements of
+the engine settings (TIME_PERIOD_ADJUSTMENTS).
+
+A throttle is the most a rating line may hold of a hit kind per 600 plate
+appearances in that season: the league rate per 600 times a factor that
+stands for the best hitters of an era (a league leader hits about three
+times the league's home runs, twice its doubles and 1.75 times its singles).
+"""
+import csv
+import sys
+from collections import defaultdict
+
+FIRST, LAST = 1871, 2024
+PA_PER_LINE = 600
+HR_FACTOR, DOUBLE_FACTOR, SINGLE_FACTOR = 3.0, 2.0, 1.75
+# The share of home runs among hits a slugger reaches against the league's.
+HR_SHARE_FACTOR, HR_SHARE_CAP = 4.0, 0.6
+MIN_HR_THROTTLE = 3
+# The era multipliers compare periods with this reference span.
+REFERENCE = (2000, 2009)
+ERAS = [(1871, 1892), (1893, 1900), (1901, 1919), (1920, 1941), (1942, 1945), (1946, 1962),
+        (1963, 1968), (1969, 1976), (1977, 1992), (1993, 2009), (2010, 2014), (2015, 2024)]
+
+
+def num(row, key):
+    v = row.get(key, "")
+    return float(v) if v not in ("", None) else 0.0
+
+
+def league_totals(path):
+    tot = defaultdict(lambda: defaultdict(float))
+    with open(path, newline="") as f:
+        for row in csv.DictReader(f):
+            y = int(row["yearID"])
+            t = tot[y]
+            for k in ("AB", "H", "2B", "3B", "HR", "BB", "SO", "HBP", "SF"):
+                t[k] += num(row, k)
+    return tot
+
+
+def rates(t):
+    pa = t["AB"] + t["BB"] + t["HBP"] + t["SF"]
+    singles = t["H"] - t["2B"] - t["3B"] - t["HR"]
+    outs = pa - t["H"] - t["BB"] - t["SO"] - t["HBP"]
+    return {
+        "pa": pa, "1B": singles / pa, "2B": t["2B"] / pa, "3B": t["3B"] / pa, "HR": t["HR"] / pa,
+        "BB": t["BB"] / pa, "K": t["SO"] / pa, "out": outs / pa, "hrShare": t["HR"] / t["H"],
+    }
+
+
+def span_rates(tot, first, last):
+    acc = defaultdict(float)
+    for y in range(first, last + 1):
+        for k, v in tot[y].items():
+            acc[k] += v
+    return rates(acc)
+
+
+def main():
+    teams, out = sys.argv[1], sys.argv[2]
+    tot = league_totals(teams)
+    missing = [y for y in range(FIRST, LAST + 1) if y not in tot]
+    if missing:
+        sys.exit("no league totals for seasons %s" % missing)
+    rows = {"HRThrottles": [], "HRThrottlePercentages": [], "DoubleThrottles": [], "SingleThrottles": []}
+    for y in range(FIRST, LAST + 1):
+        r = rates(tot[y])
+        rows["HRThrottles"].append((y, max(MIN_HR_THROTTLE, round(r["HR"] * PA_PER_LINE * HR_FACTOR))))
+        rows["DoubleThrottles"].append((y, round(r["2B"] * PA_PER_LINE * DOUBLE_FACTOR)))
+        rows["SingleThrottles"].append((y, round(r["1B"] * PA_PER_LINE * SINGLE_FACTOR)))
+        rows["HRThrottlePercentages"].append(
+            (y, "%.4f" % min(HR_SHARE_CAP, r["hrShare"] * HR_SHARE_FACTOR)))
+    columns = {"HRThrottles": "HRThrottle", "HRThrottlePercentages": "MaxPct",
+               "DoubleThrottles": "DoubleThrottle", "SingleThrottles": "SingleThrottle"}
+    for name, data in rows.items():
+        with open("%s/%s.csv" % (out, name), "w", newline="") as f:
+            w = csv.writer(f, lineterminator="\n")
+            w.writerow(["YearID", columns[name]])
+            w.writerows(data)
+
+    ref = span_rates(tot, *REFERENCE)
+    # Fictional players are made at the reference level, so their era
+    # factors are the period's rates against it; real players bring their
+    # own season's rates and need none.
+    for first, last in ERAS:
+        e = span_rates(tot, first, last)
+        m = {k: e[k] / ref[k] for k in ("1B", "2B", "3B", "HR", "BB", "K", "out")}
+        print('  <TIME_PERIOD_ADJUSTMENTS RangeMin="%d" RangeMax="%d" mult_singles="%.2f" mult_doubles="%.2f" '
+              'mult_triples="%.2f" mult_hr="%.2f" mult_bb="%.2f" mult_k="%.2f" out="%.2f"/>'
+              % (first, last, m["1B"], m["2B"], m["3B"], m["HR"], m["BB"], m["K"], m["out"]))
+
+
+if __name__ == "__main__":
+    main()
