@@ -23,7 +23,7 @@ namespace {
 
 constexpr const char* kStoredQueryBatterSplits = "getBatterSplits";
 
-struct PersistentSpec {
+struct PersistentSlot {
     int number;
     const char* table;
     const char* index;  // empty: positioned without an index
@@ -31,7 +31,7 @@ struct PersistentSpec {
 
 // In the order they are opened: 12 after 13 and 14, and no. 17 through the
 // outcomes writer between 16 and 18.
-constexpr PersistentSpec kPersistentBefore17[] = {
+constexpr PersistentSlot kPersistentBefore17[] = {
     {1, "Player", "PrimaryKey"},
     {2, "Team", "PrimaryKey"},
     {3, "TeamPlayer", "PrimaryKey"},
@@ -49,7 +49,7 @@ constexpr PersistentSpec kPersistentBefore17[] = {
     {15, "PlayerPics", ""},
     {16, "SplitControlStats", "PrimaryKey"},
 };
-constexpr PersistentSpec kPersistentAfter17[] = {
+constexpr PersistentSlot kPersistentAfter17[] = {
     {18, "AIHints", "PrimaryKey"},
     {19, "CareerTotals", "PrimaryKey"},
     {20, "CareerTotalsByTeam", "PrimaryKey"},
@@ -82,10 +82,10 @@ dao::Database& assocDatabase() {
     return *db;
 }
 
-void openPersistent(const PersistentSpec& spec) {
-    auto rs = openAssocRecordset(spec.table, dao::dbOpenTable, 0);
-    if (spec.index[0] != '\0') rs->setIndex(spec.index);
-    g().persistent[static_cast<size_t>(spec.number)] = std::move(rs);
+void openPersistent(const PersistentSlot& slot) {
+    auto rs = openAssocRecordset(slot.table, dao::dbOpenTable, 0);
+    if (slot.index[0] != '\0') rs->setIndex(slot.index);
+    g().persistent[static_cast<size_t>(slot.number)] = std::move(rs);
 }
 
 }  // namespace
@@ -117,9 +117,9 @@ void openPersistentRecordsets() {
     auto& gl = g();
     gl.persistent.assign(kPersistentRecordsetCount + 1, nullptr);
     gl.persistentCount = kPersistentRecordsetCount;
-    for (const auto& spec : kPersistentBefore17) openPersistent(spec);
+    for (const auto& slot : kPersistentBefore17) openPersistent(slot);
     openOutcomesWriter();
-    for (const auto& spec : kPersistentAfter17) openPersistent(spec);
+    for (const auto& slot : kPersistentAfter17) openPersistent(slot);
     reopenAllKeptTables();
     createAssocCache();
 }

@@ -8,7 +8,7 @@ TEST(Paths, ClassicPathsResolveUnderTheirFolder) {
     modGlobals::resetGlobals();
     struct Case {
         const char* folder;
-        const char* spec;
+        const char* path;
         const char* want;
     };
     const Case cases[] = {
@@ -20,7 +20,7 @@ TEST(Paths, ClassicPathsResolveUnderTheirFolder) {
     for (const auto& c : cases) {
         modGlobals::g().programFolder = c.folder;
         modGlobals::g().homeFolder = std::string(c.folder) + "-home";
-        EXPECT_EQ(modGlobals::programPath(c.spec), c.want) << c.spec;
+        EXPECT_EQ(modGlobals::programPath(c.path), c.want) << c.path;
     }
     modGlobals::g().homeFolder = "/home/u/.local/share/corvane";
     EXPECT_EQ(modGlobals::homePath("\\user.xml"), "/home/u/.local/share/corvane/user.xml");

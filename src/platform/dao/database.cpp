@@ -450,20 +450,20 @@ DatabasePtr openDatabase(const std::string& path, const OpenOptions& opt) {
     // file from outside is always probed.
     std::error_code ec;
     if (checkHeader(path, opt.outside) && (opt.outside || !fs::exists(path + "-wal", ec))) probe(path, opt);
-    ConnectSpec spec;
-    spec.readOnly = opt.readOnly;
-    spec.exclusive = opt.exclusive;
-    spec.defensive = opt.outside;
-    return std::make_shared<SqliteDatabase>(connect(path, spec));
+    ConnectSpec how;
+    how.readOnly = opt.readOnly;
+    how.exclusive = opt.exclusive;
+    how.defensive = opt.outside;
+    return std::make_shared<SqliteDatabase>(connect(path, how));
 }
 
 DatabasePtr createDatabase(const std::string& path) {
     std::error_code ec;
     if (fs::exists(fs::symlink_status(path, ec)))
         raise(errnum::kDatabaseExists, "Database " + quoted(path) + " already exists.");
-    ConnectSpec spec;
-    spec.create = true;
-    return std::make_shared<SqliteDatabase>(connect(path, spec));
+    ConnectSpec how;
+    how.create = true;
+    return std::make_shared<SqliteDatabase>(connect(path, how));
 }
 
 void compactDatabase(const std::string& src, const std::string& dst) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/simulator.h"
+#include "sim/model/engine_tunables.h"
 #include "sim/model/rated_player.h"
 
 namespace corvane::sim {
@@ -170,8 +171,9 @@ namespace modGlobals {
 
 namespace {
 corvane::sim::CountTables& current() {
-    static corvane::sim::CountTables tables;
-    return tables;
+    auto& slot = corvane::sim::simModel().countTables;
+    if (!slot) slot = std::make_shared<corvane::sim::CountTables>();
+    return *slot;
 }
 }  // namespace
 

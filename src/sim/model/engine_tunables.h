@@ -21,6 +21,10 @@ class Database;
 
 namespace corvane::sim {
 
+struct PlayOutcomeTables;
+struct CountTables;
+class CWeatherGen;
+
 using RangeTablePtr = std::shared_ptr<corvane::core::CXMLRangeTable>;
 
 // Seasons the year tables can hold.
@@ -146,6 +150,12 @@ struct SimModelState {
     // The historical database, once its subsystem provides it: the toast
     // modifiers and the closer usage are read from it.
     std::function<std::shared_ptr<dao::Database>()> historicalDatabase;
+    // The batted-ball lotteries and the count and pitch-sequence lotteries
+    // of the last load; empty before the first.
+    std::shared_ptr<PlayOutcomeTables> playOutcomeTables;
+    std::shared_ptr<CountTables> countTables;
+    // The game weather object, made at start-up.
+    std::shared_ptr<CWeatherGen> weatherGen;
 };
 
 SimModelState& simModel();

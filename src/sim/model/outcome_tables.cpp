@@ -12,6 +12,7 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
+#include "sim/model/engine_tunables.h"
 #include "sim/model/rated_player.h"
 
 namespace corvane::sim {
@@ -183,8 +184,9 @@ namespace modGlobals {
 
 namespace {
 corvane::sim::PlayOutcomeTables& current() {
-    static corvane::sim::PlayOutcomeTables tables;
-    return tables;
+    auto& slot = corvane::sim::simModel().playOutcomeTables;
+    if (!slot) slot = std::make_shared<corvane::sim::PlayOutcomeTables>();
+    return *slot;
 }
 }  // namespace
 

@@ -6,18 +6,9 @@
 #include "sim/model/outcome_tables.h"
 #include "sim/model/weather.h"
 
-namespace {
-
-std::shared_ptr<corvane::sim::CWeatherGen>& weatherSlot() {
-    static std::shared_ptr<corvane::sim::CWeatherGen> weather;
-    return weather;
-}
-
-}  // namespace
-
 namespace modGlobals {
 
-std::shared_ptr<corvane::sim::CWeatherGen> weatherGen() { return weatherSlot(); }
+std::shared_ptr<corvane::sim::CWeatherGen> weatherGen() { return corvane::sim::simModel().weatherGen; }
 
 }  // namespace modGlobals
 
@@ -29,8 +20,8 @@ void installTableHooks() {
     loaders.push_back([] { modGlobals::loadPlayOutcomeTables(); });
     loaders.push_back([] { modGlobals::loadCountTables(); });
     corvane::core::startupHooks().weatherGen = []() -> std::shared_ptr<corvane::core::IKeepsTablesOpen> {
-        weatherSlot() = std::make_shared<CWeatherGen>();
-        return weatherSlot();
+        simModel().weatherGen = std::make_shared<CWeatherGen>();
+        return simModel().weatherGen;
     };
 }
 
