@@ -200,6 +200,42 @@ TEST_F(Dao, TableRecordsetSeesExecutedSql) {
     EXPECT_EQ(rs->get("LastName").toText(), "Smith");
 }
 
+// Seeking a key again answers from the rows already read; every kind of
+// write in between (SQL, another recordset, a rollback) must show through.
+TEST_F(Dao, RepeatedSeeksSeeEveryWriteInBetween) {
+    auto rs = table("Player");
+    rs->setIndex("PrimaryKey");
+    auto other = table("Player");
+    other->setIndex("PrimaryKey");
+    auto salaryOf = [&](int id) {
+        rs->Seek("=", id);
+        EXPECT_FALSE(rs->NoMatch());
+        return rs->get("Salary").toLong();
+    };
+    EXPECT_EQ(salaryOf(3), 300);
+    EXPECT_EQ(salaryOf(3), 300);
+    db->Execute("UPDATE Player SET Salary = 301 WHERE PlayerID = 3");
+    EXPECT_EQ(salaryOf(3), 301);
+    other->Seek("=", 3);
+    other->Edit();
+    other->set("Salary", 302);
+    other->Update();
+    EXPECT_EQ(salaryOf(3), 302);
+    db->BeginTrans();
+    db->Execute("UPDATE Player SET Salary = 999 WHERE PlayerID = 3");
+    EXPECT_EQ(salaryOf(3), 999);
+    db->Rollback();
+    EXPECT_EQ(salaryOf(3), 302);
+    // A column first read after the row was cached is read all the same.
+    EXPECT_EQ(salaryOf(1), 100);
+    EXPECT_EQ(rs->get("LastName").toText(), "Smith");
+    EXPECT_EQ(salaryOf(1), 100);
+    EXPECT_EQ(rs->get("LastName").toText(), "Smith");
+    db->Execute("DELETE FROM Player WHERE PlayerID = 1");
+    rs->Seek("=", 1);
+    EXPECT_TRUE(rs->NoMatch());
+}
+
 TEST_F(Dao, AddNewThenLastModifiedGivesTheAutonumber) {
     db->Execute("CREATE TABLE Goals (TeamID Long, ID Counter, Description TEXT(255))");
     auto rs = table("Goals");

@@ -137,6 +137,7 @@ private:
 
     void releaseStatements() override {
         stmts_.clear();
+        rowCache_.clear();
         levels_.clear();
         count_.reset();
         delete_.reset();
@@ -186,7 +187,50 @@ private:
     bool readOnly_;
     std::int64_t lastModified_ = 0;
     bool hasLast_ = false;
+
+    // Rows found by key, with the projected cells as they were read: a key
+    // seeked again while the table has had no write is answered without a
+    // statement (players are seeked many times between writes).
+    struct CachedRow {
+        std::uint64_t stamp = 0;
+        std::vector<Cell> cells;  // in proj_ order; a shorter projection is stale
+    };
+    static constexpr std::size_t kMaxCachedRows = 1 << 15;
+    std::unordered_map<std::int64_t, CachedRow> rowCache_;
+    bool seekCached(std::int64_t rowid);
+    void cacheCurrentRow();
 };
+
+bool TableRecordset::seekCached(std::int64_t rowid) {
+    auto it = rowCache_.find(rowid);
+    if (it == rowCache_.end()) return false;
+    const std::uint64_t now = stampNow_.now();
+    const CachedRow& row = it->second;
+    if (row.stamp != now || row.cells.size() != proj_.size()) return false;
+    rowid_ = rowid;
+    ++gen_;
+    for (std::size_t j = 0; j < proj_.size(); ++j) {
+        Cell& c = cells_[static_cast<std::size_t>(proj_[j])];
+        const Cell& from = row.cells[j];
+        c.type = from.type;
+        c.i = from.i;
+        c.d = from.d;
+        c.s.assign(from.s);
+        c.gen = gen_;
+    }
+    stamp_ = now;
+    cur_ = Cur::Row;
+    bof_ = eof_ = false;
+    return true;
+}
+
+void TableRecordset::cacheCurrentRow() {
+    if (rowCache_.size() >= kMaxCachedRows) rowCache_.clear();
+    CachedRow& row = rowCache_[rowid_];
+    row.stamp = stamp_;
+    row.cells.resize(proj_.size());
+    for (std::size_t j = 0; j < proj_.size(); ++j) row.cells[j] = cells_[static_cast<std::size_t>(proj_[j])];
+}
 
 std::string TableRecordset::keyExpr(int i) const {
     const auto k = static_cast<std::size_t>(i);
@@ -465,10 +509,14 @@ void TableRecordset::SeekKeys(std::string_view comparison, const Variant* keys, 
     bool found = false;
     const bool up = op == kEq || op == kGe || op == kGt;
     if (rowidOrder_) {
-        if (mask == 0) {
+        const bool byKey = mask == 0 && op == kEq && keys[0].type() == corvane::VarType::Long;
+        if (byKey && seekCached(keys[0].toInt64())) {
+            found = true;
+        } else if (mask == 0) {
             sqlite3_stmt* st = statement(op);
             bindKeys(st);
             found = fetch(st);
+            if (found && byKey) cacheCurrentRow();
         }
     } else if (mask == 0 && (up || !idx_->nullable)) {
         sqlite3_stmt* st = statement(op, p);
