@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 
 namespace fs = std::filesystem;
@@ -134,11 +135,7 @@ std::vector<CsvRecord> parseCsv(std::string_view text, const std::string& fileNa
     return records;
 }
 
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-           });
-}
+using corvane::equalsNoCase;
 
 // The value of a CSV field for a column of the given type: numbers and
 // flags as numbers (True is -1), everything else as text.

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::core {
@@ -14,15 +15,7 @@ using corvane::Variant;
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool startsWithNoCase(const std::string& key, std::string_view prefix) {
-    if (key.size() < prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i) {
-        if (lower(key[i]) != lower(prefix[i])) return false;
-    }
-    return true;
-}
+using corvane::startsWithNoCase;
 
 }  // namespace
 

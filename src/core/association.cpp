@@ -21,6 +21,7 @@
 #include "core/paths.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
@@ -41,11 +42,7 @@ constexpr const char* kEngineSettingsFolder = "\\xml";
 // The schema version this program writes; older files need the upgrade.
 constexpr std::int32_t kSchemaVersion = 374;
 
-std::string lowerAscii(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return s;
-}
+using corvane::lowerAscii;
 
 // The last component of a path written with either separator.
 std::string lastComponent(const std::string& path) {

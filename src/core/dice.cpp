@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/simulator.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 
 namespace modDice {
 namespace {
@@ -17,13 +18,6 @@ using corvane::core::CSimulator;
                          "Invalid dice text \"" + std::string(text) + "\": " + std::string(why));
 }
 
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    return out;
-}
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -73,7 +67,7 @@ void createDiceSimulators() {
 ParsedDice parseDice(std::string_view text) {
     ParsedDice d;
     if (text.empty()) return d;
-    std::string s = upper(text);
+    std::string s = corvane::upperAscii(text);
     // The clauses may stand anywhere: cut them out before the other parts are
     // converted.
     d.maximum = takeClause(s, "/MAX=", text);

@@ -6,6 +6,7 @@
 #include "core/msgbox.h"
 #include "core/paths.h"
 #include "core/xml_attr.h"
+#include "platform/base/text.h"
 #include "platform/xml/document.h"
 
 namespace modGlobals {
@@ -18,12 +19,7 @@ constexpr const char* kStandardFile = "\\xml\\corvane.xml";
 constexpr const char* kEuropeanFile = "\\xml\\corvane_europe.xml";
 constexpr int kStepCount = 4;
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return s;
-}
+using corvane::lowerAscii;
 
 std::string incompatibleMessage() {
     return "Your engine settings file is incompatible with this version of the game.  Please delete your "

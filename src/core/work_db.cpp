@@ -14,6 +14,7 @@
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/random2.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/os/clock.h"
 #include "platform/os/file_lock.h"
@@ -42,10 +43,6 @@ void fillRandom(std::uint8_t* out, size_t n) {
     }
 }
 
-std::string toLower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The millisecond tick counter as the table names use it: read as a signed
 // 32-bit number, then made positive.
@@ -108,10 +105,10 @@ void CWorkTableWrapper::addColumn(const std::string& name, const std::string& ty
 
 std::string CWorkTableWrapper::uniqueTableName(dao::Database& db) {
     std::vector<std::string> existing;
-    for (auto& name : db.tableNames()) existing.push_back(toLower(name));
+    for (auto& name : db.tableNames()) existing.push_back(corvane::lowerAscii(name));
     for (;;) {
         std::int32_t draw = randomSource().randomInt(1, kTableNameRandomMax);
-        std::string name = toLower("tmp" + std::to_string(tickCountPart()) + "_" + std::to_string(draw));
+        std::string name = corvane::lowerAscii("tmp" + std::to_string(tickCountPart()) + "_" + std::to_string(draw));
         if (std::find(existing.begin(), existing.end(), name) == existing.end()) return name;
     }
 }

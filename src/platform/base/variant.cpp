@@ -9,23 +9,13 @@
 
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
+#include "platform/base/text.h"
 
 namespace corvane {
 namespace {
 
 [[noreturn]] void nullError() { throw Error(err::kInvalidUseOfNull, "Invalid use of Null"); }
 [[noreturn]] void mismatch() { throw Error(err::kTypeMismatch, "Type mismatch"); }
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

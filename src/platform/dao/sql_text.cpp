@@ -88,12 +88,6 @@ private:
     std::vector<std::pair<std::size_t, std::string>> suffix_;
 };
 
-std::string upperAscii(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return r;
-}
-
 // ---- Jet DDL -------------------------------------------------------------
 
 constexpr std::string_view kConstraintWords[] = {"CONSTRAINT", "PRIMARY", "UNIQUE",    "CHECK",   "FOREIGN",
@@ -510,20 +504,6 @@ void Rewriter::run(const std::vector<Token>& t) {
 }
 
 }  // namespace
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
-
-std::string lowerAscii(std::string_view s) {
-    std::string r(s);
-    for (auto& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return r;
-}
 
 std::string identifierName(const Token& t) {
     if (t.kind != Tok::Quoted || t.text.size() < 2) return std::string(t.text);

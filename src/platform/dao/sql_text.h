@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 
 namespace dao::detail {
@@ -21,8 +22,9 @@ struct Token {
 
 std::vector<Token> tokenize(std::string_view sql);
 
-bool equalsNoCase(std::string_view a, std::string_view b);
-std::string lowerAscii(std::string_view s);
+using corvane::equalsNoCase;
+using corvane::lowerAscii;
+using corvane::upperAscii;
 // The name an identifier token stands for: "x", [x] and `x` unquoted.
 std::string identifierName(const Token& t);
 // "name" with embedded quotes doubled: safe to paste into SQL as an identifier.

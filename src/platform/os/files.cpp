@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 #include "platform/os/os_error.h"
 #include "platform/os/pending_file.h"
 #include "platform/os/unique_fd.h"
@@ -73,7 +74,7 @@ UniqueFd openOrRaise(const fs::path& path, int flags, const char* what) {
 
 bool hasWildcard(std::string_view s) { return s.find_first_of("*?") != std::string_view::npos; }
 
-char foldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char foldCase(char c) { return corvane::lowerAsciiChar(c); }
 
 bool wildcardMatch(std::string_view p, std::string_view s) {
     std::size_t pi = 0, si = 0;
@@ -158,10 +159,7 @@ void createFolders(const fs::path& path) {
     if (ec) raiseSystemError(ec.value(), "Cannot create the folder", path.string());
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return foldCase(x) == foldCase(y); });
-}
+bool equalsIgnoreCase(std::string_view a, std::string_view b) { return corvane::equalsNoCase(a, b); }
 
 bool matchesPattern(std::string_view pattern, std::string_view name) {
     if (wildcardMatch(pattern, name)) return true;
