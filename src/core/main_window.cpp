@@ -4,6 +4,7 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/speech_news.h"
 #include "core/user_settings.h"
 #include "core/work_db.h"
 
@@ -11,7 +12,6 @@ namespace corvane::core {
 namespace {
 
 constexpr const char* kAutoPlaySwitch = "/AUTO_";
-constexpr const char* kFastSwitch = "/FAST";
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void frmMain::setUpFirstPage() {
         G.unattendedAutoPlay = true;
         G.autoPlayFromSwitch = true;
     }
-    if (command.find(kFastSwitch) != std::string::npos) G.fastSimulationMode = true;
+    if (modGlobals::isFastSwitchOn()) G.fastSimulationMode = true;
 }
 
 void frmMain::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& argument) {

@@ -2,27 +2,24 @@
 
 #include <array>
 
+#include "records/record_types.h"
+
 namespace modSim {
 
 using corvane::sim::baseRunnerSituation;
 
 namespace {
-constexpr std::int32_t kCatcher = 2;
-constexpr std::int32_t kFirstBase = 3;
-constexpr std::int32_t kSecondBase = 4;
-constexpr std::int32_t kShortstop = 6;
-constexpr std::int32_t kLeftField = 7;
-constexpr std::int32_t kRightField = 9;
+using namespace corvane::records;
 
-bool isInfield(std::int32_t p) { return p >= kSecondBase && p <= kShortstop; }
-bool isOutfield(std::int32_t p) { return p >= kLeftField && p <= kRightField; }
+bool isInfield(std::int32_t p) { return p >= pos2B && p <= posSS; }
+bool isOutfield(std::int32_t p) { return p >= posLF && p <= posRF; }
 }  // namespace
 
 bool isCompatiblePosition(std::int32_t fill, std::int32_t player) {
-    if (fill == kCatcher) return player == kCatcher;
-    if (fill == kFirstBase) return player == kFirstBase || player == kCatcher || player == kLeftField || player == kRightField;
+    if (fill == posC) return player == posC;
+    if (fill == pos1B) return player == pos1B || player == posC || player == posLF || player == posRF;
     if (isInfield(fill)) return isInfield(player);
-    if (isOutfield(fill)) return isOutfield(player) || player == kFirstBase;
+    if (isOutfield(fill)) return isOutfield(player) || player == pos1B;
     return false;
 }
 
