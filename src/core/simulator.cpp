@@ -1,5 +1,8 @@
 #include "core/simulator.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "core/globals.h"
 #include "core/random2.h"
 #include "platform/base/rounding.h"
@@ -25,6 +28,8 @@ void CSimulator::layRange(Item& item) {
     item.rangeStart = runningEnd_ + 1;
     runningEnd_ = static_cast<std::int32_t>(roundHalfEven(runningEnd_ + item.percentage * 100));
     item.rangeEnd = runningEnd_;
+    // A negative share or a scale overrun breaks the ordered ends.
+    if (item.percentage < 0 || runningEnd_ > kScale) orderedEnds_ = false;
     if (item.rangeEnd >= item.rangeStart) lastLive_ = static_cast<std::int32_t>(&item - items_.data());
 }
 
@@ -41,7 +46,7 @@ void CSimulator::addPercentItem(double percentage, Variant value) {
     built_ = true;
     Item& item = items_.emplace_back();
     item.percentage = percentage;
-    item.value = std::move(value);
+    addItemValue(item, std::move(value));
     layRange(item);
 }
 
@@ -50,7 +55,23 @@ void CSimulator::addWeightedItem(double weight, Variant value) {
     built_ = false;
     Item& item = items_.emplace_back();
     item.weight = static_cast<std::int32_t>(roundHalfEven(weight));
-    item.value = std::move(value);
+    addItemValue(item, std::move(value));
+}
+
+void CSimulator::addItemValue(Item& item, Variant&& value) {
+    if (value.type() == corvane::VarType::Long) {
+        const std::int64_t v = value.toInt64();
+        if (v >= INT32_MIN && v <= INT32_MAX) {
+            item.whole = static_cast<std::int32_t>(v);
+            return;
+        }
+    }
+    item.valueIndex = static_cast<std::int32_t>(values_.size());
+    values_.push_back(std::move(value));
+}
+
+Variant CSimulator::itemValue(const Item& item) const {
+    return item.valueIndex < 0 ? Variant(item.whole) : values_[static_cast<std::size_t>(item.valueIndex)];
 }
 
 std::int64_t CSimulator::totalWeight() const {
@@ -59,10 +80,20 @@ std::int64_t CSimulator::totalWeight() const {
     return total;
 }
 
-void CSimulator::fillUnitTable(std::vector<std::int32_t>& table) const {
+// The unit table as running totals of the weights: slot r of the table (1 to
+// the total) belongs to the first item whose running total reaches r. Far
+// smaller than one slot per unit, so a draw stays in the cache.
+void CSimulator::fillUnitTable(std::vector<std::int64_t>& table) const {
     table.clear();
-    table.reserve(static_cast<size_t>(totalWeight()));
-    for (size_t i = 0; i < items_.size(); ++i) table.insert(table.end(), items_[i].weight, static_cast<std::int32_t>(i));
+    table.reserve(items_.size());
+    std::int64_t running = 0;
+    for (const auto& item : items_) table.push_back(running += item.weight);
+}
+
+std::int32_t CSimulator::drawFromUnitTable(const std::vector<std::int64_t>& table) {
+    if (table.empty() || table.back() <= 0) return -1;
+    const std::int64_t r = random_->randomInt(1, static_cast<std::int32_t>(table.back()));
+    return static_cast<std::int32_t>(std::lower_bound(table.begin(), table.end(), r) - table.begin());
 }
 
 void CSimulator::buildRanges() {
@@ -74,6 +105,7 @@ void CSimulator::buildRanges() {
     const std::int64_t total = totalWeight();
     runningEnd_ = 0;
     lastLive_ = -1;
+    orderedEnds_ = true;
     for (auto& item : items_) {
         item.percentage = total > 0 ? static_cast<double>(item.weight) / static_cast<double>(total) * 100 : 0;
         layRange(item);
@@ -92,20 +124,26 @@ void CSimulator::buildIndexTable() {
 std::int32_t CSimulator::drawItem() {
     if (mode_ == kUnitTable) {
         if (!built_) buildIndexTable();
-        if (mode5Table_.empty()) return -1;
-        return mode5Table_[random_->randomInt(1, static_cast<std::int32_t>(mode5Table_.size())) - 1];
+        return drawFromUnitTable(mode5Table_);
     }
     if (!built_) buildRanges();
     if (mode_ == kWeightedItems && useUnitTable_) {
-        if (unitTable_.empty()) return -1;
-        return unitTable_[random_->randomInt(1, static_cast<std::int32_t>(unitTable_.size())) - 1];
+        return drawFromUnitTable(unitTable_);
     }
-    if (lastLive_ >= 0) items_[lastLive_].rangeEnd = kScale;
+    if (lastLive_ < 0) return -1;
+    items_[lastLive_].rangeEnd = kScale;
     const std::int32_t r = random_->randomInt(1, kScale);
-    for (size_t i = 0; i < items_.size(); ++i) {
-        if (items_[i].rangeStart <= r && r <= items_[i].rangeEnd) return static_cast<std::int32_t>(i);
+    if (!orderedEnds_) {
+        for (size_t i = 0; i < items_.size(); ++i)
+            if (items_[i].rangeStart <= r && r <= items_[i].rangeEnd) return static_cast<std::int32_t>(i);
+        return -1;
     }
-    return -1;
+    // Range ends never fall up to the last live item, which ends the scale,
+    // and each range starts right after the one before: the first item whose
+    // end reaches the roll holds it.
+    const auto end = items_.begin() + lastLive_ + 1;
+    const auto it = std::partition_point(items_.begin(), end, [r](const Item& item) { return item.rangeEnd < r; });
+    return it == end ? -1 : static_cast<std::int32_t>(it - items_.begin());
 }
 
 std::int32_t CSimulator::rollDice() {
@@ -131,7 +169,7 @@ Variant CSimulator::draw() {
     if (mode_ == kEqualDice || mode_ == kListedDice) return Variant(clamp(rollDice()));
     const bool lottery = mode_ == kWeightedItems || mode_ == kPercentItems || mode_ == kUnitTable;
     const std::int32_t i = lottery ? drawItem() : -1;
-    const Variant& v = i < 0 ? kNothing : items_[i].value;
+    const Variant v = i < 0 ? kNothing : itemValue(items_[static_cast<std::size_t>(i)]);
     // Only numbers (and an empty draw, which reads as 0) can be clamped.
     if (hasClamps() && (v.isNumeric() || v.isEmpty())) {
         const double d = v.toDouble();
@@ -149,7 +187,9 @@ std::int32_t CSimulator::drawLong() {
         case kPercentItems:
         case kUnitTable: {
             const std::int32_t i = drawItem();
-            return clamp(i < 0 ? 0 : items_[i].value.toLong());
+            if (i < 0) return clamp(0);
+            const Item& item = items_[static_cast<std::size_t>(i)];
+            return clamp(item.valueIndex < 0 ? item.whole : values_[static_cast<std::size_t>(item.valueIndex)].toLong());
         }
         default: return clamp(0);
     }
@@ -161,8 +201,10 @@ void CSimulator::addDice(std::int32_t sides, std::int32_t count) {
 
 void CSimulator::reset() {
     items_.clear();
+    values_.clear();
     runningEnd_ = 0;
     lastLive_ = -1;
+    orderedEnds_ = true;
     listedDice_.clear();
     bonus_ = 0;
     mode5Table_.clear();

@@ -68,17 +68,24 @@ public:
     std::int32_t rangeEnd(std::int32_t n) const { return items_.at(n - 1).rangeEnd; }
 
 private:
+    // Whole-number values (nearly every lottery) live in the item itself, so
+    // items stay trivially copyable and a lottery rebuilt per plate
+    // appearance costs no Variant work; other values sit in values_.
     struct Item {
         std::int32_t rangeStart = 0;
         std::int32_t rangeEnd = 0;
         double percentage = 0;
         std::int32_t weight = 0;
-        corvane::Variant value;
+        std::int32_t whole = 0;
+        std::int32_t valueIndex = -1;  // into values_; -1: the value is `whole`
     };
+    void addItemValue(Item& item, corvane::Variant&& value);
+    corvane::Variant itemValue(const Item& item) const;
 
     void layRange(Item& item);
     std::int64_t totalWeight() const;
-    void fillUnitTable(std::vector<std::int32_t>& table) const;
+    void fillUnitTable(std::vector<std::int64_t>& table) const;
+    std::int32_t drawFromUnitTable(const std::vector<std::int64_t>& table);
     // Index (0-based) of the drawn item; -1 when nothing is drawn.
     std::int32_t drawItem();
     std::int32_t rollDice();
@@ -88,9 +95,12 @@ private:
     std::shared_ptr<CRandom2> random_;
     std::int32_t mode_ = kWeightedItems;
     std::vector<Item> items_;
+    std::vector<corvane::Variant> values_;
     std::int32_t runningEnd_ = 0;
     // The last item with a non-empty range: it takes the end of the scale.
     std::int32_t lastLive_ = -1;
+    // Every range starts right after the one before (draws search them).
+    bool orderedEnds_ = true;
     bool built_ = false;
     std::int32_t numDice_ = 0;
     std::int32_t dieSides_ = 0;
@@ -99,8 +109,8 @@ private:
     std::int32_t maxResult_ = 0;
     std::vector<std::int32_t> listedDice_;
     bool useUnitTable_ = false;
-    std::vector<std::int32_t> unitTable_;   // mode 1 with the unit table
-    std::vector<std::int32_t> mode5Table_;  // mode 5
+    std::vector<std::int64_t> unitTable_;   // mode 1 with the unit table (running totals)
+    std::vector<std::int64_t> mode5Table_;  // mode 5 (running totals)
 };
 
 }  // namespace corvane::core

@@ -8,8 +8,13 @@
 namespace corvane {
 
 inline double roundHalfEven(double x) {
-    double r = std::nearbyint(x);  // default FE_TONEAREST is half to even
-    return r;
+    // Adding and taking away 1.5 * 2^52 rounds x to a whole number by the
+    // default rounding mode, which sends halves to the even neighbour (strict
+    // floating point keeps the pair) while the sum stays in [2^52, 2^53).
+    // Far cheaper than nearbyint, a library call on the hot paths.
+    constexpr double kShift = 0x1.8p52;
+    if (!(std::fabs(x) < 0x1p51)) return std::nearbyint(x);  // large, infinite or NaN
+    return std::copysign((x + kShift) - kShift, x);
 }
 
 inline std::int64_t roundHalfEvenInt(double x) { return static_cast<std::int64_t>(roundHalfEven(x)); }

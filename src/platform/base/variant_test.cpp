@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/base/error.h"
+#include "platform/base/rounding.h"
+
+#include <cmath>
+#include <limits>
 
 using corvane::Variant;
 
@@ -41,4 +45,20 @@ TEST(Variant, LooseEquality) {
     EXPECT_FALSE(Variant(corvane::Null) == Variant(corvane::Null));
     EXPECT_EQ(Variant(), Variant());
     EXPECT_EQ(Variant(), Variant(0));
+}
+
+// Halves go to the even neighbour over the whole range of doubles, sign kept.
+TEST(Rounding, HalfEvenEverywhere) {
+    const double big = 0x1p51 + 0.5;  // past the fast path: still rounded
+    struct Case {
+        double in, out;
+    } cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},       {3.5, 4},        {-0.5, -0.0},
+                 {-1.5, -2}, {-2.5, -2}, {2.4999, 2},    {-2.5001, -3},   {1e17, 1e17},
+                 {big, 0x1p51}, {-big, -0x1p51}, {0x1p51 + 1.5, 0x1p51 + 2}, {1234567.5, 1234568}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(corvane::roundHalfEven(c.in), c.out) << c.in;
+        EXPECT_EQ(std::signbit(corvane::roundHalfEven(c.in)), std::signbit(c.out)) << c.in;
+    }
+    EXPECT_TRUE(std::isnan(corvane::roundHalfEven(std::numeric_limits<double>::quiet_NaN())));
+    EXPECT_EQ(corvane::roundHalfEven(std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
 }

@@ -1,5 +1,7 @@
 #include "sim/model/outcome_tables.h"
 
+#include "platform/base/text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <utility>
@@ -90,10 +92,18 @@ bool fillCodes(dao::Recordset& rs, CSimulator& lottery, const char* countColumn,
 
 }  // namespace
 
-bool CodeLess::operator()(const std::string& a, const std::string& b) const {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::toupper(static_cast<unsigned char>(x)) < std::toupper(static_cast<unsigned char>(y));
-    });
+// Codes are ASCII; the locale's toupper is far slower on this hot path.
+std::size_t CodeHash::operator()(const std::string& code) const {
+    std::size_t h = 1469598103934665603ull;
+    for (char c : code) h = (h ^ static_cast<unsigned char>(corvane::upperAsciiChar(c))) * 1099511628211ull;
+    return h;
+}
+
+bool CodeEqual::operator()(const std::string& a, const std::string& b) const {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (corvane::upperAsciiChar(a[i]) != corvane::upperAsciiChar(b[i])) return false;
+    return true;
 }
 
 corvane::core::CSimulator& PlayOutcomeTables::hitLottery(std::int32_t hitKind, std::int32_t side) const {

@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <memory>
 #include <string>
 
@@ -22,8 +22,11 @@ class Database;
 
 namespace corvane::sim {
 
-// Case-insensitive order of out codes (the collection's keys ignore case).
-struct CodeLess {
+// Out codes as keys that ignore letter case (ASCII).
+struct CodeHash {
+    std::size_t operator()(const std::string& code) const;
+};
+struct CodeEqual {
     bool operator()(const std::string& a, const std::string& b) const;
 };
 
@@ -34,7 +37,7 @@ struct PlayOutcomeTables {
     // [batter side 1..2]; slot 0 unused. Values: batted-ball codes.
     std::array<Lottery, 3> outLotteries;
     // By out code; values: fielding positions 1 to 9.
-    std::map<std::string, Lottery, CodeLess> fielderLotteries;
+    std::unordered_map<std::string, Lottery, CodeHash, CodeEqual> fielderLotteries;
 
     // The lottery of a kind of hit (roll1B .. rollHr) for a batter side.
     corvane::core::CSimulator& hitLottery(std::int32_t hitKind, std::int32_t side) const;

@@ -30,10 +30,11 @@ std::string getBaseName(std::int32_t base) {
 }
 
 void setHitFlags(std::int32_t kindOfHit, std::int32_t& resultBits) {
-    resultBits += corvane::sim::simResult_Hit + (1 << (kindOfHit + 1));
+    // OR, not add: a bit set twice must not carry into its neighbour.
+    resultBits |= corvane::sim::simResult_Hit | (1 << (kindOfHit + 1));
 }
 
-void setFielderFlag(std::int32_t position, std::int32_t& resultBits) { resultBits += 1 << (position + 13); }
+void setFielderFlag(std::int32_t position, std::int32_t& resultBits) { resultBits |= 1 << (position + 13); }
 
 baseRunnerSituation getBaseRunnerSituation(bool first, bool second, bool third) {
     if (first && second && third) return baseRunnerSituation::sit_Bases_Loaded;

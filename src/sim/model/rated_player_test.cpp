@@ -64,6 +64,13 @@ TEST(SimHelpers, BaseNamesAndResultBits) {
     EXPECT_EQ(bits, 2097152);
     modSim::setFielderFlag(1, bits);
     EXPECT_EQ(bits, 2097152 + simResult_To1);
+    // Setting a bit again leaves the other bits alone.
+    modSim::setFielderFlag(1, bits);
+    EXPECT_EQ(bits, 2097152 + simResult_To1);
+    bits = 0;
+    modSim::setHitFlags(roll2B, bits);
+    modSim::setHitFlags(roll2B, bits);
+    EXPECT_EQ(bits, 4096 + 16);
 }
 
 TEST(BallPark, NewParkWritesAndBounds) {
