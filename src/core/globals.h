@@ -55,6 +55,8 @@ struct Globals {
 
     // Program-wide flags.
     bool fastSimulationMode = false;
+    // Every game is played in the average park (/AVGPARK, unattended auto-play).
+    bool averageParkMode = false;
     bool unattendedAutoPlay = false;
     bool quitting = false;
     bool fatalExitFlag = false;

@@ -24,6 +24,7 @@ namespace corvane::sim {
 struct PlayOutcomeTables;
 struct CountTables;
 class CWeatherGen;
+class CInjury;
 
 using RangeTablePtr = std::shared_ptr<corvane::core::CXMLRangeTable>;
 
@@ -123,14 +124,15 @@ struct EngineTunables {
     SeasonTable<std::int32_t> singleThrottles;
     SeasonTable<Fixed4> closerUsage;
 
-    // Era multipliers of the outcome weights.
-    Fixed4 mult_out;
-    Fixed4 mult_singles;
-    Fixed4 mult_doubles;
-    Fixed4 mult_triples;
-    Fixed4 mult_hr;
-    Fixed4 mult_bb;
-    Fixed4 mult_k;
+    // Era multipliers of the outcome weights. Until an association computes
+    // them they are 1 (a weight of 0 would make every plate appearance a hit).
+    Fixed4 mult_out = Fixed4::fromRaw(Fixed4::kScale);
+    Fixed4 mult_singles = Fixed4::fromRaw(Fixed4::kScale);
+    Fixed4 mult_doubles = Fixed4::fromRaw(Fixed4::kScale);
+    Fixed4 mult_triples = Fixed4::fromRaw(Fixed4::kScale);
+    Fixed4 mult_hr = Fixed4::fromRaw(Fixed4::kScale);
+    Fixed4 mult_bb = Fixed4::fromRaw(Fixed4::kScale);
+    Fixed4 mult_k = Fixed4::fromRaw(Fixed4::kScale);
 
     // Manager decision tables.
     std::array<std::string, kCounts + 1> stealCountAdjust;  // slot 0 unused
@@ -156,6 +158,8 @@ struct SimModelState {
     std::shared_ptr<CountTables> countTables;
     // The game weather object, made at start-up.
     std::shared_ptr<CWeatherGen> weatherGen;
+    // The current injury model, made anew by every engine settings load.
+    std::shared_ptr<CInjury> injury;
 };
 
 SimModelState& simModel();

@@ -167,14 +167,14 @@ TEST_F(TunablesTest, TestingInjuryFrequencyWarnsOncePerFrequency) {
         double freq;
     };
     const Case cases[] = {
-        {"<INJURIES freq=\"99\" freqPitchers=\"1\"/>", 1, 99},
-        {"<INJURIES freq=\"120\" freqPitchers=\"120\"/>", 2, 120},
-        {"<INJURIES freq=\"98.9\" freqPitchers=\"1\"/>", 0, 98.9},
-        {"", 0, 1},
+        {"<INJURIES freq=\"99\" freqPitchers=\"1\">", 1, 99},
+        {"<INJURIES freq=\"120\" freqPitchers=\"120\">", 2, 120},
+        {"<INJURIES freq=\"98.9\" freqPitchers=\"1\">", 0, 98.9},
+        {"<INJURIES>", 0, 1},
     };
     for (const auto& c : cases) {
         messages.clear();
-        const auto& t = loaded(edited("<INJURIES freq=\"1\" freqPitchers=\"1\"/>", c.injuries));
+        const auto& t = loaded(edited("<INJURIES freq=\"1\" freqPitchers=\"1\">", c.injuries));
         EXPECT_EQ(messages.size(), c.messages) << c.injuries;
         for (const auto& m : messages) EXPECT_EQ(m, "Don't forget to tweak injuries back");
         EXPECT_DOUBLE_EQ(t.injuryFreq, c.freq);
@@ -202,16 +202,14 @@ TEST_F(TunablesTest, StealCountsAndWalkTables) {
     EXPECT_EQ(d.stealCountAdjust[12], "2d6+1");
 
     // The ninth batter is never walked; without tendency rows the factor is 0.
-    std::string text = edited("<PITCH_AROUND_MGR_TENDENCY RangeMin=\"0\" RangeMax=\"33\">0.25</PITCH_AROUND_MGR_TENDENCY>", "");
-    for (const char* row : {"<PITCH_AROUND_MGR_TENDENCY RangeMin=\"34\" RangeMax=\"66\">0.5</PITCH_AROUND_MGR_TENDENCY>",
-                            "<PITCH_AROUND_MGR_TENDENCY RangeMin=\"67\" RangeMax=\"100\">1</PITCH_AROUND_MGR_TENDENCY>"}) {
-        text.erase(text.find(row), std::string(row).size());
-    }
+    std::string text = shippedSettings();
+    for (std::size_t at; (at = text.find("<PITCH_AROUND_MGR_TENDENCY ")) != std::string::npos;)
+        text.erase(at, text.find("</PITCH_AROUND_MGR_TENDENCY>", at) + 28 - at);
     const auto& w = loaded(text);
     EXPECT_TRUE(w.ibbAdjustTables[4]->LookupValue(9).isEmpty());
     EXPECT_EQ(w.ibbAdjustTables[4]->LookupValue(8).toLong(), 6);
     EXPECT_EQ(w.pitchAroundTendencyTable->Count(), 0);
-    EXPECT_TRUE(w.pitchAroundTendencyTable->LookupValue(50).isEmpty());
+    EXPECT_TRUE(w.pitchAroundTendencyTable->LookupValue(3).isEmpty());
 
     struct Inning {
         int halfInnings, key;

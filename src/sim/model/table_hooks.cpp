@@ -3,6 +3,7 @@
 #include "core/startup.h"
 #include "sim/model/count_tables.h"
 #include "sim/model/engine_tunables.h"
+#include "sim/model/injury.h"
 #include "sim/model/outcome_tables.h"
 #include "sim/model/weather.h"
 
@@ -23,6 +24,7 @@ void installTableHooks() {
         simModel().weatherGen = std::make_shared<CWeatherGen>();
         return simModel().weatherGen;
     };
+    installInjuryHooks();
 }
 
 }  // namespace corvane::sim

@@ -1,6 +1,6 @@
 // Wires the batted-ball, count and sequence tables into every engine
-// settings load (ahead of the tunables) and the weather object into
-// start-up. Called once by the program at start-up.
+// settings load (ahead of the tunables), the injury model after them, and
+// the weather object into start-up. Called once by the program at start-up.
 #pragma once
 
 #include <memory>

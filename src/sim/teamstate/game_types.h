@@ -1,7 +1,7 @@
-// The match engine's game situation and per-plate-appearance orders, and
-// what the team states, the computer manager and the outcome model call of
-// the engine and its host. The engine implements IGameSimulator; tests use
-// their own fakes.
+// The match engine's game situation and per-plate-appearance orders, its
+// display host, and what the team states, the computer manager and the
+// outcome model call of the engine. The engine implements IGameSimulator;
+// tests use their own fakes.
 #pragma once
 
 #include <array>
@@ -50,22 +50,66 @@ struct tyGameState {
     std::array<CPlayerState*, 4> bases{};
 };
 
-// What the engine's host is told by the Parts below the engine. The engine
-// issue completes the interface with the rest of its callbacks.
+// Codes of queMessage.
+enum queMsgCodes : std::int32_t { queMsg_HomeRunMod = 1, queMsg_DefenseMod = 2 };
+
+// The display host of a game in progress: the silent play-by-play writer or
+// the live game page. The engine calls it only while it is linked; every
+// text is an HTML fragment. Every method does nothing by default, so a host
+// overrides what it shows.
 class ISimHost {
 public:
     virtual ~ISimHost() = default;
-    virtual void Pitch(const std::string& sPitch, const std::string& sAdditionalInfo,
-                       std::int32_t lBalls, std::int32_t lStrikes, bool bResPitch,
-                       std::int32_t lThisPitch, std::int32_t lTotPitches,
-                       const std::string& sSeq) = 0;
-    virtual void setHitOrOutLocation(bool bHit, std::int32_t lHitType, const std::string& sLoc,
-                                     const std::string& sResultCode, std::int32_t lDistance) = 0;
-    virtual void DefReplacement(const std::string& playerName, const std::string& positionAbbrev) = 0;
-    virtual void pinchHitter() = 0;
-    virtual void statusMessage(const std::string& text, std::int32_t milliseconds) = 0;
-    // True for the live game page (the outcome model then reports where the
-    // ball went).
+    virtual void OnDeck(const std::string& /*sPlayer*/, std::int32_t /*lPlayerID*/) {}
+    virtual void newHalfInning(const std::string& /*sInningTrans*/, std::int32_t /*lInningValue*/) {}
+    virtual void finalScore(const std::string& /*sMsg*/) {}
+    virtual void homeRun(const std::string& /*sWhere*/, std::int32_t /*lDistance*/) {}
+    virtual void baseHit(std::int32_t /*lHit*/, const std::string& /*sHitType*/, const std::string& /*sWhere*/,
+                         const std::string& /*sLocationCode*/, std::int32_t /*lWhere*/) {}
+    virtual void startGame(const std::string& /*sMsg*/) {}
+    virtual void FlyOut(std::int32_t /*lWhere*/, std::int32_t /*lDistanceHit*/, const std::string& /*sDepth*/,
+                        const std::string& /*sLocationCode*/) {}
+    virtual void LineOut(std::int32_t /*lPos*/, const std::string& /*sLocationCode*/) {}
+    virtual void moveRunner(const std::string& /*sMsg*/) {}
+    virtual void groundOut(std::int32_t /*lAssistPos*/, std::int32_t /*lPOPos*/, const std::string& /*sScoreIt*/,
+                           const std::string& /*sLocationCode*/) {}
+    virtual void groundIntoDP(std::int32_t /*lAssistPos*/, std::int32_t /*lPOPos*/, const std::string& /*sScoreIt*/,
+                              const std::string& /*sLocationCode*/) {}
+    virtual void Pitch(const std::string& /*sPitch*/, const std::string& /*sAdditionalInfo*/, std::int32_t /*lBalls*/,
+                       std::int32_t /*lStrikes*/, bool /*bResPitch*/, std::int32_t /*lThisPitch*/,
+                       std::int32_t /*lTotPitches*/, const std::string& /*sSeq*/) {}
+    virtual void announceAB(const std::string& /*sPitcher*/, std::int32_t /*lPitcherID*/,
+                            const std::string& /*sBatter*/, std::int32_t /*lBatterID*/,
+                            bool /*bIncludeBatterSummary*/, bool /*bIncludePitcherSummary*/) {}
+    virtual void detailMessage(const std::string& /*s*/) {}
+    virtual void summaryMessage(const std::string& /*s*/) {}
+    virtual void statusMessage(const std::string& /*s*/, std::int32_t /*lDelay*/) {}
+    virtual void changeSides() {}
+    virtual void InningSummary(std::int32_t /*lInning*/, std::int32_t /*lRuns*/, std::int32_t /*lHits*/,
+                               std::int32_t /*lErrors*/, std::int32_t /*lLeftOn*/) {}
+    virtual void UpdateBases() {}
+    virtual void updateScore(const std::string& /*sScoreTrans*/) {}
+    virtual void pitcherGetsUpInPen(const std::string& /*sPither*/) {}
+    virtual void pinchHitter(const std::string& /*sOldBatter*/, const std::string& /*sNewBatter*/) {}
+    virtual void playerScores(const std::string& /*sPlayer*/) {}
+    virtual void PitchByPitchDetailHTML(const std::string& /*sHTML*/) {}
+    virtual void TodaysStats(const std::string& /*s*/) {}
+    virtual void EndGame() {}
+    virtual void updateGameSituation(const std::string& /*s*/, bool /*bSkipLog*/, bool /*bEndOfPlay*/) {}
+    virtual void StrikeOut(const std::string& /*s*/) {}
+    virtual void Walk(const std::string& /*s*/) {}
+    virtual void scoreSummary(const std::string& /*sHomeTeam*/, std::int32_t /*lHomeScore*/,
+                              const std::string& /*sVisTeam*/, std::int32_t /*lVisScore*/) {}
+    virtual void updateLineup() {}
+    virtual void setHitOrOutLocation(bool /*bHit*/, std::int32_t /*lHitType*/, const std::string& /*sLoc*/,
+                                     const std::string& /*sResultCode*/, std::int32_t /*lDistance*/) {}
+    virtual void DefReplacement(const std::string& /*sNewPlayer*/, const std::string& /*sPos*/) {}
+    virtual void RadarAndPitch(std::int32_t /*lRadar*/, const std::string& /*sPitch*/) {}
+    virtual void prePitchRadar(std::int32_t /*lRadar*/) {}
+    virtual void queMessage(const std::string& /*s*/, std::int32_t /*lQueCode*/) {}
+
+    // True for the live game page (the outcome model then reports the count
+    // and where the ball went).
     virtual bool isLivePage() const { return false; }
 };
 

@@ -1,0 +1,154 @@
+// The plate-appearance model on its hot path: outcome, pitch sequence and
+// batted ball between two teams, with the shipped tunables and tables.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "core/globals.h"
+#include "core/random2.h"
+#include "platform/dao/dao.h"
+#include "platform/xml/document.h"
+#include "sim/model/ball_park.h"
+#include "sim/model/count_tables.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/outcome_tables.h"
+#include "sim/model/play_outcome_sim.h"
+#include "sim/model/weather.h"
+#include "sim/model/year_tables.h"
+#include "sim/teamstate/manager_orders.h"
+#include "sim/teamstate/teamstate_test_support.h"
+
+namespace {
+
+namespace sim = corvane::sim;
+
+// Every player of the test teams bats right-handed.
+constexpr std::int32_t kRightSide = 2;
+constexpr std::int32_t kSeason = 2004;
+constexpr std::int32_t kSeed = 1234567;
+
+// A clean model state from the program folder of the build: shipped
+// settings, reference tables, a fixed seed, blank orders.
+void loadShippedTables() {
+    modGlobals::resetGlobals();
+    sim::resetSimModel();
+    corvane::core::randomSource().seed(kSeed);
+    const std::filesystem::path app(CORVANE_BENCH_APP_DIR);
+    auto& G = modGlobals::g();
+    dao::OpenOptions ro;
+    ro.readOnly = true;
+    G.tablesDb = dao::openDatabase((app / "tables.dat").string(), ro);
+    auto doc = std::make_shared<corvane::xml::Document>();
+    if (!doc->loadFile((app / "xml" / "corvane.xml").string())) throw std::runtime_error("engine settings");
+    G.engineSettings = std::move(doc);
+    modGlobals::loadPlayOutcomeTables();
+    modGlobals::loadCountTables();
+    modGlobals::loadSimulationTables();
+    // The era multipliers of a fictional league in a modern season (no
+    // association is open to give them).
+    sim::EraInputs era;
+    era.currentYear = kSeason;
+    era.startYear = kSeason;
+    sim::computeEraMultipliers(sim::simModel().tunables, era);
+    sim::gameOrders().blank();
+}
+
+void releaseTables() {
+    sim::resetSimModel();
+    modGlobals::resetGlobals();
+}
+
+// Every fielder at full strength at every position.
+void fullStrength(sim::CTeamGameState& team) {
+    for (sim::CPlayerState* p : team.Players()) {
+        for (std::int32_t pos = 0; pos < 9; ++pos) {
+            p->setValue(static_cast<sim::playerStateData>(sim::psd_PosReductionRating1 + pos), 1.0);
+        }
+    }
+}
+
+// A game plate appearance: the batting order turns over against one pitcher.
+void BM_PlateAppearance(benchmark::State& state) {
+    loadShippedTables();
+    auto home = sim::testing::makeTestTeam(1, 1, false);
+    auto visitors = sim::testing::makeTestTeam(2, 2, false);
+    fullStrength(*home);
+    fullStrength(*visitors);
+    sim::testing::FakeGameSimulator engine;
+    sim::CPlayOutcomeSim model;
+    model.BallPark(std::make_shared<sim::CBallPark>(sim::CBallPark::defaultPark()));
+    model.setWind(sim::windOutToCenter, 8);
+    model.Temperature(75);
+    model.Altitude(600);
+
+    const sim::CPlayerState& pitcher = *home->CurrentPitcher();
+    std::int64_t plateAppearances = 0;
+    std::int64_t hits = 0, strikeouts = 0, walks = 0;
+    for (auto _ : state) {
+        const sim::CPlayerState& batter = *visitors->nextBatter();
+        model.setBatterRatings(batter.battingLineAgainst(pitcher));
+        model.setPitcherRatings(pitcher.pitchingLineAgainst(batter));
+        std::string pitches;
+        sim::tyAtBatOrders orders;
+        const std::int32_t bits = model.resolvePlateAppearance(&engine, pitches, visitors.get(), home.get(), orders,
+                                                               kRightSide, 0, 1, 0);
+        hits += (bits & sim::simResult_Hit) != 0;
+        strikeouts += (bits & sim::simResult_K) != 0;
+        walks += (bits & sim::simResult_BB) != 0;
+        benchmark::DoNotOptimize(pitches);
+        ++plateAppearances;
+        // The engine's end of the half-inning.
+        model.InningExtendedByError(false);
+    }
+    state.SetItemsProcessed(plateAppearances);
+    // What the plate appearances came to, as a check that they are realistic.
+    const double n = plateAppearances ? static_cast<double>(plateAppearances) : 1;
+    state.counters["hits"] = hits / n;
+    state.counters["strikeouts"] = strikeouts / n;
+    state.counters["walks"] = walks / n;
+    releaseTables();
+}
+BENCHMARK(BM_PlateAppearance)->MinTime(2.0);
+
+// Spring-training play: outcome and batted ball, no pitches, no teams.
+void BM_NeutralPlateAppearance(benchmark::State& state) {
+    loadShippedTables();
+    auto home = sim::testing::makeTestTeam(1, 1, false);
+    const sim::CPlayerState& pitcher = *home->CurrentPitcher();
+    const sim::CPlayerState& batter = *home->batterInSlot(3);
+    sim::CPlayOutcomeSim model;
+    model.NeutralPark(true);
+    model.setBatterRatings(batter.battingLineAgainst(pitcher));
+    model.setPitcherRatings(pitcher.pitchingLineAgainst(batter));
+    for (auto _ : state) {
+        std::string pitches;
+        sim::tyAtBatOrders orders;
+        benchmark::DoNotOptimize(
+            model.resolvePlateAppearance(nullptr, pitches, nullptr, nullptr, orders, kRightSide, 0, 1, 0));
+    }
+    state.SetItemsProcessed(state.iterations());
+    releaseTables();
+}
+BENCHMARK(BM_NeutralPlateAppearance);
+
+// The pitches alone, for each outcome in turn.
+void BM_PitchSequence(benchmark::State& state) {
+    loadShippedTables();
+    sim::CPlayOutcomeSim model;
+    const sim::tyAtBatOrders orders;
+    std::int32_t outcome = sim::roll1B;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(model.buildPitchSequence(outcome, orders, false, false, 0));
+        outcome = outcome == sim::rollBB ? sim::roll1B : outcome + 1;
+    }
+    state.SetItemsProcessed(state.iterations());
+    releaseTables();
+}
+BENCHMARK(BM_PitchSequence);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,407 @@
+// The outcome of one plate appearance: from the two rating lines, the count
+// and the orders to walk, strikeout, out in play or a kind of hit.
+#include "sim/model/play_outcome_sim.h"
+
+#include <array>
+
+#include "core/globals.h"
+#include "core/random2.h"
+#include "core/simulator.h"
+#include "core/world_info.h"
+#include "core/world_info_types.h"
+#include "platform/base/error.h"
+#include "platform/base/rounding.h"
+#include "records/formatting.h"
+#include "sim/model/ball_park.h"
+#include "sim/model/count_codes.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/teamstate/game_types.h"
+#include "sim/teamstate/manager_orders.h"
+#include "sim/teamstate/player_state.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+
+using corvane::core::CSimulator;
+
+constexpr std::int32_t kPitcherPosition = 1;
+// Every count is per 600 plate appearances; weights are ten times a count.
+constexpr double kWeightScale = 10;
+constexpr double kWeightTotal = 6000;
+
+// Batter's hit rates by the count already reached, and the two count flags.
+struct CountEffect {
+    double factor = 1;
+    bool twoStrikes = false;
+    bool hittersCount = false;
+};
+constexpr std::array<CountEffect, kCountCount + 1> kCountEffects = {{
+    {},                    // no count
+    {}, {}, {0.65, true, false},           // 0-0, 0-1, 0-2
+    {}, {}, {0.7, true, false},            // 1-0, 1-1, 1-2
+    {1.1, false, true}, {}, {0.8, true, false},  // 2-0, 2-1, 2-2
+    {1.2, false, true}, {1.25, false, true}, {},  // 3-0, 3-1, 3-2
+}};
+
+constexpr double kPitcherBattingFactor = 0.75;
+constexpr double kCountFlagFactor = 1.25;  // walks in a hitter's count, strikeouts with two strikes
+constexpr double kBuntInfieldInFactor = 0.5;
+constexpr double kHitAndRunWalks = 0.2;
+constexpr double kHitAndRunStrikeouts = 1.1;
+constexpr double kHitAndRunHits = 0.85;
+constexpr double kPitchOutWalks = 1.2;
+// Wider than the rounding of a share to four decimals.
+constexpr double kShareRoundingMargin = 0.001;
+// A kind of hit is a home run at most this share of the time.
+constexpr double kMaxHomeRunShare = 0.25;
+
+// A sacrifice bunt not laid down: a foul this often (percent), else a miss.
+constexpr std::int32_t kSacUnableToLayDown = 1;
+constexpr std::int32_t kFailedBuntFoulPercent = 75;
+
+// The 3-0 swing rule: chance in percent by contact, more with power.
+constexpr std::int32_t kPowerForThreeNothing = 75;
+constexpr std::int32_t kPowerThreeNothingBonus = 10;
+std::int32_t threeNothingSwingChance(std::int32_t contact, std::int32_t power) {
+    std::int32_t chance = 0;
+    if (contact > 80) {
+        chance = 25;
+    } else if (contact > 50) {
+        chance = 15;
+    } else if (contact > 30) {
+        chance = 5;
+    }
+    if (power >= kPowerForThreeNothing) chance += kPowerThreeNothingBonus;
+    return chance;
+}
+
+std::int32_t countCode(const std::string& text) {
+    std::int32_t balls = 0;
+    std::int32_t strikes = 0;
+    std::int32_t pitches = 0;
+    return modSim::parsePitchCount(text, false, balls, strikes, pitches);
+}
+
+std::shared_ptr<corvane::core::CRandom2> programRandom() {
+    corvane::core::randomSource();  // made on first use
+    return modGlobals::g().random;
+}
+
+// The fixed-point product (rounded to four decimals, halves to even) without
+// 128-bit arithmetic: counts and tunables keep it far inside 64 bits.
+Fixed4 timesFixed(Fixed4 a, Fixed4 b) {
+    const std::int64_t p = a.raw() * b.raw();
+    std::int64_t q = p / Fixed4::kScale;
+    const std::int64_t r = p % Fixed4::kScale;
+    const std::int64_t twice = (r < 0 ? -r : r) * 2;
+    if (twice > Fixed4::kScale || (twice == Fixed4::kScale && q % 2 != 0)) q += p < 0 ? -1 : 1;
+    return Fixed4::fromRaw(q);
+}
+
+std::int32_t wholeOf(Fixed4 f) { return static_cast<std::int32_t>(roundHalfEvenInt(f.toReal())); }
+
+}  // namespace
+
+CPlayOutcomeSim::CPlayOutcomeSim()
+    : random_(programRandom()),
+      outcomeLottery_(std::make_unique<CSimulator>(random_)),
+      hitKindLottery_(std::make_unique<CSimulator>(random_)) {
+    refreshSeasonLimits();
+}
+
+CPlayOutcomeSim::~CPlayOutcomeSim() = default;
+
+void CPlayOutcomeSim::refreshSeasonLimits() {
+    singleThrottle_ = modGlobals::getSingleThrottle();
+    doubleThrottle_ = modGlobals::getDoubleThrottle();
+    hrThrottle_ = modGlobals::getHRThrottle();
+    hrThrottleMaxPctRaw_ = modGlobals::getHRThrottleMaxPct().raw();
+    const auto& world = modGlobals::g().worldInfo;
+    realPlayers_ = world && world->getBool(core::winRealPlayers);
+}
+
+std::int32_t CPlayOutcomeSim::roll(std::int32_t lowest, std::int32_t highest) {
+    return random_->randomInt(lowest, highest);
+}
+
+CSimulator& CPlayOutcomeSim::lazyLottery(std::unique_ptr<CSimulator>& slot, std::int32_t mode) {
+    if (!slot) {
+        slot = std::make_unique<CSimulator>(random_);
+    } else {
+        slot->reset();
+    }
+    slot->setMode(mode);
+    return *slot;
+}
+
+void CPlayOutcomeSim::setSimHost(ISimHost* host) {
+    host_ = host;
+    hostIsLivePage_ = host != nullptr && host->isLivePage();
+}
+
+void CPlayOutcomeSim::releaseSimHost() { host_ = nullptr; }
+
+void CPlayOutcomeSim::BallPark(std::shared_ptr<CBallPark> park) { park_ = std::move(park); }
+
+void CPlayOutcomeSim::NeutralPark(bool on) {
+    if (on) park_ = std::make_shared<CBallPark>(CBallPark::defaultPark());
+    neutral_ = on;
+}
+
+void CPlayOutcomeSim::setWind(std::int32_t direction, std::int32_t speedMph) {
+    windDirection_ = direction;
+    windEffect_ = speedMph * tunables().windAdjustment;
+}
+
+void CPlayOutcomeSim::Altitude(std::int32_t feet) { altitudeEffect_ = feet * tunables().altitudeAdjustment; }
+
+std::int32_t CPlayOutcomeSim::fielderFromResult(const std::int32_t& resultBits) {
+    for (std::int32_t p = 1; p <= 9; ++p) {
+        if (resultBits & (simResult_To1 << (p - 1))) return p;
+    }
+    return 0;
+}
+
+std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std::string& pitchText,
+                                                     CTeamGameState* battingTeam, CTeamGameState* fieldingTeam,
+                                                     tyAtBatOrders& orders, std::int32_t batterSide,
+                                                     std::int32_t sacBuntCode, std::int32_t /*unusedOne*/,
+                                                     std::int32_t stealCode) {
+    const tyManagerOrders& standing = gameOrders();
+
+    // 1. Teams and the last-play results.
+    fieldingTeam_ = fieldingTeam;
+    battingTeam_ = battingTeam;
+    errorOnPlay_ = false;
+    errorBases_ = 0;
+    locationCode_.clear();
+    battedBallType_.clear();
+    fieldedBy_ = 0;
+    hitDepth_ = 0;
+    specialPlay_ = 0;
+    std::int32_t result = 0;
+
+    // 2. The count already reached.
+    const std::string incoming = pitchText;
+    const CountEffect effect = incoming.empty() ? CountEffect{} : kCountEffects[countCode(incoming)];
+
+    // 3. A pitcher at the plate.
+    CPlayerState* batterRecord = battingTeam ? battingTeam->currentBatter() : nullptr;
+    const bool pitcherBatting = batterRecord && batterRecord->getLong(psd_PrimaryPosition) == kPitcherPosition;
+
+    // 4. The outcome.
+    buildOutcomeLottery(effect.factor, orders, effect.twoStrikes, effect.hittersCount, pitcherBatting);
+    std::int32_t outcome = outcomeLottery_->drawLong();
+    if (outcome == rollHit) outcome = orders.BuntForHit ? roll1B : drawHitType();
+    outcome_ = outcome;
+
+    // 5. Counts with three balls are avoided while a runner goes or the
+    //    pitch out is on the pitch of the steal.
+    bool noThreeBalls = orders.HitAndRun || (orders.PitchOut && standing.PitchOutOnPitch);
+
+    // 6. The pitches.
+    if (!neutral_) {
+        if (pitcherBatting && outcome != rollK && outcome != rollBB) noThreeBalls = true;
+        const std::string sequence = buildPitchSequence(outcome, orders, false, noThreeBalls, stealCode);
+        if (!incoming.empty()) {
+            std::string joined = incoming + sequence;
+            joined = outcome == rollK ? trimToThirdStrike(joined) : trimExtraStrikes(joined);
+            joined = outcome == rollBB ? trimToFourthBall(joined) : trimExtraBalls(joined);
+            pitchText = std::move(joined);
+        } else {
+            pitchText = sequence;
+        }
+        if (sacBuntCode == kSacUnableToLayDown && !hasStrike(pitchText)) {
+            pitchText += roll(1, 100) <= kFailedBuntFoulPercent ? 'F' : 'S';
+        }
+
+        // 7. The count the ball in play is hit on.
+        if (!incoming.empty()) {
+            std::int32_t pitches = 0;
+            modSim::parsePitchCount(pitchText, true, balls_, strikes_, pitches);
+        } else if (outcome != rollBB && countCode(pitchText) == count_3and0) {
+            applyThreeNothingRule(pitchText, orders, noThreeBalls);
+        }
+    }
+
+    // 8. The play. A ball in play needs the park.
+    if (!park_ && outcome >= roll1B && outcome <= rollOutInPlay) {
+        throw corvane::Error(corvane::err::kInvalidProcedureCall, "The plate appearance has no ball park");
+    }
+    switch (outcome) {
+        case roll1B:
+        case roll2B:
+        case roll3B:
+        case rollHr: resolveHit(outcome, result, orders, batterSide); break;
+        case rollOutInPlay: resolveOutInPlay(result, orders, batterSide, engine); break;
+        case rollK: result |= simResult_K; break;
+        case rollBB: result |= simResult_BB; break;
+        default: break;
+    }
+
+    // 9. After an error that should have ended the inning, every runner on
+    //    base counts as having reached on an error.
+    if (inningExtendedByError_ && engine) engine->markRunnersReachedOnError();
+    return result;
+}
+
+void CPlayOutcomeSim::applyThreeNothingRule(std::string& pitchText, const tyAtBatOrders& orders,
+                                            bool noThreeBalls) {
+    bool keep = false;
+    if (batter_.PlayerType != PlayerTypes::typPitcher) {
+        CPlayerState* batter = battingTeam_ ? battingTeam_->currentBatter() : nullptr;
+        if (batter) {
+            const auto contact = static_cast<std::int32_t>(roundHalfEvenInt(batter->getDouble(psd_Contact_REAL)));
+            const auto power = static_cast<std::int32_t>(roundHalfEvenInt(batter->getDouble(psd_Power_REAL)));
+            keep = threeNothingSwingChance(contact, power) >= roll(1, 100);
+        }
+    }
+    while (!keep && countCode(pitchText) == count_3and0) {
+        pitchText = buildPitchSequence(outcome_, orders, false, noThreeBalls, 0);
+    }
+}
+
+void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrders& orders, bool twoStrikes,
+                                          bool hittersCount, bool pitcherBatting) {
+    const EngineTunables& t = tunables();
+    const tyManagerOrders& standing = gameOrders();
+
+    // 1. The rates of both lines, the hits within the season's limits.
+    auto pair = [](std::int32_t pitcher, std::int32_t batter) {
+        return RatePair{static_cast<float>(pitcher), static_cast<float>(batter)};
+    };
+    auto limited = [](std::int32_t v, std::int32_t upper) { return modGlobals::clampLong(v, 1, upper); };
+    walks_ = pair(pitcher_.BB, batter_.BB);
+    strikeouts_ = pair(pitcher_.K, batter_.K);
+    triples_ = pair(pitcher_.Triples, batter_.Triples);
+    singles_ = pair(limited(pitcher_.Hits, singleThrottle_), limited(batter_.Hits, singleThrottle_));
+    doubles_ = pair(limited(pitcher_.Doubles, doubleThrottle_), limited(batter_.Doubles, doubleThrottle_));
+    homeRuns_ = pair(limited(pitcher_.HR, hrThrottle_), limited(batter_.HR, hrThrottle_));
+
+    // 2. The batter's home runs above the season's share become singles.
+    const float batterHits = singles_.batter + doubles_.batter + triples_.batter + homeRuns_.batter;
+    const Fixed4 maxPct = Fixed4::fromRaw(hrThrottleMaxPctRaw_);
+    const double rawShare = batterHits > 0 ? homeRuns_.batter / batterHits : 0;
+    // A share clearly below the cap cannot round above it: skip the rounding.
+    if (homeRuns_.batter > 0 && batterHits > 0 && rawShare > maxPct.toReal() - kShareRoundingMargin) {
+        const Fixed4 share = Fixed4::fromReal(rawShare);
+        if (share > maxPct) {
+            const double capped = maxPct.toReal() * batterHits;
+            const double surplus = roundHalfEven(homeRuns_.batter - capped);
+            homeRuns_.batter = static_cast<float>(capped);
+            singles_.batter += static_cast<float>(surplus);
+        }
+    }
+
+    // 3.-5. A pitcher at the plate, the count.
+    auto scaleBatterHits = [this](double f) {
+        singles_.batter = static_cast<float>(singles_.batter * f);
+        doubles_.batter = static_cast<float>(doubles_.batter * f);
+        triples_.batter = static_cast<float>(triples_.batter * f);
+        homeRuns_.batter = static_cast<float>(homeRuns_.batter * f);
+    };
+    if (pitcherBatting) scaleBatterHits(kPitcherBattingFactor);
+    if (countFactor != 1) scaleBatterHits(countFactor);
+    if (hittersCount) walks_.batter = static_cast<float>(walks_.batter * kCountFlagFactor);
+    if (twoStrikes) strikeouts_.batter = static_cast<float>(strikeouts_.batter * kCountFlagFactor);
+
+    // 6. A bunt for a hit is a single or nothing.
+    if (orders.BuntForHit) {
+        doubles_ = triples_ = homeRuns_ = RatePair{};
+        if (standing.InfieldDepth == if_In) {
+            singles_.pitcher = static_cast<float>(singles_.pitcher * kBuntInfieldInFactor);
+            singles_.batter = static_cast<float>(singles_.batter * kBuntInfieldInFactor);
+        }
+    }
+
+    // 7. The weights.
+    const double wp = t.pitcherAvgWeight;
+    const double wb = t.batterAvgWeight;
+    OutcomeWeights& w = weights_;
+    w.averaging = wp + wb;
+    auto averaged = [&](const RatePair& r) { return (wp * r.pitcher + wb * r.batter) / w.averaging * kWeightScale; };
+    w.walk = (2.0 * walks_.pitcher + walks_.batter) / 3 * t.adjustBB.toReal() * t.mult_bb.toReal() * kWeightScale;
+    w.strikeout =
+        (3.0 * strikeouts_.pitcher + strikeouts_.batter) / 4 * t.adjustK.toReal() * t.mult_k.toReal() * kWeightScale;
+    if (orders.HitAndRun) {
+        w.walk *= kHitAndRunWalks;
+        w.strikeout *= kHitAndRunStrikeouts;
+    }
+    w.single = averaged(singles_);
+    w.dbl = averaged(doubles_);
+    w.triple = averaged(triples_);
+    w.homeRun = averaged(homeRuns_);
+    const double hitIntoOut = realPlayers_ ? t.adjustHitIntoOutReal : t.adjustHitIntoOut;
+    w.out = t.mult_out.toReal() *
+            (kWeightTotal - (w.walk + w.strikeout + w.single + w.dbl + w.triple + w.homeRun)) * hitIntoOut;
+    w.hit = w.single + w.dbl + w.triple + w.homeRun;
+    if (orders.HitAndRun) w.hit *= kHitAndRunHits;
+
+    // 8., 9. Working around the batter; a pitch out gives up balls.
+    if (orders.PitchAround) {
+        w.walk *= t.pitchAroundAdjustBB.toReal();
+        w.strikeout *= t.pitchAroundAdjustK.toReal();
+        w.out *= t.pitchAroundAdjustHitIntoOut.toReal();
+    }
+    if (standing.PitchOut && !standing.PitchOutOnPitch) w.walk *= kPitchOutWalks;
+
+    // 10. The lottery.
+    CSimulator& lottery = *outcomeLottery_;
+    lottery.reset();
+    lottery.setMode(CSimulator::kWeightedItems);
+    lottery.addWeightedItem(w.hit, rollHit);
+    lottery.addWeightedItem(w.out, rollOutInPlay);
+    lottery.addWeightedItem(w.strikeout, rollK);
+    lottery.addWeightedItem(w.walk, rollBB);
+}
+
+std::int32_t CPlayOutcomeSim::drawHitType() {
+    const EngineTunables& t = tunables();
+    const CRatedPlayer& b = batter_;
+    // 1. A line without hits only hits singles.
+    if (b.Hits + b.Doubles + b.Triples + b.HR <= 0) return roll1B;
+
+    // 2. The kinds by the batter's line and the era.
+    auto scaled = [](std::int32_t count, Fixed4 adjust, Fixed4 mult) {
+        return timesFixed(Fixed4::fromRaw(static_cast<std::int64_t>(count) * adjust.raw()), mult);
+    };
+    const std::int32_t singles =
+        modGlobals::clampLong(wholeOf(scaled(b.Hits, t.adjustSingles, t.mult_singles)), 1, singleThrottle_);
+    const std::int32_t doubles =
+        modGlobals::clampLong(wholeOf(scaled(b.Doubles, t.adjustDoubles, t.mult_doubles)), 1, doubleThrottle_);
+    const double triples = scaled(b.Triples, t.adjustTriples, t.mult_triples).toReal();
+    std::int32_t homeRuns = modGlobals::clampLong(wholeOf(scaled(b.HR, t.adjustHR, t.mult_hr)), 1, hrThrottle_);
+
+    // 3. Home runs are at most a quarter of the hits.
+    const double others = singles + doubles + triples;
+    while (homeRuns > 0 && homeRuns / (homeRuns + others) > kMaxHomeRunShare) --homeRuns;
+
+    // 4. Draw.
+    CSimulator& lottery = *hitKindLottery_;
+    lottery.reset();
+    lottery.addWeightedItem(homeRuns, rollHr);
+    lottery.addWeightedItem(singles, roll1B);
+    lottery.addWeightedItem(doubles, roll2B);
+    lottery.addWeightedItem(triples, roll3B);
+    return lottery.drawLong();
+}
+
+void CPlayOutcomeSim::handleTwoOutError(IGameSimulator& engine) {
+    tyGameState state;
+    engine.getGameState(state);
+    if (state.lOuts == 2) {
+        engine.markRunnersReachedOnError();
+        inningExtendedByError_ = true;
+    }
+}
+
+void CPlayOutcomeSim::notifyLivePage(bool hit, std::int32_t hitType, const std::string& location,
+                                     const std::string& resultCode, std::int32_t distance) {
+    if (!hostIsLivePage_ || !host_) return;
+    host_->Pitch("", "", balls_, strikes_, true, 0, 0, "");
+    host_->setHitOrOutLocation(hit, hitType, location, resultCode, distance);
+}
+
+}  // namespace corvane::sim

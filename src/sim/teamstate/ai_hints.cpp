@@ -1,0 +1,85 @@
+#include "sim/teamstate/ai_hints.h"
+
+#include <array>
+
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "sim/teamstate/team_load_support.h"
+
+namespace corvane::sim {
+
+namespace {
+
+constexpr const char* kIndexPrimaryKey = "PrimaryKey";
+constexpr const char* kIndexPlayerID = "PlayerID";
+
+dao::Recordset& hintsTable() { return loadsupport::persistent(loadsupport::kRsAIHints); }
+
+// Seeks the row of the player and type on "PrimaryKey"; true when found.
+bool seekHint(dao::Recordset& rs, std::int32_t playerID, std::int32_t hintType) {
+    const std::array<corvane::Variant, 2> keys{playerID, hintType};
+    rs.SeekKeys("=", keys.data(), keys.size());
+    return !rs.NoMatch();
+}
+
+}  // namespace
+
+bool isNumericHintType(std::int32_t t) {
+    switch (t) {
+        case aiHint_PlatoonSetting:
+        case aiHint_PitcherStartingRole:
+        case aiHint_PitcherReliefRole:
+        case aiHint_PitcherHook:
+        case aiHint_Steal:
+        case aiHint_SACBunt:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool isBooleanHintType(std::int32_t t) { return t >= kFirstHintType && t <= kLastHintType && !isNumericHintType(t); }
+
+void CPlayerAIHints::load(std::int32_t lPlayerID) {
+    dao::Recordset& rs = hintsTable();
+    rs.setIndex(kIndexPlayerID);
+    rs.Seek("=", corvane::Variant(lPlayerID));
+    hasHints_ = !rs.NoMatch();
+    // hint and setHint of every instance seek on the primary key.
+    rs.setIndex(kIndexPrimaryKey);
+    playerID_ = lPlayerID;
+}
+
+corvane::Variant CPlayerAIHints::hint(std::int32_t lHintType) const {
+    const bool numeric = isNumericHintType(lHintType);
+    if (!numeric && !isBooleanHintType(lHintType)) return {};
+    if (hasHints_) {
+        dao::Recordset& rs = hintsTable();
+        if (seekHint(rs, playerID_, lHintType)) {
+            return numeric ? corvane::Variant(rs.get("HintValueNumeric").toLong())
+                           : corvane::Variant(rs.get("HintValueBoolean").toBool());
+        }
+    }
+    return numeric ? corvane::Variant(kHintManagerDecides) : corvane::Variant(false);
+}
+
+void CPlayerAIHints::setHint(std::int32_t lHintType, const corvane::Variant& vValue) {
+    dao::Recordset& rs = hintsTable();
+    if (!seekHint(rs, playerID_, lHintType)) {
+        rs.AddNew();
+        rs.set("PlayerID", playerID_);
+        rs.set("TeamID", modGlobals::getTeamIDOfPlayer(playerID_));
+        rs.set("HintType", lHintType);
+        rs.Update();
+        seekHint(rs, playerID_, lHintType);
+    }
+    rs.Edit();
+    if (isNumericHintType(lHintType)) {
+        rs.set("HintValueNumeric", vValue.toLong());
+    } else if (isBooleanHintType(lHintType)) {
+        rs.set("HintValueBoolean", vValue.toBool());
+    }
+    rs.Update();
+}
+
+}  // namespace corvane::sim

@@ -1,0 +1,333 @@
+#include "sim/teamstate/manager_ai.h"
+
+#include <string_view>
+#include <utility>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/random2.h"
+#include "core/locale_number.h"
+#include "core/world_info.h"
+#include "core/xml_attr.h"
+#include "platform/base/error.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "platform/xml/document.h"
+#include "sim/model/walk_steal_tables.h"
+#include "sim/teamstate/game_log.h"
+#include "sim/teamstate/locked_roles.h"
+#include "sim/teamstate/manager_internal.h"
+#include "sim/teamstate/manager_orders.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+
+using corvane::Variant;
+
+constexpr int kText = modHTML::xmlText;
+constexpr int kNumber = modHTML::xmlDouble;
+
+// The Team columns copied into the settings, by slot.
+struct StyleColumn {
+    mgrTendencies slot;
+    const char* column;
+};
+constexpr StyleColumn kStyleColumns[] = {
+    {mgr_autoRest, "mgr_autoRest"},
+    {mgr_autoInjury, "mgr_autoInjury"},
+    {mgr_autoRosterMoves, "mgr_autoRosterMoves"},
+    {mgr_autoPinchHit, "mgr_autoPinchHit"},
+    {mgr_autoPinchRun, "mgr_autoPinchRun"},
+    {mgr_autoHook, "mgr_autoHook"},
+    {mgr_autoSteal, "mgr_autoSteal"},
+    {mgr_autoDisable, "mgr_autoDisable"},
+    {mgr_autoHitAndRun, "mgr_autoHitAndRun"},
+    {mgr_autoShuffle, "mgr_autoShuffle"},
+    {mgr_autoSacrafice, "mgr_autoSacrafice"},
+    {mgr_DefensiveSubs, "mgr_DefensiveSubs"},
+    {mgr_autoIBB, "mgr_autoIBB"},
+    {mgr_AutoPitchAround, "mgr_AutoPitchAround"},
+};
+
+corvane::xml::Node settingsElement(const std::string& xpath) {
+    const auto& doc = modGlobals::g().engineSettings;
+    return doc ? doc->selectSingleNode(xpath) : corvane::xml::Node();
+}
+
+// "v" followed by the style written as a decimal number.
+std::string styleAttribute(const Variant& style) { return "v" + std::to_string(style.toLong()); }
+
+Variant readSetting(const std::string& xpath, const std::string& attribute, int kind) {
+    return modHTML::getXMLAttribute(settingsElement(xpath), attribute, kind, "");
+}
+
+// A number setting stored as a whole number (empty reads 0).
+std::int32_t wholeSetting(const std::string& xpath, const std::string& attribute) {
+    return static_cast<std::int32_t>(corvane::roundHalfEvenInt(readSetting(xpath, attribute, kNumber).toDouble()));
+}
+
+corvane::core::CAssocCache& assocCache() {
+    auto& g = modGlobals::g();
+    if (!g.assocCache) modGlobals::createAssocCache();
+    return *g.assocCache;
+}
+
+// Upper bounds of bands 1 to 4; anything above is band 5.
+std::int32_t bandOf(std::int32_t rating, const std::int32_t (&upper)[4]) {
+    for (std::int32_t b = 0; b < 4; ++b) {
+        if (rating <= upper[b]) return b + 1;
+    }
+    return 5;
+}
+
+}  // namespace
+
+namespace detail {
+
+dao::Recordset& teamRow(std::int32_t teamID) {
+    auto rs = modGlobals::persistentRecordset(corvane::core::kRsTeam);
+    if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
+    rs->Seek("=", Variant(teamID));
+    if (rs->NoMatch()) {
+        throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record: team " + std::to_string(teamID));
+    }
+    return *rs;
+}
+
+std::int32_t teamStyle(std::int32_t teamID, const char* column) { return teamRow(teamID).get(column).toLong(); }
+
+}  // namespace detail
+
+CManagerAI::CManagerAI() = default;
+CManagerAI::~CManagerAI() = default;
+
+void CManagerAI::init(std::int32_t teamID, std::shared_ptr<CGameLog> gameLog, bool useDH) {
+    teamID_ = teamID;
+    gameLog_ = std::move(gameLog);
+    useDH_ = useDH;
+    dao::Recordset& team = detail::teamRow(teamID);
+    for (const auto& c : kStyleColumns) settings_[c.slot] = team.get(c.column);
+    loadTuning();
+}
+
+void CManagerAI::loadTuning() {
+    auto& cache = assocCache();
+    // The pinch-hit keys and the earliest pinch-run inning are shared by
+    // every team of the same style through the association cache.
+    struct CachedKey {
+        mgrTendencies slot;
+        const char* xpath;
+        mgrTendencies style;
+    };
+    static constexpr CachedKey kCached[] = {
+        {mgr_BasePinchModifier, "//BASE_PINCH_HIT_CHANCE", mgr_autoPinchHit},
+        {mgr_EarliestInningPinchHit, "//MIN_PINCH_HIT_INNING", mgr_autoPinchHit},
+        {mgr_CancelPinchHitIfAheadBy, "//CANCEL_PINCH_HIT_IF_AHEAD_BY", mgr_autoPinchHit},
+        {mgr_EarliestInningPinchRun, "//MIN_PINCH_RUN_INNING", mgr_autoPinchRun},
+    };
+    for (const auto& k : kCached) {
+        const Variant& style = settings_[k.style];
+        const std::string key = k.xpath + std::to_string(style.toLong());
+        if (cache.exists(key)) {
+            settings_[k.slot] = cache.getValue(key);
+        } else {
+            settings_[k.slot] = readSetting(k.xpath, styleAttribute(style), kNumber);
+            cache.addValue(key, settings_[k.slot]);
+        }
+    }
+    const std::string pinchRun = styleAttribute(settings_[mgr_autoPinchRun]);
+    settings_[mgr_BasePinchRunModifier] = readSetting("//BASE_PINCH_RUN_MOD", pinchRun, kNumber);
+    settings_[mgr_CancelPinchRunIfAheadBy] = readSetting("//CANCEL_PINCH_RUN_IF_AHEAD_BY", pinchRun, kNumber);
+
+    for (std::int32_t i = 1; i <= kInnings; ++i) {
+        pinchHitChanceByInning_[static_cast<std::size_t>(i)] =
+            wholeSetting("//BASE_PINCH_HIT_CHANCE_BY_INNING", "v" + std::to_string(i));
+    }
+
+    settings_[mgr_StealBaseAdjustment] =
+        readSetting("//BASE_STEAL_ADJ", styleAttribute(settings_[mgr_autoSteal]), kText).toText();
+    const std::string ibb = readSetting("//IBB_ADJ", styleAttribute(settings_[mgr_autoIBB]), kText).toText();
+    double ibbAdjust = 0;
+    if (!ibb.empty()) {
+        const auto parsed = modGlobals::parseLocaleNumber(ibb);
+        if (!parsed) {
+            throw corvane::Error(corvane::err::kTypeMismatch,
+                                 "Type mismatch: engine setting //IBB_ADJ is not a number: " + ibb);
+        }
+        ibbAdjust = *parsed;
+    }
+    settings_[mgr_IBBBaseAdjustment] = ibbAdjust;
+    settings_[mgr_SacBaseAdjustment] =
+        wholeSetting("//BASE_SAC_ADJ", styleAttribute(settings_[mgr_autoSacrafice]));
+    settings_[mgr_HitAndRunAdjustment] =
+        wholeSetting("//HIT_AND_RUN_ADJ", styleAttribute(settings_[mgr_autoHitAndRun]));
+    settings_[mgr_DefensiveSubs] =
+        wholeSetting("//DEFENSIVE_SUBS_ADJ", styleAttribute(settings_[mgr_DefensiveSubs]));
+}
+
+std::int32_t CManagerAI::pinchHitChanceByInning(std::int32_t inning) const {
+    if (inning < 1 || inning > kInnings) return 0;
+    return pinchHitChanceByInning_[static_cast<std::size_t>(inning)];
+}
+
+std::int32_t CManagerAI::ratingBand(std::int32_t rating) {
+    static constexpr std::int32_t kUpper[4] = {20, 40, 65, 85};
+    return rating <= 0 ? 0 : bandOf(rating, kUpper);
+}
+
+std::int32_t CManagerAI::contactBand(std::int32_t rating) {
+    static constexpr std::int32_t kUpper[4] = {25, 40, 60, 80};
+    return bandOf(rating, kUpper);
+}
+
+std::int32_t CManagerAI::powerBand(std::int32_t rating) {
+    static constexpr std::int32_t kUpper[4] = {20, 35, 65, 86};
+    return bandOf(rating, kUpper);
+}
+
+std::int32_t CManagerAI::stuffBand(std::int32_t rating) {
+    static constexpr std::int32_t kUpper[4] = {30, 45, 65, 86};
+    return bandOf(rating, kUpper);
+}
+
+std::int32_t CManagerAI::inningValue(const tyGameState& state) { return ibbInningKey(state.Inning); }
+
+std::int32_t CManagerAI::gamesPlayed() const {
+    if (gamesPlayed_ == 0) {
+        gamesPlayed_ = modGlobals::worldInfo().getLong(corvane::core::winNumGamesPlayedNorm162);
+    }
+    return gamesPlayed_;
+}
+
+std::int32_t CManagerAI::stealStyle() {
+    if (stealStyle_ == 0) stealStyle_ = detail::teamStyle(teamID_, "mgr_autoSteal");
+    return stealStyle_;
+}
+
+namespace {
+
+// The engine's conditions on the questions.
+constexpr std::int32_t kTwoStrikes = 2;
+constexpr std::int32_t kTwoOuts = 2;
+constexpr std::int32_t kHighestHomeStealChance = 25;
+constexpr std::int32_t kDefensiveSubsFromHalfInning = 15;
+constexpr std::int32_t kDefensiveSubsLead = 4;
+constexpr std::int32_t kDefensiveSubsDeficit = 6;
+
+bool anyRunner(const tyGameState& r) { return r.bases[1] != nullptr || r.bases[2] != nullptr || r.bases[3] != nullptr; }
+
+}  // namespace
+
+void askFieldingQuestions(const tyGameState& record, CManagerAI& fielding, std::int32_t strikesSoFar,
+                          tyAtBatOrders& orders) {
+    tyManagerOrders& user = gameOrders();
+    const bool userFields = record.oPitTeam->HumanManaged();
+    if (userFields) {
+        orders.IntentionalWalk = user.IntentionalWalk;
+        orders.PitchAround = user.PitchAround;
+        user.PitchAround = false;  // used once
+    } else {
+        const CPlayerState* next = record.oBatTeam->onDeckBatter();
+        if (strikesSoFar < kTwoStrikes && next != nullptr && next->getLong(psd_PrimaryPosition) != records::posP) {
+            bool pitchAround = false;
+            orders.IntentionalWalk = fielding.checkForIntentionalWalk(record, pitchAround);
+            orders.PitchAround = pitchAround;
+        }
+    }
+    if (record.oBatTeam->HumanManaged()) {
+        orders.HitAndRun = user.HitAndRun;
+        orders.HitAndRunKind = user.HitAndRunKind;
+        orders.BuntForHit = user.BuntForHit;
+    }
+    if (orders.IntentionalWalk) return;
+    if (userFields) {
+        // A drawn-in infield needs a runner on third.
+        if (user.infieldDepth() == if_In && record.bases[3] == nullptr) user.InfieldDepth = if_Normal;
+        orders.InfieldDepth = user.infieldDepth();
+        orders.OutfieldDepth = user.outfieldDepth();
+        orders.PitchOut = user.PitchOut;
+    } else {
+        orders.InfieldDepth = fielding.chooseInfieldDepth(record);
+        orders.OutfieldDepth = fielding.chooseOutfieldDepth(record);
+        orders.PitchOut = fielding.checkForPitchout(record);
+        user.PitchOut = orders.PitchOut;  // where the batting side's steal decision finds it
+    }
+}
+
+void askBattingQuestions(tyGameState& record, CManagerAI& batting, std::int32_t strikesSoFar,
+                         bool resumingAfterPinchHit, tyAtBatOrders& orders, tyBattingDecisions& decisions) {
+    tyManagerOrders& user = gameOrders();
+    if (record.oBatTeam->HumanManaged()) {
+        if (!anyRunner(record)) return;
+        // A later order replaces an earlier one; the manager only works out the chance.
+        const std::pair<bool, stealCodes> steals[] = {
+            {user.Steal2nd, scd_StealSecond}, {user.Steal3rd, scd_StealThird}, {user.StealHome, scd_Steal_Home}};
+        for (const auto& [ordered, code] : steals) {
+            if (!ordered) continue;
+            batting.checkForSteal(record, decisions.StealChance, code);
+            decisions.Steal = code;
+            if (code == scd_Steal_Home) {
+                decisions.StealChance = corvane::core::randomSource().randomInt(1, kHighestHomeStealChance);
+            }
+        }
+        decisions.SacBunt = user.SacBunt;
+        return;
+    }
+    if (anyRunner(record)) {
+        std::int32_t base = 0;
+        if (CPlayerState* runner = batting.checkForPinchRunner(record, base)) {
+            decisions.PinchRunner = runner;
+            decisions.PinchRunnerBase = base;
+            record.bases[static_cast<std::size_t>(base)] = runner;
+        }
+    }
+    if (!resumingAfterPinchHit) {
+        std::string name;
+        CPlayerState* replaced = nullptr;
+        if (batting.checkForPinchHitter(record, name, replaced)) {
+            decisions.PinchHitter = batting.LastPinchHitter();
+            decisions.ReplacedName = name;
+            decisions.ReplacedBatter = replaced;
+            batting.clearLastPinchHitter();
+        }
+    }
+    if (orders.IntentionalWalk) return;
+    if (!anyRunner(record)) {
+        if (strikesSoFar < kTwoStrikes) {
+            orders.BuntForHit = batting.checkForBuntForHit(record);
+            user.BuntForHit = orders.BuntForHit;
+        }
+        return;
+    }
+    decisions.Steal = batting.checkForSteal(record, decisions.StealChance, 0);
+    if (decisions.Steal == scd_No_Steal && strikesSoFar < kTwoStrikes) {
+        decisions.SacBunt = batting.checkForSacrificeBunt(record, decisions.SacBuntChance);
+    }
+    if (decisions.Steal == scd_No_Steal && !decisions.SacBunt && record.lOuts < kTwoOuts) {
+        std::int32_t kind = 0;
+        orders.HitAndRun = batting.checkForHitAndRun(record, kind);
+        if (orders.HitAndRun) orders.HitAndRunKind = kind;
+    }
+}
+
+void releaseBenchReservations(CManagerAI& manager, CTeamGameState& team) {
+    if (manager.SubstitutesAllocated() <= 0) return;
+    for (CPlayerState* p : team.Players()) {
+        const bool appeared = p->getBool(psd_AppearedInGame) || p->getLong(psd_AppearedAsPitcher) != 0 ||
+                              p->getLong(psd_AppearanceType) != 0;
+        if (!appeared) p->setValue(psd_HesAllocatedToReplaceSomeoneAlready, false);
+    }
+    manager.SubstitutesAllocated(0);
+}
+
+bool wantsDefensiveSubstitutions(const tyGameState& record, const CTeamGameState& fielding) {
+    if (fielding.HumanManaged() || record.Inning < kDefensiveSubsFromHalfInning) return false;
+    const std::int32_t other = fielding.SideIndex() == 1 ? record.VisScore : record.HomeScore;
+    const std::int32_t lead = fielding.Runs() - other;
+    return lead >= kDefensiveSubsLead || lead <= -kDefensiveSubsDeficit;
+}
+
+}  // namespace corvane::sim

@@ -1,0 +1,250 @@
+// The record of one player of one team during one game: numbered attribute
+// cells, his four matchup rating lines and a link to his usage hints. Every
+// rule that fills or reads a cell lives with the code that owns the rule.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/base/variant.h"
+#include "records/record_types.h"
+#include "sim/model/rated_player.h"
+
+namespace corvane::sim {
+
+class CPlayerAIHints;
+
+// The attribute cells. Cells 76 to 125 are per-game counters that start Empty.
+enum playerStateData : std::int32_t {
+    psd_name = 1,
+    psd_LinkablePlayerName = 2,
+    psd_LastName = 3,
+    psd_FirstName = 4,
+    psd_NickName = 5,
+    psd_InjuryFlag = 6,
+    psd_InjurySeverity = 7,
+    psd_InjuryID = 8,
+    psd_Pitcher = 9,
+    psd_PitchingRole = 10,
+    psd_Available = 11,
+    psd_PA = 12,
+    psd_StartInning = 13,
+    psd_CurPosition = 14,
+    psd_PositionToChargeFatigueOn = 15,
+    psd_Bats = 16,
+    psd_Throws = 17,
+    psd_NumPitchesAvailableNow = 18,
+    psd_NumConsecAppears = 19,
+    psd_TotalPitches = 20,
+    psd_PrimaryPosition = 21,
+    psd_SecondaryPosition = 22,
+    psd_BattingOrderSlot = 23,
+    psd_AppearanceType = 24,
+    psd_AppearedAsPitcher = 25,
+    psd_Rest = 26,
+    psd_Dur = 27,
+    psd_Age = 28,
+    psd_Control = 29,
+    psd_playerid = 30,
+    psd_PercentRank = 31,
+    psd_SpeedClass = 32,
+    psd_ArmClass = 33,
+    psd_Speed_REAL = 34,
+    psd_Range_REAL = 35,
+    psd_Arm_REAL = 36,
+    psd_Contact_REAL = 37,
+    psd_Power_REAL = 38,
+    psd_Eye_REAL = 39,
+    psd_Velocity_REAL = 40,
+    psd_Stuff_REAL = 41,
+    psd_HoldRunner_REAL = 42,
+    psd_Hands_REAL = 43,
+    psd_PosReductionRating1 = 44,
+    psd_PosReductionRating2 = 45,
+    psd_PosReductionRating3 = 46,
+    psd_PosReductionRating4 = 47,
+    psd_PosReductionRating5 = 48,
+    psd_PosReductionRating6 = 49,
+    psd_PosReductionRating7 = 50,
+    psd_PosReductionRating8 = 51,
+    psd_PosReductionRating9 = 52,
+    psd_Starter = 53,
+    psd_StartedGame = 54,
+    psd_forceRest = 55,
+    psd_TryToRest = 56,
+    psd_BenchReplacement = 57,
+    psd_ToastOverride = 58,
+    psd_SubFrequency = 59,
+    psd_PitcherUsageRole = 60,
+    psd_PitcherSaveSituationOnly = 61,
+    psd_SACBuntFreq = 62,
+    psd_StealFreq = 63,
+    psd_FavoritePinchHitter = 64,
+    psd_AppearedInGame = 65,
+    psd_AppearSequence = 66,
+    psd_RemovedFromGame = 67,
+    psd_RunDiffWhenHeCameIn = 68,
+    psd_RelinquishedLead = 69,
+    psd_SaveSituation = 70,
+    psd_CG = 71,
+    psd_SHO = 72,
+    psd_NoHitter = 73,
+    psd_HesAllocatedToReplaceSomeoneAlready = 74,
+    psd_ToastPoints = 75,
+    psd_PitcherRuns = 76,
+    psd_EarnedRuns = 77,
+    psd_NumInningsCompleted = 78,
+    psd_NumOutsCompleted = 79,
+    psd_NumBattersFaced = 80,
+    psd_ResponsiblePitcher = 81,
+    psd_ReachedOnError = 82,
+    psd_PitcherFacedWhenHeGotOn = 83,
+    psd_PitcherOfRecordDecision = 84,
+    psd_PitcherBlownSave = 85,
+    psd_PitcherBlownHold = 86,
+    psd_PitcherHold = 87,
+    psd_Batter_PA = 88,
+    psd_Batter_AB = 89,
+    psd_Batter_ABL = 90,
+    psd_Batter_ABR = 91,
+    psd_Batter_SAC_BUNTS = 92,
+    psd_Batter_SAC_FLIES = 93,
+    psd_Batter_SB = 94,
+    psd_Batter_CS = 95,
+    psd_Batter_Runs = 96,
+    psd_Batter_BB = 97,
+    psd_Batter_K = 98,
+    psd_Batter_H_Total = 99,
+    psd_Batter_H_Total_vsL = 100,
+    psd_Batter_H_Total_vsR = 101,
+    psd_Batter_2B = 102,
+    psd_Batter_3B = 103,
+    psd_Batter_HR = 104,
+    psd_Batter_RBI = 105,
+    psd_Batter_DPsHit = 106,
+    psd_Batter_DPsFielded = 107,
+    psd_Pitcher_HitsAllowed = 108,
+    psd_Pitcher_2B = 109,
+    psd_Pitcher_3B = 110,
+    psd_Pitcher_HR = 111,
+    psd_pitcher_NumPitchesThrown = 112,
+    psd_Pitcher_NumStrikesThrown = 113,
+    psd_pitcher_NumBallsThrown = 114,
+    psd_Pitcher_NumK = 115,
+    psd_Pitcher_NumBB = 116,
+    psd_Pitcher_ER = 117,
+    psd_Pitcher_RunSupport = 118,
+    psd_Pitcher_WP = 119,
+    psd_Pitcher_HBP = 120,
+    psd_PB = 121,
+    psd_Pitcher_DPsInduced = 122,
+    psd_ErrorsCommitted = 123,
+    psd_Assists = 124,
+    psd_PutOuts = 125,
+    psd_TeamIndex = 126,
+    psd_InjuredThisGame = 127,
+    psd_SimStats_AVG = 128,
+    psd_SimStats_HR = 129,
+    psd_SimStats_ERA = 130,
+    psd_AIHints = 131,
+    psd_last = 132,  // end marker, no cell
+};
+
+// What a cell is meant to hold. Unused cells stay Empty for the whole game.
+enum class psdValueKind : std::uint8_t { Unused, Text, Boolean, Integer, Double };
+psdValueKind cellKind(playerStateData n);
+
+// How a player entered the game (psd_AppearanceType, psd_AppearedAsPitcher).
+enum appearanceType : std::int32_t {
+    appStartingFielder = 1,
+    appPinchRunner = 2,
+    appPinchHitter = 3,
+    appDefensiveReplacement = 4,
+    appStartingPitcher_NO_BAT = 5,
+    appStartingPitcher_YES_BAT = 6,
+    appReliefPitcher_NO_BAT = 7,
+    appReliefPitcher_YES_BAT = 8,
+};
+
+// Pending or final decision of a pitcher (psd_PitcherOfRecordDecision).
+enum pitchingDecsions : std::int32_t {
+    pitcher_NoDecision = 0,
+    pitcher_Win = 1,
+    pitcher_Loss = 2,
+    pitcher_OnTheHook = 3,
+    pitcher_Hold = 4,
+    pitcher_BlownHold = 5,
+    pitcher_save = 6,
+    pitcher_BlownSave = 7,
+};
+
+// Save class of a pitcher when he came in (psd_SaveSituation).
+enum save_SituationClassification : std::int32_t {
+    saveSit_NoSavePossible = 0,
+    saveSit_NoRestrictions = 1,
+    saveSit_MustPitch1Inning = 2,
+    saveSit_IfPitchesEffectively = 3,
+};
+
+// psd_PitchingRole holds records::pitchingStaffRoles, psd_Bats and
+// psd_Throws records::handCodes, positions records::Positions (10 the DH).
+
+// Rating-line slots.
+inline constexpr std::int32_t kLineBatVsLeft = 1;
+inline constexpr std::int32_t kLineBatVsRight = 2;
+inline constexpr std::int32_t kLinePitchVsLeft = 3;
+inline constexpr std::int32_t kLinePitchVsRight = 4;
+
+class CPlayerState {
+public:
+    static constexpr std::int32_t kCellCount = 131;
+    static constexpr std::int32_t kRatingLines = 4;
+
+    // The cell's value; Empty when never written. An index outside 1..131
+    // raises corvane::Error (subscript out of range).
+    const corvane::Variant& Attribute(playerStateData n) const { return cells_[checkedCell(n)]; }
+    void setValue(playerStateData n, corvane::Variant v);
+
+    // Typed reads: Empty and Null read as 0, false or "" so that counters
+    // and flags never written behave as cleared. True reads as -1.
+    std::int32_t getLong(playerStateData n) const;
+    double getDouble(playerStateData n) const;
+    bool getBool(playerStateData n) const;
+    std::string getText(playerStateData n) const;
+    bool isEmpty(playerStateData n) const { return Attribute(n).isEmpty(); }
+
+    // Adds to a counter (Empty counts as 0, so the first increment gives 1)
+    // and returns the new value.
+    std::int32_t increment(playerStateData n, std::int32_t by = 1);
+
+    // Slots 1..4 (kLineBatVsLeft .. kLinePitchVsRight); another slot raises
+    // corvane::Error.
+    const CRatedPlayer& RatedPlayer(std::int32_t slot) const { return lines_[checkedLine(slot)]; }
+    CRatedPlayer& RatedPlayer(std::int32_t slot) { return lines_[checkedLine(slot)]; }
+    void setRatedPlayer(std::int32_t slot, const CRatedPlayer& line) { lines_[checkedLine(slot)] = line; }
+
+    // The line a batter uses against this pitcher: his own slot 1 or 2 by
+    // the pitcher's psd_Throws.
+    const CRatedPlayer& battingLineAgainst(const CPlayerState& pitcher) const;
+    // The line this pitcher uses against the batter: slot psd_Bats + 2, a
+    // switch hitter batting from the side opposite the pitcher's hand.
+    const CRatedPlayer& pitchingLineAgainst(const CPlayerState& batter) const;
+
+    // Non-owning; the team state keeps the hints objects alive.
+    CPlayerAIHints* AIHints() const { return hints_; }
+    void setAIHints(CPlayerAIHints* hints) { hints_ = hints; }
+
+    // Convenience: psd_playerid.
+    std::int32_t playerID() const { return getLong(psd_playerid); }
+
+private:
+    static std::size_t checkedCell(std::int32_t n);
+    static std::size_t checkedLine(std::int32_t slot);
+
+    std::array<corvane::Variant, kCellCount + 1> cells_{};  // slot 0 unused
+    std::array<CRatedPlayer, kRatingLines + 1> lines_{};    // slot 0 unused
+    CPlayerAIHints* hints_ = nullptr;
+};
+
+}  // namespace corvane::sim

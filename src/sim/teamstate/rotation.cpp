@@ -1,0 +1,318 @@
+// The game's starting pitcher: the team's rotation with its rest, fatigue,
+// usage-hint and injury rules, and the repairs when the staff or the roster
+// cannot give one.
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/random2.h"
+#include "platform/dao/dao.h"
+#include "records/record_types.h"
+#include "sim/model/injury.h"
+#include "sim/teamstate/ai_hints.h"
+#include "sim/teamstate/manager_ai.h"
+#include "sim/teamstate/team_game_state.h"
+#include "sim/teamstate/team_load_support.h"
+
+namespace corvane::sim {
+
+namespace {
+
+using corvane::records::pitchingStaffRoles;
+
+constexpr std::int32_t kDefaultRotationSize = 5;
+// The rested-starter preference looks back only from this turn on.
+constexpr std::int32_t kPreferRestedFromTurn = 4;
+constexpr std::int32_t kMinRestDays = 4;
+constexpr std::int32_t kPreferRestedChance = 75;
+// A computer team's starter below a roll of this many percent of his
+// pitches hands the start to a fresher long reliever.
+constexpr std::int32_t kFatigueRollLow = 80;
+constexpr std::int32_t kFatigueRollHigh = 95;
+constexpr std::int32_t kSkipRarelyChance = 20;
+constexpr std::int32_t kSkipFrequentlyChance = 40;
+constexpr std::int32_t kMarkForTalentEval = -1;
+// Bounds of the repairs the rules leave open: staff rebuilds for a hurt
+// choice, and roster repairs when the choice is not an active pitcher.
+constexpr int kMaxStaffRebuilds = 3;
+constexpr int kMaxRosterRepairs = 2;
+
+// 1.5 x n written exactly as a decimal number.
+std::string oneAndAHalfTimes(std::int32_t n) {
+    const std::int64_t thrice = 3LL * n;
+    std::string text = std::to_string(thrice / 2);
+    if (thrice % 2 != 0) text += ".5";
+    return text;
+}
+
+}  // namespace
+
+void CTeamGameState::chooseStartingPitcher() {
+    struct Depth {
+        int& d;
+        explicit Depth(int& depth) : d(depth) { ++d; }
+        ~Depth() { --d; }
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+    } depth(chooseDepth_);
+    if (chooseDepth_ == 1) rosterRepairs_ = 0;
+    const std::string team = std::to_string(teamID_);
+    auto& random = corvane::core::randomSource();
+    dao::Recordset& players = loadsupport::persistent(corvane::core::kRsPlayer);
+    const bool human = teamIsHumanOwned(teamID_);
+    const bool unattended = modGlobals::g().unattendedAutoPlay;
+    const bool computerRules = !human || unattended;
+
+    // From the first time a choice is set, database errors are skipped: a
+    // failing step acts as one that found nothing.
+    bool ignoreErrors = false;
+    auto guarded = [&ignoreErrors](auto&& step, auto fallback) {
+        if (!ignoreErrors) return step();
+        try {
+            return step();
+        } catch (const dao::Error&) {
+            return fallback;
+        }
+    };
+    auto firstID = [](const std::string& sql) -> std::optional<std::int32_t> {
+        loadsupport::QueryRows rows(sql);
+        if (rows.empty()) return std::nullopt;
+        return loadsupport::longOrZero(rows->get("PlayerID"));
+    };
+    auto query = [&](const std::string& sql) {
+        return guarded([&] { return firstID(sql); }, std::optional<std::int32_t>{});
+    };
+    auto rotationQuery = [&](std::int32_t role, std::int32_t depth) {
+        return query("SELECT PlayerID FROM PitchingStaffRoles WHERE Role = " + std::to_string(role) +
+                     " AND TeamID = " + team + " AND Depth = " + std::to_string(depth) + " AND PlayLevel = 2");
+    };
+    // The player's row on the shared cursor; false when he has none.
+    auto seekPlayer = [&](std::int32_t id) {
+        return guarded(
+            [&] {
+                players.Seek("=", corvane::Variant(id));
+                return !players.NoMatch();
+            },
+            false);
+    };
+    auto column = [&](const char* name) {
+        return guarded([&] { return loadsupport::longOrZero(players.get(name)); }, std::int32_t{0});
+    };
+    auto execute = [&](const std::string& sql) {
+        guarded(
+            [&] {
+                loadsupport::execute(sql);
+                return true;
+            },
+            false);
+    };
+    auto rebuildStaff = [&] {
+        const auto& rebuild = teamStateServices().rebuildTeamLineups;
+        if (!rebuild) return;
+        guarded(
+            [&] {
+                rebuild(teamID_, 0, true, true);
+                return true;
+            },
+            false);
+    };
+    std::unique_ptr<CManagerAI> manager;  // made when a hurt starter needs its rule
+
+    // 1. The load left the shared cursor on the team; seeking again keeps
+    // that true whatever moved it since.
+    dao::Recordset& teamRow = loadsupport::persistent(corvane::core::kRsTeam);
+    teamRow.Seek("=", corvane::Variant(teamID_));
+    loadsupport::requireRow(teamRow);
+    const std::int32_t rotationType = loadsupport::longOrZero(teamRow.get("RotationType"));
+    rotationSize_ = rotationType == 0 ? kDefaultRotationSize : rotationType;
+    std::int32_t turn = loadsupport::longOrZero(teamRow.get("CurrentPitchingRotationTurn"));
+
+    bool replace = false;
+    int staffRebuilds = 0;
+    bool fromStep3 = false;
+    for (;;) {
+        // 2. Start of a pass.
+        if (!fromStep3 && (rotationSize_ < turn || turn < 1)) turn = 1;
+        fromStep3 = false;
+
+        // 3. A computer manager may go back to a fully rested earlier starter.
+        if (computerRules && turn >= kPreferRestedFromTurn) {
+            for (std::int32_t n = turn - 1; n >= 1; --n) {
+                const auto id = rotationQuery(pitchingStaffRoles::pitRoleStarter, n);
+                if (!id || !seekPlayer(*id)) continue;
+                const std::int32_t avail = column("AvailPitches");
+                const std::int32_t pitches = column("Pitches");
+                if (human) {
+                    CPlayerAIHints hints;
+                    guarded(
+                        [&] {
+                            hints.load(*id);
+                            return true;
+                        },
+                        false);
+                    if (guarded([&] { return hints.hintLong(aiHint_PitcherStartingRole); }, kHintManagerDecides) ==
+                        kHintManagerDecides) {
+                        continue;
+                    }
+                }
+                if (avail <= 0 || avail != pitches) continue;
+                if (guarded([&] { return lastAppearanceDays(*id); }, std::int32_t{0}) < kMinRestDays) continue;
+                if (random.randomInt(1, 100) <= kPreferRestedChance) {
+                    turn = n;
+                    execute("UPDATE Team SET CurrentPitchingRotationTurn = " + std::to_string(n) +
+                            " WHERE TeamID = " + team);
+                    break;
+                }
+            }
+        }
+
+        // 4. The scheduled pitcher (a middle reliever at the turn's depth
+        // while the staff is being replaced).
+        std::optional<std::int32_t> chosen =
+            rotationQuery(replace ? pitchingStaffRoles::pitRoleMiddleReleif : pitchingStaffRoles::pitRoleStarter, turn);
+        if (!chosen) {
+            replace = false;
+        } else {
+            const bool hasRow = seekPlayer(*chosen);
+            const std::int32_t scheduled = *chosen;
+            const std::int32_t avail = hasRow ? column("AvailPitches") : 0;
+            const std::int32_t pitches = hasRow ? column("Pitches") : 0;
+            const std::int32_t severity = hasRow ? column("InjurySeverity") : 0;
+            if (!human) {
+                // 5. Fatigue check.
+                if (avail > 0 && pitches > 0) {
+                    const std::int32_t r = random.randomInt(kFatigueRollLow, kFatigueRollHigh);
+                    if (100.0 * avail / pitches < r) {
+                        const auto fresher = query(
+                            "SELECT Player.PlayerID FROM PitchingStaffRoles INNER JOIN Player ON "
+                            "PitchingStaffRoles.PlayerID = Player.PlayerID WHERE TeamID = " +
+                            team + " AND (PitchingStaffRoles.Role = 2) AND (AvailPitches > " + oneAndAHalfTimes(avail) +
+                            " ) AND PitchingStaffRoles.PlayLevel = 2 AND InjurySeverity <= 40  ORDER BY AvailPitches "
+                            "DESC");
+                        if (fresher) {
+                            chosen = fresher;
+                            seekPlayer(*chosen);
+                        }
+                    }
+                }
+            } else {
+                // 6. The user's hints and injury style.
+                CPlayerAIHints hints;
+                guarded(
+                    [&] {
+                        hints.load(scheduled);
+                        return true;
+                    },
+                    false);
+                if (severity > 0) {
+                    if (!manager) {
+                        manager = std::make_unique<CManagerAI>();
+                        manager->init(teamID_, nullptr, false);
+                    }
+                    if (manager->restInjuredPlayer(severity)) {
+                        const auto stand_in =
+                            query("SELECT Player.PlayerID FROM PitchingStaffRoles INNER JOIN Player ON "
+                                  "PitchingStaffRoles.PlayerID = Player.PlayerID WHERE TeamID = " +
+                                  team +
+                                  " AND PitchingStaffRoles.PlayLevel = 2 AND (InjurySeverity <= 40) And (Role <> 1) "
+                                  "AND (Player.PlayerID <> " +
+                                  std::to_string(scheduled) + ") ORDER BY AvailPitches DESC");
+                        if (stand_in) {
+                            chosen = stand_in;
+                            seekPlayer(*chosen);
+                        }
+                    }
+                }
+                const std::int32_t role =
+                    guarded([&] { return hints.hintLong(aiHint_PitcherStartingRole); }, kHintManagerDecides);
+                const std::int32_t skipChance =
+                    role == 1 ? kSkipRarelyChance : role == 2 ? kSkipFrequentlyChance : 0;
+                if (skipChance > 0 && random.randomInt(1, 100) <= skipChance) {
+                    ++turn;
+                    replace = false;
+                    continue;
+                }
+            }
+
+            // 7. Injury check of the pitcher now chosen.
+            replace = false;
+            if (seekPlayer(*chosen) && column("InjurySeverity") > 0) {
+                replace = guarded(
+                    [&] {
+                        CInjury& injury = loadsupport::injuries();
+                        injury.initWithPlayer(*chosen);
+                        return !injury.canPlayInjured();
+                    },
+                    false);
+            }
+            // A hurt choice after repeated rebuilds pitches all the same.
+            if (replace && staffRebuilds >= kMaxStaffRebuilds) replace = false;
+        }
+
+        // 8. No pitcher, or one too hurt to pitch.
+        if (!chosen || replace) {
+            execute("UPDATE Team SET DaysSinceLastTalentEval = " + std::to_string(kMarkForTalentEval) +
+                    " WHERE TeamID = " + team);
+            if (replace) {
+                ++staffRebuilds;
+                rebuildStaff();
+                fromStep3 = true;
+                continue;
+            }
+            guarded(
+                [&] {
+                    auto starters = modGlobals::openAssocRecordset(
+                        "SELECT * FROM PitchingStaffRoles WHERE Role = 1 AND TeamID = " + team +
+                            " AND PlayLevel = 2 ORDER BY DEPTH ASC",
+                        dao::dbOpenDynaset, 0);
+                    for (std::int32_t depth = 1; !starters->IsEOF(); starters->MoveNext(), ++depth) {
+                        starters->Edit();
+                        starters->set("Depth", depth);
+                        starters->Update();
+                    }
+                    starters->Close();
+                    return true;
+                },
+                false);
+            chosen = rotationQuery(pitchingStaffRoles::pitRoleStarter, turn);
+            if (!chosen) {
+                turn = 1;
+                chosen = rotationQuery(pitchingStaffRoles::pitRoleStarter, 1);
+            }
+        }
+
+        // 9. He must be one of the team's active pitchers.
+        ignoreErrors = true;
+        startingPitcherID_ = chosen.value_or(0);
+        CPlayerState* record = findPlayerByID(startingPitcherID_);
+        if (record && record->getLong(psd_PrimaryPosition) != records::posP) record = nullptr;
+        currentPitcher_ = record;
+        if (!record) {
+            // Repairs count over the nested choices of the reloads.
+            if (!computerRules || rosterRepairs_ >= kMaxRosterRepairs) break;
+            ++rosterRepairs_;
+            guarded(
+                [&] {
+                    const auto& maintain = modGlobals::lifecycleHooks().maintainTeamRoster;
+                    if (maintain) maintain(teamID_, 0, false);
+                    std::int32_t game = gameID_;
+                    loadTeam(teamID_, game, postSeason_, useDH_);
+                    return true;
+                },
+                false);
+            fromStep3 = true;
+            continue;
+        }
+
+        // 10.
+        rotationTurn_ = turn;
+        markStartingPitcher(startingPitcherID_);
+        return;
+    }
+    rotationTurn_ = turn;
+}
+
+}  // namespace corvane::sim

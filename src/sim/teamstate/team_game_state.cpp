@@ -1,0 +1,342 @@
+#include "sim/teamstate/team_game_state.h"
+
+#include <cstdlib>
+#include <exception>
+#include <string>
+
+#include "core/assoc_cache.h"
+#include "core/globals.h"
+#include "core/league_caches.h"
+#include "core/lifecycle_hooks.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "records/record_types.h"
+#include "sim/teamstate/ai_hints.h"
+
+namespace corvane::sim {
+
+namespace {
+
+constexpr std::int32_t kPitcherPosition = records::posP;
+constexpr std::int32_t kDesignatedHitterPosition = 10;
+// A roster or lineup repair may leave the team still invalid; give up after
+// this many rounds with the slots as they are.
+constexpr int kMaxLineupRepairs = 3;
+
+constexpr const char* kReliefQueryPrefix = "GetNewPitcher() -";
+
+void requireSlot(std::int32_t slot) {
+    if (slot < 1 || slot > CTeamGameState::kLineupSlots) {
+        throw corvane::Error(corvane::err::kSubscriptOutOfRange,
+                             "Lineup slot " + std::to_string(slot) + " out of range");
+    }
+}
+
+// The slot after s, cycling 9 -> 1.
+std::int32_t slotAfter(std::int32_t s, std::int32_t steps) {
+    return (s - 1 + steps) % CTeamGameState::kLineupSlots + 1;
+}
+
+// Back on the bench, as before the lineup was loaded.
+void sendToBench(CPlayerState& r) {
+    r.setValue(psd_AppearedInGame, false);
+    r.setValue(psd_Available, true);
+    r.setValue(psd_CurPosition, 0);
+    r.setValue(psd_PositionToChargeFatigueOn, 0);
+}
+
+bool humanOwnedFromTeamRow(std::int32_t teamID) {
+    if (teamID == 0) return false;
+    const auto& g = modGlobals::g();
+    // The commissioner of an online league may hand a team to the computer.
+    if (g.gMultiplayer && g.commissionerMode && modGlobals::computerControlOverride(teamID)) return false;
+    const auto& db = g.assocDb;
+    if (!db) return false;
+    auto rs = db->OpenRecordset("SELECT HumanOwned FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+                                dao::dbReadOnly, {teamID});
+    const bool owned = !rs->IsEOF() && !rs->get("HumanOwned").isNull() && rs->get("HumanOwned").toBool();
+    rs->Close();
+    return owned;
+}
+
+}  // namespace
+
+TeamStateServices& teamStateServices() {
+    static TeamStateServices services;
+    return services;
+}
+
+bool teamIsHumanOwned(std::int32_t teamID) {
+    const auto& hook = teamStateServices().isHumanOwned;
+    return hook ? hook(teamID) : humanOwnedFromTeamRow(teamID);
+}
+
+CTeamGameState::CTeamGameState() {
+    const auto& currentDate = modGlobals::lifecycleHooks().getCurrentDate;
+    if (currentDate) today_ = currentDate();
+}
+
+CTeamGameState::~CTeamGameState() {
+    // The cached reliever queries and manager belong to this game; a failure
+    // here must not escape a destructor.
+    try {
+        const auto& cache = modGlobals::g().assocCache;
+        if (!cache) return;
+        cache->removeByPrefix(kReliefQueryPrefix, false);
+        // Only this team's manager: other teams' managers are still in use.
+        if (teamIsHumanOwned(teamID_)) {
+            cache->removeByPrefix("oMGRAI.init " + std::to_string(teamID_) + ",", false);
+        }
+    } catch (const std::exception&) {
+    }
+}
+
+// ----- records -----
+
+CPlayerState* CTeamGameState::addPlayer(std::unique_ptr<CPlayerState> record) {
+    const std::int32_t id = record->playerID();
+    if (byID_.count(id) != 0) return nullptr;
+    CPlayerState* r = record.get();
+    ownedRecords_.push_back(std::move(record));
+    players_.push_back(r);
+    (r->getLong(psd_PrimaryPosition) == kPitcherPosition ? pitchers_ : positionPlayers_).push_back(r);
+    byID_[id] = r;
+    return r;
+}
+
+void CTeamGameState::clearPlayers() {
+    players_.clear();
+    pitchers_.clear();
+    positionPlayers_.clear();
+    byID_.clear();
+}
+
+CPlayerAIHints* CTeamGameState::keepHints(std::unique_ptr<CPlayerAIHints> hints) {
+    ownedHints_.push_back(std::move(hints));
+    return ownedHints_.back().get();
+}
+
+CPlayerState* CTeamGameState::findPlayerByID(std::int32_t playerID) const {
+    const auto it = byID_.find(playerID);
+    return it == byID_.end() ? nullptr : it->second;
+}
+
+CPlayerState* CTeamGameState::playerByID(std::int32_t playerID) const {
+    CPlayerState* r = findPlayerByID(playerID);
+    if (!r) {
+        throw corvane::Error(corvane::err::kInvalidProcedureCall,
+                             "Player " + std::to_string(playerID) + " is not on team " + std::to_string(teamID_));
+    }
+    return r;
+}
+
+// ----- lineup -----
+
+void CTeamGameState::placeStarter(CPlayerState& r, std::int32_t position) {
+    r.setValue(psd_Available, false);
+    r.setValue(psd_CurPosition, position);
+    r.setValue(psd_PositionToChargeFatigueOn, position);
+    r.setValue(psd_StartedGame, true);
+    r.setValue(psd_AppearedInGame, true);
+}
+
+// One attempt at the stored lineup: false when it was short (rows missing,
+// a database error, no designated hitter). Records placed by a failed
+// attempt go back to the bench unless this was the last attempt, so that a
+// retry does not leave players marked as having appeared.
+bool CTeamGameState::fillLineupSlots(bool lastAttempt) {
+    std::vector<CPlayerState*> placed;
+    try {
+        auto& db = *modGlobals::g().assocDb;
+        auto lineups = db.OpenRecordset(
+            "SELECT LineUpID FROM LineUp WHERE Type = ? AND TeamID = ? AND PlayLevel = 2", dao::dbOpenSnapshot,
+            dao::dbReadOnly, {lineupType_, teamID_});
+        if (lineups->IsEOF()) throw corvane::Error(dao::errnum::kNoCurrentRecord, "No lineup stored");
+        const corvane::Variant lineupID = lineups->get("LineUpID");
+        lineups->Close();
+
+        std::string sql = "SELECT * FROM LineUpPlayer WHERE LineUpID = ?";
+        if (!useDH_) sql += " AND (FieldingPos <> 10)";
+        sql += " ORDER BY BattingPos ASC";
+        auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, {lineupID});
+
+        // A team from a league without the designated hitter, playing where
+        // it is used, takes its ninth batter from the bench.
+        const bool borrowDH = useDH_ && !modGlobals::teamUsesDH(teamID_);
+        const std::int32_t toFill = useDH_ ? kLineupSlots : kLineupSlots - 1;
+        bool shortLineup = false;
+        for (std::int32_t j = 1; j <= toFill; ++j) {
+            if (rows->IsEOF()) {
+                if (borrowDH && j == kLineupSlots) break;
+                shortLineup = true;
+                break;
+            }
+            const std::int32_t position = rows->get("FieldingPos").toLong();
+            CPlayerState* r = playerByID(rows->get("PlayerID").toLong());
+            slots_[static_cast<std::size_t>(j)] = r;
+            placeStarter(*r, position);
+            r->setValue(psd_playerid, r->playerID());
+            placed.push_back(r);
+            rows->MoveNext();
+        }
+        rows->Close();
+        if (shortLineup) throw corvane::Error(dao::errnum::kNoCurrentRecord, "Lineup is short");
+
+        if (borrowDH) {
+            CPlayerState* dh = pickDesignatedHitter();
+            if (!dh) throw corvane::Error(dao::errnum::kNoCurrentRecord, "No designated hitter");
+            slots_[kLineupSlots] = dh;
+            placeStarter(*dh, kDesignatedHitterPosition);
+        }
+        if (!useDH_) {
+            slots_[kLineupSlots] = currentPitcher_;
+            if (currentPitcher_) placeStarter(*currentPitcher_, kPitcherPosition);
+        }
+        return true;
+    } catch (const std::exception&) {
+        if (!lastAttempt) {
+            for (CPlayerState* r : placed) {
+                sendToBench(*r);
+                r->setValue(psd_StartedGame, false);
+            }
+        }
+        return false;
+    }
+}
+
+void CTeamGameState::loadLineup(std::int32_t lineupType) {
+    lineupType_ = lineupType;
+    const TeamStateServices& services = teamStateServices();
+    int repairs = 0;
+    bool rebuiltForShortLineup = false;
+    for (;;) {
+        const bool valid = !services.areTeamLineupsValid || services.areTeamLineupsValid(teamID_, false);
+        const bool complete = valid && (!services.areLineupsComplete || services.areLineupsComplete(teamID_));
+        if (!valid || !complete) {
+            if (++repairs > kMaxLineupRepairs) return;
+            if (!valid) {
+                const auto& maintain = modGlobals::lifecycleHooks().maintainTeamRoster;
+                if (maintain) maintain(teamID_, 0, false);
+                std::int32_t game = gameID_;
+                loadTeam(teamID_, game, postSeason_, useDH_);
+            } else if (services.rebuildTeamLineups) {
+                services.rebuildTeamLineups(teamID_, 0, false, true);
+            }
+            continue;
+        }
+        if (fillLineupSlots(rebuiltForShortLineup) || rebuiltForShortLineup) return;
+        rebuiltForShortLineup = true;
+        if (services.rebuildTeamLineups) services.rebuildTeamLineups(teamID_, 0, false, true);
+    }
+}
+
+void CTeamGameState::reloadLineup() {
+    for (CPlayerState* r : players_) {
+        if (r->getLong(psd_PrimaryPosition) != kPitcherPosition) sendToBench(*r);
+    }
+    loadLineup(lineupType_);
+}
+
+void CTeamGameState::markStartingLineup() {
+    for (std::int32_t j = 1; j <= kLineupSlots; ++j) {
+        CPlayerState* r = slots_[static_cast<std::size_t>(j)];
+        if (!r) continue;
+        r->setValue(psd_AppearanceType, appStartingFielder);
+        r->setValue(psd_BattingOrderSlot, j);
+        if (r->getLong(psd_CurPosition) == kPitcherPosition && !useDH_) {
+            r->setValue(psd_AppearanceType, appStartingPitcher_YES_BAT);
+        }
+    }
+    if (!currentPitcher_) return;
+    if (useDH_) currentPitcher_->setValue(psd_AppearanceType, appStartingPitcher_NO_BAT);
+    currentPitcher_->setValue(psd_AppearedInGame, true);
+}
+
+CPlayerState* CTeamGameState::pickDesignatedHitter() const {
+    CPlayerState* best = nullptr;
+    std::int32_t bestBat = 0;
+    for (CPlayerState* r : positionPlayers_) {
+        if (r->getBool(psd_AppearedInGame)) continue;
+        const std::int32_t bat = r->getLong(psd_Power_REAL) + r->getLong(psd_Contact_REAL);
+        if (bat > bestBat) {
+            best = r;
+            bestBat = bat;
+        }
+    }
+    return best;
+}
+
+// ----- batting order -----
+
+CPlayerState* CTeamGameState::currentBatter() {
+    if (battingSlot_ == 0) {
+        battingSlot_ = 1;
+        holdBatter_ = true;
+    }
+    return batterInSlot(battingSlot_);
+}
+
+CPlayerState* CTeamGameState::nextBatter() {
+    if (holdBatter_) {
+        holdBatter_ = false;
+    } else {
+        ++battingSlot_;
+    }
+    if (battingSlot_ > kLineupSlots || battingSlot_ < 1) battingSlot_ = 1;
+    return batterInSlot(battingSlot_);
+}
+
+void CTeamGameState::stepBackBattingOrder() {
+    --battingSlot_;
+    if (battingSlot_ < 1) battingSlot_ = kLineupSlots;
+}
+
+CPlayerState* CTeamGameState::onDeckBatter() const {
+    return batterInSlot(slotAfter(battingSlot_ < 1 ? kLineupSlots : battingSlot_, 1));
+}
+
+CPlayerState* CTeamGameState::inTheHoleBatter() const {
+    return batterInSlot(slotAfter(battingSlot_ < 1 ? kLineupSlots : battingSlot_, 2));
+}
+
+CPlayerState* CTeamGameState::batterInSlot(std::int32_t slot) const {
+    requireSlot(slot);
+    return slots_[static_cast<std::size_t>(slot)];
+}
+
+void CTeamGameState::setLineupSlot(std::int32_t slot, CPlayerState* record) {
+    requireSlot(slot);
+    slots_[static_cast<std::size_t>(slot)] = record;
+}
+
+// ----- position look-ups -----
+
+CPlayerState* CTeamGameState::playerAtPosition(std::int32_t position) const {
+    if (useDH_ && position == kPitcherPosition) return currentPitcher_;
+    for (std::int32_t j = 1; j <= kLineupSlots; ++j) {
+        CPlayerState* r = slots_[static_cast<std::size_t>(j)];
+        if (r && std::abs(r->getLong(psd_CurPosition)) == position) return r;
+    }
+    for (std::int32_t j = 1; j <= kLineupSlots; ++j) {
+        CPlayerState* r = slots_[static_cast<std::size_t>(j)];
+        if (r && r->getLong(psd_CurPosition) == -kPitcherPosition) return r;
+    }
+    return nullptr;
+}
+
+CPlayerState* CTeamGameState::lineupPlayerAtPosition(std::int32_t position) const {
+    for (std::int32_t j = 1; j <= kLineupSlots; ++j) {
+        CPlayerState* r = slots_[static_cast<std::size_t>(j)];
+        if (r && r->getLong(psd_CurPosition) == position) return r;
+    }
+    return nullptr;
+}
+
+void CTeamGameState::releaseReferences() {
+    simulator_ = nullptr;
+    currentPitcher_ = nullptr;
+    slots_.fill(nullptr);
+}
+
+}  // namespace corvane::sim

@@ -1,0 +1,376 @@
+// Loading a team for a game: the team row, one in-game record per active
+// major-league player with his lines, ratings, condition and hints, and the
+// players exposed to injury today.
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/random2.h"
+#include "core/range_table.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/formatting.h"
+#include "records/linkable_names.h"
+#include "records/record_types.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/injury.h"
+#include "sim/teamstate/ai_hints.h"
+#include "sim/teamstate/team_game_state.h"
+#include "sim/teamstate/team_load_support.h"
+
+namespace corvane::sim {
+
+namespace {
+
+using corvane::records::pitchingStaffRoles;
+
+constexpr const char* kSpeedClassTag = "CLASSIFY_SPEED";
+constexpr const char* kArmClassTag = "CLASSIFY_ARM";
+constexpr const char* kPlayerTableKeyPrefix = "CTeamGameState::moPlayers_";
+
+// A starter this close to his full pitch count gets the season's bonus.
+constexpr double kToastBonusRatio = 0.9;
+// The fixed pitching line of a position player.
+constexpr CRatedPlayer kPositionPlayerPitching = [] {
+    CRatedPlayer l;
+    l.PA = 600;
+    l.Hits = 250;
+    l.Doubles = 60;
+    l.Triples = 10;
+    l.HR = 70;
+    l.K = 10;
+    l.BB = 100;
+    l.PlayerType = PlayerTypes::typPitcher;
+    return l;
+}();
+// A missing staff row is repaired by rebuilding the staff; give up after
+// this many rebuilds and leave the pitcher without a role.
+constexpr int kStaffRebuildAttempts = 2;
+
+// Injury exposure.
+constexpr std::int32_t kExposureRollMax = 1000;
+constexpr std::int32_t kHeavyUseStarts = 5;
+constexpr std::int32_t kHeavyUseShare = 75;
+constexpr std::int32_t kHeavyUseBonus = 10;
+constexpr std::int32_t kConsecutiveTired = 3;
+constexpr std::int32_t kRelieverTiredBonus = 36;
+constexpr std::int32_t kRelieverBonus = 11;
+
+// Lowest usage share of each band and what the band adds to a middle
+// reliever's base; shares of 0 add nothing.
+struct UsageBand {
+    std::int32_t from;
+    std::int32_t add;
+};
+constexpr std::array<UsageBand, 6> kRelieverUsage{{{1, -10}, {21, 0}, {31, 10}, {51, 25}, {61, 75}, {76, 125}}};
+// Highest rest of each band and what it adds to a position player's base;
+// rest 0 and below or above 50 adds nothing.
+struct RestBand {
+    std::int32_t to;
+    std::int32_t add;
+};
+constexpr std::array<RestBand, 4> kPositionRest{{{10, 150}, {20, 95}, {40, 40}, {50, 20}}};
+
+// A range table in the association cache.
+struct CachedRangeTable : corvane::Object {
+    std::shared_ptr<const corvane::core::CXMLRangeTable> table;
+};
+
+std::shared_ptr<const corvane::core::CXMLRangeTable> sharedRangeTable(corvane::core::CAssocCache& cache,
+                                                                      const std::string& tag) {
+    if (auto held = cache.getObjectAs<CachedRangeTable>(tag)) return held->table;
+    auto table = std::make_shared<corvane::core::CXMLRangeTable>();
+    table->init(tag);
+    // An empty table would give every player class 0.
+    if (table->Count() == 0) {
+        throw corvane::Error(corvane::err::kInvalidProcedureCall, "The engine settings have no " + tag + " table.");
+    }
+    auto held = std::make_shared<CachedRangeTable>();
+    held->table = table;
+    cache.addObject(tag, held);
+    return table;
+}
+
+corvane::core::CAssocCache& assocCache() {
+    auto& g = modGlobals::g();
+    if (!g.assocCache) modGlobals::createAssocCache();
+    return *g.assocCache;
+}
+
+std::int32_t rounded(double v) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(v)); }
+
+// The season's toast modifier x 100 as a hook setting: 5-20 gives 3,
+// 21-35 gives 4, above 35 gives 5; anything else leaves "no hint".
+std::int32_t hookFromToast(double v) {
+    if (v >= 5 && v <= 20) return 3;
+    if (v >= 21 && v <= 35) return 4;
+    if (v > 35) return 5;
+    return kHintManagerDecides;
+}
+
+// One rating line from the split row of the player, type and split; a
+// missing row leaves the counts at 0.
+CRatedPlayer splitLine(dao::Recordset& splits, std::int32_t playerID, std::int32_t type, std::int32_t split,
+                       std::int32_t hand, PlayerTypes kind) {
+    CRatedPlayer line;
+    line.PlayerType = kind;
+    line.Hand = static_cast<handedNess>(hand);
+    line.PlayerKey = playerID;
+    const std::array<corvane::Variant, 3> key{playerID, type, split};
+    splits.SeekKeys("=", key.data(), key.size());
+    if (splits.NoMatch()) return line;
+    line.PA = splits.get("PA").toLong();
+    line.Hits = splits.get("Hits").toLong();
+    line.Doubles = splits.get("Doubles").toLong();
+    line.Triples = splits.get("Triples").toLong();
+    line.HR = splits.get("hr").toLong();
+    line.K = splits.get("K").toLong();
+    line.BB = splits.get("BB").toLong();
+    return line;
+}
+
+}  // namespace
+
+void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool postSeason, bool useDH) {
+    auto& cache = assocCache();
+    // 1. Built once per association and shared by every team state.
+    speedClassTable_ = sharedRangeTable(cache, kSpeedClassTag);
+    armClassTable_ = sharedRangeTable(cache, kArmClassTag);
+
+    // 2. The team row stays current: the starting-pitcher choice reads it.
+    gameID_ = gameID;
+    postSeason_ = postSeason;
+    teamID_ = teamID;
+    useDH_ = useDH;
+    dao::Recordset& team = loadsupport::persistent(corvane::core::kRsTeam);
+    team.Seek("=", corvane::Variant(teamID));
+    loadsupport::requireRow(team);
+    teamName_ = loadsupport::textOrEmpty(team.get("TeamName"));
+    regionID_ = loadsupport::longOrZero(team.get("regionID"));
+    hookStyle_ = loadsupport::longOrZero(team.get("mgr_autoHook"));
+    injuryStyle_ = loadsupport::longOrZero(team.get("mgr_autoInjury"));
+    gamesPlayed_ = loadsupport::longOrZero(team.get("Wins")) + loadsupport::longOrZero(team.get("Losses"));
+
+    // 3.
+    clearPlayers();
+
+    // 4. One table recordset per team and association.
+    const std::string playerKey = kPlayerTableKeyPrefix + std::to_string(teamID);
+    playerTable_ = cache.getObjectAs<dao::Recordset>(playerKey);
+    if (!playerTable_) {
+        playerTable_ = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
+        playerTable_->setIndex("PrimaryKey");
+        cache.addObject(playerKey, playerTable_);
+    }
+    dao::Recordset& player = *playerTable_;
+
+    const EngineTunables& tun = tunables();
+    const double f = tun.injuryFreq;
+    const double fp = tun.injuryFreqPitchers;
+    const double toast = yearToastModifier().toReal();
+    dao::Recordset& splits = loadsupport::persistent(loadsupport::kRsSplitControlStats);
+    dao::Recordset& staff = loadsupport::persistent(loadsupport::kRsPitchingStaffRoles);
+    auto& random = corvane::core::randomSource();
+
+    // 5. No ordering: records enter the collections as the rows come.
+    loadsupport::QueryRows roster("SELECT TeamPlayer.PlayerID FROM TeamPlayer inner join Player on "
+                                  "TeamPlayer.Playerid = Player.PlayerID  Where PlayLevel = 2 AND TeamID = " +
+                                  std::to_string(teamID) + " AND Player.Disabled = FALSE");
+    for (; !roster->IsEOF(); roster->MoveNext()) {
+        // 6.
+        const std::int32_t playerID = roster->get("PlayerID").toLong();
+        player.Seek("=", corvane::Variant(playerID));
+        if (player.NoMatch()) continue;
+        auto record = std::make_unique<CPlayerState>();
+        CPlayerState& r = *record;
+        auto col = [&player](const char* name) { return player.get(name); };
+        auto whole = [&player](const char* name) { return loadsupport::longOrZero(player.get(name)); };
+
+        // 7.
+        const bool pitcher = whole("PrimaryPos") == records::posP;
+        const std::int32_t bats = whole("Bats");
+        const std::int32_t throws = whole("Throws");
+
+        // 8. Slots 3 and 4 of a position player are the fixed line.
+        r.setRatedPlayer(kLineBatVsLeft, splitLine(splits, playerID, records::kSplitTypeBatting,
+                                                   records::kSplitVsLeft, bats, PlayerTypes::typBatter));
+        r.setRatedPlayer(kLineBatVsRight, splitLine(splits, playerID, records::kSplitTypeBatting,
+                                                    records::kSplitVsRight, bats, PlayerTypes::typBatter));
+        if (pitcher) {
+            r.setRatedPlayer(kLinePitchVsLeft, splitLine(splits, playerID, records::kSplitTypePitching,
+                                                         records::kSplitVsLeft, throws, PlayerTypes::typPitcher));
+            r.setRatedPlayer(kLinePitchVsRight, splitLine(splits, playerID, records::kSplitTypePitching,
+                                                          records::kSplitVsRight, throws, PlayerTypes::typPitcher));
+        } else {
+            for (const std::int32_t slot : {kLinePitchVsLeft, kLinePitchVsRight}) {
+                CRatedPlayer line = kPositionPlayerPitching;
+                line.Hand = static_cast<handedNess>(throws);
+                line.PlayerKey = playerID;
+                r.setRatedPlayer(slot, line);
+            }
+        }
+
+        // 9.
+        const std::string first = loadsupport::textOrEmpty(col("FirstName"));
+        const std::string last = loadsupport::textOrEmpty(col("LastName"));
+        r.setValue(psd_Pitcher, pitcher);
+        r.setValue(psd_LinkablePlayerName,
+                   modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false));
+        r.setValue(psd_Available, true);
+        r.setValue(psd_Bats, col("Bats"));
+        r.setValue(psd_Throws, col("Throws"));
+        r.setValue(psd_LastName, last);
+        r.setValue(psd_FirstName, first);
+        r.setValue(psd_name, first + " " + last);
+        r.setValue(psd_PrimaryPosition, col("PrimaryPos"));
+        r.setValue(psd_SecondaryPosition, col("SecondaryPos"));
+
+        // 10.
+        const std::int32_t availPitches = whole("AvailPitches");
+        const std::int32_t pitches = whole("Pitches");
+        if (pitcher) {
+            std::int32_t now = availPitches;
+            if (whole("PitcherClass") == records::pitStarter &&
+                modGlobals::isWithinRatio(kToastBonusRatio, availPitches, pitches)) {
+                now += rounded(availPitches * toast);
+            }
+            r.setValue(psd_NumPitchesAvailableNow, now);
+        }
+
+        // 11. A position player's empty cell ends at 1 too.
+        const std::int32_t severity = whole("InjurySeverity");
+        const std::int32_t consecutive = whole("ConsecutiveAppearances");
+        r.setValue(psd_NumConsecAppears, col("ConsecutiveAppearances"));
+        r.setValue(psd_InjurySeverity, col("InjurySeverity"));
+        r.setValue(psd_InjuryID, col("InjuryID"));
+        r.setValue(psd_TotalPitches, col("Pitches"));
+        if (r.getLong(psd_NumPitchesAvailableNow) > pitches) {
+            r.setValue(psd_NumPitchesAvailableNow, pitches);
+        } else if (r.getLong(psd_NumPitchesAvailableNow) < 1) {
+            r.setValue(psd_NumPitchesAvailableNow, 1);
+        }
+
+        // 12.
+        auto loadedHints = std::make_unique<CPlayerAIHints>();
+        loadedHints->load(playerID);
+        CPlayerAIHints& hints = *keepHints(std::move(loadedHints));
+        r.setAIHints(&hints);
+        r.setValue(psd_forceRest,
+                   hints.hintBool(aiHint_KeeponTheBench) || hints.hintBool(aiHint_KeeponTheBenchPitcher));
+        r.setValue(psd_SubFrequency, hints.hintLong(aiHint_PlatoonSetting));
+        if (const std::int32_t bunt = hints.hintLong(aiHint_SACBunt); bunt > 0) r.setValue(psd_SACBuntFreq, bunt);
+        if (const std::int32_t steal = hints.hintLong(aiHint_Steal); steal > 0) r.setValue(psd_StealFreq, steal);
+        if (hints.hintBool(aiHint_FavoritePinchHitter)) r.setValue(psd_FavoritePinchHitter, true);
+
+        // 13.
+        if (pitcher) {
+            std::int32_t hook = hints.hintLong(aiHint_PitcherHook);
+            if (hook == kHintManagerDecides) hook = hookFromToast(toast * 100);
+            r.setValue(psd_ToastOverride, hook);
+            r.setValue(psd_PitcherUsageRole, hints.hintLong(aiHint_PitcherReliefRole));
+            r.setValue(psd_PitcherSaveSituationOnly, hints.hintBool(aiHint_PitcherSaveSituationOnly));
+            r.setValue(psd_Velocity_REAL, col("VelocityRating"));
+            r.setValue(psd_Stuff_REAL, col("StuffRating"));
+            r.setValue(psd_HoldRunner_REAL, col("HoldRating"));
+            r.setValue(psd_ToastPoints, 0);
+            r.setValue(psd_EarnedRuns, 0);
+            r.setValue(psd_SimStats_ERA, col("P_ERA"));
+        }
+
+        // 14.
+        r.setValue(psd_SimStats_AVG, col("B_AVG"));
+        r.setValue(psd_SimStats_HR, col("B_HR"));
+        r.setValue(psd_Speed_REAL, col("speed"));
+        r.setValue(psd_Range_REAL, col("range"));
+        r.setValue(psd_Arm_REAL, col("arm"));
+        r.setValue(psd_Contact_REAL, col("ContactRating"));
+        r.setValue(psd_Power_REAL, col("PowerRating"));
+        r.setValue(psd_Eye_REAL, col("EyeRating"));
+        r.setValue(psd_Hands_REAL, col("Hands"));
+        r.setValue(psd_playerid, playerID);
+        r.setValue(psd_TeamIndex, sideIndex_);
+        r.setValue(psd_Control, col("ControlRating"));
+
+        // 15. A rating in no range gives class 0.
+        r.setValue(psd_SpeedClass, speedClassTable_->LookupValue(r.getDouble(psd_Speed_REAL)).toLong());
+        r.setValue(psd_ArmClass, armClassTable_->LookupValue(r.getDouble(psd_Arm_REAL)).toLong());
+        for (std::int32_t pos = 1; pos <= 9; ++pos) {
+            const std::string column = "Pos" + std::to_string(pos) + "Reduction";
+            r.setValue(static_cast<playerStateData>(psd_PosReductionRating1 + pos - 1),
+                       loadsupport::longOrZero(player.get(column)) * 0.01);
+        }
+
+        // 16. A pitcher without a staff row has the staff rebuilt.
+        if (pitcher) {
+            staff.Seek("=", corvane::Variant(playerID));
+            const auto& rebuild = teamStateServices().rebuildTeamLineups;
+            for (int attempt = 0; staff.NoMatch() && rebuild && attempt < kStaffRebuildAttempts; ++attempt) {
+                rebuild(teamID, 0, true, true);
+                staff.Seek("=", corvane::Variant(playerID));
+            }
+            r.setValue(psd_PitchingRole, staff.NoMatch() ? 0 : loadsupport::longOrZero(staff.get("Role")));
+        }
+
+        // 17.
+        const std::int32_t durability = whole("Durability");
+        r.setValue(psd_Dur, col("Durability"));
+        r.setValue(psd_Age, col("Age"));
+        r.setValue(psd_Rest, col("Rest"));
+
+        std::int32_t b = severity != 0 ? rounded(severity * loadsupport::injuries().getPlayingInjuredAdjustment()) : 0;
+        const std::int32_t role = r.getLong(psd_PitchingRole);
+        auto draw = [&random] { return random.randomInt(1, kExposureRollMax); };
+        if (pitcher && role == pitchingStaffRoles::pitRoleStarter) {
+            const std::int32_t starts = whole("GS");
+            const std::int32_t outs = whole("OutsPitched");
+            const std::int32_t share = starts > 0 && outs > 0 ? rounded(100 * (outs * 0.3333) / (starts * 9)) : 1;
+            if (starts >= kHeavyUseStarts && share > kHeavyUseShare) b += kHeavyUseBonus;
+            const std::int32_t x = rounded((durability - b) / 100.0 * 1000);
+            if (x < draw() * fp) rollInjuryCandidate(r);
+        } else if (role == pitchingStaffRoles::pitRoleMiddleReleif) {
+            b += consecutive >= kConsecutiveTired ? kRelieverTiredBonus : kRelieverBonus;
+            const std::int32_t usage = gamesPlayed_ > 0 ? rounded(100.0 * whole("g") / gamesPlayed_) : 1;
+            for (auto it = kRelieverUsage.rbegin(); it != kRelieverUsage.rend(); ++it) {
+                if (usage >= it->from) {
+                    b += it->add;
+                    break;
+                }
+            }
+            if (fp > 0 && b * f > draw() * f) rollInjuryCandidate(r);
+        } else if (pitcher) {
+            const std::int32_t s = rounded((durability - b) / 100.0 * 25 + 25);
+            const std::int32_t t = rounded(fp * (consecutive >= kConsecutiveTired ? s + 25 : s));
+            if (draw() < t) rollInjuryCandidate(r);
+        } else {
+            const std::int32_t rest = whole("Rest");
+            for (const RestBand& band : kPositionRest) {
+                if (rest >= 1 && rest <= band.to) {
+                    b += band.add;
+                    break;
+                }
+            }
+        }
+        const std::int32_t a = rounded((b + 10) * f / 1000 * 100);
+        const std::int32_t c = rounded((100 - (durability - b)) / 100.0 * 50);
+        if (draw() <= a + c) {
+            rollInjuryCandidate(r);
+        } else {
+            // A pitcher's own roll may already have put him on the list.
+            const auto& risk = injuryRiskList();
+            if (std::find(risk.begin(), risk.end(), playerID) == risk.end()) r.setValue(psd_InjuryFlag, false);
+        }
+
+        // 18.
+        addPlayer(std::move(record));
+    }
+    roster.close();
+
+    chooseStartingPitcher();
+    initStarterHookTable();
+}
+
+}  // namespace corvane::sim

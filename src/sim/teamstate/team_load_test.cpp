@@ -1,0 +1,394 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/assoc_cache.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/range_table.h"
+#include "platform/xml/document.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/teamstate/ai_hints.h"
+#include "sim/teamstate/team_game_state.h"
+#include "sim/teamstate/teamstate_fixture.h"
+
+namespace corvane::sim {
+namespace {
+
+using corvane::Variant;
+
+class TeamLoadTest : public corvane::test::TeamStateFixture {
+protected:
+    void TearDown() override {
+        teamStateServices() = TeamStateServices{};
+        TeamStateFixture::TearDown();
+    }
+
+    std::unique_ptr<CTeamGameState> load(std::int32_t teamID, std::int32_t side = 1, bool useDH = true,
+                                         bool postSeason = false) {
+        auto state = std::make_unique<CTeamGameState>();
+        state->setSideIndex(side);
+        std::int32_t game = kGameID;
+        state->loadTeam(teamID, game, postSeason, useDH);
+        return state;
+    }
+    static void setToast(double modifier) {
+        simModel().tunables.toastModifiers.set(kYear, Fixed4::fromReal(modifier));
+    }
+    // The split row's counts: singles, doubles, triples, home runs, walks, strikeouts.
+    std::array<std::int32_t, 7> splitRow(std::int32_t id, std::int32_t type, std::int32_t split) {
+        std::array<std::int32_t, 7> v{};
+        const char* cols[] = {"PA", "Hits", "Doubles", "Triples", "hr", "BB", "K"};
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            v[i] = scalar(std::string("SELECT ") + cols[i] +
+                              " FROM SplitControlStats WHERE PlayerID = ? AND Type = ? AND Split = ?",
+                          {id, type, split})
+                       .toLong();
+        }
+        return v;
+    }
+    static std::array<std::int32_t, 7> counts(const CRatedPlayer& l) {
+        return {l.PA, l.Hits, l.Doubles, l.Triples, l.HR, l.BB, l.K};
+    }
+};
+
+TEST_F(TeamLoadTest, BothTeamsLoadTheirActivePlayersAndStarters) {
+    const auto home = load(kHomeTeam, 1);
+    const auto vis = load(kVisTeam, 2);
+    for (const auto* s : {home.get(), vis.get()}) {
+        const std::int32_t team = s->TeamID();
+        SCOPED_TRACE(team);
+        EXPECT_EQ(s->Players().size(), 25u);
+        EXPECT_EQ(s->Pitchers().size(), 12u);
+        EXPECT_EQ(s->PositionPlayers().size(), 13u);
+        EXPECT_EQ(s->gamesPlayed(), kGamesPlayed);
+        EXPECT_EQ(s->gameID(), kGameID);
+        EXPECT_TRUE(s->UseDH());
+        EXPECT_EQ(s->hookStyle(), 2);
+        EXPECT_EQ(s->injuryStyle(), 2);
+        EXPECT_EQ(s->today(), kGameDate);
+        for (const CPlayerState* r : s->Players()) {
+            EXPECT_EQ(r->getLong(psd_TeamIndex), s->SideIndex());
+            ASSERT_NE(r->AIHints(), nullptr);
+            EXPECT_EQ(r->AIHints()->PlayerID(), r->playerID());
+            EXPECT_TRUE(r->getBool(psd_Pitcher) == (r->getLong(psd_PrimaryPosition) == 1));
+        }
+        // Every staff role arrives; the first starter of the rotation is on the mound.
+        EXPECT_EQ(s->playerByID(closerID(team))->getLong(psd_PitchingRole), 3);
+        EXPECT_EQ(s->playerByID(relieverID(team, 6))->getLong(psd_PitchingRole), 2);
+        EXPECT_EQ(s->StartingPitcherID(), starterID(team, 1));
+        ASSERT_EQ(s->CurrentPitcher(), s->playerByID(starterID(team, 1)));
+        EXPECT_TRUE(s->CurrentPitcher()->getBool(psd_Starter));
+        EXPECT_EQ(s->CurrentPitcher()->getLong(psd_AppearanceType), appStartingPitcher_NO_BAT);
+        EXPECT_EQ(s->rotationTurn(), 1);
+        EXPECT_EQ(s->rotationSize(), 5);
+    }
+    EXPECT_EQ(home->TeamName(), "Drakes");
+    EXPECT_EQ(home->RegionID(), 4);
+    EXPECT_EQ(vis->TeamName(), "Eagles");
+
+    // The range tables are built once per association; each team has its
+    // own player table.
+    EXPECT_EQ(home->speedClassTable(), vis->speedClassTable());
+    EXPECT_EQ(home->armClassTable(), vis->armClassTable());
+    const auto& cache = *modGlobals::g().assocCache;
+    EXPECT_TRUE(cache.exists("CLASSIFY_SPEED"));
+    EXPECT_TRUE(cache.exists("CTeamGameState::moPlayers_4"));
+    EXPECT_TRUE(cache.exists("CTeamGameState::moPlayers_5"));
+    const auto again = load(kHomeTeam);
+    EXPECT_EQ(again->speedClassTable(), home->speedClassTable());
+}
+
+TEST_F(TeamLoadTest, LoadedTeamsTakeTheirLineupsAgainstTheOtherStarter) {
+    // Both throw right-handed: the lineups against right-handers, the
+    // left-handed fourth outfielder batting fourth as the DH.
+    const auto home = load(kHomeTeam, 1, true);
+    const auto vis = load(kVisTeam, 2, true);
+    home->loadLineup(vis->CurrentPitcher()->getLong(psd_Throws));
+    for (std::int32_t slot = 1; slot <= 9; ++slot) ASSERT_NE(home->batterInSlot(slot), nullptr) << slot;
+    EXPECT_EQ(home->batterInSlot(4)->playerID(), playerID(kHomeTeam, 13));
+    EXPECT_EQ(home->batterInSlot(4)->getLong(psd_CurPosition), 10);
+    EXPECT_EQ(home->playerAtPosition(1), home->CurrentPitcher());
+
+    // Without the designated hitter the pitcher bats ninth.
+    const auto noDH = load(kVisTeam, 2, false);
+    noDH->loadLineup(home->CurrentPitcher()->getLong(psd_Throws));
+    EXPECT_EQ(noDH->batterInSlot(9), noDH->CurrentPitcher());
+    EXPECT_EQ(noDH->batterInSlot(4)->getLong(psd_CurPosition), 5);
+
+    // A club of a league without it stores lineups of eight.
+    moveToLeagueWithoutDH(kVisTeam);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM LineupPlayer WHERE LineupID IN (SELECT LineUpID FROM LineUp WHERE "
+                     "TeamID = ?)",
+                     {kVisTeam})
+                  .toLong(),
+              16);
+    const auto visitors = load(kVisTeam, 2, false);
+    visitors->loadLineup(1);
+    EXPECT_EQ(visitors->batterInSlot(9), visitors->CurrentPitcher());
+    EXPECT_EQ(visitors->batterInSlot(4)->getLong(psd_CurPosition), 5);
+}
+
+TEST_F(TeamLoadTest, RecordsCarryRatingsLinesAndClasses) {
+    const auto home = load(kHomeTeam);
+    const std::int32_t ssID = playerID(kHomeTeam, 5);
+    const CPlayerState& ss = *home->playerByID(ssID);
+    EXPECT_EQ(ss.getText(psd_name), "Miguel Santos");
+    EXPECT_EQ(ss.getText(psd_FirstName), "Miguel");
+    EXPECT_EQ(ss.getText(psd_LastName), "Santos");
+    EXPECT_NE(ss.getText(psd_LinkablePlayerName).find("PlayerID=" + std::to_string(ssID)), std::string::npos);
+    EXPECT_NE(ss.getText(psd_LinkablePlayerName).find("Miguel Santos"), std::string::npos);
+    EXPECT_TRUE(ss.getBool(psd_Available));
+    EXPECT_EQ(ss.getLong(psd_Bats), 5);
+    EXPECT_EQ(ss.getLong(psd_PrimaryPosition), 6);
+    EXPECT_EQ(ss.getLong(psd_SecondaryPosition), 4);
+    EXPECT_EQ(ss.getLong(psd_Contact_REAL), 68);
+    EXPECT_EQ(ss.getLong(psd_Speed_REAL), 80);
+    EXPECT_EQ(ss.getLong(psd_Dur), 78);
+    EXPECT_EQ(ss.getLong(psd_Rest), 100);
+    EXPECT_DOUBLE_EQ(ss.getDouble(psd_SimStats_AVG), 0.277);
+    EXPECT_DOUBLE_EQ(ss.getDouble(psd_PosReductionRating6), 1.0);
+    EXPECT_DOUBLE_EQ(ss.getDouble(psd_PosReductionRating4), 0.9);
+    EXPECT_DOUBLE_EQ(ss.getDouble(psd_PosReductionRating7), 0.5);
+    EXPECT_EQ(ss.getLong(psd_NumPitchesAvailableNow), 1);  // a position player with no pitches
+    EXPECT_TRUE(ss.isEmpty(psd_Velocity_REAL));
+    EXPECT_TRUE(ss.isEmpty(psd_ToastOverride));
+
+    // Batting lines from his split rows; pitching lines the fixed line.
+    EXPECT_EQ(counts(ss.RatedPlayer(1)), splitRow(ssID, 1, 1));
+    EXPECT_EQ(counts(ss.RatedPlayer(2)), splitRow(ssID, 1, 2));
+    EXPECT_EQ(ss.RatedPlayer(1).Hand, handedNess{5});
+    EXPECT_EQ(ss.RatedPlayer(2).PlayerKey, ssID);
+    for (const int slot : {3, 4}) {
+        const CRatedPlayer& l = ss.RatedPlayer(slot);
+        EXPECT_EQ(counts(l), (std::array<std::int32_t, 7>{600, 250, 60, 10, 70, 100, 10}));
+        EXPECT_EQ(l.PlayerType, PlayerTypes::typPitcher);
+        EXPECT_EQ(l.Hand, handedNess::handRight);
+    }
+
+    const std::int32_t closer = closerID(kHomeTeam);
+    const CPlayerState& cl = *home->playerByID(closer);
+    for (const int slot : {3, 4}) {
+        EXPECT_EQ(counts(cl.RatedPlayer(slot)), splitRow(closer, 2, slot - 2)) << slot;
+        EXPECT_EQ(cl.RatedPlayer(slot).PlayerType, PlayerTypes::typPitcher);
+    }
+    EXPECT_EQ(counts(cl.RatedPlayer(1)), splitRow(closer, 1, 1));
+    EXPECT_EQ(cl.getLong(psd_Velocity_REAL), 92);
+    EXPECT_EQ(cl.getLong(psd_Control), 68);
+    EXPECT_EQ(cl.getLong(psd_ToastPoints), 0);
+    EXPECT_FALSE(cl.isEmpty(psd_EarnedRuns));
+    EXPECT_DOUBLE_EQ(cl.getDouble(psd_SimStats_ERA), 2.40);
+    EXPECT_EQ(cl.getLong(psd_NumPitchesAvailableNow), 30);
+    EXPECT_DOUBLE_EQ(cl.getDouble(psd_PosReductionRating1), 1.0);
+
+    // Speed and arm classes from the shipped range tables.
+    struct ClassCase {
+        std::int32_t slot, speedClass, armClass;
+    };
+    const ClassCase classes[] = {{1, 2, 5}, {9, 1, 2}, {3, 4, 4}, {4, 3, 5}, {7, 5, 4}};
+    for (const auto& c : classes) {
+        const CPlayerState& r = *home->playerByID(playerID(kHomeTeam, c.slot));
+        EXPECT_EQ(r.getLong(psd_SpeedClass), c.speedClass) << c.slot;
+        EXPECT_EQ(r.getLong(psd_ArmClass), c.armClass) << c.slot;
+    }
+}
+
+TEST_F(TeamLoadTest, OnlyActiveMajorLeaguersGetRecords) {
+    setPlayer(playerID(kHomeTeam, 3), "Disabled", true);
+    setPlayer(playerID(kHomeTeam, 4), "PlayLevel", 1);
+    setPlayer(relieverID(kHomeTeam, 2), "PlayLevel", 1);
+    const auto home = load(kHomeTeam);
+    EXPECT_EQ(home->Players().size(), 22u);
+    EXPECT_EQ(home->Pitchers().size(), 11u);
+    for (const std::int32_t gone : {playerID(kHomeTeam, 3), playerID(kHomeTeam, 4), relieverID(kHomeTeam, 2)}) {
+        EXPECT_EQ(home->findPlayerByID(gone), nullptr) << gone;
+    }
+}
+
+TEST_F(TeamLoadTest, PitchesAvailableTodayWithTheStartersBonus) {
+    setToast(0.10);
+    struct Case {
+        std::int32_t id, avail, pitches, expected;
+    };
+    const Case cases[] = {
+        {starterID(kHomeTeam, 1), 90, 100, 99},   // within 90 %: + 9
+        {starterID(kHomeTeam, 2), 95, 100, 100},  // + 10, held to his full count
+        {starterID(kHomeTeam, 3), 85, 100, 85},   // too tired for the bonus
+        {starterID(kHomeTeam, 4), 0, 100, 1},
+        {starterID(kHomeTeam, 5), 120, 100, 100},
+        {relieverID(kHomeTeam, 1), 90, 100, 90},  // relievers never get it
+        {closerID(kHomeTeam), 40, 40, 40},
+    };
+    for (const auto& c : cases) {
+        setPlayer(c.id, "AvailPitches", c.avail);
+        setPlayer(c.id, "Pitches", c.pitches);
+    }
+    const auto home = load(kHomeTeam);
+    for (const auto& c : cases) {
+        const CPlayerState& r = *home->playerByID(c.id);
+        EXPECT_EQ(r.getLong(psd_NumPitchesAvailableNow), c.expected) << c.id;
+        EXPECT_EQ(r.getLong(psd_TotalPitches), c.pitches) << c.id;
+    }
+}
+
+TEST_F(TeamLoadTest, HookSettingFollowsTheSeasonWithoutAHint) {
+    const std::int32_t hinted = relieverID(kHomeTeam, 1);
+    setHint(hinted, aiHint_PitcherHook, 1);
+    struct Case {
+        double toast;
+        std::int32_t hook;
+    };
+    const Case cases[] = {{0.03, -1}, {0.05, 3}, {0.10, 3}, {0.205, -1}, {0.21, 4}, {0.30, 4}, {0.35, 4}, {0.40, 5}};
+    for (const auto& c : cases) {
+        setToast(c.toast);
+        const auto home = load(kHomeTeam);
+        EXPECT_EQ(home->playerByID(closerID(kHomeTeam))->getLong(psd_ToastOverride), c.hook) << c.toast;
+        EXPECT_EQ(home->playerByID(hinted)->getLong(psd_ToastOverride), 1) << c.toast;
+    }
+}
+
+TEST_F(TeamLoadTest, UsageHintsAreCopiedIntoTheRecords) {
+    const std::int32_t runner = playerID(kHomeTeam, 7);
+    const std::int32_t benched = playerID(kHomeTeam, 10);
+    const std::int32_t zeroes = playerID(kHomeTeam, 11);
+    const std::int32_t restedArm = starterID(kHomeTeam, 3);
+    const std::int32_t setup = relieverID(kHomeTeam, 2);
+    setHint(runner, aiHint_Steal, steal_More);
+    setHint(runner, aiHint_SACBunt, bunt_Never);
+    setHint(runner, aiHint_FavoritePinchHitter, true);
+    setHint(runner, aiHint_PlatoonSetting, 2);
+    setHint(benched, aiHint_KeeponTheBench, true);
+    setHint(zeroes, aiHint_Steal, 0);
+    setHint(zeroes, aiHint_FavoritePinchHitter, false);
+    setHint(restedArm, aiHint_KeeponTheBenchPitcher, true);
+    setHint(setup, aiHint_PitcherReliefRole, 3);
+    setHint(setup, aiHint_PitcherSaveSituationOnly, true);
+
+    const auto home = load(kHomeTeam);
+    const CPlayerState& r = *home->playerByID(runner);
+    EXPECT_EQ(r.getLong(psd_StealFreq), steal_More);
+    EXPECT_EQ(r.getLong(psd_SACBuntFreq), bunt_Never);
+    EXPECT_TRUE(r.getBool(psd_FavoritePinchHitter));
+    EXPECT_EQ(r.getLong(psd_SubFrequency), 2);
+    EXPECT_FALSE(r.getBool(psd_forceRest));
+    EXPECT_EQ(r.AIHints()->hintLong(aiHint_Steal), steal_More);
+
+    EXPECT_TRUE(home->playerByID(benched)->getBool(psd_forceRest));
+    EXPECT_TRUE(home->playerByID(restedArm)->getBool(psd_forceRest));
+    const CPlayerState& z = *home->playerByID(zeroes);
+    EXPECT_TRUE(z.isEmpty(psd_StealFreq));
+    EXPECT_TRUE(z.isEmpty(psd_SACBuntFreq));
+    EXPECT_TRUE(z.isEmpty(psd_FavoritePinchHitter));
+    EXPECT_EQ(z.getLong(psd_SubFrequency), -1);
+
+    const CPlayerState& s = *home->playerByID(setup);
+    EXPECT_EQ(s.getLong(psd_PitcherUsageRole), 3);
+    EXPECT_TRUE(s.getBool(psd_PitcherSaveSituationOnly));
+    const CPlayerState& other = *home->playerByID(relieverID(kHomeTeam, 3));
+    EXPECT_EQ(other.getLong(psd_PitcherUsageRole), -1);
+    EXPECT_FALSE(other.getBool(psd_PitcherSaveSituationOnly));
+}
+
+TEST_F(TeamLoadTest, InjuryExposureFollowsUsageRestAndFrequency) {
+    auto& t = simModel().tunables;
+    const std::int32_t heavy = relieverID(kHomeTeam, 1);  // 16 of 20 games
+    const std::int32_t light = relieverID(kHomeTeam, 2);  // 5 of 20
+    const std::int32_t tired = playerID(kHomeTeam, 1);    // rest 5
+    const std::int32_t fresh = playerID(kHomeTeam, 2);    // rest 100
+    setPlayer(heavy, "G", 16);
+    setPlayer(light, "G", 5);
+    setPlayer(tired, "Rest", 5);
+    for (const std::int32_t id : {heavy, light, tired, fresh}) setPlayer(id, "Durability", 70);
+
+    // Without injuries nobody is exposed.
+    t.injuryFreq = 0;
+    t.injuryFreqPitchers = 0;
+    for (int i = 0; i < 20; ++i) {
+        const auto home = load(kHomeTeam);
+        EXPECT_TRUE(home->injuryRiskList().empty());
+    }
+
+    // At five times the standard rate the last roll always puts a reached
+    // player on the list, so the counts show the exposure itself: about 27 %
+    // for the heavily used reliever against 4 %, 17 % for the tired fielder
+    // against 1 %.
+    t.injuryFreq = 5;
+    t.injuryFreqPitchers = 5;
+    constexpr int kLoads = 300;
+    std::map<std::int32_t, int> exposed;
+    for (int i = 0; i < kLoads; ++i) {
+        const auto home = load(kHomeTeam);
+        const auto& risk = home->injuryRiskList();
+        for (const CPlayerState* r : home->Players()) {
+            const bool listed = std::count(risk.begin(), risk.end(), r->playerID()) > 0;
+            ASSERT_EQ(r->getBool(psd_InjuryFlag), listed) << r->playerID();
+            if (listed) ++exposed[r->playerID()];
+        }
+    }
+    EXPECT_GT(exposed[heavy], 55);
+    EXPECT_LT(exposed[heavy], 110);
+    EXPECT_LT(exposed[light], 30);
+    EXPECT_GT(exposed[tired], 30);
+    EXPECT_LT(exposed[tired], 75);
+    EXPECT_LT(exposed[fresh], 15);
+}
+
+TEST_F(TeamLoadTest, MissingStaffRowIsRepairedByRebuildingTheStaff) {
+    const std::int32_t newcomer = relieverID(kHomeTeam, 6);
+    exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {newcomer});
+    int rebuilds = 0;
+    teamStateServices().rebuildTeamLineups = [&](std::int32_t team, std::int32_t scout, bool pitchingOnly,
+                                                bool force) {
+        ++rebuilds;
+        EXPECT_EQ(team, kHomeTeam);
+        EXPECT_EQ(scout, 0);
+        EXPECT_TRUE(pitchingOnly);
+        EXPECT_TRUE(force);
+        exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, 2, 6)",
+             {kHomeTeam, newcomer});
+    };
+    const auto home = load(kHomeTeam);
+    EXPECT_EQ(rebuilds, 1);
+    EXPECT_EQ(home->playerByID(newcomer)->getLong(psd_PitchingRole), 2);
+}
+
+TEST_F(TeamLoadTest, TeamWithoutActivePlayersLoadsEmptyAndFindsNoStarter) {
+    int repairs = 0;
+    modGlobals::lifecycleHooks().maintainTeamRoster = [&](std::int32_t team, std::int32_t scout, bool force) {
+        ++repairs;
+        EXPECT_EQ(team, 6);
+        EXPECT_EQ(scout, 0);
+        EXPECT_FALSE(force);
+    };
+    const auto foxes = load(6);
+    EXPECT_TRUE(foxes->Players().empty());
+    EXPECT_EQ(foxes->CurrentPitcher(), nullptr);
+    EXPECT_EQ(foxes->StartingPitcherID(), 0);
+    EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = 6").toLong(), -1);
+    EXPECT_GE(repairs, 1);
+    EXPECT_LE(repairs, 2);
+}
+
+TEST_F(TeamLoadTest, RangeTableMissingFromTheSettingsIsAnError) {
+    std::ifstream in(std::filesystem::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (std::size_t at; (at = text.find("CLASSIFY_ARM")) != std::string::npos;) text.replace(at, 12, "UNUSED_TABLE");
+    auto doc = std::make_shared<corvane::xml::Document>();
+    ASSERT_TRUE(doc->loadString(text));
+    modGlobals::g().engineSettings = doc;
+    try {
+        load(kHomeTeam);
+        FAIL() << "no error";
+    } catch (const corvane::Error& e) {
+        EXPECT_NE(std::string(e.what()).find("CLASSIFY_ARM"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
+}  // namespace corvane::sim
