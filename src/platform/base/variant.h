@@ -62,6 +62,9 @@ public:
 
     // The raw alternatives, for code that must not convert.
     const std::string* textPtr() const { return std::get_if<std::string>(&v_); }
+    // The stored whole number or real, without conversion (hot paths).
+    const std::int64_t* longPtr() const { return std::get_if<std::int64_t>(&v_); }
+    const double* doublePtr() const { return std::get_if<double>(&v_); }
 
     // Loose equality: numbers compare by value across kinds, texts exactly,
     // Empty equals Empty only, Null never equals anything.

@@ -158,26 +158,20 @@ psdValueKind cellKind(playerStateData n) {
     return kCellKinds[static_cast<std::size_t>(n - 1)];
 }
 
-std::size_t CPlayerState::checkedCell(std::int32_t n) {
-    if (n < 1 || n > kCellCount) outOfRange("Player attribute", n);
-    return static_cast<std::size_t>(n);
-}
+void CPlayerState::badCell(std::int32_t n) { outOfRange("Player attribute", n); }
 
-std::size_t CPlayerState::checkedLine(std::int32_t slot) {
-    if (slot < 1 || slot > kRatingLines) outOfRange("Rating line", slot);
-    return static_cast<std::size_t>(slot);
-}
+void CPlayerState::badLine(std::int32_t slot) { outOfRange("Rating line", slot); }
 
 void CPlayerState::setValue(playerStateData n, corvane::Variant v) {
     cells_[checkedCell(n)] = std::move(v);
 }
 
-std::int32_t CPlayerState::getLong(playerStateData n) const {
+std::int32_t CPlayerState::convertLong(playerStateData n) const {
     const corvane::Variant& v = Attribute(n);
     return v.isEmpty() || v.isNull() ? 0 : v.toLong();
 }
 
-double CPlayerState::getDouble(playerStateData n) const {
+double CPlayerState::convertDouble(playerStateData n) const {
     const corvane::Variant& v = Attribute(n);
     return v.isEmpty() || v.isNull() ? 0.0 : v.toDouble();
 }

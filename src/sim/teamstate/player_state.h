@@ -208,8 +208,18 @@ public:
 
     // Typed reads: Empty and Null read as 0, false or "" so that counters
     // and flags never written behave as cleared. True reads as -1.
-    std::int32_t getLong(playerStateData n) const;
-    double getDouble(playerStateData n) const;
+    std::int32_t getLong(playerStateData n) const {
+        // The common case inline: a whole number stored as such.
+        const std::int64_t* p = cells_[checkedCell(n)].longPtr();
+        if (p && *p >= INT32_MIN && *p <= INT32_MAX) return static_cast<std::int32_t>(*p);
+        return convertLong(n);
+    }
+    double getDouble(playerStateData n) const {
+        const corvane::Variant& v = cells_[checkedCell(n)];
+        if (const double* d = v.doublePtr()) return *d;
+        if (const std::int64_t* p = v.longPtr()) return static_cast<double>(*p);
+        return convertDouble(n);
+    }
     bool getBool(playerStateData n) const;
     std::string getText(playerStateData n) const;
     bool isEmpty(playerStateData n) const { return Attribute(n).isEmpty(); }
@@ -239,8 +249,18 @@ public:
     std::int32_t playerID() const { return getLong(psd_playerid); }
 
 private:
-    static std::size_t checkedCell(std::int32_t n);
-    static std::size_t checkedLine(std::int32_t slot);
+    static std::size_t checkedCell(std::int32_t n) {
+        if (n < 1 || n > kCellCount) badCell(n);
+        return static_cast<std::size_t>(n);
+    }
+    static std::size_t checkedLine(std::int32_t slot) {
+        if (slot < 1 || slot > kRatingLines) badLine(slot);
+        return static_cast<std::size_t>(slot);
+    }
+    [[noreturn]] static void badCell(std::int32_t n);
+    [[noreturn]] static void badLine(std::int32_t slot);
+    std::int32_t convertLong(playerStateData n) const;
+    double convertDouble(playerStateData n) const;
 
     std::array<corvane::Variant, kCellCount + 1> cells_{};  // slot 0 unused
     std::array<CRatedPlayer, kRatingLines + 1> lines_{};    // slot 0 unused
