@@ -93,7 +93,16 @@ void CSimulator::fillUnitTable(std::vector<std::int64_t>& table) const {
 std::int32_t CSimulator::drawFromUnitTable(const std::vector<std::int64_t>& table) {
     if (table.empty() || table.back() <= 0) return -1;
     const std::int64_t r = random_->randomInt(1, static_cast<std::int32_t>(table.back()));
-    return static_cast<std::int32_t>(std::lower_bound(table.begin(), table.end(), r) - table.begin());
+    // A lower bound without branches: the big tables of batted-ball codes are
+    // searched on every ball in play and their comparisons do not predict.
+    const std::int64_t* base = table.data();
+    std::size_t n = table.size();
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = base[half] < r ? base + half : base;
+        n -= half;
+    }
+    return static_cast<std::int32_t>(base - table.data()) + (*base < r ? 1 : 0);
 }
 
 void CSimulator::buildRanges() {
