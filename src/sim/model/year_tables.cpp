@@ -112,14 +112,11 @@ namespace detail {
 
 void loadYearTables(EngineTunables& t) {
     auto& state = simModel();
-    if (state.historicalDatabase) {
-        if (const auto hist = state.historicalDatabase()) {
-            loadYearTable(*hist, "SELECT YearID, ToastMod FROM ToastModifiers ORDER BY YearID ASC", "ToastModifiers",
-                          "ToastMod", kToastSeasons, t.toastModifiers, fixedOf);
-        }
-    }
     const auto& ref = modGlobals::g().tablesDb;
     if (!ref) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open");
+    // The era tables of pitcher use come from the historical database; the
+    // reference database carries the same measures for a program without it.
+    std::shared_ptr<dao::Database> hist = state.historicalDatabase ? state.historicalDatabase() : nullptr;
     loadYearTable(*ref, "SELECT * FROM HRThrottles ORDER BY YearID ASC", "HRThrottles", "HRThrottle", kThrottleSeasons,
                   t.hrThrottles, wholeOf);
     loadYearTable(*ref, "SELECT * FROM HRThrottlePercentages ORDER BY YearID ASC", "HRThrottlePercentages", "MaxPct",
@@ -128,13 +125,16 @@ void loadYearTables(EngineTunables& t) {
                   kThrottleSeasons, t.doubleThrottles, wholeOf);
     loadYearTable(*ref, "SELECT * FROM SingleThrottles ORDER BY YearID ASC", "SingleThrottles", "SingleThrottle",
                   kThrottleSeasons, t.singleThrottles, wholeOf);
-    if (state.historicalDatabase) {
-        if (const auto hist = state.historicalDatabase()) {
-            loadYearTable(*hist,
-                          "SELECT yearid, 1.0 * Sum(srcSV) / Sum(srcG) AS CloserUsage FROM tbCorvanePitchers "
-                          "GROUP BY yearid ORDER BY yearid ASC",
-                          "tbCorvanePitchers", nullptr, kCloserSeasons, t.closerUsage, fixedOf);
-        }
+    loadYearTable(hist ? *hist : *ref, "SELECT YearID, ToastMod FROM ToastModifiers ORDER BY YearID ASC",
+                  "ToastModifiers", "ToastMod", kToastSeasons, t.toastModifiers, fixedOf);
+    if (hist) {
+        loadYearTable(*hist,
+                      "SELECT yearid, 1.0 * Sum(srcSV) / Sum(srcG) AS CloserUsage FROM tbCorvanePitchers "
+                      "GROUP BY yearid ORDER BY yearid ASC",
+                      "tbCorvanePitchers", nullptr, kCloserSeasons, t.closerUsage, fixedOf);
+    } else {
+        loadYearTable(*ref, "SELECT YearID, CloserUsage FROM CloserUsage ORDER BY YearID ASC", "CloserUsage", nullptr,
+                      kCloserSeasons, t.closerUsage, fixedOf);
     }
 }
 
