@@ -18,6 +18,10 @@
 #include "core/startup.h"
 #include "platform/base/error.h"
 #include "records/records_hooks.h"
+#include "season/daily/daily_services.h"
+#include "season/daily/schedule.h"
+#include "season/daily/simulate_minors.h"
+#include "sim/results/game_writers.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/table_hooks.h"
 
@@ -178,6 +182,10 @@ int run(Arguments& args) {
     corvane::records::installLifecycleHooks();
     corvane::sim::installEngineSettingsHooks();
     corvane::sim::installTableHooks();
+    corvane::season::installDailyCycleHooks();
+    modGlobals::installScheduleLifecycleHooks();
+    corvane::season::installSimulateMinors();
+    corvane::sim::installGameResultWriters();
     const StartupResult started = modGlobals::Main(args.options);
     if (started != StartupResult::Started) {
         modGlobals::releaseSingleInstance();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/date.h"
 #include "core/user_options.h"
 
 namespace dao {
@@ -58,6 +59,15 @@ struct Globals {
     // Every game is played in the average park (/AVGPARK, unattended auto-play).
     bool averageParkMode = false;
     bool unattendedAutoPlay = false;
+    // Multi-game play: a run is in progress; the game being played falls
+    // before the run's target date; stop once today's games are done; the
+    // end-of-day pass ended an unattended run at its target date; a message
+    // with player links is on screen.
+    bool autoPlayRunning = false;
+    bool autoPlayDaysRemain = false;
+    bool stopAfterTodaysGames = false;
+    bool unattendedSessionDone = false;
+    bool promptShowing = false;
     bool quitting = false;
     bool fatalExitFlag = false;
 
@@ -185,6 +195,15 @@ struct Globals {
     std::int32_t releasedFreeAgentID = 0;
     // Stop the running auto-play after today's games.
     bool stopAutoPlay = false;
+    // Unattended play runs until the target date (13 December 1967 means
+    // none) or the target year (0 none).
+    bool autoPlayUntilDate = false;
+    corvane::core::Date autoPlayTargetDate{1967, 12, 13};
+    std::int32_t autoPlayTargetYear = 0;
+    // A released player is on the user's Short List.
+    bool shortListFreeAgentNotice = false;
+    // Per team id: the team's lineups must be rebuilt (every roster move).
+    std::vector<bool> tendencyReviewDue;
 
     // Window and display helpers (window_helpers.h).
     bool uiBusy = false;
@@ -236,6 +255,8 @@ struct Globals {
     // Unattended play was started by the "/AUTO_" switch; cleared when the
     // user starts it from the program (records/view_openers.h).
     bool autoPlayFromSwitch = false;
+    // Teams of the pending expansion; the expansion draft resets it to 0.
+    std::int32_t expansionTeamCount = 0;
 };
 
 // The one instance.

@@ -2,10 +2,31 @@
 
 namespace corvane::sim {
 
+namespace {
+
+// Preallocated so that a line overwrites blanks instead of building a new
+// string; grown in fixed steps when full.
+constexpr std::size_t kInitialCapacity = 100000;
+constexpr std::size_t kGrowthStep = 32000;
+constexpr const char* kLineEnd = "<BR>";
+
+}  // namespace
+
+CGameLog::CGameLog() { reset(); }
+
+void CGameLog::reset() {
+    buffer_.assign(kInitialCapacity, ' ');
+    writePos_ = 0;
+    length_ = 0;
+}
+
 void CGameLog::add(const std::string& text) {
-    buffer_ += text;
-    buffer_ += "<BR>";
+    const std::string line = text + kLineEnd;
     ++count_;
+    length_ += line.size();
+    while (length_ > buffer_.size()) buffer_.append(kGrowthStep, ' ');
+    buffer_.replace(writePos_, line.size(), line);
+    writePos_ += line.size();
 }
 
 std::string CGameLog::getText() const {

@@ -1,0 +1,23 @@
+-- The Games columns added to the association's schedule, archived with it.
+ALTER TABLE Games_History ADD COLUMN PlayerOfTheGame LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN Attendance LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN GameTime LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN MinorCompleted BOOLEAN DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN InningsPlayed_Minor LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN WinningPitcher_Minor LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN LosingPitcher_Minor LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN SavePitcher_Minor LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN PlayerOfTheGame_Minor LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN Attendance_Minor LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN GameTimeTemp_Minor LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN GameTimeWeather_Minor TEXT(255) COLLATE NOCASE;
+ALTER TABLE Games_History ADD COLUMN RunsVis LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN HitsVis LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN ErrVis LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN RunsHome LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN HitsHome LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN ErrHome LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN HomeStarter LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN VisStarter LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN HomeStarter_Minor LONG DEFAULT 0;
+ALTER TABLE Games_History ADD COLUMN VisStarter_Minor LONG DEFAULT 0;

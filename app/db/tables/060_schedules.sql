@@ -1,0 +1,211 @@
+-- Schedule templates, one table per league structure: one row per game in
+-- the order of play (GameNumber), teams named by slot number. Rows are
+-- written by tools/data/make_schedules.py.
+
+CREATE TABLE [Games4] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games10] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games30_MLB] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games12] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games16] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games20] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games6] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games8] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games14] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games24] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games8_1Div] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games12_2Div] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games18_2Div] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games12_2Div_2Leagues] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games16_2Div_2Leagues] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games18_2_10_8] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games24_3] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games20_2_10] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games_24_4] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games_26_2Leagues] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games_28_2Leagues] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games_28_2Leagues_3Div] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games14_2] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games40] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);
+
+CREATE TABLE [Games36] (
+    GameNumber INTEGER PRIMARY KEY AUTOINCREMENT,
+    HomeTeamID LONG NOT NULL,
+    VisTeamID LONG NOT NULL,
+    GameMonth LONG NOT NULL,
+    GameDay LONG NOT NULL
+);

@@ -1,0 +1,43 @@
+// Test support: the records fixture association with a small schedule and
+// the daily cycle's hooks reset.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/assoc_cache.h"
+#include "core/globals.h"
+#include "records/records_fixture.h"
+#include "season/daily/daily_services.h"
+
+namespace corvane::test {
+
+class DailyTest : public RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        if (HasFatalFailure()) return;
+        season::dailyCycleServices() = season::DailyCycleServices{};
+        season::installDailyCycleHooks();
+        modGlobals::createAssocCache();
+    }
+    void TearDown() override {
+        season::dailyCycleServices() = season::DailyCycleServices{};
+        RecordsTest::TearDown();
+    }
+
+    void addGame(std::int32_t id, std::int32_t month, std::int32_t day, std::int32_t home, std::int32_t vis,
+                 std::int32_t type = 0, bool completed = false, std::int32_t homeScore = 0,
+                 std::int32_t visScore = 0) {
+        exec("INSERT INTO Games (GamesID, GameMonth, GameDay, HomeTeamID, VisTeamID, GameType, Completed, HomeScore, "
+             "VisScore) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {id, month, day, home, vis, type, completed ? -1 : 0, homeScore, visScore});
+    }
+    void setState(std::int32_t state) { exec("UPDATE World SET State = ?", {state}); reloadWorld(); }
+    void reloadWorld() {
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        modGlobals::createAssocCache();
+    }
+};
+
+}  // namespace corvane::test

@@ -1,0 +1,72 @@
+#include "season/daily/daily_internal.h"
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+
+namespace corvane::season::detail {
+
+namespace {
+constexpr int kObjectNotSet = 91;
+}
+
+Rs::~Rs() {
+    if (rs_ && rs_->isOpen()) rs_->Close();
+}
+
+std::shared_ptr<dao::Recordset> query(std::string_view sql) {
+    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+}
+
+std::shared_ptr<dao::Recordset> dynaset(std::string_view sql) {
+    return modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0);
+}
+
+corvane::Variant scalar(std::string_view sql) {
+    Rs rs(query(sql));
+    return rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
+}
+
+std::int32_t wholeOrZero(const corvane::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return 0;
+    if (v.isText() && v.textPtr()->empty()) return 0;
+    return v.toLong();
+}
+
+double realOrZero(const corvane::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return 0;
+    if (v.isText() && v.textPtr()->empty()) return 0;
+    return v.toDouble();
+}
+
+void execute(std::string_view sql, const std::vector<corvane::Variant>& params) {
+    auto& db = modGlobals::g().assocDb;
+    if (!db) throw corvane::Error(kObjectNotSet, "Object variable or With block variable not set");
+    db->Execute(sql, params);
+}
+
+std::int32_t worldLong(int index) { return wholeOrZero(modGlobals::worldInfo().WorldInfoData(index)); }
+
+}  // namespace corvane::season::detail
+
+namespace corvane::season::detail {
+
+dao::Recordset& persistent(int recordsetNumber) {
+    auto rs = modGlobals::persistentRecordset(recordsetNumber);
+    if (!rs) throw corvane::Error(kObjectNotSet, "Object variable or With block variable not set");
+    return *rs;
+}
+
+bool seek(int recordsetNumber, std::int32_t key) {
+    auto& rs = persistent(recordsetNumber);
+    rs.Seek("=", corvane::Variant(key));
+    return !rs.NoMatch();
+}
+
+void missingService(const char* name) {
+    throw corvane::Error(corvane::err::kInvalidProcedureCall, std::string(name) + " is not available.");
+}
+
+}  // namespace corvane::season::detail

@@ -1,0 +1,67 @@
+// Helpers shared by the daily cycle's sources (private to the library).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/variant.h"
+
+namespace dao {
+class Recordset;
+}
+
+namespace corvane::season::detail {
+
+// Closes the recordset when the holder leaves, also on an error.
+class Rs {
+public:
+    explicit Rs(std::shared_ptr<dao::Recordset> rs) : rs_(std::move(rs)) {}
+    ~Rs();
+    Rs(const Rs&) = delete;
+    Rs& operator=(const Rs&) = delete;
+    dao::Recordset* operator->() const { return rs_.get(); }
+    dao::Recordset& operator*() const { return *rs_; }
+
+private:
+    std::shared_ptr<dao::Recordset> rs_;
+};
+
+// Forward-only, read-only query of the association.
+std::shared_ptr<dao::Recordset> query(std::string_view sql);
+// An updatable dynaset of the association.
+std::shared_ptr<dao::Recordset> dynaset(std::string_view sql);
+// The first column of the first row; Empty when there is no row.
+corvane::Variant scalar(std::string_view sql);
+// A value read as text and then as a number: Null, Empty and "" give 0.
+std::int32_t wholeOrZero(const corvane::Variant& v);
+double realOrZero(const corvane::Variant& v);
+void execute(std::string_view sql, const std::vector<corvane::Variant>& params = {});
+// World item as a whole number or flag.
+std::int32_t worldLong(int index);
+
+}  // namespace corvane::season::detail
+
+namespace corvane::season::detail {
+
+// Persistent recordset no. n moved to the row of the key; nothing matched
+// raises the no-current-record error on the next read. True when found.
+bool seek(int recordsetNumber, std::int32_t key);
+dao::Recordset& persistent(int recordsetNumber);
+// A hook that must be present; its absence raises an error naming it.
+template <class F>
+F& required(F& hook, const char* name);
+[[noreturn]] void missingService(const char* name);
+template <class F>
+F& required(F& hook, const char* name) {
+    if (!hook) missingService(name);
+    return hook;
+}
+
+// Persistent recordsets used here.
+inline constexpr int kRsTeamPlayerByPlayer = 6;
+inline constexpr int kRsPitchingStaffRoles = 9;
+
+}  // namespace corvane::season::detail

@@ -1,0 +1,260 @@
+#include "season/daily/league_calendar.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+
+#include "core/assoc_cache.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "season/daily/daily_internal.h"
+#include "season/daily/daily_services.h"
+
+namespace modGlobals {
+
+using corvane::Variant;
+using corvane::core::Date;
+namespace st = corvane::core::assnState;
+using namespace corvane::season::detail;
+
+namespace {
+
+// Days from 1970-01-01 of a civil date, and back (proleptic Gregorian).
+std::int64_t civilDays(std::int64_t y, unsigned m, unsigned d) {
+    y -= m <= 2;
+    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
+    const unsigned yoe = static_cast<unsigned>(y - era * 400);
+    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
+}
+
+Date civilFromDays(std::int64_t z) {
+    z += 719468;
+    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+    const unsigned doe = static_cast<unsigned>(z - era * 146097);
+    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const unsigned mp = (5 * doy + 2) / 153;
+    const unsigned d = doy - (153 * mp + 2) / 5 + 1;
+    const unsigned m = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
+    return Date{static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
+}
+
+// 1899-12-30, day 0 of league dates.
+const std::int64_t kSerialEpoch = civilDays(1899, 12, 30);
+
+std::int32_t currentYear() { return worldLong(corvane::core::winCurrentYear); }
+
+// The date of a Games row in the current year.
+Date gameRowDate(const dao::Recordset& rs) {
+    return makeLeagueDate(currentYear(), wholeOrZero(rs.get("GameMonth")), wholeOrZero(rs.get("GameDay")));
+}
+
+// Month and day taken as the first two columns of a one-row aggregate.
+Date aggregateDate(std::string_view sql) {
+    Rs rs(query(sql));
+    rs->MoveFirst();
+    return makeLeagueDate(currentYear(), wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
+}
+
+corvane::core::LifecycleHooks& hooks() { return lifecycleHooks(); }
+corvane::season::DailyCycleServices& services() { return corvane::season::dailyCycleServices(); }
+
+bool postseasonComplete() {
+    const auto& f = hooks().isPostseasonComplete;
+    return f ? f() : false;
+}
+
+}  // namespace
+
+std::int32_t toDaySerial(const Date& date) {
+    return static_cast<std::int32_t>(civilDays(date.year, static_cast<unsigned>(date.month),
+                                               static_cast<unsigned>(date.day)) -
+                                     kSerialEpoch);
+}
+
+Date fromDaySerial(std::int32_t serial) { return civilFromDays(kSerialEpoch + serial); }
+
+Date addDays(const Date& date, std::int32_t days) { return fromDaySerial(toDaySerial(date) + days); }
+
+Date makeLeagueDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+    const int m = std::clamp(month, 1, 12);
+    const int d = std::clamp(day, 1, Date::daysInMonth(year, m));
+    return Date{year, m, d};
+}
+
+bool allGamesCompleted() {
+    const auto& db = g().assocDb;
+    if (!db || !db->isOpen()) return false;
+    return wholeOrZero(scalar("SELECT Count(*) FROM Games WHERE Completed = FALSE")) == 0;
+}
+
+std::int32_t toLongVariant(const Variant& value) {
+    if (value.isNull() || value.isEmpty()) return 0;
+    const std::string text = value.toText();
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) number += text[i++];
+    bool digits = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            number += c;
+            digits = true;
+        } else if (c == '.' && !point) {
+            number += c;
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (!digits) return 0;
+    return Variant(std::strtod(number.c_str(), nullptr)).toLong();
+}
+
+Date getCurrentDate(bool) {
+    using corvane::core::winState;
+    if (worldLong(winState) == st::kInitialDraft) {
+        return aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
+    }
+    const auto cache = g().assocCache;
+    if (cache && cache->isSlotSet(kCurrentDateSlot)) return cache->getDate(kCurrentDateSlot);
+    Date today;
+    {
+        Rs next(query("SELECT GameMonth, GameDay FROM Games WHERE (Completed = False) AND (GameType <> - 1) "
+                      "ORDER BY GameMonth, GameDay ASC"));
+        if (!next->IsEOF()) {
+            today = gameRowDate(*next);
+        } else {
+            today = aggregateDate("SELECT MAX(GameMonth), MAX(GameDay) FROM Games WHERE GameType <> -1");
+        }
+    }
+    if (cache) cache->setDate(kCurrentDateSlot, today);
+    return today;
+}
+
+bool isPastTradingDeadline() {
+    const auto deadline = Date::fromIso(worldInfo().getText(corvane::core::winTradeDeadlineDate));
+    return deadline && getCurrentDate(true) > *deadline;
+}
+
+void checkSeasonOver() {
+    const auto open = wholeOrZero(scalar("SELECT COUNT(*) FROM Games WHERE (Completed = False)"));
+    if (open == 0 && worldLong(corvane::core::winState) < st::kSeasonOver) worldInfo().closeRegularSeason();
+}
+
+std::string buildSeasonSelect(bool seasonsOnly, bool withCurrentSeason, const std::string& id) {
+    const std::int32_t minYear = wholeOrZero(scalar("SELECT MIN(YearNumber) FROM SeasonResults"));
+    const std::int32_t maxYear = wholeOrZero(scalar("SELECT MAX(YearNumber) FROM SeasonResults"));
+    const std::string year = std::to_string(currentYear());
+    std::string html = "<select ID=" + id + " style='width:250px;'>";
+    if (!seasonsOnly) {
+        html += "<option YearNumber=" + year +
+                " selected>Current Season</option><option YearNumber=0>All Past Seasons</option>"
+                "<option YearNumber=-1>Career Totals</option>";
+    } else if (withCurrentSeason) {
+        html += "<option YearNumber=" + year + " selected>Current Season</option>";
+    }
+    bool anyYear = false;
+    if (minYear != 0 && maxYear != 0) {
+        for (std::int32_t y = maxYear; y >= minYear; --y) {
+            const std::string t = std::to_string(y);
+            html += "<option value=" + t + " YearNumber=" + t + ">" + t + " Season</option>";
+            anyYear = true;
+        }
+    }
+    html += "</SELECT>";
+    return withCurrentSeason || anyYear ? html : std::string();
+}
+
+bool showOwnerOnlyMessage() {
+    common().inform("This option is only available if you own a franchise.", false);
+    return false;
+}
+
+Date getNextGameDate() {
+    using namespace corvane::core;
+    const std::int32_t state = worldLong(winState);
+    {
+        Rs games(dynaset("SELECT * FROM Games WHERE Completed = FALSE And GameType <> - 1 "
+                         "ORDER BY GameMonth ASC, GameDay ASC"));
+        const bool empty = games->IsEOF();
+        const bool complete = postseasonComplete();
+        if (!empty && !(state > st::kRegularSeason && complete)) return gameRowDate(*games);
+    }
+    if (postseasonComplete()) {
+        if (!worldInfo().getBool(winAnnouncedChamps)) {
+            common().inform("The " + std::to_string(currentYear()) + " season is over.", false);
+        }
+        if (services().announceChampions) services().announceChampions();
+        return getCurrentDate(true);
+    }
+    if (state == st::kDivisionRound) {
+        worldInfo().setAssociationState(st::kDivisionRound, nullptr);
+        const std::int32_t next = services().getNextPlayoffGameID ? services().getNextPlayoffGameID() : 0;
+        // Without an open play-off game there is no row to read: today stands,
+        // as in the other branches.
+        if (next == 0) return getCurrentDate(true);
+        Rs game(query("SELECT * FROM Games WHERE GamesID = " + std::to_string(next)));
+        return gameRowDate(*game);
+    }
+    const std::int32_t format =
+        services().getPlayoffFormat ? services().getPlayoffFormat(worldLong(winAssnConfig)) : 0;
+    if (state == st::kSeasonOver || format == 0) {
+        common().inform("The regular season is over.", false);
+    } else if (hooks().endOfSeasonCheck) {
+        worldInfo().WorldInfoData(winState, Variant(hooks().endOfSeasonCheck()));
+    }
+    return getCurrentDate(true);
+}
+
+void processPlayoffGameResult(std::int32_t gameID) {
+    auto& s = services();
+    if (!s.isSeriesDecided || !s.isSeriesDecided(gameID)) return;
+    if (postseasonComplete()) {
+        if (s.playoffGameCompleted) s.playoffGameCompleted(gameID, true);
+        execute("UPDATE Team SET RotationType = PrevRotationSize WHERE PrevRotationSize <> 0 and NOT "
+                "PrevRotationSize IS NULL");
+        execute("UPDATE Team SET PrevRotationSize = 0");
+        worldInfo().setAssociationState(st::kSeasonOver, nullptr);
+    } else if (s.playoffGameCompleted) {
+        s.playoffGameCompleted(gameID, false);
+    }
+}
+
+bool wasDatabaseReopened() { return g().databaseReopened; }
+
+void setDatabaseReopened(bool value) { g().databaseReopened = value; }
+
+bool isPostseason() {
+    const std::int32_t state = worldLong(corvane::core::winState);
+    return state == st::kDivisionRound || state == st::kLeagueRound || state == st::kFinalSeries ||
+           state == st::kSeasonOver;
+}
+
+void preparePostseasonRosters() {
+    std::vector<std::int32_t> teams;
+    {
+        Rs rs(query("SELECT * FROM Team WHERE HumanOwned = False"));
+        for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(wholeOrZero(rs->get("TeamID")));
+    }
+    for (const std::int32_t id : teams) {
+        const std::string t = std::to_string(id);
+        const auto games = wholeOrZero(scalar("SELECT COUNT(*) FROM Games WHERE (HomeTeamID = " + t +
+                                              " or VisTeamID = " + t + ") AND (GameType <> 0)"));
+        if (games <= 0) continue;
+        showBusyText(team_getTeamNameByID(id) + " preparing for post season...");
+        if (services().prepareForPostseason) services().prepareForPostseason(id);
+    }
+    hideBusyText();
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,295 @@
+#include "season/daily/rest_day.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/speech_news.h"
+#include "core/world_info.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "season/daily/daily_internal.h"
+#include "season/daily/daily_services.h"
+#include "season/daily/league_calendar.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/injury.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::season {
+
+using corvane::Variant;
+using corvane::core::Date;
+using namespace detail;
+
+namespace {
+
+constexpr std::int32_t kRoleStarter = 1;
+constexpr std::int32_t kRoleReliever = 2;
+constexpr std::int32_t kRoleCloser = 3;
+constexpr std::int32_t kPitcherPos = 1;
+constexpr std::int32_t kMajorLeague = 2;
+constexpr std::int32_t kTransactionPlacedOnDL = 12;
+
+DailyCycleServices& services() { return dailyCycleServices(); }
+
+corvane::sim::CInjury& injury() {
+    auto model = modGlobals::injuryModel();
+    if (!model) missingService("CInjury");
+    return *model;
+}
+
+std::int32_t whole(double v) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(v)); }
+
+// Today of the disabled-list countdown, from the World's current date.
+Date worldToday() {
+    using namespace corvane::core;
+    return modGlobals::makeLeagueDate(worldLong(winCurrentYear), worldLong(winCurrentMonth),
+                                      worldLong(winCurrentDay));
+}
+
+// The rule of the rosters' rest recovery, for a player whose Player row is
+// current.
+std::int32_t restRecoveryOf(std::int32_t playerID) {
+    if (const auto& hook = services().computeRestRecovery) return hook(playerID);
+    seek(corvane::core::kRsPlayer, playerID);
+    const auto& p = persistent(corvane::core::kRsPlayer);
+    const std::int32_t rest = wholeOrZero(p.get("Rest"));
+    const std::int32_t durability = wholeOrZero(p.get("Durability"));
+    const std::int32_t pos = wholeOrZero(p.get("PrimaryPos"));
+    const auto& table = corvane::sim::tunables().positionRecovery;
+    const double factor = pos >= 0 && pos < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(pos)] : 0;
+    return std::min(whole(rest + (durability - rest) * factor), durability);
+}
+
+void rebuildLineups(std::int32_t teamID, std::int32_t scoutID, bool pitchingOnly, bool force) {
+    if (const auto& hook = services().rebuildTeamLineups) hook(teamID, scoutID, pitchingOnly, force);
+}
+
+void activate(std::int32_t teamID, std::int32_t playerID) {
+    required(modGlobals::lifecycleHooks().activateFromDisabledList, "activateFromDisabledList")(teamID, playerID);
+}
+
+// Whether the player's stint allows him back today.
+bool mayComeBack(std::int32_t playerID, std::int32_t daysRemaining) {
+    Rs rs(query("SELECT VariableDate, Variable2 FROM Transactions WHERE TransactionType = " +
+                std::to_string(kTransactionPlacedOnDL) + " AND PlayerID = " + std::to_string(playerID) +
+                " ORDER BY Sequence DESC"));
+    if (rs->IsEOF()) return true;
+    const Date today = worldToday();
+    const Variant placed = rs->get("VariableDate");
+    const auto placedOn =
+        placed.isNull() || placed.isEmpty() ? std::nullopt : Date::fromIso(placed.toText().substr(0, 10));
+    if (placedOn && *placedOn > today) return false;
+    if (daysRemaining == 0) return true;
+    if (!placedOn) return false;
+    const std::int32_t stint = wholeOrZero(rs->get("Variable2"));
+    return modGlobals::toDaySerial(today) - modGlobals::toDaySerial(*placedOn) >= stint;
+}
+
+// A human owner's player may come back: told, or activated in unattended play.
+void humanOwnerReturn(std::int32_t teamID, std::int32_t playerID, bool bothPasses) {
+    auto& G = modGlobals::g();
+    const bool online = worldLong(corvane::core::winMultiPlayer) != 0;
+    if (online || (!G.unattendedAutoPlay && G.userOptions.stopDLEligible)) {
+        if (!online && !bothPasses) {
+            modGlobals::common().inform(
+                modGlobals::longDateText(modGlobals::getCurrentDate(true)) + " - " +
+                    modGlobals::team_getTeamNameByID(teamID) + "'s " +
+                    modGlobals::buildLinkablePlayerName(playerID, "font-size:12pt", false, false, false, 0, false) +
+                    " is available to return from the disabled list.",
+                false);
+            G.stopAutoPlay = true;
+        }
+    } else if (G.unattendedAutoPlay) {
+        activate(teamID, playerID);
+        if (const auto& maintain = modGlobals::lifecycleHooks().maintainTeamRoster) maintain(teamID, 0, true);
+        rebuildLineups(teamID, 0, false, true);
+    }
+}
+
+void computerTeamReturn(std::int32_t teamID, std::int32_t playerID, std::int32_t severity) {
+    if (injury().takePlayerOffDL(severity)) {
+        activate(teamID, playerID);
+        seek(corvane::core::kRsPlayer, playerID);
+        const auto& p = persistent(corvane::core::kRsPlayer);
+        if (wholeOrZero(p.get("PlayLevel")) == kMajorLeague) {
+            const std::int32_t primary = wholeOrZero(p.get("PrimaryPos"));
+            const std::int32_t secondary = wholeOrZero(p.get("SecondaryPos"));
+            if (const auto& demote = services().demoteLowestAtPosition) demote(teamID, playerID, primary, secondary);
+        } else {
+            rebuildLineups(teamID, 0, false, true);
+        }
+        return;
+    }
+    const auto& p = persistent(corvane::core::kRsPlayer);
+    const std::int32_t days =
+        injury().getDLLevel(severity, wholeOrZero(p.get("Durability")), wholeOrZero(p.get("Age")));
+    required(services().placeOnDisabledList, "placeOnDisabledList")(teamID, playerID, days);
+}
+
+// One player of an injury pass: the recovery roll and, on the disabled-list
+// pass, the countdown and the return.
+void advancePlayer(std::int32_t playerID, bool disabledListPass, bool bothPasses) {
+    using corvane::core::kRsPlayer;
+    const std::int32_t teamID =
+        seek(kRsTeamPlayerByPlayer, playerID) ? wholeOrZero(persistent(kRsTeamPlayerByPlayer).get("TeamID")) : 0;
+    auto& inj = injury();
+    inj.initWithPlayer(playerID);
+    seek(kRsPlayer, playerID);
+    auto& p = persistent(kRsPlayer);
+    const double severity = inj.rollDailyRecovery(playerID, true, false);
+    p.Edit();
+    p.set("InjurySeverity", Variant(severity));
+    const std::int32_t s = whole(severity);
+    if (s == 0) p.set("InjuryID", Variant(0));
+    p.Update();
+    seek(kRsPlayer, playerID);
+    if (!disabledListPass) return;
+
+    const Variant left = scalar("SELECT DaysRemaining FROM DisabledList WHERE PlayerID = " + std::to_string(playerID));
+    if (left.isEmpty()) return;  // taken off the list meanwhile
+    const std::int32_t daysRemaining = std::max(0, wholeOrZero(left) - 1);
+    execute("UPDATE DisabledList SET DaysRemaining = ? WHERE PlayerID = ?", {Variant(daysRemaining), Variant(playerID)});
+    if (!mayComeBack(playerID, daysRemaining)) return;
+
+    if (teamID == 0) {
+        execute("DELETE FROM DisabledList WHERE PlayerID = " + std::to_string(playerID));
+        execute("UPDATE Player SET Disabled = FALSE WHERE PlayerID = " + std::to_string(playerID));
+    } else if (corvane::sim::teamIsHumanOwned(teamID)) {
+        humanOwnerReturn(teamID, playerID, bothPasses);
+    } else {
+        seek(kRsPlayer, playerID);
+        computerTeamReturn(teamID, playerID, s);
+    }
+}
+
+std::vector<std::int32_t> playerIDs(std::string_view sql) {
+    std::vector<std::int32_t> ids;
+    Rs rs(query(sql));
+    for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(wholeOrZero(rs->getValue(0)));
+    return ids;
+}
+
+}  // namespace
+
+void CRestDay::recoverPitchers(std::int32_t) {
+    const auto& t = corvane::sim::tunables();
+    struct Row {
+        std::int32_t id, avail, pitches, pitcherClass;
+    };
+    std::vector<Row> rows;
+    {
+        Rs rs(dynaset("SELECT PlayerID,AvailPitches,Pitches,PitcherClass FROM Player WHERE (PrimaryPos = 1) AND "
+                      "(AvailPitches < Pitches)"));
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            rows.push_back({wholeOrZero(rs->get("PlayerID")), wholeOrZero(rs->get("AvailPitches")),
+                            wholeOrZero(rs->get("Pitches")), wholeOrZero(rs->get("PitcherClass"))});
+        }
+    }
+    for (const auto& r : rows) {
+        const std::int32_t role = seek(kRsPitchingStaffRoles, r.id)
+                                      ? wholeOrZero(persistent(kRsPitchingStaffRoles).get("Role"))
+                                      : r.pitcherClass;
+        double gained = 0;
+        switch (role) {
+            case kRoleStarter: gained = t.starterRecovery * (kStarterRecoveryShare * r.pitches); break;
+            case kRoleReliever: gained = t.relieverRecovery * (kRelieverRecoveryShare * r.pitches); break;
+            case kRoleCloser: gained = kCloserRecoveryShare * r.pitches; break;
+            default: continue;  // no recovery rule: unchanged
+        }
+        std::int32_t value = whole(r.avail + gained);
+        if (value > r.pitches) {
+            value = r.pitches;
+        } else if (value < 1) {
+            value = 1;
+        }
+        execute("UPDATE Player SET AvailPitches = ? WHERE PlayerID = ?", {Variant(value), Variant(r.id)});
+    }
+}
+
+void CRestDay::restPositionPlayers(std::int32_t lTeamID) { restPositionPlayers(lTeamID, true); }
+
+void CRestDay::restPositionPlayers(std::int32_t lTeamID, bool withInjuries) {
+    using corvane::core::kRsPlayer;
+    const auto ids = playerIDs(lTeamID != 0 ? "SELECT PlayerID FROM TeamPlayer WHERE TeamID = " + std::to_string(lTeamID)
+                                            : std::string("SELECT PlayerID FROM TeamPlayer"));
+    for (const std::int32_t id : ids) {
+        seek(kRsPlayer, id);
+        if (wholeOrZero(persistent(kRsPlayer).get("PrimaryPos")) == kPitcherPos) continue;
+        const std::int32_t rest = restRecoveryOf(id);
+        seek(kRsPlayer, id);
+        auto& p = persistent(kRsPlayer);
+        p.Edit();
+        p.set("Rest", Variant(rest));
+        p.Update();
+    }
+    if (withInjuries && lTeamID == 0 && worldLong(corvane::core::winState) == corvane::core::assnState::kRegularSeason) {
+        advanceInjuries(false);
+    }
+}
+
+void CRestDay::advanceInjuries(bool bBothPasses) {
+    // Only the rows present when the pass began: a new stint replaces a row.
+    for (const std::int32_t id : playerIDs("SELECT PlayerID FROM DisabledList")) advancePlayer(id, true, bBothPasses);
+    if (!bBothPasses) return;
+    for (const std::int32_t id : playerIDs("SELECT PlayerID FROM Player WHERE InjurySeverity > 0")) {
+        advancePlayer(id, false, bBothPasses);
+    }
+}
+
+void CRestDay::advanceMinorLeagueInjuries() {
+    using corvane::core::kRsPlayer;
+    const auto ids = playerIDs(
+        "SELECT Player.PlayerID FROM Player WHERE (PlayLevel <> 0) AND (PlayLevel <> 2) AND (InjurySeverity <> 0)");
+    for (const std::int32_t id : ids) {
+        auto& inj = injury();
+        inj.initWithPlayer(id);
+        seek(kRsPlayer, id);
+        auto& p = persistent(kRsPlayer);
+        const double severity = inj.rollDailyRecovery(id, false, false);
+        p.Edit();
+        if (severity <= 0) {
+            p.set("InjurySeverity", Variant(0));
+            p.set("InjuryID", Variant(0));
+        } else {
+            p.set("InjurySeverity", Variant(severity));
+        }
+        p.Update();
+    }
+}
+
+}  // namespace corvane::season
+
+namespace modGlobals {
+
+void applyOffDayRest(const corvane::core::Date& last, const corvane::core::Date& next) {
+    using namespace corvane::season::detail;
+    const std::int32_t gap = toDaySerial(next) - toDaySerial(last) - 1;
+    if (gap < 1) {
+        const std::int32_t teams = worldLong(corvane::core::winNumTeamsInLeague);
+        for (std::int32_t id = 1; id <= teams; ++id) {
+            const std::string t = std::to_string(id);
+            const corvane::Variant game = scalar("SELECT GamesID FROM Games WHERE (HomeTeamID = " + t + " OR VisTeamID = " + t +
+                                        ") AND (GameMonth = " + std::to_string(last.month) +
+                                        " AND GameDay = " + std::to_string(last.day) + ")");
+            if (game.isEmpty()) corvane::season::CRestDay().restPositionPlayers(id);
+        }
+        return;
+    }
+    for (std::int32_t day = 0; day < gap; ++day) {
+        corvane::season::CRestDay rest;
+        rest.recoverPitchers(1);
+        // The disabled-list pass runs once per day: in advanceInjuries below.
+        rest.restPositionPlayers(0, false);
+        rest.advanceInjuries(true);
+    }
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,39 @@
+// One day of the players' bodies: pitchers regain pitches, position players
+// regain rest, injuries heal and disabled-list stints run out.
+#pragma once
+
+#include <cstdint>
+
+#include "core/date.h"
+
+namespace corvane::season {
+
+// Recovery shares of the pitch capacity per day, before the settings' scale.
+inline constexpr double kStarterRecoveryShare = 0.22;
+inline constexpr double kRelieverRecoveryShare = 0.3;
+inline constexpr double kCloserRecoveryShare = 0.3;
+
+class CRestDay {
+public:
+    // The argument is not used (callers pass 1).
+    void recoverPitchers(std::int32_t unused = 1);
+    // 0 rests the position players of every team (and, in the regular
+    // season, runs the disabled-list pass).
+    void restPositionPlayers(std::int32_t lTeamID);
+    // withInjuries false leaves the disabled list alone, for callers that run
+    // advanceInjuries for the same day right after.
+    void restPositionPlayers(std::int32_t lTeamID, bool withInjuries);
+    // False: the disabled-list pass only; True: then every injured player's
+    // recovery roll, and no notices.
+    void advanceInjuries(bool bBothPasses);
+    void advanceMinorLeagueInjuries();
+};
+
+}  // namespace corvane::season
+
+namespace modGlobals {
+
+// The rest of the days between the game day just completed and the next.
+void applyOffDayRest(const corvane::core::Date& last, const corvane::core::Date& next);
+
+}  // namespace modGlobals

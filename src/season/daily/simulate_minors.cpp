@@ -1,0 +1,634 @@
+#include "season/daily/simulate_minors.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/assoc_data.h"
+#include "core/dice.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/random2.h"
+#include "core/simulator.h"
+#include "core/world_info.h"
+#include "core/world_info_types.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/formatting.h"
+#include "records/lookups.h"
+#include "season/daily/daily_services.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/play_outcome_sim.h"
+
+namespace corvane::season {
+
+using corvane::Variant;
+using corvane::core::CSimulator;
+using corvane::sim::CRatedPlayer;
+
+MinorsHooks& minorsHooks() {
+    static MinorsHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+constexpr int kRsPlayer = 1;
+constexpr int kRsTeam = 2;
+constexpr int kRsSplits = 16;
+constexpr int kRsMinorStats = 30;
+
+constexpr std::int32_t kLinePA = 600;
+constexpr std::int32_t kTypeBatting = 1;
+constexpr std::int32_t kTypePitching = 2;
+constexpr std::int32_t kHandLeft = 1;
+constexpr std::int32_t kHandRight = 2;
+// Rolls of 1 to 100 above this face a left-handed opponent (35 in 100).
+constexpr std::int32_t kRightHandedShare = 65;
+
+constexpr std::int32_t kHitterPlateAppearanceBudget = 250;
+constexpr std::int32_t kMinPlateAppearances = 5;
+constexpr std::int32_t kMaxPlateAppearances = 30;
+constexpr std::int32_t kPowerForFullHomeRuns = 40;
+constexpr std::int32_t kPlateAppearancesPerGame = 4;
+constexpr std::int32_t kFirstFieldPos = 2;
+constexpr std::int32_t kLastPos = 10;  // the designated hitter has a counter of his own
+
+constexpr std::int32_t kMaxStarters = 5;
+constexpr std::int32_t kStarterPickChance = 75;
+constexpr std::int32_t kReliefBudget = 85;
+constexpr std::int32_t kMaxReliefBase = 20;
+constexpr std::int32_t kClosingBudget = 16;
+constexpr std::int32_t kMaxCloserBase = 16;
+constexpr std::int32_t kMaxDecisionChances = 4;
+constexpr std::int32_t kReliefDecisionChance = 60;
+constexpr std::int32_t kReliefSaveChance = 10;
+constexpr std::int32_t kCloserWinChance = 10;
+constexpr std::int32_t kCloserLossChance = 15;
+
+constexpr double kOutcomeScale = 6000;
+
+std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
+
+std::int32_t roll(std::int32_t low, std::int32_t high) { return corvane::core::randomSource().randomInt(low, high); }
+
+dao::Recordset& persistent(int n) {
+    auto rs = modGlobals::persistentRecordset(n);
+    if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    return *rs;
+}
+
+// A column's value read as a number; Null counts 0.
+double number(dao::Recordset& rs, std::string_view column) {
+    const Variant v = rs.get(column);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+void seekPlayer(std::int32_t playerID) {
+    auto& rs = persistent(kRsPlayer);
+    rs.setIndex("PrimaryKey");
+    rs.Seek("=", Variant(playerID));
+}
+
+// The split row is current afterwards; a missing row leaves none, and the
+// first read raises the no-current-row error.
+dao::Recordset& seekSplit(std::int32_t playerID, std::int32_t type, std::int32_t split) {
+    auto& rs = persistent(kRsSplits);
+    rs.setIndex("PrimaryKey");
+    rs.Seek("=", std::vector<Variant>{playerID, type, split});
+    return rs;
+}
+
+// The player's MinorStats row for this season, team and level, made with
+// its four key columns when there is none.
+dao::Recordset& seekMinorStats(std::int32_t playerID, std::int32_t teamID, std::int32_t level) {
+    auto& rs = persistent(kRsMinorStats);
+    rs.setIndex("PrimaryKey");
+    const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
+    const std::vector<Variant> keys{playerID, year, teamID, level};
+    rs.Seek("=", keys);
+    if (rs.NoMatch()) {
+        rs.AddNew();
+        rs.set("PlayerID", playerID);
+        rs.set("YearNumber", year);
+        rs.set("TeamID", teamID);
+        rs.set("Level", level);
+        rs.Update();
+        rs.Seek("=", keys);
+    }
+    return rs;
+}
+
+void addTo(dao::Recordset& rs, std::string_view column, double amount) { rs.set(column, number(rs, column) + amount); }
+
+CRatedPlayer line(std::int32_t hits, std::int32_t doubles, std::int32_t triples, std::int32_t hr, std::int32_t k,
+                  std::int32_t bb, corvane::sim::PlayerTypes type) {
+    CRatedPlayer p;
+    p.PA = kLinePA;
+    p.Hits = hits;
+    p.Doubles = doubles;
+    p.Triples = triples;
+    p.HR = hr;
+    p.K = k;
+    p.BB = bb;
+    p.PlayerType = type;
+    return p;
+}
+
+CRatedPlayer defaultBatter() { return line(60, 30, 5, 12, 90, 45, corvane::sim::PlayerTypes::typBatter); }
+CRatedPlayer defaultPitcher() { return line(70, 30, 5, 20, 50, 80, corvane::sim::PlayerTypes::typPitcher); }
+
+// Weighted items (value, weight) drawn once from a lottery emptied first.
+struct Weighted {
+    std::int32_t value;
+    double weight;
+};
+
+template <std::size_t N>
+std::int32_t drawFrom(CSimulator& lottery, const Weighted (&items)[N]) {
+    lottery.reset();
+    for (const auto& i : items) lottery.addWeightedItem(i.weight, i.value);
+    return lottery.drawLong();
+}
+
+std::string drawDecision(double w, double l, double n) {
+    CSimulator lottery;
+    lottery.setMode(CSimulator::kWeightedItems);
+    lottery.addWeightedItem(w, Variant(std::string("W")));
+    lottery.addWeightedItem(l, Variant(std::string("L")));
+    lottery.addWeightedItem(n, Variant(std::string("N")));
+    return lottery.draw().toText();
+}
+
+double positionDepthFactor(std::int32_t depth, bool secondary) {
+    if (depth <= 1) return secondary ? 1.65 : 1.5;
+    if (depth == 2) return secondary ? 1.25 : 1.0;
+    if (depth == 3) return secondary ? 0.75 : 0.5;
+    return secondary ? 0.55 : 0.35;
+}
+
+// Guards against a second run for the same league day of the same file.
+std::string& lastRunKey() {
+    static std::string key;
+    return key;
+}
+
+std::string runKey() {
+    auto& w = modGlobals::worldInfo();
+    using namespace corvane::core;
+    const std::int32_t played = [] {
+        auto rs = modGlobals::openAssocRecordset("SELECT (Wins + Losses) AS GP FROM Team WHERE TeamID = 1",
+                                                 dao::dbOpenSnapshot, 0);
+        const std::int32_t gp = rs->IsEOF() ? 0 : rs->getValue(0).toLong();
+        rs->Close();
+        return gp;
+    }();
+    return modGlobals::g().assocDb->Name() + "|" + std::to_string(w.getLong(winCurrentYear)) + "-" +
+           std::to_string(w.getLong(winCurrentMonth)) + "-" + std::to_string(w.getLong(winCurrentDay)) + "|" +
+           std::to_string(played);
+}
+
+}  // namespace
+
+CSimulateMinors::CSimulateMinors()
+    : outcomeLottery_(std::make_unique<CSimulator>()), hitTypeLottery_(std::make_unique<CSimulator>()) {
+    outcomeLottery_->setMode(CSimulator::kWeightedItems);
+    hitTypeLottery_->setMode(CSimulator::kWeightedItems);
+    for (std::int32_t i = 1; i <= kMinorLevels; ++i) {
+        averageBatter_[i] = defaultBatter();
+        averagePitcher_[i] = defaultPitcher();
+    }
+}
+
+CSimulateMinors::~CSimulateMinors() = default;
+
+void CSimulateMinors::simulateMinorsStats() {
+    // The end-of-day pass may be run again for a day already counted (an
+    // interrupted run taken up again): the statistics are added once.
+    const std::string key = runKey();
+    if (key == lastRunKey()) return;
+    lastRunKey() = key;
+
+    auto& hooks = modGlobals::lifecycleHooks();
+    if (hooks.showBusyMessage) hooks.showBusyMessage(true, "Updating statistics. 0% Complete...", false, false);
+    loadLeagueAverages();
+    const std::int32_t total = 3 * modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
+    std::int32_t done = 0;
+    auto& team = persistent(kRsTeam);
+    team.setIndex("PrimaryKey");
+    for (team.MoveFirst(); !team.IsEOF(); team.MoveNext()) {
+        const std::int32_t teamID = team.get("TeamID").toLong();
+        const dao::Bookmark at = team.bookmark();
+        for (const std::int32_t level : {minorLevel_AAA, minorLevel_AA, minorLevel_A}) {
+            simulateHitters(teamID, level);
+            simulatePitchers(teamID, level);
+            ++done;
+            const double p = total > 0 ? 100.0 * done / total : 0.0;
+            if (whole(p) % 10 == 0 && minorsHooks().setBusyText) {
+                minorsHooks().setBusyText("Updating statistics.  " + std::to_string(whole(p)) + "% Complete...");
+            }
+        }
+        team.setBookmark(at);
+    }
+}
+
+void CSimulateMinors::loadLeagueAverages() {
+    for (std::int32_t index = 1; index <= kMinorLevels; ++index) {
+        averageBatter_[index] = defaultBatter();
+        averagePitcher_[index] = defaultPitcher();
+        auto rs = modGlobals::openAssocRecordset(
+            "SELECT SplitControlStats.Type, avg(SplitControlStats.Hits) AS H, avg(SplitControlStats.Doubles) AS "
+            "Doubles, avg(SplitControlStats.Triples) AS Triples, avg(SplitControlStats.HR) AS HR, "
+            "avg(SplitControlStats.BB) AS BB, avg(SplitControlStats.K) AS K FROM SplitControlStats INNER JOIN Player "
+            "ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel = " +
+                std::to_string(levelCode(index)) + " GROUP BY type",
+            dao::dbOpenDynaset, 0);
+        if (!rs->IsEOF()) {
+            const auto avg = [&](std::string_view c) { return number(*rs, c); };
+            averageBatter_[index] =
+                line(whole(1.15 * avg("H")), whole(1.1 * avg("Doubles")), whole(avg("Triples")), whole(avg("HR")),
+                     whole(0.98 * avg("K")), whole(1.05 * avg("BB")), corvane::sim::PlayerTypes::typBatter);
+            rs->MoveNext();
+            if (!rs->IsEOF()) {
+                averagePitcher_[index] =
+                    line(whole(avg("H")), whole(avg("Doubles")), whole(avg("Triples")), whole(avg("HR")),
+                         whole(avg("K")), whole(avg("BB")), corvane::sim::PlayerTypes::typPitcher);
+            }
+        }
+        rs->Close();
+    }
+}
+
+void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT Player.* FROM Player INNER JOIN TeamPLayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE PrimaryPos "
+        "<> 1 AND TeamID = " +
+            std::to_string(teamID) + " AND PlayLevel = " + std::to_string(level) + " AND (InjurySeverity = 0)",
+        dao::dbOpenDynaset, 0);
+    std::vector<MinorHitter> hitters;
+    std::array<std::int32_t, kLastPos + 1> depth{};
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        MinorHitter h;
+        h.playerID = rs->get("PlayerID").toLong();
+        h.hasSecondaryPos = number(*rs, "SecondaryPos") != 0;
+        h.primaryPos = rs->get("PrimaryPos").toLong();
+        h.bats = rs->get("Bats").toLong();
+        h.powerRating = rs->get("PowerRating").toLong();
+        if (h.primaryPos >= kFirstFieldPos && h.primaryPos <= kLastPos) ++depth[h.primaryPos];
+        hitters.push_back(h);
+    }
+    rs->Close();
+    if (hitters.empty()) return;
+
+    const std::int32_t base = whole(static_cast<double>(kHitterPlateAppearanceBudget) / hitters.size());
+    for (auto& h : hitters) {
+        const bool counted = h.primaryPos >= kFirstFieldPos && h.primaryPos <= kLastPos;
+        const double f = positionDepthFactor(counted ? depth[h.primaryPos] : 1, h.hasSecondaryPos);
+        h.plateAppearances = modGlobals::clampLong(whole(base * f), kMinPlateAppearances, kMaxPlateAppearances) +
+                             modDice::rollDice("1d6-3");
+        std::array<CRatedPlayer, 3> lines{};
+        for (std::int32_t split = kHandLeft; split <= kHandRight; ++split) {
+            auto& s = seekSplit(h.playerID, kTypeBatting, split);
+            const double rowHR = number(s, "HR");
+            std::int32_t hits = whole(1.15 * number(s, "Hits"));
+            std::int32_t hr = whole(rowHR);
+            if (rowHR > 0 && h.powerRating < kPowerForFullHomeRuns) {
+                hr = whole(static_cast<double>(h.powerRating) / kPowerForFullHomeRuns * rowHR);
+                hits = whole(hits + (rowHR - hr));
+            }
+            lines[split] = line(hits, whole(1.15 * number(s, "Doubles")), whole(1.1 * number(s, "Triples")), hr,
+                                whole(number(s, "K")), whole(number(s, "BB")), corvane::sim::PlayerTypes::typBatter);
+        }
+        simulateHitterLine(levelIndex(level), lines, h, teamID);
+    }
+}
+
+void CSimulateMinors::simulateHitterLine(std::int32_t index, const std::array<CRatedPlayer, 3>& lines,
+                                         const MinorHitter& hitter, std::int32_t teamID) {
+    using namespace corvane::sim;
+    const std::int32_t m = modGlobals::clampLong(hitter.plateAppearances, kMinPlateAppearances, kMaxPlateAppearances);
+    CSimulator runs;
+    runs.setMode(CSimulator::kWeightedItems);
+    std::int32_t singles = 0, doubles = 0, triples = 0, homers = 0, walks = 0, strikeouts = 0, rbi = 0;
+    static constexpr Weighted kSingle[] = {{0, 88}, {1, 10}, {2, 2}};
+    static constexpr Weighted kDouble[] = {{0, 55}, {1, 30}, {2, 10}, {3, 5}};
+    static constexpr Weighted kTriple[] = {{0, 55}, {1, 20}, {2, 20}, {3, 5}};
+    static constexpr Weighted kHomer[] = {{1, 30}, {2, 45}, {3, 20}, {4, 5}};
+    for (std::int32_t i = 0; i < m; ++i) {
+        const std::int32_t hand = roll(1, 100) > kRightHandedShare ? kHandLeft : kHandRight;
+        switch (drawPlateAppearance(averagePitcher_.at(index), lines[hand])) {
+            case simResult_K: ++strikeouts; break;
+            case simResult_BB: ++walks; break;
+            case simResult_1B: ++singles; rbi += drawFrom(runs, kSingle); break;
+            case simResult_2B: ++doubles; rbi += drawFrom(runs, kDouble); break;
+            case simResult_3B: ++triples; rbi += drawFrom(runs, kTriple); break;
+            case simResult_HR: ++homers; rbi += drawFrom(runs, kHomer); break;
+            default: break;
+        }
+    }
+    auto& row = seekMinorStats(hitter.playerID, teamID, levelCode(index));
+    row.Edit();
+    addTo(row, "B_PA", m);
+    addTo(row, "B_AB", m - walks);
+    addTo(row, "B_Hits", singles + doubles + triples + homers);
+    addTo(row, "B_Doubles", doubles);
+    addTo(row, "B_Triples", triples);
+    addTo(row, "B_HR", homers);
+    addTo(row, "B_BB", walks);
+    addTo(row, "B_K", strikeouts);
+    addTo(row, "B_TB", singles + 2 * doubles + 3 * triples + 4 * homers);
+    addTo(row, "B_RBI", rbi);
+    const double ab = number(row, "B_AB"), h = number(row, "B_Hits"), bb = number(row, "B_BB");
+    if (ab > 0 && h > 0) {
+        const double obp = (h + bb) / (ab + bb);
+        const double slg = number(row, "B_TB") / ab;
+        row.set("B_AVG", h / ab);
+        row.set("B_SLG", slg);
+        row.set("B_OBP", obp);
+        row.set("B_OPS", obp + slg);
+    } else {
+        for (const char* c : {"B_AVG", "B_SLG", "B_OBP", "B_OPS"}) row.set(c, 0.0);
+    }
+    row.Update();
+
+    const std::int32_t games = whole(static_cast<double>(m) / kPlateAppearancesPerGame);
+    const auto& cost = corvane::sim::tunables().startFatigueCost;
+    const double perGame =
+        hitter.primaryPos >= defPos_C && hitter.primaryPos <= defPos_DH ? cost[hitter.primaryPos] : 0.0;
+    seekPlayer(hitter.playerID);
+    auto& player = persistent(kRsPlayer);
+    player.Edit();
+    player.set("Rest", number(player, "Durability") - games * perGame);
+    player.Update();
+}
+
+std::int32_t CSimulateMinors::drawPlateAppearance(const CRatedPlayer& pitcherLine, const CRatedPlayer& batterLine) {
+    using namespace corvane::sim;
+    const auto& t = tunables();
+    const std::int32_t singleCap = modGlobals::getSingleThrottle();
+    const std::int32_t doubleCap = modGlobals::getDoubleThrottle();
+    const std::int32_t hrCap = modGlobals::getHRThrottle();
+    const auto singles = [&](const CRatedPlayer& p) { return modGlobals::clampLong(p.Hits, 1, singleCap); };
+    const auto doubles = [&](const CRatedPlayer& p) { return modGlobals::clampLong(p.Doubles, 1, doubleCap); };
+    const auto homers = [&](const CRatedPlayer& p) { return modGlobals::clampLong(p.HR, 1, hrCap); };
+    const double w = t.pitcherAvgWeight + t.batterAvgWeight;
+
+    const double walk = (2.0 * pitcherLine.BB + batterLine.BB) / 3 * t.adjustBB.toReal() * t.mult_bb.toReal() * 10;
+    const double strikeout = (3.0 * pitcherLine.K + batterLine.K) / 4 * t.adjustK.toReal() * t.mult_k.toReal() * 10;
+    const double single = (singles(pitcherLine) + singles(batterLine)) / w * 10 * 0.95;
+    const double dbl = (doubles(pitcherLine) + doubles(batterLine)) / w * 10 * 0.95;
+    const double triple = (pitcherLine.Triples + batterLine.Triples) / w * 10 * 1.05;
+    const double homer = (2.0 * homers(pitcherLine) + 8.0 * homers(batterLine)) / 10 * 10;
+    const bool real = modGlobals::worldInfo().getBool(corvane::core::winRealPlayers);
+    const double out = t.mult_out.toReal() * (kOutcomeScale - (walk + strikeout + single + dbl + triple + homer)) *
+                       (real ? t.adjustHitIntoOutReal : t.adjustHitIntoOut);
+    const double hit = single + dbl + triple + homer;
+
+    const Weighted outcomes[] = {{rollHit, hit}, {rollOutInPlay, out}, {rollK, strikeout}, {rollBB, walk}};
+    switch (drawFrom(*outcomeLottery_, outcomes)) {
+        case rollHit: {
+            const Weighted kinds[] = {{simResult_1B, single}, {simResult_2B, dbl}, {simResult_3B, triple},
+                                      {simResult_HR, homer}};
+            return drawFrom(*hitTypeLottery_, kinds);
+        }
+        case rollOutInPlay: return simResult_PossibleOut;
+        case rollK: return simResult_K;
+        case rollBB: return simResult_BB;
+        default: return 0;
+    }
+}
+
+void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) {
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT Player.* FROM Player INNER JOIN TeamPLayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE PrimaryPos "
+        "= 1 AND TeamID = " +
+            std::to_string(teamID) + " AND PlayLevel = " + std::to_string(level) + " AND (InjurySeverity = 0)",
+        dao::dbOpenDynaset, 0);
+    struct Row {
+        std::int32_t id;
+        std::int32_t pitcherClass;
+    };
+    std::vector<Row> rows;
+    for (; !rs->IsEOF(); rs->MoveNext()) rows.push_back({rs->get("PlayerID").toLong(), rs->get("PitcherClass").toLong()});
+    rs->Close();
+    if (rows.empty()) return;
+    const auto count = [&](std::int32_t c) {
+        return static_cast<std::int32_t>(std::count_if(rows.begin(), rows.end(), [&](const Row& r) {
+            return r.pitcherClass == c;
+        }));
+    };
+    const std::int32_t starters = count(1), relievers = count(2), closers = count(3);
+
+    auto setAvailPitches = [](std::int32_t id, auto&& fromPitches) {
+        seekPlayer(id);
+        auto& p = persistent(kRsPlayer);
+        p.Edit();
+        p.set("AvailPitches", fromPitches(number(p, "Pitches")));
+        p.Update();
+    };
+
+    if (starters > 0) {
+        std::vector<std::int32_t> chosen;
+        bool candidates = true;
+        while (chosen.size() < kMaxStarters && candidates) {
+            candidates = false;
+            for (const auto& r : rows) {
+                if (r.pitcherClass != 1 || !isNotListed(r.id, chosen)) continue;
+                candidates = true;
+                if (roll(1, 100) <= kStarterPickChance) chosen.push_back(r.id);
+                if (chosen.size() == kMaxStarters) break;
+            }
+        }
+        for (const std::int32_t id : chosen) {
+            const std::int32_t batters = rollStarterBatters(id);
+            simulatePitcherLine(id, batters, level);
+            const bool full = roll(1, 100) > 50;
+            const std::int32_t perBatter = full ? 0 : roll(280, 350);
+            setAvailPitches(id, [&](double pitches) {
+                return full ? pitches : pitches - batters * static_cast<double>(perBatter) / 100;
+            });
+        }
+    }
+    if (relievers > 0) {
+        const std::int32_t base =
+            modGlobals::clampLong(whole(static_cast<double>(kReliefBudget) / relievers), 1, kMaxReliefBase);
+        for (const auto& r : rows) {
+            if (r.pitcherClass != 2) continue;
+            simulatePitcherLine(r.id, base + modDice::rollDice("1d6-3"), level);
+            const bool full = roll(1, 100) > 75;
+            const std::int32_t share = full ? 100 : roll(35, 100);
+            setAvailPitches(r.id, [&](double pitches) { return full ? pitches : pitches * share / 100; });
+        }
+    }
+    if (closers > 0) {
+        const std::int32_t base =
+            modGlobals::clampLong(whole(static_cast<double>(kClosingBudget) / closers), 1, kMaxCloserBase);
+        for (const auto& r : rows) {
+            if (r.pitcherClass != 3) continue;
+            simulatePitcherLine(r.id, base + modDice::rollDice("1d4-2"), level);
+            const std::int32_t share = roll(75, 100);
+            setAvailPitches(r.id, [&](double pitches) { return pitches * share / 100; });
+        }
+    }
+}
+
+void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t batters, std::int32_t level) {
+    using namespace corvane::sim;
+    // A count below 1 (a level crowded with relievers or closers) is no
+    // outing: nothing is recorded, and no rate divides by it.
+    if (batters < 1) return;
+    seekPlayer(playerID);
+    const std::int32_t pitcherClass = persistent(kRsPlayer).get("PitcherClass").toLong();
+    const std::int32_t teamID = modGlobals::getTeamIDOfPlayer(playerID);
+    std::array<CRatedPlayer, 3> lines{};
+    for (std::int32_t hand = kHandLeft; hand <= kHandRight; ++hand) {
+        auto& s = seekSplit(playerID, kTypePitching, hand);
+        lines[hand] = line(whole(number(s, "Hits")), whole(number(s, "Doubles")), whole(number(s, "Triples")),
+                           whole(number(s, "hr")), whole(number(s, "K")), whole(number(s, "BB")),
+                           PlayerTypes::typPitcher);
+    }
+    CSimulator earned;
+    earned.setMode(CSimulator::kWeightedItems);
+    static constexpr Weighted kSingle[] = {{0, 80}, {1, 15}, {2, 5}};
+    static constexpr Weighted kDouble[] = {{0, 46}, {1, 35}, {2, 12}, {3, 8}};
+    static constexpr Weighted kTriple[] = {{0, 30}, {1, 42}, {2, 17}, {3, 7}};
+    static constexpr Weighted kHomer[] = {{1, 31}, {2, 41}, {3, 22}, {4, 5}};
+    static constexpr Weighted kWalk[] = {{0, 88}, {1, 12}};
+    std::int32_t outs = 0, singles = 0, doubles = 0, triples = 0, homers = 0, walks = 0, strikeouts = 0;
+    std::int32_t runners = 0, er = 0;
+    const std::int32_t index = levelIndex(level);
+    for (std::int32_t i = 0; i < batters; ++i) {
+        const std::int32_t hand = roll(1, 100) > kRightHandedShare ? kHandLeft : kHandRight;
+        switch (drawPlateAppearance(lines[hand], averageBatter_.at(index))) {
+            case simResult_K: ++strikeouts; ++outs; break;
+            case simResult_PossibleOut: ++outs; break;
+            case simResult_1B: ++singles; ++runners; er += drawFrom(earned, kSingle); break;
+            case simResult_2B: ++doubles; ++runners; er += drawFrom(earned, kDouble); break;
+            case simResult_3B: ++triples; ++runners; er += drawFrom(earned, kTriple); break;
+            case simResult_HR: ++homers; ++runners; er += drawFrom(earned, kHomer); break;
+            case simResult_BB: ++walks; ++runners; er += drawFrom(earned, kWalk); break;
+            default: break;
+        }
+    }
+    const double outingERA = outs > 0 ? er * 9.0 / (outs / 3.0) : 0.0;
+    const std::int32_t innings = outs > 0 ? whole(outs / 3.0) : 0;
+
+    auto& row = seekMinorStats(playerID, teamID, level);
+    row.Edit();
+    addTo(row, "P_BF", batters);
+    addTo(row, "P_OutsPitched", outs);
+    addTo(row, "P_Hits", singles + doubles + triples + homers);
+    addTo(row, "P_HR", homers);
+    addTo(row, "P_BB", walks);
+    addTo(row, "P_K", strikeouts);
+    addTo(row, "P_ER", er);
+    const double seasonOuts = number(row, "P_OutsPitched");
+    if (seasonOuts > 0) row.set("P_ERA", number(row, "P_ER") * 9 / (seasonOuts / 3));
+
+    const auto decision = [&](const std::string& d) {
+        if (d == "W") addTo(row, "P_Wins", 1);
+        if (d == "L") addTo(row, "P_Losses", 1);
+    };
+    if (pitcherClass == 1) {
+        decision(decideStarter(innings, er, 1));
+    } else if (pitcherClass == 2) {
+        const std::int32_t chances = modGlobals::clampLong(whole(innings / 2.0), 1, kMaxDecisionChances);
+        for (std::int32_t c = 0; c < chances; ++c) {
+            if (roll(1, 100) > kReliefDecisionChance) continue;
+            decision(decideReliever(outingERA));
+            if (roll(1, 100) <= kReliefSaveChance) addTo(row, "P_Saves", 1);
+        }
+    } else if (pitcherClass == 3) {
+        const std::int32_t chances = modGlobals::clampLong(innings, 1, kMaxDecisionChances);
+        const std::int32_t rate = whole(static_cast<double>(runners) / batters * 1000);
+        for (std::int32_t c = 0; c < chances; ++c) {
+            if (rollCloserSave(rate)) {
+                addTo(row, "P_Saves", 1);
+                if (roll(1, 100) <= kCloserWinChance) addTo(row, "P_Wins", 1);
+            } else if (roll(1, 100) <= kCloserLossChance) {
+                addTo(row, "P_Losses", 1);
+            }
+        }
+    }
+    row.Update();
+}
+
+std::string CSimulateMinors::decideStarter(std::int32_t innings, std::int32_t earnedRuns, std::int32_t pitcherClass) {
+    if (pitcherClass == 3) return "N";
+    struct Weights {
+        double w, l, n;
+    };
+    // By innings (1 or fewer ... 8 or more), then earned runs 0-2, 3-5, above 5.
+    static constexpr Weights kTable[8][3] = {
+        {{0, 10, 90}, {0, 40, 60}, {0, 100, 0}}, {{0, 20, 80}, {0, 50, 50}, {0, 100, 0}},
+        {{0, 30, 70}, {0, 60, 40}, {0, 90, 10}}, {{0, 40, 60}, {0, 65, 35}, {0, 80, 20}},
+        {{30, 10, 60}, {10, 50, 40}, {0, 90, 10}}, {{40, 10, 40}, {30, 50, 10}, {0, 90, 10}},
+        {{60, 5, 25}, {30, 40, 20}, {0, 80, 20}}, {{70, 0, 20}, {30, 30, 30}, {0, 90, 10}},
+    };
+    const std::int32_t row = std::clamp(innings, 1, 8) - 1;
+    const std::int32_t column = earnedRuns <= 2 ? 0 : earnedRuns <= 5 ? 1 : 2;
+    const Weights& w = kTable[row][column];
+    return drawDecision(w.w, w.l, w.n);
+}
+
+std::string CSimulateMinors::decideReliever(double outingERA) {
+    const std::int32_t r = whole(outingERA * 100);
+    if (r <= 100) return drawDecision(20, 0, 80);
+    if (r <= 250) return drawDecision(17, 3, 80);
+    if (r <= 350) return drawDecision(15, 5, 80);
+    if (r <= 450) return drawDecision(10, 10, 80);
+    if (r <= 550) return drawDecision(5, 15, 80);
+    return drawDecision(0, 35, 65);
+}
+
+bool CSimulateMinors::rollCloserSave(std::int32_t rate) {
+    std::int32_t chance = 1;
+    if (rate <= 150) chance = 85;
+    else if (rate <= 250) chance = 70;
+    else if (rate <= 350) chance = 50;
+    else if (rate <= 400) chance = 30;
+    else if (rate <= 450) chance = 15;
+    else if (rate <= 500) chance = 5;
+    return roll(1, 100) <= chance;
+}
+
+std::int32_t CSimulateMinors::rollStarterBatters(std::int32_t playerID) {
+    const std::int32_t x = modDice::rollDice("1d8+25");
+    seekPlayer(playerID);
+    const Variant rating = persistent(kRsPlayer).get("EnduranceRating");
+    if (rating.isNull()) return x;
+    const double e = rating.toDouble();
+    // A rating of exactly 50 takes the lowest band.
+    const double f = e <= 50 ? 0.5 : e <= 65 ? 0.75 : e <= 75 ? 0.85 : e <= 85 ? 1.15 : 1.22;
+    return whole(x * f);
+}
+
+bool CSimulateMinors::isNotListed(std::int32_t playerID, const std::vector<std::int32_t>& list) {
+    return std::find(list.begin(), list.end(), playerID) == list.end();
+}
+
+std::int32_t CSimulateMinors::levelIndex(std::int32_t level) {
+    switch (level) {
+        case minorLevel_AAA: return 1;
+        case minorLevel_AA: return 2;
+        case minorLevel_A: return 3;
+        default: return 0;
+    }
+}
+
+std::int32_t CSimulateMinors::levelCode(std::int32_t index) {
+    switch (index) {
+        case 1: return minorLevel_AAA;
+        case 2: return minorLevel_AA;
+        case 3: return minorLevel_A;
+        default: return 0;
+    }
+}
+
+void installSimulateMinors() {
+    dailyCycleServices().simulateMinorsStats = [] {
+        CSimulateMinors run;
+        run.simulateMinorsStats();
+    };
+}
+
+}  // namespace corvane::season

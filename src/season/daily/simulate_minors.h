@@ -1,0 +1,95 @@
+// Minor-league statistics without minor-league games: every healthy minor
+// leaguer of every team and level gets a block of plate appearances drawn
+// against his level's league-average line, added to his MinorStats row.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "sim/model/rated_player.h"
+
+namespace corvane::core {
+class CSimulator;
+}
+
+namespace corvane::season {
+
+// The main window's side of a run: the busy box's text replaced while the
+// box is up, and the repaint without yielding. Empty: nothing shown.
+struct MinorsHooks {
+    std::function<void(const std::string& text)> setBusyText;
+};
+
+MinorsHooks& minorsHooks();
+
+// Codes of Player.PlayLevel and MinorStats.Level.
+enum minorLevels : std::int32_t {
+    minorLevel_AAA = 1,
+    minorLevel_AA = -2,
+    minorLevel_A = -3,
+};
+inline constexpr std::int32_t kMinorLevels = 3;
+
+// A hitter of one pass, from his Player row.
+struct MinorHitter {
+    std::int32_t playerID = 0;
+    std::int32_t plateAppearances = 0;
+    bool hasSecondaryPos = false;
+    std::int32_t primaryPos = 0;
+    std::int32_t bats = 0;
+    std::int32_t powerRating = 0;
+};
+
+class CSimulateMinors {
+public:
+    CSimulateMinors();
+    ~CSimulateMinors();
+    CSimulateMinors(const CSimulateMinors&) = delete;
+    CSimulateMinors& operator=(const CSimulateMinors&) = delete;
+
+    // The whole run over every team and level.
+    void simulateMinorsStats();
+
+    // The run's steps, usable one by one once the lotteries exist (the
+    // constructor makes them).
+    void loadLeagueAverages();
+    void simulatePitchers(std::int32_t teamID, std::int32_t level);
+    void simulateHitters(std::int32_t teamID, std::int32_t level);
+    // lines: index 1 against left-handed pitching, 2 against right-handed.
+    void simulateHitterLine(std::int32_t levelIndex, const std::array<corvane::sim::CRatedPlayer, 3>& lines,
+                            const MinorHitter& hitter, std::int32_t teamID);
+    // One plate appearance, the pitching side first: a SimResults code.
+    std::int32_t drawPlateAppearance(const corvane::sim::CRatedPlayer& pitcherLine,
+                                     const corvane::sim::CRatedPlayer& batterLine);
+
+    // Pitchers' helpers.
+    void simulatePitcherLine(std::int32_t playerID, std::int32_t batters, std::int32_t level);
+    std::string decideStarter(std::int32_t innings, std::int32_t earnedRuns, std::int32_t pitcherClass);
+    std::string decideReliever(double outingERA);
+    bool rollCloserSave(std::int32_t baserunnersPer1000);
+    std::int32_t rollStarterBatters(std::int32_t playerID);
+    static bool isNotListed(std::int32_t playerID, const std::vector<std::int32_t>& list);
+
+    // 1 AAA, 2 AA, 3 A; 0 for anything else (and back).
+    static std::int32_t levelIndex(std::int32_t level);
+    static std::int32_t levelCode(std::int32_t index);
+
+    // The league-average lines by level index (slot 0 unused).
+    const corvane::sim::CRatedPlayer& averageBatter(std::int32_t index) const { return averageBatter_.at(index); }
+    const corvane::sim::CRatedPlayer& averagePitcher(std::int32_t index) const { return averagePitcher_.at(index); }
+
+private:
+    std::array<corvane::sim::CRatedPlayer, kMinorLevels + 1> averageBatter_{};
+    std::array<corvane::sim::CRatedPlayer, kMinorLevels + 1> averagePitcher_{};
+    std::unique_ptr<corvane::core::CSimulator> outcomeLottery_;
+    std::unique_ptr<corvane::core::CSimulator> hitTypeLottery_;
+};
+
+// Hands the run to the end-of-day pass (daily services simulateMinorsStats).
+void installSimulateMinors();
+
+}  // namespace corvane::season

@@ -1,0 +1,178 @@
+// The minor-league statistics run on the records fixture: hitters' and
+// pitchers' passes, their MinorStats rows and the decision tables, with a
+// fixed seed.
+#include "season/daily/simulate_minors.h"
+
+#include <gtest/gtest.h>
+
+#include "core/random2.h"
+#include "records/records_fixture.h"
+#include "sim/model/engine_tunables.h"
+
+namespace {
+
+using corvane::season::CSimulateMinors;
+using corvane::Variant;
+
+class MinorsTest : public corvane::test::RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        if (HasFatalFailure()) return;
+        corvane::sim::resetSimModel();
+        auto& t = corvane::sim::simModel().tunables;
+        t.pitcherAvgWeight = t.batterAvgWeight = 1;
+        t.adjustBB = t.adjustK = corvane::sim::Fixed4::fromReal(1);
+        t.adjustHitIntoOut = t.adjustHitIntoOutReal = 1;
+        t.startFatigueCost.fill(1.0);
+        t.startFatigueCost[2] = 1.5;
+        t.singleThrottles.set(kYear, 200);
+        t.doubleThrottles.set(kYear, 80);
+        t.hrThrottles.set(kYear, 60);
+        corvane::core::randomSource().seed(4242);
+    }
+    void TearDown() override {
+        corvane::sim::resetSimModel();
+        RecordsTest::TearDown();
+    }
+    void add(std::int32_t id, std::int32_t team, std::int32_t pos, std::int32_t level, std::int32_t cls = 0) {
+        addPlayer({id, team, "Farm", "Hand" + std::to_string(id), pos, level, cls, false, 21});
+        exec("UPDATE Player SET PowerRating = 60, EnduranceRating = 70, Durability = 80, Rest = 1, "
+             "InjurySeverity = 0 WHERE PlayerID = ?",
+             {id});
+    }
+    std::int32_t rowsOf(std::int32_t id) {
+        return scalar("SELECT COUNT(*) FROM MinorStats WHERE PlayerID = ?", {id}).toLong();
+    }
+    double col(std::int32_t id, const std::string& c) {
+        return scalar("SELECT " + c + " FROM MinorStats WHERE PlayerID = ?", {id}).toDouble();
+    }
+};
+
+TEST_F(MinorsTest, LevelCodesAndIndexes) {
+    const std::pair<std::int32_t, std::int32_t> cases[] = {{1, 1}, {-2, 2}, {-3, 3}};
+    for (const auto& [code, index] : cases) {
+        EXPECT_EQ(CSimulateMinors::levelIndex(code), index);
+        EXPECT_EQ(CSimulateMinors::levelCode(index), code);
+    }
+    for (const std::int32_t other : {0, 2, -1, 4}) EXPECT_EQ(CSimulateMinors::levelIndex(other), 0) << other;
+    for (const std::int32_t other : {0, 4, -2}) EXPECT_EQ(CSimulateMinors::levelCode(other), 0) << other;
+}
+
+TEST_F(MinorsTest, DecisionTablesAtTheirEdges) {
+    CSimulateMinors m;
+    const int kDraws = 400;
+    int starterNoWin = 0, relieverBadNoWin = 0, relieverGoodNoLoss = 0;
+    for (int i = 0; i < kDraws; ++i) {
+        EXPECT_EQ(m.decideStarter(8, 0, 3), "N");
+        EXPECT_EQ(m.decideStarter(1, 6, 1), "L");
+        EXPECT_EQ(m.decideStarter(0, 9, 1), "L");  // no out counts as the first row
+        starterNoWin += m.decideStarter(4, 0, 1) != "W";
+        relieverBadNoWin += m.decideReliever(5.51) != "W";
+        relieverGoodNoLoss += m.decideReliever(1.0) != "L";
+    }
+    EXPECT_EQ(starterNoWin, kDraws);
+    EXPECT_EQ(relieverBadNoWin, kDraws);
+    EXPECT_EQ(relieverGoodNoLoss, kDraws);
+}
+
+TEST_F(MinorsTest, CloserSaveChanceByRate) {
+    CSimulateMinors m;
+    const std::pair<std::int32_t, double> cases[] = {{0, 85}, {150, 85}, {151, 70}, {350, 50}, {400, 30},
+                                                     {450, 15}, {500, 5}, {501, 1}};
+    const int kDraws = 20000;
+    for (const auto& [rate, chance] : cases) {
+        int saves = 0;
+        for (int i = 0; i < kDraws; ++i) saves += m.rollCloserSave(rate);
+        EXPECT_NEAR(100.0 * saves / kDraws, chance, 1.5) << rate;
+    }
+}
+
+TEST_F(MinorsTest, StarterBattersByEndurance) {
+    CSimulateMinors m;
+    add(50, 1, 1, 1, 1);
+    const std::tuple<Variant, std::int32_t, std::int32_t> cases[] = {
+        {40, 13, 16}, {50, 13, 16}, {60, 20, 25}, {90, 32, 40}, {Variant(), 26, 33}};
+    for (const auto& [rating, low, high] : cases) {
+        exec("UPDATE Player SET EnduranceRating = ? WHERE PlayerID = 50", {rating});
+        for (int i = 0; i < 50; ++i) {
+            const std::int32_t n = m.rollStarterBatters(50);
+            EXPECT_TRUE(n >= low && n <= high) << rating.toText() << ": " << n;
+        }
+    }
+}
+
+TEST_F(MinorsTest, SingleHitterGetsThirtyAtMostAndRunsAddUp) {
+    add(60, 3, 2, -2);  // the only healthy hitter of team 3 at AA, a catcher
+    CSimulateMinors m;
+    m.loadLeagueAverages();
+    m.simulateHitters(3, -2);
+    ASSERT_EQ(rowsOf(60), 1);
+    const double pa1 = col(60, "B_PA");
+    EXPECT_TRUE(pa1 >= 28 && pa1 <= 30) << pa1;
+    EXPECT_EQ(col(60, "Level"), -2);
+    EXPECT_EQ(col(60, "YearNumber"), kYear);
+    EXPECT_EQ(col(60, "P_BF"), 0);
+    // Rest: durability less the catcher's start cost per four appearances.
+    const double games = std::nearbyint(pa1 / 4);
+    EXPECT_DOUBLE_EQ(scalar("SELECT Rest FROM Player WHERE PlayerID = 60").toDouble(), 80 - games * 1.5);
+    m.simulateHitters(3, -2);
+    ASSERT_EQ(rowsOf(60), 1);
+    const double ab = col(60, "B_AB"), h = col(60, "B_Hits"), bb = col(60, "B_BB");
+    EXPECT_GE(col(60, "B_PA"), pa1 + 28);
+    EXPECT_EQ(ab, col(60, "B_PA") - bb);
+    if (h > 0) {
+        EXPECT_DOUBLE_EQ(col(60, "B_AVG"), h / ab);
+        EXPECT_DOUBLE_EQ(col(60, "B_OBP"), (h + bb) / (ab + bb));
+        EXPECT_DOUBLE_EQ(col(60, "B_OPS"), col(60, "B_OBP") + col(60, "B_SLG"));
+    }
+    EXPECT_GE(col(60, "B_TB"), h);
+}
+
+TEST_F(MinorsTest, StartersAtMostFiveAndOthersKeepTheirPitches) {
+    for (std::int32_t id = 70; id < 77; ++id) add(id, 4, 1, 1, 1);
+    add(77, 4, 1, 1, 2);
+    add(78, 4, 1, 1, 3);
+    add(79, 4, 1, 1, 1);
+    exec("UPDATE Player SET InjurySeverity = 3 WHERE PlayerID = 79");
+    CSimulateMinors m;
+    m.loadLeagueAverages();
+    m.simulatePitchers(4, 1);
+    int starters = 0, untouched = 0;
+    for (std::int32_t id = 70; id < 77; ++id) {
+        starters += rowsOf(id);
+        if (rowsOf(id) == 0) untouched += scalar("SELECT AvailPitches FROM Player WHERE PlayerID = ?", {id}).toLong() == 90;
+    }
+    EXPECT_EQ(starters, 5);
+    EXPECT_EQ(untouched, 2);
+    EXPECT_EQ(rowsOf(77), 1);
+    EXPECT_EQ(rowsOf(78), 1);
+    EXPECT_EQ(rowsOf(79), 0);  // injured
+    const double closerBF = col(78, "P_BF");
+    EXPECT_TRUE(closerBF >= 15 && closerBF <= 18) << closerBF;  // 16 + 1d4-2
+    const double outs = col(77, "P_OutsPitched");
+    if (outs > 0) {
+        EXPECT_DOUBLE_EQ(col(77, "P_ERA"), col(77, "P_ER") * 9 / (outs / 3));
+    }
+    EXPECT_LE(col(77, "P_Hits") + col(77, "P_BB") + outs, col(77, "P_BF"));
+}
+
+TEST_F(MinorsTest, RunReportsProgressAndCountsADayOnce) {
+    add(80, 2, 6, -3);
+    std::vector<std::string> texts;
+    corvane::season::minorsHooks().setBusyText = [&](const std::string& t) { texts.push_back(t); };
+    {
+        CSimulateMinors run;
+        run.simulateMinorsStats();
+    }
+    const double pa = col(80, "B_PA");
+    EXPECT_GT(pa, 0);
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back(), "Updating statistics.  100% Complete...");
+    CSimulateMinors again;
+    again.simulateMinorsStats();
+    EXPECT_EQ(col(80, "B_PA"), pa);
+    corvane::season::minorsHooks() = {};
+}
+
+}  // namespace

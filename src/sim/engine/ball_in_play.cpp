@@ -1,0 +1,218 @@
+// A ball in play for a possible out takes one of three roads: a fielding
+// error (the batter reaches), a ground ball (forces and double plays) or a
+// catch in the air (tag-ups). The scorer's out code of a ground ball is shown
+// to the host and read back for the fielders' assists and putouts.
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "records/code_texts.h"
+#include "sim/engine/engine.h"
+#include "sim/engine/fielding_support.h"
+#include "sim/model/play_outcome_sim.h"
+#include "sim/teamstate/manager_orders.h"
+#include "sim/teamstate/player_state.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+using fielding::kStatusDelay;
+using fielding::splitAt;
+
+namespace {
+
+constexpr std::int32_t kFirstOutfielder = 7;
+constexpr std::int32_t kLastFielder = 9;
+constexpr const char* kDoublePlayTag = "GDP.";
+
+// The leading digits of a chain piece as a fielder ("6(3)" is 6); 0 when
+// there are none.
+std::int32_t leadingFielder(const std::string& piece) {
+    std::int32_t n = 0;
+    for (char c : piece) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) break;
+        n = n * 10 + (c - '0');
+        if (n > kLastFielder) return 0;
+    }
+    return n;
+}
+
+}  // namespace
+
+void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batter, CPlayerState& pitcher,
+                                       tyAtBatOrders& pa, std::int32_t sacBuntCode) {
+    // 1.-2.
+    batter.increment(psd_Batter_AB);
+    addToastPoints(1);
+    mlFielder = fielderFromResult(result);
+    const std::int32_t f = mlFielder;
+    const std::string& location = moOutcomeSim->LocationCode();
+    bool noOut = false;
+
+    if (result & simResult_Error) {
+        // 3.
+        if (ISimHost* host = linkedHost()) {
+            const CPlayerState* fielder = moPitTeam->playerAtPosition(f);
+            const std::string tail = "(" + modGlobals::getPositionAbbrev(f, false, 0) +
+                                     (moOutcomeSim->ErrorOnPlay() ? ") makes a two base throwing ERROR On the Play!"
+                                                                  : ") makes an ERROR On the Play!");
+            if (mbRaiseEvents && !modGlobals::g().userOptions.hideOnFieldMsg) {
+                if (const auto& show = engineServices().showLineResult) {
+                    tyLineResult line;
+                    line.borderColor = "green";
+                    line.color = "green";
+                    line.backgroundColor = "white";
+                    line.borderStyle = "solid";
+                    line.hasText = true;
+                    line.text = fielding::plainName(fielder) + tail;
+                    show(line);
+                }
+            }
+            host->statusMessage(fielding::linkName(fielder) + tail, kStatusDelay);
+        }
+        ++mlErrorsThisHalf;
+        // From now on no run of this half-inning is earned.
+        if (mlOuts == 2) mbTwoOutError = true;
+        advanceOnError(pa);
+        return;
+    }
+
+    if (result & simResult_GB) {
+        // 4.
+        std::string runnerMessage;
+        const std::string code = resolveGroundBall(f, runnerMessage, sacBuntCode, result, pa, noOut);
+        const auto tag = corvane::upperAscii(code).find(kDoublePlayTag);
+        const bool doublePlay = tag != std::string::npos;
+        if (!noOut) creditAssistsAndPutOuts(code, doublePlay);
+        ISimHost* host = linkedHost();
+        if (doublePlay) {
+            std::vector<std::string> chain;
+            parseFielderChain(static_cast<std::int32_t>(tag) + 1, code, chain);
+            moPitTeam->addDoublePlay(chain);
+            batter.increment(psd_Batter_DPsHit);
+            pitcher.increment(psd_Pitcher_DPsInduced);
+            if (host) host->groundIntoDP(0, 0, code.substr(tag + std::char_traits<char>::length(kDoublePlayTag)), location);
+        } else if (host) {
+            host->groundOut(0, 0, code.size() > 2 ? code.substr(2) : std::string(), location);
+        }
+        if (host && sacBuntCode != sac_None) {
+            if (sacBuntCode == sac_Success) {
+                host->statusMessage("SAC bunt for " + batter.getText(psd_name), kStatusDelay);
+            } else if (sacBuntCode == sac_Unable_To_LayDown) {
+                host->statusMessage("He was unable to lay the SAC bunt down...", kStatusDelay);
+                // The live page animates a bunt that was not put down.
+                gameOrders().BuntNotDown = true;
+            } else if (sacBuntCode == sac_Put_Down_And_Failed) {
+                host->statusMessage("He failed on the SAC bunt attempt...", kStatusDelay);
+            }
+        }
+        if (host && !runnerMessage.empty()) host->statusMessage(runnerMessage, kStatusDelay);
+    } else if (result & simResult_FB) {
+        // 5.
+        if (f >= kFirstOutfielder) {
+            const std::string depth = fielding::hasLetter(location, 'D')   ? "Deep"
+                                      : fielding::hasLetter(location, 'S') ? "Shallow"
+                                                                           : "";
+            raiseOutfieldFlyOut(f, pa.FlyDistance, depth);
+        } else {
+            const std::string& type = moOutcomeSim->BattedBallType();
+            if (fielding::hasLetter(type, 'L')) {
+                raiseLineOut(f);
+            } else if (fielding::hasLetter(type, 'P')) {
+                raisePopOut(f);
+            } else if (fielding::hasLetter(type, 'F')) {
+                raiseInfieldFlyOut(f);
+            }
+        }
+        // A catch for the third out ends the half-inning: nobody runs.
+        if (mlOuts + 1 < 3 && anyRunnerOn()) resolveTagUps(f, result, pa);
+        if (CPlayerState* catcher = moPitTeam->playerAtPosition(f)) catcher->increment(psd_PutOuts);
+    }
+
+    // 6. The batter's out, or the forced runner's on a fielder's choice.
+    if (!noOut) ++mlOuts;
+}
+
+void CGameSimulator::creditAssistsAndPutOuts(const std::string& code, bool doublePlay) {
+    const std::vector<std::string> parts = splitAt(code, '.');
+    if (parts.size() < 2) return;
+    const std::vector<std::string> chain = splitAt(parts[1], '-');
+    auto credit = [&](std::size_t n, playerStateData what) {
+        const std::int32_t position = leadingFielder(chain[n]);
+        if (position < 1) return;
+        if (CPlayerState* p = moPitTeam->playerAtPosition(position)) p->increment(what);
+    };
+    if (chain.size() == 1) {
+        credit(0, psd_PutOuts);
+    } else if (!doublePlay) {
+        credit(0, psd_Assists);
+        credit(1, psd_PutOuts);
+    } else if (chain.size() >= 3) {
+        credit(0, psd_Assists);
+        credit(1, psd_PutOuts);
+        credit(1, psd_Assists);
+        credit(2, psd_PutOuts);
+    } else {
+        // "GDP.6-3": the first fielder steps on the bag and throws.
+        credit(0, psd_Assists);
+        credit(0, psd_PutOuts);
+        credit(1, psd_PutOuts);
+    }
+}
+
+void CGameSimulator::parseFielderChain(std::int32_t start, const std::string& code, std::vector<std::string>& fielders) {
+    // start is the 1-based place of "GDP."; the chain follows it.
+    const auto from = static_cast<std::size_t>(std::max(0, start - 1)) + std::char_traits<char>::length(kDoublePlayTag);
+    std::string chain = from < code.size() ? code.substr(from) : std::string();
+    if (const auto cut = chain.find('~'); cut != std::string::npos) chain.erase(cut);
+    fielders = splitAt(chain, '-');
+}
+
+bool CGameSimulator::isDeepFlyLocation(const std::string& location) {
+    // The shared list holds the fly codes with their batted-ball prefix.
+    return modSim::isDeepFlyLocation("F_" + location);
+}
+
+bool CGameSimulator::isShallowLocation(const std::string& location) { return modSim::isShallowLocation(location); }
+
+void CGameSimulator::markRunnersReachedOnError() {
+    for (std::size_t base = 1; base <= 3; ++base) {
+        if (moBases[base]) moBases[base]->setValue(psd_ReachedOnError, true);
+    }
+}
+
+std::int32_t CGameSimulator::countRunnersOnBase() const {
+    return static_cast<std::int32_t>(std::count_if(moBases.begin() + 1, moBases.end(), [](const CPlayerState* r) {
+        return r != nullptr;
+    }));
+}
+
+bool CGameSimulator::basesLoaded() const { return countRunnersOnBase() == 3; }
+
+std::int32_t CGameSimulator::leadRunnerBase() const {
+    for (std::int32_t base = 3; base >= 1; --base) {
+        if (moBases[static_cast<std::size_t>(base)]) return base;
+    }
+    return 0;
+}
+
+void CGameSimulator::raiseLineOut(std::int32_t fielder) {
+    if (ISimHost* host = linkedHost()) host->LineOut(fielder, moOutcomeSim->LocationCode());
+}
+
+void CGameSimulator::raiseInfieldFlyOut(std::int32_t fielder) {
+    if (ISimHost* host = linkedHost()) host->FlyOut(fielder, 0, "0", moOutcomeSim->LocationCode());
+}
+
+void CGameSimulator::raisePopOut(std::int32_t fielder) {
+    if (ISimHost* host = linkedHost()) host->FlyOut(fielder, 0, "0", moOutcomeSim->LocationCode());
+}
+
+void CGameSimulator::raiseOutfieldFlyOut(std::int32_t fielder, std::int32_t distance, const std::string& depthWord) {
+    if (ISimHost* host = linkedHost()) host->FlyOut(fielder, distance, depthWord, moOutcomeSim->LocationCode());
+}
+
+}  // namespace corvane::sim

@@ -1,0 +1,49 @@
+// Small helpers shared by the fielding plays (balls in play, ground balls,
+// fly balls and tag-ups). Private to the engine's sources.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/random2.h"
+#include "platform/base/rounding.h"
+#include "platform/base/text.h"
+#include "sim/teamstate/player_state.h"
+
+namespace corvane::sim::fielding {
+
+// Delay of every status line of these plays.
+inline constexpr std::int32_t kStatusDelay = 500;
+// Engine chances are per mille.
+inline constexpr std::int32_t kChanceScale = 1000;
+
+inline std::int32_t roll(std::int32_t lowest, std::int32_t highest) {
+    return core::randomSource().randomInt(lowest, highest);
+}
+inline std::int32_t rollChance() { return roll(1, kChanceScale); }
+
+// A whole number, halves to even.
+inline std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
+
+// Letter case is ignored.
+inline bool hasLetter(const std::string& text, char letter) {
+    return corvane::upperAscii(text).find(corvane::upperAsciiChar(letter)) != std::string::npos;
+}
+
+// The pieces of the text between the separators (one piece for a text without any).
+inline std::vector<std::string> splitAt(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::string::size_type start = 0;
+    while (true) {
+        const auto at = text.find(separator, start);
+        pieces.push_back(text.substr(start, at == std::string::npos ? std::string::npos : at - start));
+        if (at == std::string::npos) return pieces;
+        start = at + 1;
+    }
+}
+
+inline std::string plainName(const CPlayerState* p) { return p ? p->getText(psd_name) : std::string(); }
+inline std::string linkName(const CPlayerState* p) { return p ? p->getText(psd_LinkablePlayerName) : std::string(); }
+
+}  // namespace corvane::sim::fielding

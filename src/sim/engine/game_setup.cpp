@@ -1,0 +1,168 @@
+// The simulator object and the set-up of one game: the Games row, both team
+// states and managers, the lineups against the opposing starters, the park,
+// the weather and the game's rating adjustments, and the link to the host.
+#include <memory>
+#include <string>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/league_caches.h"
+#include "core/msgbox.h"
+#include "platform/dao/dao.h"
+#include "sim/engine/engine.h"
+#include "sim/model/ball_park.h"
+#include "sim/model/play_outcome_sim.h"
+#include "sim/teamstate/game_log.h"
+#include "sim/teamstate/manager_ai.h"
+#include "sim/teamstate/player_state.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+
+constexpr const char* kGameLogKey = "Set moLog = New CGameLog";
+constexpr int kRsGames = 21;
+// Games.GameType from which a game is played as a post-season game (an
+// exhibition game, 99, counts as one too).
+constexpr std::int32_t kFirstPostSeasonGameType = 3;
+// save_all_logs: every game's play-by-play, or only the user's.
+constexpr std::int32_t kSaveAllLogs = 1;
+constexpr std::int32_t kSaveUserLogs = 2;
+// The live page ignores status texts holding "<!--".
+constexpr const char* kSetUpMarker = "<!-- @@ -->";
+
+// The buffer every simulator of the association shares; each game empties it.
+std::shared_ptr<CGameLog> sharedGameLog() {
+    auto& cache = modGlobals::g().assocCache;
+    if (!cache) return std::make_shared<CGameLog>();
+    if (auto log = cache->getObjectAs<CGameLog>(kGameLogKey)) {
+        log->reset();
+        return log;
+    }
+    auto log = std::make_shared<CGameLog>();
+    cache->addObject(kGameLogKey, log);
+    return log;
+}
+
+std::int32_t startersHand(const CTeamGameState& team) {
+    const CPlayerState* starter = team.CurrentPitcher();
+    return starter ? starter->getLong(psd_Throws) : 0;
+}
+
+}  // namespace
+
+CGameSimulator::CGameSimulator()
+    : masOutWords{"No Outs", " Out", " Outs", " Outs"},
+      moOutcomeSim(std::make_unique<CPlayOutcomeSim>()) {
+    moLog = sharedGameLog();
+    mlHalfInning = 1;
+    mlOuts = 0;
+    buildDiceTables();
+}
+
+CGameSimulator::~CGameSimulator() {
+    if (moOutcomeSim) moOutcomeSim->releaseSimHost();
+    moHost = nullptr;
+}
+
+bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSeason, ISimHost* oHost,
+                          bool bRaiseEvents) {
+    // 1.-2.
+    mbRaiseEvents = bRaiseEvents;
+    auto games = modGlobals::persistentRecordset(kRsGames);
+    if (!games) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    games->Seek("=", corvane::Variant(lGameID));
+    mlGameID = lGameID;
+    bool result = false;
+    if (games->NoMatch()) {
+        // 3.
+        modUI::msgBox("No Game Found (CGameSimulator::Init)", modUI::vbExclamation);
+    } else {
+        // 4.
+        mlGameType = games->get("GameType").toLong();
+        mbPostSeason = mlGameType >= kFirstPostSeasonGameType;
+        bPostSeason = mbPostSeason;
+        mlHomeTeamID = games->get("HomeTeamID").toLong();
+        mlVisTeamID = games->get("VisTeamID").toLong();
+        mlGameMonth = games->get("GameMonth").toLong();
+        mlGameDay = games->get("GameDay").toLong();
+        // 5.
+        mbUseDH = modGlobals::cachedLeagueUsesDH(modGlobals::cachedTeamLeague(mlHomeTeamID));
+        // 6.
+        const bool homeHuman = teamIsHumanOwned(mlHomeTeamID);
+        const bool visHuman = teamIsHumanOwned(mlVisTeamID);
+        mbHumanGame = homeHuman || visHuman;
+        bHumanGame = mbHumanGame;
+        // 7.
+        const auto& g = modGlobals::g();
+        const std::int32_t logMode = g.userOptions.save_all_logs;
+        if (!g.fastSimulationMode && oHost &&
+            ((mbHumanGame && logMode == kSaveUserLogs) || logMode == kSaveAllLogs || bRaiseEvents)) {
+            moHost = oHost;
+            moOutcomeSim->setSimHost(oHost);
+            mbHostLinked = true;
+        }
+        // 8.-9.
+        const std::int32_t teamIDs[] = {0, mlHomeTeamID, mlVisTeamID};
+        for (const std::int32_t side : {idxHome, idxvis}) {
+            auto team = std::make_unique<CTeamGameState>();
+            team->setSideIndex(side);
+            std::int32_t gameID = mlGameID;
+            team->loadTeam(teamIDs[side], gameID, mbPostSeason, mbUseDH);
+            team->setRuns(0);
+            team->setSimulator(this);
+            moTeams[static_cast<std::size_t>(side)] = std::move(team);
+        }
+        CTeamGameState& home = *moTeams[idxHome];
+        CTeamGameState& vis = *moTeams[idxvis];
+        // 10.
+        home.loadLineup(startersHand(vis));
+        vis.loadLineup(startersHand(home));
+        // 11.
+        for (const std::int32_t side : {idxHome, idxvis}) {
+            auto manager = std::make_unique<CManagerAI>();
+            manager->init(teamIDs[side], moLog, mbUseDH);
+            moManagers[static_cast<std::size_t>(side)] = std::move(manager);
+        }
+        // 12.
+        moManagers[idxHome]->setGameDayLineup(home, startersHand(vis), mbUseDH, homeHuman, mbPostSeason);
+        moManagers[idxvis]->setGameDayLineup(vis, startersHand(home), mbUseDH, visHuman, mbPostSeason);
+        // 13.
+        home.markStartingLineup();
+        vis.markStartingLineup();
+        // 14.
+        loadBallParkAndWeather();
+        if (mbRaiseEvents) raiseParkInformationLoaded();
+        // 15.
+        applyParkSizeToRatings();
+        applyConditionToRatings();
+        applyHomeFieldAdvantage();
+        // 16.
+        result = true;
+    }
+    // 17.
+    if (ISimHost* host = linkedHost()) {
+        host->statusMessage(kSetUpMarker, 0);
+        bool bottom = false;
+        std::int32_t inning = 0;
+        host->newHalfInning(halfInningTitle(1, bottom, inning), 1);
+    }
+    // 18.
+    moBatTeam = moTeams[idxvis].get();
+    moPitTeam = moTeams[idxHome].get();
+    return result;
+}
+
+void CGameSimulator::setRunner(CPlayerState* runner, std::int32_t base) {
+    if (base >= 1 && base <= 3) moBases[static_cast<std::size_t>(base)] = runner;
+}
+
+bool CGameSimulator::anyRunnerOn() const { return moBases[1] || moBases[2] || moBases[3]; }
+
+std::int32_t CGameSimulator::fielderFromResult(std::int32_t result) {
+    return CPlayOutcomeSim::fielderFromResult(result);
+}
+
+}  // namespace corvane::sim

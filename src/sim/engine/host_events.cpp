@@ -1,0 +1,44 @@
+#include <string>
+
+#include "sim/engine/engine.h"
+
+namespace corvane::sim {
+
+EngineServices& engineServices() {
+    static EngineServices services;
+    return services;
+}
+
+void CGameSimulator::raisePitch(const std::string& sPitch, const std::string& sAdditionalInfo, std::int32_t lBalls,
+                                std::int32_t lStrikes, bool bResPitch, std::int32_t lThisPitch,
+                                std::int32_t lTotPitches) {
+    if (moEvents) moEvents->Pitch(sPitch, sAdditionalInfo, lBalls, lStrikes, bResPitch, lThisPitch, lTotPitches);
+}
+
+void CGameSimulator::raiseAttemptSteal(std::int32_t stealCode, bool success) {
+    if (moEvents) moEvents->attemptSteal(stealCode, success);
+}
+
+void CGameSimulator::raiseWaitForNextPitch() {
+    // The flag is not read back: the receiver only paces the display.
+    bool proceed = false;
+    if (moEvents) moEvents->WaitForNextPitch(proceed);
+}
+
+void CGameSimulator::raiseParkInformationLoaded() {
+    if (moEvents) moEvents->ParkInformationLoaded();
+}
+
+bool CGameSimulator::raiseGetTagupDecision(const std::string& message) {
+    bool tagUp = false;
+    if (moEvents) moEvents->GetTagupDecision(tagUp, message);
+    return tagUp;
+}
+
+bool CGameSimulator::raiseGetTagupThrowDecision(const std::string& message) {
+    bool makeThrow = false;
+    if (moEvents) moEvents->GetTagupThrowDecision(makeThrow, message);
+    return makeThrow;
+}
+
+}  // namespace corvane::sim

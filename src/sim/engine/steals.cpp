@@ -1,0 +1,115 @@
+// Steals and the hit and run: on which pitch a runner breaks, the stolen
+// base or caught stealing with its commentary, the runner thrown at after a
+// strikeout on a hit and run, and the manager's hit-and-run call.
+#include <cstdint>
+#include <string>
+
+#include "platform/base/text.h"
+#include "sim/engine/engine.h"
+#include "sim/engine/fielding_support.h"
+#include "sim/model/play_outcome_sim.h"
+#include "sim/teamstate/manager_ai.h"
+#include "sim/teamstate/manager_orders.h"
+#include "sim/teamstate/player_state.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+using fielding::kStatusDelay;
+
+namespace {
+
+constexpr const char* kPitchOutPrefix = " (They're pitching out!) ";
+// The scan for the steal pitch starts over until the manager says go; this
+// many scans without a go call the steal off.
+constexpr std::int32_t kMaxStealPitchScans = 50;
+
+}  // namespace
+
+std::int32_t CGameSimulator::chooseStealPitch(const std::string& sequence, tyStealRequest& request) {
+    const auto n = static_cast<std::int32_t>(sequence.size());
+    const std::string letters = upperAscii(sequence);
+    CManagerAI* manager = moBatTeam ? this->manager(moBatTeam->SideIndex()) : nullptr;
+    for (std::int32_t scan = 0; manager && scan < kMaxStealPitchScans; ++scan) {
+        for (std::int32_t i = 1; i <= n; ++i) {
+            if (letters[static_cast<std::size_t>(i - 1)] == '*') continue;
+            std::int32_t balls = 0, strikes = 0, strikePitches = 0;
+            const std::int32_t count = modSim::parsePitchCount(letters.substr(0, static_cast<std::size_t>(i)), false,
+                                                               balls, strikes, strikePitches);
+            if (manager->runnerGoesOnPitch(count, i, n)) return i;
+        }
+        // A single pitch gets one chance only.
+        if (n <= 1) break;
+    }
+    request.stealCode = scd_No_Steal;
+    return 0;
+}
+
+void CGameSimulator::resolveStealAttempt(std::int32_t stealCode, bool bSafe, std::string& sText,
+                                         const std::string& sPitchesSoFar, bool bAfterStrikeout) {
+    // 1.
+    if (stealCode < scd_StealSecond || stealCode > scd_Steal_Home) return;
+    const auto from = static_cast<std::size_t>(stealCode);
+    CPlayerState* runner = moBases[from];
+    if (!runner) return;
+    if (!bAfterStrikeout) {
+        const tyManagerOrders& orders = gameOrders();
+        const std::string prefix = orders.PitchOut && orders.PitchOutOnPitch ? kPitchOutPrefix : "";
+        const std::string name = runner->getText(psd_LinkablePlayerName);
+        switch (stealCode) {
+            case scd_StealSecond: sText = prefix + name + " Attempted to steal Second"; break;
+            case scd_StealThird: sText = prefix + name + " Attempted to steal Third"; break;
+            default: sText = name + " Attempted to steal Home!!!!"; break;
+        }
+    }
+
+    // 2.
+    moBases[from] = nullptr;
+    if (bSafe) {
+        runner->increment(psd_Batter_SB);
+        if (stealCode == scd_Steal_Home) {
+            scoreRunner(*runner, true, false);
+            // The run ends a sudden-death half-inning: nothing more is told.
+            if (mbSuddenDeath) return;
+        } else {
+            moBases[from + 1] = runner;
+        }
+    } else {
+        runner->increment(psd_Batter_CS);
+        ++mlOuts;
+    }
+
+    // 3.
+    sText = "<SPAN style='color:orange'>(" + sText +
+            (bSafe ? " ...<B>Runner Safe!</B>" : " ...<B>Runner Out!</B>") +
+            (bAfterStrikeout ? " on the hit and run play..." : "") + ")</SPAN>";
+
+    // 4.
+    if (sPitchesSoFar.size() == 1 && mlOuts != 3) {
+        sText += modSim::getStrikes(sPitchesSoFar) == 1 ? " (Strike 1)" : " (Ball 1)";
+    }
+
+    // 5.
+    if (ISimHost* host = linkedHost()) {
+        if ((!sText.empty() && mlOuts != 3) || mbRaiseEvents) host->statusMessage(sText, kStatusDelay);
+        host->UpdateBases();
+    }
+
+    // 6. The batter at the plate leads off the next inning.
+    if (mlOuts == 3) {
+        mbInningEndedInPA = true;
+        if (!bAfterStrikeout) moBatTeam->stepBackBattingOrder();
+    }
+}
+
+bool CGameSimulator::askHitAndRunDecision(tyGameState& state, tyAtBatOrders& pa) {
+    if (state.lOuts >= 2 || !anyRunnerOn()) return false;
+    CManagerAI* batting = moBatTeam ? manager(moBatTeam->SideIndex()) : nullptr;
+    if (!batting) return false;
+    std::int32_t kind = 0;
+    if (!batting->checkForHitAndRun(state, kind)) return false;
+    pa.HitAndRunKind = kind;
+    return true;
+}
+
+}  // namespace corvane::sim

@@ -1,0 +1,293 @@
+#include "sim/results/auto_player.h"
+
+#include <exception>
+
+#include "core/assoc_data.h"
+#include "core/date.h"
+#include "core/fatal.h"
+#include "core/game_log_store.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/speech_news.h"
+#include "core/startup.h"
+#include "core/window_helpers.h"
+#include "core/world_info.h"
+#include "core/world_info_types.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "platform/os/clock.h"
+#include "season/daily/league_calendar.h"
+#include "season/daily/rest_day.h"
+#include "sim/engine/engine.h"
+#include "sim/results/fast_sim_handler.h"
+#include "sim/teamstate/team_game_state.h"
+#include "stats/stats_accumulator.h"
+
+namespace corvane::sim {
+
+namespace {
+
+constexpr const char* kOpenGamesQuery =
+    "SELECT GamesID,GameMonth,GameDay,GameType FROM Games WHERE (Completed = False) AND (GameType <> -1) "
+    "ORDER BY GameMonth, GameDay, GamesID";
+constexpr std::int32_t kCancelledGame = -1;
+constexpr std::int32_t kFirstPostSeasonGameType = 3;
+constexpr const char* kFatalPrefix = "CAutoPlayer::simOneGame error in CAutoPlayer::SimOneGame - ";
+
+struct OpenGame {
+    std::int32_t id = 0;
+    std::int32_t month = 0;
+    std::int32_t day = 0;
+    std::int32_t type = 0;
+};
+
+OpenGame readRow(dao::Recordset& rs) {
+    return {rs["GamesID"].value().toLong(), rs["GameMonth"].value().toLong(), rs["GameDay"].value().toLong(),
+            rs["GameType"].value().toLong()};
+}
+
+void showBusy(const std::string& text) {
+    auto& hooks = modGlobals::g().lifecycleHooks;
+    if (hooks && hooks->showBusyMessage) hooks->showBusyMessage(true, text, false, false);
+}
+
+bool isPostseasonComplete() {
+    auto& hooks = modGlobals::g().lifecycleHooks;
+    return hooks && hooks->isPostseasonComplete && hooks->isPostseasonComplete();
+}
+
+std::int32_t currentYear() { return modGlobals::worldInfo().getLong(corvane::core::winCurrentYear); }
+
+// The lowest id among the post-season games: the first play-off game.
+std::int32_t firstPlayoffGameID() {
+    auto rs = modGlobals::g().assocDb->OpenRecordset("SELECT Min(GamesID) AS FirstID FROM Games WHERE GameType >= ?",
+                                                     dao::dbOpenSnapshot, 0,
+                                                     {corvane::Variant(kFirstPostSeasonGameType)});
+    return rs->IsEOF() ? 0 : (*rs)["FirstID"].value().toLong();
+}
+
+// The season's plays go to the history before the play-offs start afresh.
+void archiveSeasonPlays() {
+    showBusy("Preparing for the Playoffs - This may take a moment.  Please wait...");
+    if (auto writer = modGlobals::persistentRecordset(corvane::core::kRsOutcomes2)) writer->Close();
+    corvane::stats::CStatsAccumulator accumulator;
+    // A failed archive keeps the plays rather than lose them.
+    if (accumulator.archiveSeasonPlays()) modGlobals::g().assocDb->Execute("DELETE FROM Outcomes2");
+    modGlobals::openOutcomesWriter();
+}
+
+// Undoes the game's writes unless it reached its end.
+class GameTransaction {
+public:
+    explicit GameTransaction(dao::Database& db) : db_(db) { db_.BeginTrans(); }
+    ~GameTransaction() {
+        if (!done_) db_.Rollback();
+    }
+    GameTransaction(const GameTransaction&) = delete;
+    GameTransaction& operator=(const GameTransaction&) = delete;
+    void commit() {
+        db_.CommitTrans();
+        done_ = true;
+    }
+
+private:
+    dao::Database& db_;
+    bool done_ = false;
+};
+
+}  // namespace
+
+AutoPlayServices& autoPlayServices() {
+    static AutoPlayServices services;
+    return services;
+}
+
+std::string gameResultSpeech(const CTeamGameState& home, const CTeamGameState& visitor, std::int32_t userTeamID) {
+    const bool userHome = home.TeamID() == userTeamID;
+    const CTeamGameState& user = userHome ? home : visitor;
+    const CTeamGameState& other = userHome ? visitor : home;
+    const bool homeWon = home.Runs() > visitor.Runs();
+    const bool userWon = userHome ? homeWon : !homeWon;
+    const std::string high = std::to_string(homeWon ? home.Runs() : visitor.Runs());
+    const std::string low = std::to_string(homeWon ? visitor.Runs() : home.Runs());
+    return user.TeamName() + (userWon ? " beat " : " lost to ") + other.TeamName() + " " + high + " to " + low;
+}
+
+CAutoPlayer::CAutoPlayer() = default;
+CAutoPlayer::~CAutoPlayer() = default;
+
+void CAutoPlayer::init(std::shared_ptr<IAutoPlaySink> oHostUI, std::int32_t lAssnConfig) {
+    sink_ = std::move(oHostUI);
+    assnConfig_ = lAssnConfig;
+    mlGamesPlayed = 0;
+}
+
+bool CAutoPlayer::isTimingLogOn() { return modGlobals::commandLine().find("/LOGTIME") != std::string::npos; }
+
+void CAutoPlayer::autoPlay(std::shared_ptr<corvane::core::IProgessInfo> oCallBackProgress, std::int32_t lAction,
+                           std::int32_t lMonthTo, std::int32_t lDayTo, std::int32_t& lGameIDToPlay) {
+    modGlobals::g().autoPlayDaysRemain = false;
+    progress_ = std::move(oCallBackProgress);
+    struct ReleaseProgress {
+        std::shared_ptr<corvane::core::IProgessInfo>& held;
+        ~ReleaseProgress() { held.reset(); }
+    } release{progress_};
+    switch (lAction) {
+    case auto_PlayOneGame: playOneGame(lGameIDToPlay); break;
+    case auto_PlayThroughDate:
+    case auto_PlayRestOfSeason: playRun(lAction, lMonthTo, lDayTo); break;
+    default: break;
+    }
+}
+
+void CAutoPlayer::storeLogIfWanted(std::int32_t gameID, bool humanGame) {
+    const std::int32_t mode = modGlobals::g().userOptions.save_all_logs;
+    if ((mode == lm_SaveUser && humanGame) || mode == lm_SaveALL) modGlobals::storeGameLog(gameID, msLogText);
+}
+
+void CAutoPlayer::playOneGame(std::int32_t gameID) {
+    modGlobals::g().autoPlayDaysRemain = false;
+    showBusy("Simming Game...");
+    auto& services = autoPlayServices();
+    if (services.gameTeamsReadyToPlay && !services.gameTeamsReadyToPlay(gameID) && services.repairGameTeams) {
+        services.repairGameTeams(gameID);
+    }
+    bool human = false;
+    bool postSeason = false;
+    simOneGame(gameID, human, postSeason);
+    storeLogIfWanted(gameID, human);
+}
+
+void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo) {
+    auto& g = modGlobals::g();
+    auto& services = autoPlayServices();
+    auto rs = modGlobals::openAssocRecordset(kOpenGamesQuery, dao::dbOpenDynaset, dao::dbReadOnly);
+    if (!rs->IsEOF()) {
+        g.autoPlayRunning = true;
+        if (sink_) sink_->StartAutoPlaySequence(static_cast<std::int32_t>(rs->RecordCount()));
+        const OpenGame first = readRow(*rs);
+        std::int32_t month = first.month;
+        std::int32_t day = first.day;
+        const std::int32_t year = currentYear();
+        const corvane::core::Date target{year, lMonthTo, lDayTo};
+        g.autoPlayDaysRemain = corvane::core::Date{year, month, day} < target;
+        if (g.autoPlayDaysRemain && !g.unattendedAutoPlay) {
+            if (services.showAutoPlayOptions && !services.showAutoPlayOptions()) {
+                if (events.AutoPlaySequenceComplete) events.AutoPlaySequenceComplete();
+                if (services.clearMainWindowBusy) services.clearMainWindowBusy();
+                g.autoPlayRunning = false;
+                return;
+            }
+            if (events.MultiDayAutoPlayStart) events.MultiDayAutoPlayStart();
+        }
+        while (!rs->IsEOF()) {
+            const OpenGame game = readRow(*rs);
+            if (game.type == kCancelledGame) {
+                rs->MoveNext();
+                continue;
+            }
+            g.autoPlayDaysRemain = corvane::core::Date{year, month, day} < target;
+            if (lAction == auto_PlayThroughDate && (month > lMonthTo || (month == lMonthTo && day > lDayTo))) break;
+            if (events.DayStart) events.DayStart(game.month, game.day);
+            if (services.gameTeamsReadyToPlay && !services.gameTeamsReadyToPlay(game.id) && services.repairGameTeams) {
+                services.repairGameTeams(game.id);
+            }
+            bool human = false;
+            bool postSeason = false;
+            simOneGame(game.id, human, postSeason);
+            storeLogIfWanted(game.id, human);
+            msLogText.clear();
+            if (!postSeason) {
+                modGlobals::worldInfo().checkSeasonComplete(game.id);
+                if (sink_) sink_->GameComplete(mlGamesPlayed);
+            } else if (isPostseasonComplete()) {
+                break;
+            }
+            rs->MoveNext();
+            bool stop = false;
+            if (!rs->IsEOF()) {
+                const OpenGame next = readRow(*rs);
+                if (next.month != month || next.day != day) {
+                    const std::int32_t previousMonth = modGlobals::worldInfo().getLong(corvane::core::winCurrentMonth);
+                    modGlobals::applyOffDayRest(corvane::core::Date{year, previousMonth, day},
+                                                corvane::core::Date{year, next.month, next.day});
+                    day = next.day;
+                    if (sink_) sink_->DayComplete(false, next.month, next.day, stop);
+                    if (modGlobals::wasDatabaseReopened()) {
+                        rs = modGlobals::openAssocRecordset(kOpenGamesQuery, dao::dbOpenSnapshot, 0);
+                    }
+                }
+                if (!rs->IsEOF()) {
+                    const OpenGame after = readRow(*rs);
+                    if (after.month != month) month = after.month;
+                }
+            }
+            if (stop) break;
+        }
+        if (events.AutoPlaySequenceComplete) events.AutoPlaySequenceComplete();
+        if (lAction == auto_PlayRestOfSeason && rs->IsEOF() && sink_) sink_->RegularSeasonComplete();
+    }
+    rs->Close();
+    g.autoPlayRunning = false;
+    if (g.stopAfterTodaysGames) {
+        if (g.unattendedSessionDone) {
+            g.unattendedSessionDone = false;
+        } else if (services.showTeamPage) {
+            services.showTeamPage(modGlobals::getHumanTeamID());
+        }
+    }
+}
+
+void CAutoPlayer::simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason) {
+    try {
+        simulate(gameID, humanGame, postSeason);
+    } catch (const corvane::core::FatalExit&) {
+        throw;
+    } catch (const corvane::Error& e) {
+        modGlobals::assertionFailed(kFatalPrefix + e.description());
+    } catch (const std::exception& e) {
+        modGlobals::assertionFailed(std::string(kFatalPrefix) + e.what());
+    }
+}
+
+void CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeason) {
+    auto& services = autoPlayServices();
+    if (services.isOnlineAssociation && services.isOnlineAssociation() && modGlobals::isCommissionerMode() &&
+        services.dropSimmingBreadCrumb) {
+        services.dropSimmingBreadCrumb();
+    }
+    const std::uint32_t start = corvane::os::tickCount();
+    moFastSim = std::make_unique<CFastSimHandler>();
+    {
+        auto game = std::make_unique<CGameSimulator>();
+        bool engineHuman = false;
+        // Every write of the game is one transaction: an error leaves no
+        // half-written game, and the game is played again as a whole.
+        GameTransaction transaction(*modGlobals::g().assocDb);
+        game->Init(gameID, engineHuman, postSeason, moFastSim.get(), false);
+        if (services.extensionsGameStart) services.extensionsGameStart(gameID);
+        if (postSeason && gameID == firstPlayoffGameID()) archiveSeasonPlays();
+        while (!game->playNextAtBat()) {
+        }
+        transaction.commit();
+        modGlobals::pumpMessages();
+        CTeamGameState& home = *game->getTeamState(idxHome);
+        CTeamGameState& visitor = *game->getTeamState(idxvis);
+        const std::int32_t user = modGlobals::getHumanTeamID();
+        humanGame = home.TeamID() == user || visitor.TeamID() == user;
+        if (sink_) sink_->DetailedGameComplete(home, visitor);
+        if (modGlobals::g().userOptions.speech && humanGame) {
+            modGlobals::speak(gameResultSpeech(home, visitor, user), false);
+        }
+        const std::int32_t mode = modGlobals::g().userOptions.save_all_logs;
+        if ((humanGame && mode == lm_SaveUser) || mode == lm_SaveALL) msLogText = moFastSim->getLogText();
+    }
+    ++mlGamesPlayed;
+    if (postSeason) modGlobals::processPlayoffGameResult(gameID);
+    if (isTimingLogOn()) {
+        modGlobals::writeDebugLog("Sim one Game time: " + std::to_string(corvane::os::ticksSince(start)), true);
+    }
+    if (services.extensionsGameEnd) services.extensionsGameEnd(gameID);
+}
+
+}  // namespace corvane::sim

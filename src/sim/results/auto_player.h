@@ -1,0 +1,103 @@
+// Plays scheduled games without showing them: every open game up to a target
+// date, or one chosen game. Reports to its owner through the sink and three
+// events; between game days the sink runs the end-of-day pass.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace corvane::core {
+class IProgessInfo;
+}
+
+namespace corvane::sim {
+
+class CFastSimHandler;
+class CTeamGameState;
+
+enum autoPlayActions : std::int32_t {
+    auto_PlayToday = 0,
+    auto_PlayThroughDate = 1,
+    auto_PlayRestOfSeason = 2,
+    auto_PlayMultipleSeasons = 3,
+    auto_PlayOneGame = 4,
+};
+
+enum saveLogModes : std::int32_t { lm_SaveALL = 1, lm_SaveUser = 2, lm_SaveNone = 3 };
+
+class IAutoPlaySink {
+public:
+    virtual ~IAutoPlaySink() = default;
+    virtual void StartAutoPlaySequence(std::int32_t lTotalGamesToPlay) = 0;
+    // The argument is the running count of games played, not a game id.
+    virtual void GameComplete(std::int32_t lGameID) = 0;
+    // Runs the end-of-day pass and makes the new date current; bStop ends the run.
+    virtual void DayComplete(bool bFromSingleGame, std::int32_t lNewMonth, std::int32_t lNewDay, bool& bStop) = 0;
+    virtual void RegularSeasonComplete() = 0;
+    virtual void DetailedGameComplete(CTeamGameState& oHomeState, CTeamGameState& oVisState) = 0;
+};
+
+// The events of a run, in declaration order; an empty one is not raised.
+struct AutoPlayEvents {
+    std::function<void(std::int32_t gameMonth, std::int32_t gameDay)> DayStart;
+    std::function<void()> AutoPlaySequenceComplete;
+    std::function<void()> MultiDayAutoPlayStart;
+};
+
+// What the auto-player needs of later subsystems; an empty hook skips its
+// step (the options dialog then counts as confirmed, a team as ready).
+struct AutoPlayServices {
+    std::function<bool(std::int32_t gameID)> gameTeamsReadyToPlay;
+    std::function<void(std::int32_t gameID)> repairGameTeams;
+    // frmAutoPlayParams shown modally; false when the user cancelled.
+    std::function<bool()> showAutoPlayOptions;
+    // The main window's busy flag cleared.
+    std::function<void()> clearMainWindowBusy;
+    // IHost.SetActiveHandlerByIndex(8, team): the team page of the user's team.
+    std::function<void(std::int32_t teamID)> showTeamPage;
+    std::function<bool()> isOnlineAssociation;
+    std::function<void()> dropSimmingBreadCrumb;
+    // The add-ins' game-start and game-end hooks (capability 0x200).
+    std::function<void(std::int32_t gameID)> extensionsGameStart;
+    std::function<void(std::int32_t gameID)> extensionsGameEnd;
+};
+
+AutoPlayServices& autoPlayServices();
+
+// The text spoken after a user's game: "U beat O 5 to 3" or "U lost to O 3 to 5".
+std::string gameResultSpeech(const CTeamGameState& home, const CTeamGameState& visitor, std::int32_t userTeamID);
+
+class CAutoPlayer {
+public:
+    CAutoPlayer();
+    ~CAutoPlayer();
+    CAutoPlayer(const CAutoPlayer&) = delete;
+    CAutoPlayer& operator=(const CAutoPlayer&) = delete;
+
+    void init(std::shared_ptr<IAutoPlaySink> oHostUI, std::int32_t lAssnConfig);
+    void autoPlay(std::shared_ptr<corvane::core::IProgessInfo> oCallBackProgress, std::int32_t lAction,
+                  std::int32_t lMonthTo, std::int32_t lDayTo, std::int32_t& lGameIDToPlay);
+
+    AutoPlayEvents events;
+    std::int32_t gamesPlayed() const { return mlGamesPlayed; }
+
+private:
+    void playOneGame(std::int32_t gameID);
+    void playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo);
+    // Simulates the game; an error is fatal.
+    void simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason);
+    void simulate(std::int32_t gameID, bool& humanGame, bool& postSeason);
+    void storeLogIfWanted(std::int32_t gameID, bool humanGame);
+    static bool isTimingLogOn();
+
+    std::shared_ptr<IAutoPlaySink> sink_;
+    std::int32_t assnConfig_ = 0;
+    std::int32_t mlGamesPlayed = 0;
+    std::string msLogText;
+    std::unique_ptr<CFastSimHandler> moFastSim;
+    std::shared_ptr<corvane::core::IProgessInfo> progress_;
+};
+
+}  // namespace corvane::sim

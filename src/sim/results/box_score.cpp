@@ -1,0 +1,352 @@
+// The box score of a finished game, and the position experience a starter
+// gains playing out of position.
+#include "sim/results/box_score.h"
+
+#include <cmath>
+#include <map>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "core/association.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/random2.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "records/code_texts.h"
+#include "records/linkable_names.h"
+#include "records/stat_lines.h"
+#include "sim/engine/engine.h"
+#include "sim/results/pitching_lines.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+
+constexpr int kRsBoxMaster = 24;
+constexpr int kRsBoxHitting = 25;
+constexpr int kRsBoxPitching = 26;
+constexpr int kRsBoxMisc = 27;
+
+// Line-score columns: innings 1-9 each, the 10th holds every extra inning.
+constexpr std::int32_t kLineColumns = 10;
+constexpr std::int32_t kDesignatedHitter = 10;
+// Position experience: no gain above this; at this or more after the game
+// the position becomes his secondary one; the rate per game played there;
+// the penalty below the low mark; the range given to the old secondary.
+constexpr std::int32_t kExperienceCeiling = 95;
+constexpr std::int32_t kQualifiedAt = 95;
+constexpr double kGainPerGame = 0.35;
+constexpr std::int32_t kLowExperience = 40;
+constexpr std::int32_t kLowExperiencePenalty = 25;
+constexpr std::int32_t kOldSecondaryLowest = 75;
+constexpr std::int32_t kOldSecondaryHighest = 90;
+constexpr std::int32_t kFullyQualified = 100;
+
+dao::Recordset& persistent(int n) {
+    auto rs = modGlobals::persistentRecordset(n);
+    if (!rs) throw corvane::Error(dao::errnum::kNoCurrentRecord, "Object invalid or no longer set.");
+    return *rs;
+}
+
+std::string reductionColumn(std::int32_t position) { return "Pos" + std::to_string(position) + "Reduction"; }
+
+void setReduction(std::int32_t playerID, std::int32_t position, std::int32_t value) {
+    modGlobals::assocExecute("UPDATE Player SET " + reductionColumn(position) + " = ? WHERE PlayerID = ?",
+                             {value, playerID});
+}
+
+// One team's players sorted for the box score.
+struct SortedTeam {
+    std::array<CPlayerState*, CTeamGameState::kLineupSlots + 1> starters{};  // by batting slot
+    std::vector<CPlayerState*> substitutes;
+    CPlayerState* startingPitcher = nullptr;
+    std::map<std::int32_t, CPlayerState*> relievers;  // by appearance sequence
+};
+
+bool tookPart(const CPlayerState& p) {
+    return p.getBool(psd_AppearedInGame) || p.getLong(psd_pitcher_NumPitchesThrown) > 0;
+}
+
+void addReliever(SortedTeam& sorted, CPlayerState& p) {
+    sorted.relievers.emplace(p.getLong(psd_AppearSequence), &p);
+}
+
+// A starting fielder playing where he is not qualified gains experience there.
+void gainPositionExperience(const CTeamGameState& team, const CPlayerState& p) {
+    const std::int32_t position = p.getLong(psd_PositionToChargeFatigueOn);
+    const std::int32_t secondary = p.getLong(psd_SecondaryPosition);
+    if (position == p.getLong(psd_PrimaryPosition) || position == secondary || position == kDesignatedHitter) return;
+    if (position < 1 || position > 9) return;
+    const std::int32_t id = p.playerID();
+    // 1.-2.
+    const auto rating = static_cast<playerStateData>(psd_PosReductionRating1 + position - 1);
+    const auto experience = static_cast<std::int32_t>(std::nearbyint(p.getDouble(rating) * 100.0));
+    if (experience > kExperienceCeiling) return;
+    // 3.
+    double chance = experience + kGainPerGame * (modGlobals::getPlayerGasValue(id, position) + 1);
+    if (experience < kLowExperience) chance -= kLowExperiencePenalty;
+    if (core::randomSource().randomInt(1, 100) <= chance) setReduction(id, position, experience + 1);
+    // 4.
+    if (experience + 1 < kQualifiedAt) return;
+    if (secondary != 0) {
+        setReduction(id, secondary, core::randomSource().randomInt(kOldSecondaryLowest, kOldSecondaryHighest));
+    }
+    modGlobals::assocExecute("UPDATE Player SET SecondaryPos = ? WHERE PlayerID = ?", {position, id});
+    if (teamIsHumanOwned(team.TeamID())) {
+        if (modGlobals::g().userOptions.stopNewPos) {
+            modGlobals::common().inform(
+                modGlobals::buildLinkablePlayerName(id, "font-size:12pt", false, false, false, 0, false) +
+                " now qualified at " + modGlobals::getPositionAbbrev(position, false, id) +
+                " for his secondary position.");
+        }
+        setReduction(id, position, kFullyQualified);
+    }
+}
+
+SortedTeam sortPlayers(const CTeamGameState& team) {
+    SortedTeam sorted;
+    for (CPlayerState* p : team.Players()) {
+        if (!tookPart(*p)) continue;
+        const std::int32_t slot = p->getLong(psd_BattingOrderSlot);
+        auto startAt = [&](CPlayerState* who) {
+            if (slot >= 1 && slot <= CTeamGameState::kLineupSlots) sorted.starters[static_cast<std::size_t>(slot)] = who;
+        };
+        switch (p->getLong(psd_AppearanceType)) {
+            case appStartingFielder:
+                startAt(p);
+                gainPositionExperience(team, *p);
+                if (p->getBool(psd_AppearedAsPitcher)) addReliever(sorted, *p);
+                break;
+            case appPinchRunner:
+            case appPinchHitter:
+            case appDefensiveReplacement:
+                sorted.substitutes.push_back(p);
+                // A substitute who then took the mound pitched too.
+                if (p->getBool(psd_AppearedAsPitcher)) addReliever(sorted, *p);
+                break;
+            case appStartingPitcher_NO_BAT:
+                sorted.startingPitcher = p;
+                break;
+            case appStartingPitcher_YES_BAT:
+                sorted.startingPitcher = p;
+                startAt(p);
+                break;
+            case appReliefPitcher_NO_BAT:
+                addReliever(sorted, *p);
+                break;
+            case appReliefPitcher_YES_BAT:
+                addReliever(sorted, *p);
+                sorted.substitutes.push_back(p);
+                break;
+            default:
+                break;
+        }
+    }
+    return sorted;
+}
+
+void writeHittingRow(dao::Recordset& rs, std::int32_t boxID, const CTeamGameState& team, const CPlayerState& p,
+                     std::int32_t sequence, bool sub) {
+    rs.AddNew();
+    rs["BoxID"] = boxID;
+    rs["HomeVisIndex"] = team.SideIndex();
+    rs["PlayerID"] = p.playerID();
+    rs["sequence"] = sequence;
+    rs["Sub"] = sub;
+    rs["ab"] = p.getLong(psd_Batter_AB);
+    rs["Runs"] = p.getLong(psd_Batter_Runs);
+    rs["Hits"] = p.getLong(psd_Batter_H_Total);
+    rs["Doubles"] = p.getLong(psd_Batter_2B);
+    rs["Triples"] = p.getLong(psd_Batter_3B);
+    rs["Hrs"] = p.getLong(psd_Batter_HR);
+    rs["rbi"] = p.getLong(psd_Batter_RBI);
+    rs["BB"] = p.getLong(psd_Batter_BB);
+    rs["K"] = p.getLong(psd_Batter_K);
+    rs["e"] = p.getLong(psd_ErrorsCommitted);
+    rs["SB"] = p.getLong(psd_Batter_SB);
+    rs["CS"] = p.getLong(psd_Batter_CS);
+    rs["SH"] = p.getLong(psd_Batter_SAC_BUNTS) + p.getLong(psd_Batter_SAC_FLIES);
+    const std::int32_t position = std::abs(p.getLong(psd_CurPosition));
+    if (position != 0) rs["PosDesc"] = modGlobals::getPositionAbbrev(position, false, p.playerID());
+    if (sub && !p.getBool(psd_Pitcher)) rs["AppearDesc"] = CBoxScoreMaker::getSubstituteCode(p.getLong(psd_AppearanceType));
+    rs.Update();
+}
+
+void writeHittingRows(std::int32_t boxID, const CTeamGameState& team, const SortedTeam& sorted) {
+    dao::Recordset& rs = persistent(kRsBoxHitting);
+    std::int32_t sequence = 0;
+    for (std::int32_t slot = 1; slot <= CTeamGameState::kLineupSlots; ++slot) {
+        ++sequence;
+        if (const CPlayerState* starter = sorted.starters[static_cast<std::size_t>(slot)]) {
+            writeHittingRow(rs, boxID, team, *starter, sequence, false);
+        }
+        for (const CPlayerState* sub : sorted.substitutes) {
+            if (sub->getLong(psd_BattingOrderSlot) != slot) continue;
+            writeHittingRow(rs, boxID, team, *sub, ++sequence, true);
+        }
+    }
+}
+
+void writePitchingRow(dao::Recordset& rs, std::int32_t boxID, const CTeamGameState& team, const CPlayerState& p) {
+    const std::int32_t id = p.playerID();
+    const std::int32_t outs = p.getLong(psd_NumOutsCompleted);
+    rs.AddNew();
+    rs["BoxID"] = boxID;
+    rs["HomeVisIndex"] = team.SideIndex();
+    rs["PlayerID"] = id;
+    rs["sequence"] = p.getLong(psd_AppearSequence) + 1;
+    rs["iP"] = static_cast<double>((outs - outs % 3) / 3);
+    rs["IP_Fraction"] = outs % 3;
+    rs["BF"] = p.getLong(psd_NumBattersFaced);
+    rs["Hits"] = p.getLong(psd_Pitcher_HitsAllowed);
+    rs["ER"] = p.getLong(psd_EarnedRuns);
+    rs["Runs"] = p.getLong(psd_PitcherRuns);
+    rs["hr"] = p.getLong(psd_Pitcher_HR);
+    rs["K"] = p.getLong(psd_Pitcher_NumK);
+    rs["BB"] = p.getLong(psd_Pitcher_NumBB);
+    rs["balls"] = p.getLong(psd_pitcher_NumBallsThrown);
+    rs["strikes"] = p.getLong(psd_Pitcher_NumStrikesThrown);
+    rs["PitchesThrown"] = p.getLong(psd_pitcher_NumPitchesThrown);
+    std::string decision;
+    switch (p.getLong(psd_PitcherOfRecordDecision)) {
+        case pitcher_Win:
+        case pitcher_Loss:
+        case pitcher_save:
+        case pitcher_BlownSave:
+            decision = CBoxScoreMaker::getDecisionCode(p.getLong(psd_PitcherOfRecordDecision));
+            break;
+        default:
+            if (p.getBool(psd_PitcherHold)) decision = CBoxScoreMaker::getDecisionCode(pitcher_Hold);
+            break;
+    }
+    std::string era;
+    const std::string figures = modGlobals::getPitcherDecisionText(id, era, decision);
+    if (!decision.empty()) {
+        rs["Decision"] = decision;
+        rs["PitcherStats"] = "(" + decision + ", " + figures;
+    }
+    rs["era"] = era;
+    if (p.getBool(psd_CG)) rs["CG"] = true;
+    if (p.getBool(psd_SHO)) rs["SHO"] = true;
+    if (p.getBool(psd_NoHitter)) rs["NoHitter"] = true;
+    rs.Update();
+}
+
+void writePitchingRows(std::int32_t boxID, const CTeamGameState& team, const SortedTeam& sorted) {
+    dao::Recordset& rs = persistent(kRsBoxPitching);
+    if (sorted.startingPitcher) writePitchingRow(rs, boxID, team, *sorted.startingPitcher);
+    for (std::int32_t n = 1; n <= team.PitchersUsed(); ++n) {
+        const auto it = sorted.relievers.find(n);
+        if (it != sorted.relievers.end()) writePitchingRow(rs, boxID, team, *it->second);
+    }
+}
+
+void writeMiscEvents(std::int32_t boxID, std::int32_t gameID, const CTeamGameState& team) {
+    dao::Recordset& rs = persistent(kRsBoxMisc);
+    auto add = [&](std::int32_t playerID, std::int32_t type, const std::string& description) {
+        rs.AddNew();
+        rs["BoxID"] = boxID;
+        if (playerID != 0) rs["PlayerID"] = playerID;
+        rs["InfoType"] = type;
+        rs["GameID"] = gameID;
+        rs["TeamID"] = team.TeamID();
+        rs["PlayLevel"] = kResultsPlayLevel;
+        if (!description.empty()) rs["Description"] = description;
+        rs.Update();
+    };
+    for (const CPlayerState* p : team.Players()) {
+        if (!tookPart(*p)) continue;
+        for (std::int32_t n = 0; n < p->getLong(psd_Batter_SB); ++n) add(p->playerID(), event_SB, {});
+        for (std::int32_t n = 0; n < p->getLong(psd_Batter_CS); ++n) add(p->playerID(), event_CS, {});
+        if (p->getLong(psd_Batter_DPsHit) > 0) add(p->playerID(), event_GIDP, {});
+    }
+    for (std::int32_t n = 1; n <= team.DoublePlayCount(); ++n) add(0, event_DPTurned, team.doublePlayText(n));
+}
+
+void writeLine(dao::Recordset& rs, const std::string& prefix, const CTeamGameState& team) {
+    std::array<std::int32_t, kLineColumns + 1> runs{};
+    for (std::int32_t n = 1; n <= team.InningCount(); ++n) {
+        std::int32_t hits = 0;
+        std::int32_t leftOn = 0;
+        runs[static_cast<std::size_t>(std::min(n, kLineColumns))] += team.inningLine(n, hits, leftOn);
+    }
+    for (std::int32_t c = 1; c <= kLineColumns; ++c) rs[prefix + std::to_string(c)] = runs[static_cast<std::size_t>(c)];
+}
+
+}  // namespace
+
+std::string CBoxScoreMaker::getSubstituteCode(std::int32_t appearanceType) {
+    switch (appearanceType) {
+        case appPinchRunner:
+            return "PR";
+        case appPinchHitter:
+            return "PH";
+        default:
+            return {};
+    }
+}
+
+std::string CBoxScoreMaker::getDecisionCode(std::int32_t decision) {
+    switch (decision) {
+        case pitcher_Win:
+            return "W";
+        case pitcher_Loss:
+            return "L";
+        case pitcher_Hold:
+            return "H";
+        case pitcher_save:
+            return "S";
+        case pitcher_BlownSave:
+            return "BS";
+        default:
+            return {};
+    }
+}
+
+std::int32_t CBoxScoreMaker::makeBoxScore(std::int32_t gameID, std::int32_t temperature, std::int32_t windDirection,
+                                          std::int32_t windSpeed, CTeamGameState& visitor, CTeamGameState& home,
+                                          CGameLog* log) {
+    log_ = log;
+    // 1.
+    dao::Recordset& master = persistent(kRsBoxMaster);
+    master.AddNew();
+    master["GameID"] = gameID;
+    master["GameTimeTemp"] = temperature;
+    master["GameTimeWind"] = std::to_string(windSpeed) + " mph Dir = " + std::to_string(windDirection);
+    master["VisTeam"] = visitor.TeamID();
+    master["HomeTeam"] = home.TeamID();
+    master["VisTotRuns"] = visitor.Runs();
+    master["VisTotHits"] = visitor.TotalHits();
+    master["VisTotErrors"] = visitor.TotalErrors();
+    master["VisTotLeftOn"] = visitor.TotalLeftOnBase();
+    master["PlayLevel"] = kResultsPlayLevel;
+    master["HomeTotRuns"] = home.Runs();
+    master["HomeTotHits"] = home.TotalHits();
+    master["HomeTotErrors"] = home.TotalErrors();
+    master["HomeTotLeftOn"] = home.TotalLeftOnBase();
+    writeLine(master, "VisLine", visitor);
+    writeLine(master, "HomeLine", home);
+    master.Update();
+    master.setBookmark(master.LastModified());
+    const std::int32_t boxID = master.get("BoxID").toLong();
+    // 2.-6.
+    for (const CTeamGameState* team : {&visitor, &home}) {
+        const SortedTeam sorted = sortPlayers(*team);
+        writeHittingRows(boxID, *team, sorted);
+        writePitchingRows(boxID, *team, sorted);
+    }
+    // 7.
+    writeMiscEvents(boxID, gameID, visitor);
+    writeMiscEvents(boxID, gameID, home);
+    return boxID;
+}
+
+std::int32_t makeBoxScore(CGameSimulator& game) {
+    CBoxScoreMaker maker;
+    return maker.makeBoxScore(game.gameID(), game.temperature(), game.windDirection(), game.windSpeed(),
+                              *game.getTeamState(idxvis), *game.getTeamState(idxHome), game.gameLog());
+}
+
+}  // namespace corvane::sim

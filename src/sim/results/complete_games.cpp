@@ -1,0 +1,126 @@
+// Complete games, shutouts and no-hitters: the season credit at decision
+// time, the per-game event rows with their career credits, and the
+// post-season credits.
+#include "sim/results/complete_games.h"
+
+#include <string>
+
+#include "core/assoc_data.h"
+#include "core/association.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "records/world_values.h"
+#include "sim/engine/engine.h"
+#include "sim/results/game_result.h"
+#include "sim/results/pitching_lines.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+
+void tellNoHitter(std::int32_t pitcherID) {
+    const auto& g = modGlobals::g();
+    if (g.unattendedAutoPlay || !g.userOptions.stopNoHitter) return;
+    auto row = modGlobals::openAssocRecordset(
+        "SELECT PlayLevel FROM Player WHERE PlayerID = " + std::to_string(pitcherID), dao::dbOpenSnapshot, 0);
+    const bool majors = !row->IsEOF() && row->get("PlayLevel").toLong() == kResultsPlayLevel;
+    row->Close();
+    modGlobals::common().inform(modGlobals::player_getPlayerNameByID(pitcherID) + " of " +
+                                modGlobals::team_getTeamNameByID(modGlobals::getTeamIDOfPlayer(pitcherID)) +
+                                " just threw a No-Hitter in a " + (majors ? "Major League" : "Minor League") +
+                                " game!!");
+}
+
+// One more in the column of the pitcher's career and team-season rows.
+void creditCareer(std::int32_t pitcherID, const std::string& column) {
+    modGlobals::assocExecute("UPDATE CareerTotals SET " + column + " = " + column +
+                                 " + 1 WHERE PlayerID = ? AND PlayLevel = 2",
+                             {pitcherID});
+    modGlobals::assocExecute("UPDATE CareerTotalsByTeam SET " + column + " = " + column +
+                                 " + 1 WHERE PlayerID = ? AND TeamID = ? AND YearNumber = ?",
+                             {pitcherID, modGlobals::getTeamIDOfPlayer(pitcherID),
+                              corvane::records::world::currentYear()});
+}
+
+}  // namespace
+
+void recordPitcherGameEvent(std::int32_t gameID, std::int32_t pitcherID, std::int32_t eventType) {
+    modGlobals::assocExecute("INSERT INTO PitcherGameEvents (PitcherID, EventType, PlayLevel, GameID) VALUES (?, ?, 2, ?)",
+                             {pitcherID, eventType, gameID});
+    switch (eventType) {
+        case pitcherEvent_CompleteGame:
+            creditCareer(pitcherID, "CG");
+            break;
+        case pitcherEvent_Shutout:
+            creditCareer(pitcherID, "SHO");
+            break;
+        case pitcherEvent_NoHitter:
+            tellNoHitter(pitcherID);
+            creditCareer(pitcherID, "NoHitters");
+            break;
+        default:
+            break;
+    }
+}
+
+void CGameResultRecorder::creditCompleteGame(CTeamGameState& team, bool won, std::int32_t& decision) {
+    // 1.
+    if (game_.postSeason) return;
+    // 2.
+    decision = won ? pitcher_Win : pitcher_Loss;
+    // 3.
+    CPlayerState* current = team.CurrentPitcher();
+    if (!current || !current->getBool(psd_Starter)) return;
+    current->setValue(psd_CG, true);
+    modGlobals::assocExecute("UPDATE Player SET CG = CG + 1 WHERE PlayerID = ?", {current->playerID()});
+    if (current->getLong(psd_PitcherRuns) == 0) {
+        modGlobals::assocExecute("UPDATE Player SET SHO = SHO + 1 WHERE PlayerID = ?", {current->playerID()});
+    }
+}
+
+void CGameResultRecorder::recordCompleteGameFeats(std::int32_t sideIndex) {
+    CTeamGameState& team = side(sideIndex);
+    const CTeamGameState& other = opponent(team);
+    // 1.
+    CPlayerState* current = team.CurrentPitcher();
+    if (!current || current->playerID() != team.StartingPitcherID()) return;
+    const std::int32_t id = current->playerID();
+    // 2.
+    recordPitcherGameEvent(game_.gameID, id, pitcherEvent_CompleteGame);
+    current->setValue(psd_CG, true);
+    // 3.
+    if (other.Runs() == 0) {
+        recordPitcherGameEvent(game_.gameID, id, pitcherEvent_Shutout);
+        current->setValue(psd_SHO, true);
+    }
+    // 4.
+    if (other.TotalHits() == 0) {
+        noHitterPitcherID_ = id;
+        recordPitcherGameEvent(game_.gameID, id, pitcherEvent_NoHitter);
+        current->setValue(psd_NoHitter, true);
+    }
+}
+
+void CGameResultRecorder::creditPostSeasonCompleteGames() {
+    for (const std::int32_t sideIndex : {idxHome, idxvis}) {
+        CTeamGameState& team = side(sideIndex);
+        const CTeamGameState& other = opponent(team);
+        const CPlayerState* current = team.CurrentPitcher();
+        if (!current || current->playerID() != team.StartingPitcherID()) continue;
+        const std::vector<corvane::Variant> keys{current->playerID(), currentYear_};
+        modGlobals::assocExecute("UPDATE PostSeasonTotals SET CG = CG + 1 WHERE PlayerID = ? AND YearNumber = ?", keys);
+        if (other.Runs() == 0) {
+            modGlobals::assocExecute("UPDATE PostSeasonTotals SET SHO = SHO + 1 WHERE PlayerID = ? AND YearNumber = ?",
+                                     keys);
+        }
+        if (other.TotalHits() == 0) {
+            modGlobals::assocExecute(
+                "UPDATE PostSeasonTotals SET NoHitters = NoHitters + 1 WHERE PlayerID = ? AND YearNumber = ?", keys);
+        }
+    }
+}
+
+}  // namespace corvane::sim

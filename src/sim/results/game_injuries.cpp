@@ -1,0 +1,137 @@
+// Injuries sustained in a game.
+#include "sim/results/game_injuries.h"
+
+#include <memory>
+#include <string>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/random2.h"
+#include "core/world_info.h"
+#include "core/world_info_types.h"
+#include "platform/base/error.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/formatting.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "sim/model/injury.h"
+#include "sim/results/pitching_line_rows.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+
+// Injuries from this severity may cut a player's development for good, on
+// a percentage roll at or below kLastingDamageChance.
+constexpr std::int32_t kLastingDamageSeverity = 80;
+constexpr std::int32_t kLastingDamageChance = 35;
+constexpr std::int32_t kPercentRoll = 100;
+// A young player keeps this share of his development seed (percent).
+constexpr std::int32_t kSeedKeptMin = 85;
+constexpr std::int32_t kSeedKeptMax = 100;
+constexpr std::int32_t kSeedMin = 1;
+constexpr std::int32_t kSeedMax = 100;
+// Older players take an extra ageing step instead.
+constexpr std::int32_t kLastYoungAge = 30;
+constexpr const char* kLinkStyle = "font-size:12pt";
+
+std::string linkedName(std::int32_t playerID) {
+    return modGlobals::buildLinkablePlayerName(playerID, kLinkStyle, false, false, false, 0, false);
+}
+
+
+
+// Step 2: a serious injury may leave lasting damage.
+void rollLastingDamage(dao::Recordset& player, std::int32_t playerID, std::int32_t severity) {
+    auto& random = corvane::core::randomSource();
+    if (severity < kLastingDamageSeverity || random.randomInt(1, kPercentRoll) > kLastingDamageChance) return;
+    if (detail::longOf(player, "Age") <= kLastYoungAge) {
+        const std::int32_t seed = detail::longOf(player, "ImprovementSeed");
+        if (seed > 1) {
+            const std::int32_t kept = random.randomInt(kSeedKeptMin, kSeedKeptMax);
+            const auto reduced = static_cast<std::int32_t>(corvane::roundHalfEven(seed * (kept * 0.01)));
+            player.set("ImprovementSeed", modGlobals::clampLong(reduced, kSeedMin, kSeedMax));
+        }
+        return;
+    }
+    player.Update();
+    if (auto& age = modGlobals::lifecycleHooks().ageAllPlayers) age(0, 0, playerID);
+    detail::editPlayerRow(player, playerID);
+}
+
+// Step 7: the user's own team hears of it.
+void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t playerID,
+              std::int32_t severity) {
+    auto& G = modGlobals::g();
+    auto& common = modGlobals::common();
+    const bool multiPlayer = modGlobals::worldInfo().getBool(corvane::core::winMultiPlayer);
+    const std::string text = injury.InjuryText();
+    if (severity == kSeverityMax) {
+        common.inform(modGlobals::player_getPlayerNameByID(playerID) + " sustained a " + text +
+                          ".  Roster adjustments must be made in order to continue.",
+                      false);
+        G.stopAutoPlay = true;
+    }
+    if (!G.autoPlayDaysRemain) {
+        G.promptShowing = true;
+        if (severity != kSeverityMax) {
+            const std::string who = multiPlayer ? modGlobals::team_getTeamNameByID(team.TeamID()) + "'s " +
+                                                      linkedName(playerID)
+                                                : linkedName(playerID);
+            common.inform(who + " sustained a " + text + "<BR><BR>", false);
+        }
+        G.promptShowing = false;
+    } else if (!G.stopAutoPlay && G.userOptions.stopInjury && team.shouldRestInjured(injury.InjurySevertity()) &&
+               !multiPlayer) {
+        const int answer = common.confirm(linkedName(playerID) + " sustained a " + text +
+                                              "<BR><BR>Would you like to stop the simulation after today's games "
+                                              "have been completed?",
+                                          corvane::core::kConfirmNo);
+        if (answer == corvane::core::kConfirmYes) G.stopAutoPlay = true;
+    }
+}
+
+}  // namespace
+
+GameInjuryServices& gameInjuryServices() {
+    static GameInjuryServices services;
+    return services;
+}
+
+void processGameInjuries(CTeamGameState& team) {
+    if (team.injuries().empty()) return;
+    const auto rsPlayer = modGlobals::persistentRecordset(corvane::core::kRsPlayer);
+    if (!rsPlayer) throw dao::Error(dao::errnum::kObjectNotFound, "The Player recordset is not open.");
+    dao::Recordset& player = *rsPlayer;
+    const auto injury = modGlobals::injuryModel();
+    if (!injury) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
+    const auto& services = gameInjuryServices();
+    const bool usersTeam = teamIsHumanOwned(team.TeamID()) && !modGlobals::g().unattendedAutoPlay;
+
+    for (const tyGameInjury& hurt : team.injuries()) {
+        // 1 to 3. Stored on the player.
+        detail::editPlayerRow(player, hurt.playerID);
+        player.set("InjurySeverity", hurt.severity);
+        rollLastingDamage(player, hurt.playerID, hurt.severity);
+        player.set("InjuryID", hurt.injuryID);
+        player.Update();
+
+        // 4 to 6. Loaded, logged, and a career that is over ends.
+        injury->initWithPlayer(hurt.playerID);
+        if (services.recordInjury) services.recordInjury(hurt.playerID, team.TeamID(), hurt.severity, hurt.injuryID);
+        if (hurt.severity == kSeverityCareerEnding && services.retirePlayer) services.retirePlayer(hurt.playerID);
+
+        // 7 and 8. The user hears of it; a computer manager reacts.
+        if (usersTeam) {
+            tellUser(team, *injury, hurt.playerID, hurt.severity);
+        } else if (services.handleInjuredPlayer) {
+            services.handleInjuredPlayer(team.TeamID(), hurt.playerID, hurt.severity);
+        }
+    }
+}
+
+}  // namespace corvane::sim

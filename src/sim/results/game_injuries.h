@@ -1,0 +1,29 @@
+// Injuries sustained in a game: stored on the player, logged, and reported
+// to the user or handed to the team's computer general manager.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace corvane::sim {
+
+class CTeamGameState;
+
+// What the injury pass calls of higher subsystems; an empty hook skips its step.
+struct GameInjuryServices {
+    // CGmAI.init(team, scout 0) then handleInjuredPlayer(team, player, severity).
+    std::function<void(std::int32_t teamID, std::int32_t playerID, std::int32_t severity)> handleInjuredPlayer;
+    // CTransactions.recordInjury(player, team, severity, injury id).
+    std::function<void(std::int32_t playerID, std::int32_t teamID, std::int32_t severity, std::int32_t injuryID)>
+        recordInjury;
+    // CTransactions.retirePlayer(player).
+    std::function<void(std::int32_t playerID)> retirePlayer;
+};
+
+// The program-wide hooks (made on first use).
+GameInjuryServices& gameInjuryServices();
+
+// CTeamGameState.processGameInjuries: once per team per finished game.
+void processGameInjuries(CTeamGameState& team);
+
+}  // namespace corvane::sim

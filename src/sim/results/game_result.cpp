@@ -1,0 +1,173 @@
+// The result of a finished game: the Games row, then the decisions, the
+// complete games and the teams' records.
+#include "sim/results/game_result.h"
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/association.h"
+#include "core/globals.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "records/code_texts.h"
+#include "records/world_values.h"
+#include "sim/engine/engine.h"
+#include "sim/results/complete_games.h"
+#include "sim/results/pitcher_decisions.h"
+#include "sim/results/pitching_lines.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+
+// Association-cache key of the kept Games recordset.
+constexpr const char* kGamesRecordsetKey = "CGameSimulator::updateGameInformation";
+
+dao::Recordset& cachedGamesRecordset() {
+    auto& g = modGlobals::g();
+    if (!g.assocCache) modGlobals::createAssocCache();
+    auto& cache = *g.assocCache;
+    if (auto rs = cache.getObjectAs<dao::Recordset>(kGamesRecordsetKey)) return *rs;
+    auto rs = modGlobals::openAssocRecordset("Games", dao::dbOpenTable, 0);
+    rs->setIndex("PrimaryKey");
+    cache.addObject(kGamesRecordsetKey, rs);
+    return *rs;
+}
+
+}  // namespace
+
+tyFinishedGame finishedGame(const CGameSimulator& game) {
+    tyFinishedGame f;
+    f.gameID = game.gameID();
+    f.postSeason = game.postSeason();
+    f.halfInning = game.halfInning();
+    f.home = game.getTeamState(idxHome);
+    f.visitor = game.getTeamState(idxvis);
+    f.host = game.linkedHost();
+    f.temperature = game.temperature();
+    f.windSpeed = game.windSpeed();
+    f.windDirectionText = modGlobals::getWindDirectionText(game.windDirection());
+    return f;
+}
+
+std::int32_t inningsPlayed(std::int32_t halfInning) {
+    // Half-inning 17 is the top of the 9th: a game over there went nine.
+    return (halfInning + 1) / 2;
+}
+
+std::string gameWeatherText(const std::string& windDirectionText, std::int32_t windSpeed) {
+    if (windSpeed <= 0) return {};
+    return "<SPAN style='color:black'><B>Wind:</B> " + windDirectionText + " at " + std::to_string(windSpeed) +
+           " mph.</SPAN>";
+}
+
+CGameResultRecorder::CGameResultRecorder(const tyFinishedGame& game) : game_(game) {
+    if (!game_.home || !game_.visitor) {
+        throw corvane::Error(corvane::err::kInvalidProcedureCall, "The finished game has no team states.");
+    }
+    currentYear_ = corvane::records::world::currentYear();
+}
+
+CGameResultRecorder::~CGameResultRecorder() {
+    if (postSeasonTotals_) postSeasonTotals_->Close();
+}
+
+CTeamGameState& CGameResultRecorder::side(std::int32_t sideIndex) const {
+    return sideIndex == idxHome ? *game_.home : *game_.visitor;
+}
+
+CTeamGameState& CGameResultRecorder::opponent(const CTeamGameState& team) const {
+    return &team == game_.home ? *game_.visitor : *game_.home;
+}
+
+void CGameResultRecorder::statusMessage(const std::string& text) const {
+    if (game_.host) game_.host->statusMessage(text, kDecisionMessageDelay);
+}
+
+std::int32_t CGameResultRecorder::updateGameInformation() {
+    CTeamGameState& home = *game_.home;
+    CTeamGameState& vis = *game_.visitor;
+    // 1.-2.
+    dao::Recordset& games = cachedGamesRecordset();
+    games.Seek("=", game_.gameID);
+    if (games.NoMatch()) {
+        throw corvane::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    }
+    games.Edit();
+    gameRow_ = &games;
+    games["Completed"] = true;
+    games["HomeScore"] = home.Runs();
+    games["VisScore"] = vis.Runs();
+    games["InningsPlayed"] = inningsPlayed(game_.halfInning);
+    games["GameTimeTemp"] = game_.temperature;
+    if (game_.windSpeed > 0) games["GameTimeWeather"] = gameWeatherText(game_.windDirectionText, game_.windSpeed);
+    try {
+        // 3.
+        std::int32_t homeDecision = pitcher_NoDecision;
+        std::int32_t visDecision = pitcher_NoDecision;
+        const std::int32_t homePitcher = resolvePitcherOfRecord(home, homeDecision);
+        const std::int32_t visPitcher = resolvePitcherOfRecord(vis, visDecision);
+        // 4.-5.
+        settleWinnerAndLoser(homePitcher, homeDecision, visPitcher);
+        // 6.
+        creditSavesAndBlownSaves(home, homeDecision);
+        creditSavesAndBlownSaves(vis, visDecision);
+        // 7.
+        if (postSeasonTotals_) {
+            postSeasonTotals_->Close();
+            postSeasonTotals_.reset();
+        }
+        games.Update();
+    } catch (...) {
+        games.CancelUpdate();
+        gameRow_ = nullptr;
+        throw;
+    }
+    gameRow_ = nullptr;
+    // 8.
+    noHitterPitcherID_ = 0;
+    if (!game_.postSeason) {
+        // 9.
+        recordPitcherGameEvent(game_.gameID, home.StartingPitcherID(), pitcherEvent_Started);
+        recordPitcherGameEvent(game_.gameID, vis.StartingPitcherID(), pitcherEvent_Started);
+        recordCompleteGameFeats(idxHome);
+        recordCompleteGameFeats(idxvis);
+        const bool homeWon = home.Runs() > vis.Runs();
+        const CTeamGameState& winner = homeWon ? home : vis;
+        const CTeamGameState& loser = homeWon ? vis : home;
+        modGlobals::assocExecute("UPDATE Team SET Wins = Wins + 1 WHERE TeamID = ?", {winner.TeamID()});
+        addTeamRuns(kResultsPlayLevel);
+        modGlobals::assocExecute("UPDATE Team SET Losses = Losses + 1 WHERE TeamID = ?", {loser.TeamID()});
+    } else {
+        // 10.
+        creditPostSeasonCompleteGames();
+    }
+    return noHitterPitcherID_;
+}
+
+void CGameResultRecorder::addTeamRuns(std::int32_t playLevel) {
+    const bool majors = playLevel == kResultsPlayLevel;
+    const std::string from = majors ? "RunsFrom" : "RunsFromMinor";
+    const std::string against = majors ? "RunsAgainst" : "RunsAgainstMinor";
+    const std::int32_t h = game_.home->Runs();
+    const std::int32_t v = game_.visitor->Runs();
+    const std::int32_t homeID = game_.home->TeamID();
+    const std::int32_t visID = game_.visitor->TeamID();
+    auto add = [](const std::string& column, std::int32_t runs, std::int32_t teamID) {
+        modGlobals::assocExecute("UPDATE Team SET " + column + " = " + column + " + ? WHERE TeamID = ?",
+                                 {runs, teamID});
+    };
+    add(from, h, homeID);
+    add(against, v, homeID);
+    add(from, v, visID);
+    add(against, h, visID);
+}
+
+std::int32_t updateGameInformation(CGameSimulator& game, bool isPostSeason) {
+    tyFinishedGame finished = finishedGame(game);
+    finished.postSeason = isPostSeason;
+    CGameResultRecorder recorder(finished);
+    return recorder.updateGameInformation();
+}
+
+}  // namespace corvane::sim

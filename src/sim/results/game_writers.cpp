@@ -1,0 +1,82 @@
+// The fixed order of the post-game writers: each call goes to the writer
+// that owns that part of the results.
+#include "sim/results/game_writers.h"
+
+#include <memory>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "platform/dao/dao.h"
+#include "season/daily/league_calendar.h"
+#include "sim/results/box_score.h"
+#include "sim/results/game_injuries.h"
+#include "sim/results/game_result.h"
+#include "sim/results/hitting_lines.h"
+#include "sim/results/milestones.h"
+#include "sim/results/pitching_lines.h"
+#include "sim/results/player_condition.h"
+#include "sim/results/team_pitching_lines.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+GameWriterServices& gameWriterServices() {
+    static GameWriterServices services;
+    return services;
+}
+
+void CGameResultWriters::savePitchingStats(CTeamGameState& team, bool postSeason) {
+    sim::savePitchingStats(team, postSeason);
+}
+void CGameResultWriters::saveHittingStats(CTeamGameState& team, bool postSeason) {
+    sim::saveHittingStats(team, postSeason);
+}
+void CGameResultWriters::updatePlayerCondition(CTeamGameState& team) { sim::updatePlayerCondition(team); }
+void CGameResultWriters::processGameInjuries(CTeamGameState& team) { sim::processGameInjuries(team); }
+void CGameResultWriters::saveHittingStatsByTeam(CTeamGameState& team) { sim::saveHittingStatsByTeam(team); }
+void CGameResultWriters::savePitchingStatsByTeam(CTeamGameState& team) { sim::savePitchingStatsByTeam(team); }
+std::int32_t CGameResultWriters::updateGameInformation(CGameSimulator& game, bool postSeason) {
+    return sim::updateGameInformation(game, postSeason);
+}
+std::int32_t CGameResultWriters::makeBoxScore(CGameSimulator& game) { return sim::makeBoxScore(game); }
+
+void CGameResultWriters::postNoHitter(std::int32_t pitcherID, std::int32_t gameID) {
+    if (const auto& post = gameWriterServices().postNoHitter) post(pitcherID, gameID);
+}
+
+void CGameResultWriters::recordNoHitterMilestone(std::int32_t pitcherID, std::int32_t gameID) {
+    // The milestone's stored value is the pitcher's count of no-hitters,
+    // which the statistics subsystem looks up itself.
+    sim::recordMilestone(pitcherID, Milestones::msp_NoHitter, 0, gameID);
+}
+
+void CGameResultWriters::savePostSeasonHistory(CGameSimulator& game, std::int32_t) {
+    // Called after the team states are released: the simulator still holds
+    // them for the history row.
+    savePlayoffGameHistory(game.gameID(), *game.getTeamState(idxHome), *game.getTeamState(idxvis));
+}
+
+void savePlayoffGameHistory(std::int32_t gameID, const CTeamGameState& home, const CTeamGameState& visitor) {
+    auto& db = *modGlobals::g().assocDb;
+    std::int32_t round = 0;
+    {
+        auto game = db.OpenRecordset("SELECT GameType FROM Games WHERE GamesID = ?", dao::dbOpenSnapshot, 0,
+                                     {corvane::Variant(gameID)});
+        if (!game->IsEOF()) round = (*game)["GameType"].value().toLong();
+    }
+    auto rs = modGlobals::openAssocRecordset("PlayoffGameHistory", dao::dbOpenTable, 0);
+    rs->AddNew();
+    (*rs)["PlayoffRound"] = round;
+    (*rs)["GameSequence"] = modGlobals::getCurrentDate().year;
+    (*rs)["HomeTeamID"] = home.TeamID();
+    (*rs)["VisTeamID"] = visitor.TeamID();
+    (*rs)["HomeScore"] = home.Runs();
+    (*rs)["VisScore"] = visitor.Runs();
+    const auto& render = gameWriterServices().renderBoxScoreHTML;
+    (*rs)["BoxHTML"] = render ? render(gameID) : std::string();
+    rs->Update();
+}
+
+void installGameResultWriters() { engineServices().resultWriters = std::make_shared<CGameResultWriters>(); }
+
+}  // namespace corvane::sim

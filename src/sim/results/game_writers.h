@@ -1,0 +1,46 @@
+// The post-game writers in the order the game end calls them, and the hooks
+// of the later subsystems they reach (news, the box score page).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "sim/engine/engine.h"
+
+namespace corvane::sim {
+
+struct GameWriterServices {
+    // CKVSNGenerator.postNoHitter(pitcher id, game id); empty: no news bite.
+    std::function<void(std::int32_t pitcherID, std::int32_t gameID)> postNoHitter;
+    // The box score page of the game as the box score view renders it off
+    // screen; empty: the history row keeps an empty page.
+    std::function<std::string(std::int32_t gameID)> renderBoxScoreHTML;
+};
+
+// The program-wide hooks (made on first use).
+GameWriterServices& gameWriterServices();
+
+class CGameResultWriters : public IGameResultWriters {
+public:
+    void savePitchingStats(CTeamGameState& team, bool postSeason) override;
+    void saveHittingStats(CTeamGameState& team, bool postSeason) override;
+    void updatePlayerCondition(CTeamGameState& team) override;
+    void processGameInjuries(CTeamGameState& team) override;
+    void saveHittingStatsByTeam(CTeamGameState& team) override;
+    void savePitchingStatsByTeam(CTeamGameState& team) override;
+    std::int32_t updateGameInformation(CGameSimulator& game, bool postSeason) override;
+    std::int32_t makeBoxScore(CGameSimulator& game) override;
+    void postNoHitter(std::int32_t pitcherID, std::int32_t gameID) override;
+    void recordNoHitterMilestone(std::int32_t pitcherID, std::int32_t gameID) override;
+    void savePostSeasonHistory(CGameSimulator& game, std::int32_t boxScoreID) override;
+};
+
+// The post-season history row of a finished game (the game's id, its
+// teams' states); the round is read from the game's Games row.
+void savePlayoffGameHistory(std::int32_t gameID, const CTeamGameState& home, const CTeamGameState& visitor);
+
+// Installs the writers as the engine's post-game writers.
+void installGameResultWriters();
+
+}  // namespace corvane::sim

@@ -1,0 +1,182 @@
+// Every player's hitting and fielding line written after a game.
+#include "sim/results/hitting_lines.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+#include "records/record_types.h"
+#include "sim/results/game_line.h"
+#include "sim/results/hitting_streaks.h"
+#include "sim/results/pitching_line_rows.h"
+#include "sim/teamstate/player_state.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+
+// Persistent recordsets of the hitting lines.
+constexpr int kRsHittingCareerTotals = 23;
+constexpr int kRsCareerTotalsByTeam = 20;
+
+constexpr std::string_view kCareerTotals = "CareerTotals";
+constexpr std::string_view kPostSeasonTotals = "PostSeasonTotals";
+constexpr std::string_view kCareerTotalsByTeam = "CareerTotalsByTeam";
+constexpr std::string_view kPlayerTable = "Player";
+constexpr std::string_view kPrimaryKey = "PrimaryKey";
+// The key under which the team state shares its Player cursor.
+constexpr std::string_view kTeamPlayerTableKey = "CTeamGameState::moPlayers_";
+
+constexpr std::int32_t kMajors = records::levelMajors;
+
+bool takesPart(const CPlayerState& player) {
+    return player.getBool(psd_AppearedInGame) || player.getLong(psd_Batter_PA) > 0;
+}
+
+std::int32_t currentYear() { return modGlobals::worldInfo().getLong(corvane::core::winCurrentYear); }
+
+std::shared_ptr<dao::Recordset> persistent(int n) {
+    auto rs = modGlobals::persistentRecordset(n);
+    if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    return rs;
+}
+
+// The team state's own cursor on Player; one of our own when it has none.
+std::shared_ptr<dao::Recordset> teamPlayerTable(const CTeamGameState& team) {
+    auto& cache = modGlobals::g().assocCache;
+    if (cache) {
+        const std::string key = std::string(kTeamPlayerTableKey) + std::to_string(team.TeamID());
+        if (auto rs = cache->getObjectAs<dao::Recordset>(key)) return rs;
+    }
+    auto rs = modGlobals::openAssocRecordset(kPlayerTable, dao::dbOpenTable, 0);
+    rs->setIndex(kPrimaryKey);
+    return rs;
+}
+
+using detail::longOf;
+using detail::seekOrAddRow;
+
+void addOne(dao::Recordset& rs, std::string_view column) { detail::addTo(rs, column, 1); }
+
+// The season rates of the Player row, from its totals after the game.
+void setSeasonRates(dao::Recordset& row) {
+    const std::int32_t pa = longOf(row, "B_PA");
+    const std::int32_t ab = longOf(row, "B_AB");
+    const std::int32_t hits = longOf(row, "B_Hits");
+    if (!(pa > 0 || (ab > 0 && hits > 0))) return;
+    const std::int32_t walks = longOf(row, "B_BB");
+    if (ab > 0) row.set("B_Avg", static_cast<double>(hits) / static_cast<double>(ab));
+    double obp = 0;
+    const bool hasOBP = ab + walks > 0;
+    if (hasOBP) {
+        obp = static_cast<double>(hits + walks) / static_cast<double>(ab + walks + longOf(row, "SAC"));
+        row.set("B_OBP", obp);
+    }
+    const std::int32_t totalBases =
+        hits + longOf(row, "B_2b") + 2 * longOf(row, "B_3B") + 3 * longOf(row, "B_HR");
+    row.set("B_TB", totalBases);
+    if (ab > 0) {
+        const double slugging = static_cast<double>(totalBases) / static_cast<double>(ab);
+        row.set("B_Slug", slugging);
+        // On-base as it stands on the row, when this game did not change it.
+        if (!hasOBP) obp = row.get("B_OBP").toDouble();
+        row.set("B_OPS", obp + slugging);
+    }
+}
+
+}  // namespace
+
+void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
+    const std::int32_t year = currentYear();
+
+    // 1.
+    std::shared_ptr<dao::Recordset> totals;
+    std::string_view totalsTable;
+    if (isPostSeason) {
+        totals = modGlobals::openAssocRecordset(kPostSeasonTotals, dao::dbOpenTable, 0);
+        totals->setIndex(kPrimaryKey);
+        totalsTable = kPostSeasonTotals;
+    } else {
+        totals = persistent(kRsHittingCareerTotals);
+        totalsTable = kCareerTotals;
+    }
+    std::shared_ptr<dao::Recordset> season;
+    if (!isPostSeason) season = teamPlayerTable(team);
+
+    // 2.
+    for (CPlayerState* player : team.Players()) {
+        if (!takesPart(*player)) continue;
+        const std::int32_t playerID = player->playerID();
+
+        // 2.1-2.3.
+        if (isPostSeason) {
+            seekOrAddRow(*totals, {"PlayerID", "PlayLevel", "YearNumber"}, {playerID, kMajors, year});
+        } else {
+            seekOrAddRow(*totals, {"PlayerID", "PlayLevel"}, {playerID, kMajors});
+        }
+        if (season) detail::editPlayerRow(*season, playerID);
+
+        // 2.4. A pitcher's game is counted by his pitching line.
+        if (player->getLong(psd_NumBattersFaced) == 0) {
+            if (season) addOne(*season, "G");
+            addOne(*totals, "G");
+        }
+
+        // 2.5.
+        addHittingLine(team, *totals, totalsTable, *player, isPostSeason);
+
+        // 2.6.
+        if (season) {
+            addHittingLine(team, *season, kPlayerTable, *player, false);
+            if (player->getBool(psd_StartedGame)) {
+                const std::int32_t position = player->getLong(psd_PositionToChargeFatigueOn);
+                if (position != 0 && position != records::posP) {
+                    addGameAtPosition(*player, *season);
+                } else {
+                    addOne(*season, "GasP_Starter");
+                }
+            }
+            if (player->getLong(psd_Batter_H_Total) < 1) {
+                endHittingStreak(team, *player);
+                season->set("HittingStreak", 0);
+            } else {
+                addOne(*season, "HittingStreak");
+            }
+            setSeasonRates(*season);
+        }
+
+        // 2.7.
+        if (season) season->Update();
+        totals->Update();
+    }
+
+    // 3.
+    if (isPostSeason) totals->Close();
+}
+
+void saveHittingStatsByTeam(CTeamGameState& team) {
+    const std::int32_t year = currentYear();
+    auto byTeam = persistent(kRsCareerTotalsByTeam);
+    byTeam->setIndex(kPrimaryKey);
+
+    for (CPlayerState* player : team.Players()) {
+        if (!takesPart(*player)) continue;
+        // The row is keyed by the team the game was played for: a player
+        // whose roster row is gone or moved keeps one row for the team.
+        if (seekOrAddRow(*byTeam, {"PlayerID", "TeamID", "YearNumber"}, {player->playerID(), team.TeamID(), year})) {
+            byTeam->set("PlayLevel", kMajors);
+        }
+        // A pitcher's game here is counted by his pitching line by team.
+        if (player->getLong(psd_PositionToChargeFatigueOn) != records::posP) addOne(*byTeam, "G");
+        addHittingLine(team, *byTeam, kCareerTotalsByTeam, *player, false);
+        byTeam->Update();
+    }
+}
+
+}  // namespace corvane::sim

@@ -1,0 +1,83 @@
+// The end of a hitting streak against the all-time streak record.
+#include "sim/results/hitting_streaks.h"
+
+#include <string>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/text_codes.h"
+#include "sim/teamstate/player_state.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+
+using modGlobals::rec_HittingStreak;
+
+std::int32_t storedStreak(std::int32_t playerID) {
+    auto rs = modGlobals::openAssocRecordset("SELECT HittingStreak FROM Player WHERE PlayerID = " +
+                                                 std::to_string(playerID),
+                                             dao::dbOpenSnapshot, 0);
+    std::int32_t streak = 0;
+    if (!rs->IsEOF()) {
+        const corvane::Variant v = rs->getValue(0);
+        if (!v.isNull()) streak = static_cast<std::int32_t>(corvane::roundHalfEvenInt(v.toDouble()));
+    }
+    rs->Close();
+    return streak;
+}
+
+}  // namespace
+
+HittingStreakServices& hittingStreakServices() {
+    static HittingStreakServices services;
+    return services;
+}
+
+void endHittingStreak(const CTeamGameState& team, const CPlayerState& player) {
+    // 1. A player who never came to bat loses the streak without a check.
+    if (player.getLong(psd_Batter_PA) < 1) return;
+
+    // 2, 3. The row still holds the streak as it stood before this game.
+    const std::int32_t playerID = player.playerID();
+    const std::int32_t streak = storedStreak(playerID);
+    if (streak < kRecordStreakMinimum) return;
+
+    // 4.
+    const std::string byType = "RecordType = " + std::to_string(rec_HittingStreak);
+    bool tie = false;
+    {
+        auto record = modGlobals::openAssocRecordset("SELECT * FROM Records WHERE " + byType, dao::dbOpenSnapshot, 0);
+        if (!record->IsEOF()) {
+            const double held = record->get("RecordValue").toDouble();
+            if (streak < held) {
+                record->Close();
+                return;
+            }
+            tie = streak == held;
+        }
+        record->Close();
+    }
+
+    // 5. A new record replaces every holder of the old one.
+    if (!tie) modGlobals::g().assocDb->Execute("DELETE FROM Records WHERE " + byType);
+
+    // 6.
+    auto records = modGlobals::openAssocRecordset("Records", dao::dbOpenTable, 0);
+    records->AddNew();
+    records->set("RecordType", rec_HittingStreak);
+    records->set("YearNumber", modGlobals::worldInfo().getLong(corvane::core::winCurrentYear));
+    records->set("RecordValue", streak);
+    records->set("PlayerID", playerID);
+    records->Update();
+    records->Close();
+
+    // 7.
+    if (auto& post = hittingStreakServices().postHittingStreakEnded) post(playerID, streak, tie, team.gameID());
+}
+
+}  // namespace corvane::sim

@@ -1,0 +1,91 @@
+// Row helpers shared by the pitching-line writers.
+#include "sim/results/pitching_line_rows.h"
+
+#include <string>
+
+#include "platform/dao/dao.h"
+#include "platform/base/rounding.h"
+#include "sim/teamstate/player_state.h"
+
+namespace corvane::sim::detail {
+
+bool seekOrAddRow(dao::Recordset& rs, std::initializer_list<std::string_view> keyNames,
+                  std::initializer_list<corvane::Variant> keys) {
+    rs.SeekKeys("=", keys.begin(), keys.size());
+    if (!rs.NoMatch()) {
+        rs.Edit();
+        return false;
+    }
+    rs.AddNew();
+    auto key = keys.begin();
+    for (std::string_view name : keyNames) rs.set(name, *key++);
+    return true;
+}
+
+void editPlayerRow(dao::Recordset& rs, std::int32_t playerID) {
+    rs.Seek("=", corvane::Variant(playerID));
+    if (rs.NoMatch()) {
+        throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record (Player " + std::to_string(playerID) + ").");
+    }
+    rs.Edit();
+}
+
+std::int32_t longOf(const dao::Recordset& rs, std::string_view column) {
+    const corvane::Variant v = rs.get(column);
+    return v.isNull() || v.isEmpty() ? 0 : v.toLong();
+}
+
+void addTo(dao::Recordset& rs, std::string_view column, std::int32_t amount) {
+    rs.set(column, longOf(rs, column) + amount);
+}
+
+namespace {
+
+constexpr double kInningsPerGame = 9.0;
+constexpr double kOutsPerInning = 3.0;
+constexpr std::int32_t kQualityStartInnings = 6;
+constexpr std::int32_t kQualityStartMaxEarnedRuns = 3;
+
+void addWhenAbove0(dao::Recordset& rs, std::string_view column, std::int32_t amount) {
+    if (amount > 0) addTo(rs, column, amount);
+}
+
+}  // namespace
+
+bool isQualityStart(const CPlayerState& p) {
+    return p.getBool(psd_StartedGame) && p.getLong(psd_NumInningsCompleted) >= kQualityStartInnings &&
+           p.getLong(psd_EarnedRuns) <= kQualityStartMaxEarnedRuns;
+}
+
+std::int32_t addPitchingCounts(dao::Recordset& rs, const CPlayerState& p) {
+    addTo(rs, "P_NumPitches", p.getLong(psd_pitcher_NumPitchesThrown));
+    addWhenAbove0(rs, "OutsPitched", p.getLong(psd_NumOutsCompleted));
+    addWhenAbove0(rs, "P_R", p.getLong(psd_PitcherRuns));
+    addWhenAbove0(rs, "ER", p.getLong(psd_EarnedRuns));
+    // Home runs count whether or not a run was earned: an unearned home run
+    // is still one allowed.
+    addWhenAbove0(rs, "P_HR", p.getLong(psd_Pitcher_HR));
+    if (p.getBool(psd_PitcherHold)) addTo(rs, "Holds", 1);
+    addWhenAbove0(rs, "P_RunSupport", p.getLong(psd_Pitcher_RunSupport));
+    addWhenAbove0(rs, "P_K", p.getLong(psd_Pitcher_NumK));
+    addWhenAbove0(rs, "P_Hits", p.getLong(psd_Pitcher_HitsAllowed));
+    addWhenAbove0(rs, "P_BB", p.getLong(psd_Pitcher_NumBB));
+    return longOf(rs, "P_K");
+}
+
+void addRatesAndOpponents(dao::Recordset& rs, const CPlayerState& p) {
+    const std::int32_t outs = longOf(rs, "OutsPitched");
+    if (outs > 0) {
+        // The two-decimal value the ERA text shows, stored as a number (the
+        // text itself follows the locale's decimal separator).
+        rs.set("P_ERA", corvane::roundHalfAway(longOf(rs, "ER") * kInningsPerGame / (outs / kOutsPerInning), 2));
+    }
+    const std::int32_t faced = p.getLong(psd_NumBattersFaced);
+    addTo(rs, "P_AB_Against", faced - p.getLong(psd_Pitcher_NumBB));
+    addTo(rs, "P_BF", faced);
+    const std::int32_t hits = longOf(rs, "P_Hits");
+    const std::int32_t atBats = longOf(rs, "P_AB_Against");
+    if (hits > 0 && atBats > 0) rs.set("P_Avg_Against", 1.0 * hits / atBats);
+}
+
+}  // namespace corvane::sim::detail

@@ -1,0 +1,42 @@
+// Row helpers shared by the pitching-line writers (private to this folder).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "platform/base/variant.h"
+
+namespace dao {
+class Recordset;
+}
+
+namespace corvane::sim {
+
+class CPlayerState;
+
+namespace detail {
+
+// Seeks the row by its key; when missing adds it with only the key columns
+// set (the counters start at 0), else opens it for editing. True when added.
+bool seekOrAddRow(dao::Recordset& rs, std::initializer_list<std::string_view> keyNames,
+                  std::initializer_list<corvane::Variant> keys);
+// Seeks the player's Player row and opens it for editing; no such row is
+// the no-current-record error.
+void editPlayerRow(dao::Recordset& rs, std::int32_t playerID);
+
+// Started with at least six completed innings and at most three earned runs.
+bool isQualityStart(const CPlayerState& p);
+
+void addTo(dao::Recordset& rs, std::string_view column, std::int32_t amount);
+std::int32_t longOf(const dao::Recordset& rs, std::string_view column);
+
+// The counters every pitching line adds when the game's count is above 0
+// (outs, runs, earned runs, home runs, holds, run support, strikeouts,
+// hits, walks), returning the row's new strikeout total; then the rates
+// (ERA, at-bats and batters faced, average against).
+std::int32_t addPitchingCounts(dao::Recordset& rs, const CPlayerState& p);
+void addRatesAndOpponents(dao::Recordset& rs, const CPlayerState& p);
+
+}  // namespace detail
+}  // namespace corvane::sim

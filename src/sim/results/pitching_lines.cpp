@@ -1,0 +1,162 @@
+// Pitching lines after a game.
+#include "sim/results/pitching_lines.h"
+
+#include <memory>
+#include <string>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "core/world_info_types.h"
+#include "platform/dao/dao.h"
+#include "records/record_types.h"
+#include "sim/results/milestones.h"
+#include "sim/results/pitching_line_rows.h"
+#include "sim/teamstate/player_state.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+
+constexpr int kRsCareerTotals = 19;
+constexpr std::int32_t kCloserRole = 3;
+// A starter keeps at most this share of his full stamina for the next game.
+constexpr double kStarterCarryOver = 0.1;
+constexpr double kCloserFactor = 0.9;
+constexpr double kSecondGameFactor = 0.75;
+constexpr double kThirdGameFactor = 0.65;
+constexpr double kLaterGameFactor = 0.35;
+constexpr std::int32_t kPostSeasonStarters = 4;
+
+dao::Recordset& openOrFail(const std::shared_ptr<dao::Recordset>& rs, const char* table) {
+    if (!rs) throw dao::Error(dao::errnum::kObjectNotFound, std::string("The ") + table + " recordset is not open.");
+    return *rs;
+}
+
+}  // namespace
+
+bool pitchedInGame(const CPlayerState& p) {
+    return p.getLong(psd_AppearanceType) >= kFirstPitchingAppearance ||
+           p.getLong(psd_AppearedAsPitcher) >= kFirstPitchingAppearance;
+}
+
+double availablePitchesAfterGame(std::int32_t availableNow, std::int32_t thrown, bool started,
+                                 std::int32_t pitchingRole, std::int32_t consecutive, std::int32_t pitches) {
+    double remaining = availableNow - thrown;
+    if (remaining < 0) remaining = 0;
+    double value = remaining;
+    if (started && remaining > kStarterCarryOver * pitches) value = kStarterCarryOver * pitches;
+    if (consecutive < 2) return value;
+    if (pitchingRole == kCloserRole) {
+        value *= kCloserFactor;
+    } else if (consecutive == 2) {
+        value *= kSecondGameFactor;
+    } else if (consecutive == 3) {
+        value *= kThirdGameFactor;
+    } else {
+        value *= kLaterGameFactor;
+    }
+    if (value < 0) value = 0;
+    if (value > pitches) value = pitches;
+    return value;
+}
+
+std::int32_t nextRotationTurn(std::int32_t turn, std::int32_t rotationSize, bool postSeasonState) {
+    std::int32_t next = turn + 1;
+    if (next > rotationSize) next = 1;
+    if (postSeasonState && next > kPostSeasonStarters) next = 1;
+    return next;
+}
+
+void savePitchingStats(CTeamGameState& team, bool postSeason) {
+    auto& world = modGlobals::worldInfo();
+    const std::int32_t year = world.getLong(corvane::core::winCurrentYear);
+    dao::Recordset& player = openOrFail(modGlobals::persistentRecordset(corvane::core::kRsPlayer), "Player");
+    std::shared_ptr<dao::Recordset> postSeasonTotals;
+    if (postSeason) {
+        postSeasonTotals = modGlobals::openAssocRecordset("PostSeasonTotals", dao::dbOpenTable, 0);
+        postSeasonTotals->setIndex("PrimaryKey");
+    }
+    dao::Recordset& totals =
+        postSeason ? *postSeasonTotals : openOrFail(modGlobals::persistentRecordset(kRsCareerTotals), "CareerTotals");
+    const bool regular = !postSeason;
+
+    for (CPlayerState* p : team.Players()) {
+        const std::int32_t id = p->playerID();
+        // 1. Did not pitch: a pitcher's run of appearances ends.
+        if (!pitchedInGame(*p)) {
+            if (p->getBool(psd_Pitcher)) {
+                player.Seek("=", corvane::Variant(id));
+                if (!player.NoMatch() && detail::longOf(player, "ConsecutiveAppearances") != 0) {
+                    player.Edit();
+                    player.set("ConsecutiveAppearances", 0);
+                    player.Update();
+                }
+            }
+            continue;
+        }
+
+        // 2.1 Both rows open for editing.
+        detail::editPlayerRow(player, id);
+        if (postSeason) {
+            detail::seekOrAddRow(totals, {"PlayerID", "PlayLevel", "YearNumber"}, {id, kResultsPlayLevel, year});
+        } else {
+            detail::seekOrAddRow(totals, {"PlayerID", "PlayLevel"}, {id, kResultsPlayLevel});
+        }
+
+        // 2.2 to 2.4 Appearances.
+        detail::addTo(player, "ConsecutiveAppearances", 1);
+        const bool started = p->getBool(psd_StartedGame);
+        if (started) {
+            if (regular) detail::addTo(player, "GS", 1);
+            detail::addTo(totals, "GS", 1);
+            if (regular && detail::isQualityStart(*p)) {
+                detail::addTo(player, "P_QualityStarts", 1);
+                detail::addTo(totals, "P_QualityStarts", 1);
+            }
+        } else if (regular) {
+            detail::addTo(player, p->getLong(psd_PitchingRole) == kCloserRole ? "GasP_Closer" : "GasP_Reliever", 1);
+        }
+        for (dao::Recordset* row : {&totals, regular ? &player : nullptr}) {
+            if (!row) continue;
+            detail::addTo(*row, "P_Appearances", 1);
+            detail::addTo(*row, "G", 1);
+            detail::addTo(*row, "P_WP", p->getLong(psd_Pitcher_WP));
+            detail::addTo(*row, "P_DP", p->getLong(psd_Pitcher_DPsInduced));
+        }
+
+        // 2.5 Workload for the next games.
+        player.set("AvailPitches",
+                   availablePitchesAfterGame(p->getLong(psd_NumPitchesAvailableNow),
+                                             p->getLong(psd_pitcher_NumPitchesThrown), started,
+                                             p->getLong(psd_PitchingRole),
+                                             detail::longOf(player, "ConsecutiveAppearances"),
+                                             detail::longOf(player, "Pitches")));
+
+        // 2.6 to 2.9 The line and its rates.
+        if (regular) {
+            detail::addPitchingCounts(player, *p);
+            detail::addRatesAndOpponents(player, *p);
+        }
+        const std::int32_t strikeoutsBefore = detail::longOf(totals, "P_K");
+        const std::int32_t strikeouts = detail::addPitchingCounts(totals, *p);
+        detail::addRatesAndOpponents(totals, *p);
+
+        // 2.10 Totals row first, then the Player row.
+        totals.Update();
+        player.Update();
+
+        if (regular && strikeouts > strikeoutsBefore && isMilestone(Milestones::msp_1000K, strikeouts)) {
+            recordMilestone(id, Milestones::msp_1000K, strikeouts, team.gameID());
+        }
+    }
+
+    const bool postSeasonState = world.getLong(corvane::core::winState) > corvane::core::assnState::kRegularSeason;
+    const std::int32_t turn = nextRotationTurn(team.rotationTurn(), team.rotationSize(), postSeasonState);
+    modGlobals::g().assocDb->Execute("UPDATE Team SET CurrentPitchingRotationTurn = ? WHERE TeamID = ?",
+                                     {turn, team.TeamID()});
+    if (postSeasonTotals) postSeasonTotals->Close();
+}
+
+}  // namespace corvane::sim

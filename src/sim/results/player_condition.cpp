@@ -1,0 +1,117 @@
+// Player condition after a game.
+#include "sim/results/player_condition.h"
+
+#include <memory>
+
+#include "core/assoc_data.h"
+#include "core/random2.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/fatigue.h"
+#include "sim/model/injury.h"
+#include "sim/results/pitching_line_rows.h"
+#include "sim/teamstate/player_state.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+
+constexpr int kRsPendingRetirements = 28;
+constexpr std::int32_t kPitcherPosition = 1;
+// A pending retirement is put off by 1 to this many days per game played.
+constexpr std::int32_t kMaxRetirementDelay = 5;
+// Playing with an injury above this severity makes the recovery roll rarer:
+// it happens only on a percentage roll at or below kPlayedHurtRecoveryChance.
+constexpr std::int32_t kMinorInjurySeverity = 5;
+constexpr std::int32_t kPlayedHurtRecoveryChance = 25;
+constexpr std::int32_t kPercentRoll = 100;
+
+dao::Recordset& persistentOrFail(int number, const char* table) {
+    const auto rs = modGlobals::persistentRecordset(number);
+    if (!rs) throw dao::Error(dao::errnum::kObjectNotFound, std::string("The ") + table + " recordset is not open.");
+    return *rs;
+}
+
+void putOffRetirement(std::int32_t playerID) {
+    dao::Recordset& pending = persistentOrFail(kRsPendingRetirements, "PendingRetirements");
+    pending.Seek("=", corvane::Variant(playerID));
+    if (pending.NoMatch()) return;
+    pending.Edit();
+    detail::addTo(pending, "DaysUntilRetirement", corvane::core::randomSource().randomInt(1, kMaxRetirementDelay));
+    pending.Update();
+}
+
+// The fielding position whose fatigue cost applies.
+std::int32_t costPosition(const CPlayerState& p) {
+    const std::int32_t charged = p.getLong(psd_PositionToChargeFatigueOn);
+    if (charged >= defPos_C && charged <= defPos_DH) return charged;
+    return p.getLong(psd_PrimaryPosition);
+}
+
+}  // namespace
+
+void updatePlayerCondition(CTeamGameState& team) {
+    dao::Recordset& player = persistentOrFail(corvane::core::kRsPlayer, "Player");
+    const EngineTunables& t = tunables();
+    const bool computerTeam = !teamIsHumanOwned(team.TeamID());
+    bool rebuildLineups = false;
+
+    for (CPlayerState* p : team.Players()) {
+        const std::int32_t id = p->playerID();
+        detail::editPlayerRow(player, id);
+        const bool appeared = p->getBool(psd_AppearedInGame);
+        const bool pitcher = detail::longOf(player, "PrimaryPos") == kPitcherPosition;
+
+        if (!pitcher && appeared) {
+            putOffRetirement(id);
+            const std::int32_t position = costPosition(*p);
+            if (position >= defPos_C && position <= defPos_DH) {
+                const auto slot = static_cast<std::size_t>(position);
+                const double cost = p->getBool(psd_StartedGame) ? t.startFatigueCost[slot] : t.appearFatigueCost[slot];
+                double rest = player.get("Rest").toDouble() - cost;
+                if (rest < 0) rest = 0;
+                player.set("Rest", rest);
+            }
+        } else if (!pitcher) {
+            const std::int32_t rest = detail::longOf(player, "Rest");
+            const std::int32_t durability = detail::longOf(player, "Durability");
+            if (rest < durability) {
+                player.set("Rest", restAfterDayOff(t, durability, rest, detail::longOf(player, "PrimaryPos")));
+            }
+        }
+
+        player.Update();
+
+        // Injury recovery: the percentage is drawn for every player. The
+        // injury model positions the shared Player cursor itself, so the row
+        // is saved before and edited again after.
+        const std::int32_t r = corvane::core::randomSource().randomInt(1, kPercentRoll);
+        const bool rolls =
+            p->getLong(psd_InjurySeverity) <= kMinorInjurySeverity || !appeared || r <= kPlayedHurtRecoveryChance;
+        if (rolls && detail::longOf(player, "InjurySeverity") > 0) {
+            const auto injury = modGlobals::injuryModel();
+            if (!injury) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
+            injury->initWithPlayer(id);
+            const double severity = injury->rollDailyRecovery(id, false, appeared);
+            detail::editPlayerRow(player, id);
+            if (severity <= 0) {
+                player.set("InjurySeverity", 0);
+                player.set("InjuryID", 0);
+                if (computerTeam) rebuildLineups = true;
+            } else {
+                player.set("InjurySeverity", severity);
+            }
+            player.Update();
+        }
+
+        // After the save, so that the rebuilt lineups see the healed player.
+        if (rebuildLineups) {
+            rebuildLineups = false;
+            if (auto& rebuild = teamStateServices().rebuildTeamLineups) rebuild(team.TeamID(), 0, false, true);
+        }
+    }
+}
+
+}  // namespace corvane::sim

@@ -1,0 +1,44 @@
+// Regular-season pitching lines per player, team and year.
+#include "sim/results/team_pitching_lines.h"
+
+#include <memory>
+
+#include "core/assoc_data.h"
+#include "core/world_info.h"
+#include "core/world_info_types.h"
+#include "platform/dao/dao.h"
+#include "sim/results/pitching_line_rows.h"
+#include "sim/results/pitching_lines.h"
+#include "sim/teamstate/player_state.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::sim {
+
+namespace {
+constexpr int kRsCareerTotalsByTeam = 20;
+}  // namespace
+
+void savePitchingStatsByTeam(CTeamGameState& team) {
+    const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
+    const auto rsPtr = modGlobals::persistentRecordset(kRsCareerTotalsByTeam);
+    if (!rsPtr) throw dao::Error(dao::errnum::kObjectNotFound, "The CareerTotalsByTeam recordset is not open.");
+    dao::Recordset& rs = *rsPtr;
+
+    for (CPlayerState* p : team.Players()) {
+        if (!pitchedInGame(*p)) continue;
+        if (detail::seekOrAddRow(rs, {"PlayerID", "TeamID", "YearNumber"}, {p->playerID(), team.TeamID(), year})) {
+            rs.set("PlayLevel", kResultsPlayLevel);
+        }
+        if (p->getBool(psd_StartedGame)) {
+            detail::addTo(rs, "GS", 1);
+            if (detail::isQualityStart(*p)) detail::addTo(rs, "P_QualityStarts", 1);
+        }
+        detail::addTo(rs, "P_Appearances", 1);
+        detail::addTo(rs, "G", 1);
+        detail::addPitchingCounts(rs, *p);
+        detail::addRatesAndOpponents(rs, *p);
+        rs.Update();
+    }
+}
+
+}  // namespace corvane::sim

@@ -1,0 +1,411 @@
+#include "stats/player_accum_stats.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+#include "records/formatting.h"
+#include "stats/stats_db.h"
+
+namespace corvane::stats {
+namespace {
+
+using corvane::Variant;
+
+constexpr std::int32_t kPitcherPos = 1;
+constexpr std::int32_t kLeftHand = 1;
+constexpr std::int32_t kRightHand = 2;
+constexpr std::int32_t kMajorLevel = 2;
+constexpr int kRateDecimals = 3;
+
+// The box-score tables of the games of a load.
+constexpr const char* kPitchingFrom =
+    " FROM (BoxMaster INNER JOIN Games ON Boxmaster.GameID = Games.GamesID) INNER JOIN BoxPitchingDetail ON "
+    "BoxMaster.BoxID = BoxPitchingDetail.BoxID WHERE BoxPitchingDetail.PlayerID = ";
+constexpr const char* kHittingFrom =
+    " FROM (BoxMaster INNER JOIN Games ON Boxmaster.GameID = Games.GamesID) INNER JOIN BoxHittingDetail ON "
+    "BoxMaster.BoxID = BoxHittingDetail.BoxID WHERE BoxHittingDetail.PlayerID = ";
+
+// ".000": three decimals, no digit before the separator below 1.
+std::string rate(double value) { return modGlobals::formatFixed(value, kRateDecimals, false); }
+std::string rate(const Variant& value) {
+    return rate(value.isNull() || value.isEmpty() ? 0.0 : value.toDouble());
+}
+
+std::int32_t lastRegularSeasonGameID() {
+    return db::wholeOrZero(db::scalar("SELECT MAX(GamesID) FROM Games WHERE GameType = 0 AND Completed = True"));
+}
+
+std::int32_t gameTypeOf(std::int32_t gameID) {
+    return db::wholeOrZero(db::scalar("SELECT GameType FROM Games WHERE GamesID = " + std::to_string(gameID)));
+}
+
+// Innings from outs: whole innings, the decimal separator, the outs left.
+std::string inningsText(std::int32_t outs) {
+    return std::to_string(outs / 3) + modGlobals::g().decimalSeparator + std::to_string(outs % 3);
+}
+
+dao::Recordset& playerRow() {
+    auto rs = modGlobals::persistentRecordset(corvane::core::kRsPlayer);
+    if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    return *rs;
+}
+
+Variant column(const char* name) {
+    dao::Recordset& rs = playerRow();
+    if (rs.NoMatch() || rs.IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    return rs.get(name);
+}
+
+// One row of plate-appearance counts.
+struct Counts {
+    std::int32_t hits = 0, outs = 0, k = 0, bb = 0, hr = 0, sac = 0, doubles = 0, triples = 0, ab = 0;
+};
+
+Counts readCounts(dao::Recordset& rs, bool seasonRow) {
+    Counts c;
+    if (rs.IsEOF()) return c;
+    c.hits = db::wholeOrZero(rs.get("Hits"));
+    c.k = db::wholeOrZero(rs.get("K"));
+    c.bb = db::wholeOrZero(rs.get("BB"));
+    c.hr = db::wholeOrZero(rs.get("HR"));
+    c.sac = db::wholeOrZero(rs.get("totSAC"));
+    if (rs.fieldOrdinal("2B") >= 0) c.doubles = db::wholeOrZero(rs.get("2B"));
+    if (rs.fieldOrdinal("3B") >= 0) c.triples = db::wholeOrZero(rs.get("3B"));
+    if (seasonRow) {
+        c.ab = db::wholeOrZero(rs.get("AB"));
+    } else {
+        c.outs = db::wholeOrZero(rs.get("Outs"));
+        c.ab = c.hits + c.outs - c.sac;
+    }
+    return c;
+}
+
+Counts queryCounts(const std::string& sql, bool seasonRow) {
+    db::ScopedClose rs(db::open(sql, dao::dbOpenSnapshot, dao::dbForwardOnly));
+    return readCounts(*rs, seasonRow);
+}
+
+// The kept stored query of a batter's plays against one pitcher hand up to
+// a last game; a last game of 0 sets no upper bound.
+Counts batterSplits(std::int32_t playerID, std::int32_t hand, std::int32_t lastGameID) {
+    auto& gl = modGlobals::g();
+    if (!gl.keptQueriesFilled || gl.keptQueries.empty() || !gl.keptQueries[0]) modGlobals::openStoredQueries();
+    if (gl.keptQueries.empty() || !gl.keptQueries[0]) {
+        throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    }
+    auto& query = *gl.keptQueries[0];
+    query.setParameter("pPlayerID", playerID);
+    query.setParameter("pPlayLevel", kMajorLevel);
+    query.setParameter("pPitcherHand", hand);
+    query.setParameter("pLastGameID", lastGameID == 0 ? std::numeric_limits<std::int32_t>::max() : lastGameID);
+    auto rs = query.OpenRecordset(dao::dbOpenSnapshot, dao::dbForwardOnly);
+    db::ScopedClose closer(rs);
+    return readCounts(*rs, false);
+}
+
+}  // namespace
+
+void CPlayerAccumStats::setPlayer(std::int32_t playerID) {
+    playerRow().Seek("=", Variant(playerID));
+    playerID_ = playerID;
+    computeLines(false, false, true);
+}
+
+void CPlayerAccumStats::loadRange(std::int32_t lPlayerID, const std::int32_t& lLastGameID, std::int32_t lFirstGameID,
+                                  bool bSplitsOnly, bool bSeasonTotals, bool bWithSplits) {
+    lastGameID_ = lLastGameID;
+    if (lastGameID_ == 0 && !bSeasonTotals) lastGameID_ = lastRegularSeasonGameID();
+    firstGameID_ = lFirstGameID;
+    playerRow().Seek("=", Variant(lPlayerID));
+    playerID_ = lPlayerID;
+    computeLines(bSplitsOnly, bSeasonTotals, bWithSplits);
+}
+
+std::string CPlayerAccumStats::stat(int index) const {
+    if (index < 1 || index > kEntryCount) return {};
+    const Variant& v = entries_[static_cast<std::size_t>(index)];
+    if (v.isEmpty() || v.isNull()) return {};
+    std::string text = v.toText();
+    // Real numbers read as the locale writes them.
+    if (v.type() == corvane::VarType::Double && modGlobals::g().decimalSeparator != '.') {
+        for (char& c : text) {
+            if (c == '.') c = modGlobals::g().decimalSeparator;
+        }
+    }
+    return text;
+}
+
+void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool bWithSplits) {
+    auto set = [this](int index, const Variant& v) { entries_[static_cast<std::size_t>(index)] = v; };
+    const std::string id = std::to_string(playerID_);
+    const bool postseason = db::isPostseason();
+
+    // Mode and game type: the post-season states count post-season games only.
+    const bool seasonMode = bSeasonTotals && !bWithSplits && !postseasonRange_ && !postseason;
+    gameTypeCondition_ = postseason ? "(GameType <> 0)" : "(GameType = 0)";
+
+    // Range conditions for the box scores (B), the plays (O) and the pitching feats (E).
+    const std::string first = std::to_string(firstGameID_);
+    const std::string last = std::to_string(lastGameID_);
+    const std::string level = " AND (PlayLevel = 2)";
+    std::string condB, condO, condE;
+    if (lastGameID_ < 1) {
+        if (firstGameID_ > 0) {
+            condB = " AND (GamesID >= " + first + ") AND (BoxMaster.PlayLevel = 2)";
+            condO = " AND (GamesID >= " + first + ") " + level;
+            condE = " AND (GameID >= " + first + ")" + level;
+        } else {
+            condB = " AND (BoxMaster.PlayLevel = 2)";
+            condO = level;
+            condE = level;
+        }
+    } else if (firstGameID_ > 0) {
+        condB = " AND (GamesID >= " + first + ") AND (BoxMaster.GameID <= " + last + ") AND (BoxMaster.PlayLevel = 2)";
+        condO = " AND (GamesID >= " + first + ") AND (GamesID <= " + last + ") " + level;
+        condE = " AND (GameID >= " + first + ") AND (GameID <= " + last + ")" + level;
+        if (postseason && gameTypeOf(lastGameID_) > 0) postseasonRange_ = true;
+    } else {
+        condB = " AND (BoxMaster.GameID <= " + last + ") AND (BoxMaster.PlayLevel = 2)";
+        condO = " AND (GamesID <= " + last + ") " + level;
+        condE = " AND (GameID <= " + last + ")" + level;
+    }
+    const std::string boxEnd = condB + " AND " + gameTypeCondition_;
+    auto boxCount = [&](const char* decision) {
+        return db::wholeOrZero(db::scalar(std::string("SELECT COUNT(*)") + kPitchingFrom + id + " AND Decision = '" +
+                                          decision + "' " + boxEnd));
+    };
+
+    // Name, marked by the throwing hand also for batters.
+    set(1, column("FirstName").toText() + " " + column("LastName").toText() +
+               (db::wholeOrZero(column("Throws")) == kLeftHand ? " (L)" : " (R)"));
+    const bool pitcher = db::wholeOrZero(column("PrimaryPos")) == kPitcherPos;
+
+    if (pitcher) {
+        const bool seasonCopies = !bSplitsOnly && !fromBoxScores_ && !postseasonRange_;
+        if (seasonCopies) {
+            set(7, column("g"));
+            set(8, column("GS"));
+            set(5, column("Saves"));
+            set(6, column("Holds"));
+            set(9, column("CG"));
+            set(36, column("g"));
+        }
+
+        if (!bSplitsOnly) {
+            if (!seasonMode) {
+                db::ScopedClose rs(db::open(std::string("SELECT SUM(BoxPitchingDetail.ER) AS sumER , SUM(IP) as sumIP, "
+                                                        "SUM(IP_FRACTION) as sumFRACTION") +
+                                                kPitchingFrom + id + boxEnd,
+                                            dao::dbOpenSnapshot, dao::dbForwardOnly));
+                const std::int32_t outs = 3 * db::wholeOrZero(rs->get("sumIP")) + db::wholeOrZero(rs->get("sumFRACTION"));
+                set(2, modGlobals::formatERA(db::wholeOrZero(rs->get("sumER")), outs));
+                set(3, boxCount("W"));
+                set(4, boxCount("L"));
+            } else {
+                set(2, column("P_ERA"));
+                set(3, column("Wins"));
+                set(4, column("Losses"));
+            }
+            if (postseasonRange_) {
+                set(5, boxCount("S"));
+                set(6, boxCount("H"));
+                if (!fromBoxScores_) {
+                    const std::string events = "SELECT COUNT(*) FROM PitcherGameEvents  WHERE PitcherID = " + id;
+                    set(9, db::wholeOrZero(db::scalar(events + " AND EventType = 2 " + condE)));
+                    set(10, db::wholeOrZero(db::scalar(events + " AND EventType = 3 " + condE)));
+                }
+            }
+            if (!seasonMode) {
+                db::ScopedClose rs(db::open(std::string("SELECT SUM(IP), sum(ip_fraction), sum(ER) as totER,"
+                                                        "SUM(Runs) as totRuns") +
+                                                kPitchingFrom + id + boxEnd,
+                                            dao::dbOpenSnapshot, dao::dbForwardOnly));
+                set(13, db::wholeOrZero(rs->get("totRuns")));
+                set(14, db::wholeOrZero(rs->get("totER")));
+                const std::int32_t outs = 3 * db::wholeOrZero(rs->getValue(0)) + db::wholeOrZero(rs->getValue(1));
+                set(12, outs);
+                if (outs < 1) {
+                    set(11, 0);
+                } else if (modGlobals::g().decimalSeparator == '.' || outs % 3 != 0) {
+                    set(11, inningsText(outs));
+                } else {
+                    // Read back as a number in such a locale: no decimals left.
+                    set(11, outs / 3);
+                }
+            } else {
+                set(13, column("P_R"));
+                set(14, column("ER"));
+                const std::int32_t outs = db::wholeOrZero(column("OutsPitched"));
+                if (outs > 0) {
+                    set(12, column("OutsPitched"));
+                    set(11, inningsText(outs));
+                } else {
+                    set(11, 0);
+                }
+            }
+        }
+
+        // Against lines.
+        if (!bWithSplits && !bSplitsOnly) {
+            Variant bf = 0, hits = 0, hr = 0, bb = 0, k = 0, avg = 0;
+            if (postseasonRange_) {
+                const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
+                db::ScopedClose rs(db::open("SELECT P_BF, P_Hits, P_HR, P_BB, P_K, P_Avg_Against FROM PostSeasonTotals "
+                                            "WHERE PlayerID = " + id + " AND YearNumber = " + std::to_string(year) +
+                                                " AND PlayLevel = 2",
+                                            dao::dbOpenSnapshot, dao::dbForwardOnly));
+                if (!rs->IsEOF()) {
+                    bf = rs->get("P_BF");
+                    hits = rs->get("P_Hits");
+                    hr = rs->get("P_HR");
+                    bb = rs->get("P_BB");
+                    k = rs->get("P_K");
+                    avg = rs->get("P_Avg_Against");
+                }
+            } else {
+                bf = column("P_BF");
+                hits = column("P_Hits");
+                hr = column("P_HR");
+                bb = column("P_BB");
+                k = column("P_K");
+                avg = column("P_Avg_Against");
+            }
+            set(15, bf);
+            set(18, hits);
+            set(21, hr);
+            set(24, bb);
+            set(27, k);
+            set(30, rate(avg));
+        } else if (!(fromBoxScores_ && !bSplitsOnly)) {
+            Counts hand[3];
+            std::int32_t bf[3] = {0, 0, 0};
+            for (int h = kLeftHand; h <= kRightHand; ++h) {
+                hand[h] = queryCounts(
+                    "SELECT sum( iif(EventType=1,1,0)) AS Hits, sum( iif(EventType=2,1,0)) AS Outs, sum( "
+                    "iif(OutType=3,1,0)) AS K, sum( iif(EventType=3,1,0)) AS BB,sum( iif(HitType=4,1,0)) AS HR, "
+                    "sum(iif(SAC=true,1,0)) AS totSAC FROM Outcomes2 WHERE PitcherID = " +
+                        id + condO + " AND (BatterHand = " + std::to_string(h) + ")",
+                    false);
+                bf[h] = hand[h].hits + hand[h].outs + hand[h].bb + hand[h].sac;
+                bf[0] += bf[h];
+                hand[0].hits += hand[h].hits;
+                hand[0].hr += hand[h].hr;
+                hand[0].bb += hand[h].bb;
+                hand[0].k += hand[h].k;
+                hand[0].ab += hand[h].ab;
+            }
+            for (int r = 0; r < 3; ++r) {
+                set(15 + r, bf[r]);
+                set(18 + r, hand[r].hits);
+                set(21 + r, hand[r].hr);
+                set(24 + r, hand[r].bb);
+                set(27 + r, hand[r].k);
+                set(30 + r, rate(hand[r].hits < 1 || hand[r].ab < 1 ? 0.0
+                                                                     : static_cast<double>(hand[r].hits) / hand[r].ab));
+            }
+            set(33, hand[kLeftHand].ab);
+            set(34, hand[kRightHand].ab);
+        }
+        if (bSplitsOnly || fromBoxScores_) return;
+    }
+
+    // Batting counts from the box scores.
+    if (!bSplitsOnly) {
+        if (!seasonMode && !fromBoxScores_) {
+            db::ScopedClose rs(db::open(std::string("SELECT SUM(BoxHittingDetail.RBI) AS sumRBI , SUM(Runs) as sumR, "
+                                                    "SUM(SB) as sumSB, SUM(CS) as sumCS") +
+                                            kHittingFrom + id + boxEnd,
+                                        dao::dbOpenSnapshot, dao::dbForwardOnly));
+            set(37, db::wholeOrZero(rs->get("sumR")));
+            set(38, db::wholeOrZero(rs->get("sumRBI")));
+            set(39, db::wholeOrZero(rs->get("sumSB")));
+            set(40, db::wholeOrZero(rs->get("sumCS")));
+        } else if (!seasonMode) {
+            set(38, db::wholeOrZero(db::scalar(std::string("SELECT SUM(BoxHittingDetail.RBI) AS sumRBI") +
+                                               kHittingFrom + id + boxEnd)));
+        } else {
+            set(37, column("r"));
+            set(38, column("rbi"));
+            set(39, column("SB"));
+            set(40, column("CS"));
+        }
+    }
+
+    // Batting counting stats: one pass from the season totals, or one per
+    // pitcher hand from the plays.
+    Counts rows[3];
+    if (seasonMode) {
+        rows[0] = queryCounts("SELECT B_K AS K, B_AB as AB, B_Hits As Hits, B_2b As [2B], B_3B as [3B], B_Hr as HR, "
+                              "B_BB as BB, SAC as totSAC FROM Player WHERE PlayerID = " + id,
+                              true);
+    } else {
+        for (int h = kLeftHand; h <= kRightHand; ++h) {
+            if (lastGameID_ != 0 && firstGameID_ != 0 && postseason) {
+                rows[h] = queryCounts(
+                    "SELECT sum( iif(EventType=1,1,0)) AS Hits, sum( iif(EventType=2,1,0)) AS Outs, sum( "
+                    "iif(OutType=3,1,0)) AS K, sum( iif(EventType=3,1,0)) AS BB, sum( iif(HitType=4,1,0)) AS HR, "
+                    "sum(iif(SAC,1,0)) AS totSAC, sum( iif(HitType=2,1,0)) AS [2B], sum( iif(HitType=3,1,0)) AS [3B] "
+                    "From Outcomes2 WHERE BatterID = " + id + " AND (PlayLevel = 2) AND ( PitcherHand = " +
+                        std::to_string(h) + ") and (GamesID <= " + last + ") and (GamesID >= " + first + ")",
+                    false);
+            } else {
+                rows[h] = batterSplits(playerID_, h, lastGameID_);
+            }
+            Counts& t = rows[0];
+            t.ab += rows[h].ab;
+            t.hits += rows[h].hits;
+            t.hr += rows[h].hr;
+            t.sac += rows[h].sac;
+            t.doubles += rows[h].doubles;
+            t.triples += rows[h].triples;
+            t.bb += rows[h].bb;
+            t.k += rows[h].k;
+        }
+    }
+    const bool fullLine = !bSplitsOnly && !fromBoxScores_;
+    const int lastRow = seasonMode ? 0 : 2;
+    for (int r = 0; r <= lastRow; ++r) {
+        set(41 + r, rows[r].ab);
+        set(44 + r, rows[r].hits);
+        set(53 + r, rows[r].hr);
+        set(71 + r, rows[r].sac);
+        if (fullLine) {
+            set(47 + r, rows[r].doubles);
+            set(50 + r, rows[r].triples);
+            set(56 + r, rows[r].bb);
+            set(59 + r, rows[r].k);
+        }
+    }
+
+    // Averages.
+    if (seasonMode) {
+        set(62, rate(column("B_Avg")));
+        set(65, rate(column("B_OBP")));
+        set(68, rate(column("B_SLUG")));
+        return;
+    }
+    auto whole = [this](int index) { return db::wholeOrZero(entries_[static_cast<std::size_t>(index)]); };
+    for (int r = 0; r < 3; ++r) {
+        const std::int32_t ab = whole(41 + r);
+        const std::int32_t hits = whole(44 + r);
+        set(62 + r, rate(hits > 0 && ab > 0 ? static_cast<double>(hits) / ab : 0.0));
+        if (fromBoxScores_) continue;
+        const std::int32_t walks = whole(56 + r);
+        const std::int32_t divisor = ab + walks + whole(71 + r);
+        if (hits + walks > 0) {
+            set(65 + r, divisor > 0 ? rate(static_cast<double>(hits + walks) / divisor)
+                                    : modGlobals::formatFixed(1.0, kRateDecimals));
+        } else {
+            set(65 + r, rate(0.0));
+        }
+        const std::int32_t bases = hits + whole(47 + r) + 2 * whole(50 + r) + 3 * whole(53 + r);
+        set(68 + r, rate(hits > 0 && ab > 0 ? static_cast<double>(bases) / ab : 0.0));
+    }
+}
+
+}  // namespace corvane::stats

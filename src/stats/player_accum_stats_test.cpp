@@ -1,0 +1,87 @@
+// A player's line over a range of games: two completed games of pitcher 1
+// (right-handed) against batter 5, and the season form from the player row.
+#include "stats/player_accum_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "records/records_fixture.h"
+
+namespace corvane::stats {
+namespace {
+
+class PlayerAccumStatsTest : public corvane::test::RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameType, Completed) VALUES "
+             "(1, 1, 2, 0, True), (2, 2, 1, 0, True), (3, 1, 2, 0, False)");
+        exec("INSERT INTO BoxMaster (BoxID, GameID, PlayLevel) VALUES (1, 1, 2), (2, 2, 2), (3, 3, 2)");
+        exec("INSERT INTO BoxPitchingDetail (BoxID, PlayerID, iP, IP_Fraction, ER, Runs, Decision) VALUES "
+             "(1, 1, 5, 1, 2, 3, 'W'), (2, 1, 1, 1, 0, 1, 'L'), (3, 1, 9, 0, 9, 9, 'L')");
+        exec("INSERT INTO BoxHittingDetail (BoxID, PlayerID, rbi, Runs, SB, CS) VALUES (1, 5, 2, 1, 1, 0), "
+             "(3, 5, 5, 5, 5, 5)");
+        // Against left-handed batters a home run and a strikeout; against
+        // right-handed ones a walk and a sacrifice (a batter faced counts the
+        // sacrifice both as an out and as a sacrifice); game 3 lies past the range.
+        exec("INSERT INTO Outcomes2 (PitcherID, BatterID, GamesID, PlayLevel, BatterHand, PitcherHand, EventType, "
+             "HitType, OutType, SAC) VALUES "
+             "(1, 5, 1, 2, 1, 2, 1, 4, 0, 0), (1, 5, 1, 2, 1, 2, 2, 0, 3, 0), (1, 5, 2, 2, 2, 2, 3, 0, 0, 0), "
+             "(1, 5, 2, 2, 2, 2, 2, 0, 0, -1), (1, 5, 3, 2, 2, 2, 1, 1, 0, 0)");
+        exec("UPDATE Player SET OutsPitched = 61, P_R = 7, ER = 6, P_ERA = 2.66, Wins = 4, Losses = 1, Throws = 1, "
+             "B_Avg = 0.25, B_OBP = 1.2 WHERE PlayerID = 1");
+    }
+
+    void expectEntries(const CPlayerAccumStats& s, const std::vector<std::pair<int, std::string>>& want) {
+        for (const auto& [index, text] : want) EXPECT_EQ(s.stat(index), text) << "entry " << index;
+    }
+};
+
+TEST_F(PlayerAccumStatsTest, PitcherOverTheCompletedGamesWithHandSplits) {
+    CPlayerAccumStats s;
+    const std::int32_t last = 0;
+    s.loadRange(1, last, 0, false, false, true);
+    expectEntries(s, {{1, "Al Ace (L)"}, {2, "2.70"}, {3, "1"}, {4, "1"}, {7, "12"}, {11, "6.2"}, {12, "20"},
+                      {13, "4"},     {14, "2"},    {15, "5"}, {16, "2"}, {17, "3"},  {18, "1"},   {19, "1"},
+                      {20, "0"},     {21, "1"},    {24, "1"}, {25, "0"}, {26, "1"},  {27, "1"},   {30, ".500"},
+                      {31, ".500"},  {32, ".000"}, {33, "2"}, {34, "0"}, {35, ""},   {74, ""}});
+}
+
+TEST_F(PlayerAccumStatsTest, SplitsOnlyFillsTheNameAndAgainstLinesAlone) {
+    CPlayerAccumStats s;
+    const std::int32_t last = 0;
+    s.loadRange(1, last, 0, true, false, true);
+    expectEntries(s, {{1, "Al Ace (L)"}, {15, "5"}, {33, "2"}, {2, ""}, {7, ""}, {11, ""}, {36, ""}, {41, ""}});
+}
+
+TEST_F(PlayerAccumStatsTest, BatterByPitcherHandAndFromTheBoxScores) {
+    CPlayerAccumStats s;
+    const std::int32_t last = 0;
+    s.loadRange(5, last, 0, false, false, true);
+    expectEntries(s, {{1, "Ed Catcher (R)"}, {2, ""},      {36, ""},     {37, "1"},    {38, "2"},    {39, "1"},
+                      {40, "0"},          {41, "2"},     {42, "0"},    {43, "2"},    {44, "1"},    {53, "1"},
+                      {56, "1"},          {59, "1"},     {62, ".500"}, {63, ".000"}, {64, ".500"}, {65, ".500"},
+                      {66, ".000"},       {68, "2.000"}, {71, "1"}});
+    // A last game that includes game 3 counts its play and its box score.
+    const std::int32_t third = 3;
+    s.loadRange(5, third, 0, false, false, true);
+    expectEntries(s, {{41, "3"}, {44, "2"}, {38, "7"}, {62, ".667"}});
+}
+
+TEST_F(PlayerAccumStatsTest, SeasonTotalsUnlessSplitsAreAsked) {
+    CPlayerAccumStats s;
+    const std::int32_t last = 0;
+    s.loadRange(1, last, 0, false, true, false);
+    expectEntries(s, {{2, "2.66"}, {3, "4"}, {11, "20.1"}, {12, "61"}, {13, "7"}, {14, "6"}, {62, ".250"},
+                      {65, "1.200"}});
+    // With splits the same flag counts games, and the last game id 0 stays:
+    // no upper bound, so the uncompleted game's box score counts too.
+    s.loadRange(1, last, 0, false, true, true);
+    expectEntries(s, {{2, "6.32"}, {3, "1"}, {4, "2"}, {11, "15.2"}, {12, "47"}});
+}
+
+}  // namespace
+}  // namespace corvane::stats

@@ -1,0 +1,184 @@
+// The season archive into PlayerAccum and the history files, and the season
+// summary read back from both seasons.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/history_files.h"
+#include "records/records_fixture.h"
+#include "stats/accum_summary_stats.h"
+#include "stats/stats_accumulator.h"
+
+namespace corvane::stats {
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::Variant;
+
+class SeasonArchiveTest : public corvane::test::RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        statsHooks() = {};
+        modGlobals::g().currentAssociationFile = assocPath_.string();
+        // Player 12 retired without a game; player 8 retired after one.
+        exec("UPDATE Player SET Retired = True, G = 0 WHERE PlayerID = 12");
+        exec("UPDATE Player SET Retired = True, G = 4 WHERE PlayerID = 8");
+        exec("UPDATE Player SET ContactRating = 40, ImprovementSeed = 30, OutsPitched = 61, B_Avg = 0.275, "
+             "B_OPS = 1.05, P_ERA = 0 WHERE PlayerID = 1");
+        exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact, FuturePotential, Speed) VALUES (1, 1, 77, 66, 88), "
+             "(2, 5, 11, 12, 13)");
+        exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameType, Completed, HomeScore) VALUES "
+             "(1, 1, 2, 0, True, 5), (2, 2, 1, 0, True, 3)");
+        addPlays(3);
+    }
+    void TearDown() override {
+        statsHooks() = {};
+        RecordsTest::TearDown();
+    }
+    void addPlays(int n) {
+        for (int i = 0; i < n; ++i) {
+            exec("INSERT INTO Outcomes2 (PitcherID, BatterID, GamesID, PlayLevel, EventType) VALUES (1, 5, 1, 2, 1)");
+        }
+    }
+    std::string historyFile(int n) const {
+        return modGlobals::historyFilePath(0) + (n == 0 ? "" : "_" + std::to_string(n));
+    }
+    std::int32_t historyCount(const std::string& file, const std::string& table) {
+        auto h = dao::openDatabase(file);
+        auto rs = h->OpenRecordset("SELECT COUNT(*) FROM " + table, dao::dbOpenSnapshot);
+        const std::int32_t n = rs->getValue(0).toLong();
+        rs->Close();
+        h->Close();
+        return n;
+    }
+    std::int32_t count(const std::string& sql) { return scalar(sql).toLong(); }
+};
+
+TEST_F(SeasonArchiveTest, PlayerSeasonsCopyTheRowTeamAndScoutRatingsThenResetTheSeason) {
+    statsHooks().hasPostseason = [] { return true; };
+    CStatsAccumulator().buildPlayerAccum(1);
+    // Everyone but the retired player without a game.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PlayerAccum WHERE YearNumber = 1"), 11);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PlayerAccum WHERE PlayerID = 12"), 0);
+    struct Case {
+        std::int32_t playerID, teamID, contact, seed, speed, g;
+    };
+    // No human team: team 1's scout (1) rates; scout 5's view of player 2 is unused.
+    const Case cases[] = {{1, 1, 77, 66, 88, 12}, {2, 1, 0, 56, 50, 12}, {8, 0, 0, 56, 50, 4}, {7, 2, 0, 56, 50, 12}};
+    for (const auto& c : cases) {
+        auto rs = db().OpenRecordset("SELECT * FROM PlayerAccum WHERE PlayerID = ?", dao::dbOpenSnapshot, 0,
+                                     {c.playerID});
+        ASSERT_FALSE(rs->IsEOF()) << c.playerID;
+        EXPECT_EQ(rs->get("TeamID").toLong(), c.teamID) << c.playerID;
+        EXPECT_EQ(rs->get("ContactRating").toLong(), c.contact == 0 ? 0 : c.contact) << c.playerID;
+        EXPECT_EQ(rs->get("ImprovementSeed").toLong(), c.seed) << c.playerID;
+        EXPECT_EQ(rs->get("speed").toLong(), c.speed) << c.playerID;
+        EXPECT_EQ(rs->get("G").toLong(), c.g) << c.playerID;
+        EXPECT_EQ(rs->get("LastName").toText(), scalar("SELECT LastName FROM Player WHERE PlayerID = ?", {c.playerID}).toText());
+        rs->Close();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2"), 0);
+    EXPECT_EQ(count("SELECT SUM(G) + SUM(OutsPitched) FROM Player"), 0);
+    // With a post-season the plays were archived before the play-offs, not here.
+    EXPECT_FALSE(fs::exists(historyFile(0)));
+}
+
+TEST_F(SeasonArchiveTest, HumanTeamsScoutRatesTheSnapshot) {
+    statsHooks().hasPostseason = [] { return true; };
+    modGlobals::g().userScoutID = 5;
+    CStatsAccumulator().buildPlayerAccum(2);
+    EXPECT_EQ(count("SELECT ContactRating FROM PlayerAccum WHERE PlayerID = 2"), 11);
+    EXPECT_EQ(count("SELECT ContactRating FROM PlayerAccum WHERE PlayerID = 1"), 40);
+}
+
+TEST_F(SeasonArchiveTest, PlaysAndGamesGoToTheHistoryFileOncePerGameAndYear) {
+    CStatsAccumulator acc;
+    ASSERT_TRUE(acc.archiveSeasonPlays()) << acc.lastError();
+    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History WHERE YearNumber = 2005"), 3);
+    EXPECT_EQ(historyCount(historyFile(0), "Games_History WHERE YearNumber = 2005 AND HomeScore > 0"), 2);
+    // A later season archives again: plays are added, games are not.
+    exec("UPDATE World SET YearsPlayed = 1");
+    modGlobals::worldInfo().reopen();
+    exec("UPDATE Games SET HomeScore = 9");
+    ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
+    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 6);
+    EXPECT_EQ(historyCount(historyFile(0), "Games_History"), 2);
+    EXPECT_EQ(historyCount(historyFile(0), "Games_History WHERE HomeScore = 9"), 0);
+    // In the first season a file that holds rows starts empty.
+    exec("UPDATE World SET YearsPlayed = 0");
+    modGlobals::worldInfo().reopen();
+    ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
+    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);
+}
+
+TEST_F(SeasonArchiveTest, FullHistoryFileStartsTheNextNumberedOne) {
+    ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
+    exec("UPDATE World SET YearsPlayed = 1");
+    modGlobals::worldInfo().reopen();
+    // A sparse file past the limit stands for a grown history.
+    fs::resize_file(historyFile(0), kHistoryFileMaxBytes + 1);
+    ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
+    ASSERT_TRUE(fs::exists(historyFile(1)));
+    EXPECT_EQ(modGlobals::currentHistoryFilePath(), historyFile(1));
+    EXPECT_EQ(historyCount(historyFile(1), "Outcomes_History"), 3);
+    EXPECT_EQ(historyCount(historyFile(1), "Games_History"), 2);
+    EXPECT_EQ(fs::file_size(historyFile(0)), kHistoryFileMaxBytes + 1);
+}
+
+TEST_F(SeasonArchiveTest, FailedArchiveKeepsThePlaysAndStopsTheRollover) {
+    // Without a post-season the rollover archives itself; here the template
+    // is missing, so the history file cannot be made.
+    statsHooks().hasPostseason = [] { return false; };
+    modGlobals::g().programFolder = (folder_.path() / "nowhere").string();
+    EXPECT_FALSE(CStatsAccumulator().archiveSeasonPlays());
+    EXPECT_NE(corvane::test::errorOf([] { CStatsAccumulator().buildPlayerAccum(1); }), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2"), 3);
+    EXPECT_EQ(count("SELECT G FROM Player WHERE PlayerID = 1"), 12);
+}
+
+TEST_F(SeasonArchiveTest, WithoutPostseasonTheRolloverArchivesThePlays) {
+    statsHooks().getPlayoffFormat = [](std::int32_t) { return 1; };
+    CStatsAccumulator().buildPlayerAccum(1);
+    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2"), 0);
+}
+
+TEST_F(SeasonArchiveTest, SeasonSummaryReadsTheCurrentAndArchivedLines) {
+    statsHooks().hasPostseason = [] { return true; };
+    CStatsAccumulator().buildPlayerAccum(1);
+    exec("UPDATE Player SET G = 3, B_Avg = 0, P_ERA = 3.456 WHERE PlayerID = 1");
+    CAccumSummaryStats archived;
+    archived.load(1, 1);
+    CAccumSummaryStats current;
+    current.load(1, 0);
+    EXPECT_EQ(archived.Fields(1).toText(), ".275");
+    EXPECT_EQ(archived.Fields(34).toText(), "1.050");
+    EXPECT_EQ(archived.Fields(13).toText(), "0.00");
+    EXPECT_DOUBLE_EQ(archived.Fields(19).toDouble(), 20.1);
+    EXPECT_EQ(archived.Fields(20).toLong(), 61);
+    EXPECT_EQ(archived.Fields(9).toLong(), 12);
+    EXPECT_EQ(archived.Fields(27).toLong(), 12);
+    EXPECT_EQ(current.Fields(9).toLong(), 3);
+    EXPECT_EQ(current.Fields(27).toLong(), 3);
+    EXPECT_EQ(current.Fields(1).toText(), ".000");
+    EXPECT_EQ(current.Fields(13).toText(), "3.46");
+    for (int f : {0, 44, -1}) EXPECT_TRUE(current.Fields(f).isEmpty()) << f;
+    // Innings as whole innings and a tenth per extra out.
+    struct Case {
+        std::int32_t outs;
+        double innings;
+    };
+    for (const auto& c : {Case{0, 0.0}, Case{7, 2.1}, Case{10, 3.1}, Case{11, 3.2}, Case{12, 4.0}}) {
+        exec("UPDATE Player SET OutsPitched = ? WHERE PlayerID = 1", {c.outs});
+        EXPECT_DOUBLE_EQ(current.Fields(19).toDouble(), c.innings) << c.outs;
+        EXPECT_EQ(current.Fields(20).toLong(), c.outs);
+    }
+    CAccumSummaryStats missing;
+    missing.load(1, 9);
+    EXPECT_NE(corvane::test::errorOf([&] { missing.Fields(2); }), 0);
+}
+
+}  // namespace
+}  // namespace corvane::stats

@@ -1,0 +1,194 @@
+#include "stats/stats_accumulator.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/history_files.h"
+#include "core/season_start.h"
+#include "core/world_info.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "stats/stats_db.h"
+
+namespace corvane::stats {
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::Variant;
+
+constexpr int kRsScoutEvals = 5;
+constexpr std::int32_t kFirstPostseasonFormat = 2;
+
+// The scout's view replaces the player's own ratings in the snapshot.
+struct RatingColumn {
+    const char* accum;
+    const char* eval;
+};
+constexpr RatingColumn kRatingSnapshot[] = {
+    {"ContactRating", "Contact"}, {"EyeRating", "eye"},         {"PowerRating", "power"},
+    {"speed", "speed"},           {"arm", "arm"},               {"Hands", "Hands"},
+    {"range", "range"},           {"VelocityRating", "velocity"}, {"ControlRating", "Control"},
+    {"StuffRating", "Stuff"},     {"HoldRating", "HoldRunner"}, {"EnduranceRating", "Endurance"},
+    {"ImprovementSeed", "FuturePotential"},
+};
+
+bool hasPostseason() {
+    auto& hooks = statsHooks();
+    if (hooks.hasPostseason) return hooks.hasPostseason();
+    if (!hooks.getPlayoffFormat) return true;
+    const std::int32_t config = modGlobals::worldInfo().getLong(corvane::core::winAssnConfig);
+    return hooks.getPlayoffFormat(config) >= kFirstPostseasonFormat;
+}
+
+// Copies every column of the source's current row into the column of the
+// same name of the row being added; a column the target lacks raises.
+void copyRow(dao::Recordset& from, dao::Recordset& to) {
+    for (int i = 0; i < from.fieldCount(); ++i) to.set(from.fieldName(i), from.getValue(i));
+}
+
+void closeQuietly(const std::shared_ptr<dao::Recordset>& rs) {
+    try {
+        if (rs && rs->isOpen()) rs->Close();
+    } catch (...) {
+        // Releasing only.
+    }
+}
+
+}  // namespace
+
+StatsHooks& statsHooks() {
+    static StatsHooks hooks;
+    return hooks;
+}
+
+void rollOverHistoryFileDefault() {
+    const fs::path templ = fs::path(modGlobals::g().programFolder) / kHistoryTemplateFile;
+    const std::string base = modGlobals::historyFilePath(0);
+    if (base.empty()) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
+    std::int32_t current = 0;
+    while (current < modGlobals::kMaxHistoryFiles && fs::exists(base + "_" + std::to_string(current + 1))) ++current;
+    const std::string path = current == 0 ? base : base + "_" + std::to_string(current);
+    if (!fs::exists(path)) {
+        fs::copy_file(templ, path);
+        return;
+    }
+    if (fs::file_size(path) > kHistoryFileMaxBytes) {
+        if (current >= modGlobals::kMaxHistoryFiles) {
+            throw corvane::Error(corvane::err::kFileNotFound, "No further history file can be started.");
+        }
+        fs::copy_file(templ, base + "_" + std::to_string(current + 1));
+    }
+}
+
+void CStatsAccumulator::buildPlayerAccum(std::int32_t yearNumber) {
+    {
+        db::ScopedClose accum(modGlobals::openAssocRecordset("PlayerAccum", dao::dbOpenTable, 0));
+        db::ScopedClose players(modGlobals::openAssocRecordset(
+            "SELECT * FROM Player WHERE (Retired = False) OR (G > 0) OR (PlayLevel = 2)", dao::dbOpenDynaset, 0));
+        db::ScopedClose teamPlayer(modGlobals::openAssocRecordset("TeamPlayer", dao::dbOpenTable, 0));
+        teamPlayer->setIndex("PlayerID");
+        modGlobals::g().assocDb->Execute("DELETE FROM PlayerAccum WHERE YearNumber = 0");
+
+        std::int32_t scoutID = modGlobals::g().userScoutID;
+        if (scoutID == 0) scoutID = modGlobals::getScoutIDByTeam(1);
+        auto evals = modGlobals::persistentRecordset(kRsScoutEvals);
+        if (!evals) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+
+        for (; !players->IsEOF(); players->MoveNext()) {
+            const Variant playerID = players->get("PlayerID");
+            accum->AddNew();
+            copyRow(*players, *accum);
+            teamPlayer->Seek("=", playerID);
+            accum->set("TeamID", teamPlayer->NoMatch() ? Variant(0) : teamPlayer->get("TeamID"));
+            accum->set("YearNumber", yearNumber);
+            const Variant keys[] = {playerID, Variant(scoutID)};
+            evals->SeekKeys("=", keys, 2);
+            if (!evals->NoMatch()) {
+                for (const auto& c : kRatingSnapshot) accum->set(c.accum, evals->get(c.eval));
+            }
+            accum->Update();
+        }
+    }
+
+    // The plays stay in the association when they could not be archived:
+    // the season reset below would delete them.
+    if (!hasPostseason() && !archiveSeasonPlays()) {
+        throw corvane::Error(dao::errnum::kGeneric, "The season's plays could not be archived in the history file.");
+    }
+    modGlobals::resetStatistics();
+}
+
+bool CStatsAccumulator::archiveSeasonPlays() {
+    lastError_.clear();
+    dao::DatabasePtr hist;
+    std::shared_ptr<dao::Recordset> from, to;
+    try {
+        auto& hooks = statsHooks();
+        if (hooks.rollOverHistoryFile) {
+            hooks.rollOverHistoryFile();
+        } else {
+            rollOverHistoryFileDefault();
+        }
+        dao::OpenOptions options;
+        options.exclusive = true;
+        options.connect = "MS Access;PWD=" + dao::databasePassword();
+        hist = dao::openDatabase(modGlobals::currentHistoryFilePath(), options);
+        auto& world = modGlobals::worldInfo();
+        const std::int32_t year = world.getLong(corvane::core::winCurrentYear);
+
+        // All of one archive or nothing: a failed archive leaves no half
+        // season behind for the retry.
+        hist->BeginTrans();
+        if (world.getLong(corvane::core::winNumSeasonsCompleted) == 0) {
+            hist->Execute("DELETE FROM Outcomes_History");
+            hist->Execute("DELETE FROM Games_History");
+        }
+        to = hist->OpenRecordset("Outcomes_History", dao::dbOpenTable);
+        from = modGlobals::openAssocRecordset("Outcomes2", dao::dbOpenTable, 0);
+        for (; !from->IsEOF(); from->MoveNext()) {
+            to->AddNew();
+            copyRow(*from, *to);
+            to->set("YearNumber", year);
+            to->Update();
+        }
+        from->Close();
+        to->Close();
+
+        to = hist->OpenRecordset("Games_History", dao::dbOpenTable);
+        to->setIndex("PrimaryKey");
+        from = modGlobals::openAssocRecordset("Games", dao::dbOpenTable, 0);
+        for (; !from->IsEOF(); from->MoveNext()) {
+            const Variant keys[] = {from->get("GamesID"), Variant(year)};
+            to->SeekKeys("=", keys, 2);
+            if (!to->NoMatch()) continue;
+            to->AddNew();
+            copyRow(*from, *to);
+            to->set("YearNumber", year);
+            to->Update();
+        }
+        from->Close();
+        to->Close();
+        hist->CommitTrans();
+        hist->Close();
+        return true;
+    } catch (const std::exception& e) {
+        lastError_ = e.what();
+        closeQuietly(from);
+        closeQuietly(to);
+        if (hist) {
+            try {
+                if (hist->transactionDepth() > 0) hist->Rollback();
+                hist->Close();
+            } catch (...) {
+                // The file is released either way.
+            }
+        }
+        return false;
+    }
+}
+
+}  // namespace corvane::stats

@@ -1,0 +1,52 @@
+// The archive of a finished season: the player seasons into `PlayerAccum`,
+// the season's plate appearances and games into the history companion.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace corvane::stats {
+
+// What the archive needs of later subsystems; an empty member uses the
+// default given with it.
+struct StatsHooks {
+    // modGlobals.hasPostseason (season start). Empty: the configuration's
+    // playoff format from `getPlayoffFormat` below is 2 or more.
+    std::function<bool()> hasPostseason;
+    // modGlobals.getPlayoffFormat(configuration) (league creation). Empty:
+    // every configuration has a post-season.
+    std::function<std::int32_t(std::int32_t configuration)> getPlayoffFormat;
+    // modDBConvert.rollOverHistoryFile (league file maintenance). Empty: the
+    // history template of the program folder starts a missing current file
+    // and a new numbered one when the current file is too large.
+    std::function<void()> rollOverHistoryFile;
+};
+StatsHooks& statsHooks();
+
+// The history template in the program folder.
+inline constexpr const char* kHistoryTemplateFile = "history.dat";
+// A history file larger than this receives no further rows.
+inline constexpr std::uintmax_t kHistoryFileMaxBytes = 1500000000;
+
+// The default rollover of the history series (see StatsHooks).
+void rollOverHistoryFileDefault();
+
+class CStatsAccumulator {
+public:
+    // Writes the season's `PlayerAccum` rows under the season number,
+    // archives the plays when there is no post-season and resets the season
+    // statistics. Database errors reach the caller.
+    void buildPlayerAccum(std::int32_t yearNumber);
+    // Copies `Outcomes2` and the games not yet archived this year into the
+    // current history file. False when the archive failed (the rows copied
+    // before stay); callers then keep `Outcomes2`.
+    bool archiveSeasonPlays();
+    // Why the last archive failed; empty after a success.
+    const std::string& lastError() const { return lastError_; }
+
+private:
+    std::string lastError_;
+};
+
+}  // namespace corvane::stats

@@ -1,0 +1,40 @@
+#include "stats/stats_db.h"
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+
+namespace corvane::stats::db {
+
+std::shared_ptr<dao::Recordset> open(std::string_view sql, int type, int options) {
+    return modGlobals::openAssocRecordset(sql, type, options);
+}
+
+std::int32_t wholeOrZero(const corvane::Variant& v) {
+    if (v.isNull() || v.isEmpty()) return 0;
+    return v.toLong();
+}
+
+corvane::Variant scalar(std::string_view sql) {
+    ScopedClose rs(open(sql, dao::dbOpenSnapshot, dao::dbForwardOnly));
+    if (rs->IsEOF()) return {};
+    return rs->getValue(0);
+}
+
+ScopedClose::~ScopedClose() {
+    try {
+        if (rs_ && rs_->isOpen()) rs_->Close();
+    } catch (...) {
+        // Closing only releases the statement; nothing to report.
+    }
+}
+
+bool isPostseason() {
+    namespace st = corvane::core::assnState;
+    const std::int32_t state = modGlobals::worldInfo().getLong(corvane::core::winState);
+    return state == st::kDivisionRound || state == st::kLeagueRound || state == st::kFinalSeries ||
+           state == st::kSeasonOver;
+}
+
+}  // namespace corvane::stats::db
