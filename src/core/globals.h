@@ -60,12 +60,11 @@ struct Globals {
     bool averageParkMode = false;
     bool unattendedAutoPlay = false;
     // Multi-game play: a run is in progress; the game being played falls
-    // before the run's target date; stop once today's games are done; the
-    // end-of-day pass ended an unattended run at its target date; a message
-    // with player links is on screen.
+    // before the run's target date; the end-of-day pass ended an unattended
+    // run at its target date; a message with player links is on screen.
+    // (Stopping after today's games is stopAutoPlay below.)
     bool autoPlayRunning = false;
     bool autoPlayDaysRemain = false;
-    bool stopAfterTodaysGames = false;
     bool unattendedSessionDone = false;
     bool promptShowing = false;
     bool quitting = false;

@@ -229,7 +229,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
     }
     rs->Close();
     g.autoPlayRunning = false;
-    if (g.stopAfterTodaysGames) {
+    if (g.stopAutoPlay) {
         if (g.unattendedSessionDone) {
             g.unattendedSessionDone = false;
         } else if (services.showTeamPage) {
