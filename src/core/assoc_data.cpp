@@ -101,6 +101,12 @@ std::shared_ptr<dao::Recordset> persistentRecordset(int n) {
     return slots[static_cast<size_t>(n)];
 }
 
+dao::Recordset& requirePersistentRecordset(int n) {
+    auto rs = persistentRecordset(n);
+    if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
+    return *rs;
+}
+
 void openOutcomesWriter() {
     auto writer = std::make_shared<COutcomesWriter>();
     writer->recordset = openAssocRecordset("Outcomes2", dao::dbOpenTable, 0);

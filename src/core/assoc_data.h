@@ -50,6 +50,8 @@ std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int 
 
 // Persistent recordset no. n (1 to 30); empty when it is not open.
 std::shared_ptr<dao::Recordset> persistentRecordset(int n);
+// The same, raising the database's error when no association holds it open.
+dao::Recordset& requirePersistentRecordset(int n);
 
 void openPersistentRecordsets();
 void closePersistentRecordsets();

@@ -5,11 +5,7 @@
 
 namespace corvane::records::db {
 
-dao::Recordset& persistent(int n) {
-    auto rs = modGlobals::persistentRecordset(n);
-    if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
-    return *rs;
-}
+dao::Recordset& persistent(int n) { return modGlobals::requirePersistentRecordset(n); }
 
 bool seekEqual(dao::Recordset& rs, const corvane::Variant& key) {
     rs.Seek("=", key);

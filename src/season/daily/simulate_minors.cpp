@@ -71,12 +71,6 @@ std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHa
 
 std::int32_t roll(std::int32_t low, std::int32_t high) { return corvane::core::randomSource().randomInt(low, high); }
 
-dao::Recordset& persistent(int n) {
-    auto rs = modGlobals::persistentRecordset(n);
-    if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
-    return *rs;
-}
-
 // A column's value read as a number; Null counts 0.
 double number(dao::Recordset& rs, std::string_view column) {
     const Variant v = rs.get(column);
@@ -84,7 +78,7 @@ double number(dao::Recordset& rs, std::string_view column) {
 }
 
 void seekPlayer(std::int32_t playerID) {
-    auto& rs = persistent(kRsPlayer);
+    auto& rs = modGlobals::requirePersistentRecordset(kRsPlayer);
     rs.setIndex("PrimaryKey");
     rs.Seek("=", Variant(playerID));
 }
@@ -92,7 +86,7 @@ void seekPlayer(std::int32_t playerID) {
 // The split row is current afterwards; a missing row leaves none, and the
 // first read raises the no-current-row error.
 dao::Recordset& seekSplit(std::int32_t playerID, std::int32_t type, std::int32_t split) {
-    auto& rs = persistent(kRsSplits);
+    auto& rs = modGlobals::requirePersistentRecordset(kRsSplits);
     rs.setIndex("PrimaryKey");
     rs.Seek("=", std::vector<Variant>{playerID, type, split});
     return rs;
@@ -101,7 +95,7 @@ dao::Recordset& seekSplit(std::int32_t playerID, std::int32_t type, std::int32_t
 // The player's MinorStats row for this season, team and level, made with
 // its four key columns when there is none.
 dao::Recordset& seekMinorStats(std::int32_t playerID, std::int32_t teamID, std::int32_t level) {
-    auto& rs = persistent(kRsMinorStats);
+    auto& rs = modGlobals::requirePersistentRecordset(kRsMinorStats);
     rs.setIndex("PrimaryKey");
     const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
     const std::vector<Variant> keys{playerID, year, teamID, level};
@@ -213,7 +207,7 @@ void CSimulateMinors::simulateMinorsStats() {
     loadLeagueAverages();
     const std::int32_t total = 3 * modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
     std::int32_t done = 0;
-    auto& team = persistent(kRsTeam);
+    auto& team = modGlobals::requirePersistentRecordset(kRsTeam);
     team.setIndex("PrimaryKey");
     for (team.MoveFirst(); !team.IsEOF(); team.MoveNext()) {
         const std::int32_t teamID = team.get("TeamID").toLong();
@@ -355,7 +349,7 @@ void CSimulateMinors::simulateHitterLine(std::int32_t index, const std::array<CR
     const double perGame =
         hitter.primaryPos >= defPos_C && hitter.primaryPos <= defPos_DH ? cost[hitter.primaryPos] : 0.0;
     seekPlayer(hitter.playerID);
-    auto& player = persistent(kRsPlayer);
+    auto& player = modGlobals::requirePersistentRecordset(kRsPlayer);
     player.Edit();
     player.set("Rest", number(player, "Durability") - games * perGame);
     player.Update();
@@ -420,7 +414,7 @@ void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) 
 
     auto setAvailPitches = [](std::int32_t id, auto&& fromPitches) {
         seekPlayer(id);
-        auto& p = persistent(kRsPlayer);
+        auto& p = modGlobals::requirePersistentRecordset(kRsPlayer);
         p.Edit();
         p.set("AvailPitches", fromPitches(number(p, "Pitches")));
         p.Update();
@@ -477,7 +471,7 @@ void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t ba
     // outing: nothing is recorded, and no rate divides by it.
     if (batters < 1) return;
     seekPlayer(playerID);
-    const std::int32_t pitcherClass = persistent(kRsPlayer).get("PitcherClass").toLong();
+    const std::int32_t pitcherClass = modGlobals::requirePersistentRecordset(kRsPlayer).get("PitcherClass").toLong();
     const std::int32_t teamID = modGlobals::getTeamIDOfPlayer(playerID);
     std::array<CRatedPlayer, 3> lines{};
     for (std::int32_t hand = kHandLeft; hand <= kHandRight; ++hand) {
@@ -594,7 +588,7 @@ bool CSimulateMinors::rollCloserSave(std::int32_t rate) {
 std::int32_t CSimulateMinors::rollStarterBatters(std::int32_t playerID) {
     const std::int32_t x = modDice::rollDice("1d8+25");
     seekPlayer(playerID);
-    const Variant rating = persistent(kRsPlayer).get("EnduranceRating");
+    const Variant rating = modGlobals::requirePersistentRecordset(kRsPlayer).get("EnduranceRating");
     if (rating.isNull()) return x;
     const double e = rating.toDouble();
     // A rating of exactly 50 takes the lowest band.

@@ -28,18 +28,12 @@ bool rollPasses(const corvane::core::CXMLRangeTable& table, double severity) {
     return modDice::rollDice(table.LookupValue(severity).toText()) >= kDLRollPasses;
 }
 
-dao::Recordset& persistent(int n) {
-    auto rs = modGlobals::persistentRecordset(n);
-    if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
-    return *rs;
-}
-
 }  // namespace
 
 namespace detail {
 
 dao::Recordset& seekRow(int recordsetNumber, std::int32_t key) {
-    dao::Recordset& rs = persistent(recordsetNumber);
+    dao::Recordset& rs = modGlobals::requirePersistentRecordset(recordsetNumber);
     rs.Seek("=", Variant(key));
     if (rs.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
     return rs;
@@ -50,7 +44,7 @@ std::int32_t wholeOrZero(const Variant& v) { return v.isNull() || v.isEmpty() ? 
 }  // namespace detail
 
 std::int32_t disabledListDaysRemaining(std::int32_t playerID) {
-    dao::Recordset& rs = persistent(kRsDisabledList);
+    dao::Recordset& rs = modGlobals::requirePersistentRecordset(kRsDisabledList);
     rs.Seek("=", Variant(playerID));
     if (rs.NoMatch()) return 0;
     return detail::wholeOrZero(rs.get("DaysRemaining"));

@@ -44,12 +44,6 @@ constexpr std::int32_t kOldSecondaryLowest = 75;
 constexpr std::int32_t kOldSecondaryHighest = 90;
 constexpr std::int32_t kFullyQualified = 100;
 
-dao::Recordset& persistent(int n) {
-    auto rs = modGlobals::persistentRecordset(n);
-    if (!rs) throw corvane::Error(dao::errnum::kNoCurrentRecord, "Object invalid or no longer set.");
-    return *rs;
-}
-
 std::string reductionColumn(std::int32_t position) { return "Pos" + std::to_string(position) + "Reduction"; }
 
 void setReduction(std::int32_t playerID, std::int32_t position, std::int32_t value) {
@@ -175,7 +169,7 @@ void writeHittingRow(dao::Recordset& rs, std::int32_t boxID, const CTeamGameStat
 }
 
 void writeHittingRows(std::int32_t boxID, const CTeamGameState& team, const SortedTeam& sorted) {
-    dao::Recordset& rs = persistent(kRsBoxHitting);
+    dao::Recordset& rs = modGlobals::requirePersistentRecordset(kRsBoxHitting);
     std::int32_t sequence = 0;
     for (std::int32_t slot = 1; slot <= CTeamGameState::kLineupSlots; ++slot) {
         ++sequence;
@@ -235,7 +229,7 @@ void writePitchingRow(dao::Recordset& rs, std::int32_t boxID, const CTeamGameSta
 }
 
 void writePitchingRows(std::int32_t boxID, const CTeamGameState& team, const SortedTeam& sorted) {
-    dao::Recordset& rs = persistent(kRsBoxPitching);
+    dao::Recordset& rs = modGlobals::requirePersistentRecordset(kRsBoxPitching);
     if (sorted.startingPitcher) writePitchingRow(rs, boxID, team, *sorted.startingPitcher);
     for (std::int32_t n = 1; n <= team.PitchersUsed(); ++n) {
         const auto it = sorted.relievers.find(n);
@@ -244,7 +238,7 @@ void writePitchingRows(std::int32_t boxID, const CTeamGameState& team, const Sor
 }
 
 void writeMiscEvents(std::int32_t boxID, std::int32_t gameID, const CTeamGameState& team) {
-    dao::Recordset& rs = persistent(kRsBoxMisc);
+    dao::Recordset& rs = modGlobals::requirePersistentRecordset(kRsBoxMisc);
     auto add = [&](std::int32_t playerID, std::int32_t type, const std::string& description) {
         rs.AddNew();
         rs["BoxID"] = boxID;
@@ -310,7 +304,7 @@ std::int32_t CBoxScoreMaker::makeBoxScore(std::int32_t gameID, std::int32_t temp
                                           CGameLog* log) {
     log_ = log;
     // 1.
-    dao::Recordset& master = persistent(kRsBoxMaster);
+    dao::Recordset& master = modGlobals::requirePersistentRecordset(kRsBoxMaster);
     master.AddNew();
     master["GameID"] = gameID;
     master["GameTimeTemp"] = temperature;

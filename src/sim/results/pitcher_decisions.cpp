@@ -31,12 +31,6 @@ constexpr std::int32_t kLikelySaveChance = 75;
 constexpr int kRsCareerTotals = 19;
 constexpr int kRsCareerTotalsByTeam = 20;
 
-dao::Recordset& persistent(int n) {
-    auto rs = modGlobals::persistentRecordset(n);
-    if (!rs) throw corvane::Error(dao::errnum::kNoCurrentRecord, "Object invalid or no longer set.");
-    return *rs;
-}
-
 std::int32_t counter(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 
 // Seeks the key; puts the row in edit, or adds it with its key columns.
@@ -161,12 +155,12 @@ void CGameResultRecorder::creditWinAndLoss(std::int32_t winner, std::int32_t los
         return;
     }
     // 1.
-    dao::Recordset& player = persistent(core::kRsPlayer);
+    dao::Recordset& player = modGlobals::requirePersistentRecordset(core::kRsPlayer);
     editExisting(player, {winner});
     raise(player, "Wins");
     player.Update();
     // 2.-3.
-    dao::Recordset& career = persistent(kRsCareerTotals);
+    dao::Recordset& career = modGlobals::requirePersistentRecordset(kRsCareerTotals);
     const CPlayerState* w = game_.home->findPlayerByID(winner);
     if (!w) w = game_.visitor->findPlayerByID(winner);
     editOrAdd(career, {winner, kResultsPlayLevel},
@@ -214,16 +208,16 @@ void CGameResultRecorder::addToPitcherTotals(const CPlayerState& pitcher, const 
         return;
     }
     const std::int32_t teamID = modGlobals::getTeamIDOfPlayer(id);
-    dao::Recordset& career = persistent(kRsCareerTotals);
+    dao::Recordset& career = modGlobals::requirePersistentRecordset(kRsCareerTotals);
     editOrAdd(career, {id, kResultsPlayLevel},
               {{"PlayerID", id}, {"PlayLevel", kResultsPlayLevel}, {"PrimaryPos", primary}});
     raise(career, column);
     career.Update();
-    dao::Recordset& byTeam = persistent(kRsCareerTotalsByTeam);
+    dao::Recordset& byTeam = modGlobals::requirePersistentRecordset(kRsCareerTotalsByTeam);
     editOrAdd(byTeam, {id, teamID, currentYear_}, {{"PlayerID", id}, {"TeamID", teamID}, {"YearNumber", currentYear_}});
     raise(byTeam, column);
     byTeam.Update();
-    dao::Recordset& player = persistent(core::kRsPlayer);
+    dao::Recordset& player = modGlobals::requirePersistentRecordset(core::kRsPlayer);
     editExisting(player, {id});
     raise(player, column);
     player.Update();

@@ -19,11 +19,7 @@ inline constexpr int kRsSplitControlStats = 16;
 inline constexpr int kRsAIHints = 18;
 
 // Persistent recordset no. n; the database's error when it is not open.
-inline dao::Recordset& persistent(int n) {
-    auto rs = modGlobals::persistentRecordset(n);
-    if (!rs) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
-    return *rs;
-}
+inline dao::Recordset& persistent(int n) { return modGlobals::requirePersistentRecordset(n); }
 
 // Runs an action statement on the association.
 inline void execute(const std::string& sql) {
