@@ -130,7 +130,7 @@ std::string selectPlayerPictureFile() {
 std::string extractPlayerPicture(std::int32_t playerID, const std::string& path) {
     dao::Recordset& player = corvane::records::text::seekRow(corvane::core::kRsPlayer, playerID);
     const Variant picID = player.get("PlayerPicID");
-    const std::int32_t id = picID.isNull() || picID.isEmpty() ? 0 : picID.toLong();
+    const std::int32_t id = picID.toLongOrZero();
     if (id <= 0) return {};
     db::ScopedClose rs(
         db::open("SELECT Pic FROM PlayerPics WHERE ID = " + num(id), dao::dbOpenDynaset, dao::dbForwardOnly));

@@ -189,7 +189,7 @@ CPlayer CTeamInfo::Closer(std::int32_t level) const { return firstPlayerOf(staff
 CPlayer CTeamInfo::NextStarter(std::int32_t level) const {
     const corvane::Variant stored =
         row()[level == levelMajors ? "CurrentPitchingRotationTurn" : "CurrentPitchingRotationTurnMinors"].value();
-    std::int32_t turn = stored.isNull() || stored.isEmpty() ? 0 : stored.toLong();
+    std::int32_t turn = stored.toLongOrZero();
     if (turn == 0) turn = 1;
     const std::string sql =
         "SELECT Player.PlayerID FROM PitchingStaffRoles INNER JOIN Player ON PitchingStaffRoles.PlayerID = "

@@ -53,6 +53,8 @@ public:
     // Null cannot be read into a number, flag or text (error 94); text is
     // parsed without locale; a fraction becomes a whole number half to even.
     std::int32_t toLong() const;
+    // As toLong, with Empty and Null (a column never written) read as 0.
+    std::int32_t toLongOrZero() const { return isEmpty() || isNull() ? 0 : toLong(); }
     std::int64_t toInt64() const;
     double toDouble() const;
     bool toBool() const;  // "true"/"false" in any case, or any number (non-zero is true)

@@ -37,7 +37,7 @@ struct CachedPark : corvane::Object {
     std::shared_ptr<CBallPark> park;
 };
 
-std::int32_t wholeOrZero(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+std::int32_t wholeOrZero(const corvane::Variant& v) { return v.toLongOrZero(); }
 
 std::int32_t homeStadiumOf(std::int32_t teamID) {
     auto teams = modGlobals::persistentRecordset(core::kRsTeam);

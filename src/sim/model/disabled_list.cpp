@@ -39,7 +39,7 @@ dao::Recordset& seekRow(int recordsetNumber, std::int32_t key) {
     return rs;
 }
 
-std::int32_t wholeOrZero(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+std::int32_t wholeOrZero(const Variant& v) { return v.toLongOrZero(); }
 
 }  // namespace detail
 

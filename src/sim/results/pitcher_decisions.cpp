@@ -31,7 +31,7 @@ constexpr std::int32_t kLikelySaveChance = 75;
 constexpr int kRsCareerTotals = 19;
 constexpr int kRsCareerTotalsByTeam = 20;
 
-std::int32_t counter(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+std::int32_t counter(const corvane::Variant& v) { return v.toLongOrZero(); }
 
 // Seeks the key; puts the row in edit, or adds it with its key columns.
 void editOrAdd(dao::Recordset& rs, const std::vector<corvane::Variant>& keys,

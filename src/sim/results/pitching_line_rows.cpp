@@ -32,7 +32,7 @@ void editPlayerRow(dao::Recordset& rs, std::int32_t playerID) {
 
 std::int32_t longOf(const dao::Recordset& rs, std::string_view column) {
     const corvane::Variant v = rs.get(column);
-    return v.isNull() || v.isEmpty() ? 0 : v.toLong();
+    return v.toLongOrZero();
 }
 
 void addTo(dao::Recordset& rs, std::string_view column, std::int32_t amount) {

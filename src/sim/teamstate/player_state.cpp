@@ -168,7 +168,7 @@ void CPlayerState::setValue(playerStateData n, corvane::Variant v) {
 
 std::int32_t CPlayerState::convertLong(playerStateData n) const {
     const corvane::Variant& v = Attribute(n);
-    return v.isEmpty() || v.isNull() ? 0 : v.toLong();
+    return v.toLongOrZero();
 }
 
 double CPlayerState::convertDouble(playerStateData n) const {
