@@ -1,0 +1,4 @@
+#include "creation/league_generator.h"
+
+namespace corvane::creation {
+}  // namespace corvane::creation
