@@ -13,17 +13,11 @@
 #include <system_error>
 #include <vector>
 
+#include "app/program_hooks.h"
 #include "core/app_loop.h"
 #include "core/fatal.h"
 #include "core/startup.h"
 #include "platform/base/error.h"
-#include "records/records_hooks.h"
-#include "season/daily/daily_services.h"
-#include "season/daily/schedule.h"
-#include "season/daily/simulate_minors.h"
-#include "sim/results/game_writers.h"
-#include "sim/model/engine_tunables.h"
-#include "sim/model/table_hooks.h"
 
 namespace {
 
@@ -179,13 +173,7 @@ int run(Arguments& args) {
     loop.installSignalHandlers();
     loop.setSignalAction([](int) { modGlobals::quitApplication(); });
 
-    corvane::records::installLifecycleHooks();
-    corvane::sim::installEngineSettingsHooks();
-    corvane::sim::installTableHooks();
-    corvane::season::installDailyCycleHooks();
-    modGlobals::installScheduleLifecycleHooks();
-    corvane::season::installSimulateMinors();
-    corvane::sim::installGameResultWriters();
+    corvane::app::installProgramHooks();
     const StartupResult started = modGlobals::Main(args.options);
     if (started != StartupResult::Started) {
         modGlobals::releaseSingleInstance();

@@ -1,0 +1,59 @@
+#include "headless_season.h"
+
+#include <chrono>
+#include <memory>
+
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "season/daily/day_complete.h"
+#include "sim/results/auto_player.h"
+
+namespace corvane::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// The unattended main window's side of a run: the pass, then the new date.
+class HeadlessSink : public sim::IAutoPlaySink {
+public:
+    explicit HeadlessSink(SeasonTimes& times) : times_(times) {}
+    void StartAutoPlaySequence(std::int32_t) override {}
+    void GameComplete(std::int32_t) override { ++times_.gamesPlayed; }
+    void DayComplete(bool, std::int32_t month, std::int32_t day, bool& stop) override {
+        const auto start = Clock::now();
+        bool newsIssue = false;
+        auto& world = modGlobals::worldInfo();
+        modGlobals::dayCompleteHelper().processDayComplete(nullptr, world, nullptr, newsIssue);
+        world.WorldInfoData(core::winCurrentMonth, Variant(month));
+        world.WorldInfoData(core::winCurrentDay, Variant(day));
+        ++times_.days;
+        stop = modGlobals::g().stopAutoPlay;
+        times_.endOfDay += secondsSince(start);
+    }
+    void RegularSeasonComplete() override {}
+    void DetailedGameComplete(sim::CTeamGameState&, sim::CTeamGameState&) override {}
+
+private:
+    SeasonTimes& times_;
+};
+
+}  // namespace
+
+SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay) {
+    SeasonTimes times;
+    auto sink = std::make_shared<HeadlessSink>(times);
+    sim::CAutoPlayer player;
+    player.init(sink, modGlobals::worldInfo().getLong(core::winAssnConfig));
+    std::int32_t none = 0;
+    const bool through = throughMonth > 0;
+    const auto start = Clock::now();
+    player.autoPlay(nullptr, through ? sim::auto_PlayThroughDate : sim::auto_PlayRestOfSeason,
+                    through ? throughMonth : 12, through ? throughDay : 31, none);
+    times.games = secondsSince(start) - times.endOfDay;
+    return times;
+}
+
+}  // namespace corvane::bench

@@ -1,0 +1,222 @@
+#include "league_rates.h"
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "platform/dao/dao.h"
+
+namespace corvane::bench {
+
+namespace {
+
+constexpr int kRegularSeason = 0;
+
+double cell(dao::Database& db, const std::string& sql) {
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    if (rs->IsEOF()) return 0;
+    const Variant v = rs->getValue(0);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+double ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
+
+double standardDeviation(const std::vector<double>& xs) {
+    if (xs.empty()) return 0;
+    double mean = 0;
+    for (double x : xs) mean += x;
+    mean /= static_cast<double>(xs.size());
+    double sum = 0;
+    for (double x : xs) sum += (x - mean) * (x - mean);
+    return std::sqrt(sum / static_cast<double>(xs.size()));
+}
+
+// One CSV line split on commas, quotes removed (the databank quotes text
+// fields and never puts commas inside them).
+std::vector<std::string> splitCsv(const std::string& line) {
+    std::vector<std::string> out;
+    std::string field;
+    bool quoted = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+        } else if (c == ',' && !quoted) {
+            out.push_back(field);
+            field.clear();
+        } else if (c != '\r') {
+            field += c;
+        }
+    }
+    out.push_back(field);
+    return out;
+}
+
+struct CsvTable {
+    std::unordered_map<std::string, std::size_t> column;
+    std::vector<std::vector<std::string>> rows;
+    double number(const std::vector<std::string>& row, const std::string& name) const {
+        auto it = column.find(name);
+        if (it == column.end() || it->second >= row.size() || row[it->second].empty()) return 0;
+        return std::strtod(row[it->second].c_str(), nullptr);
+    }
+};
+
+// The rows of a databank file of one year in the AL or NL.
+std::optional<CsvTable> readYear(const std::filesystem::path& file, int year) {
+    std::ifstream in(file);
+    if (!in) return std::nullopt;
+    CsvTable t;
+    std::string line;
+    if (!std::getline(in, line)) return std::nullopt;
+    const auto header = splitCsv(line);
+    for (std::size_t i = 0; i < header.size(); ++i) t.column[header[i]] = i;
+    if (!t.column.count("yearID") || !t.column.count("lgID")) return std::nullopt;
+    const std::size_t yc = t.column["yearID"], lc = t.column["lgID"];
+    const std::string y = std::to_string(year);
+    while (std::getline(in, line)) {
+        auto row = splitCsv(line);
+        if (row.size() <= std::max(yc, lc) || row[yc] != y) continue;
+        if (row[lc] != "AL" && row[lc] != "NL") continue;
+        t.rows.push_back(std::move(row));
+    }
+    return t;
+}
+
+}  // namespace
+
+const std::vector<std::string>& rateKeys() {
+    static const std::vector<std::string> keys = {
+        "R_per_G",   "AVG",      "OBP",      "SLG",    "HR_per_PA",      "SO_per_PA",         "BB_per_PA",
+        "SB_per_G",  "CS_per_G", "E_per_G",  "DP_per_G", "pitches_per_PA", "starter_IP_per_GS", "pitchers_per_team_game",
+        "CG_per_G",  "Wpct_SD"};
+    return keys;
+}
+
+LeagueRates simulatedRates(dao::Database& db) {
+    LeagueRates r;
+    const std::string played = "SELECT GamesID FROM Games WHERE Completed <> 0 AND GameType = " +
+                               std::to_string(kRegularSeason);
+    const double teamGames = 2 * cell(db, "SELECT COUNT(*) FROM (" + played + ")");
+    if (teamGames <= 0) return r;
+    // Season lines live on the player rows; the box scores give starters,
+    // pitch counts and complete games game by game.
+    auto rs = db.OpenRecordset(
+        "SELECT SUM(B_PA), SUM(B_AB), SUM(B_Hits), SUM(B_2b), SUM(B_3B), SUM(B_HR), SUM(B_BB), SUM(B_K), "
+        "SUM(B_HBP), SUM(R), SUM(SB), SUM(CS), SUM(E), SUM(P_DP) FROM Player",
+        dao::dbOpenSnapshot);
+    auto v = [&](int i) { return rs->getValue(i).isNull() ? 0.0 : rs->getValue(i).toDouble(); };
+    const double pa = v(0), ab = v(1), h = v(2), d = v(3), t = v(4), hr = v(5), bb = v(6), k = v(7), hbp = v(8);
+    r["R_per_G"] = ratio(v(9), teamGames);
+    r["AVG"] = ratio(h, ab);
+    r["OBP"] = ratio(h + bb + hbp, ab + bb + hbp);
+    r["SLG"] = ratio(h + d + 2 * t + 3 * hr, ab);
+    r["HR_per_PA"] = ratio(hr, pa);
+    r["SO_per_PA"] = ratio(k, pa);
+    r["BB_per_PA"] = ratio(bb, pa);
+    r["SB_per_G"] = ratio(v(10), teamGames);
+    r["CS_per_G"] = ratio(v(11), teamGames);
+    r["E_per_G"] = ratio(v(12), teamGames);
+    r["DP_per_G"] = ratio(v(13), teamGames);
+
+    const std::string boxes = "SELECT BoxID FROM BoxMaster WHERE GameID IN (" + played + ")";
+    const std::string pitching = "FROM BoxPitchingDetail WHERE BoxID IN (" + boxes + ")";
+    auto p = db.OpenRecordset("SELECT SUM(PitchesThrown), SUM(BF), COUNT(*), "
+                              "SUM(IIf(sequence = 1, 3 * Int(iP) + IP_Fraction, 0)), "
+                              "SUM(IIf(sequence = 1, 1, 0)), SUM(IIf(CG <> 0, 1, 0)) " + pitching,
+                              dao::dbOpenSnapshot);
+    auto pv = [&](int i) { return p->getValue(i).isNull() ? 0.0 : p->getValue(i).toDouble(); };
+    r["pitches_per_PA"] = ratio(pv(0), pv(1));
+    r["pitchers_per_team_game"] = ratio(pv(2), teamGames);
+    r["starter_IP_per_GS"] = ratio(pv(3) / 3.0, pv(4));
+    r["CG_per_G"] = ratio(pv(5), teamGames);
+
+    std::vector<double> pct;
+    auto teams = db.OpenRecordset("SELECT Wins, Losses FROM Team", dao::dbOpenSnapshot);
+    for (; !teams->IsEOF(); teams->MoveNext()) {
+        const double w = teams->getValue(0).toDouble(), l = teams->getValue(1).toDouble();
+        if (w + l > 0) pct.push_back(w / (w + l));
+    }
+    r["Wpct_SD"] = standardDeviation(pct);
+    return r;
+}
+
+std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year) {
+    const auto teams = readYear(teamsCsv, year);
+    if (!teams || teams->rows.empty()) return std::nullopt;
+    auto sum = [&](const CsvTable& t, const std::string& name) {
+        double s = 0;
+        for (const auto& row : t.rows) s += t.number(row, name);
+        return s;
+    };
+    const CsvTable& tm = *teams;
+    const double g = sum(tm, "G"), ab = sum(tm, "AB"), h = sum(tm, "H"), d = sum(tm, "2B"), t = sum(tm, "3B");
+    const double hr = sum(tm, "HR"), bb = sum(tm, "BB"), so = sum(tm, "SO");
+    double hbp = sum(tm, "HBP"), sf = sum(tm, "SF"), sh = 0;
+    const auto batting = readYear(std::filesystem::path(teamsCsv).parent_path() / "Batting.csv", year);
+    if (batting && !batting->rows.empty()) {
+        hbp = sum(*batting, "HBP");
+        sf = sum(*batting, "SF");
+        sh = sum(*batting, "SH");
+    }
+    const double pa = ab + bb + hbp + sf + sh;
+    LeagueRates r;
+    r["R_per_G"] = ratio(sum(tm, "R"), g);
+    r["AVG"] = ratio(h, ab);
+    r["OBP"] = ratio(h + bb + hbp, ab + bb + hbp + sf);
+    r["SLG"] = ratio(h + d + 2 * t + 3 * hr, ab);
+    r["HR_per_PA"] = ratio(hr, pa);
+    r["SO_per_PA"] = ratio(so, pa);
+    r["BB_per_PA"] = ratio(bb, pa);
+    r["SB_per_G"] = ratio(sum(tm, "SB"), g);
+    r["CS_per_G"] = ratio(sum(tm, "CS"), g);
+    r["E_per_G"] = ratio(sum(tm, "E"), g);
+    r["DP_per_G"] = ratio(sum(tm, "DP"), g);
+    r["CG_per_G"] = ratio(sum(tm, "CG"), g);
+    std::vector<double> pct;
+    for (const auto& row : tm.rows) {
+        const double w = tm.number(row, "W"), l = tm.number(row, "L");
+        if (w + l > 0) pct.push_back(w / (w + l));
+    }
+    r["Wpct_SD"] = standardDeviation(pct);
+    return r;
+}
+
+std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real) {
+    std::ostringstream out;
+    char line[160];
+    std::snprintf(line, sizeof line, "%-24s %10s %10s %8s\n", "rate", "sim", "real", "sim/real");
+    out << line;
+    for (const auto& key : rateKeys()) {
+        auto s = sim.find(key);
+        const bool haveReal = real && real->count(key);
+        char simText[32] = "-", realText[32] = "-", share[32] = "";
+        if (s != sim.end()) std::snprintf(simText, sizeof simText, "%.4f", s->second);
+        if (haveReal) std::snprintf(realText, sizeof realText, "%.4f", real->at(key));
+        if (s != sim.end() && haveReal && real->at(key) != 0)
+            std::snprintf(share, sizeof share, "%.3f", s->second / real->at(key));
+        std::snprintf(line, sizeof line, "%-24s %10s %10s %8s\n", key.c_str(), simText, realText, share);
+        out << line;
+    }
+    return out.str();
+}
+
+std::string ratesJson(const LeagueRates& rates) {
+    std::ostringstream out;
+    out << '{';
+    bool first = true;
+    for (const auto& key : rateKeys()) {
+        auto it = rates.find(key);
+        if (it == rates.end()) continue;
+        char number[40];
+        std::snprintf(number, sizeof number, "%.6g", it->second);
+        out << (first ? "" : ",") << '"' << key << "\":" << number;
+        first = false;
+    }
+    out << '}';
+    return out.str();
+}
+
+}  // namespace corvane::bench

@@ -1,0 +1,37 @@
+// League-wide rates of a simulated season (from an open association) and of
+// a real season (from the public databank's team totals), on one set of keys
+// so that the two can be printed side by side and compared.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace dao {
+class Database;
+}
+
+namespace corvane::bench {
+
+// The keys in print order.
+const std::vector<std::string>& rateKeys();
+
+// key -> value; a key the source cannot give is absent.
+using LeagueRates = std::map<std::string, double>;
+
+// The regular-season rates of the open association's major-league games.
+LeagueRates simulatedRates(dao::Database& db);
+
+// The rates of the major leagues (AL and NL) of one year, from Teams.csv;
+// HBP, SH and SF come from Batting.csv beside it when it is there (Teams.csv
+// lacks them for older years). Nothing when the file or the year is missing.
+std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year);
+
+// The table of both, one key a line, and the share sim/real where both exist.
+std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real);
+
+// {"key":value,...} with the keys in print order.
+std::string ratesJson(const LeagueRates& rates);
+
+}  // namespace corvane::bench
