@@ -34,7 +34,7 @@ TEST_F(AutoPlayerTest, ARunPlaysEveryOpenGameInDateOrderWithOneDayChangePerNewDa
         ++dialogs;
         return true;
     };
-    GameBooks books(db());
+    GameBooks books;
     auto sink = std::make_shared<RecordingSink>();
     autoPlay(sink, auto_PlayRestOfSeason);
 
@@ -56,7 +56,7 @@ TEST_F(AutoPlayerTest, ARunPlaysEveryOpenGameInDateOrderWithOneDayChangePerNewDa
 }
 
 TEST_F(AutoPlayerTest, AStoppedRunStartedAgainPlaysEveryGameExactlyOnce) {
-    GameBooks books(db());
+    GameBooks books;
     auto first = std::make_shared<RecordingSink>();
     first->onDayComplete = [](std::int32_t month, std::int32_t day, bool& stop) { stop = month == 6 && day == 15; };
     autoPlay(first, auto_PlayRestOfSeason);
@@ -122,7 +122,7 @@ TEST_F(AutoPlayerTest, OneGameStoresItsPlayByPlayByTheLogOption) {
         modGlobals::g().userOptions.save_all_logs = c.option;
         modGlobals::g().humanTeamID = c.userTeam;
         exec("UPDATE Team SET HumanOwned = CASE WHEN TeamID = ? THEN -1 ELSE 0 END", {c.userTeam});
-        GameBooks books(db());
+        GameBooks books;
         auto sink = std::make_shared<RecordingSink>();
         autoPlay(sink, auto_PlayOneGame, 0, 0, c.game);
         // No day change, no event, no callback but the finished game.
@@ -145,7 +145,7 @@ TEST_F(AutoPlayerTest, EverySimulatedGameBalancesItsBooks) {
             moveToLeagueWithoutDH(kVisTeam);
         }
         core::randomSource().seed(kSeed + id);
-        GameBooks books(db());
+        GameBooks books;
         autoPlay(std::make_shared<RecordingSink>(), auto_PlayOneGame, 0, 0, id);
         ASSERT_EQ(books.newGames(), std::vector<std::int32_t>{id});
         books.expectBalanced(true);
@@ -179,7 +179,7 @@ TEST_F(AutoPlayerTest, PostSeasonGamesLeaveTheirHistoryAndEndTheRunWhenComplete)
     auto& hooks = modGlobals::lifecycleHooks();
     hooks.isPostseasonComplete = [this] { return count("SELECT COUNT(*) FROM Games WHERE GamesID = 8 AND Completed"); };
     std::vector<std::int32_t> outcomesOfGame1AtFirstPlayoff;
-    GameBooks books(db());
+    GameBooks books;
     auto sink = std::make_shared<RecordingSink>();
     sink->onDayComplete = [&](std::int32_t month, std::int32_t, bool&) {
         if (month == 10) {

@@ -123,7 +123,8 @@ protected:
 // totals rows moved by exactly the games' box lines.
 class GameBooks {
 public:
-    explicit GameBooks(dao::Database& db) : db_(db) {
+    // Reads the association open at each call: the books outlive a reopen.
+    GameBooks() {
         for (const auto& row : rows("SELECT GamesID FROM Games WHERE Completed = True")) before_.insert(row[0]);
         for (const char* table : kTotalsTables) totalsBefore_[table] = totals(table);
         teamsBefore_ = teams();
@@ -145,6 +146,21 @@ public:
         for (const std::int32_t id : games) expectGame(id, logsStored);
         expectTeams(games);
         expectPlayers(games);
+    }
+
+    // A game not completed left no row anywhere: box score, plays, events,
+    // play-by-play.
+    void expectUnplayedGamesUntouched() {
+        for (const auto& row : rows("SELECT GamesID FROM Games WHERE Completed = False")) {
+            SCOPED_TRACE("game " + std::to_string(row[0]));
+            EXPECT_EQ(value("SELECT COUNT(*) FROM BoxMaster WHERE GameID = ?", {row[0]}), 0);
+            EXPECT_EQ(value("SELECT COUNT(*) FROM BoxMiscEvents WHERE GameID = ?", {row[0]}), 0);
+            EXPECT_EQ(value("SELECT COUNT(*) FROM Outcomes2 WHERE GamesID = ?", {row[0]}), 0);
+            EXPECT_EQ(value("SELECT COUNT(*) FROM PitcherGameEvents WHERE GameID = ?", {row[0]}), 0);
+            EXPECT_EQ(value("SELECT COUNT(*) FROM PlayByPlay WHERE GamesID = ?", {row[0]}), 0);
+        }
+        EXPECT_EQ(value("SELECT COUNT(*) FROM BoxHittingDetail WHERE BoxID NOT IN (SELECT BoxID FROM BoxMaster)"), 0);
+        EXPECT_EQ(value("SELECT COUNT(*) FROM BoxPitchingDetail WHERE BoxID NOT IN (SELECT BoxID FROM BoxMaster)"), 0);
     }
 
 private:
@@ -169,7 +185,7 @@ private:
 
     std::vector<Row> rows(const std::string& sql, const std::vector<Variant>& params = {}) {
         std::vector<Row> out;
-        auto rs = db_.OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
+        auto rs = modGlobals::g().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
         for (; !rs->IsEOF(); rs->MoveNext()) {
             Row row;
             for (int c = 0; c < rs->fieldCount(); ++c) row.push_back(rs->getValue(c).toLongOrZero());
@@ -405,7 +421,6 @@ private:
         return names;
     }
 
-    dao::Database& db_;
     std::set<std::int32_t> before_;
     std::map<std::string, std::map<std::int32_t, std::map<std::string, std::int32_t>>> totalsBefore_;
     std::map<std::int32_t, Row> teamsBefore_;
