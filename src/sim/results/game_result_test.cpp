@@ -104,13 +104,16 @@ public:
         TeamStateBuilder(team).currentPitcher(&r);
         return r;
     }
-    std::int32_t record(std::int32_t homeRuns, std::int32_t visRuns, bool postSeason = false) {
+    std::int32_t record(std::int32_t homeRuns, std::int32_t visRuns, bool postSeason = false,
+                        std::int32_t halfInning = 18, std::int32_t windSpeed = 0) {
         home.setRuns(homeRuns);
         vis.setRuns(visRuns);
         tyFinishedGame g;
         g.gameID = kGameID;
         g.postSeason = postSeason;
-        g.halfInning = 18;
+        g.halfInning = halfInning;
+        g.windSpeed = windSpeed;
+        g.windDirectionText = " Out to LF";
         g.home = &home;
         g.visitor = &vis;
         g.host = &host;
@@ -319,6 +322,35 @@ TEST_F(ResultRecorderTest, CompleteGamesShutoutsAndNoHitters) {
     EXPECT_EQ(scalar("SELECT Losses FROM Team WHERE TeamID = ?", {kVisTeam}).toLong(), kGamesPlayed / 2);
     EXPECT_EQ(scalar("SELECT RunsFrom FROM Team WHERE TeamID = ?", {kHomeTeam}).toLong(), runsFrom + 1);
     EXPECT_EQ(scalar("SELECT RunsAgainst FROM Team WHERE TeamID = ?", {kVisTeam}).toLong(), runsAgainst + 1);
+}
+
+// The result columns of the Games row, by the half-inning the game ended in.
+TEST_F(ResultRecorderTest, GamesRowHoldsTheScoreInningsAndWeather) {
+    const struct {
+        std::int32_t half, innings, wind;
+        const char* weather;
+    } cases[] = {
+        // Over after the top of the ninth, the home team ahead: nine innings.
+        {17, 9, 0, "as stored"},
+        {18, 9, 7, "<SPAN style='color:black'><B>Wind:</B>  Out to LF at 7 mph.</SPAN>"},
+        {20, 10, 0, "as stored"},
+        {24, 12, 12, "<SPAN style='color:black'><B>Wind:</B>  Out to LF at 12 mph.</SPAN>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.half);
+        exec("UPDATE Games SET Completed = 0, GameTimeWeather = 'as stored', SavePitcher = 0 WHERE GamesID = ?",
+             {kGameID});
+        pend(home, starterID(kHomeTeam, 1), pitcher_Win);
+        pend(vis, starterID(kVisTeam, 1), pitcher_Loss);
+        record(5, 2, false, c.half, c.wind);
+        EXPECT_EQ(games("Completed"), -1);
+        EXPECT_EQ(games("HomeScore"), 5);
+        EXPECT_EQ(games("VisScore"), 2);
+        EXPECT_EQ(games("InningsPlayed"), c.innings);
+        EXPECT_EQ(games("GameTimeTemp"), 71);
+        EXPECT_EQ(games("SavePitcher"), 0) << "no save: the column is left alone";
+        EXPECT_EQ(scalar("SELECT GameTimeWeather FROM Games WHERE GamesID = ?", {kGameID}).toText(), c.weather);
+    }
 }
 
 TEST_F(ResultRecorderTest, CompleteGameLostOneNothingIsNoShutout) {
