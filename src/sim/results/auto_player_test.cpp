@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/fatal.h"
 #include "core/globals.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
@@ -132,6 +133,45 @@ TEST_F(AutoPlayerTest, OneGameStoresItsPlayByPlayByTheLogOption) {
         books.expectBalanced(c.stored);
     }
     EXPECT_EQ(count("SELECT COUNT(*) FROM PlayByPlay"), 2);
+}
+
+// Every writer, but the box score fails once: after the game's lines.
+class FailingBoxScore : public CGameResultWriters {
+public:
+    bool failed = false;
+    std::int32_t makeBoxScore(CGameSimulator& game) override {
+        if (!failed) {
+            failed = true;
+            throw corvane::Error(dao::errnum::kGeneric, "Disk full.");
+        }
+        return CGameResultWriters::makeBoxScore(game);
+    }
+};
+
+TEST_F(AutoPlayerTest, AnErrorInAGameIsFatalAndTheGameIsPlayedAgainWhole) {
+    modGlobals::g().userOptions.save_all_logs = kSaveAll;
+    GameBooks books;
+    auto writers = std::make_shared<FailingBoxScore>();
+    engineServices().resultWriters = writers;
+    EXPECT_THROW(autoPlay(std::make_shared<RecordingSink>(), auto_PlayOneGame, 0, 0, kGameID), core::FatalExit);
+    ASSERT_TRUE(writers->failed);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.back().text,
+              "Assertion Failed: CAutoPlayer::simOneGame error in CAutoPlayer::SimOneGame - Disk full.");
+    // The fatal path closed the association; the program starts again.
+    auto& g = modGlobals::g();
+    ASSERT_FALSE(g.assocDb);
+    g.fatalExitFlag = g.badCopySaved = false;
+    g.assocDb = dao::openDatabase(assocPath_.string());
+    modGlobals::openPersistentRecordsets();
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    EXPECT_TRUE(books.newGames().empty());
+    books.expectUnplayedGamesUntouched();
+    books.expectBalanced(true);
+
+    autoPlay(std::make_shared<RecordingSink>(), auto_PlayOneGame, 0, 0, kGameID);
+    EXPECT_EQ(books.newGames(), std::vector<std::int32_t>{kGameID});
+    books.expectBalanced(true);
 }
 
 // The books of single games, with the designated hitter and without.
