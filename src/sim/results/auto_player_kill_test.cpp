@@ -18,7 +18,6 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
-#include "season/daily/league_calendar.h"
 #include "sim/results/results_test_support.h"
 
 namespace corvane::sim {
@@ -46,14 +45,7 @@ protected:
     void SetUp() override {
         ScheduleTest::SetUp();
         if (HasFatalFailure()) return;
-        exec("DELETE FROM Games WHERE GamesID <> ?", {kGameID});
-        for (std::int32_t id = 2; id <= kGames; ++id) {
-            const core::Date date = modGlobals::addDays(kGameDate, id - 1);
-            const bool even = id % 2 == 0;
-            exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType) "
-                 "VALUES (?, ?, ?, ?, ?, 0)",
-                 {id, even ? kVisTeam : kHomeTeam, even ? kHomeTeam : kVisTeam, date.month, date.day});
-        }
+        replaceSchedule(kGames, 0);
         modGlobals::g().userOptions.save_all_logs = kSaveAll;
     }
 

@@ -213,6 +213,16 @@ TEST_P(PitcherDecisionTest, WinnerLoserSaveAndBlownSaves) {
         blownMessages += call.args[0].find(" Gets a Blown Save!!!") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(blownMessages, c.blownSaveMessages);
+    // The final decisions: one win and one loss between the two sides.
+    std::int32_t wins = 0, losses = 0;
+    for (CTeamGameState* t : {&home, &vis}) {
+        for (const CPlayerState* p : t->Players()) {
+            wins += p->getLong(psd_PitcherOfRecordDecision) == pitcher_Win ? 1 : 0;
+            losses += p->getLong(psd_PitcherOfRecordDecision) == pitcher_Loss ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(losses, 1);
 }
 
 using T = ResultRecorderTest;
@@ -280,6 +290,16 @@ INSTANTIATE_TEST_SUITE_P(
                          t.relieve(T::V1, 1, saveSit_NoSavePossible, 6);
                      },
                      2, 1, T::H1, T::VS, T::none, {}, 0},
+        // A reliever who came in tied and left behind on his predecessor's
+        // runner still holds a loss that went to the predecessor.
+        DecisionCase{"a_loss_that_did_not_stand_is_void",
+                     [](T& t) {
+                         t.pend(T::HS, pitcher_Win);
+                         t.pend(T::VS, pitcher_Loss);
+                         t.relieve(T::V1, 1, saveSit_NoSavePossible, 6);
+                         t.pend(T::V1, pitcher_Loss);
+                     },
+                     5, 2, T::HS, T::VS, T::none, {}, 0},
         DecisionCase{"nobody_of_record_goes_by_the_score",
                      [](T& t) {
                          t.relieve(T::H1, 1, saveSit_NoSavePossible, 6);

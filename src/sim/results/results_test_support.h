@@ -18,6 +18,7 @@
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/dao/dao.h"
+#include "season/daily/league_calendar.h"
 #include "sim/engine/engine_test_support.h"
 #include "sim/results/auto_player.h"
 #include "sim/results/game_writers.h"
@@ -111,6 +112,21 @@ protected:
         player.events.AutoPlaySequenceComplete = [&] { sink->calls.push_back("SequenceComplete"); };
         player.events.MultiDayAutoPlayStart = [&] { sink->calls.push_back("MultiDayStart"); };
         player.autoPlay(nullptr, action, monthTo, dayTo, gameID);
+    }
+
+    // Replaces the schedule: the fixture's game, then one game a day with a
+    // day off after every restAfter games (0: none), the clubs taking turns
+    // at home.
+    void replaceSchedule(std::int32_t games, std::int32_t restAfter) {
+        exec("DELETE FROM Games WHERE GamesID <> ?", {kGameID});
+        core::Date date = kGameDate;
+        for (std::int32_t id = 2; id <= games; ++id) {
+            date = modGlobals::addDays(date, restAfter > 0 && (id - 1) % restAfter == 0 ? 2 : 1);
+            const bool even = id % 2 == 0;
+            exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType) "
+                 "VALUES (?, ?, ?, ?, ?, 0)",
+                 {id, even ? kVisTeam : kHomeTeam, even ? kHomeTeam : kVisTeam, date.month, date.day});
+        }
     }
 
     std::int32_t count(const std::string& sql, const std::vector<Variant>& params = {}) {
