@@ -278,7 +278,8 @@ private:
         }
         // The home pitchers get every out of the top halves; the visitors'
         // those of the bottom halves, the last one short or missing when
-        // the home team won.
+        // the home team won (or whole, when the winning run came home during
+        // the last plate appearance, which is then played out).
         const std::int32_t homeOuts = value(
             "SELECT SUM(3 * iP + IP_Fraction) FROM BoxPitchingDetail WHERE BoxID = ? AND HomeVisIndex = 1", {boxID});
         const std::int32_t visOuts = value(
@@ -288,7 +289,7 @@ private:
             EXPECT_EQ(visOuts, 3 * innings) << "innings played " << innings;
         } else {
             EXPECT_GE(visOuts, 3 * (innings - 1)) << "innings played " << innings;
-            EXPECT_LE(visOuts, 3 * (innings - 1) + 2) << "innings played " << innings;
+            EXPECT_LE(visOuts, 3 * innings) << "innings played " << innings;
         }
         // A winner and a loser, one each, from the right sides.
         const std::int32_t winningSide = homeScore > visScore ? 1 : 2;
