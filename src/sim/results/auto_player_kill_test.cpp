@@ -39,7 +39,7 @@ public:
 class AutoPlayKillTest : public testing::ScheduleTest {
 protected:
     // One game a day from the fixture's date on.
-    static constexpr std::int32_t kGames = 24;
+    static constexpr std::int32_t kGames = 40;
     static constexpr int kReplyTimeoutMs = 20000;
 
     void SetUp() override {
