@@ -76,26 +76,35 @@ void archiveSeasonPlays() {
     modGlobals::openOutcomesWriter();
 }
 
-// Undoes the game's writes unless it reached its end.
-class GameTransaction {
+}  // namespace
+
+// Undoes the writes made since it began unless they were committed: a game
+// and everything it leaves, or one day's rest, is written whole or not at all.
+class AssocTransaction {
 public:
-    explicit GameTransaction(dao::Database& db) : db_(db) { db_.BeginTrans(); }
-    ~GameTransaction() {
-        if (!done_) db_.Rollback();
-    }
-    GameTransaction(const GameTransaction&) = delete;
-    GameTransaction& operator=(const GameTransaction&) = delete;
+    AssocTransaction() : db_(modGlobals::g().assocDb) { db_->BeginTrans(); }
+    ~AssocTransaction() { rollback(); }
+    AssocTransaction(const AssocTransaction&) = delete;
+    AssocTransaction& operator=(const AssocTransaction&) = delete;
     void commit() {
-        db_.CommitTrans();
+        db_->CommitTrans();
         done_ = true;
+    }
+    // Also before the fatal path closes the association.
+    void rollback() noexcept {
+        if (done_) return;
+        done_ = true;
+        try {
+            if (db_->isOpen()) db_->Rollback();
+        } catch (...) {
+            // A closed or broken connection has nothing left to undo.
+        }
     }
 
 private:
-    dao::Database& db_;
+    dao::DatabasePtr db_;
     bool done_ = false;
 };
-
-}  // namespace
 
 AutoPlayServices& autoPlayServices() {
     static AutoPlayServices services;
@@ -154,8 +163,10 @@ void CAutoPlayer::playOneGame(std::int32_t gameID) {
     }
     bool human = false;
     bool postSeason = false;
-    simOneGame(gameID, human, postSeason);
+    AssocTransaction transaction;
+    simOneGame(gameID, human, postSeason, transaction);
     storeLogIfWanted(gameID, human);
+    transaction.commit();
 }
 
 void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo) {
@@ -194,11 +205,17 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
             }
             bool human = false;
             bool postSeason = false;
-            simOneGame(game.id, human, postSeason);
-            storeLogIfWanted(game.id, human);
-            msLogText.clear();
+            {
+                // The season check goes with the game: a game recorded
+                // without it would leave the season open for good.
+                AssocTransaction transaction;
+                simOneGame(game.id, human, postSeason, transaction);
+                storeLogIfWanted(game.id, human);
+                msLogText.clear();
+                if (!postSeason) modGlobals::worldInfo().checkSeasonComplete(game.id);
+                transaction.commit();
+            }
             if (!postSeason) {
-                modGlobals::worldInfo().checkSeasonComplete(game.id);
                 if (sink_) sink_->GameComplete(mlGamesPlayed);
             } else if (isPostseasonComplete()) {
                 break;
@@ -209,8 +226,12 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                 const OpenGame next = readRow(*rs);
                 if (next.month != month || next.day != day) {
                     const std::int32_t previousMonth = modGlobals::worldInfo().getLong(corvane::core::winCurrentMonth);
-                    modGlobals::applyOffDayRest(corvane::core::Date{year, previousMonth, day},
-                                                corvane::core::Date{year, next.month, next.day});
+                    {
+                        AssocTransaction transaction;
+                        modGlobals::applyOffDayRest(corvane::core::Date{year, previousMonth, day},
+                                                    corvane::core::Date{year, next.month, next.day});
+                        transaction.commit();
+                    }
                     day = next.day;
                     if (sink_) sink_->DayComplete(false, next.month, next.day, stop);
                     if (modGlobals::wasDatabaseReopened()) {
@@ -238,14 +259,19 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
     }
 }
 
-void CAutoPlayer::simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason) {
+void CAutoPlayer::simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason, AssocTransaction& transaction) {
+    // The fatal path closes the association: the half-written game is
+    // undone first, so that it is played again as a whole.
     try {
         simulate(gameID, humanGame, postSeason);
     } catch (const corvane::core::FatalExit&) {
+        transaction.rollback();
         throw;
     } catch (const corvane::Error& e) {
+        transaction.rollback();
         modGlobals::assertionFailed(kFatalPrefix + e.description());
     } catch (const std::exception& e) {
+        transaction.rollback();
         modGlobals::assertionFailed(std::string(kFatalPrefix) + e.what());
     }
 }
@@ -261,15 +287,11 @@ void CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
     {
         auto game = std::make_unique<CGameSimulator>();
         bool engineHuman = false;
-        // Every write of the game is one transaction: an error leaves no
-        // half-written game, and the game is played again as a whole.
-        GameTransaction transaction(*modGlobals::g().assocDb);
         game->Init(gameID, engineHuman, postSeason, moFastSim.get(), false);
         if (services.extensionsGameStart) services.extensionsGameStart(gameID);
         if (postSeason && gameID == firstPlayoffGameID()) archiveSeasonPlays();
         while (!game->playNextAtBat()) {
         }
-        transaction.commit();
         modGlobals::pumpMessages();
         CTeamGameState& home = *game->getTeamState(idxHome);
         CTeamGameState& visitor = *game->getTeamState(idxvis);
