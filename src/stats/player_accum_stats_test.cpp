@@ -25,8 +25,8 @@ protected:
         exec("INSERT INTO BoxHittingDetail (BoxID, PlayerID, rbi, Runs, SB, CS) VALUES (1, 5, 2, 1, 1, 0), "
              "(3, 5, 5, 5, 5, 5)");
         // Against left-handed batters a home run and a strikeout; against
-        // right-handed ones a walk and a sacrifice (a batter faced counts the
-        // sacrifice both as an out and as a sacrifice); game 3 lies past the range.
+        // right-handed ones a walk and a sacrifice (one batter faced each: the
+        // sacrifice is an out, not a further batter); game 3 lies past the range.
         exec("INSERT INTO Outcomes2 (PitcherID, BatterID, GamesID, PlayLevel, BatterHand, PitcherHand, EventType, "
              "HitType, OutType, SAC) VALUES "
              "(1, 5, 1, 2, 1, 2, 1, 4, 0, 0), (1, 5, 1, 2, 1, 2, 2, 0, 3, 0), (1, 5, 2, 2, 2, 2, 3, 0, 0, 0), "
@@ -45,7 +45,7 @@ TEST_F(PlayerAccumStatsTest, PitcherOverTheCompletedGamesWithHandSplits) {
     const std::int32_t last = 0;
     s.loadRange(1, last, 0, false, false, true);
     expectEntries(s, {{1, "Al Ace (L)"}, {2, "2.70"}, {3, "1"}, {4, "1"}, {7, "12"}, {11, "6.2"}, {12, "20"},
-                      {13, "4"},     {14, "2"},    {15, "5"}, {16, "2"}, {17, "3"},  {18, "1"},   {19, "1"},
+                      {13, "4"},     {14, "2"},    {15, "4"}, {16, "2"}, {17, "2"},  {18, "1"},   {19, "1"},
                       {20, "0"},     {21, "1"},    {24, "1"}, {25, "0"}, {26, "1"},  {27, "1"},   {30, ".500"},
                       {31, ".500"},  {32, ".000"}, {33, "2"}, {34, "0"}, {35, ""},   {74, ""}});
 }
@@ -54,7 +54,7 @@ TEST_F(PlayerAccumStatsTest, SplitsOnlyFillsTheNameAndAgainstLinesAlone) {
     CPlayerAccumStats s;
     const std::int32_t last = 0;
     s.loadRange(1, last, 0, true, false, true);
-    expectEntries(s, {{1, "Al Ace (L)"}, {15, "5"}, {33, "2"}, {2, ""}, {7, ""}, {11, ""}, {36, ""}, {41, ""}});
+    expectEntries(s, {{1, "Al Ace (L)"}, {15, "4"}, {33, "2"}, {2, ""}, {7, ""}, {11, ""}, {36, ""}, {41, ""}});
 }
 
 TEST_F(PlayerAccumStatsTest, BatterByPitcherHandAndFromTheBoxScores) {
