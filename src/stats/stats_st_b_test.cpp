@@ -9,6 +9,7 @@
 
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
+#include "core/startup.h"
 #include "platform/base/variant.h"
 #include "records/player.h"
 #include "records/records_fixture.h"
@@ -114,6 +115,15 @@ TEST_F(StatsStBTest, RecordedMilestonesStoreRowsAndOnlyGreatOnesMakeNews) {
     m.closeTables();
     milestoneNewsHooks().postMilestone = nullptr;
     modGlobals::lifecycleHooks().getCurrentDate = nullptr;
+}
+
+TEST_F(StatsStBTest, StartUpMakesTheGlobalInstanceAsATableKeeper) {
+    installCareerMilestones();
+    const auto keeper = corvane::core::startupHooks().mileStones();
+    corvane::core::clearStartupHooks();
+    ASSERT_TRUE(modGlobals::mileStones());
+    EXPECT_EQ(keeper, std::static_pointer_cast<corvane::core::IKeepsTablesOpen>(modGlobals::mileStones()));
+    EXPECT_EQ(keeper->UniqueID().toText(), "CMilestones");
 }
 
 // --- Scout evaluations by team ---

@@ -327,6 +327,9 @@ void installScheduleLifecycleHooks() {
         setCurrentDate(month, day, nextYear);
     };
     hooks.onPreseasonRosterMovesState = [] { onPreseasonRosterMovesState(); };
+    // Applying the engine settings to an open association re-reads the
+    // money values of its World row.
+    registerEngineSettingsStep(EngineSettingsStep::MoneySettings, [] { loadMoneySettings(); });
 }
 
 }  // namespace modGlobals

@@ -321,15 +321,36 @@ TEST_F(ScheduleTest, PlayerSeasonCounts) {
     }
 }
 
-TEST_F(ScheduleTest, MoneySettingsFromWorld) {
+// The World row's multiplier and currency flag, else the engine settings';
+// a missing flag keeps the value it had.
+TEST_F(ScheduleTest, MoneySettingsFromWorldOrTheEngineSettings) {
     auto doc = std::make_shared<corvane::xml::Document>();
-    ASSERT_TRUE(doc->loadString("<SIM><FRANCHISE_POINT_MULT>1000</FRANCHISE_POINT_MULT>"
-                                "<PLAYER_SALARY_MAX>20</PLAYER_SALARY_MAX></SIM>"));
-    modGlobals::g().engineSettings = doc;
+    ASSERT_TRUE(doc->loadString("<SIM><FRANCHISE_POINT_MULT formatCurrency='false' desc='dollars'>1000"
+                                "</FRANCHISE_POINT_MULT><PLAYER_SALARY_MAX>20</PLAYER_SALARY_MAX></SIM>"));
+    auto& G = modGlobals::g();
+    G.engineSettings = doc;
     modGlobals::loadMoneySettings();
-    EXPECT_DOUBLE_EQ(modGlobals::g().pointsMultiplier, 1.5);
-    EXPECT_DOUBLE_EQ(modGlobals::g().maxSalary, 30);
-    EXPECT_TRUE(modGlobals::g().formatCurrency);
+    EXPECT_DOUBLE_EQ(G.pointsMultiplier, 1.5);
+    EXPECT_DOUBLE_EQ(G.maxSalary, 30);
+    EXPECT_TRUE(G.formatCurrency);
+
+    exec("DELETE FROM World");
+    G.formatCurrency = true;
+    modGlobals::loadMoneySettings();
+    EXPECT_DOUBLE_EQ(G.pointsMultiplier, 1000);
+    EXPECT_DOUBLE_EQ(G.maxSalary, 20000);
+    EXPECT_FALSE(G.formatCurrency);  // from the settings' attribute
+    EXPECT_EQ(G.moneyUnitWord, "dollars");
+
+    // Applying the settings to an open association runs the money step.
+    exec("INSERT INTO World (WorldName, PointsMult, FormatCurrency) VALUES ('Again', 2.25, -1)");
+    modGlobals::installScheduleLifecycleHooks();
+    modGlobals::registerAssociationOpenTest([] { return true; });
+    modGlobals::applyEngineSettings();
+    modGlobals::clearEngineSettingsSteps();
+    EXPECT_DOUBLE_EQ(G.pointsMultiplier, 2.25);
+    EXPECT_DOUBLE_EQ(G.maxSalary, 45);
+    EXPECT_TRUE(G.formatCurrency);
 }
 
 }  // namespace
