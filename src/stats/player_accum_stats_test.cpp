@@ -83,5 +83,35 @@ TEST_F(PlayerAccumStatsTest, SeasonTotalsUnlessSplitsAreAsked) {
     expectEntries(s, {{2, "6.32"}, {3, "1"}, {4, "2"}, {11, "15.2"}, {12, "47"}});
 }
 
+// Innings pitched as whole innings, the separator and the outs left; in a
+// locale whose separator is not a point a range line reads back as a
+// number (so 18 outs are 6), a season line stays text.
+TEST_F(PlayerAccumStatsTest, InningsTextsByModeAndLocale) {
+    struct Case {
+        std::int32_t outs;
+        char separator;
+        bool season;
+        const char* innings;
+    };
+    const Case cases[] = {
+        {0, '.', false, "0"},   {1, '.', false, "0.1"}, {18, '.', false, "6.0"}, {20, '.', false, "6.2"},
+        {20, ',', false, "6,2"}, {18, ',', false, "6"},  {0, '.', true, "0"},     {18, '.', true, "6.0"},
+        {61, '.', true, "20.1"}, {18, ',', true, "6,0"}, {61, ',', true, "20,1"},
+    };
+    exec("DELETE FROM BoxPitchingDetail WHERE BoxID > 1");
+    for (const auto& c : cases) {
+        modGlobals::g().decimalSeparator = c.separator;
+        exec("UPDATE BoxPitchingDetail SET IP = ?, IP_Fraction = ? WHERE BoxID = 1", {c.outs / 3, c.outs % 3});
+        exec("UPDATE Player SET OutsPitched = ? WHERE PlayerID = 1", {c.outs});
+        CPlayerAccumStats s;
+        const std::int32_t last = 0;
+        s.loadRange(1, last, 0, false, c.season, false);
+        EXPECT_EQ(s.stat(11), c.innings) << c.outs << " outs, '" << c.separator << "', season " << c.season;
+        // Outs: the range's always, the season's only when there are some.
+        EXPECT_EQ(s.stat(12), c.season && c.outs == 0 ? "" : std::to_string(c.outs));
+    }
+    modGlobals::g().decimalSeparator = '.';
+}
+
 }  // namespace
 }  // namespace corvane::stats

@@ -92,6 +92,29 @@ TEST_F(StatsStBTest, MilestoneIntervalsAndTexts) {
     EXPECT_EQ(m.milestoneType(2), MilestoneTypes::ms_Hitter_Milestone);
 }
 
+// The callers' rule (a new total divisible by its interval) over every
+// total: 1000, 1500, 2000 ... for the thousands, 100, 150, 200 ... for the
+// hundreds, every no-hitter.
+TEST_F(StatsStBTest, MilestoneIntervalsGiveTheSeriesOfMarks) {
+    CMileStones m;
+    struct Case {
+        int kind, upTo;
+        std::vector<int> marks;
+    };
+    const Case cases[] = {
+        {0, 3200, {1000, 1500, 2000, 2500, 3000}}, {1, 320, {100, 150, 200, 250, 300}},
+        {2, 2100, {1000, 1500, 2000}},             {3, 260, {100, 150, 200, 250}},
+        {4, 2600, {1000, 1500, 2000, 2500}},       {5, 4, {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> marks;
+        for (int total = 1; total <= c.upTo; ++total) {
+            if (total % m.nextMilestone(c.kind, total) == 0) marks.push_back(total);
+        }
+        EXPECT_EQ(marks, c.marks) << "kind " << c.kind;
+    }
+}
+
 TEST_F(StatsStBTest, RecordedMilestonesStoreRowsAndOnlyGreatOnesMakeNews) {
     modGlobals::lifecycleHooks().getCurrentDate = [] { return corvane::core::Date{kYear, 7, 4}; };
     std::vector<std::string> news;
