@@ -76,7 +76,7 @@ void rollOverHistoryFileDefault() {
         fs::copy_file(templ, path);
         return;
     }
-    if (fs::file_size(path) > kHistoryFileMaxBytes) {
+    if (fs::file_size(path) > statsHooks().historyFileMaxBytes) {
         if (current >= modGlobals::kMaxHistoryFiles) {
             throw corvane::Error(corvane::err::kFileNotFound, "No further history file can be started.");
         }

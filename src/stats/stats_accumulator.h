@@ -21,13 +21,13 @@ struct StatsHooks {
     // history template of the program folder starts a missing current file
     // and a new numbered one when the current file is too large.
     std::function<void()> rollOverHistoryFile;
+    // The size past which the default rollover starts a new history file.
+    std::uintmax_t historyFileMaxBytes = 1500000000;
 };
 StatsHooks& statsHooks();
 
 // The history template in the program folder.
 inline constexpr const char* kHistoryTemplateFile = "history.dat";
-// A history file larger than this receives no further rows.
-inline constexpr std::uintmax_t kHistoryFileMaxBytes = 1500000000;
 
 // The default rollover of the history series (see StatsHooks).
 void rollOverHistoryFileDefault();
