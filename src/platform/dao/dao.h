@@ -264,6 +264,32 @@ public:
 
 using DatabasePtr = std::shared_ptr<Database>;
 
+// One multi-row change: begun on construction (a savepoint inside another
+// transaction), kept by commit(), rolled back when left without it (also
+// when an error leaves the scope).
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
+    ~Transaction() {
+        if (done_) return;
+        try {
+            db_.Rollback();
+        } catch (...) {
+            // The error that left the scope is the one reported.
+        }
+    }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        db_.CommitTrans();
+        done_ = true;
+    }
+
+private:
+    Database& db_;
+    bool done_ = false;
+};
+
 struct OpenOptions {
     bool exclusive = false;
     bool readOnly = false;

@@ -10,6 +10,7 @@
 #include "platform/base/variant.h"
 
 namespace dao {
+class Database;
 class Recordset;
 }
 
@@ -39,6 +40,8 @@ corvane::Variant scalar(std::string_view sql);
 std::int32_t wholeOrZero(const corvane::Variant& v);
 double realOrZero(const corvane::Variant& v);
 void execute(std::string_view sql, const std::vector<corvane::Variant>& params = {});
+// The open association database; none open raises the object error.
+dao::Database& assocDb();
 // World item as a whole number or flag.
 std::int32_t worldLong(int index);
 
