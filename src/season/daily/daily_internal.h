@@ -53,15 +53,8 @@ namespace corvane::season::detail {
 // raises the no-current-record error on the next read. True when found.
 bool seek(int recordsetNumber, std::int32_t key);
 dao::Recordset& persistent(int recordsetNumber);
-// A hook that must be present; its absence raises an error naming it.
-template <class F>
-F& required(F& hook, const char* name);
+// A service that must be present is missing: an error naming it.
 [[noreturn]] void missingService(const char* name);
-template <class F>
-F& required(F& hook, const char* name) {
-    if (!hook) missingService(name);
-    return hook;
-}
 
 // Persistent recordsets used here.
 inline constexpr int kRsTeamPlayerByPlayer = 6;
