@@ -378,10 +378,6 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpWhereThePartSays)
     const double pbb = real("SELECT SUM(P_BB) FROM MinorStats"), ph = real("SELECT SUM(P_Hits) FROM MinorStats");
     const double wins = real("SELECT SUM(P_Wins) FROM MinorStats"), losses = real("SELECT SUM(P_Losses) FROM MinorStats");
     const double innings = outs / 3;
-    std::printf("minors: PA %.0f AVG %.3f OBP %.3f SLG %.3f HR%% %.3f BB%% %.3f K%% %.3f | IP %.0f ERA %.2f K/9 %.2f "
-                "BB/9 %.2f WHIP %.2f W %.0f L %.0f\n",
-                pa, h / ab, (h + bb) / (ab + bb), tb / ab, hr / pa, bb / pa, k / pa, innings, er * 9 / innings,
-                pk * 9 / innings, pbb * 9 / innings, (ph + pbb) / innings, wins, losses);
     EXPECT_GT(pa, kTeams * 3 * kFarmHitters * 27 * kRuns - 200);
     EXPECT_NEAR(h / ab, 0.265, 0.035);
     EXPECT_NEAR((h + bb) / (ab + bb), 0.330, 0.04);
