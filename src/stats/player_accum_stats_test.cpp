@@ -83,6 +83,39 @@ TEST_F(PlayerAccumStatsTest, SeasonTotalsUnlessSplitsAreAsked) {
     expectEntries(s, {{2, "6.32"}, {3, "1"}, {4, "2"}, {11, "15.2"}, {12, "47"}});
 }
 
+// In the post-season a range ending in a play-off game counts the play-off
+// box scores alone (saves, holds, complete games and shutouts among them),
+// takes the against line from the year's post-season totals, makes no
+// season copies, and the object keeps that way for later loads.
+TEST_F(PlayerAccumStatsTest, PostSeasonRangeAndItsLastingFlag) {
+    exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameType, Completed) VALUES (4, 1, 2, 3, True), "
+         "(5, 2, 1, 3, True)");
+    exec("INSERT INTO BoxMaster (BoxID, GameID, PlayLevel) VALUES (4, 4, 2), (5, 5, 2)");
+    exec("INSERT INTO BoxPitchingDetail (BoxID, PlayerID, iP, IP_Fraction, ER, Runs, Decision) VALUES "
+         "(4, 1, 9, 0, 0, 0, 'W'), (5, 1, 1, 0, 1, 1, 'S'), (5, 2, 2, 2, 3, 4, 'H')");
+    exec("INSERT INTO PitcherGameEvents (PitcherID, EventType, GameID, PlayLevel) VALUES (1, 2, 4, 2), (1, 3, 4, 2), "
+         "(1, 2, 1, 2)");
+    exec("INSERT INTO PostSeasonTotals (PlayerID, PlayLevel, YearNumber, P_BF, P_Hits, P_HR, P_BB, P_K, P_Avg_Against) "
+         "VALUES (1, 2, ?, 37, 6, 1, 2, 11, 0.2), (1, 2, ?, 99, 99, 99, 99, 99, 0.9)",
+         {kYear, kYear - 1});
+    exec("UPDATE Player SET GS = 4, Saves = 7 WHERE PlayerID = 1");
+    CPlayerAccumStats s;
+    const std::int32_t regular = 2;
+    s.loadRange(1, regular, 1, false, false, false);  // regular season: season copies
+    expectEntries(s, {{7, "12"}, {8, "4"}, {5, "7"}});
+
+    exec("UPDATE World SET State = 10");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    const std::int32_t last = 5;
+    s.loadRange(1, last, 4, false, false, false);
+    expectEntries(s, {{3, "1"}, {4, "0"}, {5, "1"}, {6, "0"}, {9, "1"}, {10, "1"}, {12, "30"}, {14, "1"},
+                      {15, "37"}, {18, "6"}, {27, "11"}, {30, ".200"}, {7, "12"}, {8, "4"}});
+    // The next player's load keeps the flag: no season copies over the first
+    // player's games, the post-season's holds.
+    s.loadRange(2, last, 4, false, true, false);
+    expectEntries(s, {{6, "1"}, {7, "12"}, {8, "4"}, {12, "8"}, {2, "10.13"}, {15, "0"}, {30, ".000"}});
+}
+
 // Innings pitched as whole innings, the separator and the outs left; in a
 // locale whose separator is not a point a range line reads back as a
 // number (so 18 outs are 6), a season line stays text.
