@@ -79,45 +79,42 @@ protected:
 
 TEST_F(RangeOfPlayedGamesTest, EveryLineEqualsTheSumOfItsBoxScoreRows) {
     ASSERT_EQ(scalar("SELECT COUNT(*) FROM Games WHERE Completed <> 0").toLong(), kGames);
+    // The box-score sums, the entries that hold them, in the same order, and
+    // the totals whose two next entries are the hand splits.
+    struct Side {
+        const char* boxColumns;
+        const char* boxTable;
+        std::vector<int> entries, splitTotals;
+    };
+    const Side batting{"SUM(ab), SUM(Hits), SUM(Doubles), SUM(Triples), SUM(Hrs), SUM(BB), SUM(K), SUM(rbi), "
+                       "SUM(Runs), SUM(SB), SUM(CS)",
+                       "BoxHittingDetail",
+                       {41, 44, 47, 50, 53, 56, 59, 38, 37, 39, 40},
+                       {41, 44, 47, 50, 53, 56, 59, 71}};
+    const Side pitching{"3 * SUM(iP) + SUM(IP_Fraction), SUM(Runs), SUM(ER), SUM(BF), SUM(Hits), SUM(hr), SUM(BB), "
+                        "SUM(K), SUM(Decision = 'W'), SUM(Decision = 'L')",
+                        "BoxPitchingDetail",
+                        {12, 13, 14, 15, 18, 21, 24, 27, 3, 4},
+                        {15, 18, 21, 24, 27}};
     std::int32_t batters = 0, pitchers = 0;
     for (const std::int32_t team : {kHomeTeam, kVisTeam}) {
         for (std::int32_t slot = 1; slot <= kPlayersPerTeam; ++slot) {
             const std::int32_t id = playerID(team, slot);
             SCOPED_TRACE("player " + std::to_string(id));
+            const bool batter = slot <= kPositionPlayers;
+            const Side& side = batter ? batting : pitching;
             CPlayerAccumStats range;
             const std::int32_t lastGame = 0;
             range.loadRange(id, lastGame, 0, false, false, true);
-            if (slot <= kPositionPlayers) {
-                // AB H 2B 3B HR BB K RBI R SB CS
-                const auto box = sums("SUM(ab), SUM(Hits), SUM(Doubles), SUM(Triples), SUM(Hrs), SUM(BB), SUM(K), "
-                                      "SUM(rbi), SUM(Runs), SUM(SB), SUM(CS)",
-                                      "BoxHittingDetail", id);
-                const std::vector<std::int32_t> line = {entry(range, 41), entry(range, 44), entry(range, 47),
-                                                        entry(range, 50), entry(range, 53), entry(range, 56),
-                                                        entry(range, 59), entry(range, 38), entry(range, 37),
-                                                        entry(range, 39), entry(range, 40)};
-                EXPECT_EQ(line, box);
-                // The hand splits add up to the totals.
-                for (int total : {41, 44, 47, 50, 53, 56, 59, 71})
-                    EXPECT_EQ(entry(range, total), entry(range, total + 1) + entry(range, total + 2)) << total;
-                // What the games added to the season totals says the same.
-                EXPECT_EQ(line, seasonAdded(slot, id));
-                batters += box[0] > 0;
-            } else {
-                // Outs R ER BF H HR BB K W L
-                const auto box = sums("3 * SUM(iP) + SUM(IP_Fraction), SUM(Runs), SUM(ER), SUM(BF), SUM(Hits), "
-                                      "SUM(hr), SUM(BB), SUM(K), SUM(Decision = 'W'), SUM(Decision = 'L')",
-                                      "BoxPitchingDetail", id);
-                const std::vector<std::int32_t> line = {entry(range, 12), entry(range, 13), entry(range, 14),
-                                                        entry(range, 15), entry(range, 18), entry(range, 21),
-                                                        entry(range, 24), entry(range, 27), entry(range, 3),
-                                                        entry(range, 4)};
-                EXPECT_EQ(line, box);
-                for (int total : {15, 18, 21, 24, 27})
-                    EXPECT_EQ(entry(range, total), entry(range, total + 1) + entry(range, total + 2)) << total;
-                EXPECT_EQ(line, seasonAdded(slot, id));
-                pitchers += box[0] > 0;
-            }
+            std::vector<std::int32_t> line;
+            for (const int e : side.entries) line.push_back(entry(range, e));
+            const auto box = sums(side.boxColumns, side.boxTable, id);
+            EXPECT_EQ(line, box);
+            // What the games added to the season totals says the same.
+            EXPECT_EQ(line, seasonAdded(slot, id));
+            for (const int total : side.splitTotals)
+                EXPECT_EQ(entry(range, total), entry(range, total + 1) + entry(range, total + 2)) << total;
+            (batter ? batters : pitchers) += box[0] > 0;
         }
     }
     // Both line-ups batted and several pitchers of each club worked.

@@ -76,25 +76,6 @@ void archiveSeasonPlays() {
     modGlobals::openOutcomesWriter();
 }
 
-// Undoes the game's writes unless it reached its end.
-class GameTransaction {
-public:
-    explicit GameTransaction(dao::Database& db) : db_(db) { db_.BeginTrans(); }
-    ~GameTransaction() {
-        if (!done_) db_.Rollback();
-    }
-    GameTransaction(const GameTransaction&) = delete;
-    GameTransaction& operator=(const GameTransaction&) = delete;
-    void commit() {
-        db_.CommitTrans();
-        done_ = true;
-    }
-
-private:
-    dao::Database& db_;
-    bool done_ = false;
-};
-
 }  // namespace
 
 AutoPlayServices& autoPlayServices() {
@@ -263,7 +244,7 @@ void CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
         bool engineHuman = false;
         // Every write of the game is one transaction: an error leaves no
         // half-written game, and the game is played again as a whole.
-        GameTransaction transaction(*modGlobals::g().assocDb);
+        dao::Transaction transaction(*modGlobals::g().assocDb);
         game->Init(gameID, engineHuman, postSeason, moFastSim.get(), false);
         if (services.extensionsGameStart) services.extensionsGameStart(gameID);
         if (postSeason && gameID == firstPlayoffGameID()) archiveSeasonPlays();
