@@ -151,7 +151,7 @@ TEST_F(SeasonArchiveTest, FailedArchiveKeepsThePlaysAndStopsTheRollover) {
 }
 
 TEST_F(SeasonArchiveTest, WithoutPostseasonTheRolloverArchivesThePlays) {
-    statsHooks().getPlayoffFormat = [](std::int32_t) { return 1; };
+    statsHooks().hasPostseason = [] { return false; };
     CStatsAccumulator().buildPlayerAccum(1);
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2"), 0);

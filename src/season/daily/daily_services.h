@@ -103,7 +103,8 @@ struct DailyCycleServices {
 DailyCycleServices& dailyCycleServices();
 
 // Hands the league calendar to the layers below that read today's date
-// (lifecycle hooks getCurrentDate).
+// (lifecycle hooks getCurrentDate) and the post-season test to the season
+// archive.
 void installDailyCycleHooks();
 
 }  // namespace corvane::season

@@ -28,6 +28,7 @@
 #include "season/daily/simulate_minors.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/table_hooks.h"
+#include "stats/stats_accumulator.h"
 
 namespace corvane::test {
 namespace {
@@ -108,6 +109,7 @@ protected:
     }
     void TearDown() override {
         season::dailyCycleServices() = season::DailyCycleServices{};
+        stats::statsHooks() = stats::StatsHooks{};
         modGlobals::lifecycleHooks().activateFromDisabledList = nullptr;
         modGlobals::clearEngineSettingsSteps();
         modGlobals::closeReferenceDatabases();

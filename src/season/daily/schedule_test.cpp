@@ -23,6 +23,7 @@
 #include "core/world_info_types.h"
 #include "platform/dao/dao.h"
 #include "season/daily/daily_services.h"
+#include "stats/stats_accumulator.h"
 
 namespace {
 
@@ -328,7 +329,13 @@ TEST_F(ScheduleTest, PostseasonByPlayoffFormat) {
     EXPECT_FALSE(modGlobals::hasPostseason());  // no league structure: no play-offs
     std::int32_t format = 0;
     cs::dailyCycleServices().getPlayoffFormat = [&](std::int32_t config) { return config == 18 ? format : -1; };
-    for (format = 0; format <= 5; ++format) EXPECT_EQ(modGlobals::hasPostseason(), format >= 2 && format <= 4) << format;
+    // The season archive asks the same look-up.
+    cs::installDailyCycleHooks();
+    for (format = 0; format <= 5; ++format) {
+        EXPECT_EQ(modGlobals::hasPostseason(), format >= 2 && format <= 4) << format;
+        EXPECT_EQ(corvane::stats::statsHooks().hasPostseason(), modGlobals::hasPostseason()) << format;
+    }
+    corvane::stats::statsHooks() = {};
 }
 
 TEST_F(ScheduleTest, PlayerSeasonCounts) {
