@@ -78,33 +78,9 @@ void archiveSeasonPlays() {
 
 }  // namespace
 
-// Undoes the writes made since it began unless they were committed: a game
-// and everything it leaves, or one day's rest, is written whole or not at all.
-class AssocTransaction {
-public:
-    AssocTransaction() : db_(modGlobals::g().assocDb) { db_->BeginTrans(); }
-    ~AssocTransaction() { rollback(); }
-    AssocTransaction(const AssocTransaction&) = delete;
-    AssocTransaction& operator=(const AssocTransaction&) = delete;
-    void commit() {
-        db_->CommitTrans();
-        done_ = true;
-    }
-    // Also before the fatal path closes the association.
-    void rollback() noexcept {
-        if (done_) return;
-        done_ = true;
-        try {
-            if (db_->isOpen()) db_->Rollback();
-        } catch (...) {
-            // A closed or broken connection has nothing left to undo.
-        }
-    }
-
-private:
-    dao::DatabasePtr db_;
-    bool done_ = false;
-};
+// A game and everything it leaves, or one day's rest, is written whole or
+// not at all.
+using AssocTransaction = dao::Transaction;
 
 AutoPlayServices& autoPlayServices() {
     static AutoPlayServices services;
@@ -163,7 +139,7 @@ void CAutoPlayer::playOneGame(std::int32_t gameID) {
     }
     bool human = false;
     bool postSeason = false;
-    AssocTransaction transaction;
+    AssocTransaction transaction(modGlobals::g().assocDb);
     simOneGame(gameID, human, postSeason, transaction);
     storeLogIfWanted(gameID, human);
     transaction.commit();
@@ -208,7 +184,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
             {
                 // The season check goes with the game: a game recorded
                 // without it would leave the season open for good.
-                AssocTransaction transaction;
+                AssocTransaction transaction(modGlobals::g().assocDb);
                 simOneGame(game.id, human, postSeason, transaction);
                 storeLogIfWanted(game.id, human);
                 msLogText.clear();
@@ -227,7 +203,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                 if (next.month != month || next.day != day) {
                     const std::int32_t previousMonth = modGlobals::worldInfo().getLong(corvane::core::winCurrentMonth);
                     {
-                        AssocTransaction transaction;
+                        AssocTransaction transaction(modGlobals::g().assocDb);
                         modGlobals::applyOffDayRest(corvane::core::Date{year, previousMonth, day},
                                                     corvane::core::Date{year, next.month, next.day});
                         transaction.commit();
