@@ -13,25 +13,32 @@ using corvane::Variant;
 
 namespace {
 
+// A negative weight counts as 1; the weight is taken to a whole number.
+std::int32_t wholeWeight(double weight) {
+    return static_cast<std::int32_t>(roundHalfEven(weight < 0 ? 1 : weight));
+}
+
 std::shared_ptr<CRandom2> programRandom() {
     randomSource();  // creates it when start-up has not
     return modGlobals::g().random;
+}
+
+// Lays the item's percentage on the scale after `end` and moves `end` on; a
+// negative share or a scale overrun breaks the ordered ends. Answers whether
+// the range can be drawn.
+template <typename Item>
+bool layRange(Item& item, std::int32_t& end, bool& ordered) {
+    item.rangeStart = end + 1;
+    end = static_cast<std::int32_t>(roundHalfEven(end + item.percentage * 100));
+    item.rangeEnd = end;
+    if (item.percentage < 0 || end > CSimulator::kScale) ordered = false;
+    return item.rangeEnd >= item.rangeStart;
 }
 
 }  // namespace
 
 CSimulator::CSimulator() : random_(programRandom()) {}
 CSimulator::CSimulator(std::shared_ptr<CRandom2> random) : random_(random ? std::move(random) : programRandom()) {}
-
-// Lays the item's percentage on the scale after the items before it.
-void CSimulator::layRange(Item& item) {
-    item.rangeStart = runningEnd_ + 1;
-    runningEnd_ = static_cast<std::int32_t>(roundHalfEven(runningEnd_ + item.percentage * 100));
-    item.rangeEnd = runningEnd_;
-    // A negative share or a scale overrun breaks the ordered ends.
-    if (item.percentage < 0 || runningEnd_ > kScale) orderedEnds_ = false;
-    if (item.rangeEnd >= item.rangeStart) lastLive_ = static_cast<std::int32_t>(&item - items_.data());
-}
 
 void CSimulator::addItem(double weightOrPercentage, Variant value) {
     if (mode_ == kPercentItems) {
@@ -41,21 +48,47 @@ void CSimulator::addItem(double weightOrPercentage, Variant value) {
     }
 }
 
-void CSimulator::addPercentItem(double percentage, Variant value) {
+// A percentage item takes its range after the items before it at once.
+CSimulator::Item& CSimulator::appendPercentItem(double percentage) {
     if (percentage == 100) percentage = kFullPercentAsGiven;
     built_ = true;
     Item& item = items_.emplace_back();
     item.percentage = percentage;
-    addItemValue(item, std::move(value));
-    layRange(item);
+    if (layRange(item, runningEnd_, orderedEnds_)) lastLive_ = static_cast<std::int32_t>(items_.size()) - 1;
+    return item;
+}
+
+CSimulator::Item& CSimulator::appendWeightedItem(double weight) {
+    built_ = false;
+    Item& item = items_.emplace_back();
+    item.weight = wholeWeight(weight);
+    return item;
+}
+
+void CSimulator::addPercentItem(double percentage, Variant value) {
+    addItemValue(appendPercentItem(percentage), std::move(value));
 }
 
 void CSimulator::addWeightedItem(double weight, Variant value) {
-    if (weight < 0) weight = 1;
-    built_ = false;
-    Item& item = items_.emplace_back();
-    item.weight = static_cast<std::int32_t>(roundHalfEven(weight));
-    addItemValue(item, std::move(value));
+    addItemValue(appendWeightedItem(weight), std::move(value));
+}
+
+void CSimulator::addPercentItem(double percentage, std::int32_t value) { appendPercentItem(percentage).whole = value; }
+
+void CSimulator::addWeightedItem(double weight, std::int32_t value) { appendWeightedItem(weight).whole = value; }
+
+void CSimulator::resetWeightedItems(std::initializer_list<WholeItem> items) {
+    // The items of the last fill are written over: a lottery refilled with
+    // as many items keeps its storage as it is.
+    resetAllButItems();
+    items_.resize(items.size());
+    Item* item = items_.data();
+    for (const WholeItem& w : items) {
+        *item = Item{};
+        item->weight = wholeWeight(w.weight);
+        item->whole = w.value;
+        ++item;
+    }
 }
 
 void CSimulator::addItemValue(Item& item, Variant&& value) {
@@ -112,13 +145,19 @@ void CSimulator::buildRanges() {
         return;
     }
     const std::int64_t total = totalWeight();
-    runningEnd_ = 0;
-    lastLive_ = -1;
-    orderedEnds_ = true;
-    for (auto& item : items_) {
+    // On locals: the lotteries of a plate appearance are rebuilt every time.
+    std::int32_t end = 0;
+    std::int32_t live = -1;
+    bool ordered = true;
+    const auto n = static_cast<std::int32_t>(items_.size());
+    for (std::int32_t i = 0; i < n; ++i) {
+        Item& item = items_[static_cast<std::size_t>(i)];
         item.percentage = total > 0 ? static_cast<double>(item.weight) / static_cast<double>(total) * 100 : 0;
-        layRange(item);
+        if (layRange(item, end, ordered)) live = i;
     }
+    runningEnd_ = end;
+    lastLive_ = live;
+    orderedEnds_ = ordered;
     // A zero-weight item keeps its empty range: the end of the scale goes to
     // the last item that can be drawn.
     if (lastLive_ >= 0) items_[lastLive_].rangeEnd = kScale;
@@ -153,6 +192,11 @@ std::int32_t CSimulator::drawItem() {
     const auto end = items_.begin() + lastLive_ + 1;
     const auto it = std::partition_point(items_.begin(), end, [r](const Item& item) { return item.rangeEnd < r; });
     return it == end ? -1 : static_cast<std::int32_t>(it - items_.begin());
+}
+
+std::int32_t CSimulator::drawIndex() {
+    const bool lottery = mode_ == kWeightedItems || mode_ == kPercentItems || mode_ == kUnitTable;
+    return lottery ? drawItem() : -1;
 }
 
 std::int32_t CSimulator::rollDice() {
@@ -210,6 +254,10 @@ void CSimulator::addDice(std::int32_t sides, std::int32_t count) {
 
 void CSimulator::reset() {
     items_.clear();
+    resetAllButItems();
+}
+
+void CSimulator::resetAllButItems() {
     values_.clear();
     runningEnd_ = 0;
     lastLive_ = -1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -38,11 +39,25 @@ public:
     // The same draw as a whole number (an Empty result is 0); no Variant for
     // dice and whole-number items.
     std::int32_t drawLong();
+    // The item the same draw picks (0-based, in the order added), or -1 when
+    // nothing is drawn; lotteries only, no clamps. Callers that keep the
+    // items' values themselves read them without copying a Variant.
+    std::int32_t drawIndex();
 
     void addDice(std::int32_t sides, std::int32_t count);
     void addItem(double weightOrPercentage, corvane::Variant value);
     void addPercentItem(double percentage, corvane::Variant value);
     void addWeightedItem(double weight, corvane::Variant value);
+    // The same for a whole-number value, without a Variant.
+    void addPercentItem(double percentage, std::int32_t value);
+    void addWeightedItem(double weight, std::int32_t value);
+    // reset() and then addWeightedItem of each pair in order, in one pass:
+    // for the lotteries rebuilt at every plate appearance.
+    struct WholeItem {
+        double weight;
+        std::int32_t value;
+    };
+    void resetWeightedItems(std::initializer_list<WholeItem> items);
     void buildRanges();
     void buildIndexTable();
 
@@ -79,10 +94,11 @@ private:
         std::int32_t whole = 0;
         std::int32_t valueIndex = -1;  // into values_; -1: the value is `whole`
     };
+    void resetAllButItems();
+    Item& appendPercentItem(double percentage);
+    Item& appendWeightedItem(double weight);
     void addItemValue(Item& item, corvane::Variant&& value);
     corvane::Variant itemValue(const Item& item) const;
-
-    void layRange(Item& item);
     std::int64_t totalWeight() const;
     void fillUnitTable(std::vector<std::int64_t>& table) const;
     std::int32_t drawFromUnitTable(const std::vector<std::int64_t>& table);

@@ -4,6 +4,7 @@
 // fielding errors.
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -205,7 +206,6 @@ void CPlayOutcomeSim::resolveHit(std::int32_t kind, std::int32_t& resultBits, ty
                                  std::int32_t batterSide) {
     std::int32_t fielder = 0;
     drawHitLocation(kind, resultBits, fielder, batterSide);
-    const std::string code = battedBallType_ + "_" + locationCode_;
     bool out = false;
 
     if (kind == rollHr) {
@@ -248,15 +248,16 @@ void CPlayOutcomeSim::resolveHit(std::int32_t kind, std::int32_t& resultBits, ty
             hands = whole(p->getDouble(psd_Hands_REAL));
         }
         bool greatCatch = false;
-        if (!neutral_ && isOutfielder(fielder)) {
-            const std::int32_t depth = gameOrders().outfieldDepth();
+        const std::int32_t depth = !neutral_ && isOutfielder(fielder) ? gameOrders().outfieldDepth() : of_Normal;
+        if (depth != of_Normal) {
+            const std::string code = battedBallType_ + "_" + locationCode_;
             if (depth == of_Shallow) {
                 if (modSim::isDeepFlyLocation(code)) {
                     kind = deepened(kind);
                 } else if (modSim::isShallowLocation(locationCode_)) {
                     greatCatch = true;
                 }
-            } else if (depth != of_Normal) {
+            } else {
                 if (modSim::isDeepFlyLocation(code)) {
                     greatCatch = true;
                 } else if ((kind == roll2B || kind == roll3B) &&
@@ -288,14 +289,19 @@ void CPlayOutcomeSim::resolveHit(std::int32_t kind, std::int32_t& resultBits, ty
 
 void CPlayOutcomeSim::drawHitLocation(std::int32_t kind, std::int32_t& resultBits, std::int32_t& fielder,
                                       std::int32_t batterSide) {
-    const std::string code = gameOrders().BuntForHit
-                                 ? "G_" + randomBuntLocation()
-                                 : modGlobals::playOutcomeTables().hitLottery(kind, batterSide).draw().toText();
-    locationCode_ = code.size() > 2 ? code.substr(2) : std::string();
-    battedBallType_ = code.substr(0, 1);
+    bool ground = true;
+    if (gameOrders().BuntForHit) {
+        locationCode_ = randomBuntLocation();
+        battedBallType_ = "G";
+    } else {
+        const BattedBall& ball = modGlobals::playOutcomeTables().drawHit(kind, batterSide);
+        locationCode_ = ball.location;
+        battedBallType_ = ball.type;
+        ground = ball.ground;
+    }
     fielder = !locationCode_.empty() && locationCode_[0] >= '0' && locationCode_[0] <= '9' ? locationCode_[0] - '0' : 0;
     orFielderFlag(fielder, resultBits);
-    resultBits |= has(code, 'G') ? simResult_GB : simResult_FB;
+    resultBits |= ground ? simResult_GB : simResult_FB;
     fieldedBy_ = fielder;
 }
 
@@ -304,17 +310,19 @@ void CPlayOutcomeSim::drawHitLocation(std::int32_t kind, std::int32_t& resultBit
 void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& orders, std::int32_t batterSide,
                                        IGameSimulator* engine) {
     // 1. The code; a hit and run keeps the ball on the ground half the time.
-    CSimulator& outs = modGlobals::playOutcomeTables().outLottery(batterSide);
-    std::string code = outs.draw().toText();
+    const PlayOutcomeTables& tables = modGlobals::playOutcomeTables();
+    const BattedBall* ball = &tables.drawOut(batterSide);
     if (orders.HitAndRun && roll(1, 100) > 50) {
-        while (!has(code, 'G')) code = outs.draw().toText();
+        while (!ball->ground) ball = &tables.drawOut(batterSide);
     }
-    if (gameOrders().BuntForHit) code = "G_" + randomBuntLocation();
+    std::optional<BattedBall> bunt;
+    if (gameOrders().BuntForHit) ball = &bunt.emplace(BattedBall::of("G_" + randomBuntLocation()));
+    const std::string& code = ball->code;
 
     // 2. Who fields it.
-    const std::int32_t fielder = drawOutFielder(code);
-    locationCode_ = code.size() > 2 ? code.substr(2) : std::string();
-    battedBallType_ = code.substr(0, 1);
+    const std::int32_t fielder = ball->fielders ? ball->fielders->drawLong() : drawOutFielder(code);
+    locationCode_ = ball->location;
+    battedBallType_ = ball->type;
     setBattedBallFlags(resultBits);
     fieldedBy_ = fielder;
     bool out = true;

@@ -349,12 +349,8 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
 
     // 10. The lottery.
     CSimulator& lottery = *outcomeLottery_;
-    lottery.reset();
     lottery.setMode(CSimulator::kWeightedItems);
-    lottery.addWeightedItem(w.hit, rollHit);
-    lottery.addWeightedItem(w.out, rollOutInPlay);
-    lottery.addWeightedItem(w.strikeout, rollK);
-    lottery.addWeightedItem(w.walk, rollBB);
+    lottery.resetWeightedItems({{w.hit, rollHit}, {w.out, rollOutInPlay}, {w.strikeout, rollK}, {w.walk, rollBB}});
 }
 
 std::int32_t CPlayOutcomeSim::drawHitType() {
@@ -380,11 +376,10 @@ std::int32_t CPlayOutcomeSim::drawHitType() {
 
     // 4. Draw.
     CSimulator& lottery = *hitKindLottery_;
-    lottery.reset();
-    lottery.addWeightedItem(homeRuns, rollHr);
-    lottery.addWeightedItem(singles, roll1B);
-    lottery.addWeightedItem(doubles, roll2B);
-    lottery.addWeightedItem(triples, roll3B);
+    lottery.resetWeightedItems({{static_cast<double>(homeRuns), rollHr},
+                                {static_cast<double>(singles), roll1B},
+                                {static_cast<double>(doubles), roll2B},
+                                {triples, roll3B}});
     return lottery.drawLong();
 }
 
