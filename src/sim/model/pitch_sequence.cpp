@@ -142,7 +142,7 @@ std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, con
     if (const char* direct = directPrefix(count)) {
         text = direct;
     } else {
-        text = tables.countPrefixLottery(count)->draw().toText();
+        text = tables.drawCountPrefix(count);
     }
 
     // 5. Fouls with two strikes.
@@ -151,7 +151,7 @@ std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, con
 }
 
 std::string CPlayOutcomeSim::drawStrikeoutSequence() {
-    std::string text = modGlobals::countTables().strikeoutSequences->draw().toText();
+    std::string text(modGlobals::countTables().drawStrikeout());
     if (roll(1, 100) <= kStrikeoutFoulsPercent) {
         const std::size_t last = text.rfind('F');
         // Fouls after one with two strikes keep the count where it is.
@@ -164,7 +164,7 @@ std::string CPlayOutcomeSim::drawStrikeoutSequence() {
     return text;
 }
 
-std::string CPlayOutcomeSim::drawWalkSequence() { return modGlobals::countTables().walkSequences->draw().toText(); }
+std::string CPlayOutcomeSim::drawWalkSequence() { return std::string(modGlobals::countTables().drawWalk()); }
 
 void CPlayOutcomeSim::addFouls(std::string& text) {
     text.append(static_cast<std::size_t>(roll(1, kMaxExtraFouls)), 'F');

@@ -183,9 +183,10 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
     specialPlay_ = 0;
     std::int32_t result = 0;
 
-    // 2. The count already reached.
-    const std::string incoming = pitchText;
-    const CountEffect effect = incoming.empty() ? CountEffect{} : kCountEffects[countCode(incoming)];
+    // 2. The count already reached; the pitches already thrown stay in
+    //    pitchText until the sequence is joined to them.
+    const bool incoming = !pitchText.empty();
+    const CountEffect effect = incoming ? kCountEffects[countCode(pitchText)] : CountEffect{};
 
     // 3. A pitcher at the plate.
     CPlayerState* batterRecord = battingTeam ? battingTeam->currentBatter() : nullptr;
@@ -204,21 +205,20 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
     // 6. The pitches.
     if (!neutral_) {
         if (pitcherBatting && outcome != rollK && outcome != rollBB) noThreeBalls = true;
-        const std::string sequence = buildPitchSequence(outcome, orders, false, noThreeBalls, stealCode);
-        if (!incoming.empty()) {
-            std::string joined = incoming + sequence;
-            joined = outcome == rollK ? trimToThirdStrike(joined) : trimExtraStrikes(joined);
-            joined = outcome == rollBB ? trimToFourthBall(joined) : trimExtraBalls(joined);
-            pitchText = std::move(joined);
+        std::string sequence = buildPitchSequence(outcome, orders, false, noThreeBalls, stealCode);
+        if (incoming) {
+            pitchText += sequence;
+            pitchText = outcome == rollK ? trimToThirdStrike(pitchText) : trimExtraStrikes(pitchText);
+            pitchText = outcome == rollBB ? trimToFourthBall(pitchText) : trimExtraBalls(pitchText);
         } else {
-            pitchText = sequence;
+            pitchText = std::move(sequence);
         }
         if (sacBuntCode == kSacUnableToLayDown && !hasStrike(pitchText)) {
             pitchText += roll(1, 100) <= kFailedBuntFoulPercent ? 'F' : 'S';
         }
 
         // 7. The count the ball in play is hit on.
-        if (!incoming.empty()) {
+        if (incoming) {
             std::int32_t pitches = 0;
             modSim::parsePitchCount(pitchText, true, balls_, strikes_, pitches);
         } else if (outcome != rollBB && countCode(pitchText) == count_3and0) {

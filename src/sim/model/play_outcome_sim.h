@@ -207,6 +207,8 @@ private:
     std::int32_t computeDistance(std::int32_t fielder, std::int32_t& quadrant, bool homeRun,
                                  std::int32_t& depth);
     bool rollFieldingError(std::int32_t position);
+    // The same with the fielding team's player at the position already looked up.
+    bool rollFieldingError(std::int32_t position, const CPlayerState* player);
     static std::int32_t minFieldingThreshold(std::int32_t position);
     static std::int32_t maxFieldingThreshold(std::int32_t position);
     bool rollThrowingError(std::int32_t position);
@@ -255,8 +257,11 @@ private:
     // pitcher works around the batter. The count table is constant, so each
     // lottery is filled once, at its first use.
     std::array<std::array<std::unique_ptr<core::CSimulator>, 2>, rollLast> countLotteries_;
-    std::unique_ptr<core::CSimulator> misplayedHitLottery_;
-    std::unique_ptr<core::CSimulator> quadrantLottery_;
+    // The misplayed-hit kinds (four sets by the location's letters) and the
+    // park quadrants (seven sets of the location table): constant lotteries,
+    // each filled at its first use.
+    std::array<std::unique_ptr<core::CSimulator>, 4> misplayedHitLotteries_;
+    std::array<std::unique_ptr<core::CSimulator>, 7> quadrantLotteries_;
 
     // Last-play results.
     std::int32_t outcome_ = 0;
