@@ -1,6 +1,5 @@
 #include "core/simulator.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "core/globals.h"
@@ -33,6 +32,22 @@ bool layRange(Item& item, std::int32_t& end, bool& ordered) {
     item.rangeEnd = end;
     if (item.percentage < 0 || end > CSimulator::kScale) ordered = false;
     return item.rangeEnd >= item.rangeStart;
+}
+
+// The first of n ascending ends that reaches r (n when none does), by a
+// lower bound without branches: the big tables of batted-ball codes are
+// searched on every ball in play, the small lotteries several times in every
+// plate appearance, and their comparisons do not predict.
+template <typename T, typename End>
+std::size_t firstReaching(const T* data, std::size_t n, std::int64_t r, End end) {
+    if (n == 0) return 0;
+    const T* base = data;
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = end(base[half]) < r ? base + half : base;
+        n -= half;
+    }
+    return static_cast<std::size_t>(base - data) + (end(*base) < r ? 1 : 0);
 }
 
 }  // namespace
@@ -126,16 +141,7 @@ void CSimulator::fillUnitTable(std::vector<std::int64_t>& table) const {
 std::int32_t CSimulator::drawFromUnitTable(const std::vector<std::int64_t>& table) {
     if (table.empty() || table.back() <= 0) return -1;
     const std::int64_t r = random_->randomInt(1, static_cast<std::int32_t>(table.back()));
-    // A lower bound without branches: the big tables of batted-ball codes are
-    // searched on every ball in play and their comparisons do not predict.
-    const std::int64_t* base = table.data();
-    std::size_t n = table.size();
-    while (n > 1) {
-        const std::size_t half = n / 2;
-        base = base[half] < r ? base + half : base;
-        n -= half;
-    }
-    return static_cast<std::int32_t>(base - table.data()) + (*base < r ? 1 : 0);
+    return static_cast<std::int32_t>(firstReaching(table.data(), table.size(), r, [](std::int64_t end) { return end; }));
 }
 
 void CSimulator::buildRanges() {
@@ -189,9 +195,9 @@ std::int32_t CSimulator::drawItem() {
     // Range ends never fall up to the last live item, which ends the scale,
     // and each range starts right after the one before: the first item whose
     // end reaches the roll holds it.
-    const auto end = items_.begin() + lastLive_ + 1;
-    const auto it = std::partition_point(items_.begin(), end, [r](const Item& item) { return item.rangeEnd < r; });
-    return it == end ? -1 : static_cast<std::int32_t>(it - items_.begin());
+    const auto live = static_cast<std::size_t>(lastLive_) + 1;
+    const std::size_t i = firstReaching(items_.data(), live, r, [](const Item& item) { return item.rangeEnd; });
+    return i == live ? -1 : static_cast<std::int32_t>(i);
 }
 
 std::int32_t CSimulator::drawIndex() {

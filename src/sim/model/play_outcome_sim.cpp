@@ -122,10 +122,6 @@ void CPlayOutcomeSim::refreshSeasonLimits() {
     realPlayers_ = world && world->getBool(core::winRealPlayers);
 }
 
-std::int32_t CPlayOutcomeSim::roll(std::int32_t lowest, std::int32_t highest) {
-    return random_->randomInt(lowest, highest);
-}
-
 CSimulator& CPlayOutcomeSim::lazyLottery(std::unique_ptr<CSimulator>& slot, std::int32_t mode) {
     if (!slot) {
         slot = std::make_unique<CSimulator>(random_);

@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "core/random2.h"
 #include "sim/model/rated_player.h"
 
 namespace corvane::core {
-class CRandom2;
 class CSimulator;
 }
 
@@ -181,8 +181,9 @@ private:
     void notifyLivePage(bool hit, std::int32_t hitType, const std::string& location,
                         const std::string& resultCode, std::int32_t distance);
     core::CSimulator& lazyLottery(std::unique_ptr<core::CSimulator>& slot, std::int32_t mode);
-    // A uniform whole number in lowest..highest from the model's random source.
-    std::int32_t roll(std::int32_t lowest, std::int32_t highest);
+    // A uniform whole number in lowest..highest from the model's random
+    // source; inline, as every step of a plate appearance rolls.
+    std::int32_t roll(std::int32_t lowest, std::int32_t highest) { return random_->randomInt(lowest, highest); }
 
     // ---- Batted balls (batted_balls.cpp) ----
 
