@@ -1,5 +1,6 @@
 #include "sim/model/count_tables.h"
 
+#include <span>
 #include <string>
 
 #include "core/simulator.h"
@@ -115,8 +116,7 @@ constexpr SeqItem kWalkItems[] = {
 };
 
 // A lottery of the items and their texts in the same order.
-template <std::size_t N>
-CountTables::Lottery lottery(std::int32_t mode, const SeqItem (&items)[N],
+CountTables::Lottery lottery(std::int32_t mode, std::span<const SeqItem> items,
                              const std::shared_ptr<corvane::core::CRandom2>& random,
                              std::vector<std::string_view>& texts) {
     auto l = random ? std::make_shared<CSimulator>(random) : std::make_shared<CSimulator>();
@@ -168,18 +168,12 @@ CountTables buildCountTables(const std::shared_ptr<corvane::core::CRandom2>& ran
         for (std::int32_t c = 1; c <= kCountCount; ++c) t.countChances[outcome][c] = row[c - 1];
     }
     // 2. Paths to the counts, in the order of kPrefixCounts.
-    t.countPrefixLotteries[count_1and1] =
-        lottery(CSimulator::kPercentItems, kPrefixes11, random, t.countPrefixTexts[count_1and1]);
-    t.countPrefixLotteries[count_1and2] =
-        lottery(CSimulator::kPercentItems, kPrefixes12, random, t.countPrefixTexts[count_1and2]);
-    t.countPrefixLotteries[count_2and1] =
-        lottery(CSimulator::kPercentItems, kPrefixes21, random, t.countPrefixTexts[count_2and1]);
-    t.countPrefixLotteries[count_2and2] =
-        lottery(CSimulator::kPercentItems, kPrefixes22, random, t.countPrefixTexts[count_2and2]);
-    t.countPrefixLotteries[count_3and1] =
-        lottery(CSimulator::kPercentItems, kPrefixes31, random, t.countPrefixTexts[count_3and1]);
-    t.countPrefixLotteries[count_3and2] =
-        lottery(CSimulator::kPercentItems, kPrefixes32, random, t.countPrefixTexts[count_3and2]);
+    const std::array<std::span<const SeqItem>, kPrefixCounts.size()> paths = {
+        kPrefixes11, kPrefixes12, kPrefixes21, kPrefixes22, kPrefixes31, kPrefixes32};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::int32_t count = kPrefixCounts[i];
+        t.countPrefixLotteries[count] = lottery(CSimulator::kPercentItems, paths[i], random, t.countPrefixTexts[count]);
+    }
     // 3, 4. Whole sequences; one discarded draw builds each unit table now
     // rather than in the first plate appearance that needs it.
     t.strikeoutSequences = lottery(CSimulator::kUnitTable, kStrikeoutItems, random, t.strikeoutTexts);

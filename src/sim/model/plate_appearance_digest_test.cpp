@@ -7,22 +7,17 @@
 
 #include <bit>
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
 
 #include "core/globals.h"
 #include "core/random2.h"
-#include "platform/dao/dao.h"
-#include "platform/xml/document.h"
 #include "sim/model/ball_park.h"
-#include "sim/model/count_tables.h"
 #include "sim/model/engine_tunables.h"
-#include "sim/model/outcome_tables.h"
 #include "sim/model/play_outcome_sim.h"
+#include "sim/model/shipped_model_support.h"
 #include "sim/model/weather.h"
-#include "sim/model/year_tables.h"
 #include "sim/teamstate/manager_orders.h"
 #include "sim/teamstate/teamstate_test_support.h"
 
@@ -77,16 +72,7 @@ private:
 
 CRatedPlayer line(std::int32_t singles, std::int32_t doubles, std::int32_t triples, std::int32_t hr, std::int32_t bb,
                   std::int32_t k, sim::PlayerTypes type) {
-    CRatedPlayer l;
-    l.PA = 600;
-    l.Hits = singles;
-    l.Doubles = doubles;
-    l.Triples = triples;
-    l.HR = hr;
-    l.BB = bb;
-    l.K = k;
-    l.PlayerType = type;
-    return l;
+    return sim::testing::ratingLine(singles, doubles, triples, hr, bb, k, type);
 }
 
 // Batters from the pitcher at the plate to the slugger whose home runs pass
@@ -116,21 +102,7 @@ protected:
     void SetUp() override {
         modGlobals::resetGlobals();
         sim::resetSimModel();
-        const std::filesystem::path app(CORVANE_TEST_APP_DIR);
-        auto& G = modGlobals::g();
-        dao::OpenOptions ro;
-        ro.readOnly = true;
-        G.tablesDb = dao::openDatabase((app / "tables.dat").string(), ro);
-        auto doc = std::make_shared<corvane::xml::Document>();
-        ASSERT_TRUE(doc->loadFile((app / "xml" / "corvane.xml").string()));
-        G.engineSettings = std::move(doc);
-        modGlobals::loadPlayOutcomeTables();
-        modGlobals::loadCountTables();
-        modGlobals::loadSimulationTables();
-        sim::EraInputs era;
-        era.currentYear = era.startYear = 2004;
-        sim::computeEraMultipliers(sim::simModel().tunables, era);
-        sim::gameOrders().blank();
+        sim::testing::loadShippedModel(CORVANE_TEST_APP_DIR, 2004);
         corvane::core::randomSource().seed(19970401);
     }
     void TearDown() override {

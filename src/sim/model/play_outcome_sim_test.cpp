@@ -17,6 +17,7 @@
 #include "sim/model/count_tables.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/outcome_tables.h"
+#include "sim/model/shipped_model_support.h"
 #include "sim/teamstate/manager_orders.h"
 #include "sim/teamstate/teamstate_test_support.h"
 
@@ -33,16 +34,7 @@ constexpr std::int32_t kPitcherSlot = 9;
 
 CRatedPlayer line(std::int32_t singles, std::int32_t doubles, std::int32_t triples, std::int32_t hr, std::int32_t bb,
                   std::int32_t k, sim::PlayerTypes type = sim::PlayerTypes::typBatter) {
-    CRatedPlayer l;
-    l.PA = 600;
-    l.Hits = singles;
-    l.Doubles = doubles;
-    l.Triples = triples;
-    l.HR = hr;
-    l.BB = bb;
-    l.K = k;
-    l.PlayerType = type;
-    return l;
+    return sim::testing::ratingLine(singles, doubles, triples, hr, bb, k, type);
 }
 
 // Every adjustment and era multiplier 1, limits out of the way.
