@@ -98,12 +98,16 @@ void CSimulator::resetWeightedItems(std::initializer_list<WholeItem> items) {
     resetAllButItems();
     items_.resize(items.size());
     Item* item = items_.data();
+    std::int64_t total = 0;
     for (const WholeItem& w : items) {
         *item = Item{};
         item->weight = wholeWeight(w.weight);
         item->whole = w.value;
+        total += item->weight;
         ++item;
     }
+    // The ranges the first draw would lay, laid in the same pass.
+    if (mode_ == kWeightedItems && !useUnitTable_) layWeightedRanges(total);
 }
 
 void CSimulator::addItemValue(Item& item, Variant&& value) {
@@ -150,7 +154,11 @@ void CSimulator::buildRanges() {
         built_ = true;
         return;
     }
-    const std::int64_t total = totalWeight();
+    layWeightedRanges(totalWeight());
+}
+
+// The ranges of the weights: their shares of the total, laid in item order.
+void CSimulator::layWeightedRanges(std::int64_t total) {
     // On locals: the lotteries of a plate appearance are rebuilt every time.
     std::int32_t end = 0;
     std::int32_t live = -1;

@@ -51,8 +51,9 @@ public:
     // The same for a whole-number value, without a Variant.
     void addPercentItem(double percentage, std::int32_t value);
     void addWeightedItem(double weight, std::int32_t value);
-    // reset() and then addWeightedItem of each pair in order, in one pass:
-    // for the lotteries rebuilt at every plate appearance.
+    // reset() and then addWeightedItem of each pair in order, in one pass
+    // that also lays the ranges in mode 1: for the lotteries rebuilt at every
+    // plate appearance.
     struct WholeItem {
         double weight;
         std::int32_t value;
@@ -100,6 +101,7 @@ private:
     void addItemValue(Item& item, corvane::Variant&& value);
     corvane::Variant itemValue(const Item& item) const;
     std::int64_t totalWeight() const;
+    void layWeightedRanges(std::int64_t total);
     void fillUnitTable(std::vector<std::int64_t>& table) const;
     std::int32_t drawFromUnitTable(const std::vector<std::int64_t>& table);
     // Index (0-based) of the drawn item; -1 when nothing is drawn.
