@@ -48,9 +48,12 @@ public:
     void addItem(double weightOrPercentage, corvane::Variant value);
     void addPercentItem(double percentage, corvane::Variant value);
     void addWeightedItem(double weight, corvane::Variant value);
-    // The same for a whole-number value, without a Variant.
+    // The same for a whole-number value, without a Variant. A 64-bit number
+    // keeps its width only as a Variant: it is refused here.
     void addPercentItem(double percentage, std::int32_t value);
     void addWeightedItem(double weight, std::int32_t value);
+    void addPercentItem(double, std::int64_t) = delete;
+    void addWeightedItem(double, std::int64_t) = delete;
     // reset() and then addWeightedItem of each pair in order, in one pass
     // that also lays the ranges in mode 1: for the lotteries rebuilt at every
     // plate appearance.
