@@ -78,10 +78,6 @@ void archiveSeasonPlays() {
 
 }  // namespace
 
-// A game and everything it leaves, or one day's rest, is written whole or
-// not at all.
-using AssocTransaction = dao::Transaction;
-
 AutoPlayServices& autoPlayServices() {
     static AutoPlayServices services;
     return services;
@@ -139,7 +135,8 @@ void CAutoPlayer::playOneGame(std::int32_t gameID) {
     }
     bool human = false;
     bool postSeason = false;
-    AssocTransaction transaction(modGlobals::g().assocDb);
+    // Written whole or not at all.
+    dao::Transaction transaction(modGlobals::g().assocDb);
     simOneGame(gameID, human, postSeason, transaction);
     storeLogIfWanted(gameID, human);
     transaction.commit();
@@ -184,7 +181,8 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
             {
                 // The season check goes with the game: a game recorded
                 // without it would leave the season open for good.
-                AssocTransaction transaction(modGlobals::g().assocDb);
+                // Written whole or not at all.
+    dao::Transaction transaction(modGlobals::g().assocDb);
                 simOneGame(game.id, human, postSeason, transaction);
                 storeLogIfWanted(game.id, human);
                 msLogText.clear();
@@ -203,7 +201,8 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                 if (next.month != month || next.day != day) {
                     const std::int32_t previousMonth = modGlobals::worldInfo().getLong(corvane::core::winCurrentMonth);
                     {
-                        AssocTransaction transaction(modGlobals::g().assocDb);
+                        // Written whole or not at all.
+    dao::Transaction transaction(modGlobals::g().assocDb);
                         modGlobals::applyOffDayRest(corvane::core::Date{year, previousMonth, day},
                                                     corvane::core::Date{year, next.month, next.day});
                         transaction.commit();
@@ -235,7 +234,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
     }
 }
 
-void CAutoPlayer::simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason, AssocTransaction& transaction) {
+void CAutoPlayer::simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason, dao::Transaction& transaction) {
     // The fatal path closes the association: the half-written game is
     // undone first, so that it is played again as a whole.
     try {

@@ -12,9 +12,12 @@ namespace corvane::core {
 class IProgessInfo;
 }
 
+namespace dao {
+class Transaction;
+}
+
 namespace corvane::sim {
 
-class AssocTransaction;
 class CFastSimHandler;
 class CTeamGameState;
 
@@ -88,7 +91,7 @@ private:
     void playOneGame(std::int32_t gameID);
     void playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo);
     // Simulates the game inside the caller's transaction; an error is fatal.
-    void simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason, AssocTransaction& transaction);
+    void simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason, dao::Transaction& transaction);
     void simulate(std::int32_t gameID, bool& humanGame, bool& postSeason);
     void storeLogIfWanted(std::int32_t gameID, bool humanGame);
     static bool isTimingLogOn();
