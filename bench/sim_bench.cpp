@@ -2,22 +2,16 @@
 // batted ball between two teams, with the shipped tunables and tables.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 
 #include "core/globals.h"
 #include "core/random2.h"
-#include "platform/dao/dao.h"
-#include "platform/xml/document.h"
 #include "sim/model/ball_park.h"
-#include "sim/model/count_tables.h"
 #include "sim/model/engine_tunables.h"
-#include "sim/model/outcome_tables.h"
 #include "sim/model/play_outcome_sim.h"
+#include "sim/model/shipped_model_support.h"
 #include "sim/model/weather.h"
-#include "sim/model/year_tables.h"
 #include "sim/teamstate/manager_orders.h"
 #include "sim/teamstate/teamstate_test_support.h"
 
@@ -30,30 +24,12 @@ constexpr std::int32_t kRightSide = 2;
 constexpr std::int32_t kSeason = 2004;
 constexpr std::int32_t kSeed = 1234567;
 
-// A clean model state from the program folder of the build: shipped
-// settings, reference tables, a fixed seed, blank orders.
+// A clean model state with the shipped settings and tables and a fixed seed.
 void loadShippedTables() {
     modGlobals::resetGlobals();
     sim::resetSimModel();
     corvane::core::randomSource().seed(kSeed);
-    const std::filesystem::path app(CORVANE_BENCH_APP_DIR);
-    auto& G = modGlobals::g();
-    dao::OpenOptions ro;
-    ro.readOnly = true;
-    G.tablesDb = dao::openDatabase((app / "tables.dat").string(), ro);
-    auto doc = std::make_shared<corvane::xml::Document>();
-    if (!doc->loadFile((app / "xml" / "corvane.xml").string())) throw std::runtime_error("engine settings");
-    G.engineSettings = std::move(doc);
-    modGlobals::loadPlayOutcomeTables();
-    modGlobals::loadCountTables();
-    modGlobals::loadSimulationTables();
-    // The era multipliers of a fictional league in a modern season (no
-    // association is open to give them).
-    sim::EraInputs era;
-    era.currentYear = kSeason;
-    era.startYear = kSeason;
-    sim::computeEraMultipliers(sim::simModel().tunables, era);
-    sim::gameOrders().blank();
+    sim::testing::loadShippedModel(CORVANE_BENCH_APP_DIR, kSeason);
 }
 
 void releaseTables() {

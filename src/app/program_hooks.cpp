@@ -1,5 +1,8 @@
 #include "app/program_hooks.h"
 
+#include "core/engine_settings.h"
+#include "core/globals.h"
+#include "core/world_info.h"
 #include "records/records_hooks.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
@@ -7,6 +10,8 @@
 #include "sim/model/engine_tunables.h"
 #include "sim/model/table_hooks.h"
 #include "sim/results/game_writers.h"
+#include "sim/results/milestones.h"
+#include "stats/career_milestones.h"
 
 namespace corvane::app {
 
@@ -18,6 +23,19 @@ void installProgramHooks() {
     modGlobals::installScheduleLifecycleHooks();
     corvane::season::installSimulateMinors();
     corvane::sim::installGameResultWriters();
+    corvane::stats::installCareerMilestones();
+    // The milestones a game reaches are stored by the global instance.
+    corvane::sim::milestoneServices().recordMilestone = [](std::int32_t playerID, corvane::sim::Milestones kind,
+                                                           std::int32_t value, std::int32_t gameID) {
+        if (const auto& m = modGlobals::mileStones())
+            m->recordMilestone(playerID, static_cast<std::int32_t>(kind), value, gameID);
+    };
+    // The engine settings' association steps (era, money) run while an
+    // association's World row is loaded.
+    modGlobals::registerAssociationOpenTest([] {
+        const auto& world = modGlobals::g().worldInfo;
+        return world && world->isLoaded();
+    });
 }
 
 }  // namespace corvane::app

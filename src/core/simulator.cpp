@@ -1,6 +1,5 @@
 #include "core/simulator.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "core/globals.h"
@@ -13,25 +12,48 @@ using corvane::Variant;
 
 namespace {
 
+// A negative weight counts as 1; the weight is taken to a whole number.
+std::int32_t wholeWeight(double weight) {
+    return static_cast<std::int32_t>(roundHalfEven(weight < 0 ? 1 : weight));
+}
+
 std::shared_ptr<CRandom2> programRandom() {
     randomSource();  // creates it when start-up has not
     return modGlobals::g().random;
+}
+
+// Lays the item's percentage on the scale after `end` and moves `end` on; a
+// negative share or a scale overrun breaks the ordered ends. Answers whether
+// the range can be drawn.
+template <typename Item>
+bool layRange(Item& item, std::int32_t& end, bool& ordered) {
+    item.rangeStart = end + 1;
+    end = static_cast<std::int32_t>(roundHalfEven(end + item.percentage * 100));
+    item.rangeEnd = end;
+    if (item.percentage < 0 || end > CSimulator::kScale) ordered = false;
+    return item.rangeEnd >= item.rangeStart;
+}
+
+// The first of n ascending ends that reaches r (n when none does), by a
+// lower bound without branches: the big tables of batted-ball codes are
+// searched on every ball in play, the small lotteries several times in every
+// plate appearance, and their comparisons do not predict.
+template <typename T, typename End>
+std::size_t firstReaching(const T* data, std::size_t n, std::int64_t r, End end) {
+    if (n == 0) return 0;
+    const T* base = data;
+    while (n > 1) {
+        const std::size_t half = n / 2;
+        base = end(base[half]) < r ? base + half : base;
+        n -= half;
+    }
+    return static_cast<std::size_t>(base - data) + (end(*base) < r ? 1 : 0);
 }
 
 }  // namespace
 
 CSimulator::CSimulator() : random_(programRandom()) {}
 CSimulator::CSimulator(std::shared_ptr<CRandom2> random) : random_(random ? std::move(random) : programRandom()) {}
-
-// Lays the item's percentage on the scale after the items before it.
-void CSimulator::layRange(Item& item) {
-    item.rangeStart = runningEnd_ + 1;
-    runningEnd_ = static_cast<std::int32_t>(roundHalfEven(runningEnd_ + item.percentage * 100));
-    item.rangeEnd = runningEnd_;
-    // A negative share or a scale overrun breaks the ordered ends.
-    if (item.percentage < 0 || runningEnd_ > kScale) orderedEnds_ = false;
-    if (item.rangeEnd >= item.rangeStart) lastLive_ = static_cast<std::int32_t>(&item - items_.data());
-}
 
 void CSimulator::addItem(double weightOrPercentage, Variant value) {
     if (mode_ == kPercentItems) {
@@ -41,21 +63,51 @@ void CSimulator::addItem(double weightOrPercentage, Variant value) {
     }
 }
 
-void CSimulator::addPercentItem(double percentage, Variant value) {
+// A percentage item takes its range after the items before it at once.
+CSimulator::Item& CSimulator::appendPercentItem(double percentage) {
     if (percentage == 100) percentage = kFullPercentAsGiven;
     built_ = true;
     Item& item = items_.emplace_back();
     item.percentage = percentage;
-    addItemValue(item, std::move(value));
-    layRange(item);
+    if (layRange(item, runningEnd_, orderedEnds_)) lastLive_ = static_cast<std::int32_t>(items_.size()) - 1;
+    return item;
+}
+
+CSimulator::Item& CSimulator::appendWeightedItem(double weight) {
+    built_ = false;
+    Item& item = items_.emplace_back();
+    item.weight = wholeWeight(weight);
+    return item;
+}
+
+void CSimulator::addPercentItem(double percentage, Variant value) {
+    addItemValue(appendPercentItem(percentage), std::move(value));
 }
 
 void CSimulator::addWeightedItem(double weight, Variant value) {
-    if (weight < 0) weight = 1;
-    built_ = false;
-    Item& item = items_.emplace_back();
-    item.weight = static_cast<std::int32_t>(roundHalfEven(weight));
-    addItemValue(item, std::move(value));
+    addItemValue(appendWeightedItem(weight), std::move(value));
+}
+
+void CSimulator::addPercentItem(double percentage, std::int32_t value) { appendPercentItem(percentage).whole = value; }
+
+void CSimulator::addWeightedItem(double weight, std::int32_t value) { appendWeightedItem(weight).whole = value; }
+
+void CSimulator::resetWeightedItems(std::initializer_list<WholeItem> items) {
+    // The items of the last fill are written over: a lottery refilled with
+    // as many items keeps its storage as it is.
+    resetAllButItems();
+    items_.resize(items.size());
+    Item* item = items_.data();
+    std::int64_t total = 0;
+    for (const WholeItem& w : items) {
+        *item = Item{};
+        item->weight = wholeWeight(w.weight);
+        item->whole = w.value;
+        total += item->weight;
+        ++item;
+    }
+    // The ranges the first draw would lay, laid in the same pass.
+    if (mode_ == kWeightedItems && !useUnitTable_) layWeightedRanges(total);
 }
 
 void CSimulator::addItemValue(Item& item, Variant&& value) {
@@ -93,16 +145,7 @@ void CSimulator::fillUnitTable(std::vector<std::int64_t>& table) const {
 std::int32_t CSimulator::drawFromUnitTable(const std::vector<std::int64_t>& table) {
     if (table.empty() || table.back() <= 0) return -1;
     const std::int64_t r = random_->randomInt(1, static_cast<std::int32_t>(table.back()));
-    // A lower bound without branches: the big tables of batted-ball codes are
-    // searched on every ball in play and their comparisons do not predict.
-    const std::int64_t* base = table.data();
-    std::size_t n = table.size();
-    while (n > 1) {
-        const std::size_t half = n / 2;
-        base = base[half] < r ? base + half : base;
-        n -= half;
-    }
-    return static_cast<std::int32_t>(base - table.data()) + (*base < r ? 1 : 0);
+    return static_cast<std::int32_t>(firstReaching(table.data(), table.size(), r, [](std::int64_t end) { return end; }));
 }
 
 void CSimulator::buildRanges() {
@@ -111,14 +154,24 @@ void CSimulator::buildRanges() {
         built_ = true;
         return;
     }
-    const std::int64_t total = totalWeight();
-    runningEnd_ = 0;
-    lastLive_ = -1;
-    orderedEnds_ = true;
-    for (auto& item : items_) {
+    layWeightedRanges(totalWeight());
+}
+
+// The ranges of the weights: their shares of the total, laid in item order.
+void CSimulator::layWeightedRanges(std::int64_t total) {
+    // On locals: the lotteries of a plate appearance are rebuilt every time.
+    std::int32_t end = 0;
+    std::int32_t live = -1;
+    bool ordered = true;
+    const auto n = static_cast<std::int32_t>(items_.size());
+    for (std::int32_t i = 0; i < n; ++i) {
+        Item& item = items_[static_cast<std::size_t>(i)];
         item.percentage = total > 0 ? static_cast<double>(item.weight) / static_cast<double>(total) * 100 : 0;
-        layRange(item);
+        if (layRange(item, end, ordered)) live = i;
     }
+    runningEnd_ = end;
+    lastLive_ = live;
+    orderedEnds_ = ordered;
     // A zero-weight item keeps its empty range: the end of the scale goes to
     // the last item that can be drawn.
     if (lastLive_ >= 0) items_[lastLive_].rangeEnd = kScale;
@@ -150,9 +203,14 @@ std::int32_t CSimulator::drawItem() {
     // Range ends never fall up to the last live item, which ends the scale,
     // and each range starts right after the one before: the first item whose
     // end reaches the roll holds it.
-    const auto end = items_.begin() + lastLive_ + 1;
-    const auto it = std::partition_point(items_.begin(), end, [r](const Item& item) { return item.rangeEnd < r; });
-    return it == end ? -1 : static_cast<std::int32_t>(it - items_.begin());
+    const auto live = static_cast<std::size_t>(lastLive_) + 1;
+    const std::size_t i = firstReaching(items_.data(), live, r, [](const Item& item) { return item.rangeEnd; });
+    return i == live ? -1 : static_cast<std::int32_t>(i);
+}
+
+std::int32_t CSimulator::drawIndex() {
+    const bool lottery = mode_ == kWeightedItems || mode_ == kPercentItems || mode_ == kUnitTable;
+    return lottery ? drawItem() : -1;
 }
 
 std::int32_t CSimulator::rollDice() {
@@ -210,6 +268,10 @@ void CSimulator::addDice(std::int32_t sides, std::int32_t count) {
 
 void CSimulator::reset() {
     items_.clear();
+    resetAllButItems();
+}
+
+void CSimulator::resetAllButItems() {
     values_.clear();
     runningEnd_ = 0;
     lastLive_ = -1;

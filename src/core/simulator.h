@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -38,11 +39,29 @@ public:
     // The same draw as a whole number (an Empty result is 0); no Variant for
     // dice and whole-number items.
     std::int32_t drawLong();
+    // The item the same draw picks (0-based, in the order added), or -1 when
+    // nothing is drawn; lotteries only, no clamps. Callers that keep the
+    // items' values themselves read them without copying a Variant.
+    std::int32_t drawIndex();
 
     void addDice(std::int32_t sides, std::int32_t count);
     void addItem(double weightOrPercentage, corvane::Variant value);
     void addPercentItem(double percentage, corvane::Variant value);
     void addWeightedItem(double weight, corvane::Variant value);
+    // The same for a whole-number value, without a Variant. A 64-bit number
+    // keeps its width only as a Variant: it is refused here.
+    void addPercentItem(double percentage, std::int32_t value);
+    void addWeightedItem(double weight, std::int32_t value);
+    void addPercentItem(double, std::int64_t) = delete;
+    void addWeightedItem(double, std::int64_t) = delete;
+    // reset() and then addWeightedItem of each pair in order, in one pass
+    // that also lays the ranges in mode 1: for the lotteries rebuilt at every
+    // plate appearance.
+    struct WholeItem {
+        double weight;
+        std::int32_t value;
+    };
+    void resetWeightedItems(std::initializer_list<WholeItem> items);
     void buildRanges();
     void buildIndexTable();
 
@@ -79,11 +98,13 @@ private:
         std::int32_t whole = 0;
         std::int32_t valueIndex = -1;  // into values_; -1: the value is `whole`
     };
+    void resetAllButItems();
+    Item& appendPercentItem(double percentage);
+    Item& appendWeightedItem(double weight);
     void addItemValue(Item& item, corvane::Variant&& value);
     corvane::Variant itemValue(const Item& item) const;
-
-    void layRange(Item& item);
     std::int64_t totalWeight() const;
+    void layWeightedRanges(std::int64_t total);
     void fillUnitTable(std::vector<std::int64_t>& table) const;
     std::int32_t drawFromUnitTable(const std::vector<std::int64_t>& table);
     // Index (0-based) of the drawn item; -1 when nothing is drawn.

@@ -206,6 +206,47 @@ TEST(CSimulator, ReusedObjectRebuildsAfterNewItems) {
     EXPECT_NEAR(p[3], 0.5, 0.02);
 }
 
+// A draw by index takes the same random numbers and picks the item whose
+// value draw() returns, in every lottery mode; refilling in one pass lays
+// the same ranges as reset() and single adds.
+TEST(CSimulator, IndexDrawsAndRefillsMatchValueDraws) {
+    struct Case {
+        const char* name;
+        std::int32_t mode;
+        bool unitTable;
+    };
+    const Case cases[] = {{"weighted", CSimulator::kWeightedItems, false},
+                          {"percent", CSimulator::kPercentItems, false},
+                          {"weighted with the unit table", CSimulator::kWeightedItems, true},
+                          {"unit table", CSimulator::kUnitTable, false}};
+    const double weights[] = {7, 0, 12.5, 3, 40};
+    for (const auto& c : cases) {
+        CSimulator byValue(seeded(77)), byIndex(seeded(77));
+        for (CSimulator* s : {&byValue, &byIndex}) {
+            s->setMode(c.mode);
+            s->setUseIndexTable(c.unitTable);
+            for (int i = 0; i < 5; ++i) s->addItem(weights[i], 10 * i);
+        }
+        for (int i = 0; i < 2000; ++i) {
+            const std::int32_t index = byIndex.drawIndex();
+            ASSERT_EQ(byValue.draw(), Variant(10 * index)) << c.name;
+        }
+    }
+    CSimulator single(seeded()), refilled(seeded());
+    refilled.addWeightedItem(5, 5);  // written over by the refill
+    for (int round = 0; round < 2; ++round) {
+        const double w[] = {2.4, -3, 0, 1e4, 0.5 + round};
+        single.reset();
+        for (int i = 0; i < 5; ++i) single.addWeightedItem(w[i], i);
+        refilled.resetWeightedItems({{w[0], 0}, {w[1], 1}, {w[2], 2}, {w[3], 3}, {w[4], 4}});
+        single.buildRanges();
+        refilled.buildRanges();
+        EXPECT_EQ(ranges(refilled), ranges(single));
+        for (int i = 0; i < 500; ++i) ASSERT_EQ(refilled.drawLong(), single.drawLong());
+    }
+    EXPECT_TRUE(CSimulator(seeded()).drawIndex() < 0);
+}
+
 TEST(CSimulator, SameSeedSameDraws) {
     auto run = [](int seed) {
         CSimulator s(std::make_shared<CRandom2>(seed));

@@ -251,12 +251,6 @@ std::string splitFileName(std::string& path) {
     return name;
 }
 
-std::int32_t clampLong(std::int32_t value, std::int32_t minimum, std::int32_t maximum) {
-    if (value > maximum) return maximum;
-    if (value < minimum) return minimum;
-    return value;
-}
-
 double clampDouble(double value, double minimum, double maximum) {
     if (value > maximum) return maximum;
     if (value < minimum) return minimum;

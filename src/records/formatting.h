@@ -61,8 +61,13 @@ std::string getFileBaseName(std::string_view path);
 // end with that separator; a path without one returns "" and stays.
 std::string splitFileName(std::string& path);
 
-// The maximum is tested first.
-std::int32_t clampLong(std::int32_t value, std::int32_t minimum, std::int32_t maximum);
+// The maximum is tested first. Inline: the plate-appearance model limits
+// every rate of every plate appearance with it.
+inline std::int32_t clampLong(std::int32_t value, std::int32_t minimum, std::int32_t maximum) {
+    if (value > maximum) return maximum;
+    if (value < minimum) return minimum;
+    return value;
+}
 double clampDouble(double value, double minimum, double maximum);
 // True when a equals b or the smaller divided by the larger reaches ratio.
 bool isWithinRatio(double ratio, std::int32_t a, std::int32_t b);

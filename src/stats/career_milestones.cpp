@@ -4,6 +4,7 @@
 
 #include "core/assoc_data.h"
 #include "core/lifecycle_hooks.h"
+#include "core/startup.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "stats/stats_db.h"
@@ -124,4 +125,24 @@ void CMileStones::openTables() {
     table_ = modGlobals::openAssocRecordset("Milestones", dao::dbOpenTable, 0);
 }
 
+namespace {
+std::shared_ptr<CMileStones>& globalMileStones() {
+    static std::shared_ptr<CMileStones> instance;
+    return instance;
+}
+}  // namespace
+
+void installCareerMilestones() {
+    corvane::core::startupHooks().mileStones = []() -> std::shared_ptr<corvane::core::IKeepsTablesOpen> {
+        globalMileStones() = std::make_shared<CMileStones>();
+        return globalMileStones();
+    };
+}
+
 }  // namespace corvane::stats
+
+namespace modGlobals {
+
+const std::shared_ptr<corvane::stats::CMileStones>& mileStones() { return corvane::stats::globalMileStones(); }
+
+}  // namespace modGlobals

@@ -65,4 +65,15 @@ private:
     std::shared_ptr<dao::Recordset> table_;
 };
 
+// Makes the program's global instance at start-up (after the news
+// generator), registered as a table keeper.
+void installCareerMilestones();
+
 }  // namespace corvane::stats
+
+namespace modGlobals {
+
+// The program's global instance; none before start-up made it.
+const std::shared_ptr<corvane::stats::CMileStones>& mileStones();
+
+}  // namespace modGlobals

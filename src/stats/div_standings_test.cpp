@@ -51,6 +51,42 @@ TEST_F(DivStandingsTest, CurrentSeasonOrderPlacesPercentagesAndGamesBehind) {
     EXPECT_EQ(south.Item(1)->TeamName(), "Eagles");
 }
 
+// Two teams of division 2 (the others moved out), in the Part's examples.
+TEST_F(DivStandingsTest, OrderByTheRealPercentageWithGamesBehindTexts) {
+    struct Case {
+        const char* what;
+        std::int32_t wins4, losses4, wins5, losses5;
+        std::int32_t first;
+        std::int32_t pctFirst, pctSecond;
+        const char* behind;
+    };
+    const Case cases[] = {
+        {"a game back", 10, 5, 9, 6, 4, 667, 600, "1.0"},
+        {"half a game back", 10, 5, 10, 6, 4, 667, 625, ".5"},
+        {"the leader's difference at a lower percentage", 10, 5, 11, 6, 4, 667, 647, "0"},
+        {"a better difference at a lower percentage", 3, 1, 10, 5, 4, 750, 667, "-1.5"},
+        // Both round to .667: the unrounded percentage orders them, not the
+        // runs (team 4 has scored more).
+        {"equal in three decimals", 2, 1, 667, 333, 5, 667, 667, "166.5"},
+        {"a team without a game", 0, 0, 1, 0, 5, 1000, 0, ".5"},
+    };
+    exec("UPDATE Team SET DivisionID = 9 WHERE TeamID IN (6, 7)");
+    exec("UPDATE Team SET RunsFrom = 100 WHERE TeamID = 4");
+    for (const auto& c : cases) {
+        exec("UPDATE Team SET Wins = ?, Losses = ? WHERE TeamID = 4", {c.wins4, c.losses4});
+        exec("UPDATE Team SET Wins = ?, Losses = ? WHERE TeamID = 5", {c.wins5, c.losses5});
+        CDivStandings s;
+        s.load(1, 2, 0, 0);
+        ASSERT_EQ(s.Count(), 2) << c.what;
+        EXPECT_EQ(s.Item(1)->TeamID(), c.first) << c.what;
+        EXPECT_EQ(s.Item(1)->GamesBehind().toText(), "-") << c.what;
+        EXPECT_EQ(s.Item(2)->GamesBehind().toText(), c.behind) << c.what;
+        EXPECT_EQ(s.Item(1)->WinPct(), c.pctFirst) << c.what;
+        EXPECT_EQ(s.Item(2)->WinPct(), c.pctSecond) << c.what;
+        EXPECT_EQ(s.Item(2)->Place(), 2) << c.what;
+    }
+}
+
 TEST_F(DivStandingsTest, TiesGoToRunsScoredThenFewerRunsAllowed) {
     struct Case {
         std::int32_t runsFrom4, runsAgainst4, runsFrom5, runsAgainst5, firstTeam;

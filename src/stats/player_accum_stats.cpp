@@ -291,7 +291,9 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
                     "sum(iif(SAC=true,1,0)) AS totSAC FROM Outcomes2 WHERE PitcherID = " +
                         id + condO + " AND (BatterHand = " + std::to_string(h) + ")",
                     false);
-                bf[h] = hand[h].hits + hand[h].outs + hand[h].bb + hand[h].sac;
+                // A sacrifice is already among the outs: each plate
+                // appearance is one batter faced.
+                bf[h] = hand[h].hits + hand[h].outs + hand[h].bb;
                 bf[0] += bf[h];
                 hand[0].hits += hand[h].hits;
                 hand[0].hr += hand[h].hr;

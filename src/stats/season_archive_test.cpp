@@ -113,18 +113,30 @@ TEST_F(SeasonArchiveTest, PlaysAndGamesGoToTheHistoryFileOncePerGameAndYear) {
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);
 }
 
+// A file grown past the limit (1,500,000,000 bytes; lowered here) gets no
+// further rows: each archive then starts the next numbered file.
 TEST_F(SeasonArchiveTest, FullHistoryFileStartsTheNextNumberedOne) {
+    EXPECT_EQ(StatsHooks{}.historyFileMaxBytes, 1500000000u);
     ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
+    const auto firstSize = fs::file_size(historyFile(0));
+    statsHooks().historyFileMaxBytes = firstSize - 1;
     exec("UPDATE World SET YearsPlayed = 1");
     modGlobals::worldInfo().reopen();
-    // A sparse file past the limit stands for a grown history.
-    fs::resize_file(historyFile(0), kHistoryFileMaxBytes + 1);
-    ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
-    ASSERT_TRUE(fs::exists(historyFile(1)));
-    EXPECT_EQ(modGlobals::currentHistoryFilePath(), historyFile(1));
+    for (int season = 1; season <= 2; ++season) {
+        exec("UPDATE World SET CurrentYear = ?", {kYear + season});
+        modGlobals::worldInfo().reopen();
+        ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
+        ASSERT_TRUE(fs::exists(historyFile(season))) << season;
+        EXPECT_EQ(modGlobals::currentHistoryFilePath(), historyFile(season));
+        EXPECT_EQ(historyCount(historyFile(season), "Outcomes_History WHERE YearNumber = " +
+                                                        std::to_string(kYear + season)), 3);
+        EXPECT_EQ(historyCount(historyFile(season), "Games_History"), 2);
+    }
+    // The earlier files are not written again.
+    EXPECT_EQ(fs::file_size(historyFile(0)), firstSize);
+    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);
     EXPECT_EQ(historyCount(historyFile(1), "Outcomes_History"), 3);
-    EXPECT_EQ(historyCount(historyFile(1), "Games_History"), 2);
-    EXPECT_EQ(fs::file_size(historyFile(0)), kHistoryFileMaxBytes + 1);
+    EXPECT_FALSE(fs::exists(historyFile(3)));
 }
 
 TEST_F(SeasonArchiveTest, FailedArchiveKeepsThePlaysAndStopsTheRollover) {
@@ -139,7 +151,7 @@ TEST_F(SeasonArchiveTest, FailedArchiveKeepsThePlaysAndStopsTheRollover) {
 }
 
 TEST_F(SeasonArchiveTest, WithoutPostseasonTheRolloverArchivesThePlays) {
-    statsHooks().getPlayoffFormat = [](std::int32_t) { return 1; };
+    statsHooks().hasPostseason = [] { return false; };
     CStatsAccumulator().buildPlayerAccum(1);
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Outcomes2"), 0);

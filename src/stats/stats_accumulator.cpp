@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 using corvane::Variant;
 
 constexpr int kRsScoutEvals = 5;
-constexpr std::int32_t kFirstPostseasonFormat = 2;
 
 // The scout's view replaces the player's own ratings in the snapshot.
 struct RatingColumn {
@@ -37,11 +36,8 @@ constexpr RatingColumn kRatingSnapshot[] = {
 };
 
 bool hasPostseason() {
-    auto& hooks = statsHooks();
-    if (hooks.hasPostseason) return hooks.hasPostseason();
-    if (!hooks.getPlayoffFormat) return true;
-    const std::int32_t config = modGlobals::worldInfo().getLong(corvane::core::winAssnConfig);
-    return hooks.getPlayoffFormat(config) >= kFirstPostseasonFormat;
+    const auto& hook = statsHooks().hasPostseason;
+    return hook ? hook() : true;
 }
 
 // Copies every column of the source's current row into the column of the
@@ -76,7 +72,7 @@ void rollOverHistoryFileDefault() {
         fs::copy_file(templ, path);
         return;
     }
-    if (fs::file_size(path) > kHistoryFileMaxBytes) {
+    if (fs::file_size(path) > statsHooks().historyFileMaxBytes) {
         if (current >= modGlobals::kMaxHistoryFiles) {
             throw corvane::Error(corvane::err::kFileNotFound, "No further history file can be started.");
         }

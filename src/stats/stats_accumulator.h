@@ -11,23 +11,20 @@ namespace corvane::stats {
 // What the archive needs of later subsystems; an empty member uses the
 // default given with it.
 struct StatsHooks {
-    // modGlobals.hasPostseason (season start). Empty: the configuration's
-    // playoff format from `getPlayoffFormat` below is 2 or more.
+    // modGlobals.hasPostseason (season start; the daily cycle sets it).
+    // Empty: the association has a post-season.
     std::function<bool()> hasPostseason;
-    // modGlobals.getPlayoffFormat(configuration) (league creation). Empty:
-    // every configuration has a post-season.
-    std::function<std::int32_t(std::int32_t configuration)> getPlayoffFormat;
     // modDBConvert.rollOverHistoryFile (league file maintenance). Empty: the
     // history template of the program folder starts a missing current file
     // and a new numbered one when the current file is too large.
     std::function<void()> rollOverHistoryFile;
+    // The size past which the default rollover starts a new history file.
+    std::uintmax_t historyFileMaxBytes = 1500000000;
 };
 StatsHooks& statsHooks();
 
 // The history template in the program folder.
 inline constexpr const char* kHistoryTemplateFile = "history.dat";
-// A history file larger than this receives no further rows.
-inline constexpr std::uintmax_t kHistoryFileMaxBytes = 1500000000;
 
 // The default rollover of the history series (see StatsHooks).
 void rollOverHistoryFileDefault();

@@ -2,10 +2,14 @@
 // split tables on the small fixture association.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
+#include "core/startup.h"
 #include "platform/base/variant.h"
 #include "records/player.h"
 #include "records/records_fixture.h"
@@ -88,6 +92,29 @@ TEST_F(StatsStBTest, MilestoneIntervalsAndTexts) {
     EXPECT_EQ(m.milestoneType(2), MilestoneTypes::ms_Hitter_Milestone);
 }
 
+// The callers' rule (a new total divisible by its interval) over every
+// total: 1000, 1500, 2000 ... for the thousands, 100, 150, 200 ... for the
+// hundreds, every no-hitter.
+TEST_F(StatsStBTest, MilestoneIntervalsGiveTheSeriesOfMarks) {
+    CMileStones m;
+    struct Case {
+        int kind, upTo;
+        std::vector<int> marks;
+    };
+    const Case cases[] = {
+        {0, 3200, {1000, 1500, 2000, 2500, 3000}}, {1, 320, {100, 150, 200, 250, 300}},
+        {2, 2100, {1000, 1500, 2000}},             {3, 260, {100, 150, 200, 250}},
+        {4, 2600, {1000, 1500, 2000, 2500}},       {5, 4, {1, 2, 3, 4}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> marks;
+        for (int total = 1; total <= c.upTo; ++total) {
+            if (total % m.nextMilestone(c.kind, total) == 0) marks.push_back(total);
+        }
+        EXPECT_EQ(marks, c.marks) << "kind " << c.kind;
+    }
+}
+
 TEST_F(StatsStBTest, RecordedMilestonesStoreRowsAndOnlyGreatOnesMakeNews) {
     modGlobals::lifecycleHooks().getCurrentDate = [] { return corvane::core::Date{kYear, 7, 4}; };
     std::vector<std::string> news;
@@ -111,6 +138,15 @@ TEST_F(StatsStBTest, RecordedMilestonesStoreRowsAndOnlyGreatOnesMakeNews) {
     m.closeTables();
     milestoneNewsHooks().postMilestone = nullptr;
     modGlobals::lifecycleHooks().getCurrentDate = nullptr;
+}
+
+TEST_F(StatsStBTest, StartUpMakesTheGlobalInstanceAsATableKeeper) {
+    installCareerMilestones();
+    const auto keeper = corvane::core::startupHooks().mileStones();
+    corvane::core::clearStartupHooks();
+    ASSERT_TRUE(modGlobals::mileStones());
+    EXPECT_EQ(keeper, std::static_pointer_cast<corvane::core::IKeepsTablesOpen>(modGlobals::mileStones()));
+    EXPECT_EQ(keeper->UniqueID().toText(), "CMilestones");
 }
 
 // --- Scout evaluations by team ---
@@ -189,6 +225,7 @@ protected:
     void SetUp() override {
         StatsStBTest::SetUp();
         if (HasFatalFailure()) return;
+        modGlobals::g().currentAssociationFile = assocPath_.string();
         setToday(7, 15);
         const int games[][3] = {{1, 7, 8}, {2, 7, 7}, {3, 4, 10}, {4, 11, 1}, {5, 7, 22}, {6, 9, 30}};
         for (const auto& g : games)
@@ -207,6 +244,19 @@ protected:
                              const std::string& even = "") {
         return s.buildSplitsTable("", "", "", "", "", "", odd, even, repeat);
     }
+    // The value cells of the row with that label, blank-separated; empty
+    // when the row is not shown.
+    static std::string cells(const std::string& table, const std::string& label) {
+        const auto at = table.find(">" + label + "</td>");
+        if (at == std::string::npos) return {};
+        const std::string r = table.substr(at, table.find("</tr>", at) - at);
+        std::string out;
+        for (std::size_t p = r.find("align=right>"); p != std::string::npos; p = r.find("align=right>", p + 1)) {
+            const auto b = p + 12;
+            out += r.substr(b, r.find("</td>", b) - b) + " ";
+        }
+        return out;
+    }
 };
 
 TEST_F(SplitsTest, CountsRowsIntoTheirSplitsWithRates) {
@@ -218,43 +268,29 @@ TEST_F(SplitsTest, CountsRowsIntoTheirSplitsWithRates) {
     CSplits s;
     s.init(5, CSplits::kSeason);
     const std::string t = build(s);
-    auto row = [&](const std::string& label) {
-        const auto at = t.find(">" + label + "</td>");
-        if (at == std::string::npos) return std::string();
-        return t.substr(at, t.find("</tr>", at) - at);
-    };
-    auto cells = [](const std::string& r) {
-        std::string out;
-        for (std::size_t p = r.find("align=right>"); p != std::string::npos; p = r.find("align=right>", p + 1)) {
-            const auto b = p + 12;
-            out += r.substr(b, r.find("</td>", b) - b) + " ";
-        }
-        return out;
-    };
     // AB H 2B 3B HR RBI BB SO AVG OBP SLG
-    EXPECT_EQ(cells(row("vs. Left")), "1 1 1 0 0 1 0 0 1.000 1.000 2.000 ");
-    EXPECT_EQ(cells(row("vs. Right")), "2 1 0 0 1 3 1 1 .500 .500 2.000 ");
-    EXPECT_EQ(cells(row("Home")), "2 1 1 0 0 2 1 1 .500 .500 1.000 ");
-    EXPECT_EQ(cells(row("Away")), "1 1 0 0 1 2 0 0 1.000 1.000 4.000 ");
-    EXPECT_EQ(cells(row("Last 7 Days")), "1 1 1 0 0 2 0 0 1.000 .500 2.000 ");  // 8 days back is out
-    EXPECT_EQ(cells(row("Runners in scoring position")), "1 0 0 0 0 1 0 1 .000 .000 .000 ");
-    EXPECT_EQ(cells(row("April")), "1 1 0 0 1 2 0 0 1.000 1.000 4.000 ");
-    EXPECT_EQ(cells(row("July")), "2 1 1 0 0 2 0 1 .500 .333 1.000 ");
-    EXPECT_EQ(row("November"), "");
+    EXPECT_EQ(cells(t, "vs. Left"), "1 1 1 0 0 1 0 0 1.000 1.000 2.000 ");
+    EXPECT_EQ(cells(t, "vs. Right"), "2 1 0 0 1 3 1 1 .500 .500 2.000 ");
+    EXPECT_EQ(cells(t, "Home"), "2 1 1 0 0 2 1 1 .500 .500 1.000 ");
+    EXPECT_EQ(cells(t, "Away"), "1 1 0 0 1 2 0 0 1.000 1.000 4.000 ");
+    EXPECT_EQ(cells(t, "Last 7 Days"), "1 1 1 0 0 2 0 0 1.000 .500 2.000 ");  // 8 days back is out
+    EXPECT_EQ(cells(t, "Runners in scoring position"), "1 0 0 0 0 1 0 1 .000 .000 .000 ");
+    EXPECT_EQ(cells(t, "April"), "1 1 0 0 1 2 0 0 1.000 1.000 4.000 ");
+    EXPECT_EQ(cells(t, "July"), "2 1 1 0 0 2 0 1 .500 .333 1.000 ");
+    EXPECT_EQ(cells(t, "November"), "");
     EXPECT_EQ(t.find("<td align=center>BAA</td>"), std::string::npos);
 
     CSplits career;
     career.init(5, CSplits::kCareer);  // first season: Outcomes2 alone, no Last 7 Days
     const std::string c = build(career);
     EXPECT_EQ(c.find("Last 7 Days"), std::string::npos);
-    EXPECT_NE(c.find(">vs. Right</td>"), std::string::npos);
+    EXPECT_EQ(cells(c, "vs. Right"), cells(t, "vs. Right"));
 }
 
-// Disabled: on a freshly built template the "Last 7 Days" row shows as well,
-// so the expected row classes do not hold; the expectations must follow the
-// fixture's current date first.
-TEST_F(SplitsTest, DISABLED_LayoutOfPitcherTablesClassesAndRepeatedHeaders) {
-    pa(1, 7, 1, 2, 0, 0, true, 0, 9, 1, 5, 1);  // only a sacrifice, against pitcher 1 at home
+TEST_F(SplitsTest, LayoutOfPitcherTablesClassesAndRepeatedHeaders) {
+    // Only a sacrifice, against pitcher 1 at home, by a left-handed batter,
+    // in a game of 30 September: far from today (15 July), so no Last 7 Days row.
+    pa(6, 9, 1, 2, 0, 0, true, 0, 9, 1, 5, 1);
     exec("UPDATE Outcomes2 SET BatterHand = 1");
     CSplits p;
     p.init(1, CSplits::kSeason);
@@ -262,16 +298,22 @@ TEST_F(SplitsTest, DISABLED_LayoutOfPitcherTablesClassesAndRepeatedHeaders) {
     EXPECT_EQ(t.rfind("<BR><SPAN style='CS'>Cap</span><BR><table cellpadding=4 style='T'><thead>\r\n", 0), 0u);
     EXPECT_NE(t.find("<td align=center>BAA</td>"), std::string::npos);
     EXPECT_EQ(t.find("RBI"), std::string::npos);
-    // vs. Right (position 2) is hidden: vs. Left and Home both carry the odd class.
+    EXPECT_EQ(t.find("Last 7 Days"), std::string::npos);
+    // Rows 1, 3, 6 and 13 are shown; the class follows the position, so
+    // vs. Left and Home (positions 1 and 3) both carry the odd class.
     EXPECT_NE(t.find("<tr  class=odd style='R'>\r\n<td class=accum  align=left>vs. Left</td>"), std::string::npos);
     EXPECT_NE(t.find("<tr  class=odd style='R'>\r\n<td class=accum align=left>Home</td>"), std::string::npos);
-    EXPECT_NE(t.find("<tr  class=even style='R'>\r\n<td class=accum  align=left>Runners in scoring position</td>"), std::string::npos);
+    EXPECT_NE(t.find("<tr  class=even style='R'>\r\n<td class=accum  align=left>Runners in scoring position</td>"),
+              std::string::npos);
+    EXPECT_NE(t.find("<tr  class=odd style='R'>\r\n<td class=accum  align=left>September</td>"), std::string::npos);
+    EXPECT_EQ(t.find("vs. Right"), std::string::npos);
+    // A sacrifice alone: no at-bat and .000 in all three rates.
     EXPECT_NE(t.find("<td class=accum  align=right>0</td><td class=accum  align=right>.000</td>"
                      "<td class=accum  align=right>.000</td><td class=accum  align=right>.000</td></tr>"),
               std::string::npos);
     std::size_t headers = 0;
     for (auto at = t.find("<thead>"); at != std::string::npos; at = t.find("<thead>", at + 1)) ++headers;
-    EXPECT_EQ(headers, 3u);  // before position 7 and 14 although March and October are hidden
+    EXPECT_EQ(headers, 3u);  // before positions 7 and 14 although March and October are hidden
     // Eleven columns for a pitcher.
     const auto head = t.substr(t.find("<thead>"), t.find("</thead>") - t.find("<thead>"));
     std::size_t cols = 0;
@@ -288,6 +330,94 @@ TEST_F(SplitsTest, DISABLED_LayoutOfPitcherTablesClassesAndRepeatedHeaders) {
     CSplits broken;
     broken.init(5, CSplits::kSeason);
     EXPECT_EQ(build(broken), "");
+}
+
+// History files 0, 1 and 2 hold plays of the current year (2005) and of
+// 2004; Outcomes2 holds further plays of 2005. Batter 5 faces right-handers
+// only, so the vs. Right row's at-bats count the plays read.
+class SplitsHistoryTest : public SplitsTest {
+protected:
+    void SetUp() override {
+        SplitsTest::SetUp();
+        if (HasFatalFailure()) return;
+        // File n gets n + 1 outs of 2005 and 10 x (n + 1) outs of 2004.
+        for (int n = 0; n <= 2; ++n) {
+            makeHistoryFile(n);
+            addHistoryOuts(n, kYear, n + 1);
+            addHistoryOuts(n, kYear - 1, 10 * (n + 1));
+        }
+        for (int i = 0; i < 10; ++i) pa(2, 7, 2, 2, 0, 1, false, 0, 0);  // ten outs in Outcomes2
+    }
+    std::string file(int n) const {
+        const std::string base = modGlobals::historyFilePath(0);
+        return n == 0 ? base : base + "_" + std::to_string(n);
+    }
+    void makeHistoryFile(int n) {
+        std::filesystem::copy_file(std::filesystem::path(CORVANE_TEST_APP_DIR) / "history.dat", file(n));
+    }
+    void addHistoryOuts(int n, int year, int outs) {
+        auto h = dao::openDatabase(file(n));
+        for (int i = 0; i < outs; ++i) {
+            h->Execute("INSERT INTO Outcomes_History (GamesID, GameMonth, BatterID, PitcherID, PitcherHand, BatterHand, "
+                       "EventType, OutType, HomeTeamPlayerID, PlayLevel, YearNumber) "
+                       "VALUES (3, 4, 5, 7, 2, 2, 2, 1, 5, 2, ?)",
+                       {year});
+        }
+        h->Close();
+    }
+    void setWorld(int state, int seasonsCompleted) {
+        exec("UPDATE World SET State = ?, YearsPlayed = ?", {state, seasonsCompleted});
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    }
+    // The vs. Right at-bats of a new table, 0 when it is empty.
+    std::int32_t atBats(std::int32_t aggregation) {
+        CSplits s;
+        s.init(5, aggregation);
+        const std::string row = cells(build(s), "vs. Right");
+        return row.empty() ? 0 : std::stoi(row);
+    }
+};
+
+TEST_F(SplitsHistoryTest, SourcesBySeasonStateAndAggregation) {
+    struct Case {
+        const char* what;
+        int state, seasonsCompleted;
+        std::int32_t season, career;
+    };
+    const Case cases[] = {
+        // Regular season: the season counts Outcomes2; the career adds every
+        // row of every file, except in the first season.
+        {"first regular season", 8, 0, 10, 10},
+        {"later regular season", 8, 2, 10, 1 + 2 + 3 + 10 + 20 + 30 + 10},
+        // Play-offs and after: the plays are archived, Outcomes2 is not read.
+        {"play-offs", 10, 2, 1 + 2 + 3, 1 + 2 + 3 + 10 + 20 + 30},
+        {"season over", 99, 0, 1 + 2 + 3, 1 + 2 + 3 + 10 + 20 + 30},
+    };
+    for (const auto& c : cases) {
+        setWorld(c.state, c.seasonsCompleted);
+        EXPECT_EQ(atBats(CSplits::kSeason), c.season) << c.what;
+        EXPECT_EQ(atBats(CSplits::kCareer), c.career) << c.what;
+    }
+}
+
+TEST_F(SplitsHistoryTest, AGapInTheFilesEndsTheCountWithWhatWasRead) {
+    std::filesystem::rename(file(2), file(3));
+    setWorld(10, 2);
+    EXPECT_EQ(atBats(CSplits::kCareer), 1 + 2 + 10 + 20);
+    EXPECT_EQ(atBats(CSplits::kSeason), 1 + 2);
+    // File 0 missing: nothing is counted.
+    std::filesystem::remove(file(0));
+    CSplits s;
+    s.init(5, CSplits::kCareer);
+    EXPECT_EQ(build(s), "");
+}
+
+TEST_F(SplitsHistoryTest, AnUnreadableHistoryFileLeavesTheTableOut) {
+    { std::ofstream(file(1), std::ios::trunc) << "not a database"; }
+    setWorld(10, 2);
+    CSplits s;
+    s.init(5, CSplits::kCareer);
+    EXPECT_EQ(build(s), "");
 }
 
 }  // namespace

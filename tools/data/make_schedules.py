@@ -13,7 +13,9 @@ cycle in a fixed shuffled order), so each calendar day every team plays
 and any prefix of whole days gives every team the same number of games.
 The home side of each series goes to the team with fewer home series so
 far (then to the one that was the visitor last time they met), which keeps
-every team at 81 home games or within three of it. The season opens on
+every team within one home series of an even split; then chains of series
+are turned round, from a team with too many home series to one with too
+few, until every team has 27 home series: 81 games at home, 81 away. The season opens on
 April 4 and ends on September 29; an off day for everybody follows every
 third series. The generated files are committed; the build does not run
 this script.
@@ -78,13 +80,49 @@ def series_rounds(teams, rng):
     return rounds[:SERIES_PER_TEAM]
 
 
+def balance_home_series(teams, rounds):
+    """Turns round chains of series (home team to visitor, onwards) from a
+    team with more than half of its series at home to one with fewer,
+    until every team has exactly half at home. Each turn moves one home
+    series from the first team of the chain to the last."""
+    half = SERIES_PER_TEAM // 2
+    series = [s for r in rounds for s in r]
+    while True:
+        home = {t: 0 for t in range(1, teams + 1)}
+        for h, _ in series:
+            home[h] += 1
+        over = [t for t in sorted(home) if home[t] > half]
+        if not over:
+            return
+        start = over[0]
+        came_by = {start: None}
+        queue = [start]
+        end = None
+        while queue:
+            x = queue.pop(0)
+            if home[x] < half:
+                end = x
+                break
+            for i, (h, v) in enumerate(series):
+                if h == x and v not in came_by:
+                    came_by[v] = i
+                    queue.append(v)
+        if end is None:
+            sys.exit("home series cannot be balanced")
+        x = end
+        while came_by[x] is not None:
+            i = came_by[x]
+            h, v = series[i]
+            series[i][0], series[i][1] = v, h
+            x = h
+
+
 def schedule(teams, rng):
     """(home, visitor, month, day) in the order of play."""
     home_series = {t: 0 for t in range(1, teams + 1)}
     last_home = {}
-    games = []
-    day = OPENING_DAY
-    for number, pairs in enumerate(series_rounds(teams, rng), start=1):
+    rounds = []
+    for pairs in series_rounds(teams, rng):
         series = []
         for a, b in pairs:
             key = (min(a, b), max(a, b))
@@ -97,7 +135,12 @@ def schedule(teams, rng):
             visitor = b if home == a else a
             home_series[home] += 1
             last_home[key] = home
-            series.append((home, visitor))
+            series.append([home, visitor])
+        rounds.append(series)
+    balance_home_series(teams, rounds)
+    games = []
+    day = OPENING_DAY
+    for number, series in enumerate(rounds, start=1):
         for _ in range(GAMES_PER_SERIES):
             games.extend((h, v, day.month, day.day) for h, v in series)
             day += datetime.timedelta(days=1)
@@ -116,7 +159,7 @@ def check(name, teams, games):
     full = SERIES_PER_TEAM * GAMES_PER_SERIES
     if any(n != full for n in played.values()):
         sys.exit("%s: not every team plays %d games" % (name, full))
-    if any(abs(n - full // 2) > GAMES_PER_SERIES for n in at_home.values()):
+    if any(n != full // 2 for n in at_home.values()):
         sys.exit("%s: home games out of balance: %s" % (name, sorted(at_home.values())))
 
 

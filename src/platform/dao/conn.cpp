@@ -265,6 +265,7 @@ void Conn::schemaChanged() {
 // ---- whole numbers and flags written by SQL ------------------------------------
 
 void Conn::loadRounding() {
+    lastTable_.name.clear();
     rounding_.clear();
     Stmt st = prepare(
         "SELECT m.name, p.cid, p.name, p.type, p.pk FROM sqlite_schema AS m, pragma_table_info(m.name) AS p "
@@ -319,19 +320,30 @@ void Conn::addPending(const char* table, sqlite3_int64 rowid) {
     pending_.push_back(Pending{table, {rowid}});
 }
 
+Conn::Entries Conn::entriesOf(const char* table) {
+    const std::string_view name(table);
+    if (lastTable_.name == name) return lastTable_.entries;
+    Entries e;
+    if (auto w = writes_.find(name); w != writes_.end()) e.writes = &w->second;
+    if (auto r = rounding_.find(name); r != rounding_.end()) e.rounding = &r->second;
+    // SQLite's own tables (the autonumber counters) are written between the
+    // rows of another table: they stay out of the cache.
+    if (name.rfind("sqlite_", 0) != 0) lastTable_ = {std::string(name), e};
+    return e;
+}
+
 void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
                      sqlite3_int64 newKey) {
     auto* c = static_cast<Conn*>(self);
     if (std::strcmp(zDb, "main") != 0) return;
-    auto w = c->writes_.find(std::string_view(zName));
-    if (w != c->writes_.end()) ++w->second;
+    const Entries e = c->entriesOf(zName);
+    if (e.writes) ++*e.writes;
     if (c->trusted_ || op == SQLITE_DELETE) return;
-    auto it = c->rounding_.find(std::string_view(zName));
-    if (it == c->rounding_.end()) {
+    if (!e.rounding) {
         c->addPending(zName, newKey);  // a table met for the first time: checked afterwards
         return;
     }
-    const RoundCols& r = it->second;
+    const RoundCols& r = *e.rounding;
     sqlite3_value* v = nullptr;
     for (int cid : r.intCids)
         if (sqlite3_preupdate_new(db, cid, &v) == SQLITE_OK && sqlite3_value_type(v) == SQLITE_FLOAT)

@@ -264,6 +264,39 @@ public:
 
 using DatabasePtr = std::shared_ptr<Database>;
 
+// One multi-row change: begun on construction (a savepoint inside another
+// transaction), kept by commit(), rolled back when left without it (also
+// when an error leaves the scope).
+class Transaction {
+public:
+    explicit Transaction(Database& db) : db_(&db) { db_->BeginTrans(); }
+    // Keeps the database alive for as long as the transaction may undo.
+    explicit Transaction(DatabasePtr db) : keep_(std::move(db)), db_(keep_.get()) { db_->BeginTrans(); }
+    ~Transaction() { rollback(); }
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit() {
+        db_->CommitTrans();
+        done_ = true;
+    }
+    // Undoes what is not committed; also before a fatal path closes the
+    // database. A closed or broken connection has nothing left to undo.
+    void rollback() noexcept {
+        if (done_) return;
+        done_ = true;
+        try {
+            if (db_->isOpen()) db_->Rollback();
+        } catch (...) {
+            // The error that left the scope is the one reported.
+        }
+    }
+
+private:
+    DatabasePtr keep_;
+    Database* db_;
+    bool done_ = false;
+};
+
 struct OpenOptions {
     bool exclusive = false;
     bool readOnly = false;

@@ -259,6 +259,110 @@ TEST_F(Dao, AddNewThenLastModifiedGivesTheAutonumber) {
     EXPECT_EQ(db->tableDef("Goals").fields[1].type, FieldType::Counter);
 }
 
+// The edit buffer keeps one statement per set of fields written: rows that
+// set different fields, in any order, some twice, follow one another.
+TEST_F(Dao, EachFieldSetLandsInItsOwnColumn) {
+    db->Execute("CREATE TABLE Pa (ID Counter, A LONG, B TEXT(10), C LONG, D DOUBLE, E YESNO)");
+    auto rs = table("Pa");
+    auto add = [&](const std::vector<std::pair<const char*, Variant>>& sets) {
+        rs->AddNew();
+        for (const auto& [name, v] : sets) rs->set(name, v);
+        rs->Update();
+        return rs->LastModified();
+    };
+    const struct {
+        std::vector<std::pair<const char*, Variant>> sets;
+        const char* stored;  // A|B|C|D|E as SQL reads them
+    } rows[] = {
+        {{{"A", 1}, {"B", "x"}, {"C", 3}, {"D", 0.5}, {"E", true}}, "1|x|3|0.5|-1"},
+        {{{"E", false}, {"C", 30}, {"A", 10}}, "10||30||0"},
+        {{{"C", 7}, {"C", 8}, {"B", "y"}, {"C", 9}}, "|y|9||"},
+        {{{"A", 2.5}, {"B", 42}, {"D", 3}}, "2|42||3.0|"},
+        {{{"E", false}, {"C", 30}, {"A", 10}}, "10||30||0"},
+        {{}, "||||"},
+        {{{"A", 1}, {"B", "x"}, {"C", 3}, {"D", 0.5}, {"E", true}}, "1|x|3|0.5|-1"},
+    };
+    const std::string read = "SELECT ifnull(A, '') || '|' || ifnull(B, '') || '|' || ifnull(C, '') || '|' || "
+                             "ifnull(D, '') || '|' || ifnull(E, '') FROM Pa WHERE ID = ?";
+    for (const auto& r : rows) {
+        const Bookmark id = add(r.sets);
+        EXPECT_EQ(scalar(*db, read, {id}).toText(), r.stored) << "row " << id;
+    }
+    // Edit writes only the fields set, the row found by its rowid.
+    rs->setBookmark(2);
+    rs->Edit();
+    rs->set("D", 1.25);
+    rs->set("A", 11);
+    rs->Update();
+    rs->setBookmark(3);
+    rs->Edit();
+    rs->set("B", "z");
+    rs->Update();
+    EXPECT_EQ(scalar(*db, read, {2}).toText(), "11||30|1.25|0");
+    EXPECT_EQ(scalar(*db, read, {3}).toText(), "|z|9||");
+    // A refused row leaves nothing behind for the next.
+    rs->AddNew();
+    rs->set("ID", 1);
+    rs->set("C", 99);
+    EXPECT_EQ(errorNumber([&] { rs->Update(); }), errnum::kDuplicateKey);
+    EXPECT_EQ(scalar(*db, read, {add({{"A", 5}})}).toText(), "5||||");
+}
+
+// Writes check the recordset's state only on their slow path: whatever the
+// state, the error is the one that says what is wrong.
+TEST_F(Dao, WritingAFieldOutsideAnEditRaisesTheRightError) {
+    auto rs = table("Player");
+    const int salary = rs->ordinalOf("Salary");
+    EXPECT_EQ(errorNumber([&] { rs->setValue(salary, 1); }), errnum::kUpdateWithoutEdit);
+    rs->AddNew();
+    EXPECT_EQ(errorNumber([&] { rs->setValue(rs->fieldCount(), 1); }), errnum::kObjectNotFound);
+    EXPECT_EQ(errorNumber([&] { rs->setValue(-1, 1); }), errnum::kObjectNotFound);
+    rs->CancelUpdate();
+    EXPECT_EQ(errorNumber([&] { rs->setValue(salary, 1); }), errnum::kUpdateWithoutEdit);
+    rs->AddNew();
+    rs->Close();
+    EXPECT_EQ(errorNumber([&] { rs->setValue(salary, 1); }), errnum::kNoDatabase);
+    EXPECT_EQ(errorNumber([&] { rs->Update(); }), errnum::kNoDatabase);
+
+    auto editing = table("Player");
+    editing->Edit();
+    editing->setValue(salary, 5);
+    db->Close();
+    EXPECT_EQ(errorNumber([&] { editing->setValue(salary, 6); }), errnum::kNoDatabase);
+    EXPECT_EQ(errorNumber([&] { editing->Update(); }), errnum::kNoDatabase);
+    OpenOptions ro;
+    ro.readOnly = true;
+    db = openDatabase(path, ro);
+    EXPECT_EQ(errorNumber([&] { table("Player")->setValue(salary, 1); }), errnum::kNotUpdatable);
+    EXPECT_EQ(scalar(*db, "SELECT Salary FROM Player WHERE PlayerID = 1").toLong(), 100);
+}
+
+// Rows written by SQL are counted for the cursors of their table, and the
+// rounding rule read for it, also for a table first met before its cursor
+// was opened, or made again with other types.
+TEST_F(Dao, WritesReachCursorsOpenedAfterTheTableWasFirstWritten) {
+    db->Execute("CREATE TABLE Log (ID Counter, N LONG)");
+    db->Execute("INSERT INTO Log (N) VALUES (1)");
+    auto rs = table("Log");
+    EXPECT_EQ(rs->get("N").toLong(), 1);
+    db->Execute("UPDATE Log SET N = 2");
+    EXPECT_EQ(rs->get("N").toLong(), 2);
+    rs->AddNew();
+    rs->set("N", 5);
+    rs->Update();
+    db->Execute("UPDATE Log SET N = N + 10");
+    EXPECT_EQ(rs->get("N").toLong(), 12);
+    rs->setBookmark(rs->LastModified());
+    EXPECT_EQ(rs->get("N").toLong(), 15);
+
+    db->Execute("CREATE TABLE Again (X DOUBLE)");
+    db->Execute("INSERT INTO Again VALUES (2.5)");
+    db->Execute("DROP TABLE Again");
+    db->Execute("CREATE TABLE Again (X LONG)");
+    db->Execute("INSERT INTO Again VALUES (2.5)");
+    EXPECT_EQ(scalar(*db, "SELECT typeof(X) || X FROM Again").toText(), "integer2");
+}
+
 TEST_F(Dao, DeleteLeavesNoCurrentRowUntilAMove) {
     auto rs = table("Player");
     rs->MoveNext();
@@ -666,7 +770,7 @@ TEST_F(Dao, FilesFromOutsideAreCheckedAndRefusedUntouched) {
         auto d = createDatabase(wrongVersion);
         d->Execute("CREATE TABLE Version (Number LONG)");
     }
-    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 24);
+    const std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10\0\0\0\x10", 24);
     struct Case {
         const char* name;
         std::string bytes;  // empty with `existing`: a prepared file

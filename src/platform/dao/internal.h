@@ -147,7 +147,10 @@ public:
     // Counts the rows written to a table through this connection (by the
     // layer and by executed SQL alike). The address stays valid while the
     // connection lives.
-    const std::uint64_t* writes(const std::string& table) { return &writes_[table]; }
+    const std::uint64_t* writes(const std::string& table) {
+        lastTable_.name.clear();
+        return &writes_[table];
+    }
     // Moves when a transaction is rolled back or the schema changes.
     std::uint64_t epoch() const { return epoch_; }
     void rolledBack() { ++epoch_; }
@@ -206,6 +209,12 @@ private:
     void loadRounding();
     const RoundCols* roundingOf(const std::string& table);
     void addPending(const char* table, sqlite3_int64 rowid);
+    // What the hook keeps of a table written to.
+    struct Entries {
+        std::uint64_t* writes = nullptr;
+        const RoundCols* rounding = nullptr;
+    };
+    Entries entriesOf(const char* table);
 
     sqlite3* db_;
     std::string path_;
@@ -216,6 +225,12 @@ private:
     std::unordered_map<std::string, RoundCols, NameHash, std::equal_to<>> rounding_;
     std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> writes_;
     std::vector<Pending> pending_;
+    // The table the hook met last: rows come in runs of one table, and this
+    // spares hashing its name for each.
+    struct {
+        std::string name;  // empty: none
+        Entries entries;
+    } lastTable_;
     std::unordered_map<std::string, Stmt> fixStmts_;
     std::list<CacheEntry> lru_;
     std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
@@ -325,41 +340,49 @@ public:
     Variant value(int field) const;
     // The value AddNew shows for a field not yet set.
     Variant defaultValue(int field) const;
+    // A whole number into a whole-number field, the common case, inline.
     void set(int field, const Variant& v) {
-        if (mode_ == Mode::None) notEditing();
         const auto f = static_cast<std::size_t>(field);
-        const int col = target_[f];
-        if (col < 0) notUpdatable();
-        Cell& c = buf_[f];
-        const ColumnInfo& info = t_->cols[static_cast<std::size_t>(col)];
-        // The common cases first: a whole number into a whole-number field,
-        // a text into a text field.
-        if (info.kind == Kind::Int && v.type() == corvane::VarType::Long) {
+        const std::int64_t* i = v.longPtr();
+        if (i && mode_ != Mode::None && fast_[f] == Fast::Int) {
+            Cell& c = buf_[f];
             c.type = SQLITE_INTEGER;
-            c.i = v.toInt64();
-        } else if (info.kind == Kind::Text && v.isText()) {
-            c.type = SQLITE_TEXT;
-            c.s.assign(*v.textPtr());
+            c.i = *i;
+            markDirty(f);
         } else {
-            coerceInto(c, info, v);
+            setOther(f, v);
         }
-        dirty_[f] = 1;
     }
     std::int64_t insert(Conn& c);
     void update(Conn& c, std::int64_t rowid);
     void releaseStatements();
 
 private:
+    // What a field takes without conversion; Other: anything else, and the
+    // fields that cannot be written.
+    enum class Fast : std::uint8_t { Other, Int, Text };
+
     [[noreturn]] static void notEditing();
     [[noreturn]] static void notUpdatable();
+    void setOther(std::size_t field, const Variant& v);
+    void markDirty(std::size_t field) {
+        if (dirty_[field]) return;
+        dirty_[field] = 1;
+        order_[static_cast<std::size_t>(dirtyCount_++)] = static_cast<int>(field);
+    }
     sqlite3_stmt* statement(Conn& c, bool insert);
     void bindDirty(sqlite3_stmt* st) const;
 
     std::shared_ptr<const TableInfo> t_;
     std::vector<int> target_;
+    std::vector<Fast> fast_;
     Mode mode_ = Mode::None;
     std::vector<Cell> buf_;  // values as they will be bound; text keeps its capacity
+    // Field f is parameter ?f+1 of every statement, so the fields set are
+    // bound in the order they were set.
     std::string dirty_;  // one byte per field
+    std::vector<int> order_;  // the fields set, first dirtyCount_ entries
+    int dirtyCount_ = 0;
     std::string lastKey_[2];
     sqlite3_stmt* last_[2] = {nullptr, nullptr};
     std::unordered_map<std::string, Stmt> stmts_[2];

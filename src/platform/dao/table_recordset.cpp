@@ -82,12 +82,16 @@ public:
     int fieldOrdinal(std::string_view name) const override { return t_->ordinal(name); }
     Variant getValue(int ordinal) const override { return const_cast<TableRecordset*>(this)->valueAt(ordinal); }
     void setValue(int ordinal, const Variant& v) override {
-        // One test on the hot path; the slow one says what is wrong.
-        if (!open_ || readOnly_ || static_cast<unsigned>(ordinal) >= cells_.size() || !conn_->isOpen()) {
-            checkOpen();
-            checkWritable();
-            checkField(ordinal);
-        }
+        // Only an open, writable recordset can be editing (closing cancels):
+        // one test on the hot path; the slow one says what is wrong.
+        if (static_cast<unsigned>(ordinal) >= cells_.size() || writer_.mode() == RowWriter::Mode::None)
+            return setChecked(ordinal, v);
+        writer_.set(ordinal, v);
+    }
+    [[gnu::noinline]] void setChecked(int ordinal, const Variant& v) {
+        checkOpen();
+        checkWritable();
+        checkField(ordinal);
         writer_.set(ordinal, v);
     }
 
@@ -141,6 +145,7 @@ private:
         levels_.clear();
         count_.reset();
         delete_.reset();
+        writer_.cancel();
         writer_.releaseStatements();
     }
 

@@ -350,12 +350,39 @@ void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v) {
 // ---- RowWriter ------------------------------------------------------------------
 
 RowWriter::RowWriter(std::shared_ptr<const TableInfo> table, std::vector<int> target)
-    : t_(std::move(table)), target_(std::move(target)), buf_(target_.size()), dirty_(target_.size(), '\0') {}
+    : t_(std::move(table)),
+      target_(std::move(target)),
+      fast_(target_.size(), Fast::Other),
+      buf_(target_.size()),
+      dirty_(target_.size(), '\0'),
+      order_(target_.size()) {
+    for (std::size_t f = 0; f < target_.size(); ++f) {
+        if (target_[f] < 0) continue;
+        const Kind k = t_->cols[static_cast<std::size_t>(target_[f])].kind;
+        if (k == Kind::Int) fast_[f] = Fast::Int;
+        else if (k == Kind::Text) fast_[f] = Fast::Text;
+    }
+}
 
 void RowWriter::start(Mode m) {
     if (mode_ == Mode::None && m == Mode::None) return;
     mode_ = m;
     dirty_.assign(target_.size(), '\0');
+    dirtyCount_ = 0;
+}
+
+void RowWriter::setOther(std::size_t field, const Variant& v) {
+    if (mode_ == Mode::None) notEditing();
+    const int col = target_[field];
+    if (col < 0) notUpdatable();
+    Cell& c = buf_[field];
+    if (fast_[field] == Fast::Text && v.isText()) {
+        c.type = SQLITE_TEXT;
+        c.s.assign(*v.textPtr());
+    } else {
+        coerceInto(c, t_->cols[static_cast<std::size_t>(col)], v);
+    }
+    markDirty(field);
 }
 
 Variant RowWriter::value(int field) const {
@@ -373,15 +400,14 @@ void RowWriter::notEditing() { raise(errnum::kUpdateWithoutEdit, "Update or Canc
 void RowWriter::notUpdatable() { raise(errnum::kFieldNotUpdatable, "Field cannot be updated."); }
 
 void RowWriter::bindDirty(sqlite3_stmt* st) const {
-    int k = 0;
-    for (std::size_t f = 0; f < target_.size(); ++f) {
-        if (!dirty_[f]) continue;
-        const Cell& c = buf_[f];
+    for (int k = 0; k < dirtyCount_; ++k) {
+        const int f = order_[static_cast<std::size_t>(k)];
+        const Cell& c = buf_[static_cast<std::size_t>(f)];
         // The values stay in the buffer until the statement has run.
         switch (c.type) {
-            case SQLITE_INTEGER: sqlite3_bind_int64(st, ++k, c.i); break;
-            case SQLITE_FLOAT: sqlite3_bind_double(st, ++k, c.d); break;
-            default: bindCell(st, ++k, c, false); break;
+            case SQLITE_INTEGER: sqlite3_bind_int64(st, f + 1, c.i); break;
+            case SQLITE_FLOAT: sqlite3_bind_double(st, f + 1, c.d); break;
+            default: bindCell(st, f + 1, c, false); break;
         }
     }
 }
@@ -393,11 +419,10 @@ sqlite3_stmt* RowWriter::statement(Conn& c, bool insert) {
     if (it == stmts_[w].end()) {
         std::string table = quoteIdent(t_->name), sql;
         std::string cols, vals;
-        int k = 0;
         for (std::size_t f = 0; f < target_.size(); ++f) {
             if (!dirty_[f]) continue;
             const std::string name = quoteIdent(t_->cols[static_cast<std::size_t>(target_[f])].name);
-            const std::string q = "?" + std::to_string(++k);
+            const std::string q = "?" + std::to_string(f + 1);
             if (insert) {
                 cols += (cols.empty() ? "" : ", ") + name;
                 vals += (vals.empty() ? "" : ", ") + q;
@@ -409,7 +434,7 @@ sqlite3_stmt* RowWriter::statement(Conn& c, bool insert) {
             sql = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
                                : "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
         else
-            sql = "UPDATE " + table + " SET " + cols + " WHERE rowid = ?" + std::to_string(k + 1);
+            sql = "UPDATE " + table + " SET " + cols + " WHERE rowid = ?" + std::to_string(target_.size() + 1);
         it = stmts_[w].emplace(dirty_, c.prepare(sql)).first;
     }
     lastKey_[w] = dirty_;
@@ -428,13 +453,13 @@ std::int64_t RowWriter::insert(Conn& c) {
 }
 
 void RowWriter::update(Conn& c, std::int64_t rowid) {
-    if (dirty_.find('\1') == std::string::npos) {
+    if (dirtyCount_ == 0) {
         start(Mode::None);
         return;
     }
     sqlite3_stmt* st = statement(c, false);
     bindDirty(st);
-    sqlite3_bind_int64(st, sqlite3_bind_parameter_count(st), rowid);
+    sqlite3_bind_int64(st, static_cast<int>(target_.size()) + 1, rowid);
     Conn::Trusted trusted(c);
     if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
     sqlite3_reset(st);

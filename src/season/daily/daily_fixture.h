@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "records/records_fixture.h"
 #include "season/daily/daily_services.h"
+#include "stats/stats_accumulator.h"
 
 namespace corvane::test {
 
@@ -23,6 +24,7 @@ protected:
     }
     void TearDown() override {
         season::dailyCycleServices() = season::DailyCycleServices{};
+        stats::statsHooks() = stats::StatsHooks{};
         RecordsTest::TearDown();
     }
 

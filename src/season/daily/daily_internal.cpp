@@ -41,11 +41,13 @@ double realOrZero(const corvane::Variant& v) {
     return v.toDouble();
 }
 
-void execute(std::string_view sql, const std::vector<corvane::Variant>& params) {
+dao::Database& assocDb() {
     auto& db = modGlobals::g().assocDb;
     if (!db) throw corvane::Error(kObjectNotSet, "Object variable or With block variable not set");
-    db->Execute(sql, params);
+    return *db;
 }
+
+void execute(std::string_view sql, const std::vector<corvane::Variant>& params) { assocDb().Execute(sql, params); }
 
 std::int32_t worldLong(int index) { return wholeOrZero(modGlobals::worldInfo().WorldInfoData(index)); }
 

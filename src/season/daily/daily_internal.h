@@ -10,6 +10,7 @@
 #include "platform/base/variant.h"
 
 namespace dao {
+class Database;
 class Recordset;
 }
 
@@ -39,6 +40,8 @@ corvane::Variant scalar(std::string_view sql);
 std::int32_t wholeOrZero(const corvane::Variant& v);
 double realOrZero(const corvane::Variant& v);
 void execute(std::string_view sql, const std::vector<corvane::Variant>& params = {});
+// The open association database; none open raises the object error.
+dao::Database& assocDb();
 // World item as a whole number or flag.
 std::int32_t worldLong(int index);
 
@@ -50,15 +53,8 @@ namespace corvane::season::detail {
 // raises the no-current-record error on the next read. True when found.
 bool seek(int recordsetNumber, std::int32_t key);
 dao::Recordset& persistent(int recordsetNumber);
-// A hook that must be present; its absence raises an error naming it.
-template <class F>
-F& required(F& hook, const char* name);
+// A service that must be present is missing: an error naming it.
 [[noreturn]] void missingService(const char* name);
-template <class F>
-F& required(F& hook, const char* name) {
-    if (!hook) missingService(name);
-    return hook;
-}
 
 // Persistent recordsets used here.
 inline constexpr int kRsTeamPlayerByPlayer = 6;

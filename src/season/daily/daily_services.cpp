@@ -2,6 +2,8 @@
 
 #include "core/lifecycle_hooks.h"
 #include "season/daily/league_calendar.h"
+#include "season/daily/schedule.h"
+#include "stats/stats_accumulator.h"
 
 namespace corvane::season {
 
@@ -12,6 +14,8 @@ DailyCycleServices& dailyCycleServices() {
 
 void installDailyCycleHooks() {
     modGlobals::lifecycleHooks().getCurrentDate = [] { return modGlobals::getCurrentDate(true); };
+    // The season archive asks the one look-up of the playoff format.
+    corvane::stats::statsHooks().hasPostseason = [] { return modGlobals::hasPostseason(); };
 }
 
 }  // namespace corvane::season

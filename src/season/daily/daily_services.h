@@ -1,8 +1,9 @@
 // What the daily league cycle calls of subsystems above it (season end, the
 // front office, contracts and transactions, rosters and lineups, league
 // creation, the minor-league statistics run). Each subsystem sets its hooks
-// when it lands; an empty hook does nothing (a query answers "no", a count
-// 0), except where noted.
+// when it lands; until then the daily cycle does everything else: an empty
+// hook does nothing (a query answers "no", a count 0, a signing, trade or
+// disabled-list move is not made), except where noted.
 #pragma once
 
 #include <cstdint>
@@ -77,10 +78,10 @@ struct DailyCycleServices {
     // CContractOffer.computeOffer(player, age, scout, 0); empty: 1 year, 0.
     std::function<ContractTerms(std::int32_t playerID, std::int32_t age, std::int32_t scoutID)> computeOffer;
     // CTransactions.signPlayer(team, player, years, salary, 0, 4, 0, false,
-    // today). Required by a signing.
+    // today).
     std::function<void(std::int32_t teamID, std::int32_t playerID, std::int32_t years, double salary)> signPlayer;
-    // CTransactions.placeOnDisabledList(team, player, days). Required when a
-    // computer team's player fails his return roll.
+    // CTransactions.placeOnDisabledList(team, player, days): a computer
+    // team's player failed his return roll.
     std::function<void(std::int32_t teamID, std::int32_t playerID, std::int32_t days)> placeOnDisabledList;
 
     // --- Rosters and lineups ---
@@ -102,7 +103,8 @@ struct DailyCycleServices {
 DailyCycleServices& dailyCycleServices();
 
 // Hands the league calendar to the layers below that read today's date
-// (lifecycle hooks getCurrentDate).
+// (lifecycle hooks getCurrentDate) and the post-season test to the season
+// archive.
 void installDailyCycleHooks();
 
 }  // namespace corvane::season

@@ -43,8 +43,6 @@ constexpr std::int32_t kTransactionTrade = 1;
 constexpr std::int32_t kTransactionSigning = 4;
 // Backups "often" (every 40 games) rather than at the season's end only.
 constexpr std::int32_t kBackupOften = 1;
-// Cache entry: team 1's games count at which the minor leagues last accrued.
-constexpr const char* kMinorsDoneAtKey = "minors_stats_games_played";
 constexpr const char* kShortListPrompt =
     "Player(s) that you have been following on your \"Short List\" have recently become available free "
     "agent(s).<BR><BR>Would you like to stop the simulation after today's games have been completed?";
@@ -63,11 +61,7 @@ DailyCycleServices& services() { return dailyCycleServices(); }
 
 std::int32_t whole(double v) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(v)); }
 
-corvane::core::CRandom2& random() {
-    auto& r = modGlobals::g().random;
-    if (!r) missingService("CRandom2");
-    return *r;
-}
+corvane::core::CRandom2& random() { return corvane::core::randomSource(); }
 
 bool rosterMovesDisabled() { return Variant(modGlobals::g().userOptions.debug_0).toBool(); }
 
@@ -143,8 +137,10 @@ void CDayCompleteHelper::signFreeAgent(std::int32_t teamID, std::int32_t playerI
     const auto& p = persistent(corvane::core::kRsPlayer);
     const std::int32_t id = wholeOrZero(p.get("PlayerID"));
     const std::int32_t age = wholeOrZero(p.get("Age"));
+    // Without the contracts subsystem nobody can be signed.
+    if (!s.signPlayer) return;
     const ContractTerms terms = s.computeOffer ? s.computeOffer(id, age, scout) : ContractTerms{};
-    required(s.signPlayer, "signPlayer")(teamID, id, terms.years, terms.salary);
+    s.signPlayer(teamID, id, terms.years, terms.salary);
     if (G.releasedFreeAgentPending && id == G.releasedFreeAgentID) G.releasedFreeAgentPending = false;
     if (s.releaseSurplusPlayers) s.releaseSurplusPlayers(worldLong(corvane::core::winCurrentYear), teamID, playerID);
     if (s.assignRoster) s.assignRoster(teamID);
@@ -172,10 +168,10 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
                                              ? s.scanTradesAndFreeAgents(teamID, modGlobals::getCurrentDate(true),
                                                                          percent, seasonProgress)
                                              : ScannerMove{};
-                if (move.result == 1) {
+                if (move.result == 1 && s.tradePlayersOneForOne) {
                     modGlobals::showBusyText("Trade in progress...");
-                    required(s.tradePlayersOneForOne, "tradePlayersOneForOne")(
-                        teamID, move.partnerTeamID, move.offeredPlayerID, move.targetPlayerID, move.cashAmount);
+                    s.tradePlayersOneForOne(teamID, move.partnerTeamID, move.offeredPlayerID, move.targetPlayerID,
+                                            move.cashAmount);
                 } else if (move.result == 2 && !hasReachedSigningLimit(teamID)) {
                     modGlobals::showBusyText(name + " is signing a Free Agent...");
                     signFreeAgent(teamID, move.targetPlayerID);
@@ -266,6 +262,18 @@ void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, s
     }
 }
 
+std::string CDayCompleteHelper::minorsRunDue(std::int32_t gamesPlayedTeam1) const {
+    if (worldLong(corvane::core::winSimMinors) == 0 || gamesPlayedTeam1 == 0 ||
+        gamesPlayedTeam1 % kMinorsEveryGames != 0) {
+        return {};
+    }
+    // The count stays a multiple of 7 while team 1 is idle: the minor
+    // leagues accrue once per count of a season, not once per pass.
+    std::string key = assocDb().Name() + "|" + std::to_string(worldLong(corvane::core::winCurrentYear)) + "|" +
+                      std::to_string(gamesPlayedTeam1);
+    return key == minorsDoneAt_ ? std::string() : key;
+}
+
 void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progress,
                                             corvane::core::CWorldInfo& worldInfo,
                                             std::shared_ptr<corvane::core::IStateChangeNotify> listener,
@@ -273,55 +281,53 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
     using namespace corvane::core;
     auto& G = modGlobals::g();
     auto& s = services();
-    // 1-2.
-    CRestDay rest;
-    rest.recoverPitchers(1);
-    if (G.assocCache) G.assocCache->removeByPrefix(kPlayerDayMarkerPrefix, false);
-    // 3.
-    const std::int32_t gamesPlayedTeam1 = modGlobals::getTeamGamesPlayed(1);
-    // 4-7.
-    rest.advanceInjuries(false);
-    rest.advanceMinorLeagueInjuries();
-    if (s.processPendingRetirements) s.processPendingRetirements();
-    execute("UPDATE Team SET DaysTillStateReCalc = DaysTillStateReCalc - 1");
-    listener_ = std::move(listener);
+    {
+        // Steps 1 to 12 are one change of the association; the backup and
+        // the compaction of step 13 work on the file as it then stands.
+        dao::Transaction day(assocDb());
+        // 1-2.
+        CRestDay rest;
+        rest.recoverPitchers(1);
+        if (G.assocCache) G.assocCache->removeByPrefix(kPlayerDayMarkerPrefix, false);
+        // 3.
+        const std::int32_t gamesPlayedTeam1 = modGlobals::getTeamGamesPlayed(1);
+        // 4-7.
+        rest.advanceInjuries(false);
+        rest.advanceMinorLeagueInjuries();
+        if (s.processPendingRetirements) s.processPendingRetirements();
+        execute("UPDATE Team SET DaysTillStateReCalc = DaysTillStateReCalc - 1");
+        listener_ = std::move(listener);
 
-    // 8.
-    if (worldLong(winState) == st::kRegularSeason) {
-        // The count stays a multiple of 7 while team 1 is idle: the minor
-        // leagues accrue once per count, not once per pass.
-        const bool minorsDone = G.assocCache && G.assocCache->exists(kMinorsDoneAtKey) &&
-                                wholeOrZero(G.assocCache->getValue(kMinorsDoneAtKey)) == gamesPlayedTeam1;
-        if (worldLong(winSimMinors) != 0 && gamesPlayedTeam1 != 0 && gamesPlayedTeam1 % kMinorsEveryGames == 0 &&
-            !minorsDone) {
-            if (s.simulateMinorsStats) s.simulateMinorsStats();
-            if (G.assocCache) {
-                G.assocCache->removeByPrefix(kMinorsDoneAtKey, false);
-                G.assocCache->addValue(kMinorsDoneAtKey, Variant(gamesPlayedTeam1));
+        // 8.
+        std::string minorsRun;
+        if (worldLong(winState) == st::kRegularSeason) {
+            minorsRun = minorsRunDue(gamesPlayedTeam1);
+            if (!minorsRun.empty() && s.simulateMinorsStats) s.simulateMinorsStats();
+            const std::int32_t perSeason = worldLong(winNumGamesPerSeason);
+            if (gamesPlayedTeam1 >= static_cast<std::int32_t>(perSeason * 0.5) && perSeason != kShortestSeason) {
+                bool done = G.assocCache && G.assocCache->exists(kAllStarDoneKey);
+                if (!done && modGlobals::hasAllStarSelectionThisYear()) {
+                    done = true;
+                    if (G.assocCache) G.assocCache->addValue(kAllStarDoneKey, Variant("complete"));
+                }
+                if (!done) {
+                    if (s.selectAllStars) s.selectAllStars();
+                    if (G.assocCache) G.assocCache->addValue(kAllStarDoneKey, Variant("complete"));
+                }
             }
+            frontOfficeDay(progress, worldInfo.getLong(winNumGames));
         }
-        const std::int32_t perSeason = worldLong(winNumGamesPerSeason);
-        if (gamesPlayedTeam1 >= static_cast<std::int32_t>(perSeason * 0.5) && perSeason != kShortestSeason) {
-            bool done = G.assocCache && G.assocCache->exists(kAllStarDoneKey);
-            if (!done && modGlobals::hasAllStarSelectionThisYear()) {
-                done = true;
-                if (G.assocCache) G.assocCache->addValue(kAllStarDoneKey, Variant("complete"));
-            }
-            if (!done) {
-                if (s.selectAllStars) s.selectAllStars();
-                if (G.assocCache) G.assocCache->addValue(kAllStarDoneKey, Variant("complete"));
-            }
+        // 9-12.
+        G.releasedFreeAgentPending = false;
+        if (!G.unattendedAutoPlay && G.userOptions.stopShortList && G.shortListFreeAgentNotice) {
+            G.shortListFreeAgentNotice = false;
+            if (modGlobals::common().confirm(kShortListPrompt) == kConfirmYes) G.stopAutoPlay = true;
         }
-        frontOfficeDay(progress, worldInfo.getLong(winNumGames));
+        Date today = modGlobals::getCurrentDate(true);
+        newsIssue = modGlobals::checkNewsIssue(today);
+        day.commit();
+        if (!minorsRun.empty()) minorsDoneAt_ = minorsRun;
     }
-    // 9-12.
-    G.releasedFreeAgentPending = false;
-    if (!G.unattendedAutoPlay && G.userOptions.stopShortList && G.shortListFreeAgentNotice) {
-        G.shortListFreeAgentNotice = false;
-        if (modGlobals::common().confirm(kShortListPrompt) == kConfirmYes) G.stopAutoPlay = true;
-    }
-    Date today = modGlobals::getCurrentDate(true);
-    newsIssue = modGlobals::checkNewsIssue(today);
     // 13.
     const double n = realOrZero(worldInfo.WorldInfoData(winNumGamesPlayedNorm162));
     const std::int32_t games = whole(n);

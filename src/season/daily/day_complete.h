@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 namespace corvane::core {
 class CWorldInfo;
@@ -39,12 +40,18 @@ public:
     const std::shared_ptr<corvane::core::IStateChangeNotify>& listener() const { return listener_; }
 
 private:
+    // The mark of the minor leagues' run due at this count of team 1's
+    // games (every 7, once for each count of a season of the association);
+    // empty when none is due.
+    std::string minorsRunDue(std::int32_t gamesPlayedTeam1) const;
     void frontOfficeDay(corvane::core::IProgessInfo* progress, std::int32_t numGames);
     void teamTurn(std::int32_t teamID, std::int32_t gmState, bool humanOwnedRow, std::int32_t tendency18,
                   std::int32_t tendency19, std::int32_t scoutID, std::int32_t seasonProgress,
                   std::int32_t daysSinceEval);
 
     std::shared_ptr<corvane::core::IStateChangeNotify> listener_;
+    // Association, year and count of the last minor-league run.
+    std::string minorsDoneAt_;
 };
 
 }  // namespace corvane::season

@@ -98,10 +98,14 @@ TEST_F(DayCompleteTest, RegularSeasonEvaluatesOnAMeaningfulStateChange) {
     EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = 2").toLong(), 11);
     EXPECT_EQ(scalar("SELECT GMState FROM Team WHERE TeamID = 2").toLong(), 2);
     EXPECT_EQ(scalar("SELECT MIN(DaysTillStateReCalc) FROM Team").toLong(), 12);
-    // Team 1 at 7 games: the minor leagues accrue, once for that count.
+    // Team 1 at 7 games: the minor leagues accrue, once for that count
+    // (team 1 idle on the next day leaves it at 7), again at 14.
     EXPECT_EQ(minors, 1);
     modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news);
     EXPECT_EQ(minors, 1);
+    exec("UPDATE Team SET Wins = 10 WHERE TeamID = 1");
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news);
+    EXPECT_EQ(minors, 2);
 }
 
 }  // namespace

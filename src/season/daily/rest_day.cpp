@@ -72,8 +72,13 @@ void rebuildLineups(std::int32_t teamID, std::int32_t scoutID, bool pitchingOnly
     if (const auto& hook = services().rebuildTeamLineups) hook(teamID, scoutID, pitchingOnly, force);
 }
 
-void activate(std::int32_t teamID, std::int32_t playerID) {
-    required(modGlobals::lifecycleHooks().activateFromDisabledList, "activateFromDisabledList")(teamID, playerID);
+// False while the transactions subsystem is not there: the player then
+// stays on the list.
+bool activate(std::int32_t teamID, std::int32_t playerID) {
+    const auto& hook = modGlobals::lifecycleHooks().activateFromDisabledList;
+    if (!hook) return false;
+    hook(teamID, playerID);
+    return true;
 }
 
 // Whether the player's stint allows him back today.
@@ -108,7 +113,7 @@ void humanOwnerReturn(std::int32_t teamID, std::int32_t playerID, bool bothPasse
             G.stopAutoPlay = true;
         }
     } else if (G.unattendedAutoPlay) {
-        activate(teamID, playerID);
+        if (!activate(teamID, playerID)) return;
         if (const auto& maintain = modGlobals::lifecycleHooks().maintainTeamRoster) maintain(teamID, 0, true);
         rebuildLineups(teamID, 0, false, true);
     }
@@ -116,7 +121,7 @@ void humanOwnerReturn(std::int32_t teamID, std::int32_t playerID, bool bothPasse
 
 void computerTeamReturn(std::int32_t teamID, std::int32_t playerID, std::int32_t severity) {
     if (injury().takePlayerOffDL(severity)) {
-        activate(teamID, playerID);
+        if (!activate(teamID, playerID)) return;
         seek(corvane::core::kRsPlayer, playerID);
         const auto& p = persistent(corvane::core::kRsPlayer);
         if (wholeOrZero(p.get("PlayLevel")) == kMajorLeague) {
@@ -131,7 +136,7 @@ void computerTeamReturn(std::int32_t teamID, std::int32_t playerID, std::int32_t
     const auto& p = persistent(corvane::core::kRsPlayer);
     const std::int32_t days =
         injury().getDLLevel(severity, wholeOrZero(p.get("Durability")), wholeOrZero(p.get("Age")));
-    required(services().placeOnDisabledList, "placeOnDisabledList")(teamID, playerID, days);
+    if (const auto& place = services().placeOnDisabledList) place(teamID, playerID, days);
 }
 
 // One player of an injury pass: the recovery roll and, on the disabled-list
@@ -193,6 +198,7 @@ void CRestDay::recoverPitchers(std::int32_t) {
                             wholeOrZero(rs->get("Pitches")), wholeOrZero(rs->get("PitcherClass"))});
         }
     }
+    dao::Transaction change(assocDb());
     for (const auto& r : rows) {
         const std::int32_t role = seek(kRsPitchingStaffRoles, r.id)
                                       ? wholeOrZero(persistent(kRsPitchingStaffRoles).get("Role"))
@@ -212,6 +218,7 @@ void CRestDay::recoverPitchers(std::int32_t) {
         }
         execute("UPDATE Player SET AvailPitches = ? WHERE PlayerID = ?", {Variant(value), Variant(r.id)});
     }
+    change.commit();
 }
 
 void CRestDay::restPositionPlayers(std::int32_t lTeamID) { restPositionPlayers(lTeamID, true); }
@@ -220,6 +227,7 @@ void CRestDay::restPositionPlayers(std::int32_t lTeamID, bool withInjuries) {
     using corvane::core::kRsPlayer;
     const auto ids = playerIDs(lTeamID != 0 ? "SELECT PlayerID FROM TeamPlayer WHERE TeamID = " + std::to_string(lTeamID)
                                             : std::string("SELECT PlayerID FROM TeamPlayer"));
+    dao::Transaction change(assocDb());
     for (const std::int32_t id : ids) {
         seek(kRsPlayer, id);
         if (wholeOrZero(persistent(kRsPlayer).get("PrimaryPos")) == kPitcherPos) continue;
@@ -233,21 +241,26 @@ void CRestDay::restPositionPlayers(std::int32_t lTeamID, bool withInjuries) {
     if (withInjuries && lTeamID == 0 && worldLong(corvane::core::winState) == corvane::core::assnState::kRegularSeason) {
         advanceInjuries(false);
     }
+    change.commit();
 }
 
 void CRestDay::advanceInjuries(bool bBothPasses) {
+    dao::Transaction change(assocDb());
     // Only the rows present when the pass began: a new stint replaces a row.
     for (const std::int32_t id : playerIDs("SELECT PlayerID FROM DisabledList")) advancePlayer(id, true, bBothPasses);
-    if (!bBothPasses) return;
-    for (const std::int32_t id : playerIDs("SELECT PlayerID FROM Player WHERE InjurySeverity > 0")) {
-        advancePlayer(id, false, bBothPasses);
+    if (bBothPasses) {
+        for (const std::int32_t id : playerIDs("SELECT PlayerID FROM Player WHERE InjurySeverity > 0")) {
+            advancePlayer(id, false, bBothPasses);
+        }
     }
+    change.commit();
 }
 
 void CRestDay::advanceMinorLeagueInjuries() {
     using corvane::core::kRsPlayer;
     const auto ids = playerIDs(
         "SELECT Player.PlayerID FROM Player WHERE (PlayLevel <> 0) AND (PlayLevel <> 2) AND (InjurySeverity <> 0)");
+    dao::Transaction change(assocDb());
     for (const std::int32_t id : ids) {
         auto& inj = injury();
         inj.initWithPlayer(id);
@@ -263,6 +276,7 @@ void CRestDay::advanceMinorLeagueInjuries() {
         }
         p.Update();
     }
+    change.commit();
 }
 
 }  // namespace corvane::season
@@ -272,6 +286,7 @@ namespace modGlobals {
 void applyOffDayRest(const corvane::core::Date& last, const corvane::core::Date& next) {
     using namespace corvane::season::detail;
     const std::int32_t gap = toDaySerial(next) - toDaySerial(last) - 1;
+    dao::Transaction change(assocDb());
     if (gap < 1) {
         const std::int32_t teams = worldLong(corvane::core::winNumTeamsInLeague);
         for (std::int32_t id = 1; id <= teams; ++id) {
@@ -281,6 +296,7 @@ void applyOffDayRest(const corvane::core::Date& last, const corvane::core::Date&
                                         " AND GameDay = " + std::to_string(last.day) + ")");
             if (game.isEmpty()) corvane::season::CRestDay().restPositionPlayers(id);
         }
+        change.commit();
         return;
     }
     for (std::int32_t day = 0; day < gap; ++day) {
@@ -290,6 +306,7 @@ void applyOffDayRest(const corvane::core::Date& last, const corvane::core::Date&
         rest.restPositionPlayers(0, false);
         rest.advanceInjuries(true);
     }
+    change.commit();
 }
 
 }  // namespace modGlobals

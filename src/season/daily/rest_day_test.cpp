@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
 #include "season/daily/daily_fixture.h"
+#include "season/daily/daily_services.h"
+#include "sim/model/injury.h"
 #include "sim/model/engine_tunables.h"
 
 namespace corvane::test {
@@ -66,6 +70,98 @@ TEST_F(RestDayTest, OffDayRestOnlyForIdleTeamsOnConsecutiveDays) {
     EXPECT_EQ(rest(7), 40);  // team 2: 20 + 40 x 0.5
     EXPECT_EQ(rest(12), 20);  // a free agent is not rested
     EXPECT_EQ(rest(2), 20);   // a pitcher is not rested
+}
+
+// One disabled-list pass for player 7 of team 2 (or the free agent 12),
+// today 15 June, by the team's owner, the options and the ledger.
+TEST_F(RestDayTest, DisabledListReturnsByOwnerOptionsAndLedger) {
+    struct Case {
+        const char* what;
+        std::int32_t player;
+        bool human, online, unattended, transactions;
+        const char* placed;  // the latest placement's day; "" none
+        std::int32_t daysLeft;
+        double severity;
+        bool bothPasses;
+        // Then: notices shown, activated, a new stint of that many days, still listed.
+        int notices;
+        bool activated;
+        std::int32_t newStint;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"computer team, no ledger row: back at once", 7, false, false, false, true, "", 9, 0, false, 0, true, 0, false},
+        {"computer team, placed after today", 7, false, false, false, true, "2005-06-20", 1, 0, false, 0, false, 0, true},
+        {"computer team, stint over, return roll failed", 7, false, false, false, true, "2005-05-01", 5, 20, false, 0,
+         false, 15, true},
+        {"computer team without the transactions subsystem", 7, false, false, false, false, "", 0, 0, false, 0, false, 0,
+         true},
+        {"human owner told", 7, true, false, false, true, "2005-05-31", 3, 0, false, 1, false, 0, true},
+        {"human owner, no notice on a day without games", 7, true, false, false, true, "2005-05-31", 3, 0, true, 0, false,
+         0, true},
+        {"human owner in unattended play: activated", 7, true, false, true, true, "", 3, 0, false, 0, true, 0, false},
+        {"online: left to the owner", 7, true, true, true, true, "", 3, 0, false, 0, false, 0, true},
+        {"no team: off the list", 12, false, false, false, true, "", 3, 0, false, 0, false, 0, false},
+    };
+    auto& G = modGlobals::g();
+    auto common = std::make_shared<corvane::core::CHeadlessCommon>();
+    G.messageService = common;
+    corvane::sim::simModel().injury = std::make_shared<corvane::sim::CInjury>();
+    G.userOptions.stopDLEligible = true;
+    exec("UPDATE World SET CurrentMonth = 6, CurrentDay = 15");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        exec("DELETE FROM DisabledList");
+        exec("DELETE FROM Transactions");
+        exec("UPDATE Team SET HumanOwned = ? WHERE TeamID = 2", {c.human ? -1 : 0});
+        exec("UPDATE World SET MultiPlayer = ?", {c.online ? -1 : 0});
+        reloadWorld();
+        exec("UPDATE Player SET Disabled = -1, InjurySeverity = ? WHERE PlayerID = ?", {c.severity, c.player});
+        exec("INSERT INTO DisabledList (PlayerID, TeamID, OriginalDays, DaysRemaining) VALUES (?, 2, 15, ?)",
+             {c.player, c.daysLeft});
+        if (*c.placed) {
+            exec("INSERT INTO Transactions (TransactionType, PlayerID, VariableDate, Variable2) VALUES (12, ?, ?, '15')",
+                 {c.player, std::string(c.placed)});
+        }
+        G.unattendedAutoPlay = c.unattended;
+        G.stopAutoPlay = false;
+        bool activated = false;
+        std::int32_t stint = 0;
+        auto& hooks = modGlobals::lifecycleHooks();
+        hooks.activateFromDisabledList = nullptr;
+        corvane::season::dailyCycleServices().placeOnDisabledList = nullptr;
+        if (c.transactions) {
+            hooks.activateFromDisabledList = [&](std::int32_t, std::int32_t id) {
+                activated = true;
+                exec("DELETE FROM DisabledList WHERE PlayerID = ?", {id});
+            };
+            corvane::season::dailyCycleServices().placeOnDisabledList = [&](std::int32_t, std::int32_t, std::int32_t d) {
+                stint = d;
+            };
+        }
+        const auto shownBefore = common->shown().size();
+        corvane::season::CRestDay().advanceInjuries(c.bothPasses);
+        const auto notices = static_cast<int>(common->shown().size() - shownBefore);
+        EXPECT_EQ(notices, c.notices);
+        if (notices > 0) {
+            EXPECT_NE(common->shown().back().prompt.find(" - Bears's <SPAN"), std::string::npos) << common->shown().back().prompt;
+            EXPECT_NE(common->shown().back().prompt.find(" is available to return from the disabled list."),
+                      std::string::npos);
+        }
+        EXPECT_EQ(G.stopAutoPlay, c.notices > 0);
+        EXPECT_EQ(activated, c.activated);
+        EXPECT_EQ(stint, c.newStint);
+        const auto left = scalar("SELECT DaysRemaining FROM DisabledList WHERE PlayerID = ?", {c.player});
+        EXPECT_EQ(!left.isEmpty(), c.listed);
+        if (!left.isEmpty()) {
+            EXPECT_EQ(left.toLong(), std::max(0, c.daysLeft - 1));
+        }
+        if (c.player == 12) {
+            EXPECT_EQ(scalar("SELECT Disabled FROM Player WHERE PlayerID = 12").toLong(), 0);
+        }
+    }
+    modGlobals::lifecycleHooks().activateFromDisabledList = nullptr;
+    G.unattendedAutoPlay = false;
 }
 
 }  // namespace

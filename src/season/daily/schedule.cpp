@@ -21,6 +21,7 @@
 #include "records/formatting.h"
 #include "records/pictures.h"
 #include "records/schedule_facts.h"
+#include "season/daily/daily_internal.h"
 #include "season/daily/daily_services.h"
 
 namespace corvane::season {
@@ -89,11 +90,7 @@ constexpr Expansion kExpansions[] = {
 
 CWorldInfo& world() { return worldInfo(); }
 
-dao::Database& assoc() {
-    auto& db = g().assocDb;
-    if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
-    return *db;
-}
+dao::Database& assoc() { return cs::detail::assocDb(); }
 
 dao::Database& tables() {
     auto& db = g().tablesDb;
@@ -152,6 +149,8 @@ std::string getScheduleTemplateName(std::int32_t configuration) {
 
 void generateSchedule(std::int32_t configuration, bool mapSlots) {
     auto& db = assoc();
+    // The old schedule stays unless the new one is complete.
+    dao::Transaction change(db);
     db.Execute("DELETE FROM Games");
     auto source = tables().OpenRecordset("SELECT * FROM [" + getScheduleTemplateName(configuration) + "]",
                                          dao::dbOpenDynaset);
@@ -165,7 +164,10 @@ void generateSchedule(std::int32_t configuration, bool mapSlots) {
     }
     games->Close();
     source->Close();
-    if (!mapSlots) return;
+    if (!mapSlots) {
+        change.commit();
+        return;
+    }
 
     auto& structure = cs::scheduleHooks().teamsInDivision;
     if (!structure) {
@@ -204,6 +206,7 @@ void generateSchedule(std::int32_t configuration, bool mapSlots) {
         rs->set("VisTeamID", std::abs(rs->get("VisTeamID").toLong()));
         rs->Update();
     }
+    change.commit();
 }
 
 void truncateSchedule(std::int32_t gamesPerTeam) {
@@ -327,6 +330,9 @@ void installScheduleLifecycleHooks() {
         setCurrentDate(month, day, nextYear);
     };
     hooks.onPreseasonRosterMovesState = [] { onPreseasonRosterMovesState(); };
+    // Applying the engine settings to an open association re-reads the
+    // money values of its World row.
+    registerEngineSettingsStep(EngineSettingsStep::MoneySettings, [] { loadMoneySettings(); });
 }
 
 }  // namespace modGlobals

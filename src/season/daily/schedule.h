@@ -74,7 +74,7 @@ void loadMoneySettings();
 void onPreseasonRosterMovesState();
 
 // Wires setCurrentDate and onPreseasonRosterMovesState into the core's
-// life-cycle hooks.
+// life-cycle hooks and loadMoneySettings into the engine settings' steps.
 void installScheduleLifecycleHooks();
 
 }  // namespace modGlobals

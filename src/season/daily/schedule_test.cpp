@@ -10,17 +10,20 @@
 #include <tuple>
 #include <vector>
 
-#include "core/engine_settings.h"
+#include <set>
+
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
+#include "core/date.h"
+#include "core/engine_settings.h"
 #include "platform/xml/document.h"
-#include <set>
 #include "core/globals.h"
 #include "core/test_association.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/dao/dao.h"
 #include "season/daily/daily_services.h"
+#include "stats/stats_accumulator.h"
 
 namespace {
 
@@ -117,12 +120,15 @@ TEST_F(ScheduleTest, TemplateNamesByConfiguration) {
     for (const auto& [config, name] : cases) EXPECT_EQ(modGlobals::getScheduleTemplateName(config), name) << config;
 }
 
-// Every shipped template gives each team of its structure 162 games, at
-// most one a day, in date order, half of them at home within a series.
+// Every shipped template gives each team of its structure 162 games, 81 at
+// home and 81 away, at most one a day, in date order; a schedule cut to n
+// games per team (here by "/NUMGAMES=n") gives every team exactly n.
 TEST_F(ScheduleTest, EveryTemplateIsAFullSeasonForItsStructure) {
+    std::int32_t templates = 0;
     for (std::int32_t config = 1; config <= 37; ++config) {
         const std::string name = modGlobals::getScheduleTemplateName(config);
         if (name.empty()) continue;
+        ++templates;
         const std::int32_t teams = teamsOf(config);
         ASSERT_GT(teams, 0) << config;
         const auto games = templateRows(name);
@@ -132,7 +138,7 @@ TEST_F(ScheduleTest, EveryTemplateIsAFullSeasonForItsStructure) {
         int lastDate = 0;
         for (const auto& [h, v, m, d] : games) {
             ASSERT_TRUE(h >= 1 && h <= teams && v >= 1 && v <= teams && h != v) << name;
-            ASSERT_TRUE(m >= 4 && m <= 9 && d >= 1 && d <= 31) << name;
+            ASSERT_TRUE(m >= 4 && m <= 9 && d >= 1 && d <= corvane::core::Date::daysInMonth(2006, m)) << name;
             const int date = m * 100 + d;
             ASSERT_GE(date, lastDate) << name;
             lastDate = date;
@@ -144,9 +150,25 @@ TEST_F(ScheduleTest, EveryTemplateIsAFullSeasonForItsStructure) {
         }
         for (std::int32_t t = 1; t <= teams; ++t) {
             EXPECT_EQ(played[t], 162) << name << " slot " << t;
-            EXPECT_NEAR(home[t], 81, 3) << name << " slot " << t;
+            EXPECT_EQ(home[t], 81) << name << " slot " << t;
+        }
+        // Each cut keeps a prefix of the one before.
+        modGlobals::generateSchedule(config, false);
+        setWorld("NumTeams", teams);
+        for (const std::int32_t n : {81, 40, 5}) {
+            modGlobals::g().commandLine = "/NUMGAMES=" + std::to_string(n);
+            modGlobals::truncateSchedule(0);
+            auto perTeam = db().OpenRecordset(
+                "SELECT MIN(n), MAX(n), COUNT(*) FROM (SELECT t, COUNT(*) AS n FROM (SELECT HomeTeamID AS t FROM Games "
+                "UNION ALL SELECT VisTeamID FROM Games) GROUP BY t)",
+                dao::dbOpenSnapshot);
+            EXPECT_EQ(perTeam->getValue(0).toLong(), n) << name << " cut to " << n;
+            EXPECT_EQ(perTeam->getValue(1).toLong(), n) << name << " cut to " << n;
+            EXPECT_EQ(perTeam->getValue(2).toLong(), teams) << name << " cut to " << n;
+            perTeam->Close();
         }
     }
+    EXPECT_EQ(templates, 27);
 }
 
 TEST_F(ScheduleTest, ConfigurationFiveReadsTheTemplateNamedGames) {
@@ -180,10 +202,15 @@ TEST_F(ScheduleTest, MappingWithoutTheLeagueStructureIsAnError) {
     EXPECT_THROW(modGlobals::generateSchedule(kConfig8Teams2Div, true), corvane::Error);
 }
 
-TEST_F(ScheduleTest, MissingTemplateFailsAfterEmptyingTheSchedule) {
+// The generation is one change: a failed one leaves the old schedule.
+TEST_F(ScheduleTest, FailedGenerationKeepsTheOldSchedule) {
     modGlobals::generateSchedule(kConfig8Teams2Div, false);
     EXPECT_THROW(modGlobals::generateSchedule(2, false), corvane::Error);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games").toLong(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games").toLong(), 8 * 81);
+    exec("DELETE FROM Team WHERE TeamID = 7");  // slot 7 has no team to map to
+    EXPECT_THROW(modGlobals::generateSchedule(kConfig8Teams2Div, true), corvane::Error);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games WHERE HomeTeamID < 0 OR VisTeamID < 0").toLong(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games").toLong(), 8 * 81);
 }
 
 TEST_F(ScheduleTest, CutKeepsTheFirstGamesForTheTeamCount) {
@@ -302,7 +329,13 @@ TEST_F(ScheduleTest, PostseasonByPlayoffFormat) {
     EXPECT_FALSE(modGlobals::hasPostseason());  // no league structure: no play-offs
     std::int32_t format = 0;
     cs::dailyCycleServices().getPlayoffFormat = [&](std::int32_t config) { return config == 18 ? format : -1; };
-    for (format = 0; format <= 5; ++format) EXPECT_EQ(modGlobals::hasPostseason(), format >= 2 && format <= 4) << format;
+    // The season archive asks the same look-up.
+    cs::installDailyCycleHooks();
+    for (format = 0; format <= 5; ++format) {
+        EXPECT_EQ(modGlobals::hasPostseason(), format >= 2 && format <= 4) << format;
+        EXPECT_EQ(corvane::stats::statsHooks().hasPostseason(), modGlobals::hasPostseason()) << format;
+    }
+    corvane::stats::statsHooks() = {};
 }
 
 TEST_F(ScheduleTest, PlayerSeasonCounts) {
@@ -321,15 +354,36 @@ TEST_F(ScheduleTest, PlayerSeasonCounts) {
     }
 }
 
-TEST_F(ScheduleTest, MoneySettingsFromWorld) {
+// The World row's multiplier and currency flag, else the engine settings';
+// a missing flag keeps the value it had.
+TEST_F(ScheduleTest, MoneySettingsFromWorldOrTheEngineSettings) {
     auto doc = std::make_shared<corvane::xml::Document>();
-    ASSERT_TRUE(doc->loadString("<SIM><FRANCHISE_POINT_MULT>1000</FRANCHISE_POINT_MULT>"
-                                "<PLAYER_SALARY_MAX>20</PLAYER_SALARY_MAX></SIM>"));
-    modGlobals::g().engineSettings = doc;
+    ASSERT_TRUE(doc->loadString("<SIM><FRANCHISE_POINT_MULT formatCurrency='false' desc='dollars'>1000"
+                                "</FRANCHISE_POINT_MULT><PLAYER_SALARY_MAX>20</PLAYER_SALARY_MAX></SIM>"));
+    auto& G = modGlobals::g();
+    G.engineSettings = doc;
     modGlobals::loadMoneySettings();
-    EXPECT_DOUBLE_EQ(modGlobals::g().pointsMultiplier, 1.5);
-    EXPECT_DOUBLE_EQ(modGlobals::g().maxSalary, 30);
-    EXPECT_TRUE(modGlobals::g().formatCurrency);
+    EXPECT_DOUBLE_EQ(G.pointsMultiplier, 1.5);
+    EXPECT_DOUBLE_EQ(G.maxSalary, 30);
+    EXPECT_TRUE(G.formatCurrency);
+
+    exec("DELETE FROM World");
+    G.formatCurrency = true;
+    modGlobals::loadMoneySettings();
+    EXPECT_DOUBLE_EQ(G.pointsMultiplier, 1000);
+    EXPECT_DOUBLE_EQ(G.maxSalary, 20000);
+    EXPECT_FALSE(G.formatCurrency);  // from the settings' attribute
+    EXPECT_EQ(G.moneyUnitWord, "dollars");
+
+    // Applying the settings to an open association runs the money step.
+    exec("INSERT INTO World (WorldName, PointsMult, FormatCurrency) VALUES ('Again', 2.25, -1)");
+    modGlobals::installScheduleLifecycleHooks();
+    modGlobals::registerAssociationOpenTest([] { return true; });
+    modGlobals::applyEngineSettings();
+    modGlobals::clearEngineSettingsSteps();
+    EXPECT_DOUBLE_EQ(G.pointsMultiplier, 2.25);
+    EXPECT_DOUBLE_EQ(G.maxSalary, 45);
+    EXPECT_TRUE(G.formatCurrency);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/lookups.h"
+#include "season/daily/daily_internal.h"
 #include "season/daily/daily_services.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/play_outcome_sim.h"
@@ -160,27 +161,6 @@ double positionDepthFactor(std::int32_t depth, bool secondary) {
     return secondary ? 0.55 : 0.35;
 }
 
-// Guards against a second run for the same league day of the same file.
-std::string& lastRunKey() {
-    static std::string key;
-    return key;
-}
-
-std::string runKey() {
-    auto& w = modGlobals::worldInfo();
-    using namespace corvane::core;
-    const std::int32_t played = [] {
-        auto rs = modGlobals::openAssocRecordset("SELECT (Wins + Losses) AS GP FROM Team WHERE TeamID = 1",
-                                                 dao::dbOpenSnapshot, 0);
-        const std::int32_t gp = rs->IsEOF() ? 0 : rs->getValue(0).toLong();
-        rs->Close();
-        return gp;
-    }();
-    return modGlobals::g().assocDb->Name() + "|" + std::to_string(w.getLong(winCurrentYear)) + "-" +
-           std::to_string(w.getLong(winCurrentMonth)) + "-" + std::to_string(w.getLong(winCurrentDay)) + "|" +
-           std::to_string(played);
-}
-
 }  // namespace
 
 CSimulateMinors::CSimulateMinors()
@@ -196,12 +176,6 @@ CSimulateMinors::CSimulateMinors()
 CSimulateMinors::~CSimulateMinors() = default;
 
 void CSimulateMinors::simulateMinorsStats() {
-    // The end-of-day pass may be run again for a day already counted (an
-    // interrupted run taken up again): the statistics are added once.
-    const std::string key = runKey();
-    if (key == lastRunKey()) return;
-    lastRunKey() = key;
-
     auto& hooks = modGlobals::lifecycleHooks();
     if (hooks.showBusyMessage) hooks.showBusyMessage(true, "Updating statistics. 0% Complete...", false, false);
     loadLeagueAverages();
@@ -209,6 +183,8 @@ void CSimulateMinors::simulateMinorsStats() {
     std::int32_t done = 0;
     auto& team = modGlobals::requirePersistentRecordset(kRsTeam);
     team.setIndex("PrimaryKey");
+    // The whole run is one change: a failed run adds nothing.
+    dao::Transaction change(detail::assocDb());
     for (team.MoveFirst(); !team.IsEOF(); team.MoveNext()) {
         const std::int32_t teamID = team.get("TeamID").toLong();
         const dao::Bookmark at = team.bookmark();
@@ -223,6 +199,7 @@ void CSimulateMinors::simulateMinorsStats() {
         }
         team.setBookmark(at);
     }
+    change.commit();
 }
 
 void CSimulateMinors::loadLeagueAverages() {

@@ -157,7 +157,7 @@ TEST_F(MinorsTest, StartersAtMostFiveAndOthersKeepTheirPitches) {
     EXPECT_LE(col(77, "P_Hits") + col(77, "P_BB") + outs, col(77, "P_BF"));
 }
 
-TEST_F(MinorsTest, RunReportsProgressAndCountsADayOnce) {
+TEST_F(MinorsTest, RunReportsProgressAndAddsToTheSeasonsRows) {
     add(80, 2, 6, -3);
     std::vector<std::string> texts;
     corvane::season::minorsHooks().setBusyText = [&](const std::string& t) { texts.push_back(t); };
@@ -171,7 +171,8 @@ TEST_F(MinorsTest, RunReportsProgressAndCountsADayOnce) {
     EXPECT_EQ(texts.back(), "Updating statistics.  100% Complete...");
     CSimulateMinors again;
     again.simulateMinorsStats();
-    EXPECT_EQ(col(80, "B_PA"), pa);
+    EXPECT_EQ(rowsOf(80), 1);
+    EXPECT_GE(col(80, "B_PA"), pa + 5);
     corvane::season::minorsHooks() = {};
 }
 

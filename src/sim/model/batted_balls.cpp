@@ -4,6 +4,8 @@
 // fielding errors.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,60 +63,125 @@ constexpr std::array<std::string_view, 15> kBuntLocations = {
 
 enum class RowDepth { Shallow, Medium, MediumOrDeep, DeepAlways };
 
-struct QuadrantShare {
-    std::int32_t quadrant = 0;
-    std::int32_t percent = 0;
+// The items of a constant percentage lottery.
+struct Share {
+    double percent;
+    std::int32_t value;
 };
-using QuadrantShares = std::array<QuadrantShare, 3>;  // quadrant 0: no share
+struct Shares {
+    std::array<Share, 3> items;
+    std::size_t count;
+};
 
-constexpr QuadrantShares kToLeftLine = {{{1, 80}, {2, 20}, {}}};
-constexpr QuadrantShares kToLeftField = {{{1, 10}, {2, 80}, {3, 10}}};
-constexpr QuadrantShares kToLeftCentre = {{{2, 10}, {3, 40}, {4, 50}}};
-constexpr QuadrantShares kToCentre = {{{4, 10}, {5, 80}, {6, 10}}};
-constexpr QuadrantShares kToRightCentre = {{{5, 10}, {6, 40}, {7, 50}}};
-constexpr QuadrantShares kToRightField = {{{7, 10}, {8, 80}, {9, 10}}};
-constexpr QuadrantShares kToRightLine = {{{8, 20}, {9, 80}, {}}};
+// Quadrant shares of the location table (percent, quadrant), by the part of
+// the field a row sends the ball to.
+enum ShareSet : std::size_t {
+    kToLeftLine, kToLeftField, kToLeftCentre, kToCentre, kToRightCentre, kToRightField, kToRightLine,
+};
+constexpr std::array<Shares, 7> kQuadrantShares = {{
+    {{{{80, 1}, {20, 2}}}, 2},
+    {{{{10, 1}, {80, 2}, {10, 3}}}, 3},
+    {{{{10, 2}, {40, 3}, {50, 4}}}, 3},
+    {{{{10, 4}, {80, 5}, {10, 6}}}, 3},
+    {{{{10, 5}, {40, 6}, {50, 7}}}, 3},
+    {{{{10, 7}, {80, 8}, {10, 9}}}, 3},
+    {{{{20, 8}, {80, 9}}}, 2},
+}};
 
 struct LocationRow {
-    std::array<std::string_view, 4> codes;  // empty: no code
-    const QuadrantShares* shares;
+    std::array<const char*, 4> codes;  // null: no code
+    ShareSet shares;
     RowDepth depth;
 };
 
-const std::array<LocationRow, 24> kLocationTable = {{
-    {{"7LS", "7LSF", "5DF", "5D"}, &kToLeftLine, RowDepth::Shallow},
-    {{"7L", "7LF"}, &kToLeftLine, RowDepth::Medium},
-    {{"7LD", "7LDF"}, &kToLeftLine, RowDepth::MediumOrDeep},
-    {{"7S", "56D"}, &kToLeftField, RowDepth::Shallow},
-    {{"7"}, &kToLeftField, RowDepth::Medium},
-    {{"7D"}, &kToLeftField, RowDepth::MediumOrDeep},
-    {{"78S", "6D"}, &kToLeftCentre, RowDepth::Shallow},
-    {{"78"}, &kToLeftCentre, RowDepth::Medium},
-    {{"78D"}, &kToLeftCentre, RowDepth::MediumOrDeep},
-    {{"78XD", "78XDW"}, &kToLeftCentre, RowDepth::DeepAlways},
-    {{"8S", "6MD", "4MD"}, &kToCentre, RowDepth::Shallow},
-    {{"8"}, &kToCentre, RowDepth::Medium},
-    {{"8D"}, &kToCentre, RowDepth::MediumOrDeep},
-    {{"8XD"}, &kToCentre, RowDepth::DeepAlways},
-    {{"89S", "4D"}, &kToRightCentre, RowDepth::Shallow},
-    {{"89"}, &kToRightCentre, RowDepth::Medium},
-    {{"89D"}, &kToRightCentre, RowDepth::MediumOrDeep},
-    {{"89XD"}, &kToRightCentre, RowDepth::DeepAlways},
-    {{"9S", "34D"}, &kToRightField, RowDepth::Shallow},
-    {{"9"}, &kToRightField, RowDepth::Medium},
-    {{"9D", "9DW"}, &kToRightField, RowDepth::MediumOrDeep},
-    {{"9LS", "3D", "3DF", "9LSF"}, &kToRightLine, RowDepth::Shallow},
-    {{"9L", "9LF"}, &kToRightLine, RowDepth::Medium},
-    {{"9LD", "9LDF"}, &kToRightLine, RowDepth::MediumOrDeep},
+constexpr std::array<LocationRow, 24> kLocationTable = {{
+    {{"7LS", "7LSF", "5DF", "5D"}, kToLeftLine, RowDepth::Shallow},
+    {{"7L", "7LF"}, kToLeftLine, RowDepth::Medium},
+    {{"7LD", "7LDF"}, kToLeftLine, RowDepth::MediumOrDeep},
+    {{"7S", "56D"}, kToLeftField, RowDepth::Shallow},
+    {{"7"}, kToLeftField, RowDepth::Medium},
+    {{"7D"}, kToLeftField, RowDepth::MediumOrDeep},
+    {{"78S", "6D"}, kToLeftCentre, RowDepth::Shallow},
+    {{"78"}, kToLeftCentre, RowDepth::Medium},
+    {{"78D"}, kToLeftCentre, RowDepth::MediumOrDeep},
+    {{"78XD", "78XDW"}, kToLeftCentre, RowDepth::DeepAlways},
+    {{"8S", "6MD", "4MD"}, kToCentre, RowDepth::Shallow},
+    {{"8"}, kToCentre, RowDepth::Medium},
+    {{"8D"}, kToCentre, RowDepth::MediumOrDeep},
+    {{"8XD"}, kToCentre, RowDepth::DeepAlways},
+    {{"89S", "4D"}, kToRightCentre, RowDepth::Shallow},
+    {{"89"}, kToRightCentre, RowDepth::Medium},
+    {{"89D"}, kToRightCentre, RowDepth::MediumOrDeep},
+    {{"89XD"}, kToRightCentre, RowDepth::DeepAlways},
+    {{"9S", "34D"}, kToRightField, RowDepth::Shallow},
+    {{"9"}, kToRightField, RowDepth::Medium},
+    {{"9D", "9DW"}, kToRightField, RowDepth::MediumOrDeep},
+    {{"9LS", "3D", "3DF", "9LSF"}, kToRightLine, RowDepth::Shallow},
+    {{"9L", "9LF"}, kToRightLine, RowDepth::Medium},
+    {{"9LD", "9LDF"}, kToRightLine, RowDepth::MediumOrDeep},
 }};
 
+// A code of up to seven characters as one number (its length and letters);
+// longer codes give 0, which no code of the table has.
+constexpr std::uint64_t codeKey(std::string_view code) {
+    if (code.size() > 7) return 0;
+    std::uint64_t key = code.size();
+    for (char c : code) key = key << 8 | static_cast<unsigned char>(c);
+    return key;
+}
+
+// The table's codes by key, for a binary search on every long fly.
+struct LocationKey {
+    std::uint64_t key;
+    std::size_t row;
+};
+constexpr std::size_t kLocationCodes = [] {
+    std::size_t n = 0;
+    for (const LocationRow& row : kLocationTable)
+        for (const char* c : row.codes) n += c ? 1 : 0;
+    return n;
+}();
+constexpr std::array<LocationKey, kLocationCodes> kLocationKeys = [] {
+    std::array<LocationKey, kLocationCodes> keys{};
+    std::size_t n = 0;
+    for (std::size_t r = 0; r < kLocationTable.size(); ++r)
+        for (const char* c : kLocationTable[r].codes)
+            if (c) keys[n++] = {codeKey(c), r};
+    std::sort(keys.begin(), keys.end(), [](const LocationKey& a, const LocationKey& b) { return a.key < b.key; });
+    return keys;
+}();
+static_assert([] {
+    for (std::size_t i = 1; i < kLocationKeys.size(); ++i)
+        if (kLocationKeys[i - 1].key == kLocationKeys[i].key) return false;
+    return true;
+}(), "each code stands in one row of the location table");
+
 const LocationRow* findLocationRow(std::string_view code) {
-    for (const LocationRow& row : kLocationTable) {
-        for (std::string_view c : row.codes) {
-            if (!c.empty() && c == code) return &row;
-        }
+    const std::uint64_t key = codeKey(code);
+    const auto it = std::lower_bound(kLocationKeys.begin(), kLocationKeys.end(), key,
+                                     [](const LocationKey& k, std::uint64_t v) { return k.key < v; });
+    return it != kLocationKeys.end() && it->key == key && key != 0 ? &kLocationTable[it->row] : nullptr;
+}
+
+// The misplayed-hit kinds by the location's letters: "S", else "D", else
+// "X", else any other.
+constexpr std::array<Shares, 4> kMisplayedKinds = {{
+    {{{{90, roll1B}, {10, roll2B}}}, 2},
+    {{{{70, roll1B}, {30, roll2B}}}, 2},
+    {{{{50, roll1B}, {40, roll2B}, {10, roll3B}}}, 3},
+    {{{{80, roll1B}, {20, roll2B}}}, 2},
+}};
+
+// A percentage lottery of constant items, filled at its first use; the
+// draws are those of a lottery reset and filled before each.
+CSimulator& constantLottery(std::unique_ptr<CSimulator>& slot, const std::shared_ptr<corvane::core::CRandom2>& random,
+                            const Shares& shares) {
+    if (!slot) {
+        slot = std::make_unique<CSimulator>(random);
+        slot->setMode(CSimulator::kPercentItems);
+        for (std::size_t i = 0; i < shares.count; ++i) slot->addPercentItem(shares.items[i].percent, shares.items[i].value);
     }
-    return nullptr;
+    return *slot;
 }
 
 // A "medium or deep" row is medium above this roll of 1..100.
@@ -205,7 +272,6 @@ void CPlayOutcomeSim::resolveHit(std::int32_t kind, std::int32_t& resultBits, ty
                                  std::int32_t batterSide) {
     std::int32_t fielder = 0;
     drawHitLocation(kind, resultBits, fielder, batterSide);
-    const std::string code = battedBallType_ + "_" + locationCode_;
     bool out = false;
 
     if (kind == rollHr) {
@@ -248,15 +314,16 @@ void CPlayOutcomeSim::resolveHit(std::int32_t kind, std::int32_t& resultBits, ty
             hands = whole(p->getDouble(psd_Hands_REAL));
         }
         bool greatCatch = false;
-        if (!neutral_ && isOutfielder(fielder)) {
-            const std::int32_t depth = gameOrders().outfieldDepth();
+        const std::int32_t depth = !neutral_ && isOutfielder(fielder) ? gameOrders().outfieldDepth() : of_Normal;
+        if (depth != of_Normal) {
+            const std::string code = battedBallType_ + "_" + locationCode_;
             if (depth == of_Shallow) {
                 if (modSim::isDeepFlyLocation(code)) {
                     kind = deepened(kind);
                 } else if (modSim::isShallowLocation(locationCode_)) {
                     greatCatch = true;
                 }
-            } else if (depth != of_Normal) {
+            } else {
                 if (modSim::isDeepFlyLocation(code)) {
                     greatCatch = true;
                 } else if ((kind == roll2B || kind == roll3B) &&
@@ -288,14 +355,19 @@ void CPlayOutcomeSim::resolveHit(std::int32_t kind, std::int32_t& resultBits, ty
 
 void CPlayOutcomeSim::drawHitLocation(std::int32_t kind, std::int32_t& resultBits, std::int32_t& fielder,
                                       std::int32_t batterSide) {
-    const std::string code = gameOrders().BuntForHit
-                                 ? "G_" + randomBuntLocation()
-                                 : modGlobals::playOutcomeTables().hitLottery(kind, batterSide).draw().toText();
-    locationCode_ = code.size() > 2 ? code.substr(2) : std::string();
-    battedBallType_ = code.substr(0, 1);
+    bool ground = true;
+    if (gameOrders().BuntForHit) {
+        locationCode_ = randomBuntLocation();
+        battedBallType_ = "G";
+    } else {
+        const BattedBall& ball = modGlobals::playOutcomeTables().drawHit(kind, batterSide);
+        locationCode_ = ball.location;
+        battedBallType_ = ball.type;
+        ground = ball.ground;
+    }
     fielder = !locationCode_.empty() && locationCode_[0] >= '0' && locationCode_[0] <= '9' ? locationCode_[0] - '0' : 0;
     orFielderFlag(fielder, resultBits);
-    resultBits |= has(code, 'G') ? simResult_GB : simResult_FB;
+    resultBits |= ground ? simResult_GB : simResult_FB;
     fieldedBy_ = fielder;
 }
 
@@ -304,24 +376,26 @@ void CPlayOutcomeSim::drawHitLocation(std::int32_t kind, std::int32_t& resultBit
 void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& orders, std::int32_t batterSide,
                                        IGameSimulator* engine) {
     // 1. The code; a hit and run keeps the ball on the ground half the time.
-    CSimulator& outs = modGlobals::playOutcomeTables().outLottery(batterSide);
-    std::string code = outs.draw().toText();
+    const PlayOutcomeTables& tables = modGlobals::playOutcomeTables();
+    const BattedBall* ball = &tables.drawOut(batterSide);
     if (orders.HitAndRun && roll(1, 100) > 50) {
-        while (!has(code, 'G')) code = outs.draw().toText();
+        while (!ball->ground) ball = &tables.drawOut(batterSide);
     }
-    if (gameOrders().BuntForHit) code = "G_" + randomBuntLocation();
+    std::optional<BattedBall> bunt;
+    if (gameOrders().BuntForHit) ball = &bunt.emplace(BattedBall::of("G_" + randomBuntLocation()));
+    const std::string& code = ball->code;
 
     // 2. Who fields it.
-    const std::int32_t fielder = drawOutFielder(code);
-    locationCode_ = code.size() > 2 ? code.substr(2) : std::string();
-    battedBallType_ = code.substr(0, 1);
+    const std::int32_t fielder = ball->fielders ? ball->fielders->drawLong() : drawOutFielder(code);
+    locationCode_ = ball->location;
+    battedBallType_ = ball->type;
     setBattedBallFlags(resultBits);
     fieldedBy_ = fielder;
     bool out = true;
 
     // 3. Through a drawn-in infield.
+    CPlayerState* p = fielderAt(fielder);
     if (battedBallType_ == "G" && fielder >= kFirstBase && fielder <= kThirdBase && orders.InfieldDepth == if_In) {
-        const CPlayerState* p = fielderAt(fielder);
         const std::int32_t hands = p ? whole(p->getDouble(psd_Hands_REAL)) : kNeutralRating;
         if (roll(1, 100) <= drawnInChance(hands)) {
             specialPlay_ = speHitDrawnInInfield;
@@ -351,7 +425,6 @@ void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& 
     // 5. The fielder's range and hands at this position.
     std::int32_t range = kNeutralRating;
     std::int32_t hands = kNeutralRating;
-    CPlayerState* p = fielderAt(fielder);
     if (p) {
         const double factor = p->getDouble(positionFactorCell(fielder));
         range = whole(p->getDouble(psd_Range_REAL) * factor);
@@ -377,7 +450,7 @@ void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& 
     if (out) {
         errorOnPlay_ = false;
         errorBases_ = 0;
-        if (rollFieldingError(fielder) && !has(locationCode_, 'F')) {
+        if (rollFieldingError(fielder, p) && !has(locationCode_, 'F')) {
             resultBits |= simResult_Error;
             if (p) p->increment(psd_ErrorsCommitted);
             errorOnPlay_ = rollThrowingError(fielder);
@@ -413,29 +486,16 @@ void CPlayOutcomeSim::setBattedBallFlags(std::int32_t& resultBits) {
 }
 
 std::int32_t CPlayOutcomeSim::drawMisplayedHitType() {
-    CSimulator& lottery = lazyLottery(misplayedHitLottery_, CSimulator::kPercentItems);
-    if (has(locationCode_, 'S')) {
-        lottery.addPercentItem(90, roll1B);
-        lottery.addPercentItem(10, roll2B);
-    } else if (has(locationCode_, 'D')) {
-        lottery.addPercentItem(70, roll1B);
-        lottery.addPercentItem(30, roll2B);
-    } else if (has(locationCode_, 'X')) {
-        lottery.addPercentItem(50, roll1B);
-        lottery.addPercentItem(40, roll2B);
-        lottery.addPercentItem(10, roll3B);
-    } else {
-        lottery.addPercentItem(80, roll1B);
-        lottery.addPercentItem(20, roll2B);
-    }
-    return lottery.drawLong();
+    static_assert(std::tuple_size_v<decltype(misplayedHitLotteries_)> == kMisplayedKinds.size());
+    const std::size_t set = has(locationCode_, 'S') ? 0 : has(locationCode_, 'D') ? 1 : has(locationCode_, 'X') ? 2 : 3;
+    return constantLottery(misplayedHitLotteries_[set], random_, kMisplayedKinds[set]).drawLong();
 }
 
 // ===== Park location and distance =====
 
 void CPlayOutcomeSim::resolveParkLocation(const std::string& location, std::int32_t& quadrant, std::int32_t& depth,
                                           bool homeRun) {
-    CSimulator& lottery = lazyLottery(quadrantLottery_, CSimulator::kPercentItems);
+    static_assert(std::tuple_size_v<decltype(quadrantLotteries_)> == kQuadrantShares.size());
     const LocationRow* row = findLocationRow(location);
     if (!row) {
         // The ball's own fielder tells the quadrant; outfielders stand in
@@ -449,9 +509,7 @@ void CPlayOutcomeSim::resolveParkLocation(const std::string& location, std::int3
         if (depth != hitDeep) depth = has(location, 'W') ? hitDeep : hitShallow;
         return;
     }
-    for (const QuadrantShare& s : *row->shares) {
-        if (s.quadrant != 0) lottery.addPercentItem(s.percent, s.quadrant);
-    }
+    CSimulator& lottery = constantLottery(quadrantLotteries_[row->shares], random_, kQuadrantShares[row->shares]);
     switch (row->depth) {
         case RowDepth::Shallow:
             if (depth != hitDeep) depth = hitShallow;
@@ -464,6 +522,7 @@ void CPlayOutcomeSim::resolveParkLocation(const std::string& location, std::int3
             break;
         case RowDepth::DeepAlways: depth = hitDeep; break;
     }
+    // `location` may be the location code itself: nothing reads it after this.
     if (homeRun && (location.empty() || location.back() != 'D')) locationCode_ += 'D';
     quadrant = lottery.drawLong();
 }
@@ -477,8 +536,12 @@ std::int32_t CPlayOutcomeSim::depthFromLocation() {
 
 std::int32_t CPlayOutcomeSim::computeDistance(std::int32_t /*fielder*/, std::int32_t& quadrant, bool homeRun,
                                               std::int32_t& depth) {
-    // 1. A copy: a home run may append to the location code.
-    resolveParkLocation(std::string(locationCode_), quadrant, depth, homeRun);
+    // 1. A home run may append to the location code: it reads the code
+    //    before it does.
+    resolveParkLocation(locationCode_, quadrant, depth, homeRun);
+    const bool x = has(locationCode_, 'X');
+    const bool s = has(locationCode_, 'S');
+    const bool d = has(locationCode_, 'D');
 
     // 2., 3. From the quadrant's base by the depth.
     const bool onField = quadrant >= 1 && quadrant <= 9;
@@ -500,9 +563,9 @@ std::int32_t CPlayOutcomeSim::computeDistance(std::int32_t /*fielder*/, std::int
     distance += roll(1, modGlobals::clampLong(whole(batter_.HR * kHalf), 1, kMaxPowerRoll));
 
     // 5.-7. The letters of the location.
-    if (has(locationCode_, 'X') && depth == hitDeep) distance += roll(15, 25);
-    if (has(locationCode_, 'S') && distance > kFlyMark) distance -= roll(25, 50);
-    if (!has(locationCode_, 'D') && !has(locationCode_, 'S') && distance < kFlyMark) {
+    if (x && depth == hitDeep) distance += roll(15, 25);
+    if (s && distance > kFlyMark) distance -= roll(25, 50);
+    if (!d && !s && distance < kFlyMark) {
         distance = kFlyMark + roll(15, 25);
     }
 
@@ -520,10 +583,13 @@ std::int32_t CPlayOutcomeSim::computeDistance(std::int32_t /*fielder*/, std::int
 // ===== Errors =====
 
 bool CPlayOutcomeSim::rollFieldingError(std::int32_t position) {
+    return rollFieldingError(position, fielderAt(position));
+}
+
+bool CPlayOutcomeSim::rollFieldingError(std::int32_t position, const CPlayerState* p) {
     if (has(locationCode_, 'F')) return false;
     double sureHands = kNeutralSureHands;
     if (!neutral_) {
-        const CPlayerState* p = fielderAt(position);
         if (!p) return false;
         sureHands = p->getDouble(psd_Hands_REAL) * p->getDouble(positionFactorCell(position));
     }

@@ -146,12 +146,22 @@ protected:
         lottery->addWeightedItem(1, value);
         return lottery;
     }
+    // A code lottery of the codes, each of weight 1.
+    BattedBallLottery codes(std::initializer_list<const char*> all) {
+        BattedBallLottery lottery;
+        lottery.lottery = std::make_shared<CSimulator>(modGlobals::g().random);
+        for (const char* code : all) lottery.add(1, code);
+        return lottery;
+    }
     // Every hit of the kind to the side goes as the code.
-    void hitsGo(std::int32_t kind, const std::string& code) { tables_->hitLotteries[kind - 1][kSide] = single(code); }
+    void hitsGo(std::int32_t kind, const std::string& code) {
+        tables_->hitLotteries[kind - 1][kSide] = codes({code.c_str()});
+    }
     // Every out goes as the code and is fielded by the position.
     void outsGo(const std::string& code, std::int32_t fielder) {
-        tables_->outLotteries[kSide] = single(code);
+        tables_->outLotteries[kSide] = codes({code.c_str()});
         tables_->fielderLotteries[code] = single(fielder);
+        tables_->linkFielders();
     }
     // Play with the fielding team: the player at the position gets the ratings.
     CPlayerState& fielder(std::int32_t position, double range, double hands, double factor = 1) {
@@ -864,12 +874,10 @@ TEST_F(BattedBallTest, OutBitsComeFromTheTypeAndTheFielderDrawn) {
 }
 
 TEST_F(BattedBallTest, HitAndRunKeepsHalfTheOutsOnTheGround) {
-    auto outs = std::make_shared<CSimulator>(modGlobals::g().random);
-    outs->addWeightedItem(1, "F_8F");
-    outs->addWeightedItem(1, "G_6F");
-    tables_->outLotteries[kSide] = outs;
+    tables_->outLotteries[kSide] = codes({"F_8F", "G_6F"});
     tables_->fielderLotteries["F_8F"] = single(8);
     tables_->fielderLotteries["G_6F"] = single(6);
+    tables_->linkFielders();
     for (const auto& [hitAndRun, share] : {std::pair{false, 0.5}, std::pair{true, 0.75}}) {
         orders_.HitAndRun = hitAndRun;
         int grounders = 0;

@@ -1,5 +1,6 @@
 #include "sim/model/count_tables.h"
 
+#include <span>
 #include <string>
 
 #include "core/simulator.h"
@@ -114,19 +115,27 @@ constexpr SeqItem kWalkItems[] = {
     {"BLSBBB", 19}, {"BFBLBB", 19}, {"BBSFBB", 18},
 };
 
-template <std::size_t N>
-CountTables::Lottery lottery(std::int32_t mode, const SeqItem (&items)[N],
-                             const std::shared_ptr<corvane::core::CRandom2>& random) {
+// A lottery of the items and their texts in the same order.
+CountTables::Lottery lottery(std::int32_t mode, std::span<const SeqItem> items,
+                             const std::shared_ptr<corvane::core::CRandom2>& random,
+                             std::vector<std::string_view>& texts) {
     auto l = random ? std::make_shared<CSimulator>(random) : std::make_shared<CSimulator>();
     l->setMode(mode);
+    texts.clear();
     for (const auto& item : items) {
         if (mode == CSimulator::kPercentItems) {
             l->addPercentItem(item.weight, std::string(item.pitches));
         } else {
             l->addWeightedItem(item.weight, std::string(item.pitches));
         }
+        texts.emplace_back(item.pitches);
     }
     return l;
+}
+
+std::string_view drawText(const CountTables::Lottery& lottery, const std::vector<std::string_view>& texts) {
+    const std::int32_t i = lottery ? lottery->drawIndex() : -1;
+    return i < 0 ? std::string_view() : texts.at(static_cast<std::size_t>(i));
 }
 
 }  // namespace
@@ -142,6 +151,15 @@ corvane::core::CSimulator* CountTables::countPrefixLottery(std::int32_t count) c
     return countPrefixLotteries[count].get();
 }
 
+std::string_view CountTables::drawCountPrefix(std::int32_t count) const {
+    if (count < 1 || count > kCountCount) return {};
+    return drawText(countPrefixLotteries[count], countPrefixTexts[count]);
+}
+
+std::string_view CountTables::drawStrikeout() const { return drawText(strikeoutSequences, strikeoutTexts); }
+
+std::string_view CountTables::drawWalk() const { return drawText(walkSequences, walkTexts); }
+
 CountTables buildCountTables(const std::shared_ptr<corvane::core::CRandom2>& random) {
     CountTables t;
     // 1. Count chances of the balls in play.
@@ -150,17 +168,17 @@ CountTables buildCountTables(const std::shared_ptr<corvane::core::CRandom2>& ran
         for (std::int32_t c = 1; c <= kCountCount; ++c) t.countChances[outcome][c] = row[c - 1];
     }
     // 2. Paths to the counts, in the order of kPrefixCounts.
-    t.countPrefixLotteries[count_1and1] = lottery(CSimulator::kPercentItems, kPrefixes11, random);
-    t.countPrefixLotteries[count_1and2] = lottery(CSimulator::kPercentItems, kPrefixes12, random);
-    t.countPrefixLotteries[count_2and1] = lottery(CSimulator::kPercentItems, kPrefixes21, random);
-    t.countPrefixLotteries[count_2and2] = lottery(CSimulator::kPercentItems, kPrefixes22, random);
-    t.countPrefixLotteries[count_3and1] = lottery(CSimulator::kPercentItems, kPrefixes31, random);
-    t.countPrefixLotteries[count_3and2] = lottery(CSimulator::kPercentItems, kPrefixes32, random);
+    const std::array<std::span<const SeqItem>, kPrefixCounts.size()> paths = {
+        kPrefixes11, kPrefixes12, kPrefixes21, kPrefixes22, kPrefixes31, kPrefixes32};
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::int32_t count = kPrefixCounts[i];
+        t.countPrefixLotteries[count] = lottery(CSimulator::kPercentItems, paths[i], random, t.countPrefixTexts[count]);
+    }
     // 3, 4. Whole sequences; one discarded draw builds each unit table now
     // rather than in the first plate appearance that needs it.
-    t.strikeoutSequences = lottery(CSimulator::kUnitTable, kStrikeoutItems, random);
+    t.strikeoutSequences = lottery(CSimulator::kUnitTable, kStrikeoutItems, random, t.strikeoutTexts);
     t.strikeoutSequences->draw();
-    t.walkSequences = lottery(CSimulator::kUnitTable, kWalkItems, random);
+    t.walkSequences = lottery(CSimulator::kUnitTable, kWalkItems, random, t.walkTexts);
     t.walkSequences->draw();
     return t;
 }

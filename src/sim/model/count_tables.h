@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <vector>
 
 #include "sim/model/count_codes.h"
 
@@ -26,11 +28,22 @@ struct CountTables {
     std::array<Lottery, kCountCount + 1> countPrefixLotteries;
     Lottery strikeoutSequences;
     Lottery walkSequences;
+    // The texts of each lottery's items in the order added, so that a draw
+    // by index copies no text out of a Variant.
+    std::array<std::vector<std::string_view>, kCountCount + 1> countPrefixTexts;
+    std::vector<std::string_view> strikeoutTexts;
+    std::vector<std::string_view> walkTexts;
 
     // 0 outside the filled rows.
     double countChance(std::int32_t outcome, std::int32_t count) const;
     // Null for a count without a path lottery.
     corvane::core::CSimulator* countPrefixLottery(std::int32_t count) const;
+
+    // One draw of a path lottery (a count that has one), of the strikeouts
+    // and of the walks; empty when nothing is drawn.
+    std::string_view drawCountPrefix(std::int32_t count) const;
+    std::string_view drawStrikeout() const;
+    std::string_view drawWalk() const;
 };
 
 // The counts that have a path lottery, in the order they are built.

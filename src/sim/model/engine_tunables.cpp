@@ -225,11 +225,6 @@ RangeTablePtr newRangeTable(const char* tag) {
 }
 }  // namespace detail
 
-SimModelState& simModel() {
-    static SimModelState state;
-    return state;
-}
-
 void resetSimModel() { simModel() = SimModelState(); }
 
 void installEngineSettingsHooks() {

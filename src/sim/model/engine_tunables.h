@@ -162,7 +162,12 @@ struct SimModelState {
     std::shared_ptr<CInjury> injury;
 };
 
-SimModelState& simModel();
+// The one state of the run. Inline: every plate appearance reads the
+// tunables through it many times.
+inline SimModelState& simModel() {
+    static SimModelState state;
+    return state;
+}
 inline const EngineTunables& tunables() { return simModel().tunables; }
 // Back to the state before any load (tests).
 void resetSimModel();

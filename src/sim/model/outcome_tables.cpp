@@ -72,7 +72,7 @@ PlayOutcomeTables::Lottery newLottery(std::int32_t mode, const std::shared_ptr<c
 // Rows of one table into a batted-ball lottery; the weight of a row is its
 // count plus the adjustment of its location. Answers whether any weight is positive.
 template <typename Adjust>
-bool fillCodes(dao::Recordset& rs, CSimulator& lottery, const char* countColumn, const std::string& source,
+bool fillCodes(dao::Recordset& rs, BattedBallLottery& lottery, const char* countColumn, const std::string& source,
                Adjust adjust, std::vector<std::string>* codes = nullptr) {
     const int count = column(rs, countColumn, source);
     const int type = column(rs, "hitBallType", source);
@@ -84,7 +84,7 @@ bool fillCodes(dao::Recordset& rs, CSimulator& lottery, const char* countColumn,
         positive = positive || roundHalfEven(weight) > 0;
         std::string code = required(rs, type, source).toText() + "_" + loc;
         if (codes) codes->push_back(code);
-        lottery.addWeightedItem(weight, std::move(code));
+        lottery.add(weight, std::move(code));
     }
     rs.Close();
     return positive;
@@ -106,11 +106,48 @@ bool CodeEqual::operator()(const std::string& a, const std::string& b) const {
     return true;
 }
 
-corvane::core::CSimulator& PlayOutcomeTables::hitLottery(std::int32_t hitKind, std::int32_t side) const {
-    return *hitLotteries.at(hitKind - 1).at(side);
+BattedBall BattedBall::of(std::string code) {
+    BattedBall ball;
+    ball.location = code.size() > 2 ? code.substr(2) : std::string();
+    ball.type = code.substr(0, 1);
+    ball.ground = code.find('G') != std::string::npos;
+    ball.code = std::move(code);
+    return ball;
 }
 
-corvane::core::CSimulator& PlayOutcomeTables::outLottery(std::int32_t side) const { return *outLotteries.at(side); }
+void BattedBallLottery::add(double weight, std::string code) {
+    lottery->addWeightedItem(weight, corvane::Variant(code));
+    balls.push_back(BattedBall::of(std::move(code)));
+}
+
+const BattedBall& BattedBallLottery::draw() const {
+    static const BattedBall kNone;
+    const std::int32_t i = lottery->drawIndex();
+    return i < 0 ? kNone : balls.at(static_cast<std::size_t>(i));
+}
+
+corvane::core::CSimulator& PlayOutcomeTables::hitLottery(std::int32_t hitKind, std::int32_t side) const {
+    return *hitLotteries.at(hitKind - 1).at(side).lottery;
+}
+
+corvane::core::CSimulator& PlayOutcomeTables::outLottery(std::int32_t side) const {
+    return *outLotteries.at(side).lottery;
+}
+
+const BattedBall& PlayOutcomeTables::drawHit(std::int32_t hitKind, std::int32_t side) const {
+    return hitLotteries.at(hitKind - 1).at(side).draw();
+}
+
+const BattedBall& PlayOutcomeTables::drawOut(std::int32_t side) const { return outLotteries.at(side).draw(); }
+
+void PlayOutcomeTables::linkFielders() {
+    for (BattedBallLottery& outs : outLotteries) {
+        for (BattedBall& ball : outs.balls) {
+            const auto it = fielderLotteries.find(ball.code);
+            ball.fielders = it == fielderLotteries.end() ? nullptr : it->second;
+        }
+    }
+}
 
 corvane::core::CSimulator* PlayOutcomeTables::fielderLottery(const std::string& code) const {
     auto it = fielderLotteries.find(code);
@@ -133,19 +170,19 @@ PlayOutcomeTables buildPlayOutcomeTables(dao::Database& tables, const corvane::x
     // 1. Hits by value and side; the out tables with the singles.
     for (int v = 1; v <= kHitValues; ++v) {
         for (int s = 1; s <= kSides; ++s) {
-            t.hitLotteries[v][s] = newLottery(CSimulator::kUnitTable, random);
+            t.hitLotteries[v][s].lottery = newLottery(CSimulator::kUnitTable, random);
             const std::string hits = hitTable(s);
             auto rs = openRows(tables, "SELECT * FROM " + hits + " WHERE hit_value = " + std::to_string(v), hits);
-            if (!fillCodes(*rs, *t.hitLotteries[v][s], "TotalHits", hits, noAdjust)) {
+            if (!fillCodes(*rs, t.hitLotteries[v][s], "TotalHits", hits, noAdjust)) {
                 dataError(corvane::err::kInvalidProcedureCall,
                           hits + " has no row with a positive TotalHits for hit_value " + std::to_string(v));
             }
             if (v != 1) continue;
-            t.outLotteries[s] = newLottery(CSimulator::kUnitTable, random);
+            t.outLotteries[s].lottery = newLottery(CSimulator::kUnitTable, random);
             const std::string outs = outTable(s);
             auto outRows = openRows(tables, "SELECT * FROM " + outs, outs);
             // Each out code noted here must find its fielders below.
-            if (!fillCodes(*outRows, *t.outLotteries[s], "TotalOuts", outs, outAdjust, &outCodes)) {
+            if (!fillCodes(*outRows, t.outLotteries[s], "TotalOuts", outs, outAdjust, &outCodes)) {
                 dataError(corvane::err::kInvalidProcedureCall, outs + " has no row with a positive weight");
             }
         }
@@ -185,6 +222,7 @@ PlayOutcomeTables buildPlayOutcomeTables(dao::Database& tables, const corvane::x
     for (const auto& code : outCodes) {
         if (!t.fielderLottery(code)) dataError(corvane::err::kInvalidProcedureCall, "OutsWhoFielded has no fielder for " + code);
     }
+    t.linkFielders();
     return t;
 }
 

@@ -4,10 +4,10 @@
 
 #include <array>
 #include <cstdint>
-#include <unordered_map>
 #include <memory>
 #include <string>
-
+#include <unordered_map>
+#include <vector>
 
 namespace corvane::core {
 class CSimulator;
@@ -30,12 +30,37 @@ struct CodeEqual {
     bool operator()(const std::string& a, const std::string& b) const;
 };
 
+// A batted-ball code split once, when its lottery is filled, into what a
+// play reads: a ball in play then copies no text out of a Variant.
+struct BattedBall {
+    std::string code;      // type letter, "_", location code
+    std::string type;      // its first character
+    std::string location;  // from its third character
+    bool ground = false;   // the code holds a "G"
+    // The fielder lottery of an out code (PlayOutcomeTables::linkFielders);
+    // null for hit codes.
+    std::shared_ptr<corvane::core::CSimulator> fielders;
+
+    static BattedBall of(std::string code);
+};
+
+// A lottery of batted-ball codes and its codes split, in the order of its items.
+struct BattedBallLottery {
+    std::shared_ptr<corvane::core::CSimulator> lottery;  // values: the codes
+    std::vector<BattedBall> balls;
+
+    // Adds the code with the weight to the lottery (addWeightedItem).
+    void add(double weight, std::string code);
+    // One draw of the lottery; an empty ball when nothing is drawn.
+    const BattedBall& draw() const;
+};
+
 struct PlayOutcomeTables {
     using Lottery = std::shared_ptr<corvane::core::CSimulator>;
-    // [hit value 1..4][batter side 1..2]; slot 0 unused. Values: batted-ball codes.
-    std::array<std::array<Lottery, 3>, 5> hitLotteries;
-    // [batter side 1..2]; slot 0 unused. Values: batted-ball codes.
-    std::array<Lottery, 3> outLotteries;
+    // [hit value 1..4][batter side 1..2]; slot 0 unused.
+    std::array<std::array<BattedBallLottery, 3>, 5> hitLotteries;
+    // [batter side 1..2]; slot 0 unused.
+    std::array<BattedBallLottery, 3> outLotteries;
     // By out code; values: fielding positions 1 to 9.
     std::unordered_map<std::string, Lottery, CodeHash, CodeEqual> fielderLotteries;
 
@@ -44,6 +69,13 @@ struct PlayOutcomeTables {
     corvane::core::CSimulator& outLottery(std::int32_t side) const;
     // Null when the code has no fielders.
     corvane::core::CSimulator* fielderLottery(const std::string& code) const;
+
+    // One draw of those lotteries.
+    const BattedBall& drawHit(std::int32_t hitKind, std::int32_t side) const;
+    const BattedBall& drawOut(std::int32_t side) const;
+    // Gives every out code its fielder lottery, so that a play draws the
+    // fielder without a look-up; after the out or fielder lotteries change.
+    void linkFielders();
 };
 
 // Builds the three families from the reference database and the

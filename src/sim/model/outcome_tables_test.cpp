@@ -239,6 +239,27 @@ TEST_F(ShippedTables, EveryOutDrawnHasAFielderInItsZone) {
     }
 }
 
+// What a play reads of a drawn code: its parts and, for an out, the fielder
+// lottery kept under exactly that code.
+TEST_F(ShippedTables, DrawnCodesCarryTheirPartsAndFielders) {
+    for (int side : {kLeft, kRight}) {
+        for (int kind = corvane::sim::roll1B; kind <= corvane::sim::rollHr; ++kind) {
+            for (const auto& ball : tables_.hitLotteries[kind - 1][side].balls) {
+                ASSERT_GE(ball.code.size(), 3u);
+                EXPECT_EQ(ball.type + "_" + ball.location, ball.code);
+                EXPECT_EQ(ball.ground, ball.type == "G") << ball.code;
+                EXPECT_EQ(ball.fielders, nullptr) << ball.code;
+            }
+        }
+        const auto& outs = tables_.outLotteries[side];
+        ASSERT_EQ(outs.balls.size(), static_cast<std::size_t>(outs.lottery->itemCount()));
+        for (const auto& ball : outs.balls) {
+            EXPECT_EQ(ball.type + "_" + ball.location, ball.code);
+            EXPECT_EQ(ball.fielders.get(), tables_.fielderLottery(ball.code)) << ball.code;
+        }
+    }
+}
+
 TEST_F(ShippedTables, BattedBallsLookLikeRealBaseball) {
     auto isType = [](char t) { return [t](const std::string& c) { return c[0] == t; }; };
     // Tracking-era outs in play: about half on the ground.

@@ -1,6 +1,7 @@
 // The pitches of a plate appearance: written after its outcome is decided,
 // so that the sequence ends on a count that fits the outcome.
 #include <array>
+#include <cstdint>
 
 #include "core/simulator.h"
 #include "sim/model/count_tables.h"
@@ -33,8 +34,19 @@ constexpr std::int32_t kMaxStrikeoutFouls = 4;
 // With a runner going, a 0-0 ball in play is kept only from this roll of 1..100.
 constexpr std::int32_t kStealFirstPitchFrom = 85;
 
-bool isBall(char c) { return c == 'B' || c == 'W' || c == 'P'; }
-bool isCountedStrike(char c) { return c == 'S' || c == 'L' || c == '2' || c == '3'; }
+// Pitch letters by what they count; any other character counts nothing.
+enum PitchKind : std::uint8_t { kBallPitch = 1, kStrikePitch = 2, kFoulPitch = 4 };
+constexpr std::array<std::uint8_t, 256> kPitchKinds = [] {
+    std::array<std::uint8_t, 256> kinds{};
+    for (unsigned char c : {'B', 'W', 'P'}) kinds[c] = kBallPitch;
+    for (unsigned char c : {'S', 'L', '2', '3'}) kinds[c] = kStrikePitch;
+    kinds[static_cast<unsigned char>('F')] = kFoulPitch;
+    return kinds;
+}();
+std::uint8_t kindOf(char c) { return kPitchKinds[static_cast<unsigned char>(c)]; }
+
+bool isBall(char c) { return kindOf(c) == kBallPitch; }
+bool isCountedStrike(char c) { return kindOf(c) == kStrikePitch; }
 // The letters the trims treat as strikes.
 bool isStrikeLetter(char c) { return c == 'S' || c == 'L' || c == 'F'; }
 
@@ -142,7 +154,7 @@ std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, con
     if (const char* direct = directPrefix(count)) {
         text = direct;
     } else {
-        text = tables.countPrefixLottery(count)->draw().toText();
+        text = tables.drawCountPrefix(count);
     }
 
     // 5. Fouls with two strikes.
@@ -151,7 +163,7 @@ std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, con
 }
 
 std::string CPlayOutcomeSim::drawStrikeoutSequence() {
-    std::string text = modGlobals::countTables().strikeoutSequences->draw().toText();
+    std::string text(modGlobals::countTables().drawStrikeout());
     if (roll(1, 100) <= kStrikeoutFoulsPercent) {
         const std::size_t last = text.rfind('F');
         // Fouls after one with two strikes keep the count where it is.
@@ -164,7 +176,7 @@ std::string CPlayOutcomeSim::drawStrikeoutSequence() {
     return text;
 }
 
-std::string CPlayOutcomeSim::drawWalkSequence() { return modGlobals::countTables().walkSequences->draw().toText(); }
+std::string CPlayOutcomeSim::drawWalkSequence() { return std::string(modGlobals::countTables().drawWalk()); }
 
 void CPlayOutcomeSim::addFouls(std::string& text) {
     text.append(static_cast<std::size_t>(roll(1, kMaxExtraFouls)), 'F');
@@ -207,13 +219,15 @@ std::int32_t parsePitchCount(const std::string& text, bool store, std::int32_t& 
     using namespace corvane::sim;
     std::int32_t b = 0;
     std::int32_t s = 0;
+    // Without branches: the engine and the model read a count for nearly
+    // every plate appearance, and the letters do not predict.
     for (char c : text) {
-        if (isBall(c)) {
-            ++b;
-        } else if (isCountedStrike(c) || c == 'F') {
-            s = strikesAfter(c, s);
-            ++strikePitches;
-        }
+        const std::uint8_t kind = kindOf(c);
+        const bool strike = kind == kStrikePitch;
+        const bool foul = kind == kFoulPitch;
+        b += kind == kBallPitch;
+        s += strike | (foul & (s < kFoulStrikeLimit));
+        strikePitches += strike | foul;
     }
     if (store) {
         balls = b;

@@ -122,10 +122,6 @@ void CPlayOutcomeSim::refreshSeasonLimits() {
     realPlayers_ = world && world->getBool(core::winRealPlayers);
 }
 
-std::int32_t CPlayOutcomeSim::roll(std::int32_t lowest, std::int32_t highest) {
-    return random_->randomInt(lowest, highest);
-}
-
 CSimulator& CPlayOutcomeSim::lazyLottery(std::unique_ptr<CSimulator>& slot, std::int32_t mode) {
     if (!slot) {
         slot = std::make_unique<CSimulator>(random_);
@@ -183,9 +179,10 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
     specialPlay_ = 0;
     std::int32_t result = 0;
 
-    // 2. The count already reached.
-    const std::string incoming = pitchText;
-    const CountEffect effect = incoming.empty() ? CountEffect{} : kCountEffects[countCode(incoming)];
+    // 2. The count already reached; the pitches already thrown stay in
+    //    pitchText until the sequence is joined to them.
+    const bool incoming = !pitchText.empty();
+    const CountEffect effect = incoming ? kCountEffects[countCode(pitchText)] : CountEffect{};
 
     // 3. A pitcher at the plate.
     CPlayerState* batterRecord = battingTeam ? battingTeam->currentBatter() : nullptr;
@@ -204,21 +201,20 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
     // 6. The pitches.
     if (!neutral_) {
         if (pitcherBatting && outcome != rollK && outcome != rollBB) noThreeBalls = true;
-        const std::string sequence = buildPitchSequence(outcome, orders, false, noThreeBalls, stealCode);
-        if (!incoming.empty()) {
-            std::string joined = incoming + sequence;
-            joined = outcome == rollK ? trimToThirdStrike(joined) : trimExtraStrikes(joined);
-            joined = outcome == rollBB ? trimToFourthBall(joined) : trimExtraBalls(joined);
-            pitchText = std::move(joined);
+        std::string sequence = buildPitchSequence(outcome, orders, false, noThreeBalls, stealCode);
+        if (incoming) {
+            pitchText += sequence;
+            pitchText = outcome == rollK ? trimToThirdStrike(pitchText) : trimExtraStrikes(pitchText);
+            pitchText = outcome == rollBB ? trimToFourthBall(pitchText) : trimExtraBalls(pitchText);
         } else {
-            pitchText = sequence;
+            pitchText = std::move(sequence);
         }
         if (sacBuntCode == kSacUnableToLayDown && !hasStrike(pitchText)) {
             pitchText += roll(1, 100) <= kFailedBuntFoulPercent ? 'F' : 'S';
         }
 
         // 7. The count the ball in play is hit on.
-        if (!incoming.empty()) {
+        if (incoming) {
             std::int32_t pitches = 0;
             modSim::parsePitchCount(pitchText, true, balls_, strikes_, pitches);
         } else if (outcome != rollBB && countCode(pitchText) == count_3and0) {
@@ -349,12 +345,8 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
 
     // 10. The lottery.
     CSimulator& lottery = *outcomeLottery_;
-    lottery.reset();
     lottery.setMode(CSimulator::kWeightedItems);
-    lottery.addWeightedItem(w.hit, rollHit);
-    lottery.addWeightedItem(w.out, rollOutInPlay);
-    lottery.addWeightedItem(w.strikeout, rollK);
-    lottery.addWeightedItem(w.walk, rollBB);
+    lottery.resetWeightedItems({{w.hit, rollHit}, {w.out, rollOutInPlay}, {w.strikeout, rollK}, {w.walk, rollBB}});
 }
 
 std::int32_t CPlayOutcomeSim::drawHitType() {
@@ -380,11 +372,10 @@ std::int32_t CPlayOutcomeSim::drawHitType() {
 
     // 4. Draw.
     CSimulator& lottery = *hitKindLottery_;
-    lottery.reset();
-    lottery.addWeightedItem(homeRuns, rollHr);
-    lottery.addWeightedItem(singles, roll1B);
-    lottery.addWeightedItem(doubles, roll2B);
-    lottery.addWeightedItem(triples, roll3B);
+    lottery.resetWeightedItems({{static_cast<double>(homeRuns), rollHr},
+                                {static_cast<double>(singles), roll1B},
+                                {static_cast<double>(doubles), roll2B},
+                                {triples, roll3B}});
     return lottery.drawLong();
 }
 

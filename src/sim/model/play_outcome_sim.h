@@ -9,10 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "core/random2.h"
 #include "sim/model/rated_player.h"
 
 namespace corvane::core {
-class CRandom2;
 class CSimulator;
 }
 
@@ -181,8 +181,9 @@ private:
     void notifyLivePage(bool hit, std::int32_t hitType, const std::string& location,
                         const std::string& resultCode, std::int32_t distance);
     core::CSimulator& lazyLottery(std::unique_ptr<core::CSimulator>& slot, std::int32_t mode);
-    // A uniform whole number in lowest..highest from the model's random source.
-    std::int32_t roll(std::int32_t lowest, std::int32_t highest);
+    // A uniform whole number in lowest..highest from the model's random
+    // source; inline, as every step of a plate appearance rolls.
+    std::int32_t roll(std::int32_t lowest, std::int32_t highest) { return random_->randomInt(lowest, highest); }
 
     // ---- Batted balls (batted_balls.cpp) ----
 
@@ -207,6 +208,8 @@ private:
     std::int32_t computeDistance(std::int32_t fielder, std::int32_t& quadrant, bool homeRun,
                                  std::int32_t& depth);
     bool rollFieldingError(std::int32_t position);
+    // The same with the fielding team's player at the position already looked up.
+    bool rollFieldingError(std::int32_t position, const CPlayerState* player);
     static std::int32_t minFieldingThreshold(std::int32_t position);
     static std::int32_t maxFieldingThreshold(std::int32_t position);
     bool rollThrowingError(std::int32_t position);
@@ -255,8 +258,11 @@ private:
     // pitcher works around the batter. The count table is constant, so each
     // lottery is filled once, at its first use.
     std::array<std::array<std::unique_ptr<core::CSimulator>, 2>, rollLast> countLotteries_;
-    std::unique_ptr<core::CSimulator> misplayedHitLottery_;
-    std::unique_ptr<core::CSimulator> quadrantLottery_;
+    // The misplayed-hit kinds (four sets by the location's letters) and the
+    // park quadrants (seven sets of the location table): constant lotteries,
+    // each filled at its first use.
+    std::array<std::unique_ptr<core::CSimulator>, 4> misplayedHitLotteries_;
+    std::array<std::unique_ptr<core::CSimulator>, 7> quadrantLotteries_;
 
     // Last-play results.
     std::int32_t outcome_ = 0;

@@ -17,6 +17,7 @@
 #include "sim/model/count_tables.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/outcome_tables.h"
+#include "sim/model/shipped_model_support.h"
 #include "sim/teamstate/manager_orders.h"
 #include "sim/teamstate/teamstate_test_support.h"
 
@@ -33,16 +34,7 @@ constexpr std::int32_t kPitcherSlot = 9;
 
 CRatedPlayer line(std::int32_t singles, std::int32_t doubles, std::int32_t triples, std::int32_t hr, std::int32_t bb,
                   std::int32_t k, sim::PlayerTypes type = sim::PlayerTypes::typBatter) {
-    CRatedPlayer l;
-    l.PA = 600;
-    l.Hits = singles;
-    l.Doubles = doubles;
-    l.Triples = triples;
-    l.HR = hr;
-    l.BB = bb;
-    l.K = k;
-    l.PlayerType = type;
-    return l;
+    return sim::testing::ratingLine(singles, doubles, triples, hr, bb, k, type);
 }
 
 // Every adjustment and era multiplier 1, limits out of the way.
@@ -200,8 +192,10 @@ TEST_F(OutcomeModelTest, WeightsFollowCountOrdersAndLines) {
         {"an impossible count changes nothing", "BBBBB", none, false, base},
         {"0-2", "LS", none, false, {550, 1181.25, 870, 264, 49.875, 154.5, 1338.375, 2930.375}},
         {"1-2", "BSL", none, false, {550, 1181.25, 885, 267, 50.25, 156, 1358.25, 2910.5}},
+        {"2-2", "BSBS", none, false, {550, 1181.25, 915, 273, 51, 159, 1398, 2870.75}},
         {"2-0", "BB", none, false, {587.5, 1125, 1005, 291, 53.25, 168, 1517.25, 2770.25}},
         {"3-0", "BBB", none, false, {587.5, 1125, 1035, 297, 54, 171, 1557, 2730.5}},
+        {"3-1", "BBBS", none, false, {587.5, 1125, 1050, 300, 54.375, 172.5, 1576.875, 2710.625}},
         {"hit and run", "",
          [](tyAtBatOrders& o, sim::tyManagerOrders&, CRatedPlayer&, sim::EngineTunables&) { o.HitAndRun = true; },
          false, {110, 1237.5, 975, 285, 52.5, 165, 1255.875, 3175}},

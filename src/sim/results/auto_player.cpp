@@ -76,25 +76,6 @@ void archiveSeasonPlays() {
     modGlobals::openOutcomesWriter();
 }
 
-// Undoes the game's writes unless it reached its end.
-class GameTransaction {
-public:
-    explicit GameTransaction(dao::Database& db) : db_(db) { db_.BeginTrans(); }
-    ~GameTransaction() {
-        if (!done_) db_.Rollback();
-    }
-    GameTransaction(const GameTransaction&) = delete;
-    GameTransaction& operator=(const GameTransaction&) = delete;
-    void commit() {
-        db_.CommitTrans();
-        done_ = true;
-    }
-
-private:
-    dao::Database& db_;
-    bool done_ = false;
-};
-
 }  // namespace
 
 AutoPlayServices& autoPlayServices() {
@@ -154,8 +135,11 @@ void CAutoPlayer::playOneGame(std::int32_t gameID) {
     }
     bool human = false;
     bool postSeason = false;
-    simOneGame(gameID, human, postSeason);
+    // Written whole or not at all.
+    dao::Transaction transaction(modGlobals::g().assocDb);
+    simOneGame(gameID, human, postSeason, transaction);
     storeLogIfWanted(gameID, human);
+    transaction.commit();
 }
 
 void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo) {
@@ -194,11 +178,18 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
             }
             bool human = false;
             bool postSeason = false;
-            simOneGame(game.id, human, postSeason);
-            storeLogIfWanted(game.id, human);
-            msLogText.clear();
+            {
+                // The season check goes with the game: a game recorded
+                // without it would leave the season open for good.
+                // Written whole or not at all.
+    dao::Transaction transaction(modGlobals::g().assocDb);
+                simOneGame(game.id, human, postSeason, transaction);
+                storeLogIfWanted(game.id, human);
+                msLogText.clear();
+                if (!postSeason) modGlobals::worldInfo().checkSeasonComplete(game.id);
+                transaction.commit();
+            }
             if (!postSeason) {
-                modGlobals::worldInfo().checkSeasonComplete(game.id);
                 if (sink_) sink_->GameComplete(mlGamesPlayed);
             } else if (isPostseasonComplete()) {
                 break;
@@ -209,8 +200,13 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                 const OpenGame next = readRow(*rs);
                 if (next.month != month || next.day != day) {
                     const std::int32_t previousMonth = modGlobals::worldInfo().getLong(corvane::core::winCurrentMonth);
-                    modGlobals::applyOffDayRest(corvane::core::Date{year, previousMonth, day},
-                                                corvane::core::Date{year, next.month, next.day});
+                    {
+                        // Written whole or not at all.
+    dao::Transaction transaction(modGlobals::g().assocDb);
+                        modGlobals::applyOffDayRest(corvane::core::Date{year, previousMonth, day},
+                                                    corvane::core::Date{year, next.month, next.day});
+                        transaction.commit();
+                    }
                     day = next.day;
                     if (sink_) sink_->DayComplete(false, next.month, next.day, stop);
                     if (modGlobals::wasDatabaseReopened()) {
@@ -238,14 +234,19 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
     }
 }
 
-void CAutoPlayer::simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason) {
+void CAutoPlayer::simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason, dao::Transaction& transaction) {
+    // The fatal path closes the association: the half-written game is
+    // undone first, so that it is played again as a whole.
     try {
         simulate(gameID, humanGame, postSeason);
     } catch (const corvane::core::FatalExit&) {
+        transaction.rollback();
         throw;
     } catch (const corvane::Error& e) {
+        transaction.rollback();
         modGlobals::assertionFailed(kFatalPrefix + e.description());
     } catch (const std::exception& e) {
+        transaction.rollback();
         modGlobals::assertionFailed(std::string(kFatalPrefix) + e.what());
     }
 }
@@ -261,15 +262,11 @@ void CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
     {
         auto game = std::make_unique<CGameSimulator>();
         bool engineHuman = false;
-        // Every write of the game is one transaction: an error leaves no
-        // half-written game, and the game is played again as a whole.
-        GameTransaction transaction(*modGlobals::g().assocDb);
         game->Init(gameID, engineHuman, postSeason, moFastSim.get(), false);
         if (services.extensionsGameStart) services.extensionsGameStart(gameID);
         if (postSeason && gameID == firstPlayoffGameID()) archiveSeasonPlays();
         while (!game->playNextAtBat()) {
         }
-        transaction.commit();
         modGlobals::pumpMessages();
         CTeamGameState& home = *game->getTeamState(idxHome);
         CTeamGameState& visitor = *game->getTeamState(idxvis);

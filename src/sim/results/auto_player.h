@@ -12,6 +12,10 @@ namespace corvane::core {
 class IProgessInfo;
 }
 
+namespace dao {
+class Transaction;
+}
+
 namespace corvane::sim {
 
 class CFastSimHandler;
@@ -86,8 +90,8 @@ public:
 private:
     void playOneGame(std::int32_t gameID);
     void playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo);
-    // Simulates the game; an error is fatal.
-    void simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason);
+    // Simulates the game inside the caller's transaction; an error is fatal.
+    void simOneGame(std::int32_t gameID, bool& humanGame, bool& postSeason, dao::Transaction& transaction);
     void simulate(std::int32_t gameID, bool& humanGame, bool& postSeason);
     void storeLogIfWanted(std::int32_t gameID, bool humanGame);
     static bool isTimingLogOn();

@@ -112,6 +112,7 @@ std::int32_t CGameResultRecorder::updateGameInformation() {
         // 6.
         creditSavesAndBlownSaves(home, homeDecision);
         creditSavesAndBlownSaves(vis, visDecision);
+        voidOtherPendingDecisions();
         // 7.
         if (postSeasonTotals_) {
             postSeasonTotals_->Close();

@@ -74,6 +74,9 @@ public:
     void settleWinnerAndLoser(std::int32_t homePitcher, std::int32_t homeDecision, std::int32_t visPitcher);
     // Saves and blown saves of one side.
     void creditSavesAndBlownSaves(CTeamGameState& side, std::int32_t sideDecision);
+    // Pending wins and losses of pitchers other than the winner and the
+    // loser did not stand: the box score shows one of each.
+    void voidOtherPendingDecisions();
 
     // ===== complete_games.cpp =====
 
@@ -104,6 +107,8 @@ private:
     // Opened for a post-season game's save step, closed before the Games row is written.
     std::shared_ptr<dao::Recordset> postSeasonTotals_;
     std::int32_t noHitterPitcherID_ = 0;
+    std::int32_t winnerID_ = 0;
+    std::int32_t loserID_ = 0;
 };
 
 // The game end's entry: records the result of the engine's finished game.

@@ -104,13 +104,16 @@ public:
         TeamStateBuilder(team).currentPitcher(&r);
         return r;
     }
-    std::int32_t record(std::int32_t homeRuns, std::int32_t visRuns, bool postSeason = false) {
+    std::int32_t record(std::int32_t homeRuns, std::int32_t visRuns, bool postSeason = false,
+                        std::int32_t halfInning = 18, std::int32_t windSpeed = 0) {
         home.setRuns(homeRuns);
         vis.setRuns(visRuns);
         tyFinishedGame g;
         g.gameID = kGameID;
         g.postSeason = postSeason;
-        g.halfInning = 18;
+        g.halfInning = halfInning;
+        g.windSpeed = windSpeed;
+        g.windDirectionText = " Out to LF";
         g.home = &home;
         g.visitor = &vis;
         g.host = &host;
@@ -210,6 +213,16 @@ TEST_P(PitcherDecisionTest, WinnerLoserSaveAndBlownSaves) {
         blownMessages += call.args[0].find(" Gets a Blown Save!!!") != std::string::npos ? 1 : 0;
     }
     EXPECT_EQ(blownMessages, c.blownSaveMessages);
+    // The final decisions: one win and one loss between the two sides.
+    std::int32_t wins = 0, losses = 0;
+    for (CTeamGameState* t : {&home, &vis}) {
+        for (const CPlayerState* p : t->Players()) {
+            wins += p->getLong(psd_PitcherOfRecordDecision) == pitcher_Win ? 1 : 0;
+            losses += p->getLong(psd_PitcherOfRecordDecision) == pitcher_Loss ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(losses, 1);
 }
 
 using T = ResultRecorderTest;
@@ -277,6 +290,16 @@ INSTANTIATE_TEST_SUITE_P(
                          t.relieve(T::V1, 1, saveSit_NoSavePossible, 6);
                      },
                      2, 1, T::H1, T::VS, T::none, {}, 0},
+        // A reliever who came in tied and left behind on his predecessor's
+        // runner still holds a loss that went to the predecessor.
+        DecisionCase{"a_loss_that_did_not_stand_is_void",
+                     [](T& t) {
+                         t.pend(T::HS, pitcher_Win);
+                         t.pend(T::VS, pitcher_Loss);
+                         t.relieve(T::V1, 1, saveSit_NoSavePossible, 6);
+                         t.pend(T::V1, pitcher_Loss);
+                     },
+                     5, 2, T::HS, T::VS, T::none, {}, 0},
         DecisionCase{"nobody_of_record_goes_by_the_score",
                      [](T& t) {
                          t.relieve(T::H1, 1, saveSit_NoSavePossible, 6);
@@ -319,6 +342,35 @@ TEST_F(ResultRecorderTest, CompleteGamesShutoutsAndNoHitters) {
     EXPECT_EQ(scalar("SELECT Losses FROM Team WHERE TeamID = ?", {kVisTeam}).toLong(), kGamesPlayed / 2);
     EXPECT_EQ(scalar("SELECT RunsFrom FROM Team WHERE TeamID = ?", {kHomeTeam}).toLong(), runsFrom + 1);
     EXPECT_EQ(scalar("SELECT RunsAgainst FROM Team WHERE TeamID = ?", {kVisTeam}).toLong(), runsAgainst + 1);
+}
+
+// The result columns of the Games row, by the half-inning the game ended in.
+TEST_F(ResultRecorderTest, GamesRowHoldsTheScoreInningsAndWeather) {
+    const struct {
+        std::int32_t half, innings, wind;
+        const char* weather;
+    } cases[] = {
+        // Over after the top of the ninth, the home team ahead: nine innings.
+        {17, 9, 0, "as stored"},
+        {18, 9, 7, "<SPAN style='color:black'><B>Wind:</B>  Out to LF at 7 mph.</SPAN>"},
+        {20, 10, 0, "as stored"},
+        {24, 12, 12, "<SPAN style='color:black'><B>Wind:</B>  Out to LF at 12 mph.</SPAN>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.half);
+        exec("UPDATE Games SET Completed = 0, GameTimeWeather = 'as stored', SavePitcher = 0 WHERE GamesID = ?",
+             {kGameID});
+        pend(home, starterID(kHomeTeam, 1), pitcher_Win);
+        pend(vis, starterID(kVisTeam, 1), pitcher_Loss);
+        record(5, 2, false, c.half, c.wind);
+        EXPECT_EQ(games("Completed"), -1);
+        EXPECT_EQ(games("HomeScore"), 5);
+        EXPECT_EQ(games("VisScore"), 2);
+        EXPECT_EQ(games("InningsPlayed"), c.innings);
+        EXPECT_EQ(games("GameTimeTemp"), 71);
+        EXPECT_EQ(games("SavePitcher"), 0) << "no save: the column is left alone";
+        EXPECT_EQ(scalar("SELECT GameTimeWeather FROM Games WHERE GamesID = ?", {kGameID}).toText(), c.weather);
+    }
 }
 
 TEST_F(ResultRecorderTest, CompleteGameLostOneNothingIsNoShutout) {

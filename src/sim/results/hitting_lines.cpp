@@ -14,6 +14,7 @@
 #include "sim/results/game_line.h"
 #include "sim/results/hitting_streaks.h"
 #include "sim/results/pitching_line_rows.h"
+#include "sim/results/pitching_lines.h"
 #include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
 
@@ -122,8 +123,9 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
         }
         if (season) detail::editPlayerRow(*season, playerID);
 
-        // 2.4. A pitcher's game is counted by his pitching line.
-        if (player->getLong(psd_NumBattersFaced) == 0) {
+        // 2.4. A pitcher's game is counted by his pitching line, also when
+        // he left before facing a batter.
+        if (!pitchedInGame(*player)) {
             if (season) addOne(*season, "G");
             addOne(*totals, "G");
         }
@@ -138,7 +140,8 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
                 const std::int32_t position = player->getLong(psd_PositionToChargeFatigueOn);
                 if (position != 0 && position != records::posP) {
                     addGameAtPosition(*player, *season);
-                } else {
+                } else if (startedAsPitcher(*player)) {
+                    // A fielder who ended the game on the mound made no start there.
                     addOne(*season, "GasP_Starter");
                 }
             }
@@ -172,8 +175,9 @@ void saveHittingStatsByTeam(CTeamGameState& team) {
         if (seekOrAddRow(*byTeam, {"PlayerID", "TeamID", "YearNumber"}, {player->playerID(), team.TeamID(), year})) {
             byTeam->set("PlayLevel", kMajors);
         }
-        // A pitcher's game here is counted by his pitching line by team.
-        if (player->getLong(psd_PositionToChargeFatigueOn) != records::posP) addOne(*byTeam, "G");
+        // A pitcher's game here is counted by his pitching line by team
+        // (with the designated hitter he is charged at no position at all).
+        if (!pitchedInGame(*player)) addOne(*byTeam, "G");
         addHittingLine(team, *byTeam, kCareerTotalsByTeam, *player, false);
         byTeam->Update();
     }

@@ -15,6 +15,7 @@
 #include "sim/results/hitting_lines.h"
 #include "sim/results/hitting_streaks.h"
 #include "sim/results/milestones.h"
+#include "sim/results/pitching_lines.h"
 #include "sim/teamstate/teamstate_test_support.h"
 
 namespace corvane::sim {
@@ -258,11 +259,23 @@ TEST_F(HittingLinesTest, RegularSeasonLinesOfEachKindOfParticipant) {
           {psd_Batter_PA, 4}, {psd_Batter_AB, 4}},
          2, 1, 1, 0, "GasDH", 0},
         {"starting pitcher who batted", 14,
-         {{psd_AppearedInGame, true}, {psd_StartedGame, true}, {psd_PositionToChargeFatigueOn, 1},
-          {psd_NumBattersFaced, 27}, {psd_Batter_PA, 3}, {psd_Batter_AB, 3}, {psd_Batter_H_Total, 1}},
+         {{psd_AppearedInGame, true}, {psd_StartedGame, true}, {psd_AppearanceType, appStartingPitcher_YES_BAT},
+          {psd_PositionToChargeFatigueOn, 1}, {psd_NumBattersFaced, 27}, {psd_Batter_PA, 3}, {psd_Batter_AB, 3},
+          {psd_Batter_H_Total, 1}},
          0, 0, 0, 1, "", 1},
         {"starting pitcher charged at no position", 15,
-         {{psd_AppearedInGame, true}, {psd_StartedGame, true}, {psd_NumBattersFaced, 20}}, 6, 0, 0, 1, "", 0},
+         {{psd_AppearedInGame, true}, {psd_StartedGame, true}, {psd_AppearanceType, appStartingPitcher_NO_BAT},
+          {psd_NumBattersFaced, 20}},
+         6, 0, 0, 1, "", 0},
+        // His game is his pitching line's, also without a batter faced.
+        {"reliever who faced no batter", 19,
+         {{psd_AppearedInGame, true}, {psd_AppearanceType, appReliefPitcher_NO_BAT}}, 0, 0, 0, 0, "", 0},
+        // A fielder who ended the game on the mound made no start as a pitcher.
+        {"starting third baseman who finished on the mound", 4,
+         {{psd_AppearedInGame, true}, {psd_StartedGame, true}, {psd_AppearanceType, appStartingFielder},
+          {psd_AppearedAsPitcher, appReliefPitcher_YES_BAT}, {psd_PositionToChargeFatigueOn, 1},
+          {psd_NumBattersFaced, 5}, {psd_Batter_PA, 3}, {psd_Batter_AB, 3}},
+         0, 0, 0, 0, "", 0},
         // Starts are counted only for starters.
         {"defensive replacement", 11,
          {{psd_AppearedInGame, true}, {psd_PositionToChargeFatigueOn, 8}, {psd_PutOuts, 2}}, 0, 1, 1, 0, "", 0},
@@ -371,8 +384,10 @@ TEST_F(HittingLinesTest, APostSeasonGameWritesOnlyThePostSeasonRowOfTheYear) {
 TEST_F(HittingLinesTest, ByTeamLinesCountEveryoneButThePitcherAndKeepOneRowPerTeamAndYear) {
     player(1, {{psd_AppearedInGame, true}, {psd_PositionToChargeFatigueOn, 7}, {psd_Batter_PA, 4},
                {psd_Batter_AB, 3}, {psd_Batter_H_Total, 1}});
-    player(14, {{psd_AppearedInGame, true}, {psd_PositionToChargeFatigueOn, 1}, {psd_NumBattersFaced, 25},
-                {psd_Batter_PA, 2}, {psd_Batter_AB, 2}});
+    player(14, {{psd_AppearedInGame, true}, {psd_AppearanceType, appStartingPitcher_YES_BAT},
+                {psd_PositionToChargeFatigueOn, 1}, {psd_NumBattersFaced, 25}, {psd_Batter_PA, 2}, {psd_Batter_AB, 2}});
+    // With the designated hitter a pitcher is charged at no position.
+    player(15, {{psd_AppearedInGame, true}, {psd_AppearanceType, appReliefPitcher_NO_BAT}, {psd_NumBattersFaced, 4}});
     player(2, {});
     // A player whose roster row is gone still builds one row for the club.
     exec("DELETE FROM TeamPlayer WHERE PlayerID = ?", {id(1)});
@@ -381,7 +396,7 @@ TEST_F(HittingLinesTest, ByTeamLinesCountEveryoneButThePitcherAndKeepOneRowPerTe
 
     const struct {
         std::int32_t slot, games, atBats;
-    } expected[] = {{1, 2, 6}, {14, 0, 4}};
+    } expected[] = {{1, 2, 6}, {14, 0, 4}, {15, 0, 0}};
     for (const auto& e : expected) {
         SCOPED_TRACE(e.slot);
         ASSERT_EQ(rows("CareerTotalsByTeam", id(e.slot)), 1);
@@ -473,7 +488,7 @@ public:
                            {"B_BB", p->getLong(psd_Batter_BB)},      {"B_K", p->getLong(psd_Batter_K)},
                            {"PO", p->getLong(psd_PutOuts)},          {"Assists", p->getLong(psd_Assists)},
                            {"E", p->getLong(psd_ErrorsCommitted)},
-                           {"G", p->getLong(psd_NumBattersFaced) == 0 ? 1 : 0}};
+                           {"G", pitchedInGame(*p) ? 0 : 1}};
         }
         corvane::sim::saveHittingStats(team, postSeason);
     }

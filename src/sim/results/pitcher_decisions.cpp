@@ -133,6 +133,8 @@ void CGameResultRecorder::settleWinnerAndLoser(std::int32_t homePitcher, std::in
     if (winner == 0 && winningSide.CurrentPitcher()) winner = winningSide.CurrentPitcher()->playerID();
     if (loser == 0 && losingSide.CurrentPitcher()) loser = losingSide.CurrentPitcher()->playerID();
     // 2.
+    winnerID_ = winner;
+    loserID_ = loser;
     (*gameRow_)["WinningPitcher"] = winner;
     (*gameRow_)["LosingPitcher"] = loser;
     CPlayerState* w = winningSide.playerByID(winner);
@@ -185,6 +187,20 @@ void CGameResultRecorder::creditWinAndLoss(std::int32_t winner, std::int32_t los
     modGlobals::assocExecute(
         "UPDATE CareerTotalsByTeam SET Losses = Losses + 1 WHERE PlayerID = ? AND TeamID = ? AND YearNumber = ?",
         {loser, modGlobals::getTeamIDOfPlayer(loser), year});
+}
+
+void CGameResultRecorder::voidOtherPendingDecisions() {
+    // A reliever who came in tied and left behind on an inherited runner's
+    // run is still marked with the loss that went to the runner's pitcher.
+    for (CTeamGameState* team : {game_.home, game_.visitor}) {
+        for (CPlayerState* p : team->Players()) {
+            const std::int32_t decision = decisionOf(*p);
+            const std::int32_t id = p->playerID();
+            if ((decision == pitcher_Win && id != winnerID_) || (decision == pitcher_Loss && id != loserID_)) {
+                p->setValue(psd_PitcherOfRecordDecision, pitcher_NoDecision);
+            }
+        }
+    }
 }
 
 dao::Recordset& CGameResultRecorder::postSeasonTotals() {

@@ -5,6 +5,7 @@
 
 #include "platform/dao/dao.h"
 #include "platform/base/rounding.h"
+#include "sim/results/pitching_lines.h"
 #include "sim/teamstate/player_state.h"
 
 namespace corvane::sim::detail {
@@ -53,7 +54,7 @@ void addWhenAbove0(dao::Recordset& rs, std::string_view column, std::int32_t amo
 }  // namespace
 
 bool isQualityStart(const CPlayerState& p) {
-    return p.getBool(psd_StartedGame) && p.getLong(psd_NumInningsCompleted) >= kQualityStartInnings &&
+    return startedAsPitcher(p) && p.getLong(psd_NumInningsCompleted) >= kQualityStartInnings &&
            p.getLong(psd_EarnedRuns) <= kQualityStartMaxEarnedRuns;
 }
 

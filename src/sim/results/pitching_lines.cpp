@@ -41,6 +41,11 @@ bool pitchedInGame(const CPlayerState& p) {
            p.getLong(psd_AppearedAsPitcher) >= kFirstPitchingAppearance;
 }
 
+bool startedAsPitcher(const CPlayerState& p) {
+    const std::int32_t type = p.getLong(psd_AppearanceType);
+    return p.getBool(psd_StartedGame) && (type == appStartingPitcher_NO_BAT || type == appStartingPitcher_YES_BAT);
+}
+
 double availablePitchesAfterGame(std::int32_t availableNow, std::int32_t thrown, bool started,
                                  std::int32_t pitchingRole, std::int32_t consecutive, std::int32_t pitches) {
     double remaining = availableNow - thrown;
@@ -107,7 +112,7 @@ void savePitchingStats(CTeamGameState& team, bool postSeason) {
 
         // 2.2 to 2.4 Appearances.
         detail::addTo(player, "ConsecutiveAppearances", 1);
-        const bool started = p->getBool(psd_StartedGame);
+        const bool started = startedAsPitcher(*p);
         if (started) {
             if (regular) detail::addTo(player, "GS", 1);
             detail::addTo(totals, "GS", 1);

@@ -17,6 +17,9 @@ inline constexpr std::int32_t kResultsPlayLevel = 2;
 // Whether the player pitched in the game: a pitching appearance type, or a
 // player already in the game (a position player) who came in to pitch.
 bool pitchedInGame(const CPlayerState& player);
+// Whether he was the game's starting pitcher: a position player who started
+// in the field and later pitched made no start as a pitcher.
+bool startedAsPitcher(const CPlayerState& player);
 
 // CTeamGameState.savePitchingStats: every player of the team who pitched.
 void savePitchingStats(CTeamGameState& team, bool postSeason);

@@ -182,12 +182,15 @@ TEST_F(PitchingResultsTest, LineDetailsOfSingleOutings) {
         {"no hits yet", false, pitched(false, {{psd_NumOutsCompleted, 3}, {psd_NumBattersFaced, 3}}),
          {{"P_Hits", 0}, {"P_AB_Against", 0}, {"P_Avg_Against", 0.25}},
          {{"P_AB_Against", 3}, {"P_Avg_Against", 0.25}}},
-        // A position player who came in to pitch gets a pitching line.
+        // A position player who came in to pitch gets a pitching line, but
+        // his start in the field is no start as a pitcher.
         {"position player pitching", false,
-         {{psd_AppearanceType, appStartingFielder}, {psd_AppearedAsPitcher, appReliefPitcher_NO_BAT},
-          {psd_NumOutsCompleted, 2}, {psd_NumBattersFaced, 4}, {psd_Pitcher_HitsAllowed, 2}},
-         {{"OutsPitched", 0}, {"P_Appearances", 0}, {"P_Hits", 0}, {"P_AB_Against", 0}},
-         {{"OutsPitched", 2}, {"P_Appearances", 1}, {"P_Hits", 2}, {"P_Avg_Against", 0.5}}},
+         {{psd_AppearanceType, appStartingFielder}, {psd_StartedGame, true},
+          {psd_AppearedAsPitcher, appReliefPitcher_NO_BAT}, {psd_NumOutsCompleted, 2}, {psd_NumBattersFaced, 4},
+          {psd_Pitcher_HitsAllowed, 2}},
+         {{"OutsPitched", 0}, {"P_Appearances", 0}, {"P_Hits", 0}, {"P_AB_Against", 0}, {"GS", 0}},
+         {{"OutsPitched", 2}, {"P_Appearances", 1}, {"P_Hits", 2}, {"P_Avg_Against", 0.5}, {"GS", 0},
+          {"GasP_Reliever", 1}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -29,7 +29,7 @@ void savePitchingStatsByTeam(CTeamGameState& team) {
         if (detail::seekOrAddRow(rs, {"PlayerID", "TeamID", "YearNumber"}, {p->playerID(), team.TeamID(), year})) {
             rs.set("PlayLevel", kResultsPlayLevel);
         }
-        if (p->getBool(psd_StartedGame)) {
+        if (startedAsPitcher(*p)) {
             detail::addTo(rs, "GS", 1);
             if (detail::isQualityStart(*p)) detail::addTo(rs, "P_QualityStarts", 1);
         }

@@ -160,6 +160,11 @@ public:
         s_.currentPitcher_ = r;
         return *this;
     }
+    // Pitchers brought in after the starter.
+    TeamStateBuilder& pitchersUsed(std::int32_t n) {
+        s_.pitchersUsed_ = n;
+        return *this;
+    }
 
     CTeamGameState& state() { return s_; }
 
