@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "core/world_info.h"
@@ -119,6 +120,90 @@ TEST_F(InitialPoolTest, AFictionalPoolFillsEveryOrganisation) {
     // Scrubs are made without a progress sink.
     EXPECT_TRUE(sink.shown("Generating Players.  2000 Generated..."));
     EXPECT_FALSE(sink.shown("Generating Players.  2100 Generated..."));
+}
+
+}  // namespace
+}  // namespace corvane::creation
+
+namespace corvane::creation {
+namespace {
+
+// Imports nothing but says how many real players it brought.
+class CountingImporter : public IRealPlayerImporter {
+public:
+    explicit CountingImporter(std::int32_t n) : n_(n) {}
+    std::int32_t importRealPlayersOfYear(CLeagueGenerator&, core::IProgessInfo*, std::int32_t y, bool append) override {
+        year = y;
+        appended = append;
+        return n_;
+    }
+    std::int32_t year = 0;
+    bool appended = false;
+
+private:
+    std::int32_t n_;
+};
+
+class PoolSharesTest : public testing::PoolTest {
+protected:
+    void SetUp() override {
+        PoolTest::SetUp();
+        if (HasFatalFailure()) return;
+        setWorld(core::winNumTeamsInLeague, 4);
+        setWorld(core::winRosterSize, 50);
+    }
+};
+
+TEST_F(PoolSharesTest, TheDistributionAndTheMethodDecideTheShares) {
+    struct Case {
+        const char* what;
+        std::int32_t style;
+        bool fictional, forced;
+        std::int32_t real, existing, method;
+        std::int64_t made, amateurs;
+    };
+    // Four organisations of 50: a fictional pool is 280.
+    const Case cases[] = {
+        {"fictional: 35 standard a team, 50 - 17.5 young", 0, true, false, 0, 0, 0, 140 + 130, 0},
+        {"players there do not cut that path", 0, true, false, 0, 100, 0, 140 + 130, 0},
+        {"seeded with 60: standard to 35 a team, young on top", 0, false, false, 60, 0, 0, 80 + 100, 0},
+        {"forced fictional in a historical one: percentages and 200 young", 2, false, true, 0, 0, 0, 120 + 109 + 200, 0},
+        {"the players there cut the percentages", 2, false, true, 0, 100, 0, 77 + 70 + 200, 0},
+        {"a replay of 100 real: the rest of the rosters only", 2, false, false, 100, 0, 0, 100, 0},
+        {"sandbox, young players for the minors", 0, true, false, 0, 0, 1, 280, 280},
+        {"sandbox, scrubs only", 0, true, false, 0, 0, 2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emptyPool();
+        if (c.existing > 0) {
+            exec("INSERT INTO Player (FirstName, LastName, Age, PlayLevel) "
+                 "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < ?) "
+                 "SELECT 'Already', 'There' || i, 60, 2 FROM k",
+                 {c.existing});
+        }
+        setWorld(core::winGameStyle, c.style);
+        setWorld(core::winSandBox, c.method != 0);
+        poolServices().choosePlayerGenerationMethod = [&] { return c.method; };
+        auto importer = std::make_shared<CountingImporter>(c.real);
+        poolServices().realPlayerImporter = importer;
+        CLeagueGenerator g;
+        g.setPlayerSource(c.fictional, 1995);
+        g.initialGeneratePlayers(nullptr, true, true, 50, false, c.forced);
+
+        EXPECT_EQ(count("SELECT Count(*) FROM Player WHERE SpareField2 = 0 AND Age < 60"), c.made);
+        EXPECT_EQ(count("SELECT Count(*) FROM Player WHERE SpareField2 = 0 AND Amateur = True"), c.amateurs);
+        EXPECT_EQ(importer->year, c.fictional || c.forced ? 0 : 1995);
+        // Scrubs come on top and the whole pool is rated.
+        EXPECT_GT(count("SELECT Count(*) FROM Player WHERE SpareField2 = 2"), 0);
+        EXPECT_EQ(count("SELECT Count(*) FROM Player WHERE SpareField2 = 0 AND Age < 60 AND ArbitratorRank = 0"), 0);
+    }
+}
+
+TEST_F(PoolSharesTest, RealPlayersNeedTheHistoricalData) {
+    generator.setPlayerSource(false, 1995);
+    EXPECT_NE(test::errorOf([&] { generator.initialGeneratePlayers(nullptr, false, true, 50, false, false); }), 0);
+    EXPECT_EQ(count("SELECT Count(*) FROM Player"), 12);
 }
 
 }  // namespace
