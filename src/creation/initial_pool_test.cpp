@@ -9,12 +9,15 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 
 #include "core/world_info.h"
 #include "creation/pool_test_support.h"
 #include "platform/dao/dao.h"
+#include "sim/model/engine_tunables.h"
 
 namespace corvane::creation {
 namespace {
@@ -146,6 +149,12 @@ private:
 
 class PoolSharesTest : public testing::PoolTest {
 protected:
+    static std::string readFile(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
     void SetUp() override {
         PoolTest::SetUp();
         if (HasFatalFailure()) return;
@@ -198,6 +207,40 @@ TEST_F(PoolSharesTest, TheDistributionAndTheMethodDecideTheShares) {
         EXPECT_GT(count("SELECT Count(*) FROM Player WHERE SpareField2 = 2"), 0);
         EXPECT_EQ(count("SELECT Count(*) FROM Player WHERE SpareField2 = 0 AND Age < 60 AND ArbitratorRank = 0"), 0);
     }
+}
+
+TEST_F(PoolSharesTest, TheEuropeanSettingsMakeTheSamePool) {
+    setWorld(core::winFinances, true);
+    auto build = [&] {
+        emptyPool();
+        core::randomSource().seed(kSeed);
+        CLeagueGenerator g;
+        g.setPlayerSource(true, 0);
+        g.initialGeneratePlayers(nullptr, false, true, 50, false, false);
+        std::string out;
+        auto rs = db().OpenRecordset(
+            "SELECT p.FirstName, p.LastName, p.ContactRating, p.StuffRating, p.ArbitratorRank, p.SalaryRequest1, "
+            "p.SalaryRequest7, p.YRS, Sum(s.Hits), Sum(s.K) FROM Player p INNER JOIN SplitControlStats s ON "
+            "s.PlayerID = p.PlayerID GROUP BY p.PlayerID ORDER BY p.PlayerID",
+            dao::dbOpenSnapshot);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            for (int i = 0; i < rs->fieldCount(); ++i) out += rs->getValue(i).toText() + ",";
+            out += "\n";
+        }
+        return out;
+    };
+    const std::string standard = build();
+    // The European file writes its decimals with a comma.
+    useSettings(readFile(appFile("xml/corvane_europe.xml")));
+    modGlobals::g().europeanNumberMode = true;
+    modGlobals::g().decimalSeparator = ',';
+    modGlobals::loadSimulationTables();
+    modGlobals::g().pointsMultiplier = 1;
+    const std::string european = build();
+    modGlobals::g().europeanNumberMode = false;
+    modGlobals::g().decimalSeparator = '.';
+    EXPECT_EQ(european, standard);
+    EXPECT_GT(standard.size(), 1000u);
 }
 
 TEST_F(PoolSharesTest, RealPlayersNeedTheHistoricalData) {
