@@ -16,7 +16,8 @@
 #include "core/app_loop.h"
 #include "core/fatal.h"
 #include "core/startup.h"
-#include "creation/league_structure.h"
+#include "creation/creation_services.h"
+#include "creation/pool_services.h"
 #include "platform/base/error.h"
 #include "records/records_hooks.h"
 #include "season/daily/daily_services.h"
@@ -186,8 +187,9 @@ int run(Arguments& args) {
     corvane::season::installDailyCycleHooks();
     modGlobals::installScheduleLifecycleHooks();
     corvane::season::installSimulateMinors();
-    corvane::creation::installLeagueStructureHooks();
+    corvane::creation::installCreationHooks();
     corvane::sim::installGameResultWriters();
+    corvane::creation::installPoolHooks();
     const StartupResult started = modGlobals::Main(args.options);
     if (started != StartupResult::Started) {
         modGlobals::releaseSingleInstance();

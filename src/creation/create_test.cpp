@@ -88,6 +88,7 @@ TEST_F(CreateTest, EveryConfigurationCreatesItsStructure) {
         EXPECT_EQ(count("SELECT COUNT(*) FROM Stadium"), teams + 1);
         EXPECT_EQ(count("SELECT COUNT(DISTINCT HomeStadium) FROM Team WHERE HomeStadium > 1"), teams);
         EXPECT_EQ(count("SELECT COUNT(*) FROM Scouts"), teams);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE ScoutID = TeamID"), teams);
         EXPECT_EQ(count("SELECT COUNT(DISTINCT regionID) FROM Team"), teams);
         // The schedule's slots are the teams: every team plays the same share.
         const std::int32_t games = count("SELECT COUNT(*) FROM Games");
@@ -139,7 +140,7 @@ TEST_F(CreateTest, WorldRowCarriesTheChoices) {
     EXPECT_FALSE(world("SalaryCap").toBool());
     EXPECT_EQ(world("SalaryCapAmount").toLong(), 0);
     EXPECT_EQ(world("NumGames").toLong(), 81);
-    EXPECT_DOUBLE_EQ(world("PointsMult").toDouble(), 144);  // 150 at a 96 per cent money scale
+    EXPECT_DOUBLE_EQ(world("PointsMult").toDouble(), 96);  // 100 at a 96 per cent money scale
     EXPECT_TRUE(world("FormatCurrency").toBool());
     EXPECT_TRUE(world("FinancialModel").toBool());
     EXPECT_FALSE(world("RealPlayers").toBool());

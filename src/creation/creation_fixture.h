@@ -24,7 +24,9 @@
 #include "core/startup.h"
 #include "core/test_association.h"
 #include "core/world_info.h"
+#include "creation/creation_services.h"
 #include "creation/league_structure.h"
+#include "creation/pool_services.h"
 #include "creation/replay_season.h"
 #include "platform/dao/dao.h"
 #include "records/records_fixture.h"
@@ -52,7 +54,8 @@ protected:
         modDice::createDiceSimulators();
         modGlobals::createWorldInfo();
         modGlobals::createAssocCache();
-        installLeagueStructureHooks();
+        installCreationHooks();
+        installPoolHooks();
         records::installLifecycleHooks();
         core::randomSource().seed(kSeed);
     }
@@ -73,6 +76,7 @@ protected:
         stats::statsHooks() = {};
         modGlobals::lifecycleHooks() = {};
         setReplaySeason(nullptr);
+        poolServices() = {};
     }
 
     std::filesystem::path kvaFile(const std::string& name) const { return home_.path() / "kva" / (name + ".kva"); }
