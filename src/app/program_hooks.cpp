@@ -3,6 +3,8 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/world_info.h"
+#include "creation/creation_services.h"
+#include "creation/pool_services.h"
 #include "records/records_hooks.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
@@ -22,7 +24,9 @@ void installProgramHooks() {
     corvane::season::installDailyCycleHooks();
     modGlobals::installScheduleLifecycleHooks();
     corvane::season::installSimulateMinors();
+    corvane::creation::installCreationHooks();
     corvane::sim::installGameResultWriters();
+    corvane::creation::installPoolHooks();
     corvane::stats::installCareerMilestones();
     // The milestones a game reaches are stored by the global instance.
     corvane::sim::milestoneServices().recordMilestone = [](std::int32_t playerID, corvane::sim::Milestones kind,

@@ -1,0 +1,141 @@
+// Scrubs for the free pool, and the last steps of a built pool: scout
+// numbers, every scout's evaluation and the trade values.
+#include <string>
+
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "creation/league_generator.h"
+#include "creation/pool_distribution.h"
+#include "creation/pool_internal.h"
+#include "creation/pool_services.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+
+namespace modGlobals {
+
+namespace {
+
+using namespace corvane::creation;
+
+// Scrubs wanted per team, scaled by the organisation's size.
+constexpr double kScrubsPerTeam = 15;
+// With no scrub on any team after a season, a quarter of the shortfall.
+constexpr double kUnusedScrubsShare = 0.25;
+
+double scrubMultiplier(std::int32_t rosterSize) {
+    switch (rosterSize) {
+        case 35: return 0.85;
+        case 50: return 1;
+        case 55: return 1.2;
+        case 60: return 1.5;
+        case 70: return 1.65;
+        default: return 0;
+    }
+}
+
+}  // namespace
+
+void generateScrubPlayers(CLeagueGenerator& generator, std::int32_t /*shortfall*/) {
+    auto& world = worldInfo();
+    // 1. and 2.
+    const pool::DistributionSettings set(
+        pool::DistributionSettings::of(world.getBool(corvane::core::winRealPlayers),
+                                       world.getLong(corvane::core::winGameStyle)));
+    const std::int32_t roster = world.getLong(corvane::core::winRosterSize);
+    const std::int32_t teams = world.getLong(corvane::core::winNumTeamsInLeague);
+    const std::int32_t target = pool::whole(scrubMultiplier(roster) * kScrubsPerTeam * teams);
+    // 3. and 4.
+    const std::int32_t freeScrubs =
+        pool::scalar("SELECT Count(*) FROM Player Where PlayLevel = 0 AND Retired = False AND SpareField2 <> 0")
+            .toLongOrZero();
+    if (freeScrubs >= target) return;
+    double n = target - freeScrubs;
+    const std::int32_t seasons = world.getLong(corvane::core::winNumSeasonsCompleted);
+    if (seasons == 0) {
+        // 5. A new pool too thin to fill the rosters gets more.
+        const std::int32_t freeRegulars =
+            pool::scalar("SELECT Count(*) FROM Player Where PlayLevel = 0 AND Retired = False AND SpareField2 = 0")
+                .toLongOrZero();
+        if (roster * teams > freeRegulars) {
+            const std::int32_t extra = roster * teams - freeRegulars - target;
+            if (extra > 0) n += extra;
+        }
+    } else if (pool::scalar("SELECT COUNT(*) FROM Player WHERE PlayLevel <> 0 and SpareField2 <> 0").toLongOrZero() ==
+               0) {
+        // 6.
+        n = pool::whole(n * kUnusedScrubsShare);
+    }
+    // 7. and 8.
+    for (auto [share, level] : {std::pair{pool::Share::Scrub, pool::kScrub},
+                                std::pair{pool::Share::SuperScrub, pool::kSuperScrub}}) {
+        const double count = set.percentEachYear(share) * 0.01 * n;
+        generator.generatePlayers(pool::whole(count), set.ageRoll(share, count), level, true, nullptr, false, 0);
+    }
+}
+
+}  // namespace modGlobals
+
+namespace corvane::creation {
+
+namespace {
+
+// Trade values of every scout's rows, by kind of player; CLng rounds as the
+// whole-number column does, so that no row is written twice.
+constexpr const char* kTradeValues[] = {
+    "UPDATE ScoutEvals SET CurrentTradeValue = (SELECT CLng((p.SalaryPercentRank * 0.5 + ScoutEvals.PercentRank * 0.5 + "
+    "ScoutEvals.InSeasonContact * 5 + ScoutEvals.InSeasonPower * 3 + ScoutEvals.InSeasonYouth * 2 + p.SPEED * 0.5 + "
+    "((p.ARM + p.RANGE + p.HANDS) / 3.0) * 0.5) / 12.0) FROM Player AS p WHERE p.PlayerID = ScoutEvals.PlayerID) "
+    "WHERE PlayerID IN (SELECT PlayerID FROM Player WHERE PrimaryPos <> 1 AND SpareField2 = 0)",
+    "UPDATE ScoutEvals SET CurrentTradeValue = (SELECT CLng((p.SalaryPercentRank * 0.5 + ScoutEvals.PercentRank * 0.5 + "
+    "ScoutEvals.InSeasonStuff * 6 + ScoutEvals.Control * 3 + ScoutEvals.InSeasonYouth * 2) / 12.0) FROM Player AS p "
+    "WHERE p.PlayerID = ScoutEvals.PlayerID) "
+    "WHERE PlayerID IN (SELECT PlayerID FROM Player WHERE PrimaryPos = 1 AND SpareField2 = 0)",
+    "UPDATE ScoutEvals SET CurrentTradeValue = 10 WHERE PlayerID IN (SELECT PlayerID FROM Player WHERE SpareField2 = 1)",
+    "UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE PlayerID IN (SELECT PlayerID FROM Player WHERE SpareField2 = 2)",
+    "UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue",
+};
+
+}  // namespace
+
+void CLeagueGenerator::finalizeAssociation(core::IProgessInfo* oMsg) {
+    dao::Database& db = pool::database();
+    pool::Transaction transaction;
+    // 1. Teams without a scout number get the next one.
+    {
+        auto teams = db.OpenRecordset("SELECT * FROM Team ORDER BY TeamID ASC", dao::dbOpenDynaset);
+        const int oScout = teams->ordinalOf("ScoutID");
+        std::int32_t counter = 0;
+        for (; !teams->IsEOF(); teams->MoveNext()) {
+            if (teams->getValue(oScout).toLongOrZero() != 0) continue;
+            teams->Edit();
+            teams->setValue(oScout, corvane::Variant(++counter));
+            teams->Update();
+        }
+        teams->Close();
+    }
+    // 2.
+    std::shared_ptr<dao::Recordset> teams = db.OpenRecordset("SELECT * FROM Team", dao::dbOpenDynaset);
+    if (!teams->IsEOF()) {
+        teams->MoveLast();
+        teams->MoveFirst();
+    }
+    // 3. A quick start is played as team 1.
+    auto& G = modGlobals::g();
+    if (modGlobals::worldInfo().getLong(core::winGameStyle) == pool::kStyleQuickStart) {
+        modGlobals::setHumanTeamID(1);
+        G.userScoutID = modGlobals::getScoutIDByTeam(1);
+    }
+    // 4. A sandbox starts without evaluations.
+    if (!G.gSandbox) {
+        // 5. to 7.
+        runScoutEvaluations(teams, oMsg, false, 0);
+        modGlobals::showBusyText("Finalizing Association, Please Wait...");
+        for (const char* sql : kTradeValues) db.Execute(sql);
+    }
+    teams->Close();
+    transaction.commit();
+}
+
+}  // namespace corvane::creation

@@ -1,0 +1,66 @@
+#include "creation/pool_distribution.h"
+
+#include "core/globals.h"
+#include "creation/pool_internal.h"
+#include "platform/xml/document.h"
+
+namespace corvane::creation::pool {
+
+namespace {
+
+constexpr const char* kNodes[] = {"//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL",
+                                  "//PLAYER_GENERATION/DISTRIBUTION_REPLAY",
+                                  "//PLAYER_GENERATION/DISTRIBUTION_SEEDED"};
+constexpr const char* kShares[] = {"/STANDARD_PLAYERS", "/YOUNG_PLAYERS", "/SCRUB_PLAYERS", "/SUPER_SCRUB_PLAYERS"};
+
+corvane::xml::Node node(const std::string& xpath) {
+    const auto& doc = modGlobals::g().engineSettings;
+    return doc ? doc->selectSingleNode(xpath) : corvane::xml::Node();
+}
+
+std::string attributeText(const std::string& xpath, const char* attribute) {
+    const auto n = node(xpath);
+    return n ? n.attribute(attribute).value_or("") : std::string();
+}
+
+}  // namespace
+
+Distribution DistributionSettings::of(bool realPlayers, std::int32_t gameStyle) {
+    if (!realPlayers) return Distribution::Fictional;
+    return gameStyle == kStyleHistorical ? Distribution::Replay : Distribution::Seeded;
+}
+
+std::string DistributionSettings::path(Share s) const {
+    return std::string(kNodes[static_cast<int>(d_)]) + kShares[static_cast<int>(s)];
+}
+
+double DistributionSettings::number(const std::string& xpath, const char* attribute, double byDefault) const {
+    const std::string text = attributeText(xpath, attribute);
+    return text.empty() ? byDefault : settingsNumber(corvane::Variant(text), xpath + "@" + attribute);
+}
+
+double DistributionSettings::poolMultiplier() const {
+    return number(std::string(kNodes[static_cast<int>(d_)]) + "/POOL_SIZE", "mult",
+                  d_ == Distribution::Fictional ? 1.4 : 1.15);
+}
+
+double DistributionSettings::percentInit(Share s) const {
+    const bool fictional = d_ == Distribution::Fictional;
+    return number(path(s), "percent_init", !fictional ? 0 : s == Share::Standard ? 43 : 39);
+}
+
+double DistributionSettings::percentEachYear(Share s) const {
+    return number(path(s), "percent_each_year", s == Share::SuperScrub ? 100 : 0);
+}
+
+std::string DistributionSettings::ageRoll(Share s, double count) const {
+    std::string dice = attributeText(path(s), "age_roll");
+    if (dice.empty() && whole(count) >= 1) {
+        RequiredSettings required;
+        required.missing(path(s) + "@age_roll");
+        required.check();
+    }
+    return dice;
+}
+
+}  // namespace corvane::creation::pool

@@ -1,0 +1,65 @@
+#include <memory>
+
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "creation/league_generator.h"
+#include "creation/pool_services.h"
+#include "platform/dao/dao.h"
+#include "players/create_player.h"
+
+namespace corvane::creation {
+
+namespace {
+
+// Create-a-player's view of an association builder.
+class BatchGenerator : public players::IPlayerBatchGenerator {
+public:
+    explicit BatchGenerator(dao::Database& db) {
+        // The builder works on the program's association database.
+        if (modGlobals::g().assocDb.get() != &db) {
+            throw dao::Error(dao::errnum::kNoDatabase, "The player batch generator works on the open association.");
+        }
+        generator_.setDatabase(modGlobals::g().assocDb);
+    }
+    void generatePlayers(const players::GeneratePlayersArgs& a) override {
+        generator_.generatePlayers(a.count, a.ageDice, a.scrubLevel, a.amateur, a.progress, a.forceVeteran,
+                                   a.forcedPosition);
+    }
+    void runScoutEvaluations(dao::Recordset* teams, core::IProgessInfo* progress, bool newPlayersOnly,
+                             std::int32_t playerID) override {
+        // A recordset given is used where it stands; none is opened here.
+        std::shared_ptr<dao::Recordset> held(teams, [](dao::Recordset*) {});
+        generator_.runScoutEvaluations(held, progress, newPlayersOnly, playerID);
+    }
+
+private:
+    CLeagueGenerator generator_;
+};
+
+}  // namespace
+
+PoolServices& poolServices() {
+    static PoolServices services;
+    return services;
+}
+
+void installPoolHooks() {
+    auto& hooks = modGlobals::lifecycleHooks();
+    hooks.ratePlayers = [](core::IProgessInfo* progress, std::int32_t playerID) {
+        CLeagueGenerator generator;
+        generator.setDatabase(modGlobals::g().assocDb);
+        generator.ratePlayers(progress, playerID);
+    };
+    hooks.runScoutEvaluations = [](core::IProgessInfo* progress) {
+        CLeagueGenerator generator;
+        generator.setDatabase(modGlobals::g().assocDb);
+        std::shared_ptr<dao::Recordset> teams;
+        generator.runScoutEvaluations(teams, progress, false, 0);
+    };
+}
+
+std::unique_ptr<players::IPlayerBatchGenerator> makePlayerBatchGenerator(dao::Database& db) {
+    return std::make_unique<BatchGenerator>(db);
+}
+
+}  // namespace corvane::creation

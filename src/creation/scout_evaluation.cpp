@@ -1,0 +1,284 @@
+// The teams' scouts evaluate the pool: each scout's rows of ScoutEvals get
+// the scouted ratings, the draft ratings and the starting in-season values,
+// ranked within each position; the salary requests are ranked by position;
+// scouts 2 to NumTeams then hold scout 1's rows.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "core/lifecycle_hooks.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "creation/league_generator.h"
+#include "creation/pool_internal.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "records/formatting.h"
+#include "stats/gm_ai_ratings.h"
+
+namespace corvane::creation {
+
+namespace {
+
+using corvane::Variant;
+
+constexpr std::int32_t kScoutEvalsRecordset = 5;
+constexpr std::int32_t kFirstScout = 1;
+constexpr std::int32_t kRatingTop = 100;
+// Progress is posted at most ten times a scout.
+constexpr std::int32_t kProgressSteps = 10;
+// A scrub is seen as these rolls.
+constexpr std::int32_t kScrubPotentialTop = 20;
+constexpr std::int32_t kScrubRatingTop = 10;
+// Draft ratings count the years to 40.
+constexpr std::int32_t kYouthAge = 40;
+constexpr double kLowestPercentRank = 0.01;
+
+const char* positionGroupName(std::int32_t pos) {
+    static constexpr const char* kNames[] = {"",
+                                             "Pitchers",
+                                             "Catchers",
+                                             "First Baseman",
+                                             "Second Baseman",
+                                             "Third Baseman",
+                                             "Shortstops",
+                                             "Left Fielders",
+                                             "Center Fielders",
+                                             "Right Fielders"};
+    return pos >= 1 && pos <= pool::kRightField ? kNames[pos] : "";
+}
+
+std::int32_t limited(const Variant& v) { return modGlobals::clampLong(v.toLongOrZero(), 1, kRatingTop); }
+
+// Ordinals of the ScoutEvals columns written.
+struct EvalColumns {
+    explicit EvalColumns(dao::Recordset& rs) {
+        auto at = [&](const char* n) { return rs.ordinalOf(n); };
+        playerID = at("PlayerID"), scoutID = at("ScoutID"), futurePotential = at("FuturePotential");
+        arm = at("Arm"), hands = at("Hands"), range = at("Range"), speed = at("Speed"), stuff = at("Stuff");
+        velocity = at("Velocity"), control = at("Control"), endurance = at("Endurance");
+        holdRunner = at("HoldRunner"), contact = at("Contact"), power = at("Power"), eye = at("Eye");
+        hitterDraft = at("HitterDraftRating"), hitterYouth = at("HitterDraftRatingYouth");
+        pitcherDraft = at("PitcherDraftRating"), pitcherYouth = at("PitcherDraftRatingYouth");
+        inSeasonContact = at("InSeasonContact"), inSeasonStuff = at("InSeasonStuff");
+        inSeasonPower = at("InSeasonPower"), inSeasonYouth = at("InSeasonYouth");
+    }
+    int playerID, scoutID, futurePotential, arm, hands, range, speed, stuff, velocity, control, endurance, holdRunner,
+        contact, power, eye, hitterDraft, hitterYouth, pitcherDraft, pitcherYouth, inSeasonContact, inSeasonStuff,
+        inSeasonPower, inSeasonYouth;
+};
+
+// The players ranked within each position in one statement, so that
+// ranking thousands of rows costs no row-by-row writes.
+//
+// Salary requests: the highest 100, the j-th of m (m - j + 1) / m x 100.
+constexpr const char* kSalaryRanks =
+    "UPDATE Player SET SalaryPercentRank = (r.m - r.rn + 1) * 100.0 / r.m FROM (SELECT PlayerID AS pid, "
+    "row_number() OVER (PARTITION BY PrimaryPos ORDER BY SalaryRequest1 DESC) AS rn, "
+    "Count(*) OVER (PARTITION BY PrimaryPos) AS m FROM Player WHERE Retired = False AND PrimaryPos BETWEEN 1 AND 9) "
+    "AS r WHERE Player.PlayerID = r.pid";
+// A scout's rows: with n active players at the position the j-th (from 0)
+// gets 100 - j x 100 / n, never below 0.01 (rows of retired players can
+// make more rows than n); a position without active players is left.
+constexpr const char* kPercentRanks =
+    "UPDATE ScoutEvals SET PercentRank = IIf(100 - (r.rn - 1) * 100.0 / r.n < 0, ?, 100 - (r.rn - 1) * 100.0 / r.n) "
+    "FROM (SELECT e.PlayerID AS pid, a.n AS n, row_number() OVER (PARTITION BY p.PrimaryPos ORDER BY "
+    "IIf(p.PrimaryPos = 1, (e.PitcherDraftRatingYouth + 3 * e.PitcherDraftRating) / 4.0, "
+    "(e.HitterDraftRatingYouth + 3 * e.HitterDraftRating) / 4.0) DESC) AS rn "
+    "FROM (Player AS p INNER JOIN ScoutEvals AS e ON e.PlayerID = p.PlayerID) INNER JOIN "
+    "(SELECT PrimaryPos AS pos, Count(*) AS n FROM Player WHERE Retired = False GROUP BY PrimaryPos) AS a "
+    "ON a.pos = p.PrimaryPos WHERE e.ScoutID = ? AND p.PrimaryPos BETWEEN 1 AND 9) AS r "
+    "WHERE ScoutEvals.PlayerID = r.pid AND ScoutEvals.ScoutID = ?";
+
+}  // namespace
+
+void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& teams, core::IProgessInfo* oMsg,
+                                           bool newPlayersOnly, std::int32_t playerID) {
+    dao::Database& db = pool::database();
+    pool::Transaction transaction;
+    auto& world = modGlobals::worldInfo();
+    const bool revealed = world.getBool(core::winRevealRatings);
+
+    // 1. and 2. Team by team; with revealed ratings one evaluation serves all.
+    if (!teams) teams = db.OpenRecordset("SELECT * FROM Team ORDER BY TeamID ASC", dao::dbOpenDynaset);
+    std::int32_t n = 0;
+    if (!teams->IsEOF() || !teams->IsBOF()) {
+        teams->MoveLast();
+        n = static_cast<std::int32_t>(teams->RecordCount());
+        teams->MoveFirst();
+    }
+    std::int32_t k = 0;
+    for (; !teams->IsEOF(); teams->MoveNext()) {
+        ++k;
+        scoutEvaluatePlayers(teams->get("ScoutID").toLongOrZero(), teams->get("TeamName").toText(), oMsg, k, n,
+                             newPlayersOnly, playerID);
+        if (k == 1 && revealed) break;
+    }
+
+    // 3. The salary requests ranked within each position.
+    db.Execute(kSalaryRanks);
+
+    // 4. to 6. Scouts 2 to NumTeams hold what scout 1 holds, every column.
+    modGlobals::showBusyText("Processing Players, please wait...");
+    const std::int32_t scouts = world.getLong(core::winNumTeamsInLeague);
+    std::string columns, values;
+    for (const auto& f : db.tableDef("ScoutEvals").fields) {
+        columns += (columns.empty() ? "" : ", ") + f.name;
+        values += (values.empty() ? "" : ", ") + (corvane::equalsNoCase(f.name, "ScoutID") ? std::string("?") : f.name);
+    }
+    const std::string copy = "INSERT OR REPLACE INTO ScoutEvals (" + columns + ") SELECT " + values +
+                             " FROM ScoutEvals WHERE ScoutID = " + std::to_string(kFirstScout);
+    for (std::int32_t s = kFirstScout + 1; s <= scouts; ++s) {
+        db.Execute(copy, {Variant(s)});
+        modGlobals::showBusyText("Scouts are Evaluating Talent.  " +
+                                 std::to_string(pool::whole(100.0 * s / scouts)) + "% Complete...");
+    }
+    modGlobals::hideBusyText();
+    transaction.commit();
+}
+
+void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::string& teamName,
+                                            core::IProgessInfo* oMsg, std::int32_t team, std::int32_t teams,
+                                            bool newPlayersOnly, std::int32_t playerID) {
+    dao::Database& db = pool::database();
+    const bool revealed = modGlobals::worldInfo().getBool(core::winRevealRatings);
+
+    // 1. The players this scout looks at.
+    std::string sql;
+    std::vector<Variant> params;
+    // The columns the scout reads.
+    const std::string select =
+        "SELECT PlayerID, Retired, SpareField2, PrimaryPos, ImprovementSeed, Arm, Hands, Range, Speed, "
+        "ContactRating, PowerRating, EyeRating, StuffRating, VelocityRating, ControlRating, EnduranceRating, "
+        "HoldRating, Age FROM Player WHERE ";
+    if (playerID != 0) {
+        sql = select + "PlayerID = ?";
+        params.emplace_back(playerID);
+    } else if (newPlayersOnly) {
+        sql = select + "(Retired = False) AND PlayerID NOT IN (SELECT PlayerID FROM ScoutEvals WHERE ScoutID = ?)";
+        params.emplace_back(scoutID);
+    } else {
+        sql = select + "(Retired = False)";
+    }
+    auto players = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    if (players->IsEOF()) {
+        players->Close();
+        return;
+    }
+
+    // 2. and 3.
+    players->MoveLast();
+    const std::int64_t selected = players->RecordCount();
+    players->MoveFirst();
+    const std::int64_t textStep = pool::whole(static_cast<double>(selected) / kProgressSteps);
+    if (oMsg) oMsg->Clear();
+    postStatus(oMsg,
+               revealed ? std::string("Rating Players")
+                        : teamName + " Scouting Staff is Evaluating Talent... ( Team " + std::to_string(team) +
+                              " of " + std::to_string(teams) + " )",
+               false);
+    const std::string progressHead = revealed ? std::string() : teamName;
+
+    // 4.
+    dao::Recordset& evals = modGlobals::requirePersistentRecordset(kScoutEvalsRecordset);
+    const EvalColumns ec(evals);
+    auto at = [&](const char* name) { return players->ordinalOf(name); };
+    const int oID = at("PlayerID"), oRetired = at("Retired"), oScrub = at("SpareField2"), oPos = at("PrimaryPos"),
+              oSeed = at("ImprovementSeed"), oArm = at("Arm"), oHands = at("Hands"), oRange = at("Range"),
+              oSpeed = at("Speed"), oContact = at("ContactRating"), oPower = at("PowerRating"),
+              oEye = at("EyeRating"), oStuff = at("StuffRating"), oVelocity = at("VelocityRating"),
+              oControl = at("ControlRating"), oEndurance = at("EnduranceRating"), oHold = at("HoldRating"),
+              oAge = at("Age");
+    std::int64_t counted = 0;
+    std::int32_t percent = 0;
+    for (; !players->IsEOF(); players->MoveNext()) {
+        if (players->getValue(oRetired).toBool()) continue;
+        // 1. Progress.
+        ++counted;
+        if (textStep > 0 && counted % textStep == 0) {
+            percent = percent + kProgressSteps > 100 ? 100 : percent + kProgressSteps;
+            postStatus(oMsg, progressHead + " evaluating talent.  " + std::to_string(percent) + "% Complete...", true);
+        }
+        // 2. His row of this scout.
+        const Variant id = players->getValue(oID);
+        const std::array<Variant, 2> key{id, Variant(scoutID)};
+        evals.SeekKeys("=", key.data(), key.size());
+        if (evals.NoMatch()) {
+            evals.AddNew();
+            evals.setValue(ec.scoutID, Variant(scoutID));
+            evals.setValue(ec.playerID, id);
+        } else {
+            evals.Edit();
+        }
+        // 3. What the scout sees, in the order the rolls are drawn.
+        const bool scrub = players->getValue(oScrub).toLongOrZero() != pool::kRegular;
+        const bool pitcher = players->getValue(oPos).toLongOrZero() == pool::kPitcher;
+        auto set = [&](int column, const Variant& v) { evals.setValue(column, v); };
+        auto roll = [](std::int32_t top) { return Variant(pool::randomInt(1, top)); };
+        auto field = [&](int o) { return Variant(players->getValue(o).toLongOrZero()); };
+        if (scrub) {
+            set(ec.futurePotential, roll(kScrubPotentialTop));
+            set(ec.arm, roll(kScrubRatingTop));
+            set(ec.hands, roll(kScrubRatingTop));
+            set(ec.range, roll(kScrubRatingTop));
+            set(ec.speed, field(oSpeed));
+            if (pitcher) {
+                for (int c : {ec.stuff, ec.velocity, ec.control, ec.endurance, ec.holdRunner}) set(c, roll(kScrubRatingTop));
+            }
+            for (int c : {ec.contact, ec.power, ec.eye}) set(c, roll(kScrubRatingTop));
+        } else {
+            set(ec.futurePotential, field(oSeed));
+            set(ec.arm, field(oArm));
+            set(ec.hands, field(oHands));
+            set(ec.range, field(oRange));
+            set(ec.speed, field(oSpeed));
+            if (pitcher) {
+                set(ec.stuff, field(oStuff));
+                set(ec.velocity, Variant(limited(players->getValue(oVelocity))));
+                set(ec.control, Variant(limited(players->getValue(oControl))));
+                set(ec.endurance, Variant(limited(players->getValue(oEndurance))));
+                set(ec.holdRunner, field(oHold));
+                // A pitcher's batting is always a fresh look.
+                for (int c : {ec.contact, ec.power, ec.eye}) set(c, roll(kScrubRatingTop));
+            } else {
+                set(ec.contact, Variant(limited(players->getValue(oContact))));
+                set(ec.power, Variant(limited(players->getValue(oPower))));
+                set(ec.eye, Variant(limited(players->getValue(oEye))));
+            }
+        }
+        // 4. Draft ratings from the values just set.
+        auto value = [&](int column) { return evals.getValue(column).isNull() ? 0.0 : evals.getValue(column).toDouble(); };
+        const double age = players->getValue(oAge).toLongOrZero();
+        const double fielding = (value(ec.hands) + value(ec.arm) + value(ec.range)) / 3;
+        const double youth = 10 * (kYouthAge - age) + 4 * value(ec.futurePotential);
+        set(ec.hitterDraft, Variant(4 * value(ec.contact) + 3 * value(ec.power) + value(ec.eye) + fielding));
+        set(ec.hitterYouth, Variant(3 * value(ec.contact) + 2 * value(ec.power) + fielding + youth));
+        if (pitcher) {
+            const double arms = 2 * value(ec.velocity) + 2 * value(ec.endurance);
+            set(ec.pitcherDraft, Variant(6 * value(ec.stuff) + 3 * value(ec.control) + arms));
+            set(ec.pitcherYouth, Variant(4 * value(ec.stuff) + 2 * value(ec.control) + arms + youth));
+        }
+        // 5. The in-season view starts from here.
+        set(ec.inSeasonContact, evals.getValue(ec.contact));
+        set(ec.inSeasonStuff, evals.getValue(ec.stuff));
+        set(ec.inSeasonYouth,
+            modGMAI::ratingAgeFactor(players->getValue(oAge).toLongOrZero(), players->getValue(oSeed).toLongOrZero()));
+        set(ec.inSeasonPower, evals.getValue(ec.power));
+        evals.Update();
+    }
+    players->Close();
+
+    // 5.
+    if (!revealed) postStatus(oMsg, teamName + " evaluating talent.  100% Complete...", true);
+
+    // 6. The scout's players ranked within each position, best 100.
+    if (!revealed) {
+        for (std::int32_t pos = pool::kPitcher; pos <= pool::kRightField; ++pos) {
+            postStatus(oMsg, teamName + " Scouting Staff is Rating " + positionGroupName(pos), false);
+        }
+    }
+    db.Execute(kPercentRanks, {Variant(kLowestPercentRank), Variant(scoutID), Variant(scoutID)});
+}
+
+}  // namespace corvane::creation
