@@ -4,7 +4,6 @@
 #include "creation/regions.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
-#include "stats/stats_accumulator.h"
 
 namespace corvane::creation {
 
@@ -15,7 +14,6 @@ void installCreationHooks() {
     };
     auto playoffFormat = [](std::int32_t configuration) { return modGlobals::getPlayoffFormat(configuration); };
     season::dailyCycleServices().getPlayoffFormat = playoffFormat;
-    stats::statsHooks().getPlayoffFormat = playoffFormat;
     poolServices().randomRegionID = [] { return modGlobals::getRandomRegionID(); };
 }
 

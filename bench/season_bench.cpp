@@ -1,0 +1,143 @@
+// A whole season, headless: creates an association of 30 teams (162 games,
+// fixed seed, the start year of the option), plays its regular season through
+// the auto-player and the end-of-day pass in fast mode, and prints the
+// league's rates beside the real major leagues of that year, the time of each
+// phase and the peak memory; the last line is the same as one JSON object.
+//
+//   season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--app DIR]
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "app/program_hooks.h"
+#include "core/globals.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "creation/build_sequence.h"
+#include "headless_season.h"
+#include "league_rates.h"
+#include "platform/base/error.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int year = 2019;
+    int seed = 1;
+    std::string home;
+    std::string teamsCsv;
+    std::string app = CORVANE_BENCH_APP_DIR;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&](std::string& out) {
+            if (i + 1 >= argc) return false;
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--year" && next(v)) {
+            o.year = std::atoi(v.c_str());
+        } else if (arg == "--seed" && next(v)) {
+            o.seed = std::atoi(v.c_str());
+        } else if (arg == "--home" && next(v)) {
+            o.home = v;
+        } else if (arg == "--teams-csv" && next(v)) {
+            o.teamsCsv = v;
+        } else if (arg == "--app" && next(v)) {
+            o.app = v;
+        } else {
+            return false;
+        }
+    }
+    return !o.home.empty() && o.year >= 1871;
+}
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+double peakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+int run(const Options& o) {
+    fs::create_directories(o.home);
+    corvane::core::StartupOptions start;
+    start.programFolder = o.app;
+    start.homeOption = o.home;
+    start.seed = o.seed;
+    start.commandLine = "/FAST";
+    start.settingsStoreFile = fs::path(o.home) / "settings.ini";
+    corvane::app::installProgramHooks();
+    if (modGlobals::Main(start) != corvane::core::StartupResult::Started) {
+        std::cerr << "season_bench: the program did not start\n";
+        return 1;
+    }
+    modGlobals::g().unattendedAutoPlay = true;
+
+    const auto t0 = Clock::now();
+    corvane::creation::NewAssociationChoices choices;
+    choices.seed = o.seed;
+    choices.name = "Season " + std::to_string(o.year);
+    choices.configuration = corvane::creation::ac_30Teams_2Leagues_3Div_5PerDiv;
+    choices.startYear = o.year;
+    choices.rosterSize = 50;
+    choices.numGames = 162;
+    // The designated hitter as the real leagues had it: one league from 1973.
+    choices.dhChoice = o.year >= 1973 ? corvane::creation::dh_League_1 : corvane::creation::dh_None;
+    corvane::creation::buildAssociation(choices);
+    const double create = secondsSince(t0);
+
+    const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason();
+    const double total = secondsSince(t0);
+
+    const auto sim = corvane::bench::simulatedRates(*modGlobals::g().assocDb);
+    std::string csv = o.teamsCsv;
+    if (csv.empty()) csv = std::string(CORVANE_BENCH_SOURCE_DIR) + "/../shared/data/lahman/Teams.csv";
+    const auto real = corvane::bench::realRates(csv, o.year);
+    if (!real) std::cout << "(no real totals: " << csv << " is missing or has no year " << o.year << ")\n";
+
+    std::cout << corvane::bench::ratesTable(sim, real);
+    char times[256];
+    std::snprintf(times, sizeof times,
+                  "games %d, days %d; seconds: create %.2f, games %.2f, end of day %.2f, total %.2f; peak RSS %.0f MB\n",
+                  season.gamesPlayed, season.days, create, season.games, season.endOfDay, total, peakRssMb());
+    std::cout << times;
+    std::snprintf(times, sizeof times,
+                  "\"seconds\":{\"create\":%.3f,\"games\":%.3f,\"end_of_day\":%.3f,\"total\":%.3f},\"peak_rss_mb\":%.1f}",
+                  create, season.games, season.endOfDay, total, peakRssMb());
+    const int teams = modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
+    std::cout << "{\"year\":" << o.year << ",\"teams\":" << teams << ",\"games\":" << season.gamesPlayed
+              << ",\"sim\":" << corvane::bench::ratesJson(sim);
+    if (real) std::cout << ",\"real\":" << corvane::bench::ratesJson(*real);
+    std::cout << "," << times << std::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--app DIR]\n";
+        return 2;
+    }
+    try {
+        return run(o);
+    } catch (const corvane::Error& e) {
+        std::cerr << "season_bench: " << e.description() << " (error " << e.number() << ")\n";
+    } catch (const std::exception& e) {
+        std::cerr << "season_bench: " << e.what() << "\n";
+    }
+    return 1;
+}
