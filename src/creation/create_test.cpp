@@ -435,6 +435,19 @@ TEST_F(CreateTest, TheSameSeedBuildsTheSameAssociation) {
     EXPECT_NE(contents(db(), {"World.GUID_ID"}).at("Team"), first.at("Team"));
 }
 
+// The home page's new pool for an association created without one.
+TEST_F(CreateTest, ASandboxAssociationGetsItsPoolAfterwards) {
+    buildAssociation(choices(ac_4Teams_1League_1Div, "Later"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Player"), 0);
+    modGlobals::g().gGameStyle = kv_game_QuickStart;
+    CLeagueGenerator gen;
+    gen.generateNewPlayerPool();
+    EXPECT_EQ(modGlobals::g().gGameStyle, kv_game_Classic);  // the association's own style
+    EXPECT_TRUE(gen.usesFictionalPlayers());
+    EXPECT_GE(count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0"), 4 * 50);
+    EXPECT_GT(count("SELECT COUNT(*) FROM Player WHERE ArbitratorRank > 0"), 0);
+}
+
 TEST_F(CreateTest, ScoutsAreAddedOneByOne) {
     buildAssociation(choices(ac_4Teams_1League_1Div));
     CLeagueGenerator gen;
