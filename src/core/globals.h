@@ -44,6 +44,12 @@ class CXMLRangeTable;
 
 namespace modGlobals {
 
+// A team chosen for a pending expansion: its nickname and home region.
+struct ExpansionTeamChoice {
+    std::string nickname;
+    std::int32_t regionID = 0;
+};
+
 struct Globals {
     // Folders: the program folder holds the shipped, read-only files; the
     // home folder everything the program writes.
@@ -256,6 +262,18 @@ struct Globals {
     bool autoPlayFromSwitch = false;
     // Teams of the pending expansion; the expansion draft resets it to 0.
     std::int32_t expansionTeamCount = 0;
+
+    // League creation: the number of regions, counted once per run; the
+    // teams the expansion dialogs chose; the creation options of a new
+    // association besides those above (finances, ratings scale 0 to 5, the
+    // engine settings file it names, the online exchange of a multiplayer
+    // association).
+    std::int32_t regionCount = 0;
+    std::vector<ExpansionTeamChoice> expansionTeamChoices;
+    bool gUseFinances = true;
+    std::int32_t gRatingsScale = 0;
+    std::string gEngineFile;
+    bool gOnlineLeague = false;
 };
 
 // The one instance.

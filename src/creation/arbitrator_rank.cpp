@@ -5,6 +5,7 @@
 #include <string>
 
 #include "creation/league_generator.h"
+#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
@@ -38,7 +39,7 @@ constexpr const char* kRanked = "Retired = False AND SpareField2 = 0";
 }  // namespace
 
 void CLeagueGenerator::rankForArbitration() {
-    dao::Database& db = pool::database();
+    dao::Database& db = db::assoc();
     // 1. and 2. The score, stored as a whole number; none below 1.
     for (const auto& s : kScores) {
         db.Execute(std::string("UPDATE Player SET ArbitratorRank = CLng(") + s.formula + ")" +

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -94,7 +95,7 @@ std::string CNameGenerator::drawName(std::int32_t which) {
 
 bool CNameGenerator::nameTaken(std::int32_t kind, const std::string& firstName, const std::string& lastName) {
     const std::string sql = std::string("SELECT 1 FROM ") + tableOfKind(kind) + " WHERE FirstName = ? AND LastName = ?";
-    auto rs = pool::database().OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbReadOnly,
+    auto rs = db::assoc().OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbReadOnly,
                                              {Variant(firstName), Variant(lastName)});
     const bool taken = !rs->IsEOF();
     rs->Close();

@@ -13,13 +13,8 @@ constexpr const char* kNodes[] = {"//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL",
                                   "//PLAYER_GENERATION/DISTRIBUTION_SEEDED"};
 constexpr const char* kShares[] = {"/STANDARD_PLAYERS", "/YOUNG_PLAYERS", "/SCRUB_PLAYERS", "/SUPER_SCRUB_PLAYERS"};
 
-corvane::xml::Node node(const std::string& xpath) {
-    const auto& doc = modGlobals::g().engineSettings;
-    return doc ? doc->selectSingleNode(xpath) : corvane::xml::Node();
-}
-
 std::string attributeText(const std::string& xpath, const char* attribute) {
-    const auto n = node(xpath);
+    const auto n = settingsNode(xpath);
     return n ? n.attribute(attribute).value_or("") : std::string();
 }
 

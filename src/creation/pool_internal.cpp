@@ -1,6 +1,7 @@
 #include "creation/pool_internal.h"
 
 #include "core/globals.h"
+#include "creation/creation_db.h"
 #include "core/locale_number.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
@@ -11,28 +12,6 @@
 
 namespace corvane::creation::pool {
 
-dao::Database& database() {
-    auto& db = modGlobals::g().assocDb;
-    if (!db || !db->isOpen()) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
-    return *db;
-}
-
-Transaction::Transaction() : db_(database()) { db_.BeginTrans(); }
-
-Transaction::~Transaction() {
-    if (!open_) return;
-    try {
-        db_.Rollback();
-    } catch (...) {
-        // Rolling back while an error unwinds must not replace that error.
-    }
-}
-
-void Transaction::commit() {
-    db_.CommitTrans();
-    open_ = false;
-}
-
 std::int32_t randomInt(std::int32_t lowest, std::int32_t highest) {
     return core::randomSource().randomInt(lowest, highest);
 }
@@ -42,10 +21,8 @@ std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHa
 double fourPlaces(double x) { return sim::Fixed4::fromReal(x).toReal(); }
 
 corvane::Variant scalar(const std::string& sql, const std::vector<corvane::Variant>& params) {
-    auto rs = database().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
-    corvane::Variant v = rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
-    rs->Close();
-    return v;
+    db::ScopedClose rs(db::assoc().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params));
+    return rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
 }
 
 double settingsNumber(const corvane::Variant& value, std::string_view setting) {
@@ -65,14 +42,10 @@ std::unique_ptr<core::CXMLRangeTable> rangeTable(const std::string& tag) {
     return t;
 }
 
-namespace {
-
 corvane::xml::Node settingsNode(const std::string& xpath) {
     const auto& doc = modGlobals::g().engineSettings;
     return doc ? doc->selectSingleNode(xpath) : corvane::xml::Node();
 }
-
-}  // namespace
 
 void RequiredSettings::node(const std::string& xpath) {
     const auto n = settingsNode(xpath);
@@ -86,7 +59,7 @@ void RequiredSettings::attribute(const std::string& xpath, std::string_view name
 }
 
 void RequiredSettings::table(const core::CXMLRangeTable& t) {
-    if (t.Count() == 0) missing_.push_back("//" + t.Tag());
+    if (t.Count() == 0) missing_.push_back(t.Tag());
 }
 
 void RequiredSettings::check() const {

@@ -1,6 +1,5 @@
 // Private to the pool operations of the association builder: the state they
-// keep on a generator, the association database, transactions and reading
-// the engine settings they need.
+// keep on a generator and reading the engine settings they need.
 #pragma once
 
 #include <array>
@@ -15,6 +14,7 @@
 #include "core/simulator.h"
 #include "creation/league_generator.h"
 #include "platform/base/variant.h"
+#include "platform/xml/document.h"
 
 namespace dao {
 class Database;
@@ -30,10 +30,6 @@ inline constexpr int kInfluenceTables = 14;
 
 // The lotteries, range tables and recordsets of the pool operations.
 struct CLeagueGenerator::PoolState {
-    // Made once per generator, from the settings in force then.
-    std::unique_ptr<core::CSimulator> colleges;
-    std::unique_ptr<core::CXMLRangeTable> ageAdjust;
-    std::unique_ptr<core::CXMLRangeTable> veteranStatus;
     // Rebuilt by every generatePlayers (slot 0 unused).
     std::array<std::unique_ptr<core::CXMLRangeTable>, pool::kInfluenceTables + 1> influence;
     std::shared_ptr<dao::Recordset> nicknames;
@@ -51,24 +47,6 @@ inline constexpr std::int32_t kRegular = 0;
 inline constexpr std::int32_t kScrub = 1;
 inline constexpr std::int32_t kSuperScrub = 2;
 
-// The association database; raises the database's error when none is open.
-dao::Database& database();
-
-// One transaction around a multi-row change: committed by commit(), rolled
-// back when it goes out of scope without.
-class Transaction {
-public:
-    Transaction();
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void commit();
-
-private:
-    dao::Database& db_;
-    bool open_ = true;
-};
-
 // Uniform whole number from the program's random source.
 std::int32_t randomInt(std::int32_t lowest, std::int32_t highest);
 // Halves to the even neighbour.
@@ -85,6 +63,9 @@ corvane::Variant scalar(const std::string& sql, const std::vector<corvane::Varia
 double settingsNumber(const corvane::Variant& value, std::string_view setting);
 
 std::unique_ptr<core::CXMLRangeTable> rangeTable(const std::string& tag);
+// The first node of the engine settings the XPath selects; none without a
+// document.
+corvane::xml::Node settingsNode(const std::string& xpath);
 
 // Collects the required engine settings an operation finds missing and
 // raises one error naming them all.

@@ -9,7 +9,10 @@
 
 #include "core/engine_settings.h"
 #include "core/globals.h"
+#include "creation/builder_tables.h"
+#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
@@ -31,7 +34,8 @@ constexpr double kNoMinorsFactor = 1.83;
 constexpr double kRandomBonus = 25;
 // A veteran never asks less than this share of his current one-year request.
 constexpr double kVeteranFloor = 0.85;
-// The free veterans' discount: one draw of 85 to 99 percent per call.
+// The free veterans' discount: one draw of 85 to 99 percent per call, for
+// requests above this amount.
 constexpr std::int32_t kDiscountLowest = 85;
 constexpr std::int32_t kDiscountHighest = 99;
 constexpr std::int32_t kDiscountAbove = 1000;
@@ -42,10 +46,16 @@ constexpr const char* kFactorTags[kFactors] = {"ABILITY_ROLL", "GREED_ADJUST", "
                                                "BASE_POTENTIAL_ADJUST"};
 
 double factorOf(const core::CXMLRangeTable& t, double key) {
-    return pool::settingsNumber(t.LookupValue(key), "//" + t.Tag());
+    return pool::settingsNumber(t.LookupValue(key), t.Tag());
 }
 
 double nodeNumber(const char* xpath) { return pool::settingsNumber(modGlobals::getXMLValue(xpath), xpath); }
+
+// The league's lowest or highest salary in money: the setting times the
+// points multiplier.
+std::int32_t leagueSalary(const char* xpath) {
+    return pool::whole(pool::whole(nodeNumber(xpath)) * modGlobals::g().pointsMultiplier);
+}
 
 std::int32_t contractYears() {
     const std::int32_t y = modGlobals::g().maxYearDeal;
@@ -56,10 +66,13 @@ std::int32_t contractYears() {
 
 void CLeagueGenerator::loadSalaryScale(std::int32_t baseRequest, std::int32_t improvementSeed,
                                        SalaryRequests& requests) {
-    PoolState& st = pool();
-    if (!st.ageAdjust) st.ageAdjust = pool::rangeTable(kAgeAdjustTag);
-    const std::string name = corvane::upperAscii(st.ageAdjust->LookupValue(improvementSeed).toText());
-    auto& scale = st.salaryScales[name];
+    const std::string name = corvane::upperAscii(builderTables_->ageAdjust.LookupValue(improvementSeed).toText());
+    if (name.empty()) {
+        throw corvane::Error(corvane::err::kInvalidProcedureCall,
+                             "The engine settings name no salary scale (//AGE_ADJUST) for the improvement seed " +
+                                 std::to_string(improvementSeed) + ".");
+    }
+    auto& scale = pool().salaryScales[name];
     if (!scale) scale = pool::rangeTable(name);
     requests.years = contractYears();
     for (std::int32_t j = 1; j <= requests.years; ++j) requests.amount[j] = pool::whole(factorOf(*scale, j) * baseRequest);
@@ -69,15 +82,13 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
     const double pm = modGlobals::g().pointsMultiplier;
 
     // Every setting the requests are made of.
-    PoolState& st = pool();
-    if (!st.ageAdjust) st.ageAdjust = pool::rangeTable(kAgeAdjustTag);
     std::array<std::unique_ptr<core::CXMLRangeTable>, kFactors> factor;
     pool::RequiredSettings required;
     for (int f = 0; f < kFactors; ++f) {
         factor[f] = pool::rangeTable(kFactorTags[f]);
         required.table(*factor[f]);
     }
-    required.table(*st.ageAdjust);
+    required.table(builderTables_->ageAdjust);
     const auto& doc = modGlobals::g().engineSettings;
     if (doc) {
         // Each scale an AGE_ADJUST node names must be there.
@@ -103,12 +114,12 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
                                               std::string(kMaxBaseNode) + "@" + attr);
         maxBase[a] = pool::whole(pool::whole(v) * pm * m);
     }
-    const std::int32_t minSal = pool::whole(pool::whole(nodeNumber(kMinNode)) * pm);
-    const std::int32_t maxSal = pool::whole(pool::whole(nodeNumber(kMaxNode)) * pm);
+    const std::int32_t minSal = leagueSalary(kMinNode);
+    const std::int32_t maxSal = leagueSalary(kMaxNode);
     const double adj = nodeNumber(kAdjustNode);
     const std::int32_t bonusTop = pool::whole(kRandomBonus * pm);
 
-    pool::Transaction transaction;
+    db::Transaction transaction;
     SalaryRequests requests;
     // 4. Position by position, the best ranked first.
     for (std::int32_t pos = pool::kPitcher; pos <= pool::kRightField; ++pos) {
@@ -122,7 +133,7 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
         }
         sql += "Retired = False AND PrimaryPos = ? ORDER BY ArbitratorRank DESC";
         params.emplace_back(pos);
-        auto rs = pool::database().OpenRecordset(sql, dao::dbOpenDynaset, 0, params);
+        auto rs = db::assoc().OpenRecordset(sql, dao::dbOpenDynaset, 0, params);
         const int oRank = rs->ordinalOf("ArbitratorRank"), oClass = rs->ordinalOf("PitcherClass"),
                   oGreed = rs->ordinalOf("Greed"), oYrs = rs->ordinalOf("YRS"), oAge = rs->ordinalOf("Age"),
                   oSeed = rs->ordinalOf("ImprovementSeed"), oScrub = rs->ordinalOf("SpareField2"),
@@ -168,17 +179,20 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
 
 void CLeagueGenerator::discountFreeAgentRequests() {
     const double f = pool::randomInt(kDiscountLowest, kDiscountHighest) / 100.0;
+    // Never below the league's minimum (nor raised to it).
+    const std::int32_t minSal = leagueSalary(kMinNode);
     std::string set;
     std::vector<Variant> params;
     for (int j = 1; j <= SalaryRequests::kMostYears; ++j) {
         const std::string column = "SalaryRequest" + std::to_string(j);
-        set += (j == 1 ? "" : ", ") + column + " = " + column + " * ?";
+        set += (j == 1 ? "" : ", ") + column + " = CLng(Max(Min(" + column + ", ?), " + column + " * ?))";
+        params.emplace_back(minSal);
         params.emplace_back(f);
     }
     params.emplace_back(kDiscountAbove);
-    pool::database().Execute("UPDATE Player SET " + set +
-                                 " WHERE PlayLevel = 0 AND SalaryRequest1 > ? AND Retired = False AND YRS > 0",
-                             params);
+    db::assoc().Execute("UPDATE Player SET " + set +
+                            " WHERE PlayLevel = 0 AND SalaryRequest1 > ? AND Retired = False AND YRS > 0",
+                        params);
 }
 
 }  // namespace corvane::creation

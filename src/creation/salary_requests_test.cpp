@@ -45,6 +45,7 @@ protected:
         if (HasFatalFailure()) return;
         emptyPool();
         useSettings(kSettings);
+        renewGenerator();
         modGlobals::g().pointsMultiplier = kPointsMultiplier;
         modGlobals::g().maxYearDeal = 3;
         setWorld(core::winSimMinors, true);
@@ -85,7 +86,7 @@ TEST_F(SalaryRequestsTest, TheBaseRequestFollowsPositionRankServiceAndLimits) {
         {"cut to the maximum", {7, 3, 0, 50, 0, 0, 0, 2}, 40000},
     };
     for (const Case& c : cases) add(c.row);
-    generator.calcSalaryRequests(0, false);
+    generator().calcSalaryRequests(0, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto r = requests(c.row.id);
@@ -98,7 +99,7 @@ TEST_F(SalaryRequestsTest, TheBaseRequestFollowsPositionRankServiceAndLimits) {
 
     // Without minor leagues every base counts 1.83 times.
     setWorld(core::winSimMinors, false);
-    generator.calcSalaryRequests(1, false);
+    generator().calcSalaryRequests(1, false);
     EXPECT_EQ(requests(1)[1], corvane::roundHalfEven(corvane::roundHalfEven(2400 * 1.83) * 0.5) + 1);
 }
 
@@ -108,7 +109,7 @@ TEST_F(SalaryRequestsTest, MissingOnlyLeavesRequestsAndFreeVeteransAreDiscounted
     add({3, 6, 0, 50, 2, 0, 20000, 0});  // a free veteran
     add({4, 6, 0, 50, 0, 0, 20000, 0});  // free, no service
     add({5, 6, 0, 50, 2, 0, 900, 0});    // free veteran asking little
-    generator.calcSalaryRequests(0, true);
+    generator().calcSalaryRequests(0, true);
     EXPECT_EQ(requests(1)[1], 5000);
     EXPECT_EQ(requests(2)[1], 1201);
     EXPECT_EQ(requests(4)[1], 20000);
@@ -119,14 +120,27 @@ TEST_F(SalaryRequestsTest, MissingOnlyLeavesRequestsAndFreeVeteransAreDiscounted
     EXPECT_EQ(veteran[2], veteran[1]);
 
     // Pricing one player discounts the free veterans again.
-    generator.calcSalaryRequests(2, false);
+    generator().calcSalaryRequests(2, false);
     EXPECT_LT(requests(3)[1], veteran[1]);
     EXPECT_EQ(requests(1)[1], 5000);
 }
 
+TEST_F(SalaryRequestsTest, TheDiscountStopsAtTheMinimum) {
+    // A minimum of 10,000 x 0.105 = 1,050.
+    modGlobals::g().pointsMultiplier = 0.105;
+    add({1, 6, 0, 50, 0, 0, 0, 2});
+    add({2, 6, 0, 50, 4, 0, 1100, 0});
+    generator().calcSalaryRequests(1, false);
+    const auto r = requests(2);
+    EXPECT_GE(r[1], 1050);
+    EXPECT_LE(r[1], 1089);
+    // A length he asks nothing for stays so.
+    EXPECT_EQ(r[4], 0);
+}
+
 TEST_F(SalaryRequestsTest, TheScaleSpreadsABaseOverTheContractLengths) {
     CLeagueGenerator::SalaryRequests r;
-    generator.loadSalaryScale(1000, 40, r);
+    generator().loadSalaryScale(1000, 40, r);
     EXPECT_EQ(r.years, 3);
     EXPECT_EQ(r.amount[1], 1000);
     EXPECT_EQ(r.amount[2], 1100);
@@ -136,9 +150,10 @@ TEST_F(SalaryRequestsTest, TheScaleSpreadsABaseOverTheContractLengths) {
 TEST_F(SalaryRequestsTest, MissingSettingsAreNamed) {
     useSettings("<CORVANE><VERSION>374</VERSION><AGE_ADJUST RangeMin=\"0\" RangeMax=\"9\">NOWHERE</AGE_ADJUST>"
                 "</CORVANE>");
+    renewGenerator();
     add({1, 6, 0, 50, 0, 0, 0, 2});
     try {
-        generator.calcSalaryRequests(0, false);
+        generator().calcSalaryRequests(0, false);
         FAIL() << "no error";
     } catch (const corvane::Error& e) {
         const std::string text = e.description();

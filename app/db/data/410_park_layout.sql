@@ -1,0 +1,34 @@
+-- Association template: park 1, the park every new team's park copies its
+-- picture and picture positions from (written by
+-- tools/data/make_park_layout.py with its GraphicalLocs rows).
+
+-- Foul ground: the distance in feet from home plate to the backstop.
+ALTER TABLE Stadium ADD COLUMN FoulTeritory LONG DEFAULT 60;
+-- Page pixels of the live game view (1024 by 768): the markers of fielding
+-- positions 1 to 9, the runners on first, second and third, and the
+-- vertical offset of the park picture.
+ALTER TABLE Stadium ADD COLUMN X1 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN Y1 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN X2 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN Y2 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN X3 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN Y3 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN X4 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN Y4 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN X5 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN Y5 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN X6 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN Y6 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN X7 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN Y7 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN X8 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN Y8 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN X9 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN Y9 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN XRunner1 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN YRunner1 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN XRunner2 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN YRunner2 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN XRunner3 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN YRunner3 LONG DEFAULT 0;
+ALTER TABLE Stadium ADD COLUMN BackgroundOffset LONG DEFAULT 0;

@@ -1,0 +1,283 @@
+#include "creation/build_sequence.h"
+
+#include <cmath>
+#include <vector>
+
+#include "core/engine_settings.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/random2.h"
+#include "core/world_info.h"
+#include "creation/creation_db.h"
+#include "creation/league_generator.h"
+#include "creation/regions.h"
+#include "platform/base/error.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "platform/xml/document.h"
+#include "records/formatting.h"
+#include "season/daily/schedule.h"
+
+namespace corvane::creation {
+
+namespace {
+
+using corvane::Variant;
+
+constexpr std::int32_t kFullSeason = 162;
+constexpr std::int32_t kNoMinorsRoster = 35;
+// Franchise points a region must offer to be drawn outside a quick start.
+constexpr double kDefaultMinimumPoints = 900000;
+constexpr double kNoCap = 2000000;
+
+// A region of custom.dat as the page lists it.
+struct RegionEntry {
+    std::int32_t id = 0;
+    // Its franchise points times the points multiplier.
+    std::int64_t value = 0;
+    bool used = false;
+};
+
+// The region list of the page: custom.dat's regions by franchise points.
+std::vector<RegionEntry> loadRegions() {
+    auto& custom = modGlobals::g().customDb;
+    if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: custom.dat is not open.");
+    db::ScopedClose rs(custom->OpenRecordset("SELECT RegionsID, FranchisePoints FROM Regions ORDER BY FranchisePoints DESC",
+                                             dao::dbOpenSnapshot, dao::dbForwardOnly));
+    std::vector<RegionEntry> regions;
+    const double mult = modGlobals::g().pointsMultiplier;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const Variant points = rs->getValue(1);
+        const double p = points.isNull() || points.isEmpty() ? 0.0 : points.toDouble();
+        regions.push_back({rs->getValue(0).toLong(), corvane::roundHalfEvenInt(p * mult), false});
+    }
+    return regions;
+}
+
+// The nickname pool: the Name of every //TEAMNAMES/TEAM, in document order.
+std::vector<std::string> loadNicknames() {
+    std::vector<std::string> names;
+    if (const auto& settings = modGlobals::g().engineSettings) {
+        for (const auto& team : settings->selectNodes("//TEAMNAMES/TEAM")) names.push_back(team.attribute("Name").value_or(""));
+    }
+    return names;
+}
+
+// Draws the nicknames and regions the choices leave open, as the page's
+// random teams are drawn: one nickname of the pool at a time (never twice),
+// regions by id until one in the franchise band that no team has yet.
+void drawOpenTeams(NewAssociationChoices& c) {
+    const auto& G = modGlobals::g();
+    const bool equal = c.equalFranchisePoints != 0;
+    const bool quick = c.gameStyle == kv_game_QuickStart;
+    double minimum = equal ? 1 : kDefaultMinimumPoints;
+    double cap = kNoCap;
+    if (quick && !equal) {
+        struct Band {
+            std::int32_t markets;
+            double low, high;
+        };
+        constexpr Band kBands[] = {{qs_Size_Mixed, 950000, 2000000},
+                                   {qs_Size_Large, 1000000, 2000000},
+                                   {qs_Size_Medium, 650000, 1000000},
+                                   {qs_Size_Small, 350000, 650000}};
+        minimum = 0;
+        for (const auto& b : kBands) {
+            if (b.markets == c.quickMarketSize) {
+                minimum = b.low;
+                cap = b.high;
+            }
+        }
+    }
+    // The band is in money, as the region list's values are.
+    const double low = equal ? minimum : minimum * G.pointsMultiplier;
+    const std::int64_t high = corvane::roundHalfEvenInt(cap * G.pointsMultiplier);
+    auto qualifies = [&](const RegionEntry& r) {
+        if (quick) return equal || (low <= static_cast<double>(r.value) && r.value <= high);
+        return static_cast<double>(r.value) >= low;
+    };
+
+    std::vector<RegionEntry> regions = loadRegions();
+    const std::int32_t regionCount = static_cast<std::int32_t>(regions.size());
+    auto byID = [&](std::int32_t id) -> RegionEntry* {
+        for (auto& r : regions) {
+            if (r.id == id) return &r;
+        }
+        return nullptr;
+    };
+    std::vector<std::string> pool = loadNicknames();
+    std::int32_t openNicknames = 0;
+    std::int32_t openRegions = 0;
+    const std::int32_t leagues = modGlobals::getNumLeagues(c.configuration);
+    const std::int32_t divisions = modGlobals::getNumDivisions(c.configuration);
+    for (std::int32_t l = 1; l <= leagues; ++l) {
+        for (std::int32_t d = 1; d <= divisions; ++d) {
+            for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(c.configuration, l, d); ++t) {
+                const TeamChoice& team = c.teams[l - 1][d - 1][t - 1];
+                if (team.nickname.empty()) ++openNicknames;
+                if (team.regionID == 0) ++openRegions;
+                if (auto* r = byID(team.regionID)) r->used = true;
+            }
+        }
+    }
+    // The drawing loops end only when enough candidates exist.
+    std::int32_t nicknamesLeft = 0;
+    for (const auto& n : pool) nicknamesLeft += n.empty() ? 0 : 1;
+    std::int32_t regionsLeft = 0;
+    for (const auto& r : regions) regionsLeft += !r.used && qualifies(r) && r.id >= 1 && r.id <= regionCount ? 1 : 0;
+    if (openNicknames > nicknamesLeft) {
+        throw corvane::Error(corvane::err::kInvalidProcedureCall,
+                             "The engine settings list too few team nicknames for the teams of this association.");
+    }
+    if (openRegions > regionsLeft) {
+        throw corvane::Error(corvane::err::kInvalidProcedureCall,
+                             "There are too few regions with the franchise points asked for to give every team one.");
+    }
+
+    auto& random = core::randomSource();
+    for (std::int32_t l = 1; l <= leagues; ++l) {
+        for (std::int32_t d = 1; d <= divisions; ++d) {
+            for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(c.configuration, l, d); ++t) {
+                TeamChoice& team = c.teams[l - 1][d - 1][t - 1];
+                while (team.nickname.empty()) {
+                    std::string& drawn = pool[static_cast<std::size_t>(random.randomInt(1, static_cast<std::int32_t>(pool.size())) - 1)];
+                    if (drawn.empty()) continue;
+                    team.nickname = drawn;
+                    drawn.clear();
+                }
+                while (team.regionID == 0) {
+                    RegionEntry* r = byID(random.randomInt(1, regionCount));
+                    if (!r || !qualifies(*r) || r->used) continue;
+                    r->used = true;
+                    team.regionID = r->id;
+                }
+            }
+        }
+    }
+}
+
+// The creation settings the first options dialog leaves for the build.
+void setCreationSettings(const NewAssociationChoices& c) {
+    auto& G = modGlobals::g();
+    G.gGameStyle = c.gameStyle;
+    G.gStartYear = c.startYear;
+    G.gUseFinances = c.useFinances;
+    G.gRatingsScale = c.ratingsScale;
+    G.gSandbox = c.sandbox;
+    G.gMultiplayer = c.multiplayer;
+    G.gOnlineLeague = c.multiplayer && c.onlineLeague;
+    G.gOnlinePassword = c.multiplayer ? c.commissionerPassword : std::string();
+    G.gEngineFile = c.engineFile;
+    G.gRealPlayersChosen = false;
+    G.gFictionalPlayers = true;
+    // The multiplier is the engine setting scaled by the money scale, and
+    // kept while the association is built.
+    G.newAssociationOptionsOpen = false;
+    modGlobals::loadMoneyFormatSettings();
+    if (c.moneyScalePercent > 0) {
+        G.pointsMultiplier = corvane::roundHalfEven(G.pointsMultiplier * (c.moneyScalePercent / 100.0) * 10000) / 10000;
+    }
+    G.newAssociationOptionsOpen = true;
+}
+
+// Clears the kept multiplier however the build ends.
+struct KeptMultiplier {
+    ~KeptMultiplier() { modGlobals::g().newAssociationOptionsOpen = false; }
+};
+
+}  // namespace
+
+std::string buildAssociation(const NewAssociationChoices& choices, core::IProgessInfo* progress) {
+    auto& G = modGlobals::g();
+    if (choices.seed) core::randomSource().seed(*choices.seed);
+    KeptMultiplier keep;
+    setCreationSettings(choices);
+    NewAssociationChoices c = choices;
+    drawOpenTeams(c);
+
+    const std::int32_t config = c.configuration;
+    // 1.
+    CLeagueGenerator generator;
+    generator.setHoldNewFile(true);
+    generator.setAssociationName(c.name);
+    generator.setNumLeagues(modGlobals::getNumLeagues(config));
+    generator.setNumDivisions(modGlobals::getNumDivisions(config));
+    generator.setFinancialModel(true);
+    generator.setConfiguration(config);
+    // 2.
+    for (std::int32_t l = 1; l <= generator.NumLeagues(); ++l) {
+        generator.setLeagueName(l, c.leagueNames[l - 1]);
+        for (std::int32_t d = 1; d <= generator.NumDivisions(); ++d) {
+            generator.setDivisionName(l, d, c.divisionNames[l - 1][d - 1]);
+            const std::int32_t teams = modGlobals::getTeamsInDivision(config, l, d);
+            generator.setTeamsInDivision(l, d, teams);
+            for (std::int32_t t = 1; t <= teams; ++t) {
+                const TeamChoice& team = c.teams[l - 1][d - 1][t - 1];
+                generator.setTeamNickname(l, d, t, team.nickname);
+                generator.setTeamRegionID(l, d, t, team.regionID);
+                if (team.regionID == CLeagueGenerator::kCustomRegion) {
+                    generator.setTeamRegionDesc(l, d, t, team.customRegionDesc);
+                    generator.setTeamFranchisePoints(l, d, t, team.customFranchisePoints);
+                    generator.setTeamClimateID(l, d, t, team.customClimateID);
+                }
+                generator.setTeamHumanOwned(l, d, t, team.humanOwned);
+            }
+        }
+    }
+    // 3.
+    const std::int32_t equalPoints = c.equalFranchisePoints;
+    // 4.
+    if (G.unattendedAutoPlay) modGlobals::showBusyText("Building Association, Please Wait...");
+    // 8.
+    std::int32_t realYear = 0;
+    if (!c.fictionalPlayers) {
+        G.gRealPlayersChosen = true;
+        G.gFictionalPlayers = false;
+        realYear = c.seedYear;
+    }
+    std::int32_t numGames = c.customSchedule ? c.numGames : kFullSeason;
+    G.replayModeCopy = c.replayMode;
+    const bool minors = c.rosterSize != kNoMinorsRoster;
+    // 9.
+    generator.Create(progress, equalPoints, c.fictionalPlayers, realYear, c.revealRatings, c.injuries, c.trades,
+                     numGames, c.appendRealYear, minors, c.rosterSize, c.photos, c.closer);
+    auto& assoc = db::assoc();
+    {
+        db::Transaction tx;
+        // 10.
+        if (c.dhChoice == dh_League_1 || c.dhChoice == dh_Both) assoc.Execute("UPDATE League SET DH = True WHERE LeagueID = 1");
+        if (c.dhChoice == dh_League_2 || c.dhChoice == dh_Both) assoc.Execute("UPDATE League SET DH = True WHERE LeagueID = 2");
+        // 11.
+        assoc.Execute("UPDATE World SET ExpansionPossible = ?", {c.expansionPossible});
+        assoc.Execute("UPDATE World SET PlayerAffinity = ?", {c.playerAffinity});
+        assoc.Execute("UPDATE World SET DefaultRotationSize = ?", {c.rotationSize});
+        assoc.Execute("UPDATE Team SET RotationType = ?", {c.rotationSize});
+        assoc.Execute("UPDATE World SET SpringTraining = -1");
+        assoc.Execute("UPDATE World SET SimMinors = -1");
+        assoc.Execute("UPDATE World SET Inflation = -1");
+        assoc.Execute("UPDATE World SET ReplayMode = ?", {c.replayMode});
+        assoc.Execute("UPDATE World SET AppendRealYear = ?", {c.appendRealYear});
+        tx.commit();
+    }
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    // 13.
+    {
+        db::Transaction tx;
+        modGlobals::generateSchedule(config, false);
+        tx.commit();
+    }
+    // 14.
+    {
+        db::Transaction tx;
+        modGlobals::setUpSeasonStart(numGames, config, c.fictionalPlayers, realYear, false);
+        tx.commit();
+    }
+    // 15.
+    if (G.unattendedAutoPlay) modGlobals::hideBusyText();
+    // 16. (KeptMultiplier.)
+    // 17.
+    generator.publishNewFile();
+    return generator.TargetFile();
+}
+
+}  // namespace corvane::creation

@@ -1,0 +1,405 @@
+// Creating an association: the file from the template, its World, League,
+// Division and Team rows with their parks, scouts and owners, the player
+// pool; then the file takes the association's name.
+#include <unistd.h>
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "core/association.h"
+#include "core/globals.h"
+#include "core/history_files.h"
+#include "core/lifecycle_hooks.h"
+#include "core/paths.h"
+#include "core/random2.h"
+#include "core/startup.h"
+#include "core/work_db.h"
+#include "core/world_info.h"
+#include "creation/creation_db.h"
+#include "creation/creation_services.h"
+#include "creation/league_generator.h"
+#include "creation/league_structure.h"
+#include "creation/regions.h"
+#include "creation/replay_season.h"
+#include "creation/stadiums.h"
+#include "platform/base/error.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "platform/os/files.h"
+#include "platform/os/os_error.h"
+#include "platform/os/password.h"
+#include "records/schedule_facts.h"
+#include "stats/stats_accumulator.h"
+
+namespace corvane::creation {
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::Variant;
+
+constexpr std::int32_t kCreateVersion = 374;
+constexpr std::int32_t kStateInitialDraft = 1;
+constexpr std::size_t kMaxWorldName = 50;
+// The budget of every team when finances are off: no money worries.
+constexpr std::int32_t kNoFinancesPoints = 2000000000;
+constexpr std::int32_t kGMStateNotLooking = 1;
+constexpr std::int32_t kFirstStateRecalcDay = 10;
+constexpr std::int32_t kLastStateRecalcDay = 40;
+constexpr const char* kTemplateFile = "\\data.dat";
+constexpr const char* kAssociationFolder = "\\kva";
+// What SQLite keeps beside a database file.
+constexpr const char* kDatabaseSideFiles[] = {"-wal", "-shm", "-journal"};
+
+std::int32_t clockYear() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900;
+}
+
+void removeDatabaseFile(const std::string& file) {
+    std::error_code ec;
+    fs::remove(file, ec);
+    for (const char* suffix : kDatabaseSideFiles) fs::remove(file + suffix, ec);
+}
+
+// The regions of the reference database become the association's own, with
+// their ids, so that every region the page offered is found in the file.
+void copyReferenceRegions() {
+    auto& custom = modGlobals::g().customDb;
+    if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: custom.dat is not open.");
+    db::Transaction tx;
+    auto& assoc = db::assoc();
+    db::ScopedClose rs(custom->OpenRecordset(
+        "SELECT RegionsID, RegionDesc, Population, Mult, FranchisePoints, StateProvince, ClimatesID FROM Regions "
+        "ORDER BY RegionsID",
+        dao::dbOpenSnapshot, dao::dbForwardOnly));
+    std::vector<Variant> row(7);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        for (int i = 0; i < 7; ++i) row[static_cast<std::size_t>(i)] = rs->getValue(i);
+        assoc.Execute(
+            "INSERT INTO Regions (RegionsID, RegionDesc, Population, Mult, FranchisePoints, StateProvince, ClimatesID) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            row);
+    }
+    tx.commit();
+}
+
+// The files an association of that name left: its backup copy, its history
+// companions and its almanac site. An almanac folder that another
+// association's name maps to as well is left alone.
+void removeCompanions(const std::string& file) {
+    auto& G = modGlobals::g();
+    std::error_code ec;
+    fs::remove(file + ".backup", ec);
+    const std::string history = modGlobals::historyBasePath(file);
+    fs::remove(history, ec);
+    for (std::int32_t n = 1; n <= modGlobals::kMaxHistoryFiles; ++n) fs::remove(history + "_" + std::to_string(n), ec);
+
+    const std::string kept = G.currentAssociationFile;
+    auto almanacOf = [&G](const std::string& associationFile) {
+        G.currentAssociationFile = associationFile;
+        return modGlobals::almanacFolder();
+    };
+    const std::string almanac = almanacOf(file);
+    bool shared = false;
+    const fs::path folder = fs::path(file).parent_path();
+    for (const auto& name : os::listFiles(folder, "*.kva")) {
+        const std::string other = (folder / name).string();
+        if (other != file && almanacOf(other) == almanac) shared = true;
+    }
+    G.currentAssociationFile = kept;
+    if (!shared && fs::is_directory(fs::path(almanac).parent_path(), ec)) fs::remove_all(almanac, ec);
+}
+
+void rollOverHistoryFile() {
+    if (auto& roll = stats::statsHooks().rollOverHistoryFile) {
+        roll();
+    } else {
+        stats::rollOverHistoryFileDefault();
+    }
+}
+
+// Manager levels of a new team, human-owned or computer-run.
+struct ManagerLevels {
+    std::int32_t autoRosterMoves, autoRest, autoShuffle, autoShuffleMinors, autoInjury;
+};
+constexpr ManagerLevels kHumanManager{0, 3, 0, 3, 1};
+constexpr ManagerLevels kComputerManager{-1, 4, 3, 5, 2};
+// Every team starts with these at 3 and mgr_autoHook at 2.
+constexpr const char* kLevel3Columns[] = {"mgr_autoPinchHit",  "mgr_autoPinchRun",    "mgr_autoSteal",
+                                          "mgr_autoDisable",   "mgr_autoHitAndRun",   "mgr_autoSacrafice",
+                                          "mgr_DefensiveSubs", "mgr_autoIBB",         "mgr_AutoPitchAround",
+                                          "mgr_AutoIFIn",      "mgr_AutoPitchOut"};
+constexpr std::int32_t kManagerLevel3 = 3;
+constexpr std::int32_t kHookLevel = 2;
+
+std::string teamInsertSql() {
+    std::string columns =
+        "TeamID, DivisionID, LeagueID, DivisionSequence, regionID, HumanOwned, mgr_autoRosterMoves, mgr_autoRest, "
+        "mgr_autoShuffle, mgr_autoShuffleMinors, mgr_autoInjury";
+    for (const char* c : kLevel3Columns) columns += std::string(", ") + c;
+    columns +=
+        ", mgr_autoHook, FranchisePoints, AdjustedFranchisePoints, TeamName, NickName, ForceLahman, LahmanYear, "
+        "GMState, DaysTillStateReCalc, HomeStadium";
+    std::string marks = "?";
+    for (std::size_t i = 1, n = 11 + std::size(kLevel3Columns) + 10; i < n; ++i) marks += ", ?";
+    return "INSERT INTO Team (" + columns + ") VALUES (" + marks + ")";
+}
+
+}  // namespace
+
+void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoints, bool bUseFictionalPlayers,
+                              std::int32_t lRealPlayersYear, bool bRevealRatings, bool bInj, bool bTrades,
+                              std::int32_t lNumGames, bool bAppendRealYear, bool bSimMinors, std::int32_t lRosterSize,
+                              bool bPhotos, bool bCloser) {
+    auto& G = modGlobals::g();
+    if (targetFile_.empty()) {
+        throw corvane::Error(os::errnum::kBadFileName,
+                             "\"" + associationName_ + "\" cannot be the name of an association file.");
+    }
+    // A replay needs the historical seasons; refused before anything is made.
+    if (G.gGameStyle == kv_game_Historical) replaySeason();
+    // 1.
+    useFictionalPlayers_ = bUseFictionalPlayers;
+    realPlayersYear_ = lRealPlayersYear;
+    // 2.
+    if (auto& busy = modGlobals::lifecycleHooks().showBusyMessage) busy(false, std::string(), false, false);
+    // 3. Any open association is closed when the new file is opened.
+    if (G.unattendedAutoPlay) modGlobals::closeAssociation();
+    // 4.-5. The template is copied to a file of its own in the kva folder;
+    //       the association's name is given at publication.
+    discardNewFile();
+    const fs::path folder = modGlobals::homePath(kAssociationFolder);
+    os::createFolders(folder);
+    newFile_ = (folder / (".new-association-" + std::to_string(::getpid()) + ".tmp")).string();
+    removeDatabaseFile(newFile_);
+    try {
+        os::copyFile(modGlobals::programPath(kTemplateFile), newFile_);
+        if (!modGlobals::openAssociation(newFile_, false, 0, false)) {
+            throw corvane::Error(dao::errnum::kCannotOpen, "The association template could not be opened.");
+        }
+        copyReferenceRegions();
+        // 8.
+        writeWorld(lEqualFPoints, bRevealRatings, bInj, bTrades, lNumGames, bSimMinors, lRosterSize, bPhotos, bCloser);
+        // 9.-11.
+        writeLeagues(lEqualFPoints);
+        // 12.
+        createScouts(countTeams(), oMsg, false);
+        (void)bAppendRealYear;
+        // 15.
+        rollApprovalRatings();
+    } catch (...) {
+        discardNewFile();
+        throw;
+    }
+    // 16.
+    modGlobals::hideBusyText();
+    if (holdNewFile_) return;
+    // Create leaves the human team it chose, whatever the reopen's login says.
+    const std::int32_t humanTeam = G.humanTeamID;
+    publishNewFile();
+    if (!G.commissionerMode) modGlobals::setHumanTeamID(humanTeam);
+}
+
+void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRatings, bool bInj, bool bTrades,
+                                  std::int32_t lNumGames, bool bSimMinors, std::int32_t lRosterSize, bool bPhotos,
+                                  bool bCloser) {
+    auto& G = modGlobals::g();
+    const bool realPlayers = G.gGameStyle == kv_game_Historical || G.gRealPlayersChosen;
+    std::int32_t seasonYear = 0;
+    if (realPlayers) {
+        if (G.gGameStyle == kv_game_Historical) {
+            realPlayersYear_ = G.gReplaySeasonYear == -1 ? clockYear() : G.gReplaySeasonYear;
+        }
+        seasonYear = realPlayersYear_;
+    } else {
+        seasonYear = G.gStartYear != 0 ? G.gStartYear : clockYear();
+    }
+    // A password that is only checked is kept as a salted hash.
+    const Variant password = G.gMultiplayer ? Variant(os::hashPassword(G.gOnlinePassword)) : Variant(corvane::Null);
+    const std::string name = associationName_.substr(0, kMaxWorldName);
+    db::Transaction tx;
+    db::assoc().Execute(
+        "INSERT INTO World (Closer, WorldName, CreateVersion, MultiPlayer, SandBox, GUID_ID, Password, State, "
+        "SalaryCap, SalaryCapAmount, Configuration, NumLeagues, NumDivisions, NumGames, PointsMult, FormatCurrency, "
+        "FinancialModel, NumTeams, RealPlayers, Photos, RevealRatings, Injuries, Trades, GameStyle, StartYear, "
+        "CurrentYear, XMLFile, Finances, RatingsScale, UseEqualPoints, SimMinors, RosterSize) VALUES (?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        {bCloser, name, kCreateVersion, G.gMultiplayer, G.gSandbox,
+         core::CGUIDGen::CreateGUID("{}-"), password, kStateInitialDraft, false, 0, configuration_,
+         modGlobals::getNumLeagues(configuration_), modGlobals::getNumDivisions(configuration_), lNumGames,
+         G.pointsMultiplier, G.formatCurrency, financialModel_, countTeams(), realPlayers, bPhotos, bRevealRatings,
+         bInj, bTrades, G.gGameStyle, seasonYear, seasonYear, G.gEngineFile, G.gUseFinances, G.gRatingsScale,
+         lEqualFPoints, bSimMinors, lRosterSize});
+    tx.commit();
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+}
+
+void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
+    auto& G = modGlobals::g();
+    auto& assoc = db::assoc();
+    const bool historical = G.gGameStyle == kv_game_Historical;
+    std::int32_t configuration = configuration_;
+    // 9.
+    IReplaySeason* replay = nullptr;
+    if (historical) {
+        replay = &replaySeason();
+        replay->init(realPlayersYear_);
+        configuration = replay->getConfigurationForYear(realPlayersYear_);
+    }
+    if (G.gGameStyle == kv_game_QuickStart) modGlobals::setHumanTeamID(1);
+
+    const std::int32_t leagueYear = historical ? realPlayersYear_ : clockYear();
+    auto& regions = modGlobals::requirePersistentRecordset(db::kRsRegions);
+    const std::string teamSql = teamInsertSql();
+    db::Transaction tx;
+    std::int32_t divisionID = 0;
+    std::int32_t teamID = db::scalarLong("SELECT MAX(TeamID) FROM Team");
+    const std::int32_t leagues = modGlobals::getNumLeagues(configuration);
+    const std::int32_t divisions = modGlobals::getNumDivisions(configuration);
+    // 10.
+    for (std::int32_t n = 1; n <= leagues; ++n) {
+        const std::string& leagueName = leagueNames_[n - 1];
+        assoc.Execute("INSERT INTO League (LeagueID, LeagueName, LeagueYear, DH) VALUES (?, ?, ?, ?)",
+                      {n, leagueName.empty() ? "League " + std::to_string(n) : leagueName, leagueYear,
+                       leagueDH_[n - 1]});
+        for (std::int32_t d = 1; d <= divisions; ++d) {
+            ++divisionID;
+            const std::int32_t teams = modGlobals::getTeamsInDivision(configuration, n, d);
+            const std::string& divisionName = divisionNames_[n - 1][d - 1];
+            assoc.Execute("INSERT INTO Division (DivisionID, LeagueID, DivisionName, NumTeams) VALUES (?, ?, ?, ?)",
+                          {divisionID, n, divisionName.empty() ? "Division " + std::to_string(d) : divisionName,
+                           teams});
+            for (std::int32_t t = 1; t <= teams; ++t) {
+                const TeamSlot& team = slot(n, d, t);
+                std::int32_t regionID = team.regionID;
+                const bool custom = regionID == kCustomRegion;
+                if (custom) {
+                    assoc.Execute("INSERT INTO Regions (RegionDesc, FranchisePoints, ClimatesID) VALUES (?, ?, ?)",
+                                  {team.regionDesc, team.franchisePoints, team.climateID});
+                    regionID = db::scalarLong("SELECT MAX(RegionsID) FROM Regions");
+                }
+                double points = kNoFinancesPoints;
+                if (G.gUseFinances) {
+                    if (lEqualFPoints != 0) {
+                        points = modGlobals::scaleByRosterSize(lEqualFPoints);
+                    } else {
+                        regions.Seek("=", Variant(regionID));
+                        if (regions.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+                        const Variant regionPoints = regions.get("FranchisePoints");
+                        const double r = modGlobals::scaleByRosterSize(
+                            regionPoints.isNull() || regionPoints.isEmpty() ? 0.0 : regionPoints.toDouble());
+                        points = custom && !historical ? r : corvane::roundHalfEven(r * G.pointsMultiplier * 10000) / 10000;
+                    }
+                }
+                ReplayTeam replayTeam;
+                if (replay) replay->getReplayTeam(n, d, t, replayTeam);
+                std::string teamName;
+                if (historical) {
+                    teamName = replayTeam.city;
+                } else {
+                    teamName = custom ? team.regionDesc : modGlobals::getRegionName(regionID);
+                }
+                const ManagerLevels& m = team.humanOwned ? kHumanManager : kComputerManager;
+                std::vector<Variant> row = {++teamID, divisionID, n, t, regionID, team.humanOwned, m.autoRosterMoves,
+                                            m.autoRest, m.autoShuffle, m.autoShuffleMinors, m.autoInjury};
+                for (std::size_t i = 0; i < std::size(kLevel3Columns); ++i) row.emplace_back(kManagerLevel3);
+                const std::int32_t daysTillRecalc =
+                    core::randomSource().randomInt(kFirstStateRecalcDay, kLastStateRecalcDay);
+                const std::int32_t stadium = modGlobals::createStadium(team.nickname);
+                row.insert(row.end(), {kHookLevel, points, 0, teamName, team.nickname,
+                                       historical ? Variant(replayTeam.teamCode) : Variant(corvane::Null),
+                                       historical && replayTeam.year != 0 ? replayTeam.year : 0, kGMStateNotLooking,
+                                       daysTillRecalc, stadium});
+                assoc.Execute(teamSql, row);
+                if (team.humanOwned) modGlobals::setHumanTeamID(teamID);
+            }
+        }
+    }
+    tx.commit();
+    // 11.
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+}
+
+void CLeagueGenerator::rollApprovalRatings() {
+    std::vector<std::int32_t> teams;
+    {
+        db::ScopedClose rs(db::assoc().OpenRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, dao::dbForwardOnly));
+        for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
+    }
+    db::Transaction tx;
+    for (std::int32_t id : teams) {
+        db::assoc().Execute("UPDATE Team SET ApprovalRating = ? WHERE TeamID = ?",
+                            {modGlobals::rollInitialApprovalRating(id), id});
+    }
+    tx.commit();
+}
+
+void CLeagueGenerator::publishNewFile() {
+    auto& G = modGlobals::g();
+    if (newFile_.empty()) {
+        throw corvane::Error(corvane::err::kInvalidProcedureCall, "There is no new association file to publish.");
+    }
+    modGlobals::closeAssociation();
+    // Journal files of an earlier file of the name must not be applied to
+    // the new one.
+    for (const char* suffix : kDatabaseSideFiles) os::deleteFile(targetFile_ + suffix);
+    os::renameFile(newFile_, targetFile_);
+    newFile_.clear();
+    removeCompanions(targetFile_);
+    G.currentAssociationFile = targetFile_;
+    rollOverHistoryFile();
+    if (!modGlobals::openAssociation(targetFile_, false, 0, false)) {
+        throw corvane::Error(dao::errnum::kCannotOpen, "The new association " + targetFile_ + " could not be opened.");
+    }
+}
+
+void CLeagueGenerator::discardNewFile() noexcept {
+    if (newFile_.empty()) return;
+    auto& G = modGlobals::g();
+    try {
+        if (G.assocDb && G.currentAssociationFile == newFile_) modGlobals::closeAssociation();
+    } catch (...) {
+        G.assocDb.reset();
+    }
+    removeDatabaseFile(newFile_);
+    newFile_.clear();
+}
+
+void CLeagueGenerator::createScouts(std::int32_t count, core::IProgessInfo* /*oMsg*/, bool rememberLast) {
+    if (count <= 0) return;
+    auto& assoc = db::assoc();
+    db::Transaction tx;
+    for (std::int32_t i = 0; i < count; ++i) {
+        assoc.Execute(
+            "INSERT INTO Scouts (LastName, FirstName, Age, PitcherEval, HitterEval, PotentialEval, DefenseEval) "
+            "VALUES ('Scout', 'Perfect', 1, 5, 5, 5, 5)");
+        if (rememberLast) lastScoutID_ = db::scalarLong("SELECT MAX(ScoutsID) FROM Scouts");
+    }
+    tx.commit();
+}
+
+std::int32_t CLeagueGenerator::createScout() {
+    createScouts(1, nullptr, true);
+    return lastScoutID_;
+}
+
+}  // namespace corvane::creation
+
+namespace modGlobals {
+
+std::int32_t scaleByRosterSize(double amount) {
+    constexpr std::int32_t kSmallRoster = 35;
+    constexpr double kStandardRoster = 60;
+    const std::int32_t roster = worldInfo().getLong(corvane::core::winRosterSize);
+    if (roster == kSmallRoster) return static_cast<std::int32_t>(corvane::roundHalfEvenInt(amount));
+    const double scaled = corvane::roundHalfEven(amount * roster / kStandardRoster * 10000) / 10000;
+    return static_cast<std::int32_t>(corvane::roundHalfEvenInt(scaled));
+}
+
+}  // namespace modGlobals

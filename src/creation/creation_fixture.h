@@ -1,0 +1,97 @@
+// Test support: a started program without its main window, as league
+// creation needs it: the build's program folder, a fresh home folder, the
+// reference databases, the shipped engine settings, the World record, the
+// dice, the headless message service, the hooks creation wires and a
+// seeded random source. No association is open at the start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/association.h"
+#include "core/dice.h"
+#include "core/engine_settings.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/random2.h"
+#include "core/startup.h"
+#include "core/test_association.h"
+#include "core/world_info.h"
+#include "creation/league_structure.h"
+#include "creation/replay_season.h"
+#include "platform/dao/dao.h"
+#include "records/records_fixture.h"
+#include "records/records_hooks.h"
+#include "season/daily/daily_services.h"
+#include "season/daily/schedule.h"
+#include "stats/stats_accumulator.h"
+
+namespace corvane::creation::testing {
+
+class CreationTest : public ::testing::Test {
+protected:
+    static constexpr std::int32_t kSeed = 20240517;
+
+    void SetUp() override {
+        resetHooks();
+        modGlobals::resetGlobals();
+        auto& G = modGlobals::g();
+        G.programFolder = CORVANE_TEST_APP_DIR;
+        G.homeFolder = home_.path().string();
+        std::filesystem::create_directories(home_.path() / "kva");
+        modGlobals::openReferenceDatabases();
+        ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+        G.messageService = std::make_shared<core::CHeadlessCommon>();
+        modDice::createDiceSimulators();
+        modGlobals::createWorldInfo();
+        modGlobals::createAssocCache();
+        installLeagueStructureHooks();
+        records::installLifecycleHooks();
+        core::randomSource().seed(kSeed);
+    }
+
+    void TearDown() override {
+        try {
+            modGlobals::closeAssociation();
+        } catch (...) {
+        }
+        modGlobals::closeReferenceDatabases();
+        modGlobals::resetGlobals();
+        resetHooks();
+    }
+
+    static void resetHooks() {
+        season::scheduleHooks() = {};
+        season::dailyCycleServices() = {};
+        stats::statsHooks() = {};
+        modGlobals::lifecycleHooks() = {};
+        setReplaySeason(nullptr);
+    }
+
+    std::filesystem::path kvaFile(const std::string& name) const { return home_.path() / "kva" / (name + ".kva"); }
+    const std::filesystem::path& home() const { return home_.path(); }
+
+    dao::Database& db() { return *modGlobals::g().assocDb; }
+
+    corvane::Variant scalar(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
+        auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
+        corvane::Variant v = rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
+        rs->Close();
+        return v;
+    }
+    std::int32_t count(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
+        return scalar(sql, params).toLongOrZero();
+    }
+
+private:
+    corvane::test::TempFolder home_;
+};
+
+}  // namespace corvane::creation::testing
