@@ -7,6 +7,7 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
+#include "creation/league_structure.h"
 #include "creation/pool_distribution.h"
 #include "creation/creation_db.h"
 #include "creation/pool_internal.h"
@@ -124,7 +125,7 @@ void CLeagueGenerator::finalizeAssociation(core::IProgessInfo* oMsg) {
     }
     // 3. A quick start is played as team 1.
     auto& G = modGlobals::g();
-    if (modGlobals::worldInfo().getLong(core::winGameStyle) == pool::kStyleQuickStart) {
+    if (modGlobals::worldInfo().getLong(core::winGameStyle) == kv_game_QuickStart) {
         modGlobals::setHumanTeamID(1);
         G.userScoutID = modGlobals::getScoutIDByTeam(1);
     }
