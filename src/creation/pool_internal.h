@@ -11,15 +11,13 @@
 #include <vector>
 
 #include "core/range_table.h"
-#include "core/simulator.h"
 #include "creation/league_generator.h"
 #include "platform/base/variant.h"
 #include "platform/xml/document.h"
 
 namespace dao {
-class Database;
 class Recordset;
-}  // namespace dao
+}
 
 namespace corvane::creation {
 
@@ -28,7 +26,7 @@ namespace pool {
 inline constexpr int kInfluenceTables = 14;
 }  // namespace pool
 
-// The lotteries, range tables and recordsets of the pool operations.
+// The range tables and recordsets the pool operations keep on a generator.
 struct CLeagueGenerator::PoolState {
     // Rebuilt by every generatePlayers (slot 0 unused).
     std::array<std::unique_ptr<core::CXMLRangeTable>, pool::kInfluenceTables + 1> influence;
