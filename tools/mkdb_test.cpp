@@ -88,8 +88,9 @@ TEST(BuiltDatabasesTest, TheTemplateHasThePersistentTablesWithTheirIndexes) {
             ASSERT_TRUE(ix) << t.name << "." << indexName;
             EXPECT_EQ(ix->fields, fields) << t.name << "." << indexName;
         }
-        // The template holds no rows but the version.
-        auto rs = db->OpenRecordset(std::string("SELECT COUNT(*) AS n FROM ") + t.name, dao::dbOpenSnapshot);
+        // The template holds no rows but the version and park 1's picture points.
+        const std::string parkOne = t.name == std::string("GraphicalLocs") ? " WHERE StadiumID <> 1" : "";
+        auto rs = db->OpenRecordset(std::string("SELECT COUNT(*) AS n FROM ") + t.name + parkOne, dao::dbOpenSnapshot);
         EXPECT_EQ(rs->get("n").toLong(), 0) << t.name;
     }
 }

@@ -16,7 +16,7 @@
 #include "core/app_loop.h"
 #include "core/fatal.h"
 #include "core/startup.h"
-#include "creation/league_structure.h"
+#include "creation/creation_services.h"
 #include "creation/pool_services.h"
 #include "platform/base/error.h"
 #include "records/records_hooks.h"
@@ -187,7 +187,7 @@ int run(Arguments& args) {
     corvane::season::installDailyCycleHooks();
     modGlobals::installScheduleLifecycleHooks();
     corvane::season::installSimulateMinors();
-    corvane::creation::installLeagueStructureHooks();
+    corvane::creation::installCreationHooks();
     corvane::sim::installGameResultWriters();
     corvane::creation::installPoolHooks();
     const StartupResult started = modGlobals::Main(args.options);

@@ -8,7 +8,6 @@
 #include "core/assoc_data.h"
 #include "core/startup.h"
 #include "creation/league_generator.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
@@ -106,7 +105,7 @@ void CLeagueGenerator::rateFromAnalysedStats(core::IProgessInfo* oMsg, std::int3
     static constexpr Pass kPasses[] = {{"AnalyzePitchers", 4, 7, "Pitchers...", true},
                                        {"AnalyzeHitters", 1, 3, "Hitters...", false}};
     std::array<StatDistribution, kRatings + 1> distributions{};
-    dao::Database& db = db::assoc();
+    dao::Database& db = pool::database();
     dao::Recordset& player = modGlobals::requirePersistentRecordset(core::kRsPlayer);
     std::array<int, kRatings + 1> columns{};
     for (int n = 1; n <= kRatings; ++n) columns[n] = player.ordinalOf(kRatingsTable[n].column);

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "creation/league_generator.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
@@ -39,7 +38,7 @@ constexpr const char* kRanked = "Retired = False AND SpareField2 = 0";
 }  // namespace
 
 void CLeagueGenerator::rankForArbitration() {
-    dao::Database& db = db::assoc();
+    dao::Database& db = pool::database();
     // 1. and 2. The score, stored as a whole number; none below 1.
     for (const auto& s : kScores) {
         db.Execute(std::string("UPDATE Player SET ArbitratorRank = CLng(") + s.formula + ")" +

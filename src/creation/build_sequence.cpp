@@ -9,6 +9,7 @@
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "creation/creation_db.h"
+#include "creation/pool_internal.h"
 #include "creation/league_generator.h"
 #include "creation/regions.h"
 #include "platform/base/error.h"
@@ -241,9 +242,9 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
     // 9.
     generator.Create(progress, equalPoints, c.fictionalPlayers, realYear, c.revealRatings, c.injuries, c.trades,
                      numGames, c.appendRealYear, minors, c.rosterSize, c.photos, c.closer);
-    auto& assoc = db::assoc();
+    auto& assoc = pool::database();
     {
-        db::Transaction tx;
+        pool::Transaction tx;
         // 10.
         if (c.dhChoice == dh_League_1 || c.dhChoice == dh_Both) assoc.Execute("UPDATE League SET DH = True WHERE LeagueID = 1");
         if (c.dhChoice == dh_League_2 || c.dhChoice == dh_Both) assoc.Execute("UPDATE League SET DH = True WHERE LeagueID = 2");
@@ -262,13 +263,13 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
     // 13.
     {
-        db::Transaction tx;
+        pool::Transaction tx;
         modGlobals::generateSchedule(config, false);
         tx.commit();
     }
     // 14.
     {
-        db::Transaction tx;
+        pool::Transaction tx;
         modGlobals::setUpSeasonStart(numGames, config, c.fictionalPlayers, realYear, false);
         tx.commit();
     }

@@ -19,6 +19,7 @@
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "creation/creation_db.h"
+#include "creation/pool_internal.h"
 #include "creation/creation_services.h"
 #include "creation/league_generator.h"
 #include "creation/league_structure.h"
@@ -72,8 +73,8 @@ void removeDatabaseFile(const std::string& file) {
 void copyReferenceRegions() {
     auto& custom = modGlobals::g().customDb;
     if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: custom.dat is not open.");
-    db::Transaction tx;
-    auto& assoc = db::assoc();
+    pool::Transaction tx;
+    auto& assoc = pool::database();
     db::ScopedClose rs(custom->OpenRecordset(
         "SELECT RegionsID, RegionDesc, Population, Mult, FranchisePoints, StateProvince, ClimatesID FROM Regions "
         "ORDER BY RegionsID",
@@ -165,8 +166,7 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
     // A replay needs the historical seasons; refused before anything is made.
     if (G.gGameStyle == kv_game_Historical) replaySeason();
     // 1.
-    useFictionalPlayers_ = bUseFictionalPlayers;
-    realPlayersYear_ = lRealPlayersYear;
+    setPlayerSource(bUseFictionalPlayers, lRealPlayersYear);
     // 2.
     if (auto& busy = modGlobals::lifecycleHooks().showBusyMessage) busy(false, std::string(), false, false);
     // 3. Any open association is closed when the new file is opened.
@@ -190,7 +190,12 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
         writeLeagues(lEqualFPoints);
         // 12.
         createScouts(countTeams(), oMsg, false);
-        (void)bAppendRealYear;
+        // 13. A sandbox association starts without players.
+        if (needsInitialPlayerPool()) {
+            initialGeneratePlayers(nullptr, bAppendRealYear, bSimMinors, lRosterSize, bPhotos, false);
+        }
+        // 14.
+        finalizeAssociation(oMsg);
         // 15.
         rollApprovalRatings();
     } catch (...) {
@@ -214,17 +219,17 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
     std::int32_t seasonYear = 0;
     if (realPlayers) {
         if (G.gGameStyle == kv_game_Historical) {
-            realPlayersYear_ = G.gReplaySeasonYear == -1 ? clockYear() : G.gReplaySeasonYear;
+            setPlayerSource(false, G.gReplaySeasonYear == -1 ? clockYear() : G.gReplaySeasonYear);
         }
-        seasonYear = realPlayersYear_;
+        seasonYear = realPlayersYear();
     } else {
         seasonYear = G.gStartYear != 0 ? G.gStartYear : clockYear();
     }
     // A password that is only checked is kept as a salted hash.
     const Variant password = G.gMultiplayer ? Variant(os::hashPassword(G.gOnlinePassword)) : Variant(corvane::Null);
     const std::string name = associationName_.substr(0, kMaxWorldName);
-    db::Transaction tx;
-    db::assoc().Execute(
+    pool::Transaction tx;
+    pool::database().Execute(
         "INSERT INTO World (Closer, WorldName, CreateVersion, MultiPlayer, SandBox, GUID_ID, Password, State, "
         "SalaryCap, SalaryCapAmount, Configuration, NumLeagues, NumDivisions, NumGames, PointsMult, FormatCurrency, "
         "FinancialModel, NumTeams, RealPlayers, Photos, RevealRatings, Injuries, Trades, GameStyle, StartYear, "
@@ -242,24 +247,24 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
 
 void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
     auto& G = modGlobals::g();
-    auto& assoc = db::assoc();
+    auto& assoc = pool::database();
     const bool historical = G.gGameStyle == kv_game_Historical;
     std::int32_t configuration = configuration_;
     // 9.
     IReplaySeason* replay = nullptr;
     if (historical) {
         replay = &replaySeason();
-        replay->init(realPlayersYear_);
-        configuration = replay->getConfigurationForYear(realPlayersYear_);
+        replay->init(realPlayersYear());
+        configuration = replay->getConfigurationForYear(realPlayersYear());
     }
     if (G.gGameStyle == kv_game_QuickStart) modGlobals::setHumanTeamID(1);
 
-    const std::int32_t leagueYear = historical ? realPlayersYear_ : clockYear();
+    const std::int32_t leagueYear = historical ? realPlayersYear() : clockYear();
     auto& regions = modGlobals::requirePersistentRecordset(db::kRsRegions);
     const std::string teamSql = teamInsertSql();
-    db::Transaction tx;
+    pool::Transaction tx;
     std::int32_t divisionID = 0;
-    std::int32_t teamID = db::scalarLong("SELECT MAX(TeamID) FROM Team");
+    std::int32_t teamID = pool::scalar("SELECT MAX(TeamID) FROM Team").toLongOrZero();
     const std::int32_t leagues = modGlobals::getNumLeagues(configuration);
     const std::int32_t divisions = modGlobals::getNumDivisions(configuration);
     // 10.
@@ -282,7 +287,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
                 if (custom) {
                     assoc.Execute("INSERT INTO Regions (RegionDesc, FranchisePoints, ClimatesID) VALUES (?, ?, ?)",
                                   {team.regionDesc, team.franchisePoints, team.climateID});
-                    regionID = db::scalarLong("SELECT MAX(RegionsID) FROM Regions");
+                    regionID = pool::scalar("SELECT MAX(RegionsID) FROM Regions").toLongOrZero();
                 }
                 double points = kNoFinancesPoints;
                 if (G.gUseFinances) {
@@ -329,12 +334,12 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
 void CLeagueGenerator::rollApprovalRatings() {
     std::vector<std::int32_t> teams;
     {
-        db::ScopedClose rs(db::assoc().OpenRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, dao::dbForwardOnly));
+        db::ScopedClose rs(pool::database().OpenRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, dao::dbForwardOnly));
         for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
     }
-    db::Transaction tx;
+    pool::Transaction tx;
     for (std::int32_t id : teams) {
-        db::assoc().Execute("UPDATE Team SET ApprovalRating = ? WHERE TeamID = ?",
+        pool::database().Execute("UPDATE Team SET ApprovalRating = ? WHERE TeamID = ?",
                             {modGlobals::rollInitialApprovalRating(id), id});
     }
     tx.commit();
@@ -371,15 +376,32 @@ void CLeagueGenerator::discardNewFile() noexcept {
     newFile_.clear();
 }
 
+void CLeagueGenerator::generateNewPlayerPool() {
+    auto& world = modGlobals::worldInfo();
+    // 1.
+    if (world.getBool(core::winRealPlayers)) {
+        setPlayerSource(false, world.getLong(core::winStartYear));
+    } else {
+        setPlayerSource(true, realPlayersYear());
+    }
+    // 2.
+    modGlobals::g().gGameStyle = world.getLong(core::winGameStyle);
+    // 3.
+    initialGeneratePlayers(nullptr, world.getBool(core::winAppendYearToRealPlayerNames),
+                           world.getBool(core::winSimMinors), world.getLong(core::winRosterSize),
+                           world.getBool(core::winPhotos), false);
+    finalizeAssociation(nullptr);
+}
+
 void CLeagueGenerator::createScouts(std::int32_t count, core::IProgessInfo* /*oMsg*/, bool rememberLast) {
     if (count <= 0) return;
-    auto& assoc = db::assoc();
-    db::Transaction tx;
+    auto& assoc = pool::database();
+    pool::Transaction tx;
     for (std::int32_t i = 0; i < count; ++i) {
         assoc.Execute(
             "INSERT INTO Scouts (LastName, FirstName, Age, PitcherEval, HitterEval, PotentialEval, DefenseEval) "
             "VALUES ('Scout', 'Perfect', 1, 5, 5, 5, 5)");
-        if (rememberLast) lastScoutID_ = db::scalarLong("SELECT MAX(ScoutsID) FROM Scouts");
+        if (rememberLast) lastScoutID_ = pool::scalar("SELECT MAX(ScoutsID) FROM Scouts").toLongOrZero();
     }
     tx.commit();
 }

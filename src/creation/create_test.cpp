@@ -88,6 +88,7 @@ TEST_F(CreateTest, EveryConfigurationCreatesItsStructure) {
         EXPECT_EQ(count("SELECT COUNT(*) FROM Stadium"), teams + 1);
         EXPECT_EQ(count("SELECT COUNT(DISTINCT HomeStadium) FROM Team WHERE HomeStadium > 1"), teams);
         EXPECT_EQ(count("SELECT COUNT(*) FROM Scouts"), teams);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE ScoutID = TeamID"), teams);
         EXPECT_EQ(count("SELECT COUNT(DISTINCT regionID) FROM Team"), teams);
         // The schedule's slots are the teams: every team plays the same share.
         const std::int32_t games = count("SELECT COUNT(*) FROM Games");
@@ -139,7 +140,7 @@ TEST_F(CreateTest, WorldRowCarriesTheChoices) {
     EXPECT_FALSE(world("SalaryCap").toBool());
     EXPECT_EQ(world("SalaryCapAmount").toLong(), 0);
     EXPECT_EQ(world("NumGames").toLong(), 81);
-    EXPECT_DOUBLE_EQ(world("PointsMult").toDouble(), 144);  // 150 at a 96 per cent money scale
+    EXPECT_DOUBLE_EQ(world("PointsMult").toDouble(), 96);  // 100 at a 96 per cent money scale
     EXPECT_TRUE(world("FormatCurrency").toBool());
     EXPECT_TRUE(world("FinancialModel").toBool());
     EXPECT_FALSE(world("RealPlayers").toBool());
@@ -415,7 +416,8 @@ std::map<std::string, std::vector<std::string>> contents(dao::Database& db, cons
 }
 
 TEST_F(CreateTest, TheSameSeedBuildsTheSameAssociation) {
-    NewAssociationChoices c = choices(ac_30Teams_2Leagues_3Div_5PerDiv, "Repeat");
+    NewAssociationChoices c = choices(ac_10Teams_1League_2Div_5PerDiv, "Repeat");
+    c.sandbox = false;
     c.seed = 4242;
     buildAssociation(c);
     const auto first = contents(db(), {"World.GUID_ID"});
@@ -443,6 +445,74 @@ TEST_F(CreateTest, ScoutsAreAddedOneByOne) {
               6);
     gen.createScouts(0, nullptr, true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Scouts"), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The full association of the standard structure: 30 teams in two leagues of
+// three divisions, a 162-game season, 50-man organisations, fictional players.
+TEST_F(CreateTest, AStandardAssociationWithItsPlayerPool) {
+    NewAssociationChoices c = choices(ac_30Teams_2Leagues_3Div_5PerDiv, "Standard");
+    c.sandbox = false;
+    c.seed = 1357;
+    const auto start = std::chrono::steady_clock::now();
+    buildAssociation(c);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("seconds", std::to_string(seconds));
+    std::cout << "Configuration 8 created in " << seconds << " s\n";
+
+    EXPECT_EQ(world("State").toLong(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Team"), 30);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Stadium WHERE StadiumID > 1"), 30);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Scouts"), 30);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Games"), 2430);
+    // Every player waits in the free pool for the initial draft, enough of
+    // every kind to fill all thirty organisations.
+    const std::int32_t regulars = count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0");
+    EXPECT_GE(regulars, 50 * 30);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TeamPlayer"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE PlayLevel <> 0"), 0);
+    EXPECT_GE(count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0 AND PrimaryPos = 1"), 30 * 20);
+    for (std::int32_t pos = 2; pos <= 9; ++pos) {
+        EXPECT_GE(count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0 AND PrimaryPos = ?", {pos}), 30 * 2) << pos;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT FirstName, LastName FROM Player GROUP BY FirstName, LastName "
+                    "HAVING COUNT(*) > 1)"),
+              0);
+    // Ratings on their scales, salaries between the league's bounds.
+    const std::string outOfScale =
+        "SELECT COUNT(*) FROM Player WHERE SpareField2 = 0 AND (speed NOT BETWEEN 1 AND 100 OR arm NOT BETWEEN 1 AND "
+        "100 OR range NOT BETWEEN 1 AND 100 OR Hands NOT BETWEEN 1 AND 100 OR Durability NOT BETWEEN 1 AND 100 OR "
+        "ArbitratorRank NOT BETWEEN 0 AND 100 OR (PrimaryPos > 1 AND (ContactRating NOT BETWEEN 1 AND 100 OR "
+        "PowerRating NOT BETWEEN 1 AND 100 OR EyeRating NOT BETWEEN 1 AND 100)) OR (PrimaryPos = 1 AND (StuffRating "
+        "NOT BETWEEN 1 AND 100 OR ControlRating NOT BETWEEN 1 AND 100)))";
+    EXPECT_EQ(count(outOfScale), 0);
+    // Salaries between the league's bounds; free veterans may ask up to 15
+    // per cent below the minimum.
+    const double mult = world("PointsMult").toDouble();
+    const double lowest = modGlobals::getXMLValue("//PLAYER_SALARY_MIN").toDouble() * mult;
+    const double highest = modGlobals::getXMLValue("//PLAYER_SALARY_MAX").toDouble() * mult;
+    std::string outside;
+    for (int y = 1; y <= 7; ++y) {
+        const std::string c = "SalaryRequest" + std::to_string(y);
+        outside += (y == 1 ? "" : " OR ") + c + " < ? OR " + c + " > ?";
+    }
+    std::vector<Variant> bounds;
+    for (int y = 1; y <= 7; ++y) bounds.insert(bounds.end(), {0.85 * lowest, highest});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0 AND (" + outside + ")", bounds), 0);
+    // Every scout has evaluated every player.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ScoutEvals"), 30 * count("SELECT COUNT(*) FROM Player"));
+    // The clubs' budgets meet what players ask: the fifty best requests of
+    // an average organisation against the middle budget.
+    const double budget = scalar("SELECT FranchisePoints FROM Team ORDER BY FranchisePoints LIMIT 1 OFFSET 15").toDouble();
+    const double best = scalar("SELECT SUM(SalaryRequest1) FROM (SELECT SalaryRequest1 FROM Player WHERE SpareField2 = 0 "
+                               "ORDER BY SalaryRequest1 DESC LIMIT 1500)")
+                            .toDouble() /
+                        30;
+    EXPECT_GT(best, 0.3 * budget);
+    EXPECT_LT(best, 1.2 * budget);
 }
 
 }  // namespace

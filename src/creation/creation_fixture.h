@@ -24,13 +24,16 @@
 #include "core/startup.h"
 #include "core/test_association.h"
 #include "core/world_info.h"
+#include "creation/creation_services.h"
 #include "creation/league_structure.h"
+#include "creation/pool_services.h"
 #include "creation/replay_season.h"
 #include "platform/dao/dao.h"
 #include "records/records_fixture.h"
 #include "records/records_hooks.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
+#include "sim/model/engine_tunables.h"
 #include "stats/stats_accumulator.h"
 
 namespace corvane::creation::testing {
@@ -47,12 +50,14 @@ protected:
         G.homeFolder = home_.path().string();
         std::filesystem::create_directories(home_.path() / "kva");
         modGlobals::openReferenceDatabases();
+        sim::installEngineSettingsHooks();
         ASSERT_TRUE(modGlobals::loadEngineSettings(""));
         G.messageService = std::make_shared<core::CHeadlessCommon>();
         modDice::createDiceSimulators();
         modGlobals::createWorldInfo();
         modGlobals::createAssocCache();
-        installLeagueStructureHooks();
+        installCreationHooks();
+        installPoolHooks();
         records::installLifecycleHooks();
         core::randomSource().seed(kSeed);
     }
@@ -63,6 +68,7 @@ protected:
         } catch (...) {
         }
         modGlobals::closeReferenceDatabases();
+        modGlobals::clearEngineSettingsSteps();
         modGlobals::resetGlobals();
         resetHooks();
     }
@@ -73,6 +79,7 @@ protected:
         stats::statsHooks() = {};
         modGlobals::lifecycleHooks() = {};
         setReplaySeason(nullptr);
+        poolServices() = {};
     }
 
     std::filesystem::path kvaFile(const std::string& name) const { return home_.path() / "kva" / (name + ".kva"); }

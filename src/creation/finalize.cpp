@@ -9,7 +9,6 @@
 #include "creation/league_generator.h"
 #include "creation/league_structure.h"
 #include "creation/pool_distribution.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "creation/pool_services.h"
 #include "platform/dao/dao.h"
@@ -102,8 +101,8 @@ constexpr const char* kTradeValues[] = {
 }  // namespace
 
 void CLeagueGenerator::finalizeAssociation(core::IProgessInfo* oMsg) {
-    dao::Database& db = db::assoc();
-    db::Transaction transaction;
+    dao::Database& db = pool::database();
+    pool::Transaction transaction;
     // 1. Teams without a scout number get the next one.
     {
         auto teams = db.OpenRecordset("SELECT * FROM Team ORDER BY TeamID ASC", dao::dbOpenDynaset);

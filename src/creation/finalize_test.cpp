@@ -1,6 +1,6 @@
 // Scrubs for the free pool by their rules, the scout numbers, sandbox and
 // quick-start finalizing, the status texts in and out of unattended play,
-// and the program's hooks and create-a-player's batch generator().
+// and the program's hooks and create-a-player's batch generator.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -63,7 +63,7 @@ TEST_F(FinalizeTest, ScrubsTopTheFreePoolUpByTheirRules) {
         addPlayers(c.freeScrubs, 0, 2);
         addPlayers(c.freeRegulars, 0, 0);
         addPlayers(c.scrubsOnClubs, 2, 1);
-        modGlobals::generateScrubPlayers(generator(), 999);
+        modGlobals::generateScrubPlayers(generator, 999);
         // With the shipped settings every new scrub is a super-scrub.
         EXPECT_EQ(madeScrubs(), c.made);
         EXPECT_EQ(count("SELECT Count(*) FROM Player WHERE Amateur = True AND SpareField2 = 2 AND Age BETWEEN 23 "
@@ -79,7 +79,7 @@ TEST_F(FinalizeTest, ScrubsTopTheFreePoolUpByTheirRules) {
         "//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL/SUPER_SCRUB_PLAYERS");
     node.setAttribute("age_roll", "");
     try {
-        modGlobals::generateScrubPlayers(generator(), 0);
+        modGlobals::generateScrubPlayers(generator, 0);
         FAIL() << "no error";
     } catch (const corvane::Error& e) {
         EXPECT_NE(e.description().find("//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL/SUPER_SCRUB_PLAYERS@age_roll"),
@@ -93,11 +93,11 @@ TEST_F(FinalizeTest, TeamsWithoutAScoutGetTheNextNumbers) {
     exec("UPDATE Team SET ScoutID = 0");
     exec("UPDATE Team SET ScoutID = 7 WHERE TeamID = 2");
     setWorld(core::winNumTeamsInLeague, 4);
-    generator().generatePlayers(20, "3d8+15", 0, false, nullptr, false, 0);
-    generator().ratePlayers(nullptr, 0);
+    generator.generatePlayers(20, "3d8+15", 0, false, nullptr, false, 0);
+    generator.ratePlayers(nullptr, 0);
     // A sandbox is finalized without evaluations.
     modGlobals::g().gSandbox = true;
-    generator().finalizeAssociation(nullptr);
+    generator.finalizeAssociation(nullptr);
     EXPECT_EQ(count("SELECT Count(*) FROM ScoutEvals"), 0);
     std::vector<std::int32_t> scouts;
     for (std::int32_t t = 1; t <= 4; ++t) scouts.push_back(scalar("SELECT ScoutID FROM Team WHERE TeamID = ?", {t}).toLong());
@@ -106,7 +106,7 @@ TEST_F(FinalizeTest, TeamsWithoutAScoutGetTheNextNumbers) {
     // A quick start is played as team 1, seen through its scout.
     modGlobals::g().gSandbox = false;
     setWorld(core::winGameStyle, 1);
-    generator().finalizeAssociation(nullptr);
+    generator.finalizeAssociation(nullptr);
     EXPECT_EQ(modGlobals::g().humanTeamID, 1);
     EXPECT_EQ(modGlobals::g().userScoutID, 1);
     EXPECT_EQ(count("SELECT Count(*) FROM ScoutEvals WHERE ScoutID = 1"), 20);
@@ -118,11 +118,11 @@ TEST_F(FinalizeTest, StatusTextsGoToTheSinkOrInUnattendedPlayToTheMainWindow) {
         window.emplace_back(text, force);
     };
     testing::RecordingSink sink;
-    PoolAccess::postStatus(generator(), &sink, "one", true);
-    PoolAccess::postStatus(generator(), nullptr, "two", false);
+    PoolAccess::postStatus(generator, &sink, "one", true);
+    PoolAccess::postStatus(generator, nullptr, "two", false);
     modGlobals::g().unattendedAutoPlay = true;
-    PoolAccess::postStatus(generator(), &sink, "three", true);
-    PoolAccess::postStatus(generator(), nullptr, "four", false);
+    PoolAccess::postStatus(generator, &sink, "three", true);
+    PoolAccess::postStatus(generator, nullptr, "four", false);
     modGlobals::g().unattendedAutoPlay = false;
     modGlobals::lifecycleHooks().setStatusText = nullptr;
     EXPECT_EQ(sink.texts, (std::vector<std::string>{"one"}));

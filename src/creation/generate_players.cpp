@@ -12,12 +12,9 @@
 #include "core/simulator.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
-#include "creation/builder_tables.h"
 #include "creation/name_generator.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "creation/pool_services.h"
-#include "creation/regions.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -70,6 +67,8 @@ constexpr const char* kInfluenceNodes[pool::kInfluenceTables + 1] = {
     "INFLUENCE_DURABILITY",
 };
 constexpr const char* kCollegeNodes = "//COLLEGES/COLLEGE";
+constexpr const char* kVeteranTag = "VETERAN_STATUS";
+constexpr const char* kAgeAdjustTag = "AGE_ADJUST";
 constexpr const char* kNoCollege = "None";
 constexpr std::int32_t kLinePlateAppearances = 600;
 constexpr std::int32_t kProgressEvery = 100;
@@ -130,17 +129,19 @@ std::string properCase(const std::string& name) {
 }
 
 // The one-player generator's services: unique names from the batch's
-// name generator and a random home region.
+// name generator, regions from the region draw.
 class BatchServices : public players::IPlayerGenServices {
 public:
-    explicit BatchServices(CNameGenerator& names) : names_(names) {}
+    BatchServices(CNameGenerator& names, std::function<std::int32_t()> regions)
+        : names_(names), regions_(std::move(regions)) {}
     void generateUniqueName(std::int32_t kind, std::string& firstName, std::string& lastName) override {
         names_.generateUniqueName(kind, firstName, lastName);
     }
-    std::int32_t getRandomRegionID() override { return modGlobals::getRandomRegionID(); }
+    std::int32_t getRandomRegionID() override { return regions_(); }
 
 private:
     CNameGenerator& names_;
+    std::function<std::int32_t()> regions_;
 };
 
 // Ordinals of the columns written, found once per batch.
@@ -190,18 +191,32 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
     // 3.
     if (lNumToGen < 1) return;
 
-    // 4. and 5. The influence tables; every setting the batch reads must be
-    // there.
+    // 4. and 5. The photo source, the influence tables and the lotteries
+    // of this generator; every setting they need must be there.
     PoolState& st = pool();
     pool::RequiredSettings required;
     for (int n = 1; n <= pool::kInfluenceTables; ++n) {
         st.influence[n] = pool::rangeTable(influenceTag(n));
         required.table(*st.influence[n]);
     }
-    // The college lottery and the service years the generator was made with.
-    BuilderTables& tables = *builderTables_;
-    required.table(tables.veteranStatus);
-    if (tables.colleges.itemCount() == 0) required.missing(kCollegeNodes);
+    if (!st.veteranStatus) st.veteranStatus = pool::rangeTable(kVeteranTag);
+    required.table(*st.veteranStatus);
+    if (!st.colleges) {
+        st.colleges = std::make_unique<core::CSimulator>();
+        st.colleges->setMode(core::CSimulator::kUnitTable);
+        if (const auto& doc = modGlobals::g().engineSettings) {
+            for (const auto& node : doc->selectNodes(kCollegeNodes)) {
+                const auto weight = node.attribute("weight");
+                st.colleges->addItem(pool::settingsNumber(Variant(weight.value_or("")), "//COLLEGES/COLLEGE@weight"),
+                                     Variant(node.text()));
+            }
+        }
+    }
+    if (st.colleges->itemCount() == 0) required.missing(kCollegeNodes);
+    const auto& regions = poolServices().randomRegionID;
+    if (!regions) {
+        throw corvane::Error(corvane::err::kInvalidProcedureCall, "Players cannot be generated: no region draw is set.");
+    }
     required.check();
     auto influence = [&](int n, std::int32_t age) {
         return pool::settingsNumber(st.influence[n]->LookupValue(age), "//" + influenceTag(n));
@@ -211,8 +226,8 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
     modGlobals::setWaitCursor(true);
 
     // 7. The tables every player is written through.
-    db::Transaction transaction;
-    dao::Database& db = db::assoc();
+    pool::Transaction transaction;
+    dao::Database& db = pool::database();
     auto players = db.OpenRecordset("Player", dao::dbOpenTable);
     auto splits = db.OpenRecordset("SplitControlStats", dao::dbOpenTable);
     const PlayerColumns pc(*players);
@@ -230,14 +245,12 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
     }
     players::CPlayerAger ager;
     ager.loadAgingRangeTables();
-    BatchServices services(names);
+    BatchServices services(names, regions);
 
     auto& world = modGlobals::worldInfo();
     const bool firstSeason = world.getLong(core::winNumSeasonsCompleted) == 0;
     const double eraK = eraStrikeoutFactor(world.getLong(core::winCurrentYear));
-    // Nicknames are for fictional associations: the pool's source at
-    // creation, the open association's later.
-    const bool fictional = useFictionalPlayers_ && modGlobals::g().gFictionalPlayers;
+    const bool fictional = usesFictionalPlayers();
     const auto& facePicture = poolServices().facePicture;
 
     for (std::int32_t i = 0; i < lNumToGen; ++i) {
@@ -278,11 +291,11 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
         players->setValue(pc.age, Variant(age));
         const std::int32_t collegeRoll = pool::randomInt(1, 100);
         const bool college = collegeRoll <= (age >= kCollegeAge ? kCollegeChanceGrown : kCollegeChanceYoung);
-        players->setValue(pc.college, college ? tables.colleges.draw() : Variant(kNoCollege));
+        players->setValue(pc.college, college ? st.colleges->draw() : Variant(kNoCollege));
         players->setValue(pc.veteran, Variant(false));
         std::int32_t serviceYears = 0;
         if (firstSeason) {
-            serviceYears = modDice::rollDice(tables.veteranStatus.LookupAttribute(age, "serviceRoll", 1).toText());
+            serviceYears = modDice::rollDice(st.veteranStatus->LookupAttribute(age, "serviceRoll", 1).toText());
         }
         players->setValue(pc.mlYears, Variant(serviceYears));
         players->setValue(pc.yrs, Variant(serviceYears));

@@ -71,7 +71,7 @@ TEST_F(GeneratePlayersTest, WritesThePlayersAskedForWithTheirLines) {
             ++photosAsked;
             return std::string();
         };
-        generator().generatePlayers(c.count, c.ages, c.scrubLevel, c.amateur, nullptr, false, c.position);
+        generator.generatePlayers(c.count, c.ages, c.scrubLevel, c.amateur, nullptr, false, c.position);
 
         EXPECT_EQ(count("SELECT Count(*) FROM Player"), c.count);
         EXPECT_EQ(photosAsked, c.scrubLevel <= 1 ? c.count : 0);
@@ -118,17 +118,17 @@ TEST_F(GeneratePlayersTest, WritesThePlayersAskedForWithTheirLines) {
 
     // None asked for, none written.
     emptyPool();
-    generator().generatePlayers(0, "3d8+15", 0, false, nullptr, false, 0);
+    generator.generatePlayers(0, "3d8+15", 0, false, nullptr, false, 0);
     EXPECT_EQ(count("SELECT Count(*) FROM Player"), 0);
 }
 
 TEST_F(GeneratePlayersTest, ProgressCountsEveryPlayerTheGeneratorWrote) {
     testing::RecordingSink sink;
-    generator().generatePlayers(150, "3d8+15", 0, false, &sink, false, 0);
-    generator().generatePlayers(60, "3d8+15", 0, false, &sink, false, 0);
+    generator.generatePlayers(150, "3d8+15", 0, false, &sink, false, 0);
+    generator.generatePlayers(60, "3d8+15", 0, false, &sink, false, 0);
     EXPECT_EQ(sink.texts, (std::vector<std::string>{"Generating Players.  100 Generated...",
                                                     "Generating Players.  200 Generated..."}));
-    EXPECT_EQ(generator().generatedCount(), 210);
+    EXPECT_EQ(generator.generatedCount(), 210);
 }
 
 TEST_F(GeneratePlayersTest, TheEraAndTheInfluencesMoveTheLines) {
@@ -181,8 +181,8 @@ TEST_F(GeneratePlayersTest, TheEraAndTheInfluencesMoveTheLines) {
 
 TEST_F(GeneratePlayersTest, OnlyFictionalPoolsGiveNicknamesAndNeverTheFirst) {
     const std::string first = modGlobals::g().tablesDb->OpenRecordset("Nicknames", dao::dbOpenTable)->get("NickName").toText();
-    generator().setPlayerSource(true, 0);
-    generator().generatePlayers(400, "3d8+15", 0, false, nullptr, false, 0);
+    generator.setPlayerSource(true, 0);
+    generator.generatePlayers(400, "3d8+15", 0, false, nullptr, false, 0);
     const auto nicknamed = count("SELECT Count(*) FROM Player WHERE NickName <> ''");
     EXPECT_GT(nicknamed, 2);
     EXPECT_LT(nicknamed, 30);
@@ -197,10 +197,9 @@ TEST_F(GeneratePlayersTest, OnlyFictionalPoolsGiveNicknamesAndNeverTheFirst) {
 
 TEST_F(GeneratePlayersTest, MissingSettingsAreNamedAndNothingIsWritten) {
     useSettings("<CORVANE><VERSION>374</VERSION></CORVANE>");
-    renewGenerator();
     emptyPool();
     try {
-        generator().generatePlayers(5, "3d8+15", 0, false, nullptr, false, 0);
+        generator.generatePlayers(5, "3d8+15", 0, false, nullptr, false, 0);
         FAIL() << "no error";
     } catch (const corvane::Error& e) {
         const std::string text = e.description();

@@ -33,8 +33,12 @@ void CLeagueGenerator::setDatabase(const std::shared_ptr<dao::Database>& db) {
 }
 
 void CLeagueGenerator::setPlayerSource(bool useFictionalPlayers, std::int32_t realPlayersYear) {
-    useFictionalPlayers_ = useFictionalPlayers;
+    useFictionalPlayers_ = useFictionalPlayers ? 1 : 0;
     realPlayersYear_ = realPlayersYear;
+}
+
+bool CLeagueGenerator::usesFictionalPlayers() const {
+    return useFictionalPlayers_ < 0 ? modGlobals::g().gFictionalPlayers : useFictionalPlayers_ != 0;
 }
 
 std::int32_t CLeagueGenerator::importRealPlayersOfYear(core::IProgessInfo* oMsg, std::int32_t year,

@@ -13,7 +13,6 @@
 #include "creation/league_generator.h"
 #include "creation/league_structure.h"
 #include "creation/pool_distribution.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "creation/pool_services.h"
 
@@ -42,7 +41,7 @@ void CLeagueGenerator::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAp
     modGlobals::pumpMessages();
     if (!oMsg) oMsg = G.mainWindow.get();
 
-    db::Transaction transaction;
+    pool::Transaction transaction;
     // 3. Active ordinary players already there.
     const std::int32_t existing =
         pool::scalar("SELECT COUNT(*) FROM Player WHERE (SpareField2 = 0) AND (Retired = False)").toLongOrZero();

@@ -45,8 +45,7 @@ protected:
         setWorld(core::winNumTeamsInLeague, kClubs);
         setWorld(core::winRosterSize, kRoster);
         setWorld(core::winFinances, true);
-        modGlobals::g().pointsMultiplier = 150;
-        generator().setPlayerSource(true, 0);
+        generator.setPlayerSource(true, 0);
     }
     std::int64_t players(const std::string& where) { return count("SELECT Count(*) FROM Player WHERE " + where); }
 };
@@ -54,9 +53,9 @@ protected:
 TEST_F(InitialPoolTest, AFictionalPoolFillsEveryOrganisation) {
     testing::RecordingSink sink;
     const auto start = std::chrono::steady_clock::now();
-    generator().initialGeneratePlayers(&sink, false, true, kRoster, false, false);
+    generator.initialGeneratePlayers(&sink, false, true, kRoster, false, false);
     const auto built = std::chrono::steady_clock::now();
-    generator().finalizeAssociation(&sink);
+    generator.finalizeAssociation(&sink);
     const auto done = std::chrono::steady_clock::now();
     const auto ms = [](auto a, auto b) { return std::chrono::duration_cast<std::chrono::milliseconds>(b - a).count(); };
     std::printf("pool of %lld players: built and rated in %lld ms, evaluated by %d scouts in %lld ms\n",
@@ -102,16 +101,15 @@ TEST_F(InitialPoolTest, AFictionalPoolFillsEveryOrganisation) {
     EXPECT_EQ(players("SpareField2 = 0 AND ArbitratorRank NOT BETWEEN 1 AND 100"), 0);
     EXPECT_EQ(players("SpareField2 <> 0 AND ArbitratorRank <> 0"), 0);
 
-    // Requests between the league's minimum and maximum (in dollars at the
-    // shipped 150 a point); the best 25 of each organisation ask for about
-    // what the clubs of 2016 paid (853 players, 3.75 billion dollars).
-    EXPECT_EQ(players("SalaryRequest1 < 3383 * 150 OR SalaryRequest7 < 3383 * 150 OR SalaryRequest1 > 295000 * 150"),
-              0);
+    // Requests between the league's minimum and maximum, in points; the
+    // best 25 of each organisation ask for about what the clubs of 2005
+    // paid (831 players, 2.19 billion dollars, 21.9 million points).
+    EXPECT_EQ(players("SalaryRequest1 < 3160 OR SalaryRequest7 < 3160 OR SalaryRequest1 > 265000"), 0);
     const double top = scalar("SELECT Sum(SalaryRequest1) FROM (SELECT SalaryRequest1 FROM Player ORDER BY "
                               "SalaryRequest1 DESC LIMIT 750)")
                            .toDouble();
-    EXPECT_GT(top, 0.6 * 3.75e9);
-    EXPECT_LT(top, 1.4 * 3.75e9);
+    EXPECT_GT(top, 1.2e7);
+    EXPECT_LT(top, 3.5e7);
 
     // Each team has its scout, each scout a row for every player.
     EXPECT_EQ(ids("SELECT ScoutID FROM Team"), ids("SELECT TeamID FROM Team"));
@@ -246,8 +244,8 @@ TEST_F(PoolSharesTest, TheEuropeanSettingsMakeTheSamePool) {
 }
 
 TEST_F(PoolSharesTest, RealPlayersNeedTheHistoricalData) {
-    generator().setPlayerSource(false, 1995);
-    EXPECT_NE(test::errorOf([&] { generator().initialGeneratePlayers(nullptr, false, true, 50, false, false); }), 0);
+    generator.setPlayerSource(false, 1995);
+    EXPECT_NE(test::errorOf([&] { generator.initialGeneratePlayers(nullptr, false, true, 50, false, false); }), 0);
     EXPECT_EQ(count("SELECT Count(*) FROM Player"), 12);
 }
 

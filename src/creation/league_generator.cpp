@@ -2,16 +2,13 @@
 
 #include <filesystem>
 
-#include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/paths.h"
-#include "core/xml_attr.h"
-#include "creation/builder_tables.h"
 #include "creation/creation_db.h"
+#include "creation/pool_internal.h"
 #include "creation/league_structure.h"
 #include "platform/base/error.h"
 #include "platform/os/paths.h"
-#include "platform/xml/document.h"
 
 namespace corvane::creation {
 
@@ -38,17 +35,8 @@ void check(std::int32_t index, std::int32_t upper) {
 
 }  // namespace
 
-CLeagueGenerator::CLeagueGenerator() : builderTables_(std::make_unique<BuilderTables>()) {
-    auto& t = *builderTables_;
-    t.colleges.setMode(core::CSimulator::kUnitTable);
-    if (const auto& settings = modGlobals::g().engineSettings) {
-        for (const auto& college : settings->selectNodes("//COLLEGES/COLLEGE")) {
-            t.colleges.addItem(modHTML::getXMLAttribute(college, "weight", modHTML::xmlDouble).toDouble(),
-                               college.text());
-        }
-    }
-    t.ageAdjust.init("AGE_ADJUST");
-    t.veteranStatus.init("VETERAN_STATUS");
+CLeagueGenerator::CLeagueGenerator() {
+    // The pool's lotteries and range tables are made when first used.
     setAssociationName(kDefaultAssociationName);
     setFinancialModel(true);
     setNumLeagues(1);
@@ -226,7 +214,7 @@ bool CLeagueGenerator::needsInitialPlayerPool() const { return !modGlobals::g().
 namespace modGlobals {
 
 bool noHumanOwnedTeams() {
-    return corvane::creation::db::scalarLong("SELECT COUNT(*) FROM Team WHERE HumanOwned = True") == 0;
+    return corvane::creation::pool::scalar("SELECT COUNT(*) FROM Team WHERE HumanOwned = True").toLongOrZero() == 0;
 }
 
 }  // namespace modGlobals

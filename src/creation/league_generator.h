@@ -110,10 +110,10 @@ public:
 
     // ===== Pool: generation, rating, evaluation, salaries, finalizing =====
 
-    // What the initial pool is made of (Create and the pool's regeneration
-    // set it too): fictional players, or the real players of a year.
+    // What the initial pool is made of; Create and the pool's regeneration
+    // set it. Unset, the open association's fictional-players flag counts.
     void setPlayerSource(bool useFictionalPlayers, std::int32_t realPlayersYear);
-    bool usesFictionalPlayers() const { return useFictionalPlayers_; }
+    bool usesFictionalPlayers() const;
     std::int32_t realPlayersYear() const { return realPlayersYear_; }
 
     // Appends lNumToGen new fictional players with their split lines.
@@ -189,14 +189,6 @@ private:
     std::int32_t teamsInDivision_[kGridLeagues][kGridDivisions] = {};
     TeamSlot teams_[kGridLeagues][kGridDivisions][kGridTeams];
 
-    // Set by Create and generateNewPlayerPool for the initial pool; the year
-    // is the replay year in the historical style.
-    bool useFictionalPlayers_ = true;
-    std::int32_t realPlayersYear_ = 0;
-    // The college lottery and the AGE_ADJUST and VETERAN_STATUS range
-    // tables, made at construction (creation/builder_tables.h).
-    struct BuilderTables;
-    std::unique_ptr<BuilderTables> builderTables_;
     // The ScoutsID of the last scout created while remembering was asked for.
     std::int32_t lastScoutID_ = 0;
 
@@ -219,6 +211,9 @@ private:
     void scoutEvaluatePlayers(std::int32_t scoutID, const std::string& teamName, core::IProgessInfo* oMsg,
                               std::int32_t team, std::int32_t teams, bool newPlayersOnly, std::int32_t playerID);
 
+    // -1 unset, else 0 or 1.
+    std::int8_t useFictionalPlayers_ = -1;
+    std::int32_t realPlayersYear_ = 0;
     std::int32_t generatedCount_ = 0;
     // The lotteries, range tables and recordsets of the pool operations,
     // made on first use (shared, so that this header needs no definition).

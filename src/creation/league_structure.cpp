@@ -8,9 +8,6 @@
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
-#include "season/daily/daily_services.h"
-#include "season/daily/schedule.h"
-#include "stats/stats_accumulator.h"
 
 namespace corvane::creation {
 
@@ -80,19 +77,6 @@ bool historicalStyle() {
 }
 
 }  // namespace
-
-void installLeagueStructureHooks() {
-    season::scheduleHooks().teamsInDivision = [](std::int32_t configuration, std::int32_t league,
-                                                 std::int32_t division) {
-        return modGlobals::getTeamsInDivision(configuration, league, division);
-    };
-    season::dailyCycleServices().getPlayoffFormat = [](std::int32_t configuration) {
-        return modGlobals::getPlayoffFormat(configuration);
-    };
-    stats::statsHooks().getPlayoffFormat = [](std::int32_t configuration) {
-        return modGlobals::getPlayoffFormat(configuration);
-    };
-}
 
 }  // namespace corvane::creation
 

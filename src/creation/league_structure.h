@@ -65,10 +65,6 @@ inline constexpr std::int32_t kMaxDivisions = 3;
 inline constexpr std::int32_t kMaxTeamsPerDivision = 10;
 inline constexpr std::int32_t kMaxTeams = 40;
 
-// Hands the structure to the layers below that ask for it (the schedule,
-// the daily cycle, the season archive).
-void installLeagueStructureHooks();
-
 }  // namespace corvane::creation
 
 namespace modGlobals {

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "core/globals.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -95,7 +94,7 @@ std::string CNameGenerator::drawName(std::int32_t which) {
 
 bool CNameGenerator::nameTaken(std::int32_t kind, const std::string& firstName, const std::string& lastName) {
     const std::string sql = std::string("SELECT 1 FROM ") + tableOfKind(kind) + " WHERE FirstName = ? AND LastName = ?";
-    auto rs = db::assoc().OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbReadOnly,
+    auto rs = pool::database().OpenRecordset(sql, dao::dbOpenForwardOnly, dao::dbReadOnly,
                                              {Variant(firstName), Variant(lastName)});
     const bool taken = !rs->IsEOF();
     rs->Close();

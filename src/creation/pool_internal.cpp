@@ -1,7 +1,6 @@
 #include "creation/pool_internal.h"
 
 #include "core/globals.h"
-#include "creation/creation_db.h"
 #include "core/locale_number.h"
 #include "core/random2.h"
 #include "platform/base/error.h"
@@ -12,6 +11,28 @@
 
 namespace corvane::creation::pool {
 
+dao::Database& database() {
+    auto& db = modGlobals::g().assocDb;
+    if (!db || !db->isOpen()) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    return *db;
+}
+
+Transaction::Transaction() : db_(database()) { db_.BeginTrans(); }
+
+Transaction::~Transaction() {
+    if (!open_) return;
+    try {
+        db_.Rollback();
+    } catch (...) {
+        // Rolling back while an error unwinds must not replace that error.
+    }
+}
+
+void Transaction::commit() {
+    db_.CommitTrans();
+    open_ = false;
+}
+
 std::int32_t randomInt(std::int32_t lowest, std::int32_t highest) {
     return core::randomSource().randomInt(lowest, highest);
 }
@@ -21,8 +42,10 @@ std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHa
 double fourPlaces(double x) { return sim::Fixed4::fromReal(x).toReal(); }
 
 corvane::Variant scalar(const std::string& sql, const std::vector<corvane::Variant>& params) {
-    db::ScopedClose rs(db::assoc().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params));
-    return rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
+    auto rs = database().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    corvane::Variant v = rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
+    rs->Close();
+    return v;
 }
 
 double settingsNumber(const corvane::Variant& value, std::string_view setting) {

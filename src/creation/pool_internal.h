@@ -1,5 +1,6 @@
 // Private to the pool operations of the association builder: the state they
-// keep on a generator and reading the engine settings they need.
+// keep on a generator, the association database, transactions and reading
+// the engine settings they need.
 #pragma once
 
 #include <array>
@@ -11,13 +12,15 @@
 #include <vector>
 
 #include "core/range_table.h"
+#include "core/simulator.h"
 #include "creation/league_generator.h"
 #include "platform/base/variant.h"
 #include "platform/xml/document.h"
 
 namespace dao {
+class Database;
 class Recordset;
-}
+}  // namespace dao
 
 namespace corvane::creation {
 
@@ -26,8 +29,12 @@ namespace pool {
 inline constexpr int kInfluenceTables = 14;
 }  // namespace pool
 
-// The range tables and recordsets the pool operations keep on a generator.
+// The lotteries, range tables and recordsets of the pool operations.
 struct CLeagueGenerator::PoolState {
+    // Made once per generator, from the settings in force then.
+    std::unique_ptr<core::CSimulator> colleges;
+    std::unique_ptr<core::CXMLRangeTable> ageAdjust;
+    std::unique_ptr<core::CXMLRangeTable> veteranStatus;
     // Rebuilt by every generatePlayers (slot 0 unused).
     std::array<std::unique_ptr<core::CXMLRangeTable>, pool::kInfluenceTables + 1> influence;
     std::shared_ptr<dao::Recordset> nicknames;
@@ -44,6 +51,24 @@ inline constexpr std::int32_t kRightField = 9;
 inline constexpr std::int32_t kRegular = 0;
 inline constexpr std::int32_t kScrub = 1;
 inline constexpr std::int32_t kSuperScrub = 2;
+
+// The association database; raises the database's error when none is open.
+dao::Database& database();
+
+// One transaction around a multi-row change: committed by commit(), rolled
+// back when it goes out of scope without.
+class Transaction {
+public:
+    Transaction();
+    ~Transaction();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    void commit();
+
+private:
+    dao::Database& db_;
+    bool open_ = true;
+};
 
 // Uniform whole number from the program's random source.
 std::int32_t randomInt(std::int32_t lowest, std::int32_t highest);

@@ -35,6 +35,8 @@ public:
 };
 
 struct PoolServices {
+    // A random home region (modGlobals.getRandomRegionID).
+    std::function<std::int32_t()> randomRegionID;
     // A face photo file for a new fictional player; empty: none. While
     // no photo cache is installed nobody gets one.
     std::function<std::string(const std::string& firstName, const std::string& lastName)> facePicture;

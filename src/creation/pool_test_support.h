@@ -1,13 +1,12 @@
 // Test support: the records fixture's association with the built reference
 // database and the shipped engine settings loaded (the ageing tests'
-// fixture), a progress sink
+// fixture), a region draw over the fixture's four regions, a progress sink
 // that keeps what it is shown, and access to the builder's private steps.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -53,9 +52,9 @@ protected:
         if (HasFatalFailure()) return;
         modGlobals::g().pointsMultiplier = 1;
         poolServices() = PoolServices();
+        poolServices().randomRegionID = [] { return core::randomSource().randomInt(1, 4); };
     }
     void TearDown() override {
-        made_.reset();
         poolServices() = PoolServices();
         AgerTest::TearDown();
     }
@@ -76,16 +75,7 @@ protected:
         return out;
     }
 
-    // A new builder, made with the settings in force (it reads some of
-    // them when it is made).
-    void renewGenerator() { made_.emplace(); }
-    CLeagueGenerator& generator() {
-        if (!made_) renewGenerator();
-        return *made_;
-    }
-
-private:
-    std::optional<CLeagueGenerator> made_;
+    CLeagueGenerator generator;
 };
 
 }  // namespace testing

@@ -6,7 +6,6 @@
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "platform/dao/dao.h"
 
@@ -48,8 +47,8 @@ void makeAndIndex(dao::Database& db, const WorkTable& t) {
 }  // namespace
 
 void CLeagueGenerator::ratePlayers(core::IProgessInfo* oMsg, std::int32_t lOnlyThisPlayerID) {
-    dao::Database& db = db::assoc();
-    db::Transaction transaction;
+    dao::Database& db = pool::database();
+    pool::Transaction transaction;
     // 1. to 6. The work tables, always of the whole pool.
     dropIfThere(db, kPitcherDraft);
     makeAndIndex(db, kPitcherDraft);
@@ -73,7 +72,7 @@ void CLeagueGenerator::ratePlayers(core::IProgessInfo* oMsg, std::int32_t lOnlyT
 
 void CLeagueGenerator::rateDefense() {
     // Real division, rounded as the whole-number column rounds.
-    db::assoc().Execute(
+    pool::database().Execute(
         "UPDATE Player SET DefenseRating = CLng(((ARM * 1) + (HANDS * 3) + (RANGE * 2)) / 6.0) WHERE Retired = FALSE");
 }
 

@@ -70,7 +70,7 @@ TEST_F(RatePlayersTest, EachRatingPlacesAPlayerAmongTheOrdinaryPlayersOfHisKind)
     // Retired players are not rated.
     player(20, 3, 0, 0.400, 60, 90, 100, 0, true);
 
-    generator().ratePlayers(nullptr, 0);
+    generator.ratePlayers(nullptr, 0);
 
     struct Expect {
         std::int32_t id;
@@ -115,8 +115,8 @@ TEST_F(RatePlayersTest, WorkTablesAreMadeAnewAndAPlayerIdNarrowsTheStatisticsRat
     for (std::int32_t id = 1; id <= 6; ++id) player(id, 2 + id % 8, 0, 0.2 + 0.02 * id, 5 * id, 20 + id, 100);
     for (std::int32_t id = 11; id <= 14; ++id) player(id, 1, 0, 0.3 - 0.01 * id, 20, 40, 100 + id, 50 + id);
     testing::RecordingSink sink;
-    generator().ratePlayers(&sink, 0);
-    generator().ratePlayers(&sink, 0);
+    generator.ratePlayers(&sink, 0);
+    generator.ratePlayers(&sink, 0);
     for (const char* table : {"PitcherDraft", "FielderDraft"}) {
         const auto def = db().tableDef(table);
         std::vector<std::string> names;
@@ -136,7 +136,7 @@ TEST_F(RatePlayersTest, WorkTablesAreMadeAnewAndAPlayerIdNarrowsTheStatisticsRat
     // while defence and ranks are made again for everybody.
     exec("UPDATE SplitControlStats SET Hits = Hits + 100 WHERE PlayerID = 3");
     exec("UPDATE Player SET ContactRating = 0, DefenseRating = 0, ArbitratorRank = 0");
-    generator().ratePlayers(nullptr, 3);
+    generator.ratePlayers(nullptr, 3);
     EXPECT_EQ(rating(3, "ContactRating"), 100);
     EXPECT_EQ(count("SELECT Count(*) FROM Player WHERE PlayerID <> 3 AND ContactRating <> 0"), 0);
     EXPECT_EQ(count("SELECT Count(*) FROM Player WHERE DefenseRating = 0 OR ArbitratorRank = 0"), 0);
@@ -144,7 +144,7 @@ TEST_F(RatePlayersTest, WorkTablesAreMadeAnewAndAPlayerIdNarrowsTheStatisticsRat
     // With finances every active player asks for a salary.
     setWorld(core::winFinances, true);
     testing::RecordingSink priced;
-    generator().ratePlayers(&priced, 0);
+    generator.ratePlayers(&priced, 0);
     EXPECT_TRUE(priced.shown("Calculating Base Salary Requests..."));
     EXPECT_EQ(count("SELECT Count(*) FROM Player WHERE SalaryRequest1 = 0"), 0);
 }
@@ -177,7 +177,7 @@ TEST_F(RatePlayersTest, TheArbitratorRankIsOnePercentileOverEveryPosition) {
         SCOPED_TRACE(c.what);
         emptyPool();
         for (const auto& p : c.players) add(p[0], p[1], p[2], p[3], p[4] != 0);
-        PoolAccess::rankForArbitration(generator());
+        PoolAccess::rankForArbitration(generator);
         for (const auto& [id, rank] : c.ranks) EXPECT_EQ(rating(id, "ArbitratorRank"), rank) << id;
     }
 }

@@ -9,8 +9,6 @@
 
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "creation/builder_tables.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
@@ -66,13 +64,15 @@ std::int32_t contractYears() {
 
 void CLeagueGenerator::loadSalaryScale(std::int32_t baseRequest, std::int32_t improvementSeed,
                                        SalaryRequests& requests) {
-    const std::string name = corvane::upperAscii(builderTables_->ageAdjust.LookupValue(improvementSeed).toText());
+    PoolState& st = pool();
+    if (!st.ageAdjust) st.ageAdjust = pool::rangeTable(kAgeAdjustTag);
+    const std::string name = corvane::upperAscii(st.ageAdjust->LookupValue(improvementSeed).toText());
     if (name.empty()) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall,
                              "The engine settings name no salary scale (//AGE_ADJUST) for the improvement seed " +
                                  std::to_string(improvementSeed) + ".");
     }
-    auto& scale = pool().salaryScales[name];
+    auto& scale = st.salaryScales[name];
     if (!scale) scale = pool::rangeTable(name);
     requests.years = contractYears();
     for (std::int32_t j = 1; j <= requests.years; ++j) requests.amount[j] = pool::whole(factorOf(*scale, j) * baseRequest);
@@ -82,13 +82,15 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
     const double pm = modGlobals::g().pointsMultiplier;
 
     // Every setting the requests are made of.
+    PoolState& st = pool();
+    if (!st.ageAdjust) st.ageAdjust = pool::rangeTable(kAgeAdjustTag);
     std::array<std::unique_ptr<core::CXMLRangeTable>, kFactors> factor;
     pool::RequiredSettings required;
     for (int f = 0; f < kFactors; ++f) {
         factor[f] = pool::rangeTable(kFactorTags[f]);
         required.table(*factor[f]);
     }
-    required.table(builderTables_->ageAdjust);
+    required.table(*st.ageAdjust);
     const auto& doc = modGlobals::g().engineSettings;
     if (doc) {
         // Each scale an AGE_ADJUST node names must be there.
@@ -119,7 +121,7 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
     const double adj = nodeNumber(kAdjustNode);
     const std::int32_t bonusTop = pool::whole(kRandomBonus * pm);
 
-    db::Transaction transaction;
+    pool::Transaction transaction;
     SalaryRequests requests;
     // 4. Position by position, the best ranked first.
     for (std::int32_t pos = pool::kPitcher; pos <= pool::kRightField; ++pos) {
@@ -133,7 +135,7 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
         }
         sql += "Retired = False AND PrimaryPos = ? ORDER BY ArbitratorRank DESC";
         params.emplace_back(pos);
-        auto rs = db::assoc().OpenRecordset(sql, dao::dbOpenDynaset, 0, params);
+        auto rs = pool::database().OpenRecordset(sql, dao::dbOpenDynaset, 0, params);
         const int oRank = rs->ordinalOf("ArbitratorRank"), oClass = rs->ordinalOf("PitcherClass"),
                   oGreed = rs->ordinalOf("Greed"), oYrs = rs->ordinalOf("YRS"), oAge = rs->ordinalOf("Age"),
                   oSeed = rs->ordinalOf("ImprovementSeed"), oScrub = rs->ordinalOf("SpareField2"),
@@ -190,9 +192,9 @@ void CLeagueGenerator::discountFreeAgentRequests() {
         params.emplace_back(f);
     }
     params.emplace_back(kDiscountAbove);
-    db::assoc().Execute("UPDATE Player SET " + set +
-                            " WHERE PlayLevel = 0 AND SalaryRequest1 > ? AND Retired = False AND YRS > 0",
-                        params);
+    pool::database().Execute("UPDATE Player SET " + set +
+                                 " WHERE PlayLevel = 0 AND SalaryRequest1 > ? AND Retired = False AND YRS > 0",
+                             params);
 }
 
 }  // namespace corvane::creation

@@ -45,7 +45,6 @@ protected:
         if (HasFatalFailure()) return;
         emptyPool();
         useSettings(kSettings);
-        renewGenerator();
         modGlobals::g().pointsMultiplier = kPointsMultiplier;
         modGlobals::g().maxYearDeal = 3;
         setWorld(core::winSimMinors, true);
@@ -86,7 +85,7 @@ TEST_F(SalaryRequestsTest, TheBaseRequestFollowsPositionRankServiceAndLimits) {
         {"cut to the maximum", {7, 3, 0, 50, 0, 0, 0, 2}, 40000},
     };
     for (const Case& c : cases) add(c.row);
-    generator().calcSalaryRequests(0, false);
+    generator.calcSalaryRequests(0, false);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const auto r = requests(c.row.id);
@@ -99,7 +98,7 @@ TEST_F(SalaryRequestsTest, TheBaseRequestFollowsPositionRankServiceAndLimits) {
 
     // Without minor leagues every base counts 1.83 times.
     setWorld(core::winSimMinors, false);
-    generator().calcSalaryRequests(1, false);
+    generator.calcSalaryRequests(1, false);
     EXPECT_EQ(requests(1)[1], corvane::roundHalfEven(corvane::roundHalfEven(2400 * 1.83) * 0.5) + 1);
 }
 
@@ -109,7 +108,7 @@ TEST_F(SalaryRequestsTest, MissingOnlyLeavesRequestsAndFreeVeteransAreDiscounted
     add({3, 6, 0, 50, 2, 0, 20000, 0});  // a free veteran
     add({4, 6, 0, 50, 0, 0, 20000, 0});  // free, no service
     add({5, 6, 0, 50, 2, 0, 900, 0});    // free veteran asking little
-    generator().calcSalaryRequests(0, true);
+    generator.calcSalaryRequests(0, true);
     EXPECT_EQ(requests(1)[1], 5000);
     EXPECT_EQ(requests(2)[1], 1201);
     EXPECT_EQ(requests(4)[1], 20000);
@@ -120,7 +119,7 @@ TEST_F(SalaryRequestsTest, MissingOnlyLeavesRequestsAndFreeVeteransAreDiscounted
     EXPECT_EQ(veteran[2], veteran[1]);
 
     // Pricing one player discounts the free veterans again.
-    generator().calcSalaryRequests(2, false);
+    generator.calcSalaryRequests(2, false);
     EXPECT_LT(requests(3)[1], veteran[1]);
     EXPECT_EQ(requests(1)[1], 5000);
 }
@@ -130,7 +129,7 @@ TEST_F(SalaryRequestsTest, TheDiscountStopsAtTheMinimum) {
     modGlobals::g().pointsMultiplier = 0.105;
     add({1, 6, 0, 50, 0, 0, 0, 2});
     add({2, 6, 0, 50, 4, 0, 1100, 0});
-    generator().calcSalaryRequests(1, false);
+    generator.calcSalaryRequests(1, false);
     const auto r = requests(2);
     EXPECT_GE(r[1], 1050);
     EXPECT_LE(r[1], 1089);
@@ -140,7 +139,7 @@ TEST_F(SalaryRequestsTest, TheDiscountStopsAtTheMinimum) {
 
 TEST_F(SalaryRequestsTest, TheScaleSpreadsABaseOverTheContractLengths) {
     CLeagueGenerator::SalaryRequests r;
-    generator().loadSalaryScale(1000, 40, r);
+    generator.loadSalaryScale(1000, 40, r);
     EXPECT_EQ(r.years, 3);
     EXPECT_EQ(r.amount[1], 1000);
     EXPECT_EQ(r.amount[2], 1100);
@@ -150,10 +149,9 @@ TEST_F(SalaryRequestsTest, TheScaleSpreadsABaseOverTheContractLengths) {
 TEST_F(SalaryRequestsTest, MissingSettingsAreNamed) {
     useSettings("<CORVANE><VERSION>374</VERSION><AGE_ADJUST RangeMin=\"0\" RangeMax=\"9\">NOWHERE</AGE_ADJUST>"
                 "</CORVANE>");
-    renewGenerator();
     add({1, 6, 0, 50, 0, 0, 0, 2});
     try {
-        generator().calcSalaryRequests(0, false);
+        generator.calcSalaryRequests(0, false);
         FAIL() << "no error";
     } catch (const corvane::Error& e) {
         const std::string text = e.description();

@@ -11,7 +11,6 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -96,8 +95,8 @@ constexpr const char* kPercentRanks =
 
 void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& teams, core::IProgessInfo* oMsg,
                                            bool newPlayersOnly, std::int32_t playerID) {
-    dao::Database& db = db::assoc();
-    db::Transaction transaction;
+    dao::Database& db = pool::database();
+    pool::Transaction transaction;
     auto& world = modGlobals::worldInfo();
     const bool revealed = world.getBool(core::winRevealRatings);
 
@@ -142,7 +141,7 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
 void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::string& teamName,
                                             core::IProgessInfo* oMsg, std::int32_t team, std::int32_t teams,
                                             bool newPlayersOnly, std::int32_t playerID) {
-    dao::Database& db = db::assoc();
+    dao::Database& db = pool::database();
     const bool revealed = modGlobals::worldInfo().getBool(core::winRevealRatings);
 
     // 1. The players this scout looks at.

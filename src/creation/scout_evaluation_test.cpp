@@ -28,15 +28,15 @@ protected:
         PoolTest::SetUp();
         if (HasFatalFailure()) return;
         emptyPool();
-        generator().generatePlayers(70, "3d8+15", 0, false, nullptr, false, 0);
-        generator().generatePlayers(6, "2d5+21", 1, true, nullptr, false, 0);
-        generator().generatePlayers(6, "2d5+21", 2, true, nullptr, false, 0);
+        generator.generatePlayers(70, "3d8+15", 0, false, nullptr, false, 0);
+        generator.generatePlayers(6, "2d5+21", 1, true, nullptr, false, 0);
+        generator.generatePlayers(6, "2d5+21", 2, true, nullptr, false, 0);
         exec("UPDATE Player SET Retired = True WHERE PlayerID IN (SELECT PlayerID FROM Player LIMIT 3)");
-        generator().ratePlayers(nullptr, 0);
+        generator.ratePlayers(nullptr, 0);
     }
     void evaluate(testing::RecordingSink* sink, bool newOnly = false, std::int32_t playerID = 0) {
         std::shared_ptr<dao::Recordset> teams;
-        generator().runScoutEvaluations(teams, sink, newOnly, playerID);
+        generator.runScoutEvaluations(teams, sink, newOnly, playerID);
         EXPECT_TRUE(teams);
     }
     // Every column of a scout's rows, in one text.
@@ -144,8 +144,8 @@ TEST_F(ScoutEvaluationTest, NewPlayersOnlyLeavesTheRowsAScoutHas) {
                           "p.PlayerID = e.PlayerID WHERE e.ScoutID = 12 AND p.PrimaryPos = 1 ORDER BY e.PlayerID");
     };
     const std::string pitchersBatting = scoutedBatting();
-    generator().generatePlayers(4, "3d8+15", 0, false, nullptr, false, 1);
-    generator().ratePlayers(nullptr, 0);
+    generator.generatePlayers(4, "3d8+15", 0, false, nullptr, false, 1);
+    generator.ratePlayers(nullptr, 0);
     evaluate(nullptr, true);
     for (std::int32_t scout : {1, 2, 12}) {
         EXPECT_EQ(count("SELECT Count(*) FROM ScoutEvals WHERE ScoutID = ?", {scout}), active()) << scout;

@@ -8,6 +8,7 @@
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "creation/creation_db.h"
+#include "creation/pool_internal.h"
 #include "platform/dao/dao.h"
 
 namespace modGlobals {
@@ -15,6 +16,7 @@ namespace modGlobals {
 namespace {
 
 namespace cdb = corvane::creation::db;
+namespace pool = corvane::creation::pool;
 using corvane::Variant;
 
 // The first season played with the modern parks.
@@ -81,7 +83,7 @@ bool neverPicked(const std::string& name) {
 
 // The association has a park of that name (ignoring case, as its column does).
 bool nameTaken(const std::string& name) {
-    return cdb::scalarLong("SELECT COUNT(*) FROM Stadium WHERE StadiumName = ?", {name}) > 0;
+    return pool::scalar("SELECT COUNT(*) FROM Stadium WHERE StadiumName = ?", {name}).toLongOrZero() > 0;
 }
 
 const char* parkSuffix(std::int32_t roll) {
@@ -127,8 +129,8 @@ std::int32_t createStadium(const std::string& nickname) {
     const std::string name = nickname + parkSuffix(random.randomInt(1, 100));
     std::vector<Variant> values;
     values.reserve(2 + kDimensionCount + kPictureCount);
-    auto& db = cdb::assoc();
-    const std::int32_t stadiumID = cdb::scalarLong("SELECT MAX(StadiumID) FROM Stadium") + 1;
+    auto& db = pool::database();
+    const std::int32_t stadiumID = pool::scalar("SELECT MAX(StadiumID) FROM Stadium").toLongOrZero() + 1;
     values.emplace_back(stadiumID);
     values.emplace_back(name);
     for (const auto& v : chosen->dimensions) values.push_back(v);

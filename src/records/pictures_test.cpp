@@ -126,6 +126,7 @@ TEST_F(PicturesTest, PlayerPictureRoundTrip) {
 }
 
 TEST_F(PicturesTest, ParkPhotos) {
+    exec("DELETE FROM Stadium");  // the template's park 1
     exec("INSERT INTO Stadium (StadiumID, StadiumName, Pic) VALUES (1, 'Old Yard', ?), (2, 'New Yard', NULL)",
          {everyByte(1)});
     EXPECT_EQ(modGlobals::exportParkPicture(1), (images() / "park.jpg").string());

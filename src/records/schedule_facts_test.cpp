@@ -109,6 +109,7 @@ TEST_F(ScheduleFactsTest, RegionTextsComeFromTheReferenceRegionsWithoutAnAssocia
     std::filesystem::copy_file(std::filesystem::path(CORVANE_TEST_APP_DIR) / "custom.dat", customCopy);
     auto& gl = modGlobals::g();
     gl.customDb = dao::openDatabase(customCopy.string());
+    gl.customDb->Execute("DELETE FROM Regions");
     gl.customDb->Execute("INSERT INTO Regions (RegionsID, RegionDesc, StateProvince) VALUES (1, 'Reference Town', 'RT')");
     modGlobals::closePersistentRecordsets();
     gl.assocDb->Close();

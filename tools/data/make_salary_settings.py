@@ -7,14 +7,12 @@ ABILITY_ROLL, YEARS_ADJUST, BASE_AGE_ADJUST and VETERAN_STATUS.
 
 Input: the public baseball archive's Salaries.csv, Appearances.csv,
 Pitching.csv and People.csv of the reference seasons 2000-2009, the era
-fictional players are made at. Money is in franchise points at the
-shipped FRANCHISE_POINT_MULT of 150 dollars a point, at the pay level of
-2016, the archive's latest season (the clubs' average salary stayed near it
-into the early 2020s, the years the regions' budgets stand for): every
-season's salaries are scaled by the 2016 mean over its own.
+fictional players are made at. Money is in franchise points of 100 dollars
+of 2005 (every season's salaries scaled by the 2005 mean over its own), the
+money unit of the settings; FRANCHISE_POINT_MULT turns it into dollars.
 
-- The lowest request is the 2016 league minimum, the highest the highest
-  scaled salary of the span.
+- The lowest and highest request are the 2005 league minimum and the
+  highest scaled salary of the span.
 - A player's service years in a season are the earlier seasons in which he
   appeared in the major leagues. Veterans have six or more: they are paid
   what the market gives, and their salaries make the ability scale.
@@ -43,8 +41,9 @@ import statistics
 import sys
 from collections import defaultdict
 
-FIRST, LAST, BASE_YEAR = 2000, 2009, 2016
-DOLLARS_PER_POINT = 150
+FIRST, LAST, BASE_YEAR = 2000, 2009, 2005
+# Dollars of BASE_YEAR per franchise point (corvane.xml's FRANCHISE_POINT_MULT).
+UNIT = 100
 VETERAN_YEARS = 6
 POOL_MAJORS_SHARE = 25 / 50 / 1.4
 TOP_QUANTILE = 0.98
@@ -109,10 +108,9 @@ def main():
     by_year = defaultdict(list)
     for r in read(folder, "Salaries.csv"):
         y = int(r["yearID"])
-        if FIRST <= y <= LAST or y == BASE_YEAR:
-            by_year[y].append(float(r["salary"]))
         if FIRST <= y <= LAST:
             salaries[(r["playerID"], y)] += float(r["salary"])
+            by_year[y].append(float(r["salary"]))
     scale = {y: statistics.mean(by_year[BASE_YEAR]) / statistics.mean(v) for y, v in by_year.items()}
 
     def service(pid, y):
@@ -136,7 +134,7 @@ def main():
 
     veterans, by_pos, by_service, by_age = [], defaultdict(list), defaultdict(list), defaultdict(list)
     for (pid, y), s in salaries.items():
-        k = s * scale[y] / DOLLARS_PER_POINT
+        k = s * scale[y] / UNIT
         yrs = service(pid, y)
         by_service[min(yrs, VETERAN_YEARS)].append(k)
         if yrs >= VETERAN_YEARS:
@@ -148,10 +146,9 @@ def main():
             if a:
                 by_age[a].append(k)
     veterans.sort()
-    lowest = round(min(by_year[BASE_YEAR]) / DOLLARS_PER_POINT)
-    print('<PLAYER_SALARY_MIN>%d</PLAYER_SALARY_MIN>' % lowest)
-    print('<PLAYER_SALARY_MAX>%d</PLAYER_SALARY_MAX>' %
-          round(max(s * scale[y] for (pid, y), s in salaries.items()) / DOLLARS_PER_POINT, -3))
+    lowest = round(min(by_year[BASE_YEAR]) / UNIT)
+    print('<PLAYER_SALARY_MIN>%d</PLAYER_SALARY_MIN>' % max(lowest, round(quantile(sorted(by_year[BASE_YEAR]), 0.01) / UNIT)))
+    print('<PLAYER_SALARY_MAX>%d</PLAYER_SALARY_MAX>' % round(max(s * scale[y] for (pid, y), s in salaries.items()) / UNIT, -3))
     top = {p: quantile(sorted(v), TOP_QUANTILE) for p, v in by_pos.items()}
     print('<MAX_BASE_SAL_BY_POS ' + " ".join('p%d="%d"' % (p, round(top[p], -2)) for p in range(0, 10)) + '/>')
 

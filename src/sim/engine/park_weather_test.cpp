@@ -120,6 +120,7 @@ TEST_F(ParkWeatherTest, AMissingStadiumWarnsAtEveryGameAndPlaysTheAveragePark) {
 }
 
 TEST_F(ParkWeatherTest, ATeamWithoutAHomeStadiumPlaysInStadiumOne) {
+    exec("DELETE FROM Stadium WHERE StadiumID = 1");  // the template's park 1
     addStadium(1, "Park One", kRoofOpen, 0);
     setTeam(kHomeTeam, "HomeStadium", 0);
     auto sim = startParkGame();
