@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "core/globals.h"
 #include "core/history_files.h"
+#include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
 #include "creation/creation_fixture.h"
@@ -260,7 +262,7 @@ TEST_F(CreateTest, MoneyFollowsFinancesEqualPointsAndCustomRegions) {
     {
         NewAssociationChoices c = choices(ac_10Teams_1League_2Div_5PerDiv);
         c.equalFranchisePoints = 120000000;
-        c.teams[0][1][4] = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 400000, 10, false};
+        c.teams[0][1][4] = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 10, 400000, false};
         buildAssociation(c);
         // 50 of 60 players per organisation, the same for every team.
         EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE FranchisePoints = 100000000"), 10);
@@ -268,7 +270,7 @@ TEST_F(CreateTest, MoneyFollowsFinancesEqualPointsAndCustomRegions) {
     }
     {
         NewAssociationChoices c = choices(ac_10Teams_1League_2Div_5PerDiv);
-        c.teams[0][1][4] = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 600000, 10, false};
+        c.teams[0][1][4] = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 10, 600000, false};
         buildAssociation(c);
         auto rs = db().OpenRecordset("SELECT * FROM Team WHERE TeamID = 10", dao::dbOpenSnapshot);
         EXPECT_EQ(rs->get("TeamName").toText(), "Catalina Island");
@@ -457,12 +459,19 @@ TEST_F(CreateTest, AStandardAssociationWithItsPlayerPool) {
     NewAssociationChoices c = choices(ac_30Teams_2Leagues_3Div_5PerDiv, "Standard");
     c.sandbox = false;
     c.seed = 1357;
+    struct Sink : corvane::core::IProgessInfo {
+        void statusMessage(std::string& text) override { texts.push_back(text); }
+        std::vector<std::string> texts;
+    } progress;
     const auto start = std::chrono::steady_clock::now();
-    buildAssociation(c);
+    buildAssociation(c, &progress);
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     RecordProperty("seconds", std::to_string(seconds));
     std::cout << "Configuration 8 created in " << seconds << " s\n";
 
+    // The scouts' evaluation reports its progress to the sink.
+    ASSERT_FALSE(progress.texts.empty());
+    EXPECT_NE(progress.texts.back().find("evaluating talent."), std::string::npos) << progress.texts.back();
     EXPECT_EQ(world("State").toLong(), 1);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team"), 30);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Stadium WHERE StadiumID > 1"), 30);
