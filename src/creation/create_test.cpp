@@ -511,8 +511,7 @@ TEST_F(CreateTest, AStandardAssociationWithItsPlayerPool) {
         "PowerRating NOT BETWEEN 1 AND 100 OR EyeRating NOT BETWEEN 1 AND 100)) OR (PrimaryPos = 1 AND (StuffRating "
         "NOT BETWEEN 1 AND 100 OR ControlRating NOT BETWEEN 1 AND 100)))";
     EXPECT_EQ(count(outOfScale), 0);
-    // Salaries between the league's bounds; free veterans may ask up to 15
-    // per cent below the minimum.
+    // Salaries between the league's bounds.
     const double mult = world("PointsMult").toDouble();
     const double lowest = modGlobals::getXMLValue("//PLAYER_SALARY_MIN").toDouble() * mult;
     const double highest = modGlobals::getXMLValue("//PLAYER_SALARY_MAX").toDouble() * mult;
@@ -522,7 +521,7 @@ TEST_F(CreateTest, AStandardAssociationWithItsPlayerPool) {
         outside += (y == 1 ? "" : " OR ") + c + " < ? OR " + c + " > ?";
     }
     std::vector<Variant> bounds;
-    for (int y = 1; y <= 7; ++y) bounds.insert(bounds.end(), {0.85 * lowest, highest});
+    for (int y = 1; y <= 7; ++y) bounds.insert(bounds.end(), {lowest, highest});
     EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0 AND (" + outside + ")", bounds), 0);
     // Every scout has evaluated every player.
     EXPECT_EQ(count("SELECT COUNT(*) FROM ScoutEvals"), 30 * count("SELECT COUNT(*) FROM Player"));
