@@ -8,7 +8,6 @@
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/world_info.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "creation/league_generator.h"
 #include "creation/regions.h"
@@ -43,8 +42,8 @@ struct RegionEntry {
 std::vector<RegionEntry> loadRegions() {
     auto& custom = modGlobals::g().customDb;
     if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: custom.dat is not open.");
-    db::ScopedClose rs(custom->OpenRecordset("SELECT RegionsID, FranchisePoints FROM Regions ORDER BY FranchisePoints DESC",
-                                             dao::dbOpenSnapshot, dao::dbForwardOnly));
+    auto rs = custom->OpenRecordset("SELECT RegionsID, FranchisePoints FROM Regions ORDER BY FranchisePoints DESC",
+                                             dao::dbOpenSnapshot, dao::dbForwardOnly);
     std::vector<RegionEntry> regions;
     const double mult = modGlobals::g().pointsMultiplier;
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -114,7 +113,7 @@ void drawOpenTeams(NewAssociationChoices& c) {
     for (std::int32_t l = 1; l <= leagues; ++l) {
         for (std::int32_t d = 1; d <= divisions; ++d) {
             for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(c.configuration, l, d); ++t) {
-                const TeamChoice& team = c.teams[l - 1][d - 1][t - 1];
+                const CLeagueGenerator::TeamSlot& team = c.teams[l - 1][d - 1][t - 1];
                 if (team.nickname.empty()) ++openNicknames;
                 if (team.regionID == 0) ++openRegions;
                 if (auto* r = byID(team.regionID)) r->used = true;
@@ -139,7 +138,7 @@ void drawOpenTeams(NewAssociationChoices& c) {
     for (std::int32_t l = 1; l <= leagues; ++l) {
         for (std::int32_t d = 1; d <= divisions; ++d) {
             for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(c.configuration, l, d); ++t) {
-                TeamChoice& team = c.teams[l - 1][d - 1][t - 1];
+                CLeagueGenerator::TeamSlot& team = c.teams[l - 1][d - 1][t - 1];
                 while (team.nickname.empty()) {
                     std::string& drawn = pool[static_cast<std::size_t>(random.randomInt(1, static_cast<std::int32_t>(pool.size())) - 1)];
                     if (drawn.empty()) continue;
@@ -213,13 +212,13 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
             const std::int32_t teams = modGlobals::getTeamsInDivision(config, l, d);
             generator.setTeamsInDivision(l, d, teams);
             for (std::int32_t t = 1; t <= teams; ++t) {
-                const TeamChoice& team = c.teams[l - 1][d - 1][t - 1];
+                const CLeagueGenerator::TeamSlot& team = c.teams[l - 1][d - 1][t - 1];
                 generator.setTeamNickname(l, d, t, team.nickname);
                 generator.setTeamRegionID(l, d, t, team.regionID);
                 if (team.regionID == CLeagueGenerator::kCustomRegion) {
-                    generator.setTeamRegionDesc(l, d, t, team.customRegionDesc);
-                    generator.setTeamFranchisePoints(l, d, t, team.customFranchisePoints);
-                    generator.setTeamClimateID(l, d, t, team.customClimateID);
+                    generator.setTeamRegionDesc(l, d, t, team.regionDesc);
+                    generator.setTeamFranchisePoints(l, d, t, team.franchisePoints);
+                    generator.setTeamClimateID(l, d, t, team.climateID);
                 }
                 generator.setTeamHumanOwned(l, d, t, team.humanOwned);
             }

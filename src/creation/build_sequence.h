@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "creation/league_generator.h"
 #include "creation/league_structure.h"
 
 namespace corvane::core {
@@ -16,21 +17,6 @@ class IProgessInfo;
 }
 
 namespace corvane::creation {
-
-// One team of the league structure, by league, division and sequence. An
-// empty nickname, and a region of 0, are drawn at random as the page's
-// random teams are: nicknames from //TEAMNAMES/TEAM of the engine settings,
-// regions of at least 900,000 franchise points (with equal finances any
-// region; in a quick start those of the preferred markets), no region twice.
-struct TeamChoice {
-    std::string nickname;
-    // A Regions id of custom.dat, or -1 for the region described below.
-    std::int32_t regionID = 0;
-    std::string customRegionDesc;
-    std::int32_t customFranchisePoints = 0;
-    std::int32_t customClimateID = 2;
-    bool humanOwned = false;
-};
 
 // The designated-hitter choices of the creation options.
 enum DHConfigs : std::int32_t { dh_None = 0, dh_League_1 = 1, dh_League_2 = 2, dh_Both = 3 };
@@ -58,12 +44,18 @@ struct NewAssociationChoices {
     std::int32_t quickMarketSize = qs_Size_Mixed;
 
     // The new-association page. Empty league and division names become
-    // "League n" and "Division d".
+    // "League n" and "Division d". A team's empty nickname and a region of
+    // 0 are drawn at random as the page's random teams are: nicknames from
+    // //TEAMNAMES/TEAM of the engine settings, regions of custom.dat with at
+    // least 900,000 franchise points (any region with equal finances, the
+    // preferred markets in a quick start), no region twice. A team of a
+    // region of its own (CLeagueGenerator::kCustomRegion) names its
+    // description, points and ClimatesID.
     std::string name = "The Corvane Association";
     std::int32_t configuration = ac_30Teams_2Leagues_3Div_5PerDiv;
     std::string leagueNames[kMaxLeagues];
     std::string divisionNames[kMaxLeagues][kMaxDivisions];
-    TeamChoice teams[kMaxLeagues][kMaxDivisions][kMaxTeamsPerDivision];
+    CLeagueGenerator::TeamSlot teams[kMaxLeagues][kMaxDivisions][kMaxTeamsPerDivision];
     // Equal finances: every team's amount in money (the points multiplier
     // applied); 0: each team's points come from its region.
     std::int32_t equalFranchisePoints = 0;

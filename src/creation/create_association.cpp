@@ -3,7 +3,6 @@
 // pool; then the file takes the association's name.
 #include <unistd.h>
 
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -18,7 +17,6 @@
 #include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "creation/creation_services.h"
 #include "creation/league_generator.h"
@@ -29,6 +27,7 @@
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "platform/os/clock.h"
 #include "platform/os/files.h"
 #include "platform/os/os_error.h"
 #include "platform/os/password.h"
@@ -55,12 +54,7 @@ constexpr const char* kAssociationFolder = "\\kva";
 // What SQLite keeps beside a database file.
 constexpr const char* kDatabaseSideFiles[] = {"-wal", "-shm", "-journal"};
 
-std::int32_t clockYear() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return local.tm_year + 1900;
-}
+std::int32_t clockYear() { return os::localNow().year; }
 
 void removeDatabaseFile(const std::string& file) {
     std::error_code ec;
@@ -75,10 +69,10 @@ void copyReferenceRegions() {
     if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: custom.dat is not open.");
     pool::Transaction tx;
     auto& assoc = pool::database();
-    db::ScopedClose rs(custom->OpenRecordset(
+    auto rs = custom->OpenRecordset(
         "SELECT RegionsID, RegionDesc, Population, Mult, FranchisePoints, StateProvince, ClimatesID FROM Regions "
         "ORDER BY RegionsID",
-        dao::dbOpenSnapshot, dao::dbForwardOnly));
+        dao::dbOpenSnapshot, dao::dbForwardOnly);
     std::vector<Variant> row(7);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         for (int i = 0; i < 7; ++i) row[static_cast<std::size_t>(i)] = rs->getValue(i);
@@ -260,7 +254,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
     if (G.gGameStyle == kv_game_QuickStart) modGlobals::setHumanTeamID(1);
 
     const std::int32_t leagueYear = historical ? realPlayersYear() : clockYear();
-    auto& regions = modGlobals::requirePersistentRecordset(db::kRsRegions);
+    auto& regions = modGlobals::requirePersistentRecordset(kRsRegions);
     const std::string teamSql = teamInsertSql();
     pool::Transaction tx;
     std::int32_t divisionID = 0;
@@ -334,7 +328,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
 void CLeagueGenerator::rollApprovalRatings() {
     std::vector<std::int32_t> teams;
     {
-        db::ScopedClose rs(pool::database().OpenRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, dao::dbForwardOnly));
+        auto rs = pool::database().OpenRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
     }
     pool::Transaction tx;

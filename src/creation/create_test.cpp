@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <iostream>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "core/globals.h"
 #include "core/history_files.h"
+#include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
 #include "creation/creation_fixture.h"
@@ -260,7 +262,7 @@ TEST_F(CreateTest, MoneyFollowsFinancesEqualPointsAndCustomRegions) {
     {
         NewAssociationChoices c = choices(ac_10Teams_1League_2Div_5PerDiv);
         c.equalFranchisePoints = 120000000;
-        c.teams[0][1][4] = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 400000, 10, false};
+        c.teams[0][1][4] = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 10, 400000, false};
         buildAssociation(c);
         // 50 of 60 players per organisation, the same for every team.
         EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE FranchisePoints = 100000000"), 10);
@@ -268,7 +270,7 @@ TEST_F(CreateTest, MoneyFollowsFinancesEqualPointsAndCustomRegions) {
     }
     {
         NewAssociationChoices c = choices(ac_10Teams_1League_2Div_5PerDiv);
-        c.teams[0][1][4] = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 600000, 10, false};
+        c.teams[0][1][4] = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 10, 600000, false};
         buildAssociation(c);
         auto rs = db().OpenRecordset("SELECT * FROM Team WHERE TeamID = 10", dao::dbOpenSnapshot);
         EXPECT_EQ(rs->get("TeamName").toText(), "Catalina Island");
@@ -416,7 +418,8 @@ std::map<std::string, std::vector<std::string>> contents(dao::Database& db, cons
 }
 
 TEST_F(CreateTest, TheSameSeedBuildsTheSameAssociation) {
-    NewAssociationChoices c = choices(ac_30Teams_2Leagues_3Div_5PerDiv, "Repeat");
+    NewAssociationChoices c = choices(ac_10Teams_1League_2Div_5PerDiv, "Repeat");
+    c.sandbox = false;
     c.seed = 4242;
     buildAssociation(c);
     const auto first = contents(db(), {"World.GUID_ID"});
@@ -432,6 +435,19 @@ TEST_F(CreateTest, TheSameSeedBuildsTheSameAssociation) {
     EXPECT_NE(contents(db(), {"World.GUID_ID"}).at("Team"), first.at("Team"));
 }
 
+// The home page's new pool for an association created without one.
+TEST_F(CreateTest, ASandboxAssociationGetsItsPoolAfterwards) {
+    buildAssociation(choices(ac_4Teams_1League_1Div, "Later"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Player"), 0);
+    modGlobals::g().gGameStyle = kv_game_QuickStart;
+    CLeagueGenerator gen;
+    gen.generateNewPlayerPool();
+    EXPECT_EQ(modGlobals::g().gGameStyle, kv_game_Classic);  // the association's own style
+    EXPECT_TRUE(gen.usesFictionalPlayers());
+    EXPECT_GE(count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0"), 4 * 50);
+    EXPECT_GT(count("SELECT COUNT(*) FROM Player WHERE ArbitratorRank > 0"), 0);
+}
+
 TEST_F(CreateTest, ScoutsAreAddedOneByOne) {
     buildAssociation(choices(ac_4Teams_1League_1Div));
     CLeagueGenerator gen;
@@ -444,6 +460,80 @@ TEST_F(CreateTest, ScoutsAreAddedOneByOne) {
               6);
     gen.createScouts(0, nullptr, true);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Scouts"), 6);
+}
+
+}  // namespace
+
+namespace {
+
+// The full association of the standard structure: 30 teams in two leagues of
+// three divisions, a 162-game season, 50-man organisations, fictional players.
+TEST_F(CreateTest, AStandardAssociationWithItsPlayerPool) {
+    NewAssociationChoices c = choices(ac_30Teams_2Leagues_3Div_5PerDiv, "Standard");
+    c.sandbox = false;
+    c.seed = 1357;
+    struct Sink : corvane::core::IProgessInfo {
+        void statusMessage(std::string& text) override { texts.push_back(text); }
+        std::vector<std::string> texts;
+    } progress;
+    const auto start = std::chrono::steady_clock::now();
+    buildAssociation(c, &progress);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    RecordProperty("seconds", std::to_string(seconds));
+    std::cout << "Configuration 8 created in " << seconds << " s\n";
+
+    // The scouts' evaluation reports its progress to the sink.
+    ASSERT_FALSE(progress.texts.empty());
+    EXPECT_NE(progress.texts.back().find("evaluating talent."), std::string::npos) << progress.texts.back();
+    EXPECT_EQ(world("State").toLong(), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Team"), 30);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Stadium WHERE StadiumID > 1"), 30);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Scouts"), 30);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Games"), 2430);
+    // Every player waits in the free pool for the initial draft, enough of
+    // every kind to fill all thirty organisations.
+    const std::int32_t regulars = count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0");
+    EXPECT_GE(regulars, 50 * 30);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TeamPlayer"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE PlayLevel <> 0"), 0);
+    EXPECT_GE(count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0 AND PrimaryPos = 1"), 30 * 20);
+    for (std::int32_t pos = 2; pos <= 9; ++pos) {
+        EXPECT_GE(count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0 AND PrimaryPos = ?", {pos}), 30 * 2) << pos;
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT FirstName, LastName FROM Player GROUP BY FirstName, LastName "
+                    "HAVING COUNT(*) > 1)"),
+              0);
+    // Ratings on their scales, salaries between the league's bounds.
+    const std::string outOfScale =
+        "SELECT COUNT(*) FROM Player WHERE SpareField2 = 0 AND (speed NOT BETWEEN 1 AND 100 OR arm NOT BETWEEN 1 AND "
+        "100 OR range NOT BETWEEN 1 AND 100 OR Hands NOT BETWEEN 1 AND 100 OR Durability NOT BETWEEN 1 AND 100 OR "
+        "ArbitratorRank NOT BETWEEN 0 AND 100 OR (PrimaryPos > 1 AND (ContactRating NOT BETWEEN 1 AND 100 OR "
+        "PowerRating NOT BETWEEN 1 AND 100 OR EyeRating NOT BETWEEN 1 AND 100)) OR (PrimaryPos = 1 AND (StuffRating "
+        "NOT BETWEEN 1 AND 100 OR ControlRating NOT BETWEEN 1 AND 100)))";
+    EXPECT_EQ(count(outOfScale), 0);
+    // Salaries between the league's bounds.
+    const double mult = world("PointsMult").toDouble();
+    const double lowest = modGlobals::getXMLValue("//PLAYER_SALARY_MIN").toDouble() * mult;
+    const double highest = modGlobals::getXMLValue("//PLAYER_SALARY_MAX").toDouble() * mult;
+    std::string outside;
+    for (int y = 1; y <= 7; ++y) {
+        const std::string c = "SalaryRequest" + std::to_string(y);
+        outside += (y == 1 ? "" : " OR ") + c + " < ? OR " + c + " > ?";
+    }
+    std::vector<Variant> bounds;
+    for (int y = 1; y <= 7; ++y) bounds.insert(bounds.end(), {lowest, highest});
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE SpareField2 = 0 AND (" + outside + ")", bounds), 0);
+    // Every scout has evaluated every player.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM ScoutEvals"), 30 * count("SELECT COUNT(*) FROM Player"));
+    // The clubs' budgets meet what players ask: the fifty best requests of
+    // an average organisation against the middle budget.
+    const double budget = scalar("SELECT FranchisePoints FROM Team ORDER BY FranchisePoints LIMIT 1 OFFSET 15").toDouble();
+    const double best = scalar("SELECT SUM(SalaryRequest1) FROM (SELECT SalaryRequest1 FROM Player WHERE SpareField2 = 0 "
+                               "ORDER BY SalaryRequest1 DESC LIMIT 1500)")
+                            .toDouble() /
+                        30;
+    EXPECT_GT(best, 0.3 * budget);
+    EXPECT_LT(best, 1.2 * budget);
 }
 
 }  // namespace

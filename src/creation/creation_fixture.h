@@ -33,6 +33,7 @@
 #include "records/records_hooks.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
+#include "sim/model/engine_tunables.h"
 #include "stats/stats_accumulator.h"
 
 namespace corvane::creation::testing {
@@ -49,6 +50,7 @@ protected:
         G.homeFolder = home_.path().string();
         std::filesystem::create_directories(home_.path() / "kva");
         modGlobals::openReferenceDatabases();
+        sim::installEngineSettingsHooks();
         ASSERT_TRUE(modGlobals::loadEngineSettings(""));
         G.messageService = std::make_shared<core::CHeadlessCommon>();
         modDice::createDiceSimulators();
@@ -66,6 +68,7 @@ protected:
         } catch (...) {
         }
         modGlobals::closeReferenceDatabases();
+        modGlobals::clearEngineSettingsSteps();
         modGlobals::resetGlobals();
         resetHooks();
     }

@@ -7,6 +7,7 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
+#include "creation/league_structure.h"
 #include "creation/pool_distribution.h"
 #include "creation/pool_internal.h"
 #include "creation/pool_services.h"
@@ -123,7 +124,7 @@ void CLeagueGenerator::finalizeAssociation(core::IProgessInfo* oMsg) {
     }
     // 3. A quick start is played as team 1.
     auto& G = modGlobals::g();
-    if (modGlobals::worldInfo().getLong(core::winGameStyle) == pool::kStyleQuickStart) {
+    if (modGlobals::worldInfo().getLong(core::winGameStyle) == kv_game_QuickStart) {
         modGlobals::setHumanTeamID(1);
         G.userScoutID = modGlobals::getScoutIDByTeam(1);
     }

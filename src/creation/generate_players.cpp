@@ -238,7 +238,7 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
         throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open.");
     }
     st.nicknames = modGlobals::g().tablesDb->OpenRecordset("Nicknames", dao::dbOpenTable, dao::dbReadOnly);
-    st.nicknames->MoveLast();
+    if (!st.nicknames->IsEOF()) st.nicknames->MoveLast();
     st.nicknameCount = st.nicknames->RecordCount();
     if (st.nicknameCount < 2) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall, "The table Nicknames of tables.dat needs two rows.");

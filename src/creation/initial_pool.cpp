@@ -11,6 +11,7 @@
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "creation/league_generator.h"
+#include "creation/league_structure.h"
 #include "creation/pool_distribution.h"
 #include "creation/pool_internal.h"
 #include "creation/pool_services.h"
@@ -45,7 +46,7 @@ void CLeagueGenerator::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAp
     const std::int32_t existing =
         pool::scalar("SELECT COUNT(*) FROM Player WHERE (SpareField2 = 0) AND (Retired = False)").toLongOrZero();
     const std::int32_t style = world.getLong(core::winGameStyle);
-    const bool historical = style == pool::kStyleHistorical;
+    const bool historical = style == kv_game_Historical;
 
     // 4. The distribution; real players come from the historical data.
     std::int32_t real = 0;
@@ -80,7 +81,7 @@ void CLeagueGenerator::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAp
             batch(standard, set.ageRoll(pool::Share::Standard, standard), false);
             const double young = shortfall * set.percentInit(pool::Share::Young) / 100;
             batch(young, set.ageRoll(pool::Share::Young, young), false);
-            if (style == pool::kStyleHistorical && roster > kStandardPerTeam && roster * teams - real > 0) {
+            if (style == kv_game_Historical && roster > kStandardPerTeam && roster * teams - real > 0) {
                 batch(roster * teams - real, kAmateurAges, false);
             }
         }

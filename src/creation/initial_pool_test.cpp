@@ -101,15 +101,15 @@ TEST_F(InitialPoolTest, AFictionalPoolFillsEveryOrganisation) {
     EXPECT_EQ(players("SpareField2 = 0 AND ArbitratorRank NOT BETWEEN 1 AND 100"), 0);
     EXPECT_EQ(players("SpareField2 <> 0 AND ArbitratorRank <> 0"), 0);
 
-    // Requests between the league's minimum and maximum; the best 25 of
-    // each organisation ask for about what the clubs of 2005 paid
-    // (831 players, 2.19 billion dollars).
-    EXPECT_EQ(players("SalaryRequest1 < 316 OR SalaryRequest7 < 316 OR SalaryRequest1 > 26500"), 0);
+    // Requests between the league's minimum and maximum, in points; the
+    // best 25 of each organisation ask for about what the clubs of 2005
+    // paid (831 players, 2.19 billion dollars, 21.9 million points).
+    EXPECT_EQ(players("SalaryRequest1 < 3160 OR SalaryRequest7 < 3160 OR SalaryRequest1 > 265000"), 0);
     const double top = scalar("SELECT Sum(SalaryRequest1) FROM (SELECT SalaryRequest1 FROM Player ORDER BY "
                               "SalaryRequest1 DESC LIMIT 750)")
                            .toDouble();
-    EXPECT_GT(top, 1.2e6);
-    EXPECT_LT(top, 3.5e6);
+    EXPECT_GT(top, 1.2e7);
+    EXPECT_LT(top, 3.5e7);
 
     // Each team has its scout, each scout a row for every player.
     EXPECT_EQ(ids("SELECT ScoutID FROM Team"), ids("SELECT TeamID FROM Team"));

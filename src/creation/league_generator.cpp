@@ -4,7 +4,6 @@
 
 #include "core/globals.h"
 #include "core/paths.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "creation/league_structure.h"
 #include "platform/base/error.h"

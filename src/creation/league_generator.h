@@ -94,6 +94,15 @@ public:
     // TeamRegionDesc (also the team's name), TeamClimateID and
     // TeamFranchisePoints.
     static constexpr std::int32_t kCustomRegion = -1;
+    // The settings of one team, as the setters below give them.
+    struct TeamSlot {
+        std::string nickname;
+        std::int32_t regionID = 0;
+        std::string regionDesc;
+        std::int32_t climateID = 0;
+        std::int32_t franchisePoints = 0;
+        bool humanOwned = false;
+    };
     std::int32_t TeamRegionID(std::int32_t league, std::int32_t division, std::int32_t team) const;
     void setTeamRegionID(std::int32_t league, std::int32_t division, std::int32_t team, std::int32_t regionID);
     const std::string& TeamRegionDesc(std::int32_t league, std::int32_t division, std::int32_t team) const;
@@ -157,14 +166,6 @@ public:
 
 private:
     // ===== Builder state =====
-    struct TeamSlot {
-        std::string nickname;
-        std::int32_t regionID = 0;
-        std::string regionDesc;
-        std::int32_t climateID = 0;
-        std::int32_t franchisePoints = 0;
-        bool humanOwned = false;
-    };
     TeamSlot& slot(std::int32_t league, std::int32_t division, std::int32_t team);
     const TeamSlot& slot(std::int32_t league, std::int32_t division, std::int32_t team) const;
     // Every team's owner approval, from the market of its region.

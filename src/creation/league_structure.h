@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "season/daily/schedule.h"
+
 namespace corvane::creation {
 
 // Configuration numbers (World.Configuration). 2, 3, 6, 7, 11, 13, 15, 17,
@@ -59,10 +61,10 @@ enum kvclassic_GameStyles : std::int32_t {
     kv_game_PreBuiltTemplate = 3,
 };
 
-// The bounds every configuration stays within.
-inline constexpr std::int32_t kMaxLeagues = 2;
-inline constexpr std::int32_t kMaxDivisions = 3;
-inline constexpr std::int32_t kMaxTeamsPerDivision = 10;
+// The bounds every configuration stays within (the schedule's).
+using season::kMaxLeagues;
+using season::kMaxTeamsPerDivision;
+inline constexpr std::int32_t kMaxDivisions = season::kMaxDivisionsPerLeague;
 inline constexpr std::int32_t kMaxTeams = 40;
 
 }  // namespace corvane::creation

@@ -1,6 +1,7 @@
 #include "creation/pool_distribution.h"
 
 #include "core/globals.h"
+#include "creation/league_structure.h"
 #include "creation/pool_internal.h"
 #include "platform/xml/document.h"
 
@@ -12,14 +13,18 @@ constexpr const char* kNodes[] = {"//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL",
                                   "//PLAYER_GENERATION/DISTRIBUTION_REPLAY",
                                   "//PLAYER_GENERATION/DISTRIBUTION_SEEDED"};
 constexpr const char* kShares[] = {"/STANDARD_PLAYERS", "/YOUNG_PLAYERS", "/SCRUB_PLAYERS", "/SUPER_SCRUB_PLAYERS"};
-
-corvane::xml::Node node(const std::string& xpath) {
-    const auto& doc = modGlobals::g().engineSettings;
-    return doc ? doc->selectSingleNode(xpath) : corvane::xml::Node();
-}
+// What a distribution without its settings makes: a fictional pool 1.4
+// players a place, 43 percent of the shortfall standard and 39 young; a
+// pool of real players 1.15 a place and nothing by percent; every scrub a
+// super-scrub.
+constexpr double kFictionalPoolSize = 1.4;
+constexpr double kRealPoolSize = 1.15;
+constexpr double kFictionalStandardPercent = 43;
+constexpr double kFictionalYoungPercent = 39;
+constexpr double kSuperScrubPercent = 100;
 
 std::string attributeText(const std::string& xpath, const char* attribute) {
-    const auto n = node(xpath);
+    const auto n = settingsNode(xpath);
     return n ? n.attribute(attribute).value_or("") : std::string();
 }
 
@@ -27,7 +32,7 @@ std::string attributeText(const std::string& xpath, const char* attribute) {
 
 Distribution DistributionSettings::of(bool realPlayers, std::int32_t gameStyle) {
     if (!realPlayers) return Distribution::Fictional;
-    return gameStyle == kStyleHistorical ? Distribution::Replay : Distribution::Seeded;
+    return gameStyle == kv_game_Historical ? Distribution::Replay : Distribution::Seeded;
 }
 
 std::string DistributionSettings::path(Share s) const {
@@ -41,16 +46,17 @@ double DistributionSettings::number(const std::string& xpath, const char* attrib
 
 double DistributionSettings::poolMultiplier() const {
     return number(std::string(kNodes[static_cast<int>(d_)]) + "/POOL_SIZE", "mult",
-                  d_ == Distribution::Fictional ? 1.4 : 1.15);
+                  d_ == Distribution::Fictional ? kFictionalPoolSize : kRealPoolSize);
 }
 
 double DistributionSettings::percentInit(Share s) const {
     const bool fictional = d_ == Distribution::Fictional;
-    return number(path(s), "percent_init", !fictional ? 0 : s == Share::Standard ? 43 : 39);
+    return number(path(s), "percent_init",
+                  !fictional ? 0 : s == Share::Standard ? kFictionalStandardPercent : kFictionalYoungPercent);
 }
 
 double DistributionSettings::percentEachYear(Share s) const {
-    return number(path(s), "percent_each_year", s == Share::SuperScrub ? 100 : 0);
+    return number(path(s), "percent_each_year", s == Share::SuperScrub ? kSuperScrubPercent : 0);
 }
 
 std::string DistributionSettings::ageRoll(Share s, double count) const {

@@ -8,10 +8,6 @@
 
 namespace corvane::creation::pool {
 
-// Game styles (World.gameStyle) the pool operations tell apart.
-inline constexpr std::int32_t kStyleQuickStart = 1;
-inline constexpr std::int32_t kStyleHistorical = 2;
-
 enum class Distribution { Fictional, Replay, Seeded };
 enum class Share { Standard, Young, Scrub, SuperScrub };
 

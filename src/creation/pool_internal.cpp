@@ -65,14 +65,10 @@ std::unique_ptr<core::CXMLRangeTable> rangeTable(const std::string& tag) {
     return t;
 }
 
-namespace {
-
 corvane::xml::Node settingsNode(const std::string& xpath) {
     const auto& doc = modGlobals::g().engineSettings;
     return doc ? doc->selectSingleNode(xpath) : corvane::xml::Node();
 }
-
-}  // namespace
 
 void RequiredSettings::node(const std::string& xpath) {
     const auto n = settingsNode(xpath);
@@ -86,7 +82,7 @@ void RequiredSettings::attribute(const std::string& xpath, std::string_view name
 }
 
 void RequiredSettings::table(const core::CXMLRangeTable& t) {
-    if (t.Count() == 0) missing_.push_back("//" + t.Tag());
+    if (t.Count() == 0) missing_.push_back(t.Tag());
 }
 
 void RequiredSettings::check() const {

@@ -15,6 +15,7 @@
 #include "core/simulator.h"
 #include "creation/league_generator.h"
 #include "platform/base/variant.h"
+#include "platform/xml/document.h"
 
 namespace dao {
 class Database;
@@ -85,6 +86,9 @@ corvane::Variant scalar(const std::string& sql, const std::vector<corvane::Varia
 double settingsNumber(const corvane::Variant& value, std::string_view setting);
 
 std::unique_ptr<core::CXMLRangeTable> rangeTable(const std::string& tag);
+// The first node of the engine settings the XPath selects; none without a
+// document.
+corvane::xml::Node settingsNode(const std::string& xpath);
 
 // Collects the required engine settings an operation finds missing and
 // raises one error naming them all.

@@ -5,14 +5,12 @@
 #include "core/globals.h"
 #include "core/random2.h"
 #include "core/world_info.h"
-#include "creation/creation_db.h"
 #include "platform/dao/dao.h"
 
 namespace modGlobals {
 
 namespace {
 
-namespace cdb = corvane::creation::db;
 
 // Approval dice by market class 1 to 5: every roll can reach 100, and the
 // larger the market, the lower the owner's average starting approval.
@@ -29,7 +27,7 @@ bool associationOpen() {
 // Regions on its key while no association is open.
 std::shared_ptr<dao::Recordset> regionsRecordset() {
     if (associationOpen()) {
-        auto rs = persistentRecordset(cdb::kRsRegions);
+        auto rs = persistentRecordset(corvane::creation::kRsRegions);
         if (rs) return rs;
         throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     }
@@ -46,7 +44,7 @@ std::int32_t getRegionCount() {
     auto& G = g();
     if (G.regionCount == 0) {
         dao::Database& db = associationOpen() ? *G.assocDb : *G.customDb;
-        cdb::ScopedClose rs(db.OpenRecordset("SELECT COUNT(*) FROM Regions", dao::dbOpenSnapshot, dao::dbForwardOnly));
+        auto rs = db.OpenRecordset("SELECT COUNT(*) FROM Regions", dao::dbOpenSnapshot, dao::dbForwardOnly);
         G.regionCount = rs->getValue(0).toLong();
     }
     return G.regionCount;
@@ -69,7 +67,7 @@ std::int32_t getRandomRegionID() {
 
 std::int32_t getMarketClass(std::int32_t regionID) {
     if (worldInfo().getLong(corvane::core::winUseEqualPoints) != 0) return kEqualPointsClass;
-    auto& rs = requirePersistentRecordset(cdb::kRsRegions);
+    auto& rs = requirePersistentRecordset(corvane::creation::kRsRegions);
     rs.Seek("=", corvane::Variant(regionID));
     if (rs.NoMatch()) return kSmallestClass;
     // Compared in thousandths, as the multiplier is written (0.97 is class 1).

@@ -10,6 +10,7 @@
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "creation/pool_internal.h"
+#include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
@@ -31,7 +32,8 @@ constexpr double kNoMinorsFactor = 1.83;
 constexpr double kRandomBonus = 25;
 // A veteran never asks less than this share of his current one-year request.
 constexpr double kVeteranFloor = 0.85;
-// The free veterans' discount: one draw of 85 to 99 percent per call.
+// The free veterans' discount: one draw of 85 to 99 percent per call, for
+// requests above this amount.
 constexpr std::int32_t kDiscountLowest = 85;
 constexpr std::int32_t kDiscountHighest = 99;
 constexpr std::int32_t kDiscountAbove = 1000;
@@ -42,10 +44,16 @@ constexpr const char* kFactorTags[kFactors] = {"ABILITY_ROLL", "GREED_ADJUST", "
                                                "BASE_POTENTIAL_ADJUST"};
 
 double factorOf(const core::CXMLRangeTable& t, double key) {
-    return pool::settingsNumber(t.LookupValue(key), "//" + t.Tag());
+    return pool::settingsNumber(t.LookupValue(key), t.Tag());
 }
 
 double nodeNumber(const char* xpath) { return pool::settingsNumber(modGlobals::getXMLValue(xpath), xpath); }
+
+// The league's lowest or highest salary in money: the setting times the
+// points multiplier.
+std::int32_t leagueSalary(const char* xpath) {
+    return pool::whole(pool::whole(nodeNumber(xpath)) * modGlobals::g().pointsMultiplier);
+}
 
 std::int32_t contractYears() {
     const std::int32_t y = modGlobals::g().maxYearDeal;
@@ -59,6 +67,11 @@ void CLeagueGenerator::loadSalaryScale(std::int32_t baseRequest, std::int32_t im
     PoolState& st = pool();
     if (!st.ageAdjust) st.ageAdjust = pool::rangeTable(kAgeAdjustTag);
     const std::string name = corvane::upperAscii(st.ageAdjust->LookupValue(improvementSeed).toText());
+    if (name.empty()) {
+        throw corvane::Error(corvane::err::kInvalidProcedureCall,
+                             "The engine settings name no salary scale (//AGE_ADJUST) for the improvement seed " +
+                                 std::to_string(improvementSeed) + ".");
+    }
     auto& scale = st.salaryScales[name];
     if (!scale) scale = pool::rangeTable(name);
     requests.years = contractYears();
@@ -103,8 +116,8 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
                                               std::string(kMaxBaseNode) + "@" + attr);
         maxBase[a] = pool::whole(pool::whole(v) * pm * m);
     }
-    const std::int32_t minSal = pool::whole(pool::whole(nodeNumber(kMinNode)) * pm);
-    const std::int32_t maxSal = pool::whole(pool::whole(nodeNumber(kMaxNode)) * pm);
+    const std::int32_t minSal = leagueSalary(kMinNode);
+    const std::int32_t maxSal = leagueSalary(kMaxNode);
     const double adj = nodeNumber(kAdjustNode);
     const std::int32_t bonusTop = pool::whole(kRandomBonus * pm);
 
@@ -168,11 +181,14 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
 
 void CLeagueGenerator::discountFreeAgentRequests() {
     const double f = pool::randomInt(kDiscountLowest, kDiscountHighest) / 100.0;
+    // Never below the league's minimum (nor raised to it).
+    const std::int32_t minSal = leagueSalary(kMinNode);
     std::string set;
     std::vector<Variant> params;
     for (int j = 1; j <= SalaryRequests::kMostYears; ++j) {
         const std::string column = "SalaryRequest" + std::to_string(j);
-        set += (j == 1 ? "" : ", ") + column + " = " + column + " * ?";
+        set += (j == 1 ? "" : ", ") + column + " = CLng(Max(Min(" + column + ", ?), " + column + " * ?))";
+        params.emplace_back(minSal);
         params.emplace_back(f);
     }
     params.emplace_back(kDiscountAbove);

@@ -124,6 +124,19 @@ TEST_F(SalaryRequestsTest, MissingOnlyLeavesRequestsAndFreeVeteransAreDiscounted
     EXPECT_EQ(requests(1)[1], 5000);
 }
 
+TEST_F(SalaryRequestsTest, TheDiscountStopsAtTheMinimum) {
+    // A minimum of 10,000 x 0.105 = 1,050.
+    modGlobals::g().pointsMultiplier = 0.105;
+    add({1, 6, 0, 50, 0, 0, 0, 2});
+    add({2, 6, 0, 50, 4, 0, 1100, 0});
+    generator.calcSalaryRequests(1, false);
+    const auto r = requests(2);
+    EXPECT_GE(r[1], 1050);
+    EXPECT_LE(r[1], 1089);
+    // A length he asks nothing for stays so.
+    EXPECT_EQ(r[4], 0);
+}
+
 TEST_F(SalaryRequestsTest, TheScaleSpreadsABaseOverTheContractLengths) {
     CLeagueGenerator::SalaryRequests r;
     generator.loadSalaryScale(1000, 40, r);

@@ -7,7 +7,6 @@
 #include "core/globals.h"
 #include "core/random2.h"
 #include "core/world_info.h"
-#include "creation/creation_db.h"
 #include "creation/pool_internal.h"
 #include "platform/dao/dao.h"
 
@@ -15,7 +14,6 @@ namespace modGlobals {
 
 namespace {
 
-namespace cdb = corvane::creation::db;
 namespace pool = corvane::creation::pool;
 using corvane::Variant;
 
@@ -60,10 +58,10 @@ std::string columnList(const char* const* columns, std::size_t n) {
 }
 
 std::vector<TemplatePark> loadTemplates(bool modern) {
-    cdb::ScopedClose rs(tables().OpenRecordset(
+    auto rs = tables().OpenRecordset(
         "SELECT StadiumName, " + columnList(kDimensionColumns, kDimensionCount) +
             " FROM Stadium WHERE ModernPark = ? ORDER BY StadiumID",
-        dao::dbOpenSnapshot, dao::dbForwardOnly, {modern ? -1 : 0}));
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {modern ? -1 : 0});
     std::vector<TemplatePark> parks;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         TemplatePark p;
@@ -99,8 +97,8 @@ std::int32_t createStadium(const std::string& nickname) {
     auto& G = g();
     // 1.
     if (G.userOptions.debug_1) {
-        cdb::ScopedClose rs(tables().OpenRecordset("SELECT StadiumID FROM Stadium WHERE StadiumID = ?",
-                                                   dao::dbOpenSnapshot, dao::dbForwardOnly, {kDebugParkID}));
+        auto rs = tables().OpenRecordset("SELECT StadiumID FROM Stadium WHERE StadiumID = ?",
+                                                   dao::dbOpenSnapshot, dao::dbForwardOnly, {kDebugParkID});
         if (rs->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
         return rs->getValue(0).toLong();
     }
@@ -135,9 +133,9 @@ std::int32_t createStadium(const std::string& nickname) {
     values.emplace_back(name);
     for (const auto& v : chosen->dimensions) values.push_back(v);
     {
-        cdb::ScopedClose picture(db.OpenRecordset(
+        auto picture = db.OpenRecordset(
             "SELECT " + columnList(kPictureColumns, kPictureCount) + " FROM Stadium WHERE StadiumID = ?",
-            dao::dbOpenSnapshot, dao::dbForwardOnly, {kPictureParkID}));
+            dao::dbOpenSnapshot, dao::dbForwardOnly, {kPictureParkID});
         if (picture->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "The association has no park 1.");
         for (std::size_t i = 0; i < kPictureCount; ++i) values.push_back(picture->getValue(static_cast<int>(i)));
     }

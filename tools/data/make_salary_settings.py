@@ -7,9 +7,9 @@ ABILITY_ROLL, YEARS_ADJUST, BASE_AGE_ADJUST and VETERAN_STATUS.
 
 Input: the public baseball archive's Salaries.csv, Appearances.csv,
 Pitching.csv and People.csv of the reference seasons 2000-2009, the era
-fictional players are made at. Money is in thousands of dollars of 2005
-(every season's salaries scaled by the 2005 mean over its own), which is
-the league's money unit at a points multiplier of 1.
+fictional players are made at. Money is in franchise points of 100 dollars
+of 2005 (every season's salaries scaled by the 2005 mean over its own), the
+money unit of the settings; FRANCHISE_POINT_MULT turns it into dollars.
 
 - The lowest and highest request are the 2005 league minimum and the
   highest scaled salary of the span.
@@ -42,6 +42,8 @@ import sys
 from collections import defaultdict
 
 FIRST, LAST, BASE_YEAR = 2000, 2009, 2005
+# Dollars of BASE_YEAR per franchise point (corvane.xml's FRANCHISE_POINT_MULT).
+UNIT = 100
 VETERAN_YEARS = 6
 POOL_MAJORS_SHARE = 25 / 50 / 1.4
 TOP_QUANTILE = 0.98
@@ -132,7 +134,7 @@ def main():
 
     veterans, by_pos, by_service, by_age = [], defaultdict(list), defaultdict(list), defaultdict(list)
     for (pid, y), s in salaries.items():
-        k = s * scale[y] / 1000
+        k = s * scale[y] / UNIT
         yrs = service(pid, y)
         by_service[min(yrs, VETERAN_YEARS)].append(k)
         if yrs >= VETERAN_YEARS:
@@ -144,11 +146,11 @@ def main():
             if a:
                 by_age[a].append(k)
     veterans.sort()
-    lowest = round(min(by_year[BASE_YEAR]) / 1000)
-    print('<PLAYER_SALARY_MIN>%d</PLAYER_SALARY_MIN>' % max(lowest, round(quantile(sorted(by_year[BASE_YEAR]), 0.01) / 1000)))
-    print('<PLAYER_SALARY_MAX>%d</PLAYER_SALARY_MAX>' % round(max(s * scale[y] for (pid, y), s in salaries.items()) / 1000, -2))
+    lowest = round(min(by_year[BASE_YEAR]) / UNIT)
+    print('<PLAYER_SALARY_MIN>%d</PLAYER_SALARY_MIN>' % max(lowest, round(quantile(sorted(by_year[BASE_YEAR]), 0.01) / UNIT)))
+    print('<PLAYER_SALARY_MAX>%d</PLAYER_SALARY_MAX>' % round(max(s * scale[y] for (pid, y), s in salaries.items()) / UNIT, -3))
     top = {p: quantile(sorted(v), TOP_QUANTILE) for p, v in by_pos.items()}
-    print('<MAX_BASE_SAL_BY_POS ' + " ".join('p%d="%d"' % (p, round(top[p], -1)) for p in range(0, 10)) + '/>')
+    print('<MAX_BASE_SAL_BY_POS ' + " ".join('p%d="%d"' % (p, round(top[p], -2)) for p in range(0, 10)) + '/>')
 
     vet_top = quantile(veterans, TOP_QUANTILE)
     floor = lowest / vet_top
