@@ -173,6 +173,7 @@ int run(Arguments& args) {
     loop.installSignalHandlers();
     loop.setSignalAction([](int) { modGlobals::quitApplication(); });
 
+    corvane::app::installProgramHooks();
     const StartupResult started = modGlobals::Main(args.options);
     if (started != StartupResult::Started) {
         modGlobals::releaseSingleInstance();

@@ -1,0 +1,34 @@
+// The program's wiring: after installProgramHooks every hook that a built
+// subsystem serves for another is set.
+#include "app/program_hooks.h"
+
+#include <gtest/gtest.h>
+
+#include "core/lifecycle_hooks.h"
+#include "creation/pool_services.h"
+#include "season/daily/daily_services.h"
+#include "season/daily/schedule.h"
+#include "sim/results/milestones.h"
+
+namespace {
+
+TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
+    corvane::app::installProgramHooks();
+    struct Case {
+        const char* hook;
+        bool set;
+    };
+    const Case cases[] = {
+        {"league structure for the schedule", static_cast<bool>(corvane::season::scheduleHooks().teamsInDivision)},
+        {"playoff format for the daily cycle",
+         static_cast<bool>(corvane::season::dailyCycleServices().getPlayoffFormat)},
+        {"pool rating for the season start", static_cast<bool>(modGlobals::lifecycleHooks().ratePlayers)},
+        {"scout evaluations for the season start",
+         static_cast<bool>(modGlobals::lifecycleHooks().runScoutEvaluations)},
+        {"region draw for player generation", static_cast<bool>(corvane::creation::poolServices().randomRegionID)},
+        {"milestones of a game", static_cast<bool>(corvane::sim::milestoneServices().recordMilestone)},
+    };
+    for (const auto& c : cases) EXPECT_TRUE(c.set) << c.hook;
+}
+
+}  // namespace
