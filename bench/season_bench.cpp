@@ -21,6 +21,7 @@
 #include "creation/build_sequence.h"
 #include "headless_season.h"
 #include "league_rates.h"
+#include "pool_rosters.h"
 #include "platform/base/error.h"
 
 namespace {
@@ -98,6 +99,14 @@ int run(const Options& o) {
     corvane::creation::buildAssociation(choices);
     const double create = secondsSince(t0);
 
+    const auto t1 = Clock::now();
+    const corvane::bench::PoolDealResult dealt = corvane::bench::dealPoolToTeams();
+    corvane::bench::installRosterStandIns();
+    const double deal = secondsSince(t1);
+    std::cout << "Rosters come from the benchmark's stand-in draft, not the product's: " << dealt.teams
+              << " teams, " << dealt.majorLeaguers << " major and " << dealt.minorLeaguers << " minor leaguers, "
+              << dealt.leftFree << " left free.\n";
+
     const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason();
     const double total = secondsSince(t0);
 
@@ -110,12 +119,12 @@ int run(const Options& o) {
     std::cout << corvane::bench::ratesTable(sim, real);
     char times[256];
     std::snprintf(times, sizeof times,
-                  "games %d, days %d; seconds: create %.2f, games %.2f, end of day %.2f, total %.2f; peak RSS %.0f MB\n",
-                  season.gamesPlayed, season.days, create, season.games, season.endOfDay, total, peakRssMb());
+                  "games %d, days %d; seconds: create %.2f, rosters %.2f, games %.2f, end of day %.2f, total %.2f; peak RSS %.0f MB\n",
+                  season.gamesPlayed, season.days, create, deal, season.games, season.endOfDay, total, peakRssMb());
     std::cout << times;
     std::snprintf(times, sizeof times,
-                  "\"seconds\":{\"create\":%.3f,\"games\":%.3f,\"end_of_day\":%.3f,\"total\":%.3f},\"peak_rss_mb\":%.1f}",
-                  create, season.games, season.endOfDay, total, peakRssMb());
+                  "\"seconds\":{\"create\":%.3f,\"rosters\":%.3f,\"games\":%.3f,\"end_of_day\":%.3f,\"total\":%.3f},\"peak_rss_mb\":%.1f}",
+                  create, deal, season.games, season.endOfDay, total, peakRssMb());
     const int teams = modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
     std::cout << "{\"year\":" << o.year << ",\"teams\":" << teams << ",\"games\":" << season.gamesPlayed
               << ",\"sim\":" << corvane::bench::ratesJson(sim);

@@ -1,0 +1,33 @@
+// BENCHMARK STAND-IN, not the product's draft: deals a new association's free
+// pool to the organisations, fills the major-league rosters, writes lineups
+// and pitching staffs and opens the regular season, so that a season can be
+// simulated before the initial draft and roster finalisation exist. Also
+// installs stand-in lineup rebuild and roster repair hooks for the season.
+#pragma once
+
+#include <cstdint>
+
+namespace corvane::bench {
+
+struct PoolDealOptions {
+    // Rounds of the major-league draft taken in one fixed order (the rest
+    // snake): the more, the wider the gap between the first and last clubs.
+    std::int32_t straightRounds = 0;
+};
+
+struct PoolDealResult {
+    std::int32_t teams = 0;
+    std::int32_t majorLeaguers = 0;
+    std::int32_t minorLeaguers = 0;
+    std::int32_t leftFree = 0;
+};
+
+// The open association must be in state 1 (ready for the initial draft).
+PoolDealResult dealPoolToTeams(const PoolDealOptions& options = {});
+
+// The team-state, daily-cycle and life-cycle hooks of the roster subsystem,
+// answered by this stand-in (lineups from the healthy major leaguers; a
+// disabled major leaguer swapped for the best fitting minor leaguer).
+void installRosterStandIns();
+
+}  // namespace corvane::bench
