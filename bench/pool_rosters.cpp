@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -52,22 +53,46 @@ dao::Database& db() { return *modGlobals::g().assocDb; }
 
 double num(const dao::Recordset& rs, const char* name) { return rs.get(name).toDouble(); }
 
-// A simple, public-facing worth: batting first, then fielding weighted by
-// how much the position asks of it; pitchers by stuff, velocity, control.
+// Worth is what the simulation plays from: the runs (linear weights) of a
+// man's rating lines per 600 plate appearances, batting for a batter and
+// allowed for a pitcher, plus fielding weighted by what the position asks.
 double positionWeight(std::int32_t pos) {
     static const std::array<double, 10> w{0, 0, 0.35, 0.10, 0.30, 0.25, 0.35, 0.15, 0.30, 0.20};
     return pos >= 1 && pos <= 9 ? w[static_cast<std::size_t>(pos)] : 0;
 }
 
+constexpr double kFieldRuns = 0.3;  // runs per rating point at full weight
+
 double worthAt(const Man& m, std::int32_t pos) {
     if (pos == kDH) return m.bat;
     const double r = m.reduction[static_cast<std::size_t>(pos)];
-    return m.bat * (0.5 + 0.5 * r) + positionWeight(pos) * (m.field * r - 50);
+    return m.bat - (1 - r) * 20 + kFieldRuns * positionWeight(pos) * (m.field * r - 50);
 }
 
-double worth(const Man& m) { return m.pos == 1 ? m.pitch : worthAt(m, m.pos); }
+// A starter faces about two and a half times a reliever's batters.
+double worth(const Man& m) { return m.pos == 1 ? m.pitch * (m.pitcherClass == kStarterClass ? 1.0 : 0.4) : worthAt(m, m.pos); }
+
+// Runs per 600 plate appearances of each man's lines, by line type (1
+// batting, 2 pitching), averaged over the splits.
+std::map<std::pair<std::int32_t, std::int32_t>, double> lineRuns() {
+    std::map<std::pair<std::int32_t, std::int32_t>, double> runs;
+    auto rs = db().OpenRecordset(
+        "SELECT PlayerID, Type, AVG(600.0 * (0.47 * Hits + 0.77 * Doubles + 1.04 * Triples + 1.40 * HR + 0.33 * BB "
+        "- 0.27 * (PA - Hits - Doubles - Triples - HR - BB)) / PA) AS Runs FROM SplitControlStats WHERE PA > 0 "
+        "GROUP BY PlayerID, Type",
+        dao::dbOpenSnapshot, dao::dbReadOnly);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        runs[{rs->get("PlayerID").toLong(), rs->get("Type").toLong()}] = rs->get("Runs").toDouble();
+    }
+    return runs;
+}
 
 std::vector<Man> loadMen(const std::string& where, const std::vector<Variant>& params) {
+    const auto runs = lineRuns();
+    const auto runsOf = [&runs](std::int32_t id, std::int32_t type) {
+        const auto it = runs.find({id, type});
+        return it == runs.end() ? -30.0 : it->second;
+    };
     std::vector<Man> men;
     auto rs = db().OpenRecordset("SELECT * FROM Player WHERE " + where, dao::dbOpenSnapshot, dao::dbReadOnly, params);
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -77,11 +102,9 @@ std::vector<Man> loadMen(const std::string& where, const std::vector<Variant>& p
         m.secondary = rs->get("SecondaryPos").toLong();
         m.pitcherClass = rs->get("PitcherClass").toLong();
         m.bats = rs->get("Bats").toLong();
-        m.bat = 0.45 * num(*rs, "ContactRating") + 0.30 * num(*rs, "PowerRating") + 0.25 * num(*rs, "EyeRating") +
-                0.05 * (num(*rs, "speed") - 50);
+        m.bat = runsOf(m.id, 1) + 0.05 * (num(*rs, "speed") - 50);
         m.field = (num(*rs, "range") + num(*rs, "arm") + num(*rs, "Hands")) / 3;
-        m.pitch = 0.4 * num(*rs, "StuffRating") + 0.3 * num(*rs, "VelocityRating") + 0.3 * num(*rs, "ControlRating");
-        if (m.pitcherClass == kStarterClass) m.pitch += 0.1 * (num(*rs, "EnduranceRating") - 50);
+        m.pitch = -runsOf(m.id, 2);
         for (std::int32_t p = 1; p <= 9; ++p) {
             m.reduction[static_cast<std::size_t>(p)] = num(*rs, ("Pos" + std::to_string(p) + "Reduction").c_str()) / 100;
         }
@@ -110,11 +133,13 @@ struct Club {
     std::vector<const Man*> men;
 };
 
-// One draft over the clubs' open slots: each pick is the best man left
-// who fills one of the club's open slots (a closer slot also takes any
-// reliever when no closer is left, and so on down to any pitcher or bat).
+// One draft over the clubs' open slots: each pick is the man left whom the
+// club rates best among those who fill one of its open slots (a closer slot
+// also takes any reliever when no closer is left, and so on down to any
+// pitcher or bat). A club rates a man at his worth plus its own scouting
+// error, so that clubs with worse judgement end up weaker.
 void draft(std::vector<Club>& clubs, std::vector<Man>& pool, const std::vector<std::int32_t>& slots,
-           std::int32_t straightRounds) {
+           std::int32_t straightRounds, double judgementSpread) {
     for (Club& c : clubs) c.open = slots;
     const auto fallback = [](std::int32_t slot) {
         switch (slot) {
@@ -124,31 +149,46 @@ void draft(std::vector<Club>& clubs, std::vector<Man>& pool, const std::vector<s
             default: return slot >= 3 && slot <= 9 ? static_cast<std::int32_t>(sBat) : 0;
         }
     };
+    // The clubs' errors: from none to the spread, dealt to the clubs in a
+    // fixed shuffled order so that team ids say nothing of strength.
+    std::mt19937 random(20190328);
+    std::vector<double> sigma(clubs.size());
+    for (std::size_t i = 0; i < sigma.size(); ++i) {
+        sigma[i] = sigma.size() > 1 ? judgementSpread * static_cast<double>(i) / static_cast<double>(sigma.size() - 1) : 0;
+    }
+    std::shuffle(sigma.begin(), sigma.end(), random);
+    std::vector<std::vector<double>> seen(clubs.size(), std::vector<double>(pool.size()));
+    for (std::size_t c = 0; c < clubs.size(); ++c) {
+        std::normal_distribution<double> error(0, std::max(sigma[c], 1e-9));
+        for (std::size_t m = 0; m < pool.size(); ++m) seen[c][m] = worth(pool[m]) + error(random);
+    }
     for (std::size_t round = 0; round < slots.size(); ++round) {
-        std::vector<Club*> order;
-        for (Club& c : clubs) order.push_back(&c);
+        std::vector<std::size_t> order(clubs.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         if (static_cast<std::int32_t>(round) >= straightRounds && round % 2 == 1) std::reverse(order.begin(), order.end());
-        for (Club* c : order) {
-            Man* best = nullptr;
+        for (const std::size_t ci : order) {
+            Club& c = clubs[ci];
+            std::ptrdiff_t best = -1;
             std::size_t bestSlot = 0;
-            for (std::int32_t relax = 0; relax < 3 && !best; ++relax) {
-                for (Man& m : pool) {
-                    if (m.taken || (best && worth(m) <= worth(*best))) continue;
-                    for (std::size_t s = 0; s < c->open.size(); ++s) {
-                        std::int32_t want = c->open[s];
+            for (std::int32_t relax = 0; relax < 3 && best < 0; ++relax) {
+                for (std::size_t m = 0; m < pool.size(); ++m) {
+                    if (pool[m].taken || (best >= 0 && seen[ci][m] <= seen[ci][static_cast<std::size_t>(best)])) continue;
+                    for (std::size_t s = 0; s < c.open.size(); ++s) {
+                        std::int32_t want = c.open[s];
                         for (std::int32_t k = 0; k < relax && want; ++k) want = fallback(want);
-                        if (want && fits(m, want)) {
-                            best = &m;
+                        if (want && fits(pool[m], want)) {
+                            best = static_cast<std::ptrdiff_t>(m);
                             bestSlot = s;
                             break;
                         }
                     }
                 }
             }
-            if (!best) continue;
-            best->taken = true;
-            c->men.push_back(best);
-            c->open.erase(c->open.begin() + static_cast<std::ptrdiff_t>(bestSlot));
+            if (best < 0) continue;
+            Man& man = pool[static_cast<std::size_t>(best)];
+            man.taken = true;
+            c.men.push_back(&man);
+            c.open.erase(c.open.begin() + static_cast<std::ptrdiff_t>(bestSlot));
         }
     }
 }
@@ -287,12 +327,12 @@ PoolDealResult dealPoolToTeams(const PoolDealOptions& options) {
     std::vector<Man> pool = loadMen("PlayLevel = 0 AND Retired = 0", {});
     // The pool in order of worth, so that ties go the same way every run.
     std::stable_sort(pool.begin(), pool.end(), [](const Man& a, const Man& b) { return worth(a) > worth(b); });
-    draft(clubs, pool, kMajorSlots, options.straightRounds);
+    draft(clubs, pool, kMajorSlots, options.straightRounds, options.judgementSpread);
     std::vector<std::size_t> majors;
     for (const Club& c : clubs) majors.push_back(c.men.size());
     auto minorClubs = clubs;
     for (Club& c : minorClubs) c.men.clear();
-    draft(minorClubs, pool, kMinorSlots, 0);
+    draft(minorClubs, pool, kMinorSlots, 0, options.judgementSpread);
 
     {
         dao::Transaction tx(db());

@@ -13,6 +13,12 @@ struct PoolDealOptions {
     // Rounds of the major-league draft taken in one fixed order (the rest
     // snake): the more, the wider the gap between the first and last clubs.
     std::int32_t straightRounds = 0;
+    // The largest scouting error (standard deviation, in runs per 600 plate
+    // appearances of worth) of a club; the clubs' errors run evenly from none
+    // to this. 60 leaves the best club about 25 runs a man above the worst
+    // and a spread of winning percentages of about 0.06 (real leagues: 0.058
+    // in 1968, 0.096 in 2019, league standings).
+    double judgementSpread = 60;
 };
 
 struct PoolDealResult {

@@ -4,7 +4,7 @@
 // league's rates beside the real major leagues of that year, the time of each
 // phase and the peak memory; the last line is the same as one JSON object.
 //
-//   season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--app DIR]
+//   season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--straight-rounds N] [--judgement-spread X] [--app DIR]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -35,6 +35,7 @@ struct Options {
     std::string home;
     std::string teamsCsv;
     std::string app = CORVANE_BENCH_APP_DIR;
+    corvane::bench::PoolDealOptions deal;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -54,6 +55,10 @@ bool parse(int argc, char** argv, Options& o) {
             o.home = v;
         } else if (arg == "--teams-csv" && next(v)) {
             o.teamsCsv = v;
+        } else if (arg == "--straight-rounds" && next(v)) {
+            o.deal.straightRounds = std::atoi(v.c_str());
+        } else if (arg == "--judgement-spread" && next(v)) {
+            o.deal.judgementSpread = std::atof(v.c_str());
         } else if (arg == "--app" && next(v)) {
             o.app = v;
         } else {
@@ -100,7 +105,7 @@ int run(const Options& o) {
     const double create = secondsSince(t0);
 
     const auto t1 = Clock::now();
-    const corvane::bench::PoolDealResult dealt = corvane::bench::dealPoolToTeams();
+    const corvane::bench::PoolDealResult dealt = corvane::bench::dealPoolToTeams(o.deal);
     corvane::bench::installRosterStandIns();
     const double deal = secondsSince(t1);
     std::cout << "Rosters come from the benchmark's stand-in draft, not the product's: " << dealt.teams
@@ -138,7 +143,7 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--app DIR]\n";
+        std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--straight-rounds N] [--judgement-spread X] [--app DIR]\n";
         return 2;
     }
     try {
