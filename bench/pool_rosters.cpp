@@ -32,18 +32,18 @@ enum Slot : std::int32_t { sInfield = 11, sOutfield, sBat, sStarter, sReliever, 
 
 // 13 position players (a backup catcher, a utility infielder, a fourth
 // outfielder, two more bats) and 12 pitchers: the 25 men of the era.
-const std::vector<std::int32_t> kMajorSlots{2,  2,      3,      4,     5,     6,         7,         8,
-                                            9,  sInfield, sOutfield, sBat, sBat, sStarter, sStarter, sStarter,
-                                            sStarter, sStarter, sCloser, sReliever, sReliever, sReliever,
-                                            sReliever, sReliever, sReliever};
+const std::vector<std::int32_t> kMajorSlots{
+    2, 2, 3, 4, 5, 6, 7, 8, 9, sInfield, sOutfield, sBat, sBat,
+    sStarter, sStarter, sStarter, sStarter, sStarter, sCloser,
+    sReliever, sReliever, sReliever, sReliever, sReliever, sReliever};
 // The rest of an organisation of 50.
-const std::vector<std::int32_t> kMinorSlots{2, 2, sInfield, sInfield, sInfield, sInfield, sOutfield, sOutfield,
-                                            sOutfield, sBat, sBat, sBat, sStarter, sStarter, sStarter, sStarter,
-                                            sStarter, sReliever, sReliever, sReliever, sReliever, sReliever,
-                                            sPitcher, sPitcher, sPitcher};
+const std::vector<std::int32_t> kMinorSlots{
+    2, 2, sInfield, sInfield, sInfield, sInfield, sOutfield, sOutfield, sOutfield, sBat, sBat, sBat,
+    sStarter, sStarter, sStarter, sStarter, sStarter, sReliever, sReliever, sReliever, sReliever, sReliever,
+    sPitcher, sPitcher, sPitcher};
 
 struct Man {
-    std::int32_t id = 0, pos = 0, secondary = 0, pitcherClass = 0, bats = 0;
+    std::int32_t id = 0, pos = 0, pitcherClass = 0;
     double bat = 0, field = 0, pitch = 0;
     std::array<double, 10> reduction{};
     bool taken = false;
@@ -70,7 +70,10 @@ double worthAt(const Man& m, std::int32_t pos) {
 }
 
 // A starter faces about two and a half times a reliever's batters.
-double worth(const Man& m) { return m.pos == 1 ? m.pitch * (m.pitcherClass == kStarterClass ? 1.0 : 0.4) : worthAt(m, m.pos); }
+double worth(const Man& m) {
+    if (m.pos != 1) return worthAt(m, m.pos);
+    return m.pitch * (m.pitcherClass == kStarterClass ? 1.0 : 0.4);
+}
 
 // Runs per 600 plate appearances of each man's lines, by line type (1
 // batting, 2 pitching), averaged over the splits.
@@ -99,14 +102,13 @@ std::vector<Man> loadMen(const std::string& where, const std::vector<Variant>& p
         Man m;
         m.id = rs->get("PlayerID").toLong();
         m.pos = rs->get("PrimaryPos").toLong();
-        m.secondary = rs->get("SecondaryPos").toLong();
         m.pitcherClass = rs->get("PitcherClass").toLong();
-        m.bats = rs->get("Bats").toLong();
         m.bat = runsOf(m.id, 1) + 0.05 * (num(*rs, "speed") - 50);
         m.field = (num(*rs, "range") + num(*rs, "arm") + num(*rs, "Hands")) / 3;
         m.pitch = -runsOf(m.id, 2);
         for (std::int32_t p = 1; p <= 9; ++p) {
-            m.reduction[static_cast<std::size_t>(p)] = num(*rs, ("Pos" + std::to_string(p) + "Reduction").c_str()) / 100;
+            const std::string column = "Pos" + std::to_string(p) + "Reduction";
+            m.reduction[static_cast<std::size_t>(p)] = num(*rs, column.c_str()) / 100;
         }
         men.push_back(m);
     }
@@ -154,7 +156,8 @@ void draft(std::vector<Club>& clubs, std::vector<Man>& pool, const std::vector<s
     std::mt19937 random(20190328);
     std::vector<double> sigma(clubs.size());
     for (std::size_t i = 0; i < sigma.size(); ++i) {
-        sigma[i] = sigma.size() > 1 ? judgementSpread * static_cast<double>(i) / static_cast<double>(sigma.size() - 1) : 0;
+        const double share = sigma.size() > 1 ? static_cast<double>(i) / static_cast<double>(sigma.size() - 1) : 0;
+        sigma[i] = judgementSpread * share;
     }
     std::shuffle(sigma.begin(), sigma.end(), random);
     std::vector<std::vector<double>> seen(clubs.size(), std::vector<double>(pool.size()));
@@ -165,14 +168,16 @@ void draft(std::vector<Club>& clubs, std::vector<Man>& pool, const std::vector<s
     for (std::size_t round = 0; round < slots.size(); ++round) {
         std::vector<std::size_t> order(clubs.size());
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        if (static_cast<std::int32_t>(round) >= straightRounds && round % 2 == 1) std::reverse(order.begin(), order.end());
+        const bool snake = static_cast<std::int32_t>(round) >= straightRounds && round % 2 == 1;
+        if (snake) std::reverse(order.begin(), order.end());
         for (const std::size_t ci : order) {
             Club& c = clubs[ci];
             std::ptrdiff_t best = -1;
             std::size_t bestSlot = 0;
             for (std::int32_t relax = 0; relax < 3 && best < 0; ++relax) {
                 for (std::size_t m = 0; m < pool.size(); ++m) {
-                    if (pool[m].taken || (best >= 0 && seen[ci][m] <= seen[ci][static_cast<std::size_t>(best)])) continue;
+                    if (pool[m].taken) continue;
+                    if (best >= 0 && seen[ci][m] <= seen[ci][static_cast<std::size_t>(best)]) continue;
                     for (std::size_t s = 0; s < c.open.size(); ++s) {
                         std::int32_t want = c.open[s];
                         for (std::int32_t k = 0; k < relax && want; ++k) want = fallback(want);
@@ -242,8 +247,9 @@ void writeLineupsAndStaff(std::int32_t teamID, bool pitchingOnly) {
             const Variant lineupID = id->get("ID");
             std::int32_t spot = 0;
             for (const auto& [man, pos] : order) {
-                db().Execute("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, ?)",
-                             {lineupID, man->id, ++spot, pos});
+                db().Execute(
+                    "INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, ?)",
+                    {lineupID, man->id, ++spot, pos});
             }
         }
     }
@@ -347,7 +353,8 @@ PoolDealResult dealPoolToTeams(const PoolDealOptions& options) {
             for (const Man* m : clubs[i].men) sign(m, kMajors);
             // The minor leaguers by worth: the best eight at the top level.
             auto minors = minorClubs[i].men;
-            std::stable_sort(minors.begin(), minors.end(), [](const Man* a, const Man* b) { return worth(*a) > worth(*b); });
+            std::stable_sort(minors.begin(), minors.end(),
+                             [](const Man* a, const Man* b) { return worth(*a) > worth(*b); });
             for (std::size_t k = 0; k < minors.size(); ++k) sign(minors[k], k < 8 ? kAAA : k < 16 ? kAA : kA);
             result.majorLeaguers += static_cast<std::int32_t>(clubs[i].men.size());
             result.minorLeaguers += static_cast<std::int32_t>(minors.size());

@@ -4,7 +4,8 @@
 // league's rates beside the real major leagues of that year, the time of each
 // phase and the peak memory; the last line is the same as one JSON object.
 //
-//   season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--straight-rounds N] [--judgement-spread X] [--app DIR]
+//   season_bench --year Y --seed S --home DIR [--teams-csv FILE]
+//                [--straight-rounds N] [--judgement-spread X] [--app DIR]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -124,11 +125,13 @@ int run(const Options& o) {
     std::cout << corvane::bench::ratesTable(sim, real);
     char times[256];
     std::snprintf(times, sizeof times,
-                  "games %d, days %d; seconds: create %.2f, rosters %.2f, games %.2f, end of day %.2f, total %.2f; peak RSS %.0f MB\n",
+                  "games %d, days %d; seconds: create %.2f, rosters %.2f, games %.2f, end of day %.2f, "
+                  "total %.2f; peak RSS %.0f MB\n",
                   season.gamesPlayed, season.days, create, deal, season.games, season.endOfDay, total, peakRssMb());
     std::cout << times;
     std::snprintf(times, sizeof times,
-                  "\"seconds\":{\"create\":%.3f,\"rosters\":%.3f,\"games\":%.3f,\"end_of_day\":%.3f,\"total\":%.3f},\"peak_rss_mb\":%.1f}",
+                  "\"seconds\":{\"create\":%.3f,\"rosters\":%.3f,\"games\":%.3f,\"end_of_day\":%.3f,"
+                  "\"total\":%.3f},\"peak_rss_mb\":%.1f}",
                   create, deal, season.games, season.endOfDay, total, peakRssMb());
     const int teams = modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
     std::cout << "{\"year\":" << o.year << ",\"teams\":" << teams << ",\"games\":" << season.gamesPlayed
@@ -143,7 +146,8 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--straight-rounds N] [--judgement-spread X] [--app DIR]\n";
+        std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--straight-rounds N] "
+                     "[--judgement-spread X] [--app DIR]\n";
         return 2;
     }
     try {
