@@ -4,7 +4,8 @@
 // league's rates beside the real major leagues of that year, the time of each
 // phase and the peak memory; the last line is the same as one JSON object.
 //
-//   season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--app DIR]
+//   season_bench --year Y --seed S --home DIR [--teams-csv FILE]
+//                [--straight-rounds N] [--judgement-spread X] [--app DIR]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -21,6 +22,7 @@
 #include "creation/build_sequence.h"
 #include "headless_season.h"
 #include "league_rates.h"
+#include "pool_rosters.h"
 #include "platform/base/error.h"
 
 namespace {
@@ -34,6 +36,7 @@ struct Options {
     std::string home;
     std::string teamsCsv;
     std::string app = CORVANE_BENCH_APP_DIR;
+    corvane::bench::PoolDealOptions deal;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -53,6 +56,10 @@ bool parse(int argc, char** argv, Options& o) {
             o.home = v;
         } else if (arg == "--teams-csv" && next(v)) {
             o.teamsCsv = v;
+        } else if (arg == "--straight-rounds" && next(v)) {
+            o.deal.straightRounds = std::atoi(v.c_str());
+        } else if (arg == "--judgement-spread" && next(v)) {
+            o.deal.judgementSpread = std::atof(v.c_str());
         } else if (arg == "--app" && next(v)) {
             o.app = v;
         } else {
@@ -98,6 +105,14 @@ int run(const Options& o) {
     corvane::creation::buildAssociation(choices);
     const double create = secondsSince(t0);
 
+    const auto t1 = Clock::now();
+    const corvane::bench::PoolDealResult dealt = corvane::bench::dealPoolToTeams(o.deal);
+    corvane::bench::installRosterStandIns();
+    const double deal = secondsSince(t1);
+    std::cout << "Rosters come from the benchmark's stand-in draft, not the product's: " << dealt.teams
+              << " teams, " << dealt.majorLeaguers << " major and " << dealt.minorLeaguers << " minor leaguers, "
+              << dealt.leftFree << " left free.\n";
+
     const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason();
     const double total = secondsSince(t0);
 
@@ -110,12 +125,14 @@ int run(const Options& o) {
     std::cout << corvane::bench::ratesTable(sim, real);
     char times[256];
     std::snprintf(times, sizeof times,
-                  "games %d, days %d; seconds: create %.2f, games %.2f, end of day %.2f, total %.2f; peak RSS %.0f MB\n",
-                  season.gamesPlayed, season.days, create, season.games, season.endOfDay, total, peakRssMb());
+                  "games %d, days %d; seconds: create %.2f, rosters %.2f, games %.2f, end of day %.2f, "
+                  "total %.2f; peak RSS %.0f MB\n",
+                  season.gamesPlayed, season.days, create, deal, season.games, season.endOfDay, total, peakRssMb());
     std::cout << times;
     std::snprintf(times, sizeof times,
-                  "\"seconds\":{\"create\":%.3f,\"games\":%.3f,\"end_of_day\":%.3f,\"total\":%.3f},\"peak_rss_mb\":%.1f}",
-                  create, season.games, season.endOfDay, total, peakRssMb());
+                  "\"seconds\":{\"create\":%.3f,\"rosters\":%.3f,\"games\":%.3f,\"end_of_day\":%.3f,"
+                  "\"total\":%.3f},\"peak_rss_mb\":%.1f}",
+                  create, deal, season.games, season.endOfDay, total, peakRssMb());
     const int teams = modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
     std::cout << "{\"year\":" << o.year << ",\"teams\":" << teams << ",\"games\":" << season.gamesPlayed
               << ",\"sim\":" << corvane::bench::ratesJson(sim);
@@ -129,7 +146,8 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--app DIR]\n";
+        std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--straight-rounds N] "
+                     "[--judgement-spread X] [--app DIR]\n";
         return 2;
     }
     try {

@@ -26,8 +26,11 @@ HR_SHARE_FACTOR, HR_SHARE_CAP = 4.0, 0.6
 MIN_HR_THROTTLE = 3
 # The era multipliers compare periods with this reference span.
 REFERENCE = (2000, 2009)
-ERAS = [(1871, 1892), (1893, 1900), (1901, 1919), (1920, 1941), (1942, 1945), (1946, 1962),
-        (1963, 1968), (1969, 1976), (1977, 1992), (1993, 2009), (2010, 2014), (2015, 2024)]
+# One era per season: a period's average hides the swings inside it (1968
+# hit a fifth fewer home runs per plate appearance than 1963-1968 as a
+# whole, 2019 a sixth more than 2015-2024), and a simulated season should
+# play like its own year.
+ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 
 
 def num(row, key):

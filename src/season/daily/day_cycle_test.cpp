@@ -368,7 +368,9 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpWhereThePartSays)
     for (const std::int32_t id : {farmID(1, 1, 1), farmID(4, 3, 5)}) {
         const double cost = t.startFatigueCost[static_cast<std::size_t>(value("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {id}))];
         const double r = real("SELECT Rest FROM Player WHERE PlayerID = " + std::to_string(id));
-        EXPECT_TRUE(r == 80 - 7 * cost || r == 80 - 8 * cost) << id << ": " << r;
+        // Rest is a whole-number column: a catcher's 69.5 is stored as 70.
+        const double seven = corvane::roundHalfEven(80 - 7 * cost), eight = corvane::roundHalfEven(80 - 8 * cost);
+        EXPECT_TRUE(r == seven || r == eight) << id << ": " << r;
     }
     // Rates of a league of today.
     const double pa = real("SELECT SUM(B_PA) FROM MinorStats"), ab = real("SELECT SUM(B_AB) FROM MinorStats");

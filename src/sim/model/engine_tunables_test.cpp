@@ -42,7 +42,7 @@ TEST_F(TunablesTest, ShippedSettingsAreCompleteAndRealistic) {
     EXPECT_NO_THROW(modGlobals::checkSimulationSettingsComplete());
     EXPECT_TRUE(messages.empty());
     EXPECT_DOUBLE_EQ(t.pitcherAvgWeight, 1.0);
-    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(1));
+    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.98));
     EXPECT_EQ(t.adjustWP, Fixed4::fromReal(1));
     EXPECT_EQ(t.homeFieldAdvantage, Fixed4::fromReal(0.03));
     EXPECT_EQ(t.maxYearDeal, 7);
@@ -82,14 +82,14 @@ TEST_F(TunablesTest, KeysTakeDefaultsTransformsAndClamps) {
         {"Activity=\"20\"", "Activity=\"0\"", activity, 1},
         {"Activity=\"20\"", "Activity=\"150\"", activity, 100},
         {"Activity=\"20\"", "", activity, 20},
-        {"<STEAL_SPEED_MULTIPLIER Value=\"100\"/>", "", steal, 0},
-        {"<STEAL_SPEED_MULTIPLIER Value=\"100\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", steal, 1.25},
-        {"BaseAdj=\"0\"", "BaseAdj=\"25\"", [](const EngineTunables& t) { return t.fieldingErrorBaseAdj; }, 0.025},
+        {"<STEAL_SPEED_MULTIPLIER Value=\"120\"/>", "", steal, 0},
+        {"<STEAL_SPEED_MULTIPLIER Value=\"120\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", steal, 1.25},
+        {"BaseAdj=\"-1\"", "BaseAdj=\"25\"", [](const EngineTunables& t) { return t.fieldingErrorBaseAdj; }, 0.025},
         {"<ADJUST_OUTFIELD_ADVANCES Value=\"100\"/>", "<ADJUST_OUTFIELD_ADVANCES Value=\"110\"/>",
          [](const EngineTunables& t) { return t.outfieldAdvances.toReal(); }, 1.1},
         {"PitcherAvgWeight=\"100\"", "PitcherAvgWeight=\"80\"",
          [](const EngineTunables& t) { return t.pitcherAvgWeight; }, 0.8},
-        {"<ADJUST_HR Value=\"1\"/>", "<ADJUST_HR Value=\"1.23456\"/>",
+        {"<ADJUST_HR Value=\"0.50\"/>", "<ADJUST_HR Value=\"1.23456\"/>",
          [](const EngineTunables& t) { return t.adjustHR.toReal(); }, 1.2346},
     };
     for (const auto& c : cases) {
@@ -113,8 +113,8 @@ TEST_F(TunablesTest, WildPitchChanceDefaultsOnlyWithoutTheNode) {
 TEST_F(TunablesTest, FirstGroupKeepsOldValuesSecondGroupStops) {
     auto& t = simModel().tunables;
     loaded(shippedSettings());
-    loaded(edited("<ADJUST_BB Value=\"1\"/>", "<ADJUST_BB Value=\"many\"/>").c_str());
-    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(1));
+    loaded(edited("<ADJUST_BB Value=\"0.98\"/>", "<ADJUST_BB Value=\"many\"/>").c_str());
+    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.98));
 
     useSettings(edited("Recovery_SS=\"40\"", "Recovery_SS=\"fast\""));
     try {
@@ -127,7 +127,7 @@ TEST_F(TunablesTest, FirstGroupKeepsOldValuesSecondGroupStops) {
 }
 
 TEST_F(TunablesTest, MissingRequiredSettingsAreNamed) {
-    loaded(edited("<ADJUST_BB Value=\"1\"/>", "").c_str());
+    loaded(edited("<ADJUST_BB Value=\"0.98\"/>", "").c_str());
     auto missing = simModel().missingSettings;
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0], "//SIMULATION_ENGINE/ADJUST_BB@Value");
@@ -244,37 +244,43 @@ private:
 };
 
 TEST_F(CustomOverridesTest, AssociationValuesShiftTheOutcomeTunables) {
+    // The shifts are from the shipped values, read without an association.
+    const EngineTunables& base = loaded(shippedSettings());
+    const double out = base.adjustHitIntoOut, outReal = base.adjustHitIntoOutReal;
+    const Fixed4 hr = base.adjustHR, bb = base.adjustBB;
     struct Case {
         std::vector<std::pair<std::string, std::string>> rows;
-        double hitIntoOut, hr, bb;
+        double hitIntoOut, hr, bb;  // shifts
     };
     const Case cases[] = {
-        {{{"UseCustomSettings", "0"}, {"resultOut", "60"}}, 1.1, 1, 1},
-        {{{"UseCustomSettings", "1"}, {"resultOut", "60"}, {"resultHit", "40"}}, 1.2, 1, 1},
-        {{{"UseCustomSettings", "1"}, {"hitHomeRun", "30"}, {"resultWalk", "abc"}}, 1, 0.5, 1},
-        {{{"UseCustomSettings", "1"}, {"resultWalk", "55"}}, 1, 1, 1.05},
+        {{{"UseCustomSettings", "0"}, {"resultOut", "60"}}, 0.1, 0, 0},
+        {{{"UseCustomSettings", "1"}, {"resultOut", "60"}, {"resultHit", "40"}}, 0.2, 0, 0},
+        {{{"UseCustomSettings", "1"}, {"hitHomeRun", "30"}, {"resultWalk", "abc"}}, 0, -0.5, 0},
+        {{{"UseCustomSettings", "1"}, {"resultWalk", "55"}}, 0, 0, 0.05},
         // Without the switch row nothing changes.
         {{{"resultOut", "60"}, {"resultHit", "40"}, {"resultWalk", "70"}, {"resultStrikeout", "70"},
           {"hitSingle", "70"}, {"hitDouble", "70"}, {"hitTriple", "70"}, {"hitHomeRun", "70"}},
-         1, 1, 1},
+         0, 0, 0},
     };
     for (const auto& c : cases) {
         resetSimModel();
         openAssociation(c.rows);
         const auto& t = loaded(shippedSettings());
-        EXPECT_DOUBLE_EQ(t.adjustHitIntoOut, c.hitIntoOut);
-        EXPECT_DOUBLE_EQ(t.adjustHitIntoOutReal, c.hitIntoOut);
-        EXPECT_EQ(t.adjustHR, Fixed4::fromReal(c.hr));
-        EXPECT_EQ(t.adjustBB, Fixed4::fromReal(c.bb));
+        EXPECT_DOUBLE_EQ(t.adjustHitIntoOut, out + c.hitIntoOut);
+        EXPECT_DOUBLE_EQ(t.adjustHitIntoOutReal, outReal + c.hitIntoOut);
+        EXPECT_EQ(t.adjustHR, Fixed4::fromReal(hr.toReal() + c.hr));
+        EXPECT_EQ(t.adjustBB, Fixed4::fromReal(bb.toReal() + c.bb));
         modGlobals::g().persistent.clear();
         modGlobals::g().assocDb.reset();
     }
 }
 
 TEST_F(CustomOverridesTest, NotReadWithoutAnAssociation) {
+    const double shipped = loaded(shippedSettings()).adjustHitIntoOut;
+    resetSimModel();
     openAssociation({{"UseCustomSettings", "1"}, {"resultOut", "90"}});
     modGlobals::g().assocDb.reset();
-    EXPECT_DOUBLE_EQ(loaded(shippedSettings()).adjustHitIntoOut, 1.0);
+    EXPECT_DOUBLE_EQ(loaded(shippedSettings()).adjustHitIntoOut, shipped);
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // outcomes, batted balls, pitch texts, the last-play properties, the live
 // page's messages and the random source afterwards. The model's speed work
 // must leave each draw and its order as they are; any change in what a
-// plate appearance computes changes the digest.
+// plate appearance computes changes the digest, and so does retuning the
+// shipped engine settings it plays with (then the digest is taken anew).
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -233,7 +234,7 @@ TEST_F(PlateAppearanceDigest, ScriptedPlateAppearancesKeepTheirResults) {
     EXPECT_GT(homeRuns, 500);
     EXPECT_GT(errors, 200);
     EXPECT_GT(specials, 1000);
-    EXPECT_EQ(digest.value(), 1220798979173404044u) << "hits " << hits << ", home runs " << homeRuns << ", strikeouts " << strikeouts
+    EXPECT_EQ(digest.value(), 7646347653053303580u) << "hits " << hits << ", home runs " << homeRuns << ", strikeouts " << strikeouts
                                   << ", walks " << walks << ", errors " << errors << ", special plays " << specials;
 }
 
