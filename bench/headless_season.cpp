@@ -1,10 +1,14 @@
 #include "headless_season.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 
+#include "app/program_hooks.h"
 #include "core/globals.h"
+#include "core/startup.h"
 #include "core/world_info.h"
+#include "creation/build_sequence.h"
 #include "season/daily/day_complete.h"
 #include "sim/results/auto_player.h"
 
@@ -41,6 +45,33 @@ private:
 };
 
 }  // namespace
+
+bool startHeadlessProgram(const std::string& programFolder, const std::string& home, std::int32_t seed) {
+    std::filesystem::create_directories(home);
+    core::StartupOptions start;
+    start.programFolder = programFolder;
+    start.homeOption = home;
+    start.seed = seed;
+    start.commandLine = "/FAST";
+    start.settingsStoreFile = std::filesystem::path(home) / "settings.ini";
+    app::installProgramHooks();
+    if (modGlobals::Main(start) != core::StartupResult::Started) return false;
+    modGlobals::g().unattendedAutoPlay = true;
+    return true;
+}
+
+void buildSeasonAssociation(std::int32_t year, std::int32_t seed) {
+    creation::NewAssociationChoices choices;
+    choices.seed = seed;
+    choices.name = "Season " + std::to_string(year);
+    choices.configuration = creation::ac_30Teams_2Leagues_3Div_5PerDiv;
+    choices.startYear = year;
+    choices.rosterSize = 50;
+    choices.numGames = 162;
+    // One league has had the designated hitter since 1973.
+    choices.dhChoice = year >= 1973 ? creation::dh_League_1 : creation::dh_None;
+    creation::buildAssociation(choices);
+}
 
 SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay) {
     SeasonTimes times;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace corvane::bench {
 
@@ -13,6 +14,14 @@ struct SeasonTimes {
     std::int32_t gamesPlayed = 0;
     std::int32_t days = 0;
 };
+
+// Starts the program in fast mode, unattended, with its settings store in
+// the home folder (made when missing). False when it did not start.
+bool startHeadlessProgram(const std::string& programFolder, const std::string& home, std::int32_t seed);
+
+// Builds a new association of 30 teams in two leagues (162 games, rosters
+// of 50) starting in year, the designated hitter as the real leagues had it.
+void buildSeasonAssociation(std::int32_t year, std::int32_t seed);
 
 // Plays every open regular-season game, or only through month/day when given.
 SeasonTimes playRegularSeason(std::int32_t throughMonth = 0, std::int32_t throughDay = 0);

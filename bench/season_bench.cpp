@@ -1,8 +1,9 @@
 // A whole season, headless: creates an association of 30 teams (162 games,
 // fixed seed, the start year of the option), plays its regular season through
 // the auto-player and the end-of-day pass in fast mode, and prints the
-// league's rates beside the real major leagues of that year, the time of each
-// phase and the peak memory; the last line is the same as one JSON object.
+// league's rates beside the real major leagues of that year, whether the
+// season's books balance, the time of each phase and the peak memory; the
+// last line is the same as one JSON object.
 //
 //   season_bench --year Y --seed S --home DIR [--teams-csv FILE]
 //                [--straight-rounds N] [--judgement-spread X] [--app DIR]
@@ -11,23 +12,20 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <string>
+#include <vector>
 
-#include "app/program_hooks.h"
 #include "core/globals.h"
-#include "core/startup.h"
 #include "core/world_info.h"
-#include "creation/build_sequence.h"
 #include "headless_season.h"
 #include "league_rates.h"
 #include "pool_rosters.h"
+#include "season_books.h"
 #include "platform/base/error.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 struct Options {
@@ -78,31 +76,13 @@ double peakRssMb() {
 }
 
 int run(const Options& o) {
-    fs::create_directories(o.home);
-    corvane::core::StartupOptions start;
-    start.programFolder = o.app;
-    start.homeOption = o.home;
-    start.seed = o.seed;
-    start.commandLine = "/FAST";
-    start.settingsStoreFile = fs::path(o.home) / "settings.ini";
-    corvane::app::installProgramHooks();
-    if (modGlobals::Main(start) != corvane::core::StartupResult::Started) {
+    if (!corvane::bench::startHeadlessProgram(o.app, o.home, o.seed)) {
         std::cerr << "season_bench: the program did not start\n";
         return 1;
     }
-    modGlobals::g().unattendedAutoPlay = true;
 
     const auto t0 = Clock::now();
-    corvane::creation::NewAssociationChoices choices;
-    choices.seed = o.seed;
-    choices.name = "Season " + std::to_string(o.year);
-    choices.configuration = corvane::creation::ac_30Teams_2Leagues_3Div_5PerDiv;
-    choices.startYear = o.year;
-    choices.rosterSize = 50;
-    choices.numGames = 162;
-    // The designated hitter as the real leagues had it: one league from 1973.
-    choices.dhChoice = o.year >= 1973 ? corvane::creation::dh_League_1 : corvane::creation::dh_None;
-    corvane::creation::buildAssociation(choices);
+    corvane::bench::buildSeasonAssociation(o.year, o.seed);
     const double create = secondsSince(t0);
 
     const auto t1 = Clock::now();
@@ -113,8 +93,10 @@ int run(const Options& o) {
               << " teams, " << dealt.majorLeaguers << " major and " << dealt.minorLeaguers << " minor leaguers, "
               << dealt.leftFree << " left free.\n";
 
+    const corvane::bench::SeasonBooks books(*modGlobals::g().assocDb);
     const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason();
     const double total = secondsSince(t0);
+    const std::vector<std::string> failures = books.check(*modGlobals::g().assocDb);
 
     const auto sim = corvane::bench::simulatedRates(*modGlobals::g().assocDb);
     std::string csv = o.teamsCsv;
@@ -129,6 +111,8 @@ int run(const Options& o) {
                   "total %.2f; peak RSS %.0f MB\n",
                   season.gamesPlayed, season.days, create, deal, season.games, season.endOfDay, total, peakRssMb());
     std::cout << times;
+    if (failures.empty()) std::cout << "consistency: ok\n";
+    for (const std::string& f : failures) std::cout << "consistency: " << f << "\n";
     std::snprintf(times, sizeof times,
                   "\"seconds\":{\"create\":%.3f,\"rosters\":%.3f,\"games\":%.3f,\"end_of_day\":%.3f,"
                   "\"total\":%.3f},\"peak_rss_mb\":%.1f}",
@@ -137,6 +121,7 @@ int run(const Options& o) {
     std::cout << "{\"year\":" << o.year << ",\"teams\":" << teams << ",\"games\":" << season.gamesPlayed
               << ",\"sim\":" << corvane::bench::ratesJson(sim);
     if (real) std::cout << ",\"real\":" << corvane::bench::ratesJson(*real);
+    std::cout << ",\"consistent\":" << (failures.empty() ? "true" : "false");
     std::cout << "," << times << std::endl;
     return 0;
 }

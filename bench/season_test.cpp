@@ -1,0 +1,148 @@
+// A short season of a new association (the first few hundred games of a 162
+// game schedule, 2019, a fixed seed): its books balance and the league plays
+// like the real major leagues of that year, within bands wide enough for the
+// noise of the sample and narrow enough to catch a broken engine setting.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "headless_season.h"
+#include "league_rates.h"
+#include "platform/dao/dao.h"
+#include "platform/dao/dao_test_support.h"
+#include "pool_rosters.h"
+#include "season_books.h"
+
+namespace corvane::bench {
+namespace {
+
+constexpr std::int32_t kYear = 2019;
+constexpr std::int32_t kSeed = 2;
+constexpr std::int32_t kGames = 400;  // the first days of the schedule
+
+// A rate's band [low, high] and the real figure it was drawn around (0:
+// none in the databank).
+struct Band {
+    const char* key;
+    double low;
+    double high;
+    double real = 0;
+};
+Band around(const char* key, double real, double share) {
+    return {key, real * (1 - share), real * (1 + share), real};
+}
+Band between(const char* key, double low, double high, double real) { return {key, real * low, real * high, real}; }
+
+// The real figures are the 2019 American and National Leagues' totals in the
+// public databank (Teams.csv; hit by pitch, sacrifices from Batting.csv),
+// as season_bench reads them.
+const std::vector<Band>& bands() {
+    static const std::vector<Band> b = {
+        around("R_per_G", 4.8306, 0.15),
+        around("AVG", 0.2523, 0.15),
+        around("OBP", 0.3227, 0.15),
+        around("SLG", 0.4348, 0.15),
+        around("HR_per_PA", 0.03634, 0.15),
+        around("SO_per_PA", 0.2297, 0.15),
+        around("BB_per_PA", 0.08525, 0.15),
+        // Stealing runs well above the real year for now (about 1.7 and 2.1
+        // times over a whole season, more in its first weeks): the bands
+        // hold today's engine and still fail a running game gone wild or gone.
+        between("SB_per_G", 0.6, 3.0, 0.4693),
+        between("CS_per_G", 0.6, 3.5, 0.1713),
+        around("E_per_G", 0.5965, 0.40),
+        around("DP_per_G", 0.8252, 0.40),
+        // No team totals in the databank: plausible ranges.
+        {"pitches_per_PA", 3.3, 4.2},
+        {"starter_IP_per_GS", 4.5, 7.0},
+        {"pitchers_per_team_game", 2.5, 5.0},
+    };
+    return b;
+}
+
+// The date of the schedule's n-th regular-season game.
+std::pair<std::int32_t, std::int32_t> dateOfGame(std::int32_t n) {
+    auto rs = modGlobals::g().assocDb->OpenRecordset(
+        "SELECT GameMonth, GameDay FROM Games WHERE GameType = 0 ORDER BY GamesID LIMIT 1 OFFSET ?",
+        dao::dbOpenSnapshot, 0, {n - 1});
+    if (rs->IsEOF()) return {0, 0};
+    return {rs->getValue(0).toLong(), rs->getValue(1).toLong()};
+}
+
+// The program starts in this process as it does for a player: one season a
+// binary, since the program's state is global.
+TEST(ShortSeason, BooksBalanceAndTheLeaguePlaysLikeTheRealYear) {
+    const auto start = std::chrono::steady_clock::now();
+    dao::testing::TempDir home;
+    ASSERT_TRUE(startHeadlessProgram(CORVANE_TEST_APP_DIR, home.file("home"), kSeed));
+    buildSeasonAssociation(kYear, kSeed);
+    const PoolDealResult dealt = dealPoolToTeams();
+    ASSERT_EQ(dealt.teams, 30);
+    installRosterStandIns();
+
+    dao::Database& db = *modGlobals::g().assocDb;
+    const SeasonBooks books(db);
+    const auto [month, day] = dateOfGame(kGames);
+    ASSERT_GT(month, 0) << "the schedule has fewer than " << kGames << " games";
+    const SeasonTimes season = playRegularSeason(month, day);
+    // Through the date of the n-th game: the rest of that day's games too.
+    EXPECT_GE(season.gamesPlayed, kGames);
+    EXPECT_LT(season.gamesPlayed, kGames + 16);
+
+    for (const std::string& failure : books.check(db)) ADD_FAILURE() << failure;
+
+    const LeagueRates rates = simulatedRates(db);
+    LeagueRates real;
+    for (const Band& band : bands()) {
+        if (band.real > 0) real[band.key] = band.real;
+    }
+    std::cout << ratesTable(rates, real);
+    for (const Band& band : bands()) {
+        SCOPED_TRACE(band.key);
+        ASSERT_TRUE(rates.count(band.key));
+        const double rate = rates.at(band.key);
+        EXPECT_GE(rate, band.low);
+        EXPECT_LE(rate, band.high);
+    }
+    // The books see a fault in any of the rows they balance.
+    struct Fault {
+        const char* change;
+        const char* reported;
+    };
+    const Fault faults[] = {
+        {"UPDATE Player SET B_HR = B_HR + 1 WHERE PlayerID = (SELECT PlayerID FROM BoxHittingDetail WHERE Hrs > 0 "
+         "LIMIT 1)", "Player player"},
+        {"UPDATE CareerTotals SET OutsPitched = OutsPitched - 1 WHERE PlayLevel = 2 AND PlayerID = (SELECT PlayerID "
+         "FROM BoxPitchingDetail LIMIT 1)", "CareerTotals player"},
+        {"UPDATE Team SET Wins = Wins + 1 WHERE TeamID = (SELECT HomeTeamID FROM Games WHERE Completed <> 0 LIMIT 1)",
+         "total wins"},
+        {"UPDATE BoxMaster SET HomeLine3 = HomeLine3 + 1 WHERE BoxID = (SELECT MIN(BoxID) FROM BoxMaster)",
+         "line score"},
+        {"UPDATE Games SET LosingPitcher = 0 WHERE GamesID = (SELECT MIN(GamesID) FROM Games WHERE Completed <> 0)",
+         "no L pitcher"},
+        {"UPDATE BoxHittingDetail SET Runs = Runs + 1 WHERE BoxID = (SELECT MIN(BoxID) FROM BoxMaster) AND PlayerID = "
+         "(SELECT PlayerID FROM BoxHittingDetail WHERE BoxID = (SELECT MIN(BoxID) FROM BoxMaster) LIMIT 1)",
+         "hitting lines' runs"},
+    };
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.change);
+        dao::Transaction undo(db);
+        db.Execute(fault.change);
+        ASSERT_EQ(db.RecordsAffected(), 1);
+        const std::vector<std::string> failures = books.check(db);
+        bool seen = false;
+        for (const std::string& f : failures) seen = seen || f.find(fault.reported) != std::string::npos;
+        EXPECT_TRUE(seen) << "expected \"" << fault.reported << "\" among " << failures.size() << " failures";
+    }
+
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::cout << season.gamesPlayed << " games in " << seconds << " s\n";
+}
+
+}  // namespace
+}  // namespace corvane::bench
