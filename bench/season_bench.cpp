@@ -6,6 +6,7 @@
 //
 //   season_bench --year Y --seed S --home DIR [--teams-csv FILE]
 //                [--straight-rounds N] [--judgement-spread X] [--app DIR]
+//                [--through MONTH/DAY]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -36,6 +37,8 @@ struct Options {
     std::string home;
     std::string teamsCsv;
     std::string app = CORVANE_BENCH_APP_DIR;
+    int throughMonth = 0;
+    int throughDay = 0;
     corvane::bench::PoolDealOptions deal;
 };
 
@@ -62,6 +65,9 @@ bool parse(int argc, char** argv, Options& o) {
             o.deal.judgementSpread = std::atof(v.c_str());
         } else if (arg == "--app" && next(v)) {
             o.app = v;
+        } else if (arg == "--through" && next(v)) {
+            // A shorter probe: the season stops after MONTH/DAY.
+            if (std::sscanf(v.c_str(), "%d/%d", &o.throughMonth, &o.throughDay) != 2) return false;
         } else {
             return false;
         }
@@ -113,7 +119,7 @@ int run(const Options& o) {
               << " teams, " << dealt.majorLeaguers << " major and " << dealt.minorLeaguers << " minor leaguers, "
               << dealt.leftFree << " left free.\n";
 
-    const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason();
+    const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
     const double total = secondsSince(t0);
 
     const auto sim = corvane::bench::simulatedRates(*modGlobals::g().assocDb);
@@ -147,7 +153,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--straight-rounds N] "
-                     "[--judgement-spread X] [--app DIR]\n";
+                     "[--judgement-spread X] [--app DIR] [--through MONTH/DAY]\n";
         return 2;
     }
     try {
