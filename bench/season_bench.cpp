@@ -6,7 +6,7 @@
 //
 //   season_bench --year Y --seed S --home DIR [--teams-csv FILE]
 //                [--straight-rounds N] [--judgement-spread X] [--app DIR]
-//                [--through MONTH/DAY]
+//                [--through MONTH/DAY] [--closers 0|1]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -31,12 +31,17 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
+// The one-inning closer of the ninth became the rule in the late 1980s;
+// before that the relief ace came in whenever the game was on the line.
+constexpr int kFirstCloserSeason = 1988;
+
 struct Options {
     int year = 2019;
     int seed = 1;
     std::string home;
     std::string teamsCsv;
     std::string app = CORVANE_BENCH_APP_DIR;
+    int closers = -1;  // -1: as the real leagues of the year
     int throughMonth = 0;
     int throughDay = 0;
     corvane::bench::PoolDealOptions deal;
@@ -65,6 +70,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.deal.judgementSpread = std::atof(v.c_str());
         } else if (arg == "--app" && next(v)) {
             o.app = v;
+        } else if (arg == "--closers" && next(v)) {
+            o.closers = std::atoi(v.c_str()) != 0 ? 1 : 0;
         } else if (arg == "--through" && next(v)) {
             // A shorter probe: the season stops after MONTH/DAY.
             if (std::sscanf(v.c_str(), "%d/%d", &o.throughMonth, &o.throughDay) != 2) return false;
@@ -108,6 +115,7 @@ int run(const Options& o) {
     choices.numGames = 162;
     // The designated hitter as the real leagues had it: one league from 1973.
     choices.dhChoice = o.year >= 1973 ? corvane::creation::dh_League_1 : corvane::creation::dh_None;
+    choices.closer = o.closers < 0 ? o.year >= kFirstCloserSeason : o.closers == 1;
     corvane::creation::buildAssociation(choices);
     const double create = secondsSince(t0);
 
@@ -153,7 +161,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--straight-rounds N] "
-                     "[--judgement-spread X] [--app DIR] [--through MONTH/DAY]\n";
+                     "[--judgement-spread X] [--app DIR] [--through MONTH/DAY] [--closers 0|1]\n";
         return 2;
     }
     try {
