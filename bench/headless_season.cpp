@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/program_hooks.h"
 #include "core/globals.h"
@@ -13,6 +14,10 @@
 #include "sim/results/auto_player.h"
 
 namespace corvane::bench {
+
+namespace {
+constexpr std::int32_t kFirstCloserSeason = 1988;
+}  // namespace
 
 namespace {
 
@@ -60,7 +65,7 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
     return true;
 }
 
-void buildSeasonAssociation(std::int32_t year, std::int32_t seed) {
+void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<bool> closers) {
     creation::NewAssociationChoices choices;
     choices.seed = seed;
     choices.name = "Season " + std::to_string(year);
@@ -70,6 +75,9 @@ void buildSeasonAssociation(std::int32_t year, std::int32_t seed) {
     choices.numGames = 162;
     // One league has had the designated hitter since 1973.
     choices.dhChoice = year >= 1973 ? creation::dh_League_1 : creation::dh_None;
+    // The one-inning closer of the ninth became the rule in the late 1980s;
+    // before that the relief ace came in whenever the game was on the line.
+    choices.closer = closers.value_or(year >= kFirstCloserSeason);
     creation::buildAssociation(choices);
 }
 

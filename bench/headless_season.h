@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace corvane::bench {
@@ -21,7 +22,8 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
 
 // Builds a new association of 30 teams in two leagues (162 games, rosters
 // of 50) starting in year, the designated hitter as the real leagues had it.
-void buildSeasonAssociation(std::int32_t year, std::int32_t seed);
+// closers: the modern closer usage; none follows the real leagues of the year.
+void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<bool> closers = std::nullopt);
 
 // Plays every open regular-season game, or only through month/day when given.
 SeasonTimes playRegularSeason(std::int32_t throughMonth = 0, std::int32_t throughDay = 0);

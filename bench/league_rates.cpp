@@ -1,5 +1,6 @@
 #include "league_rates.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -175,6 +176,32 @@ std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year) {
     r["E_per_G"] = ratio(sum(tm, "E"), g);
     r["DP_per_G"] = ratio(sum(tm, "DP"), g);
     r["CG_per_G"] = ratio(sum(tm, "CG"), g);
+    // Pitching.csv does not split a pitcher's innings between his starts and
+    // his relief outings: a relief outing is taken to last as long as the
+    // year's average outing of the men who never started, and the rest of
+    // a starter's innings are his starts'. Pitchers per team-game is every
+    // pitcher's games over the team-games.
+    const auto pitching = readYear(std::filesystem::path(teamsCsv).parent_path() / "Pitching.csv", year);
+    if (pitching && !pitching->rows.empty()) {
+        const CsvTable& pt = *pitching;
+        double reliefOuts = 0, reliefGames = 0, games = 0, starts = 0;
+        for (const auto& row : pt.rows) {
+            games += pt.number(row, "G");
+            starts += pt.number(row, "GS");
+            if (pt.number(row, "GS") > 0) continue;
+            reliefOuts += pt.number(row, "IPouts");
+            reliefGames += pt.number(row, "G");
+        }
+        const double outsPerRelief = ratio(reliefOuts, reliefGames);
+        double starterOuts = 0;
+        for (const auto& row : pt.rows) {
+            if (pt.number(row, "GS") <= 0) continue;
+            const double relief = (pt.number(row, "G") - pt.number(row, "GS")) * outsPerRelief;
+            starterOuts += std::max(0.0, pt.number(row, "IPouts") - relief);
+        }
+        r["starter_IP_per_GS"] = ratio(starterOuts / 3.0, starts);
+        r["pitchers_per_team_game"] = ratio(games, g);
+    }
     std::vector<double> pct;
     for (const auto& row : tm.rows) {
         const double w = tm.number(row, "W"), l = tm.number(row, "L");

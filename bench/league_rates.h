@@ -25,7 +25,10 @@ LeagueRates simulatedRates(dao::Database& db);
 
 // The rates of the major leagues (AL and NL) of one year, from Teams.csv;
 // HBP, SH and SF come from Batting.csv beside it when it is there (Teams.csv
-// lacks them for older years). Nothing when the file or the year is missing.
+// lacks them for older years); starter innings per start (an estimate: the
+// databank does not split a pitcher's innings between starts and relief) and
+// pitchers per team-game come from Pitching.csv beside it. Nothing when the
+// file or the year is missing.
 std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year);
 
 // The table of both, one key a line, and the share sim/real where both exist.

@@ -7,6 +7,7 @@
 //
 //   season_bench --year Y --seed S --home DIR [--teams-csv FILE]
 //                [--straight-rounds N] [--judgement-spread X] [--app DIR]
+//                [--through MONTH/DAY] [--closers 0|1]
 #include <sys/resource.h>
 
 #include <chrono>
@@ -34,6 +35,9 @@ struct Options {
     std::string home;
     std::string teamsCsv;
     std::string app = CORVANE_BENCH_APP_DIR;
+    int closers = -1;  // -1: as the real leagues of the year
+    int throughMonth = 0;
+    int throughDay = 0;
     corvane::bench::PoolDealOptions deal;
 };
 
@@ -60,6 +64,11 @@ bool parse(int argc, char** argv, Options& o) {
             o.deal.judgementSpread = std::atof(v.c_str());
         } else if (arg == "--app" && next(v)) {
             o.app = v;
+        } else if (arg == "--closers" && next(v)) {
+            o.closers = std::atoi(v.c_str()) != 0 ? 1 : 0;
+        } else if (arg == "--through" && next(v)) {
+            // A shorter probe: the season stops after MONTH/DAY.
+            if (std::sscanf(v.c_str(), "%d/%d", &o.throughMonth, &o.throughDay) != 2) return false;
         } else {
             return false;
         }
@@ -82,7 +91,8 @@ int run(const Options& o) {
     }
 
     const auto t0 = Clock::now();
-    corvane::bench::buildSeasonAssociation(o.year, o.seed);
+    corvane::bench::buildSeasonAssociation(o.year, o.seed,
+                                           o.closers < 0 ? std::nullopt : std::optional<bool>(o.closers == 1));
     const double create = secondsSince(t0);
 
     const auto t1 = Clock::now();
@@ -94,7 +104,7 @@ int run(const Options& o) {
               << dealt.leftFree << " left free.\n";
 
     const corvane::bench::SeasonBooks books(*modGlobals::g().assocDb);
-    const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason();
+    const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
     const double total = secondsSince(t0);
     const std::vector<std::string> failures = books.check(*modGlobals::g().assocDb);
 
@@ -132,7 +142,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--straight-rounds N] "
-                     "[--judgement-spread X] [--app DIR]\n";
+                     "[--judgement-spread X] [--app DIR] [--through MONTH/DAY] [--closers 0|1]\n";
         return 2;
     }
     try {

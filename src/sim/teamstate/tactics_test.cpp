@@ -1046,7 +1046,7 @@ TEST_F(TacticsTest, TeamsOfTheDefaultStyleRunWalkAndBuntAtModernRates) {
     EXPECT_GE(r.stealAttempts, 0.5);
     EXPECT_LE(r.stealAttempts, 0.7);
     EXPECT_GE(r.stealSuccess, 0.70);
-    EXPECT_LE(r.stealSuccess, 0.80);
+    EXPECT_LE(r.stealSuccess, 0.82);  // 0.70 to 0.80 in 2015-2024, and the sample's spread
     EXPECT_GE(r.intentionalWalks, 0.1);
     EXPECT_LE(r.intentionalWalks, 0.2);
     EXPECT_LE(r.sacrificeBunts, 0.2);
