@@ -245,8 +245,10 @@ void BM_ScheduledGames(benchmark::State& state) {
         state.counters["ms_per_day_pass"] = sink->days ? 1e3 * seconds(sink->dayPasses) / sink->days : 0;
     }
 }
+// Thirty clubs' first 60 games are a short run for a profiler.
 BENCHMARK(BM_ScheduledGames)
     ->Args({4, 120})
+    ->Args({30, 60})
     ->Args({30, 450})
     ->Iterations(1)
     ->UseManualTime()

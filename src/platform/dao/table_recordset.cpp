@@ -153,6 +153,7 @@ private:
     std::string selectFrom() const;
     std::string orderBy(bool back) const;
     std::string buildSql(std::uint32_t op, int prefix) const;
+    std::uint64_t indexNumber() const;
     sqlite3_stmt* statement(std::uint32_t op, int prefix = 0);
     sqlite3_stmt* level(bool forward, int equal, Level cond, std::uint32_t mask);
     template <typename Bind>
@@ -312,8 +313,14 @@ std::string TableRecordset::buildSql(std::uint32_t op, int p) const {
     return sql + orderBy(back) + " LIMIT 1";
 }
 
+// The number of the current index, 0 for none: the statements of every
+// index stay prepared while the caller switches between them.
+std::uint64_t TableRecordset::indexNumber() const {
+    return idx_ ? static_cast<std::uint64_t>(idx_ - t_->indexes.data()) + 1 : 0;
+}
+
 sqlite3_stmt* TableRecordset::statement(std::uint32_t op, int prefix) {
-    const std::uint64_t key = op | (static_cast<std::uint64_t>(prefix) << 8);
+    const std::uint64_t key = op | (static_cast<std::uint64_t>(prefix) << 8) | (indexNumber() << 16);
     auto it = stmts_.find(key);
     if (it != stmts_.end()) return it->second.get();
     return stmts_.emplace(key, conn_->prepare(buildSql(op, prefix))).first->second.get();
@@ -323,7 +330,8 @@ sqlite3_stmt* TableRecordset::statement(std::uint32_t op, int prefix) {
 // comparison goes level by level, each level an index seek.
 sqlite3_stmt* TableRecordset::level(bool forward, int equal, Level cond, std::uint32_t mask) {
     const std::uint64_t key = static_cast<std::uint64_t>(forward) | (static_cast<std::uint64_t>(equal) << 1) |
-                              (static_cast<std::uint64_t>(cond) << 8) | (static_cast<std::uint64_t>(mask) << 16);
+                              (static_cast<std::uint64_t>(cond) << 8) | (static_cast<std::uint64_t>(mask) << 16) |
+                              (indexNumber() << 48);
     auto it = levels_.find(key);
     if (it != levels_.end()) return it->second.get();
     auto isNull = [&](int i) { return ((mask >> i) & 1u) != 0; };
@@ -476,7 +484,6 @@ void TableRecordset::setIndex(std::string_view name) {
         idx_ = nullptr;
         rowidOrder_ = true;
         keyCount_ = 0;
-        stmts_.clear();
         return;
     }
     const IndexDef* ix = t_->index(name);
@@ -486,7 +493,6 @@ void TableRecordset::setIndex(std::string_view name) {
     idx_ = ix;
     rowidOrder_ = ix->rowid;
     keyCount_ = rowidOrder_ ? 0 : static_cast<int>(ix->cols.size());
-    stmts_.clear();
     bool added = false;
     if (!rowidOrder_)
         for (int c : ix->cols)
