@@ -250,6 +250,43 @@ TEST_F(Dao, RepeatedSeeksSeeEveryWriteInBetween) {
     EXPECT_TRUE(rs->NoMatch());
 }
 
+// The same for equality seeks on an index, on the whole key or a prefix,
+// found or not, on two indexes taken in turn.
+TEST_F(Dao, RepeatedIndexSeeksSeeEveryWriteInBetween) {
+    auto rs = table("TeamPlayer");
+    auto other = table("TeamPlayer");
+    other->setIndex("PrimaryKey");
+    // Slot and player of the row found, -1 when there is none.
+    auto seek = [&](const char* index, const std::vector<Variant>& key) -> long long {
+        rs->setIndex(index);
+        rs->Seek("=", key);
+        return rs->NoMatch() ? -1 : rs->get("Slot").toInt64() * 1000 + rs->get("PlayerID").toInt64();
+    };
+    EXPECT_EQ(seek("PrimaryKey", {1, 20}), 2020);
+    EXPECT_EQ(seek("PrimaryKey", {1, 20}), 2020);
+    EXPECT_EQ(seek("PrimaryKey", {1}), 1010);  // the first of the prefix
+    EXPECT_EQ(seek("PrimaryKey", {4}), -1);
+    EXPECT_EQ(seek("Slot", {2}), 2020);
+    EXPECT_EQ(seek("PrimaryKey", {4}), -1);
+    db->Execute("INSERT INTO TeamPlayer VALUES (4, 60, 2)");
+    EXPECT_EQ(seek("PrimaryKey", {4}), 2060);
+    EXPECT_EQ(seek("Slot", {2}), 2020);
+    db->Execute("UPDATE TeamPlayer SET Slot = 5 WHERE TeamID = 1 AND PlayerID = 20");
+    EXPECT_EQ(seek("PrimaryKey", {1, 20}), 5020);
+    EXPECT_EQ(seek("Slot", {2}), 2060);
+    other->Seek("=", {1, 10});
+    other->Delete();
+    EXPECT_EQ(seek("PrimaryKey", {1}), 5020);
+    db->BeginTrans();
+    db->Execute("DELETE FROM TeamPlayer WHERE TeamID = 4");
+    EXPECT_EQ(seek("PrimaryKey", {4}), -1);
+    db->Rollback();
+    EXPECT_EQ(seek("PrimaryKey", {4}), 2060);
+    // Keys of another type are other keys, found the way SQL finds them.
+    EXPECT_EQ(seek("PrimaryKey", {"4"}), 2060);
+    EXPECT_EQ(seek("PrimaryKey", {4.0}), 2060);
+}
+
 TEST_F(Dao, AddNewThenLastModifiedGivesTheAutonumber) {
     db->Execute("CREATE TABLE Goals (TeamID Long, ID Counter, Description TEXT(255))");
     auto rs = table("Goals");

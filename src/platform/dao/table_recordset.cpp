@@ -2,6 +2,8 @@
 // move is a keyed lookup from the current row, so the cursor walks the live
 // table (rows changed by executed SQL included) instead of a snapshot. Only
 // the columns the caller has read are fetched with each row.
+#include <bit>
+
 #include "platform/dao/internal.h"
 
 namespace dao::detail {
@@ -142,6 +144,7 @@ private:
     void releaseStatements() override {
         stmts_.clear();
         rowCache_.clear();
+        keyCache_.clear();
         levels_.clear();
         count_.reset();
         delete_.reset();
@@ -205,7 +208,78 @@ private:
     std::unordered_map<std::int64_t, CachedRow> rowCache_;
     bool seekCached(std::int64_t rowid);
     void cacheCurrentRow();
+    void takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now);
+
+    // Equality seeks on an index the same way: the index, the key values
+    // as bound -> the row found, or none (split lines and hints are seeked
+    // once a game each while the tables stay unwritten).
+    struct KeyedRow {
+        bool found = false;
+        std::int64_t rowid = 0;
+        CachedRow row;
+    };
+    std::unordered_map<std::string, KeyedRow> keyCache_;
+    std::string keyBuf_;  // the key of the seek under way
+    void keyOf(const Variant* keys, int count);
+    // True when the seek was answered from the cache; found tells how.
+    bool seekKeyCached(bool& found);
+    void cacheKeyResult(bool found);
 };
+
+void TableRecordset::keyOf(const Variant* keys, int count) {
+    keyBuf_.clear();
+    keyBuf_.push_back(static_cast<char>(indexNumber()));
+    keyBuf_.push_back(static_cast<char>(count));
+    for (int i = 0; i < count; ++i) {
+        const Variant& v = keys[static_cast<std::size_t>(i)];
+        keyBuf_.push_back(static_cast<char>(v.type()));
+        std::int64_t n = 0;
+        switch (v.type()) {
+            case corvane::VarType::Boolean: n = v.toBool() ? -1 : 0; break;
+            case corvane::VarType::Long: n = v.toInt64(); break;
+            case corvane::VarType::Double: n = std::bit_cast<std::int64_t>(v.toDouble()); break;
+            case corvane::VarType::Text: {
+                const std::string& t = *v.textPtr();
+                n = static_cast<std::int64_t>(t.size());
+                keyBuf_.append(reinterpret_cast<const char*>(&n), sizeof n);
+                keyBuf_.append(t);
+                continue;
+            }
+            case corvane::VarType::Bytes: {
+                const auto& b = v.bytes();
+                n = static_cast<std::int64_t>(b.size());
+                keyBuf_.append(reinterpret_cast<const char*>(&n), sizeof n);
+                keyBuf_.append(b.begin(), b.end());
+                continue;
+            }
+            default: break;
+        }
+        keyBuf_.append(reinterpret_cast<const char*>(&n), sizeof n);
+    }
+}
+
+bool TableRecordset::seekKeyCached(bool& found) {
+    auto it = keyCache_.find(keyBuf_);
+    if (it == keyCache_.end()) return false;
+    const std::uint64_t now = stampNow_.now();
+    const KeyedRow& k = it->second;
+    if (k.row.stamp != now) return false;
+    found = k.found;
+    if (!found) return true;
+    if (k.row.cells.size() != proj_.size()) return false;
+    takeCells(k.row, k.rowid, now);
+    return true;
+}
+
+void TableRecordset::cacheKeyResult(bool found) {
+    if (keyCache_.size() >= kMaxCachedRows) keyCache_.clear();
+    KeyedRow& k = keyCache_[keyBuf_];
+    k.found = found;
+    k.rowid = found ? rowid_ : 0;
+    k.row.stamp = found ? stamp_ : stampNow_.now();
+    k.row.cells.resize(found ? proj_.size() : 0);
+    for (std::size_t j = 0; j < k.row.cells.size(); ++j) k.row.cells[j] = cells_[static_cast<std::size_t>(proj_[j])];
+}
 
 bool TableRecordset::seekCached(std::int64_t rowid) {
     auto it = rowCache_.find(rowid);
@@ -213,6 +287,11 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
     const std::uint64_t now = stampNow_.now();
     const CachedRow& row = it->second;
     if (row.stamp != now || row.cells.size() != proj_.size()) return false;
+    takeCells(row, rowid, now);
+    return true;
+}
+
+void TableRecordset::takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now) {
     rowid_ = rowid;
     ++gen_;
     for (std::size_t j = 0; j < proj_.size(); ++j) {
@@ -227,7 +306,6 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
     stamp_ = now;
     cur_ = Cur::Row;
     bof_ = eof_ = false;
-    return true;
 }
 
 void TableRecordset::cacheCurrentRow() {
@@ -528,6 +606,14 @@ void TableRecordset::SeekKeys(std::string_view comparison, const Variant* keys, 
             bindKeys(st);
             found = fetch(st);
             if (found && byKey) cacheCurrentRow();
+        }
+    } else if (mask == 0 && op == kEq) {
+        keyOf(keys, p);
+        if (!seekKeyCached(found)) {
+            sqlite3_stmt* st = statement(op, p);
+            bindKeys(st);
+            found = fetch(st);
+            cacheKeyResult(found);
         }
     } else if (mask == 0 && (up || !idx_->nullable)) {
         sqlite3_stmt* st = statement(op, p);
