@@ -88,14 +88,14 @@ void CAssocCache::clearSlot(int slot) { set_[checked(slot, kFlagSlots)] = false;
 void CAssocCache::clearAllSlots() { set_.fill(false); }
 
 void CAssocCache::removeByPrefix(std::string_view prefix, bool stopAfterFirst) {
-    // Walk a copy of the keys: closing a recordset may run code that touches
-    // the cache.
+    // Walk a copy of the matching keys: closing a recordset may run code that
+    // touches the cache.
     std::vector<std::string> keys;
-    keys.reserve(entries_.size());
-    for (const auto& e : entries_) keys.push_back(e.key);
+    for (const auto& e : entries_) {
+        if (startsWithNoCase(e.key, prefix)) keys.push_back(e.key);
+    }
 
     for (const auto& key : keys) {
-        if (!startsWithNoCase(key, prefix)) continue;
         auto it = index_.find(key);
         if (it == index_.end()) continue;
         try {

@@ -72,6 +72,11 @@ bool teamIsHumanOwned(std::int32_t teamID) {
     return hook ? hook(teamID) : humanOwnedFromTeamRow(teamID);
 }
 
+bool CTeamGameState::isHumanOwned() const {
+    if (!humanOwned_) humanOwned_ = teamIsHumanOwned(teamID_);
+    return *humanOwned_;
+}
+
 CTeamGameState::CTeamGameState() {
     const auto& currentDate = modGlobals::lifecycleHooks().getCurrentDate;
     if (currentDate) today_ = currentDate();

@@ -145,6 +145,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     gameID_ = gameID;
     postSeason_ = postSeason;
     teamID_ = teamID;
+    humanOwned_.reset();
     useDH_ = useDH;
     dao::Recordset& team = loadsupport::persistent(corvane::core::kRsTeam);
     team.Seek("=", corvane::Variant(teamID));
