@@ -179,8 +179,9 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
 
     // 5. No ordering: records enter the collections as the rows come.
     loadsupport::QueryRows roster("SELECT TeamPlayer.PlayerID FROM TeamPlayer inner join Player on "
-                                  "TeamPlayer.Playerid = Player.PlayerID  Where PlayLevel = 2 AND TeamID = " +
-                                  std::to_string(teamID) + " AND Player.Disabled = FALSE");
+                                  "TeamPlayer.Playerid = Player.PlayerID  Where PlayLevel = 2 AND TeamID = ? AND "
+                                  "Player.Disabled = FALSE",
+                                  {teamID});
     for (; !roster->IsEOF(); roster->MoveNext()) {
         // 6.
         const std::int32_t playerID = roster->get("PlayerID").toLong();
