@@ -1,7 +1,7 @@
 // A season's games, one after the other: scheduled games between complete
-// clubs played by the auto-player in fast mode with every post-game writer,
-// and the end-of-day pass between the game days, on an association opened
-// as the program opens one.
+// clubs (with their minor-league squads) played by the auto-player in fast
+// mode with every post-game writer, and the end-of-day pass between the game
+// days, on an association opened as the program opens one.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -91,7 +91,8 @@ void writeSchedule(dao::Database& db, std::int32_t clubs, std::int32_t games) {
 }
 
 // A regular season under way: two leagues of three divisions (one league
-// of one division for a few clubs), each club complete, and the schedule.
+// of one division for a few clubs), each club complete with its farm
+// squads, and the schedule.
 void seedLeague(dao::Database& db, std::int32_t clubs, std::int32_t games) {
     const bool twoLeagues = clubs >= 2 * kDivisionsPerLeague;
     const std::int32_t divisions = twoLeagues ? 2 * kDivisionsPerLeague : 1;
@@ -122,6 +123,7 @@ void seedLeague(dao::Database& db, std::int32_t clubs, std::int32_t games) {
                    "VALUES (?, 'Scout', ?, 50, 60, 1000)",
                    {t, "No" + std::to_string(t)});
         FixtureClubs::addClub(db, t, kGamesBefore);
+        FixtureClubs::addFarm(db, t);
     }
     writeSchedule(db, clubs, games);
     db.CommitTrans();

@@ -245,6 +245,18 @@ TEST_F(Dao, RepeatedSeeksSeeEveryWriteInBetween) {
     EXPECT_EQ(rs->get("LastName").toText(), "Smith");
     EXPECT_EQ(salaryOf(1), 100);
     EXPECT_EQ(rs->get("LastName").toText(), "Smith");
+    // Columns first read one by one on a row, then a write to it, then a move.
+    EXPECT_EQ(salaryOf(2), 200);
+    EXPECT_DOUBLE_EQ(rs->get("Avg").toDouble(), 0.25);
+    db->Execute("UPDATE Player SET Avg = 0.3, TeamID = 7 WHERE PlayerID = 2");
+    EXPECT_DOUBLE_EQ(rs->get("Avg").toDouble(), 0.3);
+    EXPECT_EQ(rs->get("TeamID").toLong(), 7);
+    rs->MoveNext();
+    EXPECT_EQ(rs->get("PlayerID").toLong(), 3);
+    EXPECT_DOUBLE_EQ(rs->get("Avg").toDouble(), 0.25);
+    EXPECT_EQ(rs->get("Retired").toBool(), false);
+    db->Execute("DELETE FROM Player WHERE PlayerID = 3");
+    EXPECT_EQ(errorNumber([&] { rs->get("Salary"); }), errnum::kRecordDeleted);
     db->Execute("DELETE FROM Player WHERE PlayerID = 1");
     rs->Seek("=", 1);
     EXPECT_TRUE(rs->NoMatch());

@@ -143,6 +143,7 @@ private:
 
     void releaseStatements() override {
         stmts_.clear();
+        columnStmts_.clear();
         rowCache_.clear();
         keyCache_.clear();
         levels_.clear();
@@ -163,12 +164,22 @@ private:
     bool cascade(bool forward, int p, std::uint32_t mask, bool withEqual, bool withRowid, Bind bind);
     bool fetch(sqlite3_stmt* st);
     bool reload();
+    // A column joins the projection; the statements of the old one are
+    // dropped when next asked for, so that the columns first read on one
+    // row cost one new projection, not one each.
     void addColumn(int c) {
         proj_.push_back(c);
         inProj_[static_cast<std::size_t>(c)] = 1;
+        projectionChanged_ = true;
+    }
+    void dropOldStatements() {
+        if (!projectionChanged_) return;
         stmts_.clear();
         levels_.clear();
+        projectionChanged_ = false;
     }
+    // Reads one column of the current row; false when the row is gone.
+    bool fetchColumn(int c);
     std::uint32_t rowNullMask() const;
     void bindRowKeys(sqlite3_stmt* st) const;
     void first();
@@ -191,6 +202,8 @@ private:
     Cur cur_ = Cur::None;
     bool bof_ = true, eof_ = true, noMatch_ = false;
     std::unordered_map<std::uint64_t, Stmt> stmts_, levels_;
+    bool projectionChanged_ = false;
+    std::unordered_map<int, Stmt> columnStmts_;  // one column by rowid
     Stmt count_, delete_;
     RowWriter writer_;
     bool readOnly_;
@@ -398,6 +411,7 @@ std::uint64_t TableRecordset::indexNumber() const {
 }
 
 sqlite3_stmt* TableRecordset::statement(std::uint32_t op, int prefix) {
+    dropOldStatements();
     const std::uint64_t key = op | (static_cast<std::uint64_t>(prefix) << 8) | (indexNumber() << 16);
     auto it = stmts_.find(key);
     if (it != stmts_.end()) return it->second.get();
@@ -407,6 +421,7 @@ sqlite3_stmt* TableRecordset::statement(std::uint32_t op, int prefix) {
 // Keys are sorted with Null first, which a row value cannot compare: the
 // comparison goes level by level, each level an index seek.
 sqlite3_stmt* TableRecordset::level(bool forward, int equal, Level cond, std::uint32_t mask) {
+    dropOldStatements();
     const std::uint64_t key = static_cast<std::uint64_t>(forward) | (static_cast<std::uint64_t>(equal) << 1) |
                               (static_cast<std::uint64_t>(cond) << 8) | (static_cast<std::uint64_t>(mask) << 16) |
                               (indexNumber() << 48);
@@ -472,6 +487,30 @@ bool TableRecordset::fetch(sqlite3_stmt* st) {
     }
     if (rc != SQLITE_DONE) raiseStep(st);
     sqlite3_reset(st);
+    return false;
+}
+
+bool TableRecordset::fetchColumn(int c) {
+    auto it = columnStmts_.find(c);
+    if (it == columnStmts_.end()) {
+        it = columnStmts_
+                 .emplace(c, conn_->prepare("SELECT " + quoteIdent(col(c).name) + " FROM " + quoteIdent(t_->name) +
+                                            " WHERE rowid = ?1"))
+                 .first;
+    }
+    sqlite3_stmt* st = it->second.get();
+    sqlite3_bind_int64(st, 1, rowid_);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        Cell& cell = cells_[static_cast<std::size_t>(c)];
+        cell.load(st, 0);
+        cell.gen = gen_;
+        sqlite3_reset(st);
+        return true;
+    }
+    if (rc != SQLITE_DONE) raiseStep(st);
+    sqlite3_reset(st);
+    cur_ = Cur::Gone;
     return false;
 }
 
@@ -645,7 +684,7 @@ Variant TableRecordset::valueAt(int ordinal) {
     const Cell& c = cells_[static_cast<std::size_t>(ordinal)];
     if (c.gen != gen_) {
         addColumn(ordinal);
-        if (!reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
+        if (!fetchColumn(ordinal)) raise(errnum::kRecordDeleted, "Record is deleted.");
     }
     return cellVariant(c, col(ordinal).kind);
 }

@@ -2,19 +2,22 @@
 // association. Each club has 25 active players (13 position players covering
 // every position, with secondary positions; five starters, six middle
 // relievers and a closer), four split lines per player, its pitching staff
-// and its lineups against left- and right-handed starters. Header-only and
-// free of the test framework, so that the benchmarks build the same clubs.
+// and its lineups against left- and right-handed starters; on request its
+// minor-league squads too. Header-only and free of the test framework, so
+// that the benchmarks build the same clubs.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "platform/dao/dao.h"
+#include "records/record_types.h"
 
 namespace corvane::test {
 
 class FixtureClubs {
 public:
+    static constexpr std::int32_t kMajors = records::levelMajors;
     static constexpr std::int32_t kPlayersPerTeam = 25;
     static constexpr std::int32_t kPositionPlayers = 13;
     static constexpr std::int32_t kStarters = 5;
@@ -127,18 +130,43 @@ private:
         return r;
     }
 
+    // A position player's rows, his ratings lowered by `down`.
+    static void writeBatter(dao::Database& db, std::int32_t id, std::int32_t teamID, const Batter& b, std::int32_t age,
+                            std::int32_t level, std::int32_t down, std::int32_t games) {
+        insertPlayer(db, id, teamID, b.first, b.last, age, b.pos, b.secondary, 0, b.bats, b.throws, level);
+        db.Execute(
+            "UPDATE Player SET ContactRating = ?, PowerRating = ?, EyeRating = ?, speed = ?, arm = ?, "
+            "range = ?, Hands = ?, Durability = ?, B_AVG = ?, B_HR = ?, G = ? WHERE PlayerID = ?",
+            {b.contact - down, b.power - down, b.eye - down, b.speed - down, b.arm - down, b.range - down,
+             b.hands - down, b.durability, b.avg, b.hr, games, id});
+        insertSplits(db, id, false, b.power - down, b.contact - down);
+    }
+    // A pitcher's rows, his ratings lowered by `down`.
+    static void writePitcher(dao::Database& db, std::int32_t id, std::int32_t teamID, const Pitcher& p,
+                             std::int32_t age, std::int32_t level, std::int32_t down) {
+        insertPlayer(db, id, teamID, p.first, p.last, age, 1, 0, p.pitcherClass, p.throws, p.throws, level);
+        db.Execute(
+            "UPDATE Player SET VelocityRating = ?, StuffRating = ?, ControlRating = ?, HoldRating = ?, "
+            "Durability = ?, Pitches = ?, AvailPitches = ?, G = ?, GS = ?, OutsPitched = ?, P_Era = ?, "
+            "ContactRating = 10, PowerRating = 5, EyeRating = 10, speed = 30, arm = 60, range = 40, Hands = 50, "
+            "B_AVG = 0.1 WHERE PlayerID = ?",
+            {p.velocity - down, p.stuff - down, p.control - down, p.hold, p.durability, p.pitches, p.pitches, p.games,
+             p.starts, p.outs, p.era, id});
+        insertSplits(db, id, true, p.stuff - down, p.control - down);
+    }
+
     static void insertPlayer(dao::Database& db, std::int32_t id, std::int32_t teamID, const char* first,
                              const char* last, std::int32_t age, std::int32_t pos, std::int32_t secondary,
-                             std::int32_t pitcherClass, std::int32_t bats, std::int32_t throws) {
+                             std::int32_t pitcherClass, std::int32_t bats, std::int32_t throws, std::int32_t level) {
         const auto red = reductions(pos, secondary);
         db.Execute(
             "INSERT INTO Player (PlayerID, FirstName, LastName, Age, PrimaryPos, SecondaryPos, Category, PitcherClass, "
             "PlayLevel, Disabled, Bats, Throws, Rest, Greed, ImprovementSeed, ContractSalary, Pos1Reduction, "
             "Pos2Reduction, Pos3Reduction, Pos4Reduction, Pos5Reduction, Pos6Reduction, Pos7Reduction, "
-            "Pos8Reduction, Pos9Reduction) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 2, 0, ?, ?, 100, 50, 50, 1500, ?, ?, ?, "
+            "Pos8Reduction, Pos9Reduction) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, 100, 50, 50, 1500, ?, ?, ?, "
             "?, ?, ?, ?, ?, ?)",
-            {id, first, last, age, pos, secondary, pos == 1 ? 2 : 1, pitcherClass, bats, throws, red[1], red[2], red[3],
-             red[4], red[5], red[6], red[7], red[8], red[9]});
+            {id, first, last, age, pos, secondary, pos == 1 ? 2 : 1, pitcherClass, level, bats, throws, red[1], red[2],
+             red[3], red[4], red[5], red[6], red[7], red[8], red[9]});
         db.Execute("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (?, ?)", {id, teamID});
     }
 
@@ -165,6 +193,32 @@ private:
     }
 
 public:
+    // The club's minor-league squads at the three levels: per level the
+    // nine regulars of the lineup, the five starters, two relievers and the
+    // closer, five rating points weaker a level down.
+    static constexpr std::int32_t kFarmPlayers = 17;
+    static constexpr std::int32_t farmID(std::int32_t teamID, std::int32_t levelIndex, std::int32_t n) {
+        return 10000 + 1000 * teamID + 100 * levelIndex + n;
+    }
+    static void addFarm(dao::Database& db, std::int32_t teamID) {
+        constexpr std::array<std::int32_t, 3> kLevels{records::minorLevel_AAA, records::minorLevel_AA,
+                                                      records::minorLevel_A};
+        constexpr std::array<std::size_t, 8> kFarmPitchers{0, 1, 2, 3, 4, 5, 6, kStarters + kMiddleRelievers};
+        for (std::int32_t li = 1; li <= 3; ++li) {
+            const std::int32_t level = kLevels[static_cast<std::size_t>(li - 1)];
+            const std::int32_t down = 5 * li;
+            std::int32_t n = 0;
+            for (std::size_t slot = 0; slot < 9; ++slot) {
+                ++n;
+                writeBatter(db, farmID(teamID, li, n), teamID, batters()[slot], 20 + n % 5, level, down, 0);
+            }
+            for (const std::size_t p : kFarmPitchers) {
+                ++n;
+                writePitcher(db, farmID(teamID, li, n), teamID, pitchers()[p], 20 + n % 5, level, down);
+            }
+        }
+    }
+
     // Writes a club into its existing Team row: manager settings, players,
     // split lines, pitching staff and both lineups; gamesPlayed is its
     // Wins + Losses.
@@ -180,27 +234,14 @@ public:
             {teamID});
         std::int32_t slot = 0;
         for (const Batter& b : batters()) {
-            const std::int32_t id = playerID(teamID, ++slot);
-            insertPlayer(db, id, teamID, b.first, b.last, 24 + slot % 9, b.pos, b.secondary, 0, b.bats, b.throws);
-            db.Execute(
-                "UPDATE Player SET ContactRating = ?, PowerRating = ?, EyeRating = ?, speed = ?, arm = ?, "
-                "range = ?, Hands = ?, Durability = ?, B_AVG = ?, B_HR = ?, G = ? WHERE PlayerID = ?",
-                {b.contact, b.power, b.eye, b.speed, b.arm, b.range, b.hands, b.durability, b.avg, b.hr,
-                 slot <= 9 ? gamesPlayed : gamesPlayed / 2, id});
-            insertSplits(db, id, false, b.power, b.contact);
+            ++slot;
+            writeBatter(db, playerID(teamID, slot), teamID, b, 24 + slot % 9, kMajors, 0,
+                        slot <= 9 ? gamesPlayed : gamesPlayed / 2);
         }
         std::array<std::int32_t, 4> depth{};
         for (const Pitcher& p : pitchers()) {
             const std::int32_t id = playerID(teamID, ++slot);
-            insertPlayer(db, id, teamID, p.first, p.last, 23 + slot % 11, 1, 0, p.pitcherClass, p.throws, p.throws);
-            db.Execute(
-                "UPDATE Player SET VelocityRating = ?, StuffRating = ?, ControlRating = ?, HoldRating = ?, "
-                "Durability = ?, Pitches = ?, AvailPitches = ?, G = ?, GS = ?, OutsPitched = ?, P_Era = ?, "
-                "ContactRating = 10, PowerRating = 5, EyeRating = 10, speed = 30, arm = 60, range = 40, Hands = 50, "
-                "B_AVG = 0.1 WHERE PlayerID = ?",
-                {p.velocity, p.stuff, p.control, p.hold, p.durability, p.pitches, p.pitches, p.games, p.starts, p.outs,
-                 p.era, id});
-            insertSplits(db, id, true, p.stuff, p.control);
+            writePitcher(db, id, teamID, p, 23 + slot % 11, kMajors, 0);
             const std::int32_t role = p.pitcherClass;  // 1 starter, 2 middle relief, 3 closer
             db.Execute(
                 "INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, ?, ?)",
