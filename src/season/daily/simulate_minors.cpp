@@ -232,9 +232,8 @@ void CSimulateMinors::loadLeagueAverages() {
 void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
     auto rs = modGlobals::openAssocRecordset(
         "SELECT Player.* FROM Player INNER JOIN TeamPLayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE PrimaryPos "
-        "<> 1 AND TeamID = " +
-            std::to_string(teamID) + " AND PlayLevel = " + std::to_string(level) + " AND (InjurySeverity = 0)",
-        dao::dbOpenDynaset, 0);
+        "<> 1 AND TeamID = ? AND PlayLevel = ? AND (InjurySeverity = 0)",
+        dao::dbOpenDynaset, 0, {teamID, level});
     std::vector<MinorHitter> hitters;
     std::array<std::int32_t, kLastPos + 1> depth{};
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -371,9 +370,8 @@ std::int32_t CSimulateMinors::drawPlateAppearance(const CRatedPlayer& pitcherLin
 void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) {
     auto rs = modGlobals::openAssocRecordset(
         "SELECT Player.* FROM Player INNER JOIN TeamPLayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE PrimaryPos "
-        "= 1 AND TeamID = " +
-            std::to_string(teamID) + " AND PlayLevel = " + std::to_string(level) + " AND (InjurySeverity = 0)",
-        dao::dbOpenDynaset, 0);
+        "= 1 AND TeamID = ? AND PlayLevel = ? AND (InjurySeverity = 0)",
+        dao::dbOpenDynaset, 0, {teamID, level});
     struct Row {
         std::int32_t id;
         std::int32_t pitcherClass;
