@@ -31,7 +31,7 @@ int CAssocCache::checked(int slot, int last) {
     return slot - 1;
 }
 
-bool CAssocCache::exists(std::string_view key) const { return index_.find(std::string(key)) != index_.end(); }
+bool CAssocCache::exists(std::string_view key) const { return index_.find(key) != index_.end(); }
 
 void CAssocCache::add(std::string_view key, Variant value) {
     std::string k(key);
@@ -47,13 +47,13 @@ void CAssocCache::addObject(std::string_view key, std::shared_ptr<Object> object
 }
 
 std::shared_ptr<Object> CAssocCache::getObject(std::string_view key) const {
-    auto it = index_.find(std::string(key));
+    auto it = index_.find(key);
     if (it == index_.end() || !it->second->value.isObject()) return nullptr;
     return it->second->value.object();
 }
 
 Variant CAssocCache::getValue(std::string_view key) const {
-    auto it = index_.find(std::string(key));
+    auto it = index_.find(key);
     return it == index_.end() ? Variant() : it->second->value;
 }
 

@@ -82,7 +82,12 @@ private:
 
     // Insertion order is kept: prefix removal visits keys in that order.
     std::list<Entry> entries_;
-    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    // Looked up by the caller's text without a copy of it.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::list<Entry>::iterator, KeyHash, std::equal_to<>> index_;
 
     std::array<std::int32_t, kLongSlots> longs_{};
     std::array<double, kDoubleSlots> doubles_{};
