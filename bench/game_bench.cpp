@@ -21,6 +21,7 @@
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/digest_test_support.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/day_complete.h"
 #include "season/daily/league_calendar.h"
@@ -241,6 +242,11 @@ void BM_ScheduledGames(benchmark::State& state) {
             state.SkipWithError("not every game was played");
             return;
         }
+        // What the games wrote, to compare runs of different builds: speed
+        // work leaves it as it is.
+        dao::testing::Digest digest;
+        digest.addTables(*modGlobals::g().assocDb);
+        state.SetLabel("digest " + std::to_string(digest.value()));
         state.counters["games"] = benchmark::Counter(games, benchmark::Counter::kIsRate);
         state.counters["ms_per_game"] = 1e3 * seconds(total - sink->dayPasses) / games;
         state.counters["day_passes"] = sink->days;
