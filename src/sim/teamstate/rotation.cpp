@@ -53,7 +53,7 @@ void CTeamGameState::chooseStartingPitcher() {
     if (chooseDepth_ == 1) rosterRepairs_ = 0;
     auto& random = corvane::core::randomSource();
     dao::Recordset& players = loadsupport::persistent(corvane::core::kRsPlayer);
-    const bool human = teamIsHumanOwned(teamID_);
+    const bool human = isHumanOwned();
     const bool unattended = modGlobals::g().unattendedAutoPlay;
     const bool computerRules = !human || unattended;
 

@@ -90,7 +90,7 @@ CTeamGameState::~CTeamGameState() {
         if (!cache) return;
         cache->removeByPrefix(kReliefQueryPrefix, false);
         // Only this team's manager: other teams' managers are still in use.
-        if (teamIsHumanOwned(teamID_)) {
+        if (isHumanOwned()) {
             cache->removeByPrefix("oMGRAI.init " + std::to_string(teamID_) + ",", false);
         }
     } catch (const std::exception&) {
