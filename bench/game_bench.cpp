@@ -4,6 +4,7 @@
 // days, on an association opened as the program opens one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -200,6 +201,7 @@ class SeasonSink : public sim::IAutoPlaySink {
 public:
     std::int32_t games = 0, days = 0;
     Clock::duration dayPasses{};
+    Clock::duration longestPass{};  // a pass that simulates the minor leagues
 
     void StartAutoPlaySequence(std::int32_t) override {}
     void GameComplete(std::int32_t played) override { games = played; }
@@ -210,7 +212,9 @@ public:
         modGlobals::dayCompleteHelper().processDayComplete(nullptr, world, nullptr, news);
         world.WorldInfoData(corvane::core::winCurrentMonth, month);
         world.WorldInfoData(corvane::core::winCurrentDay, day);
-        dayPasses += Clock::now() - start;
+        const auto took = Clock::now() - start;
+        dayPasses += took;
+        longestPass = std::max(longestPass, took);
         ++days;
     }
     void RegularSeasonComplete() override {}
@@ -220,7 +224,8 @@ public:
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Every scheduled game (range 1) between the clubs (range 0), played by one
-// auto-player run; the time is the games' alone, without the passes.
+// auto-player run; the time is the games' alone, the passes are counted
+// apart (s_with_passes: the whole run).
 void BM_ScheduledGames(benchmark::State& state) {
     const auto clubs = static_cast<std::int32_t>(state.range(0));
     const auto games = static_cast<std::int32_t>(state.range(1));
@@ -251,13 +256,17 @@ void BM_ScheduledGames(benchmark::State& state) {
         state.counters["ms_per_game"] = 1e3 * seconds(total - sink->dayPasses) / games;
         state.counters["day_passes"] = sink->days;
         state.counters["ms_per_day_pass"] = sink->days ? 1e3 * seconds(sink->dayPasses) / sink->days : 0;
+        state.counters["ms_longest_day_pass"] = 1e3 * seconds(sink->longestPass);
+        state.counters["s_with_passes"] = seconds(total);
     }
 }
-// Thirty clubs' first 60 games are a short run for a profiler.
+// Thirty clubs' first 60 games are a short run for a profiler; their 2430
+// are the whole regular season of the shipped schedule.
 BENCHMARK(BM_ScheduledGames)
     ->Args({4, 120})
     ->Args({30, 60})
     ->Args({30, 450})
+    ->Args({30, 2430})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
