@@ -1,6 +1,8 @@
 #include "core/assoc_cache.h"
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 #include <vector>
 
 #include "core/globals.h"
@@ -15,9 +17,33 @@ using corvane::Variant;
 
 namespace {
 
+using corvane::lowerAsciiChar;
 using corvane::startsWithNoCase;
 
+// Negative, zero or positive as a sorts before, with or after b, ignoring case.
+int compareFolded(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto x = static_cast<unsigned char>(lowerAsciiChar(a[i]));
+        const auto y = static_cast<unsigned char>(lowerAsciiChar(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 }  // namespace
+
+// Keys that differ only in case are kept apart by their exact text.
+bool CAssocCache::FoldedLess::operator()(const std::string& a, const std::string& b) const {
+    const int c = compareFolded(a, b);
+    return c != 0 ? c < 0 : a < b;
+}
+bool CAssocCache::FoldedLess::operator()(const std::string& a, const Folded& b) const {
+    return compareFolded(a, b.prefix) < 0;
+}
+bool CAssocCache::FoldedLess::operator()(const Folded& a, const std::string& b) const {
+    return compareFolded(a.prefix, b) < 0;
+}
 
 CAssocCache::~CAssocCache() {
     clearAll();
@@ -31,12 +57,13 @@ int CAssocCache::checked(int slot, int last) {
     return slot - 1;
 }
 
-bool CAssocCache::exists(std::string_view key) const { return index_.find(std::string(key)) != index_.end(); }
+bool CAssocCache::exists(std::string_view key) const { return index_.find(key) != index_.end(); }
 
 void CAssocCache::add(std::string_view key, Variant value) {
     std::string k(key);
     if (index_.count(k)) throw Error(kDuplicateKeyError, "This key is already associated with an element of this collection: " + k);
-    entries_.push_back(Entry{k, std::move(value)});
+    entries_.push_back(Entry{k, std::move(value), ++adds_});
+    ordered_.insert(k);
     index_.emplace(std::move(k), std::prev(entries_.end()));
 }
 
@@ -47,13 +74,13 @@ void CAssocCache::addObject(std::string_view key, std::shared_ptr<Object> object
 }
 
 std::shared_ptr<Object> CAssocCache::getObject(std::string_view key) const {
-    auto it = index_.find(std::string(key));
+    auto it = index_.find(key);
     if (it == index_.end() || !it->second->value.isObject()) return nullptr;
     return it->second->value.object();
 }
 
 Variant CAssocCache::getValue(std::string_view key) const {
-    auto it = index_.find(std::string(key));
+    auto it = index_.find(key);
     return it == index_.end() ? Variant() : it->second->value;
 }
 
@@ -88,14 +115,22 @@ void CAssocCache::clearSlot(int slot) { set_[checked(slot, kFlagSlots)] = false;
 void CAssocCache::clearAllSlots() { set_.fill(false); }
 
 void CAssocCache::removeByPrefix(std::string_view prefix, bool stopAfterFirst) {
-    // Walk a copy of the keys: closing a recordset may run code that touches
-    // the cache.
+    // Walk a copy of the matching keys: closing a recordset may run code that
+    // touches the cache.
     std::vector<std::string> keys;
-    keys.reserve(entries_.size());
-    for (const auto& e : entries_) keys.push_back(e.key);
+    if (prefix.empty()) {
+        for (const auto& e : entries_) keys.push_back(e.key);
+    } else {
+        std::vector<std::pair<std::uint64_t, std::string>> found;
+        for (auto it = ordered_.lower_bound(Folded{prefix}); it != ordered_.end() && startsWithNoCase(*it, prefix);
+             ++it) {
+            found.emplace_back(index_.find(*it)->second->added, *it);
+        }
+        std::sort(found.begin(), found.end());
+        for (auto& f : found) keys.push_back(std::move(f.second));
+    }
 
     for (const auto& key : keys) {
-        if (!startsWithNoCase(key, prefix)) continue;
         auto it = index_.find(key);
         if (it == index_.end()) continue;
         try {
@@ -108,6 +143,7 @@ void CAssocCache::removeByPrefix(std::string_view prefix, bool stopAfterFirst) {
             // A recordset that fails to close is dropped all the same.
         }
         entries_.erase(it->second);
+        ordered_.erase(key);
         index_.erase(it);
         if (stopAfterFirst) break;
     }
@@ -115,6 +151,7 @@ void CAssocCache::removeByPrefix(std::string_view prefix, bool stopAfterFirst) {
 
 void CAssocCache::removeAllKeys() {
     index_.clear();
+    ordered_.clear();
     entries_.clear();
 }
 

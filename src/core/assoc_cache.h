@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,13 +77,32 @@ private:
     struct Entry {
         std::string key;
         corvane::Variant value;
+        std::uint64_t added = 0;  // the order of the adds
     };
     void add(std::string_view key, corvane::Variant value);
     static int checked(int slot, int last);
 
     // Insertion order is kept: prefix removal visits keys in that order.
     std::list<Entry> entries_;
-    std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+    // Looked up by the caller's text without a copy of it.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, std::list<Entry>::iterator, KeyHash, std::equal_to<>> index_;
+    // The keys in case-folded order: a prefix's keys are one range (the
+    // cache holds thousands, its prefix removals run every game).
+    struct Folded {
+        std::string_view prefix;  // a probe of the range's start
+    };
+    struct FoldedLess {
+        using is_transparent = void;
+        bool operator()(const std::string& a, const std::string& b) const;
+        bool operator()(const std::string& a, const Folded& b) const;
+        bool operator()(const Folded& a, const std::string& b) const;
+    };
+    std::set<std::string, FoldedLess> ordered_;
+    std::uint64_t adds_ = 0;
 
     std::array<std::int32_t, kLongSlots> longs_{};
     std::array<double, kDoubleSlots> doubles_{};

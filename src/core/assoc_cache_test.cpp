@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/globals.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -146,6 +149,25 @@ TEST(CAssocCache, StopAfterFirstRemovesTheEarliestAdded) {
     EXPECT_FALSE(c.exists("x_2"));
     EXPECT_TRUE(c.exists("x_1"));
     EXPECT_TRUE(c.exists("y_1"));
+
+    // Keys of any case in the order they were added, keys that differ only
+    // in case apart, the prefix's neighbours untouched.
+    c.addValue("X_0", 0);
+    c.addValue("w_9", 9);
+    c.addValue("x_1 ", 1);
+    c.addValue("x`", 0);
+    c.addValue("X_1", 1);
+    const std::vector<std::string> order{"x_1", "X_0", "x_1 ", "X_1"};
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        c.removeByPrefix("x_", true);
+        for (std::size_t j = 0; j < order.size(); ++j) EXPECT_EQ(c.exists(order[j]), j > i) << order[j];
+    }
+    EXPECT_TRUE(c.exists("w_9"));
+    EXPECT_TRUE(c.exists("x`"));
+    EXPECT_TRUE(c.exists("y_1"));
+    c.addValue("X_1", 2);
+    c.removeByPrefix("x", false);
+    EXPECT_EQ(c.Count(), 2);
 }
 
 TEST(CAssocCache, RemoveAllKeysClosesNothingButClearAllDoes) {

@@ -91,8 +91,13 @@ void openPersistent(const PersistentSlot& slot) {
 }  // namespace
 
 std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options) {
+    return openAssocRecordset(source, type, options, {});
+}
+
+std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options,
+                                                   const std::vector<corvane::Variant>& params) {
     if ((options & dao::dbForwardOnly) != 0) type = dao::dbOpenForwardOnly;
-    return assocDatabase().OpenRecordset(source, type, options);
+    return assocDatabase().OpenRecordset(source, type, options, params);
 }
 
 std::shared_ptr<dao::Recordset> persistentRecordset(int n) {

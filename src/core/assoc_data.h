@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/variant.h"
 
@@ -47,6 +48,9 @@ namespace modGlobals {
 // (256) forces the forward-only type. Raises the database's error when no
 // association is open or the source is wrong.
 std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options);
+// The same with the values of the SQL's ? parameters.
+std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options,
+                                                   const std::vector<corvane::Variant>& params);
 
 // Persistent recordset no. n (1 to 30); empty when it is not open.
 std::shared_ptr<dao::Recordset> persistentRecordset(int n);

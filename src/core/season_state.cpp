@@ -100,7 +100,8 @@ void CWorldInfo::closeRegularSeason() {
 }
 
 void CWorldInfo::checkSeasonComplete(std::int32_t gameID) {
-    if (!hasUncompletedGames(-1) && gameID == lastGameID_) {
+    // The last game first: the look for open games scans the schedule.
+    if (gameID == lastGameID_ && !hasUncompletedGames(-1)) {
         // Copied: the setter may be handed the listener member itself.
         const auto listener = listener_;
         setAssociationState(assnState::kSeasonOver, listener);

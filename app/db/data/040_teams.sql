@@ -122,6 +122,8 @@ CREATE TABLE PitchingStaffRoles (
 );
 
 CREATE INDEX PlayerID ON PitchingStaffRoles (PlayerID);
+-- A team's staff is looked up before every game.
+CREATE INDEX TeamID ON PitchingStaffRoles (TeamID);
 
 -- One row per lineup.
 CREATE TABLE LineUp (
@@ -143,6 +145,8 @@ CREATE TABLE LineupPlayer (
 );
 
 CREATE INDEX PlayerID ON LineupPlayer (PlayerID);
+-- The lineup's rows, read before every game (and kept with their LineUp row).
+CREATE INDEX LineupID ON LineupPlayer (LineupID);
 
 -- Custom simulation values of the association, stored as text.
 CREATE TABLE CustomSettings (

@@ -172,6 +172,8 @@ CREATE TABLE BoxPitchingDetail (
 );
 
 CREATE INDEX BoxID ON BoxPitchingDetail (BoxID);
+-- A pitcher's last appearance is looked up while games are played.
+CREATE INDEX PlayerID ON BoxPitchingDetail (PlayerID);
 
 -- Stolen bases, caught stealing and double plays of a box score.
 CREATE TABLE BoxMiscEvents (

@@ -124,36 +124,50 @@ TEST_F(Dao, MovesWalkTheIndexOrder) {
 }
 
 // Seek finds what SQL finds in the same order (Null sorts first; spelt
-// out here with COALESCE to values below every key).
+// out here with COALESCE to values below every key), on two indexes of the
+// same columns taken in turn by one cursor.
 TEST_F(Dao, SeekAgreesWithSqlOrderWithNullKeys) {
     db->Execute("CREATE TABLE W (K LONG, T TEXT(5))");
     db->Execute("CREATE INDEX KT ON W (K, T)");
+    db->Execute("CREATE INDEX TK ON W (T, K)");
     std::mt19937 rng(11);
     const char* texts[] = {"a", "B", "c", nullptr};
     auto maybe = [&](int k) { return k < 0 ? Variant(corvane::Null) : Variant(k); };
     auto maybeText = [&](const char* t) { return t ? Variant(t) : Variant(corvane::Null); };
     for (int i = 0; i < 120; ++i)
         db->Execute("INSERT INTO W VALUES (?, ?)", {maybe(static_cast<int>(rng() % 7) - 1), maybeText(texts[rng() % 4])});
+    struct Index {
+        const char* name;
+        const char* first;  // the key columns as SQL compares them
+        const char* second;
+    };
+    const Index indexes[] = {{"KT", "COALESCE(K, -1)", "COALESCE(T, '') COLLATE NOCASE"},
+                             {"TK", "COALESCE(T, '') COLLATE NOCASE", "COALESCE(K, -1)"}};
     auto rs = db->OpenRecordset("W", dbOpenTable);
-    rs->setIndex("KT");
-    const char* key = "(COALESCE(K, -1), COALESCE(T, '') COLLATE NOCASE)";
-    const char* val = "(COALESCE(?1, -1), COALESCE(?2, ''))";
-    for (int round = 0; round < 200; ++round) {
+    for (int round = 0; round < 400; ++round) {
+        const Index& ix = indexes[rng() % 2];
+        const bool kFirst = ix.name[0] == 'K';
+        rs->setIndex(ix.name);
         Variant k = maybe(static_cast<int>(rng() % 8) - 1);
         Variant t = maybeText(texts[rng() % 4]);
+        if (!kFirst) std::swap(k, t);
         bool both = rng() % 2;
         const char* ops[] = {"=", ">=", ">", "<=", "<"};
         const char* op = ops[rng() % 5];
         std::string cmp = op;
         bool down = cmp[0] == '<';
-        std::string l = both ? key : "COALESCE(K, -1)", r = both ? val : "COALESCE(?1, -1)";
-        std::string sql = "SELECT rowid FROM W WHERE " + l + " " + cmp + " " + r + " ORDER BY COALESCE(K, -1)" +
-                          (down ? " DESC" : "") + ", COALESCE(T, '') COLLATE NOCASE" + (down ? " DESC" : "") + ", rowid" +
+        const std::string first = kFirst ? "COALESCE(?1, -1)" : "COALESCE(?1, '')";
+        const std::string second = kFirst ? "COALESCE(?2, '')" : "COALESCE(?2, -1)";
+        std::string l = both ? "(" + std::string(ix.first) + ", " + ix.second + ")" : ix.first;
+        std::string r = both ? "(" + first + ", " + second + ")" : first;
+        std::string sql = "SELECT rowid FROM W WHERE " + l + " " + cmp + " " + r + " ORDER BY " + ix.first +
+                          (down ? " DESC" : "") + ", " + ix.second + (down ? " DESC" : "") + ", rowid" +
                           (down ? " DESC" : "") + " LIMIT 1";
         Variant expected = scalar(*db, sql, {k, t});
         if (both) rs->Seek(op, {k, t});
         else rs->Seek(op, k);
-        std::string what = cmp + " " + (k.isNull() ? "Null" : k.toText()) + (both ? " " + (t.isNull() ? "Null" : t.toText()) : "");
+        std::string what = std::string(ix.name) + " " + cmp + " " + (k.isNull() ? "Null" : k.toText()) +
+                           (both ? " " + (t.isNull() ? "Null" : t.toText()) : "");
         ASSERT_EQ(rs->NoMatch(), expected.isEmpty()) << what;
         if (!expected.isEmpty()) {
             EXPECT_EQ(rs->bookmark(), expected.toInt64()) << what;
@@ -231,9 +245,58 @@ TEST_F(Dao, RepeatedSeeksSeeEveryWriteInBetween) {
     EXPECT_EQ(rs->get("LastName").toText(), "Smith");
     EXPECT_EQ(salaryOf(1), 100);
     EXPECT_EQ(rs->get("LastName").toText(), "Smith");
+    // Columns first read one by one on a row, then a write to it, then a move.
+    EXPECT_EQ(salaryOf(2), 200);
+    EXPECT_DOUBLE_EQ(rs->get("Avg").toDouble(), 0.25);
+    db->Execute("UPDATE Player SET Avg = 0.3, TeamID = 7 WHERE PlayerID = 2");
+    EXPECT_DOUBLE_EQ(rs->get("Avg").toDouble(), 0.3);
+    EXPECT_EQ(rs->get("TeamID").toLong(), 7);
+    rs->MoveNext();
+    EXPECT_EQ(rs->get("PlayerID").toLong(), 3);
+    EXPECT_DOUBLE_EQ(rs->get("Avg").toDouble(), 0.25);
+    EXPECT_EQ(rs->get("Retired").toBool(), false);
+    db->Execute("DELETE FROM Player WHERE PlayerID = 3");
+    EXPECT_EQ(errorNumber([&] { rs->get("Salary"); }), errnum::kRecordDeleted);
     db->Execute("DELETE FROM Player WHERE PlayerID = 1");
     rs->Seek("=", 1);
     EXPECT_TRUE(rs->NoMatch());
+}
+
+// The same for equality seeks on an index, on the whole key or a prefix,
+// found or not, on two indexes taken in turn.
+TEST_F(Dao, RepeatedIndexSeeksSeeEveryWriteInBetween) {
+    auto rs = table("TeamPlayer");
+    auto other = table("TeamPlayer");
+    other->setIndex("PrimaryKey");
+    // Slot and player of the row found, -1 when there is none.
+    auto seek = [&](const char* index, const std::vector<Variant>& key) -> long long {
+        rs->setIndex(index);
+        rs->Seek("=", key);
+        return rs->NoMatch() ? -1 : rs->get("Slot").toInt64() * 1000 + rs->get("PlayerID").toInt64();
+    };
+    EXPECT_EQ(seek("PrimaryKey", {1, 20}), 2020);
+    EXPECT_EQ(seek("PrimaryKey", {1, 20}), 2020);
+    EXPECT_EQ(seek("PrimaryKey", {1}), 1010);  // the first of the prefix
+    EXPECT_EQ(seek("PrimaryKey", {4}), -1);
+    EXPECT_EQ(seek("Slot", {2}), 2020);
+    EXPECT_EQ(seek("PrimaryKey", {4}), -1);
+    db->Execute("INSERT INTO TeamPlayer VALUES (4, 60, 2)");
+    EXPECT_EQ(seek("PrimaryKey", {4}), 2060);
+    EXPECT_EQ(seek("Slot", {2}), 2020);
+    db->Execute("UPDATE TeamPlayer SET Slot = 5 WHERE TeamID = 1 AND PlayerID = 20");
+    EXPECT_EQ(seek("PrimaryKey", {1, 20}), 5020);
+    EXPECT_EQ(seek("Slot", {2}), 2060);
+    other->Seek("=", {1, 10});
+    other->Delete();
+    EXPECT_EQ(seek("PrimaryKey", {1}), 5020);
+    db->BeginTrans();
+    db->Execute("DELETE FROM TeamPlayer WHERE TeamID = 4");
+    EXPECT_EQ(seek("PrimaryKey", {4}), -1);
+    db->Rollback();
+    EXPECT_EQ(seek("PrimaryKey", {4}), 2060);
+    // Keys of another type are other keys, found the way SQL finds them.
+    EXPECT_EQ(seek("PrimaryKey", {"4"}), 2060);
+    EXPECT_EQ(seek("PrimaryKey", {4.0}), 2060);
 }
 
 TEST_F(Dao, AddNewThenLastModifiedGivesTheAutonumber) {

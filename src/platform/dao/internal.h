@@ -81,10 +81,53 @@ struct IndexDef {
     bool nullable = false;  // a key column may hold Null
 };
 
+// Field names looked up ignoring ASCII case without building a lowered
+// copy (field access by name is on every hot path): open addressing on a
+// case-folded hash. Of two names that differ only in case the first added
+// is found. Callers mostly name fields by literals, so the last names met
+// are remembered by address (and checked byte for byte).
+class NameIndex {
+public:
+    void add(std::string_view name, int ordinal);
+    int find(std::string_view name) const {
+        if (!memo_.empty()) {
+            const Memo& m = memo_[memoSlot(name)];
+            if (m.data == name.data() && m.text.size() == name.size() &&
+                std::char_traits<char>::compare(m.text.data(), name.data(), name.size()) == 0)
+                return m.ordinal;
+        }
+        return findSlow(name);
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        int ordinal = -1;  // -1: empty
+        std::string name;
+    };
+    struct Memo {
+        const char* data = nullptr;
+        std::string text;  // the bytes seen at data
+        int ordinal = -1;
+    };
+    // Twice the names, at most this many.
+    static constexpr std::size_t kMaxMemoSlots = 512;
+    std::size_t memoSlot(std::string_view s) const {
+        const std::uint64_t key = reinterpret_cast<std::uintptr_t>(s.data()) + s.size();
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (memo_.size() - 1);
+    }
+    static std::uint64_t hash(std::string_view s);
+    int findSlow(std::string_view name) const;
+    void place(Slot&& s);
+    std::vector<Slot> slots_;
+    std::size_t used_ = 0;
+    mutable std::vector<Memo> memo_;  // made on the first name found
+};
+
 struct TableInfo {
     std::string name;
     std::vector<ColumnInfo> cols;
-    std::unordered_map<std::string, int> byLowerName;
+    NameIndex byName;
     std::vector<IndexDef> indexes;
     int rowidAlias = -1;
     bool withoutRowid = false;

@@ -42,21 +42,18 @@ namespace {
 struct Columns {
     std::vector<std::string> names;
     std::vector<Kind> kinds;
-    std::unordered_map<std::string, int> byLower;
+    NameIndex byName;
 
     void read(sqlite3_stmt* st, int visible) {
         for (int i = 0; i < visible; ++i) {
             const char* n = sqlite3_column_name(st, i);
             names.emplace_back(n ? n : "");
             kinds.push_back(kindOfDecl(sqlite3_column_decltype(st, i)));
-            byLower.emplace(lowerAscii(names.back()), i);
+            byName.add(names.back(), i);
         }
     }
     int count() const { return static_cast<int>(names.size()); }
-    int ordinal(std::string_view n) const {
-        auto it = byLower.find(lowerAscii(n));
-        return it == byLower.end() ? -1 : it->second;
-    }
+    int ordinal(std::string_view n) const { return byName.find(n); }
     int check(int ordinal) const {
         if (ordinal < 0 || ordinal >= count()) raise(errnum::kObjectNotFound, "Item not found in this collection.");
         return ordinal;

@@ -107,10 +107,58 @@ int jetSize(const ColumnInfo& c) {
 
 }  // namespace
 
-int TableInfo::ordinal(std::string_view n) const {
-    auto it = byLowerName.find(lowerAscii(n));
-    return it == byLowerName.end() ? -1 : it->second;
+std::uint64_t NameIndex::hash(std::string_view s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (const char c : s) h = (h ^ static_cast<unsigned char>(corvane::lowerAsciiChar(c))) * 1099511628211ull;
+    return h;
 }
+
+void NameIndex::place(Slot&& s) {
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = s.hash & mask;; i = (i + 1) & mask) {
+        if (slots_[i].ordinal < 0) {
+            slots_[i] = std::move(s);
+            return;
+        }
+    }
+}
+
+void NameIndex::add(std::string_view name, int ordinal) {
+    if (find(name) >= 0) return;
+    // At most half full, so that a probe ends soon.
+    if (2 * (used_ + 1) > slots_.size()) {
+        std::vector<Slot> old = std::move(slots_);
+        slots_ = std::vector<Slot>(old.empty() ? 16 : 2 * old.size());
+        for (Slot& s : old)
+            if (s.ordinal >= 0) place(std::move(s));
+    }
+    place(Slot{hash(name), ordinal, std::string(name)});
+    ++used_;
+}
+
+int NameIndex::findSlow(std::string_view name) const {
+    if (slots_.empty()) return -1;
+    const std::uint64_t h = hash(name);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = h & mask; slots_[i].ordinal >= 0; i = (i + 1) & mask) {
+        const Slot& s = slots_[i];
+        if (s.hash == h && equalsNoCase(s.name, name)) {
+            if (memo_.empty()) {
+                std::size_t n = 4;
+                while (n < 2 * used_ && n < kMaxMemoSlots) n *= 2;
+                memo_.resize(n);
+            }
+            Memo& m = memo_[memoSlot(name)];
+            m.data = name.data();
+            m.text.assign(name);
+            m.ordinal = s.ordinal;
+            return s.ordinal;
+        }
+    }
+    return -1;
+}
+
+int TableInfo::ordinal(std::string_view n) const { return byName.find(n); }
 
 const IndexDef* TableInfo::index(std::string_view jetName) const {
     for (const auto& ix : indexes)
@@ -153,7 +201,7 @@ std::shared_ptr<TableInfo> loadTableInfo(sqlite3* db, std::string_view name) {
             });
     for (std::size_t i = 0; i < t->cols.size(); ++i) {
         auto& c = t->cols[i];
-        t->byLowerName.emplace(lowerAscii(c.name), static_cast<int>(i));
+        t->byName.add(c.name, static_cast<int>(i));
         const char* coll = nullptr;
         if (sqlite3_table_column_metadata(db, "main", t->name.c_str(), c.name.c_str(), nullptr, &coll, nullptr,
                                           nullptr, nullptr) == SQLITE_OK &&

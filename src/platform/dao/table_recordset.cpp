@@ -2,6 +2,8 @@
 // move is a keyed lookup from the current row, so the cursor walks the live
 // table (rows changed by executed SQL included) instead of a snapshot. Only
 // the columns the caller has read are fetched with each row.
+#include <bit>
+
 #include "platform/dao/internal.h"
 
 namespace dao::detail {
@@ -141,7 +143,9 @@ private:
 
     void releaseStatements() override {
         stmts_.clear();
+        columnStmts_.clear();
         rowCache_.clear();
+        keyCache_.clear();
         levels_.clear();
         count_.reset();
         delete_.reset();
@@ -153,18 +157,29 @@ private:
     std::string selectFrom() const;
     std::string orderBy(bool back) const;
     std::string buildSql(std::uint32_t op, int prefix) const;
+    std::uint64_t indexNumber() const;
     sqlite3_stmt* statement(std::uint32_t op, int prefix = 0);
     sqlite3_stmt* level(bool forward, int equal, Level cond, std::uint32_t mask);
     template <typename Bind>
     bool cascade(bool forward, int p, std::uint32_t mask, bool withEqual, bool withRowid, Bind bind);
     bool fetch(sqlite3_stmt* st);
     bool reload();
+    // A column joins the projection; the statements of the old one are
+    // dropped when next asked for, so that the columns first read on one
+    // row cost one new projection, not one each.
     void addColumn(int c) {
         proj_.push_back(c);
         inProj_[static_cast<std::size_t>(c)] = 1;
+        projectionChanged_ = true;
+    }
+    void dropOldStatements() {
+        if (!projectionChanged_) return;
         stmts_.clear();
         levels_.clear();
+        projectionChanged_ = false;
     }
+    // Reads one column of the current row; false when the row is gone.
+    bool fetchColumn(int c);
     std::uint32_t rowNullMask() const;
     void bindRowKeys(sqlite3_stmt* st) const;
     void first();
@@ -187,6 +202,8 @@ private:
     Cur cur_ = Cur::None;
     bool bof_ = true, eof_ = true, noMatch_ = false;
     std::unordered_map<std::uint64_t, Stmt> stmts_, levels_;
+    bool projectionChanged_ = false;
+    std::unordered_map<int, Stmt> columnStmts_;  // one column by rowid
     Stmt count_, delete_;
     RowWriter writer_;
     bool readOnly_;
@@ -204,7 +221,78 @@ private:
     std::unordered_map<std::int64_t, CachedRow> rowCache_;
     bool seekCached(std::int64_t rowid);
     void cacheCurrentRow();
+    void takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now);
+
+    // Equality seeks on an index the same way: the index, the key values
+    // as bound -> the row found, or none (split lines and hints are seeked
+    // once a game each while the tables stay unwritten).
+    struct KeyedRow {
+        bool found = false;
+        std::int64_t rowid = 0;
+        CachedRow row;
+    };
+    std::unordered_map<std::string, KeyedRow> keyCache_;
+    std::string keyBuf_;  // the key of the seek under way
+    void keyOf(const Variant* keys, int count);
+    // True when the seek was answered from the cache; found tells how.
+    bool seekKeyCached(bool& found);
+    void cacheKeyResult(bool found);
 };
+
+void TableRecordset::keyOf(const Variant* keys, int count) {
+    keyBuf_.clear();
+    keyBuf_.push_back(static_cast<char>(indexNumber()));
+    keyBuf_.push_back(static_cast<char>(count));
+    for (int i = 0; i < count; ++i) {
+        const Variant& v = keys[static_cast<std::size_t>(i)];
+        keyBuf_.push_back(static_cast<char>(v.type()));
+        std::int64_t n = 0;
+        switch (v.type()) {
+            case corvane::VarType::Boolean: n = v.toBool() ? -1 : 0; break;
+            case corvane::VarType::Long: n = v.toInt64(); break;
+            case corvane::VarType::Double: n = std::bit_cast<std::int64_t>(v.toDouble()); break;
+            case corvane::VarType::Text: {
+                const std::string& t = *v.textPtr();
+                n = static_cast<std::int64_t>(t.size());
+                keyBuf_.append(reinterpret_cast<const char*>(&n), sizeof n);
+                keyBuf_.append(t);
+                continue;
+            }
+            case corvane::VarType::Bytes: {
+                const auto& b = v.bytes();
+                n = static_cast<std::int64_t>(b.size());
+                keyBuf_.append(reinterpret_cast<const char*>(&n), sizeof n);
+                keyBuf_.append(b.begin(), b.end());
+                continue;
+            }
+            default: break;
+        }
+        keyBuf_.append(reinterpret_cast<const char*>(&n), sizeof n);
+    }
+}
+
+bool TableRecordset::seekKeyCached(bool& found) {
+    auto it = keyCache_.find(keyBuf_);
+    if (it == keyCache_.end()) return false;
+    const std::uint64_t now = stampNow_.now();
+    const KeyedRow& k = it->second;
+    if (k.row.stamp != now) return false;
+    found = k.found;
+    if (!found) return true;
+    if (k.row.cells.size() != proj_.size()) return false;
+    takeCells(k.row, k.rowid, now);
+    return true;
+}
+
+void TableRecordset::cacheKeyResult(bool found) {
+    if (keyCache_.size() >= kMaxCachedRows) keyCache_.clear();
+    KeyedRow& k = keyCache_[keyBuf_];
+    k.found = found;
+    k.rowid = found ? rowid_ : 0;
+    k.row.stamp = found ? stamp_ : stampNow_.now();
+    k.row.cells.resize(found ? proj_.size() : 0);
+    for (std::size_t j = 0; j < k.row.cells.size(); ++j) k.row.cells[j] = cells_[static_cast<std::size_t>(proj_[j])];
+}
 
 bool TableRecordset::seekCached(std::int64_t rowid) {
     auto it = rowCache_.find(rowid);
@@ -212,6 +300,11 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
     const std::uint64_t now = stampNow_.now();
     const CachedRow& row = it->second;
     if (row.stamp != now || row.cells.size() != proj_.size()) return false;
+    takeCells(row, rowid, now);
+    return true;
+}
+
+void TableRecordset::takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now) {
     rowid_ = rowid;
     ++gen_;
     for (std::size_t j = 0; j < proj_.size(); ++j) {
@@ -226,7 +319,6 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
     stamp_ = now;
     cur_ = Cur::Row;
     bof_ = eof_ = false;
-    return true;
 }
 
 void TableRecordset::cacheCurrentRow() {
@@ -312,8 +404,15 @@ std::string TableRecordset::buildSql(std::uint32_t op, int p) const {
     return sql + orderBy(back) + " LIMIT 1";
 }
 
+// The number of the current index, 0 for none: the statements of every
+// index stay prepared while the caller switches between them.
+std::uint64_t TableRecordset::indexNumber() const {
+    return idx_ ? static_cast<std::uint64_t>(idx_ - t_->indexes.data()) + 1 : 0;
+}
+
 sqlite3_stmt* TableRecordset::statement(std::uint32_t op, int prefix) {
-    const std::uint64_t key = op | (static_cast<std::uint64_t>(prefix) << 8);
+    dropOldStatements();
+    const std::uint64_t key = op | (static_cast<std::uint64_t>(prefix) << 8) | (indexNumber() << 16);
     auto it = stmts_.find(key);
     if (it != stmts_.end()) return it->second.get();
     return stmts_.emplace(key, conn_->prepare(buildSql(op, prefix))).first->second.get();
@@ -322,8 +421,10 @@ sqlite3_stmt* TableRecordset::statement(std::uint32_t op, int prefix) {
 // Keys are sorted with Null first, which a row value cannot compare: the
 // comparison goes level by level, each level an index seek.
 sqlite3_stmt* TableRecordset::level(bool forward, int equal, Level cond, std::uint32_t mask) {
+    dropOldStatements();
     const std::uint64_t key = static_cast<std::uint64_t>(forward) | (static_cast<std::uint64_t>(equal) << 1) |
-                              (static_cast<std::uint64_t>(cond) << 8) | (static_cast<std::uint64_t>(mask) << 16);
+                              (static_cast<std::uint64_t>(cond) << 8) | (static_cast<std::uint64_t>(mask) << 16) |
+                              (indexNumber() << 48);
     auto it = levels_.find(key);
     if (it != levels_.end()) return it->second.get();
     auto isNull = [&](int i) { return ((mask >> i) & 1u) != 0; };
@@ -386,6 +487,30 @@ bool TableRecordset::fetch(sqlite3_stmt* st) {
     }
     if (rc != SQLITE_DONE) raiseStep(st);
     sqlite3_reset(st);
+    return false;
+}
+
+bool TableRecordset::fetchColumn(int c) {
+    auto it = columnStmts_.find(c);
+    if (it == columnStmts_.end()) {
+        it = columnStmts_
+                 .emplace(c, conn_->prepare("SELECT " + quoteIdent(col(c).name) + " FROM " + quoteIdent(t_->name) +
+                                            " WHERE rowid = ?1"))
+                 .first;
+    }
+    sqlite3_stmt* st = it->second.get();
+    sqlite3_bind_int64(st, 1, rowid_);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        Cell& cell = cells_[static_cast<std::size_t>(c)];
+        cell.load(st, 0);
+        cell.gen = gen_;
+        sqlite3_reset(st);
+        return true;
+    }
+    if (rc != SQLITE_DONE) raiseStep(st);
+    sqlite3_reset(st);
+    cur_ = Cur::Gone;
     return false;
 }
 
@@ -476,7 +601,6 @@ void TableRecordset::setIndex(std::string_view name) {
         idx_ = nullptr;
         rowidOrder_ = true;
         keyCount_ = 0;
-        stmts_.clear();
         return;
     }
     const IndexDef* ix = t_->index(name);
@@ -486,7 +610,6 @@ void TableRecordset::setIndex(std::string_view name) {
     idx_ = ix;
     rowidOrder_ = ix->rowid;
     keyCount_ = rowidOrder_ ? 0 : static_cast<int>(ix->cols.size());
-    stmts_.clear();
     bool added = false;
     if (!rowidOrder_)
         for (int c : ix->cols)
@@ -523,6 +646,14 @@ void TableRecordset::SeekKeys(std::string_view comparison, const Variant* keys, 
             found = fetch(st);
             if (found && byKey) cacheCurrentRow();
         }
+    } else if (mask == 0 && op == kEq) {
+        keyOf(keys, p);
+        if (!seekKeyCached(found)) {
+            sqlite3_stmt* st = statement(op, p);
+            bindKeys(st);
+            found = fetch(st);
+            cacheKeyResult(found);
+        }
     } else if (mask == 0 && (up || !idx_->nullable)) {
         sqlite3_stmt* st = statement(op, p);
         bindKeys(st);
@@ -553,7 +684,7 @@ Variant TableRecordset::valueAt(int ordinal) {
     const Cell& c = cells_[static_cast<std::size_t>(ordinal)];
     if (c.gen != gen_) {
         addColumn(ordinal);
-        if (!reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
+        if (!fetchColumn(ordinal)) raise(errnum::kRecordDeleted, "Record is deleted.");
     }
     return cellVariant(c, col(ordinal).kind);
 }

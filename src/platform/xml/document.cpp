@@ -18,6 +18,15 @@ struct DocumentData {
     // Compiled expressions by text: the settings are read through a few
     // dozen XPaths over and over.
     std::unordered_map<std::string, std::unique_ptr<pugi::xpath_query>> queries;
+    // Moves with every change of the tree through a node.
+    std::uint64_t generation = 0;
+    // What each expression selected from the document, as of a generation:
+    // a settings read selects the same node until the tree changes.
+    struct Selected {
+        std::uint64_t generation = 0;
+        pugi::xpath_node node;
+    };
+    std::unordered_map<std::string, Selected> fromRoot;
 
     const pugi::xpath_query& query(const std::string& xpath) {
         auto it = queries.find(xpath);
@@ -44,12 +53,16 @@ struct DocumentData {
         return n ? Node(d, n.internal_object(), nullptr) : Node();
     }
 
-    static Node selectOne(const std::shared_ptr<DocumentData>& d, const std::string& xpath, pugi::xml_node from) {
+    static pugi::xpath_node evaluateOne(const std::shared_ptr<DocumentData>& d, const std::string& xpath,
+                                        pugi::xml_node from) {
         try {
-            return wrap(d, d->query(xpath).evaluate_node(from));
+            return d->query(xpath).evaluate_node(from);
         } catch (const pugi::xpath_exception& e) {
             throw Error(err::kInvalidProcedureCall, "XPath \"" + xpath + "\" does not select nodes: " + e.what());
         }
+    }
+    static Node selectOne(const std::shared_ptr<DocumentData>& d, const std::string& xpath, pugi::xml_node from) {
+        return wrap(d, evaluateOne(d, xpath, from));
     }
     static std::vector<Node> selectAll(const std::shared_ptr<DocumentData>& d, const std::string& xpath,
                                        pugi::xml_node from) {
@@ -137,6 +150,7 @@ std::string Node::text() const {
 }
 
 void Node::setText(std::string_view value) {
+    if (doc_) ++doc_->generation;
     std::string v(value);
     if (attr_) {
         asAttr(attr_).set_value(v.c_str());
@@ -166,6 +180,7 @@ std::optional<std::string> Node::attribute(std::string_view name) const {
 
 void Node::setAttribute(std::string_view name, std::string_view value) {
     if (!isElement()) throw Error(err::kInvalidProcedureCall, "Attributes can only be set on an element");
+    if (doc_) ++doc_->generation;
     std::string n(name), v(value);
     pugi::xml_node e = asNode(node_);
     pugi::xml_attribute a = e.attribute(n.c_str());
@@ -262,7 +277,13 @@ Node Document::documentElement() const {
 }
 
 Node Document::selectSingleNode(const std::string& xpath) const {
-    return DocumentData::selectOne(data_, xpath, data_->doc);
+    auto& d = *data_;
+    if (auto it = d.fromRoot.find(xpath); it != d.fromRoot.end() && it->second.generation == d.generation) {
+        return DocumentData::wrap(data_, it->second.node);
+    }
+    const pugi::xpath_node found = DocumentData::evaluateOne(data_, xpath, d.doc);
+    d.fromRoot[xpath] = {d.generation, found};
+    return DocumentData::wrap(data_, found);
 }
 
 std::vector<Node> Document::selectNodes(const std::string& xpath) const {

@@ -82,6 +82,28 @@ TEST(XmlDocument, EditsChangeMarkupAndTextContent) {
     EXPECT_NE(d.textContent(), before);
 }
 
+// A selection repeated after an edit sees the edit: the text and
+// attributes its predicate reads, the children a new text replaced, a reload.
+TEST(XmlDocument, RepeatedSelectionsFollowEdits) {
+    Document d;
+    ASSERT_TRUE(d.loadString(kSample));
+    const std::string byRange = "//T[@RangeMin='25']";
+    EXPECT_EQ(d.selectSingleNode(byRange).attribute("RangeMax"), "29");
+    EXPECT_EQ(d.selectSingleNode("//T[. = '1.5']").attribute("RangeMin"), "0");
+    EXPECT_EQ(d.selectSingleNode("//A").text(), "x");
+    d.selectNodes("//T")[1].setAttribute("RangeMin", "26");
+    EXPECT_FALSE(d.selectSingleNode(byRange));
+    d.selectNodes("//T")[0].setAttribute("RangeMin", "25");
+    EXPECT_EQ(d.selectSingleNode(byRange).attribute("RangeMax"), "24");
+    d.selectNodes("//T")[0].setText("2.5");
+    EXPECT_FALSE(d.selectSingleNode("//T[. = '1.5']"));
+    d.selectNodes("//T")[1].setText("z");
+    EXPECT_FALSE(d.selectSingleNode("//A"));
+    ASSERT_TRUE(d.loadString(kSample));
+    EXPECT_EQ(d.selectSingleNode("//A").text(), "x");
+    EXPECT_EQ(d.selectSingleNode(byRange).attribute("RangeMax"), "29");
+}
+
 TEST(XmlDocument, ParseErrorsGiveReasonPositionAndSourceLine) {
     Document d;
     auto r = d.loadString("<ROOT>\n  <A>1</A>\n  <B>2</C>\n</ROOT>");

@@ -20,6 +20,7 @@
 #include "core/random2.h"
 #include "core/startup.h"
 #include "platform/base/rounding.h"
+#include "platform/dao/digest_test_support.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/day_complete.h"
 #include "season/daily/league_calendar.h"
@@ -395,6 +396,13 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpWhereThePartSays)
     EXPECT_NEAR((ph + pbb) / innings, 1.35, 0.3);
     EXPECT_GT(wins, 0);
     EXPECT_GT(losses, 0);
+
+    // The same draws wrote the same rows as the recorded run: minor-league
+    // lines, rest, pitch counts, the disabled list and the random source.
+    dao::testing::Digest digest;
+    digest.addTables(db(), {"MinorStats", "Player", "DisabledList", "Transactions", "Team"});
+    digest.add(std::int64_t{corvane::core::randomSource().randomInt(1, 1000000000)});
+    EXPECT_EQ(digest.value(), 1089736042332638814u);
 }
 
 }  // namespace

@@ -175,9 +175,19 @@ CSimulateMinors::CSimulateMinors()
 
 CSimulateMinors::~CSimulateMinors() = default;
 
+CSimulateMinors::SeasonFacts CSimulateMinors::currentSeasonFacts() {
+    return {modGlobals::getSingleThrottle(), modGlobals::getDoubleThrottle(), modGlobals::getHRThrottle(),
+            modGlobals::worldInfo().getBool(corvane::core::winRealPlayers)};
+}
+
 void CSimulateMinors::simulateMinorsStats() {
     auto& hooks = modGlobals::lifecycleHooks();
     if (hooks.showBusyMessage) hooks.showBusyMessage(true, "Updating statistics. 0% Complete...", false, false);
+    runFacts_ = currentSeasonFacts();
+    struct EndOfRun {
+        std::optional<SeasonFacts>& facts;
+        ~EndOfRun() { facts.reset(); }
+    } endOfRun{runFacts_};
     loadLeagueAverages();
     const std::int32_t total = 3 * modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
     std::int32_t done = 0;
@@ -230,11 +240,13 @@ void CSimulateMinors::loadLeagueAverages() {
 }
 
 void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
+    // The columns read below (of all the player's, which the joined rows
+    // would copy for every squad).
     auto rs = modGlobals::openAssocRecordset(
-        "SELECT Player.* FROM Player INNER JOIN TeamPLayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE PrimaryPos "
-        "<> 1 AND TeamID = " +
-            std::to_string(teamID) + " AND PlayLevel = " + std::to_string(level) + " AND (InjurySeverity = 0)",
-        dao::dbOpenDynaset, 0);
+        "SELECT Player.PlayerID, Player.SecondaryPos, Player.PrimaryPos, Player.Bats, Player.PowerRating FROM Player "
+        "INNER JOIN TeamPLayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE PrimaryPos <> 1 AND TeamID = ? AND "
+        "PlayLevel = ? AND (InjurySeverity = 0)",
+        dao::dbOpenDynaset, 0, {teamID, level});
     std::vector<MinorHitter> hitters;
     std::array<std::int32_t, kLastPos + 1> depth{};
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -335,9 +347,10 @@ void CSimulateMinors::simulateHitterLine(std::int32_t index, const std::array<CR
 std::int32_t CSimulateMinors::drawPlateAppearance(const CRatedPlayer& pitcherLine, const CRatedPlayer& batterLine) {
     using namespace corvane::sim;
     const auto& t = tunables();
-    const std::int32_t singleCap = modGlobals::getSingleThrottle();
-    const std::int32_t doubleCap = modGlobals::getDoubleThrottle();
-    const std::int32_t hrCap = modGlobals::getHRThrottle();
+    const SeasonFacts facts = runFacts_ ? *runFacts_ : currentSeasonFacts();
+    const std::int32_t singleCap = facts.singleCap;
+    const std::int32_t doubleCap = facts.doubleCap;
+    const std::int32_t hrCap = facts.hrCap;
     const auto singles = [&](const CRatedPlayer& p) { return modGlobals::clampLong(p.Hits, 1, singleCap); };
     const auto doubles = [&](const CRatedPlayer& p) { return modGlobals::clampLong(p.Doubles, 1, doubleCap); };
     const auto homers = [&](const CRatedPlayer& p) { return modGlobals::clampLong(p.HR, 1, hrCap); };
@@ -349,7 +362,7 @@ std::int32_t CSimulateMinors::drawPlateAppearance(const CRatedPlayer& pitcherLin
     const double dbl = (doubles(pitcherLine) + doubles(batterLine)) / w * 10 * 0.95;
     const double triple = (pitcherLine.Triples + batterLine.Triples) / w * 10 * 1.05;
     const double homer = (2.0 * homers(pitcherLine) + 8.0 * homers(batterLine)) / 10 * 10;
-    const bool real = modGlobals::worldInfo().getBool(corvane::core::winRealPlayers);
+    const bool real = facts.realPlayers;
     const double out = t.mult_out.toReal() * (kOutcomeScale - (walk + strikeout + single + dbl + triple + homer)) *
                        (real ? t.adjustHitIntoOutReal : t.adjustHitIntoOut);
     const double hit = single + dbl + triple + homer;
@@ -370,10 +383,9 @@ std::int32_t CSimulateMinors::drawPlateAppearance(const CRatedPlayer& pitcherLin
 
 void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) {
     auto rs = modGlobals::openAssocRecordset(
-        "SELECT Player.* FROM Player INNER JOIN TeamPLayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE PrimaryPos "
-        "= 1 AND TeamID = " +
-            std::to_string(teamID) + " AND PlayLevel = " + std::to_string(level) + " AND (InjurySeverity = 0)",
-        dao::dbOpenDynaset, 0);
+        "SELECT Player.PlayerID, Player.PitcherClass FROM Player INNER JOIN TeamPLayer ON Player.PlayerID = "
+        "TeamPlayer.PlayerID WHERE PrimaryPos = 1 AND TeamID = ? AND PlayLevel = ? AND (InjurySeverity = 0)",
+        dao::dbOpenDynaset, 0, {teamID, level});
     struct Row {
         std::int32_t id;
         std::int32_t pitcherClass;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,15 @@ public:
     const corvane::sim::CRatedPlayer& averagePitcher(std::int32_t index) const { return averagePitcher_.at(index); }
 
 private:
+    // What every plate appearance of one season's run reads: the season's
+    // throttles and the kind of players, looked up once per run.
+    struct SeasonFacts {
+        std::int32_t singleCap = 0, doubleCap = 0, hrCap = 0;
+        bool realPlayers = false;
+    };
+    static SeasonFacts currentSeasonFacts();
+    std::optional<SeasonFacts> runFacts_;
+
     std::array<corvane::sim::CRatedPlayer, kMinorLevels + 1> averageBatter_{};
     std::array<corvane::sim::CRatedPlayer, kMinorLevels + 1> averagePitcher_{};
     std::unique_ptr<corvane::core::CSimulator> outcomeLottery_;

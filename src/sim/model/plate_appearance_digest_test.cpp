@@ -6,7 +6,6 @@
 // shipped engine settings it plays with (then the digest is taken anew).
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <memory>
 #include <random>
@@ -14,6 +13,7 @@
 
 #include "core/globals.h"
 #include "core/random2.h"
+#include "platform/dao/digest_test_support.h"
 #include "sim/model/ball_park.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/play_outcome_sim.h"
@@ -27,23 +27,7 @@ namespace {
 namespace sim = corvane::sim;
 using sim::CRatedPlayer;
 
-// FNV-1a over the values in the order they are added.
-class Digest {
-public:
-    void add(std::int64_t v) {
-        for (int i = 0; i < 8; ++i) byte(static_cast<unsigned char>(v >> (8 * i)));
-    }
-    void add(double d) { add(std::bit_cast<std::int64_t>(d)); }
-    void add(const std::string& s) {
-        add(static_cast<std::int64_t>(s.size()));
-        for (char c : s) byte(static_cast<unsigned char>(c));
-    }
-    std::uint64_t value() const { return h_; }
-
-private:
-    void byte(unsigned char b) { h_ = (h_ ^ b) * 1099511628211ull; }
-    std::uint64_t h_ = 14695981039346656037ull;
-};
+using dao::testing::Digest;
 
 // The live page's side of the plate appearance.
 class DigestingHost : public sim::ISimHost {

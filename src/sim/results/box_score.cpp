@@ -88,7 +88,7 @@ void gainPositionExperience(const CTeamGameState& team, const CPlayerState& p) {
         setReduction(id, secondary, core::randomSource().randomInt(kOldSecondaryLowest, kOldSecondaryHighest));
     }
     modGlobals::assocExecute("UPDATE Player SET SecondaryPos = ? WHERE PlayerID = ?", {position, id});
-    if (teamIsHumanOwned(team.TeamID())) {
+    if (team.isHumanOwned()) {
         if (modGlobals::g().userOptions.stopNewPos) {
             modGlobals::common().inform(
                 modGlobals::buildLinkablePlayerName(id, "font-size:12pt", false, false, false, 0, false) +

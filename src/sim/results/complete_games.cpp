@@ -24,8 +24,8 @@ namespace {
 void tellNoHitter(std::int32_t pitcherID) {
     const auto& g = modGlobals::g();
     if (g.unattendedAutoPlay || !g.userOptions.stopNoHitter) return;
-    auto row = modGlobals::openAssocRecordset(
-        "SELECT PlayLevel FROM Player WHERE PlayerID = " + std::to_string(pitcherID), dao::dbOpenSnapshot, 0);
+    auto row = modGlobals::openAssocRecordset("SELECT PlayLevel FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
+                                              0, {pitcherID});
     const bool majors = !row->IsEOF() && row->get("PlayLevel").toLong() == kResultsPlayLevel;
     row->Close();
     modGlobals::common().inform(modGlobals::player_getPlayerNameByID(pitcherID) + " of " +

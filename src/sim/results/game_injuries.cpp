@@ -110,7 +110,7 @@ void processGameInjuries(CTeamGameState& team) {
     const auto injury = modGlobals::injuryModel();
     if (!injury) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
     const auto& services = gameInjuryServices();
-    const bool usersTeam = teamIsHumanOwned(team.TeamID()) && !modGlobals::g().unattendedAutoPlay;
+    const bool usersTeam = team.isHumanOwned() && !modGlobals::g().unattendedAutoPlay;
 
     for (const tyGameInjury& hurt : team.injuries()) {
         // 1 to 3. Stored on the player.

@@ -19,9 +19,8 @@ namespace {
 using modGlobals::rec_HittingStreak;
 
 std::int32_t storedStreak(std::int32_t playerID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT HittingStreak FROM Player WHERE PlayerID = " +
-                                                 std::to_string(playerID),
-                                             dao::dbOpenSnapshot, 0);
+    auto rs = modGlobals::openAssocRecordset("SELECT HittingStreak FROM Player WHERE PlayerID = ?",
+                                             dao::dbOpenSnapshot, 0, {playerID});
     std::int32_t streak = 0;
     if (!rs->IsEOF()) {
         const corvane::Variant v = rs->getValue(0);

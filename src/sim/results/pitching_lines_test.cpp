@@ -377,7 +377,7 @@ TEST_F(PitchingResultsTest, PlayingHurtMakesTheRecoveryRollRarer) {
             team = std::make_unique<CTeamGameState>();
             TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
             Cells cells{{psd_InjurySeverity, c.severity}, {psd_AppearedInGame, c.appeared}};
-            if (c.appeared) cells.push_back({psd_StartedGame, true});
+            if (c.appeared) cells.emplace_back(psd_StartedGame, true);
             addRecord(*team, pid, 3, cells);
             updatePlayerCondition(*team);
         }

@@ -55,7 +55,7 @@ std::int32_t costPosition(const CPlayerState& p) {
 void updatePlayerCondition(CTeamGameState& team) {
     dao::Recordset& player = persistentOrFail(corvane::core::kRsPlayer, "Player");
     const EngineTunables& t = tunables();
-    const bool computerTeam = !teamIsHumanOwned(team.TeamID());
+    const bool computerTeam = !team.isHumanOwned();
     bool rebuildLineups = false;
 
     for (CPlayerState* p : team.Players()) {

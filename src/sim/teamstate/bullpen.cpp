@@ -111,15 +111,16 @@ CManagerAI& cachedManager(std::int32_t teamID) {
     return held->manager;
 }
 
-// The staff query, opened once per game and rewound for each use.
-dao::Recordset& reliefQuery(const std::string& sql) {
+// The staff query of the team, opened once per game and rewound for each
+// use.
+dao::Recordset& reliefQuery(const std::string& sql, std::int32_t teamID) {
     auto& cache = assocCache();
-    const std::string key = kReliefQueryPrefix + sql;
+    const std::string key = kReliefQueryPrefix + sql + " " + std::to_string(teamID);
     if (auto rs = cache.getObjectAs<dao::Recordset>(key)) {
         rs->MoveFirst();
         return *rs;
     }
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0);
+    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0, {teamID});
     cache.addObject(key, rs);
     return *rs;
 }
@@ -221,12 +222,12 @@ CPlayerState* CTeamGameState::GetNewPitcher(std::int32_t mode, bool& widened) {
     const std::string base =
         "SELECT Player.PlayerID, Player.Throws AS Throws, PitchingStaffRoles.Role, PitchingStaffRoles.Depth, "
         "Player.PITCHES, Player.AvailPitches, Player.InjurySeverity, Player.PitcherClass FROM Player INNER JOIN "
-        "PitchingStaffRoles ON Player.PlayerID = PitchingStaffRoles.PlayerID WHERE InjurySeverity <= 40 AND TeamID = " +
-        std::to_string(teamID_) + " AND ";
+        "PitchingStaffRoles ON Player.PlayerID = PitchingStaffRoles.PlayerID WHERE InjurySeverity <= 40 AND TeamID = ? "
+        "AND ";
 
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const Pass& pass = passes[i];
-        dao::Recordset& rows = reliefQuery(base + pass.clause);
+        dao::Recordset& rows = reliefQuery(base + pass.clause, teamID_);
         const CManagerAI& manager = cachedManager(teamID_);
         for (; !rows.IsEOF(); rows.MoveNext()) {
             // A staff row of a pitcher who is not in this game is passed over.

@@ -126,7 +126,7 @@ stealCodes CManagerAI::checkForSteal(const tyGameState& s, std::int32_t& success
     const CPlayerState& runner = *plan.runner;
     std::int32_t speed = runner.getLong(psd_Speed_REAL);
     std::int32_t baseSpeed = speed;
-    if ((plan.code != scd_Steal_Home || decide) && teamIsHumanOwned(s.oBatTeam->TeamID())) {
+    if ((plan.code != scd_Steal_Home || decide) && s.oBatTeam->isHumanOwned()) {
         speed = applyStealStyle(speed);
     }
     if (plan.code != scd_Steal_Home && runner.getBool(psd_Pitcher)) speed = whole(speed * 0.25);

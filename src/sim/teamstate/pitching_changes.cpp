@@ -48,8 +48,8 @@ void clearPitchCounts(CPlayerState& r) {
 
 // One row of a look-up query; empty when there is none.
 struct OneRow {
-    explicit OneRow(const std::string& sql)
-        : rs(modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly)) {}
+    OneRow(const char* sql, std::int32_t key)
+        : rs(modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, {key})) {}
     ~OneRow() {
         if (rs && rs->isOpen()) rs->Close();
     }
@@ -230,18 +230,18 @@ void CTeamGameState::clearOtherPendingDecisions(std::int32_t playerID) {
 std::int32_t CTeamGameState::lastAppearanceDays(std::int32_t playerID) const {
     std::int32_t boxID = 0;
     {
-        OneRow last("SELECT MAX(BoxID) AS LastBox FROM BoxPitchingDetail WHERE PlayerID = " + std::to_string(playerID));
+        OneRow last("SELECT MAX(BoxID) AS LastBox FROM BoxPitchingDetail WHERE PlayerID = ?", playerID);
         if (last.found()) boxID = last.number("LastBox");
     }
     if (boxID <= 0) return 0;
     std::int32_t gameID = 0;
     {
-        OneRow box("SELECT GameID FROM BoxMaster WHERE BoxID = " + std::to_string(boxID));
+        OneRow box("SELECT GameID FROM BoxMaster WHERE BoxID = ?", boxID);
         if (!box.found()) return 0;
         gameID = box.number("GameID");
     }
     // The schedule holds the current season only: the game is in today's year.
-    OneRow game("SELECT GameDay, GameMonth FROM Games WHERE GamesID = " + std::to_string(gameID));
+    OneRow game("SELECT GameDay, GameMonth FROM Games WHERE GamesID = ?", gameID);
     if (!game.found()) return 0;
     return std::abs(modGlobals::daysBetween(today_.year, game.number("GameMonth"), game.number("GameDay"), today_.year,
                                             today_.month, today_.day));

@@ -40,14 +40,6 @@ constexpr std::int32_t kMarkForTalentEval = -1;
 constexpr int kMaxStaffRebuilds = 3;
 constexpr int kMaxRosterRepairs = 2;
 
-// 1.5 x n written exactly as a decimal number.
-std::string oneAndAHalfTimes(std::int32_t n) {
-    const std::int64_t thrice = 3LL * n;
-    std::string text = std::to_string(thrice / 2);
-    if (thrice % 2 != 0) text += ".5";
-    return text;
-}
-
 }  // namespace
 
 void CTeamGameState::chooseStartingPitcher() {
@@ -59,10 +51,9 @@ void CTeamGameState::chooseStartingPitcher() {
         Depth& operator=(const Depth&) = delete;
     } depth(chooseDepth_);
     if (chooseDepth_ == 1) rosterRepairs_ = 0;
-    const std::string team = std::to_string(teamID_);
     auto& random = corvane::core::randomSource();
     dao::Recordset& players = loadsupport::persistent(corvane::core::kRsPlayer);
-    const bool human = teamIsHumanOwned(teamID_);
+    const bool human = isHumanOwned();
     const bool unattended = modGlobals::g().unattendedAutoPlay;
     const bool computerRules = !human || unattended;
 
@@ -77,17 +68,19 @@ void CTeamGameState::chooseStartingPitcher() {
             return fallback;
         }
     };
-    auto firstID = [](const std::string& sql) -> std::optional<std::int32_t> {
-        loadsupport::QueryRows rows(sql);
+    using Params = std::vector<corvane::Variant>;
+    auto firstID = [](const char* sql, const Params& params) -> std::optional<std::int32_t> {
+        loadsupport::QueryRows rows(sql, params);
         if (rows.empty()) return std::nullopt;
         return loadsupport::longOrZero(rows->get("PlayerID"));
     };
-    auto query = [&](const std::string& sql) {
-        return guarded([&] { return firstID(sql); }, std::optional<std::int32_t>{});
+    auto query = [&](const char* sql, const Params& params) {
+        return guarded([&] { return firstID(sql, params); }, std::optional<std::int32_t>{});
     };
     auto rotationQuery = [&](std::int32_t role, std::int32_t depth) {
-        return query("SELECT PlayerID FROM PitchingStaffRoles WHERE Role = " + std::to_string(role) +
-                     " AND TeamID = " + team + " AND Depth = " + std::to_string(depth) + " AND PlayLevel = 2");
+        return query("SELECT PlayerID FROM PitchingStaffRoles WHERE Role = ? AND TeamID = ? AND Depth = ? AND "
+                     "PlayLevel = 2",
+                     {role, teamID_, depth});
     };
     // The player's row on the shared cursor; false when he has none.
     auto seekPlayer = [&](std::int32_t id) {
@@ -101,10 +94,10 @@ void CTeamGameState::chooseStartingPitcher() {
     auto column = [&](const char* name) {
         return guarded([&] { return loadsupport::longOrZero(players.get(name)); }, std::int32_t{0});
     };
-    auto execute = [&](const std::string& sql) {
+    auto execute = [&](const char* sql, const Params& params) {
         guarded(
             [&] {
-                loadsupport::execute(sql);
+                loadsupport::execute(sql, params);
                 return true;
             },
             false);
@@ -162,8 +155,7 @@ void CTeamGameState::chooseStartingPitcher() {
                 if (guarded([&] { return lastAppearanceDays(*id); }, std::int32_t{0}) < kMinRestDays) continue;
                 if (random.randomInt(1, 100) <= kPreferRestedChance) {
                     turn = n;
-                    execute("UPDATE Team SET CurrentPitchingRotationTurn = " + std::to_string(n) +
-                            " WHERE TeamID = " + team);
+                    execute("UPDATE Team SET CurrentPitchingRotationTurn = ? WHERE TeamID = ?", {n, teamID_});
                     break;
                 }
             }
@@ -188,10 +180,10 @@ void CTeamGameState::chooseStartingPitcher() {
                     if (100.0 * avail / pitches < r) {
                         const auto fresher = query(
                             "SELECT Player.PlayerID FROM PitchingStaffRoles INNER JOIN Player ON "
-                            "PitchingStaffRoles.PlayerID = Player.PlayerID WHERE TeamID = " +
-                            team + " AND (PitchingStaffRoles.Role = 2) AND (AvailPitches > " + oneAndAHalfTimes(avail) +
-                            " ) AND PitchingStaffRoles.PlayLevel = 2 AND InjurySeverity <= 40  ORDER BY AvailPitches "
-                            "DESC");
+                            "PitchingStaffRoles.PlayerID = Player.PlayerID WHERE TeamID = ? AND "
+                            "(PitchingStaffRoles.Role = 2) AND (AvailPitches > ?) AND PitchingStaffRoles.PlayLevel = 2 "
+                            "AND InjurySeverity <= 40  ORDER BY AvailPitches DESC",
+                            {teamID_, 1.5 * avail});
                         if (fresher) {
                             chosen = fresher;
                             seekPlayer(*chosen);
@@ -215,11 +207,10 @@ void CTeamGameState::chooseStartingPitcher() {
                     if (manager->restInjuredPlayer(severity)) {
                         const auto stand_in =
                             query("SELECT Player.PlayerID FROM PitchingStaffRoles INNER JOIN Player ON "
-                                  "PitchingStaffRoles.PlayerID = Player.PlayerID WHERE TeamID = " +
-                                  team +
-                                  " AND PitchingStaffRoles.PlayLevel = 2 AND (InjurySeverity <= 40) And (Role <> 1) "
-                                  "AND (Player.PlayerID <> " +
-                                  std::to_string(scheduled) + ") ORDER BY AvailPitches DESC");
+                                  "PitchingStaffRoles.PlayerID = Player.PlayerID WHERE TeamID = ? AND "
+                                  "PitchingStaffRoles.PlayLevel = 2 AND (InjurySeverity <= 40) And (Role <> 1) "
+                                  "AND (Player.PlayerID <> ?) ORDER BY AvailPitches DESC",
+                                  {teamID_, scheduled});
                         if (stand_in) {
                             chosen = stand_in;
                             seekPlayer(*chosen);
@@ -254,8 +245,7 @@ void CTeamGameState::chooseStartingPitcher() {
 
         // 8. No pitcher, or one too hurt to pitch.
         if (!chosen || replace) {
-            execute("UPDATE Team SET DaysSinceLastTalentEval = " + std::to_string(kMarkForTalentEval) +
-                    " WHERE TeamID = " + team);
+            execute("UPDATE Team SET DaysSinceLastTalentEval = ? WHERE TeamID = ?", {kMarkForTalentEval, teamID_});
             if (replace) {
                 ++staffRebuilds;
                 rebuildStaff();
@@ -265,9 +255,9 @@ void CTeamGameState::chooseStartingPitcher() {
             guarded(
                 [&] {
                     auto starters = modGlobals::openAssocRecordset(
-                        "SELECT * FROM PitchingStaffRoles WHERE Role = 1 AND TeamID = " + team +
-                            " AND PlayLevel = 2 ORDER BY DEPTH ASC",
-                        dao::dbOpenDynaset, 0);
+                        "SELECT * FROM PitchingStaffRoles WHERE Role = 1 AND TeamID = ? AND PlayLevel = 2 ORDER BY "
+                        "DEPTH ASC",
+                        dao::dbOpenDynaset, 0, {teamID_});
                     for (std::int32_t depth = 1; !starters->IsEOF(); starters->MoveNext(), ++depth) {
                         starters->Edit();
                         starters->set("Depth", depth);

@@ -72,6 +72,11 @@ bool teamIsHumanOwned(std::int32_t teamID) {
     return hook ? hook(teamID) : humanOwnedFromTeamRow(teamID);
 }
 
+bool CTeamGameState::isHumanOwned() const {
+    if (!humanOwned_) humanOwned_ = teamIsHumanOwned(teamID_);
+    return *humanOwned_;
+}
+
 CTeamGameState::CTeamGameState() {
     const auto& currentDate = modGlobals::lifecycleHooks().getCurrentDate;
     if (currentDate) today_ = currentDate();
@@ -85,7 +90,7 @@ CTeamGameState::~CTeamGameState() {
         if (!cache) return;
         cache->removeByPrefix(kReliefQueryPrefix, false);
         // Only this team's manager: other teams' managers are still in use.
-        if (teamIsHumanOwned(teamID_)) {
+        if (isHumanOwned()) {
             cache->removeByPrefix("oMGRAI.init " + std::to_string(teamID_) + ",", false);
         }
     } catch (const std::exception&) {

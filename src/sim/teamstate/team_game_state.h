@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -170,6 +171,9 @@ public:
     void setUseDH(bool useDH) { useDH_ = useDH; }
     bool HumanManaged() const { return humanManaged_; }
     void setHumanManaged(bool managed) { humanManaged_ = managed; }
+    // teamIsHumanOwned(TeamID()), asked once a game: the owner does not
+    // change while the game is played.
+    bool isHumanOwned() const;
     IGameSimulator* Simulator() const { return simulator_; }
     void setSimulator(IGameSimulator* simulator) { simulator_ = simulator; }
     std::int32_t hookStyle() const { return hookStyle_; }      // Team.mgr_autoHook
@@ -296,6 +300,7 @@ private:
     std::int32_t startingPitcherID_ = 0;
     IGameSimulator* simulator_ = nullptr;
     bool humanManaged_ = false;
+    mutable std::optional<bool> humanOwned_;
     std::int32_t runs_ = 0;
 
     // --- team_load.cpp ---

@@ -145,6 +145,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     gameID_ = gameID;
     postSeason_ = postSeason;
     teamID_ = teamID;
+    humanOwned_.reset();
     useDH_ = useDH;
     dao::Recordset& team = loadsupport::persistent(corvane::core::kRsTeam);
     team.Seek("=", corvane::Variant(teamID));
@@ -178,8 +179,9 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
 
     // 5. No ordering: records enter the collections as the rows come.
     loadsupport::QueryRows roster("SELECT TeamPlayer.PlayerID FROM TeamPlayer inner join Player on "
-                                  "TeamPlayer.Playerid = Player.PlayerID  Where PlayLevel = 2 AND TeamID = " +
-                                  std::to_string(teamID) + " AND Player.Disabled = FALSE");
+                                  "TeamPlayer.Playerid = Player.PlayerID  Where PlayLevel = 2 AND TeamID = ? AND "
+                                  "Player.Disabled = FALSE",
+                                  {teamID});
     for (; !roster->IsEOF(); roster->MoveNext()) {
         // 6.
         const std::int32_t playerID = roster->get("PlayerID").toLong();
@@ -298,10 +300,12 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         // 15. A rating in no range gives class 0.
         r.setValue(psd_SpeedClass, speedClassTable_->LookupValue(r.getDouble(psd_Speed_REAL)).toLong());
         r.setValue(psd_ArmClass, armClassTable_->LookupValue(r.getDouble(psd_Arm_REAL)).toLong());
+        static constexpr const char* kReductionColumns[] = {"Pos1Reduction", "Pos2Reduction", "Pos3Reduction",
+                                                            "Pos4Reduction", "Pos5Reduction", "Pos6Reduction",
+                                                            "Pos7Reduction", "Pos8Reduction", "Pos9Reduction"};
         for (std::int32_t pos = 1; pos <= 9; ++pos) {
-            const std::string column = "Pos" + std::to_string(pos) + "Reduction";
             r.setValue(static_cast<playerStateData>(psd_PosReductionRating1 + pos - 1),
-                       loadsupport::longOrZero(player.get(column)) * 0.01);
+                       loadsupport::longOrZero(player.get(kReductionColumns[pos - 1])) * 0.01);
         }
 
         // 16. A pitcher without a staff row has the staff rebuilt.

@@ -5,6 +5,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -22,10 +23,10 @@ inline constexpr int kRsAIHints = 18;
 inline dao::Recordset& persistent(int n) { return modGlobals::requirePersistentRecordset(n); }
 
 // Runs an action statement on the association.
-inline void execute(const std::string& sql) {
+inline void execute(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
     const auto& db = modGlobals::g().assocDb;
     if (!db) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
-    db->Execute(sql);
+    db->Execute(sql, params);
 }
 
 // The no-current-record error after a seek that found nothing.
@@ -48,8 +49,8 @@ inline CInjury& injuries() {
 // out of scope (also on an error).
 class QueryRows {
 public:
-    explicit QueryRows(const std::string& sql)
-        : rs_(modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly)) {}
+    explicit QueryRows(const std::string& sql, const std::vector<corvane::Variant>& params = {})
+        : rs_(modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params)) {}
     ~QueryRows() {
         try {
             close();

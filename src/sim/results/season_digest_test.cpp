@@ -1,0 +1,54 @@
+// Every row a run of games leaves in the association, folded into one
+// digest: the games played by the auto-player with every post-game writer,
+// from the engine's draws to the box scores, the totals, the condition of
+// the players and the stored play-by-play. Speed work on the game's path
+// must write the same rows from the same draws; any change in what the
+// games compute or write changes the digest.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+#include "core/random2.h"
+#include "platform/dao/digest_test_support.h"
+#include "sim/results/results_test_support.h"
+
+namespace corvane::sim {
+namespace {
+
+class SeasonDigestTest : public testing::ScheduleTest {
+protected:
+    // Every table of the association and the random source afterwards.
+    std::uint64_t associationDigest() {
+        dao::testing::Digest d;
+        d.addTables(db());
+        d.add(std::int64_t{core::randomSource().randomInt(1, 1000000000)});
+        return d.value();
+    }
+
+    std::uint64_t playMonth(bool fast) {
+        constexpr std::int32_t kGames = 30;
+        replaceSchedule(kGames, 6);
+        auto& g = modGlobals::g();
+        g.fastSimulationMode = fast;
+        g.commandLine = fast ? "/FAST" : "";
+        g.userOptions.save_all_logs = kSaveAll;
+        core::randomSource().seed(20050612);
+        auto sink = std::make_shared<testing::RecordingSink>();
+        autoPlay(sink, auto_PlayRestOfSeason);
+        EXPECT_EQ(sink->gamesPlayed.size(), static_cast<std::size_t>(kGames));
+        return associationDigest();
+    }
+};
+
+// A month of games of the fixture's clubs; fast: the fast switch (no
+// play-by-play stored, the World row not re-read after writes).
+TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
+    EXPECT_EQ(playMonth(false), 767846248058863991u);
+}
+
+TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
+    EXPECT_EQ(playMonth(true), 5100953681491867243u);
+}
+
+}  // namespace
+}  // namespace corvane::sim
