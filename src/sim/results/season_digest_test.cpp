@@ -4,6 +4,8 @@
 // the players and the stored play-by-play. Speed work on the game's path
 // must write the same rows from the same draws; any change in what the
 // games compute or write changes the digest.
+// The values are those of the shipped engine settings: a change of the
+// settings moves them, and they are recorded anew with the settings.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,11 +45,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 767846248058863991u);
+    EXPECT_EQ(playMonth(false), 4404599681275682986u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 5100953681491867243u);
+    EXPECT_EQ(playMonth(true), 9250953718993690169u);
 }
 
 }  // namespace
