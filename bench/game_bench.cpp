@@ -12,6 +12,7 @@
 #include <random>
 #include <string>
 
+#include "headless_sink.h"
 #include "core/association.h"
 #include "core/date.h"
 #include "core/engine_settings.h"
@@ -19,12 +20,10 @@
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/user_settings.h"
-#include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/digest_test_support.h"
 #include "season/daily/daily_services.h"
-#include "season/daily/day_complete.h"
 #include "season/daily/league_calendar.h"
 #include "season/daily/schedule.h"
 #include "season/daily/simulate_minors.h"
@@ -110,6 +109,8 @@ void seedLeague(dao::Database& db, std::int32_t clubs, std::int32_t games) {
         db.Execute("INSERT INTO Division (LeagueID, DivisionID, DivisionName) VALUES (?, ?, ?)",
                    {twoLeagues && d > kDivisionsPerLeague ? 2 : 1, d, "Division " + std::to_string(d)});
     }
+    // Every club plays in a park of its own; the template's park 1 is not one.
+    db.Execute("DELETE FROM Stadium");
     for (std::int32_t t = 1; t <= clubs; ++t) {
         const std::int32_t division = 1 + (t - 1) * divisions / clubs;
         const std::int32_t league = twoLeagues && division > kDivisionsPerLeague ? 2 : 1;
@@ -195,32 +196,6 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
-// The schedule page's part of a run: between game days the end-of-day pass,
-// then the new date made current. Keeps the time the passes took apart.
-class SeasonSink : public sim::IAutoPlaySink {
-public:
-    std::int32_t games = 0, days = 0;
-    Clock::duration dayPasses{};
-    Clock::duration longestPass{};  // a pass that simulates the minor leagues
-
-    void StartAutoPlaySequence(std::int32_t) override {}
-    void GameComplete(std::int32_t played) override { games = played; }
-    void DayComplete(bool, std::int32_t month, std::int32_t day, bool&) override {
-        const auto start = Clock::now();
-        bool news = false;
-        auto& world = modGlobals::worldInfo();
-        modGlobals::dayCompleteHelper().processDayComplete(nullptr, world, nullptr, news);
-        world.WorldInfoData(corvane::core::winCurrentMonth, month);
-        world.WorldInfoData(corvane::core::winCurrentDay, day);
-        const auto took = Clock::now() - start;
-        dayPasses += took;
-        longestPass = std::max(longestPass, took);
-        ++days;
-    }
-    void RegularSeasonComplete() override {}
-    void DetailedGameComplete(sim::CTeamGameState&, sim::CTeamGameState&) override {}
-};
-
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // Every scheduled game (range 1) between the clubs (range 0), played by one
@@ -235,7 +210,7 @@ void BM_ScheduledGames(benchmark::State& state) {
             state.SkipWithError("the association did not open");
             return;
         }
-        auto sink = std::make_shared<SeasonSink>();
+        auto sink = std::make_shared<corvane::bench::HeadlessSink>();
         sim::CAutoPlayer player;
         player.init(sink, 0);
         std::int32_t none = 0;

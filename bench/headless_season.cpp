@@ -1,5 +1,7 @@
 #include "headless_season.h"
 
+#include "headless_sink.h"
+
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -10,44 +12,15 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
-#include "season/daily/day_complete.h"
 #include "sim/results/auto_player.h"
 
 namespace corvane::bench {
 
 namespace {
-constexpr std::int32_t kFirstCloserSeason = 1988;
-}  // namespace
 
-namespace {
+constexpr std::int32_t kFirstCloserSeason = 1988;
 
 using Clock = std::chrono::steady_clock;
-
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
-
-// The unattended main window's side of a run: the pass, then the new date.
-class HeadlessSink : public sim::IAutoPlaySink {
-public:
-    explicit HeadlessSink(SeasonTimes& times) : times_(times) {}
-    void StartAutoPlaySequence(std::int32_t) override {}
-    void GameComplete(std::int32_t) override { ++times_.gamesPlayed; }
-    void DayComplete(bool, std::int32_t month, std::int32_t day, bool& stop) override {
-        const auto start = Clock::now();
-        bool newsIssue = false;
-        auto& world = modGlobals::worldInfo();
-        modGlobals::dayCompleteHelper().processDayComplete(nullptr, world, nullptr, newsIssue);
-        world.WorldInfoData(core::winCurrentMonth, Variant(month));
-        world.WorldInfoData(core::winCurrentDay, Variant(day));
-        ++times_.days;
-        stop = modGlobals::g().stopAutoPlay;
-        times_.endOfDay += secondsSince(start);
-    }
-    void RegularSeasonComplete() override {}
-    void DetailedGameComplete(sim::CTeamGameState&, sim::CTeamGameState&) override {}
-
-private:
-    SeasonTimes& times_;
-};
 
 }  // namespace
 
@@ -82,8 +55,7 @@ void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<
 }
 
 SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay) {
-    SeasonTimes times;
-    auto sink = std::make_shared<HeadlessSink>(times);
+    auto sink = std::make_shared<HeadlessSink>();
     sim::CAutoPlayer player;
     player.init(sink, modGlobals::worldInfo().getLong(core::winAssnConfig));
     std::int32_t none = 0;
@@ -91,7 +63,11 @@ SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay
     const auto start = Clock::now();
     player.autoPlay(nullptr, through ? sim::auto_PlayThroughDate : sim::auto_PlayRestOfSeason,
                     through ? throughMonth : 12, through ? throughDay : 31, none);
-    times.games = secondsSince(start) - times.endOfDay;
+    SeasonTimes times;
+    times.endOfDay = std::chrono::duration<double>(sink->dayPasses).count();
+    times.games = std::chrono::duration<double>(Clock::now() - start).count() - times.endOfDay;
+    times.gamesPlayed = sink->games;
+    times.days = sink->days;
     return times;
 }
 

@@ -1,0 +1,25 @@
+#include "headless_sink.h"
+
+#include <algorithm>
+
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "season/daily/day_complete.h"
+
+namespace corvane::bench {
+
+void HeadlessSink::DayComplete(bool, std::int32_t month, std::int32_t day, bool& stop) {
+    const auto start = Clock::now();
+    bool newsIssue = false;
+    auto& world = modGlobals::worldInfo();
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, world, nullptr, newsIssue);
+    world.WorldInfoData(core::winCurrentMonth, Variant(month));
+    world.WorldInfoData(core::winCurrentDay, Variant(day));
+    ++days;
+    stop = modGlobals::g().stopAutoPlay;
+    const auto took = Clock::now() - start;
+    dayPasses += took;
+    longestPass = std::max(longestPass, took);
+}
+
+}  // namespace corvane::bench
