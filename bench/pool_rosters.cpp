@@ -75,10 +75,12 @@ double worth(const Man& m) {
     return m.pitch * (m.pitcherClass == kStarterClass ? 1.0 : 0.4);
 }
 
+using LineRuns = std::map<std::pair<std::int32_t, std::int32_t>, double>;
+
 // Runs per 600 plate appearances of each man's lines, by line type (1
 // batting, 2 pitching), averaged over the splits.
-std::map<std::pair<std::int32_t, std::int32_t>, double> lineRuns() {
-    std::map<std::pair<std::int32_t, std::int32_t>, double> runs;
+LineRuns readLineRuns() {
+    LineRuns runs;
     auto rs = db().OpenRecordset(
         "SELECT PlayerID, Type, AVG(600.0 * (0.47 * Hits + 0.77 * Doubles + 1.04 * Triples + 1.40 * HR + 0.33 * BB "
         "- 0.27 * (PA - Hits - Doubles - Triples - HR - BB)) / PA) AS Runs FROM SplitControlStats WHERE PA > 0 "
@@ -90,8 +92,32 @@ std::map<std::pair<std::int32_t, std::int32_t>, double> lineRuns() {
     return runs;
 }
 
+// The rating lines stay as they are through a season, and the lineups are
+// rebuilt after many games: read again only for another file, when men were
+// added since, or for a newly dealt association.
+struct CachedLineRuns {
+    std::string file;
+    Variant lastPlayer;
+    LineRuns runs;
+    bool filled = false;
+};
+CachedLineRuns cachedLineRuns;
+
+const LineRuns& lineRuns() {
+    CachedLineRuns& cached = cachedLineRuns;
+    auto last = db().OpenRecordset("SELECT MAX(PlayerID) AS Last FROM Player", dao::dbOpenSnapshot, dao::dbReadOnly);
+    const Variant lastPlayer = last->get("Last");
+    if (!cached.filled || cached.file != db().Name() || !(cached.lastPlayer == lastPlayer)) {
+        cached.runs = readLineRuns();
+        cached.file = db().Name();
+        cached.lastPlayer = lastPlayer;
+        cached.filled = true;
+    }
+    return cached.runs;
+}
+
 std::vector<Man> loadMen(const std::string& where, const std::vector<Variant>& params) {
-    const auto runs = lineRuns();
+    const LineRuns& runs = lineRuns();
     const auto runsOf = [&runs](std::int32_t id, std::int32_t type) {
         const auto it = runs.find({id, type});
         return it == runs.end() ? -30.0 : it->second;
@@ -325,6 +351,7 @@ void repairRoster(std::int32_t teamID) {
 
 PoolDealResult dealPoolToTeams(const PoolDealOptions& options) {
     PoolDealResult result;
+    cachedLineRuns = {};
     std::vector<Club> clubs;
     {
         auto rs = db().OpenRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, dao::dbReadOnly);
