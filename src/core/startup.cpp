@@ -164,10 +164,12 @@ bool createAndRegister(int step, const corvane::core::GlobalObjectFactory& facto
 }
 
 // Read-only and shared: programs of several users (each with a home folder
-// of their own) read the same install folder.
+// of their own) read the same install folder, which nothing writes while
+// they run.
 std::shared_ptr<dao::Database> openReference(const char* file) {
     dao::OpenOptions opt;
     opt.readOnly = true;
+    opt.unchanging = true;
     opt.connect = "MS Access;PWD=" + dao::databasePassword();
     return dao::openDatabase(programPath(file), opt);
 }

@@ -300,6 +300,9 @@ private:
 struct OpenOptions {
     bool exclusive = false;
     bool readOnly = false;
+    // With readOnly: a shipped file that nothing writes while it is open (no
+    // locks taken, no change checks).
+    bool unchanging = false;
     // A file that comes from outside (download, template, online league):
     // opened defensively and its schema checked before use.
     bool outside = false;

@@ -900,5 +900,21 @@ TEST_F(Dao, OrdinaryOpensRefuseForeignFilesToo) {
     EXPECT_EQ(errorNumber([&] { r->OpenRecordset("Player", dbOpenTable)->Edit(); }), errnum::kNotUpdatable);
 }
 
+TEST_F(Dao, UnchangingFilesAreReadWithoutLocks) {
+    db->Close();
+    OpenOptions holder;
+    holder.exclusive = true;
+    auto writer = openDatabase(path, holder);
+    // The file's lock is held from here on: an ordinary reader would wait
+    // for it and fail.
+    writer->Execute("UPDATE Player SET Salary = Salary + 1");
+    OpenOptions ro;
+    ro.readOnly = true;
+    ro.unchanging = true;
+    auto reader = openDatabase(path, ro);
+    EXPECT_EQ(scalar(*reader, "SELECT COUNT(*) FROM Player").toLong(), 5);
+    EXPECT_EQ(errorNumber([&] { reader->Execute("DELETE FROM Player"); }), errnum::kNotUpdatable);
+}
+
 }  // namespace
 }  // namespace dao

@@ -168,7 +168,7 @@ void probe(const std::string& path, const OpenOptions& opt) {
 }
 
 struct ConnectSpec {
-    bool create = false, readOnly = false, exclusive = false, defensive = false;
+    bool create = false, readOnly = false, exclusive = false, defensive = false, immutable = false;
 };
 
 std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
@@ -176,7 +176,12 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     int flags = (s.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     if (s.create) flags |= SQLITE_OPEN_CREATE;
     sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    // A file nobody writes while it is open is read without locks and without
+    // checking for changes before every statement.
+    const bool immutable = s.immutable && s.readOnly;
+    if (immutable) flags |= SQLITE_OPEN_URI;
+    int rc = sqlite3_open_v2(immutable ? (fileUri(path) + "?mode=ro&immutable=1").c_str() : path.c_str(), &raw, flags,
+                             nullptr);
     DbHandle db(raw);
     if (rc != SQLITE_OK)
         raise(errnum::kCannotOpen, "The file " + quoted(path) + " cannot be opened: " + sqlite3_errmsg(raw) + ".");
@@ -454,6 +459,7 @@ DatabasePtr openDatabase(const std::string& path, const OpenOptions& opt) {
     how.readOnly = opt.readOnly;
     how.exclusive = opt.exclusive;
     how.defensive = opt.outside;
+    how.immutable = opt.unchanging;
     return std::make_shared<SqliteDatabase>(connect(path, how));
 }
 
