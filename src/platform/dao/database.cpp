@@ -37,6 +37,11 @@ using namespace detail;
 // The page cache of a connection, in KiB (a league file's hot tables fit).
 constexpr int kCacheKiB = 65536;
 constexpr int kBusyTimeoutMs = 5000;
+// Pages the write-ahead log takes before it is copied into the file. Every
+// copy syncs the disk twice, and a game rewrites about a hundred pages, most
+// of them the same ones as the game before: a longer log syncs and copies
+// far less often (the league files are a few thousand pages).
+constexpr int kWalCheckpointPages = 4096;
 constexpr char kSqliteMagic[] = "SQLite format 3";
 
 std::string& passwordSetting() {
@@ -190,6 +195,7 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     if (!s.readOnly) {
         exec(raw, "PRAGMA journal_mode = WAL", path);
         exec(raw, "PRAGMA synchronous = NORMAL", path);
+        exec(raw, ("PRAGMA wal_autocheckpoint = " + std::to_string(kWalCheckpointPages)).c_str(), path);
     }
     exec(raw, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), path);
     exec(raw, "PRAGMA temp_store = MEMORY", path);
