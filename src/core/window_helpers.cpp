@@ -80,6 +80,11 @@ void pumpMessages() {
     DoEvents();
 }
 
+void yieldToMessages() {
+    corvane::os::yieldToOthers();
+    DoEvents();
+}
+
 std::uint32_t markTime() { return corvane::os::tickCount(); }
 
 void lockWindowUpdates(bool force) {

@@ -39,6 +39,8 @@ std::uint32_t tickCount() { return static_cast<std::uint32_t>(tickCount64()); }
 
 void sleepMs(std::uint32_t milliseconds) { std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds)); }
 
+void yieldToOthers() { std::this_thread::yield(); }
+
 std::string LocalDateTime::isoText() const {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);

@@ -15,6 +15,8 @@ std::uint64_t tickCount64();
 inline std::uint32_t ticksSince(std::uint32_t start) { return tickCount() - start; }
 
 void sleepMs(std::uint32_t milliseconds);
+// Lets other threads and programs run first, without a timed sleep.
+void yieldToOthers();
 
 struct LocalDateTime {
     int year = 0;

@@ -267,7 +267,7 @@ void CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
         if (postSeason && gameID == firstPlayoffGameID()) archiveSeasonPlays();
         while (!game->playNextAtBat()) {
         }
-        modGlobals::pumpMessages();
+        modGlobals::yieldToMessages();
         CTeamGameState& home = *game->getTeamState(idxHome);
         CTeamGameState& visitor = *game->getTeamState(idxvis);
         const std::int32_t user = modGlobals::getHumanTeamID();

@@ -3,9 +3,11 @@
 // the play-by-play options, the books of every game and the post-season.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "core/app_loop.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/history_files.h"
@@ -75,6 +77,30 @@ TEST_F(AutoPlayerTest, AStoppedRunStartedAgainPlaysEveryGameExactlyOnce) {
     EXPECT_EQ(openGames(), 0);
     // Each game has one box score and its totals once.
     books.expectBalanced(false);
+}
+
+TEST_F(AutoPlayerTest, TheMessagesQueuedDuringAGameRunBeforeItsResultIsReported) {
+    auto sink = std::make_shared<RecordingSink>();
+    // A message that queues itself again runs once per pass of the loop.
+    bool again = true;
+    std::function<void()> mark = [&] {
+        sink->calls.push_back("pass");
+        if (again) core::appLoop().post(mark);
+    };
+    core::appLoop().post(mark);
+    autoPlay(sink, auto_PlayRestOfSeason);
+    std::int32_t games = 0;
+    bool passed = false;
+    for (const std::string& call : sink->calls) {
+        if (call == "pass") passed = true;
+        if (call.rfind("game ", 0) != 0) continue;
+        ++games;
+        EXPECT_TRUE(passed) << call;
+        passed = false;
+    }
+    EXPECT_EQ(games, static_cast<std::int32_t>(schedule().size()));
+    again = false;
+    core::appLoop().doEvents();  // the last one queued
 }
 
 TEST_F(AutoPlayerTest, ARunThroughADateOrCancelledAtTheOptions) {
