@@ -22,6 +22,8 @@ CREATE TABLE Games (
 );
 
 CREATE UNIQUE INDEX PrimaryKey ON Games (GamesID) WITH PRIMARY;
+-- The games of a date are looked up for every club each day.
+CREATE INDEX GameDate ON Games (GameMonth, GameDay);
 
 -- One row per completed plate appearance.
 CREATE TABLE Outcomes2 (
