@@ -37,11 +37,12 @@ using namespace detail;
 // The page cache of a connection, in KiB (a league file's hot tables fit).
 constexpr int kCacheKiB = 65536;
 constexpr int kBusyTimeoutMs = 5000;
-// Pages the write-ahead log takes before it is copied into the file. Every
-// copy syncs the disk twice, and a game rewrites about a hundred pages, most
-// of them the same ones as the game before: a longer log syncs and copies
-// far less often (the league files are a few thousand pages).
-constexpr int kWalCheckpointPages = 4096;
+// Pages the write-ahead log takes before it is copied into the file (64 MB).
+// Every copy syncs the disk twice, and a game rewrites about a hundred pages,
+// most of them the same ones as the game before: a long log syncs and copies
+// far less often (a league file is a few thousand pages; closing the file
+// copies and removes the log).
+constexpr int kWalCheckpointPages = 16384;
 constexpr char kSqliteMagic[] = "SQLite format 3";
 
 std::string& passwordSetting() {
