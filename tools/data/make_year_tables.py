@@ -31,7 +31,7 @@ REFERENCE = (2000, 2009)
 # whole, 2019 a sixth more than 2015-2024), and a simulated season should
 # play like its own year.
 ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
-HR_ERA_POWER = 1.35
+HR_ERA_POWER = 1.4
 
 
 def num(row, key):
