@@ -82,14 +82,14 @@ TEST_F(TunablesTest, KeysTakeDefaultsTransformsAndClamps) {
         {"Activity=\"20\"", "Activity=\"0\"", activity, 1},
         {"Activity=\"20\"", "Activity=\"150\"", activity, 100},
         {"Activity=\"20\"", "", activity, 20},
-        {"<STEAL_SPEED_MULTIPLIER Value=\"100\"/>", "", steal, 0},
-        {"<STEAL_SPEED_MULTIPLIER Value=\"100\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", steal, 1.25},
-        {"BaseAdj=\"-3\"", "BaseAdj=\"25\"", [](const EngineTunables& t) { return t.fieldingErrorBaseAdj; }, 0.025},
+        {"<STEAL_SPEED_MULTIPLIER Value=\"110\"/>", "", steal, 0},
+        {"<STEAL_SPEED_MULTIPLIER Value=\"110\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", steal, 1.25},
+        {"BaseAdj=\"-2\"", "BaseAdj=\"25\"", [](const EngineTunables& t) { return t.fieldingErrorBaseAdj; }, 0.025},
         {"<ADJUST_OUTFIELD_ADVANCES Value=\"110\"/>", "<ADJUST_OUTFIELD_ADVANCES Value=\"120\"/>",
          [](const EngineTunables& t) { return t.outfieldAdvances.toReal(); }, 1.2},
         {"PitcherAvgWeight=\"100\"", "PitcherAvgWeight=\"80\"",
          [](const EngineTunables& t) { return t.pitcherAvgWeight; }, 0.8},
-        {"<ADJUST_HR Value=\"0.53\"/>", "<ADJUST_HR Value=\"1.23456\"/>",
+        {"<ADJUST_HR Value=\"0.51\"/>", "<ADJUST_HR Value=\"1.23456\"/>",
          [](const EngineTunables& t) { return t.adjustHR.toReal(); }, 1.2346},
     };
     for (const auto& c : cases) {
