@@ -42,7 +42,7 @@ TEST_F(TunablesTest, ShippedSettingsAreCompleteAndRealistic) {
     EXPECT_NO_THROW(modGlobals::checkSimulationSettingsComplete());
     EXPECT_TRUE(messages.empty());
     EXPECT_DOUBLE_EQ(t.pitcherAvgWeight, 1.0);
-    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.92));
+    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.935));
     EXPECT_EQ(t.adjustWP, Fixed4::fromReal(1));
     EXPECT_EQ(t.homeFieldAdvantage, Fixed4::fromReal(0.03));
     EXPECT_EQ(t.maxYearDeal, 7);
@@ -113,8 +113,8 @@ TEST_F(TunablesTest, WildPitchChanceDefaultsOnlyWithoutTheNode) {
 TEST_F(TunablesTest, FirstGroupKeepsOldValuesSecondGroupStops) {
     auto& t = simModel().tunables;
     loaded(shippedSettings());
-    loaded(edited("<ADJUST_BB Value=\"0.92\"/>", "<ADJUST_BB Value=\"many\"/>").c_str());
-    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.92));
+    loaded(edited("<ADJUST_BB Value=\"0.935\"/>", "<ADJUST_BB Value=\"many\"/>").c_str());
+    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.935));
 
     useSettings(edited("Recovery_SS=\"40\"", "Recovery_SS=\"fast\""));
     try {
@@ -127,7 +127,7 @@ TEST_F(TunablesTest, FirstGroupKeepsOldValuesSecondGroupStops) {
 }
 
 TEST_F(TunablesTest, MissingRequiredSettingsAreNamed) {
-    loaded(edited("<ADJUST_BB Value=\"0.92\"/>", "").c_str());
+    loaded(edited("<ADJUST_BB Value=\"0.935\"/>", "").c_str());
     auto missing = simModel().missingSettings;
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0], "//SIMULATION_ENGINE/ADJUST_BB@Value");
