@@ -85,7 +85,7 @@ TEST_F(TunablesTest, KeysTakeDefaultsTransformsAndClamps) {
         {"<STEAL_SPEED_MULTIPLIER Value=\"110\"/>", "", steal, 0},
         {"<STEAL_SPEED_MULTIPLIER Value=\"110\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", steal, 1.25},
         {"BaseAdj=\"-2\"", "BaseAdj=\"25\"", [](const EngineTunables& t) { return t.fieldingErrorBaseAdj; }, 0.025},
-        {"<ADJUST_OUTFIELD_ADVANCES Value=\"110\"/>", "<ADJUST_OUTFIELD_ADVANCES Value=\"120\"/>",
+        {"<ADJUST_OUTFIELD_ADVANCES Value=\"140\"/>", "<ADJUST_OUTFIELD_ADVANCES Value=\"120\"/>",
          [](const EngineTunables& t) { return t.outfieldAdvances.toReal(); }, 1.2},
         {"PitcherAvgWeight=\"100\"", "PitcherAvgWeight=\"80\"",
          [](const EngineTunables& t) { return t.pitcherAvgWeight; }, 0.8},
