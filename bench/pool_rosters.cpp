@@ -43,7 +43,7 @@ const std::vector<std::int32_t> kMinorSlots{
     sPitcher, sPitcher, sPitcher};
 
 struct Man {
-    std::int32_t id = 0, pos = 0, pitcherClass = 0;
+    std::int32_t id = 0, pos = 0, secondary = 0, pitcherClass = 0;
     double bat = 0, field = 0, pitch = 0;
     std::array<double, 10> reduction{};
     bool taken = false;
@@ -128,6 +128,7 @@ std::vector<Man> loadMen(const std::string& where, const std::vector<Variant>& p
         Man m;
         m.id = rs->get("PlayerID").toLong();
         m.pos = rs->get("PrimaryPos").toLong();
+        m.secondary = rs->get("SecondaryPos").toLong();
         m.pitcherClass = rs->get("PitcherClass").toLong();
         m.bat = runsOf(m.id, 1) + 0.05 * (num(*rs, "speed") - 50);
         m.field = (num(*rs, "range") + num(*rs, "arm") + num(*rs, "Hands")) / 3;
@@ -225,16 +226,22 @@ void draft(std::vector<Club>& clubs, std::vector<Man>& pool, const std::vector<s
 }
 
 // The best fielders for positions 2-9 (scarce positions first), then the
-// designated hitter; returns (player, position) in batting order.
+// designated hitter; returns (player, position) in batting order. A position
+// goes to a man who plays it (primary or secondary) while one is left, as a
+// manager would: a left fielder behind the plate throws out nobody.
 std::vector<std::pair<const Man*, std::int32_t>> battingOrder(const std::vector<Man>& men, bool withDH) {
     std::vector<std::pair<const Man*, std::int32_t>> nine;
     std::vector<bool> used(men.size(), false);
     const auto pick = [&](std::int32_t pos) {
         std::ptrdiff_t best = -1;
+        bool bestPlaysIt = false;
         for (std::size_t i = 0; i < men.size(); ++i) {
             if (used[i] || men[i].pos == 1) continue;
-            if (best < 0 || worthAt(men[i], pos) > worthAt(men[static_cast<std::size_t>(best)], pos)) {
+            const bool playsIt = pos == kDH || men[i].pos == pos || men[i].secondary == pos;
+            if (best < 0 || (playsIt && !bestPlaysIt) ||
+                (playsIt == bestPlaysIt && worthAt(men[i], pos) > worthAt(men[static_cast<std::size_t>(best)], pos))) {
                 best = static_cast<std::ptrdiff_t>(i);
+                bestPlaysIt = playsIt;
             }
         }
         if (best < 0) return;

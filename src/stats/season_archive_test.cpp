@@ -98,16 +98,24 @@ TEST_F(SeasonArchiveTest, PlaysAndGamesGoToTheHistoryFileOncePerGameAndYear) {
     ASSERT_TRUE(acc.archiveSeasonPlays()) << acc.lastError();
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History WHERE YearNumber = 2005"), 3);
     EXPECT_EQ(historyCount(historyFile(0), "Games_History WHERE YearNumber = 2005 AND HomeScore > 0"), 2);
-    // A later season archives again: plays are added, games are not.
+    // The same year archived again (a play-off game replayed after a crash)
+    // keeps one copy of its plays and its games.
     exec("UPDATE World SET YearsPlayed = 1");
     modGlobals::worldInfo().reopen();
     exec("UPDATE Games SET HomeScore = 9");
     ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
-    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 6);
+    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);
     EXPECT_EQ(historyCount(historyFile(0), "Games_History"), 2);
     EXPECT_EQ(historyCount(historyFile(0), "Games_History WHERE HomeScore = 9"), 0);
+    // A later season adds its plays beside the earlier year's.
+    exec("UPDATE World SET CurrentYear = ?", {kYear + 1});
+    modGlobals::worldInfo().reopen();
+    ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
+    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 6);
+    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History WHERE YearNumber = " + std::to_string(kYear + 1)), 3);
+    EXPECT_EQ(historyCount(historyFile(0), "Games_History WHERE YearNumber = " + std::to_string(kYear + 1)), 2);
     // In the first season a file that holds rows starts empty.
-    exec("UPDATE World SET YearsPlayed = 0");
+    exec("UPDATE World SET YearsPlayed = 0, CurrentYear = ?", {kYear});
     modGlobals::worldInfo().reopen();
     ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);

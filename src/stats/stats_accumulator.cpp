@@ -143,6 +143,9 @@ bool CStatsAccumulator::archiveSeasonPlays() {
             hist->Execute("DELETE FROM Outcomes_History");
             hist->Execute("DELETE FROM Games_History");
         }
+        // A replayed archive (its game rolled back after the history committed)
+        // replaces the year's plays instead of adding them twice.
+        hist->Execute("DELETE FROM Outcomes_History WHERE YearNumber = ?", {Variant(year)});
         to = hist->OpenRecordset("Outcomes_History", dao::dbOpenTable);
         from = modGlobals::openAssocRecordset("Outcomes2", dao::dbOpenTable, 0);
         for (; !from->IsEOF(); from->MoveNext()) {

@@ -31,6 +31,7 @@ REFERENCE = (2000, 2009)
 # whole, 2019 a sixth more than 2015-2024), and a simulated season should
 # play like its own year.
 ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
+HR_ERA_POWER = 1.4
 
 
 def num(row, key):
@@ -67,6 +68,37 @@ def span_rates(tot, first, last):
     return rates(acc)
 
 
+def hits(r):
+    return r["1B"] + r["2B"] + r["3B"] + r["HR"]
+
+
+def era_factors(e, ref):
+    """The factors that take a reference line to the rates of e.
+
+    The engine weighs a line's hits as they stand, its walks and
+    strikeouts times their factors, and the rest of the plate appearances
+    (less those walks and strikeouts) times the out factor; then it draws
+    the kind of a hit from the line's kinds times their factors. So the
+    kinds keep the rates' ratios (only their shares count), while walks,
+    strikeouts and outs are measured against the era's hits: an era with
+    fewer hits a plate appearance has relatively more of everything else.
+    """
+    m = {k: e[k] / ref[k] for k in ("1B", "2B", "3B", "HR")}
+    # The engine's limits on a slugger's line (the season's throttles and
+    # the most home runs may be of his hits) damp an era's swing in home
+    # runs; stretching the factor's distance from 1 by this power gives the
+    # real rates within a few percent in whole simulated seasons of a
+    # high (2019) and a low (1968) home-run year.
+    m["HR"] **= HR_ERA_POWER
+    z = hits(ref) / hits(e)
+    m["BB"] = e["BB"] / ref["BB"] * z
+    m["K"] = e["K"] / ref["K"] * z
+    rest_ref = 1 - ref["BB"] - ref["K"] - hits(ref)
+    rest = 1 - ref["BB"] * m["BB"] - ref["K"] * m["K"] - hits(ref)
+    m["out"] = (e["out"] * z / rest) / (ref["out"] / rest_ref)
+    return m
+
+
 def main():
     teams, out = sys.argv[1], sys.argv[2]
     tot = league_totals(teams)
@@ -91,11 +123,10 @@ def main():
 
     ref = span_rates(tot, *REFERENCE)
     # Fictional players are made at the reference level, so their era
-    # factors are the period's rates against it; real players bring their
-    # own season's rates and need none.
+    # factors take a reference line to the period's rates; real players
+    # bring their own season's rates and need none.
     for first, last in ERAS:
-        e = span_rates(tot, first, last)
-        m = {k: e[k] / ref[k] for k in ("1B", "2B", "3B", "HR", "BB", "K", "out")}
+        m = era_factors(span_rates(tot, first, last), ref)
         print('  <TIME_PERIOD_ADJUSTMENTS RangeMin="%d" RangeMax="%d" mult_singles="%.2f" mult_doubles="%.2f" '
               'mult_triples="%.2f" mult_hr="%.2f" mult_bb="%.2f" mult_k="%.2f" out="%.2f"/>'
               % (first, last, m["1B"], m["2B"], m["3B"], m["HR"], m["BB"], m["K"], m["out"]))

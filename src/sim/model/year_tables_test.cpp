@@ -197,7 +197,7 @@ TEST_F(TunablesTest, ShippedEraFactorsForFictionalLeagues) {
         double hrBelow, hrAbove;
     };
     // Dead-ball home runs a fifth of the reference; the 2015-2024 surge above it.
-    for (const Case c : {Case{1915, 0.3, 0.0}, Case{1968, 0.9, 0.5}, Case{2019, 1.4, 1.0}}) {
+    for (const Case c : {Case{1915, 0.3, 0.0}, Case{1968, 0.9, 0.4}, Case{2019, 1.6, 1.0}}) {
         EngineTunables t;
         EraInputs in;
         in.currentYear = c.season;

@@ -277,7 +277,7 @@ TEST_F(AutoPlayerTest, PostSeasonGamesLeaveTheirHistoryAndEndTheRunWhenComplete)
     auto rs = db().OpenRecordset(
         "SELECT h.PlayoffRound, h.GameSequence, h.HomeTeamID, h.VisTeamID, h.HomeScore, h.VisScore, h.BoxHTML, "
         "g.GameType, g.HomeTeamID, g.VisTeamID, g.HomeScore, g.VisScore, g.GamesID FROM PlayoffGameHistory h, "
-        "Games g WHERE g.GamesID IN (7, 8) AND g.HomeScore = h.HomeScore AND g.VisScore = h.VisScore "
+        "Games g WHERE g.GamesID IN (7, 8) AND h.BoxHTML = '<TABLE>box of game ' || g.GamesID || '</TABLE>' "
         "ORDER BY h.ID",
         dao::dbOpenSnapshot);
     std::vector<std::int32_t> historyGames;
