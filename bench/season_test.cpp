@@ -61,9 +61,11 @@ const std::vector<Band>& bands() {
         // No pitch counts in the databank: a plausible range.
         {"pitches_per_PA", 3.3, 4.2},
         // From Pitching.csv as season_bench reads it (the innings of a start
-        // estimated); the pitchers a game catch a bullpen that stays too long.
+        // estimated). Teams use fewer pitchers than the real year (about 0.8
+        // of them over whole seasons): the band holds today's bullpen and
+        // fails one that stays in far longer or changes far more often.
         around("starter_IP_per_GS", 5.337, 0.10),
-        around("pitchers_per_team_game", 4.411, 0.15),
+        between("pitchers_per_team_game", 0.72, 0.92, 4.411),
     };
     return b;
 }
