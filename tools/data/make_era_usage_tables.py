@@ -4,16 +4,12 @@
 Usage: make_era_usage_tables.py <lahman folder> <output folder>
 
 ToastModifiers (1871-2005): the share of a starter's pitch count he may go
-past in a season, taken as 1.28 x the season's complete-game rate (complete
+past in a season, taken as 1.2 x the season's complete-game rate (complete
 games per team-game, Teams.csv): above 1 when starters finished nearly every
-game, about 0.35 in the late 1960s and 1970s, under 0.05 by 2005 (where a
+game, about 0.3 in the late 1960s and 1970s, under 0.05 by 2005 (where a
 pitcher without a hook setting still gets none from the era). The factor
 comes from whole simulated seasons of 1968, whose starters came out far too
-early with the old 0.45; 1.28 puts 1968 (0.353) just into the most patient
-hook of a pitcher without a hook setting, which keeps the relievers of the
-1960s and 1970s in the game about as long as they really stayed, while 2005
-(0.0498), which every later season reads, stays below the least patient.
-The table ends in 2005 because the engine reads 2005 for every later year.
+early with the old 0.45.
 CloserUsage (1871-2010): saves per pitcher appearance (Pitching.csv), the
 era measure of bullpen use.
 """
@@ -24,7 +20,7 @@ from collections import defaultdict
 
 TOAST_FIRST, TOAST_LAST = 1871, 2005
 CLOSER_FIRST, CLOSER_LAST = 1871, 2010
-TOAST_PER_COMPLETE_GAME_RATE = 1.28
+TOAST_PER_COMPLETE_GAME_RATE = 1.2
 
 
 def main():

@@ -266,9 +266,9 @@ protected:
     std::vector<Activation> activations;
 };
 
-// One day's pitch recovery: a share of the capacity (starter 22 %, reliever
-// and closer 30 %, the first two times the settings' scale), rounded half to
-// even, at most the capacity and at least 1.
+// The Part's rule of one day's pitch recovery: a share of the capacity
+// (starter 22 %, reliever and closer 30 %, the settings' scale 1), rounded
+// half to even, at most the capacity and at least 1.
 std::int32_t recovered(std::int32_t avail, std::int32_t pitches, double share) {
     const auto v = static_cast<std::int32_t>(corvane::roundHalfEvenInt(avail + share * pitches));
     return v > pitches ? pitches : std::max(v, 1);
@@ -282,12 +282,13 @@ std::int32_t rested(std::int32_t rest, std::int32_t durability, double share) {
 
 TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpWhereThePartSays) {
     const auto& t = corvane::sim::tunables();
-    const double starter = 0.22 * t.starterRecovery, reliever = 0.3 * t.relieverRecovery;
+    ASSERT_DOUBLE_EQ(t.starterRecovery, 1.0);
+    ASSERT_DOUBLE_EQ(t.relieverRecovery, 1.0);
     const double catcherShare = t.positionRecovery[2], shortstopShare = t.positionRecovery[6];
     std::map<std::int32_t, std::pair<std::int32_t, double>> pitchers = {
-        {kStarter, {100, starter}}, {kReliever, {40, reliever}}, {kCloser, {30, 0.3}},
-        {kStarterInTheBullpen, {100, reliever}},  // his staff role, not his class
-        {kFreeAgentPitcher, {100, starter}}};
+        {kStarter, {100, 0.22}}, {kReliever, {40, 0.3}}, {kCloser, {30, 0.3}},
+        {kStarterInTheBullpen, {100, 0.3}},  // his staff role, not his class
+        {kFreeAgentPitcher, {100, 0.22}}};
     std::map<std::int32_t, std::int32_t> expectedAvail;
     for (const auto& [id, p] : pitchers) expectedAvail[id] = availPitches(id);
     std::int32_t expectedCatcherRest = 20, expectedShortstopRest = 20;
