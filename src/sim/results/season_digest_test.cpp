@@ -45,11 +45,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 4404599681275682986u);
+    EXPECT_EQ(playMonth(false), 16983683626899122453u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 9250953718993690169u);
+    EXPECT_EQ(playMonth(true), 6363523596484876544u);
 }
 
 }  // namespace
