@@ -15,6 +15,8 @@ namespace corvane::bench {
 namespace {
 
 constexpr int kRegularSeason = 0;
+// A relief outing of a man who also starts, as a share of one of his starts.
+constexpr double kReliefShareOfStart = 0.3;
 
 double cell(dao::Database& db, const std::string& sql) {
     auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
@@ -177,27 +179,23 @@ std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year) {
     r["DP_per_G"] = ratio(sum(tm, "DP"), g);
     r["CG_per_G"] = ratio(sum(tm, "CG"), g);
     // Pitching.csv does not split a pitcher's innings between his starts and
-    // his relief outings: a relief outing is taken to last as long as the
-    // year's average outing of the men who never started, and the rest of
-    // a starter's innings are his starts'. Pitchers per team-game is every
-    // pitcher's games over the team-games.
+    // his relief outings: each of his relief outings is taken to last
+    // kReliefShareOfStart of one of his starts. Counting them at the year's
+    // average outing of the men who never started read 2019 0.3 innings high
+    // (swingmen and long men go longer than one-inning relievers); the share
+    // reads 2015-2017 within 0.04 of the published 5.81, 5.65 and 5.51,
+    // 1968 at 6.68, and 2019 at 5.34 (published 5.18: the bulk men behind
+    // openers are longer still). Pitchers per team-game is every pitcher's
+    // games over the team-games.
     const auto pitching = readYear(std::filesystem::path(teamsCsv).parent_path() / "Pitching.csv", year);
     if (pitching && !pitching->rows.empty()) {
         const CsvTable& pt = *pitching;
-        double reliefOuts = 0, reliefGames = 0, games = 0, starts = 0;
+        double games = 0, starts = 0, starterOuts = 0;
         for (const auto& row : pt.rows) {
-            games += pt.number(row, "G");
-            starts += pt.number(row, "GS");
-            if (pt.number(row, "GS") > 0) continue;
-            reliefOuts += pt.number(row, "IPouts");
-            reliefGames += pt.number(row, "G");
-        }
-        const double outsPerRelief = ratio(reliefOuts, reliefGames);
-        double starterOuts = 0;
-        for (const auto& row : pt.rows) {
-            if (pt.number(row, "GS") <= 0) continue;
-            const double relief = (pt.number(row, "G") - pt.number(row, "GS")) * outsPerRelief;
-            starterOuts += std::max(0.0, pt.number(row, "IPouts") - relief);
+            const double g = pt.number(row, "G"), gs = pt.number(row, "GS");
+            games += g;
+            starts += gs;
+            if (gs > 0) starterOuts += pt.number(row, "IPouts") * gs / (gs + kReliefShareOfStart * (g - gs));
         }
         r["starter_IP_per_GS"] = ratio(starterOuts / 3.0, starts);
         r["pitchers_per_team_game"] = ratio(games, g);

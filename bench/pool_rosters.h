@@ -15,10 +15,11 @@ struct PoolDealOptions {
     std::int32_t straightRounds = 0;
     // The largest scouting error (standard deviation, in runs per 600 plate
     // appearances of worth) of a club; the clubs' errors run evenly from none
-    // to this. 60 leaves the best club about 25 runs a man above the worst
-    // and a spread of winning percentages of about 0.06 (real leagues: 0.058
-    // in 1968, 0.096 in 2019, league standings).
-    double judgementSpread = 60;
+    // to this. Whole seasons (seeds 3, 5, 7 and 11) end with a spread of
+    // winning percentages of about 0.087 in 2019 and 0.062 in 1968 at 150
+    // (real leagues: 0.096 and 0.059); 60 gave about 0.06 in both, and the
+    // straight rounds hardly move it.
+    double judgementSpread = 150;
 };
 
 struct PoolDealResult {

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -59,10 +60,14 @@ const std::vector<Band>& bands() {
         between("CS_per_G", 0.6, 2.6, 0.1713),
         around("E_per_G", 0.5965, 0.40),
         around("DP_per_G", 0.8252, 0.40),
-        // No team totals in the databank: plausible ranges.
+        // No pitch counts in the databank: a plausible range.
         {"pitches_per_PA", 3.3, 4.2},
-        {"starter_IP_per_GS", 4.5, 7.0},
-        {"pitchers_per_team_game", 2.5, 5.0},
+        // From Pitching.csv as season_bench reads it (the innings of a start
+        // estimated). Teams use fewer pitchers than the real year (about 0.8
+        // of them over whole seasons): the band holds today's bullpen and
+        // fails one that stays in far longer or changes far more often.
+        around("starter_IP_per_GS", 5.337, 0.10),
+        between("pitchers_per_team_game", 0.72, 0.92, 4.411),
     };
     return b;
 }
@@ -144,6 +149,31 @@ TEST(ShortSeason, BooksBalanceAndTheLeaguePlaysLikeTheRealYear) {
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::cout << season.gamesPlayed << " games in " << seconds << " s\n";
+}
+
+// The databank does not split a pitcher's innings between starts and relief:
+// a swingman's relief outings are taken out at a share of his starts, not at
+// the one-inning relievers' average, and rows of other years and leagues
+// stay out.
+TEST(RealYearRates, StarterInningsLeaveOutTheSwingmensReliefAtAShareOfTheirStarts) {
+    dao::testing::TempDir dir;
+    auto write = [&](const char* name, const char* text) {
+        std::ofstream out(dir.file(name));
+        out << text;
+    };
+    write("Teams.csv", "yearID,lgID,G,W,L\n2019,AL,20,12,8\n2019,NL,20,8,12\n2018,AL,20,10,10\n");
+    write("Pitching.csv",
+          "yearID,lgID,G,GS,IPouts\n"
+          "2019,AL,10,10,180\n"   // 6 innings a start
+          "2019,NL,20,10,195\n"   // 10 starts of 5 innings, 10 reliefs of 1.5
+          "2019,NL,50,0,150\n"    // one-inning reliever
+          "2019,NA,9,9,999\n"
+          "2018,AL,9,9,999\n");
+    const auto rates = realRates(dir.file("Teams.csv"), 2019);
+    ASSERT_TRUE(rates);
+    EXPECT_DOUBLE_EQ(rates->at("starter_IP_per_GS"), 5.5);
+    EXPECT_DOUBLE_EQ(rates->at("pitchers_per_team_game"), 2.0);
+    EXPECT_DOUBLE_EQ(rates->at("Wpct_SD"), 0.1);
 }
 
 }  // namespace
