@@ -491,7 +491,7 @@ def subjective_rolls(people, seasons, batting, by_pos, vs_lhp, hands):
         # band, a fifth quick: at 3d20+12 the staffs of whole simulated
         # seasons let runners go about a fifth more often than the real
         # leagues (2019 and 1968).
-        hold = "3d20+28" if p == 1 else ""
+        hold = "3d20+12" if p == 1 else ""
         out.append([p] + speed + [arm, rng, dur, hnd, hold])
     return out
 

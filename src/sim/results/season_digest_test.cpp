@@ -45,11 +45,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 17581474212732856638u);
+    EXPECT_EQ(playMonth(false), 7848694453046540074u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 7670577398041990386u);
+    EXPECT_EQ(playMonth(true), 16416167669317245528u);
 }
 
 }  // namespace
