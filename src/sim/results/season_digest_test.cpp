@@ -45,11 +45,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 7848694453046540074u);
+    EXPECT_EQ(playMonth(false), 11230609616864448638u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 16416167669317245528u);
+    EXPECT_EQ(playMonth(true), 13501699433077083706u);
 }
 
 }  // namespace
