@@ -24,7 +24,7 @@ constexpr std::int32_t kMajors = 2;
 constexpr std::int32_t kAAA = 1, kAA = -2, kA = -3;
 constexpr std::int32_t kStarterClass = 1, kCloserClass = 3;
 constexpr std::int32_t kRotation = 5;
-constexpr std::int32_t kDH = 10;
+constexpr std::int32_t kCatcher = 2, kDH = 10;
 
 // What a roster place takes: a position (2-9), any infielder, any
 // outfielder, any batter, a starter, a reliever or a closer.
@@ -228,20 +228,23 @@ void draft(std::vector<Club>& clubs, std::vector<Man>& pool, const std::vector<s
 // The best fielders for positions 2-9 (scarce positions first), then the
 // designated hitter; returns (player, position) in batting order. A position
 // goes to a man who plays it (primary or secondary) while one is left, as a
-// manager would: a left fielder behind the plate throws out nobody.
+// manager would: a left fielder behind the plate throws out nobody. Behind
+// the plate a club starts a catcher while it has one: a first baseman who
+// can also catch goes there only when none is left.
 std::vector<std::pair<const Man*, std::int32_t>> battingOrder(const std::vector<Man>& men, bool withDH) {
     std::vector<std::pair<const Man*, std::int32_t>> nine;
     std::vector<bool> used(men.size(), false);
     const auto pick = [&](std::int32_t pos) {
         std::ptrdiff_t best = -1;
-        bool bestPlaysIt = false;
+        std::int32_t bestFit = 0;
         for (std::size_t i = 0; i < men.size(); ++i) {
             if (used[i] || men[i].pos == 1) continue;
             const bool playsIt = pos == kDH || men[i].pos == pos || men[i].secondary == pos;
-            if (best < 0 || (playsIt && !bestPlaysIt) ||
-                (playsIt == bestPlaysIt && worthAt(men[i], pos) > worthAt(men[static_cast<std::size_t>(best)], pos))) {
+            const std::int32_t fit = !playsIt ? 0 : pos == kCatcher && men[i].pos != pos ? 1 : 2;
+            if (best < 0 || fit > bestFit ||
+                (fit == bestFit && worthAt(men[i], pos) > worthAt(men[static_cast<std::size_t>(best)], pos))) {
                 best = static_cast<std::ptrdiff_t>(i);
-                bestPlaysIt = playsIt;
+                bestFit = fit;
             }
         }
         if (best < 0) return;

@@ -51,13 +51,13 @@ const std::vector<Band>& bands() {
         around("HR_per_PA", 0.03634, 0.15),
         around("SO_per_PA", 0.2297, 0.15),
         around("BB_per_PA", 0.08525, 0.15),
-        // Over a whole season stolen bases come out near the real year and
-        // caught stealing about three tenths above it, but the running game
-        // falls off month by month: the first weeks run about twice as much
-        // (0.9 and 0.34 a team game in these games). The bands hold that and
-        // still fail a running game gone wild or gone.
-        between("SB_per_G", 0.6, 2.4, 0.4693),
-        between("CS_per_G", 0.6, 2.6, 0.1713),
+        // The running game keeps one rate through the season. Stolen bases
+        // come out near the real year; caught stealing about a quarter above
+        // it, since one success rate serves 2019 (73 percent) and 1968 (62
+        // percent): the band is drawn around that. Both allow the sample's
+        // noise and still fail a running game gone wild or gone.
+        between("SB_per_G", 0.6, 1.4, 0.4693),
+        between("CS_per_G", 0.8, 1.8, 0.1713),
         around("E_per_G", 0.5965, 0.40),
         around("DP_per_G", 0.8252, 0.40),
         // No pitch counts in the databank: a plausible range.

@@ -487,11 +487,14 @@ def subjective_rolls(people, seasons, batting, by_pos, vs_lhp, hands):
                          for m, s in fielding[p])
         dur = dice_text(*fit_dice(*durability[p], SUBJECTIVE_MINIMUM))
         # Holding runners: how quick a right-hander's move to the plate is;
-        # left-handers add their own bonus (at most 100). Mostly the middle
-        # band, a fifth quick: at 3d20+12 the staffs of whole simulated
-        # seasons let runners go about a fifth more often than the real
-        # leagues (2019 and 1968).
-        hold = "3d20+28" if p == 1 else ""
+        # left-handers add their own bonus (at most 100). About half the
+        # right-handers in the middle band and most of the rest slow to the
+        # plate, few quick: against catchers who play the position this lets
+        # the runners of whole simulated seasons go and make it about as
+        # often as the real leagues' (2019 and 1968), the managers' steal
+        # dice doing the rest. A quicker staff (3d20+28) only made up for
+        # outfielders who had been catching.
+        hold = "3d20+12" if p == 1 else ""
         out.append([p] + speed + [arm, rng, dur, hnd, hold])
     return out
 

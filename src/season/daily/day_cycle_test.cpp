@@ -402,7 +402,7 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpWhereThePartSays)
     dao::testing::Digest digest;
     digest.addTables(db(), {"MinorStats", "Player", "DisabledList", "Transactions", "Team"});
     digest.add(std::int64_t{corvane::core::randomSource().randomInt(1, 1000000000)});
-    EXPECT_EQ(digest.value(), 6176601773174858020u);
+    EXPECT_EQ(digest.value(), 9469316033322948745u);
 }
 
 }  // namespace

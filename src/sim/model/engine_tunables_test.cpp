@@ -42,7 +42,7 @@ TEST_F(TunablesTest, ShippedSettingsAreCompleteAndRealistic) {
     EXPECT_NO_THROW(modGlobals::checkSimulationSettingsComplete());
     EXPECT_TRUE(messages.empty());
     EXPECT_DOUBLE_EQ(t.pitcherAvgWeight, 1.0);
-    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.935));
+    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.93));
     EXPECT_EQ(t.adjustWP, Fixed4::fromReal(1));
     EXPECT_EQ(t.homeFieldAdvantage, Fixed4::fromReal(0.03));
     EXPECT_EQ(t.maxYearDeal, 7);
@@ -82,14 +82,14 @@ TEST_F(TunablesTest, KeysTakeDefaultsTransformsAndClamps) {
         {"Activity=\"20\"", "Activity=\"0\"", activity, 1},
         {"Activity=\"20\"", "Activity=\"150\"", activity, 100},
         {"Activity=\"20\"", "", activity, 20},
-        {"<STEAL_SPEED_MULTIPLIER Value=\"110\"/>", "", steal, 0},
-        {"<STEAL_SPEED_MULTIPLIER Value=\"110\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", steal, 1.25},
-        {"BaseAdj=\"-2\"", "BaseAdj=\"25\"", [](const EngineTunables& t) { return t.fieldingErrorBaseAdj; }, 0.025},
+        {"<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", "", steal, 0},
+        {"<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"140\"/>", steal, 1.4},
+        {"BaseAdj=\"-8\"", "BaseAdj=\"25\"", [](const EngineTunables& t) { return t.fieldingErrorBaseAdj; }, 0.025},
         {"<ADJUST_OUTFIELD_ADVANCES Value=\"140\"/>", "<ADJUST_OUTFIELD_ADVANCES Value=\"120\"/>",
          [](const EngineTunables& t) { return t.outfieldAdvances.toReal(); }, 1.2},
         {"PitcherAvgWeight=\"100\"", "PitcherAvgWeight=\"80\"",
          [](const EngineTunables& t) { return t.pitcherAvgWeight; }, 0.8},
-        {"<ADJUST_HR Value=\"0.51\"/>", "<ADJUST_HR Value=\"1.23456\"/>",
+        {"<ADJUST_HR Value=\"0.545\"/>", "<ADJUST_HR Value=\"1.23456\"/>",
          [](const EngineTunables& t) { return t.adjustHR.toReal(); }, 1.2346},
     };
     for (const auto& c : cases) {
@@ -113,8 +113,8 @@ TEST_F(TunablesTest, WildPitchChanceDefaultsOnlyWithoutTheNode) {
 TEST_F(TunablesTest, FirstGroupKeepsOldValuesSecondGroupStops) {
     auto& t = simModel().tunables;
     loaded(shippedSettings());
-    loaded(edited("<ADJUST_BB Value=\"0.935\"/>", "<ADJUST_BB Value=\"many\"/>").c_str());
-    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.935));
+    loaded(edited("<ADJUST_BB Value=\"0.93\"/>", "<ADJUST_BB Value=\"many\"/>").c_str());
+    EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.93));
 
     useSettings(edited("Recovery_SS=\"40\"", "Recovery_SS=\"fast\""));
     try {
@@ -127,7 +127,7 @@ TEST_F(TunablesTest, FirstGroupKeepsOldValuesSecondGroupStops) {
 }
 
 TEST_F(TunablesTest, MissingRequiredSettingsAreNamed) {
-    loaded(edited("<ADJUST_BB Value=\"0.935\"/>", "").c_str());
+    loaded(edited("<ADJUST_BB Value=\"0.93\"/>", "").c_str());
     auto missing = simModel().missingSettings;
     ASSERT_EQ(missing.size(), 1u);
     EXPECT_EQ(missing[0], "//SIMULATION_ENGINE/ADJUST_BB@Value");

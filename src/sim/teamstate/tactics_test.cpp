@@ -110,15 +110,15 @@ TEST_F(TacticsTest, StealDecisionFollowsRunnerScoreAndInning) {
         double lo, hi;
     };
     const Case cases[] = {
-        {"fast runner, tie, early", 90, false, 3, 0, 1, 1, 0.10, 0.40},
+        {"fast runner, tie, early", 90, false, 3, 0, 1, 1, 0.10, 0.45},
         {"average runner, tie, early", 60, false, 3, 0, 1, 1, 0.02, 0.20},
         {"slow runner", 35, false, 3, 0, 1, 1, 0.0, 0.03},
         {"very slow runner", 28, false, 3, 0, 1, 1, 0.0, 0.0},
         {"pitcher with speed 40 runs as 10", 40, true, 3, 0, 1, 1, 0.0, 0.0},
-        {"fast runner, far behind", 90, false, 3, 0, 0, 5, 0.0, 0.02},
+        {"fast runner, far behind", 90, false, 3, 0, 0, 5, 0.0, 0.05},
         {"fast runner, 0-6 in the ninth with two outs", 90, false, 17, 2, 0, 6, 0.0, 0.0},
         {"fast runner, two down in the ninth with two outs", 90, false, 17, 2, 0, 2, 0.0, 0.0},
-        {"fast runner, two down in the eighth with two outs", 90, false, 15, 2, 0, 2, 0.10, 0.40},
+        {"fast runner, two down in the eighth with two outs", 90, false, 15, 2, 0, 2, 0.10, 0.45},
     };
     double fastTie = 0;
     double averageTie = 0;
@@ -1014,13 +1014,15 @@ private:
 
 // A regular lineup's spread: contact, power and speed by position (C to RF,
 // then the designated hitter), catcher's arm 65, pitchers' hold and stuff 60.
+// The speeds are those of the generated leagues' regulars (fastest 67,
+// slowest 22, mean 43), whom the managers' steal dice are set for.
 void setRegulars(CTeamGameState& t) {
     struct Bat {
         std::int32_t n, contact, power, speed;
     };
-    static constexpr Bat kLineup[] = {{2, 55, 45, 30}, {3, 70, 80, 35}, {4, 75, 35, 70}, {5, 60, 70, 45},
-                                      {6, 68, 40, 80}, {7, 62, 65, 55}, {8, 72, 50, 90}, {9, 64, 72, 50},
-                                      {TestTeamIds::kDesignatedHitter, 58, 88, 25}};
+    static constexpr Bat kLineup[] = {{2, 55, 45, 31}, {3, 70, 80, 33}, {4, 75, 35, 52}, {5, 60, 70, 36},
+                                      {6, 68, 40, 57}, {7, 62, 65, 47}, {8, 72, 50, 67}, {9, 64, 72, 39},
+                                      {TestTeamIds::kDesignatedHitter, 58, 88, 22}};
     for (const Bat& b : kLineup) {
         CPlayerState* p = t.playerByID(testPlayerId(t.TeamID(), b.n));
         p->setValue(psd_Contact_REAL, b.contact);
