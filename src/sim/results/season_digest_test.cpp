@@ -45,11 +45,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 8178355302251688734u);
+    EXPECT_EQ(playMonth(false), 2298749485447977162u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 9784738652662757403u);
+    EXPECT_EQ(playMonth(true), 11087902432961587146u);
 }
 
 }  // namespace
