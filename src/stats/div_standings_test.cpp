@@ -51,7 +51,7 @@ TEST_F(DivStandingsTest, CurrentSeasonOrderPlacesPercentagesAndGamesBehind) {
     EXPECT_EQ(south.Item(1)->TeamName(), "Eagles");
 }
 
-// Two teams of division 2 (the others moved out), in the Part's examples.
+// Two teams of division 2 (the others moved out).
 TEST_F(DivStandingsTest, OrderByTheRealPercentageWithGamesBehindTexts) {
     struct Case {
         const char* what;

@@ -266,7 +266,7 @@ protected:
     std::vector<Activation> activations;
 };
 
-// The Part's rule of one day's pitch recovery: a share of the capacity
+// One day's pitch recovery: a share of the capacity
 // (starter 22 %, reliever and closer 30 %, the settings' scale 1), rounded
 // half to even, at most the capacity and at least 1.
 std::int32_t recovered(std::int32_t avail, std::int32_t pitches, double share) {
@@ -280,7 +280,7 @@ std::int32_t rested(std::int32_t rest, std::int32_t durability, double share) {
     return std::min(static_cast<std::int32_t>(corvane::roundHalfEvenInt(rest + (durability - rest) * share)), durability);
 }
 
-TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpWhereThePartSays) {
+TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpOnSchedule) {
     const auto& t = corvane::sim::tunables();
     ASSERT_DOUBLE_EQ(t.starterRecovery, 1.0);
     ASSERT_DOUBLE_EQ(t.relieverRecovery, 1.0);
