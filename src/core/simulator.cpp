@@ -234,8 +234,7 @@ std::int32_t CSimulator::clamp(std::int32_t v) const {
 Variant CSimulator::draw() {
     static const Variant kNothing;
     if (mode_ == kEqualDice || mode_ == kListedDice) return Variant(clamp(rollDice()));
-    const bool lottery = mode_ == kWeightedItems || mode_ == kPercentItems || mode_ == kUnitTable;
-    const std::int32_t i = lottery ? drawItem() : -1;
+    const std::int32_t i = drawIndex();
     const Variant v = i < 0 ? kNothing : itemValue(items_[static_cast<std::size_t>(i)]);
     // Only numbers (and an empty draw, which reads as 0) can be clamped.
     if (hasClamps() && (v.isNumeric() || v.isEmpty())) {
