@@ -90,10 +90,6 @@ void openPersistent(const PersistentSlot& slot) {
 
 }  // namespace
 
-std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options) {
-    return openAssocRecordset(source, type, options, {});
-}
-
 std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options,
                                                    const std::vector<corvane::Variant>& params) {
     if ((options & dao::dbForwardOnly) != 0) type = dao::dbOpenForwardOnly;

@@ -44,13 +44,12 @@ struct COutcomesWriter {
 
 namespace modGlobals {
 
-// Opens a recordset on the association database; the forward-only option
-// (256) forces the forward-only type. Raises the database's error when no
-// association is open or the source is wrong.
-std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options);
-// The same with the values of the SQL's ? parameters.
+// Opens a recordset on the association database (params: the values of the
+// SQL's ? parameters); the forward-only option (256) forces the forward-only
+// type. Raises the database's error when no association is open or the
+// source is wrong.
 std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options,
-                                                   const std::vector<corvane::Variant>& params);
+                                                   const std::vector<corvane::Variant>& params = {});
 
 // Persistent recordset no. n (1 to 30); empty when it is not open.
 std::shared_ptr<dao::Recordset> persistentRecordset(int n);
