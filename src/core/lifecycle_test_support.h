@@ -168,8 +168,8 @@ protected:
     }
 
     // One value of a query on the open association.
-    corvane::Variant scalar(const std::string& sql) {
-        auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
+    corvane::Variant scalar(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
+        auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
         return rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
     }
     // The same on the closed file, through a handle of its own.

@@ -231,17 +231,14 @@ protected:
                      "GameDay = ? AND VisTeamID = Team.TeamID)",
                      {d.month, d.day, d.month, d.day});
     }
+    // -1 for no row or Null.
     std::int32_t value(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
-        auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
-        const std::int32_t v = rs->IsEOF() || rs->getValue(0).isNull() ? -1 : rs->getValue(0).toLong();
-        rs->Close();
-        return v;
+        const corvane::Variant v = scalar(sql, params);
+        return v.isEmpty() || v.isNull() ? -1 : v.toLong();
     }
     double real(const std::string& sql) {
-        auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
-        const double v = rs->getValue(0).isNull() ? 0.0 : rs->getValue(0).toDouble();
-        rs->Close();
-        return v;
+        const corvane::Variant v = scalar(sql);
+        return v.isNull() ? 0.0 : v.toDouble();
     }
     std::int32_t availPitches(std::int32_t id) { return value("SELECT AvailPitches FROM Player WHERE PlayerID = ?", {id}); }
     std::int32_t rest(std::int32_t id) { return value("SELECT Rest FROM Player WHERE PlayerID = ?", {id}); }
