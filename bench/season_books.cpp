@@ -77,11 +77,7 @@ void checkGames(dao::Database& db, const std::vector<std::int32_t>& games, Failu
         const std::string game = "game " + std::to_string(id) + ": ";
         if (home == vis) fail.add(game, "tied ", home, "-", vis);
         if (innings < 9) fail.add(game, innings, " innings");
-        const auto box = rows(db, "SELECT BoxID, HomeTotRuns, VisTotRuns, HomeTotHits, VisTotHits, "
-                                  "HomeLine1 + HomeLine2 + HomeLine3 + HomeLine4 + HomeLine5 + HomeLine6 + HomeLine7 + "
-                                  "HomeLine8 + HomeLine9 + HomeLine10, VisLine1 + VisLine2 + VisLine3 + VisLine4 + "
-                                  "VisLine5 + VisLine6 + VisLine7 + VisLine8 + VisLine9 + VisLine10 "
-                                  "FROM BoxMaster WHERE GameID = ?", {id});
+        const auto box = rows(db, books::kBoxScore, {id});
         if (box.size() != 1) {
             fail.add(game, box.size(), " box scores");
             continue;

@@ -36,6 +36,14 @@ inline constexpr Column kPitching[] = {
     {"Losses", "IIf(Decision = 'L', 1, 0)"}, {"Saves", "IIf(Decision = 'S', 1, 0)"},
 };
 
+// A game's box score (by GameID): BoxID, the home and the visitors' total
+// runs, their total hits, then the home and the visitors' line scores summed.
+inline constexpr const char* kBoxScore =
+    "SELECT BoxID, HomeTotRuns, VisTotRuns, HomeTotHits, VisTotHits, "
+    "HomeLine1 + HomeLine2 + HomeLine3 + HomeLine4 + HomeLine5 + HomeLine6 + HomeLine7 + HomeLine8 + HomeLine9 + "
+    "HomeLine10, VisLine1 + VisLine2 + VisLine3 + VisLine4 + VisLine5 + VisLine6 + VisLine7 + VisLine8 + VisLine9 + "
+    "VisLine10 FROM BoxMaster WHERE GameID = ?";
+
 // Every row of a query, each value a whole number (NULL: 0).
 inline std::vector<Row> rows(dao::Database& db, const std::string& sql, const std::vector<Variant>& params = {}) {
     std::vector<Row> out;

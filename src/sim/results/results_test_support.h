@@ -212,12 +212,7 @@ private:
         ASSERT_NE(homeScore, visScore);
         EXPECT_GE(innings, 9);
         ASSERT_EQ(value("SELECT COUNT(*) FROM BoxMaster WHERE GameID = ?", {id}), 1);
-        const Row box = rows("SELECT BoxID, HomeTotRuns, VisTotRuns, HomeTotHits, VisTotHits, "
-                             "HomeLine1 + HomeLine2 + HomeLine3 + HomeLine4 + HomeLine5 + HomeLine6 + HomeLine7 + "
-                             "HomeLine8 + HomeLine9 + HomeLine10, VisLine1 + VisLine2 + VisLine3 + VisLine4 + "
-                             "VisLine5 + VisLine6 + VisLine7 + VisLine8 + VisLine9 + VisLine10 "
-                             "FROM BoxMaster WHERE GameID = ?",
-                             {id})[0];
+        const Row box = rows(books::kBoxScore, {id})[0];
         const std::int32_t boxID = box[0];
         EXPECT_EQ(box[1], homeScore);
         EXPECT_EQ(box[2], visScore);
