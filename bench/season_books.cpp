@@ -6,45 +6,23 @@
 #include <sstream>
 
 #include "platform/dao/dao.h"
+#include "sim/results/books_support.h"
 
 namespace corvane::bench {
 
 namespace {
 
+namespace books = corvane::sim::books;
+
 constexpr int kRegularSeason = 0;
 constexpr int kMajors = 2;  // CareerTotals.PlayLevel of the major leagues
 constexpr int kHome = 1;    // box rows' HomeVisIndex; 2 is the visitors
 
-// A totals column and what one box row adds to it.
-struct Column {
-    const char* totals;
-    const char* box;
-};
-constexpr Column kHitting[] = {
-    {"B_AB", "ab"}, {"B_Hits", "Hits"}, {"B_2b", "Doubles"}, {"B_3B", "Triples"}, {"B_HR", "Hrs"},
-    {"RBI", "rbi"}, {"R", "Runs"},      {"B_BB", "BB"},      {"B_K", "K"},         {"SB", "SB"},
-    {"CS", "CS"},   {"SAC", "SH"},
-};
-constexpr Column kPitching[] = {
-    {"OutsPitched", "3 * Int(iP) + IP_Fraction"}, {"P_BF", "BF"}, {"P_Hits", "Hits"}, {"ER", "ER"},
-    {"P_R", "Runs"}, {"P_HR", "hr"}, {"P_BB", "BB"}, {"P_K", "K"}, {"P_NumPitches", "PitchesThrown"},
-    {"GS", "IIf(sequence = 1, 1, 0)"}, {"Wins", "IIf(Decision = 'W', 1, 0)"},
-    {"Losses", "IIf(Decision = 'L', 1, 0)"}, {"Saves", "IIf(Decision = 'S', 1, 0)"},
-};
-
-using Row = std::vector<std::int64_t>;
+using books::boxLines;
+using books::columnNames;
+using books::Row;
+using books::rows;
 using Line = std::map<std::string, std::int64_t>;
-
-std::vector<Row> rows(dao::Database& db, const std::string& sql, const std::vector<Variant>& params = {}) {
-    std::vector<Row> out;
-    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        Row row;
-        for (int c = 0; c < rs->fieldCount(); ++c) row.push_back(rs->getValue(c).toLongOrZero());
-        out.push_back(std::move(row));
-    }
-    return out;
-}
 
 std::vector<std::int32_t> completedGames(dao::Database& db) {
     std::vector<std::int32_t> ids;
@@ -55,57 +33,9 @@ std::vector<std::int32_t> completedGames(dao::Database& db) {
     return ids;
 }
 
-std::string inList(const std::vector<std::int32_t>& ids) {
-    std::string s = "(0";
-    for (const std::int32_t id : ids) s += "," + std::to_string(id);
-    return s + ")";
-}
-
-std::vector<std::string> columnNames() {
-    std::vector<std::string> names{"G"};
-    for (const Column& c : kHitting) names.push_back(c.totals);
-    for (const Column& c : kPitching) names.push_back(c.totals);
-    return names;
-}
-
 // Player -> totals of one table (the career table: the major-league rows).
-std::map<std::int32_t, Line> totals(dao::Database& db, const std::string& table) {
-    std::string sql = "SELECT PlayerID";
-    for (const std::string& name : columnNames()) sql += ", SUM(" + name + ")";
-    sql += " FROM " + table;
-    if (table == "CareerTotals") sql += " WHERE PlayLevel = " + std::to_string(kMajors);
-    sql += " GROUP BY PlayerID";
-    const std::vector<std::string> names = columnNames();
-    std::map<std::int32_t, Line> out;
-    for (const Row& r : rows(db, sql)) {
-        Line& line = out[static_cast<std::int32_t>(r[0])];
-        for (std::size_t i = 0; i < names.size(); ++i) line[names[i]] = r[i + 1];
-    }
-    return out;
-}
-
-// Player -> what the games' box lines add up to.
-std::map<std::int32_t, Line> boxLines(dao::Database& db, const std::vector<std::int32_t>& games) {
-    const std::string boxes = "(SELECT BoxID FROM BoxMaster WHERE GameID IN " + inList(games) + ")";
-    std::map<std::int32_t, Line> lines;
-    const auto add = [&](const char* table, const Column* columns, std::size_t n) {
-        std::string sql = "SELECT PlayerID";
-        for (std::size_t i = 0; i < n; ++i) sql += std::string(", SUM(") + columns[i].box + ")";
-        sql += std::string(" FROM ") + table + " WHERE BoxID IN " + boxes + " GROUP BY PlayerID";
-        for (const Row& r : rows(db, sql)) {
-            for (std::size_t i = 0; i < n; ++i) lines[static_cast<std::int32_t>(r[0])][columns[i].totals] += r[i + 1];
-        }
-    };
-    add("BoxHittingDetail", kHitting, std::size(kHitting));
-    add("BoxPitchingDetail", kPitching, std::size(kPitching));
-    // A game for every box score a player has a line in.
-    for (const Row& r : rows(db, "SELECT PlayerID, COUNT(DISTINCT BoxID) FROM (SELECT PlayerID, BoxID FROM "
-                                 "BoxHittingDetail WHERE BoxID IN " + boxes +
-                                     " UNION SELECT PlayerID, BoxID FROM BoxPitchingDetail WHERE BoxID IN " + boxes +
-                                     ") GROUP BY PlayerID")) {
-        lines[static_cast<std::int32_t>(r[0])]["G"] = r[1];
-    }
-    return lines;
+books::PlayerLines totals(dao::Database& db, const std::string& table) {
+    return books::totals(db, table, table == "CareerTotals" ? "PlayLevel = " + std::to_string(kMajors) : "");
 }
 
 class Failures {
@@ -147,11 +77,7 @@ void checkGames(dao::Database& db, const std::vector<std::int32_t>& games, Failu
         const std::string game = "game " + std::to_string(id) + ": ";
         if (home == vis) fail.add(game, "tied ", home, "-", vis);
         if (innings < 9) fail.add(game, innings, " innings");
-        const auto box = rows(db, "SELECT BoxID, HomeTotRuns, VisTotRuns, HomeTotHits, VisTotHits, "
-                                  "HomeLine1 + HomeLine2 + HomeLine3 + HomeLine4 + HomeLine5 + HomeLine6 + HomeLine7 + "
-                                  "HomeLine8 + HomeLine9 + HomeLine10, VisLine1 + VisLine2 + VisLine3 + VisLine4 + "
-                                  "VisLine5 + VisLine6 + VisLine7 + VisLine8 + VisLine9 + VisLine10 "
-                                  "FROM BoxMaster WHERE GameID = ?", {id});
+        const auto box = rows(db, books::kBoxScore, {id});
         if (box.size() != 1) {
             fail.add(game, box.size(), " box scores");
             continue;
@@ -195,19 +121,7 @@ void checkGames(dao::Database& db, const std::vector<std::int32_t>& games, Failu
 
 void checkTeams(dao::Database& db, const std::vector<std::int32_t>& games, Failures& fail) {
     // Team -> wins, losses, runs for, runs against.
-    std::map<std::int64_t, Row> expected;
-    for (const Row& r : rows(db, "SELECT HomeTeamID, VisTeamID, HomeScore, VisScore FROM Games WHERE GamesID IN " +
-                                     inList(games))) {
-        const bool homeWon = r[2] > r[3];
-        for (const auto& [team, won, scored, allowed] :
-             {std::tuple{r[0], homeWon, r[2], r[3]}, std::tuple{r[1], !homeWon, r[3], r[2]}}) {
-            Row& e = expected[team];
-            e.resize(4);
-            e[won ? 0 : 1] += 1;
-            e[2] += scored;
-            e[3] += allowed;
-        }
-    }
+    std::map<std::int32_t, Row> expected = books::teamResults(db, games);
     std::int64_t wins = 0, losses = 0;
     for (const Row& r : rows(db, "SELECT TeamID, Wins, Losses, RunsFrom, RunsAgainst FROM Team")) {
         wins += r[1];

@@ -21,6 +21,7 @@
 #include "season/daily/league_calendar.h"
 #include "sim/engine/engine_test_support.h"
 #include "sim/results/auto_player.h"
+#include "sim/results/books_support.h"
 #include "sim/results/game_writers.h"
 
 namespace corvane::sim::testing {
@@ -180,61 +181,19 @@ public:
     }
 
 private:
-    using Row = std::vector<std::int32_t>;
+    using Row = books::Row;
     static constexpr const char* kTotalsTables[] = {"Player", "CareerTotals", "CareerTotalsByTeam"};
-    // Totals columns and what one game's box rows add to them.
-    struct Column {
-        const char* totals;
-        const char* box;  // an expression over the box table
-    };
-    static constexpr Column kHitting[] = {
-        {"B_AB", "ab"}, {"B_Hits", "Hits"}, {"B_2b", "Doubles"}, {"B_3b", "Triples"}, {"B_HR", "Hrs"},
-        {"RBI", "rbi"}, {"R", "Runs"},      {"B_BB", "BB"},      {"B_K", "K"},         {"SB", "SB"},
-        {"CS", "CS"},   {"SAC", "SH"},
-    };
-    static constexpr Column kPitching[] = {
-        {"OutsPitched", "3 * iP + IP_Fraction"}, {"P_Hits", "Hits"}, {"ER", "ER"}, {"P_R", "Runs"},
-        {"P_HR", "hr"}, {"P_K", "K"}, {"P_BB", "BB"}, {"P_BF", "BF"}, {"P_NumPitches", "PitchesThrown"},
-        {"GS", "IIf(sequence = 1, 1, 0)"}, {"Wins", "IIf(Decision = 'W', 1, 0)"},
-        {"Losses", "IIf(Decision = 'L', 1, 0)"}, {"Saves", "IIf(Decision = 'S', 1, 0)"},
-    };
 
+    static dao::Database& db() { return *modGlobals::g().assocDb; }
     std::vector<Row> rows(const std::string& sql, const std::vector<Variant>& params = {}) {
-        std::vector<Row> out;
-        auto rs = modGlobals::g().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            Row row;
-            for (int c = 0; c < rs->fieldCount(); ++c) row.push_back(rs->getValue(c).toLongOrZero());
-            out.push_back(std::move(row));
-        }
-        return out;
+        return books::rows(db(), sql, params);
     }
     std::int32_t value(const std::string& sql, const std::vector<Variant>& params = {}) {
         const auto r = rows(sql, params);
-        return r.empty() || r[0].empty() ? 0 : r[0][0];
+        return r.empty() || r[0].empty() ? 0 : static_cast<std::int32_t>(r[0][0]);
     }
-    std::string inList(const std::vector<std::int32_t>& ids) {
-        std::string s = "(0";
-        for (const std::int32_t id : ids) s += "," + std::to_string(id);
-        return s + ")";
-    }
-
     // Every player's totals of one table: player -> column -> value.
-    std::map<std::int32_t, std::map<std::string, std::int32_t>> totals(const std::string& table) {
-        std::string sql = "SELECT PlayerID, SUM(G)";
-        for (const Column& c : kHitting) sql += std::string(", SUM(") + c.totals + ")";
-        for (const Column& c : kPitching) sql += std::string(", SUM(") + c.totals + ")";
-        sql += " FROM " + table + " GROUP BY PlayerID";
-        std::map<std::int32_t, std::map<std::string, std::int32_t>> out;
-        for (const Row& r : rows(sql)) {
-            auto& line = out[r[0]];
-            std::size_t i = 1;
-            line["G"] = r[i++];
-            for (const Column& c : kHitting) line[c.totals] = r[i++];
-            for (const Column& c : kPitching) line[c.totals] = r[i++];
-        }
-        return out;
-    }
+    static books::PlayerLines totals(const std::string& table) { return books::totals(db(), table); }
     // Team -> (wins, losses, runs from, runs against).
     std::map<std::int32_t, Row> teams() {
         std::map<std::int32_t, Row> out;
@@ -253,12 +212,7 @@ private:
         ASSERT_NE(homeScore, visScore);
         EXPECT_GE(innings, 9);
         ASSERT_EQ(value("SELECT COUNT(*) FROM BoxMaster WHERE GameID = ?", {id}), 1);
-        const Row box = rows("SELECT BoxID, HomeTotRuns, VisTotRuns, HomeTotHits, VisTotHits, "
-                             "HomeLine1 + HomeLine2 + HomeLine3 + HomeLine4 + HomeLine5 + HomeLine6 + HomeLine7 + "
-                             "HomeLine8 + HomeLine9 + HomeLine10, VisLine1 + VisLine2 + VisLine3 + VisLine4 + "
-                             "VisLine5 + VisLine6 + VisLine7 + VisLine8 + VisLine9 + VisLine10 "
-                             "FROM BoxMaster WHERE GameID = ?",
-                             {id})[0];
+        const Row box = rows(books::kBoxScore, {id})[0];
         const std::int32_t boxID = box[0];
         EXPECT_EQ(box[1], homeScore);
         EXPECT_EQ(box[2], visScore);
@@ -364,19 +318,7 @@ private:
     }
 
     void expectTeams(const std::vector<std::int32_t>& games) {
-        std::map<std::int32_t, Row> moved;
-        for (const Row& r : rows("SELECT HomeTeamID, VisTeamID, HomeScore, VisScore FROM Games WHERE GamesID IN " +
-                                 inList(games))) {
-            const bool homeWon = r[2] > r[3];
-            for (const auto& [team, won, scored, allowed] :
-                 {std::tuple{r[0], homeWon, r[2], r[3]}, std::tuple{r[1], !homeWon, r[3], r[2]}}) {
-                Row& m = moved[team];
-                m.resize(4);
-                m[won ? 0 : 1] += 1;
-                m[2] += scored;
-                m[3] += allowed;
-            }
-        }
+        std::map<std::int32_t, Row> moved = books::teamResults(db(), games);
         const auto after = teams();
         for (const auto& [team, now] : after) {
             SCOPED_TRACE("team " + std::to_string(team));
@@ -389,26 +331,8 @@ private:
     }
 
     void expectPlayers(const std::vector<std::int32_t>& games) {
-        const std::string boxes = "(SELECT BoxID FROM BoxMaster WHERE GameID IN " + inList(games) + ")";
         // Player -> column -> what the games' box lines add.
-        std::map<std::int32_t, std::map<std::string, std::int32_t>> lines;
-        const auto addBox = [&](const char* table, const Column* columns, std::size_t n) {
-            std::string sql = std::string("SELECT PlayerID");
-            for (std::size_t i = 0; i < n; ++i) sql += std::string(", SUM(") + columns[i].box + ")";
-            sql += std::string(" FROM ") + table + " WHERE BoxID IN " + boxes + " GROUP BY PlayerID";
-            for (const Row& r : rows(sql)) {
-                for (std::size_t i = 0; i < n; ++i) lines[r[0]][columns[i].totals] += r[i + 1];
-            }
-        };
-        addBox("BoxHittingDetail", kHitting, std::size(kHitting));
-        addBox("BoxPitchingDetail", kPitching, std::size(kPitching));
-        // A game for every box score a player has a row in.
-        for (const Row& r : rows("SELECT PlayerID, COUNT(DISTINCT BoxID) FROM (SELECT PlayerID, BoxID FROM "
-                                 "BoxHittingDetail WHERE BoxID IN " + boxes +
-                                 " UNION SELECT PlayerID, BoxID FROM BoxPitchingDetail WHERE BoxID IN " + boxes +
-                                 ") GROUP BY PlayerID")) {
-            lines[r[0]]["G"] = r[1];
-        }
+        const books::PlayerLines lines = books::boxLines(db(), games);
         for (const char* table : kTotalsTables) {
             SCOPED_TRACE(table);
             const auto now = totals(table);
@@ -421,25 +345,18 @@ private:
                 const auto n = now.find(p);
                 const auto b = before.find(p);
                 const auto l = lines.find(p);
-                for (const auto& column : columnNames()) {
-                    const std::int32_t moved = (n == now.end() ? 0 : n->second.at(column)) -
+                for (const auto& column : books::columnNames()) {
+                    const std::int64_t moved = (n == now.end() ? 0 : n->second.at(column)) -
                                                (b == before.end() ? 0 : b->second.at(column));
-                    const std::int32_t expected =
+                    const std::int64_t expected =
                         l == lines.end() || !l->second.count(column) ? 0 : l->second.at(column);
                     EXPECT_EQ(moved, expected) << column;
                 }
             }
         }
     }
-    static std::vector<std::string> columnNames() {
-        std::vector<std::string> names{"G"};
-        for (const Column& c : kHitting) names.push_back(c.totals);
-        for (const Column& c : kPitching) names.push_back(c.totals);
-        return names;
-    }
-
     std::set<std::int32_t> before_;
-    std::map<std::string, std::map<std::int32_t, std::map<std::string, std::int32_t>>> totalsBefore_;
+    std::map<std::string, books::PlayerLines> totalsBefore_;
     std::map<std::int32_t, Row> teamsBefore_;
 };
 
