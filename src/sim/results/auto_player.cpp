@@ -182,7 +182,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                 // The season check goes with the game: a game recorded
                 // without it would leave the season open for good.
                 // Written whole or not at all.
-    dao::Transaction transaction(modGlobals::g().assocDb);
+                dao::Transaction transaction(modGlobals::g().assocDb);
                 simOneGame(game.id, human, postSeason, transaction);
                 storeLogIfWanted(game.id, human);
                 msLogText.clear();
@@ -202,7 +202,7 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                     const std::int32_t previousMonth = modGlobals::worldInfo().getLong(corvane::core::winCurrentMonth);
                     {
                         // Written whole or not at all.
-    dao::Transaction transaction(modGlobals::g().assocDb);
+                        dao::Transaction transaction(modGlobals::g().assocDb);
                         modGlobals::applyOffDayRest(corvane::core::Date{year, previousMonth, day},
                                                     corvane::core::Date{year, next.month, next.day});
                         transaction.commit();
