@@ -243,7 +243,7 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
                      numGames, c.appendRealYear, minors, c.rosterSize, c.photos, c.closer);
     auto& assoc = pool::database();
     {
-        pool::Transaction tx;
+        dao::Transaction tx(assoc);
         // 10.
         if (c.dhChoice == dh_League_1 || c.dhChoice == dh_Both) assoc.Execute("UPDATE League SET DH = True WHERE LeagueID = 1");
         if (c.dhChoice == dh_League_2 || c.dhChoice == dh_Both) assoc.Execute("UPDATE League SET DH = True WHERE LeagueID = 2");
@@ -262,13 +262,13 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
     // 13.
     {
-        pool::Transaction tx;
+        dao::Transaction tx(pool::database());
         modGlobals::generateSchedule(config, false);
         tx.commit();
     }
     // 14.
     {
-        pool::Transaction tx;
+        dao::Transaction tx(pool::database());
         modGlobals::setUpSeasonStart(numGames, config, c.fictionalPlayers, realYear, false);
         tx.commit();
     }

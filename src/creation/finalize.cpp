@@ -102,7 +102,7 @@ constexpr const char* kTradeValues[] = {
 
 void CLeagueGenerator::finalizeAssociation(core::IProgessInfo* oMsg) {
     dao::Database& db = pool::database();
-    pool::Transaction transaction;
+    dao::Transaction transaction(db);
     // 1. Teams without a scout number get the next one.
     {
         auto teams = db.OpenRecordset("SELECT * FROM Team ORDER BY TeamID ASC", dao::dbOpenDynaset);

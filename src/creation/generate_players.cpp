@@ -226,7 +226,7 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
     modGlobals::setWaitCursor(true);
 
     // 7. The tables every player is written through.
-    pool::Transaction transaction;
+    dao::Transaction transaction(pool::database());
     dao::Database& db = pool::database();
     auto players = db.OpenRecordset("Player", dao::dbOpenTable);
     auto splits = db.OpenRecordset("SplitControlStats", dao::dbOpenTable);

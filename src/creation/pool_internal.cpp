@@ -17,22 +17,6 @@ dao::Database& database() {
     return *db;
 }
 
-Transaction::Transaction() : db_(database()) { db_.BeginTrans(); }
-
-Transaction::~Transaction() {
-    if (!open_) return;
-    try {
-        db_.Rollback();
-    } catch (...) {
-        // Rolling back while an error unwinds must not replace that error.
-    }
-}
-
-void Transaction::commit() {
-    db_.CommitTrans();
-    open_ = false;
-}
-
 std::int32_t randomInt(std::int32_t lowest, std::int32_t highest) {
     return core::randomSource().randomInt(lowest, highest);
 }

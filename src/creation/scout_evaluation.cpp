@@ -96,7 +96,7 @@ constexpr const char* kPercentRanks =
 void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& teams, core::IProgessInfo* oMsg,
                                            bool newPlayersOnly, std::int32_t playerID) {
     dao::Database& db = pool::database();
-    pool::Transaction transaction;
+    dao::Transaction transaction(db);
     auto& world = modGlobals::worldInfo();
     const bool revealed = world.getBool(core::winRevealRatings);
 
