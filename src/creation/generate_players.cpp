@@ -234,12 +234,8 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
     const SplitColumns sc(*splits);
     players::CPlayerGen playerGen;
     CNameGenerator names;
-    if (!modGlobals::g().tablesDb) {
-        throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open.");
-    }
-    st.nicknames = modGlobals::g().tablesDb->OpenRecordset("Nicknames", dao::dbOpenTable, dao::dbReadOnly);
-    if (!st.nicknames->IsEOF()) st.nicknames->MoveLast();
-    st.nicknameCount = st.nicknames->RecordCount();
+    st.nicknames = pool::referenceTables().OpenRecordset("Nicknames", dao::dbOpenTable, dao::dbReadOnly);
+    st.nicknameCount = pool::countRows(*st.nicknames);
     if (st.nicknameCount < 2) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall, "The table Nicknames of tables.dat needs two rows.");
     }

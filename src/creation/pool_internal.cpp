@@ -17,6 +17,20 @@ dao::Database& database() {
     return *db;
 }
 
+dao::Database& referenceTables() {
+    const auto& db = modGlobals::g().tablesDb;
+    if (!db) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open.");
+    return *db;
+}
+
+std::int64_t countRows(dao::Recordset& rs) {
+    if (rs.IsEOF() && rs.IsBOF()) return 0;
+    rs.MoveLast();
+    const std::int64_t n = rs.RecordCount();
+    rs.MoveFirst();
+    return n;
+}
+
 std::int32_t randomInt(std::int32_t lowest, std::int32_t highest) {
     return core::randomSource().randomInt(lowest, highest);
 }

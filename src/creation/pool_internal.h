@@ -54,6 +54,11 @@ inline constexpr std::int32_t kSuperScrub = 2;
 
 // The association database; raises the database's error when none is open.
 dao::Database& database();
+// The reference database tables.dat; raises an error when it is not open.
+dao::Database& referenceTables();
+// The rows of a recordset, counted in full: it moves to the last row and
+// back to the first.
+std::int64_t countRows(dao::Recordset& rs);
 
 // Uniform whole number from the program's random source.
 std::int32_t randomInt(std::int32_t lowest, std::int32_t highest);
