@@ -118,10 +118,6 @@ void CLeagueGenerator::finalizeAssociation(core::IProgessInfo* oMsg) {
     }
     // 2.
     std::shared_ptr<dao::Recordset> teams = db.OpenRecordset("SELECT * FROM Team", dao::dbOpenDynaset);
-    if (!teams->IsEOF()) {
-        teams->MoveLast();
-        teams->MoveFirst();
-    }
     // 3. A quick start is played as team 1.
     auto& G = modGlobals::g();
     if (modGlobals::worldInfo().getLong(core::winGameStyle) == kv_game_QuickStart) {
