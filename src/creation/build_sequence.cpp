@@ -243,32 +243,28 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
                      numGames, c.appendRealYear, minors, c.rosterSize, c.photos, c.closer);
     auto& assoc = pool::database();
     {
-        pool::Transaction tx;
+        dao::Transaction tx(assoc);
         // 10.
         if (c.dhChoice == dh_League_1 || c.dhChoice == dh_Both) assoc.Execute("UPDATE League SET DH = True WHERE LeagueID = 1");
         if (c.dhChoice == dh_League_2 || c.dhChoice == dh_Both) assoc.Execute("UPDATE League SET DH = True WHERE LeagueID = 2");
         // 11.
-        assoc.Execute("UPDATE World SET ExpansionPossible = ?", {c.expansionPossible});
-        assoc.Execute("UPDATE World SET PlayerAffinity = ?", {c.playerAffinity});
-        assoc.Execute("UPDATE World SET DefaultRotationSize = ?", {c.rotationSize});
+        assoc.Execute(
+            "UPDATE World SET ExpansionPossible = ?, PlayerAffinity = ?, DefaultRotationSize = ?, SpringTraining = -1, "
+            "SimMinors = -1, Inflation = -1, ReplayMode = ?, AppendRealYear = ?",
+            {c.expansionPossible, c.playerAffinity, c.rotationSize, c.replayMode, c.appendRealYear});
         assoc.Execute("UPDATE Team SET RotationType = ?", {c.rotationSize});
-        assoc.Execute("UPDATE World SET SpringTraining = -1");
-        assoc.Execute("UPDATE World SET SimMinors = -1");
-        assoc.Execute("UPDATE World SET Inflation = -1");
-        assoc.Execute("UPDATE World SET ReplayMode = ?", {c.replayMode});
-        assoc.Execute("UPDATE World SET AppendRealYear = ?", {c.appendRealYear});
         tx.commit();
     }
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
     // 13.
     {
-        pool::Transaction tx;
+        dao::Transaction tx(pool::database());
         modGlobals::generateSchedule(config, false);
         tx.commit();
     }
     // 14.
     {
-        pool::Transaction tx;
+        dao::Transaction tx(pool::database());
         modGlobals::setUpSeasonStart(numGames, config, c.fictionalPlayers, realYear, false);
         tx.commit();
     }

@@ -67,7 +67,7 @@ void removeDatabaseFile(const std::string& file) {
 void copyReferenceRegions() {
     auto& custom = modGlobals::g().customDb;
     if (!custom) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: custom.dat is not open.");
-    pool::Transaction tx;
+    dao::Transaction tx(pool::database());
     auto& assoc = pool::database();
     auto rs = custom->OpenRecordset(
         "SELECT RegionsID, RegionDesc, Population, Mult, FranchisePoints, StateProvince, ClimatesID FROM Regions "
@@ -222,7 +222,7 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
     // A password that is only checked is kept as a salted hash.
     const Variant password = G.gMultiplayer ? Variant(os::hashPassword(G.gOnlinePassword)) : Variant(corvane::Null);
     const std::string name = associationName_.substr(0, kMaxWorldName);
-    pool::Transaction tx;
+    dao::Transaction tx(pool::database());
     pool::database().Execute(
         "INSERT INTO World (Closer, WorldName, CreateVersion, MultiPlayer, SandBox, GUID_ID, Password, State, "
         "SalaryCap, SalaryCapAmount, Configuration, NumLeagues, NumDivisions, NumGames, PointsMult, FormatCurrency, "
@@ -256,7 +256,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
     const std::int32_t leagueYear = historical ? realPlayersYear() : clockYear();
     auto& regions = modGlobals::requirePersistentRecordset(kRsRegions);
     const std::string teamSql = teamInsertSql();
-    pool::Transaction tx;
+    dao::Transaction tx(pool::database());
     std::int32_t divisionID = 0;
     std::int32_t teamID = pool::scalar("SELECT MAX(TeamID) FROM Team").toLongOrZero();
     const std::int32_t leagues = modGlobals::getNumLeagues(configuration);
@@ -331,7 +331,7 @@ void CLeagueGenerator::rollApprovalRatings() {
         auto rs = pool::database().OpenRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, dao::dbForwardOnly);
         for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
     }
-    pool::Transaction tx;
+    dao::Transaction tx(pool::database());
     for (std::int32_t id : teams) {
         pool::database().Execute("UPDATE Team SET ApprovalRating = ? WHERE TeamID = ?",
                             {modGlobals::rollInitialApprovalRating(id), id});
@@ -390,7 +390,7 @@ void CLeagueGenerator::generateNewPlayerPool() {
 void CLeagueGenerator::createScouts(std::int32_t count, core::IProgessInfo* /*oMsg*/, bool rememberLast) {
     if (count <= 0) return;
     auto& assoc = pool::database();
-    pool::Transaction tx;
+    dao::Transaction tx(assoc);
     for (std::int32_t i = 0; i < count; ++i) {
         assoc.Execute(
             "INSERT INTO Scouts (LastName, FirstName, Age, PitcherEval, HitterEval, PotentialEval, DefenseEval) "

@@ -29,6 +29,7 @@
 #include "creation/pool_services.h"
 #include "creation/replay_season.h"
 #include "platform/dao/dao.h"
+#include "platform/dao/dao_test_support.h"
 #include "records/records_fixture.h"
 #include "records/records_hooks.h"
 #include "season/daily/daily_services.h"
@@ -88,10 +89,7 @@ protected:
     dao::Database& db() { return *modGlobals::g().assocDb; }
 
     corvane::Variant scalar(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
-        auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
-        corvane::Variant v = rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
-        rs->Close();
-        return v;
+        return dao::testing::scalar(db(), sql, params);
     }
     std::int32_t count(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
         return scalar(sql, params).toLongOrZero();

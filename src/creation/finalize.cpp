@@ -102,7 +102,7 @@ constexpr const char* kTradeValues[] = {
 
 void CLeagueGenerator::finalizeAssociation(core::IProgessInfo* oMsg) {
     dao::Database& db = pool::database();
-    pool::Transaction transaction;
+    dao::Transaction transaction(db);
     // 1. Teams without a scout number get the next one.
     {
         auto teams = db.OpenRecordset("SELECT * FROM Team ORDER BY TeamID ASC", dao::dbOpenDynaset);
@@ -118,10 +118,6 @@ void CLeagueGenerator::finalizeAssociation(core::IProgessInfo* oMsg) {
     }
     // 2.
     std::shared_ptr<dao::Recordset> teams = db.OpenRecordset("SELECT * FROM Team", dao::dbOpenDynaset);
-    if (!teams->IsEOF()) {
-        teams->MoveLast();
-        teams->MoveFirst();
-    }
     // 3. A quick start is played as team 1.
     auto& G = modGlobals::g();
     if (modGlobals::worldInfo().getLong(core::winGameStyle) == kv_game_QuickStart) {

@@ -226,7 +226,7 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
     modGlobals::setWaitCursor(true);
 
     // 7. The tables every player is written through.
-    pool::Transaction transaction;
+    dao::Transaction transaction(pool::database());
     dao::Database& db = pool::database();
     auto players = db.OpenRecordset("Player", dao::dbOpenTable);
     auto splits = db.OpenRecordset("SplitControlStats", dao::dbOpenTable);
@@ -234,12 +234,8 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
     const SplitColumns sc(*splits);
     players::CPlayerGen playerGen;
     CNameGenerator names;
-    if (!modGlobals::g().tablesDb) {
-        throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open.");
-    }
-    st.nicknames = modGlobals::g().tablesDb->OpenRecordset("Nicknames", dao::dbOpenTable, dao::dbReadOnly);
-    if (!st.nicknames->IsEOF()) st.nicknames->MoveLast();
-    st.nicknameCount = st.nicknames->RecordCount();
+    st.nicknames = pool::referenceTables().OpenRecordset("Nicknames", dao::dbOpenTable, dao::dbReadOnly);
+    st.nicknameCount = pool::countRows(*st.nicknames);
     if (st.nicknameCount < 2) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall, "The table Nicknames of tables.dat needs two rows.");
     }

@@ -15,6 +15,7 @@
 #include "creation/pool_distribution.h"
 #include "creation/pool_internal.h"
 #include "creation/pool_services.h"
+#include "platform/dao/dao.h"
 
 namespace corvane::creation {
 
@@ -41,7 +42,7 @@ void CLeagueGenerator::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAp
     modGlobals::pumpMessages();
     if (!oMsg) oMsg = G.mainWindow.get();
 
-    pool::Transaction transaction;
+    dao::Transaction transaction(pool::database());
     // 3. Active ordinary players already there.
     const std::int32_t existing =
         pool::scalar("SELECT COUNT(*) FROM Player WHERE (SpareField2 = 0) AND (Retired = False)").toLongOrZero();

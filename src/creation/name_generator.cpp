@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/globals.h"
 #include "creation/pool_internal.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -14,25 +13,10 @@ namespace {
 
 using corvane::Variant;
 
-dao::Database& referenceTables() {
-    const auto& db = modGlobals::g().tablesDb;
-    if (!db) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open.");
-    return *db;
-}
-
 std::shared_ptr<dao::Recordset> openIndexed(const char* table, const char* index) {
-    auto rs = referenceTables().OpenRecordset(table, dao::dbOpenTable, dao::dbReadOnly);
+    auto rs = pool::referenceTables().OpenRecordset(table, dao::dbOpenTable, dao::dbReadOnly);
     rs->setIndex(index);
     return rs;
-}
-
-// Moving to the last row first makes the count complete.
-std::int64_t countRows(dao::Recordset& rs) {
-    if (rs.IsEOF() && rs.IsBOF()) return 0;
-    rs.MoveLast();
-    const std::int64_t n = rs.RecordCount();
-    rs.MoveFirst();
-    return n;
 }
 
 const char* tableOfKind(std::int32_t kind) {
@@ -64,8 +48,8 @@ void CNameGenerator::openNameTables() {
     first_ = openIndexed("First", "PrimaryKey");
     lastHash_ = openIndexed("LastHash", "PrimaryKey");
     last_ = openIndexed("Last", "ID");
-    lastCount_ = countRows(*lastHash_);
-    firstCount_ = countRows(*firstHash_);
+    lastCount_ = pool::countRows(*lastHash_);
+    firstCount_ = pool::countRows(*firstHash_);
     opened_ = true;
 }
 

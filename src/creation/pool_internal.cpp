@@ -17,20 +17,18 @@ dao::Database& database() {
     return *db;
 }
 
-Transaction::Transaction() : db_(database()) { db_.BeginTrans(); }
-
-Transaction::~Transaction() {
-    if (!open_) return;
-    try {
-        db_.Rollback();
-    } catch (...) {
-        // Rolling back while an error unwinds must not replace that error.
-    }
+dao::Database& referenceTables() {
+    const auto& db = modGlobals::g().tablesDb;
+    if (!db) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The reference database tables.dat is not open.");
+    return *db;
 }
 
-void Transaction::commit() {
-    db_.CommitTrans();
-    open_ = false;
+std::int64_t countRows(dao::Recordset& rs) {
+    if (rs.IsEOF() && rs.IsBOF()) return 0;
+    rs.MoveLast();
+    const std::int64_t n = rs.RecordCount();
+    rs.MoveFirst();
+    return n;
 }
 
 std::int32_t randomInt(std::int32_t lowest, std::int32_t highest) {

@@ -1,5 +1,5 @@
 // Private to the pool operations of the association builder: the state they
-// keep on a generator, the association database, transactions and reading
+// keep on a generator, the association database and reading
 // the engine settings they need.
 #pragma once
 
@@ -54,21 +54,11 @@ inline constexpr std::int32_t kSuperScrub = 2;
 
 // The association database; raises the database's error when none is open.
 dao::Database& database();
-
-// One transaction around a multi-row change: committed by commit(), rolled
-// back when it goes out of scope without.
-class Transaction {
-public:
-    Transaction();
-    ~Transaction();
-    Transaction(const Transaction&) = delete;
-    Transaction& operator=(const Transaction&) = delete;
-    void commit();
-
-private:
-    dao::Database& db_;
-    bool open_ = true;
-};
+// The reference database tables.dat; raises an error when it is not open.
+dao::Database& referenceTables();
+// The rows of a recordset, counted in full: it moves to the last row and
+// back to the first.
+std::int64_t countRows(dao::Recordset& rs);
 
 // Uniform whole number from the program's random source.
 std::int32_t randomInt(std::int32_t lowest, std::int32_t highest);

@@ -48,7 +48,7 @@ void makeAndIndex(dao::Database& db, const WorkTable& t) {
 
 void CLeagueGenerator::ratePlayers(core::IProgessInfo* oMsg, std::int32_t lOnlyThisPlayerID) {
     dao::Database& db = pool::database();
-    pool::Transaction transaction;
+    dao::Transaction transaction(db);
     // 1. to 6. The work tables, always of the whole pool.
     dropIfThere(db, kPitcherDraft);
     makeAndIndex(db, kPitcherDraft);

@@ -121,7 +121,7 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
     const double adj = nodeNumber(kAdjustNode);
     const std::int32_t bonusTop = pool::whole(kRandomBonus * pm);
 
-    pool::Transaction transaction;
+    dao::Transaction transaction(pool::database());
     SalaryRequests requests;
     // 4. Position by position, the best ranked first.
     for (std::int32_t pos = pool::kPitcher; pos <= pool::kRightField; ++pos) {

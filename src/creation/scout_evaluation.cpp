@@ -96,18 +96,13 @@ constexpr const char* kPercentRanks =
 void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& teams, core::IProgessInfo* oMsg,
                                            bool newPlayersOnly, std::int32_t playerID) {
     dao::Database& db = pool::database();
-    pool::Transaction transaction;
+    dao::Transaction transaction(db);
     auto& world = modGlobals::worldInfo();
     const bool revealed = world.getBool(core::winRevealRatings);
 
     // 1. and 2. Team by team; with revealed ratings one evaluation serves all.
     if (!teams) teams = db.OpenRecordset("SELECT * FROM Team ORDER BY TeamID ASC", dao::dbOpenDynaset);
-    std::int32_t n = 0;
-    if (!teams->IsEOF() || !teams->IsBOF()) {
-        teams->MoveLast();
-        n = static_cast<std::int32_t>(teams->RecordCount());
-        teams->MoveFirst();
-    }
+    const auto n = static_cast<std::int32_t>(pool::countRows(*teams));
     std::int32_t k = 0;
     for (; !teams->IsEOF(); teams->MoveNext()) {
         ++k;
@@ -168,9 +163,7 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
     }
 
     // 2. and 3.
-    players->MoveLast();
-    const std::int64_t selected = players->RecordCount();
-    players->MoveFirst();
+    const std::int64_t selected = pool::countRows(*players);
     const std::int64_t textStep = pool::whole(static_cast<double>(selected) / kProgressSteps);
     if (oMsg) oMsg->Clear();
     postStatus(oMsg,

@@ -1,5 +1,6 @@
 #include "creation/stadiums.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
@@ -108,9 +109,10 @@ std::int32_t createStadium(const std::string& nickname) {
     const std::vector<TemplatePark> parks = loadTemplates(modern);
     // 3. The draw repeats until a park is accepted; when none can be, it
     //    would never end.
-    bool anyAcceptable = false;
-    for (const auto& p : parks) anyAcceptable = anyAcceptable || (!neverPicked(p.name) && !nameTaken(p.name));
-    if (!anyAcceptable) {
+    std::vector<bool> acceptable;
+    acceptable.reserve(parks.size());
+    for (const auto& p : parks) acceptable.push_back(!neverPicked(p.name) && !nameTaken(p.name));
+    if (std::find(acceptable.begin(), acceptable.end(), true) == acceptable.end()) {
         throw corvane::Error(corvane::err::kInvalidProcedureCall,
                              std::string("No ") + (modern ? "modern" : "classic") +
                                  " template park is left to give the new park its dimensions.");
@@ -119,9 +121,7 @@ std::int32_t createStadium(const std::string& nickname) {
     const TemplatePark* chosen = nullptr;
     while (!chosen) {
         const auto k = static_cast<std::size_t>(random.randomInt(0, static_cast<std::int32_t>(parks.size()) - 1));
-        const TemplatePark& p = parks[k];
-        if (nameTaken(p.name) || neverPicked(p.name)) continue;
-        chosen = &p;
+        if (acceptable[k]) chosen = &parks[k];
     }
     // 4.-7.
     const std::string name = nickname + parkSuffix(random.randomInt(1, 100));
