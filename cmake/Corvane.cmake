@@ -16,10 +16,8 @@ endfunction()
 function(corvane_test name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
-  target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    CORVANE_TEST_APP_DIR="${CORVANE_APP_DIR}"
-    CORVANE_TEST_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${name} PRIVATE ${A_DEPS} corvane_test_paths GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_options(${name} PRIVATE -include ${PROJECT_SOURCE_DIR}/cmake/test_paths.h)
   set(labels unit)
   if(A_LABELS)
     set(labels ${A_LABELS})
@@ -27,4 +25,11 @@ function(corvane_test name)
   # Every test may read the program folder of the build (app/ makes it).
   add_dependencies(${name} corvane_app_files corvane_databases)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${labels}")
+endfunction()
+
+# corvane_test_paths: the build's folders for the tests (see test_paths.h).
+function(corvane_test_paths_library)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/test_paths.cpp.in ${CMAKE_BINARY_DIR}/test_paths.cpp @ONLY)
+  add_library(corvane_test_paths STATIC ${CMAKE_BINARY_DIR}/test_paths.cpp)
+  target_include_directories(corvane_test_paths PRIVATE ${PROJECT_SOURCE_DIR}/cmake)
 endfunction()
