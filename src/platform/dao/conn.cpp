@@ -42,7 +42,12 @@ bool isDml(const SqlPlan& p) {
 
 Conn::Conn(sqlite3* db, std::string path, bool readOnly) : db_(db), path_(std::move(path)), readOnly_(readOnly) {
     sqlite3_preupdate_hook(db_, &Conn::preupdate, this);
+    sqlite3_rollback_hook(db_, &Conn::rollbackHook, this);
 }
+
+// Every rollback of a whole transaction, the engine's own ones included:
+// rows read since it began may be gone.
+void Conn::rollbackHook(void* self) { static_cast<Conn*>(self)->rolledBack(); }
 
 Conn::~Conn() { close(); }
 
@@ -61,6 +66,7 @@ void Conn::close() {
     fixStmts_.clear();
     tables_.clear();
     sqlite3_preupdate_hook(db_, nullptr, nullptr);
+    sqlite3_rollback_hook(db_, nullptr, nullptr);
     if (sqlite3_close(db_) != SQLITE_OK) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -447,8 +453,10 @@ void Conn::addCounterColumn(const std::string& table, const std::string& column)
         run("PRAGMA legacy_alter_table = OFF");
         run("RELEASE dao_rebuild");
     } catch (...) {
-        run("ROLLBACK TO dao_rebuild");
-        run("RELEASE dao_rebuild");
+        if (!sqlite3_get_autocommit(db_)) {  // else the engine rolled it all back
+            run("ROLLBACK TO dao_rebuild");
+            run("RELEASE dao_rebuild");
+        }
         run("PRAGMA legacy_alter_table = OFF");
         throw;
     }

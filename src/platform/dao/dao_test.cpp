@@ -3,6 +3,8 @@
 #include "platform/dao/dao.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <random>
 
 #include "platform/dao/dao_test_support.h"
@@ -38,6 +40,12 @@ protected:
     }
 
     RecordsetPtr table(const char* name) { return db->OpenRecordset(name, dbOpenTable); }
+    // Stores a query in the file (its table made on first use).
+    std::shared_ptr<QueryDef> storeQuery(const std::string& name, const std::string& sql) {
+        if (!db->tableExists("MSysQueries")) db->Execute("CREATE TABLE MSysQueries (Name TEXT(64) PRIMARY KEY, SQL LONGTEXT)");
+        db->Execute("INSERT INTO MSysQueries VALUES (?, ?)", {name, sql});
+        return db->queryDef(name);
+    }
 
     testing::TempDir dir;
     std::string path;
@@ -665,10 +673,9 @@ TEST_F(Dao, ForwardOnlyStreamsInOrder) {
 }
 
 TEST_F(Dao, StoredQueriesBindParametersAndStandForTables) {
-    db->Execute("CREATE TABLE MSysQueries (Name TEXT(64) PRIMARY KEY, SQL LONGTEXT)");
-    db->Execute("INSERT INTO MSysQueries VALUES ('ByTeam', 'SELECT LastName FROM Player WHERE TeamID = [Team] AND Salary >= :MinPay ORDER BY LastName')");
-    db->Execute("INSERT INTO MSysQueries VALUES ('RichPlayers', 'SELECT * FROM Player WHERE Salary > 250')");
-    db->Execute("INSERT INTO MSysQueries VALUES ('Raise', 'PARAMETERS [Amount] Long; UPDATE Player SET Salary = Salary + [Amount]')");
+    storeQuery("ByTeam", "SELECT LastName FROM Player WHERE TeamID = [Team] AND Salary >= :MinPay ORDER BY LastName");
+    storeQuery("RichPlayers", "SELECT * FROM Player WHERE Salary > 250");
+    storeQuery("Raise", "PARAMETERS [Amount] Long; UPDATE Player SET Salary = Salary + [Amount]");
     auto q = db->queryDef("byteam");
     q->setParameter("Team", 1);
     q->setParameter("[MinPay]", 200);
@@ -787,6 +794,122 @@ TEST_F(Dao, TableDefsAndNames) {
     EXPECT_EQ(p.fields[1].size, 30);
     EXPECT_EQ(p.indexes[0].name, "PrimaryKey");
     EXPECT_EQ(p.indexes[0].fields, (std::vector<std::string>{"PlayerID"}));
+}
+
+// The caller's values are overwritten in place once the recordset is open: a
+// cursor that still read the caller's bytes would show the new ones.
+TEST_F(Dao, RecordsetsKeepTheParameterValuesTheyWereOpenedWith) {
+    const std::string text(40, 'a');
+    const corvane::Bytes blob(40, 0x11);
+    const Variant laterText(std::string(40, 'b')), laterBlob(corvane::Bytes(40, 0x22));
+    std::vector<Variant> params{Variant(text), Variant(blob)};
+    auto fwd = db->OpenRecordset("SELECT LastName, ? AS Who, ? AS Pic FROM Player ORDER BY PlayerID", dbOpenForwardOnly,
+                                 0, params);
+    params[0] = laterText;
+    params[1] = laterBlob;
+    int rows = 0;
+    for (; !fwd->IsEOF(); fwd->MoveNext(), ++rows) {
+        EXPECT_EQ(fwd->getValue(1).toText(), text);
+        EXPECT_EQ(fwd->getValue(2).bytes(), blob);
+    }
+    EXPECT_EQ(rows, 5);
+
+    auto q = storeQuery("Tagged", "SELECT LastName, [Tag] AS Tag FROM Player ORDER BY PlayerID");
+    q->setParameter("Tag", text);
+    auto named = q->OpenRecordset(dbOpenForwardOnly);
+    q->setParameter("Tag", laterText);
+    EXPECT_EQ(named->getValue(1).toText(), text);
+    named->MoveNext();
+    q.reset();
+    EXPECT_EQ(named->getValue(1).toText(), text);
+}
+
+// A conflict clause or a trigger can make SQLite roll the whole transaction
+// back: the layer's transactions, caches and the callers' undo follow.
+TEST_F(Dao, TransactionsTheEngineRollsBackEndInTheLayerToo) {
+    db->Execute("CREATE TABLE U (K LONG PRIMARY KEY, V LONG)");
+    db->Execute("INSERT INTO U VALUES (1, 1)");
+    db->Execute("CREATE TABLE Audit (X LONG)");
+    db->Execute("CREATE TRIGGER NoSeven BEFORE INSERT ON Audit WHEN NEW.X = 7 BEGIN SELECT RAISE(ROLLBACK, 'seven'); END");
+    auto rs = table("Player");
+    rs->setIndex("PrimaryKey");
+    auto salary = [&](int id) {
+        rs->Seek("=", id);
+        return rs->get("Salary").toLong();
+    };
+    const std::function<void()> failures[] = {
+        [&] { db->Execute("INSERT OR ROLLBACK INTO U VALUES (1, 2)"); },
+        [&] { db->Execute("INSERT INTO Audit VALUES (7)"); },
+        [&] {
+            auto audit = table("Audit");
+            audit->AddNew();
+            audit->set("X", 7);
+            audit->Update();
+        },
+    };
+    EXPECT_EQ(salary(1), 100);  // the cursor fetches Salary with its rows from here on
+    for (std::size_t k = 0; k < std::size(failures); ++k) {
+        db->BeginTrans();
+        db->BeginTrans();
+        rs->Seek("=", 1);
+        rs->Edit();
+        rs->set("Salary", 999);
+        rs->Update();
+        EXPECT_EQ(salary(1), 999) << k;
+        EXPECT_NE(errorNumber(failures[k]), 0) << k;
+        EXPECT_EQ(db->transactionDepth(), 0) << k;
+        EXPECT_EQ(salary(1), 100) << k;
+        EXPECT_EQ(scalar(*db, "SELECT Salary FROM Player WHERE PlayerID = 1").toLong(), 100) << k;
+        // The callers' undo of each level finds it done.
+        EXPECT_EQ(errorNumber([&] { db->Rollback(); }), 0) << k;
+        EXPECT_EQ(errorNumber([&] { db->Rollback(); }), 0) << k;
+        EXPECT_EQ(errorNumber([&] { db->Rollback(); }), errnum::kNoTransaction) << k;
+        // A transaction begun afterwards is one, not a savepoint of the lost one.
+        db->BeginTrans();
+        EXPECT_EQ(db->transactionDepth(), 1) << k;
+        db->Execute("UPDATE Player SET Salary = 5 WHERE PlayerID = 2");
+        db->Rollback();
+        EXPECT_EQ(db->transactionDepth(), 0) << k;
+        EXPECT_EQ(salary(2), 200) << k;
+    }
+    {
+        // Committing what the engine undid is an error, not a silent success.
+        Transaction t(*db);
+        db->Execute("UPDATE Player SET Salary = 5 WHERE PlayerID = 2");
+        EXPECT_NE(errorNumber(failures[0]), 0);
+        EXPECT_EQ(errorNumber([&] { t.commit(); }), errnum::kNoTransaction);
+    }
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(salary(2), 200);
+    // Outside a transaction the statement reports its own error.
+    EXPECT_EQ(errorNumber(failures[0]), errnum::kDuplicateKey);
+    db->BeginTrans();
+    db->CommitTrans();
+    EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST_F(Dao, DynasetRowsKeepTheParametersOfTheirSelectList) {
+    auto rs = db->OpenRecordset("SELECT PlayerID, ? AS Tag, Salary + ? AS More FROM Player WHERE TeamID = ? ORDER BY PlayerID",
+                                dbOpenDynaset, 0, {"x", 5, 1});
+    std::vector<std::string> tags;
+    std::vector<long long> more;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        tags.push_back(rs->get("Tag").toText());
+        more.push_back(rs->get("More").toInt64());
+    }
+    EXPECT_EQ(tags, (std::vector<std::string>{"x", "x", "x"}));
+    EXPECT_EQ(more, (std::vector<long long>{105, 305, 505}));
+    rs->MoveFirst();
+    rs->Edit();
+    rs->set("PlayerID", 1);
+    rs->Update();
+    EXPECT_EQ(rs->get("More").toInt64(), 105);
+
+    auto q = storeQuery("Paid", "SELECT LastName, Salary + [Bonus] AS Paid FROM Player WHERE TeamID = [Team] ORDER BY PlayerID");
+    q->setParameter("Bonus", 1);
+    q->setParameter("Team", 2);
+    auto paid = q->OpenRecordset(dbOpenDynaset);
+    EXPECT_EQ(longs(column(*paid, 1)), (std::vector<long long>{201, 401}));
 }
 
 // ---- files ----------------------------------------------------------------

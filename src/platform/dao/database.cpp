@@ -228,7 +228,8 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
     if (wrap) c.run("SAVEPOINT dao_exec");
     auto undo = [&] {
         c.dropFixups();
-        if (wrap) {
+        // A statement can make SQLite roll everything back, the savepoint too.
+        if (wrap && !sqlite3_get_autocommit(c.db())) {
             c.run("ROLLBACK TO dao_exec");
             c.run("RELEASE dao_exec");
         }
@@ -350,15 +351,25 @@ public:
     std::int64_t RecordsAffected() const override { return c_->recordsAffected; }
 
     void BeginTrans() override {
+        c_->syncTransaction();
         c_->run(c_->depth == 0 ? std::string(c_->readOnly() ? "BEGIN" : "BEGIN IMMEDIATE") : savepoint(c_->depth));
         ++c_->depth;
     }
     void CommitTrans() override {
+        c_->syncTransaction();
+        if (c_->depth == 0 && c_->lost > 0)
+            raise(errnum::kNoTransaction,
+                  "The transaction was rolled back by the database engine after an error: nothing of it was kept.");
         requireTransaction();
         c_->run(c_->depth == 1 ? std::string("COMMIT") : "RELEASE " + savepointName(c_->depth - 1));
         --c_->depth;
     }
     void Rollback() override {
+        c_->syncTransaction();
+        if (c_->depth == 0 && c_->lost > 0) {
+            --c_->lost;  // the engine undid it already
+            return;
+        }
         requireTransaction();
         if (c_->depth == 1) {
             c_->run("ROLLBACK");
@@ -369,7 +380,10 @@ public:
         --c_->depth;
         c_->rolledBack();
     }
-    int transactionDepth() const override { return c_->depth; }
+    int transactionDepth() const override {
+        c_->syncTransaction();
+        return c_->depth;
+    }
 
     std::vector<std::string> tableNames() override {
         std::vector<std::string> names;

@@ -197,6 +197,17 @@ public:
     // Moves when a transaction is rolled back or the schema changes.
     std::uint64_t epoch() const { return epoch_; }
     void rolledBack() { ++epoch_; }
+    // SQLite ends a transaction on its own after some errors (a conflict
+    // clause or trigger that rolls back, a full disk): the levels the layer
+    // had open become `lost`, for the callers to close with Rollback
+    // (nothing is left to undo) or CommitTrans (an error: nothing was kept).
+    void syncTransaction() {
+        if (depth > 0 && db_ && sqlite3_get_autocommit(db_)) {
+            lost += depth;
+            depth = 0;
+            ++epoch_;
+        }
+    }
 
     // The layer's own writes: their values already follow the Jet rules.
     class Trusted {
@@ -222,7 +233,8 @@ public:
     void addCounterColumn(const std::string& table, const std::string& column);
     std::int64_t countRows(const QueryShape& shape, const Args& args);
 
-    int depth = 0;
+    int depth = 0;  // transaction levels open through the layer
+    int lost = 0;   // levels the engine rolled back, not yet closed by the caller
     std::int64_t recordsAffected = 0;
 
 private:
@@ -245,6 +257,7 @@ private:
     };
     static void preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
                           sqlite3_int64 newKey);
+    static void rollbackHook(void* self);
     std::shared_ptr<QueryShape> buildShape(std::string_view sql, Purpose purpose,
                                            const std::vector<std::string>* params, Stmt& stmt);
     Stmt prepareText(const std::string& text, bool retryWithView = true);
@@ -309,7 +322,13 @@ struct Args {
     const std::vector<std::pair<std::string, Variant>>* named = nullptr;
     std::vector<std::string> names() const;
 };
-void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args);
+// The value the program gives parameter ?k (from 1) of a statement of
+// `shape`; nullptr when it gives none.
+const Variant* paramValue(const QueryShape& shape, const Args& args, int k);
+// Binds every parameter (3061 when one is missing). Without `copy` the
+// values must outlive the statement's steps: right for a statement stepped
+// to its end at once, not for one a cursor steps later.
+void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args, bool copy = false);
 
 // Applies TOP n (with the rows tied with the n-th) while stepping.
 class TopLimit {

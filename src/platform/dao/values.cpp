@@ -240,15 +240,25 @@ std::vector<std::string> Args::names() const {
     return r;
 }
 
-void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args) {
+const Variant* paramValue(const QueryShape& shape, const Args& args, int k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    if (args.named) {
+        if (i >= shape.sql.params.size()) return nullptr;
+        const Variant* v = nullptr;
+        for (const auto& [n, value] : *args.named)
+            if (equalsNoCase(n, shape.sql.params[i])) v = &value;
+        return v;
+    }
+    return args.positional && i < args.positional->size() ? &(*args.positional)[i] : nullptr;
+}
+
+void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args, bool copy) {
     const int wanted = sqlite3_bind_parameter_count(st);
     if (args.named) {
         int missing = 0;
         for (std::size_t k = 0; k < shape.sql.params.size(); ++k) {
-            const Variant* v = nullptr;
-            for (const auto& [n, value] : *args.named)
-                if (equalsNoCase(n, shape.sql.params[k])) v = &value;
-            if (v) bindValue(st, static_cast<int>(k) + 1, *v);
+            const Variant* v = paramValue(shape, args, static_cast<int>(k) + 1);
+            if (v) bindValue(st, static_cast<int>(k) + 1, *v, copy);
             else ++missing;
         }
         if (missing > 0 || wanted > static_cast<int>(shape.sql.params.size()))
@@ -260,7 +270,7 @@ void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args) {
     if (given < wanted)
         raise(errnum::kTooFewParameters,
               "Too few parameters. Expected " + std::to_string(wanted - given) + ". (in: " + shape.sql.text + ")");
-    for (int k = 0; k < wanted; ++k) bindValue(st, k + 1, (*args.positional)[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < wanted; ++k) bindValue(st, k + 1, (*args.positional)[static_cast<std::size_t>(k)], copy);
 }
 
 TopLimit::TopLimit(const QueryShape& shape, std::int64_t rows)
