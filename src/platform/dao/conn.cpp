@@ -40,7 +40,8 @@ bool isDml(const SqlPlan& p) {
 
 }  // namespace
 
-Conn::Conn(sqlite3* db, std::string path, bool readOnly) : db_(db), path_(std::move(path)), readOnly_(readOnly) {
+Conn::Conn(sqlite3* db, std::string path, bool readOnly, bool shared)
+    : db_(db), path_(std::move(path)), readOnly_(readOnly), shared_(shared) {
     sqlite3_preupdate_hook(db_, &Conn::preupdate, this);
     sqlite3_rollback_hook(db_, &Conn::rollbackHook, this);
 }
@@ -65,10 +66,23 @@ void Conn::close() {
     lru_.clear();
     fixStmts_.clear();
     tables_.clear();
+    versionStmt_.reset();
     sqlite3_preupdate_hook(db_, nullptr, nullptr);
     sqlite3_rollback_hook(db_, nullptr, nullptr);
     if (sqlite3_close(db_) != SQLITE_OK) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+// Outside a transaction the statement also takes the file's newest state.
+void Conn::checkDataVersion() {
+    if (!versionStmt_) versionStmt_ = prepare("PRAGMA data_version");
+    sqlite3_stmt* st = versionStmt_.get();
+    if (sqlite3_step(st) != SQLITE_ROW) raiseStep(st);
+    const std::int64_t v = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    if (v == dataVersion_) return;
+    dataVersion_ = v;
+    ++epoch_;
 }
 
 void Conn::detach(RecordsetImpl* rs) { live_.erase(std::remove(live_.begin(), live_.end(), rs), live_.end()); }

@@ -888,6 +888,51 @@ TEST_F(Dao, TransactionsTheEngineRollsBackEndInTheLayerToo) {
     EXPECT_EQ(db->transactionDepth(), 0);
 }
 
+TEST_F(Dao, CursorsSeeWhatAnotherConnectionWrote) {
+    auto other = openDatabase(path);
+    auto byId = table("Player");
+    byId->setIndex("PrimaryKey");
+    auto byName = table("Player");
+    byName->setIndex("LastName");
+    auto seekSalary = [&](int id) {
+        byId->Seek("=", id);
+        return byId->NoMatch() ? -1 : byId->get("Salary").toLong();
+    };
+    auto seekName = [&](const char* name) {
+        byName->Seek("=", name);
+        return byName->NoMatch() ? -1 : byName->get("PlayerID").toLong();
+    };
+    for (int pass = 0; pass < 2; ++pass) {  // the second seeks come from the caches
+        EXPECT_EQ(seekSalary(1), 100);
+        EXPECT_EQ(seekSalary(3), 300);
+        EXPECT_EQ(seekName("Jones"), 3);
+    }
+    other->Execute("UPDATE Player SET Salary = 7 WHERE PlayerID = 1");
+    other->Execute("DELETE FROM Player WHERE PlayerID = 3");
+    EXPECT_EQ(seekSalary(1), 7);
+    EXPECT_EQ(seekSalary(3), -1);
+    EXPECT_EQ(seekName("Jones"), -1);
+
+    // Within a transaction begun afterwards too.
+    EXPECT_EQ(seekSalary(2), 200);
+    other->Execute("UPDATE Player SET Salary = 8 WHERE PlayerID = 2");
+    db->BeginTrans();
+    EXPECT_EQ(seekSalary(2), 8);
+    db->CommitTrans();
+
+    // A walk goes on from the row as it is now, and an edit starts from it.
+    byId->Seek("=", 4);
+    other->Execute("UPDATE Player SET PlayerID = 40 WHERE PlayerID = 4");
+    byId->MoveNext();
+    EXPECT_EQ(byId->get("PlayerID").toLong(), 5);
+    auto dyn = db->OpenRecordset("SELECT LastName, Salary FROM Player WHERE PlayerID = 5", dbOpenDynaset);
+    EXPECT_EQ(dyn->get("Salary").toLong(), 500);
+    other->Execute("UPDATE Player SET Salary = 9 WHERE PlayerID = 5");
+    dyn->Edit();
+    EXPECT_EQ(dyn->get("Salary").toLong(), 9);
+    dyn->CancelUpdate();
+}
+
 TEST_F(Dao, DynasetRowsKeepTheParametersOfTheirSelectList) {
     auto rs = db->OpenRecordset("SELECT PlayerID, ? AS Tag, Salary + ? AS More FROM Player WHERE TeamID = ? ORDER BY PlayerID",
                                 dbOpenDynaset, 0, {"x", 5, 1});

@@ -203,7 +203,9 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     exec(raw, "PRAGMA recursive_triggers = OFF", path);
     std::error_code ec;
     std::string full = fs::absolute(path, ec).string();
-    return std::make_shared<Conn>(db.release(), ec ? path : full, s.readOnly);
+    // Nothing else writes a file opened as unchanging, nor one this
+    // connection holds locked (WAL in exclusive mode locks the file at once).
+    return std::make_shared<Conn>(db.release(), ec ? path : full, s.readOnly, !immutable && !s.exclusive);
 }
 
 // Runs an action statement of the program.
@@ -352,8 +354,12 @@ public:
 
     void BeginTrans() override {
         c_->syncTransaction();
-        c_->run(c_->depth == 0 ? std::string(c_->readOnly() ? "BEGIN" : "BEGIN IMMEDIATE") : savepoint(c_->depth));
+        const bool outer = c_->depth == 0;
+        c_->run(outer ? std::string(c_->readOnly() ? "BEGIN" : "BEGIN IMMEDIATE") : savepoint(c_->depth));
         ++c_->depth;
+        // The transaction's snapshot starts here (also a reader's): what
+        // others committed before it is seen, nothing after.
+        if (outer) c_->checkDataVersion();
     }
     void CommitTrans() override {
         c_->syncTransaction();

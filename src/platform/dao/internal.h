@@ -164,7 +164,8 @@ struct Prepared {
 
 class Conn {
 public:
-    Conn(sqlite3* db, std::string path, bool readOnly);
+    // `shared`: other connections may write the file while this one is open.
+    Conn(sqlite3* db, std::string path, bool readOnly, bool shared);
     ~Conn();
     Conn(const Conn&) = delete;
     Conn& operator=(const Conn&) = delete;
@@ -197,6 +198,15 @@ public:
     // Moves when a transaction is rolled back or the schema changes.
     std::uint64_t epoch() const { return epoch_; }
     void rolledBack() { ++epoch_; }
+    // Before a cursor trusts what it read earlier: another connection may
+    // have committed since. Inside a transaction nothing of theirs becomes
+    // visible (its snapshot is taken when it begins), so only outside one
+    // the file is asked.
+    void seeOtherWriters() {
+        if (shared_ && !(depth > 0 && !sqlite3_get_autocommit(db_))) checkDataVersion();
+    }
+    void checkDataVersion();
+
     // SQLite ends a transaction on its own after some errors (a conflict
     // clause or trigger that rolls back, a full disk): the levels the layer
     // had open become `lost`, for the callers to close with Rollback
@@ -275,7 +285,12 @@ private:
     sqlite3* db_;
     std::string path_;
     bool readOnly_;
+    bool shared_;
     std::uint64_t epoch_ = 0;
+    // The file's data version as last seen (it moves with other connections'
+    // commits only), and the statement that reads it.
+    std::int64_t dataVersion_ = -1;
+    Stmt versionStmt_;
     bool trusted_ = false;
     bool roundStale_ = true;
     std::unordered_map<std::string, RoundCols, NameHash, std::equal_to<>> rounding_;
@@ -354,7 +369,9 @@ void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v);
 // ---- recordsets ---------------------------------------------------------------
 
 // Whether rows of one table may have changed since a moment: a cursor reads
-// its row again when they may.
+// its row again when they may. This connection's writes count per table;
+// a rollback, a schema change or another connection's commit (once seen,
+// see Conn::seeOtherWriters) move the connection's epoch.
 class TableStamp {
 public:
     TableStamp(Conn& c, const std::string& table) : conn_(&c), writes_(c.writes(table)) {}

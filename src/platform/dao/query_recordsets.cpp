@@ -353,6 +353,7 @@ public:
     void Edit() override {
         checkOpen();
         checkWritable();
+        conn_->seeOtherWriters();  // the edit starts from the row as it is
         current();
         writer_.start(RowWriter::Mode::Edit);
     }
