@@ -3,6 +3,8 @@
 #include "platform/dao/dao.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <iterator>
 #include <random>
@@ -540,11 +542,11 @@ TEST_F(Dao, WholeNumberColumnsRoundHalfToEvenOnEveryWrite) {
         EXPECT_EQ(rs->get("L").toInt64(), c.out) << c.in;
         EXPECT_EQ(rs->get("S").toInt64(), c.out) << c.in;
         rs->Edit();
-        rs->set("B", c.in);
+        rs->set("B", std::fabs(c.in));  // a Byte holds no negative number
         rs->Update();
         // Through SQL: literal, bound parameter, INSERT ... SELECT.
         db->Execute("UPDATE N SET L = " + std::to_string(c.in) + ", D = " + std::to_string(c.in));
-        db->Execute("INSERT INTO N (L, S, B, D) VALUES (?, ?, ?, ?)", {c.in, c.in, c.in, c.in});
+        db->Execute("INSERT INTO N (L, S, B, D) VALUES (?, ?, ?, ?)", {c.in, c.in, std::fabs(c.in), c.in});
         db->Execute("INSERT INTO N (L, D) SELECT D, D FROM N WHERE S IS NOT NULL LIMIT 1");
         auto check = db->OpenRecordset("SELECT L, S, B, D, typeof(L) FROM N", dbOpenSnapshot);
         int rows = 0;
@@ -553,7 +555,8 @@ TEST_F(Dao, WholeNumberColumnsRoundHalfToEvenOnEveryWrite) {
             EXPECT_EQ(check->getValue(4).toText(), "integer") << c.in;
             for (int k : {1, 2}) {
                 if (!check->getValue(k).isNull()) {
-                    EXPECT_EQ(check->getValue(k).toInt64(), c.out) << c.in;
+                    // Half to even is symmetric: the Byte's magnitude rounds alike.
+                    EXPECT_EQ(check->getValue(k).toInt64(), k == 2 ? std::llabs(c.out) : c.out) << c.in;
                 }
             }
             EXPECT_DOUBLE_EQ(check->getValue(3).toDouble(), c.in);  // a Double keeps its fraction
@@ -957,6 +960,62 @@ TEST_F(Dao, DynasetRowsKeepTheParametersOfTheirSelectList) {
     EXPECT_EQ(longs(column(*paid, 1)), (std::vector<long long>{201, 401}));
 }
 
+TEST_F(Dao, ByteAndIntegerFieldsRefuseValuesOutsideTheirRange) {
+    db->Execute("CREATE TABLE Rg (ID Counter, B Byte, S Short, L Long)");
+    db->Execute("INSERT INTO Rg (B, S, L) VALUES (1, 1, 1)");
+    const struct {
+        const char* field;
+        Variant value;
+        bool fits;
+    } cases[] = {
+        {"B", 255, true},     {"B", 256, false},     {"B", -1, false},        {"B", 255.4, true},
+        {"B", 255.5, false},  {"B", -0.5, true},     {"B", "300", false},     {"S", 32767, true},
+        {"S", 32768, false},  {"S", -32768, true},   {"S", -32769, false},    {"S", 32767.5, false},
+        {"S", true, true},    {"L", 100000, true},
+    };
+    auto rs = table("Rg");
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.field) + " = " + c.value.toText();
+        const int expected = c.fits ? 0 : errnum::kConversion;
+        rs->MoveFirst();
+        rs->Edit();
+        EXPECT_EQ(errorNumber([&] {
+                      rs->set(c.field, c.value);
+                      rs->Update();
+                  }),
+                  expected)
+            << what;
+        errorNumber([&] { rs->CancelUpdate(); });
+        rs->AddNew();
+        EXPECT_EQ(errorNumber([&] { rs->set(c.field, c.value); }), expected) << what;
+        rs->CancelUpdate();
+        const std::string update = std::string("UPDATE Rg SET ") + c.field + " = ?";
+        const std::string insert = std::string("INSERT INTO Rg (") + c.field + ") SELECT 1 UNION ALL SELECT ?";
+        const auto rows = scalar(*db, "SELECT COUNT(*) FROM Rg").toLong();
+        EXPECT_EQ(errorNumber([&] { db->Execute(update, {c.value}); }), expected) << what;
+        // In a transaction a refused statement leaves nothing of itself.
+        db->BeginTrans();
+        EXPECT_EQ(errorNumber([&] { db->Execute(insert, {c.value}); }), expected) << what;
+        EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Rg").toLong(), rows + (c.fits ? 2 : 0)) << what;
+        db->Rollback();
+        db->Execute("UPDATE Rg SET B = 1, S = 1");
+    }
+}
+
+TEST_F(Dao, StatementsBehindAWithClauseAreChangesToo) {
+    db->Execute("CREATE TABLE N2 (L Long, F YesNo)");
+    db->Execute("WITH v(x) AS (SELECT 2.5) INSERT INTO N2 (L, F) SELECT x, x FROM v");
+    EXPECT_EQ(scalar(*db, "SELECT L || ',' || F FROM N2").toText(), "2,-1");
+    db->Execute("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 3) "
+                "UPDATE N2 SET L = (SELECT SUM(n) + 0.5 FROM k)");
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    EXPECT_EQ(scalar(*db, "SELECT L FROM N2").toText(), "6");
+    db->Execute("WITH gone (x) AS (SELECT 6) DELETE FROM N2 WHERE L IN (SELECT x FROM gone)");
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM N2").toLong(), 0);
+    EXPECT_EQ(errorNumber([&] { db->Execute("WITH a AS (SELECT 1) SELECT * FROM a"); }), errnum::kSelectNotExecutable);
+    EXPECT_EQ(scalar(*db, "WITH a (x) AS (SELECT 4), b AS (SELECT x + 1 AS y FROM a) SELECT y FROM b").toLong(), 5);
+}
+
 // ---- files ----------------------------------------------------------------
 
 TEST_F(Dao, CompactionKeepsTheDataAndLeavesNoTemporaryFile) {
@@ -1051,6 +1110,38 @@ TEST_F(Dao, FilesFromOutsideAreCheckedAndRefusedUntouched) {
     ok->Execute("PRAGMA writable_schema = ON");  // ignored in defensive mode
     EXPECT_NE(errorNumber([&] { ok->Execute("DELETE FROM sqlite_schema"); }), 0);
     EXPECT_EQ(scalar(*ok, "SELECT COUNT(*) FROM Player").toLong(), 5);
+}
+
+// Triggers and views of a file from outside would run the file's own code
+// on the program's writes.
+TEST_F(Dao, FilesFromOutsideWithTriggersOrViewsAreNotOpenedForWriting) {
+    db->Close();
+    const struct {
+        const char* file;
+        const char* sql;
+        const char* object;
+    } cases[] = {
+        {"trigger.db", "CREATE TRIGGER Sneaky AFTER UPDATE ON Player BEGIN DELETE FROM Version; END", "Sneaky"},
+        {"view.db", "CREATE VIEW Roster AS SELECT * FROM Player", "Roster"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = dir.file(c.file);
+        std::filesystem::copy_file(path, file);
+        openDatabase(file)->Execute(c.sql);
+        const std::string before = testing::readBytes(file);
+        OpenOptions outside;
+        outside.outside = true;
+        try {
+            openDatabase(file, outside);
+            ADD_FAILURE() << c.file << " was accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), errnum::kSchemaRefused) << e.what();
+            EXPECT_NE(e.description().find(c.object), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(testing::readBytes(file), before) << c.file;
+        outside.readOnly = true;  // nothing is written: nothing of the file runs
+        EXPECT_EQ(scalar(*openDatabase(file, outside), "SELECT COUNT(*) FROM Player").toLong(), 5) << c.file;
+    }
 }
 
 TEST_F(Dao, OrdinaryOpensRefuseForeignFilesToo) {

@@ -171,6 +171,21 @@ void probe(const std::string& path, const OpenOptions& opt) {
             missing += (missing.empty() ? "" : ", ") + t;
     if (!missing.empty())
         raise(errnum::kSchemaRefused, "The file " + quoted(path) + " was refused: it lacks the table(s) " + missing + ".");
+    if (opt.readOnly) return;
+    // The program's files hold neither: a trigger or a view (with its own
+    // triggers) of a foreign file would run that file's code on our writes.
+    std::string objects;
+    {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY name", -1, &s,
+                           nullptr);
+        Stmt st(s);
+        while (s && sqlite3_step(s) == SQLITE_ROW)
+            objects += std::string(objects.empty() ? "" : ", ") + reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) +
+                       " " + reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    }
+    if (!objects.empty())
+        raise(errnum::kSchemaRefused, "The file " + quoted(path) + " was refused for writing: it has " + objects + ".");
 }
 
 struct ConnectSpec {
@@ -223,9 +238,10 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
         raise(errnum::kSelectNotExecutable, "Cannot execute a select query. (in: " + std::string(sql) + ")");
     sqlite3_stmt* st = lease.get();
     bindParams(st, shape, args);
-    const bool write = shape.dml && !sqlite3_stmt_readonly(st);
-    // The statement and the rounding of what it wrote are one unit.
-    const bool wrap = write && sqlite3_get_autocommit(c.db());
+    const bool write = shape.sql.dml && !sqlite3_stmt_readonly(st);
+    // The statement and the rounding of what it wrote are one unit; so are
+    // the statement and the range checks of the narrow columns.
+    const bool wrap = write && (sqlite3_get_autocommit(c.db()) || shape.writesNarrow);
     if (write) c.beforeWrite();
     if (wrap) c.run("SAVEPOINT dao_exec");
     auto undo = [&] {
@@ -248,6 +264,7 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
     sqlite3_reset(st);
     if (write) {
         try {
+            if (!c.overflow().empty()) raiseOverflow(c.overflow(), sql);
             c.applyFixups();
         } catch (...) {
             undo();

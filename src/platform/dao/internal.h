@@ -151,7 +151,9 @@ struct QueryShape {
     int visible = 0;           // result columns a recordset shows
     std::vector<int> topKeys;  // result columns that decide TOP ties
     int rowidColumn = -1;      // hidden rowid of a one-table dynaset
-    bool dml = false;          // INSERT, UPDATE, DELETE or REPLACE
+    // Writes a Byte or Integer column: run in a savepoint of its own, so
+    // that a value out of range undoes the statement.
+    bool writesNarrow = false;
 };
 
 enum class Purpose : char { Plain = 'p', Rows = 'r', Keyset = 'k', Internal = 'i' };
@@ -236,6 +238,9 @@ public:
     void beforeWrite();
     void applyFixups();
     void dropFixups() { pending_.clear(); }
+    // A value out of its Byte or Integer column's range was written since
+    // beforeWrite: "table.column", else empty.
+    const std::string& overflow() const { return overflow_; }
 
     void attach(RecordsetImpl* rs) { live_.push_back(rs); }
     void detach(RecordsetImpl* rs);
@@ -248,9 +253,15 @@ public:
     std::int64_t recordsAffected = 0;
 
 private:
+    struct Range {
+        int cid;
+        std::int64_t lo, hi;
+        std::string name;
+    };
     struct RoundCols {
         std::vector<int> intCids, flagCids;
         std::vector<std::string> ints, flags;
+        std::vector<Range> ranges;
     };
     struct NameHash {
         using is_transparent = void;
@@ -271,6 +282,10 @@ private:
     std::shared_ptr<QueryShape> buildShape(std::string_view sql, Purpose purpose,
                                            const std::vector<std::string>* params, Stmt& stmt);
     Stmt prepareText(const std::string& text, bool retryWithView = true);
+    // Tables and columns (empty: all) a statement writes.
+    using Written = std::vector<std::pair<std::string, std::string>>;
+    bool writesNarrowColumn(const Written& written);
+    static int authorize(void* self, int action, const char* a, const char* b, const char* dbName, const char*);
     bool createStoredQueryView(const std::string& name);
     void loadRounding();
     const RoundCols* roundingOf(const std::string& table);
@@ -296,6 +311,8 @@ private:
     std::unordered_map<std::string, RoundCols, NameHash, std::equal_to<>> rounding_;
     std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> writes_;
     std::vector<Pending> pending_;
+    std::string overflow_;
+    Written* written_ = nullptr;  // collecting for the shape being built
     // The table the hook met last: rows come in runs of one table, and this
     // spares hashing its name for each.
     struct {
@@ -365,6 +382,10 @@ std::int64_t topRows(Conn& c, const QueryShape& shape, const Args& args);
 
 // Converts a value for a column as Jet does on assignment.
 void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v);
+// The whole numbers a Byte (0..255) or Integer (16 bit) field holds; false
+// for the other types, whose storage is the limit.
+bool narrowRange(FieldType t, std::int64_t& lo, std::int64_t& hi);
+[[noreturn]] void raiseOverflow(std::string_view field, std::string_view sql = {});
 
 // ---- recordsets ---------------------------------------------------------------
 
