@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "platform/base/rounding.h"
 #include "platform/dao/internal.h"
 
 namespace dao::detail {
@@ -29,20 +30,29 @@ bool tailIsEmpty(const char* tail) {
     return true;
 }
 
-bool isDml(const SqlPlan& p) {
-    for (const auto& t : tokenize(p.text)) {
-        if (t.kind == Tok::Space || t.kind == Tok::Comment) continue;
-        return t.kind == Tok::Word && (equalsNoCase(t.text, "INSERT") || equalsNoCase(t.text, "UPDATE") ||
-                                       equalsNoCase(t.text, "DELETE") || equalsNoCase(t.text, "REPLACE"));
-    }
-    return false;
-}
-
 }  // namespace
 
-Conn::Conn(sqlite3* db, std::string path, bool readOnly) : db_(db), path_(std::move(path)), readOnly_(readOnly) {
+Conn::Conn(sqlite3* db, std::string path, bool readOnly, bool shared)
+    : db_(db), path_(std::move(path)), readOnly_(readOnly), shared_(shared) {
     sqlite3_preupdate_hook(db_, &Conn::preupdate, this);
+    sqlite3_rollback_hook(db_, &Conn::rollbackHook, this);
+    // Installed once, before any statement: setting an authorizer expires
+    // every statement prepared so far.
+    sqlite3_set_authorizer(db_, &Conn::authorize, this);
 }
+
+// Notes the tables (and updated columns) of main a statement writes while
+// its shape is built; allows everything.
+int Conn::authorize(void* self, int action, const char* a, const char* b, const char* dbName, const char*) {
+    Written* w = static_cast<Conn*>(self)->written_;
+    if (w && (action == SQLITE_INSERT || action == SQLITE_UPDATE) && a && dbName && std::strcmp(dbName, "main") == 0)
+        w->emplace_back(a, action == SQLITE_UPDATE && b ? b : "");
+    return SQLITE_OK;
+}
+
+// Every rollback of a whole transaction, the engine's own ones included:
+// rows read since it began may be gone.
+void Conn::rollbackHook(void* self) { static_cast<Conn*>(self)->rolledBack(); }
 
 Conn::~Conn() { close(); }
 
@@ -60,9 +70,24 @@ void Conn::close() {
     lru_.clear();
     fixStmts_.clear();
     tables_.clear();
+    versionStmt_.reset();
     sqlite3_preupdate_hook(db_, nullptr, nullptr);
+    sqlite3_rollback_hook(db_, nullptr, nullptr);
+    sqlite3_set_authorizer(db_, nullptr, nullptr);
     if (sqlite3_close(db_) != SQLITE_OK) sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+// Outside a transaction the statement also takes the file's newest state.
+void Conn::checkDataVersion() {
+    if (!versionStmt_) versionStmt_ = prepare("PRAGMA data_version");
+    sqlite3_stmt* st = versionStmt_.get();
+    if (sqlite3_step(st) != SQLITE_ROW) raiseStep(st);
+    const std::int64_t v = sqlite3_column_int64(st, 0);
+    sqlite3_reset(st);
+    if (v == dataVersion_) return;
+    dataVersion_ = v;
+    ++epoch_;
 }
 
 void Conn::detach(RecordsetImpl* rs) { live_.erase(std::remove(live_.begin(), live_.end(), rs), live_.end()); }
@@ -141,8 +166,22 @@ std::shared_ptr<QueryShape> Conn::buildShape(std::string_view sql, Purpose purpo
         return s;
     }
     s->sql = planSql(sql, params);
-    s->dml = isDml(s->sql);
     if (s->sql.kind == SqlKind::AddCounter) return s;  // the layer's own work, nothing to prepare
+    if (s->sql.dml) {
+        // What the statement (its triggers included) writes, as SQLite
+        // compiles it.
+        Written written;
+        written_ = &written;
+        struct Done {
+            Written*& w;
+            ~Done() { w = nullptr; }
+        } done{written_};
+        stmt = prepareText(s->sql.text);
+        s->text = s->sql.text;
+        s->writesNarrow = writesNarrowColumn(written);
+        s->visible = sqlite3_column_count(stmt.get());
+        return s;
+    }
     std::vector<std::string> hidden;
     Stmt probe;
     if (s->sql.hasTop && !s->sql.order.empty()) {
@@ -185,6 +224,19 @@ std::shared_ptr<QueryShape> Conn::buildShape(std::string_view sql, Purpose purpo
     if (!s->sql.hasTop || s->sql.order.empty()) s->visible = count - static_cast<int>(hidden.size());
     if (wantRowid) s->rowidColumn = count - 1;
     return s;
+}
+
+// Whether an INSERT (any column) or UPDATE (of these columns) of the tables
+// named writes a Byte or Integer column.
+bool Conn::writesNarrowColumn(const Written& written) {
+    std::int64_t lo, hi;
+    for (const auto& [name, column] : written) {
+        auto t = table(name);
+        if (!t) continue;
+        for (const auto& c : t->cols)
+            if (narrowRange(c.type, lo, hi) && (column.empty() || equalsNoCase(c.name, column))) return true;
+    }
+    return false;
 }
 
 Prepared Conn::acquire(std::string_view sql, Purpose purpose, const std::vector<std::string>* params) {
@@ -288,6 +340,8 @@ void Conn::loadRounding() {
         if (k == Kind::Int) {
             rc2.intCids.push_back(sqlite3_column_int(st.get(), 1));
             rc2.ints.push_back(text(2));
+            std::int64_t lo, hi;
+            if (narrowRange(sp.type, lo, hi)) rc2.ranges.push_back(Range{rc2.intCids.back(), lo, hi, text(2)});
         } else if (k == Kind::Bool) {
             rc2.flagCids.push_back(sqlite3_column_int(st.get(), 1));
             rc2.flags.push_back(text(2));
@@ -309,6 +363,7 @@ const Conn::RoundCols* Conn::roundingOf(const std::string& table) {
 void Conn::beforeWrite() {
     if (roundStale_) loadRounding();
     pending_.clear();
+    overflow_.clear();
 }
 
 void Conn::addPending(const char* table, sqlite3_int64 rowid) {
@@ -345,6 +400,15 @@ void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const cha
     }
     const RoundCols& r = *e.rounding;
     sqlite3_value* v = nullptr;
+    for (const Range& rg : r.ranges) {
+        if (sqlite3_preupdate_new(db, rg.cid, &v) != SQLITE_OK) continue;
+        const int t = sqlite3_value_type(v);
+        if (t != SQLITE_INTEGER && t != SQLITE_FLOAT) continue;
+        const double d = t == SQLITE_FLOAT ? corvane::roundHalfEven(sqlite3_value_double(v)) : 0;
+        const bool out = t == SQLITE_INTEGER ? sqlite3_value_int64(v) < rg.lo || sqlite3_value_int64(v) > rg.hi
+                                             : d < static_cast<double>(rg.lo) || d > static_cast<double>(rg.hi);
+        if (out && c->overflow_.empty()) c->overflow_ = std::string(zName) + "." + rg.name;
+    }
     for (int cid : r.intCids)
         if (sqlite3_preupdate_new(db, cid, &v) == SQLITE_OK && sqlite3_value_type(v) == SQLITE_FLOAT)
             return c->addPending(zName, newKey);
@@ -447,8 +511,10 @@ void Conn::addCounterColumn(const std::string& table, const std::string& column)
         run("PRAGMA legacy_alter_table = OFF");
         run("RELEASE dao_rebuild");
     } catch (...) {
-        run("ROLLBACK TO dao_rebuild");
-        run("RELEASE dao_rebuild");
+        if (!sqlite3_get_autocommit(db_)) {  // else the engine rolled it all back
+            run("ROLLBACK TO dao_rebuild");
+            run("RELEASE dao_rebuild");
+        }
         run("PRAGMA legacy_alter_table = OFF");
         throw;
     }

@@ -3,6 +3,10 @@
 #include "platform/dao/dao.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <iterator>
 #include <random>
 
 #include "platform/dao/dao_test_support.h"
@@ -38,6 +42,12 @@ protected:
     }
 
     RecordsetPtr table(const char* name) { return db->OpenRecordset(name, dbOpenTable); }
+    // Stores a query in the file (its table made on first use).
+    std::shared_ptr<QueryDef> storeQuery(const std::string& name, const std::string& sql) {
+        if (!db->tableExists("MSysQueries")) db->Execute("CREATE TABLE MSysQueries (Name TEXT(64) PRIMARY KEY, SQL LONGTEXT)");
+        db->Execute("INSERT INTO MSysQueries VALUES (?, ?)", {name, sql});
+        return db->queryDef(name);
+    }
 
     testing::TempDir dir;
     std::string path;
@@ -532,11 +542,11 @@ TEST_F(Dao, WholeNumberColumnsRoundHalfToEvenOnEveryWrite) {
         EXPECT_EQ(rs->get("L").toInt64(), c.out) << c.in;
         EXPECT_EQ(rs->get("S").toInt64(), c.out) << c.in;
         rs->Edit();
-        rs->set("B", c.in);
+        rs->set("B", std::fabs(c.in));  // a Byte holds no negative number
         rs->Update();
         // Through SQL: literal, bound parameter, INSERT ... SELECT.
         db->Execute("UPDATE N SET L = " + std::to_string(c.in) + ", D = " + std::to_string(c.in));
-        db->Execute("INSERT INTO N (L, S, B, D) VALUES (?, ?, ?, ?)", {c.in, c.in, c.in, c.in});
+        db->Execute("INSERT INTO N (L, S, B, D) VALUES (?, ?, ?, ?)", {c.in, c.in, std::fabs(c.in), c.in});
         db->Execute("INSERT INTO N (L, D) SELECT D, D FROM N WHERE S IS NOT NULL LIMIT 1");
         auto check = db->OpenRecordset("SELECT L, S, B, D, typeof(L) FROM N", dbOpenSnapshot);
         int rows = 0;
@@ -545,7 +555,8 @@ TEST_F(Dao, WholeNumberColumnsRoundHalfToEvenOnEveryWrite) {
             EXPECT_EQ(check->getValue(4).toText(), "integer") << c.in;
             for (int k : {1, 2}) {
                 if (!check->getValue(k).isNull()) {
-                    EXPECT_EQ(check->getValue(k).toInt64(), c.out) << c.in;
+                    // Half to even is symmetric: the Byte's magnitude rounds alike.
+                    EXPECT_EQ(check->getValue(k).toInt64(), k == 2 ? std::llabs(c.out) : c.out) << c.in;
                 }
             }
             EXPECT_DOUBLE_EQ(check->getValue(3).toDouble(), c.in);  // a Double keeps its fraction
@@ -665,10 +676,9 @@ TEST_F(Dao, ForwardOnlyStreamsInOrder) {
 }
 
 TEST_F(Dao, StoredQueriesBindParametersAndStandForTables) {
-    db->Execute("CREATE TABLE MSysQueries (Name TEXT(64) PRIMARY KEY, SQL LONGTEXT)");
-    db->Execute("INSERT INTO MSysQueries VALUES ('ByTeam', 'SELECT LastName FROM Player WHERE TeamID = [Team] AND Salary >= :MinPay ORDER BY LastName')");
-    db->Execute("INSERT INTO MSysQueries VALUES ('RichPlayers', 'SELECT * FROM Player WHERE Salary > 250')");
-    db->Execute("INSERT INTO MSysQueries VALUES ('Raise', 'PARAMETERS [Amount] Long; UPDATE Player SET Salary = Salary + [Amount]')");
+    storeQuery("ByTeam", "SELECT LastName FROM Player WHERE TeamID = [Team] AND Salary >= :MinPay ORDER BY LastName");
+    storeQuery("RichPlayers", "SELECT * FROM Player WHERE Salary > 250");
+    storeQuery("Raise", "PARAMETERS [Amount] Long; UPDATE Player SET Salary = Salary + [Amount]");
     auto q = db->queryDef("byteam");
     q->setParameter("Team", 1);
     q->setParameter("[MinPay]", 200);
@@ -789,6 +799,223 @@ TEST_F(Dao, TableDefsAndNames) {
     EXPECT_EQ(p.indexes[0].fields, (std::vector<std::string>{"PlayerID"}));
 }
 
+// The caller's values are overwritten in place once the recordset is open: a
+// cursor that still read the caller's bytes would show the new ones.
+TEST_F(Dao, RecordsetsKeepTheParameterValuesTheyWereOpenedWith) {
+    const std::string text(40, 'a');
+    const corvane::Bytes blob(40, 0x11);
+    const Variant laterText(std::string(40, 'b')), laterBlob(corvane::Bytes(40, 0x22));
+    std::vector<Variant> params{Variant(text), Variant(blob)};
+    auto fwd = db->OpenRecordset("SELECT LastName, ? AS Who, ? AS Pic FROM Player ORDER BY PlayerID", dbOpenForwardOnly,
+                                 0, params);
+    params[0] = laterText;
+    params[1] = laterBlob;
+    int rows = 0;
+    for (; !fwd->IsEOF(); fwd->MoveNext(), ++rows) {
+        EXPECT_EQ(fwd->getValue(1).toText(), text);
+        EXPECT_EQ(fwd->getValue(2).bytes(), blob);
+    }
+    EXPECT_EQ(rows, 5);
+
+    auto q = storeQuery("Tagged", "SELECT LastName, [Tag] AS Tag FROM Player ORDER BY PlayerID");
+    q->setParameter("Tag", text);
+    auto named = q->OpenRecordset(dbOpenForwardOnly);
+    q->setParameter("Tag", laterText);
+    EXPECT_EQ(named->getValue(1).toText(), text);
+    named->MoveNext();
+    q.reset();
+    EXPECT_EQ(named->getValue(1).toText(), text);
+}
+
+// A conflict clause or a trigger can make SQLite roll the whole transaction
+// back: the layer's transactions, caches and the callers' undo follow.
+TEST_F(Dao, TransactionsTheEngineRollsBackEndInTheLayerToo) {
+    db->Execute("CREATE TABLE U (K LONG PRIMARY KEY, V LONG)");
+    db->Execute("INSERT INTO U VALUES (1, 1)");
+    db->Execute("CREATE TABLE Audit (X LONG)");
+    db->Execute("CREATE TRIGGER NoSeven BEFORE INSERT ON Audit WHEN NEW.X = 7 BEGIN SELECT RAISE(ROLLBACK, 'seven'); END");
+    auto rs = table("Player");
+    rs->setIndex("PrimaryKey");
+    auto salary = [&](int id) {
+        rs->Seek("=", id);
+        return rs->get("Salary").toLong();
+    };
+    const std::function<void()> failures[] = {
+        [&] { db->Execute("INSERT OR ROLLBACK INTO U VALUES (1, 2)"); },
+        [&] { db->Execute("INSERT INTO Audit VALUES (7)"); },
+        [&] {
+            auto audit = table("Audit");
+            audit->AddNew();
+            audit->set("X", 7);
+            audit->Update();
+        },
+    };
+    EXPECT_EQ(salary(1), 100);  // the cursor fetches Salary with its rows from here on
+    for (std::size_t k = 0; k < std::size(failures); ++k) {
+        db->BeginTrans();
+        db->BeginTrans();
+        rs->Seek("=", 1);
+        rs->Edit();
+        rs->set("Salary", 999);
+        rs->Update();
+        EXPECT_EQ(salary(1), 999) << k;
+        EXPECT_NE(errorNumber(failures[k]), 0) << k;
+        EXPECT_EQ(db->transactionDepth(), 0) << k;
+        EXPECT_EQ(salary(1), 100) << k;
+        EXPECT_EQ(scalar(*db, "SELECT Salary FROM Player WHERE PlayerID = 1").toLong(), 100) << k;
+        // The callers' undo of each level finds it done.
+        EXPECT_EQ(errorNumber([&] { db->Rollback(); }), 0) << k;
+        EXPECT_EQ(errorNumber([&] { db->Rollback(); }), 0) << k;
+        EXPECT_EQ(errorNumber([&] { db->Rollback(); }), errnum::kNoTransaction) << k;
+        // A transaction begun afterwards is one, not a savepoint of the lost one.
+        db->BeginTrans();
+        EXPECT_EQ(db->transactionDepth(), 1) << k;
+        db->Execute("UPDATE Player SET Salary = 5 WHERE PlayerID = 2");
+        db->Rollback();
+        EXPECT_EQ(db->transactionDepth(), 0) << k;
+        EXPECT_EQ(salary(2), 200) << k;
+    }
+    {
+        // Committing what the engine undid is an error, not a silent success.
+        Transaction t(*db);
+        db->Execute("UPDATE Player SET Salary = 5 WHERE PlayerID = 2");
+        EXPECT_NE(errorNumber(failures[0]), 0);
+        EXPECT_EQ(errorNumber([&] { t.commit(); }), errnum::kNoTransaction);
+    }
+    EXPECT_EQ(db->transactionDepth(), 0);
+    EXPECT_EQ(salary(2), 200);
+    // Outside a transaction the statement reports its own error.
+    EXPECT_EQ(errorNumber(failures[0]), errnum::kDuplicateKey);
+    db->BeginTrans();
+    db->CommitTrans();
+    EXPECT_EQ(db->transactionDepth(), 0);
+}
+
+TEST_F(Dao, CursorsSeeWhatAnotherConnectionWrote) {
+    auto other = openDatabase(path);
+    auto byId = table("Player");
+    byId->setIndex("PrimaryKey");
+    auto byName = table("Player");
+    byName->setIndex("LastName");
+    auto seekSalary = [&](int id) {
+        byId->Seek("=", id);
+        return byId->NoMatch() ? -1 : byId->get("Salary").toLong();
+    };
+    auto seekName = [&](const char* name) {
+        byName->Seek("=", name);
+        return byName->NoMatch() ? -1 : byName->get("PlayerID").toLong();
+    };
+    for (int pass = 0; pass < 2; ++pass) {  // the second seeks come from the caches
+        EXPECT_EQ(seekSalary(1), 100);
+        EXPECT_EQ(seekSalary(3), 300);
+        EXPECT_EQ(seekName("Jones"), 3);
+    }
+    other->Execute("UPDATE Player SET Salary = 7 WHERE PlayerID = 1");
+    other->Execute("DELETE FROM Player WHERE PlayerID = 3");
+    EXPECT_EQ(seekSalary(1), 7);
+    EXPECT_EQ(seekSalary(3), -1);
+    EXPECT_EQ(seekName("Jones"), -1);
+
+    // Within a transaction begun afterwards too.
+    EXPECT_EQ(seekSalary(2), 200);
+    other->Execute("UPDATE Player SET Salary = 8 WHERE PlayerID = 2");
+    db->BeginTrans();
+    EXPECT_EQ(seekSalary(2), 8);
+    db->CommitTrans();
+
+    // A walk goes on from the row as it is now, and an edit starts from it.
+    byId->Seek("=", 4);
+    other->Execute("UPDATE Player SET PlayerID = 40 WHERE PlayerID = 4");
+    byId->MoveNext();
+    EXPECT_EQ(byId->get("PlayerID").toLong(), 5);
+    auto dyn = db->OpenRecordset("SELECT LastName, Salary FROM Player WHERE PlayerID = 5", dbOpenDynaset);
+    EXPECT_EQ(dyn->get("Salary").toLong(), 500);
+    other->Execute("UPDATE Player SET Salary = 9 WHERE PlayerID = 5");
+    dyn->Edit();
+    EXPECT_EQ(dyn->get("Salary").toLong(), 9);
+    dyn->CancelUpdate();
+}
+
+TEST_F(Dao, DynasetRowsKeepTheParametersOfTheirSelectList) {
+    auto rs = db->OpenRecordset("SELECT PlayerID, ? AS Tag, Salary + ? AS More FROM Player WHERE TeamID = ? ORDER BY PlayerID",
+                                dbOpenDynaset, 0, {"x", 5, 1});
+    std::vector<std::string> tags;
+    std::vector<long long> more;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        tags.push_back(rs->get("Tag").toText());
+        more.push_back(rs->get("More").toInt64());
+    }
+    EXPECT_EQ(tags, (std::vector<std::string>{"x", "x", "x"}));
+    EXPECT_EQ(more, (std::vector<long long>{105, 305, 505}));
+    rs->MoveFirst();
+    rs->Edit();
+    rs->set("PlayerID", 1);
+    rs->Update();
+    EXPECT_EQ(rs->get("More").toInt64(), 105);
+
+    auto q = storeQuery("Paid", "SELECT LastName, Salary + [Bonus] AS Paid FROM Player WHERE TeamID = [Team] ORDER BY PlayerID");
+    q->setParameter("Bonus", 1);
+    q->setParameter("Team", 2);
+    auto paid = q->OpenRecordset(dbOpenDynaset);
+    EXPECT_EQ(longs(column(*paid, 1)), (std::vector<long long>{201, 401}));
+}
+
+TEST_F(Dao, ByteAndIntegerFieldsRefuseValuesOutsideTheirRange) {
+    db->Execute("CREATE TABLE Rg (ID Counter, B Byte, S Short, L Long)");
+    db->Execute("INSERT INTO Rg (B, S, L) VALUES (1, 1, 1)");
+    const struct {
+        const char* field;
+        Variant value;
+        bool fits;
+    } cases[] = {
+        {"B", 255, true},     {"B", 256, false},     {"B", -1, false},        {"B", 255.4, true},
+        {"B", 255.5, false},  {"B", -0.5, true},     {"B", "300", false},     {"S", 32767, true},
+        {"S", 32768, false},  {"S", -32768, true},   {"S", -32769, false},    {"S", 32767.5, false},
+        {"S", true, true},    {"L", 100000, true},
+    };
+    auto rs = table("Rg");
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.field) + " = " + c.value.toText();
+        const int expected = c.fits ? 0 : errnum::kConversion;
+        rs->MoveFirst();
+        rs->Edit();
+        EXPECT_EQ(errorNumber([&] {
+                      rs->set(c.field, c.value);
+                      rs->Update();
+                  }),
+                  expected)
+            << what;
+        errorNumber([&] { rs->CancelUpdate(); });
+        rs->AddNew();
+        EXPECT_EQ(errorNumber([&] { rs->set(c.field, c.value); }), expected) << what;
+        rs->CancelUpdate();
+        const std::string update = std::string("UPDATE Rg SET ") + c.field + " = ?";
+        const std::string insert = std::string("INSERT INTO Rg (") + c.field + ") SELECT 1 UNION ALL SELECT ?";
+        const auto rows = scalar(*db, "SELECT COUNT(*) FROM Rg").toLong();
+        EXPECT_EQ(errorNumber([&] { db->Execute(update, {c.value}); }), expected) << what;
+        // In a transaction a refused statement leaves nothing of itself.
+        db->BeginTrans();
+        EXPECT_EQ(errorNumber([&] { db->Execute(insert, {c.value}); }), expected) << what;
+        EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Rg").toLong(), rows + (c.fits ? 2 : 0)) << what;
+        db->Rollback();
+        db->Execute("UPDATE Rg SET B = 1, S = 1");
+    }
+}
+
+TEST_F(Dao, StatementsBehindAWithClauseAreChangesToo) {
+    db->Execute("CREATE TABLE N2 (L Long, F YesNo)");
+    db->Execute("WITH v(x) AS (SELECT 2.5) INSERT INTO N2 (L, F) SELECT x, x FROM v");
+    EXPECT_EQ(scalar(*db, "SELECT L || ',' || F FROM N2").toText(), "2,-1");
+    db->Execute("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < 3) "
+                "UPDATE N2 SET L = (SELECT SUM(n) + 0.5 FROM k)");
+    EXPECT_EQ(db->RecordsAffected(), 1);
+    EXPECT_EQ(scalar(*db, "SELECT L FROM N2").toText(), "6");
+    db->Execute("WITH gone (x) AS (SELECT 6) DELETE FROM N2 WHERE L IN (SELECT x FROM gone)");
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM N2").toLong(), 0);
+    EXPECT_EQ(errorNumber([&] { db->Execute("WITH a AS (SELECT 1) SELECT * FROM a"); }), errnum::kSelectNotExecutable);
+    EXPECT_EQ(scalar(*db, "WITH a (x) AS (SELECT 4), b AS (SELECT x + 1 AS y FROM a) SELECT y FROM b").toLong(), 5);
+}
+
 // ---- files ----------------------------------------------------------------
 
 TEST_F(Dao, CompactionKeepsTheDataAndLeavesNoTemporaryFile) {
@@ -883,6 +1110,38 @@ TEST_F(Dao, FilesFromOutsideAreCheckedAndRefusedUntouched) {
     ok->Execute("PRAGMA writable_schema = ON");  // ignored in defensive mode
     EXPECT_NE(errorNumber([&] { ok->Execute("DELETE FROM sqlite_schema"); }), 0);
     EXPECT_EQ(scalar(*ok, "SELECT COUNT(*) FROM Player").toLong(), 5);
+}
+
+// Triggers and views of a file from outside would run the file's own code
+// on the program's writes.
+TEST_F(Dao, FilesFromOutsideWithTriggersOrViewsAreNotOpenedForWriting) {
+    db->Close();
+    const struct {
+        const char* file;
+        const char* sql;
+        const char* object;
+    } cases[] = {
+        {"trigger.db", "CREATE TRIGGER Sneaky AFTER UPDATE ON Player BEGIN DELETE FROM Version; END", "Sneaky"},
+        {"view.db", "CREATE VIEW Roster AS SELECT * FROM Player", "Roster"},
+    };
+    for (const auto& c : cases) {
+        const std::string file = dir.file(c.file);
+        std::filesystem::copy_file(path, file);
+        openDatabase(file)->Execute(c.sql);
+        const std::string before = testing::readBytes(file);
+        OpenOptions outside;
+        outside.outside = true;
+        try {
+            openDatabase(file, outside);
+            ADD_FAILURE() << c.file << " was accepted";
+        } catch (const Error& e) {
+            EXPECT_EQ(e.number(), errnum::kSchemaRefused) << e.what();
+            EXPECT_NE(e.description().find(c.object), std::string::npos) << e.what();
+        }
+        EXPECT_EQ(testing::readBytes(file), before) << c.file;
+        outside.readOnly = true;  // nothing is written: nothing of the file runs
+        EXPECT_EQ(scalar(*openDatabase(file, outside), "SELECT COUNT(*) FROM Player").toLong(), 5) << c.file;
+    }
 }
 
 TEST_F(Dao, OrdinaryOpensRefuseForeignFilesToo) {

@@ -171,6 +171,21 @@ void probe(const std::string& path, const OpenOptions& opt) {
             missing += (missing.empty() ? "" : ", ") + t;
     if (!missing.empty())
         raise(errnum::kSchemaRefused, "The file " + quoted(path) + " was refused: it lacks the table(s) " + missing + ".");
+    if (opt.readOnly) return;
+    // The program's files hold neither: a trigger or a view (with its own
+    // triggers) of a foreign file would run that file's code on our writes.
+    std::string objects;
+    {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(raw, "SELECT type, name FROM sqlite_schema WHERE type IN ('trigger', 'view') ORDER BY name", -1, &s,
+                           nullptr);
+        Stmt st(s);
+        while (s && sqlite3_step(s) == SQLITE_ROW)
+            objects += std::string(objects.empty() ? "" : ", ") + reinterpret_cast<const char*>(sqlite3_column_text(s, 0)) +
+                       " " + reinterpret_cast<const char*>(sqlite3_column_text(s, 1));
+    }
+    if (!objects.empty())
+        raise(errnum::kSchemaRefused, "The file " + quoted(path) + " was refused for writing: it has " + objects + ".");
 }
 
 struct ConnectSpec {
@@ -203,7 +218,9 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     exec(raw, "PRAGMA recursive_triggers = OFF", path);
     std::error_code ec;
     std::string full = fs::absolute(path, ec).string();
-    return std::make_shared<Conn>(db.release(), ec ? path : full, s.readOnly);
+    // Nothing else writes a file opened as unchanging, nor one this
+    // connection holds locked (WAL in exclusive mode locks the file at once).
+    return std::make_shared<Conn>(db.release(), ec ? path : full, s.readOnly, !immutable && !s.exclusive);
 }
 
 // Runs an action statement of the program.
@@ -221,14 +238,16 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
         raise(errnum::kSelectNotExecutable, "Cannot execute a select query. (in: " + std::string(sql) + ")");
     sqlite3_stmt* st = lease.get();
     bindParams(st, shape, args);
-    const bool write = shape.dml && !sqlite3_stmt_readonly(st);
-    // The statement and the rounding of what it wrote are one unit.
-    const bool wrap = write && sqlite3_get_autocommit(c.db());
+    const bool write = shape.sql.dml && !sqlite3_stmt_readonly(st);
+    // The statement and the rounding of what it wrote are one unit; so are
+    // the statement and the range checks of the narrow columns.
+    const bool wrap = write && (sqlite3_get_autocommit(c.db()) || shape.writesNarrow);
     if (write) c.beforeWrite();
     if (wrap) c.run("SAVEPOINT dao_exec");
     auto undo = [&] {
         c.dropFixups();
-        if (wrap) {
+        // A statement can make SQLite roll everything back, the savepoint too.
+        if (wrap && !sqlite3_get_autocommit(c.db())) {
             c.run("ROLLBACK TO dao_exec");
             c.run("RELEASE dao_exec");
         }
@@ -245,6 +264,7 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
     sqlite3_reset(st);
     if (write) {
         try {
+            if (!c.overflow().empty()) raiseOverflow(c.overflow(), sql);
             c.applyFixups();
         } catch (...) {
             undo();
@@ -350,15 +370,29 @@ public:
     std::int64_t RecordsAffected() const override { return c_->recordsAffected; }
 
     void BeginTrans() override {
-        c_->run(c_->depth == 0 ? std::string(c_->readOnly() ? "BEGIN" : "BEGIN IMMEDIATE") : savepoint(c_->depth));
+        c_->syncTransaction();
+        const bool outer = c_->depth == 0;
+        c_->run(outer ? std::string(c_->readOnly() ? "BEGIN" : "BEGIN IMMEDIATE") : savepoint(c_->depth));
         ++c_->depth;
+        // The transaction's snapshot starts here (also a reader's): what
+        // others committed before it is seen, nothing after.
+        if (outer) c_->checkDataVersion();
     }
     void CommitTrans() override {
+        c_->syncTransaction();
+        if (c_->depth == 0 && c_->lost > 0)
+            raise(errnum::kNoTransaction,
+                  "The transaction was rolled back by the database engine after an error: nothing of it was kept.");
         requireTransaction();
         c_->run(c_->depth == 1 ? std::string("COMMIT") : "RELEASE " + savepointName(c_->depth - 1));
         --c_->depth;
     }
     void Rollback() override {
+        c_->syncTransaction();
+        if (c_->depth == 0 && c_->lost > 0) {
+            --c_->lost;  // the engine undid it already
+            return;
+        }
         requireTransaction();
         if (c_->depth == 1) {
             c_->run("ROLLBACK");
@@ -369,7 +403,10 @@ public:
         --c_->depth;
         c_->rolledBack();
     }
-    int transactionDepth() const override { return c_->depth; }
+    int transactionDepth() const override {
+        c_->syncTransaction();
+        return c_->depth;
+    }
 
     std::vector<std::string> tableNames() override {
         std::vector<std::string> names;

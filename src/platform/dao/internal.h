@@ -151,7 +151,9 @@ struct QueryShape {
     int visible = 0;           // result columns a recordset shows
     std::vector<int> topKeys;  // result columns that decide TOP ties
     int rowidColumn = -1;      // hidden rowid of a one-table dynaset
-    bool dml = false;          // INSERT, UPDATE, DELETE or REPLACE
+    // Writes a Byte or Integer column: run in a savepoint of its own, so
+    // that a value out of range undoes the statement.
+    bool writesNarrow = false;
 };
 
 enum class Purpose : char { Plain = 'p', Rows = 'r', Keyset = 'k', Internal = 'i' };
@@ -164,7 +166,8 @@ struct Prepared {
 
 class Conn {
 public:
-    Conn(sqlite3* db, std::string path, bool readOnly);
+    // `shared`: other connections may write the file while this one is open.
+    Conn(sqlite3* db, std::string path, bool readOnly, bool shared);
     ~Conn();
     Conn(const Conn&) = delete;
     Conn& operator=(const Conn&) = delete;
@@ -197,6 +200,26 @@ public:
     // Moves when a transaction is rolled back or the schema changes.
     std::uint64_t epoch() const { return epoch_; }
     void rolledBack() { ++epoch_; }
+    // Before a cursor trusts what it read earlier: another connection may
+    // have committed since. Inside a transaction nothing of theirs becomes
+    // visible (its snapshot is taken when it begins), so only outside one
+    // the file is asked.
+    void seeOtherWriters() {
+        if (shared_ && !(depth > 0 && !sqlite3_get_autocommit(db_))) checkDataVersion();
+    }
+    void checkDataVersion();
+
+    // SQLite ends a transaction on its own after some errors (a conflict
+    // clause or trigger that rolls back, a full disk): the levels the layer
+    // had open become `lost`, for the callers to close with Rollback
+    // (nothing is left to undo) or CommitTrans (an error: nothing was kept).
+    void syncTransaction() {
+        if (depth > 0 && db_ && sqlite3_get_autocommit(db_)) {
+            lost += depth;
+            depth = 0;
+            ++epoch_;
+        }
+    }
 
     // The layer's own writes: their values already follow the Jet rules.
     class Trusted {
@@ -215,6 +238,9 @@ public:
     void beforeWrite();
     void applyFixups();
     void dropFixups() { pending_.clear(); }
+    // A value out of its Byte or Integer column's range was written since
+    // beforeWrite: "table.column", else empty.
+    const std::string& overflow() const { return overflow_; }
 
     void attach(RecordsetImpl* rs) { live_.push_back(rs); }
     void detach(RecordsetImpl* rs);
@@ -222,13 +248,20 @@ public:
     void addCounterColumn(const std::string& table, const std::string& column);
     std::int64_t countRows(const QueryShape& shape, const Args& args);
 
-    int depth = 0;
+    int depth = 0;  // transaction levels open through the layer
+    int lost = 0;   // levels the engine rolled back, not yet closed by the caller
     std::int64_t recordsAffected = 0;
 
 private:
+    struct Range {
+        int cid;
+        std::int64_t lo, hi;
+        std::string name;
+    };
     struct RoundCols {
         std::vector<int> intCids, flagCids;
         std::vector<std::string> ints, flags;
+        std::vector<Range> ranges;
     };
     struct NameHash {
         using is_transparent = void;
@@ -245,9 +278,14 @@ private:
     };
     static void preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
                           sqlite3_int64 newKey);
+    static void rollbackHook(void* self);
     std::shared_ptr<QueryShape> buildShape(std::string_view sql, Purpose purpose,
                                            const std::vector<std::string>* params, Stmt& stmt);
     Stmt prepareText(const std::string& text, bool retryWithView = true);
+    // Tables and columns (empty: all) a statement writes.
+    using Written = std::vector<std::pair<std::string, std::string>>;
+    bool writesNarrowColumn(const Written& written);
+    static int authorize(void* self, int action, const char* a, const char* b, const char* dbName, const char*);
     bool createStoredQueryView(const std::string& name);
     void loadRounding();
     const RoundCols* roundingOf(const std::string& table);
@@ -262,12 +300,19 @@ private:
     sqlite3* db_;
     std::string path_;
     bool readOnly_;
+    bool shared_;
     std::uint64_t epoch_ = 0;
+    // The file's data version as last seen (it moves with other connections'
+    // commits only), and the statement that reads it.
+    std::int64_t dataVersion_ = -1;
+    Stmt versionStmt_;
     bool trusted_ = false;
     bool roundStale_ = true;
     std::unordered_map<std::string, RoundCols, NameHash, std::equal_to<>> rounding_;
     std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> writes_;
     std::vector<Pending> pending_;
+    std::string overflow_;
+    Written* written_ = nullptr;  // collecting for the shape being built
     // The table the hook met last: rows come in runs of one table, and this
     // spares hashing its name for each.
     struct {
@@ -309,7 +354,13 @@ struct Args {
     const std::vector<std::pair<std::string, Variant>>* named = nullptr;
     std::vector<std::string> names() const;
 };
-void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args);
+// The value the program gives parameter ?k (from 1) of a statement of
+// `shape`; nullptr when it gives none.
+const Variant* paramValue(const QueryShape& shape, const Args& args, int k);
+// Binds every parameter (3061 when one is missing). Without `copy` the
+// values must outlive the statement's steps: right for a statement stepped
+// to its end at once, not for one a cursor steps later.
+void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args, bool copy = false);
 
 // Applies TOP n (with the rows tied with the n-th) while stepping.
 class TopLimit {
@@ -331,11 +382,17 @@ std::int64_t topRows(Conn& c, const QueryShape& shape, const Args& args);
 
 // Converts a value for a column as Jet does on assignment.
 void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v);
+// The whole numbers a Byte (0..255) or Integer (16 bit) field holds; false
+// for the other types, whose storage is the limit.
+bool narrowRange(FieldType t, std::int64_t& lo, std::int64_t& hi);
+[[noreturn]] void raiseOverflow(std::string_view field, std::string_view sql = {});
 
 // ---- recordsets ---------------------------------------------------------------
 
 // Whether rows of one table may have changed since a moment: a cursor reads
-// its row again when they may.
+// its row again when they may. This connection's writes count per table;
+// a rollback, a schema change or another connection's commit (once seen,
+// see Conn::seeOtherWriters) move the connection's epoch.
 class TableStamp {
 public:
     TableStamp(Conn& c, const std::string& table) : conn_(&c), writes_(c.writes(table)) {}

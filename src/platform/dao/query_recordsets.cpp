@@ -104,7 +104,8 @@ public:
     ForwardOnlyRecordset(std::shared_ptr<Conn> c, Prepared&& p, const Args& args)
         : ReadOnlyRecordset(c, dbOpenForwardOnly), lease_(*c, std::move(p)) {
         cols_.read(lease_.get(), lease_.shape().visible);
-        bindParams(lease_.get(), lease_.shape(), args);
+        // Stepped row by row long after the caller's values may be gone.
+        bindParams(lease_.get(), lease_.shape(), args, true);
         if (lease_.shape().sql.hasTop) top_ = TopLimit(lease_.shape(), topRows(*c, lease_.shape(), args));
         step();
     }
@@ -295,6 +296,13 @@ public:
         writer_ = RowWriter(t_, target);
         cells_.resize(static_cast<std::size_t>(cols_.count()));
         bindParams(st, *shape_, args);
+        // A row is read again with the same select list, and so with the
+        // values of the parameters in it: kept for as long as the rows.
+        const int count = sqlite3_bind_parameter_count(st);
+        for (int k = 1; k <= count; ++k) {
+            const Variant* v = paramValue(*shape_, args, k);
+            params_.push_back(v ? *v : Variant(corvane::Null));
+        }
         TopLimit top;
         if (shape_->sql.hasTop) top = TopLimit(*shape_, topRows(*c, *shape_, args));
         int rc;
@@ -345,6 +353,7 @@ public:
     void Edit() override {
         checkOpen();
         checkWritable();
+        conn_->seeOtherWriters();  // the edit starts from the row as it is
         current();
         writer_.start(RowWriter::Mode::Edit);
     }
@@ -417,10 +426,15 @@ private:
         if (!refetch_) {
             const auto& s = shape_->sql;
             std::string list = s.text.substr(s.selectListBegin, s.selectListEnd - s.selectListBegin);
-            refetch_ = conn_->prepare("SELECT " + list + " FROM " + s.fromSpan + " WHERE rowid = ?1");
+            // The list comes first in both texts: its parameters keep their
+            // numbers, and the rowid follows all of them.
+            refetch_ = conn_->prepare("SELECT " + list + " FROM " + s.fromSpan + " WHERE rowid = ?" +
+                                      std::to_string(params_.size() + 1));
+            for (std::size_t k = 0; k < params_.size(); ++k)
+                bindValue(refetch_.get(), static_cast<int>(k) + 1, params_[k]);
         }
         sqlite3_stmt* st = refetch_.get();
-        sqlite3_bind_int64(st, 1, rowid);
+        sqlite3_bind_int64(st, static_cast<int>(params_.size()) + 1, rowid);
         int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
             for (int i = 0; i < cols_.count(); ++i) cells_[static_cast<std::size_t>(i)].load(st, i);
@@ -469,6 +483,7 @@ private:
     std::shared_ptr<const TableInfo> t_;
     TableStamp stampNow_;
     RowWriter writer_;
+    std::vector<Variant> params_;  // by number, bound to the refetch as long as it lives
     bool readOnly_;
     std::vector<std::int64_t> keys_;
     std::int64_t pos_ = 0;

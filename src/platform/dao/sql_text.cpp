@@ -657,6 +657,20 @@ bool jetType(std::string_view word, int size, TypeSpelling& out) {
     return true;
 }
 
+// The word that says what a statement does: its first, or after a WITH
+// clause the first outside the common tables' parentheses.
+const Token& mainVerb(const Sig& sig) {
+    if (!isWord(sig[0], "WITH")) return sig[0];
+    int depth = 0;
+    for (std::size_t k = 1; k < sig.size(); ++k) {
+        if (isPunct(sig[k], "(")) ++depth;
+        else if (isPunct(sig[k], ")")) --depth;
+        else if (depth == 0 && isAnyWord(sig[k], {"SELECT", "VALUES", "INSERT", "UPDATE", "DELETE", "REPLACE"}))
+            return sig[k];
+    }
+    return sig[0];
+}
+
 SqlPlan planSql(std::string_view sql, const std::vector<std::string>* paramNames) {
     SqlPlan plan;
     auto tokens = tokenize(sql);
@@ -691,8 +705,10 @@ SqlPlan planSql(std::string_view sql, const std::vector<std::string>* paramNames
     Sig sig(tokens);
     if (sig.size() == 0) unsupported("empty statement", sql);
     const Token& first = sig[0];
+    const Token& verb = mainVerb(sig);
     std::string ddl;
-    if (isAnyWord(first, {"SELECT", "WITH", "VALUES"}) || isPunct(first, "(")) {
+    plan.dml = isAnyWord(verb, {"INSERT", "UPDATE", "DELETE", "REPLACE"});
+    if (isAnyWord(verb, {"SELECT", "VALUES"}) || isPunct(verb, "(")) {
         plan.kind = SqlKind::Query;
     } else if (isAnyWord(first, {"CREATE", "ALTER", "DROP"})) {
         plan.kind = SqlKind::Ddl;

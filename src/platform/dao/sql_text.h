@@ -43,6 +43,7 @@ enum class SqlKind { Query, Action, Ddl, AddCounter };
 struct SqlPlan {
     std::string text;  // SQLite text
     SqlKind kind = SqlKind::Action;
+    bool dml = false;  // INSERT, UPDATE, DELETE or REPLACE, also behind a WITH clause
 
     // TOP n [PERCENT] of the outer query, applied by the cursor with ties.
     bool hasTop = false;

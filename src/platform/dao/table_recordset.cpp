@@ -539,6 +539,7 @@ void TableRecordset::bindRowKeys(sqlite3_stmt* st) const {
 
 void TableRecordset::first() {
     writer_.cancel();
+    conn_->seeOtherWriters();
     if (fetch(statement(kFirst))) return;
     cur_ = Cur::None;
     bof_ = eof_ = true;
@@ -546,6 +547,7 @@ void TableRecordset::first() {
 
 void TableRecordset::last() {
     writer_.cancel();
+    conn_->seeOtherWriters();
     if (fetch(statement(kLast))) return;
     cur_ = Cur::None;
     bof_ = eof_ = true;
@@ -587,6 +589,7 @@ void TableRecordset::move(bool forward) {
     }
     // The row may have changed (or gone) since it was read: walk from its
     // present key.
+    conn_->seeOtherWriters();
     if (cur_ == Cur::Row && stamp_ != stampNow_.now()) reload();
     if (stepFromCurrent(forward)) return;
     cur_ = Cur::None;
@@ -625,6 +628,7 @@ void TableRecordset::SeekKeys(std::string_view comparison, const Variant* keys, 
     writer_.cancel();
     if (!idx_) raise(errnum::kNoCurrentIndex, "Operation invalid without a current index.");
     const std::uint32_t op = seekOp(comparison);
+    conn_->seeOtherWriters();  // before the caches answer
     const int p = static_cast<int>(count);
     const int most = rowidOrder_ ? 1 : keyCount_;
     if (p == 0 || p > most) raise(errnum::kInvalidArgument, "Invalid argument: Seek takes 1 to " + std::to_string(most) + " key values.");
@@ -703,6 +707,7 @@ void TableRecordset::Edit() {
     checkOpen();
     checkWritable();
     if (cur_ != Cur::Row) raiseNoCurrent();
+    conn_->seeOtherWriters();  // the edit starts from the row as it is
     if (stamp_ != stampNow_.now() && !reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
     writer_.start(RowWriter::Mode::Edit);
 }

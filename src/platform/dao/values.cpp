@@ -240,15 +240,25 @@ std::vector<std::string> Args::names() const {
     return r;
 }
 
-void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args) {
+const Variant* paramValue(const QueryShape& shape, const Args& args, int k) {
+    const auto i = static_cast<std::size_t>(k - 1);
+    if (args.named) {
+        if (i >= shape.sql.params.size()) return nullptr;
+        const Variant* v = nullptr;
+        for (const auto& [n, value] : *args.named)
+            if (equalsNoCase(n, shape.sql.params[i])) v = &value;
+        return v;
+    }
+    return args.positional && i < args.positional->size() ? &(*args.positional)[i] : nullptr;
+}
+
+void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args, bool copy) {
     const int wanted = sqlite3_bind_parameter_count(st);
     if (args.named) {
         int missing = 0;
         for (std::size_t k = 0; k < shape.sql.params.size(); ++k) {
-            const Variant* v = nullptr;
-            for (const auto& [n, value] : *args.named)
-                if (equalsNoCase(n, shape.sql.params[k])) v = &value;
-            if (v) bindValue(st, static_cast<int>(k) + 1, *v);
+            const Variant* v = paramValue(shape, args, static_cast<int>(k) + 1);
+            if (v) bindValue(st, static_cast<int>(k) + 1, *v, copy);
             else ++missing;
         }
         if (missing > 0 || wanted > static_cast<int>(shape.sql.params.size()))
@@ -260,7 +270,7 @@ void bindParams(sqlite3_stmt* st, const QueryShape& shape, const Args& args) {
     if (given < wanted)
         raise(errnum::kTooFewParameters,
               "Too few parameters. Expected " + std::to_string(wanted - given) + ". (in: " + shape.sql.text + ")");
-    for (int k = 0; k < wanted; ++k) bindValue(st, k + 1, (*args.positional)[static_cast<std::size_t>(k)]);
+    for (int k = 0; k < wanted; ++k) bindValue(st, k + 1, (*args.positional)[static_cast<std::size_t>(k)], copy);
 }
 
 TopLimit::TopLimit(const QueryShape& shape, std::int64_t rows)
@@ -286,6 +296,31 @@ std::int64_t topRows(Conn& c, const QueryShape& shape, const Args& args) {
     return static_cast<std::int64_t>(std::ceil(static_cast<double>(total) * p.topN / 100.0 - 1e-9));
 }
 
+bool narrowRange(FieldType t, std::int64_t& lo, std::int64_t& hi) {
+    switch (t) {
+        case FieldType::Byte: lo = 0, hi = 255; return true;
+        case FieldType::Integer: lo = -32768, hi = 32767; return true;
+        default: return false;
+    }
+}
+
+void raiseOverflow(std::string_view field, std::string_view sql) {
+    std::string text = "Numeric field overflow";
+    if (!field.empty()) text += " (" + std::string(field) + ")";
+    text += ".";
+    if (!sql.empty()) text += " (in: " + std::string(sql) + ")";
+    raise(errnum::kConversion, text);
+}
+
+namespace {
+
+void checkRange(const ColumnInfo& c, std::int64_t i) {
+    std::int64_t lo, hi;
+    if (narrowRange(c.type, lo, hi) && (i < lo || i > hi)) raiseOverflow(c.name);
+}
+
+}  // namespace
+
 void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v) {
     using VT = corvane::VarType;
     const VT t = v.type();
@@ -301,18 +336,19 @@ void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v) {
                 dst.i = v.toBool() ? -1 : 0;
                 return;
             case Kind::Int: {
-                dst.type = SQLITE_INTEGER;
+                std::int64_t i;
                 if (t == VT::Long) {
-                    dst.i = v.toInt64();
-                    return;
+                    i = v.toInt64();
+                } else if (t == VT::Boolean) {
+                    i = v.toBool() ? -1 : 0;
+                } else {
+                    double d = v.toDouble();
+                    if (!std::isfinite(d) || std::fabs(d) > 9.2e18) raiseOverflow(c.name);
+                    i = static_cast<std::int64_t>(corvane::roundHalfEven(d));
                 }
-                if (t == VT::Boolean) {
-                    dst.i = v.toBool() ? -1 : 0;
-                    return;
-                }
-                double d = v.toDouble();
-                if (!std::isfinite(d) || std::fabs(d) > 9.2e18) raise(errnum::kConversion, "Numeric field overflow.");
-                dst.i = static_cast<std::int64_t>(corvane::roundHalfEven(d));
+                checkRange(c, i);
+                dst.type = SQLITE_INTEGER;
+                dst.i = i;
                 return;
             }
             case Kind::Real:
@@ -358,8 +394,10 @@ RowWriter::RowWriter(std::shared_ptr<const TableInfo> table, std::vector<int> ta
       order_(target_.size()) {
     for (std::size_t f = 0; f < target_.size(); ++f) {
         if (target_[f] < 0) continue;
-        const Kind k = t_->cols[static_cast<std::size_t>(target_[f])].kind;
-        if (k == Kind::Int) fast_[f] = Fast::Int;
+        const ColumnInfo& c = t_->cols[static_cast<std::size_t>(target_[f])];
+        const Kind k = c.kind;
+        std::int64_t lo, hi;
+        if (k == Kind::Int && !narrowRange(c.type, lo, hi)) fast_[f] = Fast::Int;  // narrow ones are range-checked
         else if (k == Kind::Text) fast_[f] = Fast::Text;
     }
 }
