@@ -90,7 +90,7 @@
 
   // ------------------------------------------------------------ documents
 
-  function stageRoot() { return stage.querySelector(':scope > .cv-doc'); }
+  function stageRoot() { return stage.querySelector(':scope > [data-doc-root]'); }
 
   function rootOf(doc) {
     if (doc === mainDoc) return stageRoot();
@@ -116,7 +116,8 @@
     for (const a of Array.from(parsed.body.attributes)) {
       if (!a.name.startsWith('on')) root.setAttribute(a.name, a.value);
     }
-    root.classList.add('cv-doc');
+    // Marks the root for the style sheet; a patch of the body's class cannot undo it.
+    root.setAttribute('data-doc-root', '');
     const content = document.createDocumentFragment();
     for (const n of Array.from(parsed.head.querySelectorAll('style, link[rel~="stylesheet"]'))) {
       content.appendChild(n);
@@ -151,7 +152,12 @@
       w.backdrop.remove();
       w.backdrop = null;
     }
-    if (w.backdrop) w.backdrop.style.zIndex = String(WINDOW_Z + 2 * w.z - 1);
+    if (w.backdrop) {
+      w.backdrop.style.zIndex = String(WINDOW_Z + 2 * w.z - 1);
+      // Keys go to the modal window, not to a control left focused below it.
+      const focused = document.activeElement;
+      if (focused && focused !== document.body && !w.frame.contains(focused)) focused.blur();
+    }
   }
 
   function loadDocument(doc, html, geometry) {
