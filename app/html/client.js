@@ -53,7 +53,6 @@
 (function () {
   const STAGE_W = 1024;
   const STAGE_H = 768;
-  const TITLE_H = 22;
   const WINDOW_Z = 100;
   const MAX_BACKOFF_MS = 5000;
 
@@ -171,11 +170,12 @@
     let w = windows.get(doc);
     if (!w) {
       const frame = document.createElement('div');
-      frame.className = 'cv-window';
+      // The look of a window comes from the main style sheet (window, window-title).
+      frame.className = 'cv-window window';
       frame.dataset.docFrame = '';
       frame.dataset.doc = doc;
       const title = document.createElement('div');
-      title.className = 'cv-titlebar';
+      title.className = 'cv-titlebar window-title';
       const body = document.createElement('div');
       body.className = 'cv-window-body';
       const root = document.createElement('div');
