@@ -114,7 +114,8 @@ public:
 };
 
 // What a play writes on the live page's result line: each style that is not
-// empty, then the text when there is one, then the line is shown.
+// empty, then the text when there is one, then the line is shown. The text
+// is plain (the page sets it as the line's text, never as markup).
 struct tyLineResult {
     std::string borderColor;
     std::string color;
