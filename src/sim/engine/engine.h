@@ -80,7 +80,8 @@ public:
     virtual void updateMatchupData(bool& /*bPitchingChange*/, bool /*bPinchHitter*/) {}
     virtual void pitchingChange() {}
     virtual void UpdateLineScore() {}
-    // The answers replace the computer's choice; they start false.
+    // The answers replace the computer's choice; they start false. The
+    // questions are HTML, asked through the message service.
     virtual void GetTagupDecision(bool& /*bTagup*/, const std::string& /*sMsg*/) {}
     virtual void GetTagupThrowDecision(bool& /*bMakeThrow*/, const std::string& /*sMsg*/) {}
     virtual void ParkInformationLoaded() {}
