@@ -1,5 +1,7 @@
 #include "platform/base/text.h"
 
+#include <cstdint>
+
 namespace corvane {
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
@@ -23,6 +25,66 @@ std::string upperAscii(std::string_view s) {
     std::string r(s);
     for (char& c : r) c = upperAsciiChar(c);
     return r;
+}
+
+namespace {
+
+void appendEscaped(std::string& out, unsigned char c) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += "\\x";
+    out += kHex[c >> 4];
+    out += kHex[c & 15];
+}
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 sequence at s[i] that is no control
+// character; 0 when there is none.
+std::size_t printableSequence(std::string_view s, std::size_t i) {
+    const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = at(i);
+    if (c < 0x80) return (c >= 0x20 && c != 0x7f) || c == '\n' || c == '\t' ? 1 : 0;
+    std::size_t n = 0;
+    std::uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + n > s.size()) return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        if (!isContinuation(at(i + k))) return 0;
+        cp = (cp << 6) | (at(i + k) & 0x3F);
+    }
+    const bool overlong = (n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000);
+    const bool surrogate = cp >= 0xD800 && cp <= 0xDFFF;
+    const bool c1Control = cp >= 0x80 && cp <= 0x9F;
+    if (overlong || surrogate || c1Control || cp > 0x10FFFF) return 0;
+    return n;
+}
+
+}  // namespace
+
+std::string terminalSafe(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        if (const std::size_t n = printableSequence(s, i)) {
+            out.append(s.substr(i, n));
+            i += n;
+        } else {
+            appendEscaped(out, static_cast<unsigned char>(s[i]));
+            ++i;
+        }
+    }
+    return out;
 }
 
 }  // namespace corvane

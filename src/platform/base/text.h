@@ -1,5 +1,6 @@
 // ASCII letter-case helpers: names, keys and SQL words compare ignoring the
-// case of A-Z only (no locale), as the program's files expect.
+// case of A-Z only (no locale), as the program's files expect; and text made
+// safe to write to a terminal.
 #pragma once
 
 #include <string>
@@ -14,5 +15,10 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view s, std::string_view prefix);
 std::string lowerAscii(std::string_view s);
 std::string upperAscii(std::string_view s);
+
+// The text as it may be written to a terminal, whatever file it came from:
+// valid UTF-8, line breaks and tabs stay; control characters (C0, DEL, C1)
+// and bytes that are not UTF-8 are shown as "\xNN".
+std::string terminalSafe(std::string_view s);
 
 }  // namespace corvane

@@ -470,7 +470,13 @@ TEST_F(OsProcess, ArgumentsReachTheProgramUnchangedAndExitCodesComeBack) {
 
     auto child = os::ChildProcess::start("sh", {"-c", "exit 4"});
     EXPECT_GT(child.pid(), 0);
+    EXPECT_TRUE(os::processIsRunning(child.pid()));
+    const pid_t ended = child.pid();
     EXPECT_EQ(child.wait(), 4);
+    EXPECT_FALSE(os::processIsRunning(ended));
+    EXPECT_TRUE(os::processIsRunning(::getpid()));
+    EXPECT_TRUE(os::processIsRunning(1)) << "another user's process counts too";
+    EXPECT_FALSE(os::processIsRunning(0));
 }
 
 TEST_F(OsProcess, OpenDocumentHandsTheTargetToTheOpenerAsOneArgument) {

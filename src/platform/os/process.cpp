@@ -1,5 +1,6 @@
 #include "platform/os/process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -64,6 +65,11 @@ void ChildProcess::detach() {
 int ChildProcess::wait() {
     if (pid_ <= 0) throw Error(errnum::kPathFileAccess, "No program to wait for");
     return waitForExit(std::exchange(pid_, -1));
+}
+
+bool processIsRunning(pid_t pid) {
+    if (pid <= 0) return false;
+    return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 int runProgram(const std::string& program, const std::vector<std::string>& args) {

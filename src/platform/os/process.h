@@ -31,6 +31,10 @@ private:
     pid_t pid_ = -1;
 };
 
+// Whether a process of that id exists (of any user; a zombie counts until
+// it is reaped).
+bool processIsRunning(pid_t pid);
+
 // Runs a program to its end and returns its exit code.
 int runProgram(const std::string& program, const std::vector<std::string>& args);
 

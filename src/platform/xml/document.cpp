@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -13,8 +15,17 @@
 
 namespace corvane::xml {
 
+namespace {
+std::uint64_t nextSerial() {
+    static std::atomic<std::uint64_t> serial{0};
+    return ++serial;
+}
+}  // namespace
+
 struct DocumentData {
     pugi::xml_document doc;
+    // Unique per tree of the run: names its nodes together with their address.
+    const std::uint64_t serial = nextSerial();
     // Compiled expressions by text: the settings are read through a few
     // dozen XPaths over and over.
     std::unordered_map<std::string, std::unique_ptr<pugi::xpath_query>> queries;
@@ -79,6 +90,8 @@ struct DocumentData {
 namespace {
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments | pugi::parse_declaration;
+// The longest source line a parse error shows.
+constexpr size_t kShownLine = 160;
 
 pugi::xml_node asNode(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
 pugi::xml_attribute asAttr(pugi::xml_attribute_struct* a) { return pugi::xml_attribute(a); }
@@ -123,9 +136,46 @@ LoadResult describe(const pugi::xml_parse_result& r, std::string_view text) {
     out.column = static_cast<int>(offset - lineStart) + 1;
     size_t lineEnd = text.find('\n', lineStart);
     if (lineEnd == std::string_view::npos) lineEnd = text.size();
+    if (lineEnd > lineStart && text[lineEnd - 1] == '\r') --lineEnd;
+    // A long line is shown around the error only.
+    if (lineEnd - lineStart > kShownLine) {
+        lineStart = offset > lineStart + kShownLine / 2 ? offset - kShownLine / 2 : lineStart;
+        lineEnd = std::min(lineEnd, lineStart + kShownLine);
+    }
     out.sourceLine = std::string(text.substr(lineStart, lineEnd - lineStart));
-    if (!out.sourceLine.empty() && out.sourceLine.back() == '\r') out.sourceLine.pop_back();
     return out;
+}
+
+LoadResult refused(std::string reason) {
+    LoadResult out;
+    out.reason = std::move(reason);
+    return out;
+}
+
+// The deepest nesting of elements, counted without recursion (the tree
+// may be as deep as the text is long).
+size_t depthOf(const pugi::xml_node& root) {
+    size_t depth = 0, deepest = 0;
+    pugi::xml_node n = root.first_child();
+    while (n) {
+        if (n.type() == pugi::node_element) deepest = std::max(deepest, depth + 1);
+        if (n.first_child()) {
+            n = n.first_child();
+            ++depth;
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            if (n == root) return deepest;
+            --depth;
+        }
+        if (n) n = n.next_sibling();
+    }
+    return deepest;
+}
+
+std::string tooLarge() {
+    return "The file is larger than " + std::to_string(kMaxBytes >> 20) + " MB; it is no settings file.";
 }
 
 }  // namespace
@@ -215,6 +265,14 @@ std::string Node::outerXml() const {
     return os.str();
 }
 
+std::string Node::identity() const {
+    if (!node_ && !attr_) return {};
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%llu:%p:%p", static_cast<unsigned long long>(doc_->serial),
+                  static_cast<const void*>(node_), static_cast<const void*>(attr_));
+    return buf;
+}
+
 // ---- Document ----
 
 Document::Document() : data_(std::make_shared<DocumentData>()) {}
@@ -222,9 +280,18 @@ Document::~Document() = default;
 
 LoadResult Document::loadString(std::string_view text) {
     auto fresh = std::make_shared<DocumentData>();
+    data_ = fresh;
+    if (text.size() > kMaxBytes) return refused(tooLarge());
     auto r = fresh->doc.load_buffer(text.data(), text.size(), kParseOptions);
-    if (!r) fresh->doc.reset();  // a failed load leaves no partial tree
-    data_ = std::move(fresh);
+    if (!r) {
+        fresh->doc.reset();  // a failed load leaves no partial tree
+        return describe(r, text);
+    }
+    if (depthOf(fresh->doc) > kMaxDepth) {
+        fresh->doc.reset();
+        return refused("The document nests elements deeper than " + std::to_string(kMaxDepth) +
+                       " levels; it is no settings file.");
+    }
     return describe(r, text);
 }
 
@@ -235,6 +302,11 @@ LoadResult Document::loadFile(const std::string& path) {
         LoadResult out;
         out.reason = "The system cannot find the file specified: " + path;
         return out;
+    }
+    std::error_code ec;
+    if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBytes) {
+        data_ = std::make_shared<DocumentData>();
+        return refused(tooLarge());
     }
     std::ostringstream buf;
     buf << in.rdbuf();

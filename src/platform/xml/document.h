@@ -2,6 +2,7 @@
 // owns its tree; a Node is a light handle into it that keeps the tree alive.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,12 @@ struct xml_attribute_struct;
 namespace corvane::xml {
 
 struct DocumentData;
+
+// What a load accepts. Settings files are small; a larger or deeper one is
+// damaged or hostile (its indented write-back grows with the square of the
+// depth).
+inline constexpr std::size_t kMaxBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxDepth = 256;
 
 // An element or an attribute of a document, or none.
 class Node {
@@ -50,6 +57,10 @@ public:
     // The element's markup, unformatted.
     std::string outerXml() const;
 
+    // Names this node among the nodes of every document loaded in the run
+    // (a reload makes new nodes); empty for none. Cheap, unlike outerXml.
+    std::string identity() const;
+
 private:
     friend class Document;
     friend struct DocumentData;
@@ -62,7 +73,8 @@ private:
 };
 
 // Why a load failed: the parser's reason, the 1-based line and column of the
-// error (0 when it has no position) and the source text of that line.
+// error (0 when it has no position) and the source text of that line (of a
+// long line, the part around the error).
 struct LoadResult {
     bool ok = false;
     std::string reason;
@@ -80,7 +92,9 @@ public:
     Document& operator=(const Document&) = delete;
 
     // Each load replaces the tree; nodes of the old tree stay valid (they
-    // keep the old tree) but no longer belong to this document.
+    // keep the old tree) but no longer belong to this document. A text of
+    // more than kMaxBytes or nesting elements deeper than kMaxDepth is
+    // refused (a file that large is not read).
     LoadResult loadFile(const std::string& path);
     LoadResult loadString(std::string_view text);
 

@@ -149,3 +149,55 @@ TEST(XmlDocument, NodesOutliveAReload) {
     EXPECT_EQ(v.text(), "374");  // still the old tree
     EXPECT_EQ(d.selectSingleNode("//VERSION").text(), "1");
 }
+
+TEST(XmlDocument, DocumentsTooDeepOrTooLargeAreRefusedWithTheReason) {
+    auto nested = [](std::size_t levels) {
+        std::string s;
+        for (std::size_t i = 0; i < levels; ++i) s += "<a>";
+        for (std::size_t i = 0; i < levels; ++i) s += "</a>";
+        return s;
+    };
+    Document d;
+    EXPECT_TRUE(d.loadString(nested(corvane::xml::kMaxDepth)));
+    for (std::size_t levels : {corvane::xml::kMaxDepth + 1, std::size_t{200000}}) {
+        const auto r = d.loadString(nested(levels));
+        EXPECT_FALSE(r) << levels;
+        EXPECT_NE(r.reason.find("nests elements deeper than"), std::string::npos) << r.reason;
+        EXPECT_FALSE(d.hasRoot());
+    }
+
+    TempDir tmp;
+    const std::string file = (tmp.path / "big.xml").string();
+    const std::string big = "<R a=\"" + std::string(corvane::xml::kMaxBytes, 'x') + "\"/>";
+    std::ofstream(file, std::ios::binary) << big;
+    for (const auto& r : {d.loadString(big), d.loadFile(file)}) {
+        EXPECT_FALSE(r);
+        EXPECT_NE(r.reason.find("larger than"), std::string::npos) << r.reason;
+        EXPECT_EQ(r.line, 0);
+        EXPECT_TRUE(r.sourceLine.empty());
+    }
+}
+
+TEST(XmlDocument, TheSourceLineOfAnErrorIsCutAroundTheError) {
+    Document d;
+    const std::string line = "<R>" + std::string(100000, 'x') + "<B>2</C>" + std::string(100000, 'y') + "</R>";
+    const auto r = d.loadString(line);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.line, 1);
+    EXPECT_LE(r.sourceLine.size(), 200u);
+    EXPECT_NE(r.sourceLine.find("<B>2</C>"), std::string::npos) << r.sourceLine;
+}
+
+TEST(XmlDocument, NodesHaveAnIdentityOfTheirOwn) {
+    Document d;
+    ASSERT_TRUE(d.loadString(kSample));
+    const auto ts = d.selectNodes("//T");
+    ASSERT_EQ(ts.size(), 2u);
+    EXPECT_EQ(ts[0].identity(), d.selectSingleNode("//T").identity());
+    EXPECT_NE(ts[0].identity(), ts[1].identity());
+    EXPECT_NE(ts[0].identity(), d.selectSingleNode("//T/@RangeMin").identity());
+    // A reload of the same text makes new nodes.
+    ASSERT_TRUE(d.loadString(kSample));
+    EXPECT_NE(ts[0].identity(), d.selectSingleNode("//T").identity());
+    EXPECT_EQ(Node().identity(), Node().identity());
+}

@@ -1,0 +1,26 @@
+#include "platform/base/text.h"
+
+#include <gtest/gtest.h>
+
+TEST(TerminalSafe, KeepsTextAndLineBreaksAndShowsEverythingElseAsEscapes) {
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain text, line 2\n\tindented", "plain text, line 2\n\tindented"},
+        {"Zürich \xe2\x80\x94 \xf0\x9f\x98\x80", "Zürich \xe2\x80\x94 \xf0\x9f\x98\x80"},
+        // Escape sequences that would set the title or clear the screen.
+        {"a\x1b]0;owned\x07" "b\x1b[2J", "a\\x1b]0;owned\\x07b\\x1b[2J"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+        {"cr\rdel\x7f", "cr\\x0ddel\\x7f"},
+        // Bytes that are no UTF-8: stray, truncated, overlong, surrogate.
+        {"\xff\xfe", "\\xff\\xfe"},
+        {"cut \xe2\x80", "cut \\xe2\\x80"},
+        {"\xc0\xaf", "\\xc0\\xaf"},
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},
+        // C1 controls (the one-byte CSI among them).
+        {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(corvane::terminalSafe(c.in), c.out) << c.out;
+}
