@@ -22,6 +22,8 @@ using detail::readAttr;
 using detail::settingName;
 using detail::settingsNode;
 using detail::toNumber;
+using detail::FirstGroupReport;
+using detail::firstGroupStep;
 using detail::toWhole;
 
 namespace {
@@ -39,14 +41,6 @@ constexpr int kCustomSettingsRecordset = 29;
 constexpr double kCustomNeutral = 50;
 constexpr double kCustomResultStep = 0.01;
 constexpr double kCustomHitStep = 0.025;
-
-// A step of the first group: an error of the step leaves its field as it was.
-void skipOnError(const std::function<void()>& step) {
-    try {
-        step();
-    } catch (const corvane::Error&) {
-    }
-}
 
 struct Key {
     std::string xpath;
@@ -73,22 +67,25 @@ double required(const Key& k, int kind, std::vector<std::string>& missing) {
     return toNumber(v, name);
 }
 
-void loadPlayModelFirstGroup(EngineTunables& t, std::vector<std::string>& missing) {
-    skipOnError([&] { t.pitcherAvgWeight = numberWithDefault({"//PRE_PLAY_ADJ", "PitcherAvgWeight"}, "100") / kPercent; });
-    skipOnError([&] { t.batterAvgWeight = numberWithDefault({"//PRE_PLAY_ADJ", "BatterAvgWeight"}, "100") / kPercent; });
-    skipOnError([&] {
-        const Key k{"//ENVIRONMENT_ADJ", "AltitudeAdjustment"};
-        t.altitudeAdjustment = toWhole(numberWithDefault(k, "100") / kPercent, settingName(k.xpath, k.attr));
-    });
-    skipOnError([&] {
-        const Key k{"//ENVIRONMENT_ADJ", "WindAdjustment"};
-        t.windAdjustment = toWhole(numberWithDefault(k, "100") / kPercent, settingName(k.xpath, k.attr));
-    });
+void loadPlayModelFirstGroup(EngineTunables& t, FirstGroupReport& report) {
+    auto& missing = report.missing;
+    auto withDefault = [&](double& field, const Key& k, const char* def, double scale) {
+        firstGroupStep(report, settingName(k.xpath, k.attr), [&] { field = numberWithDefault(k, def) / scale; });
+    };
+    withDefault(t.pitcherAvgWeight, {"//PRE_PLAY_ADJ", "PitcherAvgWeight"}, "100", kPercent);
+    withDefault(t.batterAvgWeight, {"//PRE_PLAY_ADJ", "BatterAvgWeight"}, "100", kPercent);
+    auto wholeWithDefault = [&](std::int32_t& field, const Key& k) {
+        const std::string name = settingName(k.xpath, k.attr);
+        firstGroupStep(report, name, [&] { field = toWhole(numberWithDefault(k, "100") / kPercent, name); });
+    };
+    wholeWithDefault(t.altitudeAdjustment, {"//ENVIRONMENT_ADJ", "AltitudeAdjustment"});
+    wholeWithDefault(t.windAdjustment, {"//ENVIRONMENT_ADJ", "WindAdjustment"});
     auto fixedText = [&](Fixed4& field, const Key& k) {
-        skipOnError([&] { field = Fixed4::fromReal(required(k, kText, missing)); });
+        firstGroupStep(report, settingName(k.xpath, k.attr),
+                       [&] { field = Fixed4::fromReal(required(k, kText, missing)); });
     };
     auto realText = [&](double& field, const Key& k) {
-        skipOnError([&] { field = required(k, kText, missing); });
+        firstGroupStep(report, settingName(k.xpath, k.attr), [&] { field = required(k, kText, missing); });
     };
     fixedText(t.homeFieldAdvantage, {"//HOME_FIELD_ADVANTAGE", "Value"});
     fixedText(t.pitchAroundAdjustBB, {"//PITCH_AROUND/ADJUST_BB", "Value"});
@@ -142,10 +139,11 @@ void applyCustomOverrides(EngineTunables& t) {
     if (auto v = value("hitHomeRun")) shiftFixed(t.adjustHR, (*v - kCustomNeutral) * kCustomHitStep);
 }
 
-void loadRemainingFirstGroup(EngineTunables& t, std::vector<std::string>& missing) {
+void loadRemainingFirstGroup(EngineTunables& t, FirstGroupReport& report) {
+    auto& missing = report.missing;
     // Wild pitches and passed balls default to 1 only when the node is missing.
     auto chance = [&](Fixed4& field, const std::string& xpath) {
-        skipOnError([&] {
+        firstGroupStep(report, settingName(xpath, "Value"), [&] {
             if (!settingsNode(xpath)) {
                 missing.push_back(settingName(xpath, "Value"));
                 field = Fixed4::fromReal(1);
@@ -156,31 +154,38 @@ void loadRemainingFirstGroup(EngineTunables& t, std::vector<std::string>& missin
     };
     chance(t.adjustWP, "//SIMULATION_ENGINE/ADJUST_WP");
     chance(t.adjustPB, "//SIMULATION_ENGINE/ADJUST_PB");
-    skipOnError([&] {
-        t.outfieldAdvances = Fixed4::fromReal(
-            required({"//SIMULATION_ENGINE/ADJUST_OUTFIELD_ADVANCES", "Value"}, kText, missing) * kOutfieldAdvanceScale);
-    });
+    {
+        const Key k{"//SIMULATION_ENGINE/ADJUST_OUTFIELD_ADVANCES", "Value"};
+        firstGroupStep(report, settingName(k.xpath, k.attr), [&] {
+            t.outfieldAdvances = Fixed4::fromReal(required(k, kText, missing) * kOutfieldAdvanceScale);
+        });
+    }
     auto percentNumber = [&](Fixed4& field, const char* xpath) {
-        skipOnError([&] { field = Fixed4::fromReal(required({xpath, "Value"}, kNumber, missing) / kPercent); });
+        firstGroupStep(report, settingName(xpath, "Value"), [&] {
+            field = Fixed4::fromReal(required({xpath, "Value"}, kNumber, missing) / kPercent);
+        });
     };
     percentNumber(t.stealSpeedMultiplier, "//STEAL_SPEED_MULTIPLIER");
     percentNumber(t.catcherArmMultiplier, "//CATCHER_ARM_MULTIPLIER");
     percentNumber(t.sacBuntMultiplier, "//SAC_BUNT_MULTIPLIER");
     percentNumber(t.ofArmMultiplier, "//OF_ARM_MULTIPLIER");
-    skipOnError([&] {
-        t.extensionInfluence = Fixed4::fromReal(required({"//CONTRACT_MODIFIER", "extension_influence"}, kNumber, missing));
-    });
-    skipOnError([&] {
+    {
+        const Key k{"//CONTRACT_MODIFIER", "extension_influence"};
+        firstGroupStep(report, settingName(k.xpath, k.attr),
+                       [&] { t.extensionInfluence = Fixed4::fromReal(required(k, kNumber, missing)); });
+    }
+    {
         const Key k{"//CONTRACT_MODIFIER", "greed_threshold"};
-        t.greedThreshold = toWhole(required(k, kNumber, missing), settingName(k.xpath, k.attr));
-    });
+        const std::string name = settingName(k.xpath, k.attr);
+        firstGroupStep(report, name, [&] { t.greedThreshold = toWhole(required(k, kNumber, missing), name); });
+    }
 }
 
-void loadMaxYearDeal(EngineTunables& t, std::vector<std::string>& missing) {
-    skipOnError([&] {
-        const std::string xpath = "//MAX_YEAR_DEAL";
+void loadMaxYearDeal(EngineTunables& t, FirstGroupReport& report) {
+    const std::string xpath = "//MAX_YEAR_DEAL";
+    firstGroupStep(report, xpath, [&] {
         const auto node = settingsNode(xpath);
-        noteIfMissing(node, xpath, "", missing);
+        noteIfMissing(node, xpath, "", report.missing);
         t.maxYearDeal = node ? toWhole(toNumber(Variant(node.text()), xpath), xpath) : 0;
     });
     if (t.maxYearDeal > kLongestDeal) t.maxYearDeal = kLongestDeal;
@@ -248,14 +253,15 @@ void loadSimulationTables() {
         if (load) load();
     }
     EngineTunables& t = state.tunables;
-    std::vector<std::string> missing;
+    FirstGroupReport report;
     // 1 to 3: the first group, where an error of one key keeps its old value.
-    loadMaxYearDeal(t, missing);
-    detail::loadFatigueFirstGroup(t);
-    loadPlayModelFirstGroup(t, missing);
+    loadMaxYearDeal(t, report);
+    detail::loadFatigueFirstGroup(t, report);
+    loadPlayModelFirstGroup(t, report);
     applyCustomOverrides(t);
-    loadRemainingFirstGroup(t, missing);
-    state.missingSettings = std::move(missing);
+    loadRemainingFirstGroup(t, report);
+    state.missingSettings = std::move(report.missing);
+    state.unreadableSettings = std::move(report.unreadable);
     // 4: from here an error ends the load.
     loadSecondGroup(t);
     // 5 and 6.
@@ -266,11 +272,21 @@ void loadSimulationTables() {
 }
 
 void checkSimulationSettingsComplete() {
-    const auto& missing = simModel().missingSettings;
-    if (missing.empty()) return;
-    std::string list;
-    for (const auto& m : missing) list += (list.empty() ? "" : ", ") + m;
-    throw corvane::Error(corvane::err::kInvalidProcedureCall, "The engine settings lack required settings: " + list);
+    const auto& state = simModel();
+    auto listed = [](const std::vector<std::string>& names) {
+        std::string list;
+        for (const auto& n : names) list += (list.empty() ? "" : ", ") + n;
+        return list;
+    };
+    std::string problems;
+    if (!state.missingSettings.empty()) {
+        problems = "The engine settings lack required settings: " + listed(state.missingSettings);
+    }
+    if (!state.unreadableSettings.empty()) {
+        if (!problems.empty()) problems += ". ";
+        problems += "The engine settings hold values that cannot be read: " + listed(state.unreadableSettings);
+    }
+    if (!problems.empty()) throw corvane::Error(corvane::err::kInvalidProcedureCall, problems);
 }
 
 }  // namespace modGlobals

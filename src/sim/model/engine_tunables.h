@@ -147,6 +147,9 @@ struct SimModelState {
     // Required settings the last load did not find (a value with no default
     // that was never read); the settings hook refuses the load while any is.
     std::vector<std::string> missingSettings;
+    // Settings of the first group whose value is there but cannot be read;
+    // their fields kept what they held, and the hook refuses the load too.
+    std::vector<std::string> unreadableSettings;
     // Loaders of the outcome and pitch-sequence tables, run first.
     std::vector<std::function<void()>> tableLoaders;
     // The historical database, once its subsystem provides it: the toast

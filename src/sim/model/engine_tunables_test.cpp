@@ -144,6 +144,43 @@ TEST_F(TunablesTest, MissingRequiredSettingsAreNamed) {
     EXPECT_NO_THROW(modGlobals::applyEngineSettings());
 }
 
+TEST_F(TunablesTest, UnreadableSettingsKeepTheirFieldsButAreNamed) {
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"<HOME_FIELD_ADVANTAGE Value=\"0.03\"", "<HOME_FIELD_ADVANTAGE Value=\"abc\"", "//HOME_FIELD_ADVANTAGE@Value"},
+        {"<MAX_YEAR_DEAL>7<", "<MAX_YEAR_DEAL>ten<", "//MAX_YEAR_DEAL"},
+        {"AltitudeAdjustment=\"100\"", "AltitudeAdjustment=\"1e99\"", "//ENVIRONMENT_ADJ@AltitudeAdjustment"},
+        {"<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"quick\"/>",
+         "//STEAL_SPEED_MULTIPLIER@Value"},
+    };
+    for (const auto& c : cases) {
+        resetSimModel();
+        const auto& before = loaded(shippedSettings());
+        const EngineTunables kept = before;
+        const auto& t = loaded(edited(c.from, c.to));
+        EXPECT_EQ(t.homeFieldAdvantage, kept.homeFieldAdvantage) << c.path;
+        EXPECT_EQ(t.maxYearDeal, kept.maxYearDeal) << c.path;
+        EXPECT_EQ(t.altitudeAdjustment, kept.altitudeAdjustment) << c.path;
+        EXPECT_EQ(t.stealSpeedMultiplier, kept.stealSpeedMultiplier) << c.path;
+        try {
+            modGlobals::checkSimulationSettingsComplete();
+            ADD_FAILURE() << c.path << " must be reported";
+        } catch (const corvane::Error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find(c.path), std::string::npos) << what;
+            EXPECT_EQ(what.find("lack"), std::string::npos) << "present, not missing: " << what;
+        }
+    }
+    // A setting that is missing is named once, as missing.
+    loaded(edited("<ADJUST_BB Value=\"0.93\"/>", ""));
+    EXPECT_EQ(simModel().unreadableSettings.size(), 0u);
+    EXPECT_EQ(simModel().missingSettings.size(), 1u);
+}
+
 TEST_F(TunablesTest, PositionRecoveryAndCosts) {
     const std::string recovery = shippedSettings().substr(shippedSettings().find("<RECOVERY Recovery_C"));
     const auto& t = loaded(edited(recovery.substr(0, recovery.find("/>") + 2), ""));

@@ -58,17 +58,15 @@ void loadPositionTable(std::array<double, defPos_DH + 1>& table, const std::stri
 
 }  // namespace
 
-void loadFatigueFirstGroup(EngineTunables& t) {
+void loadFatigueFirstGroup(EngineTunables& t, FirstGroupReport& report) {
     const std::string xpath = "//FATIGUE";
-    try {
-        t.fatigueThreshHold = toWhole(number(settingsNode(xpath), xpath, "FatigueThreshHold", "20"),
-                                      settingName(xpath, "FatigueThreshHold"));
-    } catch (const corvane::Error&) {
-    }
-    try {
+    const std::string threshold = settingName(xpath, "FatigueThreshHold");
+    firstGroupStep(report, threshold, [&] {
+        t.fatigueThreshHold = toWhole(number(settingsNode(xpath), xpath, "FatigueThreshHold", "20"), threshold);
+    });
+    firstGroupStep(report, settingName(xpath, "FatigueReduction"), [&] {
         t.fatigueReduction = number(settingsNode(xpath), xpath, "FatigueReduction", "100") / kPercent;
-    } catch (const corvane::Error&) {
-    }
+    });
 }
 
 void loadInjuriesAndPositionCosts(EngineTunables& t) {

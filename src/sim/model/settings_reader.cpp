@@ -1,5 +1,6 @@
 #include "sim/model/settings_reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -64,6 +65,15 @@ void noteIfMissing(const corvane::xml::Node& node, const std::string& xpath, std
         present = !node.text().empty();
     }
     if (!present) missing.push_back(settingName(xpath, attr));
+}
+
+void firstGroupStep(FirstGroupReport& report, const std::string& setting, const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const corvane::Error&) {
+        const auto& m = report.missing;
+        if (std::find(m.begin(), m.end(), setting) == m.end()) report.unreadable.push_back(setting);
+    }
 }
 
 }  // namespace corvane::sim::detail

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,5 +40,17 @@ std::string settingName(const std::string& xpath, std::string_view attr);
 // or text missing).
 void noteIfMissing(const corvane::xml::Node& node, const std::string& xpath, std::string_view attr,
                    std::vector<std::string>& missing);
+
+// What the first group of the load could not take from the document: the
+// settings with no default that are missing, and those present with a value
+// that cannot be read (not a number, out of range).
+struct FirstGroupReport {
+    std::vector<std::string> missing;
+    std::vector<std::string> unreadable;
+};
+
+// Runs one step of the first group: an error leaves its field as it was,
+// and the setting is reported as unreadable unless it is noted as missing.
+void firstGroupStep(FirstGroupReport& report, const std::string& setting, const std::function<void()>& step);
 
 }  // namespace corvane::sim::detail

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "sim/model/engine_tunables.h"
+#include "sim/model/settings_reader.h"
 
 namespace corvane::sim::detail {
 
@@ -13,7 +14,7 @@ namespace corvane::sim::detail {
 RangeTablePtr newRangeTable(const char* tag);
 
 // Fatigue threshold and reduction (first group: an error keeps the value).
-void loadFatigueFirstGroup(EngineTunables& t);
+void loadFatigueFirstGroup(EngineTunables& t, FirstGroupReport& report);
 // Injury frequencies, then the position recovery, start and appearance costs.
 void loadInjuriesAndPositionCosts(EngineTunables& t);
 void loadPitcherRecovery(EngineTunables& t);
