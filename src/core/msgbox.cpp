@@ -2,11 +2,14 @@
 
 #include <iostream>
 
+#include "platform/base/text.h"
+
 namespace modUI {
 namespace {
 
+// Texts often carry what a file held: nothing of it reaches the terminal raw.
 int writeToStderr(const std::string& text, int /*style*/, const std::string& title) {
-    std::cerr << title << ": " << text << std::endl;
+    std::cerr << corvane::terminalSafe(title) << ": " << corvane::terminalSafe(text) << std::endl;
     return vbOK;
 }
 

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/assoc_data.h"
 #include "core/engine_settings.h"
@@ -10,6 +12,7 @@
 #include "core/paths.h"
 #include "core/user_options.h"
 #include "core/xml_attr.h"
+#include "platform/base/error.h"
 #include "platform/xml/document.h"
 
 namespace modGlobals {
@@ -28,18 +31,45 @@ Node select(const char* xpath) {
     return doc ? doc->selectSingleNode(xpath) : Node();
 }
 
+// The file the settings are read from: the home folder's, on the first run
+// the shipped default.
+std::string userSettingsPath() {
+    const std::string home = homePath(kUserFile);
+    if (!isRegularFile(home) && isRegularFile(programPath(kUserFile))) return programPath(kUserFile);
+    return home;
+}
+
+// Settings whose value cannot be read ("CONFIGURATION@SkipFX"); they take
+// their missing values, as they do when the file cannot be loaded.
+using Unreadable = std::vector<std::string>;
+
 // An empty text counts as false.
 bool asFlag(const Variant& v) {
     if (const std::string* t = v.textPtr(); t && t->empty()) return false;
     return v.toBool();
 }
 
-bool flag(const Node& e, std::string_view name, std::string_view missing = "false") {
-    return asFlag(modHTML::getXMLAttribute(e, name, modHTML::xmlBoolean, missing));
+// The value by convert, or (noted in unreadable) the missing value the
+// same conversion gives without the element.
+template <class T, class Convert>
+T readOrMissing(const Node& e, std::string_view name, int kind, std::string_view missing, Unreadable* unreadable,
+                Convert convert) {
+    try {
+        return convert(modHTML::getXMLAttribute(e, name, kind, missing));
+    } catch (const corvane::Error&) {
+        if (unreadable) unreadable->push_back(e.name() + "@" + std::string(name));
+        return convert(modHTML::getXMLAttribute(Node(), name, kind, missing));
+    }
 }
 
-std::int32_t number(const Node& e, std::string_view name, std::string_view missing = "0") {
-    return modHTML::getXMLAttribute(e, name, modHTML::xmlDouble, missing).toLong();
+bool flag(const Node& e, std::string_view name, std::string_view missing = "false", Unreadable* unreadable = nullptr) {
+    return readOrMissing<bool>(e, name, modHTML::xmlBoolean, missing, unreadable, asFlag);
+}
+
+std::int32_t number(const Node& e, std::string_view name, std::string_view missing = "0",
+                    Unreadable* unreadable = nullptr) {
+    return readOrMissing<std::int32_t>(e, name, modHTML::xmlDouble, missing, unreadable,
+                                       [](const Variant& v) { return v.toLong(); });
 }
 
 std::string text(const Node& e, std::string_view name, std::string_view missing = "false") {
@@ -52,9 +82,7 @@ bool loadUserSettings() {
     auto& G = g();
     if (G.userSettings) saveUserSettings();
 
-    std::string file = homePath(kUserFile);
-    if (!isRegularFile(file) && isRegularFile(programPath(kUserFile))) file = programPath(kUserFile);
-
+    const std::string file = userSettingsPath();
     auto doc = std::make_shared<Document>();
     const auto r = doc->loadFile(file);
     G.userSettings = std::move(doc);
@@ -67,45 +95,52 @@ bool loadUserSettings() {
 
 void applyUserOptions() {
     UserOptions& o = g().userOptions;
+    Unreadable bad;
     const Node cfg = select("//CONFIGURATION");
-    o.debug_1 = flag(cfg, "debug_1");
-    o.force1024 = flag(cfg, "force1024");
-    o.color_mode_256 = flag(cfg, "color_mode_256");
-    o.manual_mode = flag(cfg, "manual_mode");
-    o.save_all_logs = number(cfg, "save_all_logs");
+    o.debug_1 = flag(cfg, "debug_1", "false", &bad);
+    o.force1024 = flag(cfg, "force1024", "false", &bad);
+    o.color_mode_256 = flag(cfg, "color_mode_256", "false", &bad);
+    o.manual_mode = flag(cfg, "manual_mode", "false", &bad);
+    o.save_all_logs = number(cfg, "save_all_logs", "0", &bad);
     if (InIDE()) o.save_all_logs = 1;  // every game log is kept while developing
-    o.SkipFX = flag(cfg, "SkipFX");
-    o.SoundFX = flag(cfg, "SoundFX");
-    o.speech = flag(cfg, "speech");
-    o.ShufflePix = flag(cfg, "ShufflePix");
-    o.KVSNFreqDays = number(cfg, "KVSNFreqDays", "7");
+    o.SkipFX = flag(cfg, "SkipFX", "false", &bad);
+    o.SoundFX = flag(cfg, "SoundFX", "false", &bad);
+    o.speech = flag(cfg, "speech", "false", &bad);
+    o.ShufflePix = flag(cfg, "ShufflePix", "false", &bad);
+    o.KVSNFreqDays = number(cfg, "KVSNFreqDays", "7", &bad);
     if (o.KVSNFreqDays < 1) o.KVSNFreqDays = UserOptions::kDefaultNewsFrequencyDays;
-    o.continuousAuto = flag(cfg, "continuousAuto");
-    o.pbpDir = number(cfg, "pbpDir", "-1");
+    o.continuousAuto = flag(cfg, "continuousAuto", "false", &bad);
+    o.pbpDir = number(cfg, "pbpDir", "-1", &bad);
     if (o.pbpDir == -1) o.pbpDir = kPbpDirBottom;
-    o.preserveballgfx = flag(cfg, "preserveballgfx");
-    o.disableAmbientSound = flag(cfg, "disableAmbientSound", "0");
-    o.animateball = flag(cfg, "animateball");
-    o.hideOnFieldMsg = flag(cfg, "hideOnFieldMsg");
-    o.keepwindows = flag(cfg, "keepwindows", "-1");
-    o.showteaminfowindows = flag(cfg, "showteaminfowindows", "true");
-    o.pbpSpeed = number(cfg, "pbpSpeed");
-    o.pbpSpeedCustom = number(cfg, "pbpSpeedCustom");
-    o.autoCompressDatabase = flag(cfg, "autoCompressDatabase");
-    o.autoBackupDatabase = flag(cfg, "autoBackupDatabase");
-    o.autoBackupInterval = number(cfg, "autoBackupInterval");
+    o.preserveballgfx = flag(cfg, "preserveballgfx", "false", &bad);
+    o.disableAmbientSound = flag(cfg, "disableAmbientSound", "0", &bad);
+    o.animateball = flag(cfg, "animateball", "false", &bad);
+    o.hideOnFieldMsg = flag(cfg, "hideOnFieldMsg", "false", &bad);
+    o.keepwindows = flag(cfg, "keepwindows", "-1", &bad);
+    o.showteaminfowindows = flag(cfg, "showteaminfowindows", "true", &bad);
+    o.pbpSpeed = number(cfg, "pbpSpeed", "0", &bad);
+    o.pbpSpeedCustom = number(cfg, "pbpSpeedCustom", "0", &bad);
+    o.autoCompressDatabase = flag(cfg, "autoCompressDatabase", "false", &bad);
+    o.autoBackupDatabase = flag(cfg, "autoBackupDatabase", "false", &bad);
+    o.autoBackupInterval = number(cfg, "autoBackupInterval", "0", &bad);
 
     const Node stops = select("//AUTO_PLAY_CONFIGURATION");
-    o.stopInjury = flag(stops, "stopInjury");
-    o.stopTrade = flag(stops, "stopTrade");
-    o.stopNoHitter = flag(stops, "stopNoHitter");
-    o.stopDLEligible = flag(stops, "stopDLEligible");
-    o.stopKVSN = flag(stops, "stopKVSN");
-    o.stopShortList = flag(stops, "stopShortList");
-    o.stopNewPos = flag(stops, "stopNewPos");
+    constexpr std::pair<bool UserOptions::*, const char*> kStops[] = {
+        {&UserOptions::stopInjury, "stopInjury"},         {&UserOptions::stopTrade, "stopTrade"},
+        {&UserOptions::stopNoHitter, "stopNoHitter"},     {&UserOptions::stopDLEligible, "stopDLEligible"},
+        {&UserOptions::stopKVSN, "stopKVSN"},             {&UserOptions::stopShortList, "stopShortList"},
+        {&UserOptions::stopNewPos, "stopNewPos"}};
+    for (const auto& [field, name] : kStops) o.*field = flag(stops, name, "false", &bad);
 
     o.debug_0 = text(cfg, "debug_0");
     o.debug_2 = text(cfg, "debug_2");
+
+    if (bad.empty()) return;
+    std::string list;
+    for (const auto& b : bad) list += (list.empty() ? "" : ", ") + b;
+    modUI::msgBox("Some settings in " + userSettingsPath() + " cannot be read (not a number or a flag, or out of "
+                  "range) and take their default values: " + list + ".",
+                  modUI::vbExclamation);
 }
 
 bool saveUserSettings() {

@@ -116,6 +116,32 @@ TEST_F(UserSettingsTest, NumbersAndTheirOwnMissingValues) {
     }
 }
 
+TEST_F(UserSettingsTest, UnreadableValuesAreNamedAndTakeTheirMissingValues) {
+    const char* configuration =
+        R"(KVSNFreqDays="2147483648" pbpSpeed="NaN" pbpSpeedCustom="1e400" autoBackupInterval="often" )"
+        R"(SkipFX="maybe" keepwindows="sometimes" save_all_logs="-2147483649")";
+    modGlobals::g().userSettings.reset();
+    write(homeFile("user.xml"), userFile(configuration, R"(stopTrade="perhaps")"));
+    ASSERT_TRUE(modGlobals::loadUserSettings());
+    ASSERT_NO_THROW(modGlobals::applyUserOptions());
+    expectMissingValues(modGlobals::g().userOptions);
+    ASSERT_EQ(messages.size(), 1u) << "one warning for the file";
+    const std::string& text = messages[0].text;
+    EXPECT_NE(text.find(homeFile("user.xml")), std::string::npos) << text;
+    for (const char* attr : {"CONFIGURATION@KVSNFreqDays", "CONFIGURATION@pbpSpeed", "CONFIGURATION@pbpSpeedCustom",
+                             "CONFIGURATION@autoBackupInterval", "CONFIGURATION@SkipFX", "CONFIGURATION@keepwindows",
+                             "CONFIGURATION@save_all_logs", "AUTO_PLAY_CONFIGURATION@stopTrade"}) {
+        EXPECT_NE(text.find(attr), std::string::npos) << attr << ": " << text;
+    }
+    EXPECT_FALSE(modHTML::skipFXSetting());
+    // Readable values beside them are still read.
+    messages.clear();
+    const auto& o = load(R"(KVSNFreqDays="abc" pbpSpeed="3")");
+    EXPECT_EQ(o.KVSNFreqDays, 7);
+    EXPECT_EQ(o.pbpSpeed, 3);
+    EXPECT_EQ(messages.size(), 1u);
+}
+
 TEST_F(UserSettingsTest, FlagsAcceptTrueFalseAndNumbers) {
     struct Case {
         const char* value;

@@ -11,6 +11,8 @@ namespace {
 
 using corvane::Variant;
 
+constexpr std::string_view kCachePrefix = "xmlattr\\";
+
 // A number read with the locale's separator; anything else is a type mismatch.
 double toNumber(std::string_view text) {
     if (auto d = modGlobals::parseLocaleNumber(text)) return *d;
@@ -45,9 +47,13 @@ Variant getXMLAttribute(const corvane::xml::Node& element, std::string_view name
     if (!element) return convertDefault(defaultText, kind);
 
     auto& cache = modGlobals::g().assocCache;
+    const auto attr = element.attribute(name);
     std::string key;
     if (cache) {
-        key = element.outerXml();
+        // By the node, not its markup (which may be megabytes); the text read
+        // is part of the key, so an edited attribute is read afresh.
+        key = kCachePrefix;
+        key += element.identity();
         key += '\\';
         key += name;
         key += '\\';
@@ -55,9 +61,9 @@ Variant getXMLAttribute(const corvane::xml::Node& element, std::string_view name
         // The default is part of the key: an absent attribute answers with it.
         key += '\\';
         key += defaultText;
+        key += attr ? "\\=" + *attr : std::string("\\!");
         if (cache->exists(key)) return cache->getValue(key);
     }
-    const auto attr = element.attribute(name);
     Variant answer = attr ? convert(*attr, defaultText, kind) : Variant(std::string(defaultText));
     if (cache) cache->addValue(key, answer);
     return answer;

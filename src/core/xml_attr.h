@@ -24,7 +24,8 @@ enum XMLAttrKind : int {
 // no element, or an empty attribute, the default converted by kind (a double
 // only when it reads as a non-zero number, else 0; a Boolean only when it is
 // not empty, else False). An absent attribute gives the default text itself.
-// Answers for an element are cached under its markup, name, kind and default.
+// Answers are cached under the element (its identity), name, kind, default
+// and the text read.
 corvane::Variant getXMLAttribute(const corvane::xml::Node& element, std::string_view name, int kind,
                                  std::string_view defaultText = {});
 

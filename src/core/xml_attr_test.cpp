@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <string>
+
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "platform/base/error.h"
@@ -99,4 +102,22 @@ TEST_F(XmlAttrTest, EuropeanModeReadsDecimalCommas) {
     ASSERT_TRUE(doc.loadString(R"(<R><E n="1,25"/></R>)"));
     EXPECT_EQ(getXMLAttribute(doc.selectSingleNode("//E"), "n", xmlDouble, ""), Variant(1.25));
     EXPECT_EQ(getXMLAttribute(Node(), "n", xmlDouble, "0,5"), Variant(0.5));
+}
+
+TEST_F(XmlAttrTest, TheCacheKeysAnswersByNodeNotByMarkup) {
+    // An element with a large attribute beside small ones: reading a small
+    // one must not copy the element's markup each time.
+    ASSERT_TRUE(doc.loadString("<R><E big=\"" + std::string(8u << 20, 'x') + "\" n=\"2.5\"/><F n=\"2.5\"/></R>"));
+    const Node big = doc.selectSingleNode("//E");
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(getXMLAttribute(big, "n", xmlDouble, ""), Variant(2.5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(modGlobals::g().assocCache->Count(), 1);
+
+    // Elements of the same markup are separate nodes; a reload makes new ones.
+    const Node f = doc.selectSingleNode("//F");
+    EXPECT_EQ(getXMLAttribute(f, "n", xmlDouble, ""), Variant(2.5));
+    EXPECT_EQ(modGlobals::g().assocCache->Count(), 2);
+    ASSERT_TRUE(doc.loadString(R"(<R><F n="7"/></R>)"));
+    EXPECT_EQ(getXMLAttribute(doc.selectSingleNode("//F"), "n", xmlDouble, ""), Variant(7.0));
 }
