@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <iomanip>
 #include <locale>
+#include <optional>
 #include <sstream>
 
 #include "core/assoc_cache.h"
@@ -58,17 +59,54 @@ dao::OpenOptions connectOptions(bool exclusive, bool readOnly) {
     return o;
 }
 
-// Without the upgrade of league file maintenance only files of the current
-// schema are accepted.
-bool currentSchemaOnly() {
-    auto rs = openAssocRecordset("SELECT VersionNumber FROM Version", dao::dbOpenSnapshot, 0);
-    const Variant v = rs->IsEOF() ? Variant(corvane::Null) : rs->getValue(0);
-    rs->Close();
-    if (!v.isNull() && v.toLong() >= kSchemaVersion) return true;
-    modUI::msgBox("This association file was made by an older version of " + modUI::appTitle() +
-                      " and cannot be opened.",
-                  modUI::vbExclamation, modUI::appTitle() + " - Incompatible Game Version");
-    return false;
+// Why a file is not opened: the message and its title.
+struct Refusal {
+    std::string text;
+    std::string title;
+};
+
+// Why the file cannot be an open association, read through a read-only
+// handle before the file is opened for writing (which already changes it:
+// its journal becomes a write-ahead log); nothing when it may be opened.
+// Files of the current schema are known, older ones only with the upgrade
+// of league file maintenance; a file from a newer program never is.
+std::optional<Refusal> refusalOf(const std::string& fileName, bool upgradeAvailable) {
+    const std::string app = modUI::appTitle();
+    const std::string incompatible = app + " - Incompatible Game Version";
+    const std::string name = "The association file " + fileName;
+    auto db = dao::openDatabase(fileName, connectOptions(false, true));
+    auto scalar = [&](const std::string& sql) {
+        auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly);
+        const Variant v = rs->IsEOF() ? Variant(corvane::Null) : rs->getValue(0);
+        rs->Close();
+        return v;
+    };
+    std::optional<double> version;
+    if (tableExists("Version", *db)) {
+        try {
+            if (const Variant v = scalar("SELECT VersionNumber FROM Version"); !v.isNull()) version = v.toDouble();
+        } catch (const corvane::Error&) {
+            // Not a number: no version this program knows.
+        }
+    }
+    std::optional<Refusal> refusal;
+    if (!version) {
+        refusal = Refusal{name + " has no version: it is no association file of " + app + " and cannot be opened.",
+                          incompatible};
+    } else if (*version > kSchemaVersion) {
+        refusal = Refusal{name + " was made by a newer version of " + app + " (file version " +
+                              std::to_string(static_cast<long long>(*version)) + ", this program knows " +
+                              std::to_string(kSchemaVersion) + ") and cannot be opened.",
+                          incompatible};
+    } else if (*version < kSchemaVersion && !upgradeAvailable) {
+        refusal = Refusal{name + " was made by an older version of " + app + " and cannot be opened.", incompatible};
+    } else if (!tableExists("World", *db)) {
+        refusal = Refusal{name + " is damaged: its World table is missing. It cannot be opened.", app};
+    } else if (scalar("SELECT COUNT(*) FROM World").toLong() == 0 && !g().buildingNewAssociation) {
+        refusal = Refusal{name + " is damaged: its World table holds no row. It cannot be opened.", app};
+    }
+    db->Close();
+    return refusal;
 }
 
 // The team logo files of the last association are removed before the open
@@ -90,11 +128,15 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
     auto& G = g();
     auto& hooks = lifecycleHooks();
     if (G.assocDb) closeAssociation();
+    if (const auto refusal = refusalOf(fileName, static_cast<bool>(hooks.upgradeLeagueFile))) {
+        modUI::msgBox(refusal->text, modUI::vbExclamation, refusal->title);
+        return PassResult::Refused;
+    }
     // Development mode opens the file shared as well; the layer keeps no
     // disk statistics to reset.
     G.assocDb = dao::openDatabase(fileName, connectOptions(exclusive && !InIDE(), false));
 
-    const bool accepted = hooks.upgradeLeagueFile ? hooks.upgradeLeagueFile() : currentSchemaOnly();
+    const bool accepted = hooks.upgradeLeagueFile ? hooks.upgradeLeagueFile() : true;
     if (!accepted) {
         if (G.assocDb) G.assocDb->Close();
         G.assocDb.reset();

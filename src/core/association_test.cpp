@@ -1,6 +1,7 @@
 #include "core/association.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -208,6 +209,60 @@ TEST_F(AssociationTest, AnOlderSchemaIsRefusedWithoutTheUpgrade) {
     EXPECT_EQ(upgrades, 3);  // the first pass, the compaction's reopen, the second pass
     EXPECT_FALSE(modGlobals::g().upgradeWantsCompaction);
     EXPECT_EQ(prompts().front().find("In order to complete the upgrade process "), 0u);
+}
+
+// Changes the file below the database layer, and leaves it in the rollback
+// journal mode of a file that an older program wrote.
+void damage(const std::string& file, const char* sql) {
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &raw), SQLITE_OK);
+    char* error = nullptr;
+    const std::string all = std::string(sql) + "; PRAGMA journal_mode = DELETE;";
+    EXPECT_EQ(sqlite3_exec(raw, all.c_str(), nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(raw);
+}
+
+std::string bytesOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {
+    const std::string pristine = file_ + ".pristine";
+    fs::copy_file(file_, pristine);
+    struct Case {
+        const char* sql;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"UPDATE Version SET VersionNumber = 999", "newer version"},
+        {"UPDATE Version SET VersionNumber = 373", "older version"},
+        {"DROP TABLE Version", "no version"},
+        {"DROP TABLE World", "World table is missing"},
+        {"DELETE FROM World", "World table holds no row"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        fs::copy_file(pristine, file_, fs::copy_options::overwrite_existing);
+        for (const char* side : {"-wal", "-shm"}) fs::remove(file_ + side);
+        damage(file_, c.sql);
+        const std::string before = bytesOf(file_);
+        std::vector<std::string> boxes;
+        modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string&) {
+            boxes.push_back(text);
+            return modUI::vbOK;
+        });
+        EXPECT_FALSE(open());
+        EXPECT_FALSE(modGlobals::g().assocDb);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.says), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("Test League.kva"), std::string::npos) << boxes[0];
+        EXPECT_EQ(bytesOf(file_), before) << "the file is left as it was";
+        EXPECT_FALSE(fs::exists(file_ + "-wal"));
+        // Byte 18 of the header is the journal format: 1 rollback, 2 write-ahead log.
+        EXPECT_EQ(before.at(18), 1);
+    }
 }
 
 TEST_F(AssociationTest, TheEngineSettingsAnAssociationNamesComeOnlyFromTheXmlFolderOrBesideIt) {

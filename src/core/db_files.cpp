@@ -1,11 +1,15 @@
 #include "core/db_files.h"
 
+#include <charconv>
+
 #include "platform/os/files.h"
 
 namespace modGlobals {
 namespace {
 
 constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+constexpr std::string_view kNewAssociationPrefix = ".new-association-";
+constexpr std::string_view kNewAssociationSuffix = ".tmp";
 
 void dropJournals(const std::string& path) {
     for (const char* suffix : kJournalSuffixes) corvane::os::deleteFile(path + suffix);
@@ -28,6 +32,20 @@ bool deleteDatabaseFile(const std::string& path) {
     const bool deleted = corvane::os::deleteFile(path);
     dropJournals(path);
     return deleted;
+}
+
+std::string newAssociationFileName(long pid) {
+    return std::string(kNewAssociationPrefix) + std::to_string(pid) + std::string(kNewAssociationSuffix);
+}
+
+std::optional<long> newAssociationFileOwner(std::string_view name) {
+    if (!name.starts_with(kNewAssociationPrefix) || !name.ends_with(kNewAssociationSuffix)) return std::nullopt;
+    const std::string_view digits =
+        name.substr(kNewAssociationPrefix.size(), name.size() - kNewAssociationPrefix.size() - kNewAssociationSuffix.size());
+    long pid = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || pid <= 0) return std::nullopt;
+    return pid;
 }
 
 }  // namespace modGlobals

@@ -3,7 +3,9 @@
 // put in place never meets a stale journal of the file it replaced.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace modGlobals {
 
@@ -14,5 +16,11 @@ void copyDatabaseFile(const std::string& from, const std::string& to);
 void moveDatabaseFile(const std::string& from, const std::string& to);
 // Deletes a database file and its journal files; false when none existed.
 bool deleteDatabaseFile(const std::string& path);
+
+// The name of the file league creation builds a new association in (in the
+// kva folder), after the process that builds it.
+std::string newAssociationFileName(long pid);
+// The process a name of that form names; nothing for any other name.
+std::optional<long> newAssociationFileOwner(std::string_view name);
 
 }  // namespace modGlobals

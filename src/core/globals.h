@@ -144,6 +144,10 @@ struct Globals {
     bool userOpenFlag = false;
     // The online login replaced the open file by a newer download.
     bool associationReopened = false;
+    // Set by league creation while the template copy it builds in is open
+    // before its World row is written; every other open refuses a file
+    // whose World table holds no row.
+    bool buildingNewAssociation = false;
     bool loginCancelled = false;
 
     // New-association choices read by the open and by the World record.

@@ -329,14 +329,16 @@ void CWorldInfo::loadAssociationSettings(std::shared_ptr<IStateChangeNotify> lis
     const std::string file = g().currentAssociationFile;
     bool repaired = false;
     for (;;) {
+        std::string cause;
         try {
             loadOnce(listener, commissionerIfNoLogin, humanTeamID);
             return;
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             // A load inside this file's own repair leaves the verdict to the
             // load that started the repair: one repair per file.
             if (file.empty() || (!repairing_.empty() && repairing_ == file)) throw;
-            if (repaired) giveUpUnreadableFile(file);
+            cause = e.what();
+            if (repaired) giveUpUnreadableFile(file, cause);
         }
         repaired = true;
         const std::string title = modUI::appTitle();
@@ -345,19 +347,16 @@ void CWorldInfo::loadAssociationSettings(std::shared_ptr<IStateChangeNotify> lis
         repairing_ = file;
         try {
             modGlobals::compactAssociation(true, false, modGlobals::CompactMode::EvenInFastMode);
-        } catch (const std::exception&) {
+        } catch (const std::exception& e) {
             repairing_.clear();
-            giveUpUnreadableFile(file);
+            giveUpUnreadableFile(file, cause + " (the repair: " + e.what() + ")");
         }
         repairing_.clear();
     }
 }
 
-void CWorldInfo::giveUpUnreadableFile(const std::string& file) {
+void CWorldInfo::giveUpUnreadableFile(const std::string& file, const std::string& cause) {
     const std::string title = modUI::appTitle();
-    modGlobals::common().inform(title + " was unable to auto-repair this association.  The file may be corrupt.  "
-                                        "A copy of the file has been saved as " +
-                                file + ".bad.<BR><BR>" + title + " will now exit.");
     closeTables();
     // The handle goes first, so that the copy holds every committed change.
     if (auto& db = g().assocDb) {
@@ -374,9 +373,13 @@ void CWorldInfo::giveUpUnreadableFile(const std::string& file) {
         copied = true;
     } catch (const std::exception&) {
     }
-    // The user's file goes only once its copy exists, and never in fast
-    // simulation mode, where nobody sees the messages.
-    if (copied && !g().fastSimulationMode) modGlobals::deleteDatabaseFile(file);
+    // Forced: the user learns why the program ends even where nobody answers
+    // messages. The user's own file is never deleted.
+    modGlobals::common().inform(title + " was unable to auto-repair this association.  The file may be corrupt: " +
+                                    cause + ".<BR><BR>The file " + file + " is left as it is" +
+                                    (copied ? "; a copy of it has been saved as " + file + ".bad" : "") +
+                                    ".<BR><BR>" + title + " will now exit.",
+                                true);
     throw ImmediateEnd(kExitFatal);
 }
 

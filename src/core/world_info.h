@@ -46,8 +46,9 @@ public:
     bool WorldEOF() const;
 
     // Opens the row and tells the listener the season state. An unreadable
-    // file is repaired once by compaction; when that fails too, a copy
-    // "<file>.bad" is kept, the file removed and the program ended.
+    // file is repaired once by compaction; when that fails too, the user is
+    // told why, a copy "<file>.bad" is kept beside the file (which stays)
+    // and the program ended.
     void loadAssociationSettings(std::shared_ptr<IStateChangeNotify> listener, bool commissionerIfNoLogin,
                                  std::int32_t humanTeamID);
 
@@ -79,7 +80,7 @@ public:
 private:
     void loadOnce(const std::shared_ptr<IStateChangeNotify>& listener, bool commissionerIfNoLogin,
                   std::int32_t humanTeamID);
-    [[noreturn]] void giveUpUnreadableFile(const std::string& file);
+    [[noreturn]] void giveUpUnreadableFile(const std::string& file, const std::string& cause);
     corvane::Variant column(const char* name) const;
     std::int32_t gamesPerSeason();
     corvane::Variant gamesPlayedNorm162();

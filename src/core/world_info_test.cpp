@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -211,6 +212,9 @@ TEST_F(WorldInfoTest, AnEmptyWorldTableLoadsAsMissing) {
         raw->Close();
     }
     modGlobals::g().gGameStyle = 3;
+    // Only a creation opens a file before its World row is written.
+    EXPECT_FALSE(open());
+    modGlobals::g().buildingNewAssociation = true;
     ASSERT_TRUE(open());
     EXPECT_TRUE(world().isOpen());
     EXPECT_FALSE(world().isLoaded());
@@ -283,13 +287,22 @@ protected:
     }
 };
 
-TEST_F(WorldRepairTest, AFileTheRepairCannotFixIsKeptAsBadAndTheProgramEnds) {
+TEST_F(WorldRepairTest, AFileTheRepairCannotFixIsKeptWithACopyAndTheProgramEndsSayingWhy) {
     breakState();
     EXPECT_THROW(open(), ImmediateEnd);
     EXPECT_EQ(countPrompts("will now attempt to repair the association file."), 1);
     EXPECT_EQ(countPrompts("was unable to auto-repair this association."), 1);
     EXPECT_TRUE(modGlobals::g().fatalExitFlag);
-    EXPECT_FALSE(fs::exists(file_));
+    // Told even where nobody answers messages, with what went wrong.
+    const auto& shown = common_->shown();
+    const auto last = std::find_if(shown.begin(), shown.end(),
+                                   [](const auto& s) { return s.prompt.find("unable to auto-repair") != std::string::npos; });
+    ASSERT_NE(last, shown.end());
+    EXPECT_TRUE(last->forced);
+    EXPECT_NE(last->prompt.find("Invalid use of Null"), std::string::npos) << last->prompt;
+    // The user's file is never deleted.
+    ASSERT_TRUE(fs::exists(file_));
+    EXPECT_EQ(scalarOnFile(file_, "SELECT COUNT(*) FROM Games"), 12);
     ASSERT_TRUE(fs::exists(file_ + ".bad"));
     EXPECT_EQ(scalarOnFile(file_ + ".bad", "SELECT COUNT(*) FROM Games"), 12);
     for (const char* leftover : {"_tempBackup", "_compact"}) EXPECT_FALSE(fs::exists(file_ + leftover)) << leftover;

@@ -9,6 +9,7 @@
 
 #include "core/assoc_data.h"
 #include "core/association.h"
+#include "core/db_files.h"
 #include "core/globals.h"
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
@@ -170,13 +171,15 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
     discardNewFile();
     const fs::path folder = modGlobals::homePath(kAssociationFolder);
     os::createFolders(folder);
-    newFile_ = (folder / (".new-association-" + std::to_string(::getpid()) + ".tmp")).string();
+    newFile_ = (folder / modGlobals::newAssociationFileName(::getpid())).string();
     removeDatabaseFile(newFile_);
     try {
         os::copyFile(modGlobals::programPath(kTemplateFile), newFile_);
-        if (!modGlobals::openAssociation(newFile_, false, 0, false)) {
-            throw corvane::Error(dao::errnum::kCannotOpen, "The association template could not be opened.");
-        }
+        // The template's World table is empty until writeWorld fills it.
+        G.buildingNewAssociation = true;
+        const bool opened = modGlobals::openAssociation(newFile_, false, 0, false);
+        G.buildingNewAssociation = false;
+        if (!opened) throw corvane::Error(dao::errnum::kCannotOpen, "The association template could not be opened.");
         copyReferenceRegions();
         // 8.
         writeWorld(lEqualFPoints, bRevealRatings, bInj, bTrades, lNumGames, bSimMinors, lRosterSize, bPhotos, bCloser);
@@ -193,6 +196,7 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
         // 15.
         rollApprovalRatings();
     } catch (...) {
+        G.buildingNewAssociation = false;
         discardNewFile();
         throw;
     }

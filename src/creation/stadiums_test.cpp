@@ -23,7 +23,10 @@ protected:
         if (HasFatalFailure()) return;
         const auto file = kvaFile("parks");
         std::filesystem::copy_file(corvane::test::templatePath(), file);
+        // Opened as creation opens it, before its World row exists.
+        modGlobals::g().buildingNewAssociation = true;
         ASSERT_TRUE(modGlobals::openAssociation(file.string(), false, 0, false));
+        modGlobals::g().buildingNewAssociation = false;
         db().Execute("INSERT INTO World (WorldName, StartYear, CurrentYear) VALUES ('Parks', 2005, 2005)");
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
