@@ -41,6 +41,8 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
 void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<bool> closers) {
     creation::NewAssociationChoices choices;
     choices.seed = seed;
+    // The benchmark's home is its own scratch folder: a rerun rebuilds it.
+    choices.replaceExisting = true;
     choices.name = "Season " + std::to_string(year);
     choices.configuration = creation::ac_30Teams_2Leagues_3Div_5PerDiv;
     choices.startYear = year;

@@ -14,6 +14,8 @@
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "platform/os/files.h"
+#include "platform/os/os_error.h"
 #include "platform/xml/document.h"
 #include "records/formatting.h"
 #include "season/daily/schedule.h"
@@ -189,6 +191,15 @@ struct KeptMultiplier {
 
 std::string buildAssociation(const NewAssociationChoices& choices, core::IProgessInfo* progress) {
     auto& G = modGlobals::g();
+    CLeagueGenerator generator;
+    generator.setAssociationName(choices.name);
+    // Refused before anything changes: a played association is lost if it
+    // is replaced by mistake.
+    if (!choices.replaceExisting && !generator.TargetFile().empty() && os::exists(generator.TargetFile())) {
+        throw corvane::Error(os::errnum::kFileExists, "An association named \"" + choices.name +
+                                                          "\" already exists (" + generator.TargetFile() +
+                                                          "); it is replaced only when that is confirmed.");
+    }
     if (choices.seed) core::randomSource().seed(*choices.seed);
     KeptMultiplier keep;
     setCreationSettings(choices);
@@ -197,9 +208,7 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
 
     const std::int32_t config = c.configuration;
     // 1.
-    CLeagueGenerator generator;
     generator.setHoldNewFile(true);
-    generator.setAssociationName(c.name);
     generator.setNumLeagues(modGlobals::getNumLeagues(config));
     generator.setNumDivisions(modGlobals::getNumDivisions(config));
     generator.setFinancialModel(true);

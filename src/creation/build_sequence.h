@@ -24,6 +24,10 @@ enum DHConfigs : std::int32_t { dh_None = 0, dh_League_1 = 1, dh_League_2 = 2, d
 enum qsMarketsizes : std::int32_t { qs_Size_Mixed = 1, qs_Size_Large = 2, qs_Size_Medium = 3, qs_Size_Small = 4 };
 
 struct NewAssociationChoices {
+    // An association of the same name exists and the user has confirmed that
+    // it is to be replaced; without it the build refuses such a name.
+    bool replaceExisting = false;
+
     // A seed makes the whole creation repeatable (the program's random
     // source is seeded with it); without one the source goes on as it is.
     std::optional<std::int32_t> seed;
@@ -82,9 +86,11 @@ struct NewAssociationChoices {
 
 // Builds the association and leaves it open, in state 1 (ready for the
 // initial draft); returns its file, <home>/kva/<name>.kva. Needs a started
-// program (reference databases, engine settings, World record). An error
-// leaves no file of that name behind (an earlier association of the name
-// stays as it was) and reaches the caller.
+// program (reference databases, engine settings, World record). An
+// association of that name is replaced only with replaceExisting; else the
+// build raises error 58 before it starts. An error leaves no file of that
+// name behind (an earlier association of the name stays as it was) and
+// reaches the caller.
 std::string buildAssociation(const NewAssociationChoices& choices, core::IProgessInfo* progress = nullptr);
 
 }  // namespace corvane::creation

@@ -20,6 +20,7 @@
 #include "creation/creation_services.h"
 #include "creation/league_generator.h"
 #include "creation/regions.h"
+#include "platform/os/os_error.h"
 #include "platform/os/password.h"
 
 namespace {
@@ -38,6 +39,8 @@ protected:
         c.name = name;
         c.sandbox = true;
         c.rosterSize = 50;
+        // The tests build over their own associations again and again.
+        c.replaceExisting = true;
         return c;
     }
     // The files of the kva folder, without the database's own -wal and -shm.
@@ -334,6 +337,29 @@ TEST_F(CreateTest, HumanOwnersStylesAndDH) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team t INNER JOIN Regions r ON t.regionID = r.RegionsID WHERE "
                     "r.FranchisePoints BETWEEN 350000 AND 650000"),
               8);
+}
+
+TEST_F(CreateTest, AnAssociationOfTheSameNameIsReplacedOnlyWhenTheCallerConfirmedIt) {
+    buildAssociation(choices(ac_4Teams_1League_1Div, "Delta"));
+    db().Execute("UPDATE World SET YearsPlayed = 3");  // a season played
+    modGlobals::closeAssociation();
+    const std::string before = readBytes(kvaFile("Delta"));
+    const auto entries = kvaEntries();
+    NewAssociationChoices unconfirmed = choices(ac_4Teams_1League_1Div, "Delta");
+    unconfirmed.replaceExisting = false;
+    try {
+        buildAssociation(unconfirmed);
+        ADD_FAILURE() << "an existing association must not be replaced unasked";
+    } catch (const corvane::Error& e) {
+        EXPECT_EQ(e.number(), corvane::os::errnum::kFileExists);
+        EXPECT_NE(std::string(e.what()).find("Delta.kva"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(kvaEntries(), entries);
+    EXPECT_EQ(readBytes(kvaFile("Delta")), before);
+    EXPECT_FALSE(modGlobals::g().assocDb);
+
+    buildAssociation(choices(ac_4Teams_1League_1Div, "Delta"));
+    EXPECT_EQ(world("YearsPlayed"), Variant(0));
 }
 
 TEST_F(CreateTest, ReplacingAnAssociationRemovesOnlyItsOwnFiles) {
