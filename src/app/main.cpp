@@ -18,6 +18,7 @@
 #include "core/fatal.h"
 #include "core/startup.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 
 namespace {
 
@@ -40,7 +41,15 @@ constexpr const char* kUsage =
     "  --logtime, /LOGTIME write the time of each simulated game to the debug log\n"
     "  --numgames=N, /NUMGAMES=N\n"
     "                      shorten a newly generated schedule to N games\n"
-    "  --help              show this text\n";
+    "  --help              show this text\n"
+    "\n"
+    "Exit status:\n"
+    "  0  closed in order (the main window, SIGINT or SIGTERM)\n"
+    "  1  the start was refused: another instance uses the home folder, or a file\n"
+    "     the program needs is missing, damaged or of another version (the message\n"
+    "     says which)\n"
+    "  2  a wrong option\n"
+    "  3  ended by a failure while running\n";
 
 // A whole number, the whole text.
 std::optional<std::int64_t> wholeNumber(std::string_view text) {
@@ -174,8 +183,19 @@ int run(Arguments& args) {
     loop.setSignalAction([](int) { modGlobals::quitApplication(); });
 
     corvane::app::installProgramHooks();
-    const StartupResult started = modGlobals::Main(args.options);
-    if (started != StartupResult::Started) {
+    // Whatever stops the start-up is a refusal, with one status.
+    bool started = false;
+    try {
+        started = modGlobals::Main(args.options) == StartupResult::Started;
+    } catch (const corvane::Error& e) {
+        std::cerr << "corvane: the start was refused: " << corvane::terminalSafe(e.description()) << " (error "
+                  << e.number() << ")\n";
+    } catch (const corvane::core::FatalExit& e) {
+        std::cerr << "corvane: the start was refused: " << corvane::terminalSafe(e.message()) << "\n";
+    } catch (const std::exception& e) {
+        std::cerr << "corvane: the start was refused: " << corvane::terminalSafe(e.what()) << "\n";
+    }
+    if (!started) {
         modGlobals::releaseSingleInstance();
         return corvane::core::kExitStartupRefused;
     }
@@ -204,10 +224,10 @@ int main(int argc, char** argv) {
         modGlobals::saveBadCopy();
         return corvane::core::kExitFatal;
     } catch (const corvane::Error& e) {
-        std::cerr << "corvane: " << e.description() << " (error " << e.number() << ")\n";
+        std::cerr << "corvane: " << corvane::terminalSafe(e.description()) << " (error " << e.number() << ")\n";
         return corvane::core::kExitFatal;
     } catch (const std::exception& e) {
-        std::cerr << "corvane: " << e.what() << "\n";
+        std::cerr << "corvane: " << corvane::terminalSafe(e.what()) << "\n";
         return corvane::core::kExitFatal;
     }
 }

@@ -1,6 +1,6 @@
 // The built program run as a child process: its help text, the refusal of
-// a second instance on the same home folder, and the orderly close on
-// SIGTERM.
+// a second instance on the same home folder, the orderly close on SIGTERM,
+// and what it does with damaged or hostile files of its own.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -33,6 +34,22 @@ std::string readText(const fs::path& p) {
     s << in.rdbuf();
     return s.str();
 }
+
+void writeText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+// The text with one snippet replaced; the snippet must be there.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The status of a refused start, as --help documents it.
+constexpr int kRefused = 1;
 
 // A started program with its output in files; killed if still running at the end.
 class Program {
@@ -59,11 +76,22 @@ public:
         }
     }
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
     void signal(int sig) const { ::kill(pid_, sig); }
-    // The exit code, or 128 + the signal that ended it.
-    int wait() {
+    // The exit code, or 128 + the signal that ended it; -1 (the program
+    // killed) when it has not ended within the limit.
+    int wait(std::chrono::seconds limit = std::chrono::seconds(60)) {
         int status = 0;
-        ::waitpid(pid_, &status, 0);
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (::waitpid(pid_, &status, WNOHANG) != pid_) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &status, 0);
+                pid_ = -1;
+                return -1;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         pid_ = -1;
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
@@ -102,10 +130,23 @@ protected:
         }
         return found;
     }
-    // Up: the main window has built its work database.
-    bool waitUntilUp(Program& p) {
+    // A copy of the program folder of the build, to damage.
+    fs::path copiedApp() const {
+        const fs::path app = dir_.path() / "app";
+        if (!fs::exists(app)) fs::copy(CORVANE_TEST_APP_DIR, app, fs::copy_options::recursive);
+        return app;
+    }
+    std::vector<std::string> withApp(const fs::path& app, std::vector<std::string> args = {}) const {
+        std::vector<std::string> all{"--home", home().string(), "--app", app.string()};
+        all.insert(all.end(), args.begin(), args.end());
+        return all;
+    }
+    // Up: the main window has built its work database (one other than those given).
+    bool waitUntilUp(Program& p, const std::vector<fs::path>& others = {}) {
         for (int i = 0; i < 400; ++i) {
-            if (!workDatabases().empty()) return true;
+            for (const auto& w : workDatabases()) {
+                if (std::find(others.begin(), others.end(), w) == others.end()) return true;
+            }
             if (p.ended()) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
@@ -128,6 +169,8 @@ TEST_F(ProgramTest, HelpListsEverySwitch) {
         EXPECT_NE(out.find(s), std::string::npos) << s;
     }
     EXPECT_TRUE(fs::is_empty(home())) << "help starts nothing";
+    EXPECT_NE(out.find("Exit status"), std::string::npos);
+    EXPECT_NE(out.find("1  the start was refused"), std::string::npos) << out;
 }
 
 TEST_F(ProgramTest, AWrongSwitchIsAUsageError) {
@@ -171,4 +214,161 @@ TEST_F(ProgramTest, SigintClosesTheProgramToo) {
     p.signal(SIGINT);
     EXPECT_EQ(p.wait(), 0) << readText(file("err"));
     EXPECT_TRUE(workDatabases().empty());
+}
+
+TEST_F(ProgramTest, AnEngineSettingThatCannotBeReadRefusesTheStartByItsPath) {
+    const fs::path app = copiedApp();
+    const std::string shipped = readText(fs::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml");
+    struct Case {
+        const char* from;
+        const char* to;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"<HOME_FIELD_ADVANTAGE Value=\"0.03\"", "<HOME_FIELD_ADVANTAGE Value=\"abc\"", "//HOME_FIELD_ADVANTAGE@Value"},
+        {"<MAX_YEAR_DEAL>7<", "<MAX_YEAR_DEAL>ten<", "//MAX_YEAR_DEAL"},
+    };
+    for (const auto& c : cases) {
+        writeText(app / "xml" / "corvane.xml", replaced(shipped, c.from, c.to));
+        Program p(withApp(app, {"--fast"}), file("out"), file("err"));
+        ASSERT_TRUE(p.started());
+        EXPECT_EQ(p.wait(std::chrono::seconds(10)), kRefused) << c.path;
+        EXPECT_NE(readText(file("err")).find(c.path), std::string::npos) << readText(file("err"));
+        EXPECT_TRUE(workDatabases().empty()) << c.path;
+    }
+}
+
+TEST_F(ProgramTest, UnreadableUserSettingsAreNamedAndTheDefaultsUsed) {
+    const std::string shipped = readText(fs::path(CORVANE_TEST_APP_DIR) / "user.xml");
+    std::string bad = replaced(shipped, "KVSNFreqDays=\"7\"", "KVSNFreqDays=\"2147483648\"");
+    bad = replaced(bad, "SkipFX=\"false\"", "SkipFX=\"maybe\"");
+    bad = replaced(bad, "pbpSpeed=\"0\"", "pbpSpeed=\"NaN\"");
+    bad = replaced(bad, "autoBackupInterval=\"0\"", "autoBackupInterval=\"often\"");
+    writeText(home() / "user.xml", bad);
+
+    Program p(withHome({}), file("out"), file("err"));
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(waitUntilUp(p)) << readText(file("err"));
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0) << readText(file("err"));
+    const std::string err = readText(file("err"));
+    EXPECT_NE(err.find("user.xml"), std::string::npos) << err;
+    for (const char* attr : {"KVSNFreqDays", "SkipFX", "pbpSpeed", "autoBackupInterval"}) {
+        EXPECT_NE(err.find(attr), std::string::npos) << attr << ": " << err;
+    }
+    EXPECT_EQ(err.find("error 6"), std::string::npos) << err;
+    EXPECT_EQ(err.find("error 13"), std::string::npos) << err;
+}
+
+TEST_F(ProgramTest, AHostileUserXmlIsRefusedQuicklyAndNeitherRewrittenNorLeftHalfWritten) {
+    const std::string deep = [] {
+        std::string s = "<?xml version=\"1.0\"?>\n<USER_SETTINGS>";
+        constexpr int kLevels = 200000;
+        for (int i = 0; i < kLevels; ++i) s += "<a>";
+        for (int i = 0; i < kLevels; ++i) s += "</a>";
+        return s + "</USER_SETTINGS>\n";
+    }();
+    const std::string huge = "<?xml version=\"1.0\"?>\n<USER_SETTINGS><CONFIGURATION debug_0=\"" +
+                             std::string(50u << 20, 'x') + "\"/></USER_SETTINGS>\n";
+    for (const std::string* text : {&deep, &huge}) {
+        writeText(home() / "user.xml", *text);
+        const auto before = std::chrono::steady_clock::now();
+        Program p(withHome({}), file("out"), file("err"));
+        ASSERT_TRUE(p.started());
+        ASSERT_TRUE(waitUntilUp(p)) << readText(file("err"));
+        p.signal(SIGTERM);
+        EXPECT_EQ(p.wait(std::chrono::seconds(10)), 0) << readText(file("err"));
+        EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(8));
+        EXPECT_NE(readText(file("err")).find("Unable to Load user.xml"), std::string::npos) << readText(file("err"));
+        EXPECT_LT(fs::file_size(file("err")), 4096u) << "the file is not echoed";
+        EXPECT_EQ(fs::file_size(home() / "user.xml"), text->size()) << "left as it was";
+        EXPECT_FALSE(fs::exists(home() / "user.xml.tmp"));
+    }
+}
+
+TEST_F(ProgramTest, DamagedReferenceDatabaseRefusesTheStart) {
+    const fs::path app = copiedApp();
+    const fs::path tables = app / "tables.dat";
+    const auto size = fs::file_size(tables);
+    {
+        // Pages past the schema overwritten: the header and the schema still read.
+        std::fstream f(tables, std::ios::binary | std::ios::in | std::ios::out);
+        constexpr std::streamoff kPage = 4096;
+        const std::string junk(static_cast<std::size_t>(kPage) * 8, '\x5a');
+        f.seekp(static_cast<std::streamoff>(size) / 2 / kPage * kPage);
+        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+    }
+    Program p(withApp(app), file("out"), file("err"));
+    ASSERT_TRUE(p.started());
+    EXPECT_EQ(p.wait(std::chrono::seconds(10)), kRefused) << readText(file("err"));
+    EXPECT_NE(readText(file("err")).find("tables.dat"), std::string::npos) << readText(file("err"));
+    EXPECT_TRUE(workDatabases().empty());
+}
+
+TEST_F(ProgramTest, MessagesFromADamagedFileShowNoRawBytes) {
+    // A malformed user.xml whose failing line holds terminal escapes and bytes that are no UTF-8.
+    writeText(home() / "user.xml", std::string("<?xml version=\"1.0\"?>\n<USER_SETTINGS \x1b]0;owned\x07\x1b[2J") +
+                                       "\xff\xfe\x01<</USER_SETTINGS>\n");
+    Program p(withHome({}), file("out"), file("err"));
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(waitUntilUp(p)) << readText(file("err"));
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
+    const std::string err = readText(file("err"));
+    EXPECT_NE(err.find("Unable to Load user.xml"), std::string::npos) << err;
+    for (const unsigned char c : err) {
+        EXPECT_TRUE(c == '\n' || c == '\t' || (c >= 0x20 && c != 0x7f)) << "byte " << static_cast<int>(c);
+        EXPECT_NE(c, 0xff);
+    }
+}
+
+TEST_F(ProgramTest, WithAHomeFolderNothingIsWrittenOutsideIt) {
+    Program p(withHome({}), file("out"), file("err"));
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(waitUntilUp(p)) << readText(file("err"));
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
+    EXPECT_FALSE(fs::exists(dir_.path() / "config")) << "the per-user settings store stays in the home folder";
+    bool storeInHome = false;
+    for (const auto& e : fs::recursive_directory_iterator(home())) {
+        storeInHome = storeInHome || e.path().filename() == "settings.conf";
+    }
+    EXPECT_TRUE(storeInHome);
+}
+
+TEST_F(ProgramTest, LeftoversOfEndedRunsAreRemovedAtStartUp) {
+    // The pid of a process that has ended.
+    pid_t dead = 0;
+    {
+        Program gone(withHome({"--help"}), file("out0"), file("err0"));
+        ASSERT_TRUE(gone.started());
+        dead = gone.pid();
+        gone.wait();
+    }
+    ASSERT_NE(::kill(dead, 0), 0);
+    fs::remove_all(home());
+    fs::create_directories(home());
+    const fs::path kva = home() / "kva";
+    fs::create_directories(kva);
+    const std::string deadNew = ".new-association-" + std::to_string(dead) + ".tmp";
+    const std::string liveNew = ".new-association-" + std::to_string(::getpid()) + ".tmp";
+    for (const std::string& name : {deadNew, deadNew + "-wal", deadNew + "-shm", liveNew}) writeText(kva / name, "x");
+    // A work database whose lock nobody holds.
+    writeText(home() / "{0A1B2C3D}.tm~", "x");
+    writeText(home() / "{0A1B2C3D}.ldb", "");
+    writeText(home() / "{0A1B2C3D}.tm~-wal", "x");
+
+    Program p(withHome({}), file("out"), file("err"));
+    ASSERT_TRUE(p.started());
+    ASSERT_TRUE(waitUntilUp(p, {home() / "{0A1B2C3D}.tm~", home() / "{0A1B2C3D}.ldb"})) << readText(file("err"));
+    for (const std::string& name : {deadNew, deadNew + "-wal", deadNew + "-shm"}) {
+        EXPECT_FALSE(fs::exists(kva / name)) << name;
+    }
+    EXPECT_TRUE(fs::exists(kva / liveNew)) << "a living run's file stays";
+    for (const char* name : {"{0A1B2C3D}.tm~", "{0A1B2C3D}.ldb", "{0A1B2C3D}.tm~-wal"}) {
+        EXPECT_FALSE(fs::exists(home() / name)) << name;
+    }
+    EXPECT_EQ(workDatabases().size(), 2u) << "its own work database and lock";
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
 }

@@ -10,6 +10,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
+#include "core/db_files.h"
 #include "core/dice.h"
 #include "core/engine_settings.h"
 #include "core/fatal.h"
@@ -23,13 +24,16 @@
 #include "core/screen_info.h"
 #include "core/table_keepers.h"
 #include "core/user_settings.h"
+#include "core/work_db.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/os/clock.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/os/process.h"
 #include "platform/os/settings_store.h"
 #include "platform/os/system_info.h"
 
@@ -62,6 +66,8 @@ constexpr const char* kSettingsApplication = "Corvane";
 constexpr const char* kSettingsSection = "Data";
 constexpr const char* kSettingsAddinKey = "AddinPath";
 constexpr const char* kBadCopySuffix = ".backup.bad";
+// The per-user settings store of a run with its own home folder.
+constexpr const char* kHomeSettingsStore = "settings.conf";
 // The database buffers grow only when more than this much memory is free.
 constexpr std::uint64_t kBufferMemoryThreshold = 128'000'000;
 constexpr std::int32_t kLargeBufferKb = 0x8000;
@@ -120,6 +126,33 @@ void seedHomeFolder() {
     }
 }
 
+// What runs that ended without their own clean-up left: the files of
+// creations whose process is gone (with their journals), and work
+// databases whose lock nobody holds. Every error is ignored.
+void removeLeftoversOfEndedRuns() {
+    const fs::path kva = homePath(kAssociationFolder);
+    std::vector<fs::path> stale;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(kva, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        for (const char* journal : {"-wal", "-shm", "-journal"}) {
+            if (name.ends_with(journal)) name.resize(name.size() - std::string_view(journal).size());
+        }
+        const auto owner = newAssociationFileOwner(name);
+        // This run has made none yet: a file of its pid is an older run's.
+        if (!owner || (*owner != ::getpid() && corvane::os::processIsRunning(static_cast<pid_t>(*owner)))) continue;
+        stale.push_back(kva / name);
+    }
+    for (const auto& file : stale) {
+        try {
+            deleteDatabaseFile(file.string());
+        } catch (const corvane::Error& e) {
+            debugTrace("Unable to remove " + file.string() + ": " + e.description());
+        }
+    }
+    deleteStaleWorkDatabases(g().homeFolder);
+}
+
 // The installation message of a component that cannot be created.
 [[noreturn]] void componentMissing(int step) {
     const std::string title = modUI::appTitle();
@@ -171,7 +204,19 @@ std::shared_ptr<dao::Database> openReference(const char* file) {
     opt.readOnly = true;
     opt.unchanging = true;
     opt.connect = "MS Access;PWD=" + dao::databasePassword();
-    return dao::openDatabase(programPath(file), opt);
+    auto db = dao::openDatabase(programPath(file), opt);
+    // The open reads only the schema; damage past it would surface in the
+    // middle of a season.
+    auto rs = db->OpenRecordset("SELECT quick_check FROM pragma_quick_check(1)", dao::dbOpenSnapshot,
+                                dao::dbForwardOnly);
+    const std::string verdict = rs->IsEOF() ? std::string() : rs->getValue(0).toText();
+    rs->Close();
+    if (verdict != "ok") {
+        db->Close();
+        throw dao::Error(dao::errnum::kNotADatabase,
+                         "The reference database " + programPath(file) + " is damaged (" + verdict + ").");
+    }
+    return db;
 }
 
 }  // namespace
@@ -200,6 +245,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     }
     instanceGuard() = std::move(guard);
     seedHomeFolder();
+    removeLeftoversOfEndedRuns();
 
     // 5.
     G.random = options.seed ? std::make_shared<corvane::core::CRandom2>(*options.seed)
@@ -208,8 +254,12 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
 
     // 6. Written at every start; errors leave the old value.
     try {
-        const fs::path storeFile =
-            options.settingsStoreFile.empty() ? corvane::os::SettingsStore::userFile() : options.settingsStoreFile;
+        // A run with a home folder of its own writes nothing outside it.
+        fs::path storeFile = options.settingsStoreFile;
+        if (storeFile.empty()) {
+            storeFile = options.homeOption.empty() ? corvane::os::SettingsStore::userFile()
+                                                   : fs::path(G.homeFolder) / kHomeSettingsStore;
+        }
         corvane::os::SettingsStore(storeFile)
             .set(kSettingsApplication, kSettingsSection, kSettingsAddinKey, programPath(kAddinFolder));
     } catch (const corvane::Error& e) {
@@ -225,9 +275,22 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     // 10.
     G.simStartTick = corvane::os::tickCount();
     // 11.
-    openReferenceDatabases();
-    // 12. The loader has told the user why.
-    if (!loadEngineSettings("")) return StartupResult::EngineSettingsRefused;
+    try {
+        openReferenceDatabases();
+    } catch (const corvane::Error& e) {
+        modUI::msgBox(e.description() + "\nPlease re-install " + modUI::appTitle() + ".", modUI::vbExclamation,
+                      modUI::appTitle());
+        return StartupResult::ReferenceDatabaseRefused;
+    }
+    // 12. The loader has told the user why, or the settings it loaded
+    //     cannot be used (a value that does not read).
+    try {
+        if (!loadEngineSettings("")) return StartupResult::EngineSettingsRefused;
+    } catch (const corvane::Error& e) {
+        modUI::msgBox("Unable to use the engine settings file " + G.engineSettingsFile + ".\n" + e.description(),
+                      modUI::vbExclamation, modUI::appTitle());
+        return StartupResult::EngineSettingsRefused;
+    }
     // 13.
     loadUserSettings();
     applyUserOptions();
@@ -398,7 +461,7 @@ void writeDebugLog(const std::string& text, bool force, bool show) {
 
 void debugTrace(const std::string& text) {
     const char* on = std::getenv("CORVANE_TRACE");
-    if (on && *on) std::cerr << text << '\n';
+    if (on && *on) std::cerr << corvane::terminalSafe(text) << '\n';
 }
 
 // ------------------------------------------------------------ login state

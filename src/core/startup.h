@@ -61,6 +61,7 @@ struct StartupOptions {
 enum class StartupResult {
     Started,
     AlreadyRunning,
+    ReferenceDatabaseRefused,
     EngineSettingsRefused,
     DisplayRefused,
     WorkDatabaseFailed,
