@@ -106,7 +106,8 @@ namespace modGlobals {
 
 // The start-up sequence; Started when the main window is up. The home
 // folder is seeded on the first run (user.xml from the shipped default,
-// the kva folder).
+// the kva folder), and what ended runs left in it is removed (new
+// association files of processes that are gone, unlocked work databases).
 corvane::core::StartupResult Main(const corvane::core::StartupOptions& options);
 
 // Creates the global objects in their order and registers the table
@@ -115,8 +116,9 @@ corvane::core::StartupResult Main(const corvane::core::StartupOptions& options);
 // at that step, is written to the debug log, and start-up goes on.
 void createGlobalObjects();
 
-// Opens tables.dat and custom.dat read-only unless open, sizes the database
-// buffers, opens the historical database.
+// Opens tables.dat and custom.dat read-only unless open (a file that fails
+// its quick check raises an error naming it), sizes the database buffers,
+// opens the historical database.
 void openReferenceDatabases();
 void closeReferenceDatabases();
 
