@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/association_state.h"
 #include "core/globals.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
@@ -93,23 +94,20 @@ LineRuns readLineRuns() {
 }
 
 // The rating lines stay as they are through a season, and the lineups are
-// rebuilt after many games: read again only for another file, when men were
-// added since, or for a newly dealt association.
+// rebuilt after many games: read again only when men were added since, or
+// for a newly dealt association. The open association's.
 struct CachedLineRuns {
-    std::string file;
     Variant lastPlayer;
     LineRuns runs;
     bool filled = false;
 };
-CachedLineRuns cachedLineRuns;
 
 const LineRuns& lineRuns() {
-    CachedLineRuns& cached = cachedLineRuns;
+    auto& cached = core::perAssociation<CachedLineRuns>();
     auto last = db().OpenRecordset("SELECT MAX(PlayerID) AS Last FROM Player", dao::dbOpenSnapshot, dao::dbReadOnly);
     const Variant lastPlayer = last->get("Last");
-    if (!cached.filled || cached.file != db().Name() || !(cached.lastPlayer == lastPlayer)) {
+    if (!cached.filled || !(cached.lastPlayer == lastPlayer)) {
         cached.runs = readLineRuns();
-        cached.file = db().Name();
         cached.lastPlayer = lastPlayer;
         cached.filled = true;
     }
@@ -361,7 +359,7 @@ void repairRoster(std::int32_t teamID) {
 
 PoolDealResult dealPoolToTeams(const PoolDealOptions& options) {
     PoolDealResult result;
-    cachedLineRuns = {};
+    core::perAssociation<CachedLineRuns>() = {};
     std::vector<Club> clubs;
     {
         auto rs = db().OpenRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, dao::dbReadOnly);

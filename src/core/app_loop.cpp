@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <deque>
@@ -12,6 +13,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "core/assoc_data.h"
+#include "core/message_service.h"
+#include "platform/base/error.h"
 #include "platform/os/unique_fd.h"
 
 namespace corvane::core {
@@ -34,13 +38,26 @@ void onSignal(int sig) {
     errno = savedErrno;
 }
 
+// What the user sees of a message that failed.
+std::string failureText(const std::exception& e) {
+    if (const auto* error = dynamic_cast<const corvane::Error*>(&e)) {
+        return "Error " + std::to_string(error->number()) + ": " + error->description();
+    }
+    return std::string("Error: ") + e.what();
+}
+
 }  // namespace
+
+struct CAppLoop::Queued {
+    Message run;
+    MessageKind kind = MessageKind::TouchesAssociation;
+};
 
 struct CAppLoop::State {
     os::UniqueFd wakeRead;
     os::UniqueFd wakeWrite;
     std::mutex mutex;
-    std::deque<Message> queue;
+    std::deque<Queued> queue;
     std::function<void(int)> signalAction;
 };
 
@@ -58,10 +75,10 @@ CAppLoop::~CAppLoop() {
     gSignalPipe.compare_exchange_strong(fd, -1);
 }
 
-void CAppLoop::post(Message message) {
+void CAppLoop::post(Message message, MessageKind kind) {
     {
         std::lock_guard lock(state_->mutex);
-        state_->queue.push_back(std::move(message));
+        state_->queue.push_back({std::move(message), kind});
     }
     // A full pipe already wakes the loop.
     const unsigned char byte = 0;
@@ -91,37 +108,72 @@ void CAppLoop::drainWakeups() {
     if (caught == 0) return;
     for (int sig = 1; sig < 32; ++sig) {
         if ((caught & (1u << static_cast<unsigned>(sig))) == 0) continue;
-        std::lock_guard lock(state_->mutex);
-        state_->queue.push_back([this, sig] {
+        // It may close the association.
+        Message act = [this, sig] {
             if (state_->signalAction) {
                 state_->signalAction(sig);
             } else {
                 quit();
             }
-        });
+        };
+        std::lock_guard lock(state_->mutex);
+        state_->queue.push_back({std::move(act), MessageKind::TouchesAssociation});
+    }
+}
+
+void CAppLoop::runOne(Queued& message) {
+    ++messagesRun_;
+    try {
+        message.run();
+    } catch (const std::exception& e) {
+        // The message's own action ends here; the others are not its concern.
+        modGlobals::common().inform(failureText(e), true);
     }
 }
 
 void CAppLoop::doEvents() {
     drainWakeups();
-    std::deque<Message> batch;
+    std::deque<Queued> batch;
     {
         std::lock_guard lock(state_->mutex);
         batch.swap(state_->queue);
     }
+    std::deque<Queued> held;
+    // Whatever ends the pass early (the program's exits) leaves what did not
+    // run at the head of the queue, before anything posted meanwhile.
+    struct Requeue {
+        State& state;
+        std::deque<Queued>& held;
+        std::deque<Queued>& batch;
+        ~Requeue() {
+            if (held.empty() && batch.empty()) return;
+            std::lock_guard lock(state.mutex);
+            for (auto it = batch.rbegin(); it != batch.rend(); ++it) state.queue.push_front(std::move(*it));
+            for (auto it = held.rbegin(); it != held.rend(); ++it) state.queue.push_front(std::move(*it));
+        }
+    } requeue{*state_, held, batch};
     while (!batch.empty()) {
-        Message m = std::move(batch.front());
+        Queued m = std::move(batch.front());
         batch.pop_front();
-        ++messagesRun_;
-        m();
+        // Asked for each message: one that ran may have left a transaction open.
+        if (m.kind == MessageKind::TouchesAssociation && modGlobals::associationWriteOpen()) {
+            held.push_back(std::move(m));
+            continue;
+        }
+        runOne(m);
     }
 }
 
 void CAppLoop::waitAndRun(int timeoutMs) {
     bool pending;
     {
+        // Messages held for the end of a write transaction do not count: a
+        // nested loop there waits instead of spinning over them.
+        const bool holding = modGlobals::associationWriteOpen();
         std::lock_guard lock(state_->mutex);
-        pending = !state_->queue.empty();
+        pending = std::any_of(state_->queue.begin(), state_->queue.end(), [&](const Queued& m) {
+            return !holding || m.kind == MessageKind::LeavesAssociationAlone;
+        });
     }
     if (!pending) {
         pollfd p{state_->wakeRead.get(), POLLIN, 0};

@@ -2,6 +2,12 @@
 // owned by that thread; other threads (the web server) and signal handlers
 // hand work to it by posting a message. Long operations yield through
 // DoEvents, which runs the queued messages in the middle of the caller's work.
+//
+// No message that may touch the association runs inside one of its write
+// transactions: its cursors and half-written rows belong to the writer. A
+// pass reached there runs only the messages posted as leaving the
+// association alone and keeps the others, in order, for the next pass
+// outside the transaction.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +15,14 @@
 #include <memory>
 
 namespace corvane::core {
+
+// What a message may do to the open association.
+enum class MessageKind : std::uint8_t {
+    // May read or write it (a page's event, a signal that closes it).
+    TouchesAssociation,
+    // Leaves it alone (a repaint, a progress text): runs in any pass.
+    LeavesAssociationAlone,
+};
 
 class CAppLoop {
 public:
@@ -20,7 +34,7 @@ public:
     CAppLoop& operator=(const CAppLoop&) = delete;
 
     // Any thread: queues the message and wakes the application thread.
-    void post(Message message);
+    void post(Message message, MessageKind kind = MessageKind::TouchesAssociation);
 
     // Runs messages, waiting for new ones, until quit() is called.
     void run();
@@ -28,7 +42,11 @@ public:
     void quit();
     bool quitRequested() const { return quit_; }
 
-    // Runs the messages queued so far (not the ones they post) and returns.
+    // Runs the messages queued so far (not the ones they post) and returns;
+    // inside a write transaction of the association only those that leave it
+    // alone. A message's error goes to the message service and the rest of
+    // the pass still runs; the program's exits (fatal, immediate end) leave
+    // the messages not yet run queued.
     void doEvents();
     // Waits up to the time for a message or a signal, then runs what came.
     void waitAndRun(int timeoutMs);
@@ -44,7 +62,9 @@ public:
 
 private:
     struct State;
+    struct Queued;
     void drainWakeups();
+    void runOne(Queued& message);
     std::unique_ptr<State> state_;
     bool quit_ = false;
     std::uint64_t messagesRun_ = 0;

@@ -96,6 +96,11 @@ std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int 
     return assocDatabase().OpenRecordset(source, type, options, params);
 }
 
+bool associationWriteOpen() {
+    const auto& db = g().assocDb;
+    return db && db->transactionDepth() > 0;
+}
+
 std::shared_ptr<dao::Recordset> persistentRecordset(int n) {
     auto& slots = g().persistent;
     if (n < 1 || n > g().persistentCount || static_cast<size_t>(n) >= slots.size()) return {};

@@ -51,6 +51,9 @@ namespace modGlobals {
 std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options,
                                                    const std::vector<corvane::Variant>& params = {});
 
+// A write transaction of the open association is in progress.
+bool associationWriteOpen();
+
 // Persistent recordset no. n (1 to 30); empty when it is not open.
 std::shared_ptr<dao::Recordset> persistentRecordset(int n);
 // The same, raising the database's error when no association holds it open.

@@ -11,6 +11,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
+#include "core/association_state.h"
 #include "core/engine_settings.h"
 #include "core/extensions.h"
 #include "core/file_maintenance.h"
@@ -258,6 +259,14 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
 }
 
 void closeAssociation() {
+    // Dropped also when the close fails: the association is over either way.
+    struct Drop {
+        ~Drop() { dropAssociationState(); }
+    } drop;
+    closeAssociationFile();
+}
+
+void closeAssociationFile() {
     auto& G = g();
     auto& hooks = lifecycleHooks();
     if (!G.assocDb) return;

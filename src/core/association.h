@@ -23,9 +23,13 @@ namespace modGlobals {
 // loginTeamID 0 means none; exclusive opens the file exclusively.
 bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, std::int32_t loginTeamID,
                      bool exclusive);
-// Closes the open association (nothing when none is open); the current
-// association file stays set.
+// Ends the open association: closes its file (nothing when none is open)
+// and drops its state (association_state.h). The current association file
+// stays set.
 void closeAssociation();
+// Closes the file only, for maintenance that reopens the same association
+// (compaction, backup): its state stays.
+void closeAssociationFile();
 
 // The association's name and, in dateText, its current date in the short
 // date form; empty (dateText untouched) when World has no row.

@@ -102,7 +102,12 @@ void compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode)
 
     if (showBusyMessage) showBusyText("Compacting Database.  This could take a few moments, please wait...");
     setWaitCursor(true);
-    closeAssociation();
+    // Reopened, it is the same association; left closed, it has ended.
+    if (skipReopen) {
+        closeAssociation();
+    } else {
+        closeAssociationFile();
+    }
     deleteQuietly(F + kLeftoverSuffix);
     changeDatabasePassword(F, dao::databasePassword(), "");
     statusText("Backing up association...");
@@ -166,7 +171,7 @@ void backupAssociation(bool showDoneMessage, bool force) {
     if (InIDE() && !force) return;
     const std::string F = G.currentAssociationFile;
     const std::string suffix = nextBackupSuffix();
-    closeAssociation();
+    closeAssociationFile();
     showBusyText("Backing up association.  Please wait...");
     copyDatabaseFile(F, F + suffix);
     const std::string current = currentHistoryFilePath();

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/association_state.h"
 #include "core/history_files.h"
 #include "core/lifecycle_test_support.h"
 #include "platform/dao/dao.h"
@@ -114,6 +115,37 @@ TEST_F(FileMaintenanceTest, AFailedReopenStillFindsTheSafetyCopy) {
     EXPECT_THROW(modGlobals::compactAssociation(false, false), corvane::Error);
     EXPECT_EQ(scalarOnFile(file_, "SELECT COUNT(*) FROM Games"), 12);
     expectNoTemporaryFiles();
+}
+
+TEST_F(FileMaintenanceTest, TheAssociationsStateLastsThroughMaintenanceUntilItEnds) {
+    struct Orders {
+        int pinch = 0;
+    };
+    auto& G = modGlobals::g();
+    corvane::core::perAssociation<Orders>().pinch = 7;
+    G.tendencyReviewDue = {false, true};
+    G.computerControlOverride[3] = true;
+    // A backup and a compaction reopen the same association.
+    modGlobals::backupAssociation(false, false);
+    modGlobals::compactAssociation(false, false);
+    ASSERT_TRUE(G.assocDb);
+    EXPECT_EQ(corvane::core::perAssociation<Orders>().pinch, 7);
+    EXPECT_EQ(G.tendencyReviewDue.size(), 2u);
+
+    // Ended, it leaves nothing to the next one.
+    modGlobals::closeAssociation();
+    EXPECT_EQ(corvane::core::perAssociation<Orders>().pinch, 0);
+    EXPECT_TRUE(G.tendencyReviewDue.empty());
+    EXPECT_FALSE(G.computerControlOverride[3]);
+    // A compaction that leaves it closed ends it too.
+    ASSERT_TRUE(open());
+    corvane::core::perAssociation<Orders>().pinch = 8;
+    modGlobals::compactAssociation(false, true);
+    EXPECT_EQ(corvane::core::perAssociation<Orders>().pinch, 0);
+    // And the program-wide values take it with them.
+    corvane::core::perAssociation<Orders>().pinch = 9;
+    modGlobals::resetGlobals();
+    EXPECT_EQ(corvane::core::perAssociation<Orders>().pinch, 0);
 }
 
 TEST_F(FileMaintenanceTest, UnattendedBackupsAlternateBetweenTwoSlots) {

@@ -76,6 +76,11 @@ struct Globals {
     bool quitting = false;
     bool fatalExitFlag = false;
 
+    // The open association's state outside its database, by slot, and the
+    // state last dropped (association_state.h).
+    std::vector<std::shared_ptr<void>> associationState;
+    std::vector<std::shared_ptr<void>> droppedAssociationState;
+
     // Databases: the open association (empty while none is open), the work
     // database, the reference databases.
     std::shared_ptr<dao::Database> assocDb;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/app_loop.h"
+#include "core/assoc_data.h"
 #include "core/engine_settings.h"
 #include "core/fatal.h"
 #include "core/globals.h"
@@ -535,6 +536,79 @@ TEST(AppLoopTest, DoEventsRunsWhatWasQueuedNotWhatItPosts) {
     EXPECT_EQ(ran, (std::vector<int>{1, 2, 3}));
     loop.doEvents();
     EXPECT_EQ(loop.messagesRun(), 3u);
+}
+
+TEST(AppLoopTest, AFailedMessageIsReportedAndTheRestOfItsPassRuns) {
+    modGlobals::resetGlobals();
+    auto service = std::make_shared<CHeadlessCommon>();
+    modGlobals::g().messageService = service;
+    corvane::core::CAppLoop loop;
+    std::vector<int> ran;
+    loop.post([&] { ran.push_back(1); });
+    loop.post([&] {
+        ran.push_back(2);
+        throw corvane::Error(corvane::err::kInvalidProcedureCall, "No team is selected.");
+    });
+    loop.post([&] {
+        ran.push_back(3);
+        throw std::runtime_error("The disk is full.");
+    });
+    loop.post([&] { ran.push_back(4); });
+    EXPECT_NO_THROW(loop.doEvents());
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4}));
+    ASSERT_EQ(service->shown().size(), 2u);
+    EXPECT_EQ(service->shown()[0].prompt, "Error 5: No team is selected.");
+    EXPECT_EQ(service->shown()[1].prompt, "Error: The disk is full.");
+    // Shown even during unattended play.
+    EXPECT_TRUE(service->shown()[0].forced);
+
+    // The program's exits are no message's error: they leave the pass, and
+    // what did not run stays queued, ahead of what came later.
+    loop.post([&] {
+        ran.push_back(5);
+        throw corvane::core::FatalExit("Assertion Failed");
+    });
+    loop.post([&] { ran.push_back(6); });
+    EXPECT_THROW(loop.doEvents(), corvane::core::FatalExit);
+    loop.post([&] { ran.push_back(7); });
+    loop.doEvents();
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(service->shown().size(), 2u);
+    modGlobals::resetGlobals();
+}
+
+class AppLoopTransactionTest : public corvane::test::AssociationTest {};
+
+TEST_F(AppLoopTransactionTest, InsideAWriteTransactionOnlyMessagesThatLeaveTheAssociationAloneRun) {
+    using corvane::core::MessageKind;
+    corvane::core::CAppLoop loop;
+    std::vector<std::string> ran;
+    const auto note = [&ran](std::string what) {
+        return [&ran, what] { ran.push_back(what + (modGlobals::associationWriteOpen() ? " inside" : " outside")); };
+    };
+    {
+        dao::Transaction game(db());
+        loop.post(note("click 1"));
+        loop.post(note("repaint"), MessageKind::LeavesAssociationAlone);
+        loop.post(note("click 2"));
+        loop.doEvents();
+        EXPECT_EQ(ran, (std::vector<std::string>{"repaint inside"}));
+        {
+            // A savepoint inside is still the same write.
+            dao::Transaction step(db());
+            loop.doEvents();
+            step.commit();
+        }
+        loop.doEvents();
+        EXPECT_EQ(ran.size(), 1u);
+        game.commit();
+    }
+    loop.post(note("click 3"));
+    loop.doEvents();
+    // The held ones first, in the order they came.
+    EXPECT_EQ(ran, (std::vector<std::string>{"repaint inside", "click 1 outside", "click 2 outside",
+                                             "click 3 outside"}));
+    EXPECT_EQ(loop.messagesRun(), 4u);
 }
 
 TEST(AppLoopTest, AnotherThreadWakesTheLoopAndAMessageEndsIt) {

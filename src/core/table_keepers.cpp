@@ -15,17 +15,23 @@ std::vector<std::shared_ptr<IKeepsTablesOpen>>& entries() {
     return list;
 }
 
-}  // namespace
-
-int tableKeeperCount() { return static_cast<int>(entries().size()) - 1; }
-
-int findTableKeeper(const IKeepsTablesOpen& object) {
+int findKey(const corvane::Variant& key) {
     auto& list = entries();
-    const corvane::Variant key = object.UniqueID();
     for (size_t n = 1; n < list.size(); ++n) {
         if (list[n] && list[n]->UniqueID() == key) return static_cast<int>(n);
     }
     return 0;
+}
+
+}  // namespace
+
+int tableKeeperCount() { return static_cast<int>(entries().size()) - 1; }
+
+int findTableKeeper(const IKeepsTablesOpen& object) { return findKey(object.UniqueID()); }
+
+std::shared_ptr<IKeepsTablesOpen> tableKeeper(const corvane::Variant& key) {
+    const int n = findKey(key);
+    return n == 0 ? nullptr : entries()[static_cast<size_t>(n)];
 }
 
 void registerTableKeeper(const std::shared_ptr<IKeepsTablesOpen>& object) {

@@ -33,6 +33,8 @@ void closeAllKeptTables();
 void reopenAllKeptTables();
 // Number (from 1) of the first entry whose key equals the object's key; 0 when none.
 int findTableKeeper(const corvane::core::IKeepsTablesOpen& object);
+// The entry registered under the key; empty when none is.
+std::shared_ptr<corvane::core::IKeepsTablesOpen> tableKeeper(const corvane::Variant& key);
 // Entries so far, emptied ones included.
 int tableKeeperCount();
 

@@ -32,8 +32,8 @@ void waitMilliseconds(std::int32_t milliseconds);
 // Sleeps 1 ms, then runs the pending messages once.
 void pumpMessages();
 // Gives way to other threads and programs, then runs the pending messages
-// once: between the games of a run, where a timed sleep would add up to
-// seconds over a season.
+// once: between the games of a run, after each game's commit, where a timed
+// sleep would add up to seconds over a season.
 void yieldToMessages();
 // Milliseconds since the system started.
 std::uint32_t markTime();

@@ -5,6 +5,7 @@
 #include "core/assoc_data.h"
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
+#include "core/table_keepers.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "stats/stats_db.h"
@@ -125,17 +126,9 @@ void CMileStones::openTables() {
     table_ = modGlobals::openAssocRecordset("Milestones", dao::dbOpenTable, 0);
 }
 
-namespace {
-std::shared_ptr<CMileStones>& globalMileStones() {
-    static std::shared_ptr<CMileStones> instance;
-    return instance;
-}
-}  // namespace
-
 void installCareerMilestones() {
     corvane::core::startupHooks().mileStones = []() -> std::shared_ptr<corvane::core::IKeepsTablesOpen> {
-        globalMileStones() = std::make_shared<CMileStones>();
-        return globalMileStones();
+        return std::make_shared<CMileStones>();
     };
 }
 
@@ -143,6 +136,11 @@ void installCareerMilestones() {
 
 namespace modGlobals {
 
-const std::shared_ptr<corvane::stats::CMileStones>& mileStones() { return corvane::stats::globalMileStones(); }
+// Held by the table-keeper registry only, so that it goes with the
+// program-wide values.
+std::shared_ptr<corvane::stats::CMileStones> mileStones() {
+    return std::dynamic_pointer_cast<corvane::stats::CMileStones>(
+        tableKeeper(corvane::Variant(corvane::stats::CMileStones::kUniqueID)));
+}
 
 }  // namespace modGlobals

@@ -74,6 +74,6 @@ void installCareerMilestones();
 namespace modGlobals {
 
 // The program's global instance; none before start-up made it.
-const std::shared_ptr<corvane::stats::CMileStones>& mileStones();
+std::shared_ptr<corvane::stats::CMileStones> mileStones();
 
 }  // namespace modGlobals

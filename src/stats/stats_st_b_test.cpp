@@ -144,9 +144,14 @@ TEST_F(StatsStBTest, StartUpMakesTheGlobalInstanceAsATableKeeper) {
     installCareerMilestones();
     const auto keeper = corvane::core::startupHooks().mileStones();
     corvane::core::clearStartupHooks();
+    EXPECT_FALSE(modGlobals::mileStones());
+    modGlobals::registerTableKeeper(keeper);
     ASSERT_TRUE(modGlobals::mileStones());
     EXPECT_EQ(keeper, std::static_pointer_cast<corvane::core::IKeepsTablesOpen>(modGlobals::mileStones()));
     EXPECT_EQ(keeper->UniqueID().toText(), "CMilestones");
+    // It goes with the program-wide values, its recordset with it.
+    modGlobals::resetGlobals();
+    EXPECT_FALSE(modGlobals::mileStones());
 }
 
 // --- Scout evaluations by team ---

@@ -5,6 +5,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
+#include "core/association_state.h"
 #include "core/file_maintenance.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -365,8 +366,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
 namespace modGlobals {
 
 corvane::season::CDayCompleteHelper& dayCompleteHelper() {
-    static corvane::season::CDayCompleteHelper helper;
-    return helper;
+    return corvane::core::perAssociation<corvane::season::CDayCompleteHelper>();
 }
 
 }  // namespace modGlobals

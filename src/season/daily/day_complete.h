@@ -58,7 +58,7 @@ private:
 
 namespace modGlobals {
 
-// The program's one end-of-day helper.
+// The open association's end-of-day helper.
 corvane::season::CDayCompleteHelper& dayCompleteHelper();
 
 }  // namespace modGlobals

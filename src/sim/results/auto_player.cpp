@@ -136,10 +136,14 @@ void CAutoPlayer::playOneGame(std::int32_t gameID) {
     bool human = false;
     bool postSeason = false;
     // Written whole or not at all.
-    dao::Transaction transaction(modGlobals::g().assocDb);
-    simOneGame(gameID, human, postSeason, transaction);
-    storeLogIfWanted(gameID, human);
-    transaction.commit();
+    {
+        dao::Transaction transaction(modGlobals::g().assocDb);
+        simOneGame(gameID, human, postSeason, transaction);
+        storeLogIfWanted(gameID, human);
+        transaction.commit();
+    }
+    // The page's messages wait for the game to be written.
+    modGlobals::yieldToMessages();
 }
 
 void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int32_t lDayTo) {
@@ -189,6 +193,9 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                 if (!postSeason) modGlobals::worldInfo().checkSeasonComplete(game.id);
                 transaction.commit();
             }
+            // Between games, once the game is written: the messages that came
+            // in meanwhile run on the committed books.
+            modGlobals::yieldToMessages();
             if (!postSeason) {
                 if (sink_) sink_->GameComplete(mlGamesPlayed);
             } else if (isPostseasonComplete()) {
@@ -267,7 +274,6 @@ void CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
         if (postSeason && gameID == firstPlayoffGameID()) archiveSeasonPlays();
         while (!game->playNextAtBat()) {
         }
-        modGlobals::yieldToMessages();
         CTeamGameState& home = *game->getTeamState(idxHome);
         CTeamGameState& visitor = *game->getTeamState(idxvis);
         const std::int32_t user = modGlobals::getHumanTeamID();

@@ -103,6 +103,42 @@ TEST_F(AutoPlayerTest, TheMessagesQueuedDuringAGameRunBeforeItsResultIsReported)
     core::appLoop().doEvents();  // the last one queued
 }
 
+TEST_F(AutoPlayerTest, AClickDuringAGameRunsOnceTheGameIsCommitted) {
+    // A page's message that writes, posted while each game is being played.
+    struct Click {
+        std::int32_t postedIn;
+        bool inTransaction;
+        bool gameCompleted;
+    };
+    std::vector<Click> clicks;
+    std::int32_t playing = 0;
+    autoPlayServices().extensionsGameStart = [&](std::int32_t gameID) {
+        playing = gameID;
+        core::appLoop().post([&, gameID] {
+            auto& db = *modGlobals::g().assocDb;
+            clicks.push_back({gameID, db.transactionDepth() > 0,
+                              count("SELECT COUNT(*) FROM Games WHERE GamesID = ? AND Completed = True", {gameID}) == 1});
+            // Before the next game starts.
+            EXPECT_EQ(playing, gameID);
+            exec("INSERT INTO Clicks (GameID) VALUES (?)", {gameID});
+        });
+    };
+    exec("CREATE TABLE Clicks (GameID LONG)");
+    GameBooks books;
+    auto sink = std::make_shared<RecordingSink>();
+    autoPlay(sink, auto_PlayRestOfSeason);
+    ASSERT_EQ(clicks.size(), schedule().size());
+    for (std::size_t n = 0; n < clicks.size(); ++n) {
+        SCOPED_TRACE("game " + std::to_string(clicks[n].postedIn));
+        EXPECT_EQ(clicks[n].postedIn, dateOrder()[n]);
+        EXPECT_FALSE(clicks[n].inTransaction);
+        EXPECT_TRUE(clicks[n].gameCompleted);
+    }
+    // Every click's write stands on its own.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Clicks"), static_cast<std::int32_t>(clicks.size()));
+    books.expectBalanced(false);
+}
+
 TEST_F(AutoPlayerTest, ARunThroughADateOrCancelledAtTheOptions) {
     struct Case {
         const char* name;

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <string>
 
+#include "core/association_state.h"
 #include "platform/base/text.h"
 
 #include "sim/teamstate/game_types.h"
@@ -19,10 +20,7 @@ void tyManagerOrders::clearAfterPlateAppearance() {
 
 void tyManagerOrders::blank() { *this = tyManagerOrders{}; }
 
-tyManagerOrders& gameOrders() {
-    static tyManagerOrders orders;
-    return orders;
-}
+tyManagerOrders& gameOrders() { return core::perAssociation<tyManagerOrders>(); }
 
 }  // namespace corvane::sim
 

@@ -31,7 +31,8 @@ struct tyManagerOrders {
     std::int32_t outfieldDepth() const { return OutfieldDepth == 0 ? 1 : OutfieldDepth; }
 };
 
-// The one record of the game being played (user-interface thread only).
+// The one record of the game being played (user-interface thread only); the
+// open association's, so that the next one starts blank.
 tyManagerOrders& gameOrders();
 
 }  // namespace corvane::sim

@@ -1,0 +1,40 @@
+// State that belongs to the open association and lives outside its
+// database: made on first use, dropped when the association closes (and
+// with the program-wide values), so that the next association starts from
+// what a fresh program has. Closing the file for maintenance that reopens
+// the same association (compaction, backup) keeps it.
+//
+// A piece of such state is a default-constructible type T reached through
+// perAssociation<T>(); the values of Globals that belong to the association
+// are set back by the same drop (dropAssociationState).
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+namespace corvane::core {
+
+namespace detail {
+// A slot number of its own for every type held.
+std::size_t newAssociationSlot();
+// The holder of the slot in the open association's state.
+std::shared_ptr<void>& associationSlot(std::size_t slot);
+}  // namespace detail
+
+template <class T>
+T& perAssociation() {
+    static const std::size_t slot = detail::newAssociationSlot();
+    std::shared_ptr<void>& held = detail::associationSlot(slot);
+    if (!held) held = std::make_shared<T>();
+    return *static_cast<T*>(held.get());
+}
+
+}  // namespace corvane::core
+
+namespace modGlobals {
+
+// Drops every piece of per-association state: the ones reached through
+// perAssociation and the association's values among the program-wide ones.
+void dropAssociationState();
+
+}  // namespace modGlobals
