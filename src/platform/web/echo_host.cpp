@@ -5,9 +5,11 @@
 //
 // Prints "URL <address with the token>" once it serves; stops on SIGTERM
 // or SIGINT. The main page has an echo line (#echo) that shows the last
-// event, a button that opens a modal window and, in that window, a button
-// that closes it.
+// event, a log of the events (#log), the number of full states sent
+// (#loads), a button that opens a modal window and, in that window, a
+// button that closes it.
 #include <csignal>
+#include <deque>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -25,6 +27,10 @@ constexpr int kEchoNid = 3;
 constexpr int kOpenNid = 5;
 constexpr int kWindowEchoNid = 102;
 constexpr int kCloseNid = 103;
+constexpr int kLogNid = 8;
+constexpr int kLoadsNid = 9;
+constexpr int kFirstLineNid = 1000;
+constexpr std::size_t kLogLines = 24;
 
 constexpr std::string_view kMainPage =
     "<!DOCTYPE html><html><head><title>Echo</title></head>"
@@ -36,6 +42,9 @@ constexpr std::string_view kMainPage =
     "<input data-nid=\"6\" id=\"field\" style=\"position:absolute;left:40px;top:200px\" value=\"\">"
     "<div data-nid=\"7\" id=\"box\" style=\"position:absolute;left:40px;top:260px;width:200px;height:100px;"
     "background:#c8d8e8\">a box</div>"
+    "<div data-nid=\"8\" id=\"log\" style=\"position:absolute;left:300px;top:80px;width:680px;height:600px;"
+    "overflow:hidden;font-family:monospace\"></div>"
+    "<p data-nid=\"9\" id=\"loads\" style=\"position:absolute;left:40px;top:400px\"></p>"
     "</body></html>";
 
 constexpr std::string_view kWindowPage =
@@ -79,10 +88,35 @@ void openWindow(corvane::web::Server& server) {
                 "\"modal\":true,\"z\":1}}]}");
 }
 
-void answer(corvane::web::Server& server, const corvane::web::BrowserEvent& e) {
+// The main page's log: one line an event, the oldest going.
+class EventLog {
+public:
+    std::string append(std::string_view doc, const std::string& text) {
+        // The line's text comes from the browser: set as text, never as markup.
+        const std::string nid = std::to_string(next_);
+        std::string ops = "{\"op\":\"insert\",\"parent\":" + std::to_string(kLogNid) +
+                          ",\"before\":null,\"html\":\"<div data-nid=\\\"" + nid + "\\\"></div>\"}," +
+                          "{\"op\":\"text\",\"id\":" + nid + ",\"text\":" + quote(std::string(doc) + ": " + text) + "}";
+        lines_.push_back(next_++);
+        if (lines_.size() > kLogLines) {
+            ops += ",{\"op\":\"remove\",\"id\":" + std::to_string(lines_.front()) + "}";
+            lines_.pop_front();
+        }
+        return ops;
+    }
+    void clear() { lines_.clear(); }
+
+private:
+    int next_ = kFirstLineNid;
+    std::deque<int> lines_;
+};
+
+void answer(corvane::web::Server& server, EventLog& log, const corvane::web::BrowserEvent& e) {
     const bool inWindow = e.doc == "dlg";
+    const std::string text = describe(e);
     server.post("{\"doc\":" + quote(e.doc) + ",\"ops\":[{\"op\":\"text\",\"id\":" +
-                std::to_string(inWindow ? kWindowEchoNid : kEchoNid) + ",\"text\":" + quote(describe(e)) + "}]}");
+                std::to_string(inWindow ? kWindowEchoNid : kEchoNid) + ",\"text\":" + quote(text) + "}]}");
+    server.post("{\"doc\":\"main\",\"ops\":[" + log.append(e.doc, text) + "]}");
     if (e.type != "click") return;
     if (!inWindow && e.node == kOpenNid) {
         openWindow(server);
@@ -114,18 +148,22 @@ int main(int argc, char** argv) {
     std::cout << "URL " << server.url() << std::endl;
 
     bool windowOpen = false;
+    int loads = 0;
+    EventLog log;
     while (!gStop) {
         auto m = server.events().pop(std::chrono::milliseconds(100));
         if (!m) continue;
         if (m->kind == corvane::web::InboundMessage::Kind::Connected) {
             server.post("{\"doc\":\"main\",\"ops\":[{\"op\":\"load\",\"doc\":\"main\",\"window\":null,\"html\":" +
-                        quote(kMainPage) + "}]}");
+                        quote(kMainPage) + "},{\"op\":\"text\",\"id\":" + std::to_string(kLoadsNid) +
+                        ",\"text\":\"full state " + std::to_string(++loads) + "\"}]}");
+            log.clear();
             // A reload shows the window as it stands.
             if (windowOpen) openWindow(server);
             continue;
         }
         const auto& e = m->event;
-        answer(server, e);
+        answer(server, log, e);
         if (e.type == "click" && e.doc == "main" && e.node == kOpenNid) windowOpen = true;
         if (e.type == "click" && e.doc == "dlg" && e.node == kCloseNid) windowOpen = false;
     }
