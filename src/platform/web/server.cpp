@@ -79,14 +79,26 @@ struct Server::Impl {
 
     using Verdict = httplib::Server::HandlerResponse;
 
-    Verdict refuse(const httplib::Request& req, httplib::Response& res, int status, std::string_view why) {
-        ++refused;
-        options.log("web: refused " + std::to_string(status) + " " + printable(req.method) + " " +
-                    printable(req.target.substr(0, req.target.find('?'))) + ": " + std::string(why));
+    // Why this thread's current request was refused, for its log line.
+    static inline thread_local std::string refusal;
+
+    Verdict refuse(httplib::Response& res, int status, std::string_view why) {
+        refusal = why;
         res.status = status;
         res.set_content(status == 403 ? "Forbidden. Open the address the program printed.\n" : std::string(why) + "\n",
                         "text/plain; charset=utf-8");
         return Verdict::Handled;
+    }
+
+    // Called once a response is written: one line for every refused request,
+    // including those httplib refuses itself (bad request line, body too large).
+    void logResponse(const httplib::Request& req, const httplib::Response& res) {
+        std::string why = std::exchange(refusal, std::string());
+        if (res.status < 400) return;
+        if (why.empty()) why = "refused by the HTTP layer";
+        ++refused;
+        options.log("web: refused " + std::to_string(res.status) + " " + printable(req.method) + " " +
+                    printable(req.target.substr(0, req.target.find('?'))) + ": " + why);
     }
 
     bool ownHost(const std::string& host) const {
@@ -107,32 +119,32 @@ struct Server::Impl {
     // Every request passes here before any handler: the checks that hold for all.
     Verdict screen(const httplib::Request& req, httplib::Response& res) {
         const std::string host = req.get_header_value("Host");
-        if (!ownHost(host)) return refuse(req, res, 403, "foreign Host");
+        if (!ownHost(host)) return refuse(res, 403, "foreign Host");
         const bool get = req.method == "GET" || req.method == "HEAD";
         const bool post = req.method == "POST";
-        if (!get && !post) return refuse(req, res, 405, "method not allowed");
+        if (!get && !post) return refuse(res, 405, "method not allowed");
         auto path = checkedRequestPath(req.target);
-        if (!path) return refuse(req, res, 403, "path refused");
+        if (!path) return refuse(res, 403, "path refused");
 
         if (get && path->empty() && req.has_param("t")) {
-            if (!constantTimeEquals(req.get_param_value("t"), token)) return refuse(req, res, 403, "wrong token");
+            if (!constantTimeEquals(req.get_param_value("t"), token)) return refuse(res, 403, "wrong token");
             res.set_header("Set-Cookie", cookieName + "=" + secret + "; HttpOnly; SameSite=Strict; Path=/");
             res.set_header("Cache-Control", "no-store");
             res.set_redirect("/", 303);
             return Verdict::Handled;
         }
-        if (!hasSession(req)) return refuse(req, res, 403, "no session");
+        if (!hasSession(req)) return refuse(res, 403, "no session");
 
         const std::string origin = req.get_header_value("Origin");
         const bool ownOrigin = origin == "http://" + host;
         if (post) {
-            if (!ownOrigin) return refuse(req, res, 403, "foreign Origin");
-            if (*path != "event") return refuse(req, res, 405, "POST is for events only");
+            if (!ownOrigin) return refuse(res, 403, "foreign Origin");
+            if (*path != "event") return refuse(res, 405, "POST is for events only");
         } else if (*path == "event") {
-            return refuse(req, res, 405, "events come by POST");
+            return refuse(res, 405, "events come by POST");
         } else if (*path == "events") {
-            if (req.method != "GET") return refuse(req, res, 405, "the stream is for GET");
-            if (req.has_header("Origin") && !ownOrigin) return refuse(req, res, 403, "foreign Origin");
+            if (req.method != "GET") return refuse(res, 405, "the stream is for GET");
+            if (req.has_header("Origin") && !ownOrigin) return refuse(res, 403, "foreign Origin");
         }
         return Verdict::Unhandled;
     }
@@ -140,7 +152,7 @@ struct Server::Impl {
     void serveEvent(const httplib::Request& req, httplib::Response& res) {
         auto event = parseBrowserEvent(req.body);
         if (!event) {
-            refuse(req, res, 400, "malformed event");
+            refuse(res, 400, "malformed event");
             return;
         }
         queue.push(InboundMessage{InboundMessage::Kind::Event, std::move(*event)});
@@ -187,7 +199,7 @@ struct Server::Impl {
                 if (path.compare(0, slash, prefix) != 0) continue;
                 auto resource = provider(std::string_view(path).substr(slash + 1));
                 if (!resource) {
-                    refuse(req, res, 404, "not found");
+                    refuse(res, 404, "not found");
                     return;
                 }
                 res.set_header("Cache-Control", "no-store");
@@ -198,13 +210,13 @@ struct Server::Impl {
 
         StaticLookup found = findStaticFile(options.staticRoots, path);
         if (found.result == StaticLookup::Result::OutsideRoots) {
-            refuse(req, res, 403, "leads out of the static roots");
+            refuse(res, 403, "leads out of the static roots");
             return;
         }
         std::optional<std::string> body;
         if (found.result == StaticLookup::Result::Found) body = readWholeFile(found.file);
         if (!body) {
-            refuse(req, res, 404, "not found");
+            refuse(res, 404, "not found");
             return;
         }
         res.set_header("Cache-Control", "no-cache");
@@ -232,6 +244,7 @@ struct Server::Impl {
             {"Referrer-Policy", "no-referrer"},
             {"Cross-Origin-Resource-Policy", "same-origin"},
         });
+        http.set_logger([this](const httplib::Request& req, const httplib::Response& res) { logResponse(req, res); });
         http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
             return screen(req, res);
         });

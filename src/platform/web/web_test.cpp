@@ -516,6 +516,7 @@ TEST_F(WebServerTest, BadRequestsAreRefusedLoggedOnceAndQueueNothing) {
         {"DELETE", {"DELETE", "/index.html", {host(), cookie_, origin()}, ""}, {403, 405}},
         {"malformed event", post("{\"type\":\"click\""), {400}},
         {"event without a type", post("{\"node\":1}"), {400}},
+        {"event too large", post("{\"type\":\"click\",\"doc\":\"" + std::string(2 << 20, 'x') + "\"}"), {413}},
         {"..", {"GET", "/../outside/secret.txt", good(), ""}, {403, 404}},
         {".. inside the tree", {"GET", "/css/../index.html", good(), ""}, {403, 404}},
         {"%2e%2e", {"GET", "/%2e%2e/outside/secret.txt", good(), ""}, {403, 404}},
