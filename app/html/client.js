@@ -1,0 +1,534 @@
+// The browser's side of the program: shows the server's documents, applies
+// the patches the server streams, and reports the user's events. The server
+// owns all state; this script keeps none beyond what is on screen.
+//
+// Messages (Server-Sent Events on /events, one JSON object each):
+//   {"doc":"<id>","ops":[op, ...]}          ops addressed to that document
+//   op {"op":"html","id":N,"html":".."}     replace the element's content
+//      {"op":"outer","id":N,"html":".."}    replace the element
+//      {"op":"attr","id":N,"name":"..","value":".."}, {"op":"rmattr","id":N,"name":".."}
+//      {"op":"style","id":N,"prop":"css-name","value":".."}   ("" removes it)
+//      {"op":"text","id":N,"text":".."}
+//      {"op":"insert","parent":N,"before":N|null,"html":".."}
+//      {"op":"remove","id":N}
+//      {"op":"value","id":N,"value":".."}, {"op":"checked","id":N,"value":bool}
+//      {"op":"focus","id":N}, {"op":"select","id":N}, {"op":"scroll","id":N,"top":T,"left":L}
+//      {"op":"load","doc":"..","html":"..","window":W|null}
+//          the document's whole content; with W = {"x","y","w","h","title","modal","z"}
+//          a window above the stage (x, y, w, h in stage pixels, the outer size
+//          with its title bar), with null the main page on the stage
+//      {"op":"close","doc":".."}           the window goes
+//   An op may carry its own "doc". An element is found by data-nid within its
+//   document; an op whose element is gone is skipped.
+//   The event "takeover" says another window now shows the program.
+//
+// Why windows are elements of this page and not iframes: an iframe needs
+// its own URL, and the server's threads cannot produce a document (only the
+// application thread touches documents); with one page, one script and one
+// event path serve every window, under the same strict policy.
+//
+// Events (POST /event, one at a time, in order):
+//   {"doc","node","type","button","keyCode","shift","ctrl","alt","x","y","related","values"}
+//   type: click, dblclick, contextmenu, keydown, keyup, keypress, mouseover,
+//   mouseout, change. node: the nearest element with data-nid. button: 1 left,
+//   2 right, 4 middle. keyCode: Windows virtual-key code (the character code
+//   for keypress). x, y: in the document's own pixels. related: the element
+//   left or entered (mouseover/mouseout). values: {"<nid>": value} of the
+//   form controls changed since the last event: the text of a text field or
+//   text area, "true"/"false" for a check box or option button, and for a
+//   list the selected index (indexes joined by "," for a multiple list).
+//   mouseover/mouseout report where the pointer is when the line is free:
+//   a fast sweep across many elements reports only where it ended.
+//
+// Default actions the browser would take are decided here at once, from
+// attributes the server sets (the nearest element that has one decides):
+//   data-allow-contextmenu   the browser's context menu may open
+//   data-allow-select        text may be selected (always in inputs and text areas)
+//   data-allow-drag          the browser may drag links and pictures
+//   data-allow-default       a click on a link follows it
+//   data-cancel-keys="9,13"  keydown of these key codes does nothing in the browser
+// A form is never submitted by the browser.
+'use strict';
+
+(function () {
+  const STAGE_W = 1024;
+  const STAGE_H = 768;
+  const TITLE_H = 22;
+  const WINDOW_Z = 100;
+  const MAX_BACKOFF_MS = 5000;
+
+  const stage = document.getElementById('stage');
+  const status = document.getElementById('cv-status');
+  const windows = new Map();  // doc id -> {frame, backdrop, root, z}
+  let mainDoc = null;
+  let scale = 1;
+  let nextZ = 1;
+
+  // ------------------------------------------------------------ the stage
+
+  function fitStage() {
+    scale = Math.min(window.innerWidth / STAGE_W, window.innerHeight / STAGE_H);
+    stage.style.transform = 'translate(-50%, -50%) scale(' + scale + ')';
+  }
+  window.addEventListener('resize', fitStage);
+  fitStage();
+
+  function showStatus(text, action) {
+    status.textContent = text;
+    if (action) {
+      const b = document.createElement('button');
+      b.textContent = action.label;
+      b.addEventListener('click', action.run);
+      status.appendChild(b);
+    }
+    status.hidden = false;
+  }
+  function hideStatus() {
+    status.hidden = true;
+    status.textContent = '';
+  }
+
+  // ------------------------------------------------------------ documents
+
+  function stageRoot() { return stage.querySelector(':scope > .cv-doc'); }
+
+  function rootOf(doc) {
+    if (doc === mainDoc) return stageRoot();
+    const w = windows.get(doc);
+    return w ? w.root : null;
+  }
+
+  function findNode(doc, id) {
+    const root = rootOf(doc);
+    const nid = typeof id === 'string' && /^[0-9]+$/.test(id) ? Number(id) : id;
+    if (!root || !Number.isInteger(nid)) return null;
+    if (root.dataset.nid === String(nid)) return root;
+    return root.querySelector('[data-nid="' + nid + '"]');
+  }
+
+  // Fills a document's root from a page or a fragment. The page's body
+  // becomes the root itself (its attributes, node id included), so that
+  // patches to the body land on it; style sheets of the head come along.
+  function fillRoot(root, html) {
+    const parsed = new DOMParser().parseFromString(html, 'text/html');
+    for (const a of Array.from(root.attributes)) root.removeAttribute(a.name);
+    root.className = '';
+    for (const a of Array.from(parsed.body.attributes)) {
+      if (!a.name.startsWith('on')) root.setAttribute(a.name, a.value);
+    }
+    root.classList.add('cv-doc');
+    const content = document.createDocumentFragment();
+    for (const n of Array.from(parsed.head.querySelectorAll('style, link[rel~="stylesheet"]'))) {
+      content.appendChild(n);
+    }
+    while (parsed.body.firstChild) content.appendChild(parsed.body.firstChild);
+    root.replaceChildren(content);
+  }
+
+  function fragment(html) {
+    const t = document.createElement('template');
+    t.innerHTML = html;
+    return t.content;
+  }
+
+  function placeWindow(w, geometry) {
+    const g = geometry || {};
+    const f = w.frame.style;
+    f.left = (g.x || 0) + 'px';
+    f.top = (g.y || 0) + 'px';
+    f.width = (g.w || 400) + 'px';
+    f.height = (g.h || 300) + 'px';
+    w.z = Number.isFinite(g.z) ? g.z : nextZ++;
+    nextZ = Math.max(nextZ, w.z + 1);
+    f.zIndex = String(WINDOW_Z + 2 * w.z);
+    w.title.textContent = g.title || '';
+    w.title.hidden = g.title == null || g.title === '';
+    if (g.modal && !w.backdrop) {
+      w.backdrop = document.createElement('div');
+      w.backdrop.className = 'cv-backdrop';
+      stage.appendChild(w.backdrop);
+    } else if (!g.modal && w.backdrop) {
+      w.backdrop.remove();
+      w.backdrop = null;
+    }
+    if (w.backdrop) w.backdrop.style.zIndex = String(WINDOW_Z + 2 * w.z - 1);
+  }
+
+  function loadDocument(doc, html, geometry) {
+    if (!geometry) {
+      closeDocument(doc);
+      mainDoc = doc;
+      stage.dataset.doc = doc;
+      fillRoot(stageRoot(), html);
+      return;
+    }
+    let w = windows.get(doc);
+    if (!w) {
+      const frame = document.createElement('div');
+      frame.className = 'cv-window';
+      frame.dataset.docFrame = '';
+      frame.dataset.doc = doc;
+      const title = document.createElement('div');
+      title.className = 'cv-titlebar';
+      const body = document.createElement('div');
+      body.className = 'cv-window-body';
+      const root = document.createElement('div');
+      body.appendChild(root);
+      frame.append(title, body);
+      stage.appendChild(frame);
+      w = {frame: frame, title: title, root: root, backdrop: null, z: 0};
+      windows.set(doc, w);
+    }
+    placeWindow(w, geometry);
+    fillRoot(w.root, html);
+  }
+
+  function closeDocument(doc) {
+    const w = windows.get(doc);
+    if (!w) return;
+    w.frame.remove();
+    if (w.backdrop) w.backdrop.remove();
+    windows.delete(doc);
+    if (currentOver && currentOver.doc === doc) currentOver = null;
+  }
+
+  function closeAllWindows() {
+    for (const doc of Array.from(windows.keys())) closeDocument(doc);
+  }
+
+  // ------------------------------------------------------------ patches
+
+  function setStyle(el, prop, value) {
+    if (value === '' || value == null) {
+      el.style.removeProperty(prop);
+      return;
+    }
+    const text = String(value);
+    const important = /\s*!important\s*$/i;
+    if (important.test(text)) el.style.setProperty(prop, text.replace(important, ''), 'important');
+    else el.style.setProperty(prop, text);
+  }
+
+  function applyOp(doc, op) {
+    const d = op.doc != null && op.op !== 'load' && op.op !== 'close' ? op.doc : doc;
+    if (op.op === 'load') return loadDocument(op.doc != null ? op.doc : doc, op.html || '', op.window || null);
+    if (op.op === 'close') return closeDocument(op.doc != null ? op.doc : doc);
+    if (op.op === 'insert') {
+      const parent = findNode(d, op.parent);
+      if (!parent) return skipped(op);
+      const before = op.before == null ? null : findNode(d, op.before);
+      parent.insertBefore(fragment(op.html || ''), before && before.parentNode === parent ? before : null);
+      return;
+    }
+    const el = findNode(d, op.id);
+    if (!el) return skipped(op);
+    switch (op.op) {
+      case 'html': el.innerHTML = op.html || ''; break;
+      case 'outer':
+        if (el === rootOf(d)) fillRoot(el, op.html || '');
+        else el.replaceWith(fragment(op.html || ''));
+        break;
+      case 'attr':
+        // Handlers never come as attributes; the policy would refuse them anyway.
+        if (!String(op.name).toLowerCase().startsWith('on')) el.setAttribute(op.name, op.value == null ? '' : op.value);
+        break;
+      case 'rmattr': el.removeAttribute(op.name); break;
+      case 'style': setStyle(el, op.prop, op.value); break;
+      case 'text': el.textContent = op.text != null ? op.text : (op.value != null ? op.value : ''); break;
+      case 'remove': el.remove(); break;
+      case 'value':
+        el.value = op.value == null ? '' : op.value;
+        delete changedValues[op.id];
+        break;
+      case 'checked':
+        el.checked = Boolean(op.checked != null ? op.checked : op.value);
+        delete changedValues[op.id];
+        break;
+      case 'focus': el.focus(); break;
+      case 'select': if (typeof el.select === 'function') el.select(); break;
+      case 'scroll':
+        if (op.top != null) el.scrollTop = op.top;
+        if (op.left != null) el.scrollLeft = op.left;
+        break;
+      default: console.warn('corvane: unknown op', op.op);
+    }
+  }
+
+  function skipped(op) { console.debug('corvane: element gone for', op); }
+
+  function applyMessage(message) {
+    if (Array.isArray(message)) {
+      message.forEach(applyMessage);
+      return;
+    }
+    if (message.op) {
+      applyOp(message.doc, message);
+      return;
+    }
+    for (const op of message.ops || []) {
+      try {
+        applyOp(message.doc, op);
+      } catch (e) {
+        console.error('corvane: patch failed', op, e);
+      }
+    }
+  }
+
+  // ------------------------------------------------------------ the stream
+
+  let source = null;
+  let active = true;
+  let backoff = 250;
+  let lostTimer = null;
+
+  function connect() {
+    hideStatus();
+    active = true;
+    document.body.classList.remove('cv-inactive');
+    source = new EventSource('/events');
+    source.addEventListener('open', () => {
+      backoff = 250;
+      clearTimeout(lostTimer);
+      hideStatus();
+      // The server answers a new connection with the full state.
+      closeAllWindows();
+    });
+    source.addEventListener('message', (e) => {
+      let message;
+      try {
+        message = JSON.parse(e.data);
+      } catch (err) {
+        console.error('corvane: not a message', e.data);
+        return;
+      }
+      applyMessage(message);
+    });
+    source.addEventListener('takeover', () => {
+      source.close();
+      source = null;
+      // This window is only a picture now: it sends nothing until it takes over again.
+      active = false;
+      document.body.classList.add('cv-inactive');
+      showStatus('The program is now shown in another window.', {label: 'Show it here', run: connect});
+    });
+    source.addEventListener('error', () => {
+      clearTimeout(lostTimer);
+      lostTimer = setTimeout(() => showStatus('Connection to the program lost; reconnecting\u2026'), 1000);
+      if (source && source.readyState === EventSource.CLOSED) {
+        // Refused or failed outright: the browser gives up, so try again ourselves.
+        source = null;
+        setTimeout(connect, backoff);
+        backoff = Math.min(backoff * 2, MAX_BACKOFF_MS);
+      }
+    });
+  }
+
+  // ------------------------------------------------------------ events out
+
+  const outbox = [];
+  let sending = false;
+  let changedValues = {};
+  let currentOver = null;   // {doc, nid} under the pointer
+  let reportedOver = null;  // what the server was last told
+
+  function frameOf(el) { return el && el.closest ? el.closest('[data-doc-frame]') : null; }
+  function nodeOf(el) { return el && el.closest ? el.closest('[data-nid]') : null; }
+  function nidOf(el) {
+    const n = nodeOf(el);
+    return n ? Number(n.dataset.nid) : 0;
+  }
+
+  // The document an event belongs to: the frame of its target, else the
+  // topmost window, else the main page.
+  function docOf(el) {
+    const frame = frameOf(el);
+    if (frame) return frame.dataset.doc || null;
+    let top = null;
+    for (const [doc, w] of windows) if (!top || w.z > windows.get(top).z) top = doc;
+    return top || mainDoc;
+  }
+
+  function localPoint(e, el) {
+    const frame = frameOf(el);
+    const area = frame ? (frame.classList.contains('cv-window') ? frame.querySelector('.cv-window-body') : frame) : stage;
+    const r = area.getBoundingClientRect();
+    return {x: (e.clientX - r.left) / scale, y: (e.clientY - r.top) / scale};
+  }
+
+  // Buttons as the old event model numbers them.
+  function buttonOf(e) {
+    if (e.type === 'contextmenu') return 2;
+    return ({0: 1, 1: 4, 2: 2})[e.button] || 0;
+  }
+
+  const CODE_TO_VK = {
+    Enter: 13, Tab: 9, Escape: 27, Backspace: 8, Space: 32, Delete: 46, Insert: 45,
+    ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40, Home: 36, End: 35, PageUp: 33, PageDown: 34,
+    ShiftLeft: 16, ShiftRight: 16, ControlLeft: 17, ControlRight: 17, AltLeft: 18, AltRight: 18,
+  };
+  function keyCodeOf(e) {
+    if (e.keyCode) return e.keyCode;
+    if (CODE_TO_VK[e.code]) return CODE_TO_VK[e.code];
+    const m = /^(?:Key|Digit)([A-Z0-9])$/.exec(e.code || '');
+    if (m) return m[1].charCodeAt(0);
+    const f = /^F([0-9]{1,2})$/.exec(e.code || '');
+    return f ? 111 + Number(f[1]) : 0;
+  }
+
+  function describe(type, e, target) {
+    const ev = {doc: docOf(target), node: nidOf(target), type: type, button: 0, keyCode: 0,
+      shift: !!e.shiftKey, ctrl: !!e.ctrlKey, alt: !!e.altKey, x: 0, y: 0};
+    if ('clientX' in e) {
+      const p = localPoint(e, target);
+      ev.x = p.x;
+      ev.y = p.y;
+      ev.button = buttonOf(e);
+    }
+    if ('key' in e) ev.keyCode = keyCodeOf(e);
+    return ev;
+  }
+
+  function queue(ev) {
+    if (ev.doc == null || !active) return;
+    ev.over = currentOver;
+    outbox.push(ev);
+    pump();
+  }
+
+  function send(ev) {
+    ev.values = changedValues;
+    changedValues = {};
+    return fetch('/event', {
+      method: 'POST',
+      credentials: 'same-origin',
+      headers: {'Content-Type': 'application/json'},
+      body: JSON.stringify(ev),
+    }).catch(() => { /* the program is gone or restarting: the stream shows it */ });
+  }
+
+  function sameNode(a, b) { return a === b || (a && b && a.doc === b.doc && a.nid === b.nid); }
+
+  // Tells the server where the pointer is now, as one mouseout and one mouseover.
+  async function syncHover(target) {
+    if (sameNode(target, reportedOver)) return;
+    const from = reportedOver;
+    reportedOver = target;
+    if (from && rootOf(from.doc)) {
+      await send({doc: from.doc, node: from.nid, type: 'mouseout', related: target ? target.nid : null});
+    }
+    if (target && rootOf(target.doc)) {
+      await send({doc: target.doc, node: target.nid, type: 'mouseover', related: from ? from.nid : null});
+    }
+  }
+
+  async function pump() {
+    if (sending || !active) return;
+    sending = true;
+    try {
+      for (;;) {
+        const ev = outbox.shift();
+        if (ev) {
+          await syncHover(ev.over);
+          delete ev.over;
+          await send(ev);
+        } else if (!sameNode(currentOver, reportedOver)) {
+          await syncHover(currentOver);
+        } else {
+          break;
+        }
+      }
+    } finally {
+      sending = false;
+    }
+  }
+
+  // ------------------------------------------------------------ listening
+
+  function allowed(target, attribute) {
+    return !!(target && target.closest && target.closest('[' + attribute + ']'));
+  }
+
+  function inDocument(target) { return !!nodeOf(target) && !!frameOf(target); }
+
+  document.addEventListener('click', (e) => {
+    if (e.target.closest && e.target.closest('a[href]') && !allowed(e.target, 'data-allow-default')) e.preventDefault();
+    if (inDocument(e.target)) queue(describe('click', e, e.target));
+  });
+  document.addEventListener('auxclick', (e) => {
+    if (e.button === 1 && inDocument(e.target)) queue(describe('click', e, e.target));
+  });
+  document.addEventListener('dblclick', (e) => {
+    if (inDocument(e.target)) queue(describe('dblclick', e, e.target));
+  });
+  document.addEventListener('contextmenu', (e) => {
+    if (!allowed(e.target, 'data-allow-contextmenu')) e.preventDefault();
+    if (inDocument(e.target)) queue(describe('contextmenu', e, e.target));
+  });
+  document.addEventListener('selectstart', (e) => {
+    const t = e.target.nodeType === Node.ELEMENT_NODE ? e.target : e.target.parentElement;
+    if (!t || t.closest('input, textarea') || allowed(t, 'data-allow-select')) return;
+    e.preventDefault();
+  });
+  document.addEventListener('dragstart', (e) => {
+    if (!allowed(e.target, 'data-allow-drag')) e.preventDefault();
+  });
+  document.addEventListener('submit', (e) => e.preventDefault());
+
+  function cancelsKey(target, code) {
+    const holder = target && target.closest ? target.closest('[data-cancel-keys]') : null;
+    if (!holder) return false;
+    return holder.getAttribute('data-cancel-keys').split(/[\s,]+/).includes(String(code));
+  }
+  for (const type of ['keydown', 'keypress', 'keyup']) {
+    document.addEventListener(type, (e) => {
+      const target = e.target === document.body ? null : e.target;
+      const ev = describe(type, e, target);
+      if (type === 'keydown' && cancelsKey(target || rootOf(ev.doc), ev.keyCode)) e.preventDefault();
+      queue(ev);
+    });
+  }
+
+  document.addEventListener('mouseover', (e) => {
+    const n = nodeOf(e.target);
+    const frame = frameOf(e.target);
+    currentOver = n && frame ? {doc: frame.dataset.doc, nid: Number(n.dataset.nid)} : null;
+    pump();
+  });
+  document.addEventListener('mouseout', (e) => {
+    if (!e.relatedTarget || !nodeOf(e.relatedTarget)) {
+      currentOver = null;
+      pump();
+    }
+  });
+
+  // Form controls: remember what changed; it goes with the next event.
+  function controlValue(el) {
+    if (el.type === 'checkbox' || el.type === 'radio') return el.checked ? 'true' : 'false';
+    if (el.tagName === 'SELECT') {
+      if (!el.multiple) return String(el.selectedIndex);
+      return Array.from(el.options).filter((o) => o.selected).map((o) => o.index).join(',');
+    }
+    return el.value;
+  }
+  function noteValue(e) {
+    const el = e.target;
+    if (!el || !el.dataset || el.dataset.nid == null || !('value' in el)) return;
+    changedValues[el.dataset.nid] = controlValue(el);
+    // A checked option button unchecks the others of its group.
+    if (el.type === 'radio' && el.checked && el.name) {
+      const scope = frameOf(el) || document;
+      for (const other of scope.querySelectorAll('input[type="radio"]')) {
+        if (other !== el && other.name === el.name && other.dataset.nid != null) {
+          changedValues[other.dataset.nid] = 'false';
+        }
+      }
+    }
+  }
+  document.addEventListener('input', noteValue);
+  document.addEventListener('change', (e) => {
+    noteValue(e);
+    if (inDocument(e.target)) queue(describe('change', e, e.target));
+  });
+
+  connect();
+})();

@@ -1,0 +1,172 @@
+// The browser test's host: the web server over the given html roots, with
+// an application loop that answers every browser event with a patch.
+//
+//   web_echo_host --root DIR [--root DIR ...] [--port N]
+//
+// Prints "URL <address with the token>" once it serves; stops on SIGTERM
+// or SIGINT. The main page has an echo line (#echo) that shows the last
+// event, a log of the events (#log), the number of full states sent
+// (#loads), a button that opens a modal window and, in that window, a
+// button that closes it.
+#include <csignal>
+#include <deque>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/web/server.h"
+
+namespace {
+
+volatile std::sig_atomic_t gStop = 0;
+void onSignal(int) { gStop = 1; }
+
+constexpr int kEchoNid = 3;
+constexpr int kOpenNid = 5;
+constexpr int kWindowEchoNid = 102;
+constexpr int kCloseNid = 103;
+constexpr int kLogNid = 8;
+constexpr int kLoadsNid = 9;
+constexpr int kFirstLineNid = 1000;
+constexpr std::size_t kLogLines = 24;
+
+constexpr std::string_view kMainPage =
+    "<!DOCTYPE html><html><head><title>Echo</title></head>"
+    "<body data-nid=\"1\" class=\"echo-page\">"
+    "<h1 data-nid=\"2\" style=\"position:absolute;left:40px;top:20px;margin:0\">Echo host</h1>"
+    "<p data-nid=\"3\" id=\"echo\" style=\"position:absolute;left:40px;top:80px\">waiting</p>"
+    "<button data-nid=\"4\" id=\"target\" style=\"position:absolute;left:40px;top:140px\">Click me</button>"
+    "<button data-nid=\"5\" id=\"open\" style=\"position:absolute;left:160px;top:140px\">Open a window</button>"
+    "<input data-nid=\"6\" id=\"field\" style=\"position:absolute;left:40px;top:200px\" value=\"\">"
+    "<div data-nid=\"7\" id=\"box\" style=\"position:absolute;left:40px;top:260px;width:200px;height:100px;"
+    "background:#c8d8e8\">a box</div>"
+    "<div data-nid=\"8\" id=\"log\" style=\"position:absolute;left:300px;top:80px;width:680px;height:600px;"
+    "overflow:hidden;font-family:monospace\"></div>"
+    "<p data-nid=\"9\" id=\"loads\" style=\"position:absolute;left:40px;top:400px\"></p>"
+    "</body></html>";
+
+constexpr std::string_view kWindowPage =
+    "<div data-nid=\"101\" style=\"padding:12px\">"
+    "<p data-nid=\"102\" id=\"wecho\">window waiting</p>"
+    "<button data-nid=\"103\" id=\"close\">Close</button>"
+    "</div>";
+
+std::string quote(std::string_view text) {
+    std::string out = "\"";
+    for (char c : text) {
+        auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", u);
+            out += buf;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+// What the echo line shows for an event.
+std::string describe(const corvane::web::BrowserEvent& e) {
+    std::string text = e.type + " node=" + std::to_string(e.node) + " button=" + std::to_string(e.button) +
+                       " key=" + std::to_string(e.keyCode);
+    if (e.shift) text += " shift";
+    if (e.ctrl) text += " ctrl";
+    if (e.alt) text += " alt";
+    for (const auto& [nid, value] : e.values) text += " value[" + std::to_string(nid) + "]=" + value;
+    return text;
+}
+
+void openWindow(corvane::web::Server& server) {
+    server.post("{\"doc\":\"dlg\",\"ops\":[{\"op\":\"load\",\"doc\":\"dlg\",\"html\":" + quote(kWindowPage) +
+                ",\"window\":{\"x\":312,\"y\":234,\"w\":400,\"h\":300,\"title\":\"Echo window\","
+                "\"modal\":true,\"z\":1}}]}");
+}
+
+// The main page's log: one line an event, the oldest going.
+class EventLog {
+public:
+    std::string append(std::string_view doc, const std::string& text) {
+        // The line's text comes from the browser: set as text, never as markup.
+        const std::string nid = std::to_string(next_);
+        std::string ops = "{\"op\":\"insert\",\"parent\":" + std::to_string(kLogNid) +
+                          ",\"before\":null,\"html\":\"<div data-nid=\\\"" + nid + "\\\"></div>\"}," +
+                          "{\"op\":\"text\",\"id\":" + nid + ",\"text\":" + quote(std::string(doc) + ": " + text) + "}";
+        lines_.push_back(next_++);
+        if (lines_.size() > kLogLines) {
+            ops += ",{\"op\":\"remove\",\"id\":" + std::to_string(lines_.front()) + "}";
+            lines_.pop_front();
+        }
+        return ops;
+    }
+    void clear() { lines_.clear(); }
+
+private:
+    int next_ = kFirstLineNid;
+    std::deque<int> lines_;
+};
+
+void answer(corvane::web::Server& server, EventLog& log, const corvane::web::BrowserEvent& e) {
+    const bool inWindow = e.doc == "dlg";
+    const std::string text = describe(e);
+    server.post("{\"doc\":" + quote(e.doc) + ",\"ops\":[{\"op\":\"text\",\"id\":" +
+                std::to_string(inWindow ? kWindowEchoNid : kEchoNid) + ",\"text\":" + quote(text) + "}]}");
+    server.post("{\"doc\":\"main\",\"ops\":[" + log.append(e.doc, text) + "]}");
+    if (e.type != "click") return;
+    if (!inWindow && e.node == kOpenNid) {
+        openWindow(server);
+    } else if (inWindow && e.node == kCloseNid) {
+        server.post(R"({"doc":"dlg","ops":[{"op":"close","doc":"dlg"}]})");
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    corvane::web::ServerOptions options;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--root") {
+            options.staticRoots.emplace_back(args[i + 1]);
+        } else if (args[i] == "--port") {
+            options.port = std::stoi(args[i + 1]);
+        } else {
+            std::cerr << "unknown option " << args[i] << '\n';
+            return 2;
+        }
+    }
+    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, onSignal);
+
+    corvane::web::Server server(options);
+    server.start();
+    std::cout << "URL " << server.url() << std::endl;
+
+    bool windowOpen = false;
+    int loads = 0;
+    EventLog log;
+    while (!gStop) {
+        auto m = server.events().pop(std::chrono::milliseconds(100));
+        if (!m) continue;
+        if (m->kind == corvane::web::InboundMessage::Kind::Connected) {
+            server.post("{\"doc\":\"main\",\"ops\":[{\"op\":\"load\",\"doc\":\"main\",\"window\":null,\"html\":" +
+                        quote(kMainPage) + "},{\"op\":\"text\",\"id\":" + std::to_string(kLoadsNid) +
+                        ",\"text\":\"full state " + std::to_string(++loads) + "\"}]}");
+            log.clear();
+            // A reload shows the window as it stands.
+            if (windowOpen) openWindow(server);
+            continue;
+        }
+        const auto& e = m->event;
+        answer(server, log, e);
+        if (e.type == "click" && e.doc == "main" && e.node == kOpenNid) windowOpen = true;
+        if (e.type == "click" && e.doc == "dlg" && e.node == kCloseNid) windowOpen = false;
+    }
+    server.stop();
+    return 0;
+}

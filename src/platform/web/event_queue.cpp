@@ -1,0 +1,80 @@
+#include "platform/web/event_queue.h"
+
+#include <algorithm>
+
+namespace corvane::web {
+
+EventQueue::EventQueue(std::size_t capacity) : capacity_(std::max<std::size_t>(capacity, 1)) {}
+
+void EventQueue::setDroppableTypes(std::set<std::string> types) {
+    std::lock_guard lock(mutex_);
+    droppableTypes_ = std::move(types);
+}
+
+bool EventQueue::droppable(const InboundMessage& m) const {
+    return m.kind == InboundMessage::Kind::Event && droppableTypes_.count(m.event.type) > 0;
+}
+
+bool EventQueue::push(InboundMessage message) {
+    {
+        std::lock_guard lock(mutex_);
+        if (message.kind == InboundMessage::Kind::Connected) {
+            if (connectedPending_) return true;
+            connectedPending_ = true;
+        } else if (items_.size() >= capacity_ + (connectedPending_ ? 1 : 0)) {
+            if (droppable(message)) {
+                ++dropped_;
+                return false;
+            }
+            auto victim = std::find_if(items_.begin(), items_.end(),
+                                       [this](const InboundMessage& m) { return droppable(m); });
+            ++dropped_;
+            if (victim == items_.end()) return false;
+            items_.erase(victim);
+        }
+        items_.push_back(std::move(message));
+    }
+    ready_.notify_one();
+    return true;
+}
+
+std::optional<InboundMessage> EventQueue::tryPop() {
+    std::lock_guard lock(mutex_);
+    if (items_.empty()) return std::nullopt;
+    InboundMessage m = std::move(items_.front());
+    items_.pop_front();
+    if (m.kind == InboundMessage::Kind::Connected) connectedPending_ = false;
+    return m;
+}
+
+std::optional<InboundMessage> EventQueue::pop(std::chrono::milliseconds timeout) {
+    {
+        std::unique_lock lock(mutex_);
+        ready_.wait_for(lock, timeout, [this] { return !items_.empty() || woken_; });
+        if (woken_) {
+            woken_ = false;
+            return std::nullopt;
+        }
+    }
+    return tryPop();
+}
+
+void EventQueue::wake() {
+    {
+        std::lock_guard lock(mutex_);
+        woken_ = true;
+    }
+    ready_.notify_all();
+}
+
+std::size_t EventQueue::size() const {
+    std::lock_guard lock(mutex_);
+    return items_.size();
+}
+
+std::uint64_t EventQueue::dropped() const {
+    std::lock_guard lock(mutex_);
+    return dropped_;
+}
+
+}  // namespace corvane::web

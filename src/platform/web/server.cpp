@@ -1,0 +1,322 @@
+#include "platform/web/server.h"
+
+#include <httplib.h>
+#include <sys/socket.h>
+
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <sstream>
+#include <utility>
+
+#include "platform/base/error.h"
+#include "platform/web/event_json.h"
+#include "platform/web/patch_stream.h"
+#include "platform/web/session.h"
+#include "platform/web/static_files.h"
+
+namespace corvane::web {
+
+namespace {
+
+constexpr std::size_t kSecretBytes = 32;
+constexpr std::size_t kMaxEventBytes = 1 << 20;
+constexpr std::size_t kMaxLoggedPath = 200;
+constexpr time_t kKeepAliveSeconds = 1;
+constexpr auto kStartTimeout = std::chrono::seconds(10);
+constexpr const char* kListenAddress = "127.0.0.1";
+// How long a browser waits before it reconnects a dropped stream.
+constexpr const char* kStreamPreamble = "retry: 1000\n: open\n\n";
+
+constexpr const char* kContentSecurityPolicy =
+    "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
+    "object-src 'none'; base-uri 'none'; form-action 'self'; frame-ancestors 'self'";
+
+// A request's path as it may go into a log line: no control characters, not too long.
+std::string printable(std::string_view text) {
+    std::string out;
+    for (char c : text.substr(0, kMaxLoggedPath)) {
+        auto u = static_cast<unsigned char>(c);
+        out += (u < 0x20 || u == 0x7F) ? '?' : c;
+    }
+    if (text.size() > kMaxLoggedPath) out += "...";
+    return out;
+}
+
+std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buf;
+    buf << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(buf).str();
+}
+
+}  // namespace
+
+struct Server::Impl {
+    explicit Impl(ServerOptions o)
+        : options(std::move(o)),
+          token(randomHex(kSecretBytes)),
+          secret(randomHex(kSecretBytes)),
+          queue(options.eventQueueCapacity),
+          stream(options.maxPendingPatchBytes) {
+        if (!options.log) options.log = [](std::string_view line) { std::cerr << line << '\n'; };
+    }
+
+    ServerOptions options;
+    const std::string token;
+    const std::string secret;
+    std::string cookieName;
+    httplib::Server http;
+    std::thread listener;
+    EventQueue queue;
+    PatchStream stream;
+    std::vector<std::pair<std::string, ResourceProvider>> providers;
+    std::atomic<std::uint64_t> refused{0};
+    int port = 0;
+    bool running = false;
+
+    using Verdict = httplib::Server::HandlerResponse;
+
+    // Why this thread's current request was refused, for its log line.
+    static inline thread_local std::string refusal;
+
+    Verdict refuse(httplib::Response& res, int status, std::string_view why) {
+        refusal = why;
+        res.status = status;
+        res.set_content(status == 403 ? "Forbidden. Open the address the program printed.\n" : std::string(why) + "\n",
+                        "text/plain; charset=utf-8");
+        return Verdict::Handled;
+    }
+
+    // Called once a response is written: one line for every refused request,
+    // including those httplib refuses itself (bad request line, body too large).
+    void logResponse(const httplib::Request& req, const httplib::Response& res) {
+        std::string why = std::exchange(refusal, std::string());
+        if (res.status < 400) return;
+        if (why.empty()) why = "refused by the HTTP layer";
+        ++refused;
+        options.log("web: refused " + std::to_string(res.status) + " " + printable(req.method) + " " +
+                    printable(req.target.substr(0, req.target.find('?'))) + ": " + why);
+    }
+
+    bool ownHost(const std::string& host) const {
+        const std::string p = ":" + std::to_string(port);
+        return host == "127.0.0.1" + p || host == "localhost" + p;
+    }
+
+    bool hasSession(const httplib::Request& req) const {
+        const std::size_t n = req.get_header_value_count("Cookie");
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string header = req.get_header_value("Cookie", i);
+            auto value = cookieValue(header, cookieName);
+            if (value && constantTimeEquals(*value, secret)) return true;
+        }
+        return false;
+    }
+
+    // Every request passes here before any handler: the checks that hold for all.
+    Verdict screen(const httplib::Request& req, httplib::Response& res) {
+        const std::string host = req.get_header_value("Host");
+        if (!ownHost(host)) return refuse(res, 403, "foreign Host");
+        const bool get = req.method == "GET" || req.method == "HEAD";
+        const bool post = req.method == "POST";
+        if (!get && !post) return refuse(res, 405, "method not allowed");
+        auto path = checkedRequestPath(req.target);
+        if (!path) return refuse(res, 403, "path refused");
+
+        if (get && path->empty() && req.has_param("t")) {
+            if (!constantTimeEquals(req.get_param_value("t"), token)) return refuse(res, 403, "wrong token");
+            res.set_header("Set-Cookie", cookieName + "=" + secret + "; HttpOnly; SameSite=Strict; Path=/");
+            res.set_header("Cache-Control", "no-store");
+            res.set_redirect("/", 303);
+            return Verdict::Handled;
+        }
+        if (!hasSession(req)) return refuse(res, 403, "no session");
+
+        const std::string origin = req.get_header_value("Origin");
+        const bool ownOrigin = origin == "http://" + host;
+        if (post) {
+            if (!ownOrigin) return refuse(res, 403, "foreign Origin");
+            if (*path != "event") return refuse(res, 405, "POST is for events only");
+        } else if (*path == "event") {
+            return refuse(res, 405, "events come by POST");
+        } else if (*path == "events") {
+            if (req.method != "GET") return refuse(res, 405, "the stream is for GET");
+            if (req.has_header("Origin") && !ownOrigin) return refuse(res, 403, "foreign Origin");
+        }
+        return Verdict::Unhandled;
+    }
+
+    void serveEvent(const httplib::Request& req, httplib::Response& res) {
+        auto event = parseBrowserEvent(req.body);
+        if (!event) {
+            refuse(res, 400, "malformed event");
+            return;
+        }
+        queue.push(InboundMessage{InboundMessage::Kind::Event, std::move(*event)});
+        res.status = 204;
+    }
+
+    void serveStream(httplib::Response& res) {
+        PatchStream::Handle connection = stream.open();
+        queue.push(InboundMessage{InboundMessage::Kind::Connected, {}});
+        res.set_header("Cache-Control", "no-store");
+        // A stream that ends (taken over, shutting down) takes its connection with it.
+        res.set_header("Connection", "close");
+        res.set_chunked_content_provider(
+            "text/event-stream",
+            [this, connection, opened = false](std::size_t, httplib::DataSink& sink) mutable {
+                if (!opened) {
+                    opened = true;
+                    return sink.write(kStreamPreamble, std::char_traits<char>::length(kStreamPreamble));
+                }
+                std::string message;
+                std::string record;
+                switch (stream.next(connection, message, options.keepAliveInterval)) {
+                    case PatchStream::Next::Message: record = sseRecord(message); break;
+                    case PatchStream::Next::Idle: record = ": keep-alive\n\n"; break;
+                    case PatchStream::Next::TakenOver:
+                        record = sseRecord("{}", "takeover");
+                        sink.write(record.data(), record.size());
+                        sink.done();
+                        return true;
+                    case PatchStream::Next::Ended: sink.done(); return true;
+                }
+                return sink.write(record.data(), record.size());
+            },
+            [this, connection](bool) { stream.close(connection); });
+    }
+
+    void serveGet(const httplib::Request& req, httplib::Response& res) {
+        std::string path = checkedRequestPath(req.target).value_or("");
+        if (path.empty()) path = "index.html";
+
+        const std::size_t slash = path.find('/');
+        if (slash != std::string::npos) {
+            for (const auto& [prefix, provider] : providers) {
+                if (path.compare(0, slash, prefix) != 0) continue;
+                auto resource = provider(std::string_view(path).substr(slash + 1));
+                if (!resource) {
+                    refuse(res, 404, "not found");
+                    return;
+                }
+                res.set_header("Cache-Control", "no-store");
+                res.set_content(std::move(resource->body), resource->contentType);
+                return;
+            }
+        }
+
+        StaticLookup found = findStaticFile(options.staticRoots, path);
+        if (found.result == StaticLookup::Result::OutsideRoots) {
+            refuse(res, 403, "leads out of the static roots");
+            return;
+        }
+        std::optional<std::string> body;
+        if (found.result == StaticLookup::Result::Found) body = readWholeFile(found.file);
+        if (!body) {
+            refuse(res, 404, "not found");
+            return;
+        }
+        res.set_header("Cache-Control", "no-cache");
+        res.set_content(std::move(*body), contentTypeFor(found.file));
+    }
+
+    void setUp() {
+        // The pool's size bounds the open connections; httplib takes ownership.
+        const std::size_t threads = options.threads;
+        http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+        http.set_address_family(AF_INET);
+        // SO_REUSEADDR only: httplib's default adds SO_REUSEPORT, which would
+        // let a second program bind the same port and share our requests.
+        http.set_socket_options([](socket_t sock) {
+            int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+        });
+        http.set_payload_max_length(kMaxEventBytes);
+        // An idle kept-alive connection holds a thread, and stop() waits for
+        // it without looking at the stop: keep that wait short.
+        http.set_keep_alive_timeout(kKeepAliveSeconds);
+        http.set_default_headers({
+            {"Content-Security-Policy", kContentSecurityPolicy},
+            {"X-Content-Type-Options", "nosniff"},
+            {"Referrer-Policy", "no-referrer"},
+            {"Cross-Origin-Resource-Policy", "same-origin"},
+        });
+        http.set_logger([this](const httplib::Request& req, const httplib::Response& res) { logResponse(req, res); });
+        http.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+            return screen(req, res);
+        });
+        http.Post("/event", [this](const httplib::Request& req, httplib::Response& res) { serveEvent(req, res); });
+        http.Get("/events", [this](const httplib::Request&, httplib::Response& res) { serveStream(res); });
+        http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { serveGet(req, res); });
+    }
+};
+
+Server::Server(ServerOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+Server::~Server() { stop(); }
+
+void Server::start() {
+    Impl& s = *impl_;
+    if (s.running) return;
+    s.setUp();
+    if (s.options.port == 0) {
+        s.port = s.http.bind_to_any_port(kListenAddress);
+    } else if (s.http.bind_to_port(kListenAddress, s.options.port)) {
+        s.port = s.options.port;
+    } else {
+        s.port = -1;
+    }
+    if (s.port <= 0)
+        throw Error(err::kInvalidProcedureCall,
+                    "Cannot listen on " + std::string(kListenAddress) + ":" + std::to_string(s.options.port));
+    // A cookie belongs to a host, not to a port: two runs side by side keep theirs apart.
+    s.cookieName = "corvane_" + std::to_string(s.port);
+    s.listener = std::thread([&s] { s.http.listen_after_bind(); });
+    s.running = true;
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (!s.http.is_running()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            stop();
+            throw Error(err::kInvalidProcedureCall, "The web server did not start");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void Server::stop() {
+    Impl& s = *impl_;
+    if (!s.running) return;
+    s.running = false;
+    s.stream.shutdown();
+    // httplib's stop() only acts once the server runs; listen_after_bind may not have got there yet.
+    const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+    while (!s.http.is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    s.http.stop();
+    if (s.listener.joinable()) s.listener.join();
+}
+
+int Server::port() const { return impl_->port; }
+
+std::string Server::url() const {
+    return "http://" + std::string(kListenAddress) + ":" + std::to_string(impl_->port) + "/?t=" + impl_->token;
+}
+
+const std::string& Server::token() const { return impl_->token; }
+
+void Server::addResourceProvider(std::string prefix, ResourceProvider provider) {
+    impl_->providers.emplace_back(std::move(prefix), std::move(provider));
+}
+
+EventQueue& Server::events() { return impl_->queue; }
+
+void Server::post(std::string message) { impl_->stream.post(std::move(message)); }
+
+bool Server::hasClient() const { return impl_->stream.hasCurrent(); }
+
+std::uint64_t Server::refusedCount() const { return impl_->refused.load(); }
+
+}  // namespace corvane::web

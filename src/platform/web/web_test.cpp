@@ -1,0 +1,767 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/base/error.h"
+#include "platform/os/os_test_support.h"
+#include "platform/os/unique_fd.h"
+#include "platform/web/event_json.h"
+#include "platform/web/event_queue.h"
+#include "platform/web/patch_stream.h"
+#include "platform/web/server.h"
+#include "platform/web/session.h"
+#include "platform/web/static_files.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using corvane::os::UniqueFd;
+using corvane::os::testsupport::TempDir;
+using corvane::web::BrowserEvent;
+using corvane::web::EventQueue;
+using corvane::web::InboundMessage;
+using ::testing::AnyOf;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+InboundMessage eventOf(std::string type, std::int64_t node = 0) {
+    InboundMessage m;
+    m.event.type = std::move(type);
+    m.event.node = node;
+    return m;
+}
+
+InboundMessage connected() { return InboundMessage{InboundMessage::Kind::Connected, {}}; }
+
+// ------------------------------------------------------------ event queue
+
+TEST(EventQueue, KeepsOrderAndDropsWhenFullDroppableKindsFirst) {
+    EventQueue q(3);
+    q.setDroppableTypes({"mouseover"});
+    EXPECT_TRUE(q.push(eventOf("click", 1)));
+    EXPECT_TRUE(q.push(eventOf("mouseover", 2)));
+    EXPECT_TRUE(q.push(eventOf("click", 3)));
+    // Full: an incoming droppable event goes, a click evicts the queued hover.
+    EXPECT_FALSE(q.push(eventOf("mouseover", 4)));
+    EXPECT_TRUE(q.push(eventOf("click", 5)));
+    // Full of clicks: nothing can make room, the newcomer goes.
+    EXPECT_FALSE(q.push(eventOf("click", 6)));
+    EXPECT_EQ(q.dropped(), 3u);
+
+    std::vector<std::int64_t> order;
+    while (auto m = q.tryPop()) order.push_back(m->event.node);
+    EXPECT_EQ(order, (std::vector<std::int64_t>{1, 3, 5}));
+}
+
+TEST(EventQueue, ConnectedIsKeptOnceAndAlwaysFits) {
+    EventQueue q(1);
+    q.push(eventOf("click", 1));
+    EXPECT_TRUE(q.push(connected()));
+    EXPECT_TRUE(q.push(connected()));
+    EXPECT_EQ(q.size(), 2u);
+    EXPECT_FALSE(q.push(eventOf("click", 2)));
+    EXPECT_EQ(q.tryPop()->event.node, 1);
+    EXPECT_EQ(q.tryPop()->kind, InboundMessage::Kind::Connected);
+    // Taken: the next connection queues again.
+    EXPECT_TRUE(q.push(connected()));
+    EXPECT_EQ(q.size(), 1u);
+}
+
+TEST(EventQueue, PopWaitsForAPushOrAWakeUpAndTimesOut) {
+    EventQueue q(4);
+    auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(q.pop(30ms));
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, 30ms);
+
+    std::thread producer([&] {
+        std::this_thread::sleep_for(20ms);
+        q.push(eventOf("click", 9));
+    });
+    auto m = q.pop(5s);
+    producer.join();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->event.node, 9);
+
+    // A wake-up before the wait is not lost, and ends it without a message.
+    q.wake();
+    t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(q.pop(5s));
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 1s);
+    std::thread waker([&] {
+        std::this_thread::sleep_for(20ms);
+        q.wake();
+    });
+    EXPECT_FALSE(q.pop(5s));
+    waker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);
+}
+
+// ------------------------------------------------------------ event JSON
+
+TEST(EventJson, ReadsEveryField) {
+    auto ev = corvane::web::parseBrowserEvent(
+        R"({"doc":"main","node":42,"type":"keydown","button":2,"keyCode":13,"shift":true,"ctrl":false,)"
+        R"("alt":true,"x":10.6,"y":-3,"related":null,"values":{"7":"a\"b\u00e9\ud83d\ude00","12":""},"extra":[1,{}]})");
+    ASSERT_TRUE(ev);
+    BrowserEvent want;
+    want.doc = "main";
+    want.node = 42;
+    want.type = "keydown";
+    want.button = 2;
+    want.keyCode = 13;
+    want.shift = true;
+    want.alt = true;
+    want.x = 11;
+    want.y = -3;
+    want.values = {{7, "a\"b\xC3\xA9\xF0\x9F\x98\x80"}, {12, ""}};
+    EXPECT_EQ(*ev, want);
+
+    auto hover = corvane::web::parseBrowserEvent(R"({"type":"mouseout","node":3,"related":4})");
+    ASSERT_TRUE(hover);
+    EXPECT_EQ(hover->related, 4);
+    EXPECT_EQ(hover->doc, "");
+}
+
+TEST(EventJson, RefusesMalformedBodies) {
+    const char* bodies[] = {
+        "",
+        "null",
+        "[]",
+        R"({"doc":"main"})",                       // no type
+        R"({"type":""})",
+        R"({"type":"Click"})",                     // not our vocabulary
+        R"({"type":"click<script>"})",
+        R"({"type":"click",})",                    // trailing comma
+        R"({"type":"click"} x)",                   // trailing text
+        R"({"type":"click")",                      // unterminated
+        R"({'type':'click'})",
+        R"({"type":"click","node":"5"})",          // wrong member types
+        R"({"type":"click","node":1.5})",
+        R"({"type":"click","node":1e300})",
+        R"({"type":"click","button":99999999999})",
+        R"({"type":"click","shift":1})",
+        R"({"type":"click","x":"1"})",
+        R"({"type":"click","values":{"a":"1"}})",  // key is no node id
+        R"({"type":"click","values":{"1":2}})",
+        R"({"type":"click","values":[]})",
+        R"({"type":"click","doc":"a)" "\x01" R"("})",  // control character in a string
+        R"({"type":"click","doc":"\x"})",
+        R"({"type":"click","doc":"\ud800"})",      // lone surrogate
+        R"({"type":"click","x":01})",
+        R"({"type":"click","x":1.})",
+        R"({"type":"click","x":-})",
+        R"({"type":"click","x":tru})",
+        "{\"type\":\"click\",\"v\":[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]}",  // too deep
+    };
+    for (const char* body : bodies) EXPECT_FALSE(corvane::web::parseBrowserEvent(body)) << body;
+}
+
+// ------------------------------------------------------------ request paths
+
+TEST(StaticFiles, RequestPathsThatCouldLeaveATreeAreRefused) {
+    struct Case {
+        const char* target;
+        const char* want;  // nullptr: refused
+    };
+    const Case cases[] = {
+        {"/", ""},
+        {"/index.html", "index.html"},
+        {"/images/a%20b.png?x=..", "images/a b.png"},
+        {"/caf%C3%A9.css", "caf\xC3\xA9.css"},
+        {"/..", nullptr},
+        {"/../x", nullptr},
+        {"/a/../b", nullptr},
+        {"/a/./b", nullptr},
+        {"/%2e%2e/x", nullptr},
+        {"/%2E%2E/x", nullptr},
+        {"/.%2e/x", nullptr},
+        {"/a%2f..%2fb", nullptr},
+        {"/a%2Fb", nullptr},
+        {"/..\\x", nullptr},
+        {"/a%5cb", nullptr},
+        {"/a%00.png", nullptr},
+        {"/a%0a", nullptr},
+        {"/%252e%252e/x", nullptr},  // would turn into %2e on a second decoding
+        {"/a%2", nullptr},
+        {"/a%zz", nullptr},
+        {"//etc/passwd", nullptr},
+        {"/a//b", nullptr},
+        {"/dir/", nullptr},
+        {"/.hidden", nullptr},
+        {"http://127.0.0.1/x", nullptr},
+        {"*", nullptr},
+        {"", nullptr},
+    };
+    for (const Case& c : cases) {
+        auto got = corvane::web::checkedRequestPath(c.target);
+        if (c.want) {
+            ASSERT_TRUE(got) << c.target;
+            EXPECT_EQ(*got, c.want) << c.target;
+        } else {
+            EXPECT_FALSE(got) << c.target << " gave " << got.value_or("");
+        }
+    }
+}
+
+// ------------------------------------------------------------ session secrets
+
+TEST(Session, SecretsAreFreshHexAndComparedWhole) {
+    std::string a = corvane::web::randomHex(32), b = corvane::web::randomHex(32);
+    EXPECT_EQ(a.size(), 64u);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_TRUE(corvane::web::constantTimeEquals(a, a));
+    EXPECT_FALSE(corvane::web::constantTimeEquals(a, b));
+    EXPECT_FALSE(corvane::web::constantTimeEquals(a, a.substr(0, 63)));
+    EXPECT_FALSE(corvane::web::constantTimeEquals("", a));
+    EXPECT_EQ(corvane::web::cookieValue("x=1; corvane_80=abc; y=2", "corvane_80"), "abc");
+    EXPECT_EQ(corvane::web::cookieValue("xcorvane_80=abc", "corvane_80"), std::nullopt);
+    EXPECT_EQ(corvane::web::cookieValue("", "a"), std::nullopt);
+}
+
+TEST(PatchStream, RecordsSplitLinesAsTheFormatRequires) {
+    EXPECT_EQ(corvane::web::sseRecord("{\"a\":1}"), "data: {\"a\":1}\n\n");
+    EXPECT_EQ(corvane::web::sseRecord("a\nb\r\nc\rd", "x"), "event: x\ndata: a\ndata: b\ndata: c\ndata: d\n\n");
+}
+
+// ------------------------------------------------------------ a real server
+
+// One HTTP exchange over a raw socket, so that targets and headers go out
+// exactly as written.
+struct Answer {
+    int status = 0;
+    std::multimap<std::string, std::string> headers;  // names in lower case
+    std::string body;
+
+    std::string header(const std::string& name) const {
+        auto it = headers.find(name);
+        return it == headers.end() ? std::string() : it->second;
+    }
+};
+
+UniqueFd connectTo(int port) {
+    UniqueFd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) ADD_FAILURE() << "connect";
+    return fd;
+}
+
+void sendAll(int fd, const std::string& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::send(fd, text.data() + done, text.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Reads what arrives within the time; false once the peer closed.
+bool readSome(int fd, std::string& into, std::chrono::milliseconds wait) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, static_cast<int>(wait.count())) <= 0) return true;
+    char buf[65536];
+    ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+    if (n <= 0) return false;
+    into.append(buf, static_cast<std::size_t>(n));
+    return true;
+}
+
+std::string dechunk(const std::string& raw, bool* complete = nullptr) {
+    std::string out;
+    std::size_t pos = 0;
+    if (complete) *complete = false;
+    for (;;) {
+        std::size_t eol = raw.find("\r\n", pos);
+        if (eol == std::string::npos) break;
+        std::size_t len = std::stoul(raw.substr(pos, eol - pos), nullptr, 16);
+        if (len == 0) {
+            if (complete) *complete = true;
+            break;
+        }
+        if (raw.size() < eol + 2 + len + 2) break;
+        out += raw.substr(eol + 2, len);
+        pos = eol + 2 + len + 2;
+    }
+    return out;
+}
+
+Answer parseAnswer(const std::string& raw) {
+    Answer a;
+    std::size_t headEnd = raw.find("\r\n\r\n");
+    if (headEnd == std::string::npos) return a;
+    std::string head = raw.substr(0, headEnd);
+    a.status = std::stoi(head.substr(9, 3));
+    std::size_t pos = head.find("\r\n");
+    while (pos != std::string::npos) {
+        std::size_t next = head.find("\r\n", pos + 2);
+        std::string line = head.substr(pos + 2, next == std::string::npos ? std::string::npos : next - pos - 2);
+        std::size_t colon = line.find(':');
+        std::string name = line.substr(0, colon);
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        a.headers.emplace(name, line.substr(colon + 2));
+        pos = next;
+    }
+    a.body = raw.substr(headEnd + 4);
+    if (a.header("transfer-encoding") == "chunked") a.body = dechunk(a.body);
+    return a;
+}
+
+struct Request {
+    std::string method = "GET";
+    std::string target = "/";
+    std::vector<std::string> headers;  // "Name: value"
+    std::string body;
+
+    std::string text() const {
+        std::string t = method + " " + target + " HTTP/1.1\r\n";
+        for (const auto& h : headers) t += h + "\r\n";
+        if (!body.empty() || method == "POST") t += "Content-Length: " + std::to_string(body.size()) + "\r\n";
+        return t + "\r\n" + body;
+    }
+};
+
+Answer exchange(int port, Request r) {
+    r.headers.push_back("Connection: close");
+    UniqueFd fd = connectTo(port);
+    sendAll(fd.get(), r.text());
+    std::string raw;
+    auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (readSome(fd.get(), raw, 100ms) && std::chrono::steady_clock::now() < deadline) {
+    }
+    return parseAnswer(raw);
+}
+
+// A patch stream read as a browser would: records as they arrive.
+class StreamReader {
+public:
+    StreamReader(int port, const std::vector<std::string>& headers) : fd_(connectTo(port)) {
+        Request r;
+        r.target = "/events";
+        r.headers = headers;
+        sendAll(fd_.get(), r.text());
+    }
+    // Waits until the body holds `text` (or the stream ends); true when it does.
+    bool waitFor(const std::string& text, std::chrono::milliseconds wait = 5s) {
+        auto deadline = std::chrono::steady_clock::now() + wait;
+        while (body().find(text) == std::string::npos) {
+            if (!open_ || std::chrono::steady_clock::now() > deadline) return false;
+            open_ = readSome(fd_.get(), raw_, 20ms);
+        }
+        return true;
+    }
+    // Waits until the server ends the stream (last chunk) or closes the connection.
+    bool waitForEnd(std::chrono::milliseconds wait = 5s) {
+        auto deadline = std::chrono::steady_clock::now() + wait;
+        for (;;) {
+            bool complete = false;
+            std::size_t headEnd = raw_.find("\r\n\r\n");
+            if (headEnd != std::string::npos) dechunk(raw_.substr(headEnd + 4), &complete);
+            if (complete || !open_) return true;
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            open_ = readSome(fd_.get(), raw_, 20ms);
+        }
+    }
+    std::string head() const { return raw_.substr(0, raw_.find("\r\n\r\n")); }
+    std::string body() const {
+        std::size_t headEnd = raw_.find("\r\n\r\n");
+        return headEnd == std::string::npos ? std::string() : dechunk(raw_.substr(headEnd + 4));
+    }
+    // The data of every unnamed record so far, in order.
+    std::vector<std::string> messages() const {
+        std::vector<std::string> out;
+        std::string b = body();
+        std::size_t pos = 0, end;
+        while ((end = b.find("\n\n", pos)) != std::string::npos) {
+            std::string record = b.substr(pos, end - pos);
+            pos = end + 2;
+            if (record.rfind("data: ", 0) == 0) out.push_back(record.substr(6));
+        }
+        return out;
+    }
+
+private:
+    UniqueFd fd_;
+    std::string raw_;
+    bool open_ = true;
+};
+
+void writeFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+// A server on a free port over two static roots and a folder beside them
+// that must stay unreachable, with the session cookie already exchanged.
+class WebServerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        makeTrees();
+        startServer({});
+    }
+
+    void makeTrees() {
+        program_ = tmp_.path() / "program" / "html";
+        home_ = tmp_.path() / "home" / "html";
+        outside_ = tmp_.path() / "outside";
+        writeFile(program_ / "index.html", "<!doctype html><title>stage</title>");
+        writeFile(program_ / "client.js", "'use strict';");
+        writeFile(program_ / "css" / "main.css", "body{}");
+        writeFile(home_ / "images" / "face.png", "PNG");
+        writeFile(outside_ / "secret.txt", "SECRET");
+        fs::create_symlink(outside_ / "secret.txt", program_ / "link-out.txt");
+        fs::create_directory_symlink(outside_, program_ / "linkdir");
+        fs::create_symlink(program_ / "css" / "main.css", program_ / "link-in.css");
+        writeFile(program_ / ".hidden", "HIDDEN");
+    }
+
+    void startServer(corvane::web::ServerOptions o) {
+
+        o.staticRoots = {program_, home_};
+        o.log = [this](std::string_view line) {
+            std::lock_guard lock(logMutex_);
+            log_.emplace_back(line);
+        };
+        server_ = std::make_unique<corvane::web::Server>(std::move(o));
+        server_->addResourceProvider("pictures", [](std::string_view path) -> std::optional<corvane::web::Resource> {
+            if (path != "7.jpg") return std::nullopt;
+            return corvane::web::Resource{"image/jpeg", "JPEG7"};
+        });
+        server_->start();
+        port_ = server_->port();
+
+        Answer a = exchange(port_, {"GET", "/?t=" + server_->token(), {host()}, ""});
+        ASSERT_EQ(a.status, 303);
+        std::string setCookie = a.header("set-cookie");
+        cookie_ = "Cookie: " + setCookie.substr(0, setCookie.find(';'));
+    }
+
+    std::string host() const { return "Host: 127.0.0.1:" + std::to_string(port_); }
+    std::string origin() const { return "Origin: http://127.0.0.1:" + std::to_string(port_); }
+    std::vector<std::string> good() const { return {host(), cookie_}; }
+    Request post(std::string body) const { return {"POST", "/event", {host(), cookie_, origin()}, std::move(body)}; }
+
+    std::size_t logSize() {
+        std::lock_guard lock(logMutex_);
+        return log_.size();
+    }
+    std::string lastLog() {
+        std::lock_guard lock(logMutex_);
+        return log_.empty() ? std::string() : log_.back();
+    }
+
+    TempDir tmp_{"corvane-web"};
+    fs::path program_, home_, outside_;
+    std::unique_ptr<corvane::web::Server> server_;
+    int port_ = 0;
+    std::string cookie_;
+    std::mutex logMutex_;
+    std::vector<std::string> log_;
+};
+
+TEST_F(WebServerTest, BadRequestsAreRefusedLoggedOnceAndQueueNothing) {
+    const std::string p = std::to_string(port_);
+    const std::string event = R"({"doc":"main","node":1,"type":"click"})";
+    const std::string zeros(64, '0');
+    struct Case {
+        const char* name;
+        Request request;
+        std::set<int> status;
+    };
+    const std::vector<Case> cases = {
+        {"no cookie, no token", {"GET", "/", {host()}, ""}, {403}},
+        {"no cookie for a file", {"GET", "/index.html", {host()}, ""}, {403}},
+        {"no cookie for the stream", {"GET", "/events", {host()}, ""}, {403}},
+        {"no cookie for an event", {"POST", "/event", {host(), origin()}, event}, {403}},
+        {"wrong token", {"GET", "/?t=nope", {host()}, ""}, {403}},
+        {"wrong token of the right length", {"GET", "/?t=" + zeros, {host()}, ""}, {403}},
+        {"wrong token despite the cookie", {"GET", "/?t=" + zeros, good(), ""}, {403}},
+        {"wrong cookie", {"GET", "/index.html", {host(), "Cookie: corvane_" + p + "=" + zeros}, ""}, {403}},
+        {"cookie of another port", {"GET", "/index.html", {host(), "Cookie: corvane_1=" + zeros}, ""}, {403}},
+        {"foreign Host", {"GET", "/index.html", {"Host: evil.example:" + p, cookie_}, ""}, {403}},
+        {"foreign Host with the token", {"GET", "/?t=" + server_->token(), {"Host: evil.example"}, ""}, {403}},
+        {"Host without port", {"GET", "/index.html", {"Host: 127.0.0.1", cookie_}, ""}, {403}},
+        {"Host of another port", {"GET", "/index.html", {"Host: localhost:1", cookie_}, ""}, {403}},
+        {"no Host", {"GET", "/index.html", {cookie_}, ""}, {403}},
+        {"foreign Origin on POST", {"POST", "/event", {host(), cookie_, "Origin: http://evil.example"}, event}, {403}},
+        {"Origin of another port", {"POST", "/event", {host(), cookie_, "Origin: http://127.0.0.1:1"}, event}, {403}},
+        {"Origin of the other name", {"POST", "/event", {host(), cookie_, "Origin: http://localhost:" + p}, event}, {403}},
+        {"no Origin on POST", {"POST", "/event", good(), event}, {403}},
+        {"null Origin on POST", {"POST", "/event", {host(), cookie_, "Origin: null"}, event}, {403}},
+        {"foreign Origin on the stream", {"GET", "/events", {host(), cookie_, "Origin: http://evil.example"}, ""}, {403}},
+        {"event by GET", {"GET", "/event?type=click", good(), ""}, {403, 405}},
+        {"stream by HEAD", {"HEAD", "/events", good(), ""}, {403, 405}},
+        {"POST to a file", {"POST", "/index.html", {host(), cookie_, origin()}, event}, {403, 405}},
+        {"PUT", {"PUT", "/event", {host(), cookie_, origin()}, event}, {403, 405}},
+        {"DELETE", {"DELETE", "/index.html", {host(), cookie_, origin()}, ""}, {403, 405}},
+        {"malformed event", post("{\"type\":\"click\""), {400}},
+        {"event without a type", post("{\"node\":1}"), {400}},
+        {"event too large", post("{\"type\":\"click\",\"doc\":\"" + std::string(2 << 20, 'x') + "\"}"), {413}},
+        {"..", {"GET", "/../outside/secret.txt", good(), ""}, {403, 404}},
+        {".. inside the tree", {"GET", "/css/../index.html", good(), ""}, {403, 404}},
+        {"%2e%2e", {"GET", "/%2e%2e/outside/secret.txt", good(), ""}, {403, 404}},
+        {"%2E%2E", {"GET", "/%2E%2E/%2E%2E/outside/secret.txt", good(), ""}, {403, 404}},
+        {"%2f", {"GET", "/..%2foutside%2fsecret.txt", good(), ""}, {403, 404}},
+        {"double encoding", {"GET", "/%252e%252e/outside/secret.txt", good(), ""}, {403, 404}},
+        {"backslash", {"GET", "/..\\outside\\secret.txt", good(), ""}, {403, 404}},
+        {"%5c", {"GET", "/..%5coutside%5csecret.txt", good(), ""}, {403, 404}},
+        {"NUL", {"GET", "/index.html%00.png", good(), ""}, {403, 404}},
+        {"absolute path", {"GET", "//" + outside_.relative_path().string() + "/secret.txt", good(), ""}, {403, 404}},
+        {"absolute path inside a root", {"GET", outside_.string() + "/secret.txt", good(), ""}, {403, 404}},
+        {"absolute-form target", {"GET", "http://127.0.0.1:" + p + "/index.html", good(), ""}, {400, 403, 404}},
+        {"symbolic link out", {"GET", "/link-out.txt", good(), ""}, {403, 404}},
+        {"folder linked out", {"GET", "/linkdir/secret.txt", good(), ""}, {403, 404}},
+        {"hidden file", {"GET", "/.hidden", good(), ""}, {403, 404}},
+        {"missing file", {"GET", "/missing.html", good(), ""}, {404}},
+        {"folder", {"GET", "/css", good(), ""}, {404}},
+        {"missing picture", {"GET", "/pictures/8.jpg", good(), ""}, {404}},
+        {"picture path leaving its folder", {"GET", "/pictures/../secret.txt", good(), ""}, {403, 404}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t logBefore = logSize();
+        const std::uint64_t refusedBefore = server_->refusedCount();
+        Answer a = exchange(port_, c.request);
+        EXPECT_TRUE(c.status.count(a.status)) << "status " << a.status;
+        EXPECT_THAT(a.body, Not(HasSubstr("SECRET")));
+        EXPECT_THAT(a.body, Not(HasSubstr("HIDDEN")));
+        EXPECT_EQ(a.header("set-cookie"), "");
+        EXPECT_THAT(a.header("content-security-policy"), HasSubstr("default-src 'self'"));
+        EXPECT_EQ(a.header("x-content-type-options"), "nosniff");
+        EXPECT_EQ(logSize(), logBefore + 1);
+        EXPECT_EQ(server_->refusedCount(), refusedBefore + 1);
+        EXPECT_THAT(lastLog(), Not(HasSubstr(server_->token())));
+        EXPECT_EQ(server_->events().size(), 0u);
+        EXPECT_FALSE(server_->hasClient());
+    }
+}
+
+TEST_F(WebServerTest, TokenIsExchangedForASessionCookieAndARedirect) {
+    Answer a = exchange(port_, {"GET", "/?t=" + server_->token(), {"Host: localhost:" + std::to_string(port_)}, ""});
+    EXPECT_EQ(a.status, 303);
+    EXPECT_EQ(a.header("location"), "/");
+    const std::string setCookie = a.header("set-cookie");
+    EXPECT_THAT(setCookie, HasSubstr("corvane_" + std::to_string(port_) + "="));
+    EXPECT_THAT(setCookie, HasSubstr("; HttpOnly"));
+    EXPECT_THAT(setCookie, HasSubstr("; SameSite=Strict"));
+    EXPECT_THAT(setCookie, HasSubstr("; Path=/"));
+    EXPECT_THAT(setCookie, Not(HasSubstr(server_->token())));
+    EXPECT_EQ(cookie_, "Cookie: " + setCookie.substr(0, setCookie.find(';')));  // one session a run
+    EXPECT_THAT(server_->url(), HasSubstr("http://127.0.0.1:" + std::to_string(port_) + "/?t=" + server_->token()));
+}
+
+TEST_F(WebServerTest, StaticFilesComeFromTheRootsWithTheirTypesAndThePolicy) {
+    struct Case {
+        const char* target;
+        const char* body;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"/", "<!doctype html><title>stage</title>", "text/html; charset=utf-8"},
+        {"/index.html", "<!doctype html><title>stage</title>", "text/html; charset=utf-8"},
+        {"/client.js", "'use strict';", "text/javascript; charset=utf-8"},
+        {"/css/main.css?v=2", "body{}", "text/css; charset=utf-8"},
+        {"/images/face.png", "PNG", "image/png"},  // from the second root
+        {"/link-in.css", "body{}", "text/css; charset=utf-8"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        Answer a = exchange(port_, {"GET", c.target, good(), ""});
+        EXPECT_EQ(a.status, 200);
+        EXPECT_EQ(a.body, c.body);
+        EXPECT_EQ(a.header("content-type"), c.type);
+        const std::string csp = a.header("content-security-policy");
+        for (const char* part : {"default-src 'self'", "script-src 'self';", "frame-ancestors 'self'",
+                                 "img-src 'self' data:", "object-src 'none'"})
+            EXPECT_THAT(csp, HasSubstr(part));
+        EXPECT_THAT(csp, Not(HasSubstr("unsafe-eval")));
+        EXPECT_EQ(a.header("x-content-type-options"), "nosniff");
+        EXPECT_EQ(a.header("referrer-policy"), "no-referrer");
+    }
+    EXPECT_EQ(logSize(), 0u);
+}
+
+TEST_F(WebServerTest, ProvidedResourcesAreNeverCached) {
+    Answer a = exchange(port_, {"GET", "/pictures/7.jpg", good(), ""});
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, "JPEG7");
+    EXPECT_EQ(a.header("content-type"), "image/jpeg");
+    EXPECT_EQ(a.header("cache-control"), "no-store");
+    EXPECT_THAT(a.header("content-security-policy"), HasSubstr("default-src 'self'"));
+}
+
+TEST_F(WebServerTest, EventsAreQueuedInTheOrderTheyCame) {
+    constexpr int kEvents = 50;
+    for (int i = 1; i <= kEvents; ++i) {
+        std::string body = R"({"doc":"main","type":"click","button":1,"node":)" + std::to_string(i) +
+                           R"(,"values":{"3":"v)" + std::to_string(i) + "\"}}";
+        ASSERT_EQ(exchange(port_, post(body)).status, 204);
+    }
+    for (int i = 1; i <= kEvents; ++i) {
+        auto m = server_->events().tryPop();
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->kind, InboundMessage::Kind::Event);
+        EXPECT_EQ(m->event.node, i);
+        EXPECT_EQ(m->event.button, 1);
+        ASSERT_EQ(m->event.values.size(), 1u);
+        EXPECT_EQ(m->event.values[0].second, "v" + std::to_string(i));
+    }
+    EXPECT_FALSE(server_->events().tryPop());
+}
+
+TEST_F(WebServerTest, StreamDeliversPostedMessagesInOrder) {
+    StreamReader s(port_, good());
+    ASSERT_TRUE(s.waitFor(": open"));
+    EXPECT_THAT(s.head(), HasSubstr("text/event-stream"));
+    EXPECT_THAT(s.head(), HasSubstr("Content-Security-Policy"));
+    // The application thread hears of the window and answers it.
+    auto m = server_->events().pop(5s);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->kind, InboundMessage::Kind::Connected);
+    EXPECT_TRUE(server_->hasClient());
+
+    std::vector<std::string> sent;
+    for (int i = 0; i < 100; ++i) {
+        sent.push_back(R"({"doc":"main","ops":[{"op":"text","id":)" + std::to_string(i) + "}]}");
+        server_->post(sent.back());
+    }
+    ASSERT_TRUE(s.waitFor(sent.back()));
+    EXPECT_EQ(s.messages(), sent);
+}
+
+TEST_F(WebServerTest, StreamIsNotCompressedAndKeepsAlive) {
+    server_.reset();
+    corvane::web::ServerOptions o;
+    o.keepAliveInterval = 50ms;
+    startServer(o);
+    auto headers = good();
+    headers.push_back("Accept-Encoding: gzip, deflate, br");
+    StreamReader s(port_, headers);
+    ASSERT_TRUE(s.waitFor(": keep-alive"));
+    server_->post("{\"x\":1}");
+    ASSERT_TRUE(s.waitFor("data: {\"x\":1}"));
+    EXPECT_THAT(s.head(), Not(HasSubstr("Content-Encoding")));
+}
+
+TEST_F(WebServerTest, SecondWindowTakesOverTheStream) {
+    StreamReader first(port_, good());
+    ASSERT_TRUE(first.waitFor(": open"));
+    server_->post("\"one\"");
+    ASSERT_TRUE(first.waitFor("\"one\""));
+
+    StreamReader second(port_, good());
+    ASSERT_TRUE(second.waitFor(": open"));
+    ASSERT_TRUE(first.waitFor("event: takeover"));
+    EXPECT_TRUE(first.waitForEnd());
+    server_->post("\"two\"");
+    ASSERT_TRUE(second.waitFor("\"two\""));
+    EXPECT_EQ(second.messages(), std::vector<std::string>{"\"two\""});
+    EXPECT_EQ(first.messages(), std::vector<std::string>{"\"one\""});
+    // One full state answers both connections.
+    EXPECT_EQ(server_->events().size(), 1u);
+}
+
+TEST_F(WebServerTest, WindowThatStopsReadingLosesItsStreamNotTheProgram) {
+    server_.reset();
+    corvane::web::ServerOptions o;
+    o.maxPendingPatchBytes = 1000;
+    startServer(o);
+    StreamReader s(port_, good());
+    ASSERT_TRUE(s.waitFor(": open"));
+    // Posted faster than anything can be written, far past the bound.
+    for (int i = 0; i < 200; ++i) server_->post(std::string(100, 'x'));
+    EXPECT_TRUE(s.waitForEnd());
+    EXPECT_FALSE(server_->hasClient());
+}
+
+TEST_F(WebServerTest, FloodOfEventsIsDroppedWithoutBlocking) {
+    server_.reset();
+    corvane::web::ServerOptions o;
+    o.eventQueueCapacity = 8;
+    startServer(o);
+    server_->events().setDroppableTypes({"mouseover"});
+    constexpr int kEvents = 200;
+    auto t0 = std::chrono::steady_clock::now();
+    std::vector<std::thread> senders;
+    std::atomic<int> answered{0};
+    for (int t = 0; t < 4; ++t) {
+        senders.emplace_back([&, t] {
+            for (int i = 0; i < kEvents / 4; ++i) {
+                const char* type = (i % 2) ? "mouseover" : "click";
+                std::string body = std::string(R"({"type":")") + type + R"(","node":)" + std::to_string(t) + "}";
+                if (exchange(port_, post(body)).status == 204) ++answered;
+            }
+        });
+    }
+    for (auto& t : senders) t.join();
+    // Nobody drained the queue, and every sender got its answer at once.
+    EXPECT_EQ(answered.load(), kEvents);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 20s);
+    EXPECT_EQ(server_->events().size(), 8u);
+    EXPECT_EQ(server_->events().dropped(), static_cast<std::uint64_t>(kEvents - 8));
+    // The hovers went first: what is left are clicks.
+    while (auto m = server_->events().tryPop()) EXPECT_EQ(m->event.type, "click");
+}
+
+TEST_F(WebServerTest, StoppingEndsOpenStreamsAtOnce) {
+    StreamReader s(port_, good());
+    ASSERT_TRUE(s.waitFor(": open"));
+    auto t0 = std::chrono::steady_clock::now();
+    server_->stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);  // the keep-alive wait is 15 s
+    EXPECT_TRUE(s.waitForEnd(1s));
+}
+
+TEST(WebServer, ListensOnTheGivenPortOnlyOnLoopbackAndSaysWhenItCannot) {
+    corvane::web::Server first(corvane::web::ServerOptions{});
+    first.start();
+    const int port = first.port();
+    EXPECT_GT(port, 0);
+
+    corvane::web::ServerOptions o;
+    o.port = port;
+    o.log = [](std::string_view) {};
+    corvane::web::Server busy(o);
+    EXPECT_THROW(busy.start(), corvane::Error);
+
+    first.stop();
+    corvane::web::Server again(o);
+    again.start();
+    EXPECT_EQ(again.port(), port);
+
+    // Loopback only: the listening socket's own address, as the kernel lists it.
+    std::ifstream tcp("/proc/net/tcp");
+    std::string line;
+    char portHex[8];
+    std::snprintf(portHex, sizeof portHex, ":%04X", port);
+    std::vector<std::string> listening;
+    while (std::getline(tcp, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state;
+        fields >> slot >> local >> remote >> state;
+        if (state == "0A" && local.size() > 8 && local.substr(8) == portHex) listening.push_back(local.substr(0, 8));
+    }
+    EXPECT_EQ(listening, std::vector<std::string>{"0100007F"});
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// What every browser test needs: the system's Chromium (never a downloaded
+// one), a program under test started on a free port, and screenshots under
+// build/screenshots/<test>/.
+//
+// Later tests start the real program the same way:
+//
+//   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-home-'));
+//   const app = await startProgram(process.env.CORVANE_PROGRAM,
+//       ['--home', home, '--seed', '1', '--port', '0', '--no-browser']);
+//   ... await page.goto(app.url) ...
+//   await app.stop();               // SIGTERM to its pid, then waits for it
+//   await fs.rm(home, {recursive: true, force: true});
+//
+// startProgram waits for the line "URL <address>" that the program prints
+// once it serves (the echo host prints the same line).
+import {spawn, execFileSync} from 'node:child_process';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import {chromium} from 'playwright-core';
+
+const STARTUP_TIMEOUT_MS = 20000;
+const STOP_TIMEOUT_MS = 10000;
+
+export function chromiumPath() {
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+  } catch {
+    throw new Error('Debian\'s chromium is not installed (scripts/install-deps installs it)');
+  }
+}
+
+export async function launchBrowser() {
+  const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
+    '--disable-component-update', '--disable-sync'];
+  // Chromium's sandbox refuses to run as root.
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return chromium.launch({executablePath: chromiumPath(), args: args, headless: true});
+}
+
+// Starts a program that prints "URL <address>" when it serves; resolves to
+// {url, pid, output(), stop()}.
+export function startProgram(command, args, options = {}) {
+  return new Promise((resolve, reject) => {
+    const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe'], ...options});
+    let output = '';
+    let settled = false;
+    const timer = setTimeout(() => fail(new Error('no URL within ' + STARTUP_TIMEOUT_MS + ' ms:\n' + output)),
+      STARTUP_TIMEOUT_MS);
+    const exited = new Promise((done) => child.on('exit', (code, signal) => done({code, signal})));
+    function fail(err) {
+      if (settled) return;
+      settled = true;
+      clearTimeout(timer);
+      child.kill('SIGKILL');
+      reject(err);
+    }
+    function collect(chunk) {
+      output += chunk;
+      const m = /^URL (\S+)$/m.exec(output);
+      if (m && !settled) {
+        settled = true;
+        clearTimeout(timer);
+        resolve({
+          url: m[1],
+          pid: child.pid,
+          output: () => output,
+          async stop() {
+            if (child.exitCode === null && child.signalCode === null) process.kill(child.pid, 'SIGTERM');
+            const t = setTimeout(() => child.kill('SIGKILL'), STOP_TIMEOUT_MS);
+            const result = await exited;
+            clearTimeout(t);
+            return result;
+          },
+        });
+      }
+    }
+    child.stdout.setEncoding('utf8').on('data', collect);
+    child.stderr.setEncoding('utf8').on('data', (chunk) => { output += chunk; });
+    child.on('error', fail);
+    child.on('exit', (code) => fail(new Error('exited with ' + code + ' before serving:\n' + output)));
+  });
+}
+
+// Saves page.png files as build/screenshots/<test>/<step>.png.
+export function screenshots(testName) {
+  const dir = path.join(process.env.CORVANE_SCREENSHOT_DIR || path.resolve('build', 'screenshots'), testName);
+  let count = 0;
+  return async (page, step) => {
+    await fs.mkdir(dir, {recursive: true});
+    const file = path.join(dir, String(++count).padStart(2, '0') + '-' + step + '.png');
+    await page.screenshot({path: file});
+    return file;
+  };
+}
+
+// Collects what the page reports as failing: script errors and refusals by
+// the content security policy.
+export function watchProblems(page) {
+  const problems = [];
+  page.on('pageerror', (err) => problems.push('page error: ' + err.message));
+  page.on('console', (msg) => {
+    if (msg.type() === 'error') problems.push('console: ' + msg.text());
+  });
+  page.on('response', (response) => {
+    if (response.status() >= 400) problems.push(response.status() + ' for ' + response.url());
+  });
+  return problems;
+}

@@ -1,0 +1,121 @@
+// The web layer in a real browser: token exchange, the stage, events going
+// out, patches and windows coming back, reconnection and takeover. The host
+// answers every event with a patch that shows it.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+import {launchBrowser, screenshots, startProgram, watchProblems} from './harness.mjs';
+
+const host = process.env.CORVANE_ECHO_HOST;
+const htmlRoot = process.env.CORVANE_APP_DIR + '/html';
+let app;
+let browser;
+
+before(async () => {
+  app = await startProgram(host, ['--root', htmlRoot]);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (app) {
+    const {code} = await app.stop();
+    assert.equal(code, 0, app.output());
+  }
+});
+
+test('a click comes back as a patch, a window opens and closes', async () => {
+  const shot = screenshots('web_echo');
+  const context = await browser.newContext({viewport: {width: 1280, height: 800}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+
+  const response = await page.goto(app.url);
+  // The token went for a cookie and a clean address.
+  assert.equal(new URL(page.url()).search, '');
+  assert.match(response.headers()['content-security-policy'], /script-src 'self'/);
+  await page.locator('#echo').filter({hasText: 'waiting'}).waitFor();
+  await shot(page, 'page');
+
+  await page.click('#target');
+  await page.locator('#echo').filter({hasText: 'click node=4 button=1'}).waitFor();
+  await shot(page, 'clicked');
+
+  const logged = (text) => page.locator('#log div', {hasText: text}).first().waitFor();
+  await page.fill('#field', 'abc');
+  await page.press('#field', 'Enter');
+  // The typed value goes with the next event, once.
+  await logged('main: keydown node=6 button=0 key=13 value[6]=abc');
+  await logged('main: keyup node=6 button=0 key=13');
+  await page.click('#target');
+  await page.locator('#echo').filter({hasText: /^click node=4 button=1 key=0$/}).waitFor();
+
+  await page.click('#box', {button: 'right'});
+  await page.locator('#echo').filter({hasText: /^contextmenu node=7 button=2 key=0$/}).waitFor();
+  await logged('main: mouseover node=7');
+  // Markup typed by the user is shown as text.
+  await page.fill('#field', '<b>bold</b>');
+  await page.dispatchEvent('#field', 'change');
+  await logged('main: change node=6 button=0 key=0 value[6]=<b>bold</b>');
+  assert.equal(await page.locator('#log b').count(), 0);
+  await shot(page, 'log');
+
+  await page.click('#open');
+  const win = page.locator('.cv-window');
+  await win.locator('.cv-titlebar', {hasText: 'Echo window'}).waitFor();
+  await page.click('#wecho');
+  await page.locator('#wecho').filter({hasText: 'click node=102 button=1'}).waitFor();
+  // The window's own pixels, at its stage position and scale.
+  const box = await win.boundingBox();
+  const stageBox = await page.locator('#stage').boundingBox();
+  assert.ok(Math.abs(stageBox.width / stageBox.height - 1024 / 768) < 0.01);
+  const scale = stageBox.width / 1024;
+  assert.ok(Math.abs(box.x - stageBox.x - 312 * scale) < 2 && Math.abs(box.width - 400 * scale) < 2);
+  await shot(page, 'window');
+
+  // Modal: the page below takes no clicks.
+  const mainClicks = () => page.locator('#log div', {hasText: 'main: click node=4'}).count();
+  const clicksBefore = await mainClicks();
+  const target = await page.locator('#target').boundingBox();
+  await page.mouse.click(target.x + 5, target.y + 5);
+  await page.click('#wecho');
+  await logged('dlg: click node=102');
+  assert.equal(await mainClicks(), clicksBefore);
+
+  // A reload shows the state as it stands, window included.
+  await page.reload();
+  await page.locator('.cv-window .cv-titlebar', {hasText: 'Echo window'}).waitFor();
+  await page.click('#close');
+  await win.waitFor({state: 'detached'});
+  await shot(page, 'closed');
+
+  // A second window takes over; the first says so.
+  const second = await context.newPage();
+  await second.goto(app.url);
+  await second.locator('#echo').filter({hasText: 'waiting'}).waitFor();
+  await page.locator('#cv-status', {hasText: 'another window'}).waitFor();
+  await shot(page, 'taken-over');
+  await second.click('#target');
+  await second.locator('#echo').filter({hasText: 'click node=4'}).waitFor();
+  // The first one sends nothing any more; asked to, it takes the program back.
+  await page.keyboard.press('A');
+  const loads = await second.locator('#loads').innerText();
+  await page.click('#cv-status button');
+  await page.locator('#loads').filter({hasNotText: loads}).waitFor();
+  await second.locator('#cv-status', {hasText: 'another window'}).waitFor();
+  await page.click('#target');
+  await page.locator('#echo').filter({hasText: 'click node=4'}).waitFor();
+  assert.equal(await page.locator('#log div', {hasText: 'key=65'}).count(), 0);
+
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test('without the token the page is refused', async () => {
+  const context = await browser.newContext();
+  const page = await context.newPage();
+  const response = await page.goto(app.url.replace(/\?t=.*/, ''));
+  assert.equal(response.status(), 403);
+  const wrong = await page.goto(app.url.replace(/t=.*/, 't=0'));
+  assert.equal(wrong.status(), 403);
+  await context.close();
+});
