@@ -14,8 +14,10 @@
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "platform/base/error.h"
+#include "platform/xml/document.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
+#include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 
@@ -335,6 +337,92 @@ TEST(UiSessionTest, AConnectingBrowserGetsTheWholeStateInOrder) {
     EXPECT_NE(sent[0].find("\"window\":null"), std::string::npos);
     EXPECT_NE(sent[1].find("\"window\":{\"x\":10,\"y\":20,\"w\":300,\"h\":200,\"title\":\"Title\",\"modal\":true,\"z\":1}"),
               std::string::npos);
+}
+
+class TitleMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modGlobals::resetGlobals();
+        auto& G = modGlobals::g();
+        G.programFolder = CORVANE_TEST_APP_DIR;
+        G.messageService = messages_;
+        folder_ = fs::temp_directory_path() / ("corvane-title-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        last_ = (folder_ / "last.kva").string();
+        fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "data.dat", last_);
+        G.userSettings = std::make_shared<xml::Document>();
+        G.userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + last_ +
+                                   "</LAST_ASSOCIATION></USER_SETTINGS>");
+        doc_ = dom::Document::loadFile(menu_.GetHTMLDocument(), uiSession().newDocumentId("page"));
+        uiSession().showMain(doc_);
+        menu_.DocumentComplete(doc_);
+    }
+    void TearDown() override {
+        menu_.unload();
+        uiSession().showMain(nullptr);
+        modGlobals::resetGlobals();
+        fs::remove_all(folder_);
+    }
+    void pointer(const char* type, const char* cardId) {
+        // The browser reports the innermost element: the card's picture.
+        web::InboundMessage m = eventFor(*doc_, nullptr, type);
+        m.event.node = doc_->getElementById(cardId)->firstChild()->nextSibling()->nid();
+        if (!doc_->nodeById(static_cast<int>(m.event.node))->is("img")) {
+            m.event.node = doc_->getElementById(cardId)->nid();
+        }
+        uiSession().receive(m);
+    }
+    bool welcomeShown() const { return doc_->getElementById("Welcome")->runtimeStyle().get("display").empty(); }
+    std::string text(const char* id) const { return doc_->getElementById(id)->innerText(); }
+
+    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    fs::path folder_;
+    std::string last_;
+    std::shared_ptr<dom::Document> doc_;
+    CMainGameMenuHTMLHandler menu_;
+};
+
+TEST_F(TitleMenuTest, TheWelcomeLineNamesTheLastAssociationOfTheUserSettings) {
+    EXPECT_NE(doc_->getElementById("Welcome")->innerHTML().find("Your Quick Load Association is"), std::string::npos)
+        << doc_->getElementById("Welcome")->innerHTML();
+    EXPECT_EQ(text("BuildText"), "v1.20 Official Release");
+
+    fs::remove(last_);
+    CMainGameMenuHTMLHandler fresh;
+    auto doc = dom::Document::loadFile(fresh.GetHTMLDocument(), uiSession().newDocumentId("page"));
+    uiSession().showMain(doc);
+    fresh.DocumentComplete(doc);
+    EXPECT_NE(doc->getElementById("Welcome")->innerHTML().find("Click 'New Game' to begin"), std::string::npos);
+    uiSession().receive(eventFor(*doc, "quick"));
+    ASSERT_FALSE(messages_->shown().empty());
+    EXPECT_EQ(messages_->shown().back().prompt, "No Quick-Load Association exists.");
+    fresh.unload();
+}
+
+TEST_F(TitleMenuTest, HoverTextsAndTheWelcomeLineBackOnlyWhenNothingElseIsUp) {
+    pointer("mouseover", "load");
+    EXPECT_EQ(text("MenuTitle"), "Load Game");
+    EXPECT_FALSE(welcomeShown());
+    EXPECT_TRUE(menu_.hovering());
+    // From one card to the next within the delay: no welcome line between.
+    pointer("mouseout", "load");
+    EXPECT_EQ(menu_.timer()->interval(), kWelcomeDelayMs);
+    pointer("mouseover", "exit");
+    EXPECT_EQ(menu_.timer()->interval(), 0);
+    EXPECT_EQ(text("MenuTitle"), "Exit");
+    EXPECT_FALSE(welcomeShown());
+
+    // Left while a window is up: the timer waits for it to close.
+    auto window = dom::Document::parse("<body>a dialog</body>", uiSession().newDocumentId("dialog"));
+    uiSession().openWindow(window, {});
+    pointer("mouseout", "exit");
+    EXPECT_EQ(text("MenuTitle"), "");
+    const auto ticksBefore = menu_.timer()->ticks();
+    ASSERT_TRUE(pumpUntil([&] { return menu_.timer()->ticks() >= ticksBefore + 2; }));
+    EXPECT_FALSE(welcomeShown());
+    uiSession().closeWindow(*window);
+    ASSERT_TRUE(pumpUntil([&] { return welcomeShown(); }));
+    EXPECT_EQ(menu_.timer()->interval(), 0) << "stopped once the line is back";
 }
 
 }  // namespace

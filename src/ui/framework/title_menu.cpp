@@ -84,7 +84,9 @@ void CMainGameMenuHTMLHandler::setHtml(const char* id, const std::string& html) 
 }
 
 void CMainGameMenuHTMLHandler::writeWelcome() {
-    const corvane::Variant stored = modGlobals::getXMLValue("//LAST_ASSOCIATION");
+    // Of the user settings, not the engine's (which the reader falls back on).
+    auto& settings = modGlobals::g().userSettings;
+    const corvane::Variant stored = settings ? modGlobals::getXMLValue("//LAST_ASSOCIATION", settings) : corvane::Variant();
     std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
     if (quickLoadName_.empty() && !last.empty()) {
         if (modWinAPI::fileExists(last)) {
