@@ -15,6 +15,7 @@
 #include "core/msgbox.h"
 #include "platform/base/error.h"
 #include "platform/xml/document.h"
+#include "ui/framework/generic_window.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/title_menu.h"
@@ -337,6 +338,139 @@ TEST(UiSessionTest, AConnectingBrowserGetsTheWholeStateInOrder) {
     EXPECT_NE(sent[0].find("\"window\":null"), std::string::npos);
     EXPECT_NE(sent[1].find("\"window\":{\"x\":10,\"y\":20,\"w\":300,\"h\":200,\"title\":\"Title\",\"modal\":true,\"z\":1}"),
               std::string::npos);
+}
+
+// A pop-up view whose answers a test sets.
+class TestView : public IGenericHostCallBack {
+public:
+    explicit TestView(std::string page) : page_(std::move(page)) {}
+    void closeDown() override {
+        log.push_back("closeDown");
+        window.reset();
+    }
+    std::string DocName() override { return page_; }
+    void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override {
+        log.push_back(std::string("DocumentComplete busy=") + (modGlobals::g().uiBusy ? "1" : "0"));
+        doc = oDoc;
+        uiSession().listen(*oDoc, [this](dom::Event& e) {
+            if (e.type == "click" && onClick) onClick();
+        });
+        if (closeInDocumentComplete) window->closeWindow();
+    }
+    std::int32_t InitialHeight() override { return height; }
+    std::int32_t InitialWidth() override { return width; }
+    void GetInitialXY(std::int32_t& x, std::int32_t& y) override {
+        x = xy.first;
+        y = xy.second;
+    }
+    bool Modal() override { return modal; }
+    bool ForceUnloadNow() override { return forceUnload; }
+    bool AllowESC() override { return allowEsc; }
+
+    // Opens the window the way views do: created, kept, init with itself.
+    void open() {
+        window = std::make_shared<CGenericHTMLWindow>(uiSession());
+        auto keep = window;
+        keep->init(*this);
+    }
+
+    std::string page_;
+    std::shared_ptr<CGenericHTMLWindow> window;
+    std::shared_ptr<dom::Document> doc;
+    std::vector<std::string> log;
+    std::function<void()> onClick;
+    std::int32_t height = 0, width = 0;
+    std::pair<std::int32_t, std::int32_t> xy{0, 0};
+    bool modal = false;
+    bool forceUnload = false;
+    bool allowEsc = false;
+    bool closeInDocumentComplete = false;
+};
+
+class PopupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
+        folder_ = fs::temp_directory_path() / ("corvane-popup-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        page_ = (folder_ / "popup.html").string();
+        std::ofstream(page_) << "<html><body><span id=Ask>Ask</span><span id=Close>Close</span></body></html>";
+        uiSession().setSender([this](std::string m) { sent_.push_back(std::move(m)); });
+    }
+    void TearDown() override {
+        uiSession().setSender(nullptr);
+        fs::remove_all(folder_);
+    }
+    fs::path folder_;
+    std::string page_;
+    std::vector<std::string> sent_;
+};
+
+TEST_F(PopupTest, SizePlaceBusyForcedUnloadAndEscape) {
+    {
+        TestView view(page_);
+        view.xy = {100, -100};  // the sum is 0: centred
+        view.closeInDocumentComplete = true;  // refused while busy
+        view.open();
+        ASSERT_TRUE(view.window && view.window->isOpen());
+        EXPECT_EQ(view.window->hostForm(), CGenericHTMLWindow::HostForm::FixedNoX);
+        EXPECT_EQ(view.log, std::vector<std::string>{"DocumentComplete busy=1"});
+        EXPECT_NE(sent_.back().find("\"window\":{\"x\":123,\"y\":86,\"w\":778,\"h\":596"), std::string::npos)
+            << sent_.back();
+        EXPECT_FALSE(modGlobals::g().uiBusy);
+
+        // Esc closes only where the view allows it.
+        const auto doc = view.doc;
+        uiSession().receive(eventFor(*doc, nullptr, "keyup", kKeyEscape));
+        EXPECT_TRUE(view.window && view.window->isOpen());
+        view.allowEsc = true;
+        uiSession().receive(eventFor(*doc, nullptr, "keyup", kKeyEscape));
+        EXPECT_EQ(view.window, nullptr) << "closeDown dropped it";
+        EXPECT_EQ(view.log.back(), "closeDown");
+        EXPECT_EQ(uiSession().openWindowCount(), 0u);
+    }
+    {
+        TestView view(page_);
+        view.modal = true;
+        view.forceUnload = true;
+        view.xy = {0, 5};
+        view.open();  // returns: the window closed right after DocumentComplete
+        EXPECT_EQ(view.log, (std::vector<std::string>{"DocumentComplete busy=1", "closeDown"}));
+        EXPECT_EQ(uiSession().openWindowCount(), 0u);
+    }
+}
+
+TEST_F(PopupTest, AConfirmationInsideAPopUpInsideAPageIsAnsweredInOrderWhileATimerTicks) {
+    CWebCommon common(uiSession());
+    TestView popup(page_);
+    popup.modal = true;
+    std::vector<std::string> order;
+    popup.onClick = [&] {
+        order.push_back("asked");
+        order.push_back("answer " + std::to_string(common.confirm("Really?")));
+        popup.window->closeWindow();
+        order.push_back("pop-up closed");
+    };
+    int ticksWithBoth = 0;
+    bool asked = false;
+    // The person at the browser: events posted as the browser would.
+    CTimer user([&] {
+        auto post = [](web::InboundMessage m) { core::appLoop().post([m] { uiSession().receive(m); }); };
+        if (const auto* view = common.messageView()) {
+            ++ticksWithBoth;
+            if (ticksWithBoth == 3) post(eventFor(*view->document(), "YesSelect"));
+        } else if (popup.doc && !asked) {
+            asked = true;
+            post(eventFor(*popup.doc, "Ask"));
+        }
+    });
+    user.setInterval(5);
+    popup.open();
+    user.setInterval(0);
+    EXPECT_EQ(order, (std::vector<std::string>{"asked", "answer 4", "pop-up closed"}));
+    EXPECT_GE(ticksWithBoth, 3);
+    EXPECT_EQ(popup.log.back(), "closeDown");
+    EXPECT_EQ(uiSession().openWindowCount(), 0u);
 }
 
 class TitleMenuTest : public ::testing::Test {

@@ -14,45 +14,51 @@ namespace {
 
 WindowPlace centred(int w, int h) { return {(1024 - w) / 2, (768 - h) / 2, w, h, {}, true}; }
 
+
 void show(const std::shared_ptr<dom::Document>& doc, const char* id) {
     if (auto el = doc->getElementById(id)) el->style().set("display", "");
 }
 
 }  // namespace
 
-bool CCorvaneMessageView::init(const std::string& message, int style) {
+void CCorvaneMessageView::init(const std::string& message, int style) {
     style_ = style;
     message_ = message;
-    const auto file = std::filesystem::path(modGlobals::g().programFolder) / "html" / "message.html";
-    try {
-        doc_ = dom::Document::loadFile(file, session_.newDocumentId("message"));
-    } catch (const std::exception&) {
-        return false;
-    }
-    DocumentComplete();
-    session_.listen(*doc_, [this](dom::Event& e) { onEvent(e); });
-    session_.openWindow(doc_, centred(kMessageWidth, kMessageHeight));
-    session_.runModal([this] { return closed_; });
-    if (!closed_) closeWindow();  // the program is quitting
-    doc_.reset();
-    return true;
+    window_ = std::make_shared<CGenericHTMLWindow>(session_);
+    const auto window = window_;  // closeDown drops the field
+    window->init(*this);
 }
 
-void CCorvaneMessageView::DocumentComplete() {
-    if (auto el = doc_->getElementById("Message")) el->setInnerHTML(message_);
+std::string CCorvaneMessageView::DocName() {
+    return (std::filesystem::path(modGlobals::g().programFolder) / "html" / "message.html").string();
+}
+
+std::string CCorvaneMessageView::Caption() { return modUI::appTitle() + " Information"; }
+
+void CCorvaneMessageView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
+    moDoc_ = oDoc;
+    listening_ = session_.listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    if (auto el = moDoc_->getElementById("Message")) el->setInnerHTML(message_);
     answer_ = kAnswerDismissed;
     if (style_ == kStyleInformation) {
-        show(doc_, "OKSelect");
-        show(doc_, "IconInfo");
+        show(moDoc_, "OKSelect");
+        show(moDoc_, "IconInfo");
     } else if (style_ == kStyleQuestion) {
-        show(doc_, "YesSelect");
-        show(doc_, "NoSelect");
-        show(doc_, "IconYesNo");
+        show(moDoc_, "YesSelect");
+        show(moDoc_, "NoSelect");
+        show(moDoc_, "IconYesNo");
     }
+}
+
+void CCorvaneMessageView::closeDown() {
+    if (CloseWindow) CloseWindow(answer_);
+    if (listening_) session_.stopListening(std::exchange(listening_, 0));
+    moDoc_.reset();
+    window_.reset();
 }
 
 void CCorvaneMessageView::onEvent(dom::Event& e) {
-    if (closed_) return;
+    if (!window_) return;
     if (e.type == "keydown") {
         if ((e.keyCode == kKeyEnter && style_ == kStyleInformation)) {
             answer_ = kAnswerOK;
@@ -63,18 +69,18 @@ void CCorvaneMessageView::onEvent(dom::Event& e) {
         } else {
             return;
         }
-        closeWindow();
+        window_->closeWindow();
         return;
     }
     if (e.type != "click" || !e.srcElement) return;
     const auto& el = e.srcElement;
     if (el->attributeBool("NoTradeLink")) {
         answer_ = kAnswerNoTrade;
-        closeWindow();
+        window_->closeWindow();
         return;
     }
     if (el->attributeBool("QZDismiss")) {
-        closeWindow();
+        window_->closeWindow();
         return;
     }
     const std::string id = corvane::lowerAscii(el->id());
@@ -83,24 +89,24 @@ void CCorvaneMessageView::onEvent(dom::Event& e) {
     for (const auto& [name, code] : kButtons) {
         if (id == name) {
             answer_ = code;
-            closeWindow();
+            window_->closeWindow();
             return;
         }
     }
 }
 
-void CCorvaneMessageView::closeWindow() {
-    closed_ = true;
-    session_.closeWindow(*doc_);
-}
-
 std::optional<int> CWebCommon::showInWindow(const std::string& prompt, int style) {
     moMsg_ = std::make_shared<CCorvaneMessageView>(session_);
     const auto view = moMsg_;
-    const bool shown = view->init(prompt, style);
+    view->CloseWindow = [this](int answer) { answer_ = answer; };
+    try {
+        view->init(prompt, style);
+    } catch (const std::exception&) {
+        // No message page: the plain box shows it.
+        moMsg_.reset();
+        return std::nullopt;
+    }
     moMsg_.reset();
-    if (!shown) return std::nullopt;
-    answer_ = view->answer();
     return answer_;
 }
 

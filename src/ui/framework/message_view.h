@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
 #include "core/message_service.h"
 #include "platform/dom/document.h"
+#include "ui/framework/generic_window.h"
 
 namespace corvane::ui {
 
@@ -36,28 +39,38 @@ inline constexpr int kKeyY = 89;
 inline constexpr int kMessageWidth = 688;
 inline constexpr int kMessageHeight = 330;
 
-class CCorvaneMessageView {
+class CCorvaneMessageView : public IGenericHostCallBack {
 public:
     explicit CCorvaneMessageView(CUiSession& session) : session_(session) {}
 
     // Shows the message as the style says and returns once it has been
-    // answered; false when the window's page could not be loaded.
-    bool init(const std::string& message, int style);
+    // answered; a page that does not load raises.
+    void init(const std::string& message, int style);
     int answer() const { return answer_; }
     // The message window's document while it is up (tests).
-    const std::shared_ptr<dom::Document>& document() const { return doc_; }
+    const std::shared_ptr<dom::Document>& document() const { return moDoc_; }
+    // Raised with the answer when the window has closed.
+    std::function<void(int answer)> CloseWindow;
+
+    // IGenericHostCallBack
+    void closeDown() override;
+    std::string DocName() override;
+    void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override;
+    std::string Caption() override;
+    std::int32_t InitialHeight() override { return kMessageHeight * kTwipsPerPixel; }
+    std::int32_t InitialWidth() override { return kMessageWidth * kTwipsPerPixel; }
+    std::int32_t Opacity() override { return 200; }
 
 private:
-    void DocumentComplete();
     void onEvent(dom::Event& event);
-    void closeWindow();
 
     CUiSession& session_;
     int style_ = kStyleInformation;
     std::string message_;
     int answer_ = kAnswerDismissed;
-    bool closed_ = false;
-    std::shared_ptr<dom::Document> doc_;
+    std::shared_ptr<CGenericHTMLWindow> window_;
+    std::shared_ptr<dom::Document> moDoc_;
+    int listening_ = 0;
 };
 
 class CWebCommon : public core::CCommon {

@@ -1,6 +1,7 @@
 #include "ui/framework/title_menu.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/association.h"
 #include "core/engine_settings.h"
@@ -59,7 +60,7 @@ void CMainGameMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Docum
     modGlobals::closeAssociation();
     moTimer_ = std::make_unique<CTimer>([this] { onTimer(); });
     moDoc_ = doc;
-    uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     if (modShell::isWindowedMode()) {
         for (const char* id : {"CloseWindow", "MinimizeWindow"}) {
             if (auto el = moDoc_->getElementById(id)) el->style().set("display", "none");
@@ -74,7 +75,7 @@ void CMainGameMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Docum
 bool CMainGameMenuHTMLHandler::unload() {
     stopTimer();
     moTimer_.reset();
-    if (moDoc_) uiSession().stopListening(*moDoc_);
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
     moDoc_.reset();
     return false;
 }

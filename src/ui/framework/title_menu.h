@@ -41,6 +41,7 @@ private:
     std::string quickLoadName_;
     std::string quickLoadPath_;
     bool hovering_ = false;
+    int listening_ = 0;
 };
 
 // The title menu as page 19 of the page host.

@@ -110,20 +110,25 @@ std::vector<std::shared_ptr<dom::Document>> CUiSession::windowDocuments() const 
     return out;
 }
 
-void CUiSession::listen(const dom::Document& doc, Listener listener) {
-    stopListening(doc);
-    listeners_.push_back({doc.id(), std::make_shared<Listener>(std::move(listener))});
+int CUiSession::listen(const dom::Document& doc, Listener listener) {
+    listeners_.push_back({++nextListening_, doc.id(), std::make_shared<Listener>(std::move(listener))});
+    return nextListening_;
+}
+
+void CUiSession::stopListening(int listening) {
+    std::erase_if(listeners_, [&](const Listening& l) { return l.number == listening; });
 }
 
 void CUiSession::stopListening(const dom::Document& doc) {
     std::erase_if(listeners_, [&](const Listening& l) { return l.docId == doc.id(); });
 }
 
-std::shared_ptr<CUiSession::Listener> CUiSession::listenerOf(std::string_view docId) const {
+std::vector<std::shared_ptr<CUiSession::Listener>> CUiSession::listenersOf(std::string_view docId) const {
+    std::vector<std::shared_ptr<Listener>> out;
     for (const auto& l : listeners_) {
-        if (l.docId == docId) return l.listener;
+        if (l.docId == docId) out.push_back(l.listener);
     }
-    return nullptr;
+    return out;
 }
 
 dom::Document* CUiSession::shownDocument(std::string_view id) const {
@@ -178,10 +183,13 @@ bool CUiSession::dispatch(const web::BrowserEvent& e) {
     for (const auto& [nid, value] : e.values) ce.controls.push_back(controlState(*doc, nid, value));
     dom::Event ev = doc->receiveEvent(ce);
     if (e.node != 0 && !ev.srcElement) return false;
-    // A copy: the listener may stop listening (its page goes) while it runs.
-    const auto listener = listenerOf(e.doc);
-    if (!listener) return false;
-    (*listener)(ev);
+    // A copy: a listener may stop listening (its page goes) while it runs.
+    const auto listeners = listenersOf(e.doc);
+    if (listeners.empty()) return false;
+    for (const auto& listener : listeners) {
+        if (ev.cancelBubble || !shownDocument(e.doc)) break;
+        (*listener)(ev);
+    }
     return true;
 }
 

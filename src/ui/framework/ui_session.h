@@ -51,8 +51,11 @@ public:
     // The window documents, oldest first.
     std::vector<std::shared_ptr<dom::Document>> windowDocuments() const;
 
-    // One listener a document; events of a document without one are dropped.
-    void listen(const dom::Document& doc, Listener listener);
+    // Listeners of a document hear its events in the order they came;
+    // events of a document without one are dropped. The number ends one.
+    int listen(const dom::Document& doc, Listener listener);
+    void stopListening(int listening);
+    // Every listener of the document.
     void stopListening(const dom::Document& doc);
 
     // Sends what changed in every shown document.
@@ -87,6 +90,7 @@ private:
         WindowPlace place;
     };
     struct Listening {
+        int number;
         std::string docId;
         std::shared_ptr<Listener> listener;
     };
@@ -95,7 +99,7 @@ private:
     void sendLoad(dom::Document& doc, const WindowPlace* place, int z);
     void sendMainVisibility();
     dom::Document* shownDocument(std::string_view id) const;
-    std::shared_ptr<Listener> listenerOf(std::string_view docId) const;
+    std::vector<std::shared_ptr<Listener>> listenersOf(std::string_view docId) const;
     void releaseDeferred();
 
     Sender sender_;
@@ -106,6 +110,7 @@ private:
     std::vector<std::shared_ptr<void>> deferred_;
     int depth_ = 0;
     int nextId_ = 0;
+    int nextListening_ = 0;
 };
 
 // The program's session (created on first use).
