@@ -157,10 +157,10 @@ void Document::reindex(Node& e, std::string_view lowerName, const std::string* o
     }
 }
 
-Collection Document::lookUp(const NameIndex& index, std::string_view key) const {
+Collection Document::lookUp(NameIndex& index, std::string_view key) const {
     auto it = index.map.find(lowerAscii(key));
     if (it == index.map.end()) return Collection();
-    auto& entry = const_cast<NameIndex::Entry&>(it->second);
+    auto& entry = it->second;
     if (!entry.ordered) {
         // Duplicates joined in any order: one walk puts them in document order.
         std::vector<Node*> sorted;

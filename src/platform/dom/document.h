@@ -22,7 +22,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/dom/node.h"
@@ -154,7 +153,8 @@ private:
     void disconnect(Node& root);
     // Keeps the id and name indexes in step with a connected element's attribute.
     void reindex(Node& element, std::string_view lowerName, const std::string* oldValue, const std::string* newValue);
-    Collection lookUp(const NameIndex& index, std::string_view key) const;
+    // The elements of a key in document order (sorted on first need).
+    Collection lookUp(NameIndex& index, std::string_view key) const;
 
     // Journal hooks, called before the change.
     DirtyRecord* record(Node& node);

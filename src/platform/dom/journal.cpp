@@ -127,6 +127,17 @@ std::string opJson(Op& op) {
     return j;
 }
 
+// Replacing such an element's content would take the user's focus and
+// typing away, so the merge leaves it to its own operations.
+bool holdsControl(Node& n) {
+    bool found = false;
+    for (Node* c = n.firstChild().get(); c && !found; c = c->nextSibling().get())
+        forEachElement(*c, [&](Node& e) {
+            found = found || e.is("input") || e.is("select") || e.is("textarea") || e.is("iframe");
+        });
+    return found;
+}
+
 Op contentOp(OpKind kind, Node& container) {
     Op op(kind, &container, true);
     op.id = container.nid();
@@ -291,7 +302,7 @@ void Journal::merge() {
         o.limit = agg[n].bytes + kMergeSlackBytes;
         std::string html;
         serializeChildren(*n, html, o);
-        if (html.size() > o.limit) continue;
+        if (html.size() > o.limit || holdsControl(*n)) continue;
         merged.push_back(n);
         for (auto& op : ops_) {
             if (op.dropped || phaseOf(op.kind) == 3) continue;

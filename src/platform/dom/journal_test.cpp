@@ -381,6 +381,16 @@ TEST(Journal, ManyChangesUnderOneNodeBecomeOneReplacement) {
     EXPECT_EQ(ops[0]["id"].num(), f("rows")->nid());
 }
 
+TEST(Journal, ControlsAreNotReplacedToSaveOperations) {
+    auto doc = Document::parse("<body><form id=f><span id=a>a</span><input id=i><span id=b>b</span></form></body>", "d");
+    doc->snapshot();
+    doc->getElementById("a")->setInnerText("A");
+    doc->getElementById("b")->setInnerText("B");
+    auto m = doc->flush();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(kinds(readJson(*m)["ops"].arr()), "text,text") << "the input keeps its focus and what is typed";
+}
+
 TEST(Journal, OneCellOfALargeTableSendsOnlyThatCell) {
     auto doc = Document::create("big");
     std::string rows;
