@@ -53,7 +53,6 @@
 (function () {
   const STAGE_W = 1024;
   const STAGE_H = 768;
-  const TITLE_H = 22;
   const WINDOW_Z = 100;
   const MAX_BACKOFF_MS = 5000;
 
@@ -90,7 +89,7 @@
 
   // ------------------------------------------------------------ documents
 
-  function stageRoot() { return stage.querySelector(':scope > .cv-doc'); }
+  function stageRoot() { return stage.querySelector(':scope > [data-doc-root]'); }
 
   function rootOf(doc) {
     if (doc === mainDoc) return stageRoot();
@@ -116,7 +115,8 @@
     for (const a of Array.from(parsed.body.attributes)) {
       if (!a.name.startsWith('on')) root.setAttribute(a.name, a.value);
     }
-    root.classList.add('cv-doc');
+    // Marks the root for the style sheet; a patch of the body's class cannot undo it.
+    root.setAttribute('data-doc-root', '');
     const content = document.createDocumentFragment();
     for (const n of Array.from(parsed.head.querySelectorAll('style, link[rel~="stylesheet"]'))) {
       content.appendChild(n);
@@ -151,7 +151,12 @@
       w.backdrop.remove();
       w.backdrop = null;
     }
-    if (w.backdrop) w.backdrop.style.zIndex = String(WINDOW_Z + 2 * w.z - 1);
+    if (w.backdrop) {
+      w.backdrop.style.zIndex = String(WINDOW_Z + 2 * w.z - 1);
+      // Keys go to the modal window, not to a control left focused below it.
+      const focused = document.activeElement;
+      if (focused && focused !== document.body && !w.frame.contains(focused)) focused.blur();
+    }
   }
 
   function loadDocument(doc, html, geometry) {
@@ -165,11 +170,12 @@
     let w = windows.get(doc);
     if (!w) {
       const frame = document.createElement('div');
-      frame.className = 'cv-window';
+      // The look of a window comes from the main style sheet (window, window-title).
+      frame.className = 'cv-window window';
       frame.dataset.docFrame = '';
       frame.dataset.doc = doc;
       const title = document.createElement('div');
-      title.className = 'cv-titlebar';
+      title.className = 'cv-titlebar window-title';
       const body = document.createElement('div');
       body.className = 'cv-window-body';
       const root = document.createElement('div');

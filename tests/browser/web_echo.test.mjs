@@ -62,6 +62,9 @@ test('a click comes back as a patch, a window opens and closes', async () => {
   await page.click('#open');
   const win = page.locator('.cv-window');
   await win.locator('.cv-titlebar', {hasText: 'Echo window'}).waitFor();
+  // Keys go to the modal window, not to the button that opened it.
+  await page.keyboard.press('B');
+  await logged('dlg: keydown node=0 button=0 key=66');
   await page.click('#wecho');
   await page.locator('#wecho').filter({hasText: 'click node=102 button=1'}).waitFor();
   // The window's own pixels, at its stage position and scale.
