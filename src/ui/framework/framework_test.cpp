@@ -206,6 +206,22 @@ TEST_F(PageHostTest, PagesNotBuiltMissingFilesAndIndexesWithoutAPage) {
     EXPECT_EQ(host_->currentPageIndex(), 7);
 }
 
+TEST_F(PageHostTest, TheBusyBoxShowsDuringASwitchAndGoesOnceThePageHasLoaded) {
+    show(7);
+    const auto first = host_->currentDocument();
+    ASSERT_NE(first->getElementById("CorvaneBusy"), nullptr);
+    EXPECT_EQ(first->getElementById("CorvaneBusy")->style().get("display"), "none");
+    EXPECT_FALSE(modGlobals::g().uiBusy);
+
+    host_->SetActiveHandlerByIndex(8, {});
+    EXPECT_EQ(first->getElementById("CorvaneBusy")->style().get("display"), "");
+    EXPECT_EQ(first->getElementById("KVBusyMsg")->innerText(), kLoadingText);
+    EXPECT_TRUE(modGlobals::g().uiBusy);
+    ASSERT_TRUE(pumpUntil([&] { return host_->pageLoaded(); }));
+    EXPECT_FALSE(modGlobals::g().uiBusy);
+    EXPECT_EQ(host_->currentDocument()->getElementById("CorvaneBusy")->style().get("display"), "none");
+}
+
 TEST_F(PageHostTest, APageThatSwitchesFromItsOwnClickLivesUntilTheClickReturns) {
     bool aliveAfterSwitch = false;
     clickNext_ = [&](FakePage& self) {

@@ -98,6 +98,8 @@ void CCorvaneMessageView::onEvent(dom::Event& e) {
 std::optional<int> CWebCommon::showInWindow(const std::string& prompt, int style) {
     moMsg_ = std::make_shared<CCorvaneMessageView>(session_);
     const auto view = moMsg_;
+    // Unanswered (the program quits meanwhile) counts as dismissed.
+    answer_ = kAnswerDismissed;
     view->CloseWindow = [this](int answer) { answer_ = answer; };
     try {
         view->init(prompt, style);

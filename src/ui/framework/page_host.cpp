@@ -8,6 +8,7 @@
 #include "core/msgbox.h"
 #include "core/window_helpers.h"
 #include "platform/base/error.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
@@ -48,6 +49,7 @@ void CPageHost::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& a
         return;
     }
     HandlerPtr handler = factory->second();
+    modHTML::showBusyMessage(true, kLoadingText, false, false);
     modGlobals::lockWindowUpdates(false);
     const int previous = std::exchange(currentPageIndex_, pageIndex);
     if (!activatePageHandler(std::move(handler), args.isEmpty() ? nullptr : &args)) currentPageIndex_ = previous;
@@ -71,6 +73,7 @@ bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* 
         doc = dom::Document::loadFile(path, session_.newDocumentId("page"));
     } catch (const std::exception& e) {
         modGlobals::unlockWindowUpdates(false);
+        modHTML::hideBusyMessage(true);
         modGlobals::common().inform("The page " + path + " could not be loaded: " + e.what(), true);
         return false;
     }
@@ -98,6 +101,7 @@ bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* 
 }
 
 void CPageHost::onDocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    modHTML::insertBusyBox(*doc);
     if (handler_) {
         // The handler goes on being used after a switch from its own DocumentComplete.
         const HandlerPtr handler = handler_;
@@ -108,6 +112,7 @@ void CPageHost::onDocumentComplete(const std::shared_ptr<dom::Document>& doc) {
         }
     }
     modGlobals::unlockWindowUpdates(false);
+    modHTML::hideBusyMessage(true);
     if (doc_ == doc) pageLoaded_ = true;
 }
 

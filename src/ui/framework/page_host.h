@@ -25,6 +25,8 @@ inline constexpr int kPageKVSN = 17;
 inline constexpr int kPageTitleMenu = 19;
 inline constexpr int kLastPageIndex = 20;
 
+inline constexpr const char* kLoadingText = "Loading, Please Wait...";
+
 class CPageHost : public core::IPageHost, public std::enable_shared_from_this<CPageHost> {
 public:
     using Factory = std::function<HandlerPtr()>;

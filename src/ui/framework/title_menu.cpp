@@ -13,6 +13,7 @@
 #include "core/win_api.h"
 #include "core/window_helpers.h"
 #include "records/html_escape.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
@@ -168,8 +169,10 @@ void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
     const std::string id = corvane::lowerAscii(el->id());
     if (id == "new") {
         stopTimer();
+        modHTML::showBusyMessage(true, kLoadingText, false, false);
         modGlobals::closeAssociation();
         switchTo(kPageCreateAssn);
+        modHTML::hideBusyMessage(true);
     } else if (id == "load") {
         stopTimer();
         comesLater("The Load Game window comes");
