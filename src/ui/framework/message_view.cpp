@@ -132,7 +132,7 @@ void installBrowserMessageBox(CUiSession& session) {
         const bool yesNo = (style & 0x7) == modUI::vbYesNo;
         std::string html =
             "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"corvane.css\"></head>"
-            "<body class=\"page message-page\"><div class=\"message-frame\"><div class=\"message message-text "
+            "<body class=\"message-page\"><div class=\"message-frame\"><div class=\"message message-text "
             "msgbox-text\">" +
             modHTML::escapeHtml(text) + "</div></div><div class=\"message-buttons\">";
         html += yesNo ? "<span id=\"yes\" class=\"button\">Yes</span><span id=\"no\" class=\"button\">No</span>"
