@@ -13,6 +13,7 @@
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "season/daily/daily_internal.h"
@@ -106,7 +107,7 @@ void humanOwnerReturn(std::int32_t teamID, std::int32_t playerID, bool bothPasse
         if (!online && !bothPasses) {
             modGlobals::common().inform(
                 modGlobals::longDateText(modGlobals::getCurrentDate(true)) + " - " +
-                    modGlobals::team_getTeamNameByID(teamID) + "'s " +
+                    modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID)) + "'s " +
                     modGlobals::buildLinkablePlayerName(playerID, "font-size:12pt", false, false, false, 0, false) +
                     " is available to return from the disabled list.",
                 false);

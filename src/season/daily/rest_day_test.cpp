@@ -4,6 +4,7 @@
 
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
+#include "records/lookups.h"
 #include "season/daily/daily_fixture.h"
 #include "season/daily/daily_services.h"
 #include "sim/model/injury.h"
@@ -109,6 +110,9 @@ TEST_F(RestDayTest, DisabledListReturnsByOwnerOptionsAndLedger) {
     corvane::sim::simModel().injury = std::make_shared<corvane::sim::CInjury>();
     G.userOptions.stopDLEligible = true;
     exec("UPDATE World SET CurrentMonth = 6, CurrentDay = 15");
+    // The club's name from data goes into the notice escaped.
+    exec("UPDATE Team SET TeamName = 'Bears & <i>Co</i>' WHERE TeamID = 2");
+    modGlobals::forgetTeamName(2);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         exec("DELETE FROM DisabledList");
@@ -144,7 +148,9 @@ TEST_F(RestDayTest, DisabledListReturnsByOwnerOptionsAndLedger) {
         const auto notices = static_cast<int>(common->shown().size() - shownBefore);
         EXPECT_EQ(notices, c.notices);
         if (notices > 0) {
-            EXPECT_NE(common->shown().back().prompt.find(" - Bears's <SPAN"), std::string::npos) << common->shown().back().prompt;
+            EXPECT_NE(common->shown().back().prompt.find(" - Bears &amp; &lt;i&gt;Co&lt;/i&gt;'s <SPAN"),
+                      std::string::npos)
+                << common->shown().back().prompt;
             EXPECT_NE(common->shown().back().prompt.find(" is available to return from the disabled list."),
                       std::string::npos);
         }

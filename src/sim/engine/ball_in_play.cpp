@@ -100,7 +100,7 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
         }
         if (host && sacBuntCode != sac_None) {
             if (sacBuntCode == sac_Success) {
-                host->statusMessage("SAC bunt for " + batter.getText(psd_name), kStatusDelay);
+                host->statusMessage("SAC bunt for " + fielding::escapedName(&batter), kStatusDelay);
             } else if (sacBuntCode == sac_Unable_To_LayDown) {
                 host->statusMessage("He was unable to lay the SAC bunt down...", kStatusDelay);
                 // The live page animates a bunt that was not put down.

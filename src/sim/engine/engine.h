@@ -80,7 +80,8 @@ public:
     virtual void updateMatchupData(bool& /*bPitchingChange*/, bool /*bPinchHitter*/) {}
     virtual void pitchingChange() {}
     virtual void UpdateLineScore() {}
-    // The answers replace the computer's choice; they start false.
+    // The answers replace the computer's choice; they start false. The
+    // questions are HTML, asked through the message service.
     virtual void GetTagupDecision(bool& /*bTagup*/, const std::string& /*sMsg*/) {}
     virtual void GetTagupThrowDecision(bool& /*bMakeThrow*/, const std::string& /*sMsg*/) {}
     virtual void ParkInformationLoaded() {}
@@ -114,7 +115,8 @@ public:
 };
 
 // What a play writes on the live page's result line: each style that is not
-// empty, then the text when there is one, then the line is shown.
+// empty, then the text when there is one, then the line is shown. The text
+// is plain (the page sets it as the line's text, never as markup).
 struct tyLineResult {
     std::string borderColor;
     std::string color;

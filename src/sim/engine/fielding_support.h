@@ -9,6 +9,7 @@
 #include "core/random2.h"
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
+#include "records/html_escape.h"
 #include "sim/teamstate/player_state.h"
 
 namespace corvane::sim::fielding {
@@ -44,6 +45,8 @@ inline std::vector<std::string> splitAt(const std::string& text, char separator)
 }
 
 inline std::string plainName(const CPlayerState* p) { return p ? p->getText(psd_name) : std::string(); }
+// The plain name as it goes into a host's HTML text.
+inline std::string escapedName(const CPlayerState* p) { return modHTML::escapeHtml(plainName(p)); }
 inline std::string linkName(const CPlayerState* p) { return p ? p->getText(psd_LinkablePlayerName) : std::string(); }
 
 }  // namespace corvane::sim::fielding

@@ -14,6 +14,7 @@
 #include "core/startup.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
@@ -126,8 +127,9 @@ void CGameSimulator::resolveTagUps(std::int32_t fielder, std::int32_t& result, t
     auto goes = [&](std::int32_t chance, bool mayAsk, const char* ending) {
         if (mayAsk && userDecides) {
             const CPlayerState* lead = moBases[static_cast<std::size_t>(leadRunnerBase())];
-            return raiseGetTagupDecision("Should " + modGlobals::player_getPlayerNameByID(lead->playerID()) +
-                                         " (Speed:" + ratingText(lead, psd_Speed_REAL) + ending + fielderArmText());
+            const std::string name = modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(lead->playerID()));
+            return raiseGetTagupDecision("Should " + name + " (Speed:" + ratingText(lead, psd_Speed_REAL) + ending +
+                                         fielderArmText());
         }
         return rollChance() < chance;
     };
@@ -284,7 +286,7 @@ std::string CGameSimulator::fielderArmText() const {
     std::string text = " (" + modGlobals::getPositionAbbrev(position, false, 0) + " ";
     const CPlayerState* fielder = moPitTeam ? moPitTeam->playerAtPosition(position) : nullptr;
     if (!fielder) return text;
-    return text + fielder->getText(psd_name) + " Arm: " + ratingText(fielder, psd_Arm_REAL) + ")";
+    return text + fielding::escapedName(fielder) + " Arm: " + ratingText(fielder, psd_Arm_REAL) + ")";
 }
 
 }  // namespace corvane::sim

@@ -77,7 +77,7 @@ void CGameSimulator::reportSpecialPlay(std::int32_t result) {
     if (!host || (result & simResult_SpecialResult) == 0) return;
     const CPlayerState* fielder =
         moPitTeam && mlFielder >= 1 && mlFielder <= kLastFielder ? moPitTeam->playerAtPosition(mlFielder) : nullptr;
-    const Remark remark = remarkFor(moOutcomeSim->SpecialPlay(), fielding::plainName(fielder), mlWindSpeed);
+    const Remark remark = remarkFor(moOutcomeSim->SpecialPlay(), fielding::escapedName(fielder), mlWindSpeed);
     if (!remark.color) return;
     host->queMessage(remark.text, remark.queCode);
     if (mbRaiseEvents && !modGlobals::g().userOptions.hideOnFieldMsg) {

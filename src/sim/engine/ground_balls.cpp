@@ -342,7 +342,7 @@ private:
                 sim_.placeBatterOnBase(kFirstBase);
                 return code;
             }
-            message_ = fielding::plainName(r1_) + " moved up to second.  " + fielding::plainName(r3_) +
+            message_ = fielding::escapedName(r1_) + " moved up to second.  " + fielding::escapedName(r3_) +
                        " Scored on the play.";
             move(kFirstBase, kSecondBase);
             scoreFromThird(true);
@@ -405,7 +405,7 @@ private:
         const bool takesThird = sim_.runnerTakesThirdOnGrounder(f_);
         if (takesThird || infieldIn_) {
             move(kSecondBase, kThirdBase);
-            const std::string moved = fielding::plainName(r2_) + " moved to third.";
+            const std::string moved = fielding::escapedName(r2_) + " moved to third.";
             message_ = message_.empty() ? moved : message_ + "  " + moved;
         } else {
             say(r2_, " holds at 2nd.");
@@ -583,7 +583,7 @@ private:
     void addOut() { sim_.Outs(sim_.Outs() + 1); }
     // The batter's out, still to come, does not end the half-inning.
     bool halfGoesOn() const { return sim_.Outs() + 1 < 3; }
-    void say(const CPlayerState* runner, const char* text) { message_ = fielding::plainName(runner) + text; }
+    void say(const CPlayerState* runner, const char* text) { message_ = fielding::escapedName(runner) + text; }
     void status(const char* text) {
         if (ISimHost* host = sim_.linkedHost()) host->statusMessage(text, fielding::kStatusDelay);
     }

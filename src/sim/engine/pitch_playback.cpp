@@ -9,6 +9,7 @@
 
 #include "core/simulator.h"
 #include "platform/base/text.h"
+#include "records/html_escape.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
 #include "sim/model/play_outcome_sim.h"
@@ -152,10 +153,11 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
             std::string message;
             if (!moBases[2]) {
                 mabRunnersInMotion[1] = true;
-                message = moBases[1]->getText(psd_name) + kRunningOnFullCount;
+                message = fielding::escapedName(moBases[1]) + kRunningOnFullCount;
             } else if (!moBases[3]) {
                 mabRunnersInMotion[1] = mabRunnersInMotion[2] = true;
-                message = moBases[1]->getText(psd_LastName) + " and " + moBases[2]->getText(psd_LastName) +
+                message = modHTML::escapeHtml(moBases[1]->getText(psd_LastName)) + " and " +
+                          modHTML::escapeHtml(moBases[2]->getText(psd_LastName)) +
                           kRunningOnFullCount;
             } else {
                 mabRunnersInMotion[1] = mabRunnersInMotion[2] = mabRunnersInMotion[3] = true;
@@ -217,8 +219,8 @@ std::string CGameSimulator::scoreLineText(const CTeamGameState& home, const CTea
     const bool homeFirst = home.Runs() > visitor.Runs();
     const CTeamGameState& a = homeFirst ? home : visitor;
     const CTeamGameState& b = homeFirst ? visitor : home;
-    return a.TeamName() + " " + std::to_string(a.Runs()) + " - " + b.TeamName() + " " + std::to_string(b.Runs()) +
-           "</SPAN>";
+    return modHTML::escapeHtml(a.TeamName()) + " " + std::to_string(a.Runs()) + " - " +
+           modHTML::escapeHtml(b.TeamName()) + " " + std::to_string(b.Runs()) + "</SPAN>";
 }
 
 }  // namespace corvane::sim

@@ -9,6 +9,7 @@
 #include "core/simulator.h"
 #include "core/startup.h"
 #include "platform/base/rounding.h"
+#include "records/html_escape.h"
 #include "sim/engine/engine.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/play_outcome_sim.h"
@@ -72,7 +73,7 @@ void raiseCount(CRatedPlayer& line, std::int32_t which, std::int32_t by) {
 }
 
 std::string detailLine(const CTeamGameState& team, const std::string& ending) {
-    return "<I><SPAN style='color:orange'>" + team.TeamName() + kStrategy + ending + "</SPAN></I>";
+    return "<I><SPAN style='color:orange'>" + modHTML::escapeHtml(team.TeamName()) + kStrategy + ending + "</SPAN></I>";
 }
 
 bool isUsersOwnTeam(const CTeamGameState& team) { return team.TeamID() == modGlobals::getHumanTeamID(); }
@@ -142,7 +143,7 @@ bool CGameSimulator::bringInPinchHitter(CPlayerState& pinchHitter, const std::st
                                         CPlayerState*& batter) {
     batter = &pinchHitter;
     if (ISimHost* host = linkedHost(); host && !replacedName.empty()) {
-        host->pinchHitter(replacedName, linkName(pinchHitter));
+        host->pinchHitter(modHTML::escapeHtml(replacedName), linkName(pinchHitter));
     }
     if (!isUsersOwnTeam(*moBatTeam) && moPitTeam->HumanManaged() && mbRaiseEvents) {
         moBatTeam->stepBackBattingOrder();

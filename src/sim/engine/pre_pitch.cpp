@@ -12,6 +12,7 @@
 #include "core/world_info.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
 #include "sim/model/count_codes.h"
@@ -212,16 +213,16 @@ void CGameSimulator::playWildPitchOrPassedBall(bool passedBall, const std::strin
     if (passedBall) {
         CPlayerState* catcher = moPitTeam->playerAtPosition(kCatcherPosition);
         if (host) {
-            host->statusMessage("<SPAN style='color:pink;font-size:28pt'>Passed Ball charged to " +
-                                    (catcher ? catcher->getText(psd_LastName) : std::string()) + "</SPAN>",
+            const std::string name = catcher ? modHTML::escapeHtml(catcher->getText(psd_LastName)) : std::string();
+            host->statusMessage("<SPAN style='color:pink;font-size:28pt'>Passed Ball charged to " + name + "</SPAN>",
                                 kStatusDelay);
         }
         if (catcher) catcher->increment(psd_PB);
     } else {
         if (host) {
-            host->statusMessage(
-                "<SPAN style='color:pink;'>Wild Pitch charged to " + pitcher.getText(psd_LastName) + "</SPAN>",
-                kStatusDelay);
+            host->statusMessage("<SPAN style='color:pink;'>Wild Pitch charged to " +
+                                    modHTML::escapeHtml(pitcher.getText(psd_LastName)) + "</SPAN>",
+                                kStatusDelay);
         }
         pitcher.increment(psd_Pitcher_WP);
     }
@@ -346,10 +347,10 @@ void CGameSimulator::applyInjuryConsequences(const tyInjuryOnPlay& injury) {
     const CInjury* held = simModel().injury.get();
     ISimHost* host = linkedHost();
     if (host) {
+        const std::string injury = held ? modHTML::escapeHtml(held->InjuryText()) : std::string();
         host->statusMessage("<SPAN style='color:red;font-size:120%'>INJURY! - " +
                                 modGlobals::getPositionAbbrev(hurt->getLong(psd_CurPosition), false, 0) + " &nbsp;" +
-                                linkName(*hurt) + " suffered a " + (held ? held->InjuryText() : std::string()) +
-                                "</SPAN>",
+                                linkName(*hurt) + " suffered a " + injury + "</SPAN>",
                             kStatusDelay);
     }
     // 2.

@@ -324,17 +324,20 @@ void CPlayOutcomeSim::resolveHit(std::int32_t kind, std::int32_t& resultBits, ty
                     greatCatch = true;
                 }
             } else {
+                // Playing deep, the range roll is made for every hit that is
+                // neither a deep fly nor shallow, a single too.
                 if (modSim::isDeepFlyLocation(code)) {
                     greatCatch = true;
-                } else if ((kind == roll2B || kind == roll3B) &&
-                           (modSim::isShallowLocation(locationCode_) || roll(1, 100) <= range)) {
+                } else if ((modSim::isShallowLocation(locationCode_) || roll(1, 100) <= range) &&
+                           (kind == roll2B || kind == roll3B)) {
                     kind = roll1B;
                 }
             }
         }
-        if (!greatCatch && range + hands > kCatchNeedsMoreThan) {
+        // Rolled even when the alignment has made the catch already.
+        if (range + hands > kCatchNeedsMoreThan) {
             const double chance = ((hands + 2.0 * range) / 3 - 50) * kHalf;
-            greatCatch = roll(1, 100) <= chance;
+            if (roll(1, 100) <= chance) greatCatch = true;
         }
         if (greatCatch) {
             specialPlay_ = speGreatDefCatch;

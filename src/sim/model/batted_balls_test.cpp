@@ -730,6 +730,77 @@ TEST_F(BattedBallTest, OutfieldAlignmentChangesHits) {
     EXPECT_NEAR(singles / 4000.0, 0.50, 0.025);
 }
 
+// Every roll of a hit to an outfielder under the user's alignment, in order,
+// predicted by the twin: the code, the deep alignment's range roll (unless
+// the ball is a deep fly or shallow), then the range catch whenever range
+// and hands pass 100, even after the alignment made the catch.
+TEST_F(BattedBallTest, OutfieldAlignmentRollsInOrder) {
+    struct Case {
+        std::int32_t depth;
+        const char* code;
+        std::int32_t kind;
+        std::int32_t range, hands;
+    };
+    const Case cases[] = {
+        {of_Deep, "F_78XD", roll1B, 80, 70},    // caught by the alignment, the range catch rolled all the same
+        {of_Deep, "F_8", roll1B, 80, 70},       // a single rolls against the range too
+        {of_Deep, "F_8", roll2B, 80, 70},       //
+        {of_Deep, "F_8", roll1B, 40, 30},       // the alignment's roll only
+        {of_Deep, "F_9S", roll3B, 80, 70},      // shallow: held to a single without a roll
+        {of_Shallow, "L_7S", roll1B, 80, 70},   // caught by the alignment, then the range catch
+        {of_Shallow, "F_78XD", roll2B, 80, 70}, // one base more, then the range catch
+        {of_Normal, "F_8", roll2B, 80, 70},     //
+    };
+    const auto kindBit = [](std::int32_t kind) { return simResult_1B << (kind - roll1B); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.code << " kind " << c.kind << " depth " << c.depth << " range "
+                                          << c.range << " hands " << c.hands);
+        hitsGo(c.kind, c.code);
+        fielder(c.code[2] - '0', c.range, c.hands);
+        gameOrders().OutfieldDepth = c.depth;
+        const std::string code = c.code;
+        const std::string location = code.substr(2);
+        const bool deepFly = modSim::isDeepFlyLocation(code);
+        const bool shallow = modSim::isShallowLocation(location);
+        const double chance = ((c.hands + 2.0 * c.range) / 3 - 50) * 0.5;
+        int caught = 0;
+        for (int i = 0; i < 400; ++i) {
+            const std::int32_t bits = probe().hit(c.kind, orders_);
+            twin_.randomInt(1, kScale);
+            std::int32_t kind = c.kind;
+            bool catchMade = false;
+            if (c.depth == of_Shallow) {
+                if (deepFly) {
+                    kind = std::min(kind + 1, static_cast<std::int32_t>(roll3B));
+                } else if (shallow) {
+                    catchMade = true;
+                }
+            } else if (c.depth == of_Deep) {
+                if (deepFly) {
+                    catchMade = true;
+                } else if ((shallow || twin_.randomInt(1, 100) <= c.range) && kind != roll1B) {
+                    kind = roll1B;
+                }
+            }
+            if (c.range + c.hands > 100 && twin_.randomInt(1, 100) <= chance) catchMade = true;
+            caught += catchMade;
+            if (catchMade) {
+                ASSERT_EQ(model_->SpecialPlay(), speGreatDefCatch) << "play " << i;
+                ASSERT_TRUE(bits & simResult_PossibleOut) << "play " << i;
+                ASSERT_FALSE(bits & simResult_Hit) << "play " << i;
+            } else {
+                ASSERT_EQ(model_->SpecialPlay(), 0) << "play " << i;
+                ASSERT_EQ(bits & (simResult_1B | simResult_2B | simResult_3B | simResult_HR), kindBit(kind))
+                    << "play " << i;
+            }
+        }
+        EXPECT_TRUE(inStep());
+        if (!deepFly && c.depth == of_Deep && c.range + c.hands <= 100) {
+            EXPECT_EQ(caught, 0);
+        }
+    }
+}
+
 TEST_F(BattedBallTest, DrawnInInfieldLetsGroundBallsThrough) {
     struct Case {
         const char* code;

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/message_service.h"
 #include "platform/dao/dao.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/world_values.h"
 #include "sim/engine/engine.h"
@@ -28,8 +29,9 @@ void tellNoHitter(std::int32_t pitcherID) {
                                               0, {pitcherID});
     const bool majors = !row->IsEOF() && row->get("PlayLevel").toLong() == kResultsPlayLevel;
     row->Close();
-    modGlobals::common().inform(modGlobals::player_getPlayerNameByID(pitcherID) + " of " +
-                                modGlobals::team_getTeamNameByID(modGlobals::getTeamIDOfPlayer(pitcherID)) +
+    modGlobals::common().inform(
+        modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(pitcherID)) + " of " +
+        modHTML::escapeHtml(modGlobals::team_getTeamNameByID(modGlobals::getTeamIDOfPlayer(pitcherID))) +
                                 " just threw a No-Hitter in a " + (majors ? "Major League" : "Minor League") +
                                 " game!!");
 }

@@ -1,6 +1,7 @@
 #include "sim/results/fast_sim_handler.h"
 
 #include "records/code_texts.h"
+#include "records/html_escape.h"
 #include "records/stat_lines.h"
 #include "season/daily/league_calendar.h"
 
@@ -133,7 +134,9 @@ void CFastSimHandler::InningSummary(std::int32_t, std::int32_t lRuns, std::int32
 
 void CFastSimHandler::scoreSummary(const std::string& sHomeTeam, std::int32_t lHomeScore,
                                    const std::string& sVisTeam, std::int32_t lVisScore) {
-    const auto side = [](const std::string& team, std::int32_t score) { return team + " " + std::to_string(score); };
+    const auto side = [](const std::string& team, std::int32_t score) {
+        return modHTML::escapeHtml(team) + " " + std::to_string(score);
+    };
     const bool homeLeads = lHomeScore > lVisScore;
     const std::string first = homeLeads ? side(sHomeTeam, lHomeScore) : side(sVisTeam, lVisScore);
     const std::string second = homeLeads ? side(sVisTeam, lVisScore) : side(sHomeTeam, lHomeScore);
@@ -163,7 +166,8 @@ void CFastSimHandler::pinchHitter(const std::string& sOldBatter, const std::stri
 }
 
 void CFastSimHandler::DefReplacement(const std::string& sNewPlayer, const std::string& sPos) {
-    appendLine("<I>" + sNewPlayer + " is entering the game as a defensive replacement ar " + sPos + "</I>");
+    appendLine("<I>" + modHTML::escapeHtml(sNewPlayer) + " is entering the game as a defensive replacement ar " + sPos +
+               "</I>");
 }
 
 void CFastSimHandler::RadarAndPitch(std::int32_t lRadar, const std::string& sPitch) {

@@ -15,6 +15,7 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "sim/model/injury.h"
@@ -69,9 +70,9 @@ void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t pl
     auto& G = modGlobals::g();
     auto& common = modGlobals::common();
     const bool multiPlayer = modGlobals::worldInfo().getBool(corvane::core::winMultiPlayer);
-    const std::string text = injury.InjuryText();
+    const std::string text = modHTML::escapeHtml(injury.InjuryText());
     if (severity == kSeverityMax) {
-        common.inform(modGlobals::player_getPlayerNameByID(playerID) + " sustained a " + text +
+        common.inform(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) + " sustained a " + text +
                           ".  Roster adjustments must be made in order to continue.",
                       false);
         G.stopAutoPlay = true;
@@ -79,9 +80,10 @@ void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t pl
     if (!G.autoPlayDaysRemain) {
         G.promptShowing = true;
         if (severity != kSeverityMax) {
-            const std::string who = multiPlayer ? modGlobals::team_getTeamNameByID(team.TeamID()) + "'s " +
-                                                      linkedName(playerID)
-                                                : linkedName(playerID);
+            const std::string who =
+                multiPlayer ? modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team.TeamID())) + "'s " +
+                                  linkedName(playerID)
+                            : linkedName(playerID);
             common.inform(who + " sustained a " + text + "<BR><BR>", false);
         }
         G.promptShowing = false;

@@ -8,14 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/random2.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "sim/engine/engine_test_support.h"
+#include "sim/results/complete_games.h"
 #include "sim/results/game_injuries.h"
 #include "sim/results/milestones.h"
 #include "sim/results/pitching_lines.h"
@@ -516,6 +519,47 @@ TEST_F(PitchingResultsTest, StopQuestionOnlyWhenDaysRemainAndTheOptionIsOn) {
                       std::string::npos);
         }
         EXPECT_EQ(G.stopAutoPlay, c.stops);
+    }
+}
+
+// The user's messages of a game's injuries and of a no-hitter are HTML: the
+// names and the club from data show escaped.
+TEST_F(PitchingResultsTest, MessagesToTheUserShowNamesAndClubEscaped) {
+    const std::string first = "<b>Bo</b>", last = "\"O'Neil\" & Co", club = "<i>Drakes</i> & 'Sons'";
+    setPlayer(id(3), "FirstName", first);
+    setPlayer(id(3), "LastName", last);
+    exec("UPDATE Team SET TeamName = ? WHERE TeamID = ?", {club, kHomeTeam});
+    if (auto& cache = modGlobals::g().assocCache) cache->clearAll();
+    const std::string name = modHTML::escapeHtml(first + " " + last);
+    const std::string clubShown = modHTML::escapeHtml(club);
+    auto messages = installMessages();
+    teamStateServices().isHumanOwned = [](std::int32_t) { return true; };
+    const auto injure = [&](std::int32_t severity, bool multiPlayer) {
+        exec("UPDATE World SET MultiPlayer = ?", {multiPlayer ? -1 : 0});
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        team = std::make_unique<CTeamGameState>();
+        TeamStateBuilder(*team).team(kHomeTeam, club, kHome, true).game(kGameID, false);
+        player(3, {});
+        team->addInjury(id(3), severity, 2);
+        processGameInjuries(*team);
+    };
+    injure(100, false);
+    injure(30, true);
+    modGlobals::g().userOptions.stopNoHitter = true;
+    recordPitcherGameEvent(kGameID, id(3), pitcherEvent_NoHitter);
+    modGlobals::g().userOptions.stopNoHitter = false;
+
+    const std::vector<std::string> starts = {name + " sustained a ", clubShown + "'s <SPAN",
+                                             name + " of " + clubShown + " just threw a No-Hitter"};
+    ASSERT_EQ(messages->shown().size(), starts.size());
+    for (std::size_t n = 0; n < starts.size(); ++n) {
+        const std::string& prompt = messages->shown()[n].prompt;
+        EXPECT_EQ(prompt.rfind(starts[n], 0), 0U) << prompt;
+        EXPECT_NE(prompt.find(name), std::string::npos) << prompt;
+        for (const std::string& raw : {first, last, club, std::string("<b>"), std::string("<i>"), std::string("& ")}) {
+            EXPECT_EQ(prompt.find(raw), std::string::npos) << raw << " in " << prompt;
+        }
+        EXPECT_EQ(prompt.find("&amp;amp;"), std::string::npos) << prompt;
     }
 }
 

@@ -55,8 +55,10 @@ enum queMsgCodes : std::int32_t { queMsg_HomeRunMod = 1, queMsg_DefenseMod = 2 }
 
 // The display host of a game in progress: the silent play-by-play writer or
 // the live game page. The engine calls it only while it is linked; every
-// text is an HTML fragment. Every method does nothing by default, so a host
-// overrides what it shows.
+// text is an HTML fragment whose names and other texts from data are
+// already escaped, except the team names of scoreSummary and the player's
+// name of DefReplacement: those are plain names, escaped by the host. Every
+// method does nothing by default, so a host overrides what it shows.
 class ISimHost {
 public:
     virtual ~ISimHost() = default;
@@ -119,6 +121,7 @@ public:
     virtual ~IGameSimulator() = default;
     virtual void getGameState(tyGameState& state) const = 0;
     virtual void markRunnersReachedOnError() = 0;
+    // An HTML fragment, as ISimHost::statusMessage takes it.
     virtual void showStatusMessage(const std::string& text) = 0;
     virtual void raisePitchingChange(CPlayerState* currentPitcher, CPlayerState* newPitcher) = 0;
     virtual ISimHost* simHost() const = 0;

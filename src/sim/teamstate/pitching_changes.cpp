@@ -8,6 +8,7 @@
 #include "core/season_start.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
+#include "records/html_escape.h"
 #include "records/record_types.h"
 #include "sim/model/rated_player.h"
 #include "sim/teamstate/team_game_state.h"
@@ -160,8 +161,8 @@ void CTeamGameState::changePitcher(CPlayerState* n, std::int32_t slot) {
         }
     }
 
-    simulator_->showStatusMessage("**** PITCHING CHANGE.......Now Pitching for " + outgoingName + "..." +
-                                  n->getText(psd_name));
+    simulator_->showStatusMessage("**** PITCHING CHANGE.......Now Pitching for " + modHTML::escapeHtml(outgoingName) +
+                                  "..." + modHTML::escapeHtml(n->getText(psd_name)));
 
     mustChangePitcher_ = false;
     currentPitcher_ = n;

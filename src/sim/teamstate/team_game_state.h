@@ -254,7 +254,8 @@ public:
     bool shouldRestInjured(std::int32_t severity) const;
     void addDoublePlay(const std::vector<std::string>& fielders);
     std::int32_t DoublePlayCount() const { return static_cast<std::int32_t>(doublePlays_.size()); }
-    // n is 1-based.
+    // n is 1-based. Plain text (fielders' plain names and positions), stored
+    // as the box score's description of the play.
     const std::string& doublePlayText(std::int32_t n) const;
     void addInningLine(std::int32_t runs, std::int32_t hits, std::int32_t leftOnBase);
     std::int32_t InningCount() const { return static_cast<std::int32_t>(inningLines_.size()); }
