@@ -13,6 +13,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/browser_front.h"
 #include "app/program_hooks.h"
 #include "core/app_loop.h"
 #include "core/fatal.h"
@@ -41,6 +42,8 @@ constexpr const char* kUsage =
     "  --logtime, /LOGTIME write the time of each simulated game to the debug log\n"
     "  --numgames=N, /NUMGAMES=N\n"
     "                      shorten a newly generated schedule to N games\n"
+    "  --port N            serve the browser on this port (default: a free one)\n"
+    "  --no-browser        only print the address to open, open no browser\n"
     "  --help              show this text\n"
     "\n"
     "Exit status:\n"
@@ -67,6 +70,7 @@ struct Arguments {
     bool help = false;
     std::string app;
     std::vector<std::string> switches;  // classic form
+    corvane::app::BrowserOptions browser;
 };
 
 // The classic switch for a switch of either form; nothing when it is none.
@@ -136,6 +140,15 @@ bool parse(int argc, char** argv, Arguments& out) {
                 return false;
             }
             out.options.seed = static_cast<std::int32_t>(*n);
+        } else if (named("--port")) {
+            const auto n = valueOf("--port", value) ? wholeNumber(value) : std::nullopt;
+            if (!n || *n < 0 || *n > 65535) {
+                std::cerr << "corvane: --port needs a port number (0 to 65535)\n";
+                return false;
+            }
+            out.browser.port = static_cast<int>(*n);
+        } else if (arg == "--no-browser") {
+            out.browser.openBrowser = false;
         } else if (auto classic = classicSwitch(arg)) {
             out.switches.push_back(*classic);
         } else {
@@ -199,7 +212,12 @@ int run(Arguments& args) {
         modGlobals::releaseSingleInstance();
         return corvane::core::kExitStartupRefused;
     }
-    loop.run();
+    {
+        // The program in the browser: served, shown and opened until the loop ends.
+        corvane::app::CBrowserFront front(args.browser);
+        front.start();
+        loop.run();
+    }
     modGlobals::releaseSingleInstance();
     return corvane::core::kExitOk;
 }

@@ -117,7 +117,8 @@ protected:
     fs::path home() const { return dir_.path() / "home"; }
     fs::path file(const char* name) const { return dir_.path() / name; }
     std::vector<std::string> withHome(std::vector<std::string> args) const {
-        std::vector<std::string> all{"--home", home().string(), "--app", CORVANE_TEST_APP_DIR};
+        // Never a browser window from a test, whatever the display.
+        std::vector<std::string> all{"--home", home().string(), "--app", CORVANE_TEST_APP_DIR, "--no-browser"};
         all.insert(all.end(), args.begin(), args.end());
         return all;
     }
@@ -165,7 +166,7 @@ TEST_F(ProgramTest, HelpListsEverySwitch) {
     const std::string out = readText(file("out"));
     for (const char* s : {"--home DIR", "--app DIR", "--seed N", "--auto=N", "/AUTO_N", "--fast", "/FAST", "--avgpark",
                           "/AVGPARK", "--autoresume", "/AUTORESUME", "--logtime", "/LOGTIME", "--numgames=N",
-                          "/NUMGAMES=N", "--help"}) {
+                          "/NUMGAMES=N", "--port N", "--no-browser", "--help"}) {
         EXPECT_NE(out.find(s), std::string::npos) << s;
     }
     EXPECT_TRUE(fs::is_empty(home())) << "help starts nothing";
@@ -174,7 +175,7 @@ TEST_F(ProgramTest, HelpListsEverySwitch) {
 }
 
 TEST_F(ProgramTest, AWrongSwitchIsAUsageError) {
-    for (const char* bad : {"--numgames=many", "/AUTO_x", "--colour", "--seed"}) {
+    for (const char* bad : {"--numgames=many", "/AUTO_x", "--colour", "--seed", "--port", "--port=70000"}) {
         Program p(withHome({bad}), file("out"), file("err"));
         ASSERT_TRUE(p.started());
         EXPECT_EQ(p.wait(), 2) << bad;

@@ -50,6 +50,7 @@ void frmMain::setUpFirstPage() {
 void frmMain::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& argument) {
     pageIndex_ = pageIndex;
     pageArgument_ = argument;
+    if (pageHost_) pageHost_->showPage(pageIndex, argument);
 }
 
 void frmMain::Quit() {
@@ -79,6 +80,13 @@ void frmMain::deleteStaleWorkDatabases() {
 void frmMain::shutdown() {
     if (shutDown_) return;
     shutDown_ = true;
+    if (auto pages = std::move(pageHost_)) {
+        try {
+            pages->releasePages();
+        } catch (...) {
+            // The page's own clean-up does not hold up the rest.
+        }
+    }
     try {
         modGlobals::closeAssociation();
     } catch (...) {

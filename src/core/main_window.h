@@ -29,6 +29,16 @@ public:
     virtual void Quit() = 0;
 };
 
+// The pages of the main window, where a user interface shows them: the
+// main window hands its page switches to it and has it release the page
+// first when it shuts down.
+class IPageHost {
+public:
+    virtual ~IPageHost() = default;
+    virtual void showPage(int pageIndex, const corvane::Variant& argument) = 0;
+    virtual void releasePages() = 0;
+};
+
 class frmMain : public IForm, public IHost, public IStateChangeNotify, public IProgessInfo,
                 public std::enable_shared_from_this<frmMain> {
 public:
@@ -77,6 +87,10 @@ public:
         homePageListener_ = std::move(listener);
     }
 
+    // Without one, a page switch is only remembered.
+    void setPageHost(std::shared_ptr<IPageHost> host) { pageHost_ = std::move(host); }
+    IPageHost* pageHost() const { return pageHost_.get(); }
+
     int currentPageIndex() const { return pageIndex_; }
     const corvane::Variant& currentPageArgument() const { return pageArgument_; }
     const std::string& progressText() const { return progressText_; }
@@ -95,6 +109,7 @@ private:
     std::int32_t lastPassedState_ = 0;
     std::function<void(std::int32_t)> addInListener_;
     std::function<void(std::int32_t)> homePageListener_;
+    std::shared_ptr<IPageHost> pageHost_;
 };
 
 }  // namespace corvane::core

@@ -10,11 +10,15 @@ namespace modUI {
 // Button and icon styles, combinable, with their classic values.
 enum MsgBoxStyle : int {
     vbOKOnly = 0,
+    vbYesNo = 4,
+    vbQuestion = 32,
     vbExclamation = 48,
     vbInformation = 64,
 };
 // The answer of an OK-only box.
 inline constexpr int vbOK = 1;
+inline constexpr int vbYes = 6;
+inline constexpr int vbNo = 7;
 
 using MsgBoxHandler = std::function<int(const std::string& text, int style, const std::string& title)>;
 

@@ -38,7 +38,7 @@ export async function launchBrowser() {
 }
 
 // Starts a program that prints "URL <address>" when it serves; resolves to
-// {url, pid, output(), stop()}.
+// {url, pid, output(), exited, stop()}.
 export function startProgram(command, args, options = {}) {
   return new Promise((resolve, reject) => {
     const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe'], ...options});
@@ -64,6 +64,8 @@ export function startProgram(command, args, options = {}) {
           url: m[1],
           pid: child.pid,
           output: () => output,
+          // Resolves to {code, signal} when the program ends by itself or is stopped.
+          exited: exited,
           async stop() {
             if (child.exitCode === null && child.signalCode === null) process.kill(child.pid, 'SIGTERM');
             const t = setTimeout(() => child.kill('SIGKILL'), STOP_TIMEOUT_MS);

@@ -1,0 +1,133 @@
+#include "ui/framework/busy_message.h"
+
+#include <cmath>
+
+#include "core/app_loop.h"
+#include "core/globals.h"
+#include "core/window_helpers.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/ui_session.h"
+
+namespace modHTML {
+namespace {
+
+using corvane::dom::Document;
+
+// The picture is ours, drawn as SVG.
+constexpr const char* kBusyBox =
+    "<DIV ID=CorvaneBusy style='display:none;font-size:12px;font-family:arial;position:absolute;padding:0px;"
+    "z-index:9999999;cursor:default;border-style:outset;border-width:0px;width:750px;height:80px;overflow:hidden;"
+    "filter:alpha(opacity=23)'><IMG style='z-index:-2;position:absolute;top:0;left:0' src='images/busybg.svg'><BR>"
+    "<span ID=KVBusyMsg style='font-family:arial;font-size:11pt;color:black;font-weight:bold;position:absolute;"
+    "top:122px;left:142px;'>Please wait...</span><span ID=KVBusyMsgMinor style='font-family:arial;font-size:8pt;"
+    "color:black;font-weight:normal;position:absolute;top:138px;left:152px;'>Please wait...</span></DIV>";
+
+constexpr int kBoxWidth = 730;
+constexpr int kBoxHeight = 158;
+constexpr int kStageWidth = 1024;
+constexpr int kStageHeight = 768;
+
+bool busySelectsHidden = false;
+
+Document* mainDocument() {
+    auto* pages = corvane::ui::mainPages();
+    return pages ? pages->currentDocument().get() : corvane::ui::uiSession().mainDocument().get();
+}
+
+void setBodyCursor(Document* doc, const char* cursor) {
+    if (doc && doc->body()) doc->body()->style().set("cursor", cursor);
+}
+
+// Draws what changed and lets the queued messages run.
+void refreshWithYield() {
+    corvane::ui::uiSession().flush();
+    modGlobals::DoEvents();
+}
+
+}  // namespace
+
+void insertBusyBox(Document& doc) {
+    if (doc.getElementById("CorvaneBusy") || !doc.body()) return;
+    doc.body()->insertAdjacentHTML("beforeend", kBusyBox);
+}
+
+void showBusyMessage(bool show, const std::string& text, bool /*minor*/, bool hideSelectBoxes) {
+    auto& G = modGlobals::g();
+    G.uiBusy = true;
+    Document* doc = mainDocument();
+    if (!show) {
+        setBodyCursor(doc, "wait");
+        return;
+    }
+    busySelectsHidden = hideSelectBoxes;
+    if (hideSelectBoxes && doc) showSelectElements(true, *doc);
+    setBodyCursor(doc, "wait");
+    if (!doc) return;
+    auto line = doc->getElementById("KVBusyMsg");
+    if (!line) return;
+    line->setInnerText(text);
+    auto box = doc->getElementById("CorvaneBusy");
+    if (!box) return;
+    setBodyCursor(doc, "default");
+    auto& style = box->style();
+    style.set("z-index", "99999");
+    style.setPixel("width", kBoxWidth);
+    style.setPixel("height", kBoxHeight);
+    // Centred; the small corner box of multi-day auto-play comes with that mode's flag.
+    style.set("zoom", "1");
+    style.setPixel("left", (kStageWidth - kBoxWidth) / 2);
+    style.setPixel("top", (kStageHeight - kBoxHeight) / 2);
+    style.set("display", "");
+    refreshWithYield();
+}
+
+void hideBusyMessage(bool /*full*/) {
+    Document* doc = mainDocument();
+    if (busySelectsHidden) {
+        if (doc) showSelectElements(false, *doc);
+        busySelectsHidden = false;
+    }
+    setBodyCursor(doc, "default");
+    if (doc) {
+        if (auto box = doc->getElementById("CorvaneBusy")) box->style().set("display", "none");
+        if (auto minor = doc->getElementById("KVBusyMsgMinor")) minor->setInnerText("");
+    }
+    modGlobals::g().uiBusy = false;
+}
+
+corvane::dom::NodePtr showBusyMessageIn(Document& doc, const std::string& text) {
+    auto& session = corvane::ui::uiSession();
+    if (session.openWindowCount() == 0 || !doc.body()) return nullptr;
+    doc.body()->runtimeStyle().set("cursor", "wait");
+    auto line = doc.getElementById("KVBusyMsg");
+    if (!text.empty() && line) {
+        line->setInnerText(text);
+        refreshWithYield();
+    }
+    const int left = static_cast<int>(std::nearbyint(0.5 * doc.body()->clientWidth() - 365));
+    const int top = static_cast<int>(std::nearbyint(0.5 * doc.body()->clientHeight() - 120));
+    if (auto box = doc.getElementById("CorvaneBusy")) {
+        auto& style = box->style();
+        style.setPixel("left", left);
+        style.setPixel("top", top + 30);
+        style.setPixel("height", kBoxHeight);
+        style.setPixel("width", kBoxWidth);
+        style.set("display", "block");
+        style.set("z-index", "9999");
+    }
+    refreshWithYield();
+    return line;
+}
+
+void hideBusyMessageIn(Document* doc) {
+    if (!doc || !doc->body()) return;
+    doc->body()->runtimeStyle().set("cursor", "");
+    if (auto box = doc->getElementById("CorvaneBusy")) box->style().set("display", "none");
+}
+
+void showSelectElements(bool hide, Document& doc) {
+    for (const auto& select : doc.getElementsByTagName("SELECT")) select->runtimeStyle().set("display", hide ? "none" : "");
+    if (!modGlobals::g().unattendedAutoPlay) corvane::ui::uiSession().flush();
+}
+
+}  // namespace modHTML

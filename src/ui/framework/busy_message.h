@@ -1,0 +1,26 @@
+// The busy message: a box laid over the page with a main and a minor line,
+// the wait cursor, and the busy flag that the rest of the user interface
+// reads to refuse clicks and closing while long work runs. One variant for
+// the main window's page (keeps the flag), one for a pop-up's document.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/dom/document.h"
+
+namespace modHTML {
+
+// Appends the busy box at the end of the body unless the document has one.
+void insertBusyBox(corvane::dom::Document& doc);
+// On the main window's page; show False only sets the flag and the cursor.
+void showBusyMessage(bool show, const std::string& text, bool minor = false, bool hideSelectBoxes = false);
+void hideBusyMessage(bool full = true);
+// On a pop-up's document, only while a window other than the main one is
+// up; the main line, or nothing.
+corvane::dom::NodePtr showBusyMessageIn(corvane::dom::Document& doc, const std::string& text);
+void hideBusyMessageIn(corvane::dom::Document* doc);
+// Hides (or shows again) every selection box of the document.
+void showSelectElements(bool hide, corvane::dom::Document& doc);
+
+}  // namespace modHTML

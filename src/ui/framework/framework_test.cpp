@@ -1,0 +1,579 @@
+// The page contract and the modal loops, headless: documents exist, events
+// are injected as the browser would send them, and the application loop
+// runs the messages.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/app_loop.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "platform/base/error.h"
+#include "platform/xml/document.h"
+#include "ui/framework/generic_window.h"
+#include "ui/framework/message_view.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/title_menu.h"
+#include "ui/framework/ui_session.h"
+#include "ui/framework/ui_timer.h"
+
+namespace corvane::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Runs the application loop until the condition holds (or 5 s pass).
+bool pumpUntil(const std::function<bool()>& done) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        core::appLoop().waitAndRun(10);
+    }
+    return true;
+}
+
+web::InboundMessage eventFor(const dom::Document& doc, const char* elementId, const char* type = "click",
+                             int keyCode = 0) {
+    web::InboundMessage m;
+    m.event.doc = doc.id();
+    m.event.type = type;
+    m.event.keyCode = keyCode;
+    if (elementId) m.event.node = doc.getElementById(elementId)->nid();
+    return m;
+}
+
+// A page that writes down what the main window asks of it.
+class FakePage : public IGenericHTMLHandler {
+public:
+    FakePage(std::string name, std::vector<std::string>& log, std::string path)
+        : name_(std::move(name)), log_(log), path_(std::move(path)) {}
+    ~FakePage() override { *alive = false; }
+
+    std::string GetHTMLDocument() override {
+        log_.push_back(name_ + ".GetHTMLDocument");
+        return path_;
+    }
+    void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
+        log_.push_back(name_ + ".DocumentComplete");
+        doc_ = doc;
+        uiSession().listen(*doc, [this](dom::Event& e) {
+            if (e.type == "click" && onClick) onClick(*this);
+        });
+        if (failInDocumentComplete) throw corvane::Error(91, "Object variable not set");
+    }
+    bool unload() override {
+        log_.push_back(name_ + ".unload");
+        if (doc_) uiSession().stopListening(*doc_);
+        return true;
+    }
+    void setArgs(const corvane::Variant& args) override {
+        log_.push_back(name_ + ".args=" + args.toText());
+    }
+    void QueryUnload(bool& bCancel) override {
+        log_.push_back(name_ + ".QueryUnload");
+        bCancel = veto;
+    }
+
+    std::string name_;
+    std::vector<std::string>& log_;
+    std::string path_;
+    std::shared_ptr<dom::Document> doc_;
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
+    bool veto = false;
+    bool failInDocumentComplete = false;
+    std::function<void(FakePage&)> onClick;
+};
+
+class PageHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("corvane-ui-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        page_ = (folder_ / "page.html").string();
+        std::ofstream(page_) << "<html><body><div id=Go>Go</div><p id=Text>text</p></body></html>";
+        modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
+        modGlobals::g().messageService = messages_;
+        host_ = std::make_shared<CPageHost>(uiSession());
+        for (int index : {7, 8}) {
+            host_->registerPage(index, [this, index] {
+                auto page = std::make_shared<FakePage>("p" + std::to_string(index) + "#" +
+                                                           std::to_string(++created_), log_, page_);
+                page->veto = vetoNext_;
+                page->failInDocumentComplete = failNext_;
+                page->onClick = clickNext_;
+                last_ = page;
+                return page;
+            });
+        }
+        host_->registerProgID("Corvane.TestPage", [this] {
+            auto page = std::make_shared<FakePage>("addin", log_, page_);
+            last_ = page;
+            return page;
+        });
+    }
+    void TearDown() override {
+        host_->releasePages();
+        uiSession().showMain(nullptr);
+        modGlobals::g().messageService.reset();
+        fs::remove_all(folder_);
+    }
+    std::shared_ptr<FakePage> show(int index, const corvane::Variant& args = {}) {
+        host_->SetActiveHandlerByIndex(index, args);
+        EXPECT_TRUE(pumpUntil([&] { return host_->pageLoaded(); }));
+        return last_.lock();
+    }
+    std::vector<std::string> takeLog() { return std::exchange(log_, {}); }
+
+    fs::path folder_;
+    std::string page_;
+    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<CPageHost> host_;
+    std::vector<std::string> log_;
+    std::weak_ptr<FakePage> last_;
+    int created_ = 0;
+    bool vetoNext_ = false;
+    bool failNext_ = false;
+    std::function<void(FakePage&)> clickNext_;
+};
+
+TEST_F(PageHostTest, AVetoKeepsThePageForASwitchByIndexButNotByProgID) {
+    vetoNext_ = true;
+    auto vetoing = show(7);
+    const auto doc = host_->currentDocument();
+    takeLog();
+
+    host_->SetActiveHandlerByIndex(8, {});
+    EXPECT_EQ(takeLog(), std::vector<std::string>{"p7#1.QueryUnload"});
+    EXPECT_EQ(host_->currentHandler(), vetoing);
+    EXPECT_EQ(host_->currentDocument(), doc);
+    EXPECT_EQ(host_->currentPageIndex(), 7);
+
+    host_->SetActiveHandlerByProgID("Corvane.TestPage");
+    ASSERT_TRUE(pumpUntil([&] { return host_->pageLoaded(); }));
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"addin.GetHTMLDocument", "p7#1.unload", "addin.DocumentComplete"}));
+    EXPECT_EQ(host_->currentPageIndex(), 7) << "a ProgID leaves the index";
+    EXPECT_THROW(host_->SetActiveHandlerByProgID("No.Such"), corvane::Error);
+    EXPECT_EQ(host_->currentHandler(), last_.lock());
+}
+
+TEST_F(PageHostTest, TheSameIndexAgainIsAFreshHandlerAndArgsOnlyWhenGiven) {
+    auto first = show(7);
+    const auto firstDoc = host_->currentDocument();
+    auto second = show(7, corvane::Variant(42));
+    EXPECT_NE(first, second);
+    EXPECT_NE(host_->currentDocument(), firstDoc);
+    EXPECT_EQ(takeLog(), (std::vector<std::string>{"p7#1.GetHTMLDocument", "p7#1.DocumentComplete",
+                                                   "p7#1.QueryUnload", "p7#2.args=42", "p7#2.GetHTMLDocument",
+                                                   "p7#1.unload", "p7#2.DocumentComplete"}));
+    EXPECT_FALSE(uiSession().mainVisible()) << "nobody said DocVisible";
+}
+
+TEST_F(PageHostTest, AnErrorInDocumentCompleteIsShownAndTheProgramGoesOn) {
+    std::vector<std::string> boxes;
+    modUI::ScopedMsgBoxHandler box([&](const std::string& text, int style, const std::string&) {
+        boxes.push_back(text + "|" + std::to_string(style));
+        return modUI::vbOK;
+    });
+    failNext_ = true;
+    show(7);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Unexpected Error: 91|48"});
+    EXPECT_TRUE(host_->pageLoaded());
+    failNext_ = false;
+    auto next = show(8);
+    EXPECT_EQ(host_->currentHandler(), next);
+}
+
+TEST_F(PageHostTest, PagesNotBuiltMissingFilesAndIndexesWithoutAPage) {
+    auto current = show(7);
+    const auto doc = host_->currentDocument();
+    host_->SetActiveHandlerByIndex(3, {});  // a page of the table not built here
+    ASSERT_EQ(messages_->shown().size(), 1u);
+    EXPECT_TRUE(messages_->shown()[0].forced);
+    for (int noPage : {5, 17, 0, 21}) host_->SetActiveHandlerByIndex(noPage, {});
+    EXPECT_EQ(messages_->shown().size(), 1u) << "indexes without a page say nothing";
+
+    fs::remove(page_);
+    host_->SetActiveHandlerByIndex(8, {});
+    ASSERT_EQ(messages_->shown().size(), 2u);
+    EXPECT_NE(messages_->shown()[1].prompt.find("page.html"), std::string::npos);
+    EXPECT_EQ(host_->currentHandler(), current);
+    EXPECT_EQ(host_->currentDocument(), doc);
+    EXPECT_EQ(host_->currentPageIndex(), 7);
+}
+
+TEST_F(PageHostTest, TheBusyBoxShowsDuringASwitchAndGoesOnceThePageHasLoaded) {
+    show(7);
+    const auto first = host_->currentDocument();
+    ASSERT_NE(first->getElementById("CorvaneBusy"), nullptr);
+    EXPECT_EQ(first->getElementById("CorvaneBusy")->style().get("display"), "none");
+    EXPECT_FALSE(modGlobals::g().uiBusy);
+
+    host_->SetActiveHandlerByIndex(8, {});
+    EXPECT_EQ(first->getElementById("CorvaneBusy")->style().get("display"), "");
+    EXPECT_EQ(first->getElementById("KVBusyMsg")->innerText(), kLoadingText);
+    EXPECT_TRUE(modGlobals::g().uiBusy);
+    ASSERT_TRUE(pumpUntil([&] { return host_->pageLoaded(); }));
+    EXPECT_FALSE(modGlobals::g().uiBusy);
+    EXPECT_EQ(host_->currentDocument()->getElementById("CorvaneBusy")->style().get("display"), "none");
+}
+
+TEST_F(PageHostTest, APageThatSwitchesFromItsOwnClickLivesUntilTheClickReturns) {
+    bool aliveAfterSwitch = false;
+    clickNext_ = [&](FakePage& self) {
+        host_->SetActiveHandlerByIndex(8, {});
+        aliveAfterSwitch = *self.alive && self.doc_ != nullptr;
+    };
+    auto page = show(7);
+    std::weak_ptr<FakePage> weak = page;
+    const auto oldDoc = host_->currentDocument();
+    const auto alive = page->alive;
+    page.reset();
+    clickNext_ = nullptr;
+
+    uiSession().receive(eventFor(*oldDoc, "Go"));
+    EXPECT_TRUE(aliveAfterSwitch);
+    EXPECT_FALSE(*alive) << "released once the click had returned";
+    ASSERT_TRUE(pumpUntil([&] { return host_->pageLoaded(); }));
+    // The old page's document is gone from the browser: its events are dropped.
+    EXPECT_FALSE(uiSession().dispatch(eventFor(*oldDoc, "Go").event));
+    // So is an event for an element removed meanwhile.
+    const auto doc = host_->currentDocument();
+    const auto go = eventFor(*doc, "Go");
+    doc->getElementById("Go")->remove();
+    EXPECT_FALSE(uiSession().dispatch(go.event));
+}
+
+class MessageTest : public ::testing::Test {
+protected:
+    void SetUp() override { modGlobals::g().programFolder = CORVANE_TEST_APP_DIR; }
+    void TearDown() override { modGlobals::g().unattendedAutoPlay = false; }
+
+    // The message window on screen, answered by the event.
+    void answerWith(const char* elementId, const char* type = "click", int keyCode = 0) {
+        const auto* view = common_.messageView();
+        ASSERT_NE(view, nullptr);
+        uiSession().receive(eventFor(*view->document(), elementId, type, keyCode));
+    }
+
+    CWebCommon common_{uiSession()};
+};
+
+TEST_F(MessageTest, AConfirmationIsAModalLoopWhileATimerTicksAndASecondMessageGoesToThePlainBox) {
+    std::vector<std::string> boxes;
+    modUI::ScopedMsgBoxHandler box([&](const std::string& text, int style, const std::string&) {
+        boxes.push_back(text + "|" + std::to_string(style));
+        return modUI::vbYes;
+    });
+    int ticksWhileOpen = 0;
+    int secondAnswer = 0;
+    CTimer timer([&] {
+        if (!common_.messageView()) return;
+        ++ticksWhileOpen;
+        if (ticksWhileOpen == 2) secondAnswer = common_.confirm("Second?");
+        if (ticksWhileOpen == 3) answerWith("YesSelect");
+    });
+    timer.setInterval(5);
+    EXPECT_EQ(common_.confirm("First?"), kAnswerYes);
+    timer.setInterval(0);
+    EXPECT_GE(ticksWhileOpen, 3);
+    EXPECT_EQ(secondAnswer, kAnswerYes);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Second?|36"});
+    EXPECT_EQ(uiSession().openWindowCount(), 0u);
+    EXPECT_EQ(common_.messageView(), nullptr);
+}
+
+TEST_F(MessageTest, TheWindowShowsItsStyleAndAnswersOnlyItsOwnKeys) {
+    struct Case {
+        bool question;
+        int keyCode;  // 0: a click on the element
+        const char* element;
+        int answer;
+    };
+    const Case cases[] = {
+        {false, kKeyEnter, nullptr, kAnswerOK},
+        {true, kKeyY, nullptr, kAnswerYes},
+        {true, kKeyN, nullptr, kAnswerNo},
+        {true, 0, "NoSelect", kAnswerNo},
+    };
+    for (const auto& c : cases) {
+        std::string shownButtons;
+        bool ignoredWrongKey = false;
+        CTimer timer([&] {
+            const auto* view = common_.messageView();
+            if (!view) return;
+            const auto& doc = view->document();
+            for (const char* id : {"OKSelect", "YesSelect", "NoSelect"}) {
+                if (doc->getElementById(id)->style().get("display").empty()) shownButtons += id;
+            }
+            // The other style's key, and Escape, do nothing.
+            answerWith(nullptr, "keydown", c.question ? kKeyEnter : kKeyY);
+            answerWith(nullptr, "keydown", 27);
+            ignoredWrongKey = common_.messageView() != nullptr;
+            if (c.keyCode) answerWith(nullptr, "keydown", c.keyCode);
+            else answerWith(c.element);
+        });
+        timer.setInterval(5);
+        const int answer = c.question ? common_.confirm("Sure?") : (common_.inform("Done.", false) == -1 ? 1 : 0);
+        timer.setInterval(0);
+        EXPECT_EQ(answer, c.answer) << c.keyCode;
+        EXPECT_TRUE(ignoredWrongKey);
+        EXPECT_EQ(shownButtons, c.question ? "YesSelectNoSelect" : "OKSelect");
+    }
+}
+
+TEST_F(MessageTest, UnattendedPlaySkipsUnforcedInformationOnly) {
+    modGlobals::g().unattendedAutoPlay = true;
+    EXPECT_EQ(common_.inform("Nobody reads this."), 0);
+    EXPECT_EQ(uiSession().openWindowCount(), 0u);
+}
+
+TEST(UiSessionTest, AConnectingBrowserGetsTheWholeStateInOrder) {
+    CUiSession session;
+    std::vector<std::string> sent;
+    session.setSender([&](std::string m) { sent.push_back(std::move(m)); });
+    auto page = dom::Document::parse("<body><p id=a>page</p></body>", "page-1");
+    auto window = dom::Document::parse("<body><p id=b>message</p></body>", "message-1");
+    session.showMain(page);
+    session.setMainVisible(true);
+    session.openWindow(window, {10, 20, 300, 200, "Title", true});
+    page->getElementById("a")->setInnerText("changed");
+    session.flush();
+    sent.clear();
+
+    web::InboundMessage connected;
+    connected.kind = web::InboundMessage::Kind::Connected;
+    session.receive(connected);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_NE(sent[0].find("\"op\":\"load\",\"doc\":\"page-1\""), std::string::npos);
+    EXPECT_NE(sent[0].find("changed"), std::string::npos);
+    EXPECT_NE(sent[0].find("\"window\":null"), std::string::npos);
+    EXPECT_NE(sent[1].find("\"window\":{\"x\":10,\"y\":20,\"w\":300,\"h\":200,\"title\":\"Title\",\"modal\":true,\"z\":1}"),
+              std::string::npos);
+}
+
+// A pop-up view whose answers a test sets.
+class TestView : public IGenericHostCallBack {
+public:
+    explicit TestView(std::string page) : page_(std::move(page)) {}
+    void closeDown() override {
+        log.push_back("closeDown");
+        window.reset();
+    }
+    std::string DocName() override { return page_; }
+    void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override {
+        log.push_back(std::string("DocumentComplete busy=") + (modGlobals::g().uiBusy ? "1" : "0"));
+        doc = oDoc;
+        uiSession().listen(*oDoc, [this](dom::Event& e) {
+            if (e.type == "click" && onClick) onClick();
+        });
+        if (closeInDocumentComplete) window->closeWindow();
+    }
+    std::int32_t InitialHeight() override { return height; }
+    std::int32_t InitialWidth() override { return width; }
+    void GetInitialXY(std::int32_t& x, std::int32_t& y) override {
+        x = xy.first;
+        y = xy.second;
+    }
+    bool Modal() override { return modal; }
+    bool ForceUnloadNow() override { return forceUnload; }
+    bool AllowESC() override { return allowEsc; }
+
+    // Opens the window the way views do: created, kept, init with itself.
+    void open() {
+        window = std::make_shared<CGenericHTMLWindow>(uiSession());
+        auto keep = window;
+        keep->init(*this);
+    }
+
+    std::string page_;
+    std::shared_ptr<CGenericHTMLWindow> window;
+    std::shared_ptr<dom::Document> doc;
+    std::vector<std::string> log;
+    std::function<void()> onClick;
+    std::int32_t height = 0, width = 0;
+    std::pair<std::int32_t, std::int32_t> xy{0, 0};
+    bool modal = false;
+    bool forceUnload = false;
+    bool allowEsc = false;
+    bool closeInDocumentComplete = false;
+};
+
+class PopupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modGlobals::g().programFolder = CORVANE_TEST_APP_DIR;
+        folder_ = fs::temp_directory_path() / ("corvane-popup-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        page_ = (folder_ / "popup.html").string();
+        std::ofstream(page_) << "<html><body><span id=Ask>Ask</span><span id=Close>Close</span></body></html>";
+        uiSession().setSender([this](std::string m) { sent_.push_back(std::move(m)); });
+    }
+    void TearDown() override {
+        uiSession().setSender(nullptr);
+        fs::remove_all(folder_);
+    }
+    fs::path folder_;
+    std::string page_;
+    std::vector<std::string> sent_;
+};
+
+TEST_F(PopupTest, SizePlaceBusyForcedUnloadAndEscape) {
+    {
+        TestView view(page_);
+        view.xy = {100, -100};  // the sum is 0: centred
+        view.closeInDocumentComplete = true;  // refused while busy
+        view.open();
+        ASSERT_TRUE(view.window && view.window->isOpen());
+        EXPECT_EQ(view.window->hostForm(), CGenericHTMLWindow::HostForm::FixedNoX);
+        EXPECT_EQ(view.log, std::vector<std::string>{"DocumentComplete busy=1"});
+        EXPECT_NE(sent_.back().find("\"window\":{\"x\":123,\"y\":86,\"w\":778,\"h\":596"), std::string::npos)
+            << sent_.back();
+        EXPECT_FALSE(modGlobals::g().uiBusy);
+
+        // Esc closes only where the view allows it.
+        const auto doc = view.doc;
+        uiSession().receive(eventFor(*doc, nullptr, "keyup", kKeyEscape));
+        EXPECT_TRUE(view.window && view.window->isOpen());
+        view.allowEsc = true;
+        uiSession().receive(eventFor(*doc, nullptr, "keyup", kKeyEscape));
+        EXPECT_EQ(view.window, nullptr) << "closeDown dropped it";
+        EXPECT_EQ(view.log.back(), "closeDown");
+        EXPECT_EQ(uiSession().openWindowCount(), 0u);
+    }
+    {
+        TestView view(page_);
+        view.modal = true;
+        view.forceUnload = true;
+        view.xy = {0, 5};
+        view.open();  // returns: the window closed right after DocumentComplete
+        EXPECT_EQ(view.log, (std::vector<std::string>{"DocumentComplete busy=1", "closeDown"}));
+        EXPECT_EQ(uiSession().openWindowCount(), 0u);
+    }
+}
+
+TEST_F(PopupTest, AConfirmationInsideAPopUpInsideAPageIsAnsweredInOrderWhileATimerTicks) {
+    CWebCommon common(uiSession());
+    TestView popup(page_);
+    popup.modal = true;
+    std::vector<std::string> order;
+    popup.onClick = [&] {
+        order.push_back("asked");
+        order.push_back("answer " + std::to_string(common.confirm("Really?")));
+        popup.window->closeWindow();
+        order.push_back("pop-up closed");
+    };
+    int ticksWithBoth = 0;
+    bool asked = false;
+    // The person at the browser: events posted as the browser would.
+    CTimer user([&] {
+        auto post = [](web::InboundMessage m) { core::appLoop().post([m] { uiSession().receive(m); }); };
+        if (const auto* view = common.messageView()) {
+            ++ticksWithBoth;
+            if (ticksWithBoth == 3) post(eventFor(*view->document(), "YesSelect"));
+        } else if (popup.doc && !asked) {
+            asked = true;
+            post(eventFor(*popup.doc, "Ask"));
+        }
+    });
+    user.setInterval(5);
+    popup.open();
+    user.setInterval(0);
+    EXPECT_EQ(order, (std::vector<std::string>{"asked", "answer 4", "pop-up closed"}));
+    EXPECT_GE(ticksWithBoth, 3);
+    EXPECT_EQ(popup.log.back(), "closeDown");
+    EXPECT_EQ(uiSession().openWindowCount(), 0u);
+}
+
+class TitleMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modGlobals::resetGlobals();
+        auto& G = modGlobals::g();
+        G.programFolder = CORVANE_TEST_APP_DIR;
+        G.messageService = messages_;
+        folder_ = fs::temp_directory_path() / ("corvane-title-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        last_ = (folder_ / "last.kva").string();
+        fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "data.dat", last_);
+        G.userSettings = std::make_shared<xml::Document>();
+        G.userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + last_ +
+                                   "</LAST_ASSOCIATION></USER_SETTINGS>");
+        doc_ = dom::Document::loadFile(menu_.GetHTMLDocument(), uiSession().newDocumentId("page"));
+        uiSession().showMain(doc_);
+        menu_.DocumentComplete(doc_);
+    }
+    void TearDown() override {
+        menu_.unload();
+        uiSession().showMain(nullptr);
+        modGlobals::resetGlobals();
+        fs::remove_all(folder_);
+    }
+    void pointer(const char* type, const char* cardId) {
+        // The browser reports the innermost element: the card's picture.
+        web::InboundMessage m = eventFor(*doc_, nullptr, type);
+        m.event.node = doc_->getElementById(cardId)->firstChild()->nextSibling()->nid();
+        if (!doc_->nodeById(static_cast<int>(m.event.node))->is("img")) {
+            m.event.node = doc_->getElementById(cardId)->nid();
+        }
+        uiSession().receive(m);
+    }
+    bool welcomeShown() const { return doc_->getElementById("Welcome")->runtimeStyle().get("display").empty(); }
+    std::string text(const char* id) const { return doc_->getElementById(id)->innerText(); }
+
+    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    fs::path folder_;
+    std::string last_;
+    std::shared_ptr<dom::Document> doc_;
+    CMainGameMenuHTMLHandler menu_;
+};
+
+TEST_F(TitleMenuTest, TheWelcomeLineNamesTheLastAssociationOfTheUserSettings) {
+    EXPECT_NE(doc_->getElementById("Welcome")->innerHTML().find("Your Quick Load Association is"), std::string::npos)
+        << doc_->getElementById("Welcome")->innerHTML();
+    EXPECT_EQ(text("BuildText"), "v1.20 Official Release");
+
+    fs::remove(last_);
+    CMainGameMenuHTMLHandler fresh;
+    auto doc = dom::Document::loadFile(fresh.GetHTMLDocument(), uiSession().newDocumentId("page"));
+    uiSession().showMain(doc);
+    fresh.DocumentComplete(doc);
+    EXPECT_NE(doc->getElementById("Welcome")->innerHTML().find("Click 'New Game' to begin"), std::string::npos);
+    uiSession().receive(eventFor(*doc, "quick"));
+    ASSERT_FALSE(messages_->shown().empty());
+    EXPECT_EQ(messages_->shown().back().prompt, "No Quick-Load Association exists.");
+    fresh.unload();
+}
+
+TEST_F(TitleMenuTest, HoverTextsAndTheWelcomeLineBackOnlyWhenNothingElseIsUp) {
+    pointer("mouseover", "load");
+    EXPECT_EQ(text("MenuTitle"), "Load Game");
+    EXPECT_FALSE(welcomeShown());
+    EXPECT_TRUE(menu_.hovering());
+    // From one card to the next within the delay: no welcome line between.
+    pointer("mouseout", "load");
+    EXPECT_EQ(menu_.timer()->interval(), kWelcomeDelayMs);
+    pointer("mouseover", "exit");
+    EXPECT_EQ(menu_.timer()->interval(), 0);
+    EXPECT_EQ(text("MenuTitle"), "Exit");
+    EXPECT_FALSE(welcomeShown());
+
+    // Left while a window is up: the timer waits for it to close.
+    auto window = dom::Document::parse("<body>a dialog</body>", uiSession().newDocumentId("dialog"));
+    uiSession().openWindow(window, {});
+    pointer("mouseout", "exit");
+    EXPECT_EQ(text("MenuTitle"), "");
+    const auto ticksBefore = menu_.timer()->ticks();
+    ASSERT_TRUE(pumpUntil([&] { return menu_.timer()->ticks() >= ticksBefore + 2; }));
+    EXPECT_FALSE(welcomeShown());
+    uiSession().closeWindow(*window);
+    ASSERT_TRUE(pumpUntil([&] { return welcomeShown(); }));
+    EXPECT_EQ(menu_.timer()->interval(), 0) << "stopped once the line is back";
+}
+
+}  // namespace
+}  // namespace corvane::ui

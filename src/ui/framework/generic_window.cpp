@@ -1,0 +1,95 @@
+#include "ui/framework/generic_window.h"
+
+#include <utility>
+
+#include "core/globals.h"
+#include "ui/framework/ui_session.h"
+
+namespace corvane::ui {
+namespace {
+
+constexpr int kStageWidth = 1024;
+constexpr int kStageHeight = 768;
+
+// uiBusy for the length of a view's DocumentComplete.
+class BusyWhile {
+public:
+    BusyWhile() { modGlobals::g().uiBusy = true; }
+    ~BusyWhile() { modGlobals::g().uiBusy = false; }
+    BusyWhile(const BusyWhile&) = delete;
+    BusyWhile& operator=(const BusyWhile&) = delete;
+};
+
+}  // namespace
+
+bool& closeBoxAllowed() {
+    static bool allowed = false;
+    return allowed;
+}
+
+CGenericHTMLWindow::CGenericHTMLWindow(CUiSession& session) : session_(session) {}
+
+CGenericHTMLWindow::~CGenericHTMLWindow() {
+    if (listening_) session_.stopListening(listening_);
+    if (doc_) session_.closeWindow(*doc_);
+}
+
+void CGenericHTMLWindow::init(IGenericHostCallBack& view) {
+    view_ = &view;
+    if (view.AllowReSize()) {
+        form_ = HostForm::Resizable;
+    } else {
+        form_ = view.showX() ? HostForm::FixedClose : HostForm::FixedNoX;
+    }
+    doc_ = dom::Document::loadFile(view.DocName(), session_.newDocumentId("window"));
+    const auto self = shared_from_this();  // a view may drop its window in closeDown
+    onDocumentComplete();
+    if (doc_ && view_ && view_->Modal()) session_.runModal([this] { return !doc_; });
+}
+
+void CGenericHTMLWindow::onDocumentComplete() {
+    IGenericHostCallBack& view = *view_;
+    const std::int32_t height = view.InitialHeight() ? view.InitialHeight() : kDefaultWindowHeightTwips;
+    const std::int32_t width = view.InitialWidth() ? view.InitialWidth() : kDefaultWindowWidthTwips;
+    WindowPlace place;
+    place.w = width / kTwipsPerPixel;
+    place.h = height / kTwipsPerPixel;
+    place.x = (kStageWidth - place.w) / 2;
+    place.y = (kStageHeight - place.h) / 2;
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    view.GetInitialXY(x, y);
+    if (x + y != 0) {
+        place.x = x;
+        place.y = y;
+    }
+    place.title = view.Caption();
+    place.modal = view.Modal();
+    // Esc closes where the view allows it.
+    listening_ = session_.listen(*doc_, [this](dom::Event& e) {
+        if (e.type == "keyup" && e.keyCode == kKeyEscape && view_ && view_->AllowESC()) closeWindow();
+    });
+    session_.openWindow(doc_, place);
+    // First activation: the view fills its page, busy meanwhile.
+    {
+        BusyWhile busy;
+        view.DocumentComplete(doc_);
+    }
+    if (form_ == HostForm::FixedNoX && view_ && view_->ForceUnloadNow()) closeWindow();
+}
+
+void CGenericHTMLWindow::closeWindow() {
+    if (!doc_ || !view_) return;
+    if (!closeBoxAllowed() && (!view_->OKToUnload() || modGlobals::g().uiBusy)) return;
+    if (!view_->OKToUnload()) return;
+    releaseWindow();
+}
+
+void CGenericHTMLWindow::releaseWindow() {
+    if (listening_) session_.stopListening(std::exchange(listening_, 0));
+    const auto doc = std::move(doc_);
+    session_.closeWindow(*doc);
+    if (auto* view = std::exchange(view_, nullptr)) view->closeDown();
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,134 @@
+#include "ui/framework/page_host.h"
+
+#include <utility>
+
+#include "core/app_loop.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/window_helpers.h"
+#include "platform/base/error.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/ui_session.h"
+
+namespace corvane::ui {
+namespace {
+
+bool hasNoPage(int pageIndex) {
+    return pageIndex < 1 || pageIndex > kLastPageIndex || pageIndex == kPageSpring || pageIndex == kPageKVSN;
+}
+
+void reportUnexpected(const std::exception& e) {
+    const auto* numbered = dynamic_cast<const corvane::Error*>(&e);
+    modUI::msgBox("Unexpected Error: " + (numbered ? std::to_string(numbered->number()) : std::string(e.what())),
+                  modUI::vbExclamation);
+}
+
+}  // namespace
+
+CPageHost::CPageHost(CUiSession& session) : session_(session) {}
+
+void CPageHost::registerPage(int pageIndex, Factory factory) { pages_[pageIndex] = std::move(factory); }
+
+void CPageHost::registerProgID(const std::string& progId, Factory factory) { progIds_[progId] = std::move(factory); }
+
+void CPageHost::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& args) {
+    auto& G = modGlobals::g();
+    pageLoaded_ = false;
+    modGlobals::unloadAllForms(false);
+    G.uiBusy = false;
+    if (handler_) {
+        bool cancel = false;
+        handler_->QueryUnload(cancel);
+        if (cancel) return;
+    }
+    if (hasNoPage(pageIndex)) return;
+    const auto factory = pages_.find(pageIndex);
+    if (factory == pages_.end()) {
+        modGlobals::common().inform("That page is not part of this version of " + modUI::appTitle() + " yet.", true);
+        return;
+    }
+    HandlerPtr handler = factory->second();
+    modHTML::showBusyMessage(true, kLoadingText, false, false);
+    modGlobals::lockWindowUpdates(false);
+    const int previous = std::exchange(currentPageIndex_, pageIndex);
+    if (!activatePageHandler(std::move(handler), args.isEmpty() ? nullptr : &args)) currentPageIndex_ = previous;
+}
+
+void CPageHost::SetActiveHandlerByProgID(const std::string& progId) {
+    const auto factory = progIds_.find(progId);
+    if (factory == progIds_.end()) {
+        throw corvane::Error(corvane::err::kInvalidProcedureCall, "No page component is registered as " + progId);
+    }
+    activatePageHandler(factory->second(), nullptr);
+}
+
+bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* args) {
+    if (args) handler->setArgs(*args);
+    const std::string path = handler->GetHTMLDocument();
+    // The page is read before the current one goes, so that a page file
+    // that is missing or does not parse leaves the current page as it is.
+    std::shared_ptr<dom::Document> doc;
+    try {
+        doc = dom::Document::loadFile(path, session_.newDocumentId("page"));
+    } catch (const std::exception& e) {
+        modGlobals::unlockWindowUpdates(false);
+        modHTML::hideBusyMessage(true);
+        modGlobals::common().inform("The page " + path + " could not be loaded: " + e.what(), true);
+        return false;
+    }
+    DocVisible(false);
+    if (auto outgoing = std::move(handler_)) {
+        try {
+            outgoing->unload();
+        } catch (...) {
+            // Its answer and its errors are ignored alike.
+        }
+        // It may be the caller of this switch, still on the stack.
+        session_.deferRelease(std::move(outgoing));
+    }
+    handler_ = std::move(handler);
+    if (doc_) session_.deferRelease(doc_);
+    doc_ = doc;
+    session_.showMain(doc);
+    std::weak_ptr<CPageHost> self = weak_from_this();
+    core::appLoop().post([self, doc] {
+        auto host = self.lock();
+        if (!host || host->doc_ != doc) return;  // replaced before it loaded
+        host->session_.runStep([&] { host->onDocumentComplete(doc); });
+    });
+    return true;
+}
+
+void CPageHost::onDocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    modHTML::insertBusyBox(*doc);
+    if (handler_) {
+        // The handler goes on being used after a switch from its own DocumentComplete.
+        const HandlerPtr handler = handler_;
+        try {
+            handler->DocumentComplete(doc);
+        } catch (const std::exception& e) {
+            reportUnexpected(e);
+        }
+    }
+    modGlobals::unlockWindowUpdates(false);
+    modHTML::hideBusyMessage(true);
+    if (doc_ == doc) pageLoaded_ = true;
+}
+
+void CPageHost::DocVisible(bool visible) { session_.setMainVisible(visible); }
+
+void CPageHost::releasePages() {
+    doc_.reset();
+    if (auto handler = std::move(handler_)) {
+        handler->unload();
+        session_.deferRelease(std::move(handler));
+    }
+}
+
+CPageHost* mainPages() {
+    const auto& window = modGlobals::g().mainWindow;
+    return window ? dynamic_cast<CPageHost*>(window->pageHost()) : nullptr;
+}
+
+}  // namespace corvane::ui

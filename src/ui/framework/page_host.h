@@ -1,0 +1,79 @@
+// The main window's pages: turns a page index or a ProgID into a fresh
+// handler, retires the handler it replaces, loads the page file, and runs
+// the document-complete sequence when the page has loaded (a message of the
+// application loop, as a browser's load event would be).
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/main_window.h"
+#include "platform/base/variant.h"
+#include "ui/framework/page_handler.h"
+
+namespace corvane::ui {
+
+class CUiSession;
+
+// Page indexes.
+inline constexpr int kPageMainMenu = 1;
+inline constexpr int kPageCreateAssn = 2;
+inline constexpr int kPageSpring = 5;
+inline constexpr int kPageKVSN = 17;
+inline constexpr int kPageTitleMenu = 19;
+inline constexpr int kLastPageIndex = 20;
+
+inline constexpr const char* kLoadingText = "Loading, Please Wait...";
+
+class CPageHost : public core::IPageHost, public std::enable_shared_from_this<CPageHost> {
+public:
+    using Factory = std::function<HandlerPtr()>;
+
+    explicit CPageHost(CUiSession& session);
+
+    // The handler class of a page index; an index of the table with no
+    // factory is a page not built yet.
+    void registerPage(int pageIndex, Factory factory);
+    void registerProgID(const std::string& progId, Factory factory);
+
+    // The switch by index: the current handler may veto; the same index
+    // again builds a new handler and reloads the page.
+    void SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& args = {});
+    // The switch by ProgID: the current handler is not asked. An unknown
+    // ProgID raises before anything changes.
+    void SetActiveHandlerByProgID(const std::string& progId);
+    // The second half of both switches; args only when given. False when
+    // the page file could not be loaded (said through the message service).
+    bool activatePageHandler(HandlerPtr handler, const corvane::Variant* args);
+    // The page on or off screen.
+    void DocVisible(bool visible);
+
+    // IPageHost
+    void showPage(int pageIndex, const corvane::Variant& argument) override {
+        SetActiveHandlerByIndex(pageIndex, argument);
+    }
+    void releasePages() override;
+
+    const HandlerPtr& currentHandler() const { return handler_; }
+    const std::shared_ptr<dom::Document>& currentDocument() const { return doc_; }
+    bool pageLoaded() const { return pageLoaded_; }
+    int currentPageIndex() const { return currentPageIndex_; }
+
+private:
+    void onDocumentComplete(const std::shared_ptr<dom::Document>& doc);
+
+    CUiSession& session_;
+    std::map<int, Factory> pages_;
+    std::map<std::string, Factory> progIds_;
+    HandlerPtr handler_;
+    std::shared_ptr<dom::Document> doc_;
+    bool pageLoaded_ = false;
+    int currentPageIndex_ = kPageMainMenu;
+};
+
+// The page host of the main window, when it has one.
+CPageHost* mainPages();
+
+}  // namespace corvane::ui

@@ -1,0 +1,210 @@
+#include "ui/framework/title_menu.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/association.h"
+#include "core/engine_settings.h"
+#include "core/globals.h"
+#include "platform/base/text.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/startup.h"
+#include "core/win_api.h"
+#include "core/window_helpers.h"
+#include "records/html_escape.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/message_view.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/ui_session.h"
+
+namespace corvane::ui {
+namespace {
+
+constexpr const char* kBuildText = "v1.20 Official Release";
+constexpr const char* kPacksId = "CheckForExpansionPacks";
+// The commands of the page's elements.
+constexpr const char* kCommands[] = {"new",     "load", "quick", "options", "help",    "about",
+                                     "exit",    "close", "checkforexpansionpacks", "fans", "discuss"};
+
+bool isCommand(const std::string& lowerId) {
+    return std::find(std::begin(kCommands), std::end(kCommands), lowerId) != std::end(kCommands);
+}
+
+// The element itself or the nearest one above it that the test accepts:
+// the browser reports the innermost element (a card's picture or label).
+dom::NodePtr closest(dom::NodePtr el, const auto& accepts) {
+    for (; el; el = el->parentElement()) {
+        if (accepts(*el)) return el;
+    }
+    return nullptr;
+}
+
+bool isCard(const dom::Node& el) { return el.attributeBool("menu"); }
+
+void switchTo(int page) {
+    if (auto& window = modGlobals::g().mainWindow) window->SetActiveHandlerByIndex(page, corvane::Variant());
+}
+
+// What this version does not have yet says so ("The Options window comes").
+void comesLater(const std::string& subjectAndVerb) {
+    modGlobals::common().inform(subjectAndVerb + " with a later version of " + modUI::appTitle() + ".", false);
+}
+
+}  // namespace
+
+std::string CMainGameMenuHTMLHandler::GetHTMLDocument() {
+    return modGlobals::g().programFolder + "/html/MainGameMenu.html";
+}
+
+void CMainGameMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    modGlobals::closeAssociation();
+    moTimer_ = std::make_unique<CTimer>([this] { onTimer(); });
+    moDoc_ = doc;
+    listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    if (modShell::isWindowedMode()) {
+        for (const char* id : {"CloseWindow", "MinimizeWindow"}) {
+            if (auto el = moDoc_->getElementById(id)) el->style().set("display", "none");
+        }
+    }
+    if (auto el = moDoc_->getElementById("MenuTitle")) el->setInnerText("");
+    if (auto el = moDoc_->getElementById("BuildText")) el->setInnerText(kBuildText);
+    writeWelcome();
+    if (auto* pages = mainPages()) pages->DocVisible(true);
+}
+
+bool CMainGameMenuHTMLHandler::unload() {
+    stopTimer();
+    moTimer_.reset();
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+    moDoc_.reset();
+    return false;
+}
+
+void CMainGameMenuHTMLHandler::setHtml(const char* id, const std::string& html) {
+    if (auto el = moDoc_->getElementById(id)) el->setInnerHTML(html);
+}
+
+void CMainGameMenuHTMLHandler::writeWelcome() {
+    // Of the user settings, not the engine's (which the reader falls back on).
+    auto& settings = modGlobals::g().userSettings;
+    const corvane::Variant stored = settings ? modGlobals::getXMLValue("//LAST_ASSOCIATION", settings) : corvane::Variant();
+    std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
+    if (quickLoadName_.empty() && !last.empty()) {
+        if (modWinAPI::fileExists(last)) {
+            std::string dateText;
+            quickLoadName_ = modGlobals::readAssociationHeader(last, dateText);
+            quickLoadPath_ = last;
+        } else {
+            last.clear();
+        }
+    }
+    auto welcome = moDoc_->getElementById("Welcome");
+    if (!welcome) return;
+    welcome->runtimeStyle().set("display", "");
+    const std::string title = modUI::appTitle();
+    if (last.empty()) {
+        welcome->setInnerHTML("Welcome to " + title + ".  Click 'New Game' to begin your Baseball dynasty.");
+    } else {
+        welcome->setInnerHTML("Welcome to " + title + ".  Your Quick Load Association is <B>" +
+                              modHTML::escapeHtml(quickLoadName_) +
+                              "</B>. To immediately resume playing with this association, simply click the "
+                              "'Quick Load' card above.");
+    }
+}
+
+void CMainGameMenuHTMLHandler::onEvent(dom::Event& e) {
+    if (!moDoc_ || !e.srcElement) return;
+    if (e.type == "mouseover") mouseOver(e.srcElement);
+    else if (e.type == "mouseout") mouseOut(e.srcElement);
+    else if (e.type == "click") click(e.srcElement);
+}
+
+void CMainGameMenuHTMLHandler::mouseOver(const dom::NodePtr& target) {
+    if (auto card = closest(target, isCard)) {
+        card->style().set("filter", "");
+        setHtml("MenuTitle", card->attribute("mtitle"));
+        setHtml("MenuVerbiage", card->attribute("mverbiage"));
+        if (auto welcome = moDoc_->getElementById("Welcome")) welcome->runtimeStyle().set("display", "none");
+        card->style().set("border-style", "solid");
+        if (auto verbiage = moDoc_->getElementById("MenuVerbiage")) {
+            verbiage->runtimeStyle().set("color", "");
+            verbiage->runtimeStyle().set("font-size", "");
+        }
+        stopTimer();
+        hovering_ = true;
+    }
+    if (target->id() == kPacksId) {
+        if (auto packs = moDoc_->getElementById(kPacksId)) packs->style().set("border-color", "yellow");
+    }
+}
+
+void CMainGameMenuHTMLHandler::mouseOut(const dom::NodePtr& target) {
+    if (auto card = closest(target, isCard)) {
+        card->style().set("filter", "alpha(opacity=80)");
+        hovering_ = false;
+        card->style().set("border-style", "");
+        setHtml("MenuTitle", "");
+        setHtml("MenuVerbiage", "");
+        if (moTimer_) moTimer_->setInterval(kWelcomeDelayMs);
+    }
+    if (target->id() == kPacksId) {
+        if (auto packs = moDoc_->getElementById(kPacksId)) packs->style().set("border-color", "white");
+    }
+}
+
+void CMainGameMenuHTMLHandler::onTimer() {
+    if (modGlobals::g().quitting || uiSession().openWindowCount() > 0 || hovering_ || !moDoc_) return;
+    writeWelcome();
+    stopTimer();
+}
+
+void CMainGameMenuHTMLHandler::stopTimer() {
+    if (moTimer_) moTimer_->setInterval(0);
+}
+
+void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
+    const auto el = closest(target, [](const dom::Node& n) { return isCommand(corvane::lowerAscii(n.id())); });
+    if (!el) return;
+    const std::string id = corvane::lowerAscii(el->id());
+    if (id == "new") {
+        stopTimer();
+        modHTML::showBusyMessage(true, kLoadingText, false, false);
+        modGlobals::closeAssociation();
+        switchTo(kPageCreateAssn);
+        modHTML::hideBusyMessage(true);
+    } else if (id == "load") {
+        stopTimer();
+        comesLater("The Load Game window comes");
+    } else if (id == "quick") {
+        stopTimer();
+        if (quickLoadName_.empty()) {
+            modGlobals::common().inform("No Quick-Load Association exists.", false);
+            return;
+        }
+        const bool opened = modGlobals::openAssociation(quickLoadPath_, false, 0, false);
+        switchTo(opened && modGlobals::g().assocDb ? kPageMainMenu : kPageTitleMenu);
+    } else if (id == "options") {
+        comesLater("The Options window comes");
+    } else if (id == "help") {
+        comesLater("The manual comes");
+    } else if (id == "about") {
+        comesLater("The About window comes");
+    } else if (id == "exit" || id == "close") {
+        stopTimer();
+        if (modGlobals::common().confirm("Are you sure you want to quit " + modUI::appTitle() + "  ?") ==
+            kAnswerYes) {
+            modGlobals::quitApplication();
+        }
+    } else if (id == "checkforexpansionpacks") {
+        comesLater("Expansion packs come");
+    } else if (id == "fans" || id == "discuss") {
+        comesLater("The fan site and the forum come");
+    }
+}
+
+void registerTitleMenu(CPageHost& host) {
+    host.registerPage(kPageTitleMenu, [] { return std::make_shared<CMainGameMenuHTMLHandler>(); });
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,51 @@
+// The title menu (page 19): menu cards with their descriptions on hover,
+// the welcome line naming the quick-load association, and the commands.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ui/framework/page_handler.h"
+#include "ui/framework/ui_timer.h"
+
+namespace corvane::ui {
+
+// How long the welcome line waits after the pointer has left a card.
+inline constexpr int kWelcomeDelayMs = 250;
+
+class CMainGameMenuHTMLHandler : public IGenericHTMLHandler {
+public:
+    std::string GetHTMLDocument() override;
+    void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override;
+    bool unload() override;
+    void setArgs(const corvane::Variant& /*args*/) override {}
+    void QueryUnload(bool& bCancel) override { bCancel = false; }
+    bool ShowWindowIcons() override { return true; }
+
+    bool hovering() const { return hovering_; }
+    const std::string& quickLoadName() const { return quickLoadName_; }
+    const CTimer* timer() const { return moTimer_.get(); }
+
+private:
+    void writeWelcome();
+    void onEvent(dom::Event& e);
+    void mouseOver(const dom::NodePtr& el);
+    void mouseOut(const dom::NodePtr& el);
+    void click(const dom::NodePtr& el);
+    void onTimer();
+    void stopTimer();
+    void setHtml(const char* id, const std::string& html);
+
+    std::shared_ptr<dom::Document> moDoc_;
+    std::unique_ptr<CTimer> moTimer_;
+    std::string quickLoadName_;
+    std::string quickLoadPath_;
+    bool hovering_ = false;
+    int listening_ = 0;
+};
+
+// The title menu as page 19 of the page host.
+class CPageHost;
+void registerTitleMenu(CPageHost& host);
+
+}  // namespace corvane::ui

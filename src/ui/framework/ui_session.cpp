@@ -1,0 +1,240 @@
+#include "ui/framework/ui_session.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "core/app_loop.h"
+#include "platform/base/text.h"
+#include "platform/dom/json.h"
+
+namespace corvane::ui {
+namespace {
+
+// How long a modal loop waits for a message before it looks at its
+// condition again.
+constexpr int kModalWaitMs = 50;
+
+// A browser's report of a form control, as the document model keeps it.
+dom::ControlState controlState(const dom::Document& doc, std::int64_t nid, const std::string& value) {
+    dom::ControlState state;
+    state.nid = static_cast<int>(nid);
+    const auto node = doc.nodeById(state.nid);
+    if (!node) return state;
+    const std::string type = lowerAscii(node->attribute("type"));
+    if (node->is("input") && (type == "checkbox" || type == "radio")) {
+        state.checked = value == "true";
+    } else if (node->is("select")) {
+        int index = -1;
+        std::from_chars(value.data(), value.data() + value.size(), index);
+        state.selectedIndex = index;
+    } else {
+        state.value = value;
+    }
+    return state;
+}
+
+}  // namespace
+
+void CUiSession::send(std::string message) {
+    if (sender_) sender_(std::move(message));
+}
+
+void CUiSession::sendLoad(dom::Document& doc, const WindowPlace* place, int z) {
+    const dom::Snapshot snap = doc.snapshot();
+    std::string m = "{\"doc\":";
+    dom::appendJsonString(m, snap.docId);
+    m += ",\"ops\":[{\"op\":\"load\",\"doc\":";
+    dom::appendJsonString(m, snap.docId);
+    m += ",\"html\":";
+    dom::appendJsonString(m, snap.html);
+    m += ",\"window\":";
+    if (place) {
+        m += "{\"x\":" + std::to_string(place->x) + ",\"y\":" + std::to_string(place->y) +
+             ",\"w\":" + std::to_string(place->w) + ",\"h\":" + std::to_string(place->h) + ",\"title\":";
+        dom::appendJsonString(m, place->title);
+        m += std::string(",\"modal\":") + (place->modal ? "true" : "false") + ",\"z\":" + std::to_string(z) + "}";
+    } else {
+        m += "null";
+    }
+    m += "}]}";
+    send(std::move(m));
+}
+
+void CUiSession::sendMainVisibility() {
+    if (!main_ || !main_->body()) return;
+    // Kept out of the document: the page's own styles are the handler's.
+    std::string m = "{\"doc\":";
+    dom::appendJsonString(m, main_->id());
+    m += ",\"ops\":[{\"op\":\"style\",\"id\":" + std::to_string(main_->body()->nid()) +
+         ",\"prop\":\"visibility\",\"value\":\"" + (mainVisible_ ? "" : "hidden") + "\"}]}";
+    send(std::move(m));
+}
+
+void CUiSession::showMain(std::shared_ptr<dom::Document> doc) {
+    if (main_ && main_ != doc) stopListening(*main_);
+    main_ = std::move(doc);
+    if (!main_) return;
+    sendLoad(*main_, nullptr, 0);
+    if (!mainVisible_) sendMainVisibility();
+}
+
+void CUiSession::setMainVisible(bool visible) {
+    if (visible == mainVisible_) return;
+    mainVisible_ = visible;
+    // The page's own changes first, so that it shows complete.
+    flush();
+    sendMainVisibility();
+}
+
+void CUiSession::openWindow(std::shared_ptr<dom::Document> doc, WindowPlace place) {
+    windows_.push_back({std::move(doc), std::move(place)});
+    sendLoad(*windows_.back().doc, &windows_.back().place, static_cast<int>(windows_.size()));
+}
+
+void CUiSession::closeWindow(const dom::Document& doc) {
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const Window& w) { return w.doc.get() == &doc; });
+    if (it == windows_.end()) return;
+    std::string m = "{\"doc\":";
+    dom::appendJsonString(m, doc.id());
+    m += ",\"ops\":[{\"op\":\"close\",\"doc\":";
+    dom::appendJsonString(m, doc.id());
+    m += "}]}";
+    stopListening(doc);
+    windows_.erase(it);
+    send(std::move(m));
+}
+
+std::vector<std::shared_ptr<dom::Document>> CUiSession::windowDocuments() const {
+    std::vector<std::shared_ptr<dom::Document>> out;
+    for (const auto& w : windows_) out.push_back(w.doc);
+    return out;
+}
+
+int CUiSession::listen(const dom::Document& doc, Listener listener) {
+    listeners_.push_back({++nextListening_, doc.id(), std::make_shared<Listener>(std::move(listener))});
+    return nextListening_;
+}
+
+void CUiSession::stopListening(int listening) {
+    std::erase_if(listeners_, [&](const Listening& l) { return l.number == listening; });
+}
+
+void CUiSession::stopListening(const dom::Document& doc) {
+    std::erase_if(listeners_, [&](const Listening& l) { return l.docId == doc.id(); });
+}
+
+std::vector<std::shared_ptr<CUiSession::Listener>> CUiSession::listenersOf(std::string_view docId) const {
+    std::vector<std::shared_ptr<Listener>> out;
+    for (const auto& l : listeners_) {
+        if (l.docId == docId) out.push_back(l.listener);
+    }
+    return out;
+}
+
+dom::Document* CUiSession::shownDocument(std::string_view id) const {
+    if (main_ && main_->id() == id) return main_.get();
+    for (const auto& w : windows_) {
+        if (w.doc->id() == id) return w.doc.get();
+    }
+    return nullptr;
+}
+
+void CUiSession::flush() {
+    auto flushOne = [this](dom::Document& doc) {
+        if (auto m = doc.flush()) send(std::move(*m));
+    };
+    if (main_) flushOne(*main_);
+    for (const auto& w : windows_) flushOne(*w.doc);
+}
+
+void CUiSession::sendFullState() {
+    if (main_) {
+        sendLoad(*main_, nullptr, 0);
+        if (!mainVisible_) sendMainVisibility();
+    }
+    for (std::size_t i = 0; i < windows_.size(); ++i) {
+        sendLoad(*windows_[i].doc, &windows_[i].place, static_cast<int>(i + 1));
+    }
+}
+
+void CUiSession::receive(const web::InboundMessage& message) {
+    runStep([&] {
+        if (message.kind == web::InboundMessage::Kind::Connected) {
+            sendFullState();
+        } else {
+            dispatch(message.event);
+        }
+    });
+}
+
+bool CUiSession::dispatch(const web::BrowserEvent& e) {
+    dom::Document* doc = shownDocument(e.doc);
+    if (!doc) return false;
+    dom::ClientEvent ce;
+    ce.type = e.type;
+    ce.button = e.button;
+    ce.keyCode = e.keyCode;
+    ce.shiftKey = e.shift;
+    ce.ctrlKey = e.ctrl;
+    ce.altKey = e.alt;
+    ce.clientX = e.x;
+    ce.clientY = e.y;
+    ce.target = static_cast<int>(e.node);
+    for (const auto& [nid, value] : e.values) ce.controls.push_back(controlState(*doc, nid, value));
+    dom::Event ev = doc->receiveEvent(ce);
+    if (e.node != 0 && !ev.srcElement) return false;
+    // A copy: a listener may stop listening (its page goes) while it runs.
+    const auto listeners = listenersOf(e.doc);
+    if (listeners.empty()) return false;
+    for (const auto& listener : listeners) {
+        if (ev.cancelBubble || !shownDocument(e.doc)) break;
+        (*listener)(ev);
+    }
+    return true;
+}
+
+void CUiSession::runStep(const std::function<void()>& work) {
+    struct Depth {
+        CUiSession& s;
+        explicit Depth(CUiSession& session) : s(session) { ++s.depth_; }
+        ~Depth() {
+            if (--s.depth_ == 0) s.releaseDeferred();
+        }
+    } depth(*this);
+    work();
+    flush();
+}
+
+void CUiSession::deferRelease(std::shared_ptr<void> object) {
+    if (depth_ == 0) return;  // nothing on the stack still uses it
+    deferred_.push_back(std::move(object));
+}
+
+void CUiSession::releaseDeferred() {
+    // Releasing may defer more (a handler's clean-up); each round empties the list first.
+    while (!deferred_.empty()) {
+        auto batch = std::move(deferred_);
+        deferred_.clear();
+        batch.clear();
+    }
+}
+
+void CUiSession::runModal(const std::function<bool()>& done) {
+    auto& loop = core::appLoop();
+    while (!done() && !loop.quitRequested()) {
+        flush();
+        loop.waitAndRun(kModalWaitMs);
+    }
+    flush();
+}
+
+std::string CUiSession::newDocumentId(std::string_view prefix) {
+    return std::string(prefix) + "-" + std::to_string(++nextId_);
+}
+
+CUiSession& uiSession() {
+    static CUiSession session;
+    return session;
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,119 @@
+// The program's documents as the browser shows them: the main page on the
+// stage and the windows above it, in the order they opened. Browser events
+// reach the listener of their document on the application thread; what the
+// handlers change goes back as one patch message per document when a step
+// ends. A browser that (re)connects gets the whole state as it stands.
+//
+// Headless (no sender) the same documents exist and tests inject events.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/dom/document.h"
+#include "platform/web/event_queue.h"
+
+namespace corvane::ui {
+
+// A window's place on the 1024 by 768 stage, in pixels, title bar included.
+struct WindowPlace {
+    int x = 0;
+    int y = 0;
+    int w = 400;
+    int h = 300;
+    std::string title;
+    bool modal = true;
+};
+
+class CUiSession {
+public:
+    using Sender = std::function<void(std::string message)>;
+    using Listener = std::function<void(dom::Event& event)>;
+
+    // Where patch messages go (the web server's stream); none headless.
+    void setSender(Sender sender) { sender_ = std::move(sender); }
+
+    // The document becomes the main page; it starts hidden or not as
+    // mainVisible says.
+    void showMain(std::shared_ptr<dom::Document> doc);
+    const std::shared_ptr<dom::Document>& mainDocument() const { return main_; }
+    // The main page on or off screen.
+    void setMainVisible(bool visible);
+    bool mainVisible() const { return mainVisible_; }
+
+    void openWindow(std::shared_ptr<dom::Document> doc, WindowPlace place);
+    void closeWindow(const dom::Document& doc);
+    std::size_t openWindowCount() const { return windows_.size(); }
+    // The window documents, oldest first.
+    std::vector<std::shared_ptr<dom::Document>> windowDocuments() const;
+
+    // Listeners of a document hear its events in the order they came;
+    // events of a document without one are dropped. The number ends one.
+    int listen(const dom::Document& doc, Listener listener);
+    void stopListening(int listening);
+    // Every listener of the document.
+    void stopListening(const dom::Document& doc);
+
+    // Sends what changed in every shown document.
+    void flush();
+    // Sends every shown document whole (a browser connected or reloaded).
+    void sendFullState();
+
+    // A message from the browser, run as one step.
+    void receive(const web::InboundMessage& message);
+    // False when the event was dropped: its document is not shown or has
+    // no listener, or its element is gone.
+    bool dispatch(const web::BrowserEvent& event);
+
+    // Runs work as one step of the application thread: what it changed is
+    // flushed afterwards, and what it deferred is released once the
+    // outermost step has returned.
+    void runStep(const std::function<void()>& work);
+    // Keeps the object alive until the outermost step returns (a page
+    // handler replaced from inside its own event).
+    void deferRelease(std::shared_ptr<void> object);
+    // A modal loop on the application thread: runs messages until done()
+    // or the program is quitting.
+    void runModal(const std::function<bool()>& done);
+    int stepDepth() const { return depth_; }
+
+    // A fresh document id with the prefix ("page-3").
+    std::string newDocumentId(std::string_view prefix);
+
+private:
+    struct Window {
+        std::shared_ptr<dom::Document> doc;
+        WindowPlace place;
+    };
+    struct Listening {
+        int number;
+        std::string docId;
+        std::shared_ptr<Listener> listener;
+    };
+
+    void send(std::string message);
+    void sendLoad(dom::Document& doc, const WindowPlace* place, int z);
+    void sendMainVisibility();
+    dom::Document* shownDocument(std::string_view id) const;
+    std::vector<std::shared_ptr<Listener>> listenersOf(std::string_view docId) const;
+    void releaseDeferred();
+
+    Sender sender_;
+    std::shared_ptr<dom::Document> main_;
+    bool mainVisible_ = false;
+    std::vector<Window> windows_;
+    std::vector<Listening> listeners_;
+    std::vector<std::shared_ptr<void>> deferred_;
+    int depth_ = 0;
+    int nextId_ = 0;
+    int nextListening_ = 0;
+};
+
+// The program's session (created on first use).
+CUiSession& uiSession();
+
+}  // namespace corvane::ui

@@ -1,0 +1,85 @@
+// The real program in the browser: the title menu with its cards and hover
+// texts, the message window of a click that comes later, Exit asked through
+// the message window (and the same question after a reload), and the
+// program ending with status 0 once it is answered.
+import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {launchBrowser, screenshots, startProgram, watchProblems} from './harness.mjs';
+
+let home;
+let app;
+let browser;
+
+before(async () => {
+  home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-home-'));
+  app = await startProgram(process.env.CORVANE_PROGRAM,
+      ['--app', process.env.CORVANE_APP_DIR, '--home', home, '--seed', '1', '--port', '0', '--no-browser']);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (app) await app.stop();
+  if (home) await fs.rm(home, {recursive: true, force: true});
+});
+
+test('title menu: cards, hover texts, a message, Exit asked and answered', async () => {
+  const shot = screenshots('title_menu');
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+
+  await page.goto(app.url);
+  const welcome = page.locator('#Welcome');
+  await welcome.filter({hasText: 'Click \'New Game\' to begin'}).waitFor();
+  for (const id of ['new', 'load', 'quick', 'options', 'help', 'about', 'exit']) {
+    assert.ok(await page.locator('#' + id).isVisible(), id);
+  }
+  assert.equal(await page.locator('#BuildText').textContent(), 'v1.20 Official Release');
+  await shot(page, 'title');
+
+  await page.hover('#load');
+  await page.locator('#MenuTitle').filter({hasText: 'Load Game'}).waitFor();
+  await page.locator('#MenuVerbiage').filter({hasText: 'saved associations'}).waitFor();
+  await welcome.waitFor({state: 'hidden'});
+  await shot(page, 'hover-load');
+  // Away from the cards, the welcome line comes back.
+  await page.mouse.move(5, 5);
+  await welcome.waitFor({state: 'visible'});
+  assert.equal(await page.locator('#MenuTitle').textContent(), '');
+
+  await page.click('#options');
+  const message = page.locator('.cv-window #Message');
+  await message.filter({hasText: 'Options window comes with a later version'}).waitFor();
+  await shot(page, 'options-message');
+  await page.click('.cv-window #OKSelect');
+  await page.locator('.cv-window').waitFor({state: 'detached'});
+
+  await page.click('#exit');
+  await message.filter({hasText: 'Are you sure you want to quit Corvane'}).waitFor();
+  assert.ok(await page.locator('.cv-window #YesSelect').isVisible());
+  assert.ok(await page.locator('.cv-window #NoSelect').isVisible());
+  await shot(page, 'exit-question');
+
+  // A reload in the middle of the question shows the same question.
+  await page.reload();
+  await message.filter({hasText: 'Are you sure you want to quit Corvane'}).waitFor();
+  await page.locator('#exit').waitFor();
+  await shot(page, 'exit-question-reloaded');
+
+  // No keeps the program and the page.
+  await page.click('.cv-window #NoSelect');
+  await page.locator('.cv-window').waitFor({state: 'detached'});
+  await page.click('#exit');
+  await page.locator('.cv-window #YesSelect').click();
+  // It ends by itself: no signal from here.
+  const {code, signal} = await Promise.race([app.exited,
+    new Promise((resolve) => setTimeout(() => resolve({code: 'still running', signal: null}), 10000))]);
+  assert.equal(signal, null, app.output());
+  assert.equal(code, 0, app.output());
+  app = null;
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+});
