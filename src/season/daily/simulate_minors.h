@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/model/rated_player.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::core {
 class CSimulator;

@@ -16,9 +16,9 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "sim/engine/engine.h"
-#include "sim/teamstate/manager_orders.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/teamstate/teamstate_fixture.h"
+#include "sim/types/manager_orders.h"
 
 namespace corvane::sim::testing {
 

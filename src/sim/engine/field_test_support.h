@@ -14,7 +14,7 @@
 #include "core/range_table.h"
 #include "platform/xml/document.h"
 #include "sim/engine/runs_test_support.h"
-#include "sim/teamstate/manager_orders.h"
+#include "sim/types/manager_orders.h"
 
 namespace corvane::sim::testing {
 

@@ -10,7 +10,7 @@
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "records/html_escape.h"
-#include "sim/teamstate/player_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim::fielding {
 

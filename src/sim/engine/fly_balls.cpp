@@ -20,9 +20,9 @@
 #include "sim/engine/fielding_support.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/play_outcome_sim.h"
-#include "sim/teamstate/manager_orders.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/manager_orders.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

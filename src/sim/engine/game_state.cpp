@@ -5,8 +5,8 @@
 #include "sim/model/play_outcome_sim.h"
 #include "sim/teamstate/game_log.h"
 #include "sim/teamstate/manager_ai.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

@@ -7,8 +7,8 @@
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
 #include "sim/model/play_outcome_sim.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

@@ -8,8 +8,8 @@
 #include "core/globals.h"
 #include "sim/engine/park_test_support.h"
 #include "sim/model/play_outcome_sim.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim::testing {
 namespace {

@@ -13,8 +13,8 @@
 #include "sim/engine/engine.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/play_outcome_sim.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

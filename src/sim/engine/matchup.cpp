@@ -10,9 +10,9 @@
 #include "sim/model/engine_tunables.h"
 #include "sim/model/fixed_point.h"
 #include "sim/model/injury.h"
-#include "sim/model/rated_player.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim {
 

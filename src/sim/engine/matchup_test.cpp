@@ -8,9 +8,9 @@
 #include "sim/model/ball_park.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/fixed_point.h"
-#include "sim/model/rated_player.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim::testing {
 namespace {

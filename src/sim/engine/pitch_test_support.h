@@ -14,7 +14,7 @@
 #include "sim/engine/runs_test_support.h"
 #include "sim/model/count_tables.h"
 #include "sim/teamstate/manager_ai.h"
-#include "sim/teamstate/manager_orders.h"
+#include "sim/types/manager_orders.h"
 
 namespace corvane::sim::testing {
 

@@ -13,11 +13,11 @@
 #include "sim/engine/engine.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/play_outcome_sim.h"
-#include "sim/model/rated_player.h"
 #include "sim/teamstate/manager_ai.h"
-#include "sim/teamstate/manager_orders.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/manager_orders.h"
+#include "sim/types/player_state.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim {
 

@@ -7,9 +7,9 @@
 
 #include "sim/engine/engine.h"
 #include "sim/engine/engine_test_support.h"
-#include "sim/model/rated_player.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim::testing {
 namespace {

@@ -18,10 +18,10 @@
 #include "sim/model/engine_tunables.h"
 #include "sim/model/injury.h"
 #include "sim/model/play_outcome_sim.h"
-#include "sim/teamstate/manager_orders.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/teamstate/teamstate_test_support.h"
+#include "sim/types/manager_orders.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim::testing {
 namespace {

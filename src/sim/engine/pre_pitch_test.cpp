@@ -9,9 +9,9 @@
 #include "sim/engine/engine.h"
 #include "sim/engine/pitch_test_support.h"
 #include "sim/model/play_outcome_sim.h"
-#include "sim/teamstate/manager_orders.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/manager_orders.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include "sim/model/engine_tunables.h"
 #include "sim/model/injury.h"
 #include "sim/model/play_outcome_sim.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

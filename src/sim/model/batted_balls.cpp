@@ -18,10 +18,9 @@
 #include "sim/model/outcome_tables.h"
 #include "sim/model/play_outcome_sim.h"
 #include "sim/model/weather.h"
-#include "sim/teamstate/game_types.h"
-#include "sim/teamstate/manager_orders.h"
-#include "sim/teamstate/player_state.h"
-#include "sim/teamstate/team_game_state.h"
+#include "sim/types/game_types.h"
+#include "sim/types/manager_orders.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

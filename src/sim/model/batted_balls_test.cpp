@@ -21,8 +21,8 @@
 #include "sim/model/outcome_tables.h"
 #include "sim/model/play_outcome_sim.h"
 #include "sim/model/weather.h"
-#include "sim/teamstate/manager_orders.h"
 #include "sim/teamstate/teamstate_test_support.h"
+#include "sim/types/manager_orders.h"
 
 namespace corvane::sim {
 

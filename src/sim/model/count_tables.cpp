@@ -5,7 +5,7 @@
 
 #include "core/simulator.h"
 #include "sim/model/engine_tunables.h"
-#include "sim/model/rated_player.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim {
 

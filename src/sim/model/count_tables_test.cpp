@@ -8,7 +8,7 @@
 
 #include "core/random2.h"
 #include "core/simulator.h"
-#include "sim/model/rated_player.h"
+#include "sim/types/rated_player.h"
 
 using corvane::core::CRandom2;
 using corvane::core::CSimulator;

@@ -20,7 +20,7 @@
 #include "sim/model/disabled_list.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/settings_reader.h"
-#include "sim/teamstate/player_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

@@ -21,7 +21,7 @@
 #include "records/view_targets.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/injury.h"
-#include "sim/teamstate/player_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim::testing {
 

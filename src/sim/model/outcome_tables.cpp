@@ -15,7 +15,7 @@
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "sim/model/engine_tunables.h"
-#include "sim/model/rated_player.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim {
 

@@ -16,9 +16,9 @@
 #include "core/startup.h"
 #include "sim/model/count_tables.h"
 #include "sim/model/engine_tunables.h"
-#include "sim/model/rated_player.h"
 #include "sim/model/table_hooks.h"
 #include "sim/model/weather.h"
+#include "sim/types/rated_player.h"
 
 namespace fs = std::filesystem;
 using corvane::core::CRandom2;

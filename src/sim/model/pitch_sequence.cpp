@@ -7,7 +7,7 @@
 #include "sim/model/count_tables.h"
 #include "sim/model/fixed_point.h"
 #include "sim/model/play_outcome_sim.h"
-#include "sim/teamstate/game_types.h"
+#include "sim/types/game_types.h"
 
 namespace corvane::sim {
 

@@ -15,10 +15,9 @@
 #include "sim/model/ball_park.h"
 #include "sim/model/count_codes.h"
 #include "sim/model/engine_tunables.h"
-#include "sim/teamstate/game_types.h"
-#include "sim/teamstate/manager_orders.h"
-#include "sim/teamstate/player_state.h"
-#include "sim/teamstate/team_game_state.h"
+#include "sim/types/game_types.h"
+#include "sim/types/manager_orders.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 
@@ -161,7 +160,7 @@ std::int32_t CPlayOutcomeSim::fielderFromResult(const std::int32_t& resultBits) 
 }
 
 std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std::string& pitchText,
-                                                     CTeamGameState* battingTeam, CTeamGameState* fieldingTeam,
+                                                     IGameTeam* battingTeam, IGameTeam* fieldingTeam,
                                                      tyAtBatOrders& orders, std::int32_t batterSide,
                                                      std::int32_t sacBuntCode, std::int32_t /*unusedOne*/,
                                                      std::int32_t stealCode) {

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/random2.h"
-#include "sim/model/rated_player.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::core {
 class CSimulator;
@@ -20,7 +20,7 @@ namespace corvane::sim {
 
 class CBallPark;
 class CPlayerState;
-class CTeamGameState;
+class IGameTeam;
 class IGameSimulator;
 class ISimHost;
 struct tyAtBatOrders;
@@ -101,7 +101,7 @@ public:
     // is passed as 1 by every caller. A look-up that fails (a code without
     // fielders, an attribute that is not a number) raises corvane::Error.
     std::int32_t resolvePlateAppearance(IGameSimulator* engine, std::string& pitchText,
-                                        CTeamGameState* battingTeam, CTeamGameState* fieldingTeam,
+                                        IGameTeam* battingTeam, IGameTeam* fieldingTeam,
                                         tyAtBatOrders& orders, std::int32_t batterSide,
                                         std::int32_t sacBuntCode, std::int32_t unusedOne,
                                         std::int32_t stealCode);
@@ -232,8 +232,8 @@ private:
     std::int32_t windEffect_ = 0;
     std::int32_t temperature_ = 0;
     std::int32_t altitudeEffect_ = 0;
-    CTeamGameState* battingTeam_ = nullptr;
-    CTeamGameState* fieldingTeam_ = nullptr;
+    IGameTeam* battingTeam_ = nullptr;
+    IGameTeam* fieldingTeam_ = nullptr;
 
     // Rate pairs of the last plate appearance.
     struct RatePair {

@@ -18,8 +18,8 @@
 #include "sim/model/engine_tunables.h"
 #include "sim/model/outcome_tables.h"
 #include "sim/model/shipped_model_support.h"
-#include "sim/teamstate/manager_orders.h"
 #include "sim/teamstate/teamstate_test_support.h"
+#include "sim/types/manager_orders.h"
 
 namespace {
 

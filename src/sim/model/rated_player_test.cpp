@@ -2,7 +2,7 @@
 
 #include "platform/base/error.h"
 #include "sim/model/ball_park.h"
-#include "sim/model/rated_player.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim {
 namespace {

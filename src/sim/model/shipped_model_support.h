@@ -14,9 +14,9 @@
 #include "sim/model/count_tables.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/outcome_tables.h"
-#include "sim/model/rated_player.h"
 #include "sim/model/year_tables.h"
-#include "sim/teamstate/manager_orders.h"
+#include "sim/types/manager_orders.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim::testing {
 

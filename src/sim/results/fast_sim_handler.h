@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "sim/teamstate/game_types.h"
+#include "sim/types/game_types.h"
 
 namespace corvane::sim {
 

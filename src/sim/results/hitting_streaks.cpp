@@ -9,8 +9,8 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/text_codes.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

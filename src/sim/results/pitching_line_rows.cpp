@@ -6,7 +6,7 @@
 #include "platform/dao/dao.h"
 #include "platform/base/rounding.h"
 #include "sim/results/pitching_lines.h"
-#include "sim/teamstate/player_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim::detail {
 

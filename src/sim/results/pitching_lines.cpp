@@ -12,8 +12,8 @@
 #include "records/record_types.h"
 #include "sim/results/milestones.h"
 #include "sim/results/pitching_line_rows.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

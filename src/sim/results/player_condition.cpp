@@ -11,8 +11,8 @@
 #include "sim/model/fatigue.h"
 #include "sim/model/injury.h"
 #include "sim/results/pitching_line_rows.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

@@ -9,8 +9,8 @@
 #include "platform/dao/dao.h"
 #include "sim/results/pitching_line_rows.h"
 #include "sim/results/pitching_lines.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

@@ -18,8 +18,8 @@
 #include "sim/teamstate/game_log.h"
 #include "sim/teamstate/locked_roles.h"
 #include "sim/teamstate/manager_internal.h"
-#include "sim/teamstate/manager_orders.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/manager_orders.h"
 
 namespace corvane::sim {
 

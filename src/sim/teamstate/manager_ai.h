@@ -11,7 +11,7 @@
 
 #include "platform/base/variant.h"
 #include "sim/model/fixed_point.h"
-#include "sim/teamstate/game_types.h"
+#include "sim/types/game_types.h"
 
 namespace corvane::sim {
 

@@ -8,13 +8,13 @@
 
 #include "records/code_texts.h"
 #include "records/record_types.h"
-#include "sim/model/rated_player.h"
 #include "sim/teamstate/ai_hints.h"
 #include "sim/teamstate/manager_ai.h"
 #include "sim/teamstate/manager_internal.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/tactics_support.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "sim/teamstate/ai_hints.h"
-#include "sim/teamstate/player_state.h"
+#include "sim/types/player_state.h"
 
 namespace dao {
 class Recordset;

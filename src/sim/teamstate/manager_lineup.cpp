@@ -4,12 +4,12 @@
 #include "platform/base/error.h"
 #include "records/code_texts.h"
 #include "sim/model/injury.h"
-#include "sim/model/rated_player.h"
 #include "sim/teamstate/locked_roles.h"
 #include "sim/teamstate/manager_ai.h"
 #include "sim/teamstate/manager_internal.h"
 #include "sim/teamstate/tactics_support.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim {
 

@@ -5,12 +5,12 @@
 #include "core/dice.h"
 #include "core/world_info.h"
 #include "sim/model/engine_tunables.h"
-#include "sim/model/rated_player.h"
 #include "sim/teamstate/game_log.h"
 #include "sim/teamstate/manager_ai.h"
 #include "sim/teamstate/manager_internal.h"
 #include "sim/teamstate/tactics_support.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim {
 

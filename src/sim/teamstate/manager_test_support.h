@@ -15,10 +15,10 @@
 #include "sim/model/engine_tunables.h"
 #include "sim/model/injury.h"
 #include "sim/teamstate/manager_ai.h"
-#include "sim/teamstate/manager_orders.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/teamstate/teamstate_fixture.h"
 #include "sim/teamstate/teamstate_test_support.h"
+#include "sim/types/manager_orders.h"
 
 namespace corvane::test {
 

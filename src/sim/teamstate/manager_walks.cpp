@@ -9,9 +9,9 @@
 #include "platform/base/error.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/teamstate/manager_ai.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/tactics_support.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

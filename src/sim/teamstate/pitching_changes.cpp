@@ -10,8 +10,8 @@
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
 #include "records/record_types.h"
-#include "sim/model/rated_player.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim {
 

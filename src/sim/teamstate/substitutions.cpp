@@ -11,8 +11,8 @@
 #include "records/code_texts.h"
 #include "records/record_types.h"
 #include "sim/model/engine_tunables.h"
-#include "sim/model/rated_player.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim {
 

@@ -10,10 +10,10 @@
 #include "core/random2.h"
 #include "platform/base/rounding.h"
 #include "sim/model/fixed_point.h"
-#include "sim/model/rated_player.h"
-#include "sim/teamstate/game_types.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/game_types.h"
+#include "sim/types/player_state.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim::tactics {
 

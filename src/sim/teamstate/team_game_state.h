@@ -15,8 +15,8 @@
 
 #include "core/date.h"
 #include "sim/model/fixed_point.h"
-#include "sim/teamstate/game_types.h"
-#include "sim/teamstate/player_state.h"
+#include "sim/types/game_types.h"
+#include "sim/types/player_state.h"
 
 namespace dao {
 class Recordset;
@@ -89,7 +89,7 @@ TeamStateServices& teamStateServices();
 // isHumanOwned through the hook or its fallback.
 bool teamIsHumanOwned(std::int32_t teamID);
 
-class CTeamGameState {
+class CTeamGameState : public IGameTeam {
 public:
     using PlayerList = std::vector<CPlayerState*>;
     static constexpr std::int32_t kLineupSlots = 9;
@@ -99,7 +99,7 @@ public:
     CTeamGameState();
     // Drops the reliever queries from the association cache and, for a
     // human-owned team, the cached manager.
-    ~CTeamGameState();
+    ~CTeamGameState() override;
     CTeamGameState(const CTeamGameState&) = delete;
     CTeamGameState& operator=(const CTeamGameState&) = delete;
 
@@ -136,7 +136,7 @@ public:
     // (above 0); the first in collection order on a tie; null when none.
     CPlayerState* pickDesignatedHitter() const;
 
-    CPlayerState* currentBatter();
+    CPlayerState* currentBatter() override;
     CPlayerState* nextBatter();
     void stepBackBattingOrder();
     std::int32_t currentBatterSlot() const { return battingSlot_; }
@@ -154,7 +154,7 @@ public:
 
     // With the DH, position 1 is the current pitcher; otherwise the first
     // slot whose |psd_CurPosition| is p, else the first at -1, else null.
-    CPlayerState* playerAtPosition(std::int32_t position) const;
+    CPlayerState* playerAtPosition(std::int32_t position) const override;
     // The first slot whose psd_CurPosition is exactly p; null when none.
     CPlayerState* lineupPlayerAtPosition(std::int32_t position) const;
 

@@ -9,9 +9,9 @@
 #include "core/league_caches.h"
 #include "platform/base/error.h"
 #include "records/records_fixture.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/teamstate/teamstate_test_support.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "platform/base/variant.h"
-#include "sim/teamstate/game_types.h"
-#include "sim/teamstate/player_state.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/types/game_types.h"
+#include "sim/types/player_state.h"
 
 namespace corvane::sim {
 

@@ -1,4 +1,4 @@
-#include "sim/teamstate/player_state.h"
+#include "sim/types/player_state.h"
 
 #include <array>
 #include <string>

@@ -9,7 +9,7 @@
 
 #include "platform/base/variant.h"
 #include "records/record_types.h"
-#include "sim/model/rated_player.h"
+#include "sim/types/rated_player.h"
 
 namespace corvane::sim {
 

@@ -1,4 +1,4 @@
-#include "sim/model/rated_player.h"
+#include "sim/types/rated_player.h"
 
 #include <array>
 

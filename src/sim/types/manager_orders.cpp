@@ -1,4 +1,4 @@
-#include "sim/teamstate/manager_orders.h"
+#include "sim/types/manager_orders.h"
 
 #include <algorithm>
 #include <iterator>
@@ -7,7 +7,7 @@
 #include "core/association_state.h"
 #include "platform/base/text.h"
 
-#include "sim/teamstate/game_types.h"
+#include "sim/types/game_types.h"
 
 namespace corvane::sim {
 

@@ -1,7 +1,8 @@
 // The match engine's game situation and per-plate-appearance orders, its
-// display host, and what the team states, the computer manager and the
-// outcome model call of the engine. The engine implements IGameSimulator;
-// tests use their own fakes.
+// display host, what the team states, the computer manager and the outcome
+// model call of the engine, and what the outcome model asks of a team. The
+// engine implements IGameSimulator and the team state IGameTeam; tests use
+// their own fakes.
 #pragma once
 
 #include <array>
@@ -125,6 +126,17 @@ public:
     virtual void showStatusMessage(const std::string& text) = 0;
     virtual void raisePitchingChange(CPlayerState* currentPitcher, CPlayerState* newPitcher) = 0;
     virtual ISimHost* simHost() const = 0;
+};
+
+// A team's side of the game as the outcome model sees it.
+class IGameTeam {
+public:
+    virtual ~IGameTeam() = default;
+    // The batter at the plate (slot 1 before the first).
+    virtual CPlayerState* currentBatter() = 0;
+    // With the DH, position 1 is the current pitcher; null when nobody
+    // plays the position.
+    virtual CPlayerState* playerAtPosition(std::int32_t position) const = 0;
 };
 
 }  // namespace corvane::sim
