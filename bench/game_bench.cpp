@@ -166,6 +166,7 @@ public:
         sim::simModel().tunables.toastModifiers.set(kYear, sim::Fixed4::fromReal(kToastModifier));
         sim::installGameResultWriters();
         sim::autoPlayServices() = sim::AutoPlayServices{};
+        corvane::season::installAutoPlayHooks();
         G.userOptions.save_all_logs = sim::lm_SaveALL;
         corvane::core::randomSource().seed(kSeed);
     }

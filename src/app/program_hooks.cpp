@@ -22,6 +22,7 @@ void installProgramHooks() {
     corvane::sim::installEngineSettingsHooks();
     corvane::sim::installTableHooks();
     corvane::season::installDailyCycleHooks();
+    corvane::season::installAutoPlayHooks();
     modGlobals::installScheduleLifecycleHooks();
     corvane::season::installSimulateMinors();
     corvane::creation::installCreationHooks();

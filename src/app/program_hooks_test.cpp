@@ -8,6 +8,7 @@
 #include "creation/pool_services.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
+#include "sim/results/auto_player.h"
 #include "sim/results/milestones.h"
 
 namespace {
@@ -27,6 +28,11 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
          static_cast<bool>(modGlobals::lifecycleHooks().runScoutEvaluations)},
         {"region draw for player generation", static_cast<bool>(corvane::creation::poolServices().randomRegionID)},
         {"milestones of a game", static_cast<bool>(corvane::sim::milestoneServices().recordMilestone)},
+        {"off-day rest for the auto-player", static_cast<bool>(corvane::sim::autoPlayServices().applyOffDayRest)},
+        {"post-season results for the auto-player",
+         static_cast<bool>(corvane::sim::autoPlayServices().processPlayoffGameResult)},
+        {"season archive for the auto-player",
+         static_cast<bool>(corvane::sim::autoPlayServices().archiveSeasonPlays)},
     };
     for (const auto& c : cases) EXPECT_TRUE(c.set) << c.hook;
 }

@@ -1,7 +1,9 @@
-// A calendar date (no time of day), stored and shown as ISO text.
+// A calendar date (no time of day), stored and shown as ISO text, and the
+// arithmetic on league dates.
 #pragma once
 
 #include <compare>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -39,3 +41,16 @@ struct Date {
 };
 
 }  // namespace corvane::core
+
+namespace modGlobals {
+
+// Calendar arithmetic on league dates (days since 30 December 1899).
+std::int32_t toDaySerial(const corvane::core::Date& date);
+corvane::core::Date fromDaySerial(std::int32_t serial);
+corvane::core::Date addDays(const corvane::core::Date& date, std::int32_t days);
+// A date of the year from a month and a day taken from different games
+// (the smallest or largest of each): a day past the month's end is the
+// month's last day, so such a pair never makes a date that does not exist.
+corvane::core::Date makeLeagueDate(std::int32_t year, std::int32_t month, std::int32_t day);
+
+}  // namespace modGlobals

@@ -1,6 +1,7 @@
 #include "core/lifecycle_hooks.h"
 
 #include "core/globals.h"
+#include "platform/base/error.h"
 
 namespace modGlobals {
 
@@ -20,6 +21,12 @@ void hideBusyText() {
 
 void setWaitCursor(bool hourglass) {
     if (auto& f = lifecycleHooks().setWaitCursor) f(hourglass);
+}
+
+corvane::core::Date leagueToday() {
+    const auto& today = lifecycleHooks().getCurrentDate;
+    if (!today) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The league calendar is not available.");
+    return today();
 }
 
 }  // namespace modGlobals

@@ -101,5 +101,8 @@ corvane::core::LifecycleHooks& lifecycleHooks();
 void showBusyText(const std::string& text);
 void hideBusyText();
 void setWaitCursor(bool hourglass);
+// Today's league date through the hook; raises error 5 (invalid procedure
+// call) while the league calendar is not wired.
+corvane::core::Date leagueToday();
 
 }  // namespace modGlobals

@@ -144,3 +144,14 @@ void CWorldInfo::addNewSeasonHistoryRows() {
 }
 
 }  // namespace corvane::core
+
+namespace modGlobals {
+
+bool isPostseason() {
+    namespace st = corvane::core::assnState;
+    const std::int32_t state = worldInfo().WorldInfoData(corvane::core::winState).toLongOrZero();
+    return state == st::kDivisionRound || state == st::kLeagueRound || state == st::kFinalSeries ||
+           state == st::kSeasonOver;
+}
+
+}  // namespace modGlobals

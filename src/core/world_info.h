@@ -105,5 +105,7 @@ namespace modGlobals {
 corvane::core::CWorldInfo& worldInfo();
 // Makes the program-wide World record and registers it as a table keeper.
 corvane::core::CWorldInfo& createWorldInfo();
+// The season state is a play-off round or the end of the season.
+bool isPostseason();
 
 }  // namespace modGlobals

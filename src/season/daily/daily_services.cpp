@@ -2,7 +2,9 @@
 
 #include "core/lifecycle_hooks.h"
 #include "season/daily/league_calendar.h"
+#include "season/daily/rest_day.h"
 #include "season/daily/schedule.h"
+#include "sim/results/auto_player.h"
 #include "stats/stats_accumulator.h"
 
 namespace corvane::season {
@@ -16,6 +18,13 @@ void installDailyCycleHooks() {
     modGlobals::lifecycleHooks().getCurrentDate = [] { return modGlobals::getCurrentDate(true); };
     // The season archive asks the one look-up of the playoff format.
     corvane::stats::statsHooks().hasPostseason = [] { return modGlobals::hasPostseason(); };
+}
+
+void installAutoPlayHooks() {
+    auto& services = corvane::sim::autoPlayServices();
+    services.applyOffDayRest = modGlobals::applyOffDayRest;
+    services.processPlayoffGameResult = modGlobals::processPlayoffGameResult;
+    services.archiveSeasonPlays = [] { return corvane::stats::CStatsAccumulator().archiveSeasonPlays(); };
 }
 
 }  // namespace corvane::season

@@ -107,4 +107,9 @@ DailyCycleServices& dailyCycleServices();
 // archive.
 void installDailyCycleHooks();
 
+// Hands the auto-player the daily cycle's steps between its games (the
+// off-day rest, a post-season game's result) and the statistics' archive of
+// the season's plays.
+void installAutoPlayHooks();
+
 }  // namespace corvane::season

@@ -16,12 +16,9 @@
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "platform/os/clock.h"
-#include "season/daily/league_calendar.h"
-#include "season/daily/rest_day.h"
 #include "sim/engine/engine.h"
 #include "sim/results/fast_sim_handler.h"
 #include "sim/teamstate/team_game_state.h"
-#include "stats/stats_accumulator.h"
 
 namespace corvane::sim {
 
@@ -70,9 +67,9 @@ std::int32_t firstPlayoffGameID() {
 void archiveSeasonPlays() {
     showBusy("Preparing for the Playoffs - This may take a moment.  Please wait...");
     if (auto writer = modGlobals::persistentRecordset(corvane::core::kRsOutcomes2)) writer->Close();
-    corvane::stats::CStatsAccumulator accumulator;
     // A failed archive keeps the plays rather than lose them.
-    if (accumulator.archiveSeasonPlays()) modGlobals::g().assocDb->Execute("DELETE FROM Outcomes2");
+    const auto& archive = autoPlayServices().archiveSeasonPlays;
+    if (archive && archive()) modGlobals::g().assocDb->Execute("DELETE FROM Outcomes2");
     modGlobals::openOutcomesWriter();
 }
 
@@ -210,13 +207,15 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
                     {
                         // Written whole or not at all.
                         dao::Transaction transaction(modGlobals::g().assocDb);
-                        modGlobals::applyOffDayRest(corvane::core::Date{year, previousMonth, day},
-                                                    corvane::core::Date{year, next.month, next.day});
+                        if (services.applyOffDayRest) {
+                            services.applyOffDayRest(corvane::core::Date{year, previousMonth, day},
+                                                     corvane::core::Date{year, next.month, next.day});
+                        }
                         transaction.commit();
                     }
                     day = next.day;
                     if (sink_) sink_->DayComplete(false, next.month, next.day, stop);
-                    if (modGlobals::wasDatabaseReopened()) {
+                    if (g.databaseReopened) {
                         rs = modGlobals::openAssocRecordset(kOpenGamesQuery, dao::dbOpenSnapshot, 0);
                     }
                 }
@@ -286,7 +285,7 @@ void CAutoPlayer::simulate(std::int32_t gameID, bool& humanGame, bool& postSeaso
         if ((humanGame && mode == lm_SaveUser) || mode == lm_SaveALL) msLogText = moFastSim->getLogText();
     }
     ++mlGamesPlayed;
-    if (postSeason) modGlobals::processPlayoffGameResult(gameID);
+    if (postSeason && services.processPlayoffGameResult) services.processPlayoffGameResult(gameID);
     if (isTimingLogOn()) {
         modGlobals::writeDebugLog("Sim one Game time: " + std::to_string(corvane::os::ticksSince(start)), true);
     }

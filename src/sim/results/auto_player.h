@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "core/date.h"
+
 namespace corvane::core {
 class IProgessInfo;
 }
@@ -66,6 +68,13 @@ struct AutoPlayServices {
     // The add-ins' game-start and game-end hooks (capability 0x200).
     std::function<void(std::int32_t gameID)> extensionsGameStart;
     std::function<void(std::int32_t gameID)> extensionsGameEnd;
+    // The daily cycle's rest of the days between the game day just
+    // completed and the next, and its step after a post-season game.
+    std::function<void(const corvane::core::Date& last, const corvane::core::Date& next)> applyOffDayRest;
+    std::function<void(std::int32_t gameID)> processPlayoffGameResult;
+    // The statistics' archive of the season's plays before the first
+    // play-off game; false (or empty) keeps the plays.
+    std::function<bool()> archiveSeasonPlays;
 };
 
 AutoPlayServices& autoPlayServices();

@@ -1,9 +1,9 @@
 #include "sim/results/fast_sim_handler.h"
 
+#include "core/world_info.h"
 #include "records/code_texts.h"
 #include "records/html_escape.h"
 #include "records/stat_lines.h"
-#include "season/daily/league_calendar.h"
 
 namespace corvane::sim {
 

@@ -6,8 +6,8 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/lifecycle_hooks.h"
 #include "platform/dao/dao.h"
-#include "season/daily/league_calendar.h"
 #include "sim/results/box_score.h"
 #include "sim/results/game_injuries.h"
 #include "sim/results/game_result.h"
@@ -67,7 +67,7 @@ void savePlayoffGameHistory(std::int32_t gameID, const CTeamGameState& home, con
     auto rs = modGlobals::openAssocRecordset("PlayoffGameHistory", dao::dbOpenTable, 0);
     rs->AddNew();
     (*rs)["PlayoffRound"] = round;
-    (*rs)["GameSequence"] = modGlobals::getCurrentDate().year;
+    (*rs)["GameSequence"] = modGlobals::leagueToday().year;
     (*rs)["HomeTeamID"] = home.TeamID();
     (*rs)["VisTeamID"] = visitor.TeamID();
     (*rs)["HomeScore"] = home.Runs();

@@ -1,7 +1,8 @@
 // Test support of the game results: the fixture's two clubs with a small
-// schedule played through the auto-player and every post-game writer, a
-// sink that records its callbacks, and the books of the games completed
-// since a snapshot checked against the totals rows. Header-only.
+// schedule played through the auto-player with every post-game writer and
+// the daily cycle's steps between games, a sink that records its callbacks,
+// and the books of the games completed since a snapshot checked against the
+// totals rows. Header-only.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,11 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "core/date.h"
 #include "core/game_log_store.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
 #include "platform/dao/dao.h"
-#include "season/daily/league_calendar.h"
+#include "season/daily/daily_services.h"
 #include "sim/engine/engine_test_support.h"
 #include "sim/results/auto_player.h"
 #include "sim/results/books_support.h"
@@ -94,6 +96,7 @@ protected:
         };
         installGameResultWriters();
         autoPlayServices() = AutoPlayServices{};
+        corvane::season::installAutoPlayHooks();
     }
     void TearDown() override {
         autoPlayServices() = AutoPlayServices{};
