@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/dao/dao.h"
 
@@ -18,8 +19,8 @@ constexpr int kRegularSeason = 0;
 // A relief outing of a man who also starts, as a share of one of his starts.
 constexpr double kReliefShareOfStart = 0.3;
 
-double cell(dao::Database& db, const std::string& sql) {
-    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+double cell(dao::Database& db, const std::string& sql, const std::vector<Variant>& params) {
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
     if (rs->IsEOF()) return 0;
     const Variant v = rs->getValue(0);
     return v.isNull() ? 0.0 : v.toDouble();
@@ -100,9 +101,9 @@ const std::vector<std::string>& rateKeys() {
 
 LeagueRates simulatedRates(dao::Database& db) {
     LeagueRates r;
-    const std::string played = "SELECT GamesID FROM Games WHERE Completed <> 0 AND GameType = " +
-                               std::to_string(kRegularSeason);
-    const double teamGames = 2 * cell(db, "SELECT COUNT(*) FROM (" + played + ")");
+    // Its parameter: the game type.
+    const std::string played = "SELECT GamesID FROM Games WHERE Completed <> 0 AND GameType = ?";
+    const double teamGames = 2 * cell(db, "SELECT COUNT(*) FROM (" + played + ")", {kRegularSeason});
     if (teamGames <= 0) return r;
     // Season lines live on the player rows; the box scores give starters,
     // pitch counts and complete games game by game.
@@ -129,7 +130,7 @@ LeagueRates simulatedRates(dao::Database& db) {
     auto p = db.OpenRecordset("SELECT SUM(PitchesThrown), SUM(BF), COUNT(*), "
                               "SUM(IIf(sequence = 1, 3 * Int(iP) + IP_Fraction, 0)), "
                               "SUM(IIf(sequence = 1, 1, 0)), SUM(IIf(CG <> 0, 1, 0)) " + pitching,
-                              dao::dbOpenSnapshot);
+                              dao::dbOpenSnapshot, 0, {kRegularSeason});
     auto pv = [&](int i) { return p->getValue(i).isNull() ? 0.0 : p->getValue(i).toDouble(); };
     r["pitches_per_PA"] = ratio(pv(0), pv(1));
     r["pitchers_per_team_game"] = ratio(pv(2), teamGames);

@@ -14,6 +14,7 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
+#include "records/record_types.h"
 #include "season/daily/daily_services.h"
 #include "sim/teamstate/team_game_state.h"
 
@@ -25,7 +26,6 @@ constexpr std::int32_t kMajors = 2;
 constexpr std::int32_t kAAA = 1, kAA = -2, kA = -3;
 constexpr std::int32_t kStarterClass = 1, kCloserClass = 3;
 constexpr std::int32_t kRotation = 5;
-constexpr std::int32_t kCatcher = 2, kDH = 10;
 
 // What a roster place takes: a position (2-9), any infielder, any
 // outfielder, any batter, a starter, a reliever or a closer.
@@ -65,7 +65,7 @@ double positionWeight(std::int32_t pos) {
 constexpr double kFieldRuns = 0.3;  // runs per rating point at full weight
 
 double worthAt(const Man& m, std::int32_t pos) {
-    if (pos == kDH) return m.bat;
+    if (pos == records::posDH) return m.bat;
     const double r = m.reduction[static_cast<std::size_t>(pos)];
     return m.bat - (1 - r) * 20 + kFieldRuns * positionWeight(pos) * (m.field * r - 50);
 }
@@ -237,8 +237,8 @@ std::vector<std::pair<const Man*, std::int32_t>> battingOrder(const std::vector<
         std::int32_t bestFit = 0;
         for (std::size_t i = 0; i < men.size(); ++i) {
             if (used[i] || men[i].pos == 1) continue;
-            const bool playsIt = pos == kDH || men[i].pos == pos || men[i].secondary == pos;
-            const std::int32_t fit = !playsIt ? 0 : pos == kCatcher && men[i].pos != pos ? 1 : 2;
+            const bool playsIt = pos == records::posDH || men[i].pos == pos || men[i].secondary == pos;
+            const std::int32_t fit = !playsIt ? 0 : pos == records::posC && men[i].pos != pos ? 1 : 2;
             if (best < 0 || fit > bestFit ||
                 (fit == bestFit && worthAt(men[i], pos) > worthAt(men[static_cast<std::size_t>(best)], pos))) {
                 best = static_cast<std::ptrdiff_t>(i);
@@ -250,7 +250,7 @@ std::vector<std::pair<const Man*, std::int32_t>> battingOrder(const std::vector<
         nine.emplace_back(&men[static_cast<std::size_t>(best)], pos);
     };
     for (const std::int32_t pos : {2, 6, 4, 8, 5, 9, 7, 3}) pick(pos);
-    if (withDH) pick(kDH);
+    if (withDH) pick(records::posDH);
     // Best bats hit third and fourth, then second, fifth, first and on down.
     std::sort(nine.begin(), nine.end(), [](const auto& a, const auto& b) { return a.first->bat > b.first->bat; });
     static const std::array<std::size_t, 9> place{2, 3, 1, 4, 0, 5, 6, 7, 8};

@@ -26,8 +26,8 @@ using Line = std::map<std::string, std::int64_t>;
 
 std::vector<std::int32_t> completedGames(dao::Database& db) {
     std::vector<std::int32_t> ids;
-    for (const Row& r : rows(db, "SELECT GamesID FROM Games WHERE Completed <> 0 AND GameType = " +
-                                     std::to_string(kRegularSeason) + " ORDER BY GamesID")) {
+    for (const Row& r :
+         rows(db, "SELECT GamesID FROM Games WHERE Completed <> 0 AND GameType = ? ORDER BY GamesID", {kRegularSeason})) {
         ids.push_back(static_cast<std::int32_t>(r[0]));
     }
     return ids;
@@ -35,7 +35,8 @@ std::vector<std::int32_t> completedGames(dao::Database& db) {
 
 // Player -> totals of one table (the career table: the major-league rows).
 books::PlayerLines totals(dao::Database& db, const std::string& table) {
-    return books::totals(db, table, table == "CareerTotals" ? "PlayLevel = " + std::to_string(kMajors) : "");
+    if (table == "CareerTotals") return books::totals(db, table, "PlayLevel = ?", {kMajors});
+    return books::totals(db, table);
 }
 
 class Failures {

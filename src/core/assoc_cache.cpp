@@ -61,7 +61,7 @@ bool CAssocCache::exists(std::string_view key) const { return index_.find(key) !
 
 void CAssocCache::add(std::string_view key, Variant value) {
     std::string k(key);
-    if (index_.count(k)) throw Error(kDuplicateKeyError, "This key is already associated with an element of this collection: " + k);
+    if (index_.count(k)) throw Error(corvane::err::kDuplicateKey, "This key is already associated with an element of this collection: " + k);
     entries_.push_back(Entry{k, std::move(value), ++adds_});
     ordered_.insert(k);
     index_.emplace(std::move(k), std::prev(entries_.end()));

@@ -26,9 +26,6 @@ public:
     static constexpr int kDateSlots = 10;
     static constexpr int kTextSlots = 13;
     static constexpr int kFlagSlots = 13;
-    // The dictionary's error for a key that is already present.
-    static constexpr int kDuplicateKeyError = 457;
-
     CAssocCache() = default;
     // Closes the recordsets and releases the objects it holds.
     ~CAssocCache();

@@ -100,7 +100,7 @@ TEST(CAssocCache, KeysAreExactAndAddedOnce) {
         c.addValue("team_getTeamNameByID_7", "Hawks");
         FAIL();
     } catch (const corvane::Error& e) {
-        EXPECT_EQ(e.number(), CAssocCache::kDuplicateKeyError);
+        EXPECT_EQ(e.number(), corvane::err::kDuplicateKey);
     }
     EXPECT_EQ(c.getValue("team_getTeamNameByID_7"), Variant("Owls"));
 

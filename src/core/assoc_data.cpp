@@ -11,20 +11,35 @@ namespace corvane::core {
 
 void COutcomesWriter::set(Field f, const corvane::Variant& v) { recordset->setValue(ordinal[f], v); }
 
+void ScopedClose::close() {
+    if (rs_ && rs_->isOpen()) rs_->Close();
+}
+
+ScopedClose::~ScopedClose() {
+    try {
+        close();
+    } catch (...) {
+        // Closing while an error unwinds must not replace that error.
+    }
+}
+
 }  // namespace corvane::core
 
 namespace modGlobals {
 
 using corvane::core::COutcomesWriter;
-using corvane::core::kPersistentRecordsetCount;
-using corvane::core::kRsOutcomes2;
+namespace core = corvane::core;
+using core::kPersistentRecordsetCount;
+using core::kRsOutcomes2;
 
 namespace {
 
 constexpr const char* kStoredQueryBatterSplits = "getBatterSplits";
 
+using enum core::PersistentRecordset;
+
 struct PersistentSlot {
-    int number;
+    core::PersistentRecordset number;
     const char* table;
     const char* index;  // empty: positioned without an index
 };
@@ -32,37 +47,37 @@ struct PersistentSlot {
 // In the order they are opened: 12 after 13 and 14, and no. 17 through the
 // outcomes writer between 16 and 18.
 constexpr PersistentSlot kPersistentBefore17[] = {
-    {1, "Player", "PrimaryKey"},
-    {2, "Team", "PrimaryKey"},
-    {3, "TeamPlayer", "PrimaryKey"},
-    {4, "Scouts", "PrimaryKey"},
-    {5, "ScoutEvals", "PrimaryKey"},
-    {6, "TeamPlayer", "PlayerID"},
-    {7, "Team", "ScoutID"},
-    {8, "Regions", "PrimaryKey"},
-    {9, "PitchingStaffRoles", "PlayerID"},
-    {10, "ShortList", "PrimaryKey"},
-    {11, "PlayByPlay", "PrimaryKey"},
-    {13, "Division", "LEAGUE_DIV"},
-    {14, "DisabledList", "PlayerID"},
-    {12, "GraphicalLocs", "PrimaryKey"},
-    {15, "PlayerPics", ""},
-    {16, "SplitControlStats", "PrimaryKey"},
+    {kRsPlayer, "Player", "PrimaryKey"},
+    {kRsTeam, "Team", "PrimaryKey"},
+    {kRsTeamPlayer, "TeamPlayer", "PrimaryKey"},
+    {kRsScouts, "Scouts", "PrimaryKey"},
+    {kRsScoutEvals, "ScoutEvals", "PrimaryKey"},
+    {kRsTeamPlayerByPlayer, "TeamPlayer", "PlayerID"},
+    {kRsTeamByScout, "Team", "ScoutID"},
+    {kRsRegions, "Regions", "PrimaryKey"},
+    {kRsPitchingStaffRoles, "PitchingStaffRoles", "PlayerID"},
+    {kRsShortList, "ShortList", "PrimaryKey"},
+    {kRsPlayByPlay, "PlayByPlay", "PrimaryKey"},
+    {kRsDivision, "Division", "LEAGUE_DIV"},
+    {kRsDisabledList, "DisabledList", "PlayerID"},
+    {kRsGraphicalLocs, "GraphicalLocs", "PrimaryKey"},
+    {kRsPlayerPics, "PlayerPics", ""},
+    {kRsSplitControlStats, "SplitControlStats", "PrimaryKey"},
 };
 constexpr PersistentSlot kPersistentAfter17[] = {
-    {18, "AIHints", "PrimaryKey"},
-    {19, "CareerTotals", "PrimaryKey"},
-    {20, "CareerTotalsByTeam", "PrimaryKey"},
-    {21, "Games", "PrimaryKey"},
-    {22, "LineupPlayer", "PlayerID"},
-    {23, "CareerTotals", "PrimaryKey"},
-    {24, "BoxMaster", ""},
-    {25, "BoxHittingDetail", ""},
-    {26, "BoxPitchingDetail", ""},
-    {27, "BoxMiscEvents", ""},
-    {28, "PendingRetirements", "PrimaryKey"},
-    {29, "CustomSettings", "PrimaryKey"},
-    {30, "MinorStats", "PrimaryKey"},
+    {kRsAIHints, "AIHints", "PrimaryKey"},
+    {kRsCareerTotals, "CareerTotals", "PrimaryKey"},
+    {kRsCareerTotalsByTeam, "CareerTotalsByTeam", "PrimaryKey"},
+    {kRsGames, "Games", "PrimaryKey"},
+    {kRsLineupPlayer, "LineupPlayer", "PlayerID"},
+    {kRsHittingCareerTotals, "CareerTotals", "PrimaryKey"},
+    {kRsBoxMaster, "BoxMaster", ""},
+    {kRsBoxHitting, "BoxHittingDetail", ""},
+    {kRsBoxPitching, "BoxPitchingDetail", ""},
+    {kRsBoxMisc, "BoxMiscEvents", ""},
+    {kRsPendingRetirements, "PendingRetirements", "PrimaryKey"},
+    {kRsCustomSettings, "CustomSettings", "PrimaryKey"},
+    {kRsMinorStats, "MinorStats", "PrimaryKey"},
 };
 
 // Field names of `Outcomes2` in the order of COutcomesWriter::Field.

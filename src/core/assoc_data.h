@@ -16,12 +16,40 @@ class Recordset;
 
 namespace corvane::core {
 
-// Persistent recordset numbers used by name elsewhere.
-inline constexpr int kPersistentRecordsetCount = 30;
-inline constexpr int kRsPlayer = 1;
-inline constexpr int kRsTeam = 2;
-inline constexpr int kRsPlayByPlay = 11;
-inline constexpr int kRsOutcomes2 = 17;
+// The persistent recordsets by number: table (index).
+enum PersistentRecordset : int {
+    kRsPlayer = 1,               // Player (PrimaryKey)
+    kRsTeam = 2,                 // Team (PrimaryKey)
+    kRsTeamPlayer = 3,           // TeamPlayer (PrimaryKey)
+    kRsScouts = 4,               // Scouts (PrimaryKey)
+    kRsScoutEvals = 5,           // ScoutEvals (PrimaryKey)
+    kRsTeamPlayerByPlayer = 6,   // TeamPlayer (PlayerID)
+    kRsTeamByScout = 7,          // Team (ScoutID)
+    kRsRegions = 8,              // Regions (PrimaryKey)
+    kRsPitchingStaffRoles = 9,   // PitchingStaffRoles (PlayerID)
+    kRsShortList = 10,           // ShortList (PrimaryKey)
+    kRsPlayByPlay = 11,          // PlayByPlay (PrimaryKey)
+    kRsGraphicalLocs = 12,       // GraphicalLocs (PrimaryKey)
+    kRsDivision = 13,            // Division (LEAGUE_DIV)
+    kRsDisabledList = 14,        // DisabledList (PlayerID)
+    kRsPlayerPics = 15,          // PlayerPics (no index)
+    kRsSplitControlStats = 16,   // SplitControlStats (PrimaryKey)
+    kRsOutcomes2 = 17,           // Outcomes2, through the outcomes writer
+    kRsAIHints = 18,             // AIHints (PrimaryKey)
+    kRsCareerTotals = 19,        // CareerTotals (PrimaryKey)
+    kRsCareerTotalsByTeam = 20,  // CareerTotalsByTeam (PrimaryKey)
+    kRsGames = 21,               // Games (PrimaryKey)
+    kRsLineupPlayer = 22,        // LineupPlayer (PlayerID)
+    kRsHittingCareerTotals = 23, // CareerTotals (PrimaryKey), a second cursor for the hitting lines
+    kRsBoxMaster = 24,           // BoxMaster (no index)
+    kRsBoxHitting = 25,          // BoxHittingDetail (no index)
+    kRsBoxPitching = 26,         // BoxPitchingDetail (no index)
+    kRsBoxMisc = 27,             // BoxMiscEvents (no index)
+    kRsPendingRetirements = 28,  // PendingRetirements (PrimaryKey)
+    kRsCustomSettings = 29,      // CustomSettings (PrimaryKey)
+    kRsMinorStats = 30,          // MinorStats (PrimaryKey)
+};
+inline constexpr int kPersistentRecordsetCount = kRsMinorStats;
 
 // The fields of `Outcomes2` bound once per association, so that the engine
 // appends a row per plate appearance without a look-up by name.
@@ -38,6 +66,22 @@ struct COutcomesWriter {
 
     // Sets a field of the row being added.
     void set(Field f, const corvane::Variant& v);
+};
+
+// Closes a recordset when its holder leaves, also on an error.
+class ScopedClose {
+public:
+    explicit ScopedClose(std::shared_ptr<dao::Recordset> rs) : rs_(std::move(rs)) {}
+    ~ScopedClose();
+    ScopedClose(const ScopedClose&) = delete;
+    ScopedClose& operator=(const ScopedClose&) = delete;
+    dao::Recordset& operator*() const { return *rs_; }
+    dao::Recordset* operator->() const { return rs_.get(); }
+    // Closes now; errors of the closing reach the caller.
+    void close();
+
+private:
+    std::shared_ptr<dao::Recordset> rs_;
 };
 
 }  // namespace corvane::core

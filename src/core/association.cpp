@@ -251,7 +251,7 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
         common().inform(
             "This association appears to have been closed down improperly during off season processing.  Corvane "
             "will attempt to recover it.");
-        assocExecute("UPDATE World SET State = " + std::to_string(assnState::kAmateurDraft));
+        assocExecute("UPDATE World SET State = ?", {assnState::kAmateurDraft});
     }
     // 13.
     G.userOpenFlag = false;

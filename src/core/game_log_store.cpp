@@ -36,8 +36,8 @@ void storeGameLog(std::int32_t gameID, const std::string& text) {
 }
 
 std::optional<std::string> readGameLog(std::int32_t gameID) {
-    auto rs = openAssocRecordset("SELECT * FROM PlayByPlay WHERE GamesID = " + std::to_string(gameID),
-                                 dao::dbOpenSnapshot, dao::dbForwardOnly);
+    auto rs = openAssocRecordset("SELECT * FROM PlayByPlay WHERE GamesID = ?", dao::dbOpenSnapshot, dao::dbForwardOnly,
+                                 {gameID});
     if (rs->IsEOF()) {
         rs->Close();
         return std::nullopt;
@@ -48,7 +48,7 @@ std::optional<std::string> readGameLog(std::int32_t gameID) {
     rs->Close();
     const corvane::Bytes& bytes = packed.bytes();
     if (packedSize < 0 || realSize < 0 || packedSize > static_cast<std::int64_t>(bytes.size())) {
-        throw corvane::Error(corvane::compress::errnum::kCorruptData, "The stored game log is damaged.");
+        throw corvane::Error(corvane::err::kInvalidFileFormat, "The stored game log is damaged.");
     }
     corvane::Bytes plain(static_cast<size_t>(realSize));
     corvane::compress::expand(bytes.data(), packedSize, plain.data(), realSize);

@@ -32,8 +32,8 @@ protected:
         return rs->get("n").toInt64();
     }
     dao::RecordsetPtr row(int gameID) {
-        auto rs = modGlobals::openAssocRecordset("SELECT * FROM PlayByPlay WHERE GamesID = " + std::to_string(gameID),
-                                                 dao::dbOpenSnapshot, 0);
+        auto rs = modGlobals::openAssocRecordset("SELECT * FROM PlayByPlay WHERE GamesID = ?", dao::dbOpenSnapshot, 0,
+                                                 {gameID});
         EXPECT_FALSE(rs->IsEOF()) << "game " << gameID;
         return rs;
     }

@@ -88,9 +88,9 @@ inline void installLeagueCalendar() {
     };
     hooks.setCurrentDate = [](std::int32_t month, std::int32_t day, bool nextYear) {
         if (auto& cache = modGlobals::g().assocCache) cache->clearSlot(kSlotCurrentDate);
-        modGlobals::assocExecute("UPDATE WORLD SET CurrentMonth = " + std::to_string(month) +
-                                 ", CurrentDay = " + std::to_string(day) +
-                                 (nextYear ? ", CurrentYear = CurrentYear + 1" : ""));
+        modGlobals::assocExecute(std::string("UPDATE WORLD SET CurrentMonth = ?, CurrentDay = ?") +
+                                     (nextYear ? ", CurrentYear = CurrentYear + 1" : ""),
+                                 {month, day});
     };
 }
 

@@ -145,7 +145,7 @@ void refreshPhotoCache(const std::string& message) {
     }
     db->CommitTrans();
     photos->Close();
-    db->Execute("UPDATE PhotoCount SET NumPhotos = " + std::to_string(count));
+    db->Execute("UPDATE PhotoCount SET NumPhotos = ?", {count});
     db->Close();
 }
 

@@ -25,7 +25,7 @@ using corvane::core::LifecycleHooks;
 namespace {
 
 constexpr std::int32_t kRegularSeasonGameType = 0;
-constexpr int kRsTeamPlayerByPlayer = 6;
+using corvane::core::kRsTeamPlayerByPlayer;
 // Transactions after this day of the current year belong to the season
 // the reset throws away.
 constexpr int kCutOffMonth = 3;
@@ -102,9 +102,8 @@ std::int64_t dayNumber(std::int64_t y, std::int64_t m, std::int64_t d) {
 void tidyUserLineups() {
     const std::int32_t team = getHumanTeamID();
     auto rs = openAssocRecordset(
-        "SELECT * From LineupPlayer WHERE LineupID IN (Select LineupID FROM Lineup WHERE TeamID = " +
-            std::to_string(team) + ")",
-        dao::dbOpenDynaset, 0);
+        "SELECT * From LineupPlayer WHERE LineupID IN (Select LineupID FROM Lineup WHERE TeamID = ?)",
+        dao::dbOpenDynaset, 0, {team});
     auto roster = persistentRecordset(kRsTeamPlayerByPlayer);
     if (!roster) throw dao::Error(dao::errnum::kNoDatabase, "The roster recordset is not open.");
     std::set<std::int32_t> leaving;
@@ -174,7 +173,7 @@ void resetAssociationToSeasonStart(bool askFirst, bool sameSeason) {
     // 7. to 10.
     assocExecute("DELETE FROM DisabledList");
     assocExecute(kClearPlayerSeason);
-    assocExecute("DELETE FROM Games WHERE GameType <> " + std::to_string(kRegularSeasonGameType));
+    assocExecute("DELETE FROM Games WHERE GameType <> ?", {kRegularSeasonGameType});
     assocExecute(
         "UPDATE Player SET PlayLevel=0 WHERE PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer WHERE PlayerID = "
         "Player.PlayerID)");
@@ -187,8 +186,7 @@ void healOffSeasonInjuries() {
     const std::int32_t year = worldInfo().getLong(corvane::core::winCurrentYear);
     const auto [firstMonth, firstDay] = firstGameDay("SELECT * FROM Games ORDER BY GamesID ASC");
     const std::int32_t days = daysBetween(year - 1, lastMonth, lastDay, year, firstMonth, firstDay);
-    assocExecute("UPDATE Player Set InjurySeverity = InjurySeverity - " + std::to_string(days) +
-                 " WHERE InjurySeverity > 0");
+    assocExecute("UPDATE Player Set InjurySeverity = InjurySeverity - ? WHERE InjurySeverity > 0", {days});
     assocExecute("UPDATE Player Set InjurySeverity = 0 WHERE InjurySeverity < 0");
     assocExecute("UPDATE Player Set InjuryID = 0 WHERE InjurySeverity = 0");
     assocExecute("UPDATE Player Set Disabled = False");

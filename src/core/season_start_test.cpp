@@ -56,7 +56,7 @@ protected:
         corvane::test::installLeagueCalendar();
         modGlobals::lifecycleHooks().activateFromDisabledList = [this](std::int32_t team, std::int32_t player) {
             activated_.emplace_back(team, player);
-            modGlobals::assocExecute("DELETE FROM DisabledList WHERE PlayerID = " + std::to_string(player));
+            modGlobals::assocExecute("DELETE FROM DisabledList WHERE PlayerID = ?", {player});
         };
         ASSERT_TRUE(modGlobals::openAssociation(file_, false, 1, false));
         ASSERT_EQ(modGlobals::getHumanTeamID(), 1);

@@ -54,7 +54,7 @@ void CWorldInfo::setAssociationState(std::int32_t state, const std::shared_ptr<I
         state = assnState::kRegularSeason;
     }
     // 3. The row is not reloaded.
-    modGlobals::assocExecute("UPDATE World SET State = " + std::to_string(state));
+    modGlobals::assocExecute("UPDATE World SET State = ?", {state});
     // 4. Entry work.
     if (state == assnState::kPreseasonMoves) {
         if (g().homeSkipPreseasonHook) {

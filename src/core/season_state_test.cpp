@@ -172,7 +172,7 @@ TEST_F(SeasonStateTest, RegularSeasonEntryWork) {
 
 TEST_F(SeasonStateTest, ClosingTheRegularSeasonOnlyActsInTheRegularSeason) {
     for (std::int32_t state : {1, 4, 6, 7, 10, 12, 99}) {
-        db().Execute("UPDATE World SET State = " + std::to_string(state));
+        db().Execute("UPDATE World SET State = ?", {state});
         world().closeRegularSeason();
         EXPECT_EQ(storedState(), state);
     }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
@@ -30,7 +31,6 @@ constexpr int kSlotGamesPerSeason = 4;
 constexpr int kSlotCurrentDate = 9;
 constexpr std::int32_t kRegularSeasonGameType = 0;
 constexpr double kTradeDeadlineShare = 0.7;
-constexpr int kDivisionByZero = 11;
 
 enum class Kind { Text, Long, Number, YesNo, Computed, None };
 
@@ -143,8 +143,8 @@ Variant boundValue(Kind kind, const Variant& v) {
 
 CAssocCache* cache() { return g().assocCache.get(); }
 
-std::int32_t firstLong(const std::string& sql) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly);
+std::int32_t firstLong(const std::string& sql, const std::vector<Variant>& params = {}) {
+    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     const Variant v = rs->getValue(0);
     rs->Close();
     return v.isNull() ? 0 : v.toLong();
@@ -219,16 +219,16 @@ Variant CWorldInfo::gamesPlayedNorm162() {
     const std::int32_t gp = firstLong("SELECT (Wins + Losses) AS GP FROM Team WHERE TeamID = 1");
     const std::int32_t games = column("NumGames").toLong();
     if (games == kFullSeasonGames) return gp;
-    if (games == 0) throw Error(kDivisionByZero, "Division by zero");
+    if (games == 0) throw Error(corvane::err::kDivisionByZero, "Division by zero");
     return static_cast<double>(kFullSeasonGames) * gp / games;
 }
 
 std::int32_t CWorldInfo::gamesPerSeason() {
     CAssocCache* c = cache();
     if (c && c->isSlotSet(kSlotGamesPerSeason)) return c->getLong(kSlotGamesPerSeason);
-    const std::string type = std::to_string(kRegularSeasonGameType);
-    const std::int32_t n = firstLong("SELECT (Count(*)) FROM Games WHERE HomeTeamID = 1 AND GameType = " + type) +
-                           firstLong("SELECT (Count(*)) FROM Games WHERE VisTeamID = 1 AND GameType = " + type);
+    const std::int32_t n =
+        firstLong("SELECT (Count(*)) FROM Games WHERE HomeTeamID = 1 AND GameType = ?", {kRegularSeasonGameType}) +
+        firstLong("SELECT (Count(*)) FROM Games WHERE VisTeamID = 1 AND GameType = ?", {kRegularSeasonGameType});
     if (c) c->setLong(kSlotGamesPerSeason, n);
     return n;
 }
@@ -268,8 +268,12 @@ Date CWorldInfo::tradeDeadlineDate() {
 
 bool CWorldInfo::hasUncompletedGames(std::int32_t gameType) {
     std::string sql = "SELECT GamesID FROM Games WHERE (Completed = False)";
-    if (gameType != -1) sql += " AND (GameType = " + std::to_string(gameType) + ")";
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly);
+    std::vector<Variant> params;
+    if (gameType != -1) {
+        sql += " AND (GameType = ?)";
+        params.emplace_back(gameType);
+    }
+    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
     const bool any = !rs->IsEOF();
     rs->Close();
     return any;

@@ -9,8 +9,10 @@
 #include "core/startup.h"
 #include "creation/league_generator.h"
 #include "creation/pool_internal.h"
+#include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
+#include "records/record_types.h"
 
 namespace corvane::creation {
 
@@ -90,7 +92,7 @@ std::int32_t rate(const Rating& r, const StatDistribution& d, double v) {
             rating = pool::fourPlaces(better ? kMiddle + share : kMiddle - share);
         }
     }
-    return modGlobals::clampLong(pool::whole(rating), r.lowest, kHighest);
+    return modGlobals::clampLong(corvane::whole(rating), r.lowest, kHighest);
 }
 
 }  // namespace
@@ -133,7 +135,7 @@ void CLeagueGenerator::rateFromAnalysedStats(core::IProgessInfo* oMsg, std::int3
             player.Seek("=", rows->getValue(oID));
             if (player.NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
             player.Edit();
-            const bool pitcherRow = rows->getValue(oPos).toLongOrZero() == pool::kPitcher;
+            const bool pitcherRow = rows->getValue(oPos).toLongOrZero() == records::posP;
             for (int n = pass.first; n <= pass.last; ++n) {
                 const Rating& r = kRatingsTable[n];
                 if (player.getValue(oScrub).toLongOrZero() != pool::kRegular) {

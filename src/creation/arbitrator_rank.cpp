@@ -6,6 +6,7 @@
 
 #include "creation/league_generator.h"
 #include "creation/pool_internal.h"
+#include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 
@@ -65,7 +66,7 @@ void CLeagueGenerator::rankForArbitration() {
         for (std::int32_t s = kLowestRank; s <= kHighestRank; ++s) {
             upTo += atScore[s];
             percentile[s] = upTo == 0 ? kLowestRank
-                                      : modGlobals::clampLong(pool::whole(100.0 * static_cast<double>(upTo) /
+                                      : modGlobals::clampLong(corvane::whole(100.0 * static_cast<double>(upTo) /
                                                                           static_cast<double>(n)),
                                                               kLowestRank, kHighestRank);
         }

@@ -155,7 +155,7 @@ void CLeagueGenerator::Create(core::IProgessInfo* oMsg, std::int32_t lEqualFPoin
                               bool bPhotos, bool bCloser) {
     auto& G = modGlobals::g();
     if (targetFile_.empty()) {
-        throw corvane::Error(os::errnum::kBadFileName,
+        throw corvane::Error(corvane::err::kBadFileName,
                              "\"" + associationName_ + "\" cannot be the name of an association file.");
     }
     // A replay needs the historical seasons; refused before anything is made.
@@ -258,7 +258,7 @@ void CLeagueGenerator::writeLeagues(std::int32_t lEqualFPoints) {
     if (G.gGameStyle == kv_game_QuickStart) modGlobals::setHumanTeamID(1);
 
     const std::int32_t leagueYear = historical ? realPlayersYear() : clockYear();
-    auto& regions = modGlobals::requirePersistentRecordset(kRsRegions);
+    auto& regions = modGlobals::requirePersistentRecordset(corvane::core::kRsRegions);
     const std::string teamSql = teamInsertSql();
     dao::Transaction tx(pool::database());
     std::int32_t divisionID = 0;

@@ -11,6 +11,7 @@
 #include "creation/pool_distribution.h"
 #include "creation/pool_internal.h"
 #include "creation/pool_services.h"
+#include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 
@@ -46,7 +47,7 @@ void generateScrubPlayers(CLeagueGenerator& generator, std::int32_t /*shortfall*
                                        world.getLong(corvane::core::winGameStyle)));
     const std::int32_t roster = world.getLong(corvane::core::winRosterSize);
     const std::int32_t teams = world.getLong(corvane::core::winNumTeamsInLeague);
-    const std::int32_t target = pool::whole(scrubMultiplier(roster) * kScrubsPerTeam * teams);
+    const std::int32_t target = corvane::whole(scrubMultiplier(roster) * kScrubsPerTeam * teams);
     // 3. and 4.
     const std::int32_t freeScrubs =
         pool::scalar("SELECT Count(*) FROM Player Where PlayLevel = 0 AND Retired = False AND SpareField2 <> 0")
@@ -66,13 +67,13 @@ void generateScrubPlayers(CLeagueGenerator& generator, std::int32_t /*shortfall*
     } else if (pool::scalar("SELECT COUNT(*) FROM Player WHERE PlayLevel <> 0 and SpareField2 <> 0").toLongOrZero() ==
                0) {
         // 6.
-        n = pool::whole(n * kUnusedScrubsShare);
+        n = corvane::whole(n * kUnusedScrubsShare);
     }
     // 7. and 8.
     for (auto [share, level] : {std::pair{pool::Share::Scrub, pool::kScrub},
                                 std::pair{pool::Share::SuperScrub, pool::kSuperScrub}}) {
         const double count = set.percentEachYear(share) * 0.01 * n;
-        generator.generatePlayers(pool::whole(count), set.ageRoll(share, count), level, true, nullptr, false, 0);
+        generator.generatePlayers(corvane::whole(count), set.ageRoll(share, count), level, true, nullptr, false, 0);
     }
 }
 

@@ -16,6 +16,7 @@
 #include "creation/pool_internal.h"
 #include "creation/pool_services.h"
 #include "platform/base/error.h"
+#include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
@@ -23,6 +24,7 @@
 #include "players/player_gen.h"
 #include "records/formatting.h"
 #include "records/pictures.h"
+#include "records/record_types.h"
 #include "sim/model/engine_tunables.h"
 
 namespace corvane::creation {
@@ -253,7 +255,7 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
         // 1.
         const CPlayer p = playerGen.generatePlayer(services, sAgeRoll, lForcePos, lScrubLevel);
         const std::int32_t age = p.Age();
-        const bool pitcher = p.PrimaryPos() == pool::kPitcher;
+        const bool pitcher = p.PrimaryPos() == records::posP;
 
         // 2. The Player row, in the writing order of its columns.
         players->AddNew();
@@ -342,7 +344,7 @@ void CLeagueGenerator::generatePlayers(std::int32_t lNumToGen, const std::string
                 triples *= contact * kHitterTriples;
                 hr *= influence(infPower, age) * kHitterHomeRuns;
                 // Home runs the era takes away become singles.
-                const std::int32_t moved = pool::whole(hr - hr * eraHR);
+                const std::int32_t moved = corvane::whole(hr - hr * eraHR);
                 if (moved != 0) hits += moved;
                 hr *= eraHR;
                 bb *= influence(infEye, age) * kHitterWalks;

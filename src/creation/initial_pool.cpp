@@ -15,6 +15,7 @@
 #include "creation/pool_distribution.h"
 #include "creation/pool_internal.h"
 #include "creation/pool_services.h"
+#include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::creation {
@@ -61,12 +62,12 @@ void CLeagueGenerator::initialGeneratePlayers(core::IProgessInfo* oMsg, bool bAp
     // 5.
     const std::int32_t roster = world.getLong(core::winRosterSize);
     const std::int32_t teams = world.getLong(core::winNumTeamsInLeague);
-    const std::int32_t size = pool::whole(set.poolMultiplier() * roster * teams);
+    const std::int32_t size = corvane::whole(set.poolMultiplier() * roster * teams);
     const std::int32_t shortfall = size - existing;
 
     // 6. One batch per share.
     auto batch = [&](double count, const std::string& ages, bool amateur) {
-        generatePlayers(pool::whole(count), ages, pool::kRegular, amateur, oMsg, false, 0);
+        generatePlayers(corvane::whole(count), ages, pool::kRegular, amateur, oMsg, false, 0);
     };
     if (size > 0) {
         if (method == methodYoung) {

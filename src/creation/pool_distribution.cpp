@@ -3,6 +3,7 @@
 #include "core/globals.h"
 #include "creation/league_structure.h"
 #include "creation/pool_internal.h"
+#include "platform/base/rounding.h"
 #include "platform/xml/document.h"
 
 namespace corvane::creation::pool {

@@ -35,8 +35,6 @@ std::int32_t randomInt(std::int32_t lowest, std::int32_t highest) {
     return core::randomSource().randomInt(lowest, highest);
 }
 
-std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
-
 double fourPlaces(double x) { return sim::Fixed4::fromReal(x).toReal(); }
 
 corvane::Variant scalar(const std::string& sql, const std::vector<corvane::Variant>& params) {

@@ -45,8 +45,6 @@ struct CLeagueGenerator::PoolState {
 
 namespace pool {
 
-inline constexpr std::int32_t kPitcher = 1;
-inline constexpr std::int32_t kRightField = 9;
 // Scrub levels (Player.SpareField2).
 inline constexpr std::int32_t kRegular = 0;
 inline constexpr std::int32_t kScrub = 1;
@@ -62,8 +60,6 @@ std::int64_t countRows(dao::Recordset& rs);
 
 // Uniform whole number from the program's random source.
 std::int32_t randomInt(std::int32_t lowest, std::int32_t highest);
-// Halves to the even neighbour.
-std::int32_t whole(double x);
 // Four decimal places, halves to the even neighbour.
 double fourPlaces(double x);
 

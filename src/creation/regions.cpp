@@ -27,7 +27,7 @@ bool associationOpen() {
 // Regions on its key while no association is open.
 std::shared_ptr<dao::Recordset> regionsRecordset() {
     if (associationOpen()) {
-        auto rs = persistentRecordset(corvane::creation::kRsRegions);
+        auto rs = persistentRecordset(corvane::core::kRsRegions);
         if (rs) return rs;
         throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     }
@@ -67,7 +67,7 @@ std::int32_t getRandomRegionID() {
 
 std::int32_t getMarketClass(std::int32_t regionID) {
     if (worldInfo().getLong(corvane::core::winUseEqualPoints) != 0) return kEqualPointsClass;
-    auto& rs = requirePersistentRecordset(corvane::creation::kRsRegions);
+    auto& rs = requirePersistentRecordset(corvane::core::kRsRegions);
     rs.Seek("=", corvane::Variant(regionID));
     if (rs.NoMatch()) return kSmallestClass;
     // Compared in thousandths, as the multiplier is written (0.97 is class 1).

@@ -4,13 +4,6 @@
 
 #include <cstdint>
 
-namespace corvane::creation {
-
-// Persistent recordset of the association's Regions (on PrimaryKey).
-inline constexpr int kRsRegions = 8;
-
-}  // namespace corvane::creation
-
 namespace modGlobals {
 
 // The Regions rows of the open association (of custom.dat while none is

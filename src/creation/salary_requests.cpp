@@ -11,10 +11,12 @@
 #include "core/globals.h"
 #include "creation/pool_internal.h"
 #include "platform/base/error.h"
+#include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "records/formatting.h"
+#include "records/record_types.h"
 
 namespace corvane::creation {
 
@@ -52,7 +54,7 @@ double nodeNumber(const char* xpath) { return pool::settingsNumber(modGlobals::g
 // The league's lowest or highest salary in money: the setting times the
 // points multiplier.
 std::int32_t leagueSalary(const char* xpath) {
-    return pool::whole(pool::whole(nodeNumber(xpath)) * modGlobals::g().pointsMultiplier);
+    return corvane::whole(corvane::whole(nodeNumber(xpath)) * modGlobals::g().pointsMultiplier);
 }
 
 std::int32_t contractYears() {
@@ -75,7 +77,7 @@ void CLeagueGenerator::loadSalaryScale(std::int32_t baseRequest, std::int32_t im
     auto& scale = st.salaryScales[name];
     if (!scale) scale = pool::rangeTable(name);
     requests.years = contractYears();
-    for (std::int32_t j = 1; j <= requests.years; ++j) requests.amount[j] = pool::whole(factorOf(*scale, j) * baseRequest);
+    for (std::int32_t j = 1; j <= requests.years; ++j) requests.amount[j] = corvane::whole(factorOf(*scale, j) * baseRequest);
 }
 
 void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissing) {
@@ -114,17 +116,17 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
         const std::string attr = "p" + std::to_string(a);
         const double v = pool::settingsNumber(Variant(maxNode.attribute(attr).value_or("")),
                                               std::string(kMaxBaseNode) + "@" + attr);
-        maxBase[a] = pool::whole(pool::whole(v) * pm * m);
+        maxBase[a] = corvane::whole(corvane::whole(v) * pm * m);
     }
     const std::int32_t minSal = leagueSalary(kMinNode);
     const std::int32_t maxSal = leagueSalary(kMaxNode);
     const double adj = nodeNumber(kAdjustNode);
-    const std::int32_t bonusTop = pool::whole(kRandomBonus * pm);
+    const std::int32_t bonusTop = corvane::whole(kRandomBonus * pm);
 
     dao::Transaction transaction(pool::database());
     SalaryRequests requests;
     // 4. Position by position, the best ranked first.
-    for (std::int32_t pos = pool::kPitcher; pos <= pool::kRightField; ++pos) {
+    for (std::int32_t pos = records::posP; pos <= records::posRF; ++pos) {
         std::string sql = "SELECT * FROM Player WHERE ";
         std::vector<Variant> params;
         if (playerID != 0) {
@@ -150,22 +152,22 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
             std::int32_t v = minSal;
             if (rank != 0) {
                 const std::int32_t pitcherClass = rs->getValue(oClass).toLongOrZero();
-                const std::int32_t base = pos == pool::kPitcher ? maxBase[pitcherClass == 1 ? 0 : 1] : maxBase[pos];
-                v = pool::whole(pool::whole(base * adj) * factorOf(*factor[facAbility], rank));
+                const std::int32_t base = pos == records::posP ? maxBase[pitcherClass == 1 ? 0 : 1] : maxBase[pos];
+                v = corvane::whole(corvane::whole(base * adj) * factorOf(*factor[facAbility], rank));
             }
-            v = pool::whole(v * factorOf(*factor[facGreed], rs->getValue(oGreed).toLongOrZero()));
+            v = corvane::whole(v * factorOf(*factor[facGreed], rs->getValue(oGreed).toLongOrZero()));
             const std::int32_t yrs = rs->getValue(oYrs).toLongOrZero();
-            v = pool::whole(v * factorOf(*factor[facYears], yrs));
-            v = pool::whole(v * factorOf(*factor[facAge], rs->getValue(oAge).toLongOrZero()));
+            v = corvane::whole(v * factorOf(*factor[facYears], yrs));
+            v = corvane::whole(v * factorOf(*factor[facAge], rs->getValue(oAge).toLongOrZero()));
             const std::int32_t seed = rs->getValue(oSeed).toLongOrZero();
-            v = pool::whole(v * factorOf(*factor[facPotential], seed));
+            v = corvane::whole(v * factorOf(*factor[facPotential], seed));
             if (rs->getValue(oScrub).toLongOrZero() == pool::kRegular) {
                 v += pool::randomInt(1, bonusTop);
             } else {
                 v = minSal;
             }
             const double current = rs->getValue(oRequest1).isNull() ? 0 : rs->getValue(oRequest1).toDouble();
-            if (yrs > 0 && current * kVeteranFloor > v) v = pool::whole(current * kVeteranFloor);
+            if (yrs > 0 && current * kVeteranFloor > v) v = corvane::whole(current * kVeteranFloor);
             v = modGlobals::clampLong(v, minSal, maxSal);
             loadSalaryScale(v, seed, requests);
             rs->Edit();

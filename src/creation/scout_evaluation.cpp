@@ -12,9 +12,11 @@
 #include "core/world_info.h"
 #include "creation/league_generator.h"
 #include "creation/pool_internal.h"
+#include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
+#include "records/record_types.h"
 #include "stats/gm_ai_ratings.h"
 
 namespace corvane::creation {
@@ -23,7 +25,7 @@ namespace {
 
 using corvane::Variant;
 
-constexpr std::int32_t kScoutEvalsRecordset = 5;
+using corvane::core::kRsScoutEvals;
 constexpr std::int32_t kFirstScout = 1;
 constexpr std::int32_t kRatingTop = 100;
 // Progress is posted at most ten times a scout.
@@ -46,7 +48,7 @@ const char* positionGroupName(std::int32_t pos) {
                                              "Left Fielders",
                                              "Center Fielders",
                                              "Right Fielders"};
-    return pos >= 1 && pos <= pool::kRightField ? kNames[pos] : "";
+    return pos >= 1 && pos <= records::posRF ? kNames[pos] : "";
 }
 
 std::int32_t limited(const Variant& v) { return modGlobals::clampLong(v.toLongOrZero(), 1, kRatingTop); }
@@ -122,12 +124,12 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
         columns += (columns.empty() ? "" : ", ") + f.name;
         values += (values.empty() ? "" : ", ") + (corvane::equalsNoCase(f.name, "ScoutID") ? std::string("?") : f.name);
     }
-    const std::string copy = "INSERT OR REPLACE INTO ScoutEvals (" + columns + ") SELECT " + values +
-                             " FROM ScoutEvals WHERE ScoutID = " + std::to_string(kFirstScout);
+    const std::string copy =
+        "INSERT OR REPLACE INTO ScoutEvals (" + columns + ") SELECT " + values + " FROM ScoutEvals WHERE ScoutID = ?";
     for (std::int32_t s = kFirstScout + 1; s <= scouts; ++s) {
-        db.Execute(copy, {Variant(s)});
+        db.Execute(copy, {Variant(s), Variant(kFirstScout)});
         modGlobals::showBusyText("Scouts are Evaluating Talent.  " +
-                                 std::to_string(pool::whole(100.0 * s / scouts)) + "% Complete...");
+                                 std::to_string(corvane::whole(100.0 * s / scouts)) + "% Complete...");
     }
     modGlobals::hideBusyText();
     transaction.commit();
@@ -164,7 +166,7 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
 
     // 2. and 3.
     const std::int64_t selected = pool::countRows(*players);
-    const std::int64_t textStep = pool::whole(static_cast<double>(selected) / kProgressSteps);
+    const std::int64_t textStep = corvane::whole(static_cast<double>(selected) / kProgressSteps);
     if (oMsg) oMsg->Clear();
     postStatus(oMsg,
                revealed ? std::string("Rating Players")
@@ -174,7 +176,7 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
     const std::string progressHead = revealed ? std::string() : teamName;
 
     // 4.
-    dao::Recordset& evals = modGlobals::requirePersistentRecordset(kScoutEvalsRecordset);
+    dao::Recordset& evals = modGlobals::requirePersistentRecordset(kRsScoutEvals);
     const EvalColumns ec(evals);
     auto at = [&](const char* name) { return players->ordinalOf(name); };
     const int oID = at("PlayerID"), oRetired = at("Retired"), oScrub = at("SpareField2"), oPos = at("PrimaryPos"),
@@ -206,7 +208,7 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
         }
         // 3. What the scout sees, in the order the rolls are drawn.
         const bool scrub = players->getValue(oScrub).toLongOrZero() != pool::kRegular;
-        const bool pitcher = players->getValue(oPos).toLongOrZero() == pool::kPitcher;
+        const bool pitcher = players->getValue(oPos).toLongOrZero() == records::posP;
         auto set = [&](int column, const Variant& v) { evals.setValue(column, v); };
         auto roll = [](std::int32_t top) { return Variant(pool::randomInt(1, top)); };
         auto field = [&](int o) { return Variant(players->getValue(o).toLongOrZero()); };
@@ -267,7 +269,7 @@ void CLeagueGenerator::scoutEvaluatePlayers(std::int32_t scoutID, const std::str
 
     // 6. The scout's players ranked within each position, best 100.
     if (!revealed) {
-        for (std::int32_t pos = pool::kPitcher; pos <= pool::kRightField; ++pos) {
+        for (std::int32_t pos = records::posP; pos <= records::posRF; ++pos) {
             postStatus(oMsg, teamName + " Scouting Staff is Rating " + positionGroupName(pos), false);
         }
     }

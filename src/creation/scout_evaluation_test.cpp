@@ -41,11 +41,11 @@ protected:
     }
     // Every column of a scout's rows, in one text.
     std::string snapshot(std::int32_t scout) {
-        return snapshotOf("SELECT * FROM ScoutEvals WHERE ScoutID = " + std::to_string(scout) + " ORDER BY PlayerID");
+        return snapshotOf("SELECT * FROM ScoutEvals WHERE ScoutID = ? ORDER BY PlayerID", {scout});
     }
-    std::string snapshotOf(const std::string& sql) {
+    std::string snapshotOf(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
         std::string out;
-        auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
+        auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
         for (; !rs->IsEOF(); rs->MoveNext()) {
             for (int i = 0; i < rs->fieldCount(); ++i) {
                 const Variant v = rs->getValue(i);

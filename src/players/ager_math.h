@@ -9,8 +9,6 @@
 
 namespace corvane::players::detail {
 
-inline std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
-
 // Exactly on the ten-thousandths, without going through a double.
 inline std::int32_t wholeOf(corvane::sim::Fixed4 f) {
     using corvane::sim::Fixed4;

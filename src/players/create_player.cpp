@@ -8,14 +8,12 @@
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "records/record_types.h"
 
 namespace corvane::players {
 
 namespace {
 
-constexpr std::int32_t kPitcher = 1;
-constexpr std::int32_t kCatcher = 2;
-constexpr std::int32_t kRightField = 9;
 // The Player table asks salaries for contracts of 1 to this many years.
 constexpr std::int32_t kSalaryRequestColumns = 7;
 
@@ -45,7 +43,7 @@ void CCreateAPlayer::generateAndEdit() {
     GeneratePlayersArgs args;
     args.count = 1;
     args.ageDice = kAgeDice;
-    args.forcedPosition = pitcher_ ? kPitcher : core::randomSource().randomInt(kCatcher, kRightField);
+    args.forcedPosition = pitcher_ ? records::posP : core::randomSource().randomInt(records::posC, records::posRF);
     generator->generatePlayers(args);
 
     // 4. Nothing else adds players meanwhile: the newest row is his.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
@@ -12,6 +13,7 @@
 #include "core/simulator.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
+#include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "players/ager_math.h"
 #include "players/real_season.h"
@@ -29,7 +31,6 @@ using corvane::core::CXMLRangeTable;
 using corvane::records::CPlayer;
 using corvane::sim::Fixed4;
 using detail::fixedOf;
-using detail::whole;
 using detail::wholeOf;
 namespace rec = corvane::records;
 
@@ -226,8 +227,12 @@ void CPlayerAger::ageAllPlayers(std::int32_t ageIncrement, bool skipScrubs, std:
     loadAgingRangeTables();
     std::string sql = "SELECT * FROM Player WHERE (Retired = False) ";
     if (skipScrubs) sql += "AND (SpareField2 = 0) ";
-    if (playerID != 0) sql += " AND PlayerID = " + std::to_string(playerID);
-    const auto players = modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0);
+    std::vector<Variant> params;
+    if (playerID != 0) {
+        sql += " AND PlayerID = ?";
+        params.emplace_back(playerID);
+    }
+    const auto players = modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0, params);
     struct Closer {
         dao::Recordset& rs;
         ~Closer() { rs.Close(); }

@@ -14,6 +14,7 @@
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "records/formatting.h"
+#include "records/record_types.h"
 
 namespace corvane::players {
 
@@ -24,7 +25,6 @@ using corvane::Variant;
 using records::CPlayer;
 using Tables = GenerationTables;
 
-constexpr std::int32_t kPitcher = 1;
 constexpr std::int32_t kPitchingSeedRow = 10;
 constexpr std::int32_t kFullRating = 100;
 constexpr const char* kSamePositionDice = "1d1+99";
@@ -77,8 +77,6 @@ bool isPosition(std::int32_t pos) { return pos >= 1 && pos <= Tables::kPositions
 void checkPosition(std::int32_t pos, const char* what) {
     if (!isPosition(pos)) outOfRange(std::string(what) + " " + std::to_string(pos));
 }
-
-std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
 
 std::int32_t randomInt(std::int32_t lowest, std::int32_t highest) {
     return core::randomSource().randomInt(lowest, highest);
@@ -270,7 +268,7 @@ void CPlayerGen::loadHeightSlots() {
 
 void CPlayerGen::loadPositionChangeDice() {
     for (int q = 1; q <= Tables::kPositions; ++q) {
-        tables_.positionChangeDice[kPitcher][q] = q == kPitcher ? kSamePositionDice : kPitcherElsewhereDice;
+        tables_.positionChangeDice[records::posP][q] = q == records::posP ? kSamePositionDice : kPitcherElsewhereDice;
     }
     const auto& doc = settings();
     for (int p = 2; p <= Tables::kPositions; ++p) {
@@ -328,7 +326,7 @@ CPlayer CPlayerGen::generatePlayer(IPlayerGenServices& services, std::string_vie
     checkPosition(pos, "position");
     p.setPrimaryPos(pos);
     std::int32_t pitcherClass = 0;
-    if (pos == kPitcher) {
+    if (pos == records::posP) {
         pitcherClass = rollPitcherClass(world.closers);
         p.setPitcherClass(pitcherClass);
     }
@@ -342,7 +340,7 @@ CPlayer CPlayerGen::generatePlayer(IPlayerGenServices& services, std::string_vie
     if (pos == 2 || pos == 4 || pos == 5 || pos == 6) p.setThrows(kRight);
 
     // 6. to 12.
-    if (pos != kPitcher) rollSecondaryPosition(p);
+    if (pos != records::posP) rollSecondaryPosition(p);
     rollHeightAndWeight(p);
     rollRatings(p, scrubLevel, pitcherClass, world.seasonsCompleted);
     rollSubjectiveRatings(p, scrubLevel);
@@ -431,7 +429,7 @@ void CPlayerGen::rollHeightAndWeight(CPlayer& p) {
 
 void CPlayerGen::rollRatings(CPlayer& p, std::int32_t scrubLevel, std::int32_t pitcherClass,
                              std::int32_t seasonsCompleted) {
-    const bool pitcher = p.PrimaryPos() == kPitcher;
+    const bool pitcher = p.PrimaryPos() == records::posP;
     const int passes = pitcher ? 2 : 1;
     for (int pass = 1; pass <= passes; ++pass) {
         const bool pitchingPass = pass == 2;
@@ -520,7 +518,7 @@ double CPlayerGen::ageReductionFactor(std::int32_t age, std::int32_t pos) {
                                       {"2d6", 18},  {"2d4", 14}, {"2d4", 7},  {"2d4", 2}};
     if (age >= kYouthReductionUpToAge) return 1;
     const int i = age < kMinimumAge ? 0 : age - kMinimumAge;
-    const Row& r = pos == kPitcher ? kPitchers[i] : kOthers[i];
+    const Row& r = pos == records::posP ? kPitchers[i] : kOthers[i];
     return 1 - (modDice::rollDice(r.dice) + r.constant) / 100.0;
 }
 
@@ -549,7 +547,7 @@ void CPlayerGen::rollSubjectiveRatings(CPlayer& p, std::int32_t scrubLevel) {
     p.setDurability(modGlobals::clampLong(drawDice(sim, tables_.durabilityDice[pos]), kMinimumDurability, kMaximumRating));
     p.setGreed(modDice::rollDice(scrubLevel == 2 ? kSuperScrubGreedDice : kGreedDice));
 
-    if (pos == kPitcher) {
+    if (pos == records::posP) {
         const std::int32_t cls = p.PitcherClass();
         const modDice::ParsedDice none{};
         const modDice::ParsedDice& endurance =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/rounding.h"
 #include "players/ager_math.h"
 #include "records/record_types.h"
 #include "sim/model/fixed_point.h"
@@ -23,7 +24,6 @@ constexpr std::int64_t kMaxEvents = 9999;
 constexpr double kDoublesShare = 0.21;
 constexpr double kTriplesShare = 0.02;
 
-using detail::whole;
 using detail::wholeOf;
 
 std::int64_t events(double count) { return std::clamp<std::int64_t>(whole(count), kMinEvents, kMaxEvents); }

@@ -153,8 +153,7 @@ std::string injuryConditionText(std::int32_t playerID, bool withDetail) {
     IInjuryInfo& injury = injuryObject();
     injury.initWithPlayer(playerID);
     dao::Recordset& player = db::persistent(corvane::core::kRsPlayer);
-    db::ScopedClose disabled(db::open("SELECT Disabled FROM Player WHERE PlayerID = " + std::to_string(playerID),
-                                      dao::dbOpenDynaset));
+    db::ScopedClose disabled(db::open("SELECT Disabled FROM Player WHERE PlayerID = ?", dao::dbOpenDynaset, 0, {playerID}));
     const std::string injuryText = modHTML::escapeHtml(injury.InjuryText());
     if (injury.getSeverity() != 0) {
         const std::string recovery = modHTML::escapeHtml(removeAll(injury.recoveryTimeText(), "in"));

@@ -16,20 +16,11 @@ void requireRow(const dao::Recordset& rs) {
     if (rs.IsEOF() || rs.IsBOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
 }
 
-std::shared_ptr<dao::Recordset> open(std::string_view sql, int type, int options) {
-    return modGlobals::openAssocRecordset(sql, type, options);
+std::shared_ptr<dao::Recordset> open(std::string_view sql, int type, int options,
+                                     const std::vector<corvane::Variant>& params) {
+    return modGlobals::openAssocRecordset(sql, type, options, params);
 }
 
 std::string textOrEmpty(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-
-ScopedClose::~ScopedClose() {
-    if (rs_ && rs_->isOpen()) {
-        try {
-            rs_->Close();
-        } catch (...) {
-            // Closing while an error unwinds must not replace that error.
-        }
-    }
-}
 
 }  // namespace corvane::records::db

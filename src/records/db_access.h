@@ -6,18 +6,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "core/assoc_data.h"
 #include "platform/base/variant.h"
 
-namespace dao {
-class Recordset;
-}
-
 namespace corvane::records::db {
-
-// Persistent recordsets read here besides those core names.
-inline constexpr int kRsScouts = 4;
-inline constexpr int kRsTeamPlayer = 6;
 
 // Persistent recordset no. n; raises the database's error when no
 // association is open.
@@ -29,24 +23,14 @@ bool seekEqual(dao::Recordset& rs, const corvane::Variant& key);
 // Raises the no-current-record error unless the recordset stands on a row.
 void requireRow(const dao::Recordset& rs);
 
-// Opens a query through the association's query procedure.
-std::shared_ptr<dao::Recordset> open(std::string_view sql, int type, int options = 0);
+// Opens a query through the association's query procedure (params: the
+// values of its ? parameters).
+std::shared_ptr<dao::Recordset> open(std::string_view sql, int type, int options = 0,
+                                     const std::vector<corvane::Variant>& params = {});
 
 // A text column that may be Null: Null reads as the empty text.
 std::string textOrEmpty(const corvane::Variant& v);
 
-// Closes a recordset when its holder leaves, also on an error.
-class ScopedClose {
-public:
-    explicit ScopedClose(std::shared_ptr<dao::Recordset> rs) : rs_(std::move(rs)) {}
-    ~ScopedClose();
-    ScopedClose(const ScopedClose&) = delete;
-    ScopedClose& operator=(const ScopedClose&) = delete;
-    dao::Recordset& operator*() const { return *rs_; }
-    dao::Recordset* operator->() const { return rs_.get(); }
-
-private:
-    std::shared_ptr<dao::Recordset> rs_;
-};
+using corvane::core::ScopedClose;
 
 }  // namespace corvane::records::db

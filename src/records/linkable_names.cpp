@@ -28,19 +28,16 @@ constexpr const char* kRetiredSuffix = "<SPAN style='color:black'>&nbsp;(Retired
 // Hover attributes of the team names in a trade sentence (this spelling of
 // QZUnderlineOver is the sentence's own).
 constexpr const char* kTradeTeamLink = "TeamLink=1 QZMouseOver=1 QZUnderlineOver=1 ";
-// VB's "object variable not set", for a player-form sentence without a row.
-constexpr int kObjectNotSet = 91;
 
 // The team of the player's row in TeamPlayer (by PlayerID); 0 for none.
 std::int32_t teamOfPlayer(std::int32_t playerID) {
-    dao::Recordset& tp = db::persistent(db::kRsTeamPlayer);
+    dao::Recordset& tp = db::persistent(corvane::core::kRsTeamPlayerByPlayer);
     return db::seekEqual(tp, playerID) ? tp.get("TeamID").toLong() : 0;
 }
 
 std::int32_t teamInYear(std::int32_t playerID, std::int32_t year) {
-    db::ScopedClose rs(db::open("SELECT * FROM PlayerTeamHistory WHERE PlayerID = " + num(playerID) +
-                                    " AND YearNumber = " + num(year),
-                                dao::dbOpenDynaset));
+    db::ScopedClose rs(db::open("SELECT * FROM PlayerTeamHistory WHERE PlayerID = ? AND YearNumber = ?",
+                                dao::dbOpenDynaset, 0, {playerID, year}));
     return rs->IsEOF() ? 0 : rs->get("TeamID").toLong();
 }
 
@@ -173,7 +170,7 @@ std::string buildTradeText(const corvane::core::Date& tradeDate, std::int32_t so
     }
 
     db::ScopedClose target(
-        db::open("SELECT TeamName, TeamID FROM Team WHERE TeamID = " + num(targetTeamID), dao::dbOpenDynaset));
+        db::open("SELECT TeamName, TeamID FROM Team WHERE TeamID = ?", dao::dbOpenDynaset, 0, {targetTeamID}));
     db::requireRow(*target);
     const std::string targetID = num(target->get("TeamID").toLong());
 
@@ -192,7 +189,7 @@ std::string buildTradeText(const corvane::core::Date& tradeDate, std::int32_t so
 
     std::string result;
     if (playerForm) {
-        if (!cell) throw corvane::Error(kObjectNotSet, "The player form of a trade sentence needs a table row.");
+        if (!cell) throw corvane::Error(corvane::err::kObjectNotSet, "The player form of a trade sentence needs a table row.");
         cell->setInnerHTML(traded + "by " + sourceSpan + " to " + targetSpan + " for " + otherSpan + "</SPAN>");
     } else {
         result = sourceSpan + traded + buildLinkablePlayerName(playerID, "", false, false, false, 0, false) +

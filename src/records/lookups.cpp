@@ -41,8 +41,8 @@ void offerOnlineLogin() {
     if (onlineLogin()) onlineLogin()(true);
 }
 
-std::string firstFieldText(const std::string& sql) {
-    db::ScopedClose rs(db::open(sql, dao::dbOpenDynaset, dao::dbForwardOnly));
+std::string firstFieldText(const char* sql, std::int32_t id) {
+    db::ScopedClose rs(db::open(sql, dao::dbOpenDynaset, dao::dbForwardOnly, {id}));
     db::requireRow(*rs);
     return (*rs)[0].toText();
 }
@@ -90,7 +90,7 @@ void forgetPlayerName(std::int32_t playerID) { cache().removeByPrefix(key(kPlaye
 
 corvane::core::Date getGameDate(std::int32_t gameID) {
     db::ScopedClose rs(
-        db::open("SELECT GameDay, GameMonth FROM Games WHERE GamesID = " + std::to_string(gameID), dao::dbOpenDynaset));
+        db::open("SELECT GameDay, GameMonth FROM Games WHERE GamesID = ?", dao::dbOpenDynaset, 0, {gameID}));
     db::requireRow(*rs);
     corvane::core::Date d;
     d.day = (*rs)["GameDay"].toLong();
@@ -100,17 +100,17 @@ corvane::core::Date getGameDate(std::int32_t gameID) {
 }
 
 std::int32_t getTeamIDOfPlayer(std::int32_t playerID) {
-    dao::Recordset& rs = db::persistent(db::kRsTeamPlayer);
+    dao::Recordset& rs = db::persistent(corvane::core::kRsTeamPlayerByPlayer);
     if (!db::seekEqual(rs, playerID)) return 0;
     return rs["TeamID"].toLong();
 }
 
 std::string getLeagueName(std::int32_t leagueID) {
-    return firstFieldText("SELECT LeagueName FROM League WHERE LeagueID = " + std::to_string(leagueID));
+    return firstFieldText("SELECT LeagueName FROM League WHERE LeagueID = ?", leagueID);
 }
 
 std::string getDivisionName(std::int32_t divisionID) {
-    return firstFieldText("SELECT DivisionName FROM Division WHERE DivisionID = " + std::to_string(divisionID));
+    return firstFieldText("SELECT DivisionName FROM Division WHERE DivisionID = ?", divisionID);
 }
 
 std::int32_t getScoutIDByTeam(std::int32_t teamID) {
@@ -154,7 +154,7 @@ std::int32_t getUserScoutID(std::int32_t teamID) {
     if (result != 0) return result;
     try {
         if (teamID == 0) return getScoutIDByTeam(kFirstTeamID);
-        db::ScopedClose rs(db::open("SELECT ScoutID FROM Team WHERE TeamID = " + std::to_string(teamID), dao::dbOpenDynaset));
+        db::ScopedClose rs(db::open("SELECT ScoutID FROM Team WHERE TeamID = ?", dao::dbOpenDynaset, 0, {teamID}));
         if (!rs->IsEOF()) {
             const Variant scout = (*rs)[0].value();
             if (!scout.isNull()) result = static_cast<std::int32_t>(corvane::roundHalfEvenInt(scout.toDouble()));
@@ -231,12 +231,11 @@ bool hasRealPlayers() {
     return real;
 }
 
-std::string teamPlayersSql(std::int32_t teamID, std::string_view extraCondition) {
+std::string teamPlayersSql(std::string_view extraCondition) {
     std::string sql =
         "SELECT Player.PlayerID, Player.PrimaryPos, Player.PlayLevel, Player.PitcherClass FROM Team INNER JOIN "
         "(Player INNER JOIN TeamPlayer ON Player.PlayerID = TeamPlayer.PlayerID) ON Team.TeamID = TeamPlayer.TeamID "
-        "WHERE player.disabled = false AND Team.TeamID = " +
-        std::to_string(teamID);
+        "WHERE player.disabled = false AND Team.TeamID = ?";
     if (!extraCondition.empty()) {
         sql += " AND ";
         sql += extraCondition;
@@ -245,7 +244,7 @@ std::string teamPlayersSql(std::int32_t teamID, std::string_view extraCondition)
 }
 
 std::shared_ptr<dao::Recordset> openTeamPlayersRecordset(std::int32_t teamID, std::string_view extraCondition) {
-    return db::open(teamPlayersSql(teamID, extraCondition), dao::dbOpenDynaset, dao::dbForwardOnly + dao::dbReadOnly);
+    return db::open(teamPlayersSql(extraCondition), dao::dbOpenDynaset, dao::dbForwardOnly + dao::dbReadOnly, {teamID});
 }
 
 }  // namespace modGlobals

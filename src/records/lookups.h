@@ -71,7 +71,7 @@ bool hasRealPlayers();
 // PrimaryPos, PlayLevel and PitcherClass; forward-only and read-only. The
 // caller closes it. extraCondition is program text ("(PrimaryPos = 1)").
 std::shared_ptr<dao::Recordset> openTeamPlayersRecordset(std::int32_t teamID, std::string_view extraCondition);
-// Its statement.
-std::string teamPlayersSql(std::int32_t teamID, std::string_view extraCondition);
+// Its statement; the team id is its parameter.
+std::string teamPlayersSql(std::string_view extraCondition);
 
 }  // namespace modGlobals

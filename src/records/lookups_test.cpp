@@ -220,10 +220,10 @@ TEST_F(LookupsTest, RealPlayersFromTheFirstPlayerAndTheCursorStays) {
 }
 
 TEST_F(LookupsTest, TeamPlayersRecordset) {
-    EXPECT_EQ(teamPlayersSql(5, ""),
+    EXPECT_EQ(teamPlayersSql(""),
               "SELECT Player.PlayerID, Player.PrimaryPos, Player.PlayLevel, Player.PitcherClass FROM Team INNER JOIN "
               "(Player INNER JOIN TeamPlayer ON Player.PlayerID = TeamPlayer.PlayerID) ON Team.TeamID = "
-              "TeamPlayer.TeamID WHERE player.disabled = false AND Team.TeamID = 5");
+              "TeamPlayer.TeamID WHERE player.disabled = false AND Team.TeamID = ?");
     auto idsOf = [](std::string_view condition) {
         auto rs = openTeamPlayersRecordset(1, condition);
         std::vector<std::int32_t> out;

@@ -20,7 +20,7 @@ namespace db = corvane::records::db;
 using corvane::Variant;
 using corvane::records::text::num;
 
-constexpr int kRsPlayerPics = 15;
+using corvane::core::kRsPlayerPics;
 constexpr const char* kImages = "\\html\\images\\";
 constexpr const char* kPlaceholder = "\\html\\images\\1pixel.gif";
 
@@ -47,8 +47,8 @@ corvane::Bytes storedPictureBytes(const Variant& value) {
 }
 
 std::string exportTeamLogo(std::int32_t teamID, const std::string& fileName, const std::string& path) {
-    db::ScopedClose rs(db::open("SELECT Logo FROM Team WHERE TeamID = " + num(teamID), dao::dbOpenDynaset,
-                                dao::dbForwardOnly));
+    db::ScopedClose rs(db::open("SELECT Logo FROM Team WHERE TeamID = ?", dao::dbOpenDynaset, dao::dbForwardOnly,
+                                {teamID}));
     db::requireRow(*rs);
     const Variant logo = rs->get("Logo");
     if (!hasPicture(logo)) return {};
@@ -59,8 +59,8 @@ std::string exportTeamLogo(std::int32_t teamID, const std::string& fileName, con
 }
 
 std::string exportParkPicture(std::int32_t stadiumID) {
-    db::ScopedClose rs(db::open("SELECT Pic FROM Stadium WHERE StadiumID = " + num(stadiumID), dao::dbOpenDynaset,
-                                dao::dbForwardOnly));
+    db::ScopedClose rs(db::open("SELECT Pic FROM Stadium WHERE StadiumID = ?", dao::dbOpenDynaset, dao::dbForwardOnly,
+                                {stadiumID}));
     db::requireRow(*rs);
     const Variant pic = rs->get("Pic");
     if (!hasPicture(pic)) return {};
@@ -133,7 +133,7 @@ std::string extractPlayerPicture(std::int32_t playerID, const std::string& path)
     const std::int32_t id = picID.toLongOrZero();
     if (id <= 0) return {};
     db::ScopedClose rs(
-        db::open("SELECT Pic FROM PlayerPics WHERE ID = " + num(id), dao::dbOpenDynaset, dao::dbForwardOnly));
+        db::open("SELECT Pic FROM PlayerPics WHERE ID = ?", dao::dbOpenDynaset, dao::dbForwardOnly, {id}));
     db::requireRow(*rs);
     const std::string target = !path.empty() ? path : homePath(kImages + std::string("playerPic_") + num(playerID) + ".jpg");
     writePicture(target, storedPictureBytes(rs->get("Pic")));

@@ -35,9 +35,9 @@ void getDivisionStanding(std::int32_t teamID, std::int32_t& place, double& games
 
     // The current season's standings of the division.
     db::ScopedClose standings(db::open(
-        "SELECT TeamID, Wins, Losses FROM Team WHERE DivisionID = " + num(team.get("DivisionID").toLong()) +
-            " ORDER BY iif(Wins > 0, 1.0 * Wins / (Wins + Losses), Wins) DESC, RunsFrom DESC, RunsAgainst ASC",
-        dao::dbOpenDynaset));
+        "SELECT TeamID, Wins, Losses FROM Team WHERE DivisionID = ? "
+        "ORDER BY iif(Wins > 0, 1.0 * Wins / (Wins + Losses), Wins) DESC, RunsFrom DESC, RunsAgainst ASC",
+        dao::dbOpenDynaset, 0, {team.get("DivisionID").toLong()}));
     std::int32_t count = 0;
     std::int32_t leaderDiff = 0;
     for (; !standings->IsEOF(); standings->MoveNext()) {
@@ -55,15 +55,14 @@ void getDivisionPlaceText(std::int32_t teamID, std::string& divisionName, std::s
                           std::string& recordText) {
     std::int32_t divisionID = 0;
     {
-        db::ScopedClose own(db::open("SELECT DivisionID from Team WHERE TeamID = " + num(teamID), dao::dbOpenDynaset));
+        db::ScopedClose own(db::open("SELECT DivisionID from Team WHERE TeamID = ?", dao::dbOpenDynaset, 0, {teamID}));
         db::requireRow(*own);
         divisionID = own->get("DivisionID").toLong();
     }
     db::ScopedClose rows(db::open(
         "SELECT TeamID,Wins, Losses, DivisionName FROM Team INNER JOIN Division ON Team.DivisionID = "
-        "Division.DivisionID WHERE Team.DivisionID = " +
-            num(divisionID) + " ORDER BY Team.Wins DESC",
-        dao::dbOpenForwardOnly, dao::dbReadOnly));
+        "Division.DivisionID WHERE Team.DivisionID = ? ORDER BY Team.Wins DESC",
+        dao::dbOpenForwardOnly, dao::dbReadOnly, {divisionID}));
     for (std::int32_t count = 1; !rows->IsEOF(); rows->MoveNext(), ++count) {
         if (rows->get("TeamID").toLong() != teamID) continue;
         placeText = num(count) + ordinalSuffix(count);

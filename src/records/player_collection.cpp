@@ -7,7 +7,7 @@ namespace corvane::records {
 
 void CPlayerCollection::Add(std::shared_ptr<CPlayer> player, std::string key) {
     if (keys_.contains(key)) {
-        throw corvane::Error(kDuplicateKeyError, "This key is already associated with an element of this collection: " + key);
+        throw corvane::Error(corvane::err::kDuplicateKey, "This key is already associated with an element of this collection: " + key);
     }
     keys_.emplace(std::move(key), items_.size());
     items_.push_back(std::move(player));

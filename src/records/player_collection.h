@@ -14,9 +14,6 @@ class CPlayer;
 
 class CPlayerCollection {
 public:
-    // The collection's error for a key that is already present.
-    static constexpr int kDuplicateKeyError = 457;
-
     void Add(std::shared_ptr<CPlayer> player, std::string key);
     std::size_t Count() const { return items_.size(); }
     bool empty() const { return items_.empty(); }

@@ -27,9 +27,7 @@ dao::Recordset& seekPlayer(std::int32_t id) {
     return player;
 }
 
-std::string splitLinesSql(std::int32_t id) {
-    return "SELECT * FROM SplitControlStats WHERE PlayerID = " + std::to_string(id) + " ORDER BY Type, Split";
-}
+constexpr const char* kSplitLinesSql = "SELECT * FROM SplitControlStats WHERE PlayerID = ? ORDER BY Type, Split";
 
 int minorLevelIndex(std::int32_t level) {
     switch (level) {
@@ -45,10 +43,9 @@ void loadMinorTime(CPlayer& p, dao::Recordset& row, std::int32_t id) {
     // The pitcher test here is the position, not the category.
     const bool pitcher = row["PrimaryPos"].toLong() == rec::posP;
     const char* column = pitcher ? "P_OutsPitched" : "B_PA";
-    const std::string sql = "SELECT * FROM MinorStats WHERE PlayerID = " + std::to_string(id) +
-                            " AND YearNumber = " + std::to_string(rec::world::currentYear() - 1) + " ORDER BY " +
-                            column + " DESC";
-    db::ScopedClose minor(db::open(sql, dao::dbOpenDynaset));
+    const std::string sql =
+        std::string("SELECT * FROM MinorStats WHERE PlayerID = ? AND YearNumber = ? ORDER BY ") + column + " DESC";
+    db::ScopedClose minor(db::open(sql, dao::dbOpenDynaset, 0, {id, rec::world::currentYear() - 1}));
     if (!minor->IsEOF()) {
         const std::int32_t level = (*minor)["Level"].toLong();
         if (minorLevelIndex(level) != 0) p.setLastSeasonLevel(level);
@@ -74,7 +71,7 @@ CPlayer loadPlayer(std::int32_t lPlayerID, bool bLoadMinorTime) {
     dao::Recordset& row = seekPlayer(lPlayerID);
     CPlayer p;
     const std::int32_t id = row["PlayerID"].toLong();
-    db::ScopedClose splits(db::open(splitLinesSql(id), dao::dbOpenDynaset, dao::dbForwardOnly));
+    db::ScopedClose splits(db::open(kSplitLinesSql, dao::dbOpenDynaset, dao::dbForwardOnly, {id}));
 
     p.setPlayLevel(row["PlayLevel"].toLong());
     if (p.PlayLevel() != rec::levelFree && row["Age"].toLong() <= kYoungActiveMaxAge) {
@@ -130,7 +127,7 @@ CPlayer loadPlayer(std::int32_t lPlayerID, bool bLoadMinorTime) {
 
 void savePlayerRatings(const CPlayer& oPlayer, std::int32_t lPlayerID, bool bSkipSplits) {
     dao::Recordset& row = seekPlayer(lPlayerID);
-    db::ScopedClose splits(db::open(splitLinesSql(lPlayerID), dao::dbOpenDynaset));
+    db::ScopedClose splits(db::open(kSplitLinesSql, dao::dbOpenDynaset, 0, {lPlayerID}));
 
     row.Edit();
     row["Age"] = oPlayer.Age();

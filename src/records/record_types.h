@@ -22,7 +22,7 @@ enum minorLevels : std::int32_t {
     minorLevel_A = -3,
 };
 
-// Position codes in scorekeeping order.
+// Position codes in scorekeeping order; the designated hitter after them.
 enum Positions : std::int32_t {
     posP = 1,
     posC = 2,
@@ -33,6 +33,7 @@ enum Positions : std::int32_t {
     posLF = 7,
     posCF = 8,
     posRF = 9,
+    posDH = 10,
 };
 
 // `Player.Category`.

@@ -80,15 +80,14 @@ bool hasAllStarSelectionThisYear() {
         throw corvane::Error(corvane::err::kInvalidProcedureCall, "The league calendar is not available.");
     }
     const std::int32_t year = currentDate().year;
-    db::ScopedClose rs(db::open("SELECT * FROM Awards WHERE (YearNumber = " + std::to_string(year) +
-                                    ") AND (AwardID = " + std::to_string(kAwardAllStarTeam) + ")",
-                                dao::dbOpenDynaset));
+    db::ScopedClose rs(db::open("SELECT * FROM Awards WHERE (YearNumber = ?) AND (AwardID = ?)", dao::dbOpenDynaset, 0,
+                                {year, kAwardAllStarTeam}));
     return !rs->IsEOF();
 }
 
 std::string getRegionText(std::int32_t regionID, bool shortForm, std::int32_t /*ignored*/) {
     auto rs = regionsDatabase().OpenRecordset(
-        "SELECT RegionDesc,StateProvince FROM Regions WHERE RegionsID = " + std::to_string(regionID), dao::dbOpenDynaset);
+        "SELECT RegionDesc,StateProvince FROM Regions WHERE RegionsID = ?", dao::dbOpenDynaset, 0, {regionID});
     db::ScopedClose closer(rs);
     if (rs->IsEOF()) {
         if (regionID == kRegionMilford) return "Milford - MA";
@@ -102,8 +101,8 @@ std::string getRegionText(std::int32_t regionID, bool shortForm, std::int32_t /*
 }
 
 std::string getRegionName(std::int32_t regionID) {
-    auto rs = regionsDatabase().OpenRecordset("SELECT * FROM Regions WHERE RegionsID = " + std::to_string(regionID),
-                                              dao::dbOpenDynaset);
+    auto rs = regionsDatabase().OpenRecordset("SELECT * FROM Regions WHERE RegionsID = ?", dao::dbOpenDynaset, 0,
+                                              {regionID});
     db::ScopedClose closer(rs);
     db::requireRow(*rs);
     return shortRegion((*rs)["RegionDesc"].toText());

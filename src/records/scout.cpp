@@ -3,6 +3,7 @@
 #include <array>
 #include <string_view>
 
+#include "core/assoc_data.h"
 #include "platform/dao/dao.h"
 #include "records/db_access.h"
 
@@ -17,10 +18,7 @@ constexpr std::array<std::string_view, 21> kColumns = {
     "ContractSalary", "ContractYears", "ContractYearsRemaining",
 };
 
-// The error of a write with no edit pending.
-constexpr int kNoEditPending = 3020;
-
-dao::Recordset& scouts() { return db::persistent(db::kRsScouts); }
+dao::Recordset& scouts() { return db::persistent(corvane::core::kRsScouts); }
 
 }  // namespace
 
@@ -56,7 +54,7 @@ void CScout::setField(int code, const corvane::Variant& value) {
     changed_ = true;
     dao::Recordset& rs = scouts();
     const int ordinal = rs.ordinalOf(fieldName(code));
-    if (!forEdit_) throw dao::Error(kNoEditPending, "Update or CancelUpdate without AddNew or Edit.");
+    if (!forEdit_) throw dao::Error(dao::errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
     rs.setValue(ordinal, value);
 }
 

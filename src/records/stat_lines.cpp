@@ -1,5 +1,7 @@
 #include "records/stat_lines.h"
 
+#include <vector>
+
 #include "core/assoc_data.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
@@ -82,10 +84,10 @@ std::string buildPlayerSummaryHTML(std::int32_t playerID, bool majorsLabel) {
     const std::int32_t playLevel = p.get("PlayLevel").toLong();
     const bool pitcher = p.get("PrimaryPos").toLong() == rec::posP;
     const std::int32_t state = worldLong(corvane::core::winState);
-    const std::string id = num(playerID);
-    const std::string latestAccum = "SELECT TOP 1 * FROM PlayerAccum WHERE PlayerID = " + id + " ORDER BY YearNumber DESC";
+    const char* latestAccum = "SELECT TOP 1 * FROM PlayerAccum WHERE PlayerID = ? ORDER BY YearNumber DESC";
 
     std::string sql;
+    std::vector<Variant> params{playerID};
     bool minorRow = false;
     std::int32_t labelLevel = playLevel;
     if (state == kStateAmateurDraft) {
@@ -94,27 +96,27 @@ std::string buildPlayerSummaryHTML(std::int32_t playerID, bool majorsLabel) {
         bool majorLine = playLevel == rec::levelMajors;
         if (!majorLine) {
             const std::int32_t season = worldLong(corvane::core::winCurrentYear) - worldLong(corvane::core::winStartYear);
-            db::ScopedClose test(db::open("SELECT TOP 1 * FROM PlayerAccum WHERE PlayerID = " + id +
-                                              " AND PlayLevel = 2 AND YearNumber = " + num(season),
-                                          dao::dbOpenDynaset));
+            db::ScopedClose test(db::open("SELECT TOP 1 * FROM PlayerAccum WHERE PlayerID = ? AND PlayLevel = 2 AND "
+                                          "YearNumber = ?",
+                                          dao::dbOpenDynaset, 0, {playerID, season}));
             majorLine = !test->IsEOF();
         }
         if (majorLine) {
             sql = latestAccum;
         } else {
-            sql = "SELECT TOP 1 * FROM MinorStats WHERE PlayerID = " + id +
+            sql = std::string("SELECT TOP 1 * FROM MinorStats WHERE PlayerID = ?") +
                   (pitcher ? " ORDER BY YearNumber DESC, P_OutsPitched DESC" : " ORDER BY YearNumber DESC, B_PA DESC");
             minorRow = true;
         }
     } else if (playLevel == rec::levelMajors) {
-        sql = "SELECT * FROM Player WHERE PlayerID = " + id;
+        sql = "SELECT * FROM Player WHERE PlayerID = ?";
     } else {
-        sql = "SELECT * FROM MinorStats WHERE PlayerID = " + id + " AND Level = " + num(playLevel) +
-              " AND YearNumber = " + num(worldLong(corvane::core::winCurrentYear));
+        sql = "SELECT * FROM MinorStats WHERE PlayerID = ? AND Level = ? AND YearNumber = ?";
+        params = {playerID, playLevel, worldLong(corvane::core::winCurrentYear)};
         minorRow = true;
     }
 
-    db::ScopedClose row(db::open(sql, dao::dbOpenDynaset));
+    db::ScopedClose row(db::open(sql, dao::dbOpenDynaset, 0, params));
     if (row->IsEOF()) return {};
     if (!minorRow) {
         std::string out = row->get("PrimaryPos").toLong() == rec::posP

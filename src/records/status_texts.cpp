@@ -25,7 +25,7 @@ constexpr const char* kBlueSpan = "<SPAN style='font-size:9pt;color:blue;'>";
 
 std::string pitcherStatus(std::int32_t playerID, bool shortForm, const std::string& levelWord) {
     db::ScopedClose role(
-        db::open("SELECT Role,Depth FROM PitchingStaffRoles WHERE PlayerID = " + num(playerID), dao::dbOpenDynaset));
+        db::open("SELECT Role,Depth FROM PitchingStaffRoles WHERE PlayerID = ?", dao::dbOpenDynaset, 0, {playerID}));
     if (role->IsEOF()) return {};
     const std::int32_t depth = role->get("Depth").toLong();
     switch (role->get("Role").toLong()) {
@@ -41,9 +41,8 @@ std::string pitcherStatus(std::int32_t playerID, bool shortForm, const std::stri
 std::string lineupStatus(std::int32_t playerID, bool disabled, const std::string& levelWord) {
     db::ScopedClose lineups(
         db::open("SELECT *,Lineup.LineupName FROM LineupPlayer INNER JOIN Lineup ON LineupPlayer.LineupID = "
-                 "Lineup.LineupID WHERE PlayerID = " +
-                     num(playerID),
-                 dao::dbOpenDynaset));
+                 "Lineup.LineupID WHERE PlayerID = ?",
+                 dao::dbOpenDynaset, 0, {playerID}));
     if (lineups->IsEOF()) return disabled ? "On Disabled List" : "Utility Player: " + levelWord;
     std::string out = levelWord + ": ";
     for (; !lineups->IsEOF(); lineups->MoveNext()) {
@@ -58,7 +57,7 @@ std::string minorStatus(std::int32_t playerID, std::int32_t playLevel) {
     std::int32_t teamID = 0;
     {
         db::ScopedClose club(
-            db::open("SELECT TeamID FROM TeamPlayer WHERE PlayerID = " + num(playerID), dao::dbOpenDynaset));
+            db::open("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?", dao::dbOpenDynaset, 0, {playerID}));
         if (club->IsEOF()) return {};
         teamID = club->get("TeamID").toLong();
     }
@@ -78,7 +77,7 @@ std::string minorStatus(std::int32_t playerID, std::int32_t playLevel) {
 }  // namespace
 
 std::string buildContractStatusHTML(std::int32_t playerID) {
-    db::ScopedClose player(db::open("SELECT * FROM Player WHERE PlayerID = " + num(playerID), dao::dbOpenDynaset));
+    db::ScopedClose player(db::open("SELECT * FROM Player WHERE PlayerID = ?", dao::dbOpenDynaset, 0, {playerID}));
     db::requireRow(*player);
     auto& world = worldInfo();
     const std::int32_t remaining = player->get("ContractYearsRemaining").toLong();

@@ -1,6 +1,7 @@
 #include "records/team_info.h"
 
 #include <string>
+#include <vector>
 
 #include "core/assoc_data.h"
 #include "platform/base/rounding.h"
@@ -27,9 +28,10 @@ TeamFinancialStateFactory& financialStateFactory() {
     return factory;
 }
 
-std::shared_ptr<CPlayerCollection> collectPlayers(const std::string& sql, bool skipDisabled) {
+std::shared_ptr<CPlayerCollection> collectPlayers(const char* sql, const std::vector<corvane::Variant>& params,
+                                                  bool skipDisabled) {
     auto players = std::make_shared<CPlayerCollection>();
-    db::ScopedClose rs(db::open(sql, dao::dbOpenDynaset));
+    db::ScopedClose rs(db::open(sql, dao::dbOpenDynaset, 0, params));
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = (*rs)["PlayerID"].toLong();
         auto p = std::make_shared<CPlayer>(modGlobals::loadPlayer(id, false));
@@ -39,18 +41,14 @@ std::shared_ptr<CPlayerCollection> collectPlayers(const std::string& sql, bool s
     return players;
 }
 
-CPlayer firstPlayerOf(const std::string& sql, int options) {
-    db::ScopedClose rs(db::open(sql, dao::dbOpenDynaset, options));
+CPlayer firstPlayerOf(const char* sql, const std::vector<corvane::Variant>& params, int options) {
+    db::ScopedClose rs(db::open(sql, dao::dbOpenDynaset, options, params));
     db::requireRow(*rs);
     return modGlobals::loadPlayer((*rs)["PlayerID"].toLong(), false);
 }
 
-std::string staffSql(std::int32_t teamID, std::int32_t level, std::int32_t role) {
-    return "SELECT * FROM PitchingStaffByTeam WHERE TeamID = " + std::to_string(teamID) +
-           " AND PlayLevel = " + std::to_string(level) + " AND Role = " + std::to_string(role);
-}
-
-std::int32_t toWhole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
+// Parameters: the team, the level, the role.
+constexpr const char* kStaffSql = "SELECT * FROM PitchingStaffByTeam WHERE TeamID = ? AND PlayLevel = ? AND Role = ?";
 
 }  // namespace
 
@@ -79,7 +77,7 @@ CTeamInfo::~CTeamInfo() = default;
 
 void CTeamInfo::init(std::int32_t teamID) {
     teamID_ = teamID;
-    row_ = db::open("SELECT * FROM Team WHERE TeamID = " + std::to_string(teamID), dao::dbOpenDynaset);
+    row_ = db::open("SELECT * FROM Team WHERE TeamID = ?", dao::dbOpenDynaset, 0, {teamID});
 }
 
 dao::Recordset& CTeamInfo::row() const {
@@ -99,8 +97,8 @@ std::int32_t CTeamInfo::Losses(std::int32_t level) const {
 std::int32_t CTeamInfo::sumRuns(std::int32_t level, bool scored) const {
     const char* home = level == levelMajors ? "HomeScore" : "HomeScore_Minor";
     const char* visitors = level == levelMajors ? "VisScore" : "VisScore_Minor";
-    const std::string id = std::to_string(teamID_);
-    db::ScopedClose rs(db::open("SELECT * FROM Games WHERE HomeTeamID = " + id + " OR VisTeamID = " + id, dao::dbOpenDynaset));
+    db::ScopedClose rs(
+        db::open("SELECT * FROM Games WHERE HomeTeamID = ? OR VisTeamID = ?", dao::dbOpenDynaset, 0, {teamID_, teamID_}));
     std::int32_t runs = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const bool atHome = (*rs)["HomeTeamID"].toLong() == teamID_;
@@ -147,7 +145,7 @@ std::int32_t CTeamInfo::countHealthyPitchers(bool startersOnly) const {
 
 std::shared_ptr<CPlayerCollection> CTeamInfo::Roster() {
     if (!roster_) {
-        roster_ = collectPlayers("SELECT PlayerID FROM RostersAndSalsByTeam WHERE TeamID = " + std::to_string(teamID_), true);
+        roster_ = collectPlayers("SELECT PlayerID FROM RostersAndSalsByTeam WHERE TeamID = ?", {teamID_}, true);
     }
     return roster_;
 }
@@ -163,15 +161,14 @@ std::shared_ptr<CPlayerCollection> CTeamInfo::Lineup(std::int32_t level, std::in
     static_assert(levelMajors + 2 * ltVsRight - 3 == kLineupSlots - 1);
     auto& lineup = lineups_[slot];
     if (!lineup) {
-        lineup = collectPlayers("SELECT * FROM LineupByTeam2 WHERE TeamID = " + std::to_string(teamID_) +
-                                    " AND PlayLevel = " + std::to_string(level) + " AND Type = " + std::to_string(lineupType),
-                                false);
+        lineup = collectPlayers("SELECT * FROM LineupByTeam2 WHERE TeamID = ? AND PlayLevel = ? AND Type = ?",
+                                {teamID_, level, lineupType}, false);
     }
     return lineup;
 }
 
 std::shared_ptr<CPlayerCollection> CTeamInfo::staff(std::int32_t level, std::int32_t role) const {
-    return collectPlayers(staffSql(teamID_, level, role), false);
+    return collectPlayers(kStaffSql, {teamID_, level, role}, false);
 }
 
 std::shared_ptr<CPlayerCollection> CTeamInfo::Starters(std::int32_t level) {
@@ -184,19 +181,20 @@ std::shared_ptr<CPlayerCollection> CTeamInfo::Relievers(std::int32_t level) {
     return relievers_;
 }
 
-CPlayer CTeamInfo::Closer(std::int32_t level) const { return firstPlayerOf(staffSql(teamID_, level, pitRoleCloser), 0); }
+CPlayer CTeamInfo::Closer(std::int32_t level) const {
+    return firstPlayerOf(kStaffSql, {teamID_, level, pitRoleCloser}, 0);
+}
 
 CPlayer CTeamInfo::NextStarter(std::int32_t level) const {
     const corvane::Variant stored =
         row()[level == levelMajors ? "CurrentPitchingRotationTurn" : "CurrentPitchingRotationTurnMinors"].value();
     std::int32_t turn = stored.toLongOrZero();
     if (turn == 0) turn = 1;
-    const std::string sql =
+    return firstPlayerOf(
         "SELECT Player.PlayerID FROM PitchingStaffRoles INNER JOIN Player ON PitchingStaffRoles.PlayerID = "
-        "Player.PlayerID WHERE PitchingStaffRoles.TeamID = " +
-        std::to_string(teamID_) + " AND PitchingStaffRoles.PlayLevel = " + std::to_string(level) +
-        " AND Role = 1 AND Depth = " + std::to_string(turn);
-    return firstPlayerOf(sql, dao::dbForwardOnly);
+        "Player.PlayerID WHERE PitchingStaffRoles.TeamID = ? AND PitchingStaffRoles.PlayLevel = ? AND Role = 1 AND "
+        "Depth = ?",
+        {teamID_, level, turn}, dao::dbForwardOnly);
 }
 
 std::shared_ptr<ITeamFinancialState> CTeamInfo::FinancialState() const {
@@ -209,11 +207,11 @@ std::shared_ptr<ITeamFinancialState> CTeamInfo::FinancialState() const {
 std::optional<CTeamRecordInfo> CTeamInfo::DivisionStandings() const {
     // 1. The division's teams by winning percentage, best first; a team
     // without a win sorts as 0.
-    const std::string sql =
+    db::ScopedClose rs(db::open(
         "SELECT TeamName, Wins, Losses, Format(1.0 * Wins / (Wins + Losses), '.000') AS WP, TeamID, RunsFrom, "
-        "RunsAgainst, RunsFromMinor, RunsAgainstMinor FROM Team WHERE DivisionID = " +
-        std::to_string(DivisionID()) + " ORDER BY IIf(Wins > 0, 1.0 * Wins / (Wins + Losses), Wins) DESC";
-    db::ScopedClose rs(db::open(sql, dao::dbOpenDynaset));
+        "RunsAgainst, RunsFromMinor, RunsAgainstMinor FROM Team WHERE DivisionID = ? "
+        "ORDER BY IIf(Wins > 0, 1.0 * Wins / (Wins + Losses), Wins) DESC",
+        dao::dbOpenDynaset, 0, {DivisionID()}));
     if (rs->IsEOF()) return std::nullopt;
     // 2. and 3. The games-behind texts, against the leader's won-lost difference.
     std::int32_t leaderDiff = 0;
@@ -238,7 +236,7 @@ std::optional<CTeamRecordInfo> CTeamInfo::DivisionStandings() const {
         info.setTeamID(teamID_);
         if (wins + losses > 0) {
             // Three decimals as the standings show them, in thousandths.
-            info.setWinPct(toWhole(corvane::roundHalfAway(static_cast<double>(wins) / (wins + losses), 3) * 1000.0));
+            info.setWinPct(whole(corvane::roundHalfAway(static_cast<double>(wins) / (wins + losses), 3) * 1000.0));
         }
         info.setGamesBehind(gamesBehind);
         info.setRunsAgainst((*rs)["RunsAgainst"].toLong());
@@ -271,8 +269,8 @@ void CTeamInfo::countRosterByType() {
 bool CTeamInfo::isRosterFullFor(std::int32_t playerID) {
     const CPlayer player = modGlobals::loadPlayer(playerID, false);
     if (!counted_) countRosterByType();
-    if (player.PrimaryPos() == posP) return pitcherCount_ >= toWhole(modGlobals::getMaxPitchersDrafted());
-    return positionPlayerCount_ >= toWhole(modGlobals::getTargetPositionPlayers());
+    if (player.PrimaryPos() == posP) return pitcherCount_ >= whole(modGlobals::getMaxPitchersDrafted());
+    return positionPlayerCount_ >= whole(modGlobals::getTargetPositionPlayers());
 }
 
 std::int32_t CTeamInfo::PitcherCount() {

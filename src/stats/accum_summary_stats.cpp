@@ -53,9 +53,8 @@ void CAccumSummaryStats::load(std::int32_t playerID, std::int32_t yearNumber) {
         row_.reset();
         return;
     }
-    row_ = db::open("SELECT * FROM PlayerAccum WHERE PlayerID = " + std::to_string(playerID) +
-                        " AND YearNumber = " + std::to_string(yearNumber),
-                    dao::dbOpenSnapshot);
+    row_ = db::open("SELECT * FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ?", dao::dbOpenSnapshot, 0,
+                    {playerID, yearNumber});
 }
 
 CAccumSummaryStats::~CAccumSummaryStats() {

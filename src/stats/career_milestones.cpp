@@ -96,9 +96,8 @@ void CMileStones::recordMilestone(std::int32_t playerID, std::int32_t kind, cons
     double stored = value.isEmpty() || value.isNull() ? 0.0 : value.toDouble();
     if (kind == kNoHitter) {
         // The engine passes 0: the value is the ordinal of this no-hitter.
-        stored = 1 + db::wholeOrZero(db::scalar("SELECT COUNT(*) FROM MileStones WHERE MilestoneID = " +
-                                                std::to_string(kNoHitter) + " AND PlayerID = " +
-                                                std::to_string(playerID)));
+        stored = 1 + db::wholeOrZero(db::scalar("SELECT COUNT(*) FROM MileStones WHERE MilestoneID = ? AND PlayerID = ?",
+                                                {kNoHitter, playerID}));
     }
     const std::string date = today().toIso();
     table_->AddNew();

@@ -1,6 +1,7 @@
 #include "stats/div_standings.h"
 
 #include <cmath>
+#include <memory>
 #include <string>
 
 #include "core/globals.h"
@@ -21,19 +22,23 @@ constexpr const char* kPastWinRatioColumn =
     "IIf(SeasonResults.Wins > 0, Format(1.0 * SeasonResults.Wins / (SeasonResults.Wins + SeasonResults.Losses), "
     "'.000'), '.0') AS WP";
 
-std::string standingsSql(std::int32_t leagueID, std::int32_t divisionID, std::int32_t yearNumber) {
+// The standings of a division: the current season (year 0) or a past one.
+std::shared_ptr<dao::Recordset> openStandings(std::int32_t leagueID, std::int32_t divisionID, std::int32_t yearNumber) {
     if (yearNumber == 0) {
         // Division ids are unique over the association: the league takes no part.
-        return std::string("SELECT TeamName, RunsFrom, RunsAgainst, Wins, Losses, TeamID, ") + kWinRatioColumn +
-               " FROM Team WHERE DivisionID = " + std::to_string(divisionID) +
-               " ORDER BY IIf(Wins > 0, 1.0 * Wins / (Wins + Losses), Wins) DESC, RunsFrom DESC, RunsAgainst ASC";
+        return db::open(std::string("SELECT TeamName, RunsFrom, RunsAgainst, Wins, Losses, TeamID, ") +
+                            kWinRatioColumn +
+                            " FROM Team WHERE DivisionID = ? ORDER BY IIf(Wins > 0, 1.0 * Wins / (Wins + Losses), "
+                            "Wins) DESC, RunsFrom DESC, RunsAgainst ASC",
+                        dao::dbOpenSnapshot, 0, {divisionID});
     }
     // Membership follows the teams' present division.
-    return std::string("SELECT Team.TeamID, Team.TeamName, SeasonResults.Wins, SeasonResults.Losses, ") +
-           kPastWinRatioColumn +
-           " FROM SeasonResults INNER JOIN Team ON SeasonResults.TeamID = Team.TeamID WHERE SeasonResults.YearNumber = " +
-           std::to_string(yearNumber) + " AND Team.DivisionID = " + std::to_string(divisionID) +
-           " AND Team.LeagueID = " + std::to_string(leagueID) + " ORDER BY SeasonResults.Place ASC";
+    return db::open(std::string("SELECT Team.TeamID, Team.TeamName, SeasonResults.Wins, SeasonResults.Losses, ") +
+                        kPastWinRatioColumn +
+                        " FROM SeasonResults INNER JOIN Team ON SeasonResults.TeamID = Team.TeamID WHERE "
+                        "SeasonResults.YearNumber = ? AND Team.DivisionID = ? AND Team.LeagueID = ? ORDER BY "
+                        "SeasonResults.Place ASC",
+                    dao::dbOpenSnapshot, 0, {yearNumber, divisionID, leagueID});
 }
 
 // The ratio text in thousandths. The database writes the locale's separator
@@ -55,7 +60,7 @@ void CDivStandings::load(std::int32_t leagueID, std::int32_t divisionID, std::in
                          std::int32_t yearNumber) {
     records_.clear();
     const bool currentSeason = yearNumber == 0;
-    db::ScopedClose rs(db::open(standingsSql(leagueID, divisionID, yearNumber), dao::dbOpenSnapshot));
+    db::ScopedClose rs(openStandings(leagueID, divisionID, yearNumber));
     if (rs->IsEOF()) return;
 
     struct Row {

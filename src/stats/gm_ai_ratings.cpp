@@ -14,7 +14,6 @@ namespace {
 using corvane::sim::Fixed4;
 
 constexpr std::int32_t kFullSeason = 162;
-constexpr int kDivisionByZero = 11;
 constexpr const char* kLookupIndex = "PrimaryKey";
 
 struct AgeStep {
@@ -73,7 +72,7 @@ std::int32_t getCONTACTAccumCalc(dao::Recordset& lookup, Fixed4 average) {
 corvane::Variant getPOWERAccumCalc(dao::Recordset& lookup, std::int32_t gamesPlayed, std::int32_t seasonGames,
                                    std::int32_t homeRuns) {
     if (homeRuns <= 0) return 0;
-    if (gamesPlayed == 0) throw corvane::Error(kDivisionByZero, "Division by zero");
+    if (gamesPlayed == 0) throw corvane::Error(corvane::err::kDivisionByZero, "Division by zero");
     const Fixed4 rate = Fixed4::fromReal(static_cast<double>(homeRuns) / gamesPlayed);
     const Fixed4 toCome = Fixed4::fromRaw(static_cast<std::int64_t>(seasonGames - gamesPlayed) * Fixed4::kScale) * rate;
     // Adding a half before rounding to even lifts any fraction to the next
@@ -82,7 +81,7 @@ corvane::Variant getPOWERAccumCalc(dao::Recordset& lookup, std::int32_t gamesPla
         homeRuns + corvane::roundHalfEvenInt((toCome + Fixed4::fromRaw(Fixed4::kScale / 2)).toReal());
     std::int64_t figure = 2 * projected;
     if (seasonGames < kFullSeason) {
-        if (seasonGames <= 0) throw corvane::Error(kDivisionByZero, "Division by zero");
+        if (seasonGames <= 0) throw corvane::Error(corvane::err::kDivisionByZero, "Division by zero");
         const Fixed4 scale = Fixed4::fromReal(static_cast<double>(kFullSeason) / seasonGames);
         figure = corvane::roundHalfEvenInt((Fixed4::fromRaw(figure * Fixed4::kScale) * scale).toReal());
     }

@@ -1,14 +1,17 @@
 #include "stats/player_accum_stats.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
+#include "records/record_types.h"
 #include "stats/stats_db.h"
 
 namespace corvane::stats {
@@ -16,7 +19,6 @@ namespace {
 
 using corvane::Variant;
 
-constexpr std::int32_t kPitcherPos = 1;
 constexpr std::int32_t kLeftHand = 1;
 constexpr std::int32_t kRightHand = 2;
 constexpr std::int32_t kMajorLevel = 2;
@@ -25,10 +27,10 @@ constexpr int kRateDecimals = 3;
 // The box-score tables of the games of a load.
 constexpr const char* kPitchingFrom =
     " FROM (BoxMaster INNER JOIN Games ON Boxmaster.GameID = Games.GamesID) INNER JOIN BoxPitchingDetail ON "
-    "BoxMaster.BoxID = BoxPitchingDetail.BoxID WHERE BoxPitchingDetail.PlayerID = ";
+    "BoxMaster.BoxID = BoxPitchingDetail.BoxID WHERE BoxPitchingDetail.PlayerID = ?";
 constexpr const char* kHittingFrom =
     " FROM (BoxMaster INNER JOIN Games ON Boxmaster.GameID = Games.GamesID) INNER JOIN BoxHittingDetail ON "
-    "BoxMaster.BoxID = BoxHittingDetail.BoxID WHERE BoxHittingDetail.PlayerID = ";
+    "BoxMaster.BoxID = BoxHittingDetail.BoxID WHERE BoxHittingDetail.PlayerID = ?";
 
 // ".000": three decimals, no digit before the separator below 1.
 std::string rate(double value) { return modGlobals::formatFixed(value, kRateDecimals, false); }
@@ -41,7 +43,7 @@ std::int32_t lastRegularSeasonGameID() {
 }
 
 std::int32_t gameTypeOf(std::int32_t gameID) {
-    return db::wholeOrZero(db::scalar("SELECT GameType FROM Games WHERE GamesID = " + std::to_string(gameID)));
+    return db::wholeOrZero(db::scalar("SELECT GameType FROM Games WHERE GamesID = ?", {gameID}));
 }
 
 // Innings from outs: whole innings, the decimal separator, the outs left.
@@ -85,8 +87,8 @@ Counts readCounts(dao::Recordset& rs, bool seasonRow) {
     return c;
 }
 
-Counts queryCounts(const std::string& sql, bool seasonRow) {
-    db::ScopedClose rs(db::open(sql, dao::dbOpenSnapshot, dao::dbForwardOnly));
+Counts queryCounts(const std::string& sql, const std::vector<Variant>& params, bool seasonRow) {
+    db::ScopedClose rs(db::open(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params));
     return readCounts(*rs, seasonRow);
 }
 
@@ -142,48 +144,57 @@ std::string CPlayerAccumStats::stat(int index) const {
 
 void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool bWithSplits) {
     auto set = [this](int index, const Variant& v) { entries_[static_cast<std::size_t>(index)] = v; };
-    const std::string id = std::to_string(playerID_);
     const bool postseason = db::isPostseason();
 
     // Mode and game type: the post-season states count post-season games only.
     const bool seasonMode = bSeasonTotals && !bWithSplits && !postseasonRange_ && !postseason;
     gameTypeCondition_ = postseason ? "(GameType <> 0)" : "(GameType = 0)";
 
-    // Range conditions for the box scores (B), the plays (O) and the pitching feats (E).
-    const std::string first = std::to_string(firstGameID_);
-    const std::string last = std::to_string(lastGameID_);
+    // Range conditions for the box scores (B), the plays (O) and the pitching
+    // feats (E); the three take the same values for their parameters.
     const std::string level = " AND (PlayLevel = 2)";
     std::string condB, condO, condE;
+    std::vector<Variant> range;
     if (lastGameID_ < 1) {
         if (firstGameID_ > 0) {
-            condB = " AND (GamesID >= " + first + ") AND (BoxMaster.PlayLevel = 2)";
-            condO = " AND (GamesID >= " + first + ") " + level;
-            condE = " AND (GameID >= " + first + ")" + level;
+            condB = " AND (GamesID >= ?) AND (BoxMaster.PlayLevel = 2)";
+            condO = " AND (GamesID >= ?) " + level;
+            condE = " AND (GameID >= ?)" + level;
+            range = {firstGameID_};
         } else {
             condB = " AND (BoxMaster.PlayLevel = 2)";
             condO = level;
             condE = level;
         }
     } else if (firstGameID_ > 0) {
-        condB = " AND (GamesID >= " + first + ") AND (BoxMaster.GameID <= " + last + ") AND (BoxMaster.PlayLevel = 2)";
-        condO = " AND (GamesID >= " + first + ") AND (GamesID <= " + last + ") " + level;
-        condE = " AND (GameID >= " + first + ") AND (GameID <= " + last + ")" + level;
+        condB = " AND (GamesID >= ?) AND (BoxMaster.GameID <= ?) AND (BoxMaster.PlayLevel = 2)";
+        condO = " AND (GamesID >= ?) AND (GamesID <= ?) " + level;
+        condE = " AND (GameID >= ?) AND (GameID <= ?)" + level;
+        range = {firstGameID_, lastGameID_};
         if (postseason && gameTypeOf(lastGameID_) > 0) postseasonRange_ = true;
     } else {
-        condB = " AND (BoxMaster.GameID <= " + last + ") AND (BoxMaster.PlayLevel = 2)";
-        condO = " AND (GamesID <= " + last + ") " + level;
-        condE = " AND (GameID <= " + last + ")" + level;
+        condB = " AND (BoxMaster.GameID <= ?) AND (BoxMaster.PlayLevel = 2)";
+        condO = " AND (GamesID <= ?) " + level;
+        condE = " AND (GameID <= ?)" + level;
+        range = {lastGameID_};
     }
     const std::string boxEnd = condB + " AND " + gameTypeCondition_;
+    // The player's id, the values given, then the range's.
+    auto byRange = [&](std::initializer_list<Variant> given) {
+        std::vector<Variant> params{Variant(playerID_)};
+        params.insert(params.end(), given.begin(), given.end());
+        params.insert(params.end(), range.begin(), range.end());
+        return params;
+    };
     auto boxCount = [&](const char* decision) {
-        return db::wholeOrZero(db::scalar(std::string("SELECT COUNT(*)") + kPitchingFrom + id + " AND Decision = '" +
-                                          decision + "' " + boxEnd));
+        return db::wholeOrZero(db::scalar(std::string("SELECT COUNT(*)") + kPitchingFrom + " AND Decision = ? " + boxEnd,
+                                          byRange({decision})));
     };
 
     // Name, marked by the throwing hand also for batters.
     set(1, column("FirstName").toText() + " " + column("LastName").toText() +
                (db::wholeOrZero(column("Throws")) == kLeftHand ? " (L)" : " (R)"));
-    const bool pitcher = db::wholeOrZero(column("PrimaryPos")) == kPitcherPos;
+    const bool pitcher = db::wholeOrZero(column("PrimaryPos")) == records::posP;
 
     if (pitcher) {
         const bool seasonCopies = !bSplitsOnly && !fromBoxScores_ && !postseasonRange_;
@@ -200,8 +211,8 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
             if (!seasonMode) {
                 db::ScopedClose rs(db::open(std::string("SELECT SUM(BoxPitchingDetail.ER) AS sumER , SUM(IP) as sumIP, "
                                                         "SUM(IP_FRACTION) as sumFRACTION") +
-                                                kPitchingFrom + id + boxEnd,
-                                            dao::dbOpenSnapshot, dao::dbForwardOnly));
+                                                kPitchingFrom + boxEnd,
+                                            dao::dbOpenSnapshot, dao::dbForwardOnly, byRange({})));
                 const std::int32_t outs = 3 * db::wholeOrZero(rs->get("sumIP")) + db::wholeOrZero(rs->get("sumFRACTION"));
                 set(2, modGlobals::formatERA(db::wholeOrZero(rs->get("sumER")), outs));
                 set(3, boxCount("W"));
@@ -215,16 +226,16 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
                 set(5, boxCount("S"));
                 set(6, boxCount("H"));
                 if (!fromBoxScores_) {
-                    const std::string events = "SELECT COUNT(*) FROM PitcherGameEvents  WHERE PitcherID = " + id;
-                    set(9, db::wholeOrZero(db::scalar(events + " AND EventType = 2 " + condE)));
-                    set(10, db::wholeOrZero(db::scalar(events + " AND EventType = 3 " + condE)));
+                    const std::string events = "SELECT COUNT(*) FROM PitcherGameEvents  WHERE PitcherID = ?";
+                    set(9, db::wholeOrZero(db::scalar(events + " AND EventType = 2 " + condE, byRange({}))));
+                    set(10, db::wholeOrZero(db::scalar(events + " AND EventType = 3 " + condE, byRange({}))));
                 }
             }
             if (!seasonMode) {
                 db::ScopedClose rs(db::open(std::string("SELECT SUM(IP), sum(ip_fraction), sum(ER) as totER,"
                                                         "SUM(Runs) as totRuns") +
-                                                kPitchingFrom + id + boxEnd,
-                                            dao::dbOpenSnapshot, dao::dbForwardOnly));
+                                                kPitchingFrom + boxEnd,
+                                            dao::dbOpenSnapshot, dao::dbForwardOnly, byRange({})));
                 set(13, db::wholeOrZero(rs->get("totRuns")));
                 set(14, db::wholeOrZero(rs->get("totER")));
                 const std::int32_t outs = 3 * db::wholeOrZero(rs->getValue(0)) + db::wholeOrZero(rs->getValue(1));
@@ -256,9 +267,8 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
             if (postseasonRange_) {
                 const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
                 db::ScopedClose rs(db::open("SELECT P_BF, P_Hits, P_HR, P_BB, P_K, P_Avg_Against FROM PostSeasonTotals "
-                                            "WHERE PlayerID = " + id + " AND YearNumber = " + std::to_string(year) +
-                                                " AND PlayLevel = 2",
-                                            dao::dbOpenSnapshot, dao::dbForwardOnly));
+                                            "WHERE PlayerID = ? AND YearNumber = ? AND PlayLevel = 2",
+                                            dao::dbOpenSnapshot, dao::dbForwardOnly, {playerID_, year}));
                 if (!rs->IsEOF()) {
                     bf = rs->get("P_BF");
                     hits = rs->get("P_Hits");
@@ -288,9 +298,9 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
                 hand[h] = queryCounts(
                     "SELECT sum( iif(EventType=1,1,0)) AS Hits, sum( iif(EventType=2,1,0)) AS Outs, sum( "
                     "iif(OutType=3,1,0)) AS K, sum( iif(EventType=3,1,0)) AS BB,sum( iif(HitType=4,1,0)) AS HR, "
-                    "sum(iif(SAC=true,1,0)) AS totSAC FROM Outcomes2 WHERE PitcherID = " +
-                        id + condO + " AND (BatterHand = " + std::to_string(h) + ")",
-                    false);
+                    "sum(iif(SAC=true,1,0)) AS totSAC FROM Outcomes2 WHERE PitcherID = ? AND (BatterHand = ?)" +
+                        condO,
+                    byRange({h}), false);
                 // A sacrifice is already among the outs: each plate
                 // appearance is one batter faced.
                 bf[h] = hand[h].hits + hand[h].outs + hand[h].bb;
@@ -321,15 +331,16 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
         if (!seasonMode && !fromBoxScores_) {
             db::ScopedClose rs(db::open(std::string("SELECT SUM(BoxHittingDetail.RBI) AS sumRBI , SUM(Runs) as sumR, "
                                                     "SUM(SB) as sumSB, SUM(CS) as sumCS") +
-                                            kHittingFrom + id + boxEnd,
-                                        dao::dbOpenSnapshot, dao::dbForwardOnly));
+                                            kHittingFrom + boxEnd,
+                                        dao::dbOpenSnapshot, dao::dbForwardOnly, byRange({})));
             set(37, db::wholeOrZero(rs->get("sumR")));
             set(38, db::wholeOrZero(rs->get("sumRBI")));
             set(39, db::wholeOrZero(rs->get("sumSB")));
             set(40, db::wholeOrZero(rs->get("sumCS")));
         } else if (!seasonMode) {
             set(38, db::wholeOrZero(db::scalar(std::string("SELECT SUM(BoxHittingDetail.RBI) AS sumRBI") +
-                                               kHittingFrom + id + boxEnd)));
+                                               kHittingFrom + boxEnd,
+                                           byRange({}))));
         } else {
             set(37, column("r"));
             set(38, column("rbi"));
@@ -343,8 +354,8 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
     Counts rows[3];
     if (seasonMode) {
         rows[0] = queryCounts("SELECT B_K AS K, B_AB as AB, B_Hits As Hits, B_2b As [2B], B_3B as [3B], B_Hr as HR, "
-                              "B_BB as BB, SAC as totSAC FROM Player WHERE PlayerID = " + id,
-                              true);
+                              "B_BB as BB, SAC as totSAC FROM Player WHERE PlayerID = ?",
+                              {playerID_}, true);
     } else {
         for (int h = kLeftHand; h <= kRightHand; ++h) {
             if (lastGameID_ != 0 && firstGameID_ != 0 && postseason) {
@@ -352,9 +363,9 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
                     "SELECT sum( iif(EventType=1,1,0)) AS Hits, sum( iif(EventType=2,1,0)) AS Outs, sum( "
                     "iif(OutType=3,1,0)) AS K, sum( iif(EventType=3,1,0)) AS BB, sum( iif(HitType=4,1,0)) AS HR, "
                     "sum(iif(SAC,1,0)) AS totSAC, sum( iif(HitType=2,1,0)) AS [2B], sum( iif(HitType=3,1,0)) AS [3B] "
-                    "From Outcomes2 WHERE BatterID = " + id + " AND (PlayLevel = 2) AND ( PitcherHand = " +
-                        std::to_string(h) + ") and (GamesID <= " + last + ") and (GamesID >= " + first + ")",
-                    false);
+                    "From Outcomes2 WHERE BatterID = ? AND (PlayLevel = 2) AND ( PitcherHand = ?) and (GamesID <= ?) and "
+                    "(GamesID >= ?)",
+                    {playerID_, h, lastGameID_, firstGameID_}, false);
             } else {
                 rows[h] = batterSplits(playerID_, h, lastGameID_);
             }

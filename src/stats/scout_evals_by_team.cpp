@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <vector>
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -47,8 +48,8 @@ std::string orderClause(const std::string& column, const std::string& direction)
 std::int32_t teamScout(std::int32_t teamID) {
     if (modGlobals::worldInfo().WorldInfoData(corvane::core::winMultiPlayer).toBool())
         return modGlobals::getScoutIDByTeam(teamID);
-    db::ScopedClose rs(db::open("SELECT ScoutID FROM Team WHERE TeamID = " + std::to_string(teamID),
-                                dao::dbOpenSnapshot, dao::dbForwardOnly));
+    db::ScopedClose rs(db::open("SELECT ScoutID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot, dao::dbForwardOnly,
+                                {teamID}));
     if (rs->IsEOF()) throw corvane::Error(dao::errnum::kNoCurrentRecord, "No current record.");
     return rs->get("ScoutID").toLong();
 }
@@ -102,13 +103,20 @@ void CScoutEvalsByTeam::load(std::int32_t teamID, std::int32_t scoutID, std::int
                              const std::string& sortColumn, const std::string& sortDirection, std::int32_t playerID) {
     teamID_ = teamID;
     scoutID_ = scoutID != 0 ? scoutID : teamScout(teamID);
-    std::string sql = std::string("SELECT * FROM ") + kRowsQuery + " WHERE ScoutID = " + std::to_string(scoutID_);
-    if (teamID != 0) sql += " AND TeamID = " + std::to_string(teamID);
+    std::string sql = std::string("SELECT * FROM ") + kRowsQuery + " WHERE ScoutID = ?";
+    std::vector<corvane::Variant> params{scoutID_};
+    if (teamID != 0) {
+        sql += " AND TeamID = ?";
+        params.emplace_back(teamID);
+    }
     if (levelFilter == kMinorLevels) sql += " AND PlayLevel <> 2";
     if (levelFilter == kMajorLevel) sql += " AND PlayLevel = 2";
-    if (playerID != 0) sql += " AND PlayerID = " + std::to_string(playerID);
+    if (playerID != 0) {
+        sql += " AND PlayerID = ?";
+        params.emplace_back(playerID);
+    }
     sql += orderClause(sortColumn, sortDirection);
-    rows_ = db::open(sql, dao::dbOpenDynaset, 0);
+    rows_ = db::open(sql, dao::dbOpenDynaset, 0, params);
 }
 
 bool CScoutEvalsByTeam::findPlayer(std::int32_t playerID) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/history_files.h"
 #include "records/records_fixture.h"
@@ -45,9 +46,10 @@ protected:
     std::string historyFile(int n) const {
         return modGlobals::historyFilePath(0) + (n == 0 ? "" : "_" + std::to_string(n));
     }
-    std::int32_t historyCount(const std::string& file, const std::string& table) {
+    std::int32_t historyCount(const std::string& file, const std::string& table,
+                              const std::vector<corvane::Variant>& params = {}) {
         auto h = dao::openDatabase(file);
-        auto rs = h->OpenRecordset("SELECT COUNT(*) FROM " + table, dao::dbOpenSnapshot);
+        auto rs = h->OpenRecordset("SELECT COUNT(*) FROM " + table, dao::dbOpenSnapshot, 0, params);
         const std::int32_t n = rs->getValue(0).toLong();
         rs->Close();
         h->Close();
@@ -112,8 +114,8 @@ TEST_F(SeasonArchiveTest, PlaysAndGamesGoToTheHistoryFileOncePerGameAndYear) {
     modGlobals::worldInfo().reopen();
     ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 6);
-    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History WHERE YearNumber = " + std::to_string(kYear + 1)), 3);
-    EXPECT_EQ(historyCount(historyFile(0), "Games_History WHERE YearNumber = " + std::to_string(kYear + 1)), 2);
+    EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History WHERE YearNumber = ?", {kYear + 1}), 3);
+    EXPECT_EQ(historyCount(historyFile(0), "Games_History WHERE YearNumber = ?", {kYear + 1}), 2);
     // In the first season a file that holds rows starts empty.
     exec("UPDATE World SET YearsPlayed = 0, CurrentYear = ?", {kYear});
     modGlobals::worldInfo().reopen();
@@ -136,8 +138,7 @@ TEST_F(SeasonArchiveTest, FullHistoryFileStartsTheNextNumberedOne) {
         ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
         ASSERT_TRUE(fs::exists(historyFile(season))) << season;
         EXPECT_EQ(modGlobals::currentHistoryFilePath(), historyFile(season));
-        EXPECT_EQ(historyCount(historyFile(season), "Outcomes_History WHERE YearNumber = " +
-                                                        std::to_string(kYear + season)), 3);
+        EXPECT_EQ(historyCount(historyFile(season), "Outcomes_History WHERE YearNumber = ?", {kYear + season}), 3);
         EXPECT_EQ(historyCount(historyFile(season), "Games_History"), 2);
     }
     // The earlier files are not written again.

@@ -65,15 +65,14 @@ void CSplits::loadSplits() {
     try {
         auto& world = modGlobals::worldInfo();
         {
-            db::ScopedClose p(db::open("SELECT PrimaryPos FROM Player WHERE PlayerID = " + std::to_string(playerID_),
-                                       dao::dbOpenSnapshot, dao::dbForwardOnly));
-            if (p->IsEOF()) throw corvane::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+            db::ScopedClose p(db::open("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot,
+                                       dao::dbForwardOnly, {playerID_}));
+            if (p->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
             pitcher_ = wholeOrZero(p->get("PrimaryPos")) == 1;
         }
         const bool archived = world.getLong(wi::winState) > kLastUnarchivedState;
         const std::int32_t year = world.getLong(wi::winCurrentYear);
-        const std::string where = std::string(pitcher_ ? " WHERE PitcherID = " : " WHERE BatterID = ") +
-                                  std::to_string(playerID_);
+        const std::string where = pitcher_ ? " WHERE PitcherID = ?" : " WHERE BatterID = ?";
 
         const bool season = aggType_ == kSeason;
         const bool readHistory = archived || (!season && world.getLong(wi::winNumSeasonsCompleted) > 0);
@@ -87,19 +86,24 @@ void CSplits::loadSplits() {
                 opt.connect = kHistoryConnect;
                 auto hist = dao::openDatabase(path, opt);
                 std::string sql = "SELECT * FROM Outcomes_History" + where;
-                if (season) sql += " AND (YearNumber = " + std::to_string(year) + ")";
-                auto rows = hist->OpenRecordset(sql, dao::dbOpenDynaset, 0);
+                std::vector<corvane::Variant> params{playerID_};
+                if (season) {
+                    sql += " AND (YearNumber = ?)";
+                    params.emplace_back(year);
+                }
+                auto rows = hist->OpenRecordset(sql, dao::dbOpenDynaset, 0, params);
                 countRows(*rows);
                 rows->Close();
                 hist->Close();
             }
         }
         if (!archived) {
-            db::ScopedClose rows(db::open("SELECT * FROM Outcomes2" + where, dao::dbOpenDynaset, 0));
+            db::ScopedClose rows(db::open("SELECT * FROM Outcomes2" + where, dao::dbOpenDynaset, 0, {playerID_}));
             countRows(*rows);
         }
-    } catch (const std::exception&) {
-        // Nothing is shown: the table is simply left out.
+    } catch (const dao::Error&) {
+        // A missing row or an unreadable history file: the table is simply
+        // left out. Other errors are faults that reach the caller.
         hasData_ = false;
     }
 }
@@ -117,10 +121,9 @@ void CSplits::countRows(dao::Recordset& rows) {
             const std::int32_t gameID = wholeOrZero(rows.get("GamesID"));
             auto it = gameDays.find(gameID);
             if (it == gameDays.end()) {
-                db::ScopedClose g(db::open("SELECT GameMonth, GameDay FROM Games WHERE GamesID = " +
-                                               std::to_string(gameID),
-                                           dao::dbOpenSnapshot, dao::dbForwardOnly));
-                if (g->IsEOF()) throw corvane::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+                db::ScopedClose g(db::open("SELECT GameMonth, GameDay FROM Games WHERE GamesID = ?", dao::dbOpenSnapshot,
+                                           dao::dbForwardOnly, {gameID}));
+                if (g->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
                 const long day = dayNumber(world.getLong(wi::winCurrentYear), wholeOrZero(g->get("GameMonth")),
                                            wholeOrZero(g->get("GameDay")));
                 it = gameDays.emplace(gameID, day).first;

@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 using corvane::Variant;
 
-constexpr int kRsScoutEvals = 5;
+using corvane::core::kRsScoutEvals;
 
 // The scout's view replaces the player's own ratings in the snapshot.
 struct RatingColumn {

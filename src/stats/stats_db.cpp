@@ -7,8 +7,9 @@
 
 namespace corvane::stats::db {
 
-std::shared_ptr<dao::Recordset> open(std::string_view sql, int type, int options) {
-    return modGlobals::openAssocRecordset(sql, type, options);
+std::shared_ptr<dao::Recordset> open(std::string_view sql, int type, int options,
+                                     const std::vector<corvane::Variant>& params) {
+    return modGlobals::openAssocRecordset(sql, type, options, params);
 }
 
 std::int32_t wholeOrZero(const corvane::Variant& v) {
@@ -16,18 +17,10 @@ std::int32_t wholeOrZero(const corvane::Variant& v) {
     return v.toLong();
 }
 
-corvane::Variant scalar(std::string_view sql) {
-    ScopedClose rs(open(sql, dao::dbOpenSnapshot, dao::dbForwardOnly));
+corvane::Variant scalar(std::string_view sql, const std::vector<corvane::Variant>& params) {
+    ScopedClose rs(open(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params));
     if (rs->IsEOF()) return {};
     return rs->getValue(0);
-}
-
-ScopedClose::~ScopedClose() {
-    try {
-        if (rs_ && rs_->isOpen()) rs_->Close();
-    } catch (...) {
-        // Closing only releases the statement; nothing to report.
-    }
 }
 
 bool isPostseason() {

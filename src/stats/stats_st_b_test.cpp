@@ -10,6 +10,7 @@
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
 #include "core/startup.h"
+#include "platform/base/error.h"
 #include "platform/base/variant.h"
 #include "records/player.h"
 #include "records/records_fixture.h"
@@ -335,6 +336,18 @@ TEST_F(SplitsTest, LayoutOfPitcherTablesClassesAndRepeatedHeaders) {
     CSplits broken;
     broken.init(5, CSplits::kSeason);
     EXPECT_EQ(build(broken), "");
+}
+
+TEST_F(SplitsTest, AnErrorOutsideTheDatabaseReachesTheCaller) {
+    pa(1, 7, 1, 1, 2, 0, false, 1, 0);
+    exec("UPDATE Outcomes2 SET Runner2ndID = 'second'");  // no number reads it
+    CSplits s;
+    try {
+        s.init(5, CSplits::kSeason);
+        ADD_FAILURE() << "no error";
+    } catch (const corvane::Error& e) {
+        EXPECT_EQ(e.number(), corvane::err::kTypeMismatch);
+    }
 }
 
 // History files 0, 1 and 2 hold plays of the current year (2005) and of

@@ -19,6 +19,9 @@ inline double roundHalfEven(double x) {
 
 inline std::int64_t roundHalfEvenInt(double x) { return static_cast<std::int64_t>(roundHalfEven(x)); }
 
+// A whole number as the program stores it (32 bits), halves to the even neighbour.
+inline std::int32_t whole(double x) { return static_cast<std::int32_t>(roundHalfEvenInt(x)); }
+
 // Rounds x to `decimals` places, halves away from zero.
 inline double roundHalfAway(double x, int decimals = 0) {
     double p = std::pow(10.0, decimals);

@@ -15,7 +15,7 @@ constexpr double kCapacityFactor = 1.1;
 constexpr double kCapacityExtra = 12.0;
 
 void requireLength(std::int64_t len, const char* what) {
-    if (len < 0) throw Error(errnum::kInvalidArgument, std::string("Negative ") + what + ": " + std::to_string(len));
+    if (len < 0) throw Error(err::kInvalidProcedureCall, std::string("Negative ") + what + ": " + std::to_string(len));
 }
 
 }  // namespace
@@ -30,16 +30,16 @@ std::int64_t compress(const std::uint8_t* source, std::int64_t sourceLen, std::u
     requireLength(sourceLen, "source length");
     requireLength(destCapacity, "destination capacity");
     if (level < Z_DEFAULT_COMPRESSION || level > Z_BEST_COMPRESSION)
-        throw Error(errnum::kInvalidArgument, "Compression level out of range: " + std::to_string(level));
+        throw Error(err::kInvalidProcedureCall, "Compression level out of range: " + std::to_string(level));
     std::uint8_t none = 0;  // zlib refuses a null buffer even for no bytes
     uLongf destLen = static_cast<uLongf>(destCapacity);
     int rc = ::compress2(destCapacity > 0 ? dest : &none, &destLen, sourceLen > 0 ? source : &none,
                          static_cast<uLong>(sourceLen), level);
     if (rc == Z_BUF_ERROR)
-        throw Error(errnum::kBufferTooSmall, "Compressed data of " + std::to_string(sourceLen) +
+        throw Error(err::kOutOfMemory, "Compressed data of " + std::to_string(sourceLen) +
                                                  " bytes do not fit a destination of " + std::to_string(destCapacity) +
                                                  " bytes");
-    if (rc != Z_OK) throw Error(errnum::kInvalidArgument, std::string("Compression failed: ") + zError(rc));
+    if (rc != Z_OK) throw Error(err::kInvalidProcedureCall, std::string("Compression failed: ") + zError(rc));
     return static_cast<std::int64_t>(destLen);
 }
 
@@ -51,13 +51,13 @@ std::int64_t expand(const std::uint8_t* source, std::int64_t sourceLen, std::uin
     uLong consumed = static_cast<uLong>(sourceLen);
     int rc = ::uncompress2(destLen > 0 ? dest : &none, &produced, sourceLen > 0 ? source : &none, &consumed);
     if (rc == Z_BUF_ERROR)
-        throw Error(errnum::kBufferTooSmall,
+        throw Error(err::kOutOfMemory,
                     "Compressed data expand to more than the expected " + std::to_string(destLen) + " bytes");
     if (rc != Z_OK)
-        throw Error(errnum::kCorruptData,
+        throw Error(err::kInvalidFileFormat,
                     std::string("Compressed data are damaged or incomplete (") + zError(rc) + ")");
     if (static_cast<std::int64_t>(produced) != destLen)
-        throw Error(errnum::kCorruptData, "Compressed data expand to " + std::to_string(produced) +
+        throw Error(err::kInvalidFileFormat, "Compressed data expand to " + std::to_string(produced) +
                                               " bytes instead of the expected " + std::to_string(destLen));
     return destLen;
 }

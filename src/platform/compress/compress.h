@@ -1,6 +1,7 @@
 // Byte-array compression as the program calls it: zlib streams, level 9,
-// the uncompressed length kept by the caller. Failures (a destination too
-// small, corrupt or truncated input) raise corvane::Error.
+// the uncompressed length kept by the caller. Failures raise corvane::Error:
+// err::kOutOfMemory for a destination too small, kInvalidFileFormat for
+// corrupt or truncated input, kInvalidProcedureCall for a bad argument.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +11,6 @@
 namespace corvane::compress {
 
 inline constexpr int kLevel = 9;  // every caller compresses at the highest level
-
-namespace errnum {
-inline constexpr int kInvalidArgument = 5;  // a negative length, a bad level
-inline constexpr int kBufferTooSmall = 7;   // the result does not fit the destination
-inline constexpr int kCorruptData = 321;    // not a valid compressed stream
-}  // namespace errnum
 
 // The destination capacity every caller gives: len * 1.1 + 12 in double
 // precision, rounded to the nearest whole number, halves to even.

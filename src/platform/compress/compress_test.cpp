@@ -91,16 +91,16 @@ TEST(Compress, BadBuffersAndDamagedDataRaiseErrors) {
     const Case cases[] = {
         {"destination too small",
          [&] { cz::compress(in.data(), 1000, small.data(), static_cast<std::int64_t>(small.size()), 9); },
-         cz::errnum::kBufferTooSmall},
-        {"expanded data larger than the buffer", [&] { cz::expandBytes(packed, 999); }, cz::errnum::kBufferTooSmall},
-        {"expanded data shorter than expected", [&] { cz::expandBytes(packed, 1001); }, cz::errnum::kCorruptData},
-        {"a damaged byte", [&] { cz::expandBytes(flipped, 1000); }, cz::errnum::kCorruptData},
-        {"a cut stream", [&] { cz::expandBytes(truncated, 1000); }, cz::errnum::kCorruptData},
+         corvane::err::kOutOfMemory},
+        {"expanded data larger than the buffer", [&] { cz::expandBytes(packed, 999); }, corvane::err::kOutOfMemory},
+        {"expanded data shorter than expected", [&] { cz::expandBytes(packed, 1001); }, corvane::err::kInvalidFileFormat},
+        {"a damaged byte", [&] { cz::expandBytes(flipped, 1000); }, corvane::err::kInvalidFileFormat},
+        {"a cut stream", [&] { cz::expandBytes(truncated, 1000); }, corvane::err::kInvalidFileFormat},
         {"no stream at all", [&] { cz::expandBytes(bytesOf("plain text, not compressed"), 26); },
-         cz::errnum::kCorruptData},
-        {"nothing to expand", [&] { cz::expandBytes({}, 5); }, cz::errnum::kCorruptData},
-        {"a negative length", [&] { cz::compressCapacity(-1); }, cz::errnum::kInvalidArgument},
-        {"a level out of range", [&] { cz::compressBytes(in, 10); }, cz::errnum::kInvalidArgument},
+         corvane::err::kInvalidFileFormat},
+        {"nothing to expand", [&] { cz::expandBytes({}, 5); }, corvane::err::kInvalidFileFormat},
+        {"a negative length", [&] { cz::compressCapacity(-1); }, corvane::err::kInvalidProcedureCall},
+        {"a level out of range", [&] { cz::compressBytes(in, 10); }, corvane::err::kInvalidProcedureCall},
     };
     for (const auto& c : cases) EXPECT_EQ(errorNumberOf(c.call), c.number) << c.what;
 }
@@ -110,8 +110,8 @@ TEST(Compress, EmptyInputDoesNotCrash) {
     EXPECT_FALSE(packed.empty());
     EXPECT_TRUE(cz::expandBytes(packed, 0).empty());
     // Null buffers of no length are refused cleanly, not followed.
-    EXPECT_EQ(errorNumberOf([] { cz::compress(nullptr, 0, nullptr, 0, 9); }), cz::errnum::kBufferTooSmall);
-    EXPECT_EQ(errorNumberOf([] { cz::expand(nullptr, 0, nullptr, 0); }), cz::errnum::kCorruptData);
+    EXPECT_EQ(errorNumberOf([] { cz::compress(nullptr, 0, nullptr, 0, 9); }), corvane::err::kOutOfMemory);
+    EXPECT_EQ(errorNumberOf([] { cz::expand(nullptr, 0, nullptr, 0); }), corvane::err::kInvalidFileFormat);
 }
 
 // ---- code page 1252 ----
@@ -216,7 +216,7 @@ TEST_F(Zip, UnpackKeepsSubfoldersInsideTheTarget) {
 TEST_F(Zip, ArchiveErrors) {
     EXPECT_EQ(errorNumberOf([&] { cz::ZipReader r(p("missing.zip")); }), corvane::err::kFileNotFound);
     os::writeTextFile(p("fake.zip"), "PK but not really");
-    EXPECT_EQ(errorNumberOf([&] { cz::ZipReader r(p("fake.zip")); }), cz::errnum::kNotAnArchive);
+    EXPECT_EQ(errorNumberOf([&] { cz::ZipReader r(p("fake.zip")); }), corvane::err::kInvalidFileFormat);
     EXPECT_EQ(errorNumberOf([&] { cz::packZip(p("a.zip"), {p("in/missing.kva")}); }), corvane::err::kFileNotFound);
     EXPECT_FALSE(os::exists(p("a.zip")));
 }
@@ -229,12 +229,12 @@ TEST_F(Zip, HostileNamesAreRefusedAndNothingIsWritten) {
     for (const std::string& bad : names) {
         // A harmless entry first: the archive is checked whole before writing.
         auto archive = hostileArchive({{"good.txt", "fine"}, {bad, "evil"}});
-        EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out")); }), cz::errnum::kBadEntryName) << bad;
+        EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out")); }), corvane::err::kBadFileName) << bad;
         EXPECT_FALSE(os::exists(p("evil.txt"))) << bad;
         EXPECT_FALSE(os::exists(absolute)) << bad;
         EXPECT_FALSE(os::exists(p("out/good.txt"))) << bad;
         cz::ZipReader reader(archive);
-        EXPECT_EQ(errorNumberOf([&] { reader.extract(1, p("out")); }), cz::errnum::kBadEntryName) << bad;
+        EXPECT_EQ(errorNumberOf([&] { reader.extract(1, p("out")); }), corvane::err::kBadFileName) << bad;
     }
     EXPECT_THAT(os::listFiles(dir_, "*"), ElementsAre("hostile.zip"));
 }
@@ -245,13 +245,13 @@ TEST_F(Zip, SymbolicLinksNeverLeadOutOfTheTarget) {
 
     // A link stored in the archive, then a file through it.
     auto archive = hostileArchive({{"link", p("outside").string()}, {"link/evil.txt", "evil"}}, "link");
-    EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out")); }), cz::errnum::kBadEntryName);
+    EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out")); }), corvane::err::kBadFileName);
     EXPECT_FALSE(os::exists(p("out/link")));
 
     // A link already in the target folder: a file through it is refused...
     fs::create_directory_symlink(p("outside"), p("out/dirlink"));
     archive = hostileArchive({{"dirlink/evil.txt", "evil"}});
-    EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out")); }), cz::errnum::kBadEntryName);
+    EXPECT_EQ(errorNumberOf([&] { cz::unpackZip(archive, p("out")); }), corvane::err::kBadFileName);
     // ...and a file of the link's own name replaces the link, not its target.
     fs::create_symlink(p("outside/precious.txt"), p("out/filelink"));
     archive = hostileArchive({{"filelink", "new content"}});

@@ -34,7 +34,7 @@ struct EntryPlan {
 };
 
 [[noreturn]] void refuse(const std::string& name, const std::string& why) {
-    throw Error(errnum::kBadEntryName, "Refused archive entry \"" + name + "\": " + why);
+    throw Error(err::kBadFileName, "Refused archive entry \"" + name + "\": " + why);
 }
 
 // Splits an entry name into safe parts. Backslashes count as separators
@@ -97,25 +97,25 @@ void packZip(const fs::path& archivePath, const std::vector<fs::path>& files) {
     if (files.empty()) throw Error(corvane::err::kInvalidProcedureCall, "Nothing to pack into " + archivePath.string());
     for (const fs::path& f : files) {
         os::fileSize(f);  // a missing file is named now, not at the end
-        if (os::isFolder(f)) throw Error(errnum::kBadEntryName, "Cannot pack a folder: " + f.string());
+        if (os::isFolder(f)) throw Error(err::kBadFileName, "Cannot pack a folder: " + f.string());
     }
     int code = 0;
     zip_t* raw = zip_open(archivePath.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &code);
     if (!raw)
-        throw Error(os::errnum::kPathFileAccess,
+        throw Error(err::kPathFileAccess,
                     "Cannot create the archive " + archivePath.string() + ": " + zipErrorText(code));
     std::unique_ptr<zip_t, ZipReader::Closer> z(raw);
     for (const fs::path& f : files) {
         zip_source_t* src = zip_source_file(z.get(), f.c_str(), 0, 0);
-        if (!src) throw Error(os::errnum::kPathFileAccess, "Cannot read " + f.string() + ": " + zip_strerror(z.get()));
+        if (!src) throw Error(err::kPathFileAccess, "Cannot read " + f.string() + ": " + zip_strerror(z.get()));
         if (zip_file_add(z.get(), f.filename().c_str(), src, ZIP_FL_ENC_UTF_8) < 0) {
             zip_source_free(src);
-            throw Error(os::errnum::kPathFileAccess,
+            throw Error(err::kPathFileAccess,
                         "Cannot add " + f.string() + " to the archive: " + zip_strerror(z.get()));
         }
     }
     if (zip_close(z.get()) != 0)
-        throw Error(os::errnum::kPathFileAccess,
+        throw Error(err::kPathFileAccess,
                     "Cannot write the archive " + archivePath.string() + ": " + zip_strerror(z.get()));
     z.release();  // zip_close freed it
 }
@@ -124,7 +124,7 @@ ZipReader::ZipReader(const fs::path& archivePath) : archiveName_(archivePath.str
     if (!os::exists(archivePath)) throw Error(err::kFileNotFound, "Archive not found: " + archiveName_);
     int code = 0;
     zip_t* raw = zip_open(archivePath.c_str(), ZIP_RDONLY, &code);
-    if (!raw) throw Error(errnum::kNotAnArchive, "Cannot open the archive " + archiveName_ + ": " + zipErrorText(code));
+    if (!raw) throw Error(err::kInvalidFileFormat, "Cannot open the archive " + archiveName_ + ": " + zipErrorText(code));
     zip_.reset(raw);
 }
 
@@ -176,9 +176,9 @@ fs::path ZipReader::extract(std::size_t index, const fs::path& folder) {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(zip_.get(), index, 0, &st) != 0)
-        throw Error(errnum::kNotAnArchive, "Cannot read entry \"" + name + "\": " + zip_strerror(zip_.get()));
+        throw Error(err::kInvalidFileFormat, "Cannot read entry \"" + name + "\": " + zip_strerror(zip_.get()));
     std::unique_ptr<zip_file_t, ZipFileCloser> in(zip_fopen_index(zip_.get(), index, 0));
-    if (!in) throw Error(errnum::kNotAnArchive, "Cannot read entry \"" + name + "\": " + zip_strerror(zip_.get()));
+    if (!in) throw Error(err::kInvalidFileFormat, "Cannot read entry \"" + name + "\": " + zip_strerror(zip_.get()));
 
     os::PendingFile out(&dir, fileName);
     std::vector<std::uint8_t> buf(kReadChunk);
@@ -186,13 +186,13 @@ fs::path ZipReader::extract(std::size_t index, const fs::path& folder) {
     for (;;) {
         zip_int64_t n = zip_fread(in.get(), buf.data(), buf.size());
         if (n < 0)
-            throw Error(errnum::kNotAnArchive, "Entry \"" + name + "\" is damaged: " + zip_file_strerror(in.get()));
+            throw Error(err::kInvalidFileFormat, "Entry \"" + name + "\" is damaged: " + zip_file_strerror(in.get()));
         if (n == 0) break;
         os::writeAll(out.fd(), buf.data(), static_cast<std::size_t>(n), written.string());
         total += static_cast<zip_uint64_t>(n);
     }
     if ((st.valid & ZIP_STAT_SIZE) && total != st.size)
-        throw Error(errnum::kNotAnArchive, "Entry \"" + name + "\" is incomplete");
+        throw Error(err::kInvalidFileFormat, "Entry \"" + name + "\" is incomplete");
     out.commit();
     return written;
 }

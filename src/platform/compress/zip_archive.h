@@ -15,11 +15,6 @@ struct zip;
 
 namespace corvane::compress {
 
-namespace errnum {
-inline constexpr int kBadEntryName = 52;  // an entry that would leave its folder
-inline constexpr int kNotAnArchive = 321;
-}  // namespace errnum
-
 // Makes a new archive at archivePath, replacing any file there, with each
 // file stored under its own file name (without its folders), in order.
 void packZip(const std::filesystem::path& archivePath, const std::vector<std::filesystem::path>& files);

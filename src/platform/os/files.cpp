@@ -21,23 +21,23 @@ int errorNumberFor(int systemError) {
         case ENOENT:
             return corvane::err::kFileNotFound;
         case ENOTDIR:
-            return errnum::kPathNotFound;
+            return err::kPathNotFound;
         case EACCES:
         case EPERM:
         case EROFS:
         case ETXTBSY:
-            return errnum::kPermissionDenied;
+            return err::kPermissionDenied;
         case ENOSPC:
         case EDQUOT:
-            return errnum::kDiskFull;
+            return err::kDiskFull;
         case EIO:
-            return errnum::kDeviceIo;
+            return err::kDeviceIo;
         case EEXIST:
-            return errnum::kFileExists;
+            return err::kFileExists;
         case ENAMETOOLONG:
-            return errnum::kBadFileName;
+            return err::kBadFileName;
         default:
-            return errnum::kPathFileAccess;
+            return err::kPathFileAccess;
     }
 }
 

@@ -400,11 +400,11 @@ TEST_F(OsPaths, SafeJoinRefusesNamesThatLeaveTheFolder) {
     const char* unsafe[] = {"", ".", "..", "../x", "a/b", "/etc/passwd", "a\\b", "..\\x"};
     for (const char* name : unsafe) {
         EXPECT_FALSE(os::isSafeName(name)) << name;
-        EXPECT_EQ(errorNumberOf([&] { os::safeJoin(path("kva"), name); }), os::errnum::kBadFileName) << name;
+        EXPECT_EQ(errorNumberOf([&] { os::safeJoin(path("kva"), name); }), corvane::err::kBadFileName) << name;
     }
     // A plain name that is a symlink leading out is refused by the join.
     EXPECT_TRUE(os::isSafeName("link"));
-    EXPECT_EQ(errorNumberOf([&] { os::safeJoin(path("kva"), "link"); }), os::errnum::kBadFileName);
+    EXPECT_EQ(errorNumberOf([&] { os::safeJoin(path("kva"), "link"); }), corvane::err::kBadFileName);
     EXPECT_FALSE(os::isSafeName(std::string_view("a\0b", 3)));
     const char* accepted[] = {"My League.kva", "..hidden", "a..b", "fa_12", "x.y.z"};
     for (const char* name : accepted) EXPECT_EQ(os::safeJoin(path("kva"), name), path("kva") / name) << name;

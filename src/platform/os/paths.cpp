@@ -36,7 +36,7 @@ fs::path userHomeDirectory() {
     struct passwd* result = nullptr;
     if (getpwuid_r(getuid(), &pw, buf.data(), buf.size(), &result) == 0 && result && result->pw_dir)
         return result->pw_dir;
-    throw Error(errnum::kPathNotFound, "The user's home folder is unknown (HOME is not set)");
+    throw Error(err::kPathNotFound, "The user's home folder is unknown (HOME is not set)");
 }
 
 fs::path xdgBaseFolder(const char* variable, const char* fallbackUnderHome) {
@@ -70,10 +70,10 @@ bool isSafeName(std::string_view name) {
 
 fs::path safeJoin(const fs::path& folder, std::string_view untrustedName) {
     if (!isSafeName(untrustedName))
-        throw Error(errnum::kBadFileName, "Refused file name: \"" + std::string(untrustedName) + "\"");
+        throw Error(err::kBadFileName, "Refused file name: \"" + std::string(untrustedName) + "\"");
     fs::path joined = folder / fs::path(untrustedName);
     if (!isInsideFolder(folder, joined))
-        throw Error(errnum::kBadFileName,
+        throw Error(err::kBadFileName,
                     "Refused file name (it leads out of its folder): \"" + std::string(untrustedName) + "\"");
     return joined;
 }

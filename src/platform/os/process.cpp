@@ -63,7 +63,7 @@ void ChildProcess::detach() {
 }
 
 int ChildProcess::wait() {
-    if (pid_ <= 0) throw Error(errnum::kPathFileAccess, "No program to wait for");
+    if (pid_ <= 0) throw Error(err::kPathFileAccess, "No program to wait for");
     return waitForExit(std::exchange(pid_, -1));
 }
 

@@ -8,24 +8,16 @@
 
 namespace corvane::season::detail {
 
-namespace {
-constexpr int kObjectNotSet = 91;
+std::shared_ptr<dao::Recordset> query(std::string_view sql, const std::vector<corvane::Variant>& params) {
+    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
 }
 
-Rs::~Rs() {
-    if (rs_ && rs_->isOpen()) rs_->Close();
+std::shared_ptr<dao::Recordset> dynaset(std::string_view sql, const std::vector<corvane::Variant>& params) {
+    return modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0, params);
 }
 
-std::shared_ptr<dao::Recordset> query(std::string_view sql) {
-    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-}
-
-std::shared_ptr<dao::Recordset> dynaset(std::string_view sql) {
-    return modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0);
-}
-
-corvane::Variant scalar(std::string_view sql) {
-    Rs rs(query(sql));
+corvane::Variant scalar(std::string_view sql, const std::vector<corvane::Variant>& params) {
+    Rs rs(query(sql, params));
     return rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
 }
 
@@ -43,7 +35,7 @@ double realOrZero(const corvane::Variant& v) {
 
 dao::Database& assocDb() {
     auto& db = modGlobals::g().assocDb;
-    if (!db) throw corvane::Error(kObjectNotSet, "Object variable or With block variable not set");
+    if (!db) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
     return *db;
 }
 
@@ -57,7 +49,7 @@ namespace corvane::season::detail {
 
 dao::Recordset& persistent(int recordsetNumber) {
     auto rs = modGlobals::persistentRecordset(recordsetNumber);
-    if (!rs) throw corvane::Error(kObjectNotSet, "Object variable or With block variable not set");
+    if (!rs) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
     return *rs;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/assoc_data.h"
 #include "platform/base/variant.h"
 
 namespace dao {
@@ -17,25 +18,15 @@ class Recordset;
 namespace corvane::season::detail {
 
 // Closes the recordset when the holder leaves, also on an error.
-class Rs {
-public:
-    explicit Rs(std::shared_ptr<dao::Recordset> rs) : rs_(std::move(rs)) {}
-    ~Rs();
-    Rs(const Rs&) = delete;
-    Rs& operator=(const Rs&) = delete;
-    dao::Recordset* operator->() const { return rs_.get(); }
-    dao::Recordset& operator*() const { return *rs_; }
+using Rs = corvane::core::ScopedClose;
 
-private:
-    std::shared_ptr<dao::Recordset> rs_;
-};
-
-// Forward-only, read-only query of the association.
-std::shared_ptr<dao::Recordset> query(std::string_view sql);
+// Forward-only, read-only query of the association (params: the values of
+// its ? parameters, here and below).
+std::shared_ptr<dao::Recordset> query(std::string_view sql, const std::vector<corvane::Variant>& params = {});
 // An updatable dynaset of the association.
-std::shared_ptr<dao::Recordset> dynaset(std::string_view sql);
+std::shared_ptr<dao::Recordset> dynaset(std::string_view sql, const std::vector<corvane::Variant>& params = {});
 // The first column of the first row; Empty when there is no row.
-corvane::Variant scalar(std::string_view sql);
+corvane::Variant scalar(std::string_view sql, const std::vector<corvane::Variant>& params = {});
 // A value read as text and then as a number: Null, Empty and "" give 0.
 std::int32_t wholeOrZero(const corvane::Variant& v);
 double realOrZero(const corvane::Variant& v);
@@ -55,9 +46,5 @@ bool seek(int recordsetNumber, std::int32_t key);
 dao::Recordset& persistent(int recordsetNumber);
 // A service that must be present is missing: an error naming it.
 [[noreturn]] void missingService(const char* name);
-
-// Persistent recordsets used here.
-inline constexpr int kRsTeamPlayerByPlayer = 6;
-inline constexpr int kRsPitchingStaffRoles = 9;
 
 }  // namespace corvane::season::detail

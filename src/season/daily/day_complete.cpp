@@ -60,8 +60,6 @@ enum GMState : std::int32_t {
 
 DailyCycleServices& services() { return dailyCycleServices(); }
 
-std::int32_t whole(double v) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(v)); }
-
 corvane::core::CRandom2& random() { return corvane::core::randomSource(); }
 
 bool rosterMovesDisabled() { return Variant(modGlobals::g().userOptions.debug_0).toBool(); }
@@ -73,10 +71,16 @@ void markLineupRebuild(std::int32_t teamID) {
     due[static_cast<std::size_t>(teamID)] = true;
 }
 
-std::int32_t transactionsThisYear(std::int32_t type, const std::string& teamCondition, const std::string& extra) {
+// teamValues: the values of the team condition's parameters.
+std::int32_t transactionsThisYear(std::int32_t type, const char* teamCondition, const std::vector<Variant>& teamValues,
+                                  const char* extra) {
     const std::int32_t year = modGlobals::getCurrentDate(true).year;
-    return wholeOrZero(scalar("SELECT COUNT(*) FROM Transactions WHERE TransactionType = " + std::to_string(type) +
-                              " AND " + teamCondition + " AND YearNumber = " + std::to_string(year) + extra));
+    std::vector<Variant> params{type};
+    params.insert(params.end(), teamValues.begin(), teamValues.end());
+    params.emplace_back(year);
+    return wholeOrZero(scalar(std::string("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ? AND ") +
+                                  teamCondition + " AND YearNumber = ?" + extra,
+                              params));
 }
 
 struct TeamRow {
@@ -119,14 +123,12 @@ bool CDayCompleteHelper::gmStateChangeNeedsEval(std::int32_t newState, std::int3
 }
 
 bool CDayCompleteHelper::hasReachedTradeLimit(std::int32_t teamID) {
-    const std::string id = std::to_string(teamID);
-    return transactionsThisYear(kTransactionTrade, "(SourceTeamID = " + id + " OR TargetTeamID = " + id + ")", "") >=
-           kTradeLimit;
+    return transactionsThisYear(kTransactionTrade, "(SourceTeamID = ? OR TargetTeamID = ?)", {teamID, teamID}, "") >= kTradeLimit;
 }
 
 bool CDayCompleteHelper::hasReachedSigningLimit(std::int32_t teamID) {
-    return transactionsThisYear(kTransactionSigning, "(SourceTeamID = " + std::to_string(teamID) + ")",
-                                " AND RoundDrafted = -1") >= kSigningLimit;
+    return transactionsThisYear(kTransactionSigning, "(SourceTeamID = ?)", {teamID}, " AND RoundDrafted = -1") >=
+           kSigningLimit;
 }
 
 void CDayCompleteHelper::signFreeAgent(std::int32_t teamID, std::int32_t playerID) {
@@ -191,7 +193,7 @@ void CDayCompleteHelper::teamTurn(std::int32_t teamID, std::int32_t gmState, boo
                     if (s.reviewTalentAndCallUps) {
                         s.reviewTalentAndCallUps(teamID, modGlobals::getCurrentDate(true), gmState, false);
                     }
-                    execute("UPDATE Team SET Tendency18 = 0 WHERE TeamID = " + std::to_string(teamID));
+                    execute("UPDATE Team SET Tendency18 = 0 WHERE TeamID = ?", {teamID});
                 }
                 break;
             case kLineupChange: {
@@ -225,7 +227,7 @@ void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, s
 
     // First loop: GM state, talent evaluation, the next state review.
     for (const TeamRow& row : readTeams()) {
-        const std::string id = std::to_string(row.id);
+        const Variant id = row.id;
         const std::int32_t oldState = row.gmState;
         const std::int32_t newState = s.chooseGMState ? s.chooseGMState(row.id, numGames, seasonProgress) : oldState;
         if (isTalentEvalDue(row.daysSinceEval, seasonProgress) || gmStateChangeNeedsEval(newState, oldState)) {
@@ -235,19 +237,19 @@ void CDayCompleteHelper::frontOfficeDay(corvane::core::IProgessInfo* progress, s
             }
             needsTurn(row.id) = true;
             if (s.evaluateTeamTalent) s.evaluateTeamTalent(row.id, newState);
-            execute("UPDATE Team SET DaysSinceLastTalentEval = 1,Tendency19=1,Tendency18=1 WHERE TeamID = " + id);
+            execute("UPDATE Team SET DaysSinceLastTalentEval = 1,Tendency19=1,Tendency18=1 WHERE TeamID = ?", {id});
         }
         if (newState != oldState) {
-            execute("UPDATE Team SET GMState = " + std::to_string(newState) + " WHERE TeamID = " + id);
-            execute("UPDATE Team SET GMStateLastChanged = ? WHERE TeamID = " + id,
-                    {Variant(modGlobals::getCurrentDate(true).toIso())});
-            execute("DELETE FROM DeclinedOffers WHERE CompTeamID = " + id);
+            execute("UPDATE Team SET GMState = ? WHERE TeamID = ?", {newState, id});
+            execute("UPDATE Team SET GMStateLastChanged = ? WHERE TeamID = ?",
+                    {Variant(modGlobals::getCurrentDate(true).toIso()), id});
+            execute("DELETE FROM DeclinedOffers WHERE CompTeamID = ?", {id});
         }
         const std::int32_t played = modGlobals::getTeamGamesPlayed(row.id);
         const std::int32_t percent = numGames != 0 ? whole(played / static_cast<double>(numGames) * 100) : 0;
         if (s.rollDaysTillStateReCalc) {
             const std::int32_t days = s.rollDaysTillStateReCalc(row.id, percent, numGames);
-            execute("UPDATE Team SET DaysTillStateReCalc = " + std::to_string(days) + " WHERE TeamID = " + id);
+            execute("UPDATE Team SET DaysTillStateReCalc = ? WHERE TeamID = ?", {days, id});
         }
     }
     execute("UPDATE Team SET DaysSinceLastTalentEval = DaysSinceLastTalentEval + 1 ");

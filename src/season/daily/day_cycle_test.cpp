@@ -236,8 +236,8 @@ protected:
         const corvane::Variant v = scalar(sql, params);
         return v.isEmpty() || v.isNull() ? -1 : v.toLong();
     }
-    double real(const std::string& sql) {
-        const corvane::Variant v = scalar(sql);
+    double real(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
+        const corvane::Variant v = scalar(sql, params);
         return v.isNull() ? 0.0 : v.toDouble();
     }
     std::int32_t availPitches(std::int32_t id) { return value("SELECT AvailPitches FROM Player WHERE PlayerID = ?", {id}); }
@@ -365,7 +365,7 @@ TEST_F(DayCycleTest, ThirtyPassesRecoverRestHealAccrueAndBackUpOnSchedule) {
     // A hitter's rest: his durability less the starts of his last run.
     for (const std::int32_t id : {farmID(1, 1, 1), farmID(4, 3, 5)}) {
         const double cost = t.startFatigueCost[static_cast<std::size_t>(value("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {id}))];
-        const double r = real("SELECT Rest FROM Player WHERE PlayerID = " + std::to_string(id));
+        const double r = real("SELECT Rest FROM Player WHERE PlayerID = ?", {id});
         // Rest is a whole-number column: a catcher's 69.5 is stored as 70.
         const double seven = corvane::roundHalfEven(80 - 7 * cost), eight = corvane::roundHalfEven(80 - 8 * cost);
         EXPECT_TRUE(r == seven || r == eight) << id << ": " << r;

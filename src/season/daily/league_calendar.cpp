@@ -160,7 +160,7 @@ Date getNextGameDate() {
         // Without an open play-off game there is no row to read: today stands,
         // as in the other branches.
         if (next == 0) return getCurrentDate(true);
-        Rs game(query("SELECT * FROM Games WHERE GamesID = " + std::to_string(next)));
+        Rs game(query("SELECT * FROM Games WHERE GamesID = ?", {next}));
         return gameRowDate(*game);
     }
     const std::int32_t format =
@@ -198,9 +198,9 @@ void preparePostseasonRosters() {
         for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(wholeOrZero(rs->get("TeamID")));
     }
     for (const std::int32_t id : teams) {
-        const std::string t = std::to_string(id);
-        const auto games = wholeOrZero(scalar("SELECT COUNT(*) FROM Games WHERE (HomeTeamID = " + t +
-                                              " or VisTeamID = " + t + ") AND (GameType <> 0)"));
+        const auto games =
+            wholeOrZero(scalar("SELECT COUNT(*) FROM Games WHERE (HomeTeamID = ? or VisTeamID = ?) AND (GameType <> 0)",
+                               {id, id}));
         if (games <= 0) continue;
         showBusyText(team_getTeamNameByID(id) + " preparing for post season...");
         if (services().prepareForPostseason) services().prepareForPostseason(id);

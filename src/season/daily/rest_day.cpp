@@ -16,6 +16,7 @@
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
+#include "records/record_types.h"
 #include "season/daily/daily_internal.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/league_calendar.h"
@@ -34,7 +35,6 @@ namespace {
 constexpr std::int32_t kRoleStarter = 1;
 constexpr std::int32_t kRoleReliever = 2;
 constexpr std::int32_t kRoleCloser = 3;
-constexpr std::int32_t kPitcherPos = 1;
 constexpr std::int32_t kMajorLeague = 2;
 constexpr std::int32_t kTransactionPlacedOnDL = 12;
 
@@ -45,8 +45,6 @@ corvane::sim::CInjury& injury() {
     if (!model) missingService("CInjury");
     return *model;
 }
-
-std::int32_t whole(double v) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(v)); }
 
 // Today of the disabled-list countdown, from the World's current date.
 Date worldToday() {
@@ -84,9 +82,9 @@ bool activate(std::int32_t teamID, std::int32_t playerID) {
 
 // Whether the player's stint allows him back today.
 bool mayComeBack(std::int32_t playerID, std::int32_t daysRemaining) {
-    Rs rs(query("SELECT VariableDate, Variable2 FROM Transactions WHERE TransactionType = " +
-                std::to_string(kTransactionPlacedOnDL) + " AND PlayerID = " + std::to_string(playerID) +
-                " ORDER BY Sequence DESC"));
+    Rs rs(query("SELECT VariableDate, Variable2 FROM Transactions WHERE TransactionType = ? AND PlayerID = ? ORDER BY "
+                "Sequence DESC",
+                {kTransactionPlacedOnDL, playerID}));
     if (rs->IsEOF()) return true;
     const Date today = worldToday();
     const Variant placed = rs->get("VariableDate");
@@ -145,7 +143,7 @@ void computerTeamReturn(std::int32_t teamID, std::int32_t playerID, std::int32_t
 void advancePlayer(std::int32_t playerID, bool disabledListPass, bool bothPasses) {
     using corvane::core::kRsPlayer;
     const std::int32_t teamID =
-        seek(kRsTeamPlayerByPlayer, playerID) ? wholeOrZero(persistent(kRsTeamPlayerByPlayer).get("TeamID")) : 0;
+        seek(corvane::core::kRsTeamPlayerByPlayer, playerID) ? wholeOrZero(persistent(corvane::core::kRsTeamPlayerByPlayer).get("TeamID")) : 0;
     auto& inj = injury();
     inj.initWithPlayer(playerID);
     seek(kRsPlayer, playerID);
@@ -159,15 +157,15 @@ void advancePlayer(std::int32_t playerID, bool disabledListPass, bool bothPasses
     seek(kRsPlayer, playerID);
     if (!disabledListPass) return;
 
-    const Variant left = scalar("SELECT DaysRemaining FROM DisabledList WHERE PlayerID = " + std::to_string(playerID));
+    const Variant left = scalar("SELECT DaysRemaining FROM DisabledList WHERE PlayerID = ?", {playerID});
     if (left.isEmpty()) return;  // taken off the list meanwhile
     const std::int32_t daysRemaining = std::max(0, wholeOrZero(left) - 1);
     execute("UPDATE DisabledList SET DaysRemaining = ? WHERE PlayerID = ?", {Variant(daysRemaining), Variant(playerID)});
     if (!mayComeBack(playerID, daysRemaining)) return;
 
     if (teamID == 0) {
-        execute("DELETE FROM DisabledList WHERE PlayerID = " + std::to_string(playerID));
-        execute("UPDATE Player SET Disabled = FALSE WHERE PlayerID = " + std::to_string(playerID));
+        execute("DELETE FROM DisabledList WHERE PlayerID = ?", {playerID});
+        execute("UPDATE Player SET Disabled = FALSE WHERE PlayerID = ?", {playerID});
     } else if (corvane::sim::teamIsHumanOwned(teamID)) {
         humanOwnerReturn(teamID, playerID, bothPasses);
     } else {
@@ -176,9 +174,9 @@ void advancePlayer(std::int32_t playerID, bool disabledListPass, bool bothPasses
     }
 }
 
-std::vector<std::int32_t> playerIDs(std::string_view sql) {
+std::vector<std::int32_t> playerIDs(std::string_view sql, const std::vector<Variant>& params = {}) {
     std::vector<std::int32_t> ids;
-    Rs rs(query(sql));
+    Rs rs(query(sql, params));
     for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(wholeOrZero(rs->getValue(0)));
     return ids;
 }
@@ -201,8 +199,8 @@ void CRestDay::recoverPitchers(std::int32_t) {
     }
     dao::Transaction change(assocDb());
     for (const auto& r : rows) {
-        const std::int32_t role = seek(kRsPitchingStaffRoles, r.id)
-                                      ? wholeOrZero(persistent(kRsPitchingStaffRoles).get("Role"))
+        const std::int32_t role = seek(corvane::core::kRsPitchingStaffRoles, r.id)
+                                      ? wholeOrZero(persistent(corvane::core::kRsPitchingStaffRoles).get("Role"))
                                       : r.pitcherClass;
         double gained = 0;
         switch (role) {
@@ -226,12 +224,12 @@ void CRestDay::restPositionPlayers(std::int32_t lTeamID) { restPositionPlayers(l
 
 void CRestDay::restPositionPlayers(std::int32_t lTeamID, bool withInjuries) {
     using corvane::core::kRsPlayer;
-    const auto ids = playerIDs(lTeamID != 0 ? "SELECT PlayerID FROM TeamPlayer WHERE TeamID = " + std::to_string(lTeamID)
-                                            : std::string("SELECT PlayerID FROM TeamPlayer"));
+    const auto ids = lTeamID != 0 ? playerIDs("SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?", {lTeamID})
+                                  : playerIDs("SELECT PlayerID FROM TeamPlayer");
     dao::Transaction change(assocDb());
     for (const std::int32_t id : ids) {
         seek(kRsPlayer, id);
-        if (wholeOrZero(persistent(kRsPlayer).get("PrimaryPos")) == kPitcherPos) continue;
+        if (wholeOrZero(persistent(kRsPlayer).get("PrimaryPos")) == records::posP) continue;
         const std::int32_t rest = restRecoveryOf(id);
         seek(kRsPlayer, id);
         auto& p = persistent(kRsPlayer);
@@ -291,10 +289,9 @@ void applyOffDayRest(const corvane::core::Date& last, const corvane::core::Date&
     if (gap < 1) {
         const std::int32_t teams = worldLong(corvane::core::winNumTeamsInLeague);
         for (std::int32_t id = 1; id <= teams; ++id) {
-            const std::string t = std::to_string(id);
-            const corvane::Variant game = scalar("SELECT GamesID FROM Games WHERE (HomeTeamID = " + t + " OR VisTeamID = " + t +
-                                        ") AND (GameMonth = " + std::to_string(last.month) +
-                                        " AND GameDay = " + std::to_string(last.day) + ")");
+            const corvane::Variant game = scalar(
+                "SELECT GamesID FROM Games WHERE (HomeTeamID = ? OR VisTeamID = ?) AND (GameMonth = ? AND GameDay = ?)",
+                {id, id, last.month, last.day});
             if (game.isEmpty()) corvane::season::CRestDay().restPositionPlayers(id);
         }
         change.commit();

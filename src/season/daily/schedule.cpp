@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
+#include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
@@ -42,7 +43,6 @@ namespace cs = corvane::season;
 
 namespace {
 
-constexpr int kRsGames = 21;
 constexpr int kSlotCurrentDate = 9;
 constexpr std::int32_t kStateNewAssociation = 1;
 constexpr std::int32_t kDefaultCutGames = 5;
@@ -100,22 +100,22 @@ dao::Database& tables() {
 
 // The first value of a query read as text and then as a number: an empty
 // or null value, or no row, counts 0.
-double firstValue(const std::string& sql) {
-    auto rs = openAssocRecordset(sql, dao::dbOpenSnapshot, 0);
+double firstValue(const std::string& sql, const std::vector<Variant>& params) {
+    auto rs = openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
     double v = 0;
     if (!rs->IsEOF()) v = leadingNumber(rs->getValue(0).toText());
     rs->Close();
     return v;
 }
 
-bool hasRow(const std::string& sql) {
-    auto rs = openAssocRecordset(sql, dao::dbOpenSnapshot, 0);
+bool hasRow(const std::string& sql, const std::vector<Variant>& params) {
+    auto rs = openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
     const bool any = !rs->IsEOF();
     rs->Close();
     return any;
 }
 
-std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
+using corvane::whole;
 
 // n of "/NUMGAMES=n", found in any letter case; the number ends at the
 // first blank.
@@ -183,18 +183,16 @@ void generateSchedule(std::int32_t configuration, bool mapSlots) {
             const std::int32_t teams = std::min(structure(configuration, league, division), cs::kMaxTeamsPerDivision);
             for (std::int32_t position = 1; position <= teams; ++position) {
                 ++slot;
-                auto team = openAssocRecordset("SELECT TeamID FROM Team WHERE LeagueID = " + std::to_string(league) +
-                                                   " AND DivisionID = " + std::to_string(runningDivision) +
-                                                   " AND DivisionSequence = " + std::to_string(position),
-                                               dao::dbOpenSnapshot, 0);
+                auto team = openAssocRecordset(
+                    "SELECT TeamID FROM Team WHERE LeagueID = ? AND DivisionID = ? AND DivisionSequence = ?",
+                    dao::dbOpenSnapshot, 0, {league, runningDivision, position});
                 // A slot without its team is the database's no-current-row error.
                 const std::int32_t teamID = team->get("TeamID").toLong();
                 team->Close();
                 // Mapped rows carry the negative id until the end, so that no
                 // later slot's number can match them again.
-                const std::string mapped = std::to_string(-teamID);
-                db.Execute("UPDATE Games SET HomeTeamID = " + mapped + " WHERE HomeTeamID = " + std::to_string(slot));
-                db.Execute("UPDATE Games SET VisTeamID = " + mapped + " WHERE VisTeamID = " + std::to_string(slot));
+                db.Execute("UPDATE Games SET HomeTeamID = ? WHERE HomeTeamID = ?", {-teamID, slot});
+                db.Execute("UPDATE Games SET VisTeamID = ? WHERE VisTeamID = ?", {-teamID, slot});
             }
         }
     }
@@ -224,7 +222,7 @@ void truncateSchedule(std::int32_t gamesPerTeam) {
     }
     const std::int32_t first = rs->get("GamesID").toLong();
     rs->Close();
-    assoc().Execute("DELETE FROM Games WHERE GamesID >= " + std::to_string(first));
+    assoc().Execute("DELETE FROM Games WHERE GamesID >= ?", {first});
 }
 
 void setUpSeasonStart(std::int32_t gamesPerTeam, std::int32_t configuration, bool fictionalPlayers,
@@ -258,10 +256,9 @@ void setCurrentDate(std::int32_t month, std::int32_t day, bool nextYear) {
         const std::int32_t year = world().getLong(winCurrentYear) + (nextYear ? 1 : 0);
         day = std::min<std::int32_t>(day, corvane::core::Date::daysInMonth(year, month));
     }
-    std::string sql = "UPDATE WORLD SET CurrentMonth = " + std::to_string(month) + ", CurrentDay = " +
-                      std::to_string(day);
+    std::string sql = "UPDATE WORLD SET CurrentMonth = ?, CurrentDay = ?";
     if (nextYear) sql += ", CurrentYear = CurrentYear + 1";
-    assoc().Execute(sql);
+    assoc().Execute(sql, {month, day});
 }
 
 std::int32_t getExpansionConfiguration(std::int32_t& newTeamCount, bool& realignment) {
@@ -291,18 +288,16 @@ bool hasPostseason() {
 }
 
 std::int32_t countPlayerSeasons(std::int32_t playerID) {
-    const std::string id = std::to_string(playerID);
-    const auto archived =
-        whole(firstValue("SELECT Distinct count (YearNumber) FROM PlayerAccum WHERE PlayerID = " + id +
-                         " AND Retired = False"));
+    const auto archived = whole(firstValue(
+        "SELECT Distinct count (YearNumber) FROM PlayerAccum WHERE PlayerID = ? AND Retired = False", {playerID}));
     if (archived > 0) return archived;
-    if (firstValue("SELECT G FROM Player WHERE PlayerID = " + id) > 0) return 1;
-    return hasRow("SELECT * FROM MinorStats WHERE PlayerID = " + id) ? 1 : 0;
+    if (firstValue("SELECT G FROM Player WHERE PlayerID = ?", {playerID}) > 0) return 1;
+    return hasRow("SELECT * FROM MinorStats WHERE PlayerID = ?", {playerID}) ? 1 : 0;
 }
 
 std::int32_t countPlayerSeasonsAtLevel(std::int32_t playerID, std::int32_t playLevel) {
-    return whole(firstValue("SELECT Distinct count (YearNumber) FROM PlayerAccum WHERE (PlayLevel = " +
-                            std::to_string(playLevel) + ") AND PlayerID = " + std::to_string(playerID)));
+    return whole(firstValue("SELECT Distinct count (YearNumber) FROM PlayerAccum WHERE (PlayLevel = ?) AND PlayerID = ?",
+                            {playLevel, playerID}));
 }
 
 void loadMoneySettings() {

@@ -1,5 +1,8 @@
 #include "season/daily/schedule_lookups.h"
 
+#include <string>
+#include <vector>
+
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "season/daily/daily_internal.h"
@@ -18,20 +21,19 @@ constexpr int kSearchStopMonth = 3;
 constexpr int kSearchStopDay = 31;
 
 // The first column of the first row; the no-current-record error without one.
-Variant requiredValue(std::string_view sql) {
-    Rs rs(query(sql));
+Variant requiredValue(std::string_view sql, const std::vector<Variant>& params = {}) {
+    Rs rs(query(sql, params));
     rs->MoveFirst();
     return rs->getValue(0);
 }
 
-std::string dayCondition(const Date& d) {
-    return "GameMonth = " + std::to_string(d.month) + " AND GameDay = " + std::to_string(d.day);
-}
+// Its parameters: the month and the day.
+constexpr const char* kDayCondition = "GameMonth = ? AND GameDay = ?";
 
 }  // namespace
 
 bool getGameType(std::int32_t gameID) {
-    return wholeOrZero(requiredValue("SELECT GameType FROM Games WHERE GamesID = " + std::to_string(gameID))) > 0;
+    return wholeOrZero(requiredValue("SELECT GameType FROM Games WHERE GamesID = ?", {gameID})) > 0;
 }
 
 std::int32_t getLastRegularSeasonGameID() {
@@ -40,13 +42,13 @@ std::int32_t getLastRegularSeasonGameID() {
 
 std::int32_t getRotationTurn(std::int32_t teamID) {
     return wholeOrZero(
-        requiredValue("SELECT CurrentPitchingRotationTurn FROM Team WHERE TeamID = " + std::to_string(teamID)));
+        requiredValue("SELECT CurrentPitchingRotationTurn FROM Team WHERE TeamID = ?", {teamID}));
 }
 
 std::string getLastTenRecord(std::int32_t teamID) {
-    const std::string id = std::to_string(teamID);
     Rs rs(query("SELECT GamesID, HomeTeamID, VisTeamID, HomeScore AS HScore, VisScore AS VScore FROM Games WHERE "
-                "(HomeTeamID = " + id + " OR VisTeamID = " + id + ") AND Completed ORDER BY GamesID DESC LIMIT 10"));
+                "(HomeTeamID = ? OR VisTeamID = ?) AND Completed ORDER BY GamesID DESC LIMIT 10",
+                {teamID, teamID}));
     int wins = 0;
     int losses = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -79,7 +81,7 @@ void getRecentGameRange(std::int32_t days, std::int32_t& firstGameID, std::int32
         firstGameID = wholeOrZero(requiredValue("SELECT MIN(GamesID) FROM Games"));
     } else {
         for (Date d = start;; d = addDays(d, -1)) {
-            const Variant v = scalar("SELECT MIN(GamesID) FROM Games WHERE " + dayCondition(d));
+            const Variant v = scalar(std::string("SELECT MIN(GamesID) FROM Games WHERE ") + kDayCondition, {d.month, d.day});
             if (!v.isNull() && !v.isEmpty()) {
                 firstGameID = wholeOrZero(v);
                 break;
@@ -89,7 +91,8 @@ void getRecentGameRange(std::int32_t days, std::int32_t& firstGameID, std::int32
     }
     const Date stop{today.year, kSearchStopMonth, kSearchStopDay};
     for (Date d = today;;) {
-        const Variant v = scalar("SELECT MAX(GamesID) FROM Games WHERE " + dayCondition(d) + " AND Completed = True");
+        const Variant v = scalar(std::string("SELECT MAX(GamesID) FROM Games WHERE ") + kDayCondition + " AND Completed = True",
+                                 {d.month, d.day});
         if (!v.isNull() && !v.isEmpty()) {
             lastGameID = wholeOrZero(v);
             break;
@@ -97,8 +100,8 @@ void getRecentGameRange(std::int32_t days, std::int32_t& firstGameID, std::int32
         d = addDays(d, -1);
         if (d < stop) return;
     }
-    firstBoxID = wholeOrZero(scalar("SELECT MIN(BoxID) FROM BoxMaster WHERE GameID = " + std::to_string(firstGameID)));
-    lastBoxID = wholeOrZero(scalar("SELECT MAX(BoxID) FROM BoxMaster WHERE GameID = " + std::to_string(lastGameID)));
+    firstBoxID = wholeOrZero(scalar("SELECT MIN(BoxID) FROM BoxMaster WHERE GameID = ?", {firstGameID}));
+    lastBoxID = wholeOrZero(scalar("SELECT MAX(BoxID) FROM BoxMaster WHERE GameID = ?", {lastGameID}));
 }
 
 }  // namespace modGlobals

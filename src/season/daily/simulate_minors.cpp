@@ -15,6 +15,7 @@
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
 #include "records/lookups.h"
+#include "records/record_types.h"
 #include "season/daily/daily_internal.h"
 #include "season/daily/daily_services.h"
 #include "sim/model/engine_tunables.h"
@@ -33,10 +34,10 @@ MinorsHooks& minorsHooks() {
 
 namespace {
 
-constexpr int kRsPlayer = 1;
-constexpr int kRsTeam = 2;
-constexpr int kRsSplits = 16;
-constexpr int kRsMinorStats = 30;
+using corvane::core::kRsMinorStats;
+using corvane::core::kRsPlayer;
+using corvane::core::kRsSplitControlStats;
+using corvane::core::kRsTeam;
 
 constexpr std::int32_t kLinePA = 600;
 constexpr std::int32_t kTypeBatting = 1;
@@ -51,8 +52,6 @@ constexpr std::int32_t kMinPlateAppearances = 5;
 constexpr std::int32_t kMaxPlateAppearances = 30;
 constexpr std::int32_t kPowerForFullHomeRuns = 40;
 constexpr std::int32_t kPlateAppearancesPerGame = 4;
-constexpr std::int32_t kFirstFieldPos = 2;
-constexpr std::int32_t kLastPos = 10;  // the designated hitter has a counter of his own
 
 constexpr std::int32_t kMaxStarters = 5;
 constexpr std::int32_t kStarterPickChance = 75;
@@ -67,8 +66,6 @@ constexpr std::int32_t kCloserWinChance = 10;
 constexpr std::int32_t kCloserLossChance = 15;
 
 constexpr double kOutcomeScale = 6000;
-
-std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
 
 std::int32_t roll(std::int32_t low, std::int32_t high) { return corvane::core::randomSource().randomInt(low, high); }
 
@@ -87,7 +84,7 @@ void seekPlayer(std::int32_t playerID) {
 // The split row is current afterwards; a missing row leaves none, and the
 // first read raises the no-current-row error.
 dao::Recordset& seekSplit(std::int32_t playerID, std::int32_t type, std::int32_t split) {
-    auto& rs = modGlobals::requirePersistentRecordset(kRsSplits);
+    auto& rs = modGlobals::requirePersistentRecordset(kRsSplitControlStats);
     rs.setIndex("PrimaryKey");
     rs.Seek("=", std::vector<Variant>{playerID, type, split});
     return rs;
@@ -220,9 +217,8 @@ void CSimulateMinors::loadLeagueAverages() {
             "SELECT SplitControlStats.Type, avg(SplitControlStats.Hits) AS H, avg(SplitControlStats.Doubles) AS "
             "Doubles, avg(SplitControlStats.Triples) AS Triples, avg(SplitControlStats.HR) AS HR, "
             "avg(SplitControlStats.BB) AS BB, avg(SplitControlStats.K) AS K FROM SplitControlStats INNER JOIN Player "
-            "ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel = " +
-                std::to_string(levelCode(index)) + " GROUP BY type",
-            dao::dbOpenDynaset, 0);
+            "ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel = ? GROUP BY type",
+            dao::dbOpenDynaset, 0, {levelCode(index)});
         if (!rs->IsEOF()) {
             const auto avg = [&](std::string_view c) { return number(*rs, c); };
             averageBatter_[index] =
@@ -248,7 +244,7 @@ void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
         "PlayLevel = ? AND (InjurySeverity = 0)",
         dao::dbOpenDynaset, 0, {teamID, level});
     std::vector<MinorHitter> hitters;
-    std::array<std::int32_t, kLastPos + 1> depth{};
+    std::array<std::int32_t, records::posDH + 1> depth{};  // the designated hitter has a counter of his own
     for (; !rs->IsEOF(); rs->MoveNext()) {
         MinorHitter h;
         h.playerID = rs->get("PlayerID").toLong();
@@ -256,7 +252,7 @@ void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
         h.primaryPos = rs->get("PrimaryPos").toLong();
         h.bats = rs->get("Bats").toLong();
         h.powerRating = rs->get("PowerRating").toLong();
-        if (h.primaryPos >= kFirstFieldPos && h.primaryPos <= kLastPos) ++depth[h.primaryPos];
+        if (h.primaryPos >= records::posC && h.primaryPos <= records::posDH) ++depth[h.primaryPos];
         hitters.push_back(h);
     }
     rs->Close();
@@ -264,7 +260,7 @@ void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
 
     const std::int32_t base = whole(static_cast<double>(kHitterPlateAppearanceBudget) / hitters.size());
     for (auto& h : hitters) {
-        const bool counted = h.primaryPos >= kFirstFieldPos && h.primaryPos <= kLastPos;
+        const bool counted = h.primaryPos >= records::posC && h.primaryPos <= records::posDH;
         const double f = positionDepthFactor(counted ? depth[h.primaryPos] : 1, h.hasSecondaryPos);
         h.plateAppearances = modGlobals::clampLong(whole(base * f), kMinPlateAppearances, kMaxPlateAppearances) +
                              modDice::rollDice("1d6-3");

@@ -10,6 +10,7 @@
 
 #include "core/globals.h"
 #include "records/code_texts.h"
+#include "records/record_types.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
 #include "sim/model/play_outcome_sim.h"
@@ -24,8 +25,6 @@ using fielding::splitAt;
 
 namespace {
 
-constexpr std::int32_t kFirstOutfielder = 7;
-constexpr std::int32_t kLastFielder = 9;
 constexpr const char* kDoublePlayTag = "GDP.";
 
 // The leading digits of a chain piece as a fielder ("6(3)" is 6); 0 when
@@ -35,7 +34,7 @@ std::int32_t leadingFielder(const std::string& piece) {
     for (char c : piece) {
         if (!std::isdigit(static_cast<unsigned char>(c))) break;
         n = n * 10 + (c - '0');
-        if (n > kLastFielder) return 0;
+        if (n > records::posRF) return 0;
     }
     return n;
 }
@@ -112,7 +111,7 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
         if (host && !runnerMessage.empty()) host->statusMessage(runnerMessage, kStatusDelay);
     } else if (result & simResult_FB) {
         // 5.
-        if (f >= kFirstOutfielder) {
+        if (f >= records::posLF) {
             const std::string depth = fielding::hasLetter(location, 'D')   ? "Deep"
                                       : fielding::hasLetter(location, 'S') ? "Shallow"
                                                                            : "";

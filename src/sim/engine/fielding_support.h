@@ -24,9 +24,6 @@ inline std::int32_t roll(std::int32_t lowest, std::int32_t highest) {
 }
 inline std::int32_t rollChance() { return roll(1, kChanceScale); }
 
-// A whole number, halves to even.
-inline std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
-
 // Letter case is ignored.
 inline bool hasLetter(const std::string& text, char letter) {
     return corvane::upperAscii(text).find(corvane::upperAsciiChar(letter)) != std::string::npos;

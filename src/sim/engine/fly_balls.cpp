@@ -12,10 +12,12 @@
 
 #include "core/range_table.h"
 #include "core/startup.h"
+#include "platform/base/rounding.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
+#include "records/record_types.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
 #include "sim/model/engine_tunables.h"
@@ -29,12 +31,9 @@ namespace corvane::sim {
 using fielding::linkName;
 using fielding::roll;
 using fielding::rollChance;
-using fielding::whole;
 
 namespace {
 
-constexpr std::int32_t kFirstOutfielder = 7;
-constexpr std::int32_t kLastFielder = 9;
 // The chance to tag up on a shallow or deep ball shrinks or grows by these
 // shares (more from second and third than from first).
 constexpr double kShallowShare = 0.3;
@@ -66,7 +65,7 @@ std::size_t speedRow(const CPlayerState* runner) {
 
 // The fielder's arm class scaled by his experience at the position, 1..5.
 std::int32_t effectiveArmClass(const CPlayerState* fielder, std::int32_t position) {
-    if (!fielder || position < 1 || position > kLastFielder) return 1;
+    if (!fielder || position < 1 || position > records::posRF) return 1;
     const auto reduction = static_cast<playerStateData>(psd_PosReductionRating1 + position - 1);
     return modGlobals::clampLong(whole(fielder->getDouble(psd_ArmClass) * fielder->getDouble(reduction)), 1, 5);
 }
@@ -114,7 +113,7 @@ void CGameSimulator::resolveTagUps(std::int32_t fielder, std::int32_t& result, t
     };
 
     // 2. Infield catch.
-    if (f < kFirstOutfielder) {
+    if (f < records::posLF) {
         if (!r1 || !r2) return;
         if (!lineDrive && !fielding::hasLetter(location, 'F')) tell("INFIELD FLY - Batter is Out.");
         if (pa.HitAndRun) tell(linkName(r2) + " gets back to the bag safely.");

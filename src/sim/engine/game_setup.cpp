@@ -23,7 +23,7 @@ namespace corvane::sim {
 namespace {
 
 constexpr const char* kGameLogKey = "Set moLog = New CGameLog";
-constexpr int kRsGames = 21;
+using corvane::core::kRsGames;
 // Games.GameType from which a game is played as a post-season game (an
 // exhibition game, 99, counts as one too).
 constexpr std::int32_t kFirstPostSeasonGameType = 3;

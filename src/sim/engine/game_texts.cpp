@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/globals.h"
+#include "records/record_types.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
 #include "sim/model/play_outcome_sim.h"
@@ -17,7 +18,6 @@ namespace {
 // From this wind speed (mph) on, the wind rather than the park made the play.
 constexpr std::int32_t kStrongWind = 15;
 constexpr std::int32_t kOutsPerInning = 3;
-constexpr std::int32_t kLastFielder = 9;
 
 // The batting side's view of a special play.
 constexpr const char* kHelpedBatter = "green";
@@ -76,7 +76,7 @@ void CGameSimulator::reportSpecialPlay(std::int32_t result) {
     ISimHost* host = linkedHost();
     if (!host || (result & simResult_SpecialResult) == 0) return;
     const CPlayerState* fielder =
-        moPitTeam && mlFielder >= 1 && mlFielder <= kLastFielder ? moPitTeam->playerAtPosition(mlFielder) : nullptr;
+        moPitTeam && mlFielder >= 1 && mlFielder <= records::posRF ? moPitTeam->playerAtPosition(mlFielder) : nullptr;
     const Remark remark = remarkFor(moOutcomeSim->SpecialPlay(), fielding::escapedName(fielder), mlWindSpeed);
     if (!remark.color) return;
     host->queMessage(remark.text, remark.queCode);

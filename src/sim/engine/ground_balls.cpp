@@ -12,6 +12,8 @@
 #include <utility>
 
 #include "core/simulator.h"
+#include "platform/base/rounding.h"
+#include "records/record_types.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
 #include "sim/model/play_outcome_sim.h"
@@ -21,19 +23,12 @@
 namespace corvane::sim {
 
 using fielding::rollChance;
-using fielding::whole;
 
 namespace {
 
 constexpr std::int32_t kFirstBase = 1;
 constexpr std::int32_t kSecondBase = 2;
 constexpr std::int32_t kThirdBase = 3;
-constexpr std::int32_t kCatcher = 2;
-constexpr std::int32_t kFirstBaseman = 3;
-constexpr std::int32_t kSecondBaseman = 4;
-constexpr std::int32_t kThirdBaseman = 5;
-constexpr std::int32_t kShortstop = 6;
-constexpr std::int32_t kLastInfielder = 6;
 
 // adjustForSpeedAndArm's runner numbers.
 constexpr std::int32_t kRunnerBatter = 1;
@@ -165,8 +160,8 @@ public:
 
 private:
     std::string basesEmpty() {
-        if (f_ == kFirstBaseman) return rollChance() > kToPitcherAboveBasesEmpty ? "G.3-1" : "G.3";
-        return groundOut(f_, kFirstBaseman);
+        if (f_ == records::pos1B) return rollChance() > kToPitcherAboveBasesEmpty ? "G.3-1" : "G.3";
+        return groundOut(f_, records::pos1B);
     }
 
     std::string runnerOnFirst() {
@@ -223,7 +218,7 @@ private:
             say(r2_, " is out at 3rd.");
             clear(kSecondBase);
             sim_.placeBatterOnBase(kFirstBase);
-            return groundOut(f_, kThirdBaseman);
+            return groundOut(f_, records::pos3B);
         }
         // 3.
         if (bunt_ == sac_Success) {
@@ -299,21 +294,21 @@ private:
             return code;
         }
         // 5. The play at third.
-        std::int32_t chance = sim_.adjustForSpeedAndArm(kRunnerOnFirst, kThirdBaseman, row.chance3);
+        std::int32_t chance = sim_.adjustForSpeedAndArm(kRunnerOnFirst, records::pos3B, row.chance3);
         if (hitAndRun_) chance = whole(chance * kHitAndRunTwoRunnersDoublePlay);
         if (bunt_ == sac_Put_Down_And_Failed) chance = whole(chance * kFailedBuntPlayAtThird);
         if (rollChance() <= chance) {
             if (bunt_ == sac_Success) bunt_ = sac_Put_Down_And_Failed;
             addOut();
             clear(kSecondBase);
-            if (f_ == kThirdBaseman && rollChance() > kBothRunnersOutAbove) {
+            if (f_ == records::pos3B && rollChance() > kBothRunnersOutAbove) {
                 // Both runners are out; the batter is safe at first.
                 clear(kFirstBase);
                 sim_.placeBatterOnBase(kFirstBase);
                 return "GDP.5-4";
             }
             move(kFirstBase, kSecondBase);
-            return f_ == kThirdBaseman ? "GDP.5-3" : "GDP." + groundOut(f_, kThirdBaseman).substr(2) + "-3";
+            return f_ == records::pos3B ? "GDP.5-3" : "GDP." + groundOut(f_, records::pos3B).substr(2) + "-3";
         }
         if (hitAndRun_) {
             move(kSecondBase, kThirdBase);
@@ -432,10 +427,10 @@ private:
         std::string code;
         if (f_ == 1) {
             code = rollChance() > kPitcherUnassistedAbove ? "G.3" : "G.1-3";
-        } else if (f_ == kFirstBaseman) {
+        } else if (f_ == records::pos1B) {
             if (rollChance() > kFirstBasemanToPitcherAbove) {
                 code = "G.3-1";
-            } else if (rollChance() > sim_.adjustForSpeedAndArm(kRunnerOnThird, kFirstBaseman, kFirstBasemanHomeChance)) {
+            } else if (rollChance() > sim_.adjustForSpeedAndArm(kRunnerOnThird, records::pos1B, kFirstBasemanHomeChance)) {
                 code = "G.3";
             } else {
                 // He takes first and throws home in time.
@@ -446,25 +441,25 @@ private:
                 return "GDP.3-2";
             }
         } else {
-            code = groundOut(f_, kFirstBaseman);
+            code = groundOut(f_, records::pos1B);
         }
         sim_.scoreThirdMoveUpAll();
         return code;
     }
 
     std::string loadedPlayAtSecond() {
-        if (f_ == kCatcher) {
+        if (f_ == records::posC) {
             sim_.scoreThirdBatterSafeAtFirst();
             return "G.2-6";
         }
         const RelayPlay* relay = &kRelayPitcher;
         switch (f_) {
-            case kFirstBaseman: relay = &kRelayFirstBaseman; break;
-            case kSecondBaseman:
+            case records::pos1B: relay = &kRelayFirstBaseman; break;
+            case records::pos2B:
                 relay = rollChance() < kSecondBasemanToFirstBelow ? &kRelaySecondBasemanToFirst : &kRelaySecondBaseman;
                 break;
-            case kThirdBaseman: relay = &kRelayThirdBaseman; break;
-            case kShortstop:
+            case records::pos3B: relay = &kRelayThirdBaseman; break;
+            case records::posSS:
                 relay = rollChance() < kShortstopToFirstBelow ? &kRelayShortstopToFirst : &kRelayShortstop;
                 break;
             default: break;
@@ -496,12 +491,12 @@ private:
     }
 
     std::string loadedPlayAtThird() {
-        if (f_ != kThirdBaseman) {
+        if (f_ != records::pos3B) {
             sim_.scoreThirdFirstToSecond();
-            return groundOut(f_, kThirdBaseman);
+            return groundOut(f_, records::pos3B);
         }
         std::string code;
-        if (rollChance() <= sim_.adjustForSpeedAndArm(kRunnerOnSecond, kThirdBaseman, kThirdBasemanForceChance)) {
+        if (rollChance() <= sim_.adjustForSpeedAndArm(kRunnerOnSecond, records::pos3B, kThirdBasemanForceChance)) {
             addOut();
             if (rollChance() <= kThirdBasemanToFirstAtMost) {
                 // Ending the half-inning, it leaves the runner on third there.
@@ -526,21 +521,21 @@ private:
     }
 
     std::string loadedPlayAtHome() {
-        if (f_ == kCatcher || f_ == kShortstop) {
+        if (f_ == records::posC || f_ == records::posSS) {
             sim_.forceRunnersAndPlaceBatter();
-            return f_ == kCatcher ? "G.2" : "G.6-2";
+            return f_ == records::posC ? "G.2" : "G.6-2";
         }
         std::int32_t chance =
-            sim_.adjustForSpeedAndArm(kRunnerOnThird, kCatcher, kHomeToFirstChance[static_cast<std::size_t>(f_)]);
+            sim_.adjustForSpeedAndArm(kRunnerOnThird, records::posC, kHomeToFirstChance[static_cast<std::size_t>(f_)]);
         if (infieldIn_) chance = whole(chance + chance * kInfieldInHomeShare);
-        const std::string chain = groundOut(f_, kCatcher);
+        const std::string chain = groundOut(f_, records::posC);
         if (rollChance() <= chance) {
             addOut();
             clear(kThirdBase);
             move(kSecondBase, kThirdBase);
             move(kFirstBase, kSecondBase);
             // A first baseman's throw home is relayed to second base covering first.
-            return "GDP." + chain.substr(2) + (f_ == kFirstBaseman ? "-4" : "-3");
+            return "GDP." + chain.substr(2) + (f_ == records::pos1B ? "-4" : "-3");
         }
         const std::string code = rollChance() > kPlainHomeForceAbove ? chain : kUnableToTurnDP + chain;
         sim_.forceRunnersAndPlaceBatter();
@@ -568,7 +563,7 @@ private:
         say(r3_, " is OUT at the plate!!!");
         if (baseCode == 5 && bunt_ == sac_Success) bunt_ = sac_Put_Down_And_Failed;
         clear(kThirdBase);
-        return groundOut(f_, kCatcher);
+        return groundOut(f_, records::posC);
     }
 
     void scoreFromThird(bool rbi) {
@@ -604,7 +599,7 @@ private:
     const bool twoOuts_;
 };
 
-bool isInfielder(std::int32_t f) { return f >= 1 && f <= kLastInfielder; }
+bool isInfielder(std::int32_t f) { return f >= 1 && f <= records::posSS; }
 
 }  // namespace
 
@@ -615,7 +610,7 @@ std::string CGameSimulator::resolveGroundBall(std::int32_t fielder, std::string&
     const std::int32_t code = mlBaseCode;
     // Ground-ball outs go to infielders; another fielder gets the bare out
     // at first with the bases empty and no code at all with runners on.
-    if (!isInfielder(fielder)) return code == 0 ? groundOut(fielder, kFirstBaseman) : std::string();
+    if (!isInfielder(fielder)) return code == 0 ? groundOut(fielder, records::pos1B) : std::string();
     const auto f = static_cast<std::size_t>(fielder);
     FielderChances chances;
     chances.twoOutPlayAtFirst = malTwoOutPlayAtFirst[f];
@@ -645,34 +640,34 @@ std::int32_t CGameSimulator::adjustForSpeedAndArm(std::int32_t runner, std::int3
 std::int32_t CGameSimulator::pickSecondBaseCover(std::int32_t fielder) {
     switch (fielder) {
         case 1:
-        case kCatcher: return drawShares({{80, kShortstop}, {20, kSecondBaseman}});
-        case kFirstBaseman: return drawShares({{95, kShortstop}, {5, kSecondBaseman}});
-        case kSecondBaseman: return kShortstop;
-        case kThirdBaseman: return drawShares({{20, kShortstop}, {80, kSecondBaseman}});
-        default: return kSecondBaseman;
+        case records::posC: return drawShares({{80, records::posSS}, {20, records::pos2B}});
+        case records::pos1B: return drawShares({{95, records::posSS}, {5, records::pos2B}});
+        case records::pos2B: return records::posSS;
+        case records::pos3B: return drawShares({{20, records::posSS}, {80, records::pos2B}});
+        default: return records::pos2B;
     }
 }
 
 std::string CGameSimulator::outAtFirstCode(std::int32_t fielder) {
-    if (fielder == kFirstBaseman) return rollChance() > kToPitcherAbove ? "G.3-1" : "G.3";
-    return groundOut(fielder, kFirstBaseman);
+    if (fielder == records::pos1B) return rollChance() > kToPitcherAbove ? "G.3-1" : "G.3";
+    return groundOut(fielder, records::pos1B);
 }
 
 std::string CGameSimulator::forceAtSecondCode(std::int32_t fielder) {
-    if (fielder == kSecondBaseman || fielder == kShortstop) {
+    if (fielder == records::pos2B || fielder == records::posSS) {
         if (rollChance() <= kStepOnSecondAtMost) return "G." + fielderText(fielder);
-        return fielder == kSecondBaseman ? "G.4-6" : "G.6-4";
+        return fielder == records::pos2B ? "G.4-6" : "G.6-4";
     }
-    if (fielder >= 1 && fielder <= kFirstBaseman) {
-        return groundOut(fielder, rollChance() <= kThrowToShortstopAtMost ? kShortstop : kSecondBaseman);
+    if (fielder >= 1 && fielder <= records::pos1B) {
+        return groundOut(fielder, rollChance() <= kThrowToShortstopAtMost ? records::posSS : records::pos2B);
     }
-    if (fielder == kThirdBaseman) return rollChance() <= kThrowToShortstopAtMost ? "G.5-4" : "G.5-6";
+    if (fielder == records::pos3B) return rollChance() <= kThrowToShortstopAtMost ? "G.5-4" : "G.5-6";
     return {};
 }
 
 std::string CGameSimulator::forceAtThirdCode(std::int32_t fielder) {
-    if (fielder == kThirdBaseman) return "G.5";
-    return isInfielder(fielder) ? groundOut(fielder, kThirdBaseman) : std::string();
+    if (fielder == records::pos3B) return "G.5";
+    return isInfielder(fielder) ? groundOut(fielder, records::pos3B) : std::string();
 }
 
 std::string CGameSimulator::pickForceOutCode(std::int32_t fielder) {

@@ -10,6 +10,7 @@
 #include "core/random2.h"
 #include "platform/base/rounding.h"
 #include "records/code_texts.h"
+#include "records/record_types.h"
 #include "sim/engine/engine.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/play_outcome_sim.h"
@@ -32,9 +33,6 @@ constexpr std::int32_t kMessageDelay = 500;
 constexpr std::int32_t kHitToastPoints = -2;
 constexpr std::int32_t kHomeRunToastPoints = -3;
 constexpr std::int32_t kChanceRoll = 1000;
-constexpr std::int32_t kFirstOutfielder = 7;
-constexpr std::int32_t kThirdBaseman = 5;
-constexpr std::int32_t kCentreFielder = 8;
 constexpr std::int32_t kSlowestSendableSpeed = 2;
 // A safe chance of more than the roll can reach: the runner is always safe.
 constexpr std::int32_t kAlwaysSafe = 1001;
@@ -54,8 +52,6 @@ constexpr std::int32_t kThrowThreshold = 1150;
 constexpr std::int32_t kBatterExtraBaseChance = 850;
 
 std::int32_t rollChance() { return core::randomSource().randomInt(1, kChanceRoll); }
-
-std::int32_t roundWhole(double v) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(v)); }
 
 // Table index of a class: the tables hold classes 1..5.
 std::size_t classIndex(std::int32_t c) { return static_cast<std::size_t>(std::clamp(c, 1, 5)); }
@@ -95,7 +91,7 @@ void CGameSimulator::recordHit(std::int32_t result, CPlayerState& batter, CPlaye
         addToastPoints(kHitToastPoints);
         if (host) {
             const std::string where =
-                f < kFirstOutfielder ? "past the " + positionAbbrev(f) : " to " + positionAbbrev(f);
+                f < records::posLF ? "past the " + positionAbbrev(f) : " to " + positionAbbrev(f);
             host->baseHit(1, "Single", where, location, f);
         }
         if (anyRunnerOn()) {
@@ -253,16 +249,16 @@ std::int32_t CGameSimulator::sendRunnerFirstToThird(std::int32_t armClass, tyAtB
     const std::int32_t s = runner.getLong(psd_SpeedClass);
     const bool moving = mabRunnersInMotion[1];
     // A runner already on his way takes third without a throw.
-    if (f < kFirstOutfielder || s < kSlowestSendableSpeed || moving || pa.HitAndRun) {
+    if (f < records::posLF || s < kSlowestSendableSpeed || moving || pa.HitAndRun) {
         return moving || pa.HitAndRun ? xb_TakenNoThrow : xb_Holds;
     }
     const EngineTunables& t = tunables();
     std::int32_t send = malSendFirstToThirdOnSingle[idx(f)][idx(mlOuts)];
     if (send > 0) send = adjustSendChance(send, armClass, s);
-    if (roundWhole(rollChance() * t.firstToThirdOnSingle) > send) return xb_Holds;
+    if (whole(rollChance() * t.firstToThirdOnSingle) > send) return xb_Holds;
 
     const std::int32_t table = malSafeAtThirdOnSingle[idx(f)][classIndex(s)][classIndex(armClass)];
-    const std::int32_t safe = roundWhole(adjustThrowChance(table) * t.firstToThirdSpeedMult);
+    const std::int32_t safe = whole(adjustThrowChance(table) * t.firstToThirdSpeedMult);
     return throwAtRunner(*this, f, safe, nullptr);
 }
 
@@ -270,7 +266,7 @@ std::int32_t CGameSimulator::sendRunnerSecondToHome(std::int32_t armClass, tyAtB
     const std::int32_t f = moOutcomeSim->FieldedBy();
     CPlayerState& runner = *moBases[2];
     std::int32_t s = runner.getLong(psd_SpeedClass);
-    if (f < kThirdBaseman) return xb_Holds;
+    if (f < records::pos3B) return xb_Holds;
     if (s < kSlowestSendableSpeed && !pa.HitAndRun) return xb_Holds;
     s = std::max(s, kSlowestSendableSpeed);
 
@@ -278,13 +274,13 @@ std::int32_t CGameSimulator::sendRunnerSecondToHome(std::int32_t armClass, tyAtB
     std::int32_t send = malSendSecondToHomeOnSingle[idx(f)][idx(mlOuts)];
     if (send > 0) send = adjustSendChance(send, armClass, s);
     // On the hit and run he goes unless the send chance fell below 0.
-    const std::int32_t roll = pa.HitAndRun ? 0 : roundWhole(rollChance() * t.secondScoresOnSingle);
+    const std::int32_t roll = pa.HitAndRun ? 0 : whole(rollChance() * t.secondScoresOnSingle);
     if (roll > send) return xb_Holds;
 
     std::int32_t base = malSafeAtHomeOnSingle[classIndex(s)][classIndex(armClass)];
     // Only the centre and right fielders throw home from full depth.
-    if (f < kCentreFielder) base = roundWhole(base / 2.0);
-    std::int32_t safe = roundWhole(adjustThrowChance(base) * t.secondScoresSpeedMult);
+    if (f < records::posCF) base = whole(base / 2.0);
+    std::int32_t safe = whole(adjustThrowChance(base) * t.secondScoresSpeedMult);
     if (pa.HitAndRun) safe = kAlwaysSafe;
 
     return throwAtRunner(*this, f, safe, &runner);
@@ -294,7 +290,7 @@ std::int32_t CGameSimulator::sendRunnerFirstToHome(std::int32_t armClass) {
     const std::int32_t f = moOutcomeSim->FieldedBy();
     CPlayerState& runner = *moBases[1];
     const std::int32_t s = runner.getLong(psd_SpeedClass);
-    if (f < kFirstOutfielder || s < kSlowestSendableSpeed) {
+    if (f < records::posLF || s < kSlowestSendableSpeed) {
         if (!mabRunnersInMotion[1]) return xb_Holds;
         scoreRunner(runner, false, false);
         return xb_TakenNoThrow;
@@ -302,11 +298,11 @@ std::int32_t CGameSimulator::sendRunnerFirstToHome(std::int32_t armClass) {
     const EngineTunables& t = tunables();
     std::int32_t send = malSendFirstToHomeOnDouble[idx(f)][idx(mlOuts)];
     if (send > 0) send = adjustSendChance(send, armClass, s);
-    if (roundWhole(rollChance() * t.firstScoresOnDouble) > send) return xb_Holds;
+    if (whole(rollChance() * t.firstScoresOnDouble) > send) return xb_Holds;
 
     // Here the speed factor applies before the throw adjustment.
     const std::int32_t table = malSafeAtHomeOnDouble[classIndex(s)][classIndex(armClass)];
-    const std::int32_t safe = adjustThrowChance(roundWhole(table * t.firstScoresSpeedMult));
+    const std::int32_t safe = adjustThrowChance(whole(table * t.firstScoresSpeedMult));
     return throwAtRunner(*this, f, safe, &runner);
 }
 
@@ -321,7 +317,7 @@ std::int32_t CGameSimulator::adjustSendChance(std::int32_t chance, std::int32_t 
     const std::string& dice = masSendDice[classIndex(s)][classIndex(armClass)];
     if (!dice.empty()) {
         const std::int32_t r = modDice::rollDice(dice);
-        if (r != 0) chance = roundWhole(chance + chance * r / 100.0);
+        if (r != 0) chance = whole(chance + chance * r / 100.0);
     }
     return chance;
 }

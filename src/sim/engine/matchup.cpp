@@ -26,8 +26,7 @@ constexpr std::int32_t kFeetPerStep = 15;
 constexpr double kShiftPerStep = 0.5;
 constexpr double kPercent = 100.0;
 
-std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
-
+using corvane::whole;
 // Whole number of a four-decimal value, halves to even (exact: the raw
 // count is an integer, so a half is a half).
 std::int32_t whole(Fixed4 x) { return whole(static_cast<double>(x.raw()) / Fixed4::kScale); }

@@ -50,8 +50,8 @@ std::int32_t homeStadiumOf(std::int32_t teamID) {
 
 // The park of the stadium row; null when the row is missing.
 std::shared_ptr<CBallPark> readPark(std::int32_t stadiumID, bool averagePark) {
-    auto rs = modGlobals::openAssocRecordset("SELECT * FROM Stadium WHERE StadiumID = " + std::to_string(stadiumID),
-                                             dao::dbOpenDynaset, 0);
+    auto rs = modGlobals::openAssocRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenDynaset, 0,
+                                             {stadiumID});
     if (rs->IsEOF()) {
         rs->Close();
         return nullptr;

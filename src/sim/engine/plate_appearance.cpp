@@ -10,6 +10,7 @@
 #include "core/startup.h"
 #include "platform/base/rounding.h"
 #include "records/html_escape.h"
+#include "records/record_types.h"
 #include "sim/engine/engine.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/play_outcome_sim.h"
@@ -26,8 +27,6 @@ namespace {
 constexpr std::int32_t kStatusDelay = 500;
 constexpr std::int32_t kPinchRunnerDelay = 3000;
 constexpr std::int32_t kBallsForWalk = 4;
-constexpr std::int32_t kPitcherPosition = 1;
-constexpr std::int32_t kCatcherPosition = 2;
 // Toast points of the step.
 constexpr std::int32_t kToastWalk = -1;
 constexpr std::int32_t kToastStrikeout = 2;
@@ -44,8 +43,6 @@ constexpr double kFatigueBand3 = 40;
 constexpr double kThrownAtShare = 0.25;
 
 const char* const kStrategy = " managerial strategy: ";
-
-std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
 
 std::int32_t roll(std::int32_t lowest, std::int32_t highest) {
     return corvane::core::randomSource().randomInt(lowest, highest);
@@ -183,7 +180,7 @@ void CGameSimulator::throwAtRunnerAfterStrikeout(const tyAtBatOrders& pa) {
     if (!runner) return;
     // 2.
     const EngineTunables& t = tunables();
-    const CPlayerState* catcher = moPitTeam->playerAtPosition(kCatcherPosition);
+    const CPlayerState* catcher = moPitTeam->playerAtPosition(records::posC);
     const double a = whole(runner->getDouble(psd_Speed_REAL)) * t.stealSpeedMultiplier.toReal();
     const double b = catcher ? whole(catcher->getDouble(psd_Arm_REAL) * catcher->getDouble(psd_PosReductionRating2)) *
                                    t.catcherArmMultiplier.toReal()
@@ -282,7 +279,7 @@ bool CGameSimulator::playNextAtBat() {
     } else if (sacCode == sac_None || sacCode == sac_Unable_To_LayDown || pa.HitAndRun) {
         bool wildPitch = false;
         bool passedBall = false;
-        CPlayerState* catcher = fielding.playerAtPosition(kCatcherPosition);
+        CPlayerState* catcher = fielding.playerAtPosition(records::posC);
         if (msPendingPitches.empty() && steal.stealCode == scd_No_Steal && !pa.HitAndRun && !mbResumingAtBat &&
             anyRunnerOn() && !mbSuddenDeath && catcher) {
             wildPitch = checkWildPitch(*pitcher, *catcher);
@@ -372,7 +369,7 @@ bool CGameSimulator::playNextAtBat() {
                     host->Walk(linkName(*batter) + (pa.IntentionalWalk ? " was walked intentionally." : " Walked."));
                 }
             } else if (result & simResult_K) {
-                if (CPlayerState* catcher = fielding.playerAtPosition(kCatcherPosition)) {
+                if (CPlayerState* catcher = fielding.playerAtPosition(records::posC)) {
                     catcher->increment(psd_PutOuts);
                 }
                 batter->increment(psd_Batter_AB);

@@ -10,9 +10,11 @@
 #include "core/globals.h"
 #include "core/simulator.h"
 #include "core/world_info.h"
+#include "platform/base/rounding.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
+#include "records/record_types.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/fielding_support.h"
 #include "sim/model/count_codes.h"
@@ -28,11 +30,9 @@ namespace corvane::sim {
 
 using fielding::kStatusDelay;
 using fielding::roll;
-using fielding::whole;
 
 namespace {
 
-constexpr std::int32_t kCatcherPosition = 2;
 
 // Sacrifice bunt: the batter's contact gives the chance to get it down and
 // an adjustment of the chance that it works.
@@ -211,7 +211,7 @@ void CGameSimulator::playWildPitchOrPassedBall(bool passedBall, const std::strin
     msPendingPitches = pitchText + (passedBall ? "P" : "W");
     ISimHost* host = linkedHost();
     if (passedBall) {
-        CPlayerState* catcher = moPitTeam->playerAtPosition(kCatcherPosition);
+        CPlayerState* catcher = moPitTeam->playerAtPosition(records::posC);
         if (host) {
             const std::string name = catcher ? modHTML::escapeHtml(catcher->getText(psd_LastName)) : std::string();
             host->statusMessage("<SPAN style='color:pink;font-size:28pt'>Passed Ball charged to " + name + "</SPAN>",

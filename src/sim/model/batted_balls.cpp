@@ -13,6 +13,7 @@
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "records/formatting.h"
+#include "records/record_types.h"
 #include "sim/model/ball_park.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/outcome_tables.h"
@@ -28,17 +29,9 @@ namespace {
 
 using corvane::core::CSimulator;
 
-constexpr std::int32_t kPitcher = 1;
-constexpr std::int32_t kFirstBase = 3;
-constexpr std::int32_t kThirdBase = 5;
-constexpr std::int32_t kShortstop = 6;
-constexpr std::int32_t kLeftFielder = 7;
-constexpr std::int32_t kCentreFielder = 8;
-constexpr std::int32_t kRightFielder = 9;
 
 bool has(std::string_view text, char letter) { return text.find(letter) != std::string_view::npos; }
-bool isOutfielder(std::int32_t position) { return position >= kLeftFielder && position <= kRightFielder; }
-std::int32_t whole(double x) { return static_cast<std::int32_t>(roundHalfEvenInt(x)); }
+bool isOutfielder(std::int32_t position) { return position >= records::posLF && position <= records::posRF; }
 
 // The helpers add their bits; a step may name a bit that an earlier step set
 // already, so every bit goes in by OR and is set once.
@@ -397,7 +390,7 @@ void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& 
 
     // 3. Through a drawn-in infield.
     CPlayerState* p = fielderAt(fielder);
-    if (battedBallType_ == "G" && fielder >= kFirstBase && fielder <= kThirdBase && orders.InfieldDepth == if_In) {
+    if (battedBallType_ == "G" && fielder >= records::pos1B && fielder <= records::pos3B && orders.InfieldDepth == if_In) {
         const std::int32_t hands = p ? whole(p->getDouble(psd_Hands_REAL)) : kNeutralRating;
         if (roll(1, 100) <= drawnInChance(hands)) {
             specialPlay_ = speHitDrawnInInfield;
@@ -437,7 +430,7 @@ void CPlayOutcomeSim::resolveOutInPlay(std::int32_t& resultBits, tyAtBatOrders& 
     if (out && range + hands < kMisplayBelow && !has(locationCode_, 'F') &&
         roll(1, 100) <= whole((50 - (3.0 * range + hands) / 4) * kHalf)) {
         setBattedBallFlags(resultBits);
-        const std::int32_t kind = fielder <= kShortstop ? roll1B : drawMisplayedHitType();
+        const std::int32_t kind = fielder <= records::posSS ? roll1B : drawMisplayedHitType();
         orHitFlags(kind, resultBits);
         specialPlay_ = speOutTurnsToHitDueToBadRange;
         resultBits |= simResult_SpecialResult;
@@ -503,9 +496,9 @@ void CPlayOutcomeSim::resolveParkLocation(const std::string& location, std::int3
         // The ball's own fielder tells the quadrant; outfielders stand in
         // the middle of their third.
         switch (fieldedBy_) {
-            case kLeftFielder: quadrant = quad_LF2; break;
-            case kCentreFielder: quadrant = quad_CF2; break;
-            case kRightFielder: quadrant = quad_RF2; break;
+            case records::posLF: quadrant = quad_LF2; break;
+            case records::posCF: quadrant = quad_CF2; break;
+            case records::posRF: quadrant = quad_RF2; break;
             default: quadrant = fieldedBy_; break;
         }
         if (depth != hitDeep) depth = has(location, 'W') ? hitDeep : hitShallow;
@@ -612,7 +605,7 @@ std::int32_t CPlayOutcomeSim::maxFieldingThreshold(std::int32_t position) {
 }
 
 bool CPlayOutcomeSim::rollThrowingError(std::int32_t position) {
-    if (position < kPitcher || position > kShortstop || battedBallType_ != "G") return false;
+    if (position < records::posP || position > records::posSS || battedBallType_ != "G") return false;
     return roll(1, 100) <= kThrowingErrorPercent;
 }
 

@@ -14,7 +14,7 @@ namespace {
 using corvane::Variant;
 
 // Persistent recordset of DisabledList, indexed by PlayerID.
-constexpr int kRsDisabledList = 14;
+using corvane::core::kRsDisabledList;
 
 // mgr_autoInjury: 0 plays anything playable; 1 only minor injuries; 2 up to
 // moderate ones; 3 or more anything playable. The override plays any

@@ -36,7 +36,7 @@ constexpr std::int32_t kMaxGmActivity = 100;
 constexpr double kPercent = 100.0;
 constexpr double kFieldingErrorScale = 0.001;
 constexpr double kOutfieldAdvanceScale = 0.01;
-constexpr int kCustomSettingsRecordset = 29;
+using corvane::core::kRsCustomSettings;
 // A custom setting of 50 is neutral.
 constexpr double kCustomNeutral = 50;
 constexpr double kCustomResultStep = 0.01;
@@ -105,7 +105,7 @@ void loadPlayModelFirstGroup(EngineTunables& t, FirstGroupReport& report) {
 // association is open and its CustomSettings hold the row UseCustomSettings.
 void applyCustomOverrides(EngineTunables& t) {
     if (!modGlobals::g().assocDb) return;
-    const auto rs = modGlobals::persistentRecordset(kCustomSettingsRecordset);
+    const auto rs = modGlobals::persistentRecordset(kRsCustomSettings);
     if (!rs) return;
     // The value of the named row as a number; nothing when the row is
     // missing or not a number.

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/engine_settings.h"
 #include "core/range_table.h"
@@ -271,7 +272,7 @@ protected:
         rs->setIndex("PrimaryKey");
         auto& G = modGlobals::g();
         G.persistent.assign(31, nullptr);
-        G.persistent[29] = rs;
+        G.persistent[corvane::core::kRsCustomSettings] = rs;
         G.persistentCount = 30;
         G.assocDb = db;
     }

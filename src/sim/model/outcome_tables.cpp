@@ -14,6 +14,7 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
+#include "records/record_types.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/types/rated_player.h"
 
@@ -27,9 +28,6 @@ using corvane::core::CSimulator;
 constexpr int kDuplicateKey = 457;
 constexpr int kSides = 2;
 constexpr int kHitValues = 4;
-// Fielding positions, pitcher to right field.
-constexpr std::int32_t kFirstPosition = 1;
-constexpr std::int32_t kLastPosition = 9;
 // Bunt locations the outcome model builds itself: their ground-ball codes
 // must have fielders although no out table draws them.
 constexpr const char* kBuntLocations[] = {"5S", "56S", "15", "1", "13", "34S", "3S", "25", "23", "2"};
@@ -172,7 +170,7 @@ PlayOutcomeTables buildPlayOutcomeTables(dao::Database& tables, const corvane::x
         for (int s = 1; s <= kSides; ++s) {
             t.hitLotteries[v][s].lottery = newLottery(CSimulator::kUnitTable, random);
             const std::string hits = hitTable(s);
-            auto rs = openRows(tables, "SELECT * FROM " + hits + " WHERE hit_value = " + std::to_string(v), hits);
+            auto rs = openRows(tables, "SELECT * FROM " + hits + " WHERE hit_value = ?", hits, {v});
             if (!fillCodes(*rs, t.hitLotteries[v][s], "TotalHits", hits, noAdjust)) {
                 dataError(corvane::err::kInvalidProcedureCall,
                           hits + " has no row with a positive TotalHits for hit_value " + std::to_string(v));
@@ -204,7 +202,7 @@ PlayOutcomeTables buildPlayOutcomeTables(dao::Database& tables, const corvane::x
             const double weight = required(*rows, total, source).toDouble();
             positive = positive || roundHalfEven(weight) > 0;
             const std::int32_t fielder = required(*rows, by, source).toLong();
-            if (fielder < kFirstPosition || fielder > kLastPosition) {
+            if (fielder < records::posP || fielder > records::posRF) {
                 dataError(corvane::err::kInvalidProcedureCall,
                           source + " has fielded_by " + std::to_string(fielder) + " for " + code);
             }

@@ -12,6 +12,7 @@
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "records/formatting.h"
+#include "records/record_types.h"
 #include "sim/model/ball_park.h"
 #include "sim/model/count_codes.h"
 #include "sim/model/engine_tunables.h"
@@ -25,7 +26,6 @@ namespace {
 
 using corvane::core::CSimulator;
 
-constexpr std::int32_t kPitcherPosition = 1;
 // Every count is per 600 plate appearances; weights are ten times a count.
 constexpr double kWeightScale = 10;
 constexpr double kWeightTotal = 6000;
@@ -185,7 +185,7 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
 
     // 3. A pitcher at the plate.
     CPlayerState* batterRecord = battingTeam ? battingTeam->currentBatter() : nullptr;
-    const bool pitcherBatting = batterRecord && batterRecord->getLong(psd_PrimaryPosition) == kPitcherPosition;
+    const bool pitcherBatting = batterRecord && batterRecord->getLong(psd_PrimaryPosition) == records::posP;
 
     // 4. The outcome.
     buildOutcomeLottery(effect.factor, orders, effect.twoStrikes, effect.hittersCount, pitcherBatting);

@@ -17,7 +17,7 @@ namespace corvane::sim {
 namespace {
 
 // Persistent recordset of the association's regions (index PrimaryKey).
-constexpr int kRsRegions = 8;
+using corvane::core::kRsRegions;
 constexpr std::int32_t kRoofDome = 1;
 constexpr std::int32_t kRoofRetractable = 2;
 // Climates give March to October; earlier and later games take the nearest.

@@ -56,10 +56,21 @@ inline std::vector<Row> rows(dao::Database& db, const std::string& sql, const st
     return out;
 }
 
+// "(?, ?, ...)": one parameter for each id, and one for 0 so that no list is empty.
 inline std::string inList(const std::vector<std::int32_t>& ids) {
-    std::string s = "(0";
-    for (const std::int32_t id : ids) s += "," + std::to_string(id);
+    std::string s = "(?";
+    for (std::size_t i = 0; i < ids.size(); ++i) s += ", ?";
     return s + ")";
+}
+
+// The values of inList's parameters, `times` over.
+inline std::vector<Variant> inListValues(const std::vector<std::int32_t>& ids, int times = 1) {
+    std::vector<Variant> values;
+    for (int t = 0; t < times; ++t) {
+        values.emplace_back(0);
+        values.insert(values.end(), ids.begin(), ids.end());
+    }
+    return values;
 }
 
 // "G", then the hitting and the pitching columns.
@@ -72,7 +83,8 @@ inline std::vector<std::string> columnNames() {
 
 // Every player's totals of one table, over its rows that pass the filter (a
 // condition, or empty for all).
-inline PlayerLines totals(dao::Database& db, const std::string& table, const std::string& filter = {}) {
+inline PlayerLines totals(dao::Database& db, const std::string& table, const std::string& filter = {},
+                          const std::vector<Variant>& params = {}) {
     const std::vector<std::string> names = columnNames();
     std::string sql = "SELECT PlayerID";
     for (const std::string& name : names) sql += ", SUM(" + name + ")";
@@ -80,7 +92,7 @@ inline PlayerLines totals(dao::Database& db, const std::string& table, const std
     if (!filter.empty()) sql += " WHERE " + filter;
     sql += " GROUP BY PlayerID";
     PlayerLines out;
-    for (const Row& r : rows(db, sql)) {
+    for (const Row& r : rows(db, sql, params)) {
         auto& line = out[static_cast<std::int32_t>(r[0])];
         for (std::size_t i = 0; i < names.size(); ++i) line[names[i]] = r[i + 1];
     }
@@ -95,7 +107,7 @@ inline PlayerLines boxLines(dao::Database& db, const std::vector<std::int32_t>& 
         std::string sql = "SELECT PlayerID";
         for (std::size_t i = 0; i < n; ++i) sql += std::string(", SUM(") + columns[i].box + ")";
         sql += std::string(" FROM ") + table + " WHERE BoxID IN " + boxes + " GROUP BY PlayerID";
-        for (const Row& r : rows(db, sql)) {
+        for (const Row& r : rows(db, sql, inListValues(games))) {
             for (std::size_t i = 0; i < n; ++i) lines[static_cast<std::int32_t>(r[0])][columns[i].totals] += r[i + 1];
         }
     };
@@ -105,7 +117,8 @@ inline PlayerLines boxLines(dao::Database& db, const std::vector<std::int32_t>& 
     for (const Row& r : rows(db, "SELECT PlayerID, COUNT(DISTINCT BoxID) FROM (SELECT PlayerID, BoxID FROM "
                                  "BoxHittingDetail WHERE BoxID IN " + boxes +
                                      " UNION SELECT PlayerID, BoxID FROM BoxPitchingDetail WHERE BoxID IN " + boxes +
-                                     ") GROUP BY PlayerID")) {
+                                     ") GROUP BY PlayerID",
+                                 inListValues(games, 2))) {
         lines[static_cast<std::int32_t>(r[0])]["G"] = r[1];
     }
     return lines;
@@ -115,7 +128,8 @@ inline PlayerLines boxLines(dao::Database& db, const std::vector<std::int32_t>& 
 inline std::map<std::int32_t, Row> teamResults(dao::Database& db, const std::vector<std::int32_t>& games) {
     std::map<std::int32_t, Row> out;
     for (const Row& r : rows(db, "SELECT HomeTeamID, VisTeamID, HomeScore, VisScore FROM Games WHERE GamesID IN " +
-                                     inList(games))) {
+                                     inList(games),
+                             inListValues(games))) {
         const bool homeWon = r[2] > r[3];
         for (const auto& [team, won, scored, allowed] :
              {std::tuple{r[0], homeWon, r[2], r[3]}, std::tuple{r[1], !homeWon, r[3], r[2]}}) {

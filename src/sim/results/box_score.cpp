@@ -15,6 +15,7 @@
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
 #include "records/linkable_names.h"
+#include "records/record_types.h"
 #include "records/stat_lines.h"
 #include "sim/engine/engine.h"
 #include "sim/results/pitching_lines.h"
@@ -24,14 +25,13 @@ namespace corvane::sim {
 
 namespace {
 
-constexpr int kRsBoxMaster = 24;
-constexpr int kRsBoxHitting = 25;
-constexpr int kRsBoxPitching = 26;
-constexpr int kRsBoxMisc = 27;
+using corvane::core::kRsBoxHitting;
+using corvane::core::kRsBoxMaster;
+using corvane::core::kRsBoxMisc;
+using corvane::core::kRsBoxPitching;
 
 // Line-score columns: innings 1-9 each, the 10th holds every extra inning.
 constexpr std::int32_t kLineColumns = 10;
-constexpr std::int32_t kDesignatedHitter = 10;
 // Position experience: no gain above this; at this or more after the game
 // the position becomes his secondary one; the rate per game played there;
 // the penalty below the low mark; the range given to the old secondary.
@@ -71,7 +71,7 @@ void addReliever(SortedTeam& sorted, CPlayerState& p) {
 void gainPositionExperience(const CTeamGameState& team, const CPlayerState& p) {
     const std::int32_t position = p.getLong(psd_PositionToChargeFatigueOn);
     const std::int32_t secondary = p.getLong(psd_SecondaryPosition);
-    if (position == p.getLong(psd_PrimaryPosition) || position == secondary || position == kDesignatedHitter) return;
+    if (position == p.getLong(psd_PrimaryPosition) || position == secondary || position == records::posDH) return;
     if (position < 1 || position > 9) return;
     const std::int32_t id = p.playerID();
     // 1.-2.

@@ -3,6 +3,7 @@
 #include "core/world_info.h"
 #include "records/code_texts.h"
 #include "records/html_escape.h"
+#include "records/record_types.h"
 #include "records/stat_lines.h"
 
 namespace corvane::sim {
@@ -12,15 +13,12 @@ namespace {
 // Preallocated so that appending a line does not copy the whole document.
 constexpr std::size_t kInitialCapacity = 256000;
 constexpr const char* kLineEnd = "<BR>";
-constexpr std::int32_t kLeftField = 7;
-constexpr std::int32_t kCenterField = 8;
-constexpr std::int32_t kRightField = 9;
 
 std::string fieldName(std::int32_t where) {
     switch (where) {
-    case kLeftField: return "Left";
-    case kCenterField: return "Center";
-    case kRightField: return "Right";
+    case records::posLF: return "Left";
+    case records::posCF: return "Center";
+    case records::posRF: return "Right";
     default: return {};
     }
 }
@@ -109,7 +107,7 @@ void CFastSimHandler::FlyOut(std::int32_t lWhere, std::int32_t lDistanceHit, con
     if (lDistanceHit > 0) {
         appendLine(outLine(msBatter + " Flew out to " + sDepth + " " + fieldName(lWhere) +
                            " (Distance: " + std::to_string(lDistanceHit) + ")"));
-    } else if (lWhere >= kLeftField) {
+    } else if (lWhere >= records::posLF) {
         appendLine(outLine(msBatter + " Flew out to " + sDepth + " " + fieldName(lWhere)));
     } else {
         appendLine(outLine(msBatter + " popped out to " + modGlobals::getPositionAbbrev(lWhere, false, 0)));

@@ -23,8 +23,8 @@ namespace corvane::sim {
 namespace {
 
 // Persistent recordsets of the hitting lines.
-constexpr int kRsHittingCareerTotals = 23;
-constexpr int kRsCareerTotalsByTeam = 20;
+using corvane::core::kRsCareerTotalsByTeam;
+using corvane::core::kRsHittingCareerTotals;
 
 constexpr std::string_view kCareerTotals = "CareerTotals";
 constexpr std::string_view kPostSeasonTotals = "PostSeasonTotals";

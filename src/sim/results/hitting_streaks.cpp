@@ -47,10 +47,10 @@ void endHittingStreak(const CTeamGameState& team, const CPlayerState& player) {
     if (streak < kRecordStreakMinimum) return;
 
     // 4.
-    const std::string byType = "RecordType = " + std::to_string(rec_HittingStreak);
     bool tie = false;
     {
-        auto record = modGlobals::openAssocRecordset("SELECT * FROM Records WHERE " + byType, dao::dbOpenSnapshot, 0);
+        auto record = modGlobals::openAssocRecordset("SELECT * FROM Records WHERE RecordType = ?", dao::dbOpenSnapshot, 0,
+                                                     {rec_HittingStreak});
         if (!record->IsEOF()) {
             const double held = record->get("RecordValue").toDouble();
             if (streak < held) {
@@ -63,7 +63,7 @@ void endHittingStreak(const CTeamGameState& team, const CPlayerState& player) {
     }
 
     // 5. A new record replaces every holder of the old one.
-    if (!tie) modGlobals::g().assocDb->Execute("DELETE FROM Records WHERE " + byType);
+    if (!tie) modGlobals::g().assocDb->Execute("DELETE FROM Records WHERE RecordType = ?", {rec_HittingStreak});
 
     // 6.
     auto records = modGlobals::openAssocRecordset("Records", dao::dbOpenTable, 0);

@@ -28,8 +28,8 @@ constexpr std::int32_t kSureMargin = 3;
 constexpr std::int32_t kLikelyMargin = 2;
 constexpr std::int32_t kLikelySaveChance = 75;
 
-constexpr int kRsCareerTotals = 19;
-constexpr int kRsCareerTotalsByTeam = 20;
+using corvane::core::kRsCareerTotals;
+using corvane::core::kRsCareerTotalsByTeam;
 
 std::int32_t counter(const corvane::Variant& v) { return v.toLongOrZero(); }
 

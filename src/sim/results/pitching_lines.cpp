@@ -19,7 +19,7 @@ namespace corvane::sim {
 
 namespace {
 
-constexpr int kRsCareerTotals = 19;
+using corvane::core::kRsCareerTotals;
 constexpr std::int32_t kCloserRole = 3;
 // A starter keeps at most this share of his full stamina for the next game.
 constexpr double kStarterCarryOver = 0.1;

@@ -7,6 +7,7 @@
 #include "core/random2.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
+#include "records/record_types.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/fatigue.h"
 #include "sim/model/injury.h"
@@ -18,8 +19,7 @@ namespace corvane::sim {
 
 namespace {
 
-constexpr int kRsPendingRetirements = 28;
-constexpr std::int32_t kPitcherPosition = 1;
+using corvane::core::kRsPendingRetirements;
 // A pending retirement is put off by 1 to this many days per game played.
 constexpr std::int32_t kMaxRetirementDelay = 5;
 // Playing with an injury above this severity makes the recovery roll rarer:
@@ -62,7 +62,7 @@ void updatePlayerCondition(CTeamGameState& team) {
         const std::int32_t id = p->playerID();
         detail::editPlayerRow(player, id);
         const bool appeared = p->getBool(psd_AppearedInGame);
-        const bool pitcher = detail::longOf(player, "PrimaryPos") == kPitcherPosition;
+        const bool pitcher = detail::longOf(player, "PrimaryPos") == records::posP;
 
         if (!pitcher && appeared) {
             putOffRetirement(id);

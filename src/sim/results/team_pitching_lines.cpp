@@ -15,7 +15,7 @@
 namespace corvane::sim {
 
 namespace {
-constexpr int kRsCareerTotalsByTeam = 20;
+using corvane::core::kRsCareerTotalsByTeam;
 }  // namespace
 
 void savePitchingStatsByTeam(CTeamGameState& team) {

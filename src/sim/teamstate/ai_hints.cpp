@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kIndexPrimaryKey = "PrimaryKey";
 constexpr const char* kIndexPlayerID = "PlayerID";
 
-dao::Recordset& hintsTable() { return loadsupport::persistent(loadsupport::kRsAIHints); }
+dao::Recordset& hintsTable() { return loadsupport::persistent(corvane::core::kRsAIHints); }
 
 // Seeks the row of the player and type on "PrimaryKey"; true when found.
 bool seekHint(dao::Recordset& rs, std::int32_t playerID, std::int32_t hintType) {

@@ -75,8 +75,6 @@ constexpr const char* kClauseBullpen =
 constexpr const char* kClauseWholeStaff =
     " PitchingStaffRoles.PlayLevel = 2 ORDER BY Role DESC, Depth DESC, AvailPitches DESC";
 
-std::int32_t rounded(double v) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(v)); }
-
 std::int32_t roll(std::int32_t low, std::int32_t high) { return corvane::core::randomSource().randomInt(low, high); }
 
 bool worldFlag(corvane::core::EWorlInfoFields field) {
@@ -239,8 +237,8 @@ CPlayerState* CTeamGameState::GetNewPitcher(std::int32_t mode, bool& widened) {
             const std::int32_t available = rows.get("AvailPitches").toLong();
             const std::int32_t pitches = rows.get("PITCHES").toLong();
             if (available == 0 || pitches == 0) continue;
-            std::int32_t rest = rounded(100.0 * available / pitches);
-            if (r->getBool(psd_TryToRest)) rest = rounded(rest * kTryToRestShare);
+            std::int32_t rest = whole(100.0 * available / pitches);
+            if (r->getBool(psd_TryToRest)) rest = whole(rest * kTryToRestShare);
             if (rest < pass.minimum) continue;
             if (pass.first) {
                 const std::int32_t role = r->getLong(psd_PitcherUsageRole);
@@ -300,11 +298,11 @@ bool CTeamGameState::shouldHookPitcher(const tyGameState& situation) {
 
     double f = 0;
     hookFactor(hookStyle_, false, f);
-    t = rounded(t + t * f);
+    t = whole(t + t * f);
     hookFactor(c->getLong(psd_ToastOverride), true, f);
-    t = rounded(t + t * f);
+    t = whole(t + t * f);
     if (starterBranch) {
-        t = rounded(t + 0.5 * yearToastModifier().toReal() * t);
+        t = whole(t + 0.5 * yearToastModifier().toReal() * t);
     } else {
         t += tunables().reliefHookAdjust;
     }
@@ -330,7 +328,7 @@ void CTeamGameState::initStarterHookTable() {
     const Fixed4 half = Fixed4::fromReal(0.5);
     for (std::int32_t n = 1; n <= kHookTableEntries; ++n) {
         const Fixed4 e = Fixed4::fromRaw(row[static_cast<std::size_t>(n)] * Fixed4::kScale);
-        starterHook_[static_cast<std::size_t>(n)] = rounded(((e + toast * e) * half).toReal());
+        starterHook_[static_cast<std::size_t>(n)] = whole(((e + toast * e) * half).toReal());
     }
 }
 

@@ -18,7 +18,7 @@ using loadsupport::QueryRows;
 // The pitcher's staff role and depth from his first staff row; 0 and 0
 // without one.
 void getPitcherRole(std::int32_t playerID, std::int32_t& role, std::int32_t& depth) {
-    QueryRows rows("SELECT * FROM PitchingStaffRoles WHERE PlayerID = " + std::to_string(playerID));
+    QueryRows rows("SELECT * FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID});
     role = 0;
     depth = 0;
     if (rows->IsEOF()) return;
@@ -30,8 +30,8 @@ void getPitcherRole(std::int32_t playerID, std::int32_t& role, std::int32_t& dep
 void getLineupSpot(std::int32_t playerID, std::int32_t lineupType, tyLockedRole& entry) {
     QueryRows rows(
         "SELECT LineupPlayer.* FROM Lineup INNER JOIN LineupPlayer ON Lineup.LineupID = LineupPlayer.LineupID "
-        "WHERE PlayerID = " +
-        std::to_string(playerID) + " AND Lineup.Type = " + std::to_string(lineupType));
+        "WHERE PlayerID = ? AND Lineup.Type = ?",
+        {playerID, lineupType});
     const auto t = static_cast<std::size_t>(lineupType);
     if (rows->IsEOF()) {
         entry.NotInLineup[t] = true;
@@ -49,11 +49,9 @@ void getLineupSpot(std::int32_t playerID, std::int32_t lineupType, tyLockedRole&
 void CLockedRoleManager::load(std::int32_t lTeamID) {
     teamID_ = lTeamID;
     locks_.clear();
-    QueryRows hints("SELECT * FROM AIHints WHERE ((HintType = " + std::to_string(aiHint_LockRoster) +
-                    ") OR (HintType = " + std::to_string(aiHint_LockRole) +
-                    ")) AND (HintValueBoolean = True) AND (PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE "
-                    "TeamID = " +
-                    std::to_string(lTeamID) + "))");
+    QueryRows hints("SELECT * FROM AIHints WHERE ((HintType = ?) OR (HintType = ?)) AND (HintValueBoolean = True) AND "
+                    "(PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?))",
+                    {aiHint_LockRoster, aiHint_LockRole, lTeamID});
     dao::Recordset& players = loadsupport::persistent(corvane::core::kRsPlayer);
     for (; !hints->IsEOF(); hints->MoveNext()) {
         const std::int32_t playerID = hints->get("PlayerID").toLong();

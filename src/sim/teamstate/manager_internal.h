@@ -13,10 +13,6 @@ class Recordset;
 
 namespace corvane::sim::detail {
 
-// The designated hitter's fielding position; the first outfield position.
-inline constexpr std::int32_t kPositionDH = 10;
-inline constexpr std::int32_t kFirstOutfieldPosition = 7;
-
 // The persistent Team recordset positioned on the team's row; raises the
 // database's error when no association is open or the team has no row.
 dao::Recordset& teamRow(std::int32_t teamID);

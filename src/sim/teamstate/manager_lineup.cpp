@@ -2,7 +2,9 @@
 #include <vector>
 
 #include "platform/base/error.h"
+#include "platform/base/rounding.h"
 #include "records/code_texts.h"
+#include "records/record_types.h"
 #include "sim/model/injury.h"
 #include "sim/teamstate/locked_roles.h"
 #include "sim/teamstate/manager_ai.h"
@@ -16,7 +18,6 @@ namespace corvane::sim {
 namespace {
 
 using detail::hintSet;
-using detail::kFirstOutfieldPosition;
 
 // Injury rest by severity: always above 40; 11 to 40 for styles 1 and 2;
 // 5 to 10 for style 1 only.
@@ -50,8 +51,8 @@ bool fitsPass(std::int32_t pass, std::int32_t position, const CPlayerState& c) {
     const std::int32_t secondary = c.getLong(psd_SecondaryPosition);
     switch (pass) {
         case 1:
-            if (position >= kFirstOutfieldPosition) {
-                return primary >= kFirstOutfieldPosition || secondary >= kFirstOutfieldPosition;
+            if (position >= records::posLF) {
+                return primary >= records::posLF || secondary >= records::posLF;
             }
             return primary == position || secondary == position;
         case 2: return modSim::isCompatiblePosition(position, primary) || modSim::isCompatiblePosition(position, secondary);
@@ -101,10 +102,10 @@ tyBattingRole roleRecord(const CPlayerState& p, std::int32_t opposingHand) {
     tyBattingRole r;
     r.PlayerID = p.playerID();
     r.Position = p.getLong(psd_CurPosition);
-    r.Leadoff = tactics::whole(c * (3 * contact + 4 * speed + eye) / 8);
-    r.Power = tactics::whole(c * power);
-    r.Contact = tactics::whole(c * contact);
-    r.Average = tactics::whole(c * (2 * power + 3 * contact) / 5);
+    r.Leadoff = whole(c * (3 * contact + 4 * speed + eye) / 8);
+    r.Power = whole(c * power);
+    r.Contact = whole(c * contact);
+    r.Average = whole(c * (2 * power + 3 * contact) / 5);
     return r;
 }
 

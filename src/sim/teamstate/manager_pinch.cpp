@@ -4,6 +4,8 @@
 
 #include "core/dice.h"
 #include "core/world_info.h"
+#include "platform/base/rounding.h"
+#include "records/record_types.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/teamstate/game_log.h"
 #include "sim/teamstate/manager_ai.h"
@@ -18,9 +20,7 @@ namespace {
 
 using detail::hintSet;
 using detail::isEligibleSubstitute;
-using detail::kPositionDH;
 using tactics::roll;
-using tactics::whole;
 
 // Below this many games played the rating line alone measures a hitter.
 constexpr std::int32_t kSeasonWeightFromGames = 20;
@@ -101,7 +101,7 @@ bool CManagerAI::allocateBenchPlayer(CTeamGameState& team, std::int32_t position
         for (CPlayerState* c : pool) {
             if (!isEligibleSubstitute(*c)) continue;
             bool fits;
-            if (position == kPositionDH) {
+            if (position == records::posDH) {
                 fits = true;
             } else if (pass == 1) {
                 fits = c->getLong(psd_PrimaryPosition) == position || c->getLong(psd_SecondaryPosition) == position;
@@ -226,7 +226,7 @@ bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& repl
         CPlayerState* fielder = nullptr;
         if (allocateBenchPlayer(bat, batter.getLong(psd_CurPosition), fielder)) {
             reserved.add(fielder);
-            takePosition = fielder == best || batter.getLong(psd_CurPosition) == kPositionDH;
+            takePosition = fielder == best || batter.getLong(psd_CurPosition) == records::posDH;
         } else if (lead > 0 || inningValue(state) < kLateInningValue) {
             reserved.releaseAll();
             return false;
@@ -297,7 +297,7 @@ CPlayerState* CManagerAI::checkForPinchRunner(const tyGameState& state, std::int
             reserved.add(fielder);
         } else if (lead > 0 || state.Inning <= kLastRegularHalfInning) {
             return nullptr;
-        } else if (allocateBenchPlayer(bat, kPositionDH, fallback)) {
+        } else if (allocateBenchPlayer(bat, records::posDH, fallback)) {
             reserved.add(fallback);
         } else {
             return nullptr;

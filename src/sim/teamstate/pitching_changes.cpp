@@ -51,18 +51,13 @@ void clearPitchCounts(CPlayerState& r) {
 struct OneRow {
     OneRow(const char* sql, std::int32_t key)
         : rs(modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, {key})) {}
-    ~OneRow() {
-        if (rs && rs->isOpen()) rs->Close();
-    }
-    OneRow(const OneRow&) = delete;
-    OneRow& operator=(const OneRow&) = delete;
     bool found() const { return !rs->IsEOF(); }
     // Null reads 0.
     std::int32_t number(const char* column) const {
         const corvane::Variant v = rs->get(column);
         return v.isNull() ? 0 : v.toLong();
     }
-    std::shared_ptr<dao::Recordset> rs;
+    corvane::core::ScopedClose rs;
 };
 
 }  // namespace

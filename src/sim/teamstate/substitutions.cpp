@@ -19,7 +19,6 @@ namespace corvane::sim {
 namespace {
 
 constexpr std::int32_t kPitcherPosition = records::posP;
-constexpr std::int32_t kDesignatedHitterPosition = 10;
 // The batting slot, for replacePlayer.
 constexpr std::int32_t kBattingSlot = -1;
 
@@ -59,7 +58,7 @@ bool CTeamGameState::replacePlayer(CPlayerState* leaving, CPlayerState* entering
         return true;
     }
     const std::int32_t position = leaving->getLong(psd_CurPosition);
-    if (position == kDesignatedHitterPosition) takesPosition = true;
+    if (position == records::posDH) takesPosition = true;
     if (takesPosition) {
         substituteInSlot(slot, id, position, false, false);
     } else {

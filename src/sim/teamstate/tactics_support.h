@@ -23,8 +23,6 @@ inline std::int32_t roll(std::int32_t lowest, std::int32_t highest) {
 
 inline std::int32_t rollDice(std::string_view text) { return modDice::rollDice(text); }
 
-inline std::int32_t whole(double x) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(x)); }
-
 // A whole number times a four-decimal factor, rounded back to a whole number.
 inline std::int32_t wholeTimes(std::int32_t value, Fixed4 factor) {
     const Fixed4 product = Fixed4::fromRaw(static_cast<std::int64_t>(value) * Fixed4::kScale) * factor;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
@@ -19,7 +20,6 @@ namespace corvane::sim {
 namespace {
 
 constexpr std::int32_t kPitcherPosition = records::posP;
-constexpr std::int32_t kDesignatedHitterPosition = 10;
 // A roster or lineup repair may leave the team still invalid; give up after
 // this many rounds with the slots as they are.
 constexpr int kMaxLineupRepairs = 3;
@@ -147,59 +147,12 @@ void CTeamGameState::placeStarter(CPlayerState& r, std::int32_t position) {
 }
 
 // One attempt at the stored lineup: false when it was short (rows missing,
-// a database error, no designated hitter). Records placed by a failed
-// attempt go back to the bench unless this was the last attempt, so that a
-// retry does not leave players marked as having appeared.
+// a player not on the team, no designated hitter, a database error). Records
+// placed by a failed attempt go back to the bench unless this was the last
+// attempt, so that a retry does not leave players marked as having appeared.
 bool CTeamGameState::fillLineupSlots(bool lastAttempt) {
     std::vector<CPlayerState*> placed;
-    try {
-        auto& db = *modGlobals::g().assocDb;
-        auto lineups = db.OpenRecordset(
-            "SELECT LineUpID FROM LineUp WHERE Type = ? AND TeamID = ? AND PlayLevel = 2", dao::dbOpenSnapshot,
-            dao::dbReadOnly, {lineupType_, teamID_});
-        if (lineups->IsEOF()) throw corvane::Error(dao::errnum::kNoCurrentRecord, "No lineup stored");
-        const corvane::Variant lineupID = lineups->get("LineUpID");
-        lineups->Close();
-
-        std::string sql = "SELECT * FROM LineUpPlayer WHERE LineUpID = ?";
-        if (!useDH_) sql += " AND (FieldingPos <> 10)";
-        sql += " ORDER BY BattingPos ASC";
-        auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, {lineupID});
-
-        // A team from a league without the designated hitter, playing where
-        // it is used, takes its ninth batter from the bench.
-        const bool borrowDH = useDH_ && !modGlobals::teamUsesDH(teamID_);
-        const std::int32_t toFill = useDH_ ? kLineupSlots : kLineupSlots - 1;
-        bool shortLineup = false;
-        for (std::int32_t j = 1; j <= toFill; ++j) {
-            if (rows->IsEOF()) {
-                if (borrowDH && j == kLineupSlots) break;
-                shortLineup = true;
-                break;
-            }
-            const std::int32_t position = rows->get("FieldingPos").toLong();
-            CPlayerState* r = playerByID(rows->get("PlayerID").toLong());
-            slots_[static_cast<std::size_t>(j)] = r;
-            placeStarter(*r, position);
-            r->setValue(psd_playerid, r->playerID());
-            placed.push_back(r);
-            rows->MoveNext();
-        }
-        rows->Close();
-        if (shortLineup) throw corvane::Error(dao::errnum::kNoCurrentRecord, "Lineup is short");
-
-        if (borrowDH) {
-            CPlayerState* dh = pickDesignatedHitter();
-            if (!dh) throw corvane::Error(dao::errnum::kNoCurrentRecord, "No designated hitter");
-            slots_[kLineupSlots] = dh;
-            placeStarter(*dh, kDesignatedHitterPosition);
-        }
-        if (!useDH_) {
-            slots_[kLineupSlots] = currentPitcher_;
-            if (currentPitcher_) placeStarter(*currentPitcher_, kPitcherPosition);
-        }
-        return true;
-    } catch (const std::exception&) {
+    auto shortLineup = [&] {
         if (!lastAttempt) {
             for (CPlayerState* r : placed) {
                 sendToBench(*r);
@@ -207,6 +160,58 @@ bool CTeamGameState::fillLineupSlots(bool lastAttempt) {
             }
         }
         return false;
+    };
+    try {
+        auto& db = *modGlobals::g().assocDb;
+        auto lineups = db.OpenRecordset(
+            "SELECT LineUpID FROM LineUp WHERE Type = ? AND TeamID = ? AND PlayLevel = 2", dao::dbOpenSnapshot,
+            dao::dbReadOnly, {lineupType_, teamID_});
+        if (lineups->IsEOF()) return shortLineup();
+        const corvane::Variant lineupID = lineups->get("LineUpID");
+        lineups->Close();
+
+        std::string sql = "SELECT * FROM LineUpPlayer WHERE LineUpID = ?";
+        std::vector<corvane::Variant> params{lineupID};
+        if (!useDH_) {
+            sql += " AND (FieldingPos <> ?)";
+            params.emplace_back(records::posDH);
+        }
+        sql += " ORDER BY BattingPos ASC";
+        auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, params);
+
+        // A team from a league without the designated hitter, playing where
+        // it is used, takes its ninth batter from the bench.
+        const bool borrowDH = useDH_ && !modGlobals::teamUsesDH(teamID_);
+        const std::int32_t toFill = useDH_ ? kLineupSlots : kLineupSlots - 1;
+        for (std::int32_t j = 1; j <= toFill; ++j) {
+            if (rows->IsEOF()) {
+                if (borrowDH && j == kLineupSlots) break;
+                return shortLineup();
+            }
+            const std::int32_t position = rows->get("FieldingPos").toLong();
+            CPlayerState* r = findPlayerByID(rows->get("PlayerID").toLong());
+            if (!r) return shortLineup();
+            slots_[static_cast<std::size_t>(j)] = r;
+            placeStarter(*r, position);
+            r->setValue(psd_playerid, r->playerID());
+            placed.push_back(r);
+            rows->MoveNext();
+        }
+        rows->Close();
+
+        if (borrowDH) {
+            CPlayerState* dh = pickDesignatedHitter();
+            if (!dh) return shortLineup();
+            slots_[kLineupSlots] = dh;
+            placeStarter(*dh, records::posDH);
+        }
+        if (!useDH_) {
+            slots_[kLineupSlots] = currentPitcher_;
+            if (currentPitcher_) placeStarter(*currentPitcher_, kPitcherPosition);
+        }
+        return true;
+    } catch (const dao::Error&) {
+        return shortLineup();
     }
 }
 

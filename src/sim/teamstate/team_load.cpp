@@ -101,8 +101,6 @@ corvane::core::CAssocCache& assocCache() {
     return *g.assocCache;
 }
 
-std::int32_t rounded(double v) { return static_cast<std::int32_t>(corvane::roundHalfEvenInt(v)); }
-
 // The season's toast modifier x 100 as a hook setting: 5-20 gives 3,
 // 21-35 gives 4, above 35 gives 5; anything else leaves "no hint".
 std::int32_t hookFromToast(double v) {
@@ -173,8 +171,8 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     const double f = tun.injuryFreq;
     const double fp = tun.injuryFreqPitchers;
     const double toast = yearToastModifier().toReal();
-    dao::Recordset& splits = loadsupport::persistent(loadsupport::kRsSplitControlStats);
-    dao::Recordset& staff = loadsupport::persistent(loadsupport::kRsPitchingStaffRoles);
+    dao::Recordset& splits = loadsupport::persistent(corvane::core::kRsSplitControlStats);
+    dao::Recordset& staff = loadsupport::persistent(corvane::core::kRsPitchingStaffRoles);
     auto& random = corvane::core::randomSource();
 
     // 5. No ordering: records enter the collections as the rows come.
@@ -238,7 +236,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             std::int32_t now = availPitches;
             if (whole("PitcherClass") == records::pitStarter &&
                 modGlobals::isWithinRatio(kToastBonusRatio, availPitches, pitches)) {
-                now += rounded(availPitches * toast);
+                now += corvane::whole(availPitches * toast);
             }
             r.setValue(psd_NumPitchesAvailableNow, now);
         }
@@ -325,19 +323,19 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         r.setValue(psd_Age, col("Age"));
         r.setValue(psd_Rest, col("Rest"));
 
-        std::int32_t b = severity != 0 ? rounded(severity * loadsupport::injuries().getPlayingInjuredAdjustment()) : 0;
+        std::int32_t b = severity != 0 ? corvane::whole(severity * loadsupport::injuries().getPlayingInjuredAdjustment()) : 0;
         const std::int32_t role = r.getLong(psd_PitchingRole);
         auto draw = [&random] { return random.randomInt(1, kExposureRollMax); };
         if (pitcher && role == pitchingStaffRoles::pitRoleStarter) {
             const std::int32_t starts = whole("GS");
             const std::int32_t outs = whole("OutsPitched");
-            const std::int32_t share = starts > 0 && outs > 0 ? rounded(100 * (outs * 0.3333) / (starts * 9)) : 1;
+            const std::int32_t share = starts > 0 && outs > 0 ? corvane::whole(100 * (outs * 0.3333) / (starts * 9)) : 1;
             if (starts >= kHeavyUseStarts && share > kHeavyUseShare) b += kHeavyUseBonus;
-            const std::int32_t x = rounded((durability - b) / 100.0 * 1000);
+            const std::int32_t x = corvane::whole((durability - b) / 100.0 * 1000);
             if (x < draw() * fp) rollInjuryCandidate(r);
         } else if (role == pitchingStaffRoles::pitRoleMiddleReleif) {
             b += consecutive >= kConsecutiveTired ? kRelieverTiredBonus : kRelieverBonus;
-            const std::int32_t usage = gamesPlayed_ > 0 ? rounded(100.0 * whole("g") / gamesPlayed_) : 1;
+            const std::int32_t usage = gamesPlayed_ > 0 ? corvane::whole(100.0 * whole("g") / gamesPlayed_) : 1;
             for (auto it = kRelieverUsage.rbegin(); it != kRelieverUsage.rend(); ++it) {
                 if (usage >= it->from) {
                     b += it->add;
@@ -346,8 +344,8 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             }
             if (fp > 0 && b * f > draw() * f) rollInjuryCandidate(r);
         } else if (pitcher) {
-            const std::int32_t s = rounded((durability - b) / 100.0 * 25 + 25);
-            const std::int32_t t = rounded(fp * (consecutive >= kConsecutiveTired ? s + 25 : s));
+            const std::int32_t s = corvane::whole((durability - b) / 100.0 * 25 + 25);
+            const std::int32_t t = corvane::whole(fp * (consecutive >= kConsecutiveTired ? s + 25 : s));
             if (draw() < t) rollInjuryCandidate(r);
         } else {
             const std::int32_t rest = whole("Rest");
@@ -358,8 +356,8 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
                 }
             }
         }
-        const std::int32_t a = rounded((b + 10) * f / 1000 * 100);
-        const std::int32_t c = rounded((100 - (durability - b)) / 100.0 * 50);
+        const std::int32_t a = corvane::whole((b + 10) * f / 1000 * 100);
+        const std::int32_t c = corvane::whole((100 - (durability - b)) / 100.0 * 50);
         if (draw() <= a + c) {
             rollInjuryCandidate(r);
         } else {

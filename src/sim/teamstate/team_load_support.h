@@ -2,7 +2,6 @@
 // roles: the shared recordsets they read and small reading helpers.
 #pragma once
 
-#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,10 +13,6 @@
 #include "sim/model/injury.h"
 
 namespace corvane::sim::loadsupport {
-
-inline constexpr int kRsPitchingStaffRoles = 9;
-inline constexpr int kRsSplitControlStats = 16;
-inline constexpr int kRsAIHints = 18;
 
 // Persistent recordset no. n; the database's error when it is not open.
 inline dao::Recordset& persistent(int n) { return modGlobals::requirePersistentRecordset(n); }
@@ -51,22 +46,12 @@ class QueryRows {
 public:
     explicit QueryRows(const std::string& sql, const std::vector<corvane::Variant>& params = {})
         : rs_(modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params)) {}
-    ~QueryRows() {
-        try {
-            close();
-        } catch (const std::exception&) {
-        }
-    }
-    QueryRows(const QueryRows&) = delete;
-    QueryRows& operator=(const QueryRows&) = delete;
-    dao::Recordset* operator->() const { return rs_.get(); }
+    dao::Recordset* operator->() const { return rs_.operator->(); }
     bool empty() const { return rs_->IsEOF(); }
-    void close() {
-        if (rs_ && rs_->isOpen()) rs_->Close();
-    }
+    void close() { rs_.close(); }
 
 private:
-    std::shared_ptr<dao::Recordset> rs_;
+    corvane::core::ScopedClose rs_;
 };
 
 }  // namespace corvane::sim::loadsupport

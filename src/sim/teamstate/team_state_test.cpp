@@ -429,6 +429,31 @@ TEST_F(LineupLoadTest, ShortLineupIsRebuiltOnceThenLeftAsFilled) {
     }
 }
 
+TEST_F(LineupLoadTest, OnlyTheDatabaseAndAStrangerInTheOrderMakeALineupShort) {
+    storeBothLineups(kTeam);
+    int rebuilds = 0;
+    teamStateServices().rebuildTeamLineups = [&](std::int32_t, std::int32_t, bool, bool) { ++rebuilds; };
+    // A player of another team in the stored order: short, so rebuilt once.
+    exec("UPDATE LineupPlayer SET PlayerID = ? WHERE PlayerID = ?", {testPlayerId(2, 8), pid(8)});
+    auto stranger = bareTeam(kTeam, true);
+    EXPECT_NO_THROW(stranger->loadLineup(records::ltVsRight));
+    EXPECT_EQ(rebuilds, 1);
+
+    // A fielding position no number reads is no short lineup: the error
+    // reaches the caller and nothing is rebuilt.
+    exec("UPDATE LineupPlayer SET PlayerID = ? WHERE PlayerID = ?", {pid(8), testPlayerId(2, 8)});
+    exec("UPDATE LineupPlayer SET FieldingPos = 'left' WHERE PlayerID = ?", {pid(3)});
+    rebuilds = 0;
+    auto garbled = bareTeam(kTeam, true);
+    try {
+        garbled->loadLineup(records::ltVsRight);
+        ADD_FAILURE() << "no error";
+    } catch (const corvane::Error& e) {
+        EXPECT_EQ(e.number(), corvane::err::kTypeMismatch);
+    }
+    EXPECT_EQ(rebuilds, 0);
+}
+
 TEST_F(LineupLoadTest, InvalidLineupsAreRepairedBeforeLoading) {
     storeBothLineups(kTeam);
     int checks = 0;
