@@ -196,7 +196,7 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
     // Refused before anything changes: a played association is lost if it
     // is replaced by mistake.
     if (!choices.replaceExisting && !generator.TargetFile().empty() && os::exists(generator.TargetFile())) {
-        throw corvane::Error(os::errnum::kFileExists, "An association named \"" + choices.name +
+        throw corvane::Error(corvane::err::kFileExists, "An association named \"" + choices.name +
                                                           "\" already exists (" + generator.TargetFile() +
                                                           "); it is replaced only when that is confirmed.");
     }

@@ -351,7 +351,7 @@ TEST_F(CreateTest, AnAssociationOfTheSameNameIsReplacedOnlyWhenTheCallerConfirme
         buildAssociation(unconfirmed);
         ADD_FAILURE() << "an existing association must not be replaced unasked";
     } catch (const corvane::Error& e) {
-        EXPECT_EQ(e.number(), corvane::os::errnum::kFileExists);
+        EXPECT_EQ(e.number(), corvane::err::kFileExists);
         EXPECT_NE(std::string(e.what()).find("Delta.kva"), std::string::npos) << e.what();
     }
     EXPECT_EQ(kvaEntries(), entries);
