@@ -18,6 +18,7 @@
 //          a window above the stage (x, y, w, h in stage pixels, the outer size
 //          with its title bar), with null the main page on the stage
 //      {"op":"close","doc":".."}           the window goes
+//      {"op":"dim","on":bool}              the main page dimmed behind the windows
 //   An op may carry its own "doc". An element is found by data-nid within its
 //   document; an op whose element is gone is skipped.
 //   The event "takeover" says another window now shows the program.
@@ -198,6 +199,21 @@
     if (currentOver && currentOver.doc === doc) currentOver = null;
   }
 
+  // The main page dimmed behind the windows above it: a translucent layer
+  // under the lowest window, over the page.
+  let dimLayer = null;
+  function setDimmed(on) {
+    if (on && !dimLayer) {
+      dimLayer = document.createElement('div');
+      dimLayer.className = 'cv-dim';
+      dimLayer.style.zIndex = String(WINDOW_Z - 1);
+      stage.appendChild(dimLayer);
+    } else if (!on && dimLayer) {
+      dimLayer.remove();
+      dimLayer = null;
+    }
+  }
+
   function closeAllWindows() {
     for (const doc of Array.from(windows.keys())) closeDocument(doc);
   }
@@ -219,6 +235,7 @@
     const d = op.doc != null && op.op !== 'load' && op.op !== 'close' ? op.doc : doc;
     if (op.op === 'load') return loadDocument(op.doc != null ? op.doc : doc, op.html || '', op.window || null);
     if (op.op === 'close') return closeDocument(op.doc != null ? op.doc : doc);
+    if (op.op === 'dim') return setDimmed(!!op.on);
     if (op.op === 'insert') {
       const parent = findNode(d, op.parent);
       if (!parent) return skipped(op);
@@ -298,6 +315,7 @@
       hideStatus();
       // The server answers a new connection with the full state.
       closeAllWindows();
+      setDimmed(false);
     });
     source.addEventListener('message', (e) => {
       let message;

@@ -1,5 +1,7 @@
 #include "core/window_helpers.h"
 
+#include <utility>
+
 #include "core/app_loop.h"
 #include "core/forms.h"
 #include "core/globals.h"
@@ -18,6 +20,11 @@ constexpr std::int32_t kFrameBits = ws::WS_SYSMENU | ws::WS_MAXIMIZEBOX | ws::WS
 constexpr std::int32_t kFadeStep = 20;
 constexpr std::int32_t kFadeOutFloor = 50;
 constexpr std::int32_t kOpaque = 255;
+
+std::function<void()>& screenFlush() {
+    static std::function<void()> flush;
+    return flush;
+}
 
 int screenHeight() {
     const auto& info = g().screenInfo;
@@ -77,6 +84,7 @@ void waitMilliseconds(std::int32_t milliseconds) {
 
 void pumpMessages() {
     corvane::os::sleepMs(1);
+    flushScreen();
     DoEvents();
 }
 
@@ -95,7 +103,16 @@ void lockWindowUpdates(bool force) {
 
 void unlockWindowUpdates(bool force) {
     auto& G = g();
-    if (G.updateLockHeld && (!G.unattendedAutoPlay || force)) G.updateLockHeld = false;
+    if (G.updateLockHeld && (!G.unattendedAutoPlay || force)) {
+        G.updateLockHeld = false;
+        flushScreen();
+    }
+}
+
+void setScreenFlush(std::function<void()> flush) { screenFlush() = std::move(flush); }
+
+void flushScreen() {
+    if (screenFlush()) screenFlush()();
 }
 
 std::vector<std::int32_t> fadeLevels(bool skipFX, bool fadeOut, std::int32_t alpha) {

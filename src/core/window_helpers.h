@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,8 @@ void applySmallScreenFormStyle(corvane::core::IForm& form, bool captioned, bool 
 // Services the message queue until the time has passed (at least once),
 // with the busy flag set.
 void waitMilliseconds(std::int32_t milliseconds);
-// Sleeps 1 ms, then runs the pending messages once.
+// Sleeps 1 ms, shows what the pages changed so far, then runs the pending
+// messages once.
 void pumpMessages();
 // Gives way to other threads and programs, then runs the pending messages
 // once: between the games of a run, after each game's commit, where a timed
@@ -39,9 +41,15 @@ void yieldToMessages();
 std::uint32_t markTime();
 
 // The main window's update lock; skipped during unattended play or while a
-// gallery is open unless forced.
+// gallery is open unless forced. While it is held the main page's changes
+// wait; releasing it shows them.
 void lockWindowUpdates(bool force);
 void unlockWindowUpdates(bool force);
+// How the screens show what changed (the browser's patches); installed by
+// the user interface, none headless before it exists.
+void setScreenFlush(std::function<void()> flush);
+// Shows what changed now (nothing while the update lock holds the main page).
+void flushScreen();
 
 // Steps the window's opacity towards or away from the level; windows stay
 // opaque, so only the steps are taken.

@@ -5,6 +5,7 @@
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/window_helpers.h"
+#include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 
@@ -36,12 +37,6 @@ Document* mainDocument() {
 
 void setBodyCursor(Document* doc, const char* cursor) {
     if (doc && doc->body()) doc->body()->style().set("cursor", cursor);
-}
-
-// Draws what changed and lets the queued messages run.
-void refreshWithYield() {
-    corvane::ui::uiSession().flush();
-    modGlobals::DoEvents();
 }
 
 }  // namespace
@@ -78,7 +73,7 @@ void showBusyMessage(bool show, const std::string& text, bool /*minor*/, bool hi
     style.setPixel("left", (kStageWidth - kBoxWidth) / 2);
     style.setPixel("top", (kStageHeight - kBoxHeight) / 2);
     style.set("display", "");
-    refreshWithYield();
+    modUI::refreshBrowser(true);
 }
 
 void hideBusyMessage(bool /*full*/) {
@@ -102,7 +97,7 @@ corvane::dom::NodePtr showBusyMessageIn(Document& doc, const std::string& text) 
     auto line = doc.getElementById("KVBusyMsg");
     if (!text.empty() && line) {
         line->setInnerText(text);
-        refreshWithYield();
+        modUI::refreshBrowser(true);
     }
     const int left = static_cast<int>(std::nearbyint(0.5 * doc.body()->clientWidth() - 365));
     const int top = static_cast<int>(std::nearbyint(0.5 * doc.body()->clientHeight() - 120));
@@ -115,7 +110,7 @@ corvane::dom::NodePtr showBusyMessageIn(Document& doc, const std::string& text) 
         style.set("display", "block");
         style.set("z-index", "9999");
     }
-    refreshWithYield();
+    modUI::refreshBrowser(true);
     return line;
 }
 
@@ -127,7 +122,7 @@ void hideBusyMessageIn(Document* doc) {
 
 void showSelectElements(bool hide, Document& doc) {
     for (const auto& select : doc.getElementsByTagName("SELECT")) select->runtimeStyle().set("display", hide ? "none" : "");
-    if (!modGlobals::g().unattendedAutoPlay) corvane::ui::uiSession().flush();
+    if (!modGlobals::g().unattendedAutoPlay) modUI::refreshBrowser(false);
 }
 
 }  // namespace modHTML

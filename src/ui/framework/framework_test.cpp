@@ -15,7 +15,9 @@
 #include "core/msgbox.h"
 #include "platform/base/error.h"
 #include "platform/xml/document.h"
+#include "core/window_helpers.h"
 #include "ui/framework/generic_window.h"
+#include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/title_menu.h"
@@ -487,6 +489,78 @@ TEST_F(PopupTest, AConfirmationInsideAPopUpInsideAPageIsAnsweredInOrderWhileATim
     EXPECT_GE(ticksWithBoth, 3);
     EXPECT_EQ(popup.log.back(), "closeDown");
     EXPECT_EQ(uiSession().openWindowCount(), 0u);
+}
+
+TEST_F(PopupTest, TheFirstWindowDimsTheMainPageAndTheLastOneClosedUndims) {
+    auto dims = [this] {
+        std::vector<std::string> out;
+        for (const auto& m : sent_) {
+            if (m.find("\"op\":\"dim\"") != std::string::npos) out.push_back(m.find("true") != std::string::npos ? "on" : "off");
+        }
+        return out;
+    };
+    TestView first(page_);
+    TestView second(page_);
+    first.open();
+    second.open();  // a window above a window: dims nothing more
+    EXPECT_EQ(dims(), std::vector<std::string>{"on"});
+    EXPECT_TRUE(uiSession().dimmed());
+
+    // A reloaded browser gets the dimming back with the windows.
+    sent_.clear();
+    web::InboundMessage connected;
+    connected.kind = web::InboundMessage::Kind::Connected;
+    uiSession().receive(connected);
+    EXPECT_EQ(dims(), std::vector<std::string>{"on"});
+
+    sent_.clear();
+    second.window->closeWindow();
+    EXPECT_TRUE(dims().empty()) << "one window is still open";
+    first.window->closeWindow();
+    EXPECT_EQ(dims(), std::vector<std::string>{"off"});
+    EXPECT_FALSE(uiSession().dimmed());
+
+    // Windows opened while dimming is suppressed leave the page as it is.
+    sent_.clear();
+    modUI::suppressDimming() = true;
+    TestView hidden(page_);
+    hidden.open();
+    hidden.window->closeWindow();
+    modUI::suppressDimming() = false;
+    EXPECT_TRUE(dims().empty());
+}
+
+TEST_F(PopupTest, TheUpdateLockHoldsTheMainPageAndPumpingShowsChangesFirst) {
+    auto page = dom::Document::parse("<body><p id=a>page</p></body>", uiSession().newDocumentId("page"));
+    uiSession().showMain(page);
+    TestView view(page_);
+    view.open();
+    auto sentFor = [this](const dom::Document& doc, const char* text) {
+        for (const auto& m : sent_) {
+            if (m.find("\"doc\":\"" + doc.id() + "\"") != std::string::npos && m.find(text) != std::string::npos) return true;
+        }
+        return false;
+    };
+    sent_.clear();
+    modGlobals::lockWindowUpdates(false);
+    page->getElementById("a")->setInnerText("held");
+    view.doc->getElementById("Ask")->setInnerText("shown");
+    uiSession().flush();
+    EXPECT_FALSE(sentFor(*page, "held"));
+    EXPECT_TRUE(sentFor(*view.doc, "shown")) << "a window above the page still shows";
+    modGlobals::unlockWindowUpdates(false);
+    EXPECT_TRUE(sentFor(*page, "held")) << "releasing the lock shows what waited";
+
+    // A long operation's keep-alive shows its progress before anything else runs.
+    sent_.clear();
+    page->getElementById("a")->setInnerText("progress");
+    bool shownFirst = false;
+    core::appLoop().post([&] { shownFirst = sentFor(*page, "progress"); });
+    modGlobals::pumpMessages();
+    EXPECT_TRUE(shownFirst);
+
+    view.window->closeWindow();
+    uiSession().showMain(nullptr);
 }
 
 class TitleMenuTest : public ::testing::Test {

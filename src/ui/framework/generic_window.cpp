@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "ui/framework/main_window_paint.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
@@ -42,6 +43,8 @@ void CGenericHTMLWindow::init(IGenericHostCallBack& view) {
         form_ = view.showX() ? HostForm::FixedClose : HostForm::FixedNoX;
     }
     doc_ = dom::Document::loadFile(view.DocName(), session_.newDocumentId("window"));
+    // Before the window counts: only the first window above the main page dims it.
+    if (!modGlobals::g().unattendedAutoPlay) modUI::dimMainWindow(true, 1);
     const auto self = shared_from_this();  // a view may drop its window in closeDown
     onDocumentComplete();
     if (doc_ && view_ && view_->Modal()) session_.runModal([this] { return !doc_; });
@@ -88,6 +91,8 @@ void CGenericHTMLWindow::closeWindow() {
 void CGenericHTMLWindow::releaseWindow() {
     if (listening_) session_.stopListening(std::exchange(listening_, 0));
     const auto doc = std::move(doc_);
+    // While this window still counts: only the last one closed undims.
+    modUI::dimMainWindow(false, 1);
     session_.closeWindow(*doc);
     if (auto* view = std::exchange(view_, nullptr)) view->closeDown();
 }

@@ -4,6 +4,8 @@
 #include <charconv>
 
 #include "core/app_loop.h"
+#include "core/globals.h"
+#include "core/window_helpers.h"
 #include "platform/base/text.h"
 #include "platform/dom/json.h"
 
@@ -68,6 +70,16 @@ void CUiSession::sendMainVisibility() {
     m += ",\"ops\":[{\"op\":\"style\",\"id\":" + std::to_string(main_->body()->nid()) +
          ",\"prop\":\"visibility\",\"value\":\"" + (mainVisible_ ? "" : "hidden") + "\"}]}";
     send(std::move(m));
+}
+
+void CUiSession::sendDimmed() {
+    send(std::string("{\"doc\":\"\",\"ops\":[{\"op\":\"dim\",\"on\":") + (dimmed_ ? "true" : "false") + "}]}");
+}
+
+void CUiSession::setDimmed(bool dimmed) {
+    if (dimmed == dimmed_) return;
+    dimmed_ = dimmed;
+    sendDimmed();
 }
 
 void CUiSession::showMain(std::shared_ptr<dom::Document> doc) {
@@ -143,7 +155,9 @@ void CUiSession::flush() {
     auto flushOne = [this](dom::Document& doc) {
         if (auto m = doc.flush()) send(std::move(*m));
     };
-    if (main_) flushOne(*main_);
+    // The update lock holds the main page only: windows above it still show
+    // (a message raised in the middle of a page switch).
+    if (main_ && !modGlobals::g().updateLockHeld) flushOne(*main_);
     for (const auto& w : windows_) flushOne(*w.doc);
 }
 
@@ -152,6 +166,7 @@ void CUiSession::sendFullState() {
         sendLoad(*main_, nullptr, 0);
         if (!mainVisible_) sendMainVisibility();
     }
+    if (dimmed_) sendDimmed();
     for (std::size_t i = 0; i < windows_.size(); ++i) {
         sendLoad(*windows_[i].doc, &windows_[i].place, static_cast<int>(i + 1));
     }
@@ -233,7 +248,11 @@ std::string CUiSession::newDocumentId(std::string_view prefix) {
 }
 
 CUiSession& uiSession() {
-    static CUiSession session;
+    static CUiSession& session = [] () -> CUiSession& {
+        static CUiSession s;
+        modGlobals::setScreenFlush([] { s.flush(); });
+        return s;
+    }();
     return session;
 }
 

@@ -45,6 +45,10 @@ public:
     void setMainVisible(bool visible);
     bool mainVisible() const { return mainVisible_; }
 
+    // The main page dimmed behind the windows (a translucent layer).
+    void setDimmed(bool dimmed);
+    bool dimmed() const { return dimmed_; }
+
     void openWindow(std::shared_ptr<dom::Document> doc, WindowPlace place);
     void closeWindow(const dom::Document& doc);
     std::size_t openWindowCount() const { return windows_.size(); }
@@ -98,6 +102,7 @@ private:
     void send(std::string message);
     void sendLoad(dom::Document& doc, const WindowPlace* place, int z);
     void sendMainVisibility();
+    void sendDimmed();
     dom::Document* shownDocument(std::string_view id) const;
     std::vector<std::shared_ptr<Listener>> listenersOf(std::string_view docId) const;
     void releaseDeferred();
@@ -105,6 +110,7 @@ private:
     Sender sender_;
     std::shared_ptr<dom::Document> main_;
     bool mainVisible_ = false;
+    bool dimmed_ = false;
     std::vector<Window> windows_;
     std::vector<Listening> listeners_;
     std::vector<std::shared_ptr<void>> deferred_;

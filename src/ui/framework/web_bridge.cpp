@@ -40,6 +40,11 @@ void CWebBridge::run() {
             inFlight_ = true;
         }
         auto shared = std::make_shared<web::InboundMessage>(std::move(*message));
+        // A browser that connects only needs the state resent, which it may
+        // get in the middle of a write; its events may change anything.
+        const auto kind = shared->kind == web::InboundMessage::Kind::Connected
+                              ? core::MessageKind::LeavesAssociationAlone
+                              : core::MessageKind::TouchesAssociation;
         core::appLoop().post([this, shared] {
             {
                 std::lock_guard lock(mutex_);
@@ -47,7 +52,7 @@ void CWebBridge::run() {
             }
             started_.notify_all();
             session_.receive(*shared);
-        });
+        }, kind);
     }
 }
 
