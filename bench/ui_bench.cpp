@@ -2,11 +2,22 @@
 // thousand rows parsed, filled, serialized and patched.
 #include <benchmark/benchmark.h>
 
+#include <httplib.h>
+
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "core/app_loop.h"
 #include "platform/dom/document.h"
+#include "platform/web/server.h"
+#include "ui/framework/ui_session.h"
+#include "ui/framework/web_bridge.h"
 
 namespace {
 
@@ -164,6 +175,100 @@ void BM_GetElementById(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(doc->getElementById(ids[k++ & 255]));
 }
 BENCHMARK(BM_GetElementById)->Arg(500)->Arg(8000);
+
+// A click from a browser on loopback to its handler and back as a patch:
+// the event's POST, the server's queue, the application thread, the
+// handler's change and the patch on the event stream, as a browser sees it.
+void BM_ClickRoundTrip(benchmark::State& state) {
+    using namespace std::chrono;
+    corvane::web::ServerOptions options;
+    options.log = [](std::string_view) {};
+    corvane::web::Server server(options);
+    server.start();
+    corvane::ui::CUiSession session;
+    corvane::ui::CWebBridge bridge(server, session);
+
+    auto page = Document::parse(gridPage(kRows), "page-1");
+    const int button = page->getElementById("name7")->nid();
+    int clicks = 0;
+    session.listen(*page, [&](corvane::dom::Event& e) {
+        if (e.type == "click") page->getElementById("name3")->setInnerText("click " + std::to_string(++clicks));
+    });
+    std::thread app([] { corvane::core::appLoop().run(); });
+    corvane::core::appLoop().post([&] {
+        session.showMain(page);
+        session.setMainVisible(true);
+    });
+    bridge.start();
+
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    httplib::Client login("127.0.0.1", server.port());
+    auto first = login.Get("/?t=" + server.token(), {{"Host", host}});
+    std::string cookie = first ? first->get_header_value("Set-Cookie") : "";
+    cookie = cookie.substr(0, cookie.find(';'));
+
+    // The browser's event stream.
+    std::mutex m;
+    std::condition_variable cv;
+    std::string received;
+    bool stop = false;
+    httplib::Client streamClient("127.0.0.1", server.port());
+    streamClient.set_read_timeout(5, 0);
+    std::thread stream([&] {
+        streamClient.Get("/events", {{"Host", host}, {"Cookie", cookie}}, [&](const char* data, size_t len) {
+            std::lock_guard lock(m);
+            received.append(data, len);
+            cv.notify_all();
+            return !stop;
+        });
+    });
+    auto waitFor = [&](const std::string& text) {
+        std::unique_lock lock(m);
+        return cv.wait_for(lock, seconds(5), [&] { return received.find(text) != std::string::npos; });
+    };
+    if (!waitFor("\"op\":\"load\"")) state.SkipWithError("no full state on the stream");
+
+    httplib::Client events("127.0.0.1", server.port());
+    events.set_keep_alive(true);
+    events.set_tcp_nodelay(true);  // as browsers do
+    const httplib::Headers headers{{"Host", host}, {"Cookie", cookie}, {"Origin", "http://" + host}};
+    const std::string body = "{\"doc\":\"page-1\",\"node\":" + std::to_string(button) +
+                             ",\"type\":\"click\",\"button\":1,\"keyCode\":0,\"shift\":false,\"ctrl\":false,"
+                             "\"alt\":false,\"x\":10,\"y\":10,\"values\":{}}";
+    std::vector<double> ms;
+    int n = 0;
+    for (auto _ : state) {
+        const auto start = steady_clock::now();
+        auto answer = events.Post("/event", headers, body, "application/json");
+        if (!answer || answer->status >= 300) {
+            state.SkipWithError("the event was refused");
+            break;
+        }
+        if (!waitFor("click " + std::to_string(++n) + "\"")) {
+            state.SkipWithError("no patch came back");
+            break;
+        }
+        const auto took = duration<double, std::milli>(steady_clock::now() - start).count();
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000);
+    }
+    if (!ms.empty()) {
+        std::sort(ms.begin(), ms.end());
+        state.counters["median_ms"] = ms[ms.size() / 2];
+        state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+    }
+    {
+        std::lock_guard lock(m);
+        stop = true;
+    }
+    bridge.stop();
+    server.stop();
+    streamClient.stop();
+    stream.join();
+    corvane::core::appLoop().post([] { corvane::core::appLoop().quit(); });
+    app.join();
+}
+BENCHMARK(BM_ClickRoundTrip)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -234,6 +234,9 @@ struct Server::Impl {
             int yes = 1;
             ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
         });
+        // Patches and answers are small writes someone waits for: sent at
+        // once, not held back to be coalesced.
+        http.set_tcp_nodelay(true);
         http.set_payload_max_length(kMaxEventBytes);
         // An idle kept-alive connection holds a thread, and stop() waits for
         // it without looking at the stop: keep that wait short.
