@@ -54,9 +54,12 @@ test('title menu: cards, hover texts, a message, Exit asked and answered', async
   await page.click('#options');
   const message = page.locator('.cv-window #Message');
   await message.filter({hasText: 'Options window comes with a later version'}).waitFor();
+  // The title page is dimmed behind the window, and no longer once it closes.
+  await page.locator('.cv-dim').waitFor();
   await shot(page, 'options-message');
   await page.click('.cv-window #OKSelect');
   await page.locator('.cv-window').waitFor({state: 'detached'});
+  await page.locator('.cv-dim').waitFor({state: 'detached'});
 
   await page.click('#exit');
   await message.filter({hasText: 'Are you sure you want to quit Corvane'}).waitFor();
@@ -68,6 +71,7 @@ test('title menu: cards, hover texts, a message, Exit asked and answered', async
   await page.reload();
   await message.filter({hasText: 'Are you sure you want to quit Corvane'}).waitFor();
   await page.locator('#exit').waitFor();
+  await page.locator('.cv-dim').waitFor();
   await shot(page, 'exit-question-reloaded');
 
   // No keeps the program and the page.
