@@ -19,6 +19,8 @@
 //          with its title bar), with null the main page on the stage
 //      {"op":"close","doc":".."}           the window goes
 //      {"op":"dim","on":bool}              the main page dimmed behind the windows
+//      {"op":"capture","id":N,"w":W,"h":H} a picture of the stage, sent back as a
+//          Windows bitmap by POST /capture?id=N (or ?id=N&error=why)
 //   An op may carry its own "doc". An element is found by data-nid within its
 //   document; an op whose element is gone is skipped.
 //   The event "takeover" says another window now shows the program.
@@ -214,6 +216,125 @@
     }
   }
 
+  // ------------------------------------------------------------ pictures
+
+  // The stage as it shows now, drawn into a bitmap: its elements with the
+  // style sheets and pictures inlined, as an SVG picture the canvas draws.
+  async function captureStage(id, w, h) {
+    const answer = (query, body) => fetch('/capture?id=' + id + query, {
+      method: 'POST', headers: {'Content-Type': 'application/octet-stream'}, body: body,
+    });
+    try {
+      const picture = await drawStage(w, h);
+      await answer('', bitmapFile(picture));
+    } catch (e) {
+      await answer('&error=' + encodeURIComponent(String(e && e.message || e)), '').catch(() => {});
+    }
+  }
+
+  const inlined = new Map();  // url -> data: url
+  async function dataUrl(url) {
+    if (!url || url.startsWith('data:')) return url;
+    if (!inlined.has(url)) {
+      inlined.set(url, fetch(url).then((r) => r.blob()).then((blob) => new Promise((resolve, reject) => {
+        const reader = new FileReader();
+        reader.onload = () => resolve(reader.result);
+        reader.onerror = () => reject(reader.error);
+        reader.readAsDataURL(blob);
+      })).catch(() => url));
+    }
+    return inlined.get(url);
+  }
+
+  async function inlineUrls(css, base) {
+    const urls = new Set();
+    css.replace(/url\(\s*(['"]?)([^'")]+)\1\s*\)/g, (m, q, u) => urls.add(u));
+    for (const u of urls) {
+      if (u.startsWith('data:')) continue;
+      const data = await dataUrl(new URL(u, base).href);
+      css = css.split(u).join(data);
+    }
+    return css;
+  }
+
+  async function drawStage(w, h) {
+    let css = '';
+    for (const sheet of Array.from(document.styleSheets)) {
+      let rules;
+      try { rules = sheet.cssRules; } catch (e) { continue; }
+      css += await inlineUrls(Array.from(rules, (r) => r.cssText).join('\n'), sheet.href || location.href) + '\n';
+    }
+    const copy = stage.cloneNode(true);
+    copy.style.transform = 'none';
+    copy.style.left = '0';
+    copy.style.top = '0';
+    // What the user typed is state, not markup: carry it over.
+    const live = stage.querySelectorAll('input, textarea, select');
+    copy.querySelectorAll('input, textarea, select').forEach((el, i) => {
+      if (el.type === 'checkbox' || el.type === 'radio') el.toggleAttribute('checked', live[i].checked);
+      else if (el.tagName === 'SELECT') Array.from(el.options).forEach((o, k) => o.toggleAttribute('selected', k === live[i].selectedIndex));
+      else if (el.tagName === 'TEXTAREA') el.textContent = live[i].value;
+      else el.setAttribute('value', live[i].value);
+    });
+    for (const img of Array.from(copy.querySelectorAll('img'))) img.setAttribute('src', await dataUrl(img.src));
+    for (const el of Array.from(copy.querySelectorAll('[style*="url("]'))) {
+      el.setAttribute('style', await inlineUrls(el.getAttribute('style'), location.href));
+    }
+    const holder = document.createElement('div');
+    holder.setAttribute('xmlns', 'http://www.w3.org/1999/xhtml');
+    holder.style.cssText = 'position:relative;width:' + STAGE_W + 'px;height:' + STAGE_H + 'px';
+    const style = document.createElement('style');
+    style.textContent = css;
+    holder.append(style, copy);
+    const svg = '<svg xmlns="http://www.w3.org/2000/svg" width="' + STAGE_W + '" height="' + STAGE_H + '">' +
+        '<foreignObject x="0" y="0" width="100%" height="100%">' + new XMLSerializer().serializeToString(holder) +
+        '</foreignObject></svg>';
+    const image = new Image();
+    image.src = 'data:image/svg+xml;charset=utf-8,' + encodeURIComponent(svg);
+    await image.decode();
+    const canvas = document.createElement('canvas');
+    canvas.width = w;
+    canvas.height = h;
+    const g = canvas.getContext('2d');
+    g.fillStyle = '#000';
+    g.fillRect(0, 0, w, h);
+    g.drawImage(image, 0, 0);
+    return g.getImageData(0, 0, w, h);
+  }
+
+  // A 24-bit Windows bitmap file: rows bottom up, blue-green-red, each row
+  // padded to four bytes.
+  function bitmapFile(picture) {
+    const w = picture.width;
+    const h = picture.height;
+    const row = (w * 3 + 3) & ~3;
+    const size = 54 + row * h;
+    const bytes = new Uint8Array(size);
+    const v = new DataView(bytes.buffer);
+    bytes[0] = 0x42; bytes[1] = 0x4D;
+    v.setUint32(2, size, true);
+    v.setUint32(10, 54, true);
+    v.setUint32(14, 40, true);
+    v.setInt32(18, w, true);
+    v.setInt32(22, h, true);
+    v.setUint16(26, 1, true);
+    v.setUint16(28, 24, true);
+    v.setUint32(34, row * h, true);
+    v.setInt32(38, 3780, true);  // 96 dots per inch
+    v.setInt32(42, 3780, true);
+    const px = picture.data;
+    for (let y = 0; y < h; ++y) {
+      let o = 54 + (h - 1 - y) * row;
+      for (let x = 0; x < w; ++x) {
+        const i = (y * w + x) * 4;
+        bytes[o++] = px[i + 2];
+        bytes[o++] = px[i + 1];
+        bytes[o++] = px[i];
+      }
+    }
+    return bytes;
+  }
+
   function closeAllWindows() {
     for (const doc of Array.from(windows.keys())) closeDocument(doc);
   }
@@ -236,6 +357,7 @@
     if (op.op === 'load') return loadDocument(op.doc != null ? op.doc : doc, op.html || '', op.window || null);
     if (op.op === 'close') return closeDocument(op.doc != null ? op.doc : doc);
     if (op.op === 'dim') return setDimmed(!!op.on);
+    if (op.op === 'capture') return captureStage(op.id, op.w || STAGE_W, op.h || STAGE_H);
     if (op.op === 'insert') {
       const parent = findNode(d, op.parent);
       if (!parent) return skipped(op);

@@ -91,6 +91,10 @@ test('a click comes back as a patch, a window opens and closes', async () => {
   await win.waitFor({state: 'detached'});
   await shot(page, 'closed');
 
+  // A picture of the stage as it shows, as the program's screenshots take it.
+  await page.click('#capture');
+  await page.locator('#picture').filter({hasText: 'picture 2359350 bytes 1024x768 box c8d8e8'}).waitFor();
+
   // A second window takes over; the first says so.
   const second = await context.newPage();
   await second.goto(app.url);

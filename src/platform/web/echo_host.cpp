@@ -7,9 +7,11 @@
 // or SIGINT. The main page has an echo line (#echo) that shows the last
 // event, a log of the events (#log), the number of full states sent
 // (#loads), a button that opens a modal window and, in that window, a
-// button that closes it.
+// button that closes it, and a button that asks for a picture of the stage
+// and describes the bitmap that comes back (#picture).
 #include <csignal>
 #include <deque>
+#include <cstdint>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -28,6 +30,8 @@ constexpr int kOpenNid = 5;
 constexpr int kWindowEchoNid = 102;
 constexpr int kCloseNid = 103;
 constexpr int kLogNid = 8;
+constexpr int kCaptureNid = 10;
+constexpr int kPictureNid = 11;
 constexpr int kLoadsNid = 9;
 constexpr int kFirstLineNid = 1000;
 constexpr std::size_t kLogLines = 24;
@@ -45,6 +49,8 @@ constexpr std::string_view kMainPage =
     "<div data-nid=\"8\" id=\"log\" style=\"position:absolute;left:300px;top:80px;width:680px;height:600px;"
     "overflow:hidden;font-family:monospace\"></div>"
     "<p data-nid=\"9\" id=\"loads\" style=\"position:absolute;left:40px;top:400px\"></p>"
+    "<button data-nid=\"10\" id=\"capture\" style=\"position:absolute;left:40px;top:460px\">Picture</button>"
+    "<p data-nid=\"11\" id=\"picture\" style=\"position:absolute;left:40px;top:500px\"></p>"
     "</body></html>";
 
 constexpr std::string_view kWindowPage =
@@ -111,6 +117,27 @@ private:
     std::deque<int> lines_;
 };
 
+// What the picture line shows: the file's size, its pixels and the colour
+// of one point inside the box, read from the bitmap's own header.
+std::string describePicture(const std::string& bmp) {
+    auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(bmp[at + static_cast<std::size_t>(i)]);
+        return v;
+    };
+    if (bmp.size() < 54) return "picture too short";
+    const std::uint32_t w = u32(18), h = u32(22), offset = u32(10);
+    const std::uint32_t row = (w * 3 + 3) & ~3u;
+    const std::uint32_t x = 100, y = 300;  // inside the box
+    const std::size_t at = offset + static_cast<std::size_t>(h - 1 - y) * row + x * 3;
+    if (y >= h || at + 3 > bmp.size()) return "picture too small";
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%02x%02x%02x", static_cast<unsigned char>(bmp[at + 2]),
+                  static_cast<unsigned char>(bmp[at + 1]), static_cast<unsigned char>(bmp[at]));
+    return "picture " + std::to_string(bmp.size()) + " bytes " + std::to_string(w) + "x" + std::to_string(h) +
+           " box " + colour;
+}
+
 void answer(corvane::web::Server& server, EventLog& log, const corvane::web::BrowserEvent& e) {
     const bool inWindow = e.doc == "dlg";
     const std::string text = describe(e);
@@ -120,6 +147,8 @@ void answer(corvane::web::Server& server, EventLog& log, const corvane::web::Bro
     if (e.type != "click") return;
     if (!inWindow && e.node == kOpenNid) {
         openWindow(server);
+    } else if (!inWindow && e.node == kCaptureNid) {
+        server.post(R"({"doc":"","ops":[{"op":"capture","id":1,"w":1024,"h":768}]})");
     } else if (inWindow && e.node == kCloseNid) {
         server.post(R"({"doc":"dlg","ops":[{"op":"close","doc":"dlg"}]})");
     }
@@ -160,6 +189,12 @@ int main(int argc, char** argv) {
             log.clear();
             // A reload shows the window as it stands.
             if (windowOpen) openWindow(server);
+            continue;
+        }
+        if (m->kind == corvane::web::InboundMessage::Kind::Capture) {
+            const std::string text = m->picture.empty() ? "no picture: " + m->captureError : describePicture(m->picture);
+            server.post("{\"doc\":\"main\",\"ops\":[{\"op\":\"text\",\"id\":" + std::to_string(kPictureNid) +
+                        ",\"text\":" + quote(text) + "}]}");
             continue;
         }
         const auto& e = m->event;

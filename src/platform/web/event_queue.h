@@ -41,9 +41,15 @@ struct InboundMessage {
     enum class Kind {
         Event,      // a browser event
         Connected,  // a window opened the patch stream: it needs the full state
+        Capture,    // the picture of the stage the program asked for
     };
     Kind kind = Kind::Event;
     BrowserEvent event;  // for Kind::Event
+    // For Kind::Capture: the number of the request, the picture (a Windows
+    // bitmap file) or, when the browser could not draw it, why.
+    std::uint64_t capture = 0;
+    std::string picture;
+    std::string captureError;
 };
 
 // Bounded, thread-safe; push never waits. When the queue is full, an event

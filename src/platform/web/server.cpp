@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <charconv>
 #include <fstream>
 #include <iostream>
 #include <iterator>
@@ -21,6 +22,9 @@ namespace {
 
 constexpr std::size_t kSecretBytes = 32;
 constexpr std::size_t kMaxEventBytes = 1 << 20;
+// A picture of the stage: a bitmap of 1024 by 1024 pixels and its headers.
+constexpr std::size_t kMaxCaptureBytes = 4 << 20;
+constexpr std::size_t kMaxCaptureErrorBytes = 200;
 constexpr std::size_t kMaxLoggedPath = 200;
 constexpr time_t kKeepAliveSeconds = 1;
 constexpr auto kStartTimeout = std::chrono::seconds(10);
@@ -139,8 +143,8 @@ struct Server::Impl {
         const bool ownOrigin = origin == "http://" + host;
         if (post) {
             if (!ownOrigin) return refuse(res, 403, "foreign Origin");
-            if (*path != "event") return refuse(res, 405, "POST is for events only");
-        } else if (*path == "event") {
+            if (*path != "event" && *path != "capture") return refuse(res, 405, "POST is for events only");
+        } else if (*path == "event" || *path == "capture") {
             return refuse(res, 405, "events come by POST");
         } else if (*path == "events") {
             if (req.method != "GET") return refuse(res, 405, "the stream is for GET");
@@ -150,18 +154,50 @@ struct Server::Impl {
     }
 
     void serveEvent(const httplib::Request& req, httplib::Response& res) {
+        // The body's limit is the picture's; an event is far smaller.
+        if (req.body.size() > kMaxEventBytes) {
+            refuse(res, 413, "event too large");
+            return;
+        }
         auto event = parseBrowserEvent(req.body);
         if (!event) {
             refuse(res, 400, "malformed event");
             return;
         }
-        queue.push(InboundMessage{InboundMessage::Kind::Event, std::move(*event)});
+        InboundMessage m;
+        m.event = std::move(*event);
+        queue.push(std::move(m));
+        res.status = 204;
+    }
+
+    // POST /capture?id=N with the bitmap as the body, or ?id=N&error=why.
+    void serveCapture(const httplib::Request& req, httplib::Response& res) {
+        InboundMessage m;
+        m.kind = InboundMessage::Kind::Capture;
+        const std::string id = req.get_param_value("id");
+        const auto [end, ec] = std::from_chars(id.data(), id.data() + id.size(), m.capture);
+        if (id.empty() || ec != std::errc() || end != id.data() + id.size() || m.capture == 0) {
+            refuse(res, 400, "malformed capture");
+            return;
+        }
+        if (req.has_param("error")) {
+            m.captureError = printable(req.get_param_value("error").substr(0, kMaxCaptureErrorBytes));
+            if (m.captureError.empty()) m.captureError = "the browser could not draw the picture";
+        } else if (req.body.size() < 2 || req.body.compare(0, 2, "BM") != 0) {
+            refuse(res, 400, "not a bitmap");
+            return;
+        } else {
+            m.picture = req.body;
+        }
+        queue.push(std::move(m));
         res.status = 204;
     }
 
     void serveStream(httplib::Response& res) {
         PatchStream::Handle connection = stream.open();
-        queue.push(InboundMessage{InboundMessage::Kind::Connected, {}});
+        InboundMessage connected;
+        connected.kind = InboundMessage::Kind::Connected;
+        queue.push(std::move(connected));
         res.set_header("Cache-Control", "no-store");
         // A stream that ends (taken over, shutting down) takes its connection with it.
         res.set_header("Connection", "close");
@@ -237,7 +273,7 @@ struct Server::Impl {
         // Patches and answers are small writes someone waits for: sent at
         // once, not held back to be coalesced.
         http.set_tcp_nodelay(true);
-        http.set_payload_max_length(kMaxEventBytes);
+        http.set_payload_max_length(kMaxCaptureBytes);
         // An idle kept-alive connection holds a thread, and stop() waits for
         // it without looking at the stop: keep that wait short.
         http.set_keep_alive_timeout(kKeepAliveSeconds);
@@ -252,6 +288,7 @@ struct Server::Impl {
             return screen(req, res);
         });
         http.Post("/event", [this](const httplib::Request& req, httplib::Response& res) { serveEvent(req, res); });
+        http.Post("/capture", [this](const httplib::Request& req, httplib::Response& res) { serveCapture(req, res); });
         http.Get("/events", [this](const httplib::Request&, httplib::Response& res) { serveStream(res); });
         http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { serveGet(req, res); });
     }

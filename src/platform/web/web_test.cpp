@@ -49,7 +49,11 @@ InboundMessage eventOf(std::string type, std::int64_t node = 0) {
     return m;
 }
 
-InboundMessage connected() { return InboundMessage{InboundMessage::Kind::Connected, {}}; }
+InboundMessage connected() {
+    InboundMessage m;
+    m.kind = InboundMessage::Kind::Connected;
+    return m;
+}
 
 // ------------------------------------------------------------ event queue
 
@@ -517,6 +521,13 @@ TEST_F(WebServerTest, BadRequestsAreRefusedLoggedOnceAndQueueNothing) {
         {"malformed event", post("{\"type\":\"click\""), {400}},
         {"event without a type", post("{\"node\":1}"), {400}},
         {"event too large", post("{\"type\":\"click\",\"doc\":\"" + std::string(2 << 20, 'x') + "\"}"), {413}},
+        {"capture by GET", {"GET", "/capture?id=1", good(), ""}, {405}},
+        {"capture from a foreign Origin", {"POST", "/capture?id=1", {host(), cookie_, "Origin: http://evil.example"}, "BM"}, {403}},
+        {"capture without a number", {"POST", "/capture", {host(), cookie_, origin()}, "BM"}, {400}},
+        {"capture of number 0", {"POST", "/capture?id=0", {host(), cookie_, origin()}, "BM"}, {400}},
+        {"capture of a bad number", {"POST", "/capture?id=1x", {host(), cookie_, origin()}, "BM"}, {400}},
+        {"capture that is no bitmap", {"POST", "/capture?id=1", {host(), cookie_, origin()}, "<svg/>"}, {400}},
+        {"capture too large", {"POST", "/capture?id=1", {host(), cookie_, origin()}, "BM" + std::string(5 << 20, 'x')}, {413}},
         {"..", {"GET", "/../outside/secret.txt", good(), ""}, {403, 404}},
         {".. inside the tree", {"GET", "/css/../index.html", good(), ""}, {403, 404}},
         {"%2e%2e", {"GET", "/%2e%2e/outside/secret.txt", good(), ""}, {403, 404}},
@@ -627,6 +638,23 @@ TEST_F(WebServerTest, EventsAreQueuedInTheOrderTheyCame) {
         EXPECT_EQ(m->event.values[0].second, "v" + std::to_string(i));
     }
     EXPECT_FALSE(server_->events().tryPop());
+}
+
+TEST_F(WebServerTest, APictureOfTheStageOrWhyThereIsNoneIsQueuedWhole) {
+    std::string bitmap = "BM";
+    bitmap += std::string(3 << 20, '\x7f');  // larger than any event may be
+    ASSERT_EQ(exchange(port_, {"POST", "/capture?id=7", {host(), cookie_, origin()}, bitmap}).status, 204);
+    ASSERT_EQ(exchange(port_, {"POST", "/capture?id=8&error=tainted%0a", {host(), cookie_, origin()}, ""}).status, 204);
+    auto picture = server_->events().tryPop();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->kind, InboundMessage::Kind::Capture);
+    EXPECT_EQ(picture->capture, 7u);
+    EXPECT_EQ(picture->picture, bitmap);
+    auto failed = server_->events().tryPop();
+    ASSERT_TRUE(failed);
+    EXPECT_EQ(failed->capture, 8u);
+    EXPECT_EQ(failed->picture, "");
+    EXPECT_EQ(failed->captureError, "tainted?") << "no control characters from the browser";
 }
 
 TEST_F(WebServerTest, StreamDeliversPostedMessagesInOrder) {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -561,6 +562,90 @@ TEST_F(PopupTest, TheUpdateLockHoldsTheMainPageAndPumpingShowsChangesFirst) {
 
     view.window->closeWindow();
     uiSession().showMain(nullptr);
+}
+
+// The browser's side of a screenshot: each capture request is answered
+// the way the page's script answers it.
+class ScreenShotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modGlobals::resetGlobals();
+        home_ = fs::temp_directory_path() / ("corvane-shots-" + std::to_string(::getpid()));
+        fs::create_directories(home_);
+        modGlobals::g().homeFolder = home_.string();
+        modGlobals::g().messageService = messages_;
+        uiSession().setSender([this](std::string m) {
+            const std::string request = "\"op\":\"capture\",\"id\":";
+            const auto at = m.find(request);
+            if (at == std::string::npos || !answer_) return;
+            web::InboundMessage reply;
+            reply.kind = web::InboundMessage::Kind::Capture;
+            reply.capture = std::stoull(m.substr(at + request.size()));
+            requests_.push_back(m.substr(m.find("\"w\"")));
+            if (answer_ == 1) reply.picture = "BM picture";
+            if (answer_ == 2) reply.captureError = "the picture is tainted";
+            core::appLoop().post([reply] { uiSession().receive(reply); });
+        });
+    }
+    void TearDown() override {
+        uiSession().setSender(nullptr);
+        modGlobals::resetGlobals();
+        fs::remove_all(home_);
+    }
+    std::string lastMessage() const { return messages_->shown().empty() ? "" : messages_->shown().back().prompt; }
+
+    fs::path home_;
+    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    int answer_ = 1;  // 1 a picture, 2 the browser's error, 0 no answer
+    std::vector<std::string> requests_;
+};
+
+TEST_F(ScreenShotTest, UserShotsTakeTheFirstFreeNumberOrTheGivenPathAndSayWhere) {
+    const fs::path shots = home_ / "screen_shots";
+    modUI::saveScreenShot("", true);
+    EXPECT_EQ(lastMessage(), "Screen shot saved to file: " + (shots / "screen_shot_1.bmp").string());
+    for (const char* n : {"2", "4"}) std::ofstream(shots / (std::string("screen_shot_") + n + ".bmp")) << "x";
+    modUI::saveScreenShot("", true);
+    EXPECT_EQ(lastMessage(), "Screen shot saved to file: " + (shots / "screen_shot_3.bmp").string());
+    std::ifstream in(shots / "screen_shot_3.bmp");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "BM picture");
+
+    fs::remove_all(shots);
+    const std::string given = (home_ / "mine.bmp").string();
+    modUI::saveScreenShot(given, true);
+    EXPECT_TRUE(fs::exists(given));
+    EXPECT_TRUE(fs::is_directory(shots)) << "the folder is made all the same";
+
+    // A capture for an effect: the taller picture, no word to the user.
+    const auto told = messages_->shown().size();
+    modUI::saveScreenShot("", false);
+    EXPECT_TRUE(fs::exists(home_ / "html" / "images" / "screen_buffer.bmp"));
+    EXPECT_EQ(messages_->shown().size(), told);
+    EXPECT_EQ(requests_.back(), "\"w\":1024,\"h\":1024}]}");
+    EXPECT_EQ(requests_.front(), "\"w\":1024,\"h\":768}]}");
+}
+
+TEST_F(ScreenShotTest, EveryFailureIsReportedAndWritesNothing) {
+    struct Case {
+        const char* name;
+        int answer;
+        bool browser;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"the browser could not draw it", 2, true, "the picture is tainted"},
+        {"no browser", 1, false, "no browser window shows the program"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        answer_ = c.answer;
+        if (!c.browser) uiSession().setSender(nullptr);
+        for (bool userShot : {true, false}) {
+            modUI::saveScreenShot((home_ / "shot.bmp").string(), userShot);
+            EXPECT_EQ(lastMessage(), std::string("Unable to save screen shot.  Error: ") + c.error);
+            EXPECT_FALSE(fs::exists(home_ / "shot.bmp"));
+        }
+    }
 }
 
 class TitleMenuTest : public ::testing::Test {

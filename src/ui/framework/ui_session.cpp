@@ -173,6 +173,13 @@ void CUiSession::sendFullState() {
 }
 
 void CUiSession::receive(const web::InboundMessage& message) {
+    if (message.kind == web::InboundMessage::Kind::Capture) {
+        // Only the answer to the request still waiting; a late one is dropped.
+        if (message.capture == captureNumber_ && !captureAnswer_) {
+            captureAnswer_ = Capture{message.picture, message.captureError};
+        }
+        return;
+    }
     runStep([&] {
         if (message.kind == web::InboundMessage::Kind::Connected) {
             sendFullState();
@@ -180,6 +187,22 @@ void CUiSession::receive(const web::InboundMessage& message) {
             dispatch(message.event);
         }
     });
+}
+
+CUiSession::Capture CUiSession::captureStage(int width, int height, std::chrono::milliseconds timeout) {
+    if (!sender_ || (clientProbe_ && !clientProbe_())) return {{}, "no browser window shows the program"};
+    const std::uint64_t number = ++captureNumber_;
+    captureAnswer_.reset();
+    // The page as it stands now, not as it stood at the last flush.
+    flush();
+    send("{\"doc\":\"\",\"ops\":[{\"op\":\"capture\",\"id\":" + std::to_string(number) +
+         ",\"w\":" + std::to_string(width) + ",\"h\":" + std::to_string(height) + "}]}");
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    runModal([&] { return captureAnswer_.has_value() || std::chrono::steady_clock::now() >= deadline; });
+    Capture answer = captureAnswer_.value_or(Capture{{}, "the browser did not send the picture in time"});
+    captureAnswer_.reset();
+    ++captureNumber_;  // an answer that comes later belongs to no request
+    return answer;
 }
 
 bool CUiSession::dispatch(const web::BrowserEvent& e) {

@@ -7,9 +7,12 @@
 // Headless (no sender) the same documents exist and tests inject events.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +39,17 @@ public:
 
     // Where patch messages go (the web server's stream); none headless.
     void setSender(Sender sender) { sender_ = std::move(sender); }
+    // Whether a browser window shows the program now; none headless.
+    void setClientProbe(std::function<bool()> probe) { clientProbe_ = std::move(probe); }
+
+    // A picture of the stage as the browser shows it: a Windows bitmap
+    // file of width by height pixels from the stage's top-left corner
+    // (black beyond it). Waits in a modal loop for the browser's answer.
+    struct Capture {
+        std::string picture;  // empty when there is none
+        std::string error;    // why
+    };
+    Capture captureStage(int width, int height, std::chrono::milliseconds timeout);
 
     // The document becomes the main page; it starts hidden or not as
     // mainVisible says.
@@ -108,6 +122,9 @@ private:
     void releaseDeferred();
 
     Sender sender_;
+    std::function<bool()> clientProbe_;
+    std::uint64_t captureNumber_ = 0;
+    std::optional<Capture> captureAnswer_;
     std::shared_ptr<dom::Document> main_;
     bool mainVisible_ = false;
     bool dimmed_ = false;

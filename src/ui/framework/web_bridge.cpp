@@ -15,6 +15,7 @@ CWebBridge::~CWebBridge() { stop(); }
 
 void CWebBridge::start() {
     session_.setSender([this](std::string message) { server_.post(std::move(message)); });
+    session_.setClientProbe([this] { return server_.hasClient(); });
     thread_ = std::thread([this] { run(); });
 }
 
@@ -24,6 +25,7 @@ void CWebBridge::stop() {
     started_.notify_all();
     if (thread_.joinable()) thread_.join();
     session_.setSender(nullptr);
+    session_.setClientProbe(nullptr);
 }
 
 void CWebBridge::run() {
@@ -40,11 +42,11 @@ void CWebBridge::run() {
             inFlight_ = true;
         }
         auto shared = std::make_shared<web::InboundMessage>(std::move(*message));
-        // A browser that connects only needs the state resent, which it may
-        // get in the middle of a write; its events may change anything.
-        const auto kind = shared->kind == web::InboundMessage::Kind::Connected
-                              ? core::MessageKind::LeavesAssociationAlone
-                              : core::MessageKind::TouchesAssociation;
+        // A browser that connects only needs the state resent, and a picture
+        // only ends a wait: both may come in the middle of a write. Events
+        // may change anything.
+        const auto kind = shared->kind == web::InboundMessage::Kind::Event ? core::MessageKind::TouchesAssociation
+                                                                         : core::MessageKind::LeavesAssociationAlone;
         core::appLoop().post([this, shared] {
             {
                 std::lock_guard lock(mutex_);
