@@ -269,6 +269,15 @@ struct Globals {
     // Unattended play was started by the "/AUTO_" switch; cleared when the
     // user starts it from the program (records/view_openers.h).
     bool autoPlayFromSwitch = false;
+    // "/AUTO_<n>": the unattended run creates its association first, with
+    // the configuration numbered n; "/AUTORESUME" clears it.
+    bool autoCreateRun = false;
+    std::int32_t gAutoAssnConfig = 0;
+    // "/LOGTIME": the auto-player writes its timing log.
+    bool logTimeMode = false;
+    // The association home page is the last page loaded (cleared before
+    // every page load); the standard menu reads it.
+    bool homePageShown = false;
     // Teams of the pending expansion; the expansion draft resets it to 0.
     std::int32_t expansionTeamCount = 0;
 

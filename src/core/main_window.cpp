@@ -1,17 +1,25 @@
 #include "core/main_window.h"
 
+#include <charconv>
+
 #include "core/app_loop.h"
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/speech_news.h"
 #include "core/user_settings.h"
+#include "core/paths.h"
 #include "core/work_db.h"
+#include "platform/base/text.h"
+#include "platform/dom/document.h"
 
 namespace corvane::core {
 namespace {
 
 constexpr const char* kAutoPlaySwitch = "/AUTO_";
+constexpr const char* kAveragePark = "/AVGPARK";  // in capitals only
+constexpr const char* kAutoResume = "/AUTORESUME";
+constexpr const char* kLogTime = "/LOGTIME";
 
 }  // namespace
 
@@ -38,13 +46,53 @@ void frmMain::Show() {
 
 void frmMain::setUpFirstPage() {
     auto& G = modGlobals::g();
-    if (G.fatalExitFlag) return;
+    G.gRealPlayersChosen = true;
+    G.gFictionalPlayers = true;
+    // Switches are found anywhere in the command line; some in any case.
     const std::string& command = G.commandLine;
-    if (command.find(kAutoPlaySwitch) != std::string::npos) {
-        G.unattendedAutoPlay = true;
-        G.autoPlayFromSwitch = true;
+    const std::string upper = corvane::upperAscii(command);
+    if (!G.fatalExitFlag) {
+        const auto at = upper.find(kAutoPlaySwitch);
+        if (at != std::string::npos) {
+            G.unattendedAutoPlay = true;
+            G.autoPlayFromSwitch = true;
+            G.autoCreateRun = true;
+            // The number that follows, 0 when none does.
+            const char* first = upper.data() + at + std::char_traits<char>::length(kAutoPlaySwitch);
+            std::int32_t config = 0;
+            std::from_chars(first, upper.data() + upper.size(), config);
+            G.gAutoAssnConfig = config;
+        } else {
+            G.unattendedAutoPlay = false;
+        }
     }
     if (modGlobals::isFastSwitchOn()) G.fastSimulationMode = true;
+    G.averageParkMode = command.find(kAveragePark) != std::string::npos;
+    if (upper.find(kAutoResume) != std::string::npos) {
+        G.unattendedAutoPlay = true;
+        G.autoCreateRun = false;
+    }
+    if (upper.find(kLogTime) != std::string::npos) G.logTimeMode = true;
+}
+
+void frmMain::statusMessage(std::string& text) {
+    progressText_ = text;
+    if (pageHost_) pageHost_->showProgress(text);
+}
+
+void frmMain::Clear() {
+    progressText_.clear();
+    if (pageHost_) pageHost_->clearProgress();
+}
+
+void frmMain::ClearScratchDoc() {
+    modGlobals::g().homePageShown = false;
+    scratch_ = corvane::dom::Document::loadFile(modGlobals::programPath("\\html\\scratch.html"), "scratch");
+}
+
+const std::shared_ptr<corvane::dom::Document>& frmMain::scratchDocument() {
+    if (!scratch_) ClearScratchDoc();
+    return scratch_;
 }
 
 void frmMain::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& argument) {

@@ -14,6 +14,10 @@
 #include "core/world_info_types.h"
 #include "platform/base/variant.h"
 
+namespace corvane::dom {
+class Document;
+}
+
 namespace corvane::core {
 
 // Page indexes of SetActiveHandlerByIndex.
@@ -37,6 +41,9 @@ public:
     virtual ~IPageHost() = default;
     virtual void showPage(int pageIndex, const corvane::Variant& argument) = 0;
     virtual void releasePages() = 0;
+    // The progress of a long operation in the busy message, and its end.
+    virtual void showProgress(const std::string& /*text*/) {}
+    virtual void clearProgress() {}
 };
 
 class frmMain : public IForm, public IHost, public IStateChangeNotify, public IProgessInfo,
@@ -55,8 +62,10 @@ public:
     bool Load();
     // Shows the window and runs the first-page set-up.
     void Show();
-    // Reads the command line ("/AUTO_" unattended auto-play, "/FAST" fast
-    // simulation); does nothing after a fatal exit.
+    // Reads the command line once: "/AUTO_<n>" unattended auto-play of a
+    // new association (not after a fatal exit), "/FAST" fast simulation,
+    // "/AVGPARK" the average park, "/AUTORESUME" unattended play of the
+    // open association, "/LOGTIME" the timing log.
     void setUpFirstPage();
 
     // IHost
@@ -67,9 +76,14 @@ public:
     // the home page while it is showing.
     void AssnStateChange(std::int32_t& lNewState) override;
 
-    // IProgessInfo
-    void statusMessage(std::string& text) override { progressText_ = text; }
-    void Clear() override { progressText_.clear(); }
+    // IProgessInfo: shown by the page host's busy message.
+    void statusMessage(std::string& text) override;
+    void Clear() override;
+
+    // The document in which HTML is built off screen (html/scratch.html),
+    // loaded on first use; ClearScratchDoc renews it.
+    void ClearScratchDoc();
+    const std::shared_ptr<corvane::dom::Document>& scratchDocument();
 
     // IForm: the shutdown, once: the association, the reference databases
     // and the work database are closed, stale work databases removed and
@@ -110,6 +124,7 @@ private:
     std::function<void(std::int32_t)> addInListener_;
     std::function<void(std::int32_t)> homePageListener_;
     std::shared_ptr<IPageHost> pageHost_;
+    std::shared_ptr<corvane::dom::Document> scratch_;
 };
 
 }  // namespace corvane::core

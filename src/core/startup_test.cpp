@@ -647,25 +647,36 @@ TEST(MainWindowTest, FirstPageSetUpReadsTheSwitches) {
     struct Case {
         const char* commandLine;
         bool fatal;
-        bool unattended;
-        bool fast;
+        bool unattended, createRun;
+        int config;
+        bool fast, averagePark, logTime;
     };
     const Case cases[] = {
-        {"", false, false, false},
-        {"/AUTO_8 /FAST", false, true, true},
-        {"/fast /auto_8", false, false, false},
-        {"/NUMGAMES=40 /FAST", false, false, true},
-        {"/AUTO_8 /FAST", true, false, false},
+        {"", false, false, false, 0, false, false, false},
+        {"/AUTO_8 /FAST", false, true, true, 8, true, false, false},
+        {"/fast /auto_8", false, true, true, 8, false, false, false},  // only /AUTO_ in any case
+        {"/AUTO_", false, true, true, 0, false, false, false},
+        {"/AUTO_12 /AUTORESUME", false, true, false, 12, false, false, false},
+        {"/autoresume /logtime /avgpark", false, true, false, 0, false, false, true},
+        {"/AVGPARK /NUMGAMES=40 /FAST", false, false, false, 0, true, true, false},
+        {"/AUTO_8 /FAST", true, false, false, 0, true, false, false},  // no unattended run after a fatal exit
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.commandLine);
         modGlobals::resetGlobals();
         auto& G = modGlobals::g();
         G.commandLine = c.commandLine;
         G.fatalExitFlag = c.fatal;
+        G.averageParkMode = true;  // cleared without the switch
         corvane::core::frmMain window;
         window.setUpFirstPage();
-        EXPECT_EQ(G.unattendedAutoPlay, c.unattended) << c.commandLine;
-        EXPECT_EQ(G.fastSimulationMode, c.fast) << c.commandLine;
+        EXPECT_EQ(G.unattendedAutoPlay, c.unattended);
+        EXPECT_EQ(G.autoCreateRun, c.createRun);
+        EXPECT_EQ(G.gAutoAssnConfig, c.config);
+        EXPECT_EQ(G.fastSimulationMode, c.fast);
+        EXPECT_EQ(G.averageParkMode, c.averagePark);
+        EXPECT_EQ(G.logTimeMode, c.logTime);
+        EXPECT_TRUE(G.gFictionalPlayers && G.gRealPlayersChosen);
     }
     modGlobals::resetGlobals();
 }

@@ -12,6 +12,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "platform/base/error.h"
@@ -223,6 +224,31 @@ TEST_F(PageHostTest, TheBusyBoxShowsDuringASwitchAndGoesOnceThePageHasLoaded) {
     ASSERT_TRUE(pumpUntil([&] { return host_->pageLoaded(); }));
     EXPECT_FALSE(modGlobals::g().uiBusy);
     EXPECT_EQ(host_->currentDocument()->getElementById("CorvaneBusy")->style().get("display"), "none");
+}
+
+TEST_F(PageHostTest, TheMainWindowShowsProgressInTheBusyBoxAndKeepsAScratchDocument) {
+    show(7);
+    auto window = std::make_shared<core::frmMain>();
+    window->setPageHost(host_);
+    std::string text = "Saving the association...";
+    window->statusMessage(text);
+    const auto doc = host_->currentDocument();
+    EXPECT_EQ(doc->getElementById("CorvaneBusy")->style().get("display"), "");
+    EXPECT_EQ(doc->getElementById("KVBusyMsg")->innerText(), text);
+    window->Clear();
+    EXPECT_EQ(doc->getElementById("CorvaneBusy")->style().get("display"), "none");
+
+    // HTML built off screen, in a document no browser shows.
+    const auto scratch = window->scratchDocument();
+    ASSERT_TRUE(scratch && scratch->body());
+    scratch->body()->insertAdjacentHTML("afterbegin", "<div id=Standings>x</div>");
+    EXPECT_EQ(window->scratchDocument(), scratch);
+    modGlobals::g().homePageShown = true;
+    window->ClearScratchDoc();
+    EXPECT_FALSE(modGlobals::g().homePageShown);
+    EXPECT_NE(window->scratchDocument(), scratch);
+    EXPECT_EQ(window->scratchDocument()->getElementById("Standings"), nullptr);
+    window->setPageHost(nullptr);
 }
 
 TEST_F(PageHostTest, APageThatSwitchesFromItsOwnClickLivesUntilTheClickReturns) {

@@ -42,6 +42,7 @@ void CGenericHTMLWindow::init(IGenericHostCallBack& view) {
     } else {
         form_ = view.showX() ? HostForm::FixedClose : HostForm::FixedNoX;
     }
+    modGlobals::g().homePageShown = false;
     doc_ = dom::Document::loadFile(view.DocName(), session_.newDocumentId("window"));
     // Before the window counts: only the first window above the main page dims it.
     if (!modGlobals::g().unattendedAutoPlay) modUI::dimMainWindow(true, 1);

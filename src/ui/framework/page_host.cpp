@@ -9,6 +9,7 @@
 #include "core/window_helpers.h"
 #include "platform/base/error.h"
 #include "ui/framework/busy_message.h"
+#include "ui/framework/main_window_paint.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
@@ -69,6 +70,7 @@ bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* 
     // The page is read before the current one goes, so that a page file
     // that is missing or does not parse leaves the current page as it is.
     std::shared_ptr<dom::Document> doc;
+    modGlobals::g().homePageShown = false;
     try {
         doc = dom::Document::loadFile(path, session_.newDocumentId("page"));
     } catch (const std::exception& e) {
@@ -117,6 +119,13 @@ void CPageHost::onDocumentComplete(const std::shared_ptr<dom::Document>& doc) {
 }
 
 void CPageHost::DocVisible(bool visible) { session_.setMainVisible(visible); }
+
+void CPageHost::showProgress(const std::string& text) {
+    modHTML::showBusyMessage(true, text, false, false);
+    modUI::refreshBrowser(false);
+}
+
+void CPageHost::clearProgress() { modHTML::hideBusyMessage(true); }
 
 void CPageHost::releasePages() {
     doc_.reset();

@@ -55,6 +55,8 @@ public:
         SetActiveHandlerByIndex(pageIndex, argument);
     }
     void releasePages() override;
+    void showProgress(const std::string& text) override;
+    void clearProgress() override;
 
     const HandlerPtr& currentHandler() const { return handler_; }
     const std::shared_ptr<dom::Document>& currentDocument() const { return doc_; }
