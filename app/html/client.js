@@ -24,6 +24,8 @@
 //   An op may carry its own "doc". An element is found by data-nid within its
 //   document; an op whose element is gone is skipped.
 //   The event "takeover" says another window now shows the program.
+//   The stream is opened as /events?v=<the browser's major version>.
+//   VML lines (v:line) are drawn as SVG lines in the same place.
 //
 // Why windows are elements of this page and not iframes: an iframe needs
 // its own URL, and the server's threads cannot produce a document (only the
@@ -401,6 +403,25 @@
 
   function skipped(op) { console.debug('corvane: element gone for', op); }
 
+  // Browsers no longer draw VML: each v:line (from='x1px,y1px' to='x2px,y2px',
+  // strokecolor, strokeweight) gets an SVG line in the same place. The v:line
+  // sits at the corner of its positioned container (stage.css).
+  const SVG_NS = 'http://www.w3.org/2000/svg';
+  function drawVmlLines() {
+    for (const v of stage.querySelectorAll('v\\:line:not([data-drawn])')) {
+      const from = (v.getAttribute('from') || '').split(',').map(parseFloat);
+      const to = (v.getAttribute('to') || '').split(',').map(parseFloat);
+      const svg = document.createElementNS(SVG_NS, 'svg');
+      const line = document.createElementNS(SVG_NS, 'line');
+      [['x1', from[0]], ['y1', from[1]], ['x2', to[0]], ['y2', to[1]]].forEach(([k, n]) => line.setAttribute(k, n || 0));
+      line.setAttribute('stroke', v.getAttribute('strokecolor') || 'black');
+      line.setAttribute('stroke-width', parseFloat(v.getAttribute('strokeweight')) || 1);
+      svg.appendChild(line);
+      v.appendChild(svg);
+      v.setAttribute('data-drawn', '');
+    }
+  }
+
   function applyMessage(message) {
     if (Array.isArray(message)) {
       message.forEach(applyMessage);
@@ -426,11 +447,17 @@
   let backoff = 250;
   let lostTimer = null;
 
+  // The browser's major version, told to the server with each connection.
+  function browserMajor() {
+    const m = /(?:Chrome|Firefox|Version)\/(\d+)/.exec(navigator.userAgent);
+    return m ? Number(m[1]) : 0;
+  }
+
   function connect() {
     hideStatus();
     active = true;
     document.body.classList.remove('cv-inactive');
-    source = new EventSource('/events');
+    source = new EventSource('/events?v=' + browserMajor());
     source.addEventListener('open', () => {
       backoff = 250;
       clearTimeout(lostTimer);
@@ -448,6 +475,7 @@
         return;
       }
       applyMessage(message);
+      drawVmlLines();
     });
     source.addEventListener('takeover', () => {
       source.close();

@@ -11,6 +11,7 @@
 #include "core/msgbox.h"
 #include "platform/os/process.h"
 #include "platform/web/server.h"
+#include "ui/framework/html_helpers.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/title_menu.h"
@@ -72,6 +73,7 @@ void CBrowserFront::start() {
     // Pointer sweeps can go under load; clicks and keys never.
     impl_->server->events().setDroppableTypes({"mouseover", "mouseout"});
     impl_->server->start();
+    modHTML::setBrowserVersionSource([server = impl_->server.get()] { return server->clientBrowserMajor(); });
 
     auto& session = ui::uiSession();
     impl_->bridge = std::make_unique<ui::CWebBridge>(*impl_->server, session);
@@ -101,6 +103,7 @@ void CBrowserFront::stop() {
     if (impl_->bridge) impl_->bridge->stop();
     impl_->bridge.reset();
     ui::stopAllTimers();
+    modHTML::setBrowserVersionSource(nullptr);
     if (impl_->server) impl_->server->stop();
     impl_->server.reset();
     modUI::setMsgBoxHandler(nullptr);

@@ -24,6 +24,14 @@ namespace corvane::core {
 inline constexpr int kPageAssociationHome = 1;
 inline constexpr int kPageTeam = 8;
 
+// A control's place on its window, in twips.
+struct ControlPlace {
+    std::int32_t left = 0;
+    std::int32_t top = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+
 class IHost {
 public:
     virtual ~IHost() = default;
@@ -109,6 +117,9 @@ public:
     const corvane::Variant& currentPageArgument() const { return pageArgument_; }
     const std::string& progressText() const { return progressText_; }
     bool isShown() const { return shown_; }
+    // The live view's scoreboard labels: a control above the page, laid out
+    // with the live view's windows; the live view reads its place here.
+    ControlPlace& scoreBoardPlace() { return scoreBoard_; }
     bool isShutDown() const { return shutDown_; }
 
 private:
@@ -117,6 +128,7 @@ private:
     int pageIndex_ = 0;
     corvane::Variant pageArgument_;
     std::string progressText_;
+    ControlPlace scoreBoard_;
     bool shown_ = false;
     bool shutDown_ = false;
     bool statePassed_ = false;

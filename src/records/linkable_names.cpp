@@ -79,6 +79,18 @@ void lookUpTeamAndScout(std::int32_t playerID, std::int32_t& teamID, std::int32_
     }
 }
 
+std::string playerLinkTag(std::int32_t playerID, std::int32_t teamID, std::int32_t scoutID,
+                          const std::string& extraAttributes, bool underline, const std::string& extraStyle) {
+    if (teamID == 0 || scoutID == 0) lookUpTeamAndScout(playerID, teamID, scoutID);
+    return "<SPAN " + extraAttributes + " style='cursor:hand;" + (underline ? "text-decoration:Underline" : "") + ";" +
+           extraStyle + "'" + modDice::playerLinkAttributes(playerID, teamID, scoutID) + ">";
+}
+
+std::string styledPlayerLinkTag(std::int32_t playerID, const std::string& style, std::int32_t teamID,
+                                std::int32_t scoutID) {
+    return "<SPAN style='cursor:hand;" + style + "'" + modDice::playerLinkAttributes(playerID, teamID, scoutID) + ">";
+}
+
 std::string playerLinkClassTag(std::int32_t playerID, std::int32_t teamID, std::int32_t scoutID,
                                const std::string& style, const std::string& extraAttributes) {
     return "<SPAN class=PlayerLink " + extraAttributes + " style='cursor:hand;" + style + "'" +

@@ -41,6 +41,14 @@ namespace modHTML {
 // Replaces a team id of 0 by the player's current team and a scout id of 0
 // by the user's scout (else the team's), both cached per player.
 void lookUpTeamAndScout(std::int32_t playerID, std::int32_t& teamID, std::int32_t& scoutID);
+// "<SPAN " + extra + " style='cursor:hand;" + ("text-decoration:Underline"
+// with underline) + ";" + extraStyle + "'" + the link attributes + ">";
+// a team or scout id of 0 is completed first.
+std::string playerLinkTag(std::int32_t playerID, std::int32_t teamID, std::int32_t scoutID,
+                          const std::string& extraAttributes, bool underline, const std::string& extraStyle);
+// "<SPAN style='cursor:hand;" + style + "'" + the link attributes + ">".
+std::string styledPlayerLinkTag(std::int32_t playerID, const std::string& style, std::int32_t teamID,
+                                std::int32_t scoutID);
 // "<SPAN class=PlayerLink " + extra + " style='cursor:hand;" + style + "'"
 // + the link attributes + ">".
 std::string playerLinkClassTag(std::int32_t playerID, std::int32_t teamID, std::int32_t scoutID,

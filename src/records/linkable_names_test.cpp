@@ -140,6 +140,17 @@ TEST_F(LinkableNamesTest, LinkAttributesLookUpTeamAndScout) {
     EXPECT_FALSE(cache().exists("teamAndScoutLookUp_Scout_8_0"));
 }
 
+TEST_F(LinkableNamesTest, LinkTagsAsWritten) {
+    const std::string ids = " QZMouseOver=1 QZUnderLineOver=1 PlayerLink=1 PlayerID=7 TeamID=2 ScoutID=";
+    // The attributes alone look up only when both ids are 0; the tag also when one is.
+    EXPECT_EQ(modDice::playerLinkAttributes(7, 2, 0), ids + "0");
+    EXPECT_EQ(modHTML::playerLinkTag(7, 2, 0, "", false, ""), "<SPAN  style='cursor:hand;;'" + ids + "3>");
+    EXPECT_EQ(modHTML::playerLinkTag(7, 0, 0, "id=x", true, "color:red"),
+              "<SPAN id=x style='cursor:hand;text-decoration:Underline;color:red'" + ids + "3>");
+    EXPECT_EQ(modHTML::styledPlayerLinkTag(7, "color:red", 0, 0), "<SPAN style='cursor:hand;color:red'" + ids + "3>");
+    EXPECT_EQ(modHTML::styledPlayerLinkTag(7, "", 2, 5), "<SPAN style='cursor:hand;'" + ids + "5>");
+}
+
 TEST_F(LinkableNamesTest, TradeSentenceInTheTeamForm) {
     const corvane::core::Date day{2005, 6, 1};
     const std::string source = "<SPAN style='color:green'TeamLink=1 QZMouseOver=1 QZUnderlineOver=1  TeamID=1>Anglers</SPAN>";

@@ -22,6 +22,9 @@ TEST_F(TemplateQueriesTest, StoredQueriesOfferTheColumnsTheirCallersRead) {
         {"RostersAndSalsByTeam", {"TeamID", "PlayerID", "PlayLevel", "PrimaryPos", "SecondaryPos", "CurrentTradeValue"}},
         {"LineupByTeam2", {"TeamID", "PlayLevel", "Type", "PlayerID", "BattingPos", "FieldingPos", "Bats"}},
         {"PitchingStaffByTeam", {"TeamID", "PlayLevel", "Role", "PlayerID", "Depth"}},
+        {"RostersWithInjuries",
+         {"TeamID", "TeamName", "PlayerID", "PlayLevel", "Disabled", "InjurySeverity", "PrimaryPos", "Pitches",
+          "AvailPitches", "Rest"}},
     };
     for (const auto& c : cases) {
         auto rs = db().OpenRecordset(std::string("SELECT * FROM ") + c.query + " WHERE TeamID = 1", dao::dbOpenDynaset);

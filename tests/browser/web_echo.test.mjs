@@ -117,6 +117,31 @@ test('a click comes back as a patch, a window opens and closes', async () => {
   await context.close();
 });
 
+test('the stream carries the browser version; a VML line is drawn as SVG', async () => {
+  const shot = screenshots('web_echo_line');
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(app.url);
+  const major = browser.version().split('.')[0];
+  await page.locator('#loads').filter({hasText: new RegExp('browser ' + major + '$')}).waitFor();
+
+  await page.click('#line');
+  const line = page.locator('#box svg line');
+  await line.waitFor();
+  const box = await page.locator('#box').boundingBox();
+  const drawn = await line.boundingBox();
+  const scale = (await page.locator('#stage').boundingBox()).width / 1024;
+  // From (10, 20) to (110, 70) in the box's own pixels.
+  assert.ok(Math.abs(drawn.x - box.x - 10 * scale) < 3, JSON.stringify({box, drawn}));
+  assert.ok(Math.abs(drawn.y - box.y - 20 * scale) < 3, JSON.stringify({box, drawn}));
+  assert.ok(Math.abs(drawn.width - 100 * scale) < 4 && Math.abs(drawn.height - 50 * scale) < 4);
+  assert.equal(await line.getAttribute('stroke'), 'red');
+  await shot(page, 'line');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('without the token the page is refused', async () => {
   const context = await browser.newContext();
   const page = await context.newPage();

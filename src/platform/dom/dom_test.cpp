@@ -317,6 +317,42 @@ TEST(DomSemantics, CasesAsThePagesUseThem) {
     }
 }
 
+TEST(DomSemantics, OffsetParentsAndPlaces) {
+    auto doc = Document::parse(
+        "<body><div id=outer style='position:absolute;left:100px;top:50px'>"
+        "<div id=inner style='position:absolute;left:10px;top:5.5px'>x</div><span id=flow>y</span></div>"
+        "<table id=t><tr><td id=c><b id=inCell>z</b><i id=placed style='position:relative'>p</i></td></tr></table>"
+        "<div id=fixed style='position:fixed;left:1px'></div></body>");
+    auto parentOf = [&](const char* id) {
+        NodePtr p = byId(*doc, id)->offsetParent();
+        return p ? (p->id().empty() ? p->tagName() : p->id()) : std::string("none");
+    };
+    struct Expect {
+        const char* id;
+        std::string parent;
+        int left;
+        int top;
+    } cases[] = {
+        {"inner", "outer", 10, 6},      // halves to even
+        {"outer", "BODY", 100, 50},
+        {"flow", "outer", 0, 0},        // not measured yet
+        {"inCell", "c", 0, 0},          // a cell holds what is not positioned
+        {"placed", "BODY", 0, 0},       // a positioned element passes cells by
+        {"fixed", "none", 1, 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parentOf(c.id), c.parent) << c.id;
+        EXPECT_EQ(byId(*doc, c.id)->offsetLeft(), c.left) << c.id;
+        EXPECT_EQ(byId(*doc, c.id)->offsetTop(), c.top) << c.id;
+    }
+    EXPECT_EQ(doc->body()->offsetParent(), nullptr);
+    byId(*doc, "flow")->setMeasuredSize({30, 12, 30, 12, 7, 9});
+    EXPECT_EQ(byId(*doc, "flow")->offsetLeft(), 7);
+    EXPECT_EQ(byId(*doc, "flow")->offsetTop(), 9);
+    auto detached = doc->createElement("div");
+    EXPECT_EQ(detached->offsetParent(), nullptr);
+}
+
 TEST(DomSemantics, ConversionFailureOfATypedReadReachesTheCaller) {
     auto doc = Document::parse(kPage);
     auto m = doc->getElementById("m");

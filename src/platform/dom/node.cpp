@@ -675,4 +675,29 @@ int Node::clientHeight() const {
 
 void Node::setMeasuredSize(const MeasuredSize& size) { state().measured = size; }
 
+NodePtr Node::offsetParent() const {
+    if (!isElement() || !connected_ || is("body") || is("html")) return nullptr;
+    const std::string own = currentStyle("position");
+    if (own == "fixed") return nullptr;
+    const bool positioned = own != "static";
+    for (NodePtr p = parentElement(); p; p = p->parentElement()) {
+        if (p->is("body") || p->currentStyle("position") != "static") return p;
+        if (!positioned && (p->is("td") || p->is("th") || p->is("table"))) return p;
+    }
+    return nullptr;
+}
+
+int Node::offsetFromStyle(std::string_view property, int MeasuredSize::*field) const {
+    if (!isElement() || is("body") || is("html")) return 0;
+    const std::string position = currentStyle("position");
+    if (position == "absolute" || position == "fixed") {
+        const std::string v = currentStyle(property);
+        if (auto px = cssPixels(v)) return static_cast<int>(roundHalfEvenInt(*px));
+    }
+    return measured(field);
+}
+
+int Node::offsetLeft() const { return offsetFromStyle("left", &MeasuredSize::offsetLeft); }
+int Node::offsetTop() const { return offsetFromStyle("top", &MeasuredSize::offsetTop); }
+
 }  // namespace corvane::dom

@@ -50,12 +50,15 @@ struct Attribute {
     std::string value;
 };
 
-// Sizes the browser measured for an element without an explicit size.
+// Sizes (and the place in its offset parent) the browser measured for an
+// element without an explicit size or place.
 struct MeasuredSize {
     int offsetWidth = 0;
     int offsetHeight = 0;
     int clientWidth = 0;
     int clientHeight = 0;
+    int offsetLeft = 0;
+    int offsetTop = 0;
 };
 
 class Node : public std::enable_shared_from_this<Node> {
@@ -211,6 +214,17 @@ public:
     int clientHeight() const;
     void setMeasuredSize(const MeasuredSize& size);
 
+    // The element positions are measured from: the nearest positioned
+    // ancestor (for an element not positioned itself also the nearest TD,
+    // TH or TABLE), else BODY; none for BODY and HTML, for a fixed element
+    // and outside the document's tree.
+    NodePtr offsetParent() const;
+    // The place in the offset parent: the style's left and top in pixels
+    // for an absolutely (or fixed) positioned element, else what the browser last
+    // measured (0 until it has); 0 for BODY and HTML.
+    int offsetLeft() const;
+    int offsetTop() const;
+
 private:
     friend class Document;
     friend class Style;
@@ -223,6 +237,7 @@ private:
     const Attribute* findAttr(std::string_view name) const;
     void styleChanged(bool runtime, const std::string& cssName);
     int sizeFromStyle(std::string_view property) const;
+    int offsetFromStyle(std::string_view property, int MeasuredSize::*field) const;
     int measured(int MeasuredSize::*field) const;
     Document& doc() const;
     void insertNodesBefore(std::vector<NodePtr> nodes, Node* before);

@@ -6,9 +6,10 @@
 // Prints "URL <address with the token>" once it serves; stops on SIGTERM
 // or SIGINT. The main page has an echo line (#echo) that shows the last
 // event, a log of the events (#log), the number of full states sent
-// (#loads), a button that opens a modal window and, in that window, a
-// button that closes it, and a button that asks for a picture of the stage
-// and describes the bitmap that comes back (#picture).
+// (#loads, with the browser version the stream reported), a button that
+// opens a modal window and, in that window, a button that closes it, a
+// button that asks for a picture of the stage and describes the bitmap that
+// comes back (#picture), and a button that draws a VML line in the box.
 #include <csignal>
 #include <deque>
 #include <cstdint>
@@ -33,6 +34,7 @@ constexpr int kLogNid = 8;
 constexpr int kCaptureNid = 10;
 constexpr int kPictureNid = 11;
 constexpr int kLoadsNid = 9;
+constexpr int kLineNid = 12;
 constexpr int kFirstLineNid = 1000;
 constexpr std::size_t kLogLines = 24;
 
@@ -51,6 +53,7 @@ constexpr std::string_view kMainPage =
     "<p data-nid=\"9\" id=\"loads\" style=\"position:absolute;left:40px;top:400px\"></p>"
     "<button data-nid=\"10\" id=\"capture\" style=\"position:absolute;left:40px;top:460px\">Picture</button>"
     "<p data-nid=\"11\" id=\"picture\" style=\"position:absolute;left:40px;top:500px\"></p>"
+    "<button data-nid=\"12\" id=\"line\" style=\"position:absolute;left:160px;top:460px\">Draw a line</button>"
     "</body></html>";
 
 constexpr std::string_view kWindowPage =
@@ -149,6 +152,10 @@ void answer(corvane::web::Server& server, EventLog& log, const corvane::web::Bro
         openWindow(server);
     } else if (!inWindow && e.node == kCaptureNid) {
         server.post(R"({"doc":"","ops":[{"op":"capture","id":1,"w":1024,"h":768}]})");
+    } else if (!inWindow && e.node == kLineNid) {
+        server.post(R"({"doc":"main","ops":[{"op":"insert","parent":7,"before":null,"html":)"
+                    R"("<v:line data-nid=\"13\" style='position:absolute' from='10px,20px' to='110px,70px' )"
+                    R"(strokeweight='2px' strokecolor='red'></v:line>"}]})");
     } else if (inWindow && e.node == kCloseNid) {
         server.post(R"({"doc":"dlg","ops":[{"op":"close","doc":"dlg"}]})");
     }
@@ -185,7 +192,8 @@ int main(int argc, char** argv) {
         if (m->kind == corvane::web::InboundMessage::Kind::Connected) {
             server.post("{\"doc\":\"main\",\"ops\":[{\"op\":\"load\",\"doc\":\"main\",\"window\":null,\"html\":" +
                         quote(kMainPage) + "},{\"op\":\"text\",\"id\":" + std::to_string(kLoadsNid) +
-                        ",\"text\":\"full state " + std::to_string(++loads) + "\"}]}");
+                        ",\"text\":\"full state " + std::to_string(++loads) + " browser " +
+                        std::to_string(server.clientBrowserMajor()) + "\"}]}");
             log.clear();
             // A reload shows the window as it stands.
             if (windowOpen) openWindow(server);

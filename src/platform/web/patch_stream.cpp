@@ -9,12 +9,14 @@ struct PatchStream::Connection {
     std::size_t pendingBytes = 0;
     bool takenOver = false;
     bool ended = false;
+    int browserMajor = 0;
 };
 
 PatchStream::PatchStream(std::size_t maxPendingBytes) : maxPendingBytes_(maxPendingBytes) {}
 
-PatchStream::Handle PatchStream::open() {
+PatchStream::Handle PatchStream::open(int browserMajor) {
     auto connection = std::make_shared<Connection>();
+    connection->browserMajor = browserMajor;
     {
         std::lock_guard lock(mutex_);
         if (current_) current_->takenOver = true;
@@ -70,6 +72,11 @@ void PatchStream::shutdown() {
 bool PatchStream::hasCurrent() const {
     std::lock_guard lock(mutex_);
     return current_ != nullptr;
+}
+
+int PatchStream::currentBrowserMajor() const {
+    std::lock_guard lock(mutex_);
+    return current_ ? current_->browserMajor : 0;
 }
 
 std::string sseRecord(std::string_view data, std::string_view event) {

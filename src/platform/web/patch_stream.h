@@ -24,8 +24,9 @@ public:
     struct Connection;
     using Handle = std::shared_ptr<Connection>;
 
-    // The new window becomes the current one; the one before is told it was taken over.
-    Handle open();
+    // The new window becomes the current one; the one before is told it was
+    // taken over. browserMajor: the major version its browser reported (0 none).
+    Handle open(int browserMajor = 0);
     // To the current window, after everything posted before; dropped while none is connected.
     void post(std::string message);
 
@@ -42,6 +43,8 @@ public:
     void shutdown();
 
     bool hasCurrent() const;
+    // The browser version of the current window; 0 while none is connected.
+    int currentBrowserMajor() const;
 
 private:
     const std::size_t maxPendingBytes_;

@@ -56,6 +56,15 @@ std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
     return std::move(buf).str();
 }
 
+// The browser version the stream's request carries: 1 to 4 digits, else 0.
+int browserMajorOf(const httplib::Request& req) {
+    const std::string v = req.has_param("v") ? req.get_param_value("v") : std::string();
+    if (v.empty() || v.size() > 4) return 0;
+    for (char c : v)
+        if (c < '0' || c > '9') return 0;
+    return std::stoi(v);
+}
+
 }  // namespace
 
 struct Server::Impl {
@@ -193,8 +202,8 @@ struct Server::Impl {
         res.status = 204;
     }
 
-    void serveStream(httplib::Response& res) {
-        PatchStream::Handle connection = stream.open();
+    void serveStream(const httplib::Request& req, httplib::Response& res) {
+        PatchStream::Handle connection = stream.open(browserMajorOf(req));
         InboundMessage connected;
         connected.kind = InboundMessage::Kind::Connected;
         queue.push(std::move(connected));
@@ -289,7 +298,7 @@ struct Server::Impl {
         });
         http.Post("/event", [this](const httplib::Request& req, httplib::Response& res) { serveEvent(req, res); });
         http.Post("/capture", [this](const httplib::Request& req, httplib::Response& res) { serveCapture(req, res); });
-        http.Get("/events", [this](const httplib::Request&, httplib::Response& res) { serveStream(res); });
+        http.Get("/events", [this](const httplib::Request& req, httplib::Response& res) { serveStream(req, res); });
         http.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { serveGet(req, res); });
     }
 };
@@ -356,6 +365,8 @@ EventQueue& Server::events() { return impl_->queue; }
 void Server::post(std::string message) { impl_->stream.post(std::move(message)); }
 
 bool Server::hasClient() const { return impl_->stream.hasCurrent(); }
+
+int Server::clientBrowserMajor() const { return impl_->stream.currentBrowserMajor(); }
 
 std::uint64_t Server::refusedCount() const { return impl_->refused.load(); }
 

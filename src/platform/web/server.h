@@ -6,7 +6,8 @@
 //   GET  /?t=<token>  the run's token for the session cookie, then 303 to /
 //   GET  /            index.html of the static roots
 //   GET  /<path>      a file of the static roots, or of a registered provider
-//   GET  /events      the patch stream (Server-Sent Events)
+//   GET  /events      the patch stream (Server-Sent Events); ?v=<n> the
+//                     major version of the browser that opens it
 //   POST /event       one browser event (JSON, see event_json.h)
 //
 // Every request needs the Host of this server and, after the token
@@ -78,6 +79,9 @@ public:
     // A message (JSON text) for the current window, in order; never blocks.
     void post(std::string message);
     bool hasClient() const;
+    // The major version the current window's browser reported; 0 while no
+    // window is connected or it reported none.
+    int clientBrowserMajor() const;
 
     std::uint64_t refusedCount() const;
 

@@ -246,6 +246,20 @@ TEST(PatchStream, RecordsSplitLinesAsTheFormatRequires) {
     EXPECT_EQ(corvane::web::sseRecord("a\nb\r\nc\rd", "x"), "event: x\ndata: a\ndata: b\ndata: c\ndata: d\n\n");
 }
 
+TEST(PatchStream, TheBrowserVersionIsTheCurrentWindows) {
+    corvane::web::PatchStream stream(1024);
+    EXPECT_EQ(stream.currentBrowserMajor(), 0);
+    auto first = stream.open(120);
+    EXPECT_EQ(stream.currentBrowserMajor(), 120);
+    auto second = stream.open(0);  // a window that told none takes over
+    EXPECT_EQ(stream.currentBrowserMajor(), 0);
+    stream.close(first);  // the old one ending changes nothing
+    EXPECT_EQ(stream.currentBrowserMajor(), 0);
+    auto third = stream.open(131);
+    stream.close(third);
+    EXPECT_EQ(stream.currentBrowserMajor(), 0);
+}
+
 // ------------------------------------------------------------ a real server
 
 // One HTTP exchange over a raw socket, so that targets and headers go out

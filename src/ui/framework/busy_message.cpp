@@ -5,8 +5,8 @@
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/window_helpers.h"
+#include "ui/framework/main_helpers.h"
 #include "ui/framework/main_window_paint.h"
-#include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 
 namespace modHTML {
@@ -30,10 +30,7 @@ constexpr int kStageHeight = 768;
 
 bool busySelectsHidden = false;
 
-Document* mainDocument() {
-    auto* pages = corvane::ui::mainPages();
-    return pages ? pages->currentDocument().get() : corvane::ui::uiSession().mainDocument().get();
-}
+Document* mainDocument() { return corvane::ui::mainPageDocument(); }
 
 void setBodyCursor(Document* doc, const char* cursor) {
     if (doc && doc->body()) doc->body()->style().set("cursor", cursor);

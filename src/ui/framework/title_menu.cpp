@@ -14,6 +14,7 @@
 #include "core/window_helpers.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
+#include "ui/framework/html_helpers.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
@@ -44,11 +45,6 @@ bool isCard(const dom::Node& el) { return el.attributeBool("menu"); }
 
 void switchTo(int page) {
     if (auto& window = modGlobals::g().mainWindow) window->SetActiveHandlerByIndex(page, corvane::Variant());
-}
-
-// What this version does not have yet says so ("The Options window comes").
-void comesLater(const std::string& subjectAndVerb) {
-    modGlobals::common().inform(subjectAndVerb + " with a later version of " + modUI::appTitle() + ".", false);
 }
 
 }  // namespace
