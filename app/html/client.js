@@ -19,6 +19,10 @@
 //          with its title bar), with null the main page on the stage
 //      {"op":"close","doc":".."}           the window goes
 //      {"op":"dim","on":bool}              the main page dimmed behind the windows
+//      {"op":"measure","ids":[N, ...]}     the server reads these elements' sizes:
+//          they are reported now and whenever a patch changes them, as the event
+//          {"type":"measure","values":{"<nid>":"offsetWidth,offsetHeight,clientWidth,
+//          clientHeight,offsetLeft,offsetTop"}}
 //      {"op":"capture","id":N,"w":W,"h":H} a picture of the stage, sent back as a
 //          Windows bitmap by POST /capture?id=N (or ?id=N&error=why)
 //   An op may carry its own "doc". An element is found by data-nid within its
@@ -165,6 +169,8 @@
   }
 
   function loadDocument(doc, html, geometry) {
+    // Measured again once the document shows (its load may ask again).
+    watched.delete(doc);
     if (!geometry) {
       closeDocument(doc);
       mainDoc = doc;
@@ -195,6 +201,7 @@
   }
 
   function closeDocument(doc) {
+    watched.delete(doc);
     const w = windows.get(doc);
     if (!w) return;
     w.frame.remove();
@@ -360,6 +367,7 @@
     if (op.op === 'close') return closeDocument(op.doc != null ? op.doc : doc);
     if (op.op === 'dim') return setDimmed(!!op.on);
     if (op.op === 'capture') return captureStage(op.id, op.w || STAGE_W, op.h || STAGE_H);
+    if (op.op === 'measure') return watchSizes(op.doc != null ? op.doc : doc, op.ids || []);
     if (op.op === 'insert') {
       const parent = findNode(d, op.parent);
       if (!parent) return skipped(op);
@@ -438,6 +446,52 @@
         console.error('corvane: patch failed', op, e);
       }
     }
+    reportSizes(message.doc);
+  }
+
+  // ------------------------------------------------------------ sizes
+
+  // Elements whose sizes the server reads where no style gives them, per
+  // document: node id -> the sizes last reported.
+  const watched = new Map();
+
+  function watchSizes(doc, ids) {
+    if (!watched.has(doc)) watched.set(doc, new Map());
+    const sizes = watched.get(doc);
+    for (const id of ids) sizes.set(String(id), null);
+  }
+
+  function sizesOf(el) {
+    return [el.offsetWidth, el.offsetHeight, el.clientWidth, el.clientHeight, el.offsetLeft, el.offsetTop].join(',');
+  }
+
+  // Sends the sizes that changed; not queued behind the user's events, as
+  // they only keep the server's copy of the layout up to date.
+  function reportSizes(doc) {
+    const sizes = watched.get(doc);
+    if (!sizes || !active) return;
+    const values = {};
+    let changed = false;
+    for (const [nid, last] of sizes) {
+      const el = findNode(doc, nid);
+      if (!el) {
+        sizes.delete(nid);
+        continue;
+      }
+      const now = sizesOf(el);
+      if (now !== last) {
+        sizes.set(nid, now);
+        values[nid] = now;
+        changed = true;
+      }
+    }
+    if (!changed) return;
+    fetch('/event', {
+      method: 'POST',
+      credentials: 'same-origin',
+      headers: {'Content-Type': 'application/json'},
+      body: JSON.stringify({doc: doc, node: 0, type: 'measure', values: values}),
+    }).catch(() => {});
   }
 
   // ------------------------------------------------------------ the stream

@@ -95,6 +95,10 @@ test('a click comes back as a patch, a window opens and closes', async () => {
   await page.click('#capture');
   await page.locator('#picture').filter({hasText: 'picture 2359350 bytes 1024x768 box c8d8e8'}).waitFor();
 
+  // A size the program reads comes from the browser's layout.
+  await page.click('#measure');
+  await logged('main: measure node=0 button=0 key=0 value[7]=200,100,200,100,40,260');
+
   // A second window takes over; the first says so.
   const second = await context.newPage();
   await second.goto(app.url);

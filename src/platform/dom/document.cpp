@@ -273,6 +273,14 @@ std::vector<int> Document::takeMeasureRequests() {
     return out;
 }
 
+std::vector<int> Document::measuredNodes() const {
+    std::vector<int> out;
+    for (const Node* node : byNid_) {
+        if (node && node->connected() && node->state_ && node->state_->measured) out.push_back(node->nid());
+    }
+    return out;
+}
+
 void Document::noteMeasure(const Node& node) const {
     if (journaling_ && node.connected()) measureRequests_.push_back(node.nid());
 }

@@ -132,6 +132,9 @@ public:
     // Elements whose size was read without a style size or a measurement;
     // the browser is asked to measure them.
     std::vector<int> takeMeasureRequests();
+    // Elements with a measurement: a browser that loads the document anew
+    // is asked to go on measuring them.
+    std::vector<int> measuredNodes() const;
 
     // Parses markup as the content of context (in its document) and returns
     // the top-level nodes, detached.

@@ -35,6 +35,7 @@ constexpr int kCaptureNid = 10;
 constexpr int kPictureNid = 11;
 constexpr int kLoadsNid = 9;
 constexpr int kLineNid = 12;
+constexpr int kMeasureNid = 14;
 constexpr int kFirstLineNid = 1000;
 constexpr std::size_t kLogLines = 24;
 
@@ -54,6 +55,7 @@ constexpr std::string_view kMainPage =
     "<button data-nid=\"10\" id=\"capture\" style=\"position:absolute;left:40px;top:460px\">Picture</button>"
     "<p data-nid=\"11\" id=\"picture\" style=\"position:absolute;left:40px;top:500px\"></p>"
     "<button data-nid=\"12\" id=\"line\" style=\"position:absolute;left:160px;top:460px\">Draw a line</button>"
+    "<button data-nid=\"14\" id=\"measure\" style=\"position:absolute;left:300px;top:700px\">Measure the box</button>"
     "</body></html>";
 
 constexpr std::string_view kWindowPage =
@@ -152,6 +154,8 @@ void answer(corvane::web::Server& server, EventLog& log, const corvane::web::Bro
         openWindow(server);
     } else if (!inWindow && e.node == kCaptureNid) {
         server.post(R"({"doc":"","ops":[{"op":"capture","id":1,"w":1024,"h":768}]})");
+    } else if (!inWindow && e.node == kMeasureNid) {
+        server.post(R"({"doc":"main","ops":[{"op":"measure","ids":[7]}]})");
     } else if (!inWindow && e.node == kLineNid) {
         server.post(R"({"doc":"main","ops":[{"op":"insert","parent":7,"before":null,"html":)"
                     R"("<v:line data-nid=\"13\" style='position:absolute' from='10px,20px' to='110px,70px' )"

@@ -385,6 +385,45 @@ TEST(UiSessionTest, AConnectingBrowserGetsTheWholeStateInOrder) {
               std::string::npos);
 }
 
+TEST(UiSessionTest, SizesAHandlerReadsComeFromTheBrowserAndAReloadGoesOnMeasuring) {
+    CUiSession session;
+    std::vector<std::string> sent;
+    session.setSender([&](std::string m) { sent.push_back(std::move(m)); });
+    auto page = dom::Document::parse("<body><div id=flow>text</div><div id=fixed style='width:30px'>x</div></body>",
+                                     "page-1");
+    session.showMain(page);
+    const auto flow = page->getElementById("flow");
+    EXPECT_EQ(flow->offsetWidth(), 0) << "not measured yet";
+    EXPECT_EQ(page->getElementById("fixed")->offsetWidth(), 30);
+    sent.clear();
+    session.flush();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], "{\"doc\":\"page-1\",\"ops\":[{\"op\":\"measure\",\"ids\":[" +
+                           std::to_string(flow->nid()) + "]}]}")
+        << "only the element without a style size";
+
+    web::InboundMessage m;
+    m.event.doc = "page-1";
+    m.event.type = "measure";
+    m.event.values = {{flow->nid(), "300,18,298,16,8,40"}, {flow->nid() + 100, "1,1,1,1,1,1"}};
+    session.receive(m);
+    EXPECT_EQ(flow->offsetWidth(), 300);
+    EXPECT_EQ(flow->clientHeight(), 16);
+    EXPECT_EQ(flow->offsetTop(), 40);
+    m.event.values = {{flow->nid(), "12,x"}};  // not sizes: the last ones stay
+    session.receive(m);
+    EXPECT_EQ(flow->offsetWidth(), 300);
+
+    sent.clear();
+    web::InboundMessage connected;
+    connected.kind = web::InboundMessage::Kind::Connected;
+    session.receive(connected);
+    ASSERT_FALSE(sent.empty());
+    EXPECT_NE(sent[0].find("{\"op\":\"measure\",\"ids\":[" + std::to_string(flow->nid()) + "]}]}"),
+              std::string::npos)
+        << sent[0];
+}
+
 // A pop-up view whose answers a test sets.
 class TestView : public IGenericHostCallBack {
 public:

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <string_view>
+#include <optional>
+#include <iterator>
 
 #include "core/app_loop.h"
 #include "core/globals.h"
@@ -35,6 +38,34 @@ dom::ControlState controlState(const dom::Document& doc, std::int64_t nid, const
     return state;
 }
 
+// Asks the browser for the sizes of these elements, now and whenever they change.
+std::string measureOp(const std::vector<int>& nids) {
+    std::string op = "{\"op\":\"measure\",\"ids\":[";
+    for (std::size_t i = 0; i < nids.size(); ++i) op += (i ? "," : "") + std::to_string(nids[i]);
+    return op + "]}";
+}
+
+// The browser's sizes of an element: "offsetWidth,offsetHeight,clientWidth,
+// clientHeight,offsetLeft,offsetTop"; nothing when the text is not that.
+std::optional<dom::MeasuredSize> measuredSize(std::string_view text) {
+    dom::MeasuredSize size;
+    int* fields[] = {&size.offsetWidth, &size.offsetHeight, &size.clientWidth, &size.clientHeight, &size.offsetLeft,
+                     &size.offsetTop};
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+        if (i > 0) {
+            if (p == end || *p != ',') return std::nullopt;
+            ++p;
+        }
+        const auto [next, ec] = std::from_chars(p, end, *fields[i]);
+        if (ec != std::errc()) return std::nullopt;
+        p = next;
+    }
+    if (p != end) return std::nullopt;
+    return size;
+}
+
 }  // namespace
 
 void CUiSession::send(std::string message) {
@@ -58,7 +89,9 @@ void CUiSession::sendLoad(dom::Document& doc, const WindowPlace* place, int z) {
     } else {
         m += "null";
     }
-    m += "}]}";
+    m += "}";
+    if (const auto sizes = doc.measuredNodes(); !sizes.empty()) m += "," + measureOp(sizes);
+    m += "]}";
     send(std::move(m));
 }
 
@@ -154,6 +187,12 @@ dom::Document* CUiSession::shownDocument(std::string_view id) const {
 void CUiSession::flush() {
     auto flushOne = [this](dom::Document& doc) {
         if (auto m = doc.flush()) send(std::move(*m));
+        const auto sizes = doc.takeMeasureRequests();
+        if (sizes.empty()) return;
+        std::string m = "{\"doc\":";
+        dom::appendJsonString(m, doc.id());
+        m += ",\"ops\":[" + measureOp(sizes) + "]}";
+        send(std::move(m));
     };
     // The update lock holds the main page only: windows above it still show
     // (a message raised in the middle of a page switch).
@@ -208,6 +247,15 @@ CUiSession::Capture CUiSession::captureStage(int width, int height, std::chrono:
 bool CUiSession::dispatch(const web::BrowserEvent& e) {
     dom::Document* doc = shownDocument(e.doc);
     if (!doc) return false;
+    if (e.type == "measure") {
+        // The browser's layout, kept on the nodes for the handlers' reads.
+        for (const auto& [nid, value] : e.values) {
+            const auto node = doc->nodeById(static_cast<int>(nid));
+            const auto size = measuredSize(value);
+            if (node && size) node->setMeasuredSize(*size);
+        }
+        return true;
+    }
     dom::ClientEvent ce;
     ce.type = e.type;
     ce.button = e.button;

@@ -42,11 +42,11 @@ void CWebBridge::run() {
             inFlight_ = true;
         }
         auto shared = std::make_shared<web::InboundMessage>(std::move(*message));
-        // A browser that connects only needs the state resent, and a picture
-        // only ends a wait: both may come in the middle of a write. Events
-        // may change anything.
-        const auto kind = shared->kind == web::InboundMessage::Kind::Event ? core::MessageKind::TouchesAssociation
-                                                                         : core::MessageKind::LeavesAssociationAlone;
+        // A browser that connects only needs the state resent, a picture only
+        // ends a wait and sizes only update the layout: they may come in the
+        // middle of a write. Events may change anything.
+        const bool layoutOnly = shared->kind != web::InboundMessage::Kind::Event || shared->event.type == "measure";
+        const auto kind = layoutOnly ? core::MessageKind::LeavesAssociationAlone : core::MessageKind::TouchesAssociation;
         core::appLoop().post([this, shared] {
             {
                 std::lock_guard lock(mutex_);
