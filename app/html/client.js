@@ -375,6 +375,7 @@
       parent.insertBefore(fragment(op.html || ''), before && before.parentNode === parent ? before : null);
       return;
     }
+    if (op.id == null && extensionOps.has(op.op)) return extensionOps.get(op.op)(d, op, null);
     const el = findNode(d, op.id);
     if (!el) return skipped(op);
     switch (op.op) {
@@ -405,7 +406,9 @@
         if (op.top != null) el.scrollTop = op.top;
         if (op.left != null) el.scrollLeft = op.left;
         break;
-      default: console.warn('corvane: unknown op', op.op);
+      default:
+        if (extensionOps.has(op.op)) extensionOps.get(op.op)(d, op, el);
+        else console.warn('corvane: unknown op', op.op);
     }
   }
 
@@ -447,6 +450,13 @@
       }
     }
     reportSizes(message.doc);
+    for (const fn of afterMessage) {
+      try {
+        fn(message.doc);
+      } catch (e) {
+        console.error('corvane: after a message', e);
+      }
+    }
   }
 
   // ------------------------------------------------------------ sizes
@@ -758,5 +768,32 @@
     if (inDocument(e.target)) queue(describe('change', e, e.target));
   });
 
-  connect();
+  // ------------------------------------------------------------ extensions
+
+  // The behaviours of the pages (hover, menus, the grid, ...) live in scripts
+  // of their own, loaded after this one, and use only this:
+  //   Corvane.onOp(name, fn(doc, op, el))  an op of theirs; el is the element of
+  //                                        op.id, or null for an op without an id
+  //   Corvane.afterMessage(fn(doc))        after a message's ops were applied
+  //   Corvane.eventFor(type, domEvent, el) an event as the user's events are built
+  //   Corvane.send(ev)                     sent in order with the user's events
+  //   Corvane.findNode(doc, nid), docOf(el), nidOf(el), rootOf(doc), stage, scale()
+  const extensionOps = new Map();
+  const afterMessage = [];
+  window.Corvane = Object.freeze({
+    onOp: (name, fn) => { extensionOps.set(name, fn); },
+    afterMessage: (fn) => { afterMessage.push(fn); },
+    eventFor: (type, e, el) => describe(type, e, el),
+    send: (ev) => queue(ev),
+    findNode: findNode,
+    docOf: docOf,
+    nidOf: nidOf,
+    rootOf: rootOf,
+    stage: stage,
+    scale: () => scale,
+  });
+
+  // Once every script of the page has run, so that theirs hear the first state.
+  if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', connect);
+  else connect();
 })();

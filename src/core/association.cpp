@@ -168,7 +168,7 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
 
 }  // namespace
 
-std::string sharedConnectString() { return "MS Access;PWD=" + dao::databasePassword(); }
+std::string sharedConnectString() { return dao::sharedConnect(); }
 
 void assocExecute(std::string_view sql, const std::vector<Variant>& params) {
     auto& db = g().assocDb;

@@ -203,7 +203,7 @@ std::shared_ptr<dao::Database> openReference(const char* file) {
     dao::OpenOptions opt;
     opt.readOnly = true;
     opt.unchanging = true;
-    opt.connect = "MS Access;PWD=" + dao::databasePassword();
+    opt.connect = dao::sharedConnect();
     auto db = dao::openDatabase(programPath(file), opt);
     // The open reads only the schema; damage past it would surface in the
     // middle of a season.

@@ -17,7 +17,6 @@ namespace {
 
 namespace wi = corvane::core;
 
-constexpr const char* kHistoryConnect = "MS Access;PWD=qurm";
 // Seasons whose plays are archived: play-offs under way, over, rolled over.
 constexpr std::int32_t kLastUnarchivedState = 8;
 constexpr int kLastSevenDays = 7;
@@ -83,7 +82,7 @@ void CSplits::loadSplits() {
                 // A gap in the run of files ends the count; what was counted stays.
                 if (!modWinAPI::fileExists(path)) return;
                 dao::OpenOptions opt;
-                opt.connect = kHistoryConnect;
+                opt.connect = dao::sharedConnect();
                 auto hist = dao::openDatabase(path, opt);
                 std::string sql = "SELECT * FROM Outcomes_History" + where;
                 std::vector<corvane::Variant> params{playerID_};

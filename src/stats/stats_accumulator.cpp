@@ -131,7 +131,7 @@ bool CStatsAccumulator::archiveSeasonPlays() {
         }
         dao::OpenOptions options;
         options.exclusive = true;
-        options.connect = "MS Access;PWD=" + dao::databasePassword();
+        options.connect = dao::sharedConnect();
         hist = dao::openDatabase(modGlobals::currentHistoryFilePath(), options);
         auto& world = modGlobals::worldInfo();
         const std::int32_t year = world.getLong(corvane::core::winCurrentYear);

@@ -315,6 +315,8 @@ struct OpenOptions {
 // The shared database password of the program's files, a setting of the layer.
 const std::string& databasePassword();
 void setDatabasePassword(std::string pwd);
+// The connect string of the program's own files: "MS Access;PWD=" and the password.
+std::string sharedConnect();
 
 // Opens a database file; a missing, corrupt or foreign file raises a dao::Error
 // with a clear description and the file is never written to.

@@ -492,6 +492,8 @@ const std::string& databasePassword() { return passwordSetting(); }
 
 void setDatabasePassword(std::string pwd) { passwordSetting() = std::move(pwd); }
 
+std::string sharedConnect() { return "MS Access;PWD=" + databasePassword(); }
+
 DatabasePtr openDatabase(const std::string& path, const OpenOptions& opt) {
     // The connect string's password is accepted: files are not encrypted.
     // A file with a write-ahead log beside it is in use or was not closed:
