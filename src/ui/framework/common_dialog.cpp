@@ -24,6 +24,7 @@ namespace fs = std::filesystem;
 
 constexpr const char* kFoldersElement = "FILE_DIALOG_FOLDERS";
 constexpr const char* kFolderElement = "FOLDER";
+constexpr std::size_t kLookInChars = 72;
 constexpr const char* kOutside = "That place is outside the folders this game may use.";
 
 struct FileType {
@@ -209,7 +210,12 @@ private:
         folder_ = folder;
         selected_ = -1;
         list();
-        if (auto el = doc_->getElementById("LookIn")) el->setInnerText(folder_.string());
+        if (auto el = doc_->getElementById("LookIn")) {
+            // A long path shows its end, where the folder's own name is.
+            const std::string path = folder_.string();
+            el->setInnerText(path.size() <= kLookInChars ? path : "\u2026" + path.substr(path.size() - kLookInChars + 1));
+            el->setTitle(path);
+        }
         // Up stops at the top of the place the folder belongs to.
         const bool atTop = std::any_of(roots_.begin(), roots_.end(), [&](const fs::path& r) { return r == folder_; });
         if (auto up = doc_->getElementById("UpFolder")) up->setDisabled(atTop || folder_.empty());

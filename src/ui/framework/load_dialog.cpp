@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kStageWidth = 1024;
 constexpr int kStageHeight = 768;
+// Alt+B: the Browse button's access key.
+constexpr int kKeyB = 66;
 
 std::string kvaFolder() { return modGlobals::homePath("\\kva"); }
 
@@ -111,6 +113,8 @@ void frmSimpleLoad::onEvent(dom::Event& e) {
         if (e.keyCode == kKeyEscape) {
             selectedFile_.clear();
             close();
+        } else if (e.altKey && e.keyCode == kKeyB) {
+            browse();
         }
         return;
     }
