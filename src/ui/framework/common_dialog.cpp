@@ -8,12 +8,14 @@
 
 #include "core/globals.h"
 #include "core/message_service.h"
+#include "core/paths.h"
 #include "core/user_settings.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/os/files.h"
 #include "platform/xml/document.h"
 #include "records/html_escape.h"
+#include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/ui_session.h"
 
@@ -135,7 +137,7 @@ public:
 
     // True when a file was chosen (control.Filename holds it).
     bool run() {
-        const std::string page = (fs::path(modGlobals::g().programFolder) / "html" / "filedialog.html").string();
+        const std::string page = modGlobals::programPath("\\html\\filedialog.html");
         doc_ = dom::Document::loadFile(page, control_.session_.newDocumentId("filedialog"));
         fillStatic();
         navigate(startFolder());
@@ -145,8 +147,11 @@ public:
         const int listening = session.listen(*doc_, [this](dom::Event& e) { onEvent(e); });
         control_.shownDoc_ = doc_;
         session.openWindow(doc_, place);
+        // Like every dialog, it dims the main page when it is the first window above it.
+        if (!modGlobals::g().unattendedAutoPlay) modUI::dimMainWindow(true, 2);
         session.runModal([this] { return done_; });
         session.stopListening(listening);
+        modUI::dimMainWindow(false, 1);
         session.closeWindow(*doc_);
         control_.shownDoc_.reset();
         return chosen_;

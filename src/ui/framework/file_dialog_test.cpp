@@ -197,11 +197,12 @@ TEST_F(DialogTest, OpenListsFoldersAndFilesOfTheChosenTypeAndRefusesAFileThatDoe
     files.DefaultExt = "KVA";
     std::vector<std::string> first, second;
     std::string title, refusal, okText;
-    bool stillOpen = false;
+    bool stillOpen = false, dimmed = false;
     ScriptedUser user({
         {isChooser,
          [&](const dom::Document& d) {
              first = listed(d);
+             dimmed = uiSession().dimmed();
              title = text(d, "DialogTitle");
              okText = text(d, "OKButton");
              typeAndClick(d, "FileName", "missing.kva", "OKButton");
@@ -228,6 +229,8 @@ TEST_F(DialogTest, OpenListsFoldersAndFilesOfTheChosenTypeAndRefusesAFileThatDoe
     EXPECT_EQ(second, (std::vector<std::string>{"backups", "notes.txt"}));
     EXPECT_EQ(boxes_, std::vector<std::string>{"This file is not a valid type.|48|Corvane"});
     EXPECT_EQ(uiSession().openWindowCount(), 0u);
+    EXPECT_TRUE(dimmed) << "the main page, behind the dialog";
+    EXPECT_FALSE(uiSession().dimmed());
 }
 
 TEST_F(DialogTest, TheExtensionCheckAndTheNameTypedWithoutOne) {
@@ -515,6 +518,7 @@ TEST_F(DialogTest, BrowsingReturnsAFileOutsideTheKvaFolderAndACancelledBrowseLea
     makeAssociation(home_ / "saved" / "other.kva", "Other");
     std::string startFolder, title, filter;
     int afterCancel = 0;
+    bool dimmedAfterChooser = false;
     frmSimpleLoad dialog(uiSession());
     ScriptedUser user({
         {isLoadDialog, [&](const dom::Document& d) { post(d, "cmdBrowse"); }},
@@ -527,6 +531,7 @@ TEST_F(DialogTest, BrowsingReturnsAFileOutsideTheKvaFolderAndACancelledBrowseLea
          }},
         {isLoadDialog, [&](const dom::Document& d) {
              ++afterCancel;
+             dimmedAfterChooser = uiSession().dimmed();
              post(d, "cmdBrowse");
          }},
         {isChooser, [&](const dom::Document& d) { typeAndClick(d, "FileName", "notes.txt", "OKButton"); }},
@@ -546,6 +551,8 @@ TEST_F(DialogTest, BrowsingReturnsAFileOutsideTheKvaFolderAndACancelledBrowseLea
     EXPECT_EQ(afterCancel, 2) << "a cancelled browse and a refused file leave the dialog open";
     EXPECT_EQ(boxes_, std::vector<std::string>{"This file is not a valid type.|48|Corvane"});
     EXPECT_EQ(dialog.selectedFile(), canon(home_ / "saved" / "other.kva"));
+    EXPECT_TRUE(dimmedAfterChooser) << "the chooser above the dialog leaves the dimming to it";
+    EXPECT_FALSE(uiSession().dimmed());
 }
 
 // The title menu's Load: the dialog, then the file it chose opened and the

@@ -11,11 +11,11 @@
 #include "platform/base/text.h"
 #include "platform/os/files.h"
 #include "records/html_escape.h"
-#include "records/view_targets.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/generic_window.h"
+#include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/ui_session.h"
 
@@ -29,12 +29,6 @@ constexpr int kKeyB = 66;
 
 std::string kvaFolder() { return modGlobals::homePath("\\kva"); }
 
-// The main window dims behind the dialog through the program's dimming
-// service; where none is installed the window's modal backdrop is all.
-void dimMainWindow(bool dim, int baseFormCount) {
-    if (const auto& dimmer = modGlobals::viewTargets().dimMainWindow) dimmer(dim, baseFormCount);
-}
-
 void enable(const std::shared_ptr<dom::Document>& doc, const char* id, bool enabled) {
     if (auto el = doc->getElementById(id)) el->setDisabled(!enabled);
 }
@@ -47,22 +41,24 @@ void frmSimpleLoad::show() {
     closed_ = false;
     const int listening = session_.listen(*doc_, [this](dom::Event& e) { onEvent(e); });
     load();
-    // Centred on the stage.
-    WindowPlace place{(kStageWidth - kLoadDialogWidth) / 2, (kStageHeight - kLoadDialogHeight) / 2, kLoadDialogWidth,
-                      kLoadDialogHeight, {}, true};
-    session_.openWindow(doc_, place);
     modHTML::hideBusyMessage(true);
     session_.runModal([this] { return closed_; });
     session_.stopListening(listening);
+    // While the dialog still counts: only the last window closed undims.
+    modUI::dimMainWindow(false, 1);
     session_.closeWindow(*doc_);
-    dimMainWindow(false, 1);
     doc_.reset();
 }
 
 void frmSimpleLoad::load() {
-    dimMainWindow(true, 2);
     if (auto el = doc_->getElementById("Caption")) el->setInnerText(kLoadDialogCaption);
     fillList();
+    // Centred on the stage; filled first, so that it shows complete.
+    WindowPlace place{(kStageWidth - kLoadDialogWidth) / 2, (kStageHeight - kLoadDialogHeight) / 2, kLoadDialogWidth,
+                      kLoadDialogHeight, {}, true};
+    session_.openWindow(doc_, place);
+    // Counted with the main window: dims only as the first window above it.
+    if (!modGlobals::g().unattendedAutoPlay) modUI::dimMainWindow(true, 2);
 }
 
 void frmSimpleLoad::fillList() {
