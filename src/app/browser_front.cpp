@@ -11,6 +11,9 @@
 #include "core/msgbox.h"
 #include "platform/os/process.h"
 #include "platform/web/server.h"
+#include "records/view_targets.h"
+#include "ui/framework/common_dialog.h"
+#include "ui/framework/file_dialog.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
@@ -80,6 +83,14 @@ void CBrowserFront::start() {
     impl_->bridge->start();
     G.messageService = std::make_shared<ui::CWebCommon>(session);
     ui::installBrowserMessageBox(session);
+    // Whoever asks for a file gets the program's chooser.
+    modGlobals::viewTargets().showOpenFileDialog = [](const records::FileDialogRequest& request) {
+        ui::CFileDialog files;
+        files.DialogTitle = request.title;
+        files.Filter = request.filter;
+        files.DefaultExt = request.defaultExt;
+        return files.showOpen(ui::commonDialog1(), request.initialFolder, request.checkExtension);
+    };
 
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
@@ -107,6 +118,7 @@ void CBrowserFront::stop() {
     if (impl_->server) impl_->server->stop();
     impl_->server.reset();
     modUI::setMsgBoxHandler(nullptr);
+    modGlobals::viewTargets().showOpenFileDialog = nullptr;
 }
 
 }  // namespace corvane::app

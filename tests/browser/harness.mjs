@@ -2,19 +2,17 @@
 // one), a program under test started on a free port, and screenshots under
 // build/screenshots/<test>/.
 //
-// Later tests start the real program the same way:
+// A test of the program starts it on a temporary home of its own:
 //
-//   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-home-'));
-//   const app = await startProgram(process.env.CORVANE_PROGRAM,
-//       ['--home', home, '--seed', '1', '--port', '0', '--no-browser']);
-//   ... await page.goto(app.url) ...
-//   await app.stop();               // SIGTERM to its pid, then waits for it
-//   await fs.rm(home, {recursive: true, force: true});
+//   const session = await startWithHome(async (home) => { ...files the test needs... });
+//   ... await page.goto(session.app.url) ... (a page of session.browser)
+//   await session.stop();            // browser closed, SIGTERM to the pid, home removed
 //
 // startProgram waits for the line "URL <address>" that the program prints
 // once it serves (the echo host prints the same line).
 import {spawn, execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
 import {chromium} from 'playwright-core';
 
@@ -107,4 +105,34 @@ export function watchProblems(page) {
     if (response.status() >= 400) problems.push(response.status() + ' for ' + response.url());
   });
   return problems;
+}
+
+// The program under test on a fresh temporary home (prepared first when a
+// function is given) with the system's browser: resolves to
+// {home, app, browser, stop()}; stop() closes the browser, stops the program
+// if it still runs and removes the home.
+export async function startWithHome(prepare) {
+  const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-home-'));
+  let app = null;
+  let browser = null;
+  const session = {
+    home: home,
+    get app() { return app; },
+    get browser() { return browser; },
+    async stop() {
+      if (browser) await browser.close();
+      if (app) await app.stop();
+      await fs.rm(home, {recursive: true, force: true});
+    },
+  };
+  try {
+    if (prepare) await prepare(home);
+    app = await startProgram(process.env.CORVANE_PROGRAM,
+        ['--app', process.env.CORVANE_APP_DIR, '--home', home, '--seed', '1', '--port', '0', '--no-browser']);
+    browser = await launchBrowser();
+  } catch (err) {
+    await session.stop();
+    throw err;
+  }
+  return session;
 }

@@ -3,31 +3,22 @@
 // the message window (and the same question after a reload), and the
 // program ending with status 0 once it is answered.
 import assert from 'node:assert/strict';
-import fs from 'node:fs/promises';
-import os from 'node:os';
-import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {launchBrowser, screenshots, startProgram, watchProblems} from './harness.mjs';
+import {screenshots, startWithHome, watchProblems} from './harness.mjs';
 
-let home;
-let app;
-let browser;
+let session;
 
 before(async () => {
-  home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-home-'));
-  app = await startProgram(process.env.CORVANE_PROGRAM,
-      ['--app', process.env.CORVANE_APP_DIR, '--home', home, '--seed', '1', '--port', '0', '--no-browser']);
-  browser = await launchBrowser();
+  session = await startWithHome();
 });
 
 after(async () => {
-  if (browser) await browser.close();
-  if (app) await app.stop();
-  if (home) await fs.rm(home, {recursive: true, force: true});
+  if (session) await session.stop();
 });
 
 test('title menu: cards, hover texts, a message, Exit asked and answered', async () => {
   const shot = screenshots('title_menu');
+  const {app, browser} = session;
   const context = await browser.newContext({viewport: {width: 1024, height: 768}});
   const page = await context.newPage();
   const problems = watchProblems(page);
@@ -84,6 +75,5 @@ test('title menu: cards, hover texts, a message, Exit asked and answered', async
     new Promise((resolve) => setTimeout(() => resolve({code: 'still running', signal: null}), 10000))]);
   assert.equal(signal, null, app.output());
   assert.equal(code, 0, app.output());
-  app = null;
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
 });

@@ -247,6 +247,12 @@ std::vector<Node> Node::children() const {
     return out;
 }
 
+Node Node::appendChild(std::string_view name) {
+    if (!isElement()) throw Error(err::kInvalidProcedureCall, "Children can only be added to an element");
+    if (doc_) ++doc_->generation;
+    return DocumentData::wrap(doc_, asNode(node_).append_child(std::string(name).c_str()));
+}
+
 Node Node::selectSingleNode(const std::string& xpath) const {
     if (!node_ || attr_) return {};
     return DocumentData::selectOne(doc_, xpath, asNode(node_));

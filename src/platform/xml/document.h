@@ -49,6 +49,8 @@ public:
 
     // Child elements in document order.
     std::vector<Node> children() const;
+    // Appends a new, empty child element of that name and returns it.
+    Node appendChild(std::string_view name);
 
     // XPath relative to this node; an invalid expression raises corvane::Error.
     Node selectSingleNode(const std::string& xpath) const;

@@ -79,6 +79,12 @@ TEST(XmlDocument, EditsChangeMarkupAndTextContent) {
     Node second = d.selectNodes("//T")[1];
     second.setText("9");
     EXPECT_EQ(second.outerXml(), R"(<T RangeMin="25" RangeMax="29">9</T>)");
+
+    // A new child is found by the next selection.
+    EXPECT_FALSE(d.selectSingleNode("//ADDED"));
+    d.documentElement().appendChild("ADDED").setText("new");
+    EXPECT_EQ(d.selectSingleNode("//ADDED").text(), "new");
+    EXPECT_THROW(d.selectSingleNode("//T/@RangeMin").appendChild("X"), corvane::Error);
     EXPECT_NE(d.textContent(), before);
 }
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
+#include "ui/framework/ui_test_support.h"
 #include "ui/framework/ui_timer.h"
 
 namespace corvane::ui {
@@ -31,25 +33,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Runs the application loop until the condition holds (or 5 s pass).
-bool pumpUntil(const std::function<bool()>& done) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        core::appLoop().waitAndRun(10);
-    }
-    return true;
-}
-
-web::InboundMessage eventFor(const dom::Document& doc, const char* elementId, const char* type = "click",
-                             int keyCode = 0) {
-    web::InboundMessage m;
-    m.event.doc = doc.id();
-    m.event.type = type;
-    m.event.keyCode = keyCode;
-    if (elementId) m.event.node = doc.getElementById(elementId)->nid();
-    return m;
-}
+using test::eventFor;
+using test::pumpUntil;
 
 // A page that writes down what the main window asks of it.
 class FakePage : public IGenericHTMLHandler {
@@ -727,13 +712,11 @@ protected:
         G.userSettings = std::make_shared<xml::Document>();
         G.userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + last_ +
                                    "</LAST_ASSOCIATION></USER_SETTINGS>");
-        doc_ = dom::Document::loadFile(menu_.GetHTMLDocument(), uiSession().newDocumentId("page"));
-        uiSession().showMain(doc_);
-        menu_.DocumentComplete(doc_);
+        shown_.emplace();
+        doc_ = shown_->doc;
     }
     void TearDown() override {
-        menu_.unload();
-        uiSession().showMain(nullptr);
+        shown_.reset();
         modGlobals::resetGlobals();
         fs::remove_all(folder_);
     }
@@ -752,8 +735,8 @@ protected:
     std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
     fs::path folder_;
     std::string last_;
+    std::optional<test::ShownTitleMenu> shown_;
     std::shared_ptr<dom::Document> doc_;
-    CMainGameMenuHTMLHandler menu_;
 };
 
 TEST_F(TitleMenuTest, TheWelcomeLineNamesTheLastAssociationOfTheUserSettings) {
@@ -762,27 +745,24 @@ TEST_F(TitleMenuTest, TheWelcomeLineNamesTheLastAssociationOfTheUserSettings) {
     EXPECT_EQ(text("BuildText"), "v1.20 Official Release");
 
     fs::remove(last_);
-    CMainGameMenuHTMLHandler fresh;
-    auto doc = dom::Document::loadFile(fresh.GetHTMLDocument(), uiSession().newDocumentId("page"));
-    uiSession().showMain(doc);
-    fresh.DocumentComplete(doc);
+    test::ShownTitleMenu fresh;
+    const auto& doc = fresh.doc;
     EXPECT_NE(doc->getElementById("Welcome")->innerHTML().find("Click 'New Game' to begin"), std::string::npos);
     uiSession().receive(eventFor(*doc, "quick"));
     ASSERT_FALSE(messages_->shown().empty());
     EXPECT_EQ(messages_->shown().back().prompt, "No Quick-Load Association exists.");
-    fresh.unload();
 }
 
 TEST_F(TitleMenuTest, HoverTextsAndTheWelcomeLineBackOnlyWhenNothingElseIsUp) {
     pointer("mouseover", "load");
     EXPECT_EQ(text("MenuTitle"), "Load Game");
     EXPECT_FALSE(welcomeShown());
-    EXPECT_TRUE(menu_.hovering());
+    EXPECT_TRUE(shown_->menu.hovering());
     // From one card to the next within the delay: no welcome line between.
     pointer("mouseout", "load");
-    EXPECT_EQ(menu_.timer()->interval(), kWelcomeDelayMs);
+    EXPECT_EQ(shown_->menu.timer()->interval(), kWelcomeDelayMs);
     pointer("mouseover", "exit");
-    EXPECT_EQ(menu_.timer()->interval(), 0);
+    EXPECT_EQ(shown_->menu.timer()->interval(), 0);
     EXPECT_EQ(text("MenuTitle"), "Exit");
     EXPECT_FALSE(welcomeShown());
 
@@ -791,12 +771,12 @@ TEST_F(TitleMenuTest, HoverTextsAndTheWelcomeLineBackOnlyWhenNothingElseIsUp) {
     uiSession().openWindow(window, {});
     pointer("mouseout", "exit");
     EXPECT_EQ(text("MenuTitle"), "");
-    const auto ticksBefore = menu_.timer()->ticks();
-    ASSERT_TRUE(pumpUntil([&] { return menu_.timer()->ticks() >= ticksBefore + 2; }));
+    const auto ticksBefore = shown_->menu.timer()->ticks();
+    ASSERT_TRUE(pumpUntil([&] { return shown_->menu.timer()->ticks() >= ticksBefore + 2; }));
     EXPECT_FALSE(welcomeShown());
     uiSession().closeWindow(*window);
     ASSERT_TRUE(pumpUntil([&] { return welcomeShown(); }));
-    EXPECT_EQ(menu_.timer()->interval(), 0) << "stopped once the line is back";
+    EXPECT_EQ(shown_->menu.timer()->interval(), 0) << "stopped once the line is back";
 }
 
 }  // namespace

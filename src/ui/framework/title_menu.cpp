@@ -15,6 +15,7 @@
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
+#include "ui/framework/load_dialog.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
@@ -171,7 +172,8 @@ void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
         modHTML::hideBusyMessage(true);
     } else if (id == "load") {
         stopTimer();
-        comesLater("The Load Game window comes");
+        modHTML::showBusyMessage(true, kLoadingText, false, false);
+        loadChosenAssociation();
     } else if (id == "quick") {
         stopTimer();
         if (quickLoadName_.empty()) {
@@ -196,6 +198,32 @@ void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
         comesLater("Expansion packs come");
     } else if (id == "fans" || id == "discuss") {
         comesLater("The fan site and the forum come");
+    }
+}
+
+void CMainGameMenuHTMLHandler::loadChosenAssociation() {
+    std::string file;
+    {
+        // It ends the busy message when it opens.
+        frmSimpleLoad dialog(uiSession());
+        try {
+            dialog.show();
+        } catch (const std::exception& e) {
+            modHTML::hideBusyMessage(true);
+            modGlobals::common().inform(std::string("The Load window could not be shown: ") + e.what(), true);
+            return;
+        }
+        file = dialog.selectedFile();
+    }
+    if (file.empty()) return;
+    auto& G = modGlobals::g();
+    G.userOpenFlag = true;
+    const bool opened = modGlobals::openAssociation(file, false, 0, false);
+    if (!G.associationReopened) {
+        switchTo(opened ? kPageMainMenu : kPageTitleMenu);
+    } else if (!opened) {
+        // The online login replaced the file by a download: open that one.
+        switchTo(modGlobals::openAssociation(file, false, 0, false) ? kPageMainMenu : kPageTitleMenu);
     }
 }
 

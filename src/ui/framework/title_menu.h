@@ -32,6 +32,8 @@ private:
     void mouseOver(const dom::NodePtr& el);
     void mouseOut(const dom::NodePtr& el);
     void click(const dom::NodePtr& el);
+    // The load command after the busy message: the load dialog, then the file it chose.
+    void loadChosenAssociation();
     void onTimer();
     void stopTimer();
     void setHtml(const char* id, const std::string& html);
