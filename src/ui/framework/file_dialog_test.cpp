@@ -15,6 +15,7 @@
 
 #include "core/app_loop.h"
 #include "core/association.h"
+#include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/lifecycle_test_support.h"
 #include "core/main_window.h"
@@ -626,6 +627,23 @@ TEST_F(TitleMenuLoadTest, TheChosenAssociationIsOpenedAndTheHomePageAskedFor) {
     EXPECT_EQ(modGlobals::g().currentAssociationFile, file_);
     ASSERT_FALSE(prompts().empty());
     EXPECT_NE(prompts().back().find("closed down improperly"), std::string::npos) << prompts().back();
+}
+
+TEST_F(TitleMenuLoadTest, QuickLoadIsTheUsersOpenOfTheLastAssociation) {
+    {
+        auto db = dao::openDatabase(file_);
+        db->Execute("UPDATE World SET State = ?", {core::assnState::kRolloverWritten});
+        db->Close();
+    }
+    modGlobals::setXMLValue("//LAST_ASSOCIATION", file_, modGlobals::g().userSettings);
+    shown_.reset();
+    shown_.emplace();
+    uiSession().receive(eventFor(*shown_->doc, "quick"));
+    EXPECT_EQ(window_->currentPageIndex(), kPageMainMenu);
+    ASSERT_TRUE(modGlobals::g().assocDb);
+    ASSERT_FALSE(prompts().empty());
+    EXPECT_NE(prompts().back().find("closed down improperly"), std::string::npos)
+        << "a rollover left unfinished is recovered only in the user's open";
 }
 
 }  // namespace

@@ -180,8 +180,15 @@ void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
             modGlobals::common().inform("No Quick-Load Association exists.", false);
             return;
         }
-        const bool opened = modGlobals::openAssociation(quickLoadPath_, false, 0, false);
-        switchTo(opened && modGlobals::g().assocDb ? kPageMainMenu : kPageTitleMenu);
+        auto& G = modGlobals::g();
+        G.userOpenFlag = true;
+        if (!modGlobals::openAssociation(quickLoadPath_, false, 0, false)) {
+            switchTo(kPageTitleMenu);
+            return;
+        }
+        // A file the online login replaced by a download is not the one chosen.
+        if (G.associationReopened) modGlobals::closeAssociation();
+        switchTo(G.assocDb ? kPageMainMenu : kPageTitleMenu);
     } else if (id == "options") {
         comesLater("The Options window comes");
     } else if (id == "help") {
