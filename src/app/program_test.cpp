@@ -362,6 +362,11 @@ TEST_F(ProgramTest, LeftoversOfEndedRunsAreRemovedAtStartUp) {
     Program p(withHome({}), file("out"), file("err"));
     ASSERT_TRUE(p.started());
     ASSERT_TRUE(waitUntilUp(p, {home() / "{0A1B2C3D}.tm~", home() / "{0A1B2C3D}.ldb"})) << readText(file("err"));
+    // Up means serving: its work database and the lock are both made by then.
+    for (int i = 0; i < 400 && readText(file("out")).find("URL ") == std::string::npos && !p.ended(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_NE(readText(file("out")).find("URL "), std::string::npos) << readText(file("err"));
     for (const std::string& name : {deadNew, deadNew + "-wal", deadNew + "-shm"}) {
         EXPECT_FALSE(fs::exists(kva / name)) << name;
     }
