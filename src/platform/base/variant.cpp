@@ -29,11 +29,16 @@ bool parseNumber(std::string_view s, double& out) {
     if (s.empty()) return false;
     if (equalsNoCase(s, "true")) { out = -1; return true; }
     if (equalsNoCase(s, "false")) { out = 0; return true; }
+    // Decimal notation only: strtod would also take "nan", "inf" and hex.
+    for (char c : s) {
+        if (!(c >= '0' && c <= '9') && c != '.' && c != '+' && c != '-' && c != 'e' && c != 'E') return false;
+    }
     std::string tmp(s);
     char* end = nullptr;
     errno = 0;
     double d = std::strtod(tmp.c_str(), &end);
     if (end == tmp.c_str() || *end != '\0') return false;
+    if (!std::isfinite(d)) throw Error(err::kOverflow, "Overflow");
     out = d;
     return true;
 }

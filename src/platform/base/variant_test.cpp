@@ -35,6 +35,26 @@ TEST(Variant, NullAndMismatchRaiseNumberedErrors) {
     EXPECT_THROW((void)Variant("abc").toDouble(), corvane::Error);
     EXPECT_THROW((void)Variant(corvane::Null).toText(), corvane::Error);
     EXPECT_THROW((void)Variant(3.0e10).toLong(), corvane::Error);
+
+    // Texts a file may hold that are no decimal numbers: never a number or a flag.
+    for (const char* text : {"NaN", "nan", "inf", "-Infinity", "0x10", "1e", "--1", "1,5", "1 2"}) {
+        SCOPED_TRACE(text);
+        try {
+            (void)Variant(text).toBool();
+            FAIL();
+        } catch (const corvane::Error& e) {
+            EXPECT_EQ(e.number(), corvane::err::kTypeMismatch);
+        }
+        EXPECT_THROW((void)Variant(text).toDouble(), corvane::Error);
+    }
+    try {
+        (void)Variant("1e999").toDouble();
+        FAIL();
+    } catch (const corvane::Error& e) {
+        EXPECT_EQ(e.number(), corvane::err::kOverflow);
+    }
+    EXPECT_DOUBLE_EQ(Variant("-1.5e2").toDouble(), -150.0);
+    EXPECT_DOUBLE_EQ(Variant("+.5").toDouble(), 0.5);
 }
 
 TEST(Variant, LooseEquality) {
