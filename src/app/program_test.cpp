@@ -358,6 +358,10 @@ TEST_F(ProgramTest, LeftoversOfEndedRunsAreRemovedAtStartUp) {
     writeText(home() / "{0A1B2C3D}.tm~", "x");
     writeText(home() / "{0A1B2C3D}.ldb", "");
     writeText(home() / "{0A1B2C3D}.tm~-wal", "x");
+    // Files a killed run was writing, and names that only look alike.
+    writeText(home() / ".user.xml.tmp0badf00d", "<USER_SETTINGS");
+    writeText(kva / ".Pacific.kva.tmp12345678", "x");
+    writeText(home() / ".notes.tmpXYZ", "mine");
 
     Program p(withHome({}), file("out"), file("err"));
     ASSERT_TRUE(p.started());
@@ -371,6 +375,9 @@ TEST_F(ProgramTest, LeftoversOfEndedRunsAreRemovedAtStartUp) {
         EXPECT_FALSE(fs::exists(kva / name)) << name;
     }
     EXPECT_TRUE(fs::exists(kva / liveNew)) << "a living run's file stays";
+    EXPECT_FALSE(fs::exists(home() / ".user.xml.tmp0badf00d"));
+    EXPECT_FALSE(fs::exists(kva / ".Pacific.kva.tmp12345678"));
+    EXPECT_TRUE(fs::exists(home() / ".notes.tmpXYZ"));
     for (const char* name : {"{0A1B2C3D}.tm~", "{0A1B2C3D}.ldb", "{0A1B2C3D}.tm~-wal"}) {
         EXPECT_FALSE(fs::exists(home() / name)) << name;
     }

@@ -33,6 +33,7 @@
 #include "platform/os/file_lock.h"
 #include "platform/os/files.h"
 #include "platform/os/paths.h"
+#include "platform/os/pending_file.h"
 #include "platform/os/process.h"
 #include "platform/os/settings_store.h"
 #include "platform/os/system_info.h"
@@ -151,6 +152,16 @@ void removeLeftoversOfEndedRuns() {
         }
     }
     deleteStaleWorkDatabases(g().homeFolder);
+    // Files half written by a run killed before it renamed them into place
+    // (user.xml, settings, associations); this run holds the home folder.
+    for (const fs::path& folder : {fs::path(g().homeFolder), kva}) {
+        std::error_code walk;
+        for (auto it = fs::directory_iterator(folder, walk); !walk && it != fs::directory_iterator(); it.increment(walk)) {
+            if (!corvane::os::isPendingFileName(it->path().filename().string())) continue;
+            std::error_code removed;
+            if (it->is_regular_file(removed)) fs::remove(it->path(), removed);
+        }
+    }
 }
 
 // The installation message of a component that cannot be created.

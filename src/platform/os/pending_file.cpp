@@ -15,15 +15,26 @@ namespace {
 
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the umask, as for any new file
 constexpr int kTempNameTries = 100;
+constexpr std::string_view kTempMark = ".tmp";
+constexpr std::size_t kSuffixDigits = 8;
 
 }  // namespace
+
+bool isPendingFileName(std::string_view name) {
+    if (name.size() < 2 + kTempMark.size() + kSuffixDigits || name.front() != '.') return false;
+    const std::string_view suffix = name.substr(name.size() - kSuffixDigits);
+    for (char c : suffix) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return name.substr(name.size() - kSuffixDigits - kTempMark.size(), kTempMark.size()) == kTempMark;
+}
 
 PendingFile::PendingFile(const UniqueFd* dir, std::filesystem::path target) : dir_(dir), target_(std::move(target)) {
     std::random_device rd;
     for (int i = 0; i < kTempNameTries; ++i) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, "%08x", static_cast<unsigned>(rd()));
-        temp_ = target_.parent_path() / ("." + target_.filename().string() + ".tmp" + suffix);
+        temp_ = target_.parent_path() / ("." + target_.filename().string() + std::string(kTempMark) + suffix);
         int fd = ::openat(dirFd(), temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
         if (fd >= 0) {
             fd_.reset(fd);

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <filesystem>
+#include <string_view>
 
 #include "platform/os/unique_fd.h"
 
 namespace corvane::os {
+
+// Whether a file name is that of a pending file (".<target>.tmp<8 hex>"):
+// one left by a run that was killed before its commit.
+bool isPendingFileName(std::string_view name);
 
 class PendingFile {
 public:
