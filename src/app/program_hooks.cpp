@@ -6,6 +6,7 @@
 #include "creation/creation_services.h"
 #include "creation/pool_services.h"
 #include "records/records_hooks.h"
+#include "roster/roster_hooks.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
 #include "season/daily/simulate_minors.h"
@@ -29,6 +30,7 @@ void installProgramHooks() {
     corvane::sim::installGameResultWriters();
     corvane::creation::installPoolHooks();
     corvane::stats::installCareerMilestones();
+    corvane::roster::installRosterHooks();
     // The milestones a game reaches are stored by the global instance.
     corvane::sim::milestoneServices().recordMilestone = [](std::int32_t playerID, corvane::sim::Milestones kind,
                                                            std::int32_t value, std::int32_t gameID) {

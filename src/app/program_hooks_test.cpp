@@ -10,6 +10,7 @@
 #include "season/daily/schedule.h"
 #include "sim/results/auto_player.h"
 #include "sim/results/milestones.h"
+#include "sim/teamstate/team_game_state.h"
 
 namespace {
 
@@ -33,6 +34,18 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
          static_cast<bool>(corvane::sim::autoPlayServices().processPlayoffGameResult)},
         {"season archive for the auto-player",
          static_cast<bool>(corvane::sim::autoPlayServices().archiveSeasonPlays)},
+        {"lineup rebuild for the team state", static_cast<bool>(corvane::sim::teamStateServices().rebuildTeamLineups)},
+        {"lineup check for the team state", static_cast<bool>(corvane::sim::teamStateServices().areLineupsComplete)},
+        {"roster check for the team state", static_cast<bool>(corvane::sim::teamStateServices().areTeamLineupsValid)},
+        {"lineup rebuild for the daily cycle",
+         static_cast<bool>(corvane::season::dailyCycleServices().rebuildTeamLineups)},
+        {"manager's shuffle for the daily cycle",
+         static_cast<bool>(corvane::season::dailyCycleServices().rollManagerAutoShuffle)},
+        {"rest recovery for the daily cycle",
+         static_cast<bool>(corvane::season::dailyCycleServices().computeRestRecovery)},
+        {"one-for-one trade for the daily cycle",
+         static_cast<bool>(corvane::season::dailyCycleServices().tradePlayersOneForOne)},
+        {"status text for long operations", static_cast<bool>(modGlobals::lifecycleHooks().setStatusText)},
     };
     for (const auto& c : cases) EXPECT_TRUE(c.set) << c.hook;
 }

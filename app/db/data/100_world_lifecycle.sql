@@ -29,7 +29,11 @@ ALTER TABLE Games ADD COLUMN VisStarter_Minor LONG DEFAULT 0;
 CREATE TABLE PlayerTeamHistory (
     PlayerID LONG DEFAULT 0,
     TeamID LONG DEFAULT 0,
-    YearNumber LONG DEFAULT 0
+    YearNumber LONG DEFAULT 0,
+    -- The date of a move during the season; empty in season-start rows, so
+    -- that those sort first.
+    MonthNumber LONG,
+    DayNumber LONG
 );
 
 CREATE UNIQUE INDEX PrimaryKey ON PlayerTeamHistory (PlayerID, TeamID, YearNumber) WITH PRIMARY;

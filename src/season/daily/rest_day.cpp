@@ -61,10 +61,7 @@ std::int32_t restRecoveryOf(std::int32_t playerID) {
     const auto& p = persistent(corvane::core::kRsPlayer);
     const std::int32_t rest = wholeOrZero(p.get("Rest"));
     const std::int32_t durability = wholeOrZero(p.get("Durability"));
-    const std::int32_t pos = wholeOrZero(p.get("PrimaryPos"));
-    const auto& table = corvane::sim::tunables().positionRecovery;
-    const double factor = pos >= 0 && pos < static_cast<int>(table.size()) ? table[static_cast<std::size_t>(pos)] : 0;
-    return std::min(whole(rest + (durability - rest) * factor), durability);
+    return restAfterDayOff(rest, durability, wholeOrZero(p.get("PrimaryPos")));
 }
 
 void rebuildLineups(std::int32_t teamID, std::int32_t scoutID, bool pitchingOnly, bool force) {
@@ -182,6 +179,14 @@ std::vector<std::int32_t> playerIDs(std::string_view sql, const std::vector<Vari
 }
 
 }  // namespace
+
+std::int32_t restAfterDayOff(std::int32_t rest, std::int32_t durability, std::int32_t primaryPos) {
+    const auto& table = corvane::sim::tunables().positionRecovery;
+    const double factor = primaryPos >= 0 && primaryPos < static_cast<int>(table.size())
+                              ? table[static_cast<std::size_t>(primaryPos)]
+                              : 0;
+    return std::min(whole(rest + (durability - rest) * factor), durability);
+}
 
 void CRestDay::recoverPitchers(std::int32_t) {
     const auto& t = corvane::sim::tunables();

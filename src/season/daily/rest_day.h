@@ -13,6 +13,10 @@ inline constexpr double kStarterRecoveryShare = 0.22;
 inline constexpr double kRelieverRecoveryShare = 0.3;
 inline constexpr double kCloserRecoveryShare = 0.3;
 
+// A position player's rest after a day off: moved toward his durability by
+// the recovery factor of his position (engine settings), never above it.
+std::int32_t restAfterDayOff(std::int32_t rest, std::int32_t durability, std::int32_t primaryPos);
+
 class CRestDay {
 public:
     // The argument is not used (callers pass 1).

@@ -1,0 +1,482 @@
+#include "roster/lineup_generator.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "records/record_types.h"
+#include "roster/roster_internal.h"
+#include "sim/model/injury.h"
+#include "sim/teamstate/ai_hints.h"
+
+namespace corvane::roster {
+
+using namespace detail;
+using corvane::Variant;
+
+namespace {
+
+constexpr std::int32_t kMaxLineupAttempts = 10;
+constexpr std::int32_t kMaxRotationPasses = 6;
+
+bool canPlayInjured(std::int32_t severity) { return severity <= 0 || severity < corvane::sim::kPlayInjuredBelow; }
+
+bool hintSet(std::int32_t playerID, std::int32_t hint) {
+    corvane::sim::CPlayerAIHints hints;
+    hints.load(playerID);
+    return hints.hintBool(hint);
+}
+
+std::int32_t clamp100(std::int32_t v) { return std::clamp(v, 1, 100); }
+
+// The slots in the order they are filled.
+constexpr std::array<std::int32_t, 9> kSlotOrder{3, 1, 4, 2, 5, 6, 7, 8, 9};
+
+// The team's healthy major-league pitchers whom the scout has evaluated.
+const char* const kPitcherPool =
+    " FROM (ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) INNER JOIN TeamPlayer ON "
+    "TeamPlayer.PlayerID = Player.PlayerID WHERE ScoutEvals.ScoutID = ? AND Player.PrimaryPos = 1 AND "
+    "TeamPlayer.TeamID = ? AND Player.Disabled = 0 AND Player.PlayLevel = 2";
+const char* const kPitcherCandidates =
+    "SELECT Player.PlayerID, Player.PitcherClass, Player.InjurySeverity, Player.EnduranceRating";
+const char* const kCloserRating =
+    "((150 - ScoutEvals.Endurance) + (ScoutEvals.Stuff * 4) + (ScoutEvals.Velocity * 2) + (ScoutEvals.Control * "
+    "1.5)) / 8.5";
+
+bool hasStaffRow(std::int32_t playerID) {
+    return scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID}).toLong() > 0;
+}
+
+void addStaffRow(std::int32_t teamID, std::int32_t playerID, std::int32_t role, std::int32_t depth) {
+    exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, ?, ?)",
+         {teamID, playerID, role, depth});
+}
+
+}  // namespace
+
+double platoonFactor(std::int32_t bats, std::int32_t throws, std::int32_t lineupType) {
+    using namespace corvane::records;
+    if (bats == handLeft && lineupType == ltVsLeft) return 0.85;
+    if (bats == handRight && lineupType == ltVsRight) return 0.9;
+    if (bats == handBoth && throws == handLeft && lineupType == ltVsLeft) return 0.95;
+    if (bats == handBoth && throws == handRight && lineupType == ltVsRight) return 0.95;
+    return 1.0;
+}
+
+void CLineupGenerator::init(std::int32_t lTeamID, std::int32_t lScoutID, bool bInSeason, bool bReplace) {
+    teamID_ = lTeamID;
+    scoutID_ = lScoutID;
+    inSeason_ = bInSeason;
+    replace_ = bReplace;
+    useDH_ = modGlobals::teamUsesDH(lTeamID);
+    clearFilledPositions();
+}
+
+void CLineupGenerator::clearFilledPositions() { filled_.fill(false); }
+
+bool CLineupGenerator::positionOpen(std::int32_t pos, bool useDH) const {
+    if (pos == corvane::records::posDH) return useDH && !filled_[10];
+    return pos >= 2 && pos <= 9 && !filled_[static_cast<std::size_t>(pos)];
+}
+
+std::int32_t CLineupGenerator::candidateIndexOf(std::int32_t playerID) const {
+    for (std::size_t i = 0; i < candidates_.size(); ++i) {
+        if (candidates_[i].playerID == playerID) return static_cast<std::int32_t>(i + 1);
+    }
+    return 0;
+}
+
+bool CLineupGenerator::isLockedBatter(std::int32_t playerID, std::int32_t lineupType) const {
+    for (std::int32_t n = 1; n <= locks_.LockCount(); ++n) {
+        const auto lock = locks_.lockAt(n);
+        if (lock.PlayerID == playerID && lock.PlayLevel == 2 && !lock.IsPitcher &&
+            lock.BattingPos[static_cast<std::size_t>(lineupType)] > 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CLineupGenerator::reserveLockedPositions(std::int32_t lineupType) {
+    for (std::int32_t n = 1; n <= locks_.LockCount(); ++n) {
+        const auto lock = locks_.lockAt(n);
+        const auto t = static_cast<std::size_t>(lineupType);
+        if (lock.PlayLevel != 2 || lock.IsPitcher || lock.BattingPos[t] <= 0) continue;
+        const std::int32_t pos = lock.FieldingPos[t];
+        if (pos >= 0 && pos <= 10) filled_[static_cast<std::size_t>(pos)] = true;
+    }
+}
+
+void CLineupGenerator::loadCandidates(std::int32_t lineupType, bool useDH, bool strict) {
+    candidates_.clear();
+    struct Row {
+        LineupCandidate c;
+        std::int32_t severity = 0, tradeValue = 0, contact = 0, power = 0, eye = 0, speed = 0;
+        double factor = 1;
+    };
+    std::vector<Row> rows;
+    auto rs = query(
+        "SELECT Player.PlayerID, Player.PrimaryPos, Player.SecondaryPos, Player.Bats, Player.Throws, "
+        "Player.InjurySeverity, Player.Pos2Reduction, Player.Pos3Reduction, Player.Pos4Reduction, "
+        "Player.Pos5Reduction, Player.Pos6Reduction, Player.Pos7Reduction, Player.Pos8Reduction, "
+        "Player.Pos9Reduction, ScoutEvals.Contact, ScoutEvals.Power, ScoutEvals.Eye, ScoutEvals.Speed, "
+        "ScoutEvals.InSeasonContact, ScoutEvals.InSeasonPower, ScoutEvals.CurrentTradeValue FROM (ScoutEvals "
+        "INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = "
+        "Player.PlayerID WHERE ScoutEvals.ScoutID = ? AND Player.PrimaryPos <> 1 AND Player.PlayLevel = 2 AND "
+        "TeamPlayer.TeamID = ? AND Player.Disabled = 0 ORDER BY (ScoutEvals.CurrentTradeValue + ScoutEvals.Contact + "
+        "ScoutEvals.Power) DESC, Player.PlayerID",
+        {scoutID_, teamID_});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        Row r;
+        r.c.playerID = rs->getValue(0).toLong();
+        r.c.primaryPos = rs->getValue(1).toLong();
+        r.c.secondaryPos = rs->getValue(2).toLong();
+        r.factor = platoonFactor(rs->getValue(3).toLong(), rs->getValue(4).toLong(), lineupType);
+        r.severity = rs->getValue(5).toLong();
+        for (int k = 2; k <= 9; ++k) r.c.reduction[static_cast<std::size_t>(k)] = rs->getValue(4 + k).toLong();
+        r.contact = rs->getValue(14).toLong();
+        r.power = rs->getValue(15).toLong();
+        r.eye = rs->getValue(16).toLong();
+        r.speed = rs->getValue(17).toLong();
+        if (inSeason_) {
+            r.contact = whole(0.5 * (r.contact + clamp100(rs->getValue(18).toLong())));
+            r.power = whole(0.5 * (r.power + clamp100(rs->getValue(19).toLong())));
+        }
+        r.tradeValue = rs->getValue(20).toLong();
+        rows.push_back(r);
+    }
+    rs->Close();
+
+    // The core picks of the strict attempt: the best healthy man at each
+    // position, then the designated hitter by trade value.
+    if (strict) {
+        std::array<std::int32_t, 11> pick{};
+        std::int32_t dhValue = 0;
+        const std::int32_t last = useDH ? 10 : 9;
+        const auto allPicked = [&] {
+            for (std::int32_t p = 2; p <= last; ++p) {
+                if (pick[static_cast<std::size_t>(p)] == 0) return false;
+            }
+            return true;
+        };
+        std::int32_t extras = 0;
+        bool full = false;
+        for (const Row& r : rows) {
+            if (r.severity > 0) continue;
+            const auto open = [&](std::int32_t p) {
+                return p >= 2 && p <= last && pick[static_cast<std::size_t>(p)] == 0;
+            };
+            bool tookOwn = false;
+            if (open(r.c.primaryPos)) {
+                pick[static_cast<std::size_t>(r.c.primaryPos)] = r.c.playerID;
+                if (r.c.primaryPos == 10) dhValue = r.tradeValue;
+                tookOwn = true;
+            } else if (r.c.secondaryPos != 0 && open(r.c.secondaryPos)) {
+                pick[static_cast<std::size_t>(r.c.secondaryPos)] = r.c.playerID;
+                tookOwn = true;
+            } else if (useDH && r.tradeValue > dhValue) {
+                pick[10] = r.c.playerID;
+                dhValue = r.tradeValue;
+            }
+            if (full && !tookOwn && ++extras == 3) break;
+            if (!full && allPicked()) full = true;
+        }
+        for (Row& r : rows) {
+            for (std::int32_t p = 2; p <= 10; ++p) {
+                if (pick[static_cast<std::size_t>(p)] == r.c.playerID) r.c.core = true;
+            }
+        }
+    }
+
+    for (Row& r : rows) {
+        LineupCandidate& c = r.c;
+        if (!strict) c.core = true;
+        const double f = r.factor;
+        c.contactValue = whole(r.contact * f);
+        c.powerValue = whole(r.power * f);
+        c.leadoffScore = whole(f * (6.0 * r.contact + 5.0 * r.speed + 2.0 * r.eye) / 13.0);
+        c.overallValue = whole(f * (3.0 * r.tradeValue + 3.0 * r.contact + 2.0 * r.power) / 8.0);
+        if (c.core) c.overallValue = whole(c.overallValue * 2.5);
+        c.unavailable = strict && r.severity > 0 && !canPlayInjured(r.severity);
+        if (hintSet(c.playerID, corvane::sim::aiHint_KeeponTheBench)) {
+            c.unavailable = true;
+            c.overallValue = 0;
+        }
+        candidates_.push_back(c);
+    }
+}
+
+std::int32_t CLineupGenerator::slotScore(std::int32_t slot, const LineupCandidate& c) const {
+    switch (slot) {
+        case 3: return whole(c.overallValue + c.powerValue * 0.5);
+        case 1: return c.leadoffScore;
+        case 4: return whole(c.powerValue + c.overallValue * 0.5);
+        case 2: return c.overallValue + c.contactValue;
+        case 5: return c.overallValue + 2 * c.powerValue;
+        default: return c.overallValue;
+    }
+}
+
+bool CLineupGenerator::pickBatterForSlot(std::int32_t slot, std::int32_t lineupType, bool useDH, Placement& placed) {
+    const auto t = static_cast<std::size_t>(lineupType);
+    for (std::int32_t n = 1; n <= locks_.LockCount(); ++n) {
+        const auto lock = locks_.lockAt(n);
+        if (lock.PlayLevel != 2 || lock.IsPitcher || lock.BattingPos[t] != slot) continue;
+        const std::int32_t index = candidateIndexOf(lock.PlayerID);
+        if (index == 0) return false;
+        candidates_[static_cast<std::size_t>(index - 1)].unavailable = true;
+        placed = {lock.PlayerID, lock.FieldingPos[t]};
+        if (placed.fieldingPos >= 0 && placed.fieldingPos <= 10) {
+            filled_[static_cast<std::size_t>(placed.fieldingPos)] = true;
+        }
+        return true;
+    }
+    for (int pass = 1; pass <= 2; ++pass) {
+        std::int32_t best = 0;
+        std::int32_t bestIndex = -1;
+        std::int32_t bestPos = 0;
+        for (std::size_t i = 0; i < candidates_.size(); ++i) {
+            const LineupCandidate& c = candidates_[i];
+            if (c.unavailable || !c.core || isLockedBatter(c.playerID, lineupType)) continue;
+            const std::int32_t score = slotScore(slot, c);
+            if (score <= best) continue;
+            std::int32_t pos = 0;
+            std::int32_t kept = score;
+            if (positionOpen(c.primaryPos, useDH)) {
+                pos = c.primaryPos;
+            } else if (positionOpen(corvane::records::posDH, useDH)) {
+                pos = corvane::records::posDH;
+            } else if (pass == 1) {
+                if (c.secondaryPos != 0 && positionOpen(c.secondaryPos, useDH)) pos = c.secondaryPos;
+            } else {
+                for (std::int32_t k = 2; k <= 9 && pos == 0; ++k) {
+                    if (positionOpen(k, useDH)) {
+                        pos = k;
+                        kept = whole(score * (100.0 - c.reduction[static_cast<std::size_t>(k)]) / 100.0);
+                    }
+                }
+            }
+            if (pos == 0) continue;
+            best = kept;
+            bestIndex = static_cast<std::int32_t>(i);
+            bestPos = pos;
+        }
+        if (bestIndex >= 0) {
+            LineupCandidate& c = candidates_[static_cast<std::size_t>(bestIndex)];
+            c.unavailable = true;
+            placed = {c.playerID, bestPos};
+            filled_[static_cast<std::size_t>(bestPos)] = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CLineupGenerator::attempt(std::int32_t lineupType, bool useDH, bool strict, std::vector<Placement>& slots) {
+    loadCandidates(lineupType, useDH, strict);
+    if (candidates_.empty()) return false;
+    clearFilledPositions();
+    locks_.load(teamID_);
+    reserveLockedPositions(lineupType);
+    const std::int32_t count = useDH ? 9 : 8;
+    slots.assign(static_cast<std::size_t>(count + 1), Placement{});
+    for (const std::int32_t slot : kSlotOrder) {
+        if (slot > count) continue;
+        if (!pickBatterForSlot(slot, lineupType, useDH, slots[static_cast<std::size_t>(slot)])) return false;
+    }
+    return true;
+}
+
+void CLineupGenerator::storeLineup(std::int32_t lineupType, const std::vector<Placement>& slots) {
+    dao::Transaction tx(db());
+    const Variant first = scalar("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2",
+                                 {teamID_, lineupType});
+    if (!first.isNull() && !first.isEmpty()) exec("DELETE FROM LineupPlayer WHERE LineupID = ?", {first});
+    exec("DELETE FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {teamID_, lineupType});
+    exec("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (?, ?, ?, 2)",
+         {teamID_, lineupType == 1 ? "VsL" : "VsR", lineupType});
+    const Variant lineupID =
+        scalar("SELECT MAX(LineUpID) FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {teamID_, lineupType});
+    for (std::size_t slot = 1; slot < slots.size(); ++slot) {
+        exec("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, ?)",
+             {lineupID, slots[slot].playerID, static_cast<std::int32_t>(slot), slots[slot].fieldingPos});
+    }
+    tx.commit();
+}
+
+bool CLineupGenerator::buildBattingLineup(std::int32_t lLineupType, bool bUseDH) {
+    std::vector<Placement> slots;
+    bool strict = true;
+    for (std::int32_t n = 0; n < kMaxLineupAttempts; ++n) {
+        if (attempt(lLineupType, bUseDH, strict, slots)) {
+            storeLineup(lLineupType, slots);
+            return true;
+        }
+        if (candidates_.empty()) return false;
+        // A relaxed attempt sees what the next would: one is enough.
+        if (!strict) return false;
+        strict = false;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- staff --
+
+bool CLineupGenerator::isPitcherAssigned(std::int32_t lPlayerID) const {
+    return std::find(assigned_.begin(), assigned_.end(), lPlayerID) != assigned_.end();
+}
+
+bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
+    for (std::int32_t pass = 1; pass <= kMaxRotationPasses; ++pass) {
+        const bool strict = pass == 1;
+        const std::string sql =
+            std::string(kPitcherCandidates) + kPitcherPool +
+            (strict ? " AND Player.PitcherClass <> 0 AND Player.PitcherClass <> 3 ORDER BY Player.PitcherClass, "
+                      "((ScoutEvals.Stuff * 5) + (ScoutEvals.Endurance * 4) + (ScoutEvals.Control * 2.5)) / 11.5 "
+                      "DESC, Player.PlayerID"
+                    : " ORDER BY (ScoutEvals.Endurance * 5) + ScoutEvals.Stuff DESC, ((ScoutEvals.Stuff * 3) + "
+                      "ScoutEvals.Control + (ScoutEvals.Endurance * 3)) / 7 DESC, Player.PlayerID");
+        struct Arm {
+            std::int32_t id, pitcherClass, severity, endurance;
+        };
+        std::vector<Arm> arms;
+        {
+            auto rs = query(sql, {scoutID_, teamID_});
+            for (; !rs->IsEOF(); rs->MoveNext()) {
+                arms.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong(),
+                                rs->getValue(3).toLong()});
+            }
+        }
+        if (arms.empty()) return false;
+
+        // Start over from the locked rows.
+        assigned_.clear();
+        rotationSlots_.fill(false);
+        bullpenDepths_.fill(false);
+        lockedCloser_ = false;
+        starters_ = 0;
+        {
+            struct StaffRow {
+                std::int32_t player, role, depth;
+            };
+            std::vector<StaffRow> rows;
+            auto rs = query("SELECT PlayerID, Role, Depth FROM PitchingStaffRoles WHERE TeamID = ?", {teamID_});
+            for (; !rs->IsEOF(); rs->MoveNext()) {
+                rows.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong()});
+            }
+            rs->Close();
+            for (const StaffRow& r : rows) {
+                if (!hintSet(r.player, corvane::sim::aiHint_LockRotationSlot)) {
+                    exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayerID = ?", {teamID_, r.player});
+                    continue;
+                }
+                assigned_.push_back(r.player);
+                if (r.role == 1) {
+                    if (r.depth >= 1 && r.depth < static_cast<std::int32_t>(rotationSlots_.size())) {
+                        rotationSlots_[static_cast<std::size_t>(r.depth)] = true;
+                    }
+                    ++starters_;
+                } else if (r.role == 2) {
+                    if (r.depth >= 1 && r.depth <= kMaxBullpenDepth) bullpenDepths_[static_cast<std::size_t>(r.depth)] = true;
+                } else if (r.role == 3) {
+                    lockedCloser_ = true;
+                }
+            }
+        }
+
+        for (const Arm& a : arms) {
+            if (starters_ >= rotationSize) break;
+            if (strict && (a.pitcherClass == corvane::records::pitReliever ||
+                           hintSet(a.id, corvane::sim::aiHint_AvoidSpotStarts))) {
+                continue;
+            }
+            if (strict && !canPlayInjured(a.severity)) continue;
+            if (hasStaffRow(a.id)) continue;
+            if (hintSet(a.id, corvane::sim::aiHint_LockRotationSlot)) continue;
+            const std::int32_t slot = firstFreeSlot(rotationSlots_, rotationSize);
+            if (slot == 0) break;
+            if (strict && a.endurance < 40) continue;
+            assigned_.push_back(a.id);
+            addStaffRow(teamID_, a.id, corvane::records::pitRoleStarter, slot);
+            rotationSlots_[static_cast<std::size_t>(slot)] = true;
+            ++starters_;
+        }
+        if (starters_ >= rotationSize) return true;
+    }
+    return false;
+}
+
+void CLineupGenerator::chooseCloser() {
+    if (!worldBool(corvane::core::winCloser)) return;
+    auto rs = query(std::string("SELECT Player.PlayerID, Player.PitcherClass, ") + kCloserRating + kPitcherPool +
+                        " ORDER BY Player.PitcherClass DESC, " + kCloserRating + " DESC, Player.PlayerID",
+                    {scoutID_, teamID_});
+    double best = 0;
+    std::int32_t choice = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t id = rs->getValue(0).toLong();
+        if (isPitcherAssigned(id)) continue;
+        const std::int32_t cls = rs->getValue(1).toLong();
+        const double weight = cls == corvane::records::pitReliever      ? 2.0
+                              : cls == corvane::records::pitSpotStarter ? 1.2
+                                                                        : 0.5;
+        const double weighted = rs->getValue(2).toDouble() * weight;
+        if (weighted > best) {
+            choice = id;
+            best = whole(weighted);
+        }
+    }
+    if (!lockedCloser_ && choice != 0) {
+        assigned_.push_back(choice);
+        addStaffRow(teamID_, choice, corvane::records::pitRoleCloser, 1);
+    }
+}
+
+void CLineupGenerator::fillBullpen() {
+    const char* stuff = inSeason_ && !modGlobals::g().rosterFixPending ? "ScoutEvals.InSeasonStuff" : "ScoutEvals.Stuff";
+    std::vector<std::int32_t> arms;
+    {
+        auto rs = query(std::string("SELECT Player.PlayerID") + kPitcherPool + " ORDER BY Player.InjurySeverity, ((" + stuff +
+                            " * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5 DESC, "
+                            "Player.PlayerID",
+                        {scoutID_, teamID_});
+        for (; !rs->IsEOF(); rs->MoveNext()) arms.push_back(rs->getValue(0).toLong());
+    }
+    std::int32_t cursor = 0;
+    for (const std::int32_t id : arms) {
+        if (isPitcherAssigned(id) || hasStaffRow(id)) continue;
+        std::int32_t depth = cursor + 1;
+        while (depth <= kMaxBullpenDepth && bullpenDepths_[static_cast<std::size_t>(depth)]) ++depth;
+        exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, 2, ?)",
+             {teamID_, id, depth});
+        cursor = depth;
+    }
+    // Depths 1, 2, 3 ... in order, locked relievers keeping their place.
+    std::vector<std::pair<std::int64_t, std::int32_t>> relievers;
+    {
+        auto rs = query("SELECT rowid, Depth FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 2 ORDER BY Depth, rowid",
+                        {teamID_});
+        for (; !rs->IsEOF(); rs->MoveNext()) relievers.emplace_back(rs->getValue(0).toInt64(), rs->getValue(1).toLong());
+    }
+    std::int32_t n = 0;
+    for (const auto& [rowid, depth] : relievers) {
+        if (depth != ++n) exec("UPDATE PitchingStaffRoles SET Depth = ? WHERE rowid = ?", {n, rowid});
+    }
+}
+
+bool CLineupGenerator::buildPitchingStaff(std::int32_t lTeamID) {
+    if (lTeamID != teamID_) init(lTeamID, scoutID_, inSeason_, replace_);
+    const std::int32_t rotationSize = std::clamp(teamLong(teamID_, "RotationType"), 0, 5);
+    dao::Transaction tx(db());
+    if (!fillRotation(rotationSize)) return false;
+    chooseCloser();
+    fillBullpen();
+    tx.commit();
+    return true;
+}
+
+}  // namespace corvane::roster

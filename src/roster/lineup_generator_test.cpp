@@ -1,0 +1,215 @@
+// The automatic lineups and staffs on small clubs: shapes, platoon factors,
+// locks, the strict rotation pass and builds that fail.
+#include "roster/lineup_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/base/rounding.h"
+#include "roster/lineup_rebuild.h"
+#include "roster/roster_fixture.h"
+#include "roster/roster_rules.h"
+#include "sim/teamstate/ai_hints.h"
+
+namespace corvane::test {
+namespace {
+
+using corvane::roster::CLineupGenerator;
+using corvane::roster::platoonFactor;
+
+class LineupGeneratorTest : public RosterTest {
+protected:
+    std::int32_t rows(std::int32_t type, const std::string& extra = "") {
+        return scalar("SELECT COUNT(*) FROM LineUp INNER JOIN LineupPlayer ON LineUp.LineUpID = LineupPlayer.LineupID "
+                      "WHERE LineUp.TeamID = ? AND LineUp.Type = ? AND LineUp.PlayLevel = 2" + extra,
+                      {kTeam, type})
+            .toLong();
+    }
+    std::vector<std::int32_t> starters() {
+        std::vector<std::int32_t> ids;
+        auto rs = db().OpenRecordset(
+            "SELECT PlayerID FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 1 ORDER BY Depth", dao::dbOpenSnapshot,
+            0, {kTeam});
+        for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(rs->getValue(0).toLong());
+        return ids;
+    }
+    CLineupGenerator generator(bool inSeason = false) {
+        CLineupGenerator g;
+        g.init(kTeam, kTeam, inSeason, true);
+        return g;
+    }
+};
+
+TEST_F(LineupGeneratorTest, PlatoonFactors) {
+    struct Case {
+        std::int32_t bats, throws, type;
+        double factor;
+    };
+    const Case cases[] = {
+        {1, 2, 1, 0.85}, {1, 2, 2, 1.0}, {2, 2, 2, 0.9}, {2, 1, 1, 1.0},
+        {5, 1, 1, 0.95}, {5, 1, 2, 1.0}, {5, 2, 2, 0.95}, {5, 2, 1, 1.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(platoonFactor(c.bats, c.throws, c.type), c.factor) << c.bats << c.throws << c.type;
+    }
+    // A left-handed batter's values against left-handers are 0.85 of his
+    // values against right-handers.
+    addClub(kTeam, 1000, 12, 0);
+    exec("UPDATE Player SET Bats = 1 WHERE PlayerID = 1001");
+    exec("UPDATE ScoutEvals SET Contact = 60, Power = 40 WHERE PlayerID = 1001");
+    for (const auto& [type, factor] : {std::pair{1, 0.85}, std::pair{2, 1.0}}) {
+        auto g = generator();
+        ASSERT_TRUE(g.buildBattingLineup(type, true));
+        for (const auto& c : g.candidates()) {
+            if (c.playerID != 1001) continue;
+            EXPECT_EQ(c.contactValue, whole(60 * factor));
+            EXPECT_EQ(c.powerValue, whole(40 * factor));
+        }
+    }
+}
+
+TEST_F(LineupGeneratorTest, TheLineupHasNineRowsWithTheDesignatedHitterElseEight) {
+    addClub(kTeam, 1000, 13, 0);
+    for (const bool dh : {true, false}) {
+        SCOPED_TRACE(dh);
+        exec("UPDATE League SET DH = ?", {dh ? -1 : 0});
+        modGlobals::cacheLeagueDH();
+        auto g = generator();
+        ASSERT_TRUE(g.buildBattingLineup(1, g.usesDH()));
+        ASSERT_TRUE(g.buildBattingLineup(2, g.usesDH()));
+        for (const std::int32_t type : {1, 2}) {
+            EXPECT_EQ(rows(type), dh ? 9 : 8);
+            EXPECT_EQ(rows(type, " AND LineupPlayer.FieldingPos = 10"), dh ? 1 : 0);
+            EXPECT_EQ(scalar("SELECT COUNT(DISTINCT FieldingPos) FROM LineupPlayer INNER JOIN LineUp ON "
+                             "LineUp.LineUpID = LineupPlayer.LineupID WHERE LineUp.Type = ?",
+                             {type})
+                          .toLong(),
+                      dh ? 9 : 8);
+        }
+        EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
+    }
+}
+
+TEST_F(LineupGeneratorTest, ALineupThatCannotBeFilledKeepsTheOldOne) {
+    addClub(kTeam, 1000, 13, 0);
+    auto g = generator();
+    ASSERT_TRUE(g.buildBattingLineup(1, true));
+    ASSERT_TRUE(g.buildBattingLineup(2, true));
+    // Six of the thirteen go down: seven cannot fill nine slots.
+    exec("UPDATE Player SET PlayLevel = 1 WHERE PlayerID BETWEEN 1001 AND 1006");
+    EXPECT_FALSE(g.buildBattingLineup(1, true));
+    EXPECT_EQ(rows(1), 9);
+    EXPECT_EQ(rows(2), 9);
+}
+
+TEST_F(LineupGeneratorTest, ALockedBatterKeepsHisSlotAndPosition) {
+    addClub(kTeam, 1000, 13, 0);
+    auto g = generator();
+    ASSERT_TRUE(g.buildBattingLineup(2, true));
+    // The weakest bat, batting ninth at DH, is locked and hurt.
+    exec("DELETE FROM LineupPlayer WHERE BattingPos = 9");
+    const auto lineupID = scalar("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = 2", {kTeam});
+    const auto dhID = scalar("SELECT PlayerID FROM LineupPlayer WHERE FieldingPos = 10");
+    exec("UPDATE LineupPlayer SET BattingPos = 9 WHERE FieldingPos = 10");
+    exec("UPDATE LineupPlayer SET BattingPos = 99 WHERE BattingPos = 9 AND FieldingPos <> 10");
+    exec("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, 1013, 1, 2)", {lineupID});
+    hint(1013, kTeam, corvane::sim::aiHint_LockRole);
+    exec("UPDATE Player SET InjurySeverity = 30 WHERE PlayerID = 1013");
+    ASSERT_TRUE(g.buildBattingLineup(2, true));
+    EXPECT_EQ(scalar("SELECT FieldingPos FROM LineupPlayer WHERE PlayerID = 1013 AND BattingPos = 1").toLong(), 2);
+    EXPECT_EQ(rows(2), 9);
+    EXPECT_EQ(rows(2, " AND LineupPlayer.FieldingPos = 2"), 1);
+    (void)dhID;
+}
+
+class StaffBuildTest : public LineupGeneratorTest {
+protected:
+    void SetUp() override {
+        LineupGeneratorTest::SetUp();
+        exec("UPDATE World SET Closer = -1");
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    }
+};
+
+TEST_F(StaffBuildTest, ALockedStarterAtDepthTwoKeepsHisSlot) {
+    // Seven starters, best stuff first; a reliever class pitcher and two more.
+    for (std::int32_t i = 1; i <= 10; ++i) {
+        add({.id = 2000 + i, .team = kTeam, .pos = 1, .pitcherClass = i <= 7 ? 1 : 3, .stuff = 90 - i});
+    }
+    staffRow(kTeam, 2006, 1, 2);
+    hint(2006, kTeam, corvane::sim::aiHint_LockRotationSlot);
+    auto g = generator();
+    ASSERT_TRUE(g.buildPitchingStaff(kTeam));
+    EXPECT_EQ(starters(), (std::vector<std::int32_t>{2001, 2006, 2002, 2003, 2004}));
+    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+}
+
+TEST_F(StaffBuildTest, TheStrictPassWantsAnEnduranceOfForty) {
+    struct Case {
+        std::int32_t endurance;
+        bool starts;
+    };
+    for (const Case c : {Case{39, false}, Case{40, true}}) {
+        SCOPED_TRACE(c.endurance);
+        exec("DELETE FROM Player WHERE PlayerID > 2000");
+        exec("DELETE FROM TeamPlayer WHERE PlayerID > 2000");
+        exec("DELETE FROM ScoutEvals WHERE PlayerID > 2000");
+        exec("DELETE FROM PitchingStaffRoles");
+        for (std::int32_t i = 1; i <= 8; ++i) {
+            add({.id = 2000 + i, .team = kTeam, .pos = 1, .pitcherClass = 1, .stuff = 90 - i,
+                 .enduranceRating = i == 1 ? c.endurance : 60});
+        }
+        auto g = generator();
+        ASSERT_TRUE(g.buildPitchingStaff(kTeam));
+        const auto s = starters();
+        EXPECT_EQ(std::find(s.begin(), s.end(), 2001) != s.end(), c.starts);
+        EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+    }
+}
+
+TEST_F(StaffBuildTest, ARelieverStartsOnlyWhenTheRotationCannotBeFilledOtherwise) {
+    for (std::int32_t i = 1; i <= 8; ++i) {
+        add({.id = 2000 + i, .team = kTeam, .pos = 1, .pitcherClass = i <= 4 ? 1 : 3, .stuff = 90 - i});
+    }
+    auto g = generator();
+    ASSERT_TRUE(g.buildPitchingStaff(kTeam));
+    EXPECT_EQ(starters().size(), 5u);
+    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+    // Relievers 1..m without gaps, an injured one last.
+    exec("UPDATE Player SET InjurySeverity = 5 WHERE PlayerID = (SELECT PlayerID FROM PitchingStaffRoles WHERE Role = 2 "
+         "AND Depth = 1)");
+    const auto hurt = scalar("SELECT PlayerID FROM PitchingStaffRoles WHERE Role = 2 AND Depth = 1");
+    ASSERT_TRUE(g.buildPitchingStaff(kTeam));
+    EXPECT_EQ(scalar("SELECT Depth FROM PitchingStaffRoles WHERE PlayerID = ?", {hurt}).toLong(),
+              scalar("SELECT MAX(Depth) FROM PitchingStaffRoles WHERE Role = 2").toLong());
+}
+
+TEST_F(StaffBuildTest, AStaffThatCannotBeBuiltKeepsTheOldOne) {
+    for (std::int32_t i = 1; i <= 3; ++i) add({.id = 2000 + i, .team = kTeam, .pos = 1, .pitcherClass = 1});
+    staffRow(kTeam, 2001, 1, 1);
+    staffRow(kTeam, 2002, 2, 1);
+    staffRow(kTeam, 2003, 3, 1);
+    auto g = generator();
+    EXPECT_FALSE(g.buildPitchingStaff(kTeam));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE TeamID = ?", {kTeam}).toLong(), 3);
+    // The rebuild of a computer team goes the same way.
+    modGlobals::rebuildTeamLineups(kTeam, 0, true, false);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE TeamID = ?", {kTeam}).toLong(), 3);
+}
+
+TEST_F(StaffBuildTest, WithoutClosersTheStaffIsARotationAndABullpen) {
+    exec("UPDATE World SET Closer = 0");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    for (std::int32_t i = 1; i <= 11; ++i) {
+        add({.id = 2000 + i, .team = kTeam, .pos = 1, .pitcherClass = i <= 5 ? 1 : 3});
+    }
+    auto g = generator();
+    ASSERT_TRUE(g.buildPitchingStaff(kTeam));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE Role = 3").toLong(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE Role = 2").toLong(), 6);
+    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+}
+
+}  // namespace
+}  // namespace corvane::test

@@ -1,0 +1,29 @@
+#include "roster/roster_hooks.h"
+
+#include "core/lifecycle_hooks.h"
+#include "roster/lineup_rebuild.h"
+#include "roster/player_actions.h"
+#include "roster/roster_moves.h"
+#include "roster/roster_rules.h"
+#include "roster/status_text.h"
+#include "season/daily/daily_services.h"
+#include "sim/teamstate/team_game_state.h"
+
+namespace corvane::roster {
+
+void installRosterHooks() {
+    auto& team = corvane::sim::teamStateServices();
+    team.areTeamLineupsValid = modGlobals::areTeamLineupsValid;
+    team.areLineupsComplete = modGlobals::areLineupsComplete;
+    team.rebuildTeamLineups = modGlobals::rebuildTeamLineups;
+
+    auto& daily = corvane::season::dailyCycleServices();
+    daily.computeRestRecovery = modGlobals::computeRestRecovery;
+    daily.rebuildTeamLineups = modGlobals::rebuildTeamLineups;
+    daily.rollManagerAutoShuffle = modGlobals::rollManagerAutoShuffle;
+    daily.tradePlayersOneForOne = modGlobals::tradePlayersOneForOne;
+
+    modGlobals::lifecycleHooks().setStatusText = modGlobals::setStatusText;
+}
+
+}  // namespace corvane::roster
