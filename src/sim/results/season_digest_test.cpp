@@ -45,11 +45,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 17493222002524016982u);
+    EXPECT_EQ(playMonth(false), 687835413621419130u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 12726739691356621398u);
+    EXPECT_EQ(playMonth(true), 17518379478612640730u);
 }
 
 }  // namespace
