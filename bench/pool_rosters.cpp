@@ -15,8 +15,7 @@
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "records/record_types.h"
-#include "season/daily/daily_services.h"
-#include "sim/teamstate/team_game_state.h"
+#include "roster/lineup_rebuild.h"
 
 namespace corvane::bench {
 
@@ -223,108 +222,6 @@ void draft(std::vector<Club>& clubs, std::vector<Man>& pool, const std::vector<s
     }
 }
 
-// The best fielders for positions 2-9 (scarce positions first), then the
-// designated hitter; returns (player, position) in batting order. A position
-// goes to a man who plays it (primary or secondary) while one is left, as a
-// manager would: a left fielder behind the plate throws out nobody. Behind
-// the plate a club starts a catcher while it has one: a first baseman who
-// can also catch goes there only when none is left.
-std::vector<std::pair<const Man*, std::int32_t>> battingOrder(const std::vector<Man>& men, bool withDH) {
-    std::vector<std::pair<const Man*, std::int32_t>> nine;
-    std::vector<bool> used(men.size(), false);
-    const auto pick = [&](std::int32_t pos) {
-        std::ptrdiff_t best = -1;
-        std::int32_t bestFit = 0;
-        for (std::size_t i = 0; i < men.size(); ++i) {
-            if (used[i] || men[i].pos == 1) continue;
-            const bool playsIt = pos == records::posDH || men[i].pos == pos || men[i].secondary == pos;
-            const std::int32_t fit = !playsIt ? 0 : pos == records::posC && men[i].pos != pos ? 1 : 2;
-            if (best < 0 || fit > bestFit ||
-                (fit == bestFit && worthAt(men[i], pos) > worthAt(men[static_cast<std::size_t>(best)], pos))) {
-                best = static_cast<std::ptrdiff_t>(i);
-                bestFit = fit;
-            }
-        }
-        if (best < 0) return;
-        used[static_cast<std::size_t>(best)] = true;
-        nine.emplace_back(&men[static_cast<std::size_t>(best)], pos);
-    };
-    for (const std::int32_t pos : {2, 6, 4, 8, 5, 9, 7, 3}) pick(pos);
-    if (withDH) pick(records::posDH);
-    // Best bats hit third and fourth, then second, fifth, first and on down.
-    std::sort(nine.begin(), nine.end(), [](const auto& a, const auto& b) { return a.first->bat > b.first->bat; });
-    static const std::array<std::size_t, 9> place{2, 3, 1, 4, 0, 5, 6, 7, 8};
-    std::vector<std::pair<const Man*, std::int32_t>> order(nine.size());
-    std::size_t next = 0;
-    for (const std::size_t p : place) {
-        if (p < order.size()) order[p] = nine[next++];
-    }
-    return order;
-}
-
-// The club's lineups against both hands and its staff, from its healthy
-// major leaguers; one transaction.
-void writeLineupsAndStaff(std::int32_t teamID, bool pitchingOnly) {
-    const std::vector<Man> men = loadMen(
-        "PlayLevel = 2 AND Disabled = 0 AND PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)", {teamID});
-    dao::Transaction tx(db());
-    if (!pitchingOnly) {
-        db().Execute("DELETE FROM LineupPlayer WHERE LineupID IN (SELECT LineUpID FROM LineUp WHERE TeamID = ?)",
-                     {teamID});
-        db().Execute("DELETE FROM LineUp WHERE TeamID = ?", {teamID});
-        const auto order = battingOrder(men, modGlobals::teamUsesDH(teamID));
-        for (const std::int32_t type : {1, 2}) {
-            db().Execute("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (?, ?, ?, 2)",
-                         {teamID, type == 1 ? "VsL" : "VsR", type});
-            auto id = db().OpenRecordset("SELECT MAX(LineUpID) AS ID FROM LineUp WHERE TeamID = ? AND Type = ?",
-                                         dao::dbOpenSnapshot, dao::dbReadOnly, {teamID, type});
-            const Variant lineupID = id->get("ID");
-            std::int32_t spot = 0;
-            for (const auto& [man, pos] : order) {
-                db().Execute(
-                    "INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, ?)",
-                    {lineupID, man->id, ++spot, pos});
-            }
-        }
-    }
-    db().Execute("DELETE FROM PitchingStaffRoles WHERE TeamID = ?", {teamID});
-    std::vector<const Man*> arms;
-    for (const Man& m : men) {
-        if (m.pos == 1) arms.push_back(&m);
-    }
-    std::sort(arms.begin(), arms.end(), [](const Man* a, const Man* b) { return a->pitch > b->pitch; });
-    const auto take = [&](auto&& ok) -> const Man* {
-        for (auto it = arms.begin(); it != arms.end(); ++it) {
-            if (ok(**it)) {
-                const Man* m = *it;
-                arms.erase(it);
-                return m;
-            }
-        }
-        return nullptr;
-    };
-    const auto role = [&](const Man* m, std::int32_t r, std::int32_t depth) {
-        db().Execute("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, ?, ?)",
-                     {teamID, m->id, r, depth});
-    };
-    std::vector<const Man*> rotation;
-    while (rotation.size() < kRotation) {
-        const Man* m = take([](const Man& x) { return x.pitcherClass == kStarterClass; });
-        if (!m) m = take([](const Man&) { return true; });
-        if (!m) break;
-        rotation.push_back(m);
-    }
-    for (std::size_t i = 0; i < rotation.size(); ++i) role(rotation[i], 1, static_cast<std::int32_t>(i + 1));
-    if (modGlobals::worldInfo().getBool(core::winCloser)) {
-        const Man* closer = take([](const Man& x) { return x.pitcherClass == kCloserClass; });
-        if (!closer) closer = take([](const Man&) { return true; });
-        if (closer) role(closer, 3, 1);
-    }
-    std::int32_t depth = 0;
-    for (const Man* m : arms) role(m, 2, ++depth);
-    tx.commit();
-}
-
 // A disabled major leaguer goes down (he stays with the club) and the best
 // healthy minor leaguer of his kind comes up; then the lineups again.
 void repairRoster(std::int32_t teamID) {
@@ -352,7 +249,7 @@ void repairRoster(std::int32_t teamID) {
         }
         tx.commit();
     }
-    writeLineupsAndStaff(teamID, false);
+    modGlobals::rebuildTeamLineups(teamID, 0, false, true);
 }
 
 }  // namespace
@@ -403,18 +300,15 @@ PoolDealResult dealPoolToTeams(const PoolDealOptions& options) {
 
     modGlobals::cacheLeagueDH();
     modGlobals::cacheTeamLeagues();
-    for (const Club& c : clubs) writeLineupsAndStaff(c.teamID, false);
+    for (const Club& c : clubs) {
+        modGlobals::buildTeamLineupsAndStaff(c.teamID, modGlobals::getScoutIDByTeam(c.teamID), false, true);
+    }
     // As roster finalisation ends without spring training: the season opens.
     modGlobals::worldInfo().setAssociationState(core::assnState::kRegularSeason, nullptr);
     return result;
 }
 
 void installRosterStandIns() {
-    auto rebuild = [](std::int32_t teamID, std::int32_t, bool pitchingOnly, bool) {
-        writeLineupsAndStaff(teamID, pitchingOnly);
-    };
-    sim::teamStateServices().rebuildTeamLineups = rebuild;
-    season::dailyCycleServices().rebuildTeamLineups = rebuild;
     modGlobals::lifecycleHooks().maintainTeamRoster = [](std::int32_t teamID, std::int32_t, bool) {
         repairRoster(teamID);
     };
