@@ -1,5 +1,6 @@
 #include "records/roster_targets.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "platform/base/rounding.h"
@@ -7,23 +8,12 @@
 
 namespace {
 
-// Position players of a 25-man roster by era, and the share of an
-// organisation roster they are scaled to.
-constexpr std::int32_t kPositionPlayersTo1910 = 18;
-constexpr std::int32_t kPositionPlayersTo1920 = 17;
-constexpr std::int32_t kPositionPlayersTo1940 = 16;
-constexpr std::int32_t kPositionPlayersFrom1941 = 15;
+// The share of an organisation roster the era's position players are
+// scaled to.
 constexpr double kEraDivisor = 14.0;
 constexpr double kRosterShare = 0.58;
 // A currency value keeps four decimals.
 constexpr double kCurrencyScale = 10000.0;
-
-std::int32_t eraPositionPlayers(std::int32_t year) {
-    if (year <= 1910) return kPositionPlayersTo1910;
-    if (year <= 1920) return kPositionPlayersTo1920;
-    if (year <= 1940) return kPositionPlayersTo1940;
-    return kPositionPlayersFrom1941;
-}
 
 // Conversion to currency rounds halves to even.
 double toCurrency(double x) { return corvane::roundHalfEven(x * kCurrencyScale) / kCurrencyScale; }
@@ -32,9 +22,18 @@ double toCurrency(double x) { return corvane::roundHalfEven(x * kCurrencyScale) 
 
 namespace modGlobals {
 
+std::int32_t eraPositionPlayersOf(std::int32_t year) {
+    if (year < 1) return 0;
+    if (year <= 1910) return 18;
+    if (year <= 1920) return 17;
+    if (year <= 1940) return 16;
+    return 15;
+}
+
 double getTargetPositionPlayers() {
     namespace world = corvane::records::world;
-    const double perPlayer = toCurrency(eraPositionPlayers(world::currentYear()) / kEraDivisor);
+    // The draft's targets count every season before 1911 as the earliest era.
+    const double perPlayer = toCurrency(eraPositionPlayersOf(std::max(world::currentYear(), 1)) / kEraDivisor);
     const double players = corvane::roundHalfEven(world::rosterSize() * kRosterShare);
     return toCurrency(perPlayer * players);
 }

@@ -61,14 +61,6 @@ std::int32_t getMajorRosterSize() { return kMajorRosterSize; }
 
 std::int32_t getMinorRosterSize() { return getRosterSize() - kMajorRosterSize; }
 
-std::int32_t eraPositionPlayersOf(std::int32_t year) {
-    if (year >= 1 && year <= 1910) return 18;
-    if (year >= 1911 && year <= 1920) return 17;
-    if (year >= 1921 && year <= 1940) return 16;
-    if (year >= 1941) return 15;
-    return 0;
-}
-
 std::int32_t getEraPositionPlayers() { return eraPositionPlayersOf(worldLong(corvane::core::winCurrentYear)); }
 
 std::int32_t getEraPitchers() { return kMajorRosterSize - getEraPositionPlayers(); }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "records/roster_targets.h"
+
 namespace modGlobals {
 
 // One team's counts; the four level counts leave disabled players out.
@@ -35,8 +37,6 @@ std::int32_t getMinorRosterSize();
 // Position players and pitchers of a 25-man roster in World.CurrentYear.
 std::int32_t getEraPositionPlayers();
 std::int32_t getEraPitchers();
-// The era split for a year: 0 position players below year 1.
-std::int32_t eraPositionPlayersOf(std::int32_t year);
 
 // The team's counts; the answer is their non-disabled total.
 std::int32_t countRoster(std::int32_t teamID, RosterCount& count);
