@@ -212,12 +212,18 @@ void CLineupGenerator::loadCandidates(std::int32_t lineupType, bool useDH, bool 
 
 std::int32_t CLineupGenerator::slotScore(std::int32_t slot, const LineupCandidate& c) const {
     switch (slot) {
-        case 3: return whole(c.overallValue + c.powerValue * 0.5);
-        case 1: return c.leadoffScore;
-        case 4: return whole(c.powerValue + c.overallValue * 0.5);
-        case 2: return c.overallValue + c.contactValue;
-        case 5: return c.overallValue + 2 * c.powerValue;
-        default: return c.overallValue;
+        case 3:
+            return whole(c.overallValue + c.powerValue * 0.5);
+        case 1:
+            return c.leadoffScore;
+        case 4:
+            return whole(c.powerValue + c.overallValue * 0.5);
+        case 2:
+            return c.overallValue + c.contactValue;
+        case 5:
+            return c.overallValue + 2 * c.powerValue;
+        default:
+            return c.overallValue;
     }
 }
 
@@ -293,14 +299,14 @@ bool CLineupGenerator::attempt(std::int32_t lineupType, bool useDH, bool strict,
 
 void CLineupGenerator::storeLineup(std::int32_t lineupType, const std::vector<Placement>& slots) {
     dao::Transaction tx(db());
-    const Variant first = scalar("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2",
-                                 {teamID_, lineupType});
+    const Variant first =
+        scalar("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {teamID_, lineupType});
     if (!first.isNull() && !first.isEmpty()) exec("DELETE FROM LineupPlayer WHERE LineupID = ?", {first});
     exec("DELETE FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {teamID_, lineupType});
     exec("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (?, ?, ?, 2)",
          {teamID_, lineupType == 1 ? "VsL" : "VsR", lineupType});
-    const Variant lineupID =
-        scalar("SELECT MAX(LineUpID) FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {teamID_, lineupType});
+    const Variant lineupID = scalar("SELECT MAX(LineUpID) FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2",
+                                    {teamID_, lineupType});
     for (std::size_t slot = 1; slot < slots.size(); ++slot) {
         exec("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, ?)",
              {lineupID, slots[slot].playerID, static_cast<std::int32_t>(slot), slots[slot].fieldingPos});
@@ -381,7 +387,8 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
                     }
                     ++starters_;
                 } else if (r.role == 2) {
-                    if (r.depth >= 1 && r.depth <= kMaxBullpenDepth) bullpenDepths_[static_cast<std::size_t>(r.depth)] = true;
+                    if (r.depth >= 1 && r.depth <= kMaxBullpenDepth)
+                        bullpenDepths_[static_cast<std::size_t>(r.depth)] = true;
                 } else if (r.role == 3) {
                     lockedCloser_ = true;
                 }
@@ -437,13 +444,15 @@ void CLineupGenerator::chooseCloser() {
 }
 
 void CLineupGenerator::fillBullpen() {
-    const char* stuff = inSeason_ && !modGlobals::g().rosterFixPending ? "ScoutEvals.InSeasonStuff" : "ScoutEvals.Stuff";
+    const char* stuff =
+        inSeason_ && !modGlobals::g().rosterFixPending ? "ScoutEvals.InSeasonStuff" : "ScoutEvals.Stuff";
     std::vector<std::int32_t> arms;
     {
-        auto rs = query(std::string("SELECT Player.PlayerID") + kPitcherPool + " ORDER BY Player.InjurySeverity, ((" + stuff +
-                            " * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5 DESC, "
-                            "Player.PlayerID",
-                        {scoutID_, teamID_});
+        auto rs =
+            query(std::string("SELECT Player.PlayerID") + kPitcherPool + " ORDER BY Player.InjurySeverity, ((" + stuff +
+                      " * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5 DESC, "
+                      "Player.PlayerID",
+                  {scoutID_, teamID_});
         for (; !rs->IsEOF(); rs->MoveNext()) arms.push_back(rs->getValue(0).toLong());
     }
     std::int32_t cursor = 0;
@@ -458,9 +467,11 @@ void CLineupGenerator::fillBullpen() {
     // Depths 1, 2, 3 ... in order, locked relievers keeping their place.
     std::vector<std::pair<std::int64_t, std::int32_t>> relievers;
     {
-        auto rs = query("SELECT rowid, Depth FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 2 ORDER BY Depth, rowid",
-                        {teamID_});
-        for (; !rs->IsEOF(); rs->MoveNext()) relievers.emplace_back(rs->getValue(0).toInt64(), rs->getValue(1).toLong());
+        auto rs =
+            query("SELECT rowid, Depth FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 2 ORDER BY Depth, rowid",
+                  {teamID_});
+        for (; !rs->IsEOF(); rs->MoveNext())
+            relievers.emplace_back(rs->getValue(0).toInt64(), rs->getValue(1).toLong());
     }
     std::int32_t n = 0;
     for (const auto& [rowid, depth] : relievers) {

@@ -21,16 +21,18 @@ using corvane::roster::platoonFactor;
 class LineupGeneratorTest : public RosterTest {
 protected:
     std::int32_t rows(std::int32_t type, const std::string& extra = "") {
-        return scalar("SELECT COUNT(*) FROM LineUp INNER JOIN LineupPlayer ON LineUp.LineUpID = LineupPlayer.LineupID "
-                      "WHERE LineUp.TeamID = ? AND LineUp.Type = ? AND LineUp.PlayLevel = 2" + extra,
-                      {kTeam, type})
+        return scalar(
+                   "SELECT COUNT(*) FROM LineUp INNER JOIN LineupPlayer ON LineUp.LineUpID = LineupPlayer.LineupID "
+                   "WHERE LineUp.TeamID = ? AND LineUp.Type = ? AND LineUp.PlayLevel = 2" +
+                       extra,
+                   {kTeam, type})
             .toLong();
     }
     std::vector<std::int32_t> starters() {
         std::vector<std::int32_t> ids;
-        auto rs = db().OpenRecordset(
-            "SELECT PlayerID FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 1 ORDER BY Depth", dao::dbOpenSnapshot,
-            0, {kTeam});
+        auto rs =
+            db().OpenRecordset("SELECT PlayerID FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 1 ORDER BY Depth",
+                               dao::dbOpenSnapshot, 0, {kTeam});
         for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(rs->getValue(0).toLong());
         return ids;
     }
@@ -47,7 +49,7 @@ TEST_F(LineupGeneratorTest, PlatoonFactors) {
         double factor;
     };
     const Case cases[] = {
-        {1, 2, 1, 0.85}, {1, 2, 2, 1.0}, {2, 2, 2, 0.9}, {2, 1, 1, 1.0},
+        {1, 2, 1, 0.85}, {1, 2, 2, 1.0}, {2, 2, 2, 0.9},  {2, 1, 1, 1.0},
         {5, 1, 1, 0.95}, {5, 1, 2, 1.0}, {5, 2, 2, 0.95}, {5, 2, 1, 1.0},
     };
     for (const Case& c : cases) {
@@ -157,7 +159,11 @@ TEST_F(StaffBuildTest, TheStrictPassWantsAnEnduranceOfForty) {
         exec("DELETE FROM ScoutEvals WHERE PlayerID > 2000");
         exec("DELETE FROM PitchingStaffRoles");
         for (std::int32_t i = 1; i <= 8; ++i) {
-            add({.id = 2000 + i, .team = kTeam, .pos = 1, .pitcherClass = 1, .stuff = 90 - i,
+            add({.id = 2000 + i,
+                 .team = kTeam,
+                 .pos = 1,
+                 .pitcherClass = 1,
+                 .stuff = 90 - i,
                  .enduranceRating = i == 1 ? c.endurance : 60});
         }
         auto g = generator();
@@ -177,8 +183,9 @@ TEST_F(StaffBuildTest, ARelieverStartsOnlyWhenTheRotationCannotBeFilledOtherwise
     EXPECT_EQ(starters().size(), 5u);
     EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
     // Relievers 1..m without gaps, an injured one last.
-    exec("UPDATE Player SET InjurySeverity = 5 WHERE PlayerID = (SELECT PlayerID FROM PitchingStaffRoles WHERE Role = 2 "
-         "AND Depth = 1)");
+    exec(
+        "UPDATE Player SET InjurySeverity = 5 WHERE PlayerID = (SELECT PlayerID FROM PitchingStaffRoles WHERE Role = 2 "
+        "AND Depth = 1)");
     const auto hurt = scalar("SELECT PlayerID FROM PitchingStaffRoles WHERE Role = 2 AND Depth = 1");
     ASSERT_TRUE(g.buildPitchingStaff(kTeam));
     EXPECT_EQ(scalar("SELECT Depth FROM PitchingStaffRoles WHERE PlayerID = ?", {hurt}).toLong(),

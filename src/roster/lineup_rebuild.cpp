@@ -41,8 +41,8 @@ struct StaffRow {
 
 std::vector<StaffRow> staffOf(std::int32_t teamID) {
     std::vector<StaffRow> rows;
-    auto rs = query("SELECT TeamID, PlayerID, PlayLevel, Role, Depth FROM PitchingStaffRoles WHERE TeamID = ?",
-                    {teamID});
+    auto rs =
+        query("SELECT TeamID, PlayerID, PlayLevel, Role, Depth FROM PitchingStaffRoles WHERE TeamID = ?", {teamID});
     for (; !rs->IsEOF(); rs->MoveNext()) {
         rows.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong(),
                         rs->getValue(3).toLong(), rs->getValue(4).toLong()});
@@ -54,12 +54,18 @@ std::vector<StaffRow> staffOf(std::int32_t teamID) {
 
 std::int32_t autoShuffleThreshold(std::int32_t setting) {
     switch (setting) {
-        case 1: return 20;
-        case 2: return 30;
-        case 3: return 45;
-        case 4: return 60;
-        case 5: return 90;
-        default: return 0;
+        case 1:
+            return 20;
+        case 2:
+            return 30;
+        case 3:
+            return 45;
+        case 4:
+            return 60;
+        case 5:
+            return 90;
+        default:
+            return 0;
     }
 }
 
@@ -105,8 +111,8 @@ void assignComputerTeamRosters(corvane::core::IProgessInfo*) {
     auto& G = g();
     showBusyText("Teams are making roster and lineup assignments...");
     const bool everyTeam = G.unattendedAutoPlay || worldLong(corvane::core::winNumSeasonsCompleted) == 0;
-    const char* const chosenSql =
-        everyTeam ? "SELECT TeamID FROM Team ORDER BY TeamID" : "SELECT TeamID FROM Team WHERE HumanOwned = 0 ORDER BY TeamID";
+    const char* const chosenSql = everyTeam ? "SELECT TeamID FROM Team ORDER BY TeamID"
+                                            : "SELECT TeamID FROM Team WHERE HumanOwned = 0 ORDER BY TeamID";
     // The staffs as they were, so that a team whose new staff cannot be
     // built keeps its old one.
     std::vector<StaffRow> before;

@@ -77,16 +77,17 @@ bool releasePlayerWithConfirm(std::int32_t playerID) {
         RosterCount c;
         countRoster(teamID, c);
         if (s.freeMoney(teamID) <= cheapest && c.organisation() <= getRosterSize()) {
-            inform("Sorry, you do not have enough financial resources to afford releasing this player and signing "
-                   "another.");
+            inform(
+                "Sorry, you do not have enough financial resources to afford releasing this player and signing "
+                "another.");
             return false;
         }
     }
     const std::string name = player_getPlayerNameByID(playerID);
     auto row = query("SELECT ContractSalary, ContractYearsRemaining FROM Player WHERE PlayerID = ?", {playerID});
     const corvane::Variant salary = row->IsEOF() ? corvane::Variant(0) : row->getValue(0);
-    const std::int32_t years = (row->IsEOF() ? 0 : row->getValue(1).toLong()) -
-                               (worldLong(corvane::core::winState) == 99 ? 1 : 0);
+    const std::int32_t years =
+        (row->IsEOF() ? 0 : row->getValue(1).toLong()) - (worldLong(corvane::core::winState) == 99 ? 1 : 0);
     row->Close();
     std::string prompt = "Are you sure you want to release " + name + "?";
     if (worldBool(corvane::core::winFinances)) {
@@ -94,8 +95,9 @@ bool releasePlayerWithConfirm(std::int32_t playerID) {
             prompt += "\rNote:  You will be obligated to pay this player 75% of his contract: " + formatMoney(salary) +
                       " " + g().moneyUnitWord + " per year over the next " + std::to_string(years) + " year(s).";
         } else {
-            prompt += "  He is in the final year of his contract so you will not be obligated to pay him any "
-                      "additional salary";
+            prompt +=
+                "  He is in the final year of his contract so you will not be obligated to pay him any "
+                "additional salary";
         }
     }
     if (!confirmed(prompt)) return false;
@@ -165,7 +167,8 @@ bool hasCareerStats(std::int32_t playerID) {
 std::int32_t computeRestRecovery(std::int32_t playerID) {
     auto rs = query("SELECT Rest, Durability, PrimaryPos FROM Player WHERE PlayerID = ?", {playerID});
     if (rs->IsEOF()) return 0;
-    return corvane::season::restAfterDayOff(rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong());
+    return corvane::season::restAfterDayOff(rs->getValue(0).toLong(), rs->getValue(1).toLong(),
+                                            rs->getValue(2).toLong());
 }
 
 }  // namespace modGlobals

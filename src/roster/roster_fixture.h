@@ -47,17 +47,19 @@ protected:
     }
 
     void add(const Man& m) {
-        exec("INSERT INTO Player (PlayerID, FirstName, LastName, PrimaryPos, SecondaryPos, PitcherClass, PlayLevel, "
-             "Disabled, Bats, Throws, EnduranceRating, InjurySeverity, Durability) VALUES (?, 'P', ?, ?, ?, ?, ?, ?, ?, "
-             "?, ?, ?, 80)",
-             {m.id, "No" + std::to_string(m.id), m.pos, m.secondary, m.pitcherClass, m.level, m.disabled ? -1 : 0,
-              m.bats, m.throws, m.enduranceRating, m.injury});
+        exec(
+            "INSERT INTO Player (PlayerID, FirstName, LastName, PrimaryPos, SecondaryPos, PitcherClass, PlayLevel, "
+            "Disabled, Bats, Throws, EnduranceRating, InjurySeverity, Durability) VALUES (?, 'P', ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, 80)",
+            {m.id, "No" + std::to_string(m.id), m.pos, m.secondary, m.pitcherClass, m.level, m.disabled ? -1 : 0,
+             m.bats, m.throws, m.enduranceRating, m.injury});
         if (m.team != 0) exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (?, ?)", {m.id, m.team});
-        exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact, Power, Eye, Speed, CurrentTradeValue, Stuff, "
-             "Control, Endurance, Velocity, InSeasonContact, InSeasonPower, InSeasonStuff) VALUES (?, ?, ?, ?, ?, ?, "
-             "?, ?, ?, ?, ?, ?, ?, ?)",
-             {m.id, m.team, m.contact, m.power, m.eye, m.speed, m.tradeValue, m.stuff, m.control, m.endurance,
-              m.velocity, m.contact, m.power, m.stuff});
+        exec(
+            "INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact, Power, Eye, Speed, CurrentTradeValue, Stuff, "
+            "Control, Endurance, Velocity, InSeasonContact, InSeasonPower, InSeasonStuff) VALUES (?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?, ?, ?, ?, ?)",
+            {m.id, m.team, m.contact, m.power, m.eye, m.speed, m.tradeValue, m.stuff, m.control, m.endurance,
+             m.velocity, m.contact, m.power, m.stuff});
         if (m.disabled) exec("INSERT INTO DisabledList (PlayerID, TeamID) VALUES (?, ?)", {m.id, m.team});
     }
 
@@ -71,8 +73,7 @@ protected:
             add(m);
         }
         for (std::int32_t i = 0; i < pitchers; ++i) {
-            Man m{.id = base + 1 + batters + i, .team = team, .pos = 1, .level = level,
-                  .pitcherClass = i < 5 ? 1 : 3};
+            Man m{.id = base + 1 + batters + i, .team = team, .pos = 1, .level = level, .pitcherClass = i < 5 ? 1 : 3};
             m.stuff = 80 - i;
             add(m);
         }

@@ -52,8 +52,7 @@ void markRosterChanged(std::int32_t teamID) {
     due[static_cast<std::size_t>(teamID)] = true;
 }
 
-void movePlayerToLevel(std::int32_t playerID, std::int32_t teamID, std::int32_t level, bool addToBullpen,
-                       bool silent) {
+void movePlayerToLevel(std::int32_t playerID, std::int32_t teamID, std::int32_t level, bool addToBullpen, bool silent) {
     dao::Transaction tx(db());
     auto& s = rosterServices();
     if (level == 2) {
@@ -132,10 +131,11 @@ void tradePlayersOneForOne(std::int32_t teamA, std::int32_t teamB, std::int32_t 
 }
 
 void addPlayerTeamHistory(std::int32_t playerID, std::int32_t teamID) {
-    exec("INSERT OR IGNORE INTO PlayerTeamHistory (PlayerID, TeamID, YearNumber, DayNumber, MonthNumber) VALUES (?, ?, "
-         "?, ?, ?)",
-         {playerID, teamID, worldLong(corvane::core::winCurrentYear), worldLong(corvane::core::winCurrentDay),
-          worldLong(corvane::core::winCurrentMonth)});
+    exec(
+        "INSERT OR IGNORE INTO PlayerTeamHistory (PlayerID, TeamID, YearNumber, DayNumber, MonthNumber) VALUES (?, ?, "
+        "?, ?, ?)",
+        {playerID, teamID, worldLong(corvane::core::winCurrentYear), worldLong(corvane::core::winCurrentDay),
+         worldLong(corvane::core::winCurrentMonth)});
 }
 
 }  // namespace modGlobals

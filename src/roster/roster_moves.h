@@ -10,8 +10,7 @@ namespace modGlobals {
 // The level move through the ledger; with the bullpen flag the player joins
 // that level's bullpen last, then the team's major-league depths are
 // renumbered.
-void movePlayerToLevel(std::int32_t playerID, std::int32_t teamID, std::int32_t level, bool addToBullpen,
-                       bool silent);
+void movePlayerToLevel(std::int32_t playerID, std::int32_t teamID, std::int32_t level, bool addToBullpen, bool silent);
 void removePlayerFromLineupsAndStaff(std::int32_t teamID, std::int32_t playerID);
 // x leaves team A for B, y leaves B for A; A pays the points to B when above 0.
 void tradePlayersOneForOne(std::int32_t teamA, std::int32_t teamB, std::int32_t playerLeavingA,

@@ -117,9 +117,10 @@ protected:
         addClub(kTeam, 1000, 13, 12);
     }
     std::int32_t lineupRows() {
-        return scalar("SELECT COUNT(*) FROM LineupPlayer INNER JOIN LineUp ON LineUp.LineUpID = LineupPlayer.LineupID "
-                      "WHERE LineUp.TeamID = ?",
-                      {kTeam})
+        return scalar(
+                   "SELECT COUNT(*) FROM LineupPlayer INNER JOIN LineUp ON LineUp.LineUpID = LineupPlayer.LineupID "
+                   "WHERE LineUp.TeamID = ?",
+                   {kTeam})
             .toLong();
     }
     std::int32_t staffRows() {
@@ -212,8 +213,9 @@ TEST_F(PlayerActionsTest, TheReleaseQuestionCountsTheContractYearsLeft) {
     const Case cases[] = {
         {true, 8, 3, " per year over the next 3 year(s)."},
         {true, 99, 3, " per year over the next 2 year(s)."},
-        {true, 99, 1, "  He is in the final year of his contract so you will not be obligated to pay him any "
-                      "additional salary"},
+        {true, 99, 1,
+         "  He is in the final year of his contract so you will not be obligated to pay him any "
+         "additional salary"},
         {false, 8, 3, ""},
     };
     for (const Case& c : cases) {

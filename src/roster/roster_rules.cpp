@@ -130,10 +130,19 @@ bool isPitchingStaffValid(std::int32_t teamID, std::int32_t& failedLevel) {
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t depth = rs->getValue(1).toLong();
         switch (rs->getValue(0).toLong()) {
-            case 1: ++starters; starterSum += depth; break;
-            case 2: ++relievers; relieverSum += depth; break;
-            case 3: ++closers; break;
-            default: break;
+            case 1:
+                ++starters;
+                starterSum += depth;
+                break;
+            case 2:
+                ++relievers;
+                relieverSum += depth;
+                break;
+            case 3:
+                ++closers;
+                break;
+            default:
+                break;
         }
     }
     const bool closerOn = worldBool(corvane::core::winCloser);
@@ -153,9 +162,10 @@ void renumberPitchingStaffDepths(std::int32_t teamID) {
     };
     std::vector<Row> rows;
     {
-        auto rs = query("SELECT rowid, Role, Depth FROM PitchingStaffRoles WHERE TeamID = ? AND PlayLevel = 2 ORDER BY "
-                        "Role, Depth, rowid",
-                        {teamID});
+        auto rs = query(
+            "SELECT rowid, Role, Depth FROM PitchingStaffRoles WHERE TeamID = ? AND PlayLevel = 2 ORDER BY "
+            "Role, Depth, rowid",
+            {teamID});
         for (; !rs->IsEOF(); rs->MoveNext()) {
             rows.push_back({rs->getValue(0).toInt64(), rs->getValue(1).toLong(), rs->getValue(2).toLong()});
         }

@@ -18,8 +18,8 @@ TEST_F(RosterRulesTest, TheEraSplitsTheTwentyFiveManRoster) {
     struct Case {
         std::int32_t year, positionPlayers;
     };
-    const Case cases[] = {{0, 0}, {-5, 0}, {1, 18}, {1910, 18}, {1911, 17}, {1920, 17},
-                          {1921, 16}, {1940, 16}, {1941, 15}, {2019, 15}};
+    const Case cases[] = {{0, 0},     {-5, 0},    {1, 18},    {1910, 18}, {1911, 17},
+                          {1920, 17}, {1921, 16}, {1940, 16}, {1941, 15}, {2019, 15}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         setWorld("CurrentYear", c.year);
@@ -85,7 +85,7 @@ TEST_F(RosterRulesTest, DepthSumsTestOnlyTheTotal) {
         std::int32_t count, sum;
         bool complete;
     };
-    const Case cases[] = {{0, 0, true}, {-1, 0, true}, {1, 1, true}, {3, 6, true},
+    const Case cases[] = {{0, 0, true},  {-1, 0, true}, {1, 1, true},   {3, 6, true},
                           {3, 7, false}, {5, 15, true}, {5, 14, false}, {0, 1, false}};
     for (const Case& c : cases) EXPECT_EQ(isDepthSumComplete(c.count, c.sum), c.complete) << c.count << " " << c.sum;
 }
@@ -124,12 +124,9 @@ TEST_F(StaffCheckTest, RolesCountsAndDepthSumsDecide) {
         bool valid;
     };
     const Case cases[] = {
-        {"complete", {1, 2, 3}, 5, 1, true},
-        {"depths 1, 1, 4 sum to 6", {1, 1, 4}, 5, 1, true},
-        {"depths 1, 2, 4", {1, 2, 4}, 5, 1, false},
-        {"four starters", {1, 2, 3}, 4, 1, false},
-        {"no closer", {1, 2, 3}, 5, 0, false},
-        {"two closers", {1, 2, 3}, 5, 2, false},
+        {"complete", {1, 2, 3}, 5, 1, true},        {"depths 1, 1, 4 sum to 6", {1, 1, 4}, 5, 1, true},
+        {"depths 1, 2, 4", {1, 2, 4}, 5, 1, false}, {"four starters", {1, 2, 3}, 4, 1, false},
+        {"no closer", {1, 2, 3}, 5, 0, false},      {"two closers", {1, 2, 3}, 5, 2, false},
         {"no relievers", {}, 5, 1, true},
     };
     for (const Case& c : cases) {
@@ -241,8 +238,9 @@ TEST_F(PrePlayCheckTest, ASizeOutsideTheRuleFailsWithItsStateText) {
     };
     const std::string tail = " (25 Major and 25 Minor) players assigned to roster and DL slots. (Currently there are ";
     const Case cases[] = {
-        {8, false, "In order to continue Eagles must have exactly 50" + tail +
-                       "51.) You will now be taken to the modify roster page."},
+        {8, false,
+         "In order to continue Eagles must have exactly 50" + tail +
+             "51.) You will now be taken to the modify roster page."},
         {7, true, ""},  // above the size passes before the season
         {6, true, ""},  // spring training: no check of a wrong size
     };
