@@ -93,6 +93,40 @@ TEST_F(LineupGeneratorTest, TheLineupHasNineRowsWithTheDesignatedHitterElseEight
     }
 }
 
+TEST_F(LineupGeneratorTest, BothLineupsHoldTheSameCorePlayers) {
+    addClub(kTeam, 1000, 13, 0);
+    for (std::int32_t id = 1001; id <= 1013; id += 2) exec("UPDATE Player SET Bats = 1 WHERE PlayerID = ?", {id});
+    auto g = generator();
+    ASSERT_TRUE(g.buildBattingLineup(1, true));
+    ASSERT_TRUE(g.buildBattingLineup(2, true));
+    const auto players = [&](std::int32_t type) {
+        std::vector<std::int32_t> ids;
+        auto rs = db().OpenRecordset(
+            "SELECT PlayerID FROM LineupPlayer INNER JOIN LineUp ON LineUp.LineUpID = LineupPlayer.LineupID WHERE "
+            "LineUp.Type = ? ORDER BY PlayerID",
+            dao::dbOpenSnapshot, 0, {type});
+        for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(rs->getValue(0).toLong());
+        return ids;
+    };
+    EXPECT_EQ(players(1), players(2));
+}
+
+TEST_F(LineupGeneratorTest, WithoutACatcherTheRelaxedAttemptPutsSomeoneBehindThePlate) {
+    // Positions 3 to 9, twice: nobody lists catcher.
+    for (std::int32_t i = 0; i < 14; ++i) {
+        Man m{.id = 1001 + i, .team = kTeam, .pos = 3 + i % 7};
+        m.contact = m.power = m.tradeValue = 80 - i;
+        add(m);
+    }
+    exec("UPDATE Player SET Pos2Reduction = 40");
+    auto g = generator();
+    ASSERT_TRUE(g.buildBattingLineup(2, true));
+    EXPECT_EQ(rows(2), 9);
+    EXPECT_EQ(rows(2, " AND LineupPlayer.FieldingPos = 2"), 1);
+    // Every candidate is core in the relaxed attempt.
+    for (const auto& c : g.candidates()) EXPECT_TRUE(c.core) << c.playerID;
+}
+
 TEST_F(LineupGeneratorTest, ALineupThatCannotBeFilledKeepsTheOldOne) {
     addClub(kTeam, 1000, 13, 0);
     auto g = generator();
@@ -203,6 +237,52 @@ TEST_F(StaffBuildTest, AStaffThatCannotBeBuiltKeepsTheOldOne) {
     // The rebuild of a computer team goes the same way.
     modGlobals::rebuildTeamLineups(kTeam, 0, true, false);
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE TeamID = ?", {kTeam}).toLong(), 3);
+}
+
+TEST_F(StaffBuildTest, TheCloserIsChosenByHisRatingWeightedByClass) {
+    // Five strong starters take the rotation.
+    for (std::int32_t i = 1; i <= 5; ++i) {
+        add({.id = 2000 + i,
+             .team = kTeam,
+             .pos = 1,
+             .pitcherClass = 1,
+             .stuff = 100,
+             .control = 100,
+             .endurance = 100});
+    }
+    // Closer ratings ((150 - E) + 4 S + 2 V + 1.5 C) / 8.5: a reliever's 50
+    // weighs 100, a spot starter's 80 weighs 96, a starter's 100 weighs 50.
+    add({.id = 2011,
+         .team = kTeam,
+         .pos = 1,
+         .pitcherClass = 3,
+         .stuff = 50,
+         .control = 0,
+         .endurance = 25,
+         .velocity = 50});
+    add({.id = 2012,
+         .team = kTeam,
+         .pos = 1,
+         .pitcherClass = 2,
+         .stuff = 100,
+         .control = 0,
+         .endurance = 0,
+         .velocity = 65});
+    add({.id = 2013,
+         .team = kTeam,
+         .pos = 1,
+         .pitcherClass = 1,
+         .stuff = 100,
+         .control = 80,
+         .endurance = 0,
+         .velocity = 90});
+    const auto closer = [&] { return scalar("SELECT PlayerID FROM PitchingStaffRoles WHERE Role = 3").toLong(); };
+    auto g = generator();
+    ASSERT_TRUE(g.buildPitchingStaff(kTeam));
+    EXPECT_EQ(closer(), 2011);
+    exec("UPDATE Player SET PlayLevel = 1 WHERE PlayerID = 2011");
+    ASSERT_TRUE(g.buildPitchingStaff(kTeam));
+    EXPECT_EQ(closer(), 2012);
 }
 
 TEST_F(StaffBuildTest, WithoutClosersTheStaffIsARotationAndABullpen) {
