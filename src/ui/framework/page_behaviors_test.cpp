@@ -1,0 +1,322 @@
+// The page behaviours and the print request, headless: a page is shown,
+// events are injected as the browser sends them, and the server's copy of
+// the page is read back.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/app_loop.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "ui/framework/generic_window.h"
+#include "ui/framework/page_behaviors.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/print_support.h"
+#include "ui/framework/ui_session.h"
+
+namespace corvane::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kPage = R"(<html><body>
+<span id=Hover QZMouseOver=1 QZOverColor=red QZUnderLineOver=1>name</span>
+<span id=HoverTrue QZMouseOver=1 QZOverColor=blue QZUnderlineOver=True>name</span>
+<span id=Outer QZMouseOver=1 QZOverColor=red><b id=Inner>inside</b></span>
+<img id=Button QZMouseOver=1 QZOverColor=red QZOverImage=over.svg QZOutImage=out.svg src=out.svg>
+<span id=LinkA QZMouseOver=1 QZoverColor=green QZLinkEl=LinkB>a</span>
+<span id=LinkB QZMouseOver=1 QZoverColor=green QZLinkEl=LinkA>b</span>
+<span id=Plain>plain</span>
+<span id=Player PlayerLink=1 PlayerID=7 QZMouseOver=1>Player Seven</span>
+<span id=Titled PlayerLink=1 PlayerID=8 QZMouseOver=1 title="Shortstop">Player Eight</span>
+<div id=SwapA QZSwap=1>swap a</div><div id=SwapB QZSwap=1>swap b</div>
+<img id=grp name=grp KVRadio=1 bool=1 src=x><img id=grp name=grp KVRadio=1 bool=0 src=x><img id=grp name=grp KVRadio=1 bool=0 src=x>
+<img id=Check KVCheck=1 bool=0 src=x>
+<div id=F1 editfield=1 QZTabIndex=1>one</div>
+<div id=F2 editfield=1 QZTabIndex=2>two</div>
+<div id=F3 editfield=1 QZTabIndex=3>three</div>
+<div id=F5 editfield=1 QZTabIndex=5>five</div>
+<span id=SpanField editfield=1 QZTabIndex=4>span</span>
+<div id=Drag QZDrag=1 style="position:absolute;left:10px;top:20px;width:50px;height:30px">drag</div>
+<a id=Pass QZPassClickThrough=1 href=x>pass</a>
+</body></html>)";
+
+class BehaviorsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        modGlobals::g().messageService = messages_;
+        uiSession().setSender([this](std::string m) { sent_.push_back(std::move(m)); });
+        show(kPage);
+    }
+    void TearDown() override {
+        behaviors_.closeDown();
+        uiSession().showMain(nullptr);
+        uiSession().setSender(nullptr);
+        modGlobals::resetGlobals();
+    }
+    void show(const char* html) {
+        behaviors_.closeDown();
+        doc_ = dom::Document::parse(html, uiSession().newDocumentId("page"));
+        uiSession().showMain(doc_);
+        behaviors_.init(doc_, host_);
+        uiSession().flush();
+        sent_.clear();
+    }
+    dom::NodePtr el(const char* id) { return doc_->getElementById(id); }
+    // The browser's report of an event on the element, with the edit box's
+    // text when given.
+    void send(const char* type, const dom::NodePtr& target, int keyCode = 0, bool shift = false,
+              const std::string* boxText = nullptr, int x = 0, int y = 0) {
+        web::InboundMessage m;
+        m.event.doc = doc_->id();
+        m.event.type = type;
+        m.event.node = target ? target->nid() : 0;
+        m.event.keyCode = keyCode;
+        m.event.shift = shift;
+        m.event.button = 1;
+        m.event.x = x;
+        m.event.y = y;
+        if (boxText) m.event.values.emplace_back(behaviors_.editBox()->nid(), *boxText);
+        uiSession().receive(m);
+    }
+    void click(const char* id) { send("click", el(id)); }
+    void key(int code, bool shift = false, const std::string* text = nullptr) {
+        send("keydown", behaviors_.editBox(), code, shift, text);
+    }
+    std::string editing() { return behaviors_.editing() ? behaviors_.editTarget()->id() : std::string(); }
+
+    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<dom::Document> doc_;
+    HandlerPtr host_;
+    CPageBehaviors2 behaviors_;
+    std::vector<std::string> sent_;
+};
+
+TEST_F(BehaviorsTest, HoverFollowsTheAttributesOfTheInnermostElementOnly) {
+    struct Case {
+        const char* id;
+        const char* colour;
+        const char* decoration;
+    };
+    for (const Case& c : {Case{"Hover", "red", "underline"}, Case{"HoverTrue", "blue", ""},
+                          Case{"Inner", "", ""}, Case{"Plain", "", ""}}) {
+        SCOPED_TRACE(c.id);
+        send("mouseover", el(c.id));
+        EXPECT_EQ(el(c.id)->runtimeStyle().get("color"), c.colour);
+        EXPECT_EQ(el(c.id)->runtimeStyle().get("text-decoration"), c.decoration);
+        send("mouseout", el(c.id));
+        EXPECT_EQ(el(c.id)->runtimeStyle().get("color"), "");
+        EXPECT_EQ(el(c.id)->runtimeStyle().get("text-decoration"), "");
+    }
+    // The child under the pointer is examined, not the span around it.
+    send("mouseover", el("Inner"));
+    EXPECT_EQ(el("Outer")->runtimeStyle().get("color"), "");
+
+    // An image swaps its picture and keeps its text colour.
+    send("mouseover", el("Button"));
+    EXPECT_EQ(el("Button")->src(), "over.svg");
+    EXPECT_EQ(el("Button")->runtimeStyle().get("color"), "");
+    send("mouseout", el("Button"));
+    EXPECT_EQ(el("Button")->src(), "out.svg");
+
+    // Elements that name each other are each treated once.
+    send("mouseover", el("LinkA"));
+    EXPECT_EQ(el("LinkA")->runtimeStyle().get("color"), "green");
+    EXPECT_EQ(el("LinkB")->runtimeStyle().get("color"), "green");
+    send("mouseout", el("LinkA"));
+    EXPECT_EQ(el("LinkB")->runtimeStyle().get("color"), "");
+
+    // The browser has shown the hover itself: nothing of it is sent back.
+    EXPECT_TRUE(sent_.empty()) << sent_.front();
+
+    // While the interface is busy, the pointer changes nothing.
+    modGlobals::g().uiBusy = true;
+    send("mouseover", el("Hover"));
+    EXPECT_EQ(el("Hover")->runtimeStyle().get("color"), "");
+    modGlobals::g().uiBusy = false;
+}
+
+TEST_F(BehaviorsTest, PlayerNamesGetTheRightClickHintOnceAndItReachesTheBrowser) {
+    for (int i = 0; i < 2; ++i) {
+        send("mouseover", el("Player"));
+        send("mouseover", el("Titled"));
+    }
+    EXPECT_EQ(el("Player")->title(), "Right-Click for more options...");
+    EXPECT_EQ(el("Titled")->title(), "Shortstop - Right-Click for more options...");
+    std::string all;
+    for (const auto& m : sent_) all += m;
+    EXPECT_NE(all.find("Shortstop - Right-Click"), std::string::npos) << all;
+}
+
+TEST_F(BehaviorsTest, RadioAndCheckImagesTellThePageAndKeepTheirValues) {
+    std::vector<std::string> told;
+    behaviors_.radioClick = [&](const dom::NodePtr& e) { told.push_back("radio " + e->attribute("bool")); };
+    behaviors_.checkClick = [&](const dom::NodePtr& e) { told.push_back("check " + e->attribute("bool")); };
+    const auto radios = doc_->getElementsById("grp");
+    send("click", radios.item(1));
+    EXPECT_EQ(radios.item(1)->src(), kRadioSelectedImage);
+    EXPECT_EQ(radios.item(1)->attribute("bool"), "1");
+    for (std::size_t i : {0u, 2u}) EXPECT_EQ(radios.item(i)->src(), kRadioUnselectedImage);
+    // The others show the unselected picture but keep their value.
+    EXPECT_EQ(radios.item(0)->attribute("bool"), "1");
+
+    click("Check");
+    EXPECT_EQ(el("Check")->src(), kCheckedImage);
+    click("Check");
+    EXPECT_EQ(el("Check")->src(), kUncheckedImage);
+    EXPECT_EQ(el("Check")->attribute("bool"), "0");
+    EXPECT_EQ(told, (std::vector<std::string>{"radio 1", "check 1", "check 0"}));
+}
+
+TEST_F(BehaviorsTest, TheInlineEditFollowsTheTabOrderAndEscapeKeepsTheText) {
+    std::vector<std::string> completed;
+    behaviors_.EditComplete = [&](dom::NodePtr& target, std::string& text) {
+        completed.push_back(target->id() + "=" + text);
+    };
+    click("F1");
+    EXPECT_EQ(editing(), "F1");
+    EXPECT_EQ(behaviors_.editBox()->value(), "one");
+    EXPECT_EQ(behaviors_.editBox()->runtimeStyle().get("display"), "block");
+
+    const std::string typed = "uno";
+    key(9, false, &typed);
+    EXPECT_EQ(el("F1")->innerText(), "uno");
+    EXPECT_EQ(editing(), "F2");
+    key(9);
+    EXPECT_EQ(editing(), "F3");
+    key(9);  // there is no 4 among the DIVs (the span is never reached)
+    EXPECT_EQ(editing(), "F1");
+    key(9, true);  // back from 1 wraps to the highest
+    EXPECT_EQ(editing(), "F5");
+    key(9, true);  // 4 is a span
+    EXPECT_EQ(editing(), "F5") << "no field 4 among the DIVs: wraps to the highest, itself";
+
+    const std::string escaped = "cinq";
+    key(27, false, &escaped);
+    EXPECT_FALSE(behaviors_.editing());
+    EXPECT_EQ(el("F5")->innerText(), "cinq");
+    EXPECT_EQ(behaviors_.editBox()->runtimeStyle().get("display"), "none");
+
+    // An empty box leaves the text but still tells the page.
+    click("F2");
+    const std::string empty;
+    key(13, false, &empty);
+    EXPECT_EQ(el("F2")->innerText(), "two");
+    // A span is edited by a click; a click in the open box ends the edit.
+    click("SpanField");
+    EXPECT_EQ(editing(), "SpanField");
+    send("click", behaviors_.editBox());
+    EXPECT_FALSE(behaviors_.editing());
+    EXPECT_EQ(completed, (std::vector<std::string>{"F1=uno", "F2=two", "F3=three", "F1=uno", "F5=five", "F5=cinq",
+                                                   "F2=", "SpanField=span"}));
+    // The page changed, the box did not reach the browser (it opened it itself).
+    ASSERT_FALSE(sent_.empty());
+    for (const auto& m : sent_) EXPECT_EQ(m.find("\"op\":\"value\""), std::string::npos) << m;
+
+    // A page commits a pending edit itself: that goes to the browser.
+    click("F3");
+    sent_.clear();
+    behaviors_.endFieldEdit(kEditNoMove);
+    uiSession().flush();
+    ASSERT_EQ(sent_.size(), 1u);
+    EXPECT_NE(sent_[0].find("\"prop\":\"display\",\"value\":\"none\""), std::string::npos) << sent_[0];
+}
+
+TEST_F(BehaviorsTest, ADivWithoutATabIndexCountsAsZero) {
+    show("<body><div id=Z editfield=1>zero</div><div id=A editfield=1 QZTabIndex=1>a</div>"
+         "<div id=B editfield=1 QZTabIndex=2>b</div></body>");
+    EXPECT_EQ(behaviors_.findNextEditField(2)->id(), "Z");
+    EXPECT_EQ(behaviors_.findPreviousEditField(1)->id(), "Z");
+    EXPECT_EQ(behaviors_.findPreviousEditField(0)->id(), "B");
+}
+
+TEST_F(BehaviorsTest, ClicksSwapsDragsAndTheirAnswerToTheBrowser) {
+    std::optional<bool> answer;
+    uiSession().listen(*doc_, [&](dom::Event& e) {
+        if (e.type == "click") answer = e.returnValue;
+    });
+    click("Plain");
+    EXPECT_EQ(answer, false);
+    click("Pass");
+    EXPECT_EQ(answer, true);
+
+    // The first swap click keeps its highlight; the next clears both.
+    send("mouseover", el("SwapA"));
+    click("SwapA");
+    send("mouseout", el("SwapA"));
+    EXPECT_EQ(el("SwapA")->runtimeStyle().get("background-color"), "navy");
+    EXPECT_EQ(el("SwapA")->attribute("QZToggleState"), "1");
+    send("mouseover", el("SwapB"));
+    click("SwapB");
+    EXPECT_EQ(el("SwapA")->runtimeStyle().get("background-color"), "");
+    EXPECT_EQ(el("SwapB")->runtimeStyle().get("background-color"), "");
+    EXPECT_EQ(el("SwapA")->attribute("QZToggleState"), "0");
+    EXPECT_FALSE(behaviors_.swapAnchor());
+
+    // The left button drags: the pointer's way is added to the place.
+    send("mousedown", el("Drag"), 0, false, nullptr, 15, 25);
+    ASSERT_TRUE(behaviors_.dragElement());
+    send("mousemove", el("Plain"), 0, false, nullptr, 45, 35);
+    send("mousemove", el("Plain"), 0, false, nullptr, 55, 65);
+    send("mouseup", el("Plain"));
+    EXPECT_FALSE(behaviors_.dragElement());
+    EXPECT_EQ(el("Drag")->style().get("left"), "55px");
+    EXPECT_EQ(el("Drag")->style().get("top"), "65px");
+}
+
+class IconPage : public IGenericHTMLHandler {
+public:
+    std::string GetHTMLDocument() override { return {}; }
+    void DocumentComplete(const std::shared_ptr<dom::Document>&) override {}
+    bool unload() override { return true; }
+    void setArgs(const corvane::Variant&) override {}
+    void QueryUnload(bool& bCancel) override { bCancel = false; }
+    bool ShowWindowIcons() override { return true; }
+    void ItemClick(const dom::NodePtr& oel) override { items.push_back(oel->id()); }
+    std::vector<std::string> items;
+};
+
+TEST_F(BehaviorsTest, WindowButtonsMenuItemsAndQuittingRefusedWhileBusy) {
+    auto page = std::make_shared<IconPage>();
+    host_ = page;
+    show("<body><p id=First>x</p><span id=Item KVMenuItem=1>item</span>"
+         "<input id=InputControl></body>");
+    const auto children = doc_->body()->children();
+    EXPECT_EQ(children.item(0)->id(), "MinimizeWindow");
+    EXPECT_EQ(children.item(1)->id(), "CloseWindow");
+    // The page's own edit box is used, not a second one.
+    EXPECT_EQ(doc_->getElementsById("InputControl").length(), 1u);
+
+    click("Item");
+    EXPECT_EQ(page->items, std::vector<std::string>{"Item"});
+
+    modGlobals::g().uiBusy = true;
+    click("CloseWindow");
+    modGlobals::g().uiBusy = false;
+    EXPECT_EQ(behaviors_.beeps(), 1);
+    EXPECT_TRUE(messages_->shown().empty());
+    messages_->scriptAnswer(core::kConfirmNo);
+    click("CloseWindow");
+    ASSERT_EQ(messages_->shown().size(), 1u);
+    EXPECT_EQ(messages_->shown()[0].prompt, "Are you sure you want to quit Corvane?");
+    EXPECT_FALSE(modGlobals::g().quitting);
+}
+
+TEST(PrintTest, OnlyPanelsWithTwoFiltersLoseThemWithWhatIsInside) {
+    auto doc = dom::Document::parse(
+        "<body><div id=One style='filter:alpha(opacity=50)'>one</div>"
+        "<div id=Two style='filter:alpha(opacity=50) progid:DXImageTransform.Microsoft.Shadow(color=#000)'>"
+        "<div id=Inner style='filter:alpha(opacity=40) blur(strength=2)'>inner</div></div>"
+        "<div id=Later style='filter:alpha(opacity=50) blur(strength=2)'>later</div></body>");
+    const auto nid = [&](const char* id) { return std::to_string(doc->getElementById(id)->nid()); };
+    EXPECT_EQ(CPrintSupport::printRequest(*doc, true),
+              "{\"op\":\"print\",\"hideImages\":true,\"nofilter\":[" + nid("Two") + "," + nid("Later") + "]}");
+    auto plain = dom::Document::parse("<body>text</body>");
+    EXPECT_EQ(CPrintSupport::printRequest(*plain, false), "{\"op\":\"print\",\"hideImages\":false,\"nofilter\":[]}");
+}
+
+}  // namespace
+}  // namespace corvane::ui
