@@ -387,7 +387,7 @@ void CPageBehaviors2::applyHover(NodePtr el, const NodePtr& from) {
     if (flags & kBehaviourSwap) highlight(*el);
     if (flags & kBehaviourOutline) highlight(*el);
     if (flags & kBehaviourDrag) {
-        rs.set("border-width", "1");
+        rs.set("border-width", "1px");
         rs.set("border-color", "red");
         rs.set("border-style", "solid");
         rs.set("cursor", "move");
