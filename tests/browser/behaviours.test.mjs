@@ -1,5 +1,5 @@
 // The page behaviours on a test page of the real frame: hover colours and
-// underlines, radio and check images whose values the server hears, the
+// underlines, dragging, radio and check images whose values the server hears, the
 // inline edit with its tab order and Escape, and the page printed with the
 // print style sheet.
 import assert from 'node:assert/strict';
@@ -62,6 +62,19 @@ test('page behaviours: hover, radio and check images, inline edit, printing', as
   await page.mouse.move(5, 400);
   assert.match(await page.locator('#RollOver').getAttribute('src'), /card_help/);
 
+  // Dragging: the note's corner goes to the pointer and follows it; the
+  // server keeps the place (a reload below shows it there).
+  const note = page.locator('#Note');
+  const start = await note.boundingBox();
+  await page.mouse.move(start.x + 30, start.y + 20);
+  assert.equal(await style(page, '#Note', 'borderTopColor'), 'rgb(255, 0, 0)');
+  await page.mouse.down();
+  await page.mouse.move(560, 30, {steps: 4});
+  await page.mouse.move(610, 24, {steps: 4});
+  await page.mouse.up();
+  assert.equal(await note.evaluate((el) => el.style.left + ' ' + el.style.top), '610px 24px');
+  await page.mouse.move(5, 400);
+
   // Radio and check images: the picture at once, the value heard by the server.
   const radios = page.locator('img#Approach');
   await radios.nth(2).click();
@@ -115,6 +128,7 @@ test('page behaviours: hover, radio and check images, inline edit, printing', as
   assert.equal(await page.locator('#ClubName').textContent(), 'Harbor Giants');
   assert.match(await page.locator('#Bunt').getAttribute('src'), /\/checked/);
   assert.match(await radios.nth(2).getAttribute('src'), /radiosel/);
+  assert.equal(await note.evaluate((el) => el.style.left + ' ' + el.style.top), '610px 24px');
   await shot(page, 'after-edit-reloaded');
 
   // Printing: the server asks, the browser prints with the print style sheet.

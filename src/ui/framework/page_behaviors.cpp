@@ -31,15 +31,17 @@ constexpr int kRightButton = 2;
 // Tab indexes the wrap looks at: above 0 backwards, below 999 forwards.
 constexpr std::int32_t kLastTabIndex = 999;
 
+// The pages' markup, with units on the places: the browser reads the page
+// in standards mode.
 constexpr const char* kEditBoxHtml = "<INPUT ID=InputControl maxlength=50 type=TEXT class=ActiveEditControl>";
 constexpr const char* kCloseButtonHtml =
-    "<IMG ID=CloseWindow style='cursor:hand;position:absolute;left:990;top:7' src='images/window_x.svg'>";
+    "<IMG ID=CloseWindow style='cursor:hand;position:absolute;left:990px;top:7px' src='images/window_x.svg'>";
 constexpr const char* kMinimizeButtonHtml =
-    "<IMG ID=MinimizeWindow style='cursor:hand;position:absolute;left:970;top:7' src='images/window_minimize.svg'>";
+    "<IMG ID=MinimizeWindow style='cursor:hand;position:absolute;left:970px;top:7px' src='images/window_minimize.svg'>";
 constexpr const char* kTeamCaptionHtml =
-    "<span ID=TeamName style='width:750px;text-align:right;position:absolute;top:17;left:200;color:white;"
+    "<span ID=TeamName style='width:750px;text-align:right;position:absolute;top:17px;left:200px;color:white;"
     "font-size:14pt;z-index:1;font-family:Copperplate Gothic Bold'></span><span ID=TeamNameBlack "
-    "style='z-index:0;width:750px;text-align:right;position:absolute;top:19;left:202;color:black;"
+    "style='z-index:0;width:750px;text-align:right;position:absolute;top:19px;left:202px;color:black;"
     "font-size:14pt;font-family:Copperplate Gothic Bold'></span>";
 constexpr const char* kOwnPlayerHint = "Right-Click for more options for your player...";
 constexpr const char* kPlayerHint = "Right-Click for more options...";

@@ -11,6 +11,8 @@
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/message_service.h"
+#include "core/startup.h"
+#include "records/records_fixture.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/page_host.h"
@@ -257,6 +259,7 @@ TEST_F(BehaviorsTest, ClicksSwapsDragsAndTheirAnswerToTheBrowser) {
     EXPECT_FALSE(behaviors_.swapAnchor());
 
     // The left button drags: the pointer's way is added to the place.
+    sent_.clear();
     send("mousedown", el("Drag"), 0, false, nullptr, 15, 25);
     ASSERT_TRUE(behaviors_.dragElement());
     send("mousemove", el("Plain"), 0, false, nullptr, 45, 35);
@@ -265,6 +268,8 @@ TEST_F(BehaviorsTest, ClicksSwapsDragsAndTheirAnswerToTheBrowser) {
     EXPECT_FALSE(behaviors_.dragElement());
     EXPECT_EQ(el("Drag")->style().get("left"), "55px");
     EXPECT_EQ(el("Drag")->style().get("top"), "65px");
+    // The browser moved it itself.
+    for (const auto& m : sent_) EXPECT_EQ(m.find("\"left\""), std::string::npos) << m;
 }
 
 class IconPage : public IGenericHTMLHandler {
@@ -303,6 +308,175 @@ TEST_F(BehaviorsTest, WindowButtonsMenuItemsAndQuittingRefusedWhileBusy) {
     ASSERT_EQ(messages_->shown().size(), 1u);
     EXPECT_EQ(messages_->shown()[0].prompt, "Are you sure you want to quit Corvane?");
     EXPECT_FALSE(modGlobals::g().quitting);
+}
+
+TEST_F(BehaviorsTest, ShortcutsAndPlayerMenusJoinThroughTheHooks) {
+    std::vector<std::string> heard;
+    pageBehaviorHooks().keyDown = [&](CPageBehaviors2&, dom::Event& e) { heard.push_back("key " + std::to_string(e.keyCode)); };
+    pageBehaviorHooks().rightButtonUp = [&](CPageBehaviors2&, dom::Event& e) { heard.push_back("menu " + e.srcElement->id()); };
+    send("keydown", el("Plain"), 72);
+    // The open edit box takes Tab first; the shortcuts never hear it.
+    click("F1");
+    key(9);
+    send("keydown", behaviors_.editBox(), 65);
+    EXPECT_EQ(heard, std::vector<std::string>{"key 72"});
+    // The right button: only with an association open (none here).
+    send("contextmenu", el("Player"));
+    EXPECT_EQ(heard.size(), 1u);
+    pageBehaviorHooks() = {};
+}
+
+// A page that keeps its own behaviours or not.
+class OwnBehaviorsPage : public IconPage {
+public:
+    explicit OwnBehaviorsPage(std::string path, bool local) : path_(std::move(path)), local_(local) {}
+    std::string GetHTMLDocument() override { return path_; }
+    bool LocalPageBehaviorObject() override { return local_; }
+    std::string path_;
+    bool local_;
+};
+
+class PopupView : public IGenericHostCallBack {
+public:
+    PopupView(std::string page, bool override) : page_(std::move(page)), override_(override) {}
+    void closeDown() override { window.reset(); }
+    std::string DocName() override { return page_; }
+    void DocumentComplete(const std::shared_ptr<dom::Document>&) override {}
+    bool OverridePageBehaviors() override { return override_; }
+    bool Modal() override { return false; }
+    std::string page_;
+    bool override_;
+    std::shared_ptr<CGenericHTMLWindow> window;
+};
+
+TEST(BehaviorsAttachTest, PagesAndPopUpsGetThemUnlessTheyKeepTheirOwnOrOverrideThem) {
+    const fs::path page = fs::temp_directory_path() / ("corvane-behave-" + std::to_string(::getpid()) + ".html");
+    std::ofstream(page) << "<html><body><span id=Name QZMouseOver=1 QZOverColor=red>n</span></body></html>";
+    auto messages = std::make_shared<core::CHeadlessCommon>();
+    modGlobals::g().messageService = messages;
+    auto host = std::make_shared<CPageHost>(uiSession());
+    bool localNext = false;
+    host->registerPage(7, [&] { return std::make_shared<OwnBehaviorsPage>(page.string(), localNext); });
+    const auto load = [&] {
+        host->SetActiveHandlerByIndex(7);
+        for (int i = 0; i < 500 && !host->pageLoaded(); ++i) core::appLoop().waitAndRun(10);
+        ASSERT_TRUE(host->pageLoaded());
+    };
+    load();
+    CPageBehaviors2* shared = host->pageBehaviors();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->document(), host->currentDocument());
+    EXPECT_EQ(shared->host(), host->currentHandler());
+    // The page shows its window buttons (its host says so) and the mark for the browser.
+    EXPECT_TRUE(host->currentDocument()->getElementById("CloseWindow"));
+    EXPECT_EQ(host->currentDocument()->body()->attribute("data-behaviours"), "1");
+    localNext = true;
+    load();
+    EXPECT_FALSE(host->pageBehaviors());
+    EXPECT_FALSE(host->currentDocument()->getElementById("InputControl"));
+    host->releasePages();
+
+    for (bool override : {false, true}) {
+        PopupView view(page.string(), override);
+        view.window = std::make_shared<CGenericHTMLWindow>(uiSession());
+        auto keep = view.window;
+        keep->init(view);
+        ASSERT_TRUE(keep->isOpen());
+        EXPECT_EQ(keep->pageBehaviors() != nullptr, !override);
+        EXPECT_EQ(keep->document()->getElementById("InputControl") != nullptr, !override);
+        if (!override) {
+            EXPECT_FALSE(keep->pageBehaviors()->host());
+        }
+        keep->closeWindow();
+        EXPECT_FALSE(keep->pageBehaviors());
+    }
+    uiSession().showMain(nullptr);
+    modGlobals::resetGlobals();
+    fs::remove(page);
+}
+
+// A page with the team caption, on the fixture association.
+class CaptionPage : public IconPage {
+public:
+    bool ShowWindowIcons() override { return false; }
+    bool ShowPlayerTeamNameCaption() override { return true; }
+};
+
+class OwnPlayerTest : public corvane::test::RecordsTest {
+protected:
+    void TearDown() override {
+        behaviors_.closeDown();
+        uiSession().showMain(nullptr);
+        RecordsTest::TearDown();
+    }
+    void show(HandlerPtr host) {
+        doc_ = dom::Document::parse("<body><span id=P PlayerLink=1 PlayerID=1 QZMouseOver=1>Al Ace</span></body>",
+                                    uiSession().newDocumentId("page"));
+        uiSession().showMain(doc_);
+        behaviors_.init(doc_, std::move(host));
+    }
+    static dom::NodePtr link(dom::Document& doc, std::int32_t playerID) {
+        auto el = doc.createElement("span");
+        el->setAttribute("PlayerLink", "1");
+        el->setAttribute("PlayerID", std::to_string(playerID));
+        return el;
+    }
+    std::shared_ptr<dom::Document> doc_;
+    CPageBehaviors2 behaviors_;
+};
+
+TEST_F(OwnPlayerTest, TheUsersPlayersFollowTheTeamTheObserverAndTheCommissioner) {
+    auto doc = dom::Document::parse("<body></body>");
+    // Player 1 plays for team 1, player 7 for team 2, player 8 for none.
+    struct Case {
+        std::int32_t humanTeam;
+        bool multiplayer;
+        bool commissioner;
+        std::vector<std::int32_t> own;
+    };
+    const Case cases[] = {
+        {1, false, false, {1}},
+        {0, false, false, {8}},  // an observer: the players without a team
+        {0, false, true, {8}},   // the commissioner counts only in multiplayer associations
+        {2, true, false, {7}},
+        {2, true, true, {1, 7, 8}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.humanTeam) + (c.multiplayer ? " multiplayer" : "") +
+                     (c.commissioner ? " commissioner" : ""));
+        exec("UPDATE World SET MultiPlayer = ?", {c.multiplayer ? -1 : 0});
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        modGlobals::setHumanTeamID(c.humanTeam);
+        modGlobals::setCommissionerMode(c.commissioner);
+        std::vector<std::int32_t> own;
+        for (std::int32_t player : {1, 7, 8}) {
+            if (CPageBehaviors2::isOwnPlayer(link(*doc, player))) own.push_back(player);
+        }
+        EXPECT_EQ(own, c.own);
+    }
+    modGlobals::setCommissionerMode(false);
+    modGlobals::setHumanTeamID(1);
+    show(nullptr);
+    web::InboundMessage m;
+    m.event.doc = doc_->id();
+    m.event.type = "mouseover";
+    m.event.node = doc_->getElementById("P")->nid();
+    uiSession().receive(m);
+    EXPECT_EQ(doc_->getElementById("P")->title(), "Right-Click for more options for your player...");
+}
+
+TEST_F(OwnPlayerTest, TheCaptionNamesTheUsersTeamAndItsRecordTwice) {
+    modGlobals::setHumanTeamID(2);
+    show(std::make_shared<CaptionPage>());
+    for (const char* id : {"TeamName", "TeamNameBlack"}) {
+        ASSERT_TRUE(doc_->getElementById(id)) << id;
+        EXPECT_EQ(doc_->getElementById(id)->innerText(), "Bears Bears Nine (60 - 40)");
+    }
+    EXPECT_EQ(doc_->body()->children().item(0)->id(), "TeamName");
+    // A user without a team gets the caption's place but no text.
+    modGlobals::setHumanTeamID(0);
+    show(std::make_shared<CaptionPage>());
+    EXPECT_EQ(doc_->getElementById("TeamName")->innerText(), "");
 }
 
 TEST(PrintTest, OnlyPanelsWithTwoFiltersLoseThemWithWhatIsInside) {
