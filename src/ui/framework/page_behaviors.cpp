@@ -465,8 +465,12 @@ void CPageBehaviors2::onMouseDown(dom::Event& e) {
     moDragEl_ = el;
     el->style().setPixel("left", e.clientX);
     el->style().setPixel("top", e.clientY);
-    el->style().setPixel("left", el->offsetLeft());
-    el->style().setPixel("top", el->offsetTop());
+    // Laid out anew; an element placed by a style sheet of its page (not by
+    // its own style) is known here only by the place just written.
+    if (!el->currentStyle("position").empty() && el->currentStyle("position") != "static") {
+        el->style().setPixel("left", el->offsetLeft());
+        el->style().setPixel("top", el->offsetTop());
+    }
     const auto body = moDoc_->body();
     mlLastX_ = e.clientX + (body ? body->scrollLeft() : 0);
     mlLastY_ = e.clientY + (body ? body->scrollTop() : 0);

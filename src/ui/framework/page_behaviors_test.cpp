@@ -43,6 +43,7 @@ constexpr const char* kPage = R"(<html><body>
 <div id=F5 editfield=1 QZTabIndex=5>five</div>
 <span id=SpanField editfield=1 QZTabIndex=4>span</span>
 <div id=Drag QZDrag=1 style="position:absolute;left:10px;top:20px;width:50px;height:30px">drag</div>
+<div id=Note QZDrag=1 class=note>note</div>
 <a id=Pass QZPassClickThrough=1 href=x>pass</a>
 </body></html>)";
 
@@ -260,14 +261,18 @@ TEST_F(BehaviorsTest, ClicksSwapsDragsAndTheirAnswerToTheBrowser) {
 
     // The left button drags: the pointer's way is added to the place.
     sent_.clear();
-    send("mousedown", el("Drag"), 0, false, nullptr, 15, 25);
-    ASSERT_TRUE(behaviors_.dragElement());
-    send("mousemove", el("Plain"), 0, false, nullptr, 45, 35);
-    send("mousemove", el("Plain"), 0, false, nullptr, 55, 65);
-    send("mouseup", el("Plain"));
-    EXPECT_FALSE(behaviors_.dragElement());
-    EXPECT_EQ(el("Drag")->style().get("left"), "55px");
-    EXPECT_EQ(el("Drag")->style().get("top"), "65px");
+    // A note placed by the page's style sheet moves the same way.
+    for (const char* id : {"Drag", "Note"}) {
+        SCOPED_TRACE(id);
+        send("mousedown", el(id), 0, false, nullptr, 15, 25);
+        ASSERT_TRUE(behaviors_.dragElement());
+        send("mousemove", el("Plain"), 0, false, nullptr, 45, 35);
+        send("mousemove", el("Plain"), 0, false, nullptr, 55, 65);
+        send("mouseup", el("Plain"));
+        EXPECT_FALSE(behaviors_.dragElement());
+        EXPECT_EQ(el(id)->style().get("left"), "55px");
+        EXPECT_EQ(el(id)->style().get("top"), "65px");
+    }
     // The browser moved it itself.
     for (const auto& m : sent_) EXPECT_EQ(m.find("\"left\""), std::string::npos) << m;
 }
