@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kPage = R"(<html><body>
+constexpr const char* kPage = R"html(<html><body>
 <span id=Hover QZMouseOver=1 QZOverColor=red QZUnderLineOver=1>name</span>
 <span id=HoverTrue QZMouseOver=1 QZOverColor=blue QZUnderlineOver=True>name</span>
 <span id=Outer QZMouseOver=1 QZOverColor=red><b id=Inner>inside</b></span>
@@ -34,6 +34,8 @@ constexpr const char* kPage = R"(<html><body>
 <span id=Plain>plain</span>
 <span id=Player PlayerLink=1 PlayerID=7 QZMouseOver=1>Player Seven</span>
 <span id=Titled PlayerLink=1 PlayerID=8 QZMouseOver=1 title="Shortstop">Player Eight</span>
+<div id=Fade QZImageFade=1 style="filter:alpha(opacity=40)">fade</div>
+<div id=Outline QZOutline=1>outline</div>
 <div id=SwapA QZSwap=1>swap a</div><div id=SwapB QZSwap=1>swap b</div>
 <img id=grp name=grp KVRadio=1 bool=1 src=x><img id=grp name=grp KVRadio=1 bool=0 src=x><img id=grp name=grp KVRadio=1 bool=0 src=x>
 <img id=Check KVCheck=1 bool=0 src=x>
@@ -45,7 +47,7 @@ constexpr const char* kPage = R"(<html><body>
 <div id=Drag QZDrag=1 style="position:absolute;left:10px;top:20px;width:50px;height:30px">drag</div>
 <div id=Note QZDrag=1 class=note>note</div>
 <a id=Pass QZPassClickThrough=1 href=x>pass</a>
-</body></html>)";
+</body></html>)html";
 
 class BehaviorsTest : public ::testing::Test {
 protected:
@@ -124,6 +126,21 @@ TEST_F(BehaviorsTest, HoverFollowsTheAttributesOfTheInnermostElementOnly) {
     EXPECT_EQ(el("Button")->runtimeStyle().get("color"), "");
     send("mouseout", el("Button"));
     EXPECT_EQ(el("Button")->src(), "out.svg");
+
+    // A fading element shows whole while hovered, then as it was.
+    send("mouseover", el("Fade"));
+    EXPECT_EQ(el("Fade")->filters().at(0).param("opacity"), "255");
+    EXPECT_EQ(el("Fade")->attribute("QZOpacityOut"), "40");
+    send("mouseout", el("Fade"));
+    EXPECT_EQ(el("Fade")->filters().at(0).param("opacity"), "40");
+
+    // An outline highlights while hovered; a click takes the colours off.
+    send("mouseover", el("Outline"));
+    EXPECT_EQ(el("Outline")->runtimeStyle().get("background-color"), "navy");
+    EXPECT_EQ(el("Outline")->runtimeStyle().get("color"), "white");
+    click("Outline");
+    EXPECT_EQ(el("Outline")->runtimeStyle().get("background-color"), "");
+    sent_.clear();
 
     // Elements that name each other are each treated once.
     send("mouseover", el("LinkA"));
