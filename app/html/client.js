@@ -43,7 +43,8 @@
 //   2 right, 4 middle. keyCode: Windows virtual-key code (the character code
 //   for keypress). x, y: in the document's own pixels. related: the element
 //   left or entered (mouseover/mouseout). values: {"<nid>": value} of the
-//   form controls changed since the last event: the text of a text field or
+//   form controls changed before the event and after the one before it (the
+//   pointer reports in between carry none): the text of a text field or
 //   text area, "true"/"false" for a check box or option button, and for a
 //   list the selected index (indexes joined by "," for a multiple list).
 //   mouseover/mouseout report where the pointer is when the line is free:
@@ -629,13 +630,16 @@
   function queue(ev) {
     if (ev.doc == null || !active) return;
     ev.over = currentOver;
+    // What was typed up to this event goes with it, not with a later one
+    // that happens to be sent first.
+    ev.values = changedValues;
+    changedValues = {};
     outbox.push(ev);
     pump();
   }
 
   function send(ev) {
-    ev.values = changedValues;
-    changedValues = {};
+    if (!ev.values) ev.values = {};
     return fetch('/event', {
       method: 'POST',
       credentials: 'same-origin',

@@ -128,6 +128,12 @@ public:
 
     // Applies what the browser reports without journaling it back.
     void applyControlState(const ControlState& state);
+    // While above 0, changes are kept without being sent back: the browser
+    // has already made them itself (behaviours it answers at once).
+    void beginClientChanges() { ++clientChanges_; }
+    void endClientChanges() {
+        if (clientChanges_ > 0) --clientChanges_;
+    }
     Event receiveEvent(const ClientEvent& event);
     // Elements whose size was read without a style size or a measurement;
     // the browser is asked to measure them.
@@ -180,9 +186,22 @@ private:
     bool journaling_ = false;
     bool applyingClient_ = false;  // changes reported by the browser are not journaled
     int holds_ = 0;
+    int clientChanges_ = 0;
     std::vector<DirtyRecord> dirty_;
     std::vector<std::pair<NodePtr, bool>> commands_;  // (element, focus or select)
     mutable std::vector<int> measureRequests_;
+};
+
+// Changes the browser has already shown, for the scope's lifetime.
+class ShownByClient {
+public:
+    explicit ShownByClient(Document& doc) : doc_(doc) { doc_.beginClientChanges(); }
+    ~ShownByClient() { doc_.endClientChanges(); }
+    ShownByClient(const ShownByClient&) = delete;
+    ShownByClient& operator=(const ShownByClient&) = delete;
+
+private:
+    Document& doc_;
 };
 
 // Holds a document's updates for its lifetime.

@@ -417,7 +417,7 @@ std::string Journal::build() {
 // --- journal hooks ---------------------------------------------------------
 
 Document::DirtyRecord* Document::record(Node& node) {
-    if (!journaling_ || applyingClient_ || node.nodeType() == NodeType::Document) return nullptr;
+    if (!journaling_ || applyingClient_ || clientChanges_ > 0 || node.nodeType() == NodeType::Document) return nullptr;
     if (node.dirtySlot_ >= 0) return &dirty_[static_cast<std::size_t>(node.dirtySlot_)];
     node.dirtySlot_ = static_cast<int>(dirty_.size());
     dirty_.emplace_back();
@@ -456,7 +456,7 @@ void Document::noteScroll(Node& node) {
 }
 
 void Document::noteCommand(Node& node, bool focus) {
-    if (journaling_ && !applyingClient_) commands_.emplace_back(node.shared_from_this(), focus);
+    if (journaling_ && !applyingClient_ && clientChanges_ == 0) commands_.emplace_back(node.shared_from_this(), focus);
 }
 
 void Document::clearJournal() {

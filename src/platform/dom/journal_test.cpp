@@ -490,6 +490,23 @@ TEST(Journal, RuntimeStyleSendsTheValueInForce) {
     EXPECT_EQ(ops[0]["value"].str(), "green");
 }
 
+TEST(Journal, WhatTheBrowserShowedItselfIsKeptButNotSentAndTheOldHandCursorIsAPointer) {
+    Fixture f;
+    {
+        ShownByClient shown(*f.doc);
+        f("top")->runtimeStyle().set("color", "red");
+        f("top")->focus();
+    }
+    EXPECT_FALSE(f.doc->flush());
+    EXPECT_EQ(f("top")->currentStyle("color"), "red");
+    f("top")->runtimeStyle().set("cursor", "hand");
+    auto ops = f.flushOps();
+    ASSERT_EQ(ops.size(), 1u);
+    EXPECT_EQ(ops[0]["value"].str(), "pointer");
+    const Snapshot s = f.doc->snapshot();
+    EXPECT_NE(s.body.find("color:red;cursor:pointer"), std::string::npos) << s.body;
+}
+
 TEST(Journal, JsonStringsAreEscaped) {
     struct Case {
         std::string in, out;

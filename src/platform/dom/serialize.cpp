@@ -126,6 +126,12 @@ bool isBlockElement(std::string_view n) {
            n == "ul" || n == "xmp" || n == "plaintext";
 }
 
+// The pages' old cursor name "hand" is today's "pointer".
+static std::string browserValue(std::string_view cssName, const std::string& value) {
+    if (cssName == "cursor" && corvane::lowerAscii(value) == "hand") return "pointer";
+    return value;
+}
+
 std::string clientStyleText(const Node& n) {
     const auto* st = TreeAccess::stateIfAny(n);
     if (!st || (st->style.empty() && st->runtime.empty())) return {};
@@ -149,7 +155,7 @@ std::string clientStyleText(const Node& n) {
             add("opacity", css.opacity);
             add("filter", css.filter);
         } else {
-            add(k, v);
+            add(k, browserValue(k, v));
         }
     }
     return out;
@@ -174,7 +180,7 @@ std::string clientStyleValue(const Node& n, const std::string& cssName) {
         FilterCss css = filterCss(f);
         return cssName == "opacity" ? css.opacity : css.filter;
     }
-    return layered(n, cssName);
+    return browserValue(cssName, layered(n, cssName));
 }
 
 namespace {

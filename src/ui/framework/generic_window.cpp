@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/framework/page_behaviors.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
@@ -53,6 +54,10 @@ void CGenericHTMLWindow::init(IGenericHostCallBack& view) {
 
 void CGenericHTMLWindow::onDocumentComplete() {
     IGenericHostCallBack& view = *view_;
+    if (!view.OverridePageBehaviors()) {
+        behaviors_ = std::make_shared<CPageBehaviors2>();
+        behaviors_->init(doc_, nullptr);
+    }
     const std::int32_t height = view.InitialHeight() ? view.InitialHeight() : kDefaultWindowHeightTwips;
     const std::int32_t width = view.InitialWidth() ? view.InitialWidth() : kDefaultWindowWidthTwips;
     WindowPlace place;
@@ -94,6 +99,11 @@ void CGenericHTMLWindow::releaseWindow() {
     const auto doc = std::move(doc_);
     // While this window still counts: only the last one closed undims.
     modUI::dimMainWindow(false, 1);
+    if (auto behaviors = std::move(behaviors_)) {
+        behaviors->closeDown();
+        // Its own click may be closing the window.
+        session_.deferRelease(std::move(behaviors));
+    }
     session_.closeWindow(*doc);
     if (auto* view = std::exchange(view_, nullptr)) view->closeDown();
 }

@@ -13,6 +13,7 @@
 namespace corvane::ui {
 
 class CUiSession;
+class CPageBehaviors2;
 
 // Twips of a pixel.
 inline constexpr int kTwipsPerPixel = 15;
@@ -73,6 +74,8 @@ public:
     bool isOpen() const { return doc_ != nullptr; }
     HostForm hostForm() const { return form_; }
     const std::shared_ptr<dom::Document>& document() const { return doc_; }
+    // The page behaviours of the window's page; none when the view overrides them.
+    CPageBehaviors2* pageBehaviors() const { return behaviors_.get(); }
 
 private:
     void onDocumentComplete();
@@ -82,6 +85,7 @@ private:
     IGenericHostCallBack* view_ = nullptr;
     HostForm form_ = HostForm::FixedNoX;
     std::shared_ptr<dom::Document> doc_;
+    std::shared_ptr<CPageBehaviors2> behaviors_;
     int listening_ = 0;
     bool shown_ = false;
 };

@@ -10,6 +10,7 @@
 #include "platform/base/error.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
+#include "ui/framework/page_behaviors.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
@@ -89,6 +90,7 @@ bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* 
         // It may be the caller of this switch, still on the stack.
         session_.deferRelease(std::move(outgoing));
     }
+    closeBehaviors();
     handler_ = std::move(handler);
     if (doc_) session_.deferRelease(doc_);
     doc_ = doc;
@@ -103,6 +105,10 @@ bool CPageHost::activatePageHandler(HandlerPtr handler, const corvane::Variant* 
 }
 
 void CPageHost::onDocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    if (!handler_ || !handler_->LocalPageBehaviorObject()) {
+        behaviors_ = std::make_shared<CPageBehaviors2>();
+        behaviors_->init(doc, handler_);
+    }
     modHTML::insertBusyBox(*doc);
     if (handler_) {
         // The handler goes on being used after a switch from its own DocumentComplete.
@@ -127,7 +133,16 @@ void CPageHost::showProgress(const std::string& text) {
 
 void CPageHost::clearProgress() { modHTML::hideBusyMessage(true); }
 
+void CPageHost::closeBehaviors() {
+    if (auto behaviors = std::move(behaviors_)) {
+        behaviors->closeDown();
+        // Its own click may have asked for the switch.
+        session_.deferRelease(std::move(behaviors));
+    }
+}
+
 void CPageHost::releasePages() {
+    closeBehaviors();
     doc_.reset();
     if (auto handler = std::move(handler_)) {
         handler->unload();

@@ -16,6 +16,7 @@
 namespace corvane::ui {
 
 class CUiSession;
+class CPageBehaviors2;
 
 // Page indexes.
 inline constexpr int kPageMainMenu = 1;
@@ -60,16 +61,21 @@ public:
 
     const HandlerPtr& currentHandler() const { return handler_; }
     const std::shared_ptr<dom::Document>& currentDocument() const { return doc_; }
+    // The shared page behaviours of the current page; none for a handler
+    // that keeps its own.
+    CPageBehaviors2* pageBehaviors() const { return behaviors_.get(); }
     bool pageLoaded() const { return pageLoaded_; }
     int currentPageIndex() const { return currentPageIndex_; }
 
 private:
     void onDocumentComplete(const std::shared_ptr<dom::Document>& doc);
+    void closeBehaviors();
 
     CUiSession& session_;
     std::map<int, Factory> pages_;
     std::map<std::string, Factory> progIds_;
     HandlerPtr handler_;
+    std::shared_ptr<CPageBehaviors2> behaviors_;
     std::shared_ptr<dom::Document> doc_;
     bool pageLoaded_ = false;
     int currentPageIndex_ = kPageMainMenu;

@@ -200,6 +200,17 @@ void CUiSession::flush() {
     for (const auto& w : windows_) flushOne(*w.doc);
 }
 
+void CUiSession::command(const dom::Document& doc, const std::string& opJson) {
+    constexpr std::size_t kKeptCommands = 16;
+    if (commands_.size() == kKeptCommands) commands_.erase(commands_.begin());
+    commands_.push_back(opJson);
+    flush();
+    std::string m = "{\"doc\":";
+    dom::appendJsonString(m, doc.id());
+    m += ",\"ops\":[" + opJson + "]}";
+    send(std::move(m));
+}
+
 void CUiSession::sendFullState() {
     if (main_) {
         sendLoad(*main_, nullptr, 0);

@@ -78,6 +78,11 @@ public:
 
     // Sends what changed in every shown document.
     void flush();
+    // Sends one op of a script of the client's own ({"op":"print",...}) for
+    // the document, after what changed so far; nothing headless. The last
+    // ops asked for are kept for tests to read.
+    void command(const dom::Document& doc, const std::string& opJson);
+    const std::vector<std::string>& commandsSent() const { return commands_; }
     // Sends every shown document whole (a browser connected or reloaded).
     void sendFullState();
 
@@ -131,6 +136,7 @@ private:
     std::vector<Window> windows_;
     std::vector<Listening> listeners_;
     std::vector<std::shared_ptr<void>> deferred_;
+    std::vector<std::string> commands_;
     int depth_ = 0;
     int nextId_ = 0;
     int nextListening_ = 0;
