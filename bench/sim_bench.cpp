@@ -1,9 +1,15 @@
 // The plate-appearance model on its hot path: outcome, pitch sequence and
-// batted ball between two teams, with the shipped tunables and tables.
+// batted ball between two teams, with the shipped tunables and tables; and
+// whole games of the match engine.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
+
+#include "fixture_league.h"
+#include "platform/dao/dao.h"
+#include "sim/engine/engine.h"
+#include "sim/teamstate/team_game_state.h"
 
 #include "core/globals.h"
 #include "core/random2.h"
@@ -124,6 +130,61 @@ void BM_PitchSequence(benchmark::State& state) {
     releaseTables();
 }
 BENCHMARK(BM_PitchSequence);
+
+// The engine's host when nobody watches: every event is dropped.
+class SilentHost : public sim::ISimHost {};
+
+// Whole games between complete clubs with a silent host and no result
+// writers, the game's set-up (teams, park, weather, tables) timed too when
+// range 0 is 1. Each game is undone afterwards, so that the schedule's
+// games are played again and again from the same books.
+void BM_Game(benchmark::State& state) {
+    const bool withSetUp = state.range(0) != 0;
+    constexpr std::int32_t kClubs = 30;
+    constexpr std::int32_t kGames = 60;
+    corvane::bench::BenchAssociation association(kClubs, kGames);
+    if (!association.ok()) {
+        state.SkipWithError("the association did not open");
+        return;
+    }
+    auto& services = sim::engineServices();
+    const auto writers = services.resultWriters;
+    services.resultWriters.reset();
+    SilentHost host;
+    std::int32_t gameID = 0;
+    std::int64_t games = 0, runs = 0, plateAppearances = 0;
+    for (auto _ : state) {
+        if (!withSetUp) state.PauseTiming();
+        gameID = gameID % kGames + 1;
+        dao::Transaction undo(modGlobals::g().assocDb);
+        auto game = std::make_unique<sim::CGameSimulator>();
+        bool human = false;
+        bool postSeason = false;
+        if (!game->Init(gameID, human, postSeason, &host, false)) {
+            state.SkipWithError("the game did not set up");
+            break;
+        }
+        if (!withSetUp) state.ResumeTiming();
+        std::int32_t home = 0, visitors = 0;
+        while (!game->playNextAtBat()) {
+            ++plateAppearances;
+            home = game->getTeamState(sim::idxHome) ? game->getTeamState(sim::idxHome)->Runs() : home;
+            visitors = game->getTeamState(sim::idxvis) ? game->getTeamState(sim::idxvis)->Runs() : visitors;
+        }
+        if (!withSetUp) state.PauseTiming();
+        game.reset();
+        undo.rollback();
+        if (!withSetUp) state.ResumeTiming();
+        runs += home + visitors;
+        ++games;
+    }
+    services.resultWriters = writers;
+    state.SetItemsProcessed(games);
+    // As a check that the games are real ones.
+    state.counters["runs_per_game"] = games ? static_cast<double>(runs) / games : 0;
+    state.counters["steps_per_game"] = games ? static_cast<double>(plateAppearances) / games : 0;
+}
+BENCHMARK(BM_Game)->Arg(0)->Arg(1)->ArgName("setup")->MinTime(3.0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

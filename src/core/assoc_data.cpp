@@ -9,7 +9,11 @@
 
 namespace corvane::core {
 
-void COutcomesWriter::set(Field f, const corvane::Variant& v) { recordset->setValue(ordinal[f], v); }
+void COutcomesWriter::append(const Row& row) {
+    recordset->AddNew();
+    for (const auto& [field, value] : row.fields) recordset->setValue(ordinal[field], value);
+    recordset->Update();
+}
 
 void ScopedClose::close() {
     if (rs_ && rs_->isOpen()) rs_->Close();
@@ -86,7 +90,7 @@ constexpr const char* kOutcomesFields[COutcomesWriter::kFieldCount] = {
     "BatterHand", "PlayLevel", "EventType", "HitType", "HRDistance", "SAC", "HitToWhere",
     "OutType", "HitDepth", "Runner1stID", "Runner2ndID", "Runner3rdID", "Outs", "Inning",
     "BattingOrderSlot", "PitchSequence", "balls", "strikes", "GamesID", "GameMonth", "GameDay",
-    "GameTemp", "HomeTeamPlayerID",
+    "GameTemp", "HomeTeamPlayerID", "FirstDest", "SecondDest", "ThirdDest",
 };
 
 dao::Database& assocDatabase() {

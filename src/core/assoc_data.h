@@ -6,6 +6,7 @@
 #include <array>
 #include <memory>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/variant.h"
@@ -59,13 +60,20 @@ struct COutcomesWriter {
         PlayLevel, EventType, HitType, HRDistance, SAC, HitToWhere, OutType, HitDepth,
         Runner1stID, Runner2ndID, Runner3rdID, Outs, Inning, BattingOrderSlot, PitchSequence,
         balls, strikes, GamesID, GameMonth, GameDay, GameTemp, HomeTeamPlayerID,
+        FirstDest, SecondDest, ThirdDest,
         kFieldCount
+    };
+    // One row: the fields given a value, in the order they were given one
+    // (the others keep the column's default).
+    struct Row {
+        std::vector<std::pair<Field, corvane::Variant>> fields;
+        void set(Field f, const corvane::Variant& v) { fields.emplace_back(f, v); }
     };
     std::shared_ptr<dao::Recordset> recordset;
     std::array<int, kFieldCount> ordinal{};
 
-    // Sets a field of the row being added.
-    void set(Field f, const corvane::Variant& v);
+    // Adds the row to the table.
+    void append(const Row& row);
 };
 
 // Closes a recordset when its holder leaves, also on an error.

@@ -165,15 +165,14 @@ TEST_F(AssocDataTest, AMissingTableStopsTheOpeningInItsOrder) {
 
 TEST_F(AssocDataTest, TheOutcomesWriterAppendsThroughItsBoundFields) {
     modGlobals::openPersistentRecordsets();
-    auto& writer = *modGlobals::g().outcomesWriter;
-    writer.recordset->AddNew();
-    writer.set(COutcomesWriter::PitcherID, 70);
-    writer.set(COutcomesWriter::BatterID, 80);
-    writer.set(COutcomesWriter::EventType, 1);
-    writer.set(COutcomesWriter::PitchSequence, "BCX");
-    writer.set(COutcomesWriter::HomeTeamPlayerID, 80);
-    writer.set(COutcomesWriter::GamesID, 9);
-    writer.recordset->Update();
+    COutcomesWriter::Row values;
+    values.set(COutcomesWriter::PitcherID, 70);
+    values.set(COutcomesWriter::BatterID, 80);
+    values.set(COutcomesWriter::EventType, 1);
+    values.set(COutcomesWriter::PitchSequence, "BCX");
+    values.set(COutcomesWriter::HomeTeamPlayerID, 80);
+    values.set(COutcomesWriter::GamesID, 9);
+    modGlobals::g().outcomesWriter->append(values);
 
     auto row = modGlobals::openAssocRecordset("SELECT * FROM Outcomes2 WHERE GamesID = 9", dao::dbOpenSnapshot, 0);
     ASSERT_FALSE(row->IsEOF());

@@ -387,12 +387,13 @@ Conn::Entries Conn::entriesOf(const char* table) {
     return e;
 }
 
-void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
+void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64 oldKey,
                      sqlite3_int64 newKey) {
     auto* c = static_cast<Conn*>(self);
     if (std::strcmp(zDb, "main") != 0) return;
     const Entries e = c->entriesOf(zName);
-    if (e.writes) ++*e.writes;
+    // Only an update that keeps the rowid changes that one row alone.
+    if (e.writes) e.writes->note(op == SQLITE_UPDATE && oldKey == newKey ? newKey : TableWrites::kBarrier);
     if (c->trusted_ || op == SQLITE_DELETE) return;
     if (!e.rounding) {
         c->addPending(zName, newKey);  // a table met for the first time: checked afterwards

@@ -272,6 +272,51 @@ TEST_F(Dao, RepeatedSeeksSeeEveryWriteInBetween) {
     EXPECT_TRUE(rs->NoMatch());
 }
 
+// A cached row outlives writes to other rows of its table, and only them: a
+// write to it, a new rowid, more writes than are remembered, or a row of a
+// key prefix moving in front all read the table again.
+TEST_F(Dao, CachedRowsOutliveWritesToOtherRowsOnly) {
+    auto rs = table("Player");
+    rs->setIndex("PrimaryKey");
+    auto salaryOf = [&](int id) -> long long {
+        rs->Seek("=", id);
+        return rs->NoMatch() ? -1 : rs->get("Salary").toLong();
+    };
+    EXPECT_EQ(salaryOf(3), 300);
+    EXPECT_EQ(salaryOf(3), 300);
+    db->Execute("UPDATE Player SET Salary = 401 WHERE PlayerID = 4");
+    EXPECT_EQ(salaryOf(3), 300);
+    EXPECT_EQ(rs->get("LastName").toText(), "Jones");
+    db->Execute("UPDATE Player SET Salary = 301 WHERE PlayerID = 3");
+    EXPECT_EQ(rs->get("Salary").toLong(), 301);  // the current row
+    EXPECT_EQ(salaryOf(3), 301);
+    // The write to the row is followed by more writes than are remembered.
+    db->Execute("UPDATE Player SET Salary = 302 WHERE PlayerID = 3");
+    for (int i = 0; i < 300; ++i) db->Execute("UPDATE Player SET Salary = ? WHERE PlayerID = 4", {500 + i});
+    EXPECT_EQ(salaryOf(3), 302);
+    EXPECT_EQ(salaryOf(4), 799);
+    db->Execute("UPDATE Player SET PlayerID = 30 WHERE PlayerID = 3");
+    EXPECT_EQ(salaryOf(3), -1);
+    EXPECT_EQ(salaryOf(30), 302);
+
+    auto tp = table("TeamPlayer");
+    tp->setIndex("PrimaryKey");
+    auto slotAndPlayer = [&](const std::vector<Variant>& key) -> long long {
+        tp->Seek("=", key);
+        return tp->NoMatch() ? -1 : tp->get("Slot").toInt64() * 1000 + tp->get("PlayerID").toInt64();
+    };
+    for (int pass = 0; pass < 2; ++pass) {  // the second from the cache
+        EXPECT_EQ(slotAndPlayer({1}), 1010);
+        EXPECT_EQ(slotAndPlayer({1, 20}), 2020);
+    }
+    db->Execute("UPDATE TeamPlayer SET Slot = 4 WHERE TeamID = 2 AND PlayerID = 40");
+    EXPECT_EQ(slotAndPlayer({1, 20}), 2020);
+    // Another row of the prefix moves in front of the one found.
+    db->Execute("UPDATE TeamPlayer SET PlayerID = 5 WHERE TeamID = 1 AND PlayerID = 20");
+    EXPECT_EQ(slotAndPlayer({1}), 2005);
+    EXPECT_EQ(slotAndPlayer({1, 20}), -1);
+}
+
 // The same for equality seeks on an index, on the whole key or a prefix,
 // found or not, on two indexes taken in turn.
 TEST_F(Dao, RepeatedIndexSeeksSeeEveryWriteInBetween) {

@@ -3,6 +3,8 @@
 
 #include <sqlite3.h>
 
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <list>
 #include <memory>
@@ -190,10 +192,29 @@ public:
     std::shared_ptr<const TableInfo> requireTable(std::string_view name);
     void schemaChanged();
 
-    // Counts the rows written to a table through this connection (by the
-    // layer and by executed SQL alike). The address stays valid while the
-    // connection lives.
-    const std::uint64_t* writes(const std::string& table) {
+    // The rows written to a table through this connection (by the layer and
+    // by executed SQL alike): their count, and which rows the latest writes
+    // changed. The address stays valid while the connection lives.
+    struct TableWrites {
+        // Writes remembered by row; a row met in them, or a barrier, has
+        // changed since.
+        static constexpr std::size_t kRemembered = 256;
+        // An insert, a delete or a new rowid: any row may have changed.
+        static constexpr std::int64_t kBarrier = INT64_MIN;
+        std::uint64_t count = 0;
+        std::array<std::int64_t, kRemembered> rows{};
+        void note(std::int64_t rowid) { rows[static_cast<std::size_t>(count++ % kRemembered)] = rowid; }
+        // No write since write number `since` changed the row.
+        bool unchangedSince(std::uint64_t since, std::int64_t rowid) const {
+            if (since > count || count - since > kRemembered) return false;
+            for (std::uint64_t k = since; k < count; ++k) {
+                const std::int64_t r = rows[static_cast<std::size_t>(k % kRemembered)];
+                if (r == rowid || r == kBarrier) return false;
+            }
+            return true;
+        }
+    };
+    const TableWrites* writes(const std::string& table) {
         lastTable_.name.clear();
         return &writes_[table];
     }
@@ -292,7 +313,7 @@ private:
     void addPending(const char* table, sqlite3_int64 rowid);
     // What the hook keeps of a table written to.
     struct Entries {
-        std::uint64_t* writes = nullptr;
+        TableWrites* writes = nullptr;
         const RoundCols* rounding = nullptr;
     };
     Entries entriesOf(const char* table);
@@ -309,7 +330,7 @@ private:
     bool trusted_ = false;
     bool roundStale_ = true;
     std::unordered_map<std::string, RoundCols, NameHash, std::equal_to<>> rounding_;
-    std::unordered_map<std::string, std::uint64_t, NameHash, std::equal_to<>> writes_;
+    std::unordered_map<std::string, TableWrites, NameHash, std::equal_to<>> writes_;
     std::vector<Pending> pending_;
     std::string overflow_;
     Written* written_ = nullptr;  // collecting for the shape being built
@@ -396,11 +417,20 @@ bool narrowRange(FieldType t, std::int64_t& lo, std::int64_t& hi);
 class TableStamp {
 public:
     TableStamp(Conn& c, const std::string& table) : conn_(&c), writes_(c.writes(table)) {}
-    std::uint64_t now() const { return *writes_ + (conn_->epoch() << 40); }
+    std::uint64_t now() const { return writes_->count + (conn_->epoch() << 40); }
+    // Whether the row read at `stamp` is still as it was: nothing moved the
+    // epoch, and no write since changed it (as far as the writes are
+    // remembered).
+    bool unchanged(std::uint64_t stamp, std::int64_t rowid) const {
+        const std::uint64_t n = now();
+        if (stamp == n) return true;
+        if ((stamp >> 40) != (n >> 40)) return false;
+        return writes_->unchangedSince(stamp & ((std::uint64_t{1} << 40) - 1), rowid);
+    }
 
 private:
     const Conn* conn_;
-    const std::uint64_t* writes_;
+    const Conn::TableWrites* writes_;
 };
 
 class RecordsetImpl : public Recordset {

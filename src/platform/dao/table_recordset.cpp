@@ -164,6 +164,12 @@ private:
     bool cascade(bool forward, int p, std::uint32_t mask, bool withEqual, bool withRowid, Bind bind);
     bool fetch(sqlite3_stmt* st);
     bool reload();
+    // Whether the current row is as it was read (then its stamp moves on).
+    bool currentRowUnchanged() {
+        if (!stampNow_.unchanged(stamp_, rowid_)) return false;
+        stamp_ = stampNow_.now();
+        return true;
+    }
     // A column joins the projection; the statements of the old one are
     // dropped when next asked for, so that the columns first read on one
     // row cost one new projection, not one each.
@@ -235,7 +241,8 @@ private:
     std::string keyBuf_;  // the key of the seek under way
     void keyOf(const Variant* keys, int count);
     // True when the seek was answered from the cache; found tells how.
-    bool seekKeyCached(bool& found);
+    // wholeUniqueKey: the values are the whole key of a unique index.
+    bool seekKeyCached(bool& found, bool wholeUniqueKey);
     void cacheKeyResult(bool found);
 };
 
@@ -271,12 +278,18 @@ void TableRecordset::keyOf(const Variant* keys, int count) {
     }
 }
 
-bool TableRecordset::seekKeyCached(bool& found) {
+bool TableRecordset::seekKeyCached(bool& found, bool wholeUniqueKey) {
     auto it = keyCache_.find(keyBuf_);
     if (it == keyCache_.end()) return false;
     const std::uint64_t now = stampNow_.now();
-    const KeyedRow& k = it->second;
-    if (k.row.stamp != now) return false;
+    KeyedRow& k = it->second;
+    if (k.row.stamp != now) {
+        // A row found by the whole of a unique key stays the one for it
+        // while no write changed it; any write may make a key that found
+        // none find one, or put another row of a prefix in front.
+        if (!(k.found && wholeUniqueKey && stampNow_.unchanged(k.row.stamp, k.rowid))) return false;
+        k.row.stamp = now;
+    }
     found = k.found;
     if (!found) return true;
     if (k.row.cells.size() != proj_.size()) return false;
@@ -298,8 +311,9 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
     auto it = rowCache_.find(rowid);
     if (it == rowCache_.end()) return false;
     const std::uint64_t now = stampNow_.now();
-    const CachedRow& row = it->second;
-    if (row.stamp != now || row.cells.size() != proj_.size()) return false;
+    CachedRow& row = it->second;
+    if (row.cells.size() != proj_.size() || !stampNow_.unchanged(row.stamp, rowid)) return false;
+    row.stamp = now;
     takeCells(row, rowid, now);
     return true;
 }
@@ -590,7 +604,7 @@ void TableRecordset::move(bool forward) {
     // The row may have changed (or gone) since it was read: walk from its
     // present key.
     conn_->seeOtherWriters();
-    if (cur_ == Cur::Row && stamp_ != stampNow_.now()) reload();
+    if (cur_ == Cur::Row && !currentRowUnchanged()) reload();
     if (stepFromCurrent(forward)) return;
     cur_ = Cur::None;
     eof_ = forward;
@@ -652,7 +666,7 @@ void TableRecordset::SeekKeys(std::string_view comparison, const Variant* keys, 
         }
     } else if (mask == 0 && op == kEq) {
         keyOf(keys, p);
-        if (!seekKeyCached(found)) {
+        if (!seekKeyCached(found, idx_->unique && p == keyCount_)) {
             sqlite3_stmt* st = statement(op, p);
             bindKeys(st);
             found = fetch(st);
@@ -684,7 +698,7 @@ Variant TableRecordset::valueAt(int ordinal) {
         if (writer_.mode() == RowWriter::Mode::Add) return writer_.defaultValue(ordinal);
     }
     if (cur_ != Cur::Row) raiseNoCurrent();
-    if (stamp_ != stampNow_.now() && !reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
+    if (!currentRowUnchanged() && !reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
     const Cell& c = cells_[static_cast<std::size_t>(ordinal)];
     if (c.gen != gen_) {
         addColumn(ordinal);
@@ -708,7 +722,7 @@ void TableRecordset::Edit() {
     checkWritable();
     if (cur_ != Cur::Row) raiseNoCurrent();
     conn_->seeOtherWriters();  // the edit starts from the row as it is
-    if (stamp_ != stampNow_.now() && !reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
+    if (!currentRowUnchanged() && !reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
     writer_.start(RowWriter::Mode::Edit);
 }
 

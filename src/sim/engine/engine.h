@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/assoc_data.h"
 #include "sim/types/game_types.h"
 
 namespace dao {
@@ -89,8 +90,9 @@ public:
 };
 
 // Everything a finished game leaves behind, written by the game results:
-// the game end calls these in the order they are declared. Unset, the game
-// ends without writing anything.
+// the game end calls these in the order they are declared, after the
+// plate-appearance rows an unwatched game kept. Unset, the game ends without
+// writing anything.
 class IGameResultWriters {
 public:
     virtual ~IGameResultWriters() = default;
@@ -293,7 +295,10 @@ public:
     void writeOutcomeRow(std::int32_t result, const std::string& pitchText, const tyGameState& before,
                          const tyRunnerSnapshot& snapshot, std::int32_t outsOnPlay, std::int32_t balls,
                          std::int32_t strikes);
-    void setRunnerDestination(dao::Recordset& outcomes, std::int32_t runnerID, std::int32_t fromBase);
+    void setRunnerDestination(core::COutcomesWriter::Row& row, std::int32_t runnerID, std::int32_t fromBase);
+    // Writes the rows an unwatched game has kept so far, in their order.
+    void writePendingOutcomes();
+    std::size_t pendingOutcomes() const { return mPendingOutcomes.size(); }
 
     // ===== game_texts.cpp: game texts and special plays =====
 
@@ -472,6 +477,8 @@ protected:
     // Games.GameMonth and GameDay, for the outcome rows.
     std::int32_t mlGameMonth = 0;
     std::int32_t mlGameDay = 0;
+    // outcome_record.cpp: the rows not yet written.
+    std::vector<core::COutcomesWriter::Row> mPendingOutcomes;
 
     // ===== plate_appearance.cpp =====
     // The computer's pinch runner onto his base, and his status line.

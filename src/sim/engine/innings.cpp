@@ -152,6 +152,8 @@ void CGameSimulator::finishGame() {
     const std::shared_ptr<IGameResultWriters> writers = engineServices().resultWriters;
     std::int32_t boxScoreID = 0;
     if (writers) {
+        // The plate appearances first, as if each had been written as it came.
+        writePendingOutcomes();
         // 2.-3.
         for (CTeamGameState* team : {&home, &vis}) {
             writers->savePitchingStats(*team, mbPostSeason);

@@ -35,7 +35,8 @@ constexpr std::size_t kPitchSequenceLength = 25;
 
 constexpr std::array<Field, 4> kRunnerFields = {Field::Runner1stID, Field::Runner1stID, Field::Runner2ndID,
                                                 Field::Runner3rdID};
-constexpr std::array<const char*, 4> kDestinationColumns = {"", "FirstDest", "SecondDest", "ThirdDest"};
+constexpr std::array<Field, 4> kDestinationFields = {Field::FirstDest, Field::FirstDest, Field::SecondDest,
+                                                    Field::ThirdDest};
 
 // HitType of the first kind of hit set: 1 single .. 4 home run.
 std::int32_t hitType(std::int32_t result) {
@@ -61,48 +62,47 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
                                      std::int32_t strikes) {
     const auto& writer = modGlobals::g().outcomesWriter;
     if (!writer || !writer->recordset) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
-    dao::Recordset& rs = *writer->recordset;
     const CPlayerState& batter = *snapshot.batter;
     const CPlayerState& pitcher = *snapshot.pitcher;
     const std::int32_t throws = pitcher.getLong(psd_Throws);
 
     // 1.
-    rs.AddNew();
-    writer->set(Field::PitcherID, pitcher.playerID());
-    writer->set(Field::BatterID, batter.playerID());
-    writer->set(Field::HomeTeamPlayerID,
-                batter.getLong(psd_TeamIndex) == idxHome ? batter.playerID() : pitcher.playerID());
-    writer->set(Field::PitcherHand, throws);
-    writer->set(Field::NumOutsOnPlay, outsOnPlay);
+    core::COutcomesWriter::Row row;
+    row.fields.reserve(core::COutcomesWriter::kFieldCount);
+    row.set(Field::PitcherID, pitcher.playerID());
+    row.set(Field::BatterID, batter.playerID());
+    row.set(Field::HomeTeamPlayerID, batter.getLong(psd_TeamIndex) == idxHome ? batter.playerID() : pitcher.playerID());
+    row.set(Field::PitcherHand, throws);
+    row.set(Field::NumOutsOnPlay, outsOnPlay);
 
     // 2.
     if (result != 0) {
         const std::string& location = moOutcomeSim->LocationCode();
-        if (!location.empty()) writer->set(Field::LocationCode, location);
+        if (!location.empty()) row.set(Field::LocationCode, location);
         const std::int32_t rbis = batter.getLong(psd_Batter_RBI) - snapshot.batterRBIBefore;
-        if (rbis > 0) writer->set(Field::RBIsOnPlay, rbis);
-        writer->set(Field::BatterHand, batterHand(batter, throws));
-        writer->set(Field::PlayLevel, records::levelMajors);
+        if (rbis > 0) row.set(Field::RBIsOnPlay, rbis);
+        row.set(Field::BatterHand, batterHand(batter, throws));
+        row.set(Field::PlayLevel, records::levelMajors);
         if (result & simResult_Hit) {
-            writer->set(Field::EventType, event_Hit);
+            row.set(Field::EventType, event_Hit);
             const std::int32_t type = hitType(result);
-            writer->set(Field::HitType, type);
-            if (result & simResult_HR) writer->set(Field::HRDistance, moOutcomeSim->HitDistance());
+            row.set(Field::HitType, type);
+            if (result & simResult_HR) row.set(Field::HRDistance, moOutcomeSim->HitDistance());
         } else if (result & simResult_PossibleOut) {
-            writer->set(Field::EventType, event_Out);
-            if (result & simResult_SAC) writer->set(Field::SAC, true);
-            writer->set(Field::HitToWhere, fielderFromResult(result));
+            row.set(Field::EventType, event_Out);
+            if (result & simResult_SAC) row.set(Field::SAC, true);
+            row.set(Field::HitToWhere, fielderFromResult(result));
             if (result & simResult_FB) {
-                writer->set(Field::OutType, kOutFly);
-                writer->set(Field::HitDepth, moOutcomeSim->HitDepth());
+                row.set(Field::OutType, kOutFly);
+                row.set(Field::HitDepth, moOutcomeSim->HitDepth());
             } else if (result & simResult_GB) {
-                writer->set(Field::OutType, kOutGround);
+                row.set(Field::OutType, kOutGround);
             }
         } else if (result & simResult_BB) {
-            writer->set(Field::EventType, event_BB);
+            row.set(Field::EventType, event_BB);
         } else if (result & simResult_K) {
-            writer->set(Field::EventType, event_Out);
-            writer->set(Field::OutType, kOutStrikeout);
+            row.set(Field::EventType, event_Out);
+            row.set(Field::OutType, kOutStrikeout);
         }
     }
 
@@ -110,34 +110,52 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
     for (std::int32_t base = 1; base <= 3; ++base) {
         const CPlayerState* runner = snapshot.runners[static_cast<std::size_t>(base)];
         if (!runner) continue;
-        writer->set(kRunnerFields[static_cast<std::size_t>(base)], runner->playerID());
-        setRunnerDestination(rs, runner->playerID(), base);
+        row.set(kRunnerFields[static_cast<std::size_t>(base)], runner->playerID());
+        setRunnerDestination(row, runner->playerID(), base);
     }
 
     // 4.
-    writer->set(Field::Outs, before.lOuts);
-    writer->set(Field::Inning, before.Inning);
-    writer->set(Field::BattingOrderSlot, moBatTeam ? moBatTeam->BattingOrderPos() : 0);
-    writer->set(Field::PitchSequence, pitchText.substr(0, kPitchSequenceLength));
-    writer->set(Field::balls, balls);
-    writer->set(Field::strikes, strikes);
-    writer->set(Field::GameMonth, mlGameMonth);
-    writer->set(Field::GameDay, mlGameDay);
-    writer->set(Field::GameTemp, mlTemperature);
-    writer->set(Field::GamesID, mlGameID);
+    row.set(Field::Outs, before.lOuts);
+    row.set(Field::Inning, before.Inning);
+    row.set(Field::BattingOrderSlot, moBatTeam ? moBatTeam->BattingOrderPos() : 0);
+    row.set(Field::PitchSequence, pitchText.substr(0, kPitchSequenceLength));
+    row.set(Field::balls, balls);
+    row.set(Field::strikes, strikes);
+    row.set(Field::GameMonth, mlGameMonth);
+    row.set(Field::GameDay, mlGameDay);
+    row.set(Field::GameTemp, mlTemperature);
+    row.set(Field::GamesID, mlGameID);
 
-    // 5.
-    rs.Update();
+    // 5. An unwatched game keeps its rows until it ends (one insert run at
+    // the end instead of one per plate appearance); a watched one, or one
+    // whose events an add-in follows, writes each row as it comes.
+    const EngineServices& services = engineServices();
+    const bool notify = services.wantsGameEvents && services.notifyGameEvent && services.wantsGameEvents();
+    if (!mbRaiseEvents && !notify) {
+        mPendingOutcomes.push_back(std::move(row));
+        return;
+    }
+    writePendingOutcomes();
+    writer->append(row);
 
     // 6.
-    const EngineServices& services = engineServices();
-    if (services.wantsGameEvents && services.notifyGameEvent && services.wantsGameEvents()) {
+    if (notify) {
+        dao::Recordset& rs = *writer->recordset;
         rs.setBookmark(rs.LastModified());
         services.notifyGameEvent(rs.get("GameEventID").toLong());
     }
 }
 
-void CGameSimulator::setRunnerDestination(dao::Recordset& outcomes, std::int32_t runnerID, std::int32_t fromBase) {
+void CGameSimulator::writePendingOutcomes() {
+    if (mPendingOutcomes.empty()) return;
+    const auto& writer = modGlobals::g().outcomesWriter;
+    if (!writer || !writer->recordset) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    for (const core::COutcomesWriter::Row& row : mPendingOutcomes) writer->append(row);
+    mPendingOutcomes.clear();
+}
+
+void CGameSimulator::setRunnerDestination(core::COutcomesWriter::Row& row, std::int32_t runnerID,
+                                          std::int32_t fromBase) {
     if (fromBase < 1 || fromBase > 3) return;
     std::int32_t destination = kOffTheBases;
     for (const CPlayerState* scored : mlScoredRunners) {
@@ -147,7 +165,7 @@ void CGameSimulator::setRunnerDestination(dao::Recordset& outcomes, std::int32_t
         const CPlayerState* on = moBases[static_cast<std::size_t>(base)];
         if (on && on->playerID() == runnerID) destination = base;
     }
-    outcomes.set(kDestinationColumns[static_cast<std::size_t>(fromBase)], destination);
+    row.set(kDestinationFields[static_cast<std::size_t>(fromBase)], destination);
 }
 
 }  // namespace corvane::sim

@@ -60,6 +60,7 @@ protected:
     void write(std::int32_t result, const std::string& pitches, std::int32_t outsOnPlay, std::int32_t balls = 1,
                std::int32_t strikes = 1) {
         game->writeOutcomeRow(result, pitches, situation, snapshot, outsOnPlay, balls, strikes);
+        game->writePendingOutcomes();
     }
     // The newest row.
     std::shared_ptr<dao::Recordset> lastRow() {
@@ -128,6 +129,30 @@ TEST_F(OutcomeRowTest, AStrikeoutRowFieldByField) {
         {"GamesID", kGameID},
     });
     EXPECT_EQ(rows(), 1);
+}
+
+// An unwatched game keeps its rows and writes them, in their order, when
+// told (the game's end); a watched one writes each as it comes.
+TEST_F(OutcomeRowTest, AnUnwatchedGameWritesItsRowsAtTheEnd) {
+    before(1, 0, "---");
+    game->model().lastBall("", 0, 0);
+    game->writeOutcomeRow(simResult_K, "SSS", situation, snapshot, 1, 0, 3);
+    before(1, 1, "---");
+    game->writeOutcomeRow(simResult_BB, "BBBB", situation, snapshot, 0, 4, 0);
+    EXPECT_EQ(rows(), 0);
+    EXPECT_EQ(game->pendingOutcomes(), 2u);
+    game->writePendingOutcomes();
+    EXPECT_EQ(game->pendingOutcomes(), 0u);
+    ASSERT_EQ(rows(), 2);
+    expectRow({{"PitchSequence", "BBBB"}, {"Outs", 1}, {"EventType", 3}}, "the second row is the newest");
+
+    game.reset();
+    game = startParkGame(nullptr, true);
+    before(1, 0, "---");
+    game->model().lastBall("", 0, 0);
+    game->writeOutcomeRow(simResult_K, "CCS", situation, snapshot, 1, 0, 3);
+    EXPECT_EQ(game->pendingOutcomes(), 0u);
+    EXPECT_EQ(rows(), 3);
 }
 
 TEST_F(OutcomeRowTest, HitsByKindWithTheHomeRunsDistance) {

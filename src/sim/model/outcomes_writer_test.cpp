@@ -19,7 +19,7 @@ constexpr const char* kColumns[COutcomesWriter::kFieldCount] = {
     "BatterHand", "PlayLevel", "EventType", "HitType", "HRDistance", "SAC", "HitToWhere",
     "OutType", "HitDepth", "Runner1stID", "Runner2ndID", "Runner3rdID", "Outs", "Inning",
     "BattingOrderSlot", "PitchSequence", "balls", "strikes", "GamesID", "GameMonth", "GameDay",
-    "GameTemp", "HomeTeamPlayerID",
+    "GameTemp", "HomeTeamPlayerID", "FirstDest", "SecondDest", "ThirdDest",
 };
 
 bool isText(int f) { return f == COutcomesWriter::LocationCode || f == COutcomesWriter::PitchSequence; }
@@ -41,12 +41,11 @@ protected:
     }
 
     static void appendRow(int game) {
-        auto& w = *modGlobals::g().outcomesWriter;
-        w.recordset->AddNew();
+        COutcomesWriter::Row row;
         for (int f = 0; f < COutcomesWriter::kFieldCount; ++f) {
-            w.set(static_cast<COutcomesWriter::Field>(f), valueOf(f, game));
+            row.set(static_cast<COutcomesWriter::Field>(f), valueOf(f, game));
         }
-        w.recordset->Update();
+        modGlobals::g().outcomesWriter->append(row);
     }
 
     std::int64_t rows(const std::string& where = "") {

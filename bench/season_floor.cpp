@@ -1,0 +1,300 @@
+// A season beside its floor: plays the regular season as season_bench does
+// (a new 30-team association, the stand-in draft, every game with its
+// writers and the end-of-day passes), then measures what the hardware asks
+// for the same work at the least:
+//  - the engine's own time: every game of the season played again with a
+//    silent host and no result writers, its set-up not timed, each undone;
+//  - raw SQLite: the rows the season added, inserted with prepared
+//    statements into a new file of the same schema and settings, in as many
+//    transactions as there were games, each table's rows spread evenly.
+// The last line is {"season_seconds":x,"floor_seconds":x,"ratio":x}.
+//
+//   season_floor --home DIR [--year Y] [--seed S] [--app DIR]
+#include <sqlite3.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "headless_season.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "pool_rosters.h"
+#include "sim/engine/engine.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace sim = corvane::sim;
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    int year = 2019;
+    int seed = 1;
+    std::string home;
+    std::string app = CORVANE_BENCH_APP_DIR;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (i + 1 >= argc) return false;
+        const std::string v = argv[++i];
+        if (arg == "--year") {
+            o.year = std::atoi(v.c_str());
+        } else if (arg == "--seed") {
+            o.seed = std::atoi(v.c_str());
+        } else if (arg == "--home") {
+            o.home = v;
+        } else if (arg == "--app") {
+            o.app = v;
+        } else {
+            return false;
+        }
+    }
+    return !o.home.empty() && o.year >= 1871;
+}
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+class SilentHost : public sim::ISimHost {};
+
+// Raw SQLite, nothing of the program's layer.
+struct SqliteCloser {
+    void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StmtCloser {
+    void operator()(sqlite3_stmt* st) const { sqlite3_finalize(st); }
+};
+using RawDb = std::unique_ptr<sqlite3, SqliteCloser>;
+using RawStmt = std::unique_ptr<sqlite3_stmt, StmtCloser>;
+struct ValueCloser {
+    void operator()(sqlite3_value* v) const { sqlite3_value_free(v); }
+};
+using RawValue = std::unique_ptr<sqlite3_value, ValueCloser>;
+
+void exec(sqlite3* db, const std::string& sql) {
+    char* err = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+        const std::string what = err ? err : "?";
+        sqlite3_free(err);
+        throw std::runtime_error(what + " (in: " + sql + ")");
+    }
+}
+
+RawStmt prepare(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(db, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string(sqlite3_errmsg(db)) + " (in: " + sql + ")");
+    return RawStmt(st);
+}
+
+RawDb openRaw(const std::string& path) {
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(raw);
+        throw std::runtime_error("cannot open " + path);
+    }
+    return RawDb(raw);
+}
+
+std::string quoteIdent(const std::string& name) {
+    std::string q = "\"";
+    for (const char c : name) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return q + "\"";
+}
+
+// The rows of one table past a rowid, as values.
+struct TableRows {
+    std::string name;
+    int columns = 0;
+    std::vector<std::vector<RawValue>> rows;
+};
+
+std::vector<std::pair<std::string, std::int64_t>> lastRowids(sqlite3* db) {
+    std::vector<std::pair<std::string, std::int64_t>> out;
+    RawStmt names = prepare(db, "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite_%' "
+                                "AND sql NOT LIKE '%WITHOUT ROWID%' ORDER BY name");
+    while (sqlite3_step(names.get()) == SQLITE_ROW) {
+        const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(names.get(), 0));
+        RawStmt last = prepare(db, "SELECT coalesce(max(rowid), 0) FROM " + quoteIdent(name));
+        sqlite3_step(last.get());
+        out.emplace_back(name, sqlite3_column_int64(last.get(), 0));
+    }
+    return out;
+}
+
+std::vector<TableRows> rowsAdded(sqlite3* db, const std::vector<std::pair<std::string, std::int64_t>>& before) {
+    std::vector<TableRows> out;
+    for (const auto& [name, last] : before) {
+        RawStmt st = prepare(db, "SELECT * FROM " + quoteIdent(name) + " WHERE rowid > ?1 ORDER BY rowid");
+        sqlite3_bind_int64(st.get(), 1, last);
+        TableRows t;
+        t.name = name;
+        t.columns = sqlite3_column_count(st.get());
+        while (sqlite3_step(st.get()) == SQLITE_ROW) {
+            std::vector<RawValue> row;
+            row.reserve(static_cast<std::size_t>(t.columns));
+            for (int c = 0; c < t.columns; ++c) row.emplace_back(sqlite3_value_dup(sqlite3_column_value(st.get(), c)));
+            t.rows.push_back(std::move(row));
+        }
+        if (!t.rows.empty()) out.push_back(std::move(t));
+    }
+    return out;
+}
+
+// A new file with the association's tables and indexes, set up as the
+// program sets up its files.
+RawDb sameSchema(sqlite3* from, const std::string& path) {
+    fs::remove(path);
+    fs::remove(path + "-wal");
+    fs::remove(path + "-shm");
+    RawDb db = openRaw(path);
+    exec(db.get(), "PRAGMA journal_mode = WAL");
+    exec(db.get(), "PRAGMA synchronous = NORMAL");
+    exec(db.get(), "PRAGMA wal_autocheckpoint = 16384");
+    exec(db.get(), "PRAGMA cache_size = -65536");
+    exec(db.get(), "BEGIN");
+    RawStmt schema = prepare(from, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
+                                   "AND type IN ('table', 'index') ORDER BY type = 'index', rowid");
+    while (sqlite3_step(schema.get()) == SQLITE_ROW)
+        exec(db.get(), reinterpret_cast<const char*>(sqlite3_column_text(schema.get(), 0)));
+    exec(db.get(), "COMMIT");
+    return db;
+}
+
+// Inserts the rows in `games` transactions; the seconds it took.
+double insertRaw(sqlite3* db, const std::vector<TableRows>& tables, std::int32_t games, std::int64_t& rows) {
+    std::vector<RawStmt> inserts;
+    for (const TableRows& t : tables) {
+        std::string sql = "INSERT INTO " + quoteIdent(t.name) + " VALUES (";
+        for (int c = 0; c < t.columns; ++c) sql += c ? ",?" : "?";
+        inserts.push_back(prepare(db, sql + ")"));
+    }
+    RawStmt begin = prepare(db, "BEGIN");
+    RawStmt commit = prepare(db, "COMMIT");
+    rows = 0;
+    const auto start = Clock::now();
+    for (std::int32_t g = 0; g < games; ++g) {
+        sqlite3_step(begin.get());
+        sqlite3_reset(begin.get());
+        for (std::size_t i = 0; i < tables.size(); ++i) {
+            const auto& all = tables[i].rows;
+            const std::size_t from = all.size() * static_cast<std::size_t>(g) / static_cast<std::size_t>(games);
+            const std::size_t to = all.size() * static_cast<std::size_t>(g + 1) / static_cast<std::size_t>(games);
+            sqlite3_stmt* st = inserts[i].get();
+            for (std::size_t r = from; r < to; ++r) {
+                for (int c = 0; c < tables[i].columns; ++c) sqlite3_bind_value(st, c + 1, all[r][static_cast<std::size_t>(c)].get());
+                if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+                sqlite3_reset(st);
+                ++rows;
+            }
+        }
+        if (sqlite3_step(commit.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db));
+        sqlite3_reset(commit.get());
+    }
+    return secondsSince(start);
+}
+
+// Every regular-season game played again by the engine alone: the seconds
+// of its plate-appearance steps, set-up not counted.
+double replayEngineOnly(std::int32_t& games) {
+    auto& db = modGlobals::g().assocDb;
+    std::vector<std::int32_t> ids;
+    {
+        auto rs = db->OpenRecordset("SELECT GamesID FROM Games WHERE GameType = 0 AND Completed <> 0 ORDER BY GamesID",
+                                    dao::dbOpenSnapshot);
+        for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(rs->getValue(0).toLong());
+        rs->Close();
+    }
+    auto& services = sim::engineServices();
+    const auto writers = services.resultWriters;
+    services.resultWriters.reset();
+    SilentHost host;
+    Clock::duration engine{};
+    games = 0;
+    for (const std::int32_t id : ids) {
+        dao::Transaction undo(db);
+        auto game = std::make_unique<sim::CGameSimulator>();
+        bool human = false;
+        bool postSeason = false;
+        if (!game->Init(id, human, postSeason, &host, false)) continue;
+        const auto start = Clock::now();
+        while (!game->playNextAtBat()) {
+        }
+        engine += Clock::now() - start;
+        game.reset();
+        undo.rollback();
+        ++games;
+    }
+    services.resultWriters = writers;
+    return std::chrono::duration<double>(engine).count();
+}
+
+int run(const Options& o) {
+    if (!corvane::bench::startHeadlessProgram(o.app, o.home, o.seed)) {
+        std::cerr << "season_floor: the program did not start\n";
+        return 1;
+    }
+    const auto t0 = Clock::now();
+    corvane::bench::buildSeasonAssociation(o.year, o.seed);
+    corvane::bench::dealPoolToTeams({});
+    corvane::bench::installRosterStandIns();
+    const double create = secondsSince(t0);
+
+    const std::string file = modGlobals::g().assocDb->Name();
+    std::vector<std::pair<std::string, std::int64_t>> before;
+    {
+        RawDb look = openRaw(file);
+        before = lastRowids(look.get());
+    }
+    const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason();
+    const double seasonSeconds = season.games + season.endOfDay;
+
+    std::int32_t replayed = 0;
+    const double engine = replayEngineOnly(replayed);
+
+    std::vector<TableRows> added;
+    RawDb raw;
+    {
+        RawDb look = openRaw(file);
+        added = rowsAdded(look.get(), before);
+        raw = sameSchema(look.get(), (fs::path(o.home) / "floor.db").string());
+    }
+    std::int64_t rows = 0;
+    const double inserts = insertRaw(raw.get(), added, season.gamesPlayed, rows);
+    raw.reset();
+    const double floor = engine + inserts;
+
+    std::printf("creation and rosters %.2f s; season: %d games, %.2f s (games %.2f, end of day %.2f)\n", create,
+                season.gamesPlayed, seasonSeconds, season.games, season.endOfDay);
+    std::printf("floor: engine alone %.2f s (%d games), raw inserts %.2f s (%lld rows in %d transactions)\n", engine,
+                replayed, inserts, static_cast<long long>(rows), season.gamesPlayed);
+    std::printf("{\"season_seconds\":%.3f,\"floor_seconds\":%.3f,\"ratio\":%.2f}\n", seasonSeconds, floor,
+                floor > 0 ? seasonSeconds / floor : 0.0);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::cerr << "Usage: season_floor --home DIR [--year Y] [--seed S] [--app DIR]\n";
+        return 2;
+    }
+    try {
+        return run(o);
+    } catch (const corvane::Error& e) {
+        std::cerr << "season_floor: " << e.description() << " (error " << e.number() << ")\n";
+    } catch (const std::exception& e) {
+        std::cerr << "season_floor: " << e.what() << "\n";
+    }
+    return 1;
+}
