@@ -234,6 +234,15 @@ struct Globals {
     bool allHotKeysDisabled = false;
     bool lineupEditorOpen = false;
     bool lineupEditorMark = false;
+    // The last key-down of a page with page behaviours (the live game view
+    // reads and clears keyPressed, and waits for lastKeyCode 13); a page
+    // that handles keys itself (the live game, the new association) sets
+    // keyboardPageActive while it exists; the team page sets
+    // teamPageShowing while it shows.
+    bool keyPressed = false;
+    std::int32_t lastKeyCode = 0;
+    bool keyboardPageActive = false;
+    bool teamPageShowing = false;
 
     // League caches filled at every open (league_caches.h), indexed by id.
     std::vector<bool> leagueUsesDH;

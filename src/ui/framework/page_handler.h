@@ -6,6 +6,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/variant.h"
 #include "platform/dom/document.h"
@@ -38,5 +40,16 @@ public:
 };
 
 using HandlerPtr = std::shared_ptr<IGenericHTMLHandler>;
+
+// The arguments of a switch that passes several values (the team page's
+// team and section): held as one object in the Variant.
+class CPageArgs : public corvane::Object {
+public:
+    explicit CPageArgs(std::vector<corvane::Variant> values) : values(std::move(values)) {}
+    std::vector<corvane::Variant> values;
+};
+inline corvane::Variant pageArgs(std::vector<corvane::Variant> values) {
+    return corvane::Variant(std::static_pointer_cast<corvane::Object>(std::make_shared<CPageArgs>(std::move(values))));
+}
 
 }  // namespace corvane::ui

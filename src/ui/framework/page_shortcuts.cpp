@@ -1,0 +1,178 @@
+#include "ui/framework/page_shortcuts.h"
+
+#include <string>
+
+#include "core/assoc_cache.h"
+#include "core/file_maintenance.h"
+#include "core/globals.h"
+#include "core/hot_keys.h"
+#include "core/main_window.h"
+#include "core/message_service.h"
+#include "core/season_start.h"
+#include "core/speech_news.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/base/error.h"
+#include "records/view_openers.h"
+#include "season/daily/league_calendar.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/html_helpers.h"
+#include "ui/framework/main_window_paint.h"
+#include "ui/framework/page_handler.h"
+#include "ui/framework/player_menu.h"
+#include "ui/framework/popup_menu.h"
+
+namespace corvane::ui {
+
+namespace {
+
+constexpr int kPageHome = 1;
+constexpr int kPageSchedule = 6;
+constexpr int kPageTeam = 8;
+constexpr int kPageAddIns = 18;
+
+constexpr const char* kDeadlinePassed =
+    "The trading deadline has passed.  No trades can be made until after the next free agent signing period has "
+    "been completed.";
+constexpr const char* kBackupPrompt = "Are you sure you want to SAVE A BACKUP copy of the association?";
+constexpr const char* kResetPrompt = "Are you sure you want to reset this association?";
+constexpr const char* kResetBusy = "Clearing season data.  This could take a few moments, please wait...";
+// The debug dump's page file (a fixed place: the home folder).
+constexpr const char* kDumpFile = "test.html";
+
+void switchTo(int page, const corvane::Variant& args = {}) {
+    if (auto& window = modGlobals::g().mainWindow) window->SetActiveHandlerByIndex(page, args);
+}
+
+// In a multiplayer association only the commissioner; the others are told.
+bool commissionerAllowed() {
+    if (!isMultiplayerAssociation() || modGlobals::isCommissionerMode()) return true;
+    showCommissionerOnlyNotice();
+    return false;
+}
+
+// The team page's sections by key: lineups, pitching staff, roster, injuries,
+// manager tendencies, trades.
+int teamSection(int key) {
+    switch (key) {
+        case 'L': return 1;
+        case 'R': return 2;
+        case 'M': return 3;
+        case 'I': return 4;
+        case 'U': return 5;
+        case 'K': return 6;
+        default: return 0;
+    }
+}
+
+void runCtrlShortcut(int key, bool inSeason, const dom::Document* doc) {
+    const std::int32_t team = modGlobals::getHumanTeamID();
+    if (key == kKeyTeamAlternate) key = 'T';
+    if (key == 'H') {
+        switchTo(kPageHome);
+    } else if (key == kKeyF9) {
+        if (modGlobals::common().confirm(kBackupPrompt) == core::kConfirmYes) {
+            modGlobals::backupAssociation(true, true);
+            switchTo(kPageHome);
+        }
+    } else if (key == kKeyF10) {
+        if (modGlobals::restoreAssociationBackup(true)) switchTo(kPageHome);
+    } else if (key == kKeyF12) {
+        modUI::beep();
+        if (doc) {
+            try {
+                modHTML::saveDocumentToFile(*doc, modGlobals::g().homeFolder + "/" + kDumpFile);
+            } catch (const corvane::Error& e) {
+                modGlobals::common().inform("The page could not be saved: " + e.description());
+            }
+        }
+        modUI::saveScreenShot("", true, 0);
+    } else if (!inSeason) {
+        // The others wait for the regular season.
+    } else if (key == 'G') {
+        switchTo(kPageSchedule);
+    } else if (key == 'A') {
+        if (commissionerAllowed()) switchTo(kPageSchedule, corvane::Variant(1));
+    } else if (key == 'X') {
+        switchTo(kPageAddIns);
+    } else if (key == 'T') {
+        if (team != 0) switchTo(kPageTeam, corvane::Variant(team));
+    } else if (const int section = teamSection(key); section != 0 && team != 0) {
+        if (section == 6) {
+            if (modGlobals::isPastTradingDeadline()) {
+                modGlobals::common().inform(kDeadlinePassed);
+                return;
+            }
+            if (!commissionerAllowed()) return;
+        }
+        switchTo(kPageTeam, pageArgs({corvane::Variant(team), corvane::Variant(section)}));
+    }
+}
+
+void runPlainShortcut(int key, bool inSeason) {
+    if (key == kKeyF8) {
+        if (!commissionerAllowed()) return;
+        if (modGlobals::common().confirm(kResetPrompt) != core::kConfirmYes) return;
+        resetSeason();
+        switchTo(kPageHome);
+    } else if (key == kKeyF11) {
+        if (!commissionerAllowed() || !inSeason) return;
+        modGlobals::confirmUnattendedAutoPlay(false, true);
+    } else if (key == kKeyPlus && inSeason) {
+        const auto& panel = shortcutServices().showDebugPanel;
+        if (!panel) {
+            comesLater("The debug panel comes");
+            return;
+        }
+        panel();
+        if (modGlobals::g().teamPageShowing) switchTo(kPageHome);
+    }
+}
+
+}  // namespace
+
+ShortcutServices& shortcutServices() {
+    static ShortcutServices services;
+    return services;
+}
+
+bool shortcutSeasonCondition() {
+    if (!modGlobals::g().assocDb) return true;
+    auto& world = modGlobals::worldInfo();
+    if (world.WorldEOF()) return true;
+    return world.getLong(core::winState) >= 8;
+}
+
+void resetSeason() {
+    modHTML::showBusyMessage(true, kResetBusy, false, false);
+    try {
+        modGlobals::resetStatistics();
+        modGlobals::resetAssociationToSeasonStart(false, true);
+        if (auto& news = modGlobals::g().newsGenerator) {
+            core::Date date = modGlobals::getCurrentDate(true);
+            news->publishIssue(date);
+        }
+        modGlobals::createAssocCache();
+    } catch (...) {
+        modHTML::hideBusyMessage(true);
+        throw;
+    }
+    modHTML::hideBusyMessage(true);
+}
+
+void handlePageKeyDown(const dom::Event& e, const dom::Document* doc) {
+    auto& G = modGlobals::g();
+    const bool inSeason = shortcutSeasonCondition();
+    if (G.uiBusy || G.keyboardPageActive) return;
+    G.keyPressed = true;
+    G.lastKeyCode = e.keyCode;
+    const int key = e.keyCode;
+    if (modGlobals::isHotKeyDisabled(key) || !G.assocDb || G.autoPlayRunning) return;
+    if (e.ctrlKey) {
+        runCtrlShortcut(key, inSeason, doc);
+    } else {
+        runPlainShortcut(key, inSeason);
+    }
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,295 @@
+#include "ui/framework/player_menu.h"
+
+#include <string>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/hot_keys.h"
+#include "core/main_window.h"
+#include "core/message_service.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "records/click_routing.h"
+#include "records/lookups.h"
+#include "records/view_targets.h"
+#include "season/daily/league_calendar.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/html_helpers.h"
+#include "ui/framework/page_host.h"
+
+namespace corvane::ui {
+
+namespace {
+
+constexpr const char* kSidePicture = "images/menu_side.svg";
+constexpr const char* kCommissionerOnly =
+    "This feature is only available to the commissioner in multiplayer associations.";
+
+std::int32_t playerIdOf(const dom::NodePtr& element) {
+    return modHTML::getElementAttribute(element, "PlayerID", modHTML::attrLong).toLong();
+}
+
+// Moves the shared Player cursor to the player; false when there is none.
+bool seekPlayer(std::int32_t playerID) {
+    dao::Recordset& rs = modGlobals::requirePersistentRecordset(core::kRsPlayer);
+    rs.Seek("=", {corvane::Variant(playerID)});
+    return !rs.NoMatch();
+}
+
+dao::Recordset& playerRow() { return modGlobals::requirePersistentRecordset(core::kRsPlayer); }
+
+bool rosterChangesAllowed() {
+    const auto& allowed = playerMenuServices().rosterChangesAllowed;
+    return !allowed || allowed();
+}
+
+// The item's service is there: only then is the item added.
+int addIf(CPopupMenu& menu, bool present, const char* caption, const char* key) {
+    return present ? menu.addItem(caption, key) : 0;
+}
+
+void enable(CPopupMenu& menu, const char* key, bool enabled) {
+    if (const int n = menu.itemNumberOfKey(key)) menu.enableItem(n, enabled);
+}
+
+bool playerWindowPresent() { return static_cast<bool>(modGlobals::viewTargets().newPlayerDataWindow); }
+
+}  // namespace
+
+PlayerMenuServices& playerMenuServices() {
+    static PlayerMenuServices services;
+    return services;
+}
+
+void resetPlayerMenuServices() { playerMenuServices() = PlayerMenuServices{}; }
+
+bool isMultiplayerAssociation() {
+    auto& world = modGlobals::worldInfo();
+    return !world.WorldEOF() && world.getBool(core::winMultiPlayer);
+}
+
+void showCommissionerOnlyNotice() {
+    if (const auto& notice = modGlobals::viewTargets().showCommissionerOnlyNotice) {
+        notice();
+        return;
+    }
+    modGlobals::common().inform(kCommissionerOnly);
+}
+
+bool isPlayerLink(const dom::NodePtr& element) {
+    return element && modHTML::getElementAttribute(element, "PlayerLink", modHTML::attrBoolean).toBool();
+}
+
+bool isOwnPlayer(const dom::NodePtr& element) {
+    if (!isPlayerLink(element)) return false;
+    const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerIdOf(element));
+    if (isMultiplayerAssociation() && modGlobals::isCommissionerMode()) return true;
+    return team == modGlobals::getHumanTeamID();
+}
+
+bool isOnShortList(std::int32_t playerID, std::int32_t teamID) {
+    dao::Recordset& rs = modGlobals::requirePersistentRecordset(core::kRsShortList);
+    rs.Seek("=", {corvane::Variant(playerID), corvane::Variant(teamID)});
+    return !rs.NoMatch();
+}
+
+void refreshAfterPlayerChange() {
+    auto* pages = mainPages();
+    auto& window = modGlobals::g().mainWindow;
+    if (!window) return;
+    const int current = pages ? pages->currentPageIndex() : window->currentPageIndex();
+    if (current != core::kPageTeam) {
+        window->SetActiveHandlerByIndex(current, corvane::Variant());
+        return;
+    }
+    const auto& refreshEditor = playerMenuServices().refreshLineupEditor;
+    if (modGlobals::isLineupEditorOpen() && refreshEditor) {
+        refreshEditor();
+        return;
+    }
+    // The team page again, for the team it showed.
+    window->SetActiveHandlerByIndex(core::kPageTeam, window->currentPageArgument());
+}
+
+void CPlayerMenus::addCommonMenuItems(CPopupMenu& menu, bool rosterMoves) {
+    const auto& s = playerMenuServices();
+    const bool views = s.showGameLog || s.showSeasonGraph || s.showDefenseChart || s.showRatingsHistory ||
+                       s.showStatsHistory || (rosterMoves && s.editPlayer);
+    if (views && menu.itemCount() > 0) menu.addItem(kSeparator, "");
+    addIf(menu, static_cast<bool>(s.showGameLog), "Game Log...", "game_log");
+    addIf(menu, static_cast<bool>(s.showSeasonGraph), "Season Graph...", "season_graph");
+    addIf(menu, static_cast<bool>(s.showDefenseChart), "Defense Chart...", "defense_chart");
+    addIf(menu, static_cast<bool>(s.showRatingsHistory), "Ratings History...", "ratings_history");
+    addIf(menu, static_cast<bool>(s.showStatsHistory), "Stats History...", "stats_history");
+    addIf(menu, rosterMoves && s.editPlayer, "Edit Player...", "edit_bio");
+}
+
+void CPlayerMenus::build(const std::shared_ptr<dom::Document>& doc, IGenericHTMLHandler* host) {
+    moDoc_ = doc;
+    if (modGlobals::g().unattendedAutoPlay) return;
+    const auto& s = playerMenuServices();
+    try {
+        const bool rosterMoves = host && host->AllowRosterMoves();
+        moMenu_ = std::make_unique<CPopupMenu>();
+        CPopupMenu& user = *moMenu_;
+        addIf(user, playerWindowPresent(), "&Open Player Card...", "open_card");
+        addIf(user, rosterMoves && s.showUsageSettings, "&Player Usage Settings...", "usage");
+        addIf(user, rosterMoves && s.sendDownToMinors, "&Demote Player", "demote");
+        addIf(user, rosterMoves && s.callUpToMajors, "Pro&mote Player", "promote");
+        addIf(user, rosterMoves && s.releasePlayerWithConfirm, "&Release Player", "release");
+        mlShopItem_ = addIf(user, rosterMoves && s.offerPlayerInTrade, "&Shop Player...", "shop");
+        addCommonMenuItems(user, rosterMoves);
+        user.setClickHandler([this](int n) { moMenu_Click(n); });
+
+        moMenuNonUser_ = std::make_unique<CPopupMenu>();
+        CPopupMenu& other = *moMenuNonUser_;
+        other.setSidePicture(kSidePicture);
+        addIf(other, playerWindowPresent(), "&Open Player Card", "open_card");
+        mlShortListItem_ =
+            addIf(other, modGlobals::getHumanTeamID() != 0 && s.addToShortList, "&Add to short list", "short_list");
+        const bool trades = rosterMoves && (!isMultiplayerAssociation() || modGlobals::isCommissionerMode());
+        mlTradeOfferItem_ = addIf(other, trades && s.tradeForPlayer, "&Trade Offer", "trade_offer");
+        addCommonMenuItems(other, rosterMoves);
+        other.setClickHandler([this](int n) { moMenuNonUser_Click(n); });
+    } catch (const corvane::Error&) {
+        // A menu built this far stays as it is.
+    }
+}
+
+void CPlayerMenus::closeDown() {
+    if (moMenu_) moMenu_->close();
+    if (moMenuNonUser_) moMenuNonUser_->close();
+    moDoc_.reset();
+}
+
+void CPlayerMenus::mouseUp(const dom::Event& e) {
+    if (modGlobals::g().uiBusy || e.button != 2) return;
+    try {
+        if (modGlobals::worldInfo().WorldEOF()) return;
+        chooseMenu(e.srcElement, e.clientX, e.clientY);
+    } catch (const corvane::Error&) {
+        // A name whose player is gone shows no menu.
+    }
+}
+
+void CPlayerMenus::chooseMenu(const dom::NodePtr& element, int x, int y) {
+    if (!element) return;
+    const bool multiplayer = isMultiplayerAssociation();
+    if (!multiplayer || isOwnPlayer(element)) {
+        bool cancel = false;
+        if (ShowStandardPlayerContextMenu) ShowStandardPlayerContextMenu(cancel);
+        if (!cancel) showUserMenu(element, x, y);
+    } else if (isPlayerLink(element)) {
+        bool cancel = false;
+        if (ShowStandardPlayerContextMenu) ShowStandardPlayerContextMenu(cancel);
+        if (!cancel) showNonUserMenu(element, x, y);
+    } else if (ShowContextMenu) {
+        ShowContextMenu(element, x, y);
+    }
+}
+
+void CPlayerMenus::enableViewItems(CPopupMenu& menu, bool retired) {
+    for (const char* key : {"game_log", "season_graph", "defense_chart"}) enable(menu, key, !retired);
+}
+
+void CPlayerMenus::showUserMenu(const dom::NodePtr& element, int x, int y) {
+    mlMenuPlayerID_ = playerIdOf(element);
+    if (mlMenuPlayerID_ == 0 || !moMenu_ || !seekPlayer(mlMenuPlayerID_)) return;
+    CPopupMenu& menu = *moMenu_;
+    const bool retired = playerRow().get("Retired").toBool();
+    const bool majors = playerRow().get("PlayLevel").toLong() == 2;
+    enable(menu, "demote", majors);
+    enable(menu, "promote", !majors);
+    enableViewItems(menu, retired);
+    if (mlShopItem_) menu.enableItem(mlShopItem_, isOwnPlayer(element) && !modGlobals::isPastTradingDeadline());
+    if (menu.itemCount() > 0) menu.show(moDoc_, x, y);
+}
+
+void CPlayerMenus::showNonUserMenu(const dom::NodePtr& element, int x, int y) {
+    mlMenuPlayerID_ = playerIdOf(element);
+    if (!moMenuNonUser_ || !seekPlayer(mlMenuPlayerID_)) return;
+    CPopupMenu& menu = *moMenuNonUser_;
+    const bool retired = playerRow().get("Retired").toBool();
+    const std::int32_t team = modGlobals::getTeamIDOfPlayer(mlMenuPlayerID_);
+    if (team == 0) enable(menu, "trade_offer", false);
+    if (mlShortListItem_) {
+        menu.enableItem(mlShortListItem_,
+                        !retired && !isOnShortList(mlMenuPlayerID_, modGlobals::getHumanTeamID()));
+    }
+    enableViewItems(menu, retired);
+    if (mlTradeOfferItem_ && team != 0) menu.enableItem(mlTradeOfferItem_, !modGlobals::isPastTradingDeadline());
+    if (menu.itemCount() > 0) menu.show(moDoc_, x, y);
+}
+
+bool CPlayerMenus::runPlayerMenuAction(CPopupMenu& menu, int itemNumber) {
+    const std::string key = corvane::lowerAscii(menu.keyOfItem(itemNumber));
+    const std::int32_t player = mlMenuPlayerID_;
+    const auto& s = playerMenuServices();
+    auto refreshWhen = [](bool changed) {
+        if (changed) refreshAfterPlayerChange();
+    };
+    if (key == "game_log") {
+        if (moDoc_) modHTML::showBusyMessageIn(*moDoc_, "");
+        try {
+            s.showGameLog(player);
+        } catch (...) {
+            modHTML::hideBusyMessageIn(moDoc_.get());
+            throw;
+        }
+        modHTML::hideBusyMessageIn(moDoc_.get());
+    } else if (key == "season_graph") {
+        s.showSeasonGraph(player);
+    } else if (key == "defense_chart") {
+        s.showDefenseChart(player);
+    } else if (key == "ratings_history") {
+        s.showRatingsHistory(player);
+    } else if (key == "stats_history") {
+        s.showStatsHistory(player);
+    } else if (key == "edit_bio") {
+        if (isMultiplayerAssociation() && !modGlobals::isCommissionerMode()) {
+            showCommissionerOnlyNotice();
+        } else {
+            refreshWhen(s.editPlayer(player));
+        }
+    } else if (key == "demote") {
+        if (rosterChangesAllowed()) refreshWhen(s.sendDownToMinors(player, modGlobals::getTeamIDOfPlayer(player)));
+    } else if (key == "promote") {
+        if (rosterChangesAllowed()) refreshWhen(s.callUpToMajors(player));
+    } else if (key == "release") {
+        if (rosterChangesAllowed()) refreshWhen(s.releasePlayerWithConfirm(player));
+    } else if (key == "usage") {
+        s.showUsageSettings(player);
+    } else if (key == "shop") {
+        refreshWhen(s.offerPlayerInTrade(player));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CPlayerMenus::openCard(bool refreshOnChange) {
+    const std::int32_t answer = modGlobals::handlePlayerLinkClick(nullptr, false, false, mlMenuPlayerID_);
+    if (refreshOnChange && answer == modGlobals::kLinkShownChanged) refreshAfterPlayerChange();
+}
+
+void CPlayerMenus::moMenu_Click(int itemNumber) {
+    if (!moMenu_ || runPlayerMenuAction(*moMenu_, itemNumber)) return;
+    if (corvane::equalsNoCase(moMenu_->keyOfItem(itemNumber), "open_card")) openCard(true);
+}
+
+void CPlayerMenus::moMenuNonUser_Click(int itemNumber) {
+    if (!moMenuNonUser_ || runPlayerMenuAction(*moMenuNonUser_, itemNumber)) return;
+    const std::string key = corvane::lowerAscii(moMenuNonUser_->keyOfItem(itemNumber));
+    const auto& s = playerMenuServices();
+    if (key == "open_card") {
+        openCard(false);
+    } else if (key == "short_list") {
+        s.addToShortList(mlMenuPlayerID_, modGlobals::getHumanTeamID());
+    } else if (key == "trade_offer") {
+        if (s.tradeForPlayer(mlMenuPlayerID_)) refreshAfterPlayerChange();
+    }
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,120 @@
+// The right-click menus on player names of every page with page behaviours:
+// the user menu for the user's own players (and every player of a
+// single-player association), the non-user menu for other teams' players
+// of a multiplayer association. The page behaviours own one CPlayerMenus
+// per document and hand it the right button's release (mouseUp).
+//
+// Each item runs a service of another subsystem, taken from the program-wide
+// table below. An item whose service is not there is not added at all: the
+// menu never offers what this version cannot do.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "platform/dom/document.h"
+#include "ui/framework/page_handler.h"
+#include "ui/framework/popup_menu.h"
+
+namespace corvane::ui {
+
+// The services behind the items; each subsystem sets its entries when it
+// lands. The player window behind "Open Player Card" is the click routing's
+// (records/view_targets.h: newPlayerDataWindow). Answers: true when the
+// operation changed something the page shows.
+struct PlayerMenuServices {
+    // Roster moves (rosters).
+    std::function<bool(std::int32_t playerID, std::int32_t teamID)> sendDownToMinors;
+    std::function<bool(std::int32_t playerID)> callUpToMajors;
+    std::function<bool(std::int32_t playerID)> releasePlayerWithConfirm;
+    std::function<void(std::int32_t playerID, std::int32_t teamID)> addToShortList;
+    // Trades.
+    std::function<bool(std::int32_t playerID)> offerPlayerInTrade;
+    std::function<bool(std::int32_t playerID)> tradeForPlayer;
+    // Online leagues: whether roster moves may be made now; none allows them.
+    std::function<bool()> rosterChangesAllowed;
+    // The usage-hints dialog (manager AI), shown modally.
+    std::function<void(std::int32_t playerID)> showUsageSettings;
+    // Views of the player, shown modally.
+    std::function<void(std::int32_t playerID)> showGameLog;
+    std::function<void(std::int32_t playerID)> showSeasonGraph;
+    std::function<void(std::int32_t playerID)> showDefenseChart;
+    std::function<void(std::int32_t playerID)> showRatingsHistory;
+    std::function<void(std::int32_t playerID)> showStatsHistory;
+    // The player editor, shown modally; true when it changed the player.
+    std::function<bool(std::int32_t playerID)> editPlayer;
+    // The lineup editor of the team page refreshes itself (rosters).
+    std::function<void()> refreshLineupEditor;
+};
+
+PlayerMenuServices& playerMenuServices();
+void resetPlayerMenuServices();
+
+// Item captions and keys.
+inline constexpr const char* kSeparator = "-";
+
+class CPlayerMenus {
+public:
+    CPlayerMenus() = default;
+    CPlayerMenus(const CPlayerMenus&) = delete;
+    CPlayerMenus& operator=(const CPlayerMenus&) = delete;
+
+    // Builds both menus for the document (none in unattended play). The
+    // host decides the roster items (AllowRosterMoves); none for a pop-up.
+    void build(const std::shared_ptr<dom::Document>& doc, IGenericHTMLHandler* host);
+    // The right button's half of the page behaviours' mouse-up: nothing
+    // while busy, for another button or with no association loaded;
+    // otherwise the menu of the element under the pointer.
+    void mouseUp(const dom::Event& e);
+    // Forgets the document; the menus stay (their states too).
+    void closeDown();
+
+    // Raised before a player menu shows; a listener that sets cancel stops it.
+    std::function<void(bool& cancel)> ShowStandardPlayerContextMenu;
+    // A right click on what is no player link in a multiplayer association.
+    std::function<void(const dom::NodePtr& element, int x, int y)> ShowContextMenu;
+
+    // Set the states for the element's player and show the menu.
+    void showUserMenu(const dom::NodePtr& element, int x, int y);
+    void showNonUserMenu(const dom::NodePtr& element, int x, int y);
+    // The actions both menus share; false when the item is none of them.
+    bool runPlayerMenuAction(CPopupMenu& menu, int itemNumber);
+    void moMenu_Click(int itemNumber);
+    void moMenuNonUser_Click(int itemNumber);
+
+    CPopupMenu* userMenu() const { return moMenu_.get(); }
+    CPopupMenu* nonUserMenu() const { return moMenuNonUser_.get(); }
+    std::int32_t menuPlayerID() const { return mlMenuPlayerID_; }
+
+private:
+    void chooseMenu(const dom::NodePtr& element, int x, int y);
+    void addCommonMenuItems(CPopupMenu& menu, bool rosterMoves);
+    void enableViewItems(CPopupMenu& menu, bool retired);
+    void openCard(bool refreshOnChange);
+
+    std::shared_ptr<dom::Document> moDoc_;
+    std::unique_ptr<CPopupMenu> moMenu_;
+    std::unique_ptr<CPopupMenu> moMenuNonUser_;
+    int mlShopItem_ = 0;
+    int mlShortListItem_ = 0;
+    int mlTradeOfferItem_ = 0;
+    std::int32_t mlMenuPlayerID_ = 0;
+};
+
+// Reloads what the main window shows after a player changed: the current
+// page, or on the team page its lineup editor when that is open.
+void refreshAfterPlayerChange();
+bool isOnShortList(std::int32_t playerID, std::int32_t teamID);
+
+// The element is a player name ("PlayerLink" true).
+bool isPlayerLink(const dom::NodePtr& element);
+// A player name of one of the user's players: of the user's team, or any
+// player while the commissioner of a multiplayer association is logged in.
+bool isOwnPlayer(const dom::NodePtr& element);
+
+// The commissioner-only notice of multiplayer associations.
+void showCommissionerOnlyNotice();
+bool isMultiplayerAssociation();
+
+}  // namespace corvane::ui
