@@ -6,11 +6,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
+#include "core/hot_keys.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "records/records_fixture.h"
@@ -33,7 +35,7 @@ class SwitchLog : public core::IPageHost {
 public:
     void showPage(int pageIndex, const Variant& argument) override {
         std::string entry = std::to_string(pageIndex);
-        if (auto o = argument.isEmpty() ? nullptr : std::dynamic_pointer_cast<CPageArgs>(argument.object())) {
+        if (auto o = argument.type() == corvane::VarType::Object ? std::dynamic_pointer_cast<CPageArgs>(argument.object()) : nullptr) {
             for (const auto& v : o->values) entry += ":" + v.toText();
         } else if (!argument.isEmpty()) {
             entry += ":" + argument.toText();
@@ -364,6 +366,329 @@ TEST_F(UiMenusTest, APickRunsTheServiceForThePlayerAndReloadsThePageOnAChange) {
     rightClick("p6");
     pick("promote", menus_->userMenu());
     EXPECT_EQ(calls_.back(), "ratings_history 7");
+}
+
+// ---------------------------------------------------------------- shortcuts
+
+dom::Event key(int code, bool ctrl) {
+    dom::Event e;
+    e.type = "keydown";
+    e.keyCode = code;
+    e.ctrlKey = ctrl;
+    return e;
+}
+
+TEST_F(UiMenusTest, ShortcutsSwitchPagesByKeySeasonAndLogin) {
+    const std::string deadline =
+        "The trading deadline has passed.  No trades can be made until after the next free agent signing period has "
+        "been completed.";
+    const std::string notice = "This feature is only available to the commissioner in multiplayer associations.";
+    struct Case {
+        const char* what;
+        int key;
+        bool ctrl;
+        const char* world;  // World columns set first
+        std::int32_t team;  // the user's team (0 an observer)
+        bool pastDeadline;
+        std::string page;     // the switch asked for, "" none
+        std::string message;  // said to the user, "" nothing
+    } cases[] = {
+        {"home in every state", 'H', true, "State = 1", 1, false, "1", ""},
+        {"no team page before the season", 'T', true, "State = 7", 1, false, "", ""},
+        {"team page", 'T', true, "State = 8", 1, false, "8:1", ""},
+        {"Ctrl+Y stands in for Ctrl+T", 'Y', true, "State = 8", 1, false, "8:1", ""},
+        {"plain T", 'T', false, "State = 8", 1, false, "", ""},
+        {"lineups", 'L', true, "State = 9", 1, false, "8:1:1", ""},
+        {"no lineups for an observer", 'L', true, "State = 8", 0, false, "", ""},
+        {"pitching staff", 'R', true, "State = 8", 1, false, "8:1:2", ""},
+        {"roster", 'M', true, "State = 8", 1, false, "8:1:3", ""},
+        {"injuries", 'I', true, "State = 8", 1, false, "8:1:4", ""},
+        {"tendencies", 'U', true, "State = 8", 1, false, "8:1:5", ""},
+        {"trades", 'K', true, "State = 8", 1, false, "8:1:6", ""},
+        {"trades after the deadline", 'K', true, "State = 8", 1, true, "", deadline},
+        {"the deadline comes before the commissioner", 'K', true, "State = 8, MultiPlayer = -1", 1, true, "", deadline},
+        {"trades are the commissioner's", 'K', true, "State = 8, MultiPlayer = -1", 1, false, "", notice},
+        {"schedule", 'G', true, "State = 8", 1, false, "6", ""},
+        {"play today", 'A', true, "State = 8", 1, false, "6:1", ""},
+        {"playing is the commissioner's", 'A', true, "State = 8, MultiPlayer = -1", 1, false, "", notice},
+        {"plain A", 'A', false, "State = 8", 1, false, "", ""},
+        {"add-ins", 'X', true, "State = 8", 1, false, "18", ""},
+        {"unattended play is the commissioner's in any state", kKeyF11, false, "State = 1, MultiPlayer = -1", 1,
+         false, "", notice},
+        {"backup refused", kKeyF9, true, "State = 1", 1, false, "",
+         "Are you sure you want to SAVE A BACKUP copy of the association?"},
+        {"reset refused", kKeyF8, false, "State = 8", 1, false, "", "Are you sure you want to reset this association?"},
+        {"reset is the commissioner's", kKeyF8, false, "State = 8, MultiPlayer = -1", 1, false, "", notice},
+        {"the debug panel comes later", kKeyPlus, false, "State = 8", 1, false, "", "The debug panel comes with a later version of Corvane."},
+    };
+    for (const auto& c : cases) {
+        setWorld(std::string("MultiPlayer = 0, ") + c.world);
+        exec("UPDATE Games SET Completed = 0");
+        if (c.pastDeadline) passTheDeadline();
+        modGlobals::createAssocCache();
+        modGlobals::g().humanTeamID = c.team;
+        switches_->pages.clear();
+        messages_->said.clear();
+        messages_->answer = core::kConfirmNo;
+        handlePageKeyDown(key(c.key, c.ctrl), nullptr);
+        EXPECT_EQ(switches_->pages.empty() ? "" : switches_->pages[0], c.page) << c.what;
+        EXPECT_EQ(messages_->said.empty() ? "" : messages_->said[0], c.message) << c.what;
+        EXPECT_EQ(modGlobals::g().lastKeyCode, c.key) << c.what;
+    }
+}
+
+TEST_F(UiMenusTest, ShortcutsWaitWhileBusyAndStopForDisabledKeysOrARun) {
+    auto& G = modGlobals::g();
+    auto press = [&] {
+        G.keyPressed = false;
+        G.lastKeyCode = 0;
+        switches_->pages.clear();
+        handlePageKeyDown(key('H', true), nullptr);
+        return std::to_string(G.keyPressed) + "/" + std::to_string(G.lastKeyCode) + "/" +
+               std::to_string(switches_->pages.size());
+    };
+    EXPECT_EQ(press(), "1/72/1");
+    G.uiBusy = true;
+    EXPECT_EQ(press(), "0/0/0") << "not even recorded while busy";
+    G.uiBusy = false;
+    G.keyboardPageActive = true;
+    EXPECT_EQ(press(), "0/0/0") << "the page handles its keys";
+    G.keyboardPageActive = false;
+    G.autoPlayRunning = true;
+    EXPECT_EQ(press(), "1/72/0") << "recorded, but no shortcut during a run";
+    G.autoPlayRunning = false;
+    modGlobals::setHotKeyDisabled('H', true);
+    EXPECT_EQ(press(), "1/72/0") << "a disabled key is recorded only";
+    modGlobals::setHotKeyDisabled('H', false);
+    EXPECT_EQ(press(), "1/72/1");
+}
+
+TEST_F(UiMenusTest, TheDebugDumpBeepsSavesThePageAndAScreenshot) {
+    auto doc = dom::Document::parse("<body><p id=x>the page</p></body>", "dump");
+    const int beeps = modUI::beepCount();
+    handlePageKeyDown(key(kKeyF12, true), doc.get());
+    EXPECT_EQ(modUI::beepCount(), beeps + 1);
+    std::ifstream saved(folder_.path() / "test.html");
+    std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("the page"), std::string::npos);
+    // Headless there is no browser to draw the stage: the user is told.
+    ASSERT_EQ(messages_->said.size(), 1u);
+    EXPECT_EQ(messages_->said[0].rfind("Unable to save screen shot.", 0), 0u) << messages_->said[0];
+}
+
+// ---------------------------------------------------------- standard menu
+
+class FakeAddIns : public IAddInHandler {
+public:
+    explicit FakeAddIns(std::vector<std::string>& log) : log_(log) {}
+    void loadAddIns() override { log_.push_back("load"); }
+    std::string addInsComboHTML(bool) override {
+        return "<select id=AddinCombo><option>( Click to select an Add-In )<option value=1>Scout<option value=2>"
+               "Ledger</select>";
+    }
+    void prepareAddIn(int n) override { log_.push_back("prepare " + std::to_string(n)); }
+    bool isModalAddIn() override { return false; }
+    void startAddIn() override { log_.push_back("start"); }
+    void showModalAddIn(int n) override { log_.push_back("modal " + std::to_string(n)); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class BarPage : public IStandardMenu {
+public:
+    std::shared_ptr<dom::Document> doc;
+    std::vector<std::string> log;
+    bool veto = false;
+    std::shared_ptr<dom::Document> HTMLDocument() override { return doc; }
+    dom::NodePtr NodeForMenu() override { return doc->getElementById("InsertMenu"); }
+    void unload(bool& bCancel) override {
+        log.push_back("unload");
+        bCancel = veto;
+    }
+    std::string ActiveOption() override { return "Stats"; }
+    int CellSpacing() override { return 0; }
+    int NumCustomItems() override { return 3; }
+    void getCustomItemAttributes(int i, std::string& caption, std::string& attributes) override {
+        caption = i == 2 ? "" : "Item " + std::to_string(i);
+        attributes = "ID=Custom" + std::to_string(i);
+    }
+    bool UseFilter() override { return false; }
+    void customItemClick(const dom::NodePtr& el) override { log.push_back("custom " + el->id()); }
+    std::string getItemColor() override { return "yellow"; }
+    std::string getItemNormalColor() override { return "white"; }
+    void QueryUnload(bool& bCancel) override {
+        log.push_back("QueryUnload");
+        bCancel = veto;
+    }
+};
+
+class StandardMenuTest : public UiMenusTest {
+protected:
+    void SetUp() override {
+        UiMenusTest::SetUp();
+        if (HasFatalFailure()) return;
+        standardMenuServices().newAddInHandler = [this] { return std::make_shared<FakeAddIns>(addIns_); };
+    }
+    // The page loaded and the bar set up for it.
+    void load() {
+        page_.doc = dom::Document::parse("<body><div id=InsertMenu></div><p id=Text>page</p></body>",
+                                         uiSession().newDocumentId("page"));
+        doc_ = page_.doc;
+        uiSession().showMain(doc_);
+        bar_ = std::make_unique<CStandardMenu>();
+        bar_->init(&page_);
+    }
+    // The items greyed out, in the bar's order.
+    std::string disabledItems() {
+        std::string out;
+        for (const char* id : {"MainMenu", "Schedule", "Standings", "Stats", "Players", "Transactions", "Injuries",
+                               "KVSN", "Highlights", "Almanac", "AddIns", "Opening", "PrintPage", "CloseChildren"}) {
+            auto el = doc_->getElementById(id);
+            if (!el) return std::string("no item ") + id;
+            if (el->attribute("disabled") == "1") out += std::string(out.empty() ? "" : " ") + id;
+        }
+        return out;
+    }
+    void click(const char* id) { send(doc_->getElementById(id), "click", 1); }
+    void choose(const char* listId, int index) {
+        auto list = doc_->getElementById(listId);
+        web::InboundMessage m;
+        m.event.doc = doc_->id();
+        m.event.type = "change";
+        m.event.node = list->nid();
+        m.event.values = {{list->nid(), std::to_string(index)}};
+        uiSession().receive(m);
+    }
+
+    BarPage page_;
+    std::unique_ptr<CStandardMenu> bar_;
+    std::vector<std::string> addIns_;
+};
+
+TEST_F(StandardMenuTest, ItemStatesFollowTheSeasonState) {
+    // A new association: state 1, no game played, no season completed, no transaction.
+    setWorld("State = 1, YearsPlayed = 0");
+    exec("UPDATE Team SET Wins = 0, Losses = 0 WHERE TeamID = 1");
+    load();
+    EXPECT_EQ(disabledItems(), "Schedule Standings Transactions Injuries KVSN Highlights Almanac AddIns");
+    EXPECT_EQ(doc_->getElementById("Stats")->runtimeStyle().get("border-color"), "white");
+    EXPECT_EQ(doc_->getElementById("KVSN")->runtimeStyle().get("filter"), "gray");
+    // The regular season after the first game, with a transaction: everything.
+    setWorld("State = 8");
+    exec("UPDATE Team SET Wins = 1, Losses = 0 WHERE TeamID = 1");
+    exec("INSERT INTO Transactions (YearNumber, TransactionType, PlayerID) VALUES (2005, 1, 5)");
+    load();
+    EXPECT_EQ(disabledItems(), "");
+    // Season over with games played: injuries, schedule and standings stay.
+    setWorld("State = 99");
+    load();
+    EXPECT_EQ(disabledItems(), "");
+    setWorld("State = 6");
+    load();
+    EXPECT_EQ(disabledItems(), "Injuries");
+}
+
+TEST_F(StandardMenuTest, TheColumnHoldsCustomItemsTheTeamAndAddInListsAndThePanel) {
+    setWorld("MultiPlayer = -1");
+    load();
+    auto table = doc_->getElementById("InsertMenu")->getElementsByTagName("TABLE").item(0);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->className(), "MenuBar");
+    EXPECT_EQ(table->attribute("cellSpacing"), "2");
+    std::vector<std::string> cells;
+    for (const auto& row : table->rows()) cells.push_back(row->cells().item(0)->innerText());
+    ASSERT_EQ(cells.size(), 7u) << "two custom items, a space, teams, a space, add-ins, the panel";
+    EXPECT_EQ(cells[0], "Item 1");
+    EXPECT_EQ(cells[1], "Item 3");
+    EXPECT_EQ(cells[6], "Logged in as: Anglers.");
+    auto teams = doc_->getElementById("TeamsCombo");
+    ASSERT_TRUE(teams);
+    EXPECT_EQ(teams->options().length(), 8u);
+    EXPECT_EQ(teams->options().item(1)->text(), "Anglers*") << "the user's team starred, names in order";
+    EXPECT_EQ(doc_->getElementById("AddinCombo")->options().length(), 3u);
+    EXPECT_EQ(addIns_, std::vector<std::string>{"load"});
+    EXPECT_TRUE(doc_->getElementById("StdMenuInject"));
+    // An observer; and no second login line in a document that has one.
+    modGlobals::g().humanTeamID = 0;
+    load();
+    EXPECT_NE(doc_->getElementById("InsertMenu")->innerText().find("Logged in as: Observer."), std::string::npos);
+}
+
+TEST_F(StandardMenuTest, ClicksAndListsSwitchOrRunUnlessBusyOrRefused) {
+    load();
+    click("Stats");
+    EXPECT_EQ(switches_->pages, std::vector<std::string>{"12"});
+    EXPECT_EQ(page_.log, std::vector<std::string>{"QueryUnload"});
+    // Busy: the click is refused and the add-in list snaps back.
+    switches_->pages.clear();
+    modGlobals::g().uiBusy = true;
+    click("Stats");
+    choose("AddinCombo", 2);
+    EXPECT_TRUE(switches_->pages.empty());
+    EXPECT_EQ(doc_->getElementById("AddinCombo")->selectedIndex(), 0);
+    EXPECT_EQ(addIns_, std::vector<std::string>{"load"});
+    modGlobals::g().uiBusy = false;
+    // A disabled item beeps; so does any element marked disabled.
+    const int beeps = modUI::beepCount();
+    bar_->setItemDisabled(true, doc_->getElementById("Text"));
+    click("Text");
+    EXPECT_EQ(modUI::beepCount(), beeps + 1);
+    // An add-in runs and the list goes back to its first entry.
+    choose("AddinCombo", 2);
+    EXPECT_EQ(addIns_, (std::vector<std::string>{"load", "prepare 2", "start"}));
+    EXPECT_EQ(doc_->getElementById("AddinCombo")->selectedIndex(), 0);
+    // A team: the page is asked, then the team page; refused, the list goes back.
+    choose("TeamsCombo", 3);
+    EXPECT_EQ(switches_->pages, std::vector<std::string>{"8:3"});
+    page_.veto = true;
+    choose("TeamsCombo", 2);
+    EXPECT_EQ(switches_->pages.size(), 1u);
+    EXPECT_EQ(doc_->getElementById("TeamsCombo")->selectedIndex(), 0);
+    click("Schedule");
+    EXPECT_EQ(switches_->pages.size(), 1u) << "a page that vetoes stays";
+    // A custom item goes to the page.
+    click("Custom3");
+    EXPECT_EQ(page_.log.back(), "custom Custom3");
+}
+
+// ---------------------------------------------------------- menu items
+
+class Wrapper : public IMenuItemWrapper {
+public:
+    std::shared_ptr<dom::Document> doc;
+    std::vector<std::string> clicks;
+    void ItemClick(const dom::NodePtr& el) override { clicks.push_back(el->id()); }
+    std::shared_ptr<dom::Document> document() override { return doc; }
+};
+
+TEST_F(UiMenusTest, TheMenuItemHelperServesOnlyMenuItems) {
+    Wrapper w;
+    w.doc = dom::Document::parse(
+        "<body><a id=item KVMenuItem=1 OverColor=red href='#'>Item</a><a id=bare KVMenuItem=1>Bare</a>"
+        "<a id=off KVMenuItem=0 href='#'>Off</a></body>",
+        uiSession().newDocumentId("page"));
+    doc_ = w.doc;
+    uiSession().showMain(doc_);
+    CMenuItemHelper helper;
+    helper.init(&w);
+    send(doc_->getElementById("item"), "mouseover");
+    auto item = doc_->getElementById("item");
+    EXPECT_EQ(item->style().get("color"), "red");
+    EXPECT_EQ(item->style().get("text-decoration"), "underline");
+    send(item, "mouseout");
+    EXPECT_EQ(item->style().get("color"), "red") << "no OutColor: the hover colour stays";
+    EXPECT_EQ(item->style().get("cursor"), "default");
+    EXPECT_EQ(item->style().get("text-decoration"), "");
+    send(doc_->getElementById("bare"), "mouseover");
+    EXPECT_EQ(doc_->getElementById("bare")->style().get("cursor"), "hand");
+    EXPECT_EQ(doc_->getElementById("bare")->style().get("color"), "");
+    send(doc_->getElementById("off"), "click");
+    send(item, "click");
+    EXPECT_EQ(w.clicks, std::vector<std::string>{"item"});
+    helper.closeDown();
+    send(item, "click");
+    EXPECT_EQ(w.clicks.size(), 1u);
 }
 
 }  // namespace
