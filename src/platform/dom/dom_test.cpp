@@ -234,6 +234,15 @@ const std::vector<Case>& cases() {
              return out + "," + b->style().get("filter");
          },
          "2alpha23BlendTrans1,alpha(opacity=50) BlendTrans(duration=1)"},
+        {"a filter without parameters may be written without brackets",
+         [](Document& d) {
+             auto b = byId(d, "Box");
+             b->runtimeStyle().set("filter", "gray");
+             const FilterCss bare = filterCss("gray");
+             const FilterCss mixed = filterCss("Gray alpha(opacity=50) invert");
+             return bare.filter + "," + mixed.filter + "," + mixed.opacity + "," + std::to_string(b->filters().size());
+         },
+         "grayscale(1),grayscale(1) invert(1),0.5,1"},
         {"collections by name and by tag",
          [](Document& d) {
              return std::to_string(d.getElementsByName("N").length()) + std::to_string(d.getElementsByName("r").length()) +

@@ -109,9 +109,18 @@ std::vector<Filter> parseFilters(std::string_view value) {
     std::size_t i = 0;
     while (i < value.size()) {
         while (i < value.size() && (isSpace(value[i]) || value[i] == ',')) ++i;
-        std::size_t open = value.find('(', i);
-        if (open == std::string_view::npos) break;
-        std::string_view name = trim(value.substr(i, open - i));
+        if (i >= value.size()) break;
+        std::size_t end = i;
+        while (end < value.size() && !isSpace(value[end]) && value[end] != ',' && value[end] != '(') ++end;
+        std::string_view name = value.substr(i, end - i);
+        std::size_t open = end;
+        while (open < value.size() && isSpace(value[open])) ++open;
+        // A filter without parameters may stand without brackets ("gray").
+        if (open >= value.size() || value[open] != '(') {
+            if (!name.empty()) out.push_back(Filter{std::string(name), {}});
+            i = std::max(end, i + 1);
+            continue;
+        }
         std::size_t close = value.find(')', open);
         if (close == std::string_view::npos) close = value.size();
         // "progid:DXImageTransform.Microsoft.Alpha" is known by its last word.
