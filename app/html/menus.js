@@ -10,8 +10,6 @@
 // The shortcut keys of the pages are kept from the browser's own
 // accelerators (history, find, full screen, ...); the key-down still goes
 // to the program, which decides what the key does.
-//
-// The op {"op":"beep"} sounds the system beep.
 'use strict';
 
 (function () {
@@ -141,20 +139,4 @@
     if (ours && !isTextField(e.target)) e.preventDefault();
   }, true);
 
-  let audio = null;
-  C.onOp('beep', () => {
-    try {
-      audio = audio || new AudioContext();
-      const tone = audio.createOscillator();
-      const gain = audio.createGain();
-      tone.frequency.value = 880;
-      gain.gain.setValueAtTime(0.15, audio.currentTime);
-      gain.gain.exponentialRampToValueAtTime(0.001, audio.currentTime + 0.18);
-      tone.connect(gain).connect(audio.destination);
-      tone.start();
-      tone.stop(audio.currentTime + 0.2);
-    } catch (e) {
-      // No sound device: the beep is only a hint.
-    }
-  });
 })();

@@ -17,6 +17,7 @@
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
+#include "ui/framework/player_menu.h"
 #include "ui/framework/title_menu.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
@@ -92,6 +93,7 @@ void CBrowserFront::start() {
         return files.showOpen(ui::commonDialog1(), request.initialFolder, request.checkExtension);
     };
 
+    ui::installPageMenus();
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);

@@ -18,6 +18,7 @@
 #include "records/records_fixture.h"
 #include "records/view_targets.h"
 #include "ui/framework/menu_item_helper.h"
+#include "ui/framework/page_behaviors.h"
 #include "ui/framework/page_handler.h"
 #include "ui/framework/page_shortcuts.h"
 #include "ui/framework/player_menu.h"
@@ -93,9 +94,12 @@ protected:
         resetPlayerMenuServices();
         resetStandardMenuServices();
         modGlobals::resetViewTargets();
+        installPageMenus();
         schedule();
     }
     void TearDown() override {
+        behaviours_.reset();
+        pageBehaviorHooks() = PageBehaviorHooks{};
         uiSession().showMain(nullptr);
         resetPlayerMenuServices();
         resetStandardMenuServices();
@@ -138,7 +142,7 @@ protected:
 
     // A page of player names (p<id>) and a plain element, with menus built
     // for the host; a right click goes to the menus.
-    void showPage(IGenericHTMLHandler* host) {
+    void showPage(const HandlerPtr& host) {
         std::string html = "<body><div id=plain>nothing</div>";
         for (int id : {1, 6, 7, 8, 12}) {
             html += "<span id=p" + std::to_string(id) + " PlayerLink=1 PlayerID=" + std::to_string(id) + ">P" +
@@ -146,11 +150,9 @@ protected:
         }
         doc_ = dom::Document::parse(html + "</body>", uiSession().newDocumentId("page"));
         uiSession().showMain(doc_);
-        menus_ = std::make_unique<CPlayerMenus>();
-        menus_->build(doc_, host);
-        uiSession().listen(*doc_, [this](dom::Event& e) {
-            if (e.type == "contextmenu") menus_->mouseUp(e);
-        });
+        behaviours_ = std::make_shared<CPageBehaviors2>();
+        behaviours_->init(doc_, host);
+        menus_ = std::static_pointer_cast<CPlayerMenus>(behaviours_->menus);
     }
 
     void send(const dom::NodePtr& el, const char* type, int button = 0) {
@@ -212,8 +214,9 @@ protected:
     std::shared_ptr<SwitchLog> switches_ = std::make_shared<SwitchLog>();
     std::vector<std::string> calls_;
     std::shared_ptr<dom::Document> doc_;
-    std::unique_ptr<CPlayerMenus> menus_;
-    RosterHost host_;
+    std::shared_ptr<CPageBehaviors2> behaviours_;
+    std::shared_ptr<CPlayerMenus> menus_;
+    HandlerPtr host_ = std::make_shared<RosterHost>();
 };
 
 constexpr const char* kViews = "game_log season_graph defense_chart ratings_history stats_history";
@@ -221,7 +224,7 @@ constexpr const char* kViews = "game_log season_graph defense_chart ratings_hist
 TEST_F(UiMenusTest, TheUserMenuOfASinglePlayerAssociationFollowsThePlayersRow) {
     registerAllServices();
     exec("UPDATE Player SET Retired = -1 WHERE PlayerID = 12");
-    showPage(&host_);
+    showPage(host_);
     const std::string views = std::string(" - ") + kViews + " edit_bio";
     struct Case {
         const char* element;
@@ -257,7 +260,7 @@ TEST_F(UiMenusTest, AMultiplayerOwnerGetsTheNonUserMenuForOtherTeamsPlayers) {
     exec("INSERT INTO ShortList (PlayerID, TeamID) VALUES (12, 1)");
     exec("UPDATE Player SET Retired = -1 WHERE PlayerID = 12");
     setWorld("MultiPlayer = -1");
-    showPage(&host_);
+    showPage(host_);
     struct Case {
         const char* element;
         bool userMenu;
@@ -277,7 +280,7 @@ TEST_F(UiMenusTest, AMultiplayerOwnerGetsTheNonUserMenuForOtherTeamsPlayers) {
     }
     // A right click on no player name is the page's own.
     std::string elsewhere;
-    menus_->ShowContextMenu = [&](const dom::NodePtr& el, int x, int y) {
+    behaviours_->ShowContextMenu = [&](const dom::NodePtr& el, std::int32_t x, std::int32_t y) {
         elsewhere = el->id() + " " + std::to_string(x) + "," + std::to_string(y);
     };
     rightClick("plain");
@@ -289,7 +292,7 @@ TEST_F(UiMenusTest, AMultiplayerOwnerGetsTheNonUserMenuForOtherTeamsPlayers) {
     ASSERT_EQ(messages_->said.size(), 1u);
     EXPECT_EQ(messages_->said[0], "This feature is only available to the commissioner in multiplayer associations.");
     // A listener can keep the menu from showing.
-    menus_->ShowStandardPlayerContextMenu = [](bool& cancel) { cancel = true; };
+    behaviours_->ShowStandardPlayerContextMenu = [](bool& cancel) { cancel = true; };
     rightClick("p7");
     EXPECT_EQ(shownMenu(menus_->nonUserMenu()), "");
 }
@@ -298,7 +301,7 @@ TEST_F(UiMenusTest, TheCommissionerOffersTradesButNotForFreeAgentsOrAfterTheDead
     registerAllServices();
     setWorld("MultiPlayer = -1");
     modGlobals::g().commissionerMode = true;
-    showPage(&host_);
+    showPage(host_);
     // Every player is the commissioner's own.
     rightClick("p8");
     EXPECT_EQ(shownMenu(menus_->userMenu()),
@@ -320,7 +323,7 @@ TEST_F(UiMenusTest, TheCommissionerOffersTradesButNotForFreeAgentsOrAfterTheDead
 
 TEST_F(UiMenusTest, ItemsWhoseServicesAreNotThereAreAbsent) {
     // Nothing is there: no menu at all.
-    showPage(&host_);
+    showPage(host_);
     rightClick("p1");
     EXPECT_EQ(shownMenu(menus_->userMenu()), "");
     EXPECT_FALSE(doc_->getElementById(kPopupMenuId));
@@ -334,14 +337,14 @@ TEST_F(UiMenusTest, ItemsWhoseServicesAreNotThereAreAbsent) {
     EXPECT_EQ(shownMenu(menus_->userMenu()), "open_card - game_log stats_history");
     // And with no view at all no separator hangs below the card.
     resetPlayerMenuServices();
-    showPage(&host_);
+    showPage(host_);
     rightClick("p1");
     EXPECT_EQ(shownMenu(menus_->userMenu()), "open_card");
 }
 
 TEST_F(UiMenusTest, APickRunsTheServiceForThePlayerAndReloadsThePageOnAChange) {
     registerAllServices();
-    showPage(&host_);
+    showPage(host_);
     modGlobals::g().mainWindow->SetActiveHandlerByIndex(12, Variant());
     switches_->pages.clear();
     rightClick("p1");

@@ -25,7 +25,6 @@
 #include "records/view_targets.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
-#include "ui/framework/page_shortcuts.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/standard_menu.h"
 #include "ui/framework/ui_session.h"
@@ -132,8 +131,8 @@ public:
     void showModalAddIn(int) override {}
 };
 
-// The test pages: the bar, the player menus and the shortcuts, as a page
-// with page behaviours has them.
+// The test pages: the bar; the page behaviours the page host attaches bring
+// the player menus and the shortcuts.
 class TestPage : public ui::IGenericHTMLHandler, public ui::IStandardMenu {
 public:
     TestPage(std::string file, std::string title, bool roster)
@@ -153,18 +152,11 @@ public:
             }
             el->setInnerHTML(html);
         }
-        menus_.build(doc, this);
         bar_.init(this);
-        listening_ = ui::uiSession().listen(*doc, [this](dom::Event& e) {
-            if (e.type == "contextmenu") menus_.mouseUp(e);
-            else if (e.type == "keydown") ui::handlePageKeyDown(e, doc_.get());
-        });
         if (auto* pages = ui::mainPages()) pages->DocVisible(true);
     }
     bool unload() override {
-        if (listening_) ui::uiSession().stopListening(listening_);
         bar_.closeDown();
-        menus_.closeDown();
         return true;
     }
     void setArgs(const Variant&) override {}
@@ -191,9 +183,7 @@ private:
     std::string title_;
     bool roster_;
     std::shared_ptr<dom::Document> doc_;
-    ui::CPlayerMenus menus_;
     ui::CStandardMenu bar_;
-    int listening_ = 0;
 };
 
 }  // namespace
@@ -223,6 +213,7 @@ int main(int argc, char** argv) {
 
     openFixture(G.homeFolder);
     registerServices();
+    ui::installPageMenus();
     ui::standardMenuServices().addInHandler = std::make_shared<TestAddIns>();
     modGlobals::viewTargets().showCommissionerOnlyNotice = [] {
         modGlobals::common().inform("This feature is only available to the commissioner in multiplayer associations.");

@@ -1,4 +1,6 @@
 #include "ui/framework/page_behaviors.h"
+#include "ui/framework/player_menu.h"
+#include "ui/framework/popup_menu.h"
 
 #include <optional>
 #include <utility>
@@ -67,10 +69,6 @@ bool noAssociation() {
     return !world || world->WorldEOF();
 }
 
-bool multiplayerAssociation() {
-    if (noAssociation()) return false;
-    return modGlobals::g().worldInfo->getBool(corvane::core::winMultiPlayer);
-}
 
 void resetColours(dom::Node& el) {
     el.runtimeStyle().set("background-color", "");
@@ -125,7 +123,7 @@ bool CPageBehaviors2::isPlayerLink(const NodePtr& el) { return el && attrBool(el
 bool CPageBehaviors2::isOwnPlayer(const NodePtr& el) {
     if (!isPlayerLink(el)) return false;
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(attrLong(el, "PlayerID"));
-    if (multiplayerAssociation() && modGlobals::isCommissionerMode()) return true;
+    if (isMultiplayerAssociation() && modGlobals::isCommissionerMode()) return true;
     return team == modGlobals::getHumanTeamID();
 }
 
@@ -348,7 +346,7 @@ bool CPageBehaviors2::askToQuit() {
 
 void CPageBehaviors2::beep() {
     ++beeps_;
-    if (moDoc_) uiSession().command(*moDoc_, "{\"op\":\"beep\"}");
+    if (moDoc_) modUI::beep(*moDoc_);
 }
 
 void CPageBehaviors2::onKeyDown(dom::Event& e) {

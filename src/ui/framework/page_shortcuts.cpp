@@ -78,8 +78,8 @@ void runCtrlShortcut(int key, bool inSeason, const dom::Document* doc) {
     } else if (key == kKeyF10) {
         if (modGlobals::restoreAssociationBackup(true)) switchTo(kPageHome);
     } else if (key == kKeyF12) {
-        modUI::beep();
         if (doc) {
+            modUI::beep(*doc);
             try {
                 modHTML::saveDocumentToFile(*doc, modGlobals::g().homeFolder + "/" + kDumpFile);
             } catch (const corvane::Error& e) {

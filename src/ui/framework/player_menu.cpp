@@ -17,7 +17,9 @@
 #include "season/daily/league_calendar.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
+#include "ui/framework/page_behaviors.h"
 #include "ui/framework/page_host.h"
+#include "ui/framework/page_shortcuts.h"
 
 namespace corvane::ui {
 
@@ -66,8 +68,8 @@ PlayerMenuServices& playerMenuServices() {
 void resetPlayerMenuServices() { playerMenuServices() = PlayerMenuServices{}; }
 
 bool isMultiplayerAssociation() {
-    auto& world = modGlobals::worldInfo();
-    return !world.WorldEOF() && world.getBool(core::winMultiPlayer);
+    const auto& world = modGlobals::g().worldInfo;
+    return world && !world->WorldEOF() && world->getBool(core::winMultiPlayer);
 }
 
 void showCommissionerOnlyNotice() {
@@ -76,17 +78,6 @@ void showCommissionerOnlyNotice() {
         return;
     }
     modGlobals::common().inform(kCommissionerOnly);
-}
-
-bool isPlayerLink(const dom::NodePtr& element) {
-    return element && modHTML::getElementAttribute(element, "PlayerLink", modHTML::attrBoolean).toBool();
-}
-
-bool isOwnPlayer(const dom::NodePtr& element) {
-    if (!isPlayerLink(element)) return false;
-    const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerIdOf(element));
-    if (isMultiplayerAssociation() && modGlobals::isCommissionerMode()) return true;
-    return team == modGlobals::getHumanTeamID();
 }
 
 bool isOnShortList(std::int32_t playerID, std::int32_t teamID) {
@@ -158,30 +149,47 @@ void CPlayerMenus::build(const std::shared_ptr<dom::Document>& doc, IGenericHTML
     }
 }
 
-void CPlayerMenus::closeDown() {
-    if (moMenu_) moMenu_->close();
-    if (moMenuNonUser_) moMenuNonUser_->close();
-    moDoc_.reset();
-}
-
-void CPlayerMenus::mouseUp(const dom::Event& e) {
-    if (modGlobals::g().uiBusy || e.button != 2) return;
+void CPlayerMenus::rightButtonUp(const dom::Event& e) {
     try {
-        if (modGlobals::worldInfo().WorldEOF()) return;
         chooseMenu(e.srcElement, e.clientX, e.clientY);
     } catch (const corvane::Error&) {
         // A name whose player is gone shows no menu.
     }
 }
 
+void installPageMenus() {
+    auto& hooks = pageBehaviorHooks();
+    hooks.buildMenus = [](CPageBehaviors2& behaviours) {
+        auto menus = std::make_shared<CPlayerMenus>();
+        menus->build(behaviours.document(), behaviours.host().get());
+        CPageBehaviors2* owner = &behaviours;
+        menus->ShowStandardPlayerContextMenu = [owner](bool& cancel) {
+            if (owner->ShowStandardPlayerContextMenu) owner->ShowStandardPlayerContextMenu(cancel);
+        };
+        menus->ShowContextMenu = [owner](const dom::NodePtr& el, int x, int y) {
+            if (owner->ShowContextMenu) owner->ShowContextMenu(el, x, y);
+        };
+        behaviours.menus = menus;
+    };
+    hooks.rightButtonUp = [](CPageBehaviors2& behaviours, dom::Event& e) {
+        auto menus = std::static_pointer_cast<CPlayerMenus>(behaviours.menus);
+        if (!menus) return;
+        menus->rightButtonUp(e);
+        behaviours.mlMenuPlayerID = menus->menuPlayerID();
+    };
+    hooks.keyDown = [](CPageBehaviors2& behaviours, dom::Event& e) {
+        handlePageKeyDown(e, behaviours.document().get());
+    };
+}
+
 void CPlayerMenus::chooseMenu(const dom::NodePtr& element, int x, int y) {
     if (!element) return;
     const bool multiplayer = isMultiplayerAssociation();
-    if (!multiplayer || isOwnPlayer(element)) {
+    if (!multiplayer || CPageBehaviors2::isOwnPlayer(element)) {
         bool cancel = false;
         if (ShowStandardPlayerContextMenu) ShowStandardPlayerContextMenu(cancel);
         if (!cancel) showUserMenu(element, x, y);
-    } else if (isPlayerLink(element)) {
+    } else if (CPageBehaviors2::isPlayerLink(element)) {
         bool cancel = false;
         if (ShowStandardPlayerContextMenu) ShowStandardPlayerContextMenu(cancel);
         if (!cancel) showNonUserMenu(element, x, y);
@@ -203,7 +211,7 @@ void CPlayerMenus::showUserMenu(const dom::NodePtr& element, int x, int y) {
     enable(menu, "demote", majors);
     enable(menu, "promote", !majors);
     enableViewItems(menu, retired);
-    if (mlShopItem_) menu.enableItem(mlShopItem_, isOwnPlayer(element) && !modGlobals::isPastTradingDeadline());
+    if (mlShopItem_) menu.enableItem(mlShopItem_, CPageBehaviors2::isOwnPlayer(element) && !modGlobals::isPastTradingDeadline());
     if (menu.itemCount() > 0) menu.show(moDoc_, x, y);
 }
 

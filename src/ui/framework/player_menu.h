@@ -1,8 +1,9 @@
 // The right-click menus on player names of every page with page behaviours:
 // the user menu for the user's own players (and every player of a
 // single-player association), the non-user menu for other teams' players
-// of a multiplayer association. The page behaviours own one CPlayerMenus
-// per document and hand it the right button's release (mouseUp).
+// of a multiplayer association. Each page-behaviour object keeps one
+// CPlayerMenus (installPageMenus joins them to the behaviours' hooks) and
+// hands it the right button's release.
 //
 // Each item runs a service of another subsystem, taken from the program-wide
 // table below. An item whose service is not there is not added at all: the
@@ -63,12 +64,10 @@ public:
     // Builds both menus for the document (none in unattended play). The
     // host decides the roster items (AllowRosterMoves); none for a pop-up.
     void build(const std::shared_ptr<dom::Document>& doc, IGenericHTMLHandler* host);
-    // The right button's half of the page behaviours' mouse-up: nothing
-    // while busy, for another button or with no association loaded;
-    // otherwise the menu of the element under the pointer.
-    void mouseUp(const dom::Event& e);
-    // Forgets the document; the menus stay (their states too).
-    void closeDown();
+    // The right button was released over the page (the behaviours have
+    // refused it while busy or with no association): the menu of the
+    // element under the pointer, if it has one.
+    void rightButtonUp(const dom::Event& e);
 
     // Raised before a player menu shows; a listener that sets cancel stops it.
     std::function<void(bool& cancel)> ShowStandardPlayerContextMenu;
@@ -107,14 +106,13 @@ private:
 void refreshAfterPlayerChange();
 bool isOnShortList(std::int32_t playerID, std::int32_t teamID);
 
-// The element is a player name ("PlayerLink" true).
-bool isPlayerLink(const dom::NodePtr& element);
-// A player name of one of the user's players: of the user's team, or any
-// player while the commissioner of a multiplayer association is logged in.
-bool isOwnPlayer(const dom::NodePtr& element);
-
 // The commissioner-only notice of multiplayer associations.
 void showCommissionerOnlyNotice();
+// An association is loaded and it is a multiplayer one.
 bool isMultiplayerAssociation();
+
+// Joins the player menus and the page shortcuts to every page-behaviour
+// object from now on (the program does it once at start).
+void installPageMenus();
 
 }  // namespace corvane::ui

@@ -129,9 +129,9 @@ void CPopupMenu::onEvent(const dom::Event& e) {
 
 namespace modUI {
 
-void beep() {
+void beep(const corvane::dom::Document& doc) {
     ++corvane::ui::gBeeps;
-    corvane::ui::uiSession().sendCommand("{\"op\":\"beep\"}");
+    corvane::ui::uiSession().command(doc, "{\"op\":\"beep\"}");
 }
 
 int beepCount() { return corvane::ui::gBeeps; }

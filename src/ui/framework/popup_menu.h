@@ -80,8 +80,9 @@ std::string menuCaptionHtml(std::string_view caption);
 
 namespace modUI {
 
-// The system beep: a short tone from the browser; counted for tests.
-void beep();
+// The system beep: a short tone from the browser showing the document;
+// counted for tests.
+void beep(const corvane::dom::Document& doc);
 int beepCount();
 
 }  // namespace modUI

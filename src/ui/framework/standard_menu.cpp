@@ -328,7 +328,7 @@ void CStandardMenu::moDoc_onclick(const dom::NodePtr& element) {
     if (!element) return;
     try {
         if (modHTML::getElementAttribute(element, "Disabled", modHTML::attrBoolean).toBool()) {
-            modUI::beep();
+            if (moDoc_) modUI::beep(*moDoc_);
             return;
         }
     } catch (const corvane::Error&) {

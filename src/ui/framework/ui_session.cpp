@@ -72,8 +72,6 @@ void CUiSession::send(std::string message) {
     if (sender_) sender_(std::move(message));
 }
 
-void CUiSession::sendCommand(std::string opJson) { send("{\"doc\":\"\",\"ops\":[" + opJson + "]}"); }
-
 void CUiSession::sendLoad(dom::Document& doc, const WindowPlace* place, int z) {
     const dom::Snapshot snap = doc.snapshot();
     std::string m = "{\"doc\":";

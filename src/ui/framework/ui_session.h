@@ -104,10 +104,6 @@ public:
     void runModal(const std::function<bool()>& done);
     int stepDepth() const { return depth_; }
 
-    // An op of a page script's own (client.js: Corvane.onOp) that belongs
-    // to no document ("beep"), as its JSON object; dropped headless.
-    void sendCommand(std::string opJson);
-
     // A fresh document id with the prefix ("page-3").
     std::string newDocumentId(std::string_view prefix);
 
