@@ -616,6 +616,31 @@ TEST_F(StandardMenuTest, TheColumnHoldsCustomItemsTheTeamAndAddInListsAndThePane
     modGlobals::g().humanTeamID = 0;
     load();
     EXPECT_NE(doc_->getElementById("InsertMenu")->innerText().find("Logged in as: Observer."), std::string::npos);
+
+    // The commissioner of an online league: the links whose services are there.
+    auto& services = standardMenuServices();
+    services.loginAndSyncAssociation = [](bool) {};
+    services.changeCommissionerPassword = [] {};
+    services.importAllRosterMoves = [](std::int32_t, bool) {};
+    modGlobals::g().commissionerMode = true;
+    struct Case {
+        const char* world;
+        const char* links;
+    } cases[] = {
+        {"State = 8, FTPAddress = 'ftp.example.org'", "LOGIN CommishPass ProcessRosterMoves"},
+        {"State = 4, FTPAddress = 'ftp.example.org'", "LOGIN CommishPass"},
+        {"State = 8, FTPAddress = ''", "LOGIN CommishPass"},
+    };
+    for (const auto& c : cases) {
+        setWorld(c.world);
+        load();
+        std::string links;
+        for (const auto& el : doc_->getElementById("InsertMenu")->getElementsByTagName("SPAN")) {
+            if (el->attribute("StandardMenu") == "1" && el->attribute("CustomItem") != "1") links += " " + el->id();
+        }
+        EXPECT_EQ(links.empty() ? links : links.substr(1), c.links) << c.world;
+    }
+    EXPECT_EQ(doc_->getElementById("LOGIN")->innerText(), "Logged in as: Commissioner.");
 }
 
 TEST_F(StandardMenuTest, ClicksAndListsSwitchOrRunUnlessBusyOrRefused) {
