@@ -12,6 +12,7 @@
 #include "platform/os/process.h"
 #include "platform/web/server.h"
 #include "records/view_targets.h"
+#include "roster/player_actions.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/html_helpers.h"
@@ -94,6 +95,14 @@ void CBrowserFront::start() {
     };
 
     ui::installPageMenus();
+    // The roster moves of the player menus; the trades wait for the trade window.
+    auto& menu = ui::playerMenuServices();
+    menu.sendDownToMinors = modGlobals::sendDownToMinors;
+    menu.callUpToMajors = modGlobals::callUpToMajors;
+    menu.releasePlayerWithConfirm = modGlobals::releasePlayerWithConfirm;
+    menu.addToShortList = [](std::int32_t playerID, std::int32_t teamID) {
+        modGlobals::addToShortList(playerID, teamID);
+    };
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
