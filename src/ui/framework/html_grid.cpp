@@ -37,9 +37,12 @@ constexpr const char* kGuidPunctuation = "{}-";
 // The text columns of the row table hold at most this many characters.
 constexpr std::size_t kTextFieldSize = 255;
 constexpr int kFieldTooSmall = 3163;
-// The runtime colours are mirrored in this attribute, so that the browser,
-// which colours at once, knows which rows have colours of their own.
+// The runtime background, the selected row and its highlighted cell are
+// mirrored in these attributes: the browser, which colours at once, decides
+// from them as the grid does.
 constexpr const char* kRuntimeMark = "data-grid-rt";
+constexpr const char* kSelectedMark = "data-grid-sel";
+constexpr const char* kHighlightMark = "data-grid-hl";
 
 enum SortDirection : std::int32_t { kNoDirection = 0, kAscending = 1, kDescending = 2 };
 
@@ -509,8 +512,13 @@ void CHTMLGrid::setRuntimeColours(const dom::NodePtr& el, const std::string& bac
     if (!el) return;
     el->runtimeStyle().set("background-color", back);
     el->runtimeStyle().set("color", fore);
-    if (back.empty()) el->removeAttribute(kRuntimeMark);
-    else el->setAttribute(kRuntimeMark, "1");
+    mark(el, kRuntimeMark, back);
+}
+
+void CHTMLGrid::mark(const dom::NodePtr& el, const char* name, const std::string& value) {
+    if (!el) return;
+    if (value.empty()) el->removeAttribute(name);
+    else el->setAttribute(name, value);
 }
 
 // Sends the colours in force again: the browser coloured at once what the
@@ -522,10 +530,11 @@ void CHTMLGrid::resendColours(const dom::NodePtr& el) {
         el->runtimeStyle().set(property, v.empty() ? "inherit" : "");
         el->runtimeStyle().set(property, v);
     }
-    const auto mark = el->getAttribute(kRuntimeMark);
-    el->setAttribute(kRuntimeMark, mark ? "" : "1");
-    if (mark) el->setAttribute(kRuntimeMark, *mark);
-    else el->removeAttribute(kRuntimeMark);
+    for (const char* name : {kRuntimeMark, kSelectedMark, kHighlightMark}) {
+        const auto value = el->getAttribute(name);
+        el->setAttribute(name, value ? "" : "1");
+        mark(el, name, value.value_or(std::string()));
+    }
 }
 
 void CHTMLGrid::markClientState() {
@@ -584,6 +593,7 @@ void CHTMLGrid::selectRow(const dom::NodePtr& row) {
     // 2.
     if (selectedRow_) {
         setRuntimeColours(selectedRow_, "", "");
+        mark(selectedRow_, kSelectedMark, "");
         if (corvane::equalsNoCase(selectedRow_->innerHTML(), row->innerHTML())) {
             bool deselect = true;
             el = row;
@@ -593,14 +603,19 @@ void CHTMLGrid::selectRow(const dom::NodePtr& row) {
         }
     }
     // 3.-6.
-    if (highlightedCell_) setRuntimeColours(highlightedCell_, "", "");
+    if (highlightedCell_) {
+        setRuntimeColours(highlightedCell_, "", "");
+        mark(highlightedCell_, kHighlightMark, "");
+    }
     setRuntimeColours(row, settings_.highlightBack, settings_.highlightFore);
     if (sortCol_ > 0) {
         if (auto cell = row->cells().item(static_cast<std::size_t>(sortCol_ - 1))) {
             setRuntimeColours(cell, settings_.highlightBack, settings_.highlightFore);
+            mark(cell, kHighlightMark, "1");
             highlightedCell_ = cell;
         }
     }
+    mark(row, kSelectedMark, "1");
     selectedRow_ = row;
 }
 
@@ -647,7 +662,8 @@ bool CHTMLGrid::selectionMayStart() const {
 }
 
 void CHTMLGrid::clearSelection() {
-    if (selectedRow_) setRuntimeColours(selectedRow_, "", "");
+    setRuntimeColours(selectedRow_, "", "");
+    mark(selectedRow_, kSelectedMark, "");
     selectedRow_.reset();
 }
 

@@ -202,6 +202,7 @@ private:
     void writeSortedRow(dao::Recordset& rs);
     void setRuntimeColours(const dom::NodePtr& el, const std::string& back, const std::string& fore);
     void resendColours(const dom::NodePtr& el);
+    static void mark(const dom::NodePtr& el, const char* name, const std::string& value);
     void markClientState();
 
     // The editor: the browser moves it itself, so the model follows unsent
