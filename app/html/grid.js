@@ -261,6 +261,27 @@
     }
   });
 
+  // ------------------------------------------------------------ widths
+
+  // The body's cells take the widths of its COL tags, as a table's would
+  // (the style sheet lays the body out as rows of blocks).
+  const widthSheet = new CSSStyleSheet();
+  const widthsDone = new Set();
+  document.adoptedStyleSheets = [...document.adoptedStyleSheets, widthSheet];
+  function cellWidths() {
+    for (const table of C.stage.querySelectorAll('table.KVGrid[gridname]')) {
+      const key = table.id + '|' + table.getAttribute('gridname');
+      if (!table.id || widthsDone.has(key)) continue;
+      widthsDone.add(key);
+      const select = 'table[id="' + CSS.escape(table.id) + '"] > tbody > tr > td:nth-child(';
+      Array.from(table.querySelectorAll(':scope > colgroup > col, :scope > col')).forEach((col, i) => {
+        const w = parseInt(col.getAttribute('width'), 10);
+        if (w > 0) widthSheet.insertRule(select + (i + 1) + ') { width: ' + w + 'px; }', widthSheet.cssRules.length);
+      });
+    }
+  }
+  C.afterMessage(cellWidths);
+
   // ------------------------------------------------------------ scrolling
 
   document.addEventListener('scroll', (e) => {

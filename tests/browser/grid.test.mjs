@@ -158,10 +158,12 @@ test('grid: 2,000 rows by 25 columns sort from a header click to the rows painte
       const body = document.getElementById('StatsBody');
       let clicked = 0;
       document.addEventListener('mousedown', () => { clicked = performance.now(); }, true);
+      window.gridParsed = [];
       new MutationObserver(() => {
         if (!clicked) return;
         const t0 = clicked;
         clicked = 0;
+        window.gridParsed.push(performance.now() - t0);
         requestAnimationFrame(() => setTimeout(() => window.gridTimes.push(performance.now() - t0), 0));
       }).observe(body, {childList: true});
     });
@@ -172,8 +174,11 @@ test('grid: 2,000 rows by 25 columns sort from a header click to the rows painte
     }
     const times = (await page.evaluate(() => window.gridTimes)).slice().sort((a, b) => a - b);
     const median = times[Math.floor(times.length / 2)];
+    const parsed = (await page.evaluate(() => window.gridParsed)).slice().sort((a, b) => a - b);
+    const parsedMedian = parsed[Math.floor(parsed.length / 2)];
     console.log(`grid 2000x25: page with rows shown ${fillMs} ms after navigation; header click to sorted rows ` +
-      `painted: median ${median.toFixed(0)} ms, max ${times[times.length - 1].toFixed(0)} ms ` +
+      `painted: median ${median.toFixed(0)} ms (rows in the page after ${parsedMedian.toFixed(0)} ms), ` +
+      `max ${times[times.length - 1].toFixed(0)} ms ` +
       `(${times.length} sorts, load ${os.loadavg()[0].toFixed(2)})`);
     await shot(page, 'sorted');
     const rows = await column(page, 6);
