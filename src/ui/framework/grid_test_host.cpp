@@ -190,6 +190,7 @@ int main(int argc, char** argv) {
     while (!gStop) core::appLoop().waitAndRun(50);
     bridge.stop();
     pages->releasePages();
+    G.currentRecordNavigator.reset();
     server.stop();
     modGlobals::closeWorkDatabase();
     return 0;
