@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <chrono>
 #include <condition_variable>
@@ -188,7 +189,11 @@ BENCHMARK(BM_GetElementById)->Arg(500)->Arg(8000);
 class LoopbackBrowser {
 public:
     explicit LoopbackBrowser(corvane::ui::CUiSession& session) : bridge_(server(), session) {
-        app_ = std::thread([] { corvane::core::appLoop().run(); });
+        // Not run() and quit(): a quit stays asked for, and the next
+        // benchmark's loop would end at once.
+        app_ = std::thread([this] {
+            while (!loopDone_) corvane::core::appLoop().waitAndRun(20);
+        });
     }
     ~LoopbackBrowser() {
         {
@@ -199,7 +204,7 @@ public:
         server_->stop();
         if (streamClient_) streamClient_->stop();
         if (stream_.joinable()) stream_.join();
-        corvane::core::appLoop().post([] { corvane::core::appLoop().quit(); });
+        loopDone_ = true;
         app_.join();
     }
     // Starts the bridge and the stream; false when no full state came.
@@ -262,6 +267,7 @@ private:
 
     std::unique_ptr<corvane::web::Server> server_;
     corvane::ui::CWebBridge bridge_;
+    std::atomic<bool> loopDone_{false};
     std::thread app_;
     std::string host_, cookie_;
     std::unique_ptr<httplib::Client> streamClient_, events_;
