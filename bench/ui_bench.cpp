@@ -4,7 +4,11 @@
 
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
+#include <filesystem>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,8 +18,11 @@
 #include <vector>
 
 #include "core/app_loop.h"
+#include "core/globals.h"
+#include "core/work_db.h"
 #include "platform/dom/document.h"
 #include "platform/web/server.h"
+#include "ui/framework/html_grid.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/web_bridge.h"
 
@@ -176,75 +183,135 @@ void BM_GetElementById(benchmark::State& state) {
 }
 BENCHMARK(BM_GetElementById)->Arg(500)->Arg(8000);
 
+// A browser on loopback as the benchmarks see it: the web server and the
+// bridge over a session, the application loop on its own thread, a logged-in
+// event stream collecting what comes back, and a client posting events.
+class LoopbackBrowser {
+public:
+    explicit LoopbackBrowser(corvane::ui::CUiSession& session) : bridge_(server(), session) {
+        // Not run() and quit(): a quit stays asked for, and the next
+        // benchmark's loop would end at once.
+        app_ = std::thread([this] {
+            while (!loopDone_) corvane::core::appLoop().waitAndRun(20);
+        });
+    }
+    ~LoopbackBrowser() {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+        }
+        bridge_.stop();
+        server_->stop();
+        if (streamClient_) streamClient_->stop();
+        if (stream_.joinable()) stream_.join();
+        loopDone_ = true;
+        app_.join();
+    }
+    // Starts the bridge and the stream; false when no full state came.
+    bool connect() {
+        bridge_.start();
+        host_ = "127.0.0.1:" + std::to_string(server_->port());
+        httplib::Client login("127.0.0.1", server_->port());
+        auto first = login.Get("/?t=" + server_->token(), {{"Host", host_}});
+        cookie_ = first ? first->get_header_value("Set-Cookie") : "";
+        cookie_ = cookie_.substr(0, cookie_.find(';'));
+        streamClient_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+        streamClient_->set_read_timeout(30, 0);
+        stream_ = std::thread([this] {
+            streamClient_->Get("/events", {{"Host", host_}, {"Cookie", cookie_}}, [this](const char* data, size_t len) {
+                std::lock_guard lock(m_);
+                received_.append(data, len);
+                cv_.notify_all();
+                return !stop_;
+            });
+        });
+        events_ = std::make_unique<httplib::Client>("127.0.0.1", server_->port());
+        events_->set_keep_alive(true);
+        events_->set_tcp_nodelay(true);  // as browsers do
+        return waitFor("\"op\":\"load\"");
+    }
+    // Posts a click on the node of the document; false when refused.
+    bool click(const std::string& doc, int node) {
+        const httplib::Headers headers{{"Host", host_}, {"Cookie", cookie_}, {"Origin", "http://" + host_}};
+        const std::string body = "{\"doc\":\"" + doc + "\",\"node\":" + std::to_string(node) +
+                                 ",\"type\":\"click\",\"button\":1,\"keyCode\":0,\"shift\":false,"
+                                 "\"ctrl\":false,\"alt\":false,\"x\":10,\"y\":10,\"values\":{}}";
+        auto answer = events_->Post("/event", headers, body, "application/json");
+        return answer && answer->status < 300;
+    }
+    bool waitFor(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(30)) {
+        std::unique_lock lock(m_);
+        return cv_.wait_for(lock, limit, [&] { return received_.find(text) != std::string::npos; });
+    }
+    // The text and the end of the stream message that holds it.
+    bool waitForMessageWith(const std::string& text) {
+        std::unique_lock lock(m_);
+        return cv_.wait_for(lock, std::chrono::seconds(30), [&] {
+            const auto at = received_.find(text);
+            return at != std::string::npos && received_.find("\n\n", at) != std::string::npos;
+        });
+    }
+    void forget() {
+        std::lock_guard lock(m_);
+        received_.clear();
+    }
+
+private:
+    corvane::web::Server& server() {
+        corvane::web::ServerOptions options;
+        options.log = [](std::string_view) {};
+        server_ = std::make_unique<corvane::web::Server>(options);
+        server_->start();
+        return *server_;
+    }
+
+    std::unique_ptr<corvane::web::Server> server_;
+    corvane::ui::CWebBridge bridge_;
+    std::atomic<bool> loopDone_{false};
+    std::thread app_;
+    std::string host_, cookie_;
+    std::unique_ptr<httplib::Client> streamClient_, events_;
+    std::thread stream_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    std::string received_;
+    bool stop_ = false;
+};
+
+void reportTimes(benchmark::State& state, std::vector<double>& ms) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
+}
+
 // A click from a browser on loopback to its handler and back as a patch:
 // the event's POST, the server's queue, the application thread, the
 // handler's change and the patch on the event stream, as a browser sees it.
 void BM_ClickRoundTrip(benchmark::State& state) {
     using namespace std::chrono;
-    corvane::web::ServerOptions options;
-    options.log = [](std::string_view) {};
-    corvane::web::Server server(options);
-    server.start();
     corvane::ui::CUiSession session;
-    corvane::ui::CWebBridge bridge(server, session);
-
+    LoopbackBrowser browser(session);
     auto page = Document::parse(gridPage(kRows), "page-1");
     const int button = page->getElementById("name7")->nid();
     int clicks = 0;
     session.listen(*page, [&](corvane::dom::Event& e) {
         if (e.type == "click") page->getElementById("name3")->setInnerText("click " + std::to_string(++clicks));
     });
-    std::thread app([] { corvane::core::appLoop().run(); });
     corvane::core::appLoop().post([&] {
         session.showMain(page);
         session.setMainVisible(true);
     });
-    bridge.start();
-
-    const std::string host = "127.0.0.1:" + std::to_string(server.port());
-    httplib::Client login("127.0.0.1", server.port());
-    auto first = login.Get("/?t=" + server.token(), {{"Host", host}});
-    std::string cookie = first ? first->get_header_value("Set-Cookie") : "";
-    cookie = cookie.substr(0, cookie.find(';'));
-
-    // The browser's event stream.
-    std::mutex m;
-    std::condition_variable cv;
-    std::string received;
-    bool stop = false;
-    httplib::Client streamClient("127.0.0.1", server.port());
-    streamClient.set_read_timeout(5, 0);
-    std::thread stream([&] {
-        streamClient.Get("/events", {{"Host", host}, {"Cookie", cookie}}, [&](const char* data, size_t len) {
-            std::lock_guard lock(m);
-            received.append(data, len);
-            cv.notify_all();
-            return !stop;
-        });
-    });
-    auto waitFor = [&](const std::string& text) {
-        std::unique_lock lock(m);
-        return cv.wait_for(lock, seconds(5), [&] { return received.find(text) != std::string::npos; });
-    };
-    if (!waitFor("\"op\":\"load\"")) state.SkipWithError("no full state on the stream");
-
-    httplib::Client events("127.0.0.1", server.port());
-    events.set_keep_alive(true);
-    events.set_tcp_nodelay(true);  // as browsers do
-    const httplib::Headers headers{{"Host", host}, {"Cookie", cookie}, {"Origin", "http://" + host}};
-    const std::string body = "{\"doc\":\"page-1\",\"node\":" + std::to_string(button) +
-                             ",\"type\":\"click\",\"button\":1,\"keyCode\":0,\"shift\":false,\"ctrl\":false,"
-                             "\"alt\":false,\"x\":10,\"y\":10,\"values\":{}}";
+    if (!browser.connect()) state.SkipWithError("no full state on the stream");
     std::vector<double> ms;
     int n = 0;
     for (auto _ : state) {
         const auto start = steady_clock::now();
-        auto answer = events.Post("/event", headers, body, "application/json");
-        if (!answer || answer->status >= 300) {
+        if (!browser.click("page-1", button)) {
             state.SkipWithError("the event was refused");
             break;
         }
-        if (!waitFor("click " + std::to_string(++n) + "\"")) {
+        if (!browser.waitFor("click " + std::to_string(++n) + "\"", seconds(5))) {
             state.SkipWithError("no patch came back");
             break;
         }
@@ -252,23 +319,97 @@ void BM_ClickRoundTrip(benchmark::State& state) {
         ms.push_back(took);
         state.SetIterationTime(took / 1000);
     }
-    if (!ms.empty()) {
-        std::sort(ms.begin(), ms.end());
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p95_ms"] = ms[ms.size() * 95 / 100];
-    }
-    {
-        std::lock_guard lock(m);
-        stop = true;
-    }
-    bridge.stop();
-    server.stop();
-    streamClient.stop();
-    stream.join();
-    corvane::core::appLoop().post([] { corvane::core::appLoop().quit(); });
-    app.join();
+    reportTimes(state, ms);
 }
 BENCHMARK(BM_ClickRoundTrip)->Iterations(200)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The pages' grid of 2,000 rows and 25 columns: filled (rows into the work
+// database and one body text), then sorted by header clicks posted from
+// loopback, timed to the sorted body's patch on the stream. The browser's
+// parse and paint of that patch come on top (tests/browser/grid.test.mjs
+// prints the whole figure from a real browser).
+void BM_GridHeaderSort(benchmark::State& state) {
+    using namespace std::chrono;
+    constexpr int kCols = 25;
+    const auto home = std::filesystem::temp_directory_path() / ("corvane-ui-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(home);
+    modGlobals::g().homeFolder = home.string();
+    modGlobals::buildWorkDatabase();
+    auto& session = corvane::ui::uiSession();
+    std::shared_ptr<Document> page;
+    std::shared_ptr<corvane::ui::CHTMLGrid> grid;
+    double fillMs = 0;
+    {
+        LoopbackBrowser browser(session);
+        std::mutex m;
+        std::condition_variable cv;
+        bool ready = false;
+        corvane::core::appLoop().post([&] {
+            std::string declaration = "<div id=G cols=" + std::to_string(kCols) +
+                                      " DIVHeader=GH DIVBody=GB AllowSelect=1 AlternateColors=1";
+            for (int c = 1; c <= kCols; ++c)
+                declaration += " Col" + std::to_string(c) + "='C" + std::to_string(c) + ",40,0,1,1,,Right," +
+                               (c == 1 ? "String" : "Long") + "'";
+            page = Document::parse("<html><body>" + declaration + "></div></body></html>", "page-grid");
+            const auto start = steady_clock::now();
+            grid = std::make_shared<corvane::ui::CHTMLGrid>();
+            grid->init(page, page->getElementById("G"), true);
+            for (int r = 0; r < kRows; ++r) {
+                std::vector<corvane::Variant> cells;
+                cells.emplace_back("<SPAN PlayerLink=1 PlayerID=" + std::to_string(r + 1) + ">Player " +
+                                   std::to_string(r) + "</SPAN>");
+                cells.emplace_back("");
+                for (int c = 2; c <= kCols; ++c) {
+                    cells.emplace_back(std::to_string((r * c * 7919) % 1000));
+                    cells.emplace_back("");
+                }
+                std::string extra;
+                grid->addRow("", r + 1, extra, cells);
+            }
+            grid->refreshDisplay();
+            fillMs = duration<double, std::milli>(steady_clock::now() - start).count();
+            session.showMain(page);
+            session.setMainVisible(true);
+            std::lock_guard lock(m);
+            ready = true;
+            cv.notify_all();
+        });
+        {
+            std::unique_lock lock(m);
+            cv.wait(lock, [&] { return ready; });
+        }
+        if (!browser.connect()) state.SkipWithError("no full state on the stream");
+        std::vector<double> ms;
+        int column = 2;
+        for (auto _ : state) {
+            const int header = page->getElementById("COL_GH_" + std::to_string(column))->nid();
+            column = column % kCols + 1;
+            browser.forget();
+            const auto start = steady_clock::now();
+            if (!browser.click("page-grid", header)) {
+                state.SkipWithError("the event was refused");
+                break;
+            }
+            // The body's new content, to the end of its message.
+            if (!browser.waitForMessageWith("\"op\":\"html\"")) {
+                state.SkipWithError("no sorted rows came back");
+                break;
+            }
+            const auto took = duration<double, std::milli>(steady_clock::now() - start).count();
+            ms.push_back(took);
+            state.SetIterationTime(took / 1000);
+        }
+        reportTimes(state, ms);
+        state.counters["fill_ms"] = fillMs;
+        corvane::core::appLoop().post([&] {
+            grid.reset();
+            session.showMain(nullptr);
+        });
+    }
+    modGlobals::closeWorkDatabase();
+    std::filesystem::remove_all(home);
+}
+BENCHMARK(BM_GridHeaderSort)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

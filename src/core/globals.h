@@ -40,6 +40,7 @@ class ISpeechVoice;
 class IKVSNGenerator;
 class IGraphicsEngine;
 class CXMLRangeTable;
+class IRecordNavigate;
 }  // namespace corvane::core
 
 namespace modGlobals {
@@ -228,6 +229,9 @@ struct Globals {
     bool galleryWindowOpen = false;
     // The open forms, in load order (forms.h).
     std::vector<std::shared_ptr<corvane::core::IForm>> openForms;
+    // The list the player window pages through (record_navigate.h); the
+    // reference keeps it alive until the window closes or another takes over.
+    std::shared_ptr<corvane::core::IRecordNavigate> currentRecordNavigator;
 
     // Page hot keys (hot_keys.h): flags 1 to 16, slot 0 unused.
     bool hotKeyDisabled[17] = {};

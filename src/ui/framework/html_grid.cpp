@@ -1,0 +1,879 @@
+#include "ui/framework/html_grid.h"
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+#include <regex>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/work_db.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "platform/dao/sql_text.h"
+#include "records/html_escape.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/html_helpers.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/ui_session.h"
+
+namespace corvane::ui {
+namespace {
+
+constexpr std::int32_t kBufferCapacity = 256000;
+constexpr std::int32_t kFrameCapacity = 6000;
+constexpr std::int32_t kFillerWidth = 500;
+constexpr int kColumnFields = 8;
+constexpr int kRowFields = 3;  // ItemData, Expando, AdditionalRowStyles
+constexpr int kFieldsPerColumn = 3;
+constexpr int kKeyTab = 9;
+constexpr int kKeyEscape = 27;
+constexpr const char* kEditorId = "TextBox";
+constexpr const char* kEditorHtml =
+    "<INPUT ID=TextBox maxlength=50 type=TEXT style='height:95%;border-width:0;display:none;width:100%;"
+    "position:relative;left:0'>";
+constexpr const char* kGuidPunctuation = "{}-";
+// The text columns of the row table hold at most this many characters.
+constexpr std::size_t kTextFieldSize = 255;
+constexpr int kFieldTooSmall = 3163;
+// The runtime background, the selected row and its highlighted cell are
+// mirrored in these attributes: the browser, which colours at once, decides
+// from them as the grid does.
+constexpr const char* kRuntimeMark = "data-grid-rt";
+constexpr const char* kSelectedMark = "data-grid-sel";
+constexpr const char* kHighlightMark = "data-grid-hl";
+
+enum SortDirection : std::int32_t { kNoDirection = 0, kAscending = 1, kDescending = 2 };
+
+std::string attr(std::string_view value) { return "\"" + modHTML::escapeHtml(value) + "\""; }
+std::string styleValue(std::string_view value) { return modHTML::escapeHtml(value); }
+
+// Flags read in event handling: a text that is no truth value reads false
+// (a page's attribute must not break the user's click).
+bool flagOf(const dom::NodePtr& el, std::string_view name) {
+    if (!el) return false;
+    try {
+        return el->attributeBool(name);
+    } catch (const corvane::Error&) {
+        return false;
+    }
+}
+
+std::int32_t wholeOf(const dom::NodePtr& el, std::string_view name) {
+    try {
+        return el ? el->attributeLong(name) : 0;
+    } catch (const corvane::Error&) {
+        return 0;
+    }
+}
+
+dom::NodePtr closestTag(dom::NodePtr el, std::string_view tag) {
+    for (; el; el = el->parentElement())
+        if (el->is(tag)) return el;
+    return nullptr;
+}
+
+std::string textOf(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+
+// The row table's text columns refuse longer texts, as the file format's did.
+const std::string& fitting(const std::string& text) {
+    if (text.size() > kTextFieldSize)
+        throw dao::Error(kFieldTooSmall, "The field is too small to accept the amount of data you attempted to add.");
+    return text;
+}
+
+std::string trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    const auto last = s.find_last_not_of(" \t\r\n");
+    return std::string(s.substr(first, last - first + 1));
+}
+
+std::vector<std::string> splitCommas(const std::string& s) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const auto comma = s.find(',', start);
+        out.push_back(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
+        if (comma == std::string::npos) return out;
+        start = comma + 1;
+    }
+}
+
+// A type word of the row table's DDL: it comes from the page, so only a
+// type the database layer knows (with a size) goes into the statement.
+const std::string& checkedType(const std::string& type) {
+    static const std::regex kTypeWord(R"(([A-Za-z][A-Za-z0-9_]*)(\s*\(\s*([0-9]{1,4})\s*\))?)");
+    std::smatch m;
+    dao::detail::TypeSpelling spelling;
+    if (!std::regex_match(type, m, kTypeWord) ||
+        !dao::detail::jetType(m[1].str(), m[3].matched ? std::stoi(m[3].str()) : 0, spelling))
+        throw corvane::Error(dao::errnum::kSyntax, "Syntax error in field definition: " + type);
+    return type;
+}
+
+// The font the browser would use for the element, from the styles above it.
+std::string inheritedStyle(dom::NodePtr el, std::string_view property) {
+    for (; el; el = el->parentElement()) {
+        std::string v = el->runtimeStyle().get(property);
+        if (v.empty()) v = el->style().get(property);
+        if (!v.empty()) return v;
+    }
+    return {};
+}
+
+}  // namespace
+
+CHTMLGrid::CHTMLGrid() = default;
+
+CHTMLGrid::~CHTMLGrid() {
+    try {
+        if (listening_) uiSession().stopListening(listening_);
+        lastHeader_.reset();
+        auto& db = modGlobals::g().workDb;
+        if (db && db->isOpen() && !tableName_.empty()) {
+            span_.reset();
+            if (rows_) rows_->Close();
+            db->Execute("DROP TABLE " + sqlName());
+        }
+    } catch (...) {
+        // The table goes with the work database file in any case.
+    }
+}
+
+// ------------------------------------------------------------------ init
+
+void CHTMLGrid::readSettings(const dom::NodePtr& host) {
+    auto text = [&](const char* name, const char* fallback) {
+        std::string v = modHTML::getElementAttribute(host, name, modHTML::attrText).toText();
+        return v.empty() ? std::string(fallback) : v;
+    };
+    auto flag = [&](const char* name) { return modHTML::getElementAttribute(host, name, modHTML::attrBoolean).toBool(); };
+    auto whole = [&](const char* name) { return modHTML::getElementAttribute(host, name, modHTML::attrLong).toLong(); };
+    Settings& s = settings_;
+    s.supressWait = flag("SupressWait");
+    s.divHeader = text("DIVHeader", "");
+    s.divBody = text("DIVBody", "");
+    s.gridHeight = whole("GridHeight");
+    s.headerBack = text("Header.BackColor", "blue");
+    s.headerFore = text("Header.ForeColor", "white");
+    s.allowSelect = flag("AllowSelect");
+    s.highlightBack = text("HighLightBGColor", "RGB(170, 184, 161)");
+    s.highlightFore = text("HighLightFGColor", "black");
+    s.gridLines = flag("GridLines");
+    // Read as text: missing or empty means on.
+    s.allowSort = text("AllowSort", "").empty() ? true : flag("AllowSort");
+    s.allowEdit = flag("AllowEdit");
+    s.rowBack = text("Row.BackColor", "black");
+    s.rowFore = text("Row.ForeColor", "rgb(170,184,161)");
+    s.rowHeight = text("Row.Height", "");
+    s.rowOverBack = text("Row.OverBackColor", "navy");
+    s.rowOverFore = text("Row.OverForeColor", "white");
+    s.sortColFore = text("SortCol.ForeColor", "black");
+    s.sortColBack = text("SortCol.BackColor", "skyblue");
+    s.alternateColors = flag("AlternateColors");
+    s.hideHeader = flag("HideHeader");
+    if (s.alternateColors) {
+        s.bgEven = text("BGColorEven", "white");
+        s.bgOdd = text("BGColorOdd", "rgb(239,239,231)");
+    }
+    s.sortOverBack = text("Sort.OverBackColor", "skyblue");
+    s.sortOverFore = text("Sort.OverForeColor", "black");
+    s.font = text("GridFont", "arial");
+    s.fontSize = text("GridFontSize", "9pt");
+    s.scrollBarBase = text("ScrollBarBaseColor", "skyblue");
+    s.flat = flag("Flat");
+    s.shrinkWidth = flag("ShrinkWidth");
+    s.borderColor = text("BorderColor", "gray");
+}
+
+void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodePtr& host, bool navigable,
+                     const std::vector<std::int32_t>* hiddenColumns) {
+    if (!doc || !host) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable not set");
+    // 1.
+    navigable_ = navigable;
+    if (navigable_) navKey_ = core::CGUIDGen::CreateGUID(kGuidPunctuation);
+    // 2.
+    doc_ = doc;
+    std::weak_ptr<CHTMLGrid> self = weak_from_this();
+    listening_ = uiSession().listen(*doc_, [self](dom::Event& e) {
+        if (auto grid = self.lock()) grid->onEvent(e);
+    });
+    span_ = doc_->createElement("SPAN");
+    // 3.
+    readSettings(host);
+    name_ = host->id();
+    // 4.
+    const std::int32_t cols = modHTML::getElementAttribute(host, "Cols", modHTML::attrLong).toLong();
+    columns_.assign(static_cast<std::size_t>(std::max(cols, 0)), Column{});
+    std::string ddl = "(ItemData Long, Expando String, AdditionalRowStyles String,";
+    for (std::size_t n = 1; n <= columns_.size(); ++n) {
+        const std::string spec =
+            modHTML::getElementAttribute(host, "Col" + std::to_string(n), modHTML::attrText).toText();
+        const auto fields = splitCommas(spec);
+        if (fields.size() < kColumnFields)
+            throw corvane::Error(corvane::err::kSubscriptOutOfRange, "Col" + std::to_string(n) + " has too few fields");
+        Column& c = columns_[n - 1];
+        c.caption = fields[0];
+        c.width = corvane::Variant(trimmed(fields[1])).toLong();
+        c.editable = corvane::Variant(trimmed(fields[2])).toBool();
+        c.sortable = corvane::Variant(trimmed(fields[3])).toBool();
+        c.flag5 = corvane::Variant(trimmed(fields[4])).toBool();
+        c.headerAttributes = fields[5];
+        c.align = trimmed(fields[6]);
+        c.type = trimmed(fields[7]);
+        c.visible = true;
+        const std::string f = "F" + std::to_string(n);
+        ddl += f + " " + checkedType(c.type) + "," + f + "_ALL String," + f + "_Expandos String,";
+    }
+    // 5.
+    ddl.back() = ')';
+    auto& db = modGlobals::g().workDb;
+    if (!db) throw dao::Error(dao::errnum::kNoDatabase, "The work database is not open.");
+    std::string table = core::CGUIDGen::CreateGUID(kGuidPunctuation);
+    db->Execute("CREATE TABLE [" + table + "] " + ddl);
+    tableName_ = table;
+    rows_ = db->OpenRecordset(sqlName(), dao::dbOpenTable, 0);
+    // 6.
+    if (settings_.allowEdit) {
+        editor_ = doc_->getElementById(kEditorId);
+        if (!editor_ && doc_->body()) {
+            doc_->body()->insertAdjacentHTML("beforeend", kEditorHtml);
+            editor_ = doc_->getElementById(kEditorId);
+        }
+    }
+    // 7.
+    if (hiddenColumns) {
+        for (std::int32_t n : *hiddenColumns)
+            if (n >= 1 && n <= numCols()) columns_[static_cast<std::size_t>(n - 1)].visible = false;
+    }
+    host->setOuterHTML(frameHtml());
+    outer_ = doc_->getElementById("grid-" + name_);
+    bodyDiv_ = doc_->getElementById(settings_.divBody);
+    headerDiv_ = doc_->getElementById(settings_.divHeader);
+    if (headerDiv_) headerDiv_->style().set("display", settings_.hideHeader ? "none" : "");
+    // 8.
+    buffer_.init(kBufferCapacity);
+}
+
+std::int32_t CHTMLGrid::tableWidth() const {
+    std::int32_t width = 0;
+    for (const auto& c : columns_) width += c.width;
+    return width;
+}
+
+std::string CHTMLGrid::frameHtml() const {
+    const Settings& s = settings_;
+    CString out;
+    out.init(kFrameCapacity);
+    // The settings the browser needs to answer the pointer and the editor at once.
+    out.append("<DIV ID=" + attr("grid-" + name_) + " data-grid=" + attr(name_) + " data-grid-header=" +
+               attr(s.divHeader) + " data-grid-body=" + attr(s.divBody) + " data-grid-select=" +
+               (s.allowSelect ? "1" : "0") + " data-grid-sort=" + (s.allowSort ? "1" : "0") +
+               " data-grid-edit=" + (s.allowEdit ? "1" : "0") + " data-grid-sortcol=" + std::to_string(sortCol_) +
+               " data-grid-over=" + attr(s.rowOverBack + "|" + s.rowOverFore) + " data-grid-highlight=" +
+               attr(s.highlightBack + "|" + s.highlightFore) + " data-grid-sort-over=" +
+               attr(s.sortOverBack + "|" + s.sortOverFore) + " class=KVGridFrame");
+    out.append(s.flat ? " style='width:100%;border-width:2px;overflow:hidden'>"
+                      : " style='width:100%;border-width:2px;border-style:inset;overflow:hidden'>");
+    out.append("<DIV ID=" + attr(s.divHeader) + " style='width:100%;overflow:hidden'>");
+    out.append("<TABLE  width=" + std::to_string(tableWidth()) +
+               " style='table-layout:fixed' Class=KVGrid border=1 border=0>");
+    for (const auto& c : columns_)
+        if (c.visible) out.append("<COL WIDTH=" + std::to_string(c.width) + ">");
+    if (!s.shrinkWidth) out.append("<COL WIDTH=" + std::to_string(kFillerWidth) + ">");
+    out.append("<TR Class=KVGridHeader Style='font-family:" + styleValue(s.font) + ";font-size:" +
+               styleValue(s.fontSize) + "'>");
+    const std::string headerColours =
+        "Style='color:" + styleValue(s.headerFore) + ";background-color:" + styleValue(s.headerBack) + "'";
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        const Column& c = columns_[i];
+        if (!c.visible) continue;
+        const std::string n = std::to_string(i + 1);
+        out.append("<TD ");
+        if (!c.align.empty()) out.append("Align=" + attr(c.align));
+        out.append(" ColIndex=" + n + " " + headerColours + " ParentGrid=" + attr(name_) + " ID=" +
+                   attr("COL_" + s.divHeader + "_" + n) + " Class=KVGridHeader ");
+        if (c.sortable) out.append("style='cursor:hand' Title='click column to sort'");
+        out.append(std::string(" GridHead=1 Sort=") + (c.sortable ? "1" : "0") + " " + c.headerAttributes + ">" +
+                   c.caption + "</TD>");
+    }
+    if (!s.shrinkWidth) out.append("<TD " + headerColours + ">&nbsp;</TD>");
+    out.append("</TR></TABLE></DIV>");
+    // The body follows the header's horizontal scroll in the browser (grid.js):
+    // no inline handler runs under the page's policy.
+    out.append("<DIV ID=" + attr(s.divBody) + " style='width:100%;scrollbar-base-color:" +
+               styleValue(s.scrollBarBase) + ";overflow:auto;" +
+               (s.gridHeight > 0 ? "height:" + std::to_string(s.gridHeight) + "px" : std::string()) + "'></DIV>");
+    out.append("</DIV>");
+    return out.text();
+}
+
+// ------------------------------------------------------------- the rows
+
+void CHTMLGrid::openBodyTable(CString& out) {
+    out.append("<TABLE width=" + std::to_string(tableWidth()) + " style='table-layout:fixed' ID=" + tableName_ +
+               " GridName=" + attr(name_) + " cellpadding=0 border=1 bordercolor=" + attr(settings_.borderColor) +
+               " class=KVGrid slcolor=#FFFFCC hlcolor=#BEC5DE>");
+    for (const auto& c : columns_) out.append("<COL WIDTH=" + std::to_string(c.width) + ">");
+    bodyTableOpen_ = true;
+}
+
+void CHTMLGrid::writeRowTag(CString& out, std::int32_t itemData, const std::string& extra, const std::string& styles,
+                            bool withHeight) {
+    const Settings& s = settings_;
+    std::string fore = s.rowFore, back = s.rowBack;
+    if (s.alternateColors) {
+        fore = "Black";
+        back = rowCount_ % 2 == 0 ? s.bgEven : s.bgOdd;
+    }
+    std::string tag = "<TR";
+    if (withHeight && !s.rowHeight.empty()) tag += " Height=" + attr(s.rowHeight);
+    tag += " ItemData=" + std::to_string(itemData) + " Style='font-family:" + styleValue(s.font) +
+           ";font-size:" + styleValue(s.fontSize) + ";color:" + styleValue(fore) +
+           ";background-color:" + styleValue(back) +
+           ";font-weight:" + (itemData == kPinnedRowItemData ? "bold" : "normal") + ";" + styleValue(styles) + "' ";
+    out.append(tag);
+    if (!extra.empty()) out.append(extra);
+    out.append(">");
+}
+
+void CHTMLGrid::writeCell(CString& out, std::size_t column, const std::string& content,
+                          const std::string& attributes, bool sortColours) {
+    const Column& c = columns_[column];
+    std::string cell = "<TD ";
+    if (!c.align.empty()) cell += "Align=" + attr(c.align);
+    cell += " ParentGrid=" + attr(name_) + " EditCell=" + (c.editable ? "1" : "0") + " ";
+    cell += attributes;
+    if (sortColours && static_cast<std::int32_t>(column + 1) == sortCol_)
+        cell += " style='color:" + styleValue(settings_.sortColFore) +
+                ";background-color:" + styleValue(settings_.sortColBack) + "' ";
+    cell += ">";
+    cell += content;
+    cell += "</TD>";
+    out.append(cell);
+}
+
+std::string CHTMLGrid::sortKey(const std::string& content) {
+    if (content.find('<') == std::string::npos) return content;
+    span_->setInnerHTML(content);
+    return span_->innerText();
+}
+
+void CHTMLGrid::addRow(const std::string& additionalRowStyles, std::int32_t itemData, std::string& extraRowAttributes,
+                       std::vector<corvane::Variant>& cells) {
+    if (!rows_) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    // 1.-3.
+    if (!bodyTableOpen_) openBodyTable(buffer_);
+    if (navigable_) navList_.push_back(itemData);
+    writeRowTag(buffer_, itemData, extraRowAttributes, additionalRowStyles, true);
+    // 4.
+    rows_->AddNew();
+    try {
+        rows_->setValue(0, itemData);
+        rows_->setValue(1, fitting(extraRowAttributes));
+        rows_->setValue(2, fitting(additionalRowStyles));
+        // 5.
+        for (std::size_t k = 0; k < cells.size() && k / 2 < columns_.size(); k += 2) {
+            const std::size_t n = k / 2;
+            if (!columns_[n].visible) continue;
+            const std::string content = textOf(cells[k]);
+            const std::string attributes = k + 1 < cells.size() ? textOf(cells[k + 1]) : std::string();
+            writeCell(buffer_, n, content, attributes, true);
+            const int base = kRowFields + kFieldsPerColumn * static_cast<int>(n);
+            if (std::string key = sortKey(content); !key.empty()) rows_->setValue(base, key);
+            rows_->setValue(base + 1, fitting(content));
+            rows_->setValue(base + 2, fitting(attributes));
+        }
+        // 6.
+        rows_->Update();
+    } catch (...) {
+        rows_->CancelUpdate();
+        throw;
+    }
+    buffer_.append("</TR>");
+    ++rowCount_;
+}
+
+void CHTMLGrid::refreshDisplay() {
+    try {
+        if (navigable_) navCursor_ = 1;
+        if (!bodyDiv_) return;
+        bodyDiv_->setInnerHTML(rowCount_ == 0 ? std::string() : buffer_.text());
+        bodyDiv_->style().set("display", "");
+    } catch (...) {
+        // Showing the rows never fails the owner.
+    }
+}
+
+void CHTMLGrid::clear() {
+    deleteAllRows();
+    resetRows();
+    struck_.clear();
+}
+
+void CHTMLGrid::deleteAllRows() {
+    auto& db = modGlobals::g().workDb;
+    if (!db) throw dao::Error(dao::errnum::kNoDatabase, "The work database is not open.");
+    db->Execute("DELETE FROM " + sqlName());
+}
+
+void CHTMLGrid::resetRows() {
+    navList_.clear();
+    navCursor_ = 0;
+    rowCount_ = 0;
+    bodyTableOpen_ = false;
+    buffer_.clear();
+}
+
+void CHTMLGrid::clearDisplay() {
+    bodyTableOpen_ = false;
+    if (bodyDiv_) bodyDiv_->setInnerHTML("");
+    rowCount_ = 0;
+    buffer_.clear();
+}
+
+void CHTMLGrid::strikeRow(std::int32_t itemData) {
+    if (std::find(struck_.begin(), struck_.end(), itemData) == struck_.end()) struck_.push_back(itemData);
+    if (auto row = findRowByAttribute("ItemData", itemData)) {
+        row->style().set("text-decoration", "line-through");
+        row->setAttribute("noSel", "true");
+    }
+}
+
+dom::NodePtr CHTMLGrid::findRowByAttribute(const std::string& name, const corvane::Variant& value) {
+    auto table = bodyTable();
+    if (!table) return nullptr;
+    const std::int32_t wanted = value.toLong();
+    for (const auto& row : table->rows())
+        if (row->attributeLong(name) == wanted) return row;
+    return nullptr;
+}
+
+void CHTMLGrid::ColVisible(std::int32_t column, bool visible) {
+    columns_[static_cast<std::size_t>(column - 1)].visible = visible;
+}
+
+void CHTMLGrid::setCellHTML(std::int32_t row, std::int32_t column, const std::string& html) {
+    auto table = doc_ ? doc_->getElementById(tableName_) : nullptr;
+    auto tr = table ? table->rows().item(static_cast<std::size_t>(row - 1)) : nullptr;
+    auto td = tr ? tr->cells().item(static_cast<std::size_t>(column - 1)) : nullptr;
+    if (!td || column > numCols()) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable not set");
+    td->setInnerHTML(html);
+    const std::int32_t itemData = tr->attributeLong("ItemData");
+    modGlobals::g().workDb->Execute(
+        "UPDATE " + sqlName() + " SET F" + std::to_string(column) + "_ALL = ? WHERE ItemData = ?", {html, itemData});
+}
+
+std::int32_t CHTMLGrid::itemDataAtRow(std::int32_t row) {
+    auto table = bodyTable();
+    auto tr = table ? table->rows().item(static_cast<std::size_t>(row - 1)) : nullptr;
+    if (!tr) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable not set");
+    return tr->attributeLong("ItemData");
+}
+
+dom::NodePtr CHTMLGrid::bodyTable() const {
+    if (!bodyDiv_ || !bodyDiv_->hasChildNodes()) return nullptr;
+    auto first = bodyDiv_->firstChild();
+    return first && first->isElement() ? first : nullptr;
+}
+
+// ----------------------------------------------------------- interaction
+
+void CHTMLGrid::onEvent(dom::Event& e) {
+    if (!doc_ || !e.srcElement) return;
+    if (e.type == "click") onClick(e);
+    else if (e.type == "mouseover") onOver(e.srcElement);
+    else if (e.type == "mouseout") onOut(e.srcElement);
+    else if (e.type == "keydown") onKeyDown(e);
+    else if (e.type == "keyup") onKeyUp(e);
+}
+
+bool CHTMLGrid::inBody(const dom::NodePtr& el) const {
+    for (auto p = el; p; p = p->parentElement()) {
+        if (corvane::equalsNoCase(p->className(), "KVGrid")) return p->attribute("GridName") == name_;
+    }
+    return false;
+}
+
+bool CHTMLGrid::isBodyCell(const dom::NodePtr& el) const {
+    if (!el) return false;
+    auto ownCell = [&](const dom::NodePtr& n) { return n && n->is("td") && n->attribute("ParentGrid") == name_; };
+    return ownCell(el) || ownCell(el->parentElement());
+}
+
+bool CHTMLGrid::isHeaderCell(const dom::NodePtr& el) const {
+    return el && el->is("td") && corvane::equalsNoCase(el->className(), "KVGridHeader") &&
+           el->attribute("ParentGrid") == name_;
+}
+
+void CHTMLGrid::setRuntimeColours(const dom::NodePtr& el, const std::string& back, const std::string& fore) {
+    if (!el) return;
+    el->runtimeStyle().set("background-color", back);
+    el->runtimeStyle().set("color", fore);
+    mark(el, kRuntimeMark, back);
+}
+
+void CHTMLGrid::mark(const dom::NodePtr& el, const char* name, const std::string& value) {
+    if (!el) return;
+    if (value.empty()) el->removeAttribute(name);
+    else el->setAttribute(name, value);
+}
+
+// Sends the colours in force again: the browser coloured at once what the
+// owner may have refused.
+void CHTMLGrid::resendColours(const dom::NodePtr& el) {
+    if (!el || !el->connected()) return;
+    for (const char* property : {"background-color", "color"}) {
+        const std::string v = el->runtimeStyle().get(property);
+        el->runtimeStyle().set(property, v.empty() ? "inherit" : "");
+        el->runtimeStyle().set(property, v);
+    }
+    for (const char* name : {kRuntimeMark, kSelectedMark, kHighlightMark}) {
+        const auto value = el->getAttribute(name);
+        el->setAttribute(name, value ? "" : "1");
+        mark(el, name, value.value_or(std::string()));
+    }
+}
+
+void CHTMLGrid::markClientState() {
+    if (!outer_) return;
+    outer_->setAttribute("data-grid-sortcol", std::to_string(sortCol_));
+    outer_->setAttribute("data-grid-select", settings_.allowSelect ? "1" : "0");
+}
+
+void CHTMLGrid::onClick(dom::Event& e) {
+    const dom::NodePtr src = e.srcElement;
+    // 1.
+    if (navigable_ && flagOf(src, "PlayerLink") && inBody(src)) {
+        const std::int32_t item = wholeOf(closestTag(src, "tr"), "ItemData");
+        if (item != 0) {
+            const auto at = std::find(navList_.begin(), navList_.end(), item);
+            if (at != navList_.end()) navCursor_ = static_cast<std::int32_t>(at - navList_.begin()) + 1;
+            modGlobals::g().currentRecordNavigator = shared_from_this();
+        }
+    }
+    // 2.
+    if (flagOf(src, "GridHead")) {
+        if (settings_.allowSort && src->attribute("ParentGrid") == name_) {
+            lastHeader_ = src;
+            e.cancelBubble = true;
+            e.returnValue = false;
+            sortByHeader(src, SortCause::HeaderClick);
+        }
+        return;
+    }
+    // 3.
+    if (!inBody(src)) return;
+    if (flagOf(src, "editCell")) {
+        beginEdit(src);
+        return;
+    }
+    const auto row = closestTag(src, "tr");
+    const auto cell = closestTag(src, "td");
+    if (row && cell && owner_) owner_->CellClick(row->rowIndex() + 1, cell->cellIndex() + 1, cell);
+    if (row && flagOf(row, "noSel")) return;  // the browser beeps for a struck row itself
+    if (selectionAllowed() && row) {
+        const auto before = {selectedRow_, highlightedCell_};
+        selectRow(row);
+        for (const auto& el : before) resendColours(el);
+        resendColours(row);
+        resendColours(highlightedCell_);
+    }
+}
+
+void CHTMLGrid::selectRow(const dom::NodePtr& row) {
+    const std::int32_t number = row->rowIndex() + 1;
+    // 1.
+    bool cancel = false;
+    dom::NodePtr el = row;
+    if (owner_) owner_->RowSelect(number, el, cancel);
+    if (cancel) return;
+    // 2.
+    if (selectedRow_) {
+        setRuntimeColours(selectedRow_, "", "");
+        mark(selectedRow_, kSelectedMark, "");
+        if (corvane::equalsNoCase(selectedRow_->innerHTML(), row->innerHTML())) {
+            bool deselect = true;
+            el = row;
+            if (owner_) owner_->RowSelect(number, el, deselect);
+            selectedRow_.reset();
+            return;
+        }
+    }
+    // 3.-6.
+    if (highlightedCell_) {
+        setRuntimeColours(highlightedCell_, "", "");
+        mark(highlightedCell_, kHighlightMark, "");
+    }
+    setRuntimeColours(row, settings_.highlightBack, settings_.highlightFore);
+    if (sortCol_ > 0) {
+        if (auto cell = row->cells().item(static_cast<std::size_t>(sortCol_ - 1))) {
+            setRuntimeColours(cell, settings_.highlightBack, settings_.highlightFore);
+            mark(cell, kHighlightMark, "1");
+            highlightedCell_ = cell;
+        }
+    }
+    mark(row, kSelectedMark, "1");
+    selectedRow_ = row;
+}
+
+void CHTMLGrid::onOver(const dom::NodePtr& el) {
+    if (settings_.allowSort && isHeaderCell(el)) {
+        setRuntimeColours(el, settings_.sortOverBack, settings_.sortOverFore);
+        return;
+    }
+    if (!isBodyCell(el)) return;
+    dom::NodePtr row = el->is("tr") ? el : el->parentElement();
+    if (!row || !row->is("tr")) return;
+    if (!row->runtimeStyle().get("background-color").empty()) return;
+    if (selectionAllowed()) setRuntimeColours(row, settings_.rowOverBack, settings_.rowOverFore);
+    if (owner_) owner_->RowMouseOver(row);
+}
+
+void CHTMLGrid::onOut(const dom::NodePtr& el) {
+    if (settings_.allowSort && isHeaderCell(el)) {
+        setRuntimeColours(el, "", "");
+        return;
+    }
+    if (!isBodyCell(el)) return;
+    dom::NodePtr row = el->is("tr") ? el : el->parentElement();
+    if (!row || !row->is("tr")) return;
+    if (!corvane::equalsNoCase(row->runtimeStyle().get("background-color"), settings_.rowOverBack)) return;
+    if (!selectedRow_ || row->innerHTML() != selectedRow_->innerHTML()) setRuntimeColours(row, "", "");
+    if (owner_) owner_->RowMouseOut(row);
+}
+
+void CHTMLGrid::onKeyDown(dom::Event& e) {
+    if (e.keyCode != kKeyTab) return;
+    // The browser never moves the focus with Tab on a page with a grid (grid.js).
+    e.returnValue = false;
+    if (e.shiftKey && editCell_) editPreviousCell();
+}
+
+void CHTMLGrid::onKeyUp(dom::Event& e) {
+    if (!editor_ || e.srcElement != editor_ || editor_->style().get("display") == "none") return;
+    if (e.keyCode == kKeyEscape) cancelEdit();
+}
+
+bool CHTMLGrid::selectionMayStart() const {
+    return settings_.allowEdit && editor_ && editor_->style().get("display") != "none";
+}
+
+void CHTMLGrid::clearSelection() {
+    setRuntimeColours(selectedRow_, "", "");
+    mark(selectedRow_, kSelectedMark, "");
+    selectedRow_.reset();
+}
+
+void CHTMLGrid::allowSelect(bool allow) {
+    settings_.allowSelect = allow;
+    markClientState();
+}
+
+void CHTMLGrid::clearRowBold() {
+    auto table = doc_ ? doc_->getElementById(tableName_) : nullptr;
+    if (!table) return;
+    for (const auto& row : table->rows()) row->runtimeStyle().set("font-weight", "");
+}
+
+void CHTMLGrid::resetScroll() {
+    if (headerDiv_) headerDiv_->setScrollLeft(1);
+    if (bodyDiv_) bodyDiv_->setScrollLeft(1);
+}
+
+// --------------------------------------------------------------- sorting
+
+void CHTMLGrid::resort() {
+    if (lastHeader_) sortByHeader(lastHeader_, SortCause::Resort);
+}
+
+void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
+    const bool wait = !settings_.supressWait;
+    auto windowsUp = [] { return uiSession().openWindowCount() > 0; };
+    try {
+        // 1.
+        if (wait && windowsUp()) modHTML::showBusyMessageIn(*doc_, kLoadingText);
+        // 2.
+        for (std::int32_t n = 1; n <= numCols(); ++n) {
+            auto el = doc_->getElementById("COL_" + settings_.divHeader + "_" + std::to_string(n));
+            if (!el) continue;
+            if (!corvane::equalsNoCase(el->id(), h->id())) el->setAttribute("SortDir", "");
+            else sortCol_ = n;
+        }
+        markClientState();
+        // 3.
+        const std::string now = corvane::upperAscii(h->attribute("SortDir"));
+        std::int32_t direction = kNoDirection;
+        if (cause == SortCause::HeaderClick) {
+            if (now == "ASC") direction = kDescending;
+            else if (now == "DESC") direction = kAscending;
+            else if (now.empty())
+                direction = corvane::upperAscii(trimmed(h->innerText())) == "ERA" ? kAscending : kDescending;
+        } else {
+            if (now == "ASC") direction = kAscending;
+            else if (now == "DESC" || now.empty()) direction = kDescending;
+        }
+        const char* word = direction == kAscending ? "ASC" : direction == kDescending ? "DESC" : "";
+        // 4.
+        h->setAttribute("SortDir", word);
+        const std::int32_t field = h->attributeLong("ColIndex");
+        if (field < 1 || field > numCols()) throw corvane::Error(corvane::err::kSubscriptOutOfRange, "No such column");
+        // 5.
+        bool custom = false;
+        if (cause == SortCause::HeaderClick && owner_) {
+            dom::NodePtr el = h;
+            owner_->HeaderClick(el, direction, custom);
+        }
+        if (!custom) {
+            // 6.
+            if (wait) {
+                if (windowsUp()) modHTML::showBusyMessageIn(*doc_, "");
+                else modHTML::showBusyMessage(true, kLoadingText, false, false);
+            }
+            // 7.-8.
+            resetRows();
+            const std::string order = " ORDER BY F" + std::to_string(field) + " " + word;
+            auto& db = *modGlobals::g().workDb;
+            for (const char* which : {" WHERE ItemData <> ?", " WHERE ItemData = ?"}) {
+                auto rs = db.OpenRecordset("SELECT * FROM " + sqlName() + which + order, dao::dbOpenForwardOnly, 0,
+                                           {kPinnedRowItemData});
+                for (; !rs->IsEOF(); rs->MoveNext()) writeSortedRow(*rs);
+                rs->Close();
+            }
+            // 9.
+            refreshDisplay();
+            if (owner_) owner_->SortComplete();
+            for (std::int32_t item : std::vector<std::int32_t>(struck_)) strikeRow(item);
+            if (bodyDiv_ && headerDiv_) bodyDiv_->setScrollLeft(headerDiv_->scrollLeft());
+            // 10.
+            if (wait) {
+                if (windowsUp()) modHTML::hideBusyMessageIn(doc_.get());
+                else modHTML::hideBusyMessage(true);
+            }
+        }
+    } catch (...) {
+        // A sort that fails leaves the rows as they were shown.
+    }
+    // 11.
+    if (wait) modHTML::hideBusyMessage(true);
+}
+
+void CHTMLGrid::writeSortedRow(dao::Recordset& rs) {
+    const std::int32_t itemData = rs.getValue(0).toLongOrZero();
+    if (!bodyTableOpen_) openBodyTable(buffer_);
+    if (navigable_) navList_.push_back(itemData);
+    writeRowTag(buffer_, itemData, textOf(rs.getValue(1)), textOf(rs.getValue(2)), false);
+    for (std::size_t n = 0; n < columns_.size(); ++n) {
+        if (!columns_[n].visible) continue;
+        const int base = kRowFields + kFieldsPerColumn * static_cast<int>(n);
+        std::string content;
+        if (corvane::equalsNoCase(columns_[n].headerAttributes, "*USER*")) {
+            if (owner_) owner_->GetUserData(static_cast<std::int32_t>(n + 1), content);
+        } else {
+            content = textOf(rs.getValue(base + 1));
+        }
+        writeCell(buffer_, n, content, textOf(rs.getValue(base + 2)), itemData != kPinnedRowItemData);
+    }
+    buffer_.append("</TR>");
+    ++rowCount_;
+}
+
+// ---------------------------------------------------------------- editor
+
+bool CHTMLGrid::editorHeldByBrowser() const {
+    return editor_ && (editor_->connected() || editor_->parentNode() == nullptr);
+}
+
+void CHTMLGrid::beginEdit(const dom::NodePtr& cell) {
+    if (!settings_.allowEdit || !editor_ || !flagOf(cell, "editCell")) return;
+    std::optional<dom::ShownByClient> echo;
+    if (editorHeldByBrowser()) echo.emplace(*doc_);
+    // 1.
+    if (editCell_) {
+        editCell_->setInnerText(editor_->value());
+        editCell_->style().set("background", "white");
+    }
+    // 2.
+    editCell_ = cell;
+    editOldText_ = cell->innerText();
+    // 3.
+    editor_->style().set("font-size", inheritedStyle(cell, "font-size"));
+    editor_->style().set("font-family", inheritedStyle(cell, "font-family"));
+    editor_->setValue(cell->innerText());
+    cell->setInnerText("");
+    // 4.
+    editor_->style().set("display", "");
+    cell->appendChild(editor_);
+    editor_->focus();
+    editor_->select();
+}
+
+void CHTMLGrid::endEdit(bool writeBack) {
+    editor_->style().set("display", "none");
+    if (editor_->parentNode() && editCell_ && editor_->parentNode() == editCell_.get()) editCell_->removeChild(editor_);
+    if (writeBack && editCell_) editCell_->setInnerText(editor_->value());
+}
+
+void CHTMLGrid::editPreviousCell() {
+    if (!editor_ || !editCell_) return;
+    std::optional<dom::ShownByClient> echo;
+    if (editorHeldByBrowser()) echo.emplace(*doc_);
+    dom::NodePtr previous = editCell_->previousSibling();
+    while (previous && !previous->isElement()) previous = previous->previousSibling();
+    if (!previous) {
+        auto row = editCell_->parentElement();
+        auto prevRow = row ? row->previousSibling() : nullptr;
+        while (prevRow && !prevRow->isElement()) prevRow = prevRow->previousSibling();
+        previous = prevRow ? prevRow->lastChild() : nullptr;
+    }
+    endEdit(true);
+    if (previous) beginEdit(previous);
+}
+
+void CHTMLGrid::cancelEdit() {
+    std::optional<dom::ShownByClient> echo;
+    if (editorHeldByBrowser()) echo.emplace(*doc_);
+    editor_->style().set("display", "none");
+    if (editCell_) {
+        if (editor_->parentNode() == editCell_.get()) editCell_->removeChild(editor_);
+        editCell_->setInnerText(editOldText_);
+    }
+    editCell_.reset();
+}
+
+// ---------------------------------------------------------------- paging
+
+void CHTMLGrid::synchroniseCursor() {
+    auto rs = modGlobals::persistentRecordset(core::kRsPlayer);
+    if (!rs || !rs->isOpen() || rs->IsEOF() || rs->IsBOF()) return;
+    const std::int32_t id = rs->get("PlayerID").toLongOrZero();
+    const auto at = std::find(navList_.begin(), navList_.end(), id);
+    if (at != navList_.end()) navCursor_ = static_cast<std::int32_t>(at - navList_.begin()) + 1;
+}
+
+std::int32_t CHTMLGrid::getNextRecord() {
+    try {
+        synchroniseCursor();
+        if (navCursor_ < static_cast<std::int32_t>(navList_.size())) {
+            ++navCursor_;
+            return navList_[static_cast<std::size_t>(navCursor_ - 1)];
+        }
+    } catch (...) {
+    }
+    return 0;
+}
+
+std::int32_t CHTMLGrid::getPrevRecord() {
+    try {
+        synchroniseCursor();
+        if (navCursor_ < 2) return 0;
+        --navCursor_;
+        return navList_[static_cast<std::size_t>(navCursor_ - 1)];
+    } catch (...) {
+    }
+    return 0;
+}
+
+}  // namespace corvane::ui

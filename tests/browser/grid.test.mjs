@@ -1,0 +1,192 @@
+// The pages' grid in the browser, on the grid host's test page: linked
+// names shown as written, hover and selection colours at once, header sorts
+// (first click descending, "ERA" ascending, the pinned totals row last),
+// the owner's RowSelect events (twice on a re-click, false then true), the
+// in-cell editor with Escape and Shift+Tab; then a 2,000-row, 25-column grid
+// sorted by header clicks, timed from the click to the sorted rows painted.
+import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {launchBrowser, screenshots, startProgram, watchProblems} from './harness.mjs';
+
+const PAGE = path.resolve('pages', 'grid_test.html');
+let browser;
+const homes = [];
+
+async function startHost(rows, cols) {
+  const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-grid-'));
+  homes.push(home);
+  return startProgram(process.env.CORVANE_GRID_HOST, ['--app', process.env.CORVANE_APP_DIR, '--home', home,
+    '--page', PAGE, '--rows', String(rows), '--cols', String(cols), '--port', '0']);
+}
+
+before(async () => { browser = await launchBrowser(); });
+after(async () => {
+  if (browser) await browser.close();
+  for (const home of homes) await fs.rm(home, {recursive: true, force: true});
+});
+
+// The body rows as [item data, text of column n].
+async function column(page, n) {
+  return page.$$eval('#StatsBody tr', (rows, k) => rows.map((r) => [Number(r.getAttribute('itemdata')),
+    r.cells[k - 1] ? r.cells[k - 1].innerText.trim() : '']), n);
+}
+const cellOf = (row, col) => `#StatsBody tr:nth-child(${row}) td:nth-child(${col})`;
+const colourOf = (page, selector) => page.$eval(selector, (el) => getComputedStyle(el).backgroundColor);
+
+test('grid: names, hover, sorts, selection events and the in-cell editor', async () => {
+  const app = await startHost(12, 6);
+  const shot = screenshots('grid');
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  try {
+    await page.goto(app.url);
+    await page.waitForFunction(() => document.querySelectorAll('#StatsBody tr').length === 13);
+    // Names from data show as written and link.
+    const oneil = page.locator('#StatsBody span[playerlink]', {hasText: 'Ben O\'Neil <Jr>'});
+    assert.equal(await oneil.count(), 1);
+    assert.equal(await page.locator('#StatsBody span[teamlink]', {hasText: 'Ridge & Co'}).count() > 0, true);
+    await shot(page, 'filled');
+
+    // Hover answers at once: the row takes the hover colour.
+    await page.hover(cellOf(3, 3));
+    assert.equal(await colourOf(page, '#StatsBody tr:nth-child(3)'), 'rgb(255, 246, 204)');
+    await page.hover('#COL_StatsHead_4');
+    assert.equal(await colourOf(page, '#COL_StatsHead_4'), 'rgb(44, 79, 154)');
+    await shot(page, 'hover');
+
+    // HR: descending first, then ascending; the totals row stays last.
+    const numeric = (rows) => rows.slice(0, -1).map(([, t]) => Number(t));
+    const sortedBy = async (col, dir) => {
+      await page.waitForFunction(([c, d]) => {
+        const rows = Array.from(document.querySelectorAll('#StatsBody tr')).slice(0, -1);
+        const v = rows.map((r) => Number(r.cells[c - 1].innerText));
+        return v.length === 12 && v.every((x, i) => i === 0 || (d === 'desc' ? v[i - 1] >= x : v[i - 1] <= x));
+      }, [col, dir]);
+      const rows = await column(page, col);
+      assert.equal(rows[rows.length - 1][0], -13, 'the pinned row is last');
+      return numeric(rows);
+    };
+    await page.click('#COL_StatsHead_4');
+    await sortedBy(4, 'desc');
+    await page.locator('#GridLog', {hasText: 'HeaderClick 4 2'}).waitFor();
+    await page.click('#COL_StatsHead_4');
+    await sortedBy(4, 'asc');
+    await page.locator('#GridLog', {hasText: 'HeaderClick 4 1'}).waitFor();
+    await page.click('#COL_StatsHead_6');  // ERA starts ascending
+    await sortedBy(6, 'asc');
+    await page.locator('#GridLog', {hasText: 'HeaderClick 6 1'}).waitFor();
+    await page.click('#COL_StatsHead_3');  // AVG starts descending
+    await sortedBy(3, 'desc');
+    await shot(page, 'sorted-avg');
+
+    // Selection: the colour at once; RowSelect false, and on a re-click false then true.
+    const item = await page.$eval('#StatsBody tr:nth-child(2)', (r) => r.getAttribute('itemdata'));
+    await page.click(cellOf(2, 2), {position: {x: 100, y: 8}});
+    assert.equal(await colourOf(page, cellOf(2, 1)), 'rgba(0, 0, 0, 0)');
+    assert.equal(await colourOf(page, '#StatsBody tr:nth-child(2)'), 'rgb(207, 224, 255)');
+    await page.locator('#GridLog', {hasText: `RowSelect 2 ${item} false`}).waitFor();
+    await shot(page, 'selected');
+    await page.click(cellOf(2, 3));
+    await page.locator('#GridLog', {hasText: `RowSelect 2 ${item} true`}).waitFor();
+    const log = (await page.locator('#GridLog').innerText()).split('\n');
+    assert.deepEqual(log.slice(-3), ['CellClick 2,3', `RowSelect 2 ${item} false`, `RowSelect 2 ${item} true`]);
+    await page.mouse.move(900, 20);
+    assert.notEqual(await colourOf(page, '#StatsBody tr:nth-child(2)'), 'rgb(207, 224, 255)');
+
+    // The editor: into the HR cell at once, Escape puts the text back.
+    const hr = cellOf(1, 4);
+    const before = (await page.locator(hr).innerText()).trim();
+    await page.click(hr);
+    const editor = page.locator(`${hr} #TextBox`);
+    await editor.waitFor();
+    assert.equal(await editor.inputValue(), before);
+    await page.keyboard.type('99');
+    assert.equal(await editor.inputValue(), '99', 'the whole text was selected, typing replaced it');
+    await page.keyboard.press('Escape');
+    await page.locator('#TextBox').waitFor({state: 'detached'});
+    assert.equal((await page.locator(hr).innerText()).trim(), before);
+
+    // Typed text goes into the cell left; Shift+Tab goes back to the cell before.
+    await page.click(hr);
+    await page.keyboard.type('42');
+    await page.click(cellOf(1, 5));
+    await page.locator(`${cellOf(1, 5)} #TextBox`).waitFor();
+    assert.equal((await page.locator(hr).innerText()).trim(), '42');
+    await page.keyboard.type('7');
+    await shot(page, 'editing');
+    await page.keyboard.press('Tab');  // Tab alone keeps the editor where it is
+    assert.equal(await page.locator(`${cellOf(1, 5)} #TextBox`).count(), 1);
+    await page.keyboard.press('Shift+Tab');
+    await page.locator(`${hr} #TextBox`).waitFor();
+    assert.equal(await page.locator(`${hr} #TextBox`).inputValue(), '42');
+    assert.equal((await page.locator(cellOf(1, 5)).innerText()).trim(), '7');
+    await page.keyboard.press('Escape');
+    await page.locator('#TextBox').waitFor({state: 'detached'});
+
+    // The server saw the same: after a reload the page shows the edits.
+    await page.reload();
+    await page.waitForFunction(() => document.querySelectorAll('#StatsBody tr').length === 13);
+    assert.equal((await page.locator(hr).innerText()).trim(), '42');
+    assert.equal((await page.locator(cellOf(1, 5)).innerText()).trim(), '7');
+    await shot(page, 'reloaded');
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    await app.stop();
+  }
+});
+
+test('grid: 2,000 rows by 25 columns sort from a header click to the rows painted', async () => {
+  const app = await startHost(2000, 25);
+  const shot = screenshots('grid_large');
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  try {
+    const start = Date.now();
+    await page.goto(app.url);
+    await page.waitForFunction(() => document.querySelectorAll('#StatsBody tr').length === 2001, null,
+      {timeout: 30000});
+    const fillMs = Date.now() - start;
+    // From the click (in the page) to the first paint after the body was replaced.
+    await page.evaluate(() => {
+      window.gridTimes = [];
+      const body = document.getElementById('StatsBody');
+      let clicked = 0;
+      document.addEventListener('mousedown', () => { clicked = performance.now(); }, true);
+      window.gridParsed = [];
+      new MutationObserver(() => {
+        if (!clicked) return;
+        const t0 = clicked;
+        clicked = 0;
+        window.gridParsed.push(performance.now() - t0);
+        requestAnimationFrame(() => setTimeout(() => window.gridTimes.push(performance.now() - t0), 0));
+      }).observe(body, {childList: true});
+    });
+    const headers = [4, 4, 7, 3, 12, 12, 20, 5, 1, 6];
+    for (let i = 0; i < headers.length; ++i) {
+      await page.click('#COL_StatsHead_' + headers[i]);
+      await page.waitForFunction((n) => window.gridTimes.length === n, i + 1, {timeout: 30000});
+    }
+    const times = (await page.evaluate(() => window.gridTimes)).slice().sort((a, b) => a - b);
+    const median = times[Math.floor(times.length / 2)];
+    const parsed = (await page.evaluate(() => window.gridParsed)).slice().sort((a, b) => a - b);
+    const parsedMedian = parsed[Math.floor(parsed.length / 2)];
+    console.log(`grid 2000x25: page with rows shown ${fillMs} ms after navigation; header click to sorted rows ` +
+      `painted: median ${median.toFixed(0)} ms (rows in the page after ${parsedMedian.toFixed(0)} ms), ` +
+      `max ${times[times.length - 1].toFixed(0)} ms ` +
+      `(${times.length} sorts, load ${os.loadavg()[0].toFixed(2)})`);
+    await shot(page, 'sorted');
+    const rows = await column(page, 6);
+    assert.equal(rows[rows.length - 1][0], -13);
+    assert.equal(rows.length, 2001);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+    await app.stop();
+  }
+});
