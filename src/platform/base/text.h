@@ -15,6 +15,8 @@ bool equalsNoCase(std::string_view a, std::string_view b);
 bool startsWithNoCase(std::string_view s, std::string_view prefix);
 std::string lowerAscii(std::string_view s);
 std::string upperAscii(std::string_view s);
+// The text without the blanks, tabs and line breaks around it.
+std::string trimWhitespace(std::string_view s);
 
 // The text as it may be written to a terminal, whatever file it came from:
 // valid UTF-8, line breaks and tabs stay; control characters (C0, DEL, C1)

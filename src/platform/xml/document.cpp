@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 
 namespace corvane::xml {
 
@@ -95,15 +96,6 @@ constexpr size_t kShownLine = 160;
 
 pugi::xml_node asNode(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
 pugi::xml_attribute asAttr(pugi::xml_attribute_struct* a) { return pugi::xml_attribute(a); }
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string trimmed(const std::string& s) {
-    size_t b = 0, e = s.size();
-    while (b < e && isSpace(s[b])) ++b;
-    while (e > b && isSpace(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
 
 void appendText(pugi::xml_node n, std::string& out) {
     for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) {
@@ -193,10 +185,10 @@ std::string Node::text() const {
     if (attr_) return asAttr(attr_).value();
     if (!node_) return {};
     pugi::xml_node n = asNode(node_);
-    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) return trimmed(n.value());
+    if (n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata) return corvane::trimWhitespace(n.value());
     std::string out;
     appendText(n, out);
-    return trimmed(out);
+    return corvane::trimWhitespace(out);
 }
 
 void Node::setText(std::string_view value) {

@@ -64,14 +64,6 @@ std::vector<FileType> parseFilter(const std::string& filter) {
     return types;
 }
 
-std::string trimmed(std::string s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return {};
-    s.erase(0, first);
-    s.erase(s.find_last_not_of(" \t\r\n") + 1);
-    return s;
-}
-
 bool inside(const fs::path& path, const fs::path& root) {
     const fs::path rel = path.lexically_relative(root);
     return !rel.empty() && *rel.begin() != "..";
@@ -370,7 +362,7 @@ private:
     // The name box: a name in the folder shown, or a path; a folder opens.
     void acceptTyped() {
         auto box = doc_->getElementById("FileName");
-        const std::string text = trimmed(box ? box->value() : std::string());
+        const std::string text = corvane::trimWhitespace(box ? box->value() : std::string());
         if (text.empty()) {
             if (selected_ >= 0) open(selected_);
             return;
@@ -457,7 +449,7 @@ private:
     void addTypedFolder() {
         auto box = doc_->getElementById("NewFolder");
         fs::path added;
-        const std::string refusal = addFolder(trimmed(box ? box->value() : std::string()), added);
+        const std::string refusal = addFolder(corvane::trimWhitespace(box ? box->value() : std::string()), added);
         if (!refusal.empty()) {
             if (auto el = doc_->getElementById("AddStatus")) el->setInnerText(refusal);
             return;
