@@ -43,7 +43,7 @@ constexpr std::string_view kMainPage =
     "<!DOCTYPE html><html><head><title>Echo</title></head>"
     "<body data-nid=\"1\" class=\"echo-page\">"
     "<h1 data-nid=\"2\" style=\"position:absolute;left:40px;top:20px;margin:0\">Echo host</h1>"
-    "<p data-nid=\"3\" id=\"echo\" style=\"position:absolute;left:40px;top:80px\">waiting</p>"
+    "<p data-nid=\"3\" id=\"echo\" style=\"position:absolute;left:40px;top:80px;width:240px;overflow-wrap:anywhere\">waiting</p>"
     "<button data-nid=\"4\" id=\"target\" style=\"position:absolute;left:40px;top:140px\">Click me</button>"
     "<button data-nid=\"5\" id=\"open\" style=\"position:absolute;left:160px;top:140px\">Open a window</button>"
     "<input data-nid=\"6\" id=\"field\" style=\"position:absolute;left:40px;top:200px\" value=\"\">"

@@ -83,13 +83,6 @@ const std::string& fitting(const std::string& text) {
     return text;
 }
 
-std::string trimmed(std::string_view s) {
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string_view::npos) return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(first, last - first + 1));
-}
-
 std::vector<std::string> splitCommas(const std::string& s) {
     std::vector<std::string> out;
     std::size_t start = 0;
@@ -209,20 +202,20 @@ void CHTMLGrid::init(const std::shared_ptr<dom::Document>& doc, const dom::NodeP
     columns_.assign(static_cast<std::size_t>(std::max(cols, 0)), Column{});
     std::string ddl = "(ItemData Long, Expando String, AdditionalRowStyles String,";
     for (std::size_t n = 1; n <= columns_.size(); ++n) {
-        const std::string spec =
+        const std::string declaration =
             modHTML::getElementAttribute(host, "Col" + std::to_string(n), modHTML::attrText).toText();
-        const auto fields = splitCommas(spec);
+        const auto fields = splitCommas(declaration);
         if (fields.size() < kColumnFields)
             throw corvane::Error(corvane::err::kSubscriptOutOfRange, "Col" + std::to_string(n) + " has too few fields");
         Column& c = columns_[n - 1];
         c.caption = fields[0];
-        c.width = corvane::Variant(trimmed(fields[1])).toLong();
-        c.editable = corvane::Variant(trimmed(fields[2])).toBool();
-        c.sortable = corvane::Variant(trimmed(fields[3])).toBool();
-        c.flag5 = corvane::Variant(trimmed(fields[4])).toBool();
+        c.width = corvane::Variant(corvane::trimWhitespace(fields[1])).toLong();
+        c.editable = corvane::Variant(corvane::trimWhitespace(fields[2])).toBool();
+        c.sortable = corvane::Variant(corvane::trimWhitespace(fields[3])).toBool();
+        c.flag5 = corvane::Variant(corvane::trimWhitespace(fields[4])).toBool();
         c.headerAttributes = fields[5];
-        c.align = trimmed(fields[6]);
-        c.type = trimmed(fields[7]);
+        c.align = corvane::trimWhitespace(fields[6]);
+        c.type = corvane::trimWhitespace(fields[7]);
         c.visible = true;
         const std::string f = "F" + std::to_string(n);
         ddl += f + " " + checkedType(c.type) + "," + f + "_ALL String," + f + "_Expandos String,";
@@ -710,7 +703,7 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
             if (now == "ASC") direction = kDescending;
             else if (now == "DESC") direction = kAscending;
             else if (now.empty())
-                direction = corvane::upperAscii(trimmed(h->innerText())) == "ERA" ? kAscending : kDescending;
+                direction = corvane::upperAscii(corvane::trimWhitespace(h->innerText())) == "ERA" ? kAscending : kDescending;
         } else {
             if (now == "ASC") direction = kAscending;
             else if (now == "DESC" || now.empty()) direction = kDescending;
