@@ -1,5 +1,5 @@
 // The real program in the browser: the title menu with its cards and hover
-// texts, the message window of a click that comes later, Exit asked through
+// texts, the message windows of clicks that come later (Options, About), Exit asked through
 // the message window (and the same question after a reload), and the
 // program ending with status 0 once it is answered.
 import assert from 'node:assert/strict';
@@ -51,6 +51,12 @@ test('title menu: cards, hover texts, a message, Exit asked and answered', async
   await page.click('.cv-window #OKSelect');
   await page.locator('.cv-window').waitFor({state: 'detached'});
   await page.locator('.cv-dim').waitFor({state: 'detached'});
+
+  await page.click('#about');
+  await message.filter({hasText: 'About window comes with a later version'}).waitFor();
+  await shot(page, 'about-message');
+  await page.click('.cv-window #OKSelect');
+  await page.locator('.cv-window').waitFor({state: 'detached'});
 
   await page.click('#exit');
   await message.filter({hasText: 'Are you sure you want to quit Corvane'}).waitFor();
