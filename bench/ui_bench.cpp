@@ -325,7 +325,7 @@ BENCHMARK(BM_ClickRoundTrip)->Iterations(200)->UseManualTime()->Unit(benchmark::
 
 // The pages' grid of 2,000 rows and 25 columns: filled (rows into the work
 // database and one body text), then sorted by header clicks posted from
-// loopback, timed to the sorted body's patch on the stream. The browser's
+// loopback, timed to the patch that moves and recolours the rows. The browser's
 // parse and paint of that patch come on top (tests/browser/grid.test.mjs
 // prints the whole figure from a real browser).
 void BM_GridHeaderSort(benchmark::State& state) {
@@ -390,8 +390,8 @@ void BM_GridHeaderSort(benchmark::State& state) {
                 state.SkipWithError("the event was refused");
                 break;
             }
-            // The body's new content, to the end of its message.
-            if (!browser.waitForMessageWith("\"op\":\"html\"")) {
+            // The rows' new order, to the end of its message.
+            if (!browser.waitForMessageWith("\"op\":\"order\"")) {
                 state.SkipWithError("no sorted rows came back");
                 break;
             }

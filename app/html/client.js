@@ -11,6 +11,7 @@
 //      {"op":"text","id":N,"text":".."}
 //      {"op":"insert","parent":N,"before":N|null,"html":".."}
 //      {"op":"remove","id":N}
+//      {"op":"order","id":N,"kids":[N, ...]}   the element's children, moved into this order
 //      {"op":"value","id":N,"value":".."}, {"op":"checked","id":N,"value":bool}
 //      {"op":"focus","id":N}, {"op":"select","id":N}, {"op":"scroll","id":N,"top":T,"left":L}
 //      {"op":"load","doc":"..","html":"..","window":W|null}
@@ -107,12 +108,51 @@
     return w ? w.root : null;
   }
 
+  // Per document, the elements by node id, filled in one pass when a look-up
+  // misses: a patch of thousands of operations (a sorted grid) would
+  // otherwise search the whole page for each. New markup makes it stale.
+  const nodeIndex = new Map();   // doc -> {root, map, fresh}
+
+  function indexOf(doc, root) {
+    let idx = nodeIndex.get(doc);
+    if (!idx || idx.root !== root) {
+      idx = {root: root, map: new Map(), fresh: false};
+      nodeIndex.set(doc, idx);
+    }
+    return idx;
+  }
+
+  function markStale(doc) {
+    const idx = nodeIndex.get(doc);
+    if (idx) idx.fresh = false;
+  }
+
   function findNode(doc, id) {
     const root = rootOf(doc);
     const nid = typeof id === 'string' && /^[0-9]+$/.test(id) ? Number(id) : id;
     if (!root || !Number.isInteger(nid)) return null;
-    if (root.dataset.nid === String(nid)) return root;
-    return root.querySelector('[data-nid="' + nid + '"]');
+    const key = String(nid);
+    if (root.dataset.nid === key) return root;
+    const idx = indexOf(doc, root);
+    const hit = idx.map.get(nid);
+    if (hit && hit.dataset.nid === key && root.contains(hit)) return hit;
+    if (idx.fresh) return null;
+    idx.map.clear();
+    for (const el of root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
+    idx.fresh = true;
+    const found = idx.map.get(nid);
+    return found && found.dataset.nid === key ? found : null;
+  }
+
+  function orderChildren(el, kids) {
+    const byNid = new Map();
+    for (const child of el.children) if (child.dataset.nid != null) byNid.set(child.dataset.nid, child);
+    const moved = document.createDocumentFragment();
+    for (const nid of kids) {
+      const child = byNid.get(String(nid));
+      if (child) moved.appendChild(child);
+    }
+    el.appendChild(moved);
   }
 
   // Fills a document's root from a page or a fragment. The page's body
@@ -203,6 +243,7 @@
 
   function closeDocument(doc) {
     watched.delete(doc);
+    nodeIndex.delete(doc);
     const w = windows.get(doc);
     if (!w) return;
     w.frame.remove();
@@ -362,8 +403,12 @@
     else el.style.setProperty(prop, text);
   }
 
+  const markupOps = new Set(['load', 'insert', 'html', 'outer']);
+
   function applyOp(doc, op) {
     const d = op.doc != null && op.op !== 'load' && op.op !== 'close' ? op.doc : doc;
+    // An extension's op may bring markup of its own.
+    if (markupOps.has(op.op) || extensionOps.has(op.op)) markStale(op.op === 'load' && op.doc != null ? op.doc : d);
     if (op.op === 'load') return loadDocument(op.doc != null ? op.doc : doc, op.html || '', op.window || null);
     if (op.op === 'close') return closeDocument(op.doc != null ? op.doc : doc);
     if (op.op === 'dim') return setDimmed(!!op.on);
@@ -393,6 +438,7 @@
       case 'style': setStyle(el, op.prop, op.value); break;
       case 'text': el.textContent = op.text != null ? op.text : (op.value != null ? op.value : ''); break;
       case 'remove': el.remove(); break;
+      case 'order': orderChildren(el, op.kids || []); break;
       case 'value':
         el.value = op.value == null ? '' : op.value;
         delete changedValues[op.id];

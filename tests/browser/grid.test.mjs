@@ -31,7 +31,7 @@ after(async () => {
 // The body rows as [item data, text of column n].
 async function column(page, n) {
   return page.$$eval('#StatsBody tr', (rows, k) => rows.map((r) => [Number(r.getAttribute('itemdata')),
-    r.cells[k - 1] ? r.cells[k - 1].innerText.trim() : '']), n);
+    r.cells[k - 1] ? r.cells[k - 1].textContent.trim() : '']), n);
 }
 const cellOf = (row, col) => `#StatsBody tr:nth-child(${row}) td:nth-child(${col})`;
 const colourOf = (page, selector) => page.$eval(selector, (el) => getComputedStyle(el).backgroundColor);
@@ -152,7 +152,7 @@ test('grid: 2,000 rows by 25 columns sort from a header click to the rows painte
     await page.waitForFunction(() => document.querySelectorAll('#StatsBody tr').length === 2001, null,
       {timeout: 30000});
     const fillMs = Date.now() - start;
-    // From the click (in the page) to the first paint after the body was replaced.
+    // From the click (in the page) to the first paint after the rows moved.
     await page.evaluate(() => {
       window.gridTimes = [];
       const body = document.getElementById('StatsBody');
@@ -165,7 +165,7 @@ test('grid: 2,000 rows by 25 columns sort from a header click to the rows painte
         clicked = 0;
         window.gridParsed.push(performance.now() - t0);
         requestAnimationFrame(() => setTimeout(() => window.gridTimes.push(performance.now() - t0), 0));
-      }).observe(body, {childList: true});
+      }).observe(body, {childList: true, subtree: true});
     });
     const headers = [4, 4, 7, 3, 12, 12, 20, 5, 1, 6];
     for (let i = 0; i < headers.length; ++i) {
@@ -184,6 +184,10 @@ test('grid: 2,000 rows by 25 columns sort from a header click to the rows painte
     const rows = await column(page, 6);
     assert.equal(rows[rows.length - 1][0], -13);
     assert.equal(rows.length, 2001);
+    // The browser moved its rows into the server's order: the last header, ERA, sorts ascending.
+    const values = rows.slice(0, -1).map((r) => Number(r[1]));
+    assert.ok(values.every((v, i) => i === 0 || values[i - 1] <= v), 'ERA ascending');
+    assert.equal(new Set(rows.map((r) => r[0])).size, 2001, 'every row once');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();

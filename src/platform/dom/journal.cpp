@@ -4,7 +4,7 @@
 // The journal notes which elements changed (attributes, style properties,
 // control states) and, for each element whose child list changed, the child
 // list the browser has. flush() compares each such list with the current one
-// (removals, insertions, replacements), drops what markup sent in the same
+// (removals, insertions, replacements, the same children in a new order), drops what markup sent in the same
 // message already contains, and replaces the content of an element in one
 // operation where that costs no more than the operations below it.
 #include <algorithm>
@@ -22,7 +22,7 @@ namespace {
 // many bytes longer than the two or more operations it replaces.
 constexpr std::size_t kMergeSlackBytes = 256;
 
-enum class OpKind { Remove, Outer, Html, Text, Insert, Attr, RmAttr, Style, Value, Checked, Scroll, Select, Focus };
+enum class OpKind { Remove, Outer, Html, Text, Insert, Attr, RmAttr, Style, Value, Checked, Scroll, Select, Focus, Order };
 
 int phaseOf(OpKind k) {
     switch (k) {
@@ -30,7 +30,8 @@ int phaseOf(OpKind k) {
         case OpKind::Outer:
         case OpKind::Html:
         case OpKind::Text:
-        case OpKind::Insert: return 1;
+        case OpKind::Insert:
+        case OpKind::Order: return 1;
         case OpKind::Select:
         case OpKind::Focus: return 3;
         default: return 2;
@@ -44,7 +45,7 @@ struct Op {
     bool content;  // it changes the anchor's content (else the anchor itself)
     int id = 0;
     int before = 0;             // insert: 0 for the end
-    std::vector<Node*> nodes;   // insert, outer: the new nodes
+    std::vector<Node*> nodes;   // insert, outer: the new nodes; order: the children in their new order
     std::string name;           // attr, style
     std::string value;          // attr, style, text, value, markup once serialized
     bool flag = false;          // checked
@@ -74,7 +75,7 @@ std::string opJson(Op& op) {
         j += std::to_string(v);
     };
     static const char* const kNames[] = {"remove", "outer",   "html",    "text",   "insert", "attr",  "rmattr",
-                                         "style",  "value",   "checked", "scroll", "select", "focus"};
+                                         "style",  "value",   "checked", "scroll", "select", "focus",  "order"};
     j += '"';
     j += kNames[static_cast<int>(op.kind)];
     j += '"';
@@ -120,6 +121,15 @@ std::string opJson(Op& op) {
             num("id", op.id);
             num("top", op.top);
             num("left", op.left);
+            break;
+        case OpKind::Order:
+            num("id", op.id);
+            j += ",\"kids\":[";
+            for (std::size_t k = 0; k < op.nodes.size(); ++k) {
+                if (k) j += ',';
+                j += std::to_string(op.nodes[k]->nid());
+            }
+            j += ']';
             break;
         default: num("id", op.id);
     }
@@ -186,8 +196,17 @@ void Journal::diff(Node& c, const std::vector<NodePtr>& oldList) {
         if (newSet.count(n)) keptOld.push_back(n);
     for (Node* n : newKids)
         if (oldSet.count(n)) keptNew.push_back(n);
-    // A moved child: its new place cannot be named by the operations.
-    if (keptOld != keptNew) return whole();
+    if (keptOld != keptNew) {
+        // The same elements in another order (a sorted table's rows): the
+        // browser moves the ones it has. Any other move is sent whole.
+        const bool sameElements = keptOld.size() == oldKids.size() && keptNew.size() == newKids.size() &&
+                                  std::all_of(newKids.begin(), newKids.end(), [](Node* n) { return n->isElement(); });
+        if (!sameElements) return whole();
+        Op op = contentOp(OpKind::Order, c);
+        op.nodes = std::move(newKids);
+        ops_.push_back(std::move(op));
+        return;
+    }
 
     // The lists fall into segments: what lies between two kept children.
     struct Segment {

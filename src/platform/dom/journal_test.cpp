@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <map>
 #include <random>
 #include <variant>
@@ -192,7 +193,17 @@ public:
             else if (k == "style") find(op["id"].num())->style().set(op["prop"].str(), op["value"].str());
             else if (k == "value") find(op["id"].num())->setValue(op["value"].str());
             else if (k == "checked") find(op["id"].num())->setChecked(std::get<bool>(op["value"].v));
-            else if (k == "focus" || k == "select" || k == "scroll") commands.push_back(k);
+            else if (k == "order") {
+                // As the client script: the listed children move to the end in that order.
+                NodePtr parent = find(op["id"].num());
+                for (const Json& kid : op["kids"].arr()) {
+                    NodePtr child;
+                    for (auto c = parent->firstChild(); c && !child; c = c->nextSibling())
+                        if (c->isElement() && c->attribute("x-nid") == std::to_string(kid.num())) child = c;
+                    if (!child) throw std::runtime_error("no child " + std::to_string(kid.num()) + " to order");
+                    parent->appendChild(child);
+                }
+            } else if (k == "focus" || k == "select" || k == "scroll") commands.push_back(k);
             else throw std::runtime_error("unknown op " + k);
         }
     }
@@ -543,6 +554,46 @@ bool tableFrame(const Node& e) { return e.is("table") || e.is("tbody") || e.is("
 
 // Random changes, flushed now and then: after each patch the browser's copy
 // must show what a reload would show.
+TEST(Journal, ChildrenInANewOrderAreMovedNotSentAgain) {
+    // Rows long enough that sending them again would cost more than moving them.
+    const std::string text(300, 'x');
+    auto doc = Document::parse("<html><body><table><tbody id=t><tr id=a><td id=ca>" + text + "</td></tr><tr id=b><td>" +
+                                   text + "</td></tr><tr id=c><td>" + text +
+                                   "</td></tr></tbody></table><p id=p>x <b id=x>b</b></p></body></html>",
+                               "d1");
+    ClientCopy client(doc->snapshot());
+    auto el = [&](const char* id) { return doc->getElementById(id); };
+    auto ops = [&] {
+        auto m = doc->flush();
+        if (!m) return std::string();
+        client.apply(*m);
+        EXPECT_EQ(client.canonical(), expectedView(*doc));
+        std::string out;
+        const Json message = readJson(*m);
+        for (auto& op : message["ops"].arr()) {
+            out += (out.empty() ? "" : ",") + op["op"].str();
+            if (op["op"].str() == "order")
+                for (auto& kid : op["kids"].arr()) out += " " + std::to_string(kid.num());
+        }
+        return out;
+    };
+    const auto a = el("a"), b = el("b"), c = el("c");
+    el("t")->orderChildren({c, a, b});
+    el("ca")->style().set("color", "red");
+    EXPECT_EQ(ops(), "order " + std::to_string(c->nid()) + " " + std::to_string(a->nid()) + " " +
+                         std::to_string(b->nid()) + ",style");
+    EXPECT_EQ(el("t")->firstChild(), c);
+    // A move together with a removal, or among texts the browser cannot name: sent whole.
+    el("t")->insertBefore(b, c);
+    a->remove();
+    EXPECT_EQ(ops(), "html");
+    auto p = el("p")->childNodes();
+    el("p")->orderChildren({p[1], p[0]});
+    EXPECT_EQ(ops(), "html");
+    EXPECT_THROW(el("t")->orderChildren({b}), Error) << "not all the children";
+    EXPECT_THROW(el("t")->orderChildren({b, b}), Error);
+}
+
 TEST(Journal, PatchesKeepTheBrowserCopyInStepWithTheDocument) {
     const char* fragments[] = {"<b>x</b>", "text", "<span id=s1>dup</span> and <i>i</i>", "<tr><td>9</td></tr>",
                                "<div><em>p</em>q</div>", " ", "<input value=z>", "&nbsp;<u>u</u>&nbsp;"};
@@ -561,7 +612,7 @@ TEST(Journal, PatchesKeepTheBrowserCopyInStepWithTheDocument) {
                 NodePtr other = all.item(pick(all.length()));
                 const char* frag = fragments[pick(std::size(fragments))];
                 try {
-                switch (pick(14)) {
+                switch (pick(15)) {
                     case 0: e->setAttribute("title", std::to_string(rng() % 5)); break;
                     case 1: e->removeAttribute("title"); break;
                     case 2: e->style().set("color", rng() % 2 ? "red" : ""); break;
@@ -607,6 +658,12 @@ TEST(Journal, PatchesKeepTheBrowserCopyInStepWithTheDocument) {
                         if (auto t = f.doc->getElementById("grid"); t && !t->rows().empty())
                             t->deleteRow(static_cast<int>(pick(t->rows().length())));
                         break;
+                    case 14: {
+                        auto kids = e->childNodes();
+                        std::shuffle(kids.begin(), kids.end(), rng);
+                        e->orderChildren(kids);
+                        break;
+                    }
                 }
                 } catch (const Error&) {
                     // Content refused, as the browser refuses it (an INPUT holds none).

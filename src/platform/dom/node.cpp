@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
@@ -290,6 +291,18 @@ NodePtr Node::removeChild(const NodePtr& child) {
     if (!child || child->parent_ != this) invalidArgument("not a child");
     detach(*child);
     return child;
+}
+
+void Node::orderChildren(const std::vector<NodePtr>& children) {
+    std::unordered_set<const Node*> seen;
+    for (const auto& c : children)
+        if (!c || c->parent_ != this || !seen.insert(c.get()).second) invalidArgument("not a child, or twice");
+    std::size_t count = 0;
+    for (Node* c = first_.get(); c; c = c->next_.get()) ++count;
+    if (count != children.size()) invalidArgument("not all the children");
+    if (doc_) doc_->noteContent(*this);
+    for (const auto& c : children) TreeAccess::unlink(*c);
+    for (const auto& c : children) TreeAccess::link(*this, c, nullptr);
 }
 
 NodePtr Node::replaceChild(NodePtr child, const NodePtr& old) {

@@ -149,6 +149,10 @@ public:
     NodePtr appendChild(NodePtr child) { return insertBefore(std::move(child), nullptr); }
     NodePtr insertBefore(NodePtr child, const NodePtr& before);
     NodePtr removeChild(const NodePtr& child);
+    // Puts the children into this order (exactly the children, each once):
+    // they stay in the document throughout, so nothing below them is
+    // connected again (a sorted table's rows).
+    void orderChildren(const std::vector<NodePtr>& children);
     NodePtr replaceChild(NodePtr child, const NodePtr& old);
     // Takes the node out of its parent, when it has one.
     void remove();

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <optional>
 #include <regex>
+#include <unordered_map>
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -311,6 +312,24 @@ void CHTMLGrid::openBodyTable(CString& out) {
                " class=KVGrid slcolor=#FFFFCC hlcolor=#BEC5DE>");
     for (const auto& c : columns_) out.append("<COL WIDTH=" + std::to_string(c.width) + ">");
     bodyTableOpen_ = true;
+    shownColumns_ = visibility();
+}
+
+std::vector<bool> CHTMLGrid::visibility() const {
+    std::vector<bool> v;
+    for (const auto& c : columns_) v.push_back(c.visible);
+    return v;
+}
+
+// The rows as shown, after a sort moved them in place.
+void CHTMLGrid::ensureBuffer() {
+    if (!bufferStale_) return;
+    bufferStale_ = false;
+    buffer_.clear();
+    bodyTableOpen_ = false;
+    openBodyTable(buffer_);
+    if (auto table = bodyTable())
+        for (const auto& row : table->rows()) buffer_.append(row->outerHTML());
 }
 
 void CHTMLGrid::writeRowTag(CString& out, std::int32_t itemData, const std::string& extra, const std::string& styles,
@@ -357,6 +376,7 @@ std::string CHTMLGrid::sortKey(const std::string& content) {
 void CHTMLGrid::addRow(const std::string& additionalRowStyles, std::int32_t itemData, std::string& extraRowAttributes,
                        std::vector<corvane::Variant>& cells) {
     if (!rows_) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
+    ensureBuffer();
     // 1.-3.
     if (!bodyTableOpen_) openBodyTable(buffer_);
     if (navigable_) navList_.push_back(itemData);
@@ -393,6 +413,7 @@ void CHTMLGrid::refreshDisplay() {
     try {
         if (navigable_) navCursor_ = 1;
         if (!bodyDiv_) return;
+        ensureBuffer();
         bodyDiv_->setInnerHTML(rowCount_ == 0 ? std::string() : buffer_.text());
         bodyDiv_->style().set("display", "");
     } catch (...) {
@@ -417,11 +438,15 @@ void CHTMLGrid::resetRows() {
     navCursor_ = 0;
     rowCount_ = 0;
     bodyTableOpen_ = false;
+    bufferStale_ = false;
+    edited_ = false;
     buffer_.clear();
 }
 
 void CHTMLGrid::clearDisplay() {
     bodyTableOpen_ = false;
+    bufferStale_ = false;
+    edited_ = false;
     if (bodyDiv_) bodyDiv_->setInnerHTML("");
     rowCount_ = 0;
     buffer_.clear();
@@ -689,6 +714,7 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
         // 1.
         if (wait && windowsUp()) modHTML::showBusyMessageIn(*doc_, kLoadingText);
         // 2.
+        const std::int32_t oldSortCol = sortCol_;
         for (std::int32_t n = 1; n <= numCols(); ++n) {
             auto el = doc_->getElementById("COL_" + settings_.divHeader + "_" + std::to_string(n));
             if (!el) continue;
@@ -726,17 +752,15 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
                 else modHTML::showBusyMessage(true, kLoadingText, false, false);
             }
             // 7.-8.
-            resetRows();
             const std::string order = " ORDER BY F" + std::to_string(field) + " " + word;
-            auto& db = *modGlobals::g().workDb;
-            for (const char* which : {" WHERE ItemData <> ?", " WHERE ItemData = ?"}) {
-                auto rs = db.OpenRecordset("SELECT * FROM " + sqlName() + which + order, dao::dbOpenForwardOnly, 0,
-                                           {kPinnedRowItemData});
-                for (; !rs->IsEOF(); rs->MoveNext()) writeSortedRow(*rs);
-                rs->Close();
+            if (reorderShownRows(order, oldSortCol)) {
+                if (navigable_) navCursor_ = 1;
+            } else {
+                resetRows();
+                forEachSortedRow(order, [&](dao::Recordset& rs) { writeSortedRow(rs); });
+                // 9.
+                refreshDisplay();
             }
-            // 9.
-            refreshDisplay();
             if (owner_) owner_->SortComplete();
             for (std::int32_t item : std::vector<std::int32_t>(struck_)) strikeRow(item);
             if (bodyDiv_ && headerDiv_) bodyDiv_->setScrollLeft(headerDiv_->scrollLeft());
@@ -751,6 +775,128 @@ void CHTMLGrid::sortByHeader(const dom::NodePtr& h, SortCause cause) {
     }
     // 11.
     if (wait) modHTML::hideBusyMessage(true);
+}
+
+// The table's rows in the order of the sort, the pinned rows last.
+void CHTMLGrid::forEachSortedRow(const std::string& order, const std::function<void(dao::Recordset&)>& each) {
+    auto& db = *modGlobals::g().workDb;
+    for (const char* which : {" WHERE ItemData <> ?", " WHERE ItemData = ?"}) {
+        auto rs = db.OpenRecordset("SELECT * FROM " + sqlName() + which + order, dao::dbOpenForwardOnly, 0,
+                                   {kPinnedRowItemData});
+        for (; !rs->IsEOF(); rs->MoveNext()) each(*rs);
+        rs->Close();
+    }
+}
+
+// Moves the rows shown into the sorted order and gives them what writing
+// them again would: the alternate colours of their new places, the sort
+// colours of the new column, the owner's user columns, no pointer or
+// selection colours. The browser then moves the rows it has instead of
+// parsing them all again. False, with nothing changed, where the rows shown
+// are not the table's rows one for one or the editor wrote into them (they
+// are written again then).
+bool CHTMLGrid::reorderShownRows(const std::string& order, std::int32_t oldSortCol) {
+    auto table = bodyTable();
+    if (!table || shownColumns_ != visibility()) return false;
+    if (edited_ || (editor_ && editor_->parentNode() && bodyDiv_->contains(editor_.get()))) return false;
+    std::unordered_map<std::int32_t, dom::NodePtr> shown;
+    dom::Node* section = nullptr;
+    std::size_t visible = 0;
+    for (bool v : shownColumns_) visible += v ? 1 : 0;
+    try {
+        for (const auto& row : table->rows()) {
+            if (!section) section = row->parentNode();
+            if (row->parentNode() != section || row->cells().length() != visible ||
+                !shown.emplace(row->attributeLong("ItemData"), row).second)
+                return false;
+        }
+    } catch (const corvane::Error&) {
+        return false;
+    }
+    struct Placed {
+        dom::NodePtr row;
+        bool pinned;
+        std::string styles, oldAttributes, newAttributes;
+    };
+    std::vector<Placed> placed;
+    const int newField = sortCol_ - 1, oldField = oldSortCol - 1;
+    auto attributesOf = [&](dao::Recordset& rs, int column) {
+        return column < 0 ? std::string() : textOf(rs.getValue(kRowFields + kFieldsPerColumn * column + 2));
+    };
+    std::size_t tableRows = 0;
+    forEachSortedRow(order, [&](dao::Recordset& rs) {
+        ++tableRows;
+        const std::int32_t item = rs.getValue(0).toLongOrZero();
+        auto at = shown.find(item);
+        if (at == shown.end() || !at->second) return;
+        placed.push_back({at->second, item == kPinnedRowItemData, textOf(rs.getValue(2)), attributesOf(rs, oldField),
+                          attributesOf(rs, newField)});
+        at->second.reset();
+    });
+    if (placed.size() != shown.size() || tableRows != shown.size()) return false;
+
+    auto cellIndex = [&](int column) -> int {
+        if (column < 0 || !columns_[static_cast<std::size_t>(column)].visible) return -1;
+        int index = 0;
+        for (int n = 0; n < column; ++n) index += columns_[static_cast<std::size_t>(n)].visible ? 1 : 0;
+        return index;
+    };
+    // The owner's attributes come first in a cell; a style among them is the one in force.
+    auto ownStyle = [](const std::string& attributes) {
+        return corvane::lowerAscii(attributes).find("style") != std::string::npos;
+    };
+    std::vector<dom::NodePtr> rows;
+    for (const auto& p : placed) rows.push_back(p.row);
+    try {
+        section->orderChildren(rows);
+    } catch (const corvane::Error&) {
+        return false;  // the section holds more than the rows
+    }
+    const int oldCell = cellIndex(oldField), newCell = cellIndex(newField);
+    const Settings& s = settings_;
+    navList_.clear();
+    std::int32_t position = 0;
+    for (auto& p : placed) {
+        const dom::NodePtr& row = p.row;
+        if (navigable_) navList_.push_back(row->attributeLong("ItemData"));
+        if (s.alternateColors && corvane::lowerAscii(p.styles).find("background") == std::string::npos)
+            row->style().set("background-color", position % 2 == 0 ? s.bgEven : s.bgOdd);
+        if (!s.rowHeight.empty()) row->removeAttribute("Height");
+        for (const char* name : {kRuntimeMark, kSelectedMark}) row->removeAttribute(name);
+        row->runtimeStyle().set("background-color", "");
+        row->runtimeStyle().set("color", "");
+        const auto cells = row->cells();
+        if (!p.pinned && oldCell != newCell) {
+            if (oldCell >= 0 && !ownStyle(p.oldAttributes))
+                if (auto cell = cells.item(static_cast<std::size_t>(oldCell))) {
+                    cell->style().remove("color");
+                    cell->style().remove("background-color");
+                }
+            if (newCell >= 0 && !ownStyle(p.newAttributes))
+                if (auto cell = cells.item(static_cast<std::size_t>(newCell))) {
+                    cell->style().set("color", s.sortColFore);
+                    cell->style().set("background-color", s.sortColBack);
+                }
+        }
+        int index = 0;
+        for (std::size_t n = 0; n < columns_.size(); ++n) {
+            if (!columns_[n].visible) continue;
+            if (corvane::equalsNoCase(columns_[n].headerAttributes, "*USER*") && owner_) {
+                std::string content;
+                owner_->GetUserData(static_cast<std::int32_t>(n + 1), content);
+                if (auto cell = cells.item(static_cast<std::size_t>(index)); cell && cell->innerHTML() != content)
+                    cell->setInnerHTML(content);
+            }
+            ++index;
+        }
+        ++position;
+    }
+    if (highlightedCell_) {
+        setRuntimeColours(highlightedCell_, "", "");
+        mark(highlightedCell_, kHighlightMark, "");
+    }
+    bufferStale_ = true;
+    return true;
 }
 
 void CHTMLGrid::writeSortedRow(dao::Recordset& rs) {
@@ -787,6 +933,7 @@ void CHTMLGrid::beginEdit(const dom::NodePtr& cell) {
     if (editCell_) {
         editCell_->setInnerText(editor_->value());
         editCell_->style().set("background", "white");
+        edited_ = true;
     }
     // 2.
     editCell_ = cell;
@@ -806,7 +953,10 @@ void CHTMLGrid::beginEdit(const dom::NodePtr& cell) {
 void CHTMLGrid::endEdit(bool writeBack) {
     editor_->style().set("display", "none");
     if (editor_->parentNode() && editCell_ && editor_->parentNode() == editCell_.get()) editCell_->removeChild(editor_);
-    if (writeBack && editCell_) editCell_->setInnerText(editor_->value());
+    if (writeBack && editCell_) {
+        editCell_->setInnerText(editor_->value());
+        edited_ = true;
+    }
 }
 
 void CHTMLGrid::editPreviousCell() {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,7 +200,11 @@ private:
     bool selectionAllowed() const { return settings_.allowSelect; }
     void selectRow(const dom::NodePtr& row);
     void sortByHeader(const dom::NodePtr& header, SortCause cause);
+    void forEachSortedRow(const std::string& order, const std::function<void(dao::Recordset&)>& each);
     void writeSortedRow(dao::Recordset& rs);
+    bool reorderShownRows(const std::string& order, std::int32_t oldSortCol);
+    std::vector<bool> visibility() const;
+    void ensureBuffer();
     void setRuntimeColours(const dom::NodePtr& el, const std::string& back, const std::string& fore);
     void resendColours(const dom::NodePtr& el);
     static void mark(const dom::NodePtr& el, const char* name, const std::string& value);
@@ -226,6 +231,9 @@ private:
     std::shared_ptr<dao::Recordset> rows_;
     dom::NodePtr span_;
     CString buffer_;
+    // After rows were moved in place the buffer no longer holds them as shown.
+    bool bufferStale_ = false;
+    std::vector<bool> shownColumns_;  // the columns the body was written with
     bool bodyTableOpen_ = false;
     std::int32_t rowCount_ = 0;
     std::vector<std::int32_t> struck_;
@@ -237,6 +245,8 @@ private:
     dom::NodePtr lastHeader_;
     dom::NodePtr selectedRow_, highlightedCell_;
     dom::NodePtr editor_, editCell_;
+    // Cells the editor wrote into: a sort shows them as the rows were added.
+    bool edited_ = false;
     std::string editOldText_;
 };
 

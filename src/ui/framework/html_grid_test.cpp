@@ -399,5 +399,75 @@ TEST_F(GridTest, TwoGridsOnOnePageKeepApart) {
     EXPECT_FALSE(stats->SelectedRow());
 }
 
+// A sort moves the rows shown and recolours them; what the page then holds
+// is what writing the rows again in that order gives, and the browser is
+// told to move its rows, not sent them again.
+TEST_F(GridTest, ASortMovesTheShownRowsToWhatWritingThemAgainGives) {
+    struct UserColumn : Owner {
+        void GetUserData(std::int32_t col, std::string& data) override { data = "<b>u" + std::to_string(col) + "</b>"; }
+    } owner;
+    doc_ = dom::Document::parse(
+        "<html><body><div id=Big cols=10 DIVHeader=BigHead DIVBody=BigBody AllowSelect=1 AlternateColors=1 "
+        "Row.Height=18 Col1='Name,90,0,1,1,,Left,String' Col2='HR,40,0,1,1,,Right,Long' "
+        "Col3='Mark,40,0,1,1,*USER*,Right,String' Col4='ERA,40,0,1,1,,Right,Double' Col5='S5,30,0,1,1,,Right,Long' "
+        "Col6='S6,30,0,1,1,,Right,Long' Col7='S7,30,0,1,1,,Right,Long' Col8='S8,30,0,1,1,,Right,Long' "
+        "Col9='S9,30,0,1,1,,Right,Long' Col10='S10,30,0,1,1,,Right,Long'></div></body></html>",
+        uiSession().newDocumentId("page"));
+    uiSession().showMain(doc_);
+    auto grid = std::make_shared<CHTMLGrid>();
+    grid->setEvents(&owner);
+    const std::vector<std::int32_t> hidden = {4};
+    grid->init(doc_, doc_->getElementById("Big"), true, &hidden);
+    for (std::int32_t r = 1; r <= 120; ++r) {
+        const std::int32_t item = r == 60 ? kPinnedRowItemData : r;
+        std::vector<corvane::Variant> cells = {"<SPAN PlayerLink=1>P" + std::to_string(r) + "</SPAN>", "",
+                                               std::to_string((r * 37) % 50), r % 7 == 0 ? "style='color:red'" : "",
+                                               "-", "", std::to_string(r % 9), ""};
+        for (int c = 5; c <= 10; ++c) {
+            cells.emplace_back(std::to_string((r * c) % 13));
+            cells.emplace_back("");
+        }
+        std::string extra;
+        grid->addRow(r % 11 == 0 ? "background-color:pink" : "", item, extra, cells);
+    }
+    grid->refreshDisplay();
+    patches();
+    auto head = [&](int n) { return doc_->getElementById("COL_BigHead_" + std::to_string(n)); };
+    auto body = [&] { return grid->bodyTable()->outerHTML(); };
+    for (int h : {2, 1, 1, 3, 2}) {
+        // A selected row and a hovered one lose their colours as rewritten rows would.
+        send(grid->bodyTable()->rows().item(3)->cells().item(0), "click");
+        send(grid->bodyTable()->rows().item(5)->cells().item(1), "mouseover");
+        patches();
+        send(head(h), "click");
+        const std::string sent = patches();
+        const std::string moved = body();
+        EXPECT_NE(sent.find("\"op\":\"order\""), std::string::npos) << "header " << h;
+        EXPECT_LT(sent.size(), moved.size() / 2) << "header " << h;
+        EXPECT_EQ(moved.find("data-grid-sel"), std::string::npos);
+        for (const auto& row : grid->bodyTable()->rows()) EXPECT_EQ(row->runtimeStyle().get("background-color"), "");
+        const std::vector<std::int32_t> order = shownOrder(*grid);
+        // Written again: the shown rows taken away, the same sort writes the table's rows.
+        grid->clearDisplay();
+        grid->resort();
+        EXPECT_EQ(body(), moved) << "header " << h;
+        EXPECT_EQ(shownOrder(*grid), order);
+        EXPECT_EQ(order.back(), kPinnedRowItemData);
+    }
+    // Rows added after a sort follow the rows as shown.
+    std::vector<corvane::Variant> cells = {"Late", "", "1", "", "-", "", "1", "", "1", "", "1", "", "1", "", "1", "", "1", "", "1", ""};
+    std::string extra;
+    const std::vector<std::int32_t> before = shownOrder(*grid);
+    send(head(1), "click");
+    const std::vector<std::int32_t> sorted = shownOrder(*grid);
+    ASSERT_NE(sorted, before);
+    grid->addRow("", 500, extra, cells);
+    grid->refreshDisplay();
+    std::vector<std::int32_t> expected = sorted;
+    expected.push_back(500);
+    EXPECT_EQ(shownOrder(*grid), expected);
+    grid.reset();
+}
+
 }  // namespace
 }  // namespace corvane::ui
