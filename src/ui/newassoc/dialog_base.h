@@ -26,6 +26,9 @@ public:
     void closeDown() override;
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override;
     bool OKToUnload() override { return true; }
+    // Their controls are the browser's own: the page behaviours, which
+    // refuse a click's default action, stay off.
+    bool OverridePageBehaviors() override { return true; }
 
 protected:
     // Fill the page; its events go to onEvent.

@@ -200,14 +200,22 @@ void frmInitAssnCreateOptions::clampStartYear() {
         number && text.size() <= 4 ? std::clamp(static_cast<std::int32_t>(leadingNumber(text)), kFirstStartYear, presentYear())
                                    : (text.empty() ? kFirstStartYear : presentYear());
     box->setValue(std::to_string(year));
+    // Said beside the field, so that the change is not missed.
+    setText("StartYearNote", text == std::to_string(year) ? std::string()
+                                                         : "The start year lies between " + std::to_string(kFirstStartYear) +
+                                                               " and " + std::to_string(presentYear()) + ": \"" + text +
+                                                               "\" became " + std::to_string(year) + ".");
     startYearChanged();
 }
 
 void frmInitAssnCreateOptions::clampMoneyScale() {
     auto box = el("txtFinancial");
     if (!box) return;
-    const double value = leadingNumber(box->value());
-    box->setValue(value <= 0 || value > 100 ? std::string("100") : digits(value));
+    const std::string text = corvane::trimWhitespace(box->value());
+    const double value = leadingNumber(text);
+    const std::string kept = value <= 0 || value > 100 ? std::string("100") : digits(value);
+    box->setValue(kept);
+    setText("ScaleNote", text == kept ? std::string() : "The $ scale lies between 1 and 100: \"" + text + "\" became " + kept + ".");
 }
 
 void frmInitAssnCreateOptions::showTemplateInfo() {
@@ -231,6 +239,13 @@ void frmInitAssnCreateOptions::onEvent(dom::Event& e) {
     const std::string id = corvane::lowerAscii(e.srcElement->id());
     if (e.type == "change") {
         if (id.rfind("optassn", 0) == 0) {
+            // The browser reports the option chosen; the others of its group go off.
+            if (e.srcElement->checked()) {
+                for (std::int32_t i = 0; i <= opt_Template; ++i) {
+                    const std::string other = "optAssn" + std::to_string(i);
+                    if (auto o = el(other.c_str()); o && o != e.srcElement) o->setChecked(false);
+                }
+            }
             chooseStyle(chosenOption());
         } else if (id == "cboasstemplate" || id == "cboassntemplate") {
             enable("cmdMoreTemplateInfo", selectedValue("cboAssnTemplate") > 0);
@@ -241,6 +256,8 @@ void frmInitAssnCreateOptions::onEvent(dom::Event& e) {
         } else if (id == "cboratingsscale") {
             ratingsScale_ = selectedValue("cboRatingsScale");
         } else if (id == "optmultiplayer0" || id == "optmultiplayer1") {
+            if (auto other = el(id == "optmultiplayer0" ? "optMultiplayer1" : "optMultiplayer0"); other && e.srcElement->checked())
+                other->setChecked(false);
             multiplayer_ = isChecked("optMultiplayer1");
             enable("chkOnline", multiplayer_);
             showElement("PasswordRow", multiplayer_);
