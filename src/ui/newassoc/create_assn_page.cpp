@@ -252,7 +252,8 @@ void CCreateAssnHTMLHandler::setConfiguration(std::int32_t config) {
 }
 
 void CCreateAssnHTMLHandler::setDefaultNames() {
-    c_.name = !start_.choices.name.empty() && start_.quickStart ? start_.choices.name : kDefaultAssnName;
+    // A quick start's or an unattended run's own name; else the default.
+    c_.name = start_.unattended && !start_.choices.name.empty() ? start_.choices.name : kDefaultAssnName;
     c_.leagueNames[0] = "League 1";
     c_.leagueNames[1] = modGlobals::getNumLeagues(c_.configuration) > 1 ? "League 2" : "";
     for (auto& league : c_.divisionNames) {
