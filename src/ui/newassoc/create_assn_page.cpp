@@ -98,6 +98,8 @@ void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Documen
     auto& G = modGlobals::g();
     // 1.
     if (G.gMultiplayer) G.humanTeamID = 0;
+    // The shortcuts of open associations stay off while the page is up.
+    G.keyboardPageActive = true;
     // 2.
     moDoc_ = doc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
@@ -135,6 +137,7 @@ void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Documen
 }
 
 bool CCreateAssnHTMLHandler::unload() {
+    modGlobals::g().keyboardPageActive = false;
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
     if (behaviors_) behaviors_->closeDown();
     if (behaviors_) uiSession().deferRelease(std::move(behaviors_));

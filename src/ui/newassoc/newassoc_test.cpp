@@ -245,6 +245,37 @@ TEST_F(NewAssocTest, TheParkPickerRedrawsOnEachChoiceAndReturnsThePark) {
     EXPECT_EQ(cancelled.SelectedStadiumID(), 0);
 }
 
+TEST_F(NewAssocTest, TheStepsFollowTheFinanceChoices) {
+    // Equal finances: the amount is asked for, and needed.
+    NewAssociationStart start;
+    showPage(start);
+    click(option("playModes", "Mode", fpMode_Equal));
+    click("WizNext");
+    EXPECT_EQ(page_->step(), 2);
+    EXPECT_EQ(doc_->getElementById("Step2")->style().get("display"), "block");
+    click("WizNext");
+    EXPECT_EQ(page_->step(), 2);
+    EXPECT_EQ(lastMessage(), kEqualAmountMessage);
+    const auto levels = doc_->getElementsByName("FPLevels");
+    EXPECT_NE(levels.item(0)->innerText().find(" per team. (Financially challenged!)"), std::string::npos);
+    EXPECT_NE(levels.item(levels.length() - 1)->innerText().find("(No financial concerns!)"), std::string::npos);
+    click(levels.item(2));
+    click("WizNext");
+    EXPECT_EQ(page_->step(), 3);
+    click("WizBack");
+    EXPECT_EQ(page_->step(), 2);
+    click("WizBack");
+    EXPECT_EQ(page_->step(), 1);
+    page_->unload();
+
+    // Without finances the wizard starts at the structure.
+    NewAssociationStart noFinances;
+    noFinances.choices.useFinances = false;
+    showPage(noFinances);
+    EXPECT_EQ(page_->step(), 3);
+    EXPECT_EQ(doc_->getElementById("Step1")->style().get("display"), "none");
+}
+
 // Classic through the wizard; the file equals the headless build of the
 // same choices and seed.
 TEST_F(NewAssocTest, TheWizardBuildsWhatTheHeadlessBuildBuilds) {
