@@ -23,6 +23,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
+#include "ui/newassoc/new_association.h"
 
 namespace corvane::app {
 namespace {
@@ -105,9 +106,12 @@ void CBrowserFront::start() {
     };
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
+    ui::registerNewAssociationPages(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
+    // "/AUTO_<n>" builds its association first.
+    if (G.unattendedAutoPlay && G.autoCreateRun) ui::startUnattendedCreation();
 
     const std::string url = impl_->server->url();
     std::cout << "URL " << url << std::endl;

@@ -385,3 +385,24 @@ TEST_F(ProgramTest, LeftoversOfEndedRunsAreRemovedAtStartUp) {
     p.signal(SIGTERM);
     EXPECT_EQ(p.wait(), 0);
 }
+
+namespace {
+
+// "/AUTO_<n>": the association of configuration n is built unattended,
+// under its final name only once it is complete, and stays open.
+TEST_F(ProgramTest, AnUnattendedRunBuildsItsAssociationFirst) {
+    Program p(withHome({"--seed", "3", "--auto=1"}), file("out"), file("err"));
+    ASSERT_TRUE(p.started());
+    const fs::path built = home() / "kva" / "Auto Association.kva";
+    for (int i = 0; i < 2400 && !fs::exists(built) && !p.ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(fs::exists(built)) << readText(file("err"));
+    EXPECT_EQ(readText(built).substr(0, 15), "SQLite format 3");
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0) << readText(file("err"));
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(home() / "kva")) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"Auto Association.kva", "Auto Association.kvx"}));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "creation/build_sequence.h"
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/engine_settings.h"
@@ -65,16 +66,16 @@ std::vector<std::string> loadNicknames() {
     return names;
 }
 
-// Draws the nicknames and regions the choices leave open, as the page's
-// random teams are drawn: one nickname of the pool at a time (never twice),
-// regions by id until one in the franchise band that no team has yet.
-void drawOpenTeams(NewAssociationChoices& c) {
+}  // namespace
+
+void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
     const auto& G = modGlobals::g();
     const bool equal = c.equalFranchisePoints != 0;
     const bool quick = c.gameStyle == kv_game_QuickStart;
     double minimum = equal ? 1 : kDefaultMinimumPoints;
     double cap = kNoCap;
-    if (quick && !equal) {
+    const bool given = !equal && minimumMoney > 0;
+    if (quick && !equal && !given) {
         struct Band {
             std::int32_t markets;
             double low, high;
@@ -91,9 +92,11 @@ void drawOpenTeams(NewAssociationChoices& c) {
             }
         }
     }
-    // The band is in money, as the region list's values are.
-    const double low = equal ? minimum : minimum * G.pointsMultiplier;
-    const std::int64_t high = corvane::roundHalfEvenInt(cap * G.pointsMultiplier);
+    // The band is in money, as the region list's values are; a minimum the
+    // user chose is in money already and has no cap.
+    const double low = given ? minimumMoney : equal ? minimum : minimum * G.pointsMultiplier;
+    const std::int64_t high = given ? std::numeric_limits<std::int64_t>::max()
+                                    : corvane::roundHalfEvenInt(cap * G.pointsMultiplier);
     auto qualifies = [&](const RegionEntry& r) {
         if (quick) return equal || (low <= static_cast<double>(r.value) && r.value <= high);
         return static_cast<double>(r.value) >= low;
@@ -158,8 +161,7 @@ void drawOpenTeams(NewAssociationChoices& c) {
     }
 }
 
-// The creation settings the first options dialog leaves for the build.
-void setCreationSettings(const NewAssociationChoices& c) {
+void applyCreationSettings(const NewAssociationChoices& c) {
     auto& G = modGlobals::g();
     G.gGameStyle = c.gameStyle;
     G.gStartYear = c.startYear;
@@ -182,6 +184,8 @@ void setCreationSettings(const NewAssociationChoices& c) {
     G.newAssociationOptionsOpen = true;
 }
 
+namespace {
+
 // Clears the kept multiplier however the build ends.
 struct KeptMultiplier {
     ~KeptMultiplier() { modGlobals::g().newAssociationOptionsOpen = false; }
@@ -202,7 +206,7 @@ std::string buildAssociation(const NewAssociationChoices& choices, core::IProges
     }
     if (choices.seed) core::randomSource().seed(*choices.seed);
     KeptMultiplier keep;
-    setCreationSettings(choices);
+    applyCreationSettings(choices);
     NewAssociationChoices c = choices;
     drawOpenTeams(c);
 

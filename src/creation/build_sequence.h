@@ -84,6 +84,19 @@ struct NewAssociationChoices {
     std::int32_t rotationSize = 5;
 };
 
+// The creation settings the first options dialog leaves for the page and
+// the build: the style flags and the points multiplier, kept (scaled by the
+// money scale) until a build ends.
+void applyCreationSettings(const NewAssociationChoices& choices);
+
+// Draws the nicknames and regions the choices leave open (empty nickname,
+// region 0), as the page's random teams are drawn: one nickname of the pool
+// at a time (never twice), regions by id until one in the franchise band
+// that no team has yet. minimumMoney, when above 0, is the least franchise
+// value (in money) a drawn region offers, with no cap. Raises when the pool
+// or the regions are too few. Needs the creation settings applied.
+void drawOpenTeams(NewAssociationChoices& choices, double minimumMoney = 0);
+
 // Builds the association and leaves it open, in state 1 (ready for the
 // initial draft); returns its file, <home>/kva/<name>.kva. Needs a started
 // program (reference databases, engine settings, World record). An

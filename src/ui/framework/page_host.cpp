@@ -51,6 +51,8 @@ void CPageHost::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& a
         return;
     }
     HandlerPtr handler = factory->second();
+    // A page whose opening dialog was cancelled: the request ends here.
+    if (!handler) return;
     modHTML::showBusyMessage(true, kLoadingText, false, false);
     modGlobals::lockWindowUpdates(false);
     const int previous = std::exchange(currentPageIndex_, pageIndex);

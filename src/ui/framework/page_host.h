@@ -35,9 +35,11 @@ public:
     explicit CPageHost(CUiSession& session);
 
     // The handler class of a page index; an index of the table with no
-    // factory is a page not built yet.
+    // factory is a page not built yet. A factory may answer no handler
+    // (its page's opening dialog was cancelled): the switch ends.
     void registerPage(int pageIndex, Factory factory);
     void registerProgID(const std::string& progId, Factory factory);
+    bool hasPage(int pageIndex) const { return pages_.count(pageIndex) != 0; }
 
     // The switch by index: the current handler may veto; the same index
     // again builds a new handler and reloads the page.

@@ -55,7 +55,7 @@ std::string CMainGameMenuHTMLHandler::GetHTMLDocument() {
 }
 
 void CMainGameMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
-    modGlobals::closeAssociation();
+    if (!keepAssociation_) modGlobals::closeAssociation();
     moTimer_ = std::make_unique<CTimer>([this] { onTimer(); });
     moDoc_ = doc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });

@@ -18,7 +18,9 @@ public:
     std::string GetHTMLDocument() override;
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override;
     bool unload() override;
-    void setArgs(const corvane::Variant& /*args*/) override {}
+    // True: the association just opened stays open (a new association
+    // handed over while there is no home page).
+    void setArgs(const corvane::Variant& args) override { keepAssociation_ = !args.isEmpty() && args.toBool(); }
     void QueryUnload(bool& bCancel) override { bCancel = false; }
     bool ShowWindowIcons() override { return true; }
 
@@ -43,6 +45,7 @@ private:
     std::string quickLoadName_;
     std::string quickLoadPath_;
     bool hovering_ = false;
+    bool keepAssociation_ = false;
     int listening_ = 0;
 };
 

@@ -1,0 +1,145 @@
+#include "ui/newassoc/create_options.h"
+
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/paths.h"
+#include "creation/build_sequence.h"
+#include "creation/league_structure.h"
+#include "platform/base/text.h"
+
+namespace corvane::ui {
+namespace {
+
+using namespace corvane::creation;
+
+constexpr std::int32_t kGames[] = {40, 60, 81, 120, 140, 154, 162};
+constexpr std::int32_t kFullTeams = 40;
+constexpr const char* kRealPlayersWarning =
+    "  Note!  If you are playing with real players, only use this option if you are comfortable with a mix of real "
+    "and fictional players on team rosters.  Use the 35-man roster if you prefer to play with real players only.";
+
+}  // namespace
+
+std::string frmCreateOptions::DocName() { return modGlobals::programPath("\\html\\createoptions.html"); }
+
+std::string frmCreateOptions::rosterTip(std::int32_t size) {
+    if (size == 35) {
+        return "Note: The 35 Man Roster configuration can be a good option when replaying real seasons, if you are "
+               "most interested in focusing on the real players and major league results.";
+    }
+    const int slots = size == 50 ? 25 : size == 55 ? 30 : size == 60 ? 35 : 45;
+    return "Note: In this configuration you have " + std::to_string(slots) +
+           " roster slots available across 3 levels of the minors." + kRealPlayersWarning;
+}
+
+void frmCreateOptions::load() {
+    const auto& G = modGlobals::g();
+    const bool historical = G.gGameStyle == kv_game_Historical;
+    // 1. No photo cache comes with this version.
+    photos_ = false;
+    // 2.
+    addOption("cmbNumPlayers", std::string("35 Player Organization Roster ") + (historical ? " *Default" : ""), 35);
+    addOption("cmbNumPlayers", "50 Player Organization Roster", 50);
+    addOption("cmbNumPlayers", "55 Player Organization Roster", 55);
+    addOption("cmbNumPlayers", std::string("60 Player Organization Roster ") + (historical ? "" : "*Default"), 60);
+    addOption("cmbNumPlayers", "70 Player Organization Roster", 70);
+    for (const char* id : {"chkRealPlayerAffinity", "AffinityNote"}) enable(id, historical);
+    selectValue("cmbNumPlayers", historical ? 35 : 60);
+    rosterChosen();
+    // 3.
+    if (G.gMultiplayer) {
+        for (const char* id : {"ReplayRow", "ovsButton1"}) showElement(id, false);
+    }
+    // 5, 6.
+    addOption("cmbRotSize", "5 Man Rotations", 5);
+    addOption("cmbRotSize", "4 Man Rotations", 4);
+    const std::int32_t year = G.gStartYear ? G.gStartYear : 0;
+    closer_ = year == 0 || year >= 1960;
+    rotation_ = year != 0 && year <= 1979 ? 4 : 5;
+    if (auto box = el("chkCloser")) box->setChecked(closer_);
+    selectValue("cmbRotSize", rotation_);
+    // 7.
+    for (const std::int32_t games : kGames) addOption("cmbNumGames", std::to_string(games), games);
+    selectValue("cmbNumGames", 162);
+    const std::int32_t leagues = modGlobals::getNumLeagues(Configuration);
+    addOption("cmbDH", "Do NOT use Designated Hitter", dh_None);
+    if (leagues > 1) {
+        addOption("cmbDH", "DH For " + LeagueName[0] + " only.", dh_League_1);
+        addOption("cmbDH", "DH For " + LeagueName[1] + " only.", dh_League_2);
+        addOption("cmbDH", "DH For Both Leagues", dh_Both);
+    } else {
+        addOption("cmbDH", "Use Designated Hitter", dh_League_1);
+    }
+    selectValue("cmbDH", dh_None);
+    // The seed-year list needs the historical database, which this version
+    // does not import: seeding with real players says so and cannot be chosen.
+    enable("Option1_1", false);
+    enable("cmbRealYear", false);
+    enable("chkAppendYear", false);
+    // 8.
+    enable("chkCustomSchedule", Configuration != ac_MajorLeagueCompatible);
+    enable("cmbNumGames", false);
+    // 11.
+    if (G.gSandbox) {
+        for (const char* id : {"Option1_0", "Option1_1", "GenerationHead"}) enable(id, false);
+    }
+    // 12.
+    showElement("ExpansionRow", modGlobals::countTeamsInConfiguration(Configuration) < kFullTeams);
+}
+
+void frmCreateOptions::rosterChosen() {
+    rosterSize_ = selectedValue("cmbNumPlayers");
+    simMinors_ = rosterSize_ != 35;
+    setText("lblTipGeneral", rosterTip(rosterSize_));
+}
+
+void frmCreateOptions::readControls() {
+    dhConfig_ = selectedValue("cmbDH");
+    customSchedule_ = isChecked("chkCustomSchedule");
+    numGames_ = selectedValue("cmbNumGames");
+    replayMode_ = isChecked("chkReplayMode") && !modGlobals::g().gMultiplayer;
+    injuries_ = isChecked("chkInjuries");
+    trades_ = isChecked("Check1");
+    expansion_ = isChecked("chkExpansion") && modGlobals::countTeamsInConfiguration(Configuration) < kFullTeams;
+    affinity_ = isChecked("chkRealPlayerAffinity");
+    photos_ = isChecked("chkPhotos");
+    closer_ = isChecked("chkCloser");
+    rotation_ = selectedValue("cmbRotSize");
+    appendYear_ = isChecked("chkAppendYear");
+    fictional_ = !isChecked("Option1_1");
+}
+
+void frmCreateOptions::onEvent(dom::Event& e) {
+    if (!e.srcElement) return;
+    const std::string id = corvane::lowerAscii(e.srcElement->id());
+    if (e.type == "change") {
+        if (id == "cmbnumplayers") {
+            rosterChosen();
+        } else if (id == "chkcustomschedule") {
+            enable("cmbNumGames", isChecked("chkCustomSchedule"));
+        } else if (id == "chkreplaymode" && isChecked("chkReplayMode")) {
+            if (auto trades = el("Check1")) trades->setChecked(false);
+        }
+        return;
+    }
+    if (e.type != "click" || e.srcElement->disabled()) return;
+    if (id == "command1") {
+        readControls();
+        close();
+    } else if (id == "command5") {
+        cancel();
+    } else if (id == "ovsbutton1") {
+        modGlobals::common().inform(
+            "Continuous Replay Mode: at the end of every season the association starts the same real season again, "
+            "so that the real players keep the ratings of that season.",
+            false);
+    }
+}
+
+void frmCreateOptions::cancel() {
+    if (modGlobals::common().confirm("Are you sure you want to cancel?") != core::kConfirmYes) return;
+    cancelled_ = true;
+    close();
+}
+
+}  // namespace corvane::ui

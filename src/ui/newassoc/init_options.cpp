@@ -1,0 +1,350 @@
+#include "ui/newassoc/init_options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <exception>
+#include <filesystem>
+
+#include "core/association.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/paths.h"
+#include "creation/build_sequence.h"
+#include "creation/league_structure.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "platform/os/files.h"
+#include "platform/os/clock.h"
+#include "records/code_texts.h"
+#include "records/html_escape.h"
+#include "ui/framework/busy_message.h"
+
+namespace corvane::ui {
+namespace {
+
+using namespace corvane::creation;
+
+// The quick-start formats in list order.
+constexpr std::int32_t kQuickFormats[] = {1,  16, 18, 23, 4,  5,  10, 24, 26, 20, 35, 12, 27,
+                                          25, 28, 14, 30, 22, 29, 31, 32, 33, 34, 9,  37, 36};
+
+constexpr const char* kStyleHelp[] = {
+    "Corvane Classic - Play Corvane in its purest form.  Do a fantasy draft with players from any year in Major "
+    "League history (using the built-in Lahman database support).  Or, for a true GM challenge,  generate a "
+    "fictional baseball universe that gains a history of it's own as the years pass.",
+    "Corvane Classic QUICKSTART - Just like 'Corvane Classic' however, after you select your association "
+    "configuration, Corvane generates all the players, automatically drafts them on to teams and runs the initial "
+    "spring training.  You will be randomly assigned a team at the start of the first season.  Perfect for players "
+    "that want to jump in quickly, but still want to customize some of the association settings.",
+    "Major League Career - Pick any season from 1900 to the present and Corvane will draft the players onto the "
+    "teams they appeared on in that season.  This enables you start a career mode association with any season in "
+    "major league history!  New players enter the association's amateur draft as the seasons pass based on their "
+    "real life debut.",
+    "Sandbox Mode - Start with an empty association and use Corvane's player generation and import tools to "
+    "manually add/assign players to your teams or your association's draft pool.",
+    "Template Association - The fastest and easiest way to jump right in.  Select an association that has already "
+    "been built and configured with the season or draft ready to start.  Corvane ships with some fun templates "
+    "ready for play.",
+};
+
+struct Listed {
+    const char* text;
+    std::int32_t value;
+};
+constexpr Listed kRatingScales[] = {{"Rate players on a 1-100 scale.", 0}, {"Rate players on a 1-50 scale.", 5},
+                                    {"Rate players on a 1-20 scale.", 4},  {"Rate players on a 1-10 scale.", 3},
+                                    {"Rate players on a 1-8 scale.", 2},   {"Rate players on a 1-5 scale.", 1}};
+constexpr Listed kMarkets[] = {{"Mixed Markets", qs_Size_Mixed},
+                               {"Large Market Teams", qs_Size_Large},
+                               {"Medium Market Teams", qs_Size_Medium},
+                               {"Small Market Teams", qs_Size_Small}};
+
+// A template comes with the program but is read as any outside file.
+dao::DatabasePtr openTemplate(const std::string& path) {
+    dao::OpenOptions options;
+    options.readOnly = true;
+    options.outside = true;
+    options.requiredTables = {"MiscData", "World"};
+    options.connect = dao::sharedConnect();
+    return dao::openDatabase(path, options);
+}
+
+std::int32_t presentYear() { return corvane::os::localNow().year; }
+
+// The number a text starts with; 0 when it starts with none.
+double leadingNumber(const std::string& text) {
+    double value = 0;
+    const std::string t = corvane::trimWhitespace(text);
+    std::from_chars(t.data(), t.data() + t.size(), value);
+    return value;
+}
+
+std::string digits(double value) {
+    std::string s = std::to_string(value);
+    s.erase(s.find_last_not_of('0') + 1);
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+
+}  // namespace
+
+std::string frmInitAssnCreateOptions::DocName() { return modGlobals::programPath("\\html\\initassnoptions.html"); }
+
+int frmInitAssnCreateOptions::moneyScaleForYear(std::int32_t y) {
+    if (y >= 2000) return 100;
+    if (y >= 1990) return y - 1899;
+    if (y >= 1900) return std::clamp(2 * y - 3898, 1, 100);
+    if (y >= kFirstStartYear) return 1;
+    return 0;
+}
+
+void frmInitAssnCreateOptions::load() {
+    useFinances_ = true;
+    const std::string engine = modGlobals::programPath("\\xml\\corvane.xml");
+    if (corvane::os::exists(engine)) engineFile_ = engine;
+    fillTemplates();
+    modHTML::hideBusyMessage(true);
+    for (const auto& r : kRatingScales) addOption("cboRatingsScale", r.text, r.value);
+    for (const auto& m : kMarkets) addOption("cboMarketSize", m.text, m.value);
+    for (const std::int32_t config : kQuickFormats) {
+        addOption("cmbQuickFormat", modGlobals::getLeagueStructureName(config), config);
+    }
+    if (auto year = el("txtStartYear")) year->setValue(std::to_string(presentYear()));
+    startYearChanged();
+    // Seasons come from the historical database, which this version does
+    // not import: the style says so and cannot be chosen.
+    enable("optAssn2", false);
+    enable("cmbHistYear", false);
+    showElement("HistNote", true);
+    const bool templates = !templatePaths_.empty();
+    if (auto o = el(templates ? "optAssn4" : "optAssn0")) o->setChecked(true);
+    chooseStyle(templates ? opt_Template : opt_Classic);
+    enable("chkOnline", false);
+    showElement("PasswordRow", false);
+}
+
+void frmInitAssnCreateOptions::fillTemplates() {
+    templatePaths_.clear();
+    addOption("cboAssnTemplate", "< Select a template >", 0);
+    const std::string folder = modGlobals::programPath("\\kva_template");
+    std::vector<std::string> files;
+    try {
+        files = corvane::os::listFiles(folder, "*.kva");
+    } catch (const std::exception&) {
+    }
+    for (const auto& file : files) {
+        const std::string path = (std::filesystem::path(folder) / file).string();
+        try {
+            auto db = openTemplate(path);
+            auto rs = db->OpenRecordset(
+                "SELECT * FROM MiscData WHERE UniqueKey = 'mdTemplateDatabase' AND DataValueLong = 1", dao::dbOpenSnapshot);
+            const bool marked = !rs->IsEOF();
+            rs->Close();
+            db->Close();
+            if (!marked) continue;
+            std::string dateText;
+            const std::string name = modGlobals::readAssociationHeader(path, dateText);
+            if (name.empty()) continue;
+            templatePaths_.push_back(path);
+            addOption("cboAssnTemplate", name, static_cast<std::int32_t>(templatePaths_.size()));
+        } catch (const std::exception&) {
+            // Not a template, or damaged: left out.
+        }
+    }
+    if (auto list = el("cboAssnTemplate")) list->setSelectedIndex(0);
+}
+
+std::int32_t frmInitAssnCreateOptions::chosenOption() const {
+    for (std::int32_t i = 0; i <= opt_Template; ++i) {
+        const std::string id = "optAssn" + std::to_string(i);
+        if (isChecked(id.c_str())) return i;
+    }
+    return opt_Classic;
+}
+
+void frmInitAssnCreateOptions::chooseStyle(std::int32_t option) {
+    if (auto help = el("lblHelp")) help->setInnerText(kStyleHelp[option]);
+    for (std::int32_t i = 0; i <= opt_Template; ++i) {
+        const std::string id = "cap" + std::to_string(i);
+        if (auto caption = el(id.c_str())) caption->style().set("font-weight", i == option ? "bold" : "normal");
+    }
+    enable("cboAssnTemplate", option == opt_Template);
+    enable("cmdMoreTemplateInfo", option == opt_Template && selectedValue("cboAssnTemplate") > 0);
+    enable("cmbQuickFormat", option == opt_QuickStart);
+    enable("cboMarketSize", option == opt_QuickStart);
+    enable("txtStartYear", option == opt_Classic || option == opt_QuickStart);
+    enable("cboRatingsScale", option != opt_Template);
+    enable("optMultiplayer1", option != opt_QuickStart);
+    if (option == opt_QuickStart) {
+        if (auto solo = el("optMultiplayer0")) solo->setChecked(true);
+        multiplayer_ = false;
+        enable("chkOnline", false);
+        showElement("PasswordRow", false);
+    }
+}
+
+void frmInitAssnCreateOptions::startYearChanged() {
+    auto box = el("txtStartYear");
+    startYear_ = box ? static_cast<std::int32_t>(leadingNumber(box->value())) : 0;
+    if (const int scale = moneyScaleForYear(startYear_)) {
+        if (auto money = el("txtFinancial")) money->setValue(std::to_string(scale));
+    }
+}
+
+void frmInitAssnCreateOptions::clampStartYear() {
+    auto box = el("txtStartYear");
+    if (!box) return;
+    const std::string text = corvane::trimWhitespace(box->value());
+    const bool number = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const std::int32_t year =
+        number && text.size() <= 4 ? std::clamp(static_cast<std::int32_t>(leadingNumber(text)), kFirstStartYear, presentYear())
+                                   : (text.empty() ? kFirstStartYear : presentYear());
+    box->setValue(std::to_string(year));
+    // Said beside the field, so that the change is not missed.
+    setText("StartYearNote", text == std::to_string(year) ? std::string()
+                                                         : "The start year lies between " + std::to_string(kFirstStartYear) +
+                                                               " and " + std::to_string(presentYear()) + ": \"" + text +
+                                                               "\" became " + std::to_string(year) + ".");
+    startYearChanged();
+}
+
+void frmInitAssnCreateOptions::clampMoneyScale() {
+    auto box = el("txtFinancial");
+    if (!box) return;
+    const std::string text = corvane::trimWhitespace(box->value());
+    const double value = leadingNumber(text);
+    const std::string kept = value <= 0 || value > 100 ? std::string("100") : digits(value);
+    box->setValue(kept);
+    setText("ScaleNote", text == kept ? std::string() : "The $ scale lies between 1 and 100: \"" + text + "\" became " + kept + ".");
+}
+
+void frmInitAssnCreateOptions::showTemplateInfo() {
+    const std::int32_t n = selectedValue("cboAssnTemplate");
+    if (n < 1 || n > static_cast<std::int32_t>(templatePaths_.size())) return;
+    std::string text = "No additional information found for this association.";
+    try {
+        auto db = openTemplate(templatePaths_[static_cast<std::size_t>(n - 1)]);
+        auto rs = db->OpenRecordset("SELECT DataValueMemo FROM MiscData WHERE UniqueKey = 'mdTemplateDatabaseDescription'",
+                                    dao::dbOpenSnapshot);
+        if (!rs->IsEOF() && !rs->getValue(0).isNull()) text = modHTML::escapeHtml(rs->getValue(0).toText());
+        rs->Close();
+        db->Close();
+    } catch (const std::exception&) {
+    }
+    modGlobals::common().inform(text, false);
+}
+
+void frmInitAssnCreateOptions::onEvent(dom::Event& e) {
+    if (!e.srcElement) return;
+    const std::string id = corvane::lowerAscii(e.srcElement->id());
+    if (e.type == "change") {
+        if (id.rfind("optassn", 0) == 0) {
+            // The browser reports the option chosen; the others of its group go off.
+            if (e.srcElement->checked()) {
+                for (std::int32_t i = 0; i <= opt_Template; ++i) {
+                    const std::string other = "optAssn" + std::to_string(i);
+                    if (auto o = el(other.c_str()); o && o != e.srcElement) o->setChecked(false);
+                }
+            }
+            chooseStyle(chosenOption());
+        } else if (id == "cboasstemplate" || id == "cboassntemplate") {
+            enable("cmdMoreTemplateInfo", selectedValue("cboAssnTemplate") > 0);
+        } else if (id == "cmbquickformat") {
+            quickConfig_ = selectedValue("cmbQuickFormat");
+        } else if (id == "cbomarketsize") {
+            quickMarkets_ = selectedValue("cboMarketSize");
+        } else if (id == "cboratingsscale") {
+            ratingsScale_ = selectedValue("cboRatingsScale");
+        } else if (id == "optmultiplayer0" || id == "optmultiplayer1") {
+            if (auto other = el(id == "optmultiplayer0" ? "optMultiplayer1" : "optMultiplayer0"); other && e.srcElement->checked())
+                other->setChecked(false);
+            multiplayer_ = isChecked("optMultiplayer1");
+            enable("chkOnline", multiplayer_);
+            showElement("PasswordRow", multiplayer_);
+        } else if (id == "chkfinances") {
+            useFinances_ = isChecked("chkFinances");
+            enable("txtFinancial", useFinances_);
+        } else if (id == "txtstartyear") {
+            clampStartYear();
+        } else if (id == "txtfinancial") {
+            clampMoneyScale();
+        }
+        return;
+    }
+    if (e.type == "input" && id == "txtstartyear") {
+        startYearChanged();
+        return;
+    }
+    if (e.type != "click" || e.srcElement->disabled()) return;
+    if (id == "cmdok") {
+        ok();
+    } else if (id == "cmdcancel") {
+        ok_ = false;
+        gameStyle_ = -1;
+        close();
+    } else if (id == "cmdmoretemplateinfo") {
+        showTemplateInfo();
+    }
+}
+
+void frmInitAssnCreateOptions::ok() {
+    const std::int32_t option = chosenOption();
+    clampMoneyScale();
+    if (auto box = el("txtStartYear")) startYear_ = static_cast<std::int32_t>(leadingNumber(box->value()));
+    if (option == opt_Template) {
+        if (selectedValue("cboAssnTemplate") < 1) {
+            modGlobals::common().inform(kSelectTemplateMessage, false);
+            if (auto list = el("cboAssnTemplate")) list->focus();
+            return;
+        }
+        // Finishing a template copy needs the template options window.
+        modGlobals::common().inform("Association templates come with a later version of Corvane.", false);
+        return;
+    }
+    if (option == opt_Classic && (startYear_ < kFirstStartYear || startYear_ > kLastStartYear)) {
+        modGlobals::common().inform(kStartYearMessage, false);
+        if (auto box = el("txtStartYear")) box->focus();
+        return;
+    }
+    multiplayer_ = isChecked("optMultiplayer1") && option != opt_QuickStart;
+    if (multiplayer_) {
+        auto box = el("txtPassword");
+        password_ = box ? box->value() : std::string();
+        if (password_.empty()) {
+            modGlobals::common().inform("Please enter the commissioner's password.", false);
+            if (box) box->focus();
+            return;
+        }
+        online_ = isChecked("chkOnline");
+    }
+    if (auto money = el("txtFinancial")) moneyScale_ = leadingNumber(money->value());
+    useFinances_ = isChecked("chkFinances");
+    ratingsScale_ = selectedValue("cboRatingsScale");
+    quickConfig_ = selectedValue("cmbQuickFormat");
+    quickMarkets_ = selectedValue("cboMarketSize");
+    ok_ = true;
+    closing();
+    close();
+}
+
+void frmInitAssnCreateOptions::closing() {
+    const std::int32_t option = chosenOption();
+    sandbox_ = option == opt_Sandbox;
+    switch (option) {
+        case opt_QuickStart: gameStyle_ = kv_game_QuickStart; break;
+        case opt_RealPlayers: gameStyle_ = kv_game_Historical; break;
+        case opt_Template: gameStyle_ = kv_game_PreBuiltTemplate; break;
+        default: gameStyle_ = kv_game_Classic; break;
+    }
+    if (gameStyle_ == kv_game_QuickStart) {
+        for (int n = 1;; ++n) {
+            const std::string name = "Quick Association " + std::to_string(n);
+            if (!corvane::os::exists(modGlobals::homePath("\\kva\\" + name + ".kva"))) {
+                quickName_ = name;
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace corvane::ui

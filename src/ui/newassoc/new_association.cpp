@@ -1,0 +1,84 @@
+#include "ui/newassoc/new_association.h"
+
+#include <memory>
+
+#include "core/app_loop.h"
+#include "core/globals.h"
+#include "creation/league_structure.h"
+#include "ui/framework/page_host.h"
+#include "ui/newassoc/create_assn_page.h"
+#include "ui/newassoc/init_options.h"
+
+namespace corvane::ui {
+namespace {
+
+using namespace corvane::creation;
+
+// The configuration of "/AUTO_<n>" when n names none.
+constexpr std::int32_t kDefaultAutoConfiguration = ac_30Teams_2Leagues_3Div_5PerDiv;
+
+HandlerPtr newAssociationPage() {
+    auto& G = modGlobals::g();
+    NewAssociationStart start;
+    auto& c = start.choices;
+    if (G.unattendedAutoPlay && G.autoCreateRun) {
+        start.unattended = true;
+        start.fromSwitch = true;
+        c.gameStyle = kv_game_Classic;
+        c.configuration = modGlobals::countTeamsInConfiguration(G.gAutoAssnConfig) > 0 ? G.gAutoAssnConfig
+                                                                                       : kDefaultAutoConfiguration;
+        c.name = "Auto Association";
+    } else {
+        frmInitAssnCreateOptions dialog;
+        dialog.show();
+        if (dialog.Cancelled()) return nullptr;
+        c.gameStyle = dialog.GameStyle();
+        c.startYear = dialog.StartYear();
+        c.useFinances = dialog.UseFinances();
+        c.moneyScalePercent = dialog.MoneyScale();
+        c.ratingsScale = dialog.RatingsScale();
+        c.sandbox = dialog.SandboxMode();
+        c.multiplayer = dialog.Multiplayer();
+        c.onlineLeague = dialog.OnlineLeague();
+        c.commissionerPassword = dialog.CommissionerPassword();
+        c.engineFile = dialog.EngineFile();
+        c.quickMarketSize = dialog.QuickMarketSize();
+        if (c.gameStyle == kv_game_QuickStart) {
+            start.quickStart = true;
+            start.unattended = true;
+            c.configuration = dialog.QuickStartConfiguration();
+            c.name = dialog.QuickAssociationName();
+        }
+    }
+    // The creation settings the page reads.
+    G.gGameStyle = c.gameStyle;
+    G.gStartYear = c.startYear;
+    G.gSandbox = c.sandbox;
+    G.gMultiplayer = c.multiplayer;
+    G.gQuickStart = start.quickStart;
+    G.gUseFinances = c.useFinances;
+    return std::make_shared<CCreateAssnHTMLHandler>(std::move(start));
+}
+
+}  // namespace
+
+void registerNewAssociationPages(CPageHost& host) { host.registerPage(kPageCreateAssn, newAssociationPage); }
+
+void handOverNewAssociation() {
+    auto* pages = mainPages();
+    auto& window = modGlobals::g().mainWindow;
+    if (!pages || !window) return;
+    if (pages->hasPage(kPageMainMenu)) {
+        window->SetActiveHandlerByIndex(kPageMainMenu, corvane::Variant());
+    } else {
+        window->SetActiveHandlerByIndex(kPageTitleMenu, corvane::Variant(true));
+    }
+}
+
+void startUnattendedCreation() {
+    core::appLoop().post([] {
+        if (auto& window = modGlobals::g().mainWindow) window->SetActiveHandlerByIndex(kPageCreateAssn, corvane::Variant());
+    });
+}
+
+}  // namespace corvane::ui

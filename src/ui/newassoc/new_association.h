@@ -1,0 +1,21 @@
+// A new association from the title menu or the command line: the first
+// options dialog, then the new-association page, then the hand-over to
+// the association's first page.
+#pragma once
+
+namespace corvane::ui {
+
+class CPageHost;
+
+// Page 2: the first options dialog (not in unattended creation), then the
+// page; a cancelled dialog ends the request.
+void registerNewAssociationPages(CPageHost& host);
+
+// After a build: the home page when there is one, else the title menu with
+// the new association open.
+void handOverNewAssociation();
+
+// "/AUTO_<n>": builds the association of configuration n unattended.
+void startUnattendedCreation();
+
+}  // namespace corvane::ui

@@ -1,0 +1,416 @@
+// The new-association dialogs and page, headless: a scripted user acts on
+// the windows as they come up; the page's build is compared with the
+// headless build of the same choices and seed.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app_loop.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/random2.h"
+#include "creation/build_sequence.h"
+#include "creation/creation_fixture.h"
+#include "platform/dao/digest_test_support.h"
+#include "platform/base/text.h"
+#include "platform/os/files.h"
+#include "ui/framework/page_behaviors.h"
+#include "ui/framework/ui_session.h"
+#include "ui/framework/ui_test_support.h"
+#include "ui/newassoc/choice_window.h"
+#include "ui/newassoc/create_assn_page.h"
+#include "ui/newassoc/create_options.h"
+#include "ui/newassoc/init_options.h"
+#include "ui/newassoc/prebuilt_parks.h"
+#include "ui/newassoc/stadium_diagram.h"
+
+namespace corvane::ui {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace corvane::creation;
+using test::post;
+using test::ScriptedUser;
+
+bool has(const dom::Document& doc, const char* id) { return doc.getElementById(id) != nullptr; }
+bool isInitOptions(const dom::Document& d) { return has(d, "optAssn0"); }
+bool isCreateOptions(const dom::Document& d) { return has(d, "cmbNumPlayers"); }
+bool isChoice(const dom::Document& d) { return has(d, "Choices"); }
+bool isParks(const dom::Document& d) { return has(d, "cmbParks"); }
+
+// Every row of every table but the file's own identity, in written order.
+std::uint64_t digestOf(dao::Database& db) {
+    dao::testing::Digest d;
+    auto tables = db.tableNames();
+    std::sort(tables.begin(), tables.end());
+    for (const auto& table : tables) {
+        d.add(table);
+        auto rs = db.OpenRecordset("SELECT * FROM [" + table + "] ORDER BY rowid", dao::dbOpenSnapshot);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            for (int c = 0; c < rs->fieldCount(); ++c) {
+                if (table == "World" && corvane::lowerAscii(rs->fieldName(c)) == "guid_id") continue;
+                d.add(rs->getValue(c));
+            }
+        }
+        rs->Close();
+    }
+    return d.value();
+}
+
+class NewAssocTest : public creation::testing::CreationTest {
+protected:
+    void SetUp() override {
+        CreationTest::SetUp();
+        modGlobals::g().messageService = messages_;
+    }
+    void TearDown() override {
+        if (page_) page_->unload();
+        uiSession().showMain(nullptr);
+        CreationTest::TearDown();
+    }
+    // The page as the main window shows it, with what the first dialog left.
+    void showPage(NewAssociationStart start) {
+        page_ = std::make_shared<CCreateAssnHTMLHandler>(std::move(start));
+        page_->handOverAfterBuild = false;
+        doc_ = dom::Document::loadFile(page_->GetHTMLDocument(), uiSession().newDocumentId("page"));
+        uiSession().showMain(doc_);
+        page_->DocumentComplete(doc_);
+    }
+    void click(const dom::NodePtr& el) {
+        web::InboundMessage m;
+        m.event.doc = doc_->id();
+        m.event.type = "click";
+        m.event.node = el->nid();
+        uiSession().receive(m);
+    }
+    void click(const char* id) { click(doc_->getElementById(id)); }
+    dom::NodePtr option(const char* name, const char* attribute, std::int32_t value) {
+        for (const auto& el : doc_->getElementsByName(name)) {
+            if (el->attributeLong(attribute) == value) return el;
+        }
+        ADD_FAILURE() << "no " << name << " of " << value;
+        return nullptr;
+    }
+    std::string lastMessage() const { return messages_->shown().empty() ? std::string() : messages_->shown().back().prompt; }
+
+    std::shared_ptr<core::CHeadlessCommon> messages_ = std::make_shared<core::CHeadlessCommon>();
+    std::shared_ptr<CCreateAssnHTMLHandler> page_;
+    std::shared_ptr<dom::Document> doc_;
+};
+
+TEST_F(NewAssocTest, TheMoneyScaleFollowsTheStartYear) {
+    const std::map<int, int> cases = {{2010, 100}, {2000, 100}, {1995, 96}, {1990, 91}, {1989, 80},
+                                      {1950, 2},   {1949, 1},   {1880, 1},  {1860, 0}};
+    for (const auto& [year, scale] : cases) EXPECT_EQ(frmInitAssnCreateOptions::moneyScaleForYear(year), scale) << year;
+}
+
+TEST_F(NewAssocTest, TheFirstDialogChoosesAStyleRefusesBadNumbersAndNamesTheQuickAssociation) {
+    std::ofstream(kvaFile("Quick Association 1")) << "taken";
+    frmInitAssnCreateOptions dialog;
+    ScriptedUser user({
+        {isInitOptions,
+         [](const dom::Document& d) {
+             // No templates ship and the historical database is absent.
+             EXPECT_TRUE(d.getElementById("optAssn0")->checked());
+             EXPECT_TRUE(d.getElementById("optAssn2")->disabled());
+             EXPECT_TRUE(d.getElementById("cmbQuickFormat")->disabled());
+             EXPECT_EQ(d.getElementById("cmbQuickFormat")->options().length(), 26u);
+             EXPECT_EQ(d.getElementById("cmbQuickFormat")->options().item(25)->text(), "2 Leagues, 40 Teams, 4 10 Team Divisions");
+             // Typed out of range and Continue at once: refused.
+             post(d, "cmdOK", "click", 0, {{"txtStartYear", "1850"}});
+         }},
+        {[](const dom::Document& d) { return isInitOptions(d); },
+         [this](const dom::Document& d) {
+             EXPECT_EQ(lastMessage(), kStartYearMessage);
+             // Left with a year past the present: cut back, scale for that year.
+             d.getElementById("txtStartYear")->setValue("1995");
+             post(d, "txtStartYear", "change");
+             d.getElementById("optAssn1")->setChecked(true);
+             post(d, "optAssn1", "change");
+         }},
+        {isInitOptions,
+         [](const dom::Document& d) {
+             EXPECT_EQ(d.getElementById("txtFinancial")->value(), "96");
+             EXPECT_FALSE(d.getElementById("cmbQuickFormat")->disabled());
+             EXPECT_TRUE(d.getElementById("optMultiplayer1")->disabled());
+             d.getElementById("txtFinancial")->setValue("250");
+             post(d, "txtFinancial", "change");
+             d.getElementById("cmbQuickFormat")->setSelectedIndex(4);
+             d.getElementById("cboMarketSize")->setSelectedIndex(3);
+             post(d, "cmdOK");
+         }},
+    });
+    dialog.show();
+    EXPECT_TRUE(user.finished());
+    EXPECT_FALSE(dialog.Cancelled());
+    EXPECT_EQ(dialog.GameStyle(), kv_game_QuickStart);
+    EXPECT_EQ(dialog.StartYear(), 1995);
+    EXPECT_EQ(dialog.MoneyScale(), 100) << "250 is out of range";
+    EXPECT_EQ(dialog.QuickStartConfiguration(), ac_10Teams_1League_1Div_10PerDiv);
+    EXPECT_EQ(dialog.QuickMarketSize(), qs_Size_Small);
+    EXPECT_EQ(dialog.QuickAssociationName(), "Quick Association 2");
+
+    frmInitAssnCreateOptions cancelled;
+    ScriptedUser cancels({{isInitOptions, [](const dom::Document& d) { post(d, "cmdCancel"); }}});
+    cancelled.show();
+    EXPECT_TRUE(cancelled.Cancelled());
+    EXPECT_EQ(cancelled.GameStyle(), -1);
+}
+
+TEST_F(NewAssocTest, TheCustomizationOptionsFollowTheEraAndTheStructure) {
+    modGlobals::g().gStartYear = 1975;
+    frmCreateOptions options;
+    options.Configuration = ac_MajorLeagueCompatible;
+    options.LeagueName[0] = "Eastern";
+    options.LeagueName[1] = "Western";
+    ScriptedUser user({{isCreateOptions, [](const dom::Document& d) {
+                            EXPECT_EQ(d.getElementById("cmbDH")->options().item(2)->text(), "DH For Western only.");
+                            EXPECT_TRUE(d.getElementById("chkCustomSchedule")->disabled());
+                            d.getElementById("cmbNumPlayers")->setSelectedIndex(0);
+                            post(d, "cmbNumPlayers", "change");
+                            d.getElementById("chkReplayMode")->setChecked(true);
+                            post(d, "chkReplayMode", "change");
+                            d.getElementById("cmbDH")->setSelectedIndex(3);
+                            post(d, "Command1");
+                        }}});
+    options.show();
+    ASSERT_TRUE(user.finished());
+    EXPECT_FALSE(options.Cancelled());
+    EXPECT_EQ(options.RotationSize(), 4);
+    EXPECT_TRUE(options.Closer());
+    EXPECT_EQ(options.RosterSize(), 35);
+    EXPECT_FALSE(options.SimMinors());
+    EXPECT_TRUE(options.ReplayMode());
+    EXPECT_FALSE(options.AllowTrades()) << "replay mode unchecks the trades";
+    EXPECT_EQ(options.DHConfig(), dh_Both);
+    EXPECT_EQ(options.NumGames(), 162);
+    EXPECT_TRUE(options.UseFictionalPlayers());
+}
+
+TEST_F(NewAssocTest, TheStadiumDiagramLabelsTheNinePointsInOrderAndRefusesAMissingPark) {
+    auto doc = dom::Document::parse("<body><div id=P>kept</div></body>");
+    const auto el = doc->getElementById("P");
+    const std::int32_t id = modGlobals::g().tablesDb->OpenRecordset("SELECT MIN(StadiumID) FROM Stadium", dao::dbOpenSnapshot)
+                                ->getValue(0)
+                                .toLong();
+    EXPECT_THROW(modGlobals::renderStadiumDiagram(true, 99999, 350, 315, el, 0.55, true), std::exception);
+    EXPECT_EQ(el->innerText(), "kept");
+    el->setInnerHTML("");
+    modGlobals::renderStadiumDiagram(true, id, 350, 315, el, 0.55, true);
+    auto rs = modGlobals::g().tablesDb->OpenRecordset("SELECT * FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot, 0, {id});
+    std::vector<std::string> expected;
+    for (const char* c : {"LF1", "LF2", "LF3", "CF1", "CF2", "CF3", "RF1", "RF2", "RF3"}) {
+        expected.push_back(rs->get(std::string(c) + "_Dist").toText() + "'" + rs->get(std::string(c) + "_Ht").toText() + "' wall");
+    }
+    std::vector<std::string> labels;
+    for (const auto& text : doc->getElementsByTagName("text")) {
+        if (text->className() == "fence-label") labels.push_back(text->innerText());
+    }
+    EXPECT_EQ(labels, expected);
+}
+
+TEST_F(NewAssocTest, TheParkPickerRedrawsOnEachChoiceAndReturnsThePark) {
+    frmPreBuiltParks picker;
+    std::int32_t second = 0;
+    ScriptedUser user({{isParks, [&](const dom::Document& d) {
+                            const auto list = d.getElementById("cmbParks");
+                            ASSERT_GT(list->options().length(), 1u);
+                            EXPECT_EQ(d.getElementById("Preview")->getElementsByTagName("svg").length(), 1u);
+                            list->setSelectedIndex(1);
+                            second = list->options().item(1)->attributeLong("value");
+                            post(d, "cmbParks", "change");
+                        }},
+                       {isParks, [&](const dom::Document& d) {
+                            const auto preview = d.getElementById("Preview");
+                            EXPECT_EQ(preview->getElementsByTagName("svg").length(), 1u) << "nothing of the first park stays";
+                            const auto marks = preview->children();
+                            ASSERT_GE(marks.length(), 2u);
+                            EXPECT_EQ(marks.item(0)->innerText(), d.getElementById("cmbParks")->options().item(1)->text());
+                            EXPECT_EQ(marks.item(1)->innerText(), marks.item(0)->innerText());
+                            post(d, "cmdOK");
+                        }}});
+    picker.show();
+    ASSERT_TRUE(user.finished());
+    EXPECT_EQ(picker.SelectedStadiumID(), second);
+
+    frmPreBuiltParks cancelled;
+    ScriptedUser cancels({{isParks, [](const dom::Document& d) { post(d, "cmdCancel"); }}});
+    cancelled.show();
+    EXPECT_EQ(cancelled.SelectedStadiumID(), 0);
+}
+
+TEST_F(NewAssocTest, TheStepsFollowTheFinanceChoices) {
+    // Equal finances: the amount is asked for, and needed.
+    NewAssociationStart start;
+    showPage(start);
+    click(option("playModes", "Mode", fpMode_Equal));
+    click("WizNext");
+    EXPECT_EQ(page_->step(), 2);
+    EXPECT_EQ(doc_->getElementById("Step2")->style().get("display"), "block");
+    click("WizNext");
+    EXPECT_EQ(page_->step(), 2);
+    EXPECT_EQ(lastMessage(), kEqualAmountMessage);
+    const auto levels = doc_->getElementsByName("FPLevels");
+    EXPECT_NE(levels.item(0)->innerText().find(" per team. (Financially challenged!)"), std::string::npos);
+    EXPECT_NE(levels.item(levels.length() - 1)->innerText().find("(No financial concerns!)"), std::string::npos);
+    click(levels.item(2));
+    click("WizNext");
+    EXPECT_EQ(page_->step(), 3);
+    click("WizBack");
+    EXPECT_EQ(page_->step(), 2);
+    click("WizBack");
+    EXPECT_EQ(page_->step(), 1);
+    page_->unload();
+
+    // Without finances the wizard starts at the structure.
+    NewAssociationStart noFinances;
+    noFinances.choices.useFinances = false;
+    showPage(noFinances);
+    EXPECT_EQ(page_->step(), 3);
+    EXPECT_EQ(doc_->getElementById("Step1")->style().get("display"), "none");
+}
+
+// Classic through the wizard; the file equals the headless build of the
+// same choices and seed.
+TEST_F(NewAssocTest, TheWizardBuildsWhatTheHeadlessBuildBuilds) {
+    NewAssociationStart start;
+    start.choices.gameStyle = kv_game_Classic;
+    showPage(start);
+    EXPECT_EQ(page_->step(), 1);
+    // Realistic finances skip the equal amount.
+    click(option("playModes", "Mode", fpMode_Realistic));
+    click("WizNext");
+    EXPECT_EQ(page_->step(), 3);
+    click(option("Format", "Config", ac_8Teams_1League_2Div_4PerDiv));
+    click("WizNext");
+    ASSERT_EQ(page_->step(), 4);
+    const auto links = doc_->getElementsById("TeamRegion");
+    ASSERT_EQ(links.length(), 8u);
+    EXPECT_EQ(links.item(0)->innerText(), kRegionLinkText);
+    // No region chosen yet: refused.
+    click("WizNext");
+    EXPECT_EQ(page_->step(), 4);
+    EXPECT_EQ(lastMessage(), kTeamsMessage);
+    EXPECT_EQ(doc_->getElementById("WizNext")->src(), "images/next3.svg");
+
+    // The random teams above a minimum, then one region by hand.
+    ScriptedUser user({{isChoice, [](const dom::Document& d) { post(d, "cmdOK"); }},
+                       {isChoice, [](const dom::Document& d) {
+                            d.getElementById("Choices")->setSelectedIndex(2);
+                            post(d, "cmdOK");
+                        }}});
+    click("randomTeams");
+    EXPECT_NE(links.item(0)->attributeLong("SelectedRegionID"), 0);
+    click(links.item(7));
+    ASSERT_TRUE(user.finished());
+    EXPECT_EQ(page_->choices().teams[0][1][3].regionID, links.item(7)->attributeLong("SelectedRegionID"));
+
+    // One team renamed, with markup; a name that cannot be a file.
+    auto* behaviors = page_->pageBehaviors();
+    dom::NodePtr team = doc_->getElementsById("TeamName").item(2);
+    std::string typed = "<b>Sox</b> & \"Co\"";
+    team->setInnerText(typed);
+    behaviors->EditComplete(team, typed);
+    dom::NodePtr name = doc_->getElementById("AssnName");
+    std::string bad = "a/b";
+    name->setInnerText(bad);
+    behaviors->EditComplete(name, bad);
+    EXPECT_EQ(lastMessage(), kInvalidNameMessage);
+    EXPECT_EQ(name->innerText(), kDefaultAssnName);
+    std::string good = "Page Built";
+    name->setInnerText(good);
+    behaviors->EditComplete(name, good);
+
+    // A name that exists asks first; No keeps step 4.
+    std::ofstream(kvaFile("Page Built")) << "an older association";
+    messages_->scriptAnswer(core::kConfirmNo);
+    click("WizNext");
+    EXPECT_EQ(page_->step(), 4);
+    messages_->scriptAnswer(core::kConfirmYes);
+    click("WizNext");
+    ASSERT_EQ(page_->step(), 5);
+    const auto owners = doc_->getElementsById("Owner");
+    ASSERT_EQ(owners.length(), 8u);
+    EXPECT_NE(doc_->getElementById("Teams1Buy")->innerHTML().find("&lt;b&gt;Sox&lt;/b&gt; &amp; \"Co\""), std::string::npos);
+    click(owners.item(1));
+    click(owners.item(4));
+    EXPECT_EQ(owners.item(1)->innerText(), "CPU") << "one human team outside multiplayer";
+    EXPECT_EQ(owners.item(4)->innerText(), "HUM");
+
+    // What the headless build is given: what the page showed.
+    NewAssociationChoices c;
+    c.name = "Page Built";
+    c.replaceExisting = true;
+    c.configuration = ac_8Teams_1League_2Div_4PerDiv;
+    c.leagueNames[0] = "League 1";
+    c.divisionNames[0][0] = "Div1";
+    c.divisionNames[0][1] = "Div2";
+    const auto names = doc_->getElementsById("TeamName");
+    for (int n = 0; n < 8; ++n) {
+        auto& slot = c.teams[0][n / 4][n % 4];
+        slot.nickname = names.item(static_cast<std::size_t>(n))->innerText();
+        slot.regionID = links.item(static_cast<std::size_t>(n))->attributeLong("SelectedRegionID");
+        slot.humanOwned = n == 4;
+    }
+
+    core::randomSource().seed(777);
+    ScriptedUser builds({{isCreateOptions, [](const dom::Document& d) { post(d, "Command1"); }}});
+    click("WizNext");
+    ASSERT_TRUE(builds.finished());
+    ASSERT_TRUE(fs::exists(page_->builtFile())) << page_->failure();
+    EXPECT_NE(doc_->getElementById("CreateDetail")->innerHTML(), "");
+    EXPECT_EQ(doc_->getElementById("CreateAssnOutput")->style().get("display"), "block");
+    EXPECT_EQ(scalar("SELECT NickName FROM Team WHERE TeamID = 3").toText(), typed);
+    const std::uint64_t byPage = digestOf(db());
+
+    modGlobals::closeAssociation();
+    core::randomSource().seed(777);
+    buildAssociation(c);
+    EXPECT_EQ(digestOf(db()), byPage);
+}
+
+TEST_F(NewAssocTest, AFailedBuildSaysWhatFailedAndLeavesNoFile) {
+    NewAssociationStart start;
+    start.choices.gameStyle = kv_game_QuickStart;
+    start.choices.configuration = ac_4Teams_1League_1Div;
+    start.choices.name = "Quick Association 1";
+    start.quickStart = true;
+    start.unattended = true;
+    // The association folder cannot be written.
+    fs::remove_all(home() / "kva");
+    std::ofstream(home() / "kva") << "not a folder";
+    ScriptedUser user({{isCreateOptions, [](const dom::Document& d) { post(d, "Command1"); }}});
+    showPage(start);
+    ASSERT_TRUE(user.finished());
+    EXPECT_TRUE(page_->builtFile().empty());
+    EXPECT_NE(lastMessage().find("The association could not be built: "), std::string::npos) << lastMessage();
+    fs::remove(home() / "kva");
+}
+
+TEST_F(NewAssocTest, QuickStartBuildsAtOnceWithItsStatusLines) {
+    NewAssociationStart start;
+    start.choices.gameStyle = kv_game_QuickStart;
+    start.choices.configuration = ac_4Teams_1League_1Div;
+    start.choices.name = "Quick Association 1";
+    start.choices.quickMarketSize = qs_Size_Small;
+    start.quickStart = true;
+    start.unattended = true;
+    ScriptedUser user({{isCreateOptions, [](const dom::Document& d) { post(d, "Command1"); }}});
+    showPage(start);
+    ASSERT_TRUE(user.finished());
+    ASSERT_EQ(page_->builtFile(), kvaFile("Quick Association 1").string()) << page_->failure();
+    for (int i = 1; i <= 5; ++i) EXPECT_EQ(doc_->getElementById("Step" + std::to_string(i))->style().get("display"), "none");
+    EXPECT_NE(doc_->getElementById("CreateDetail")->innerHTML().find("Rating Players<BR>"), std::string::npos)
+        << doc_->getElementById("CreateDetail")->innerHTML();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Team"), 4);
+    EXPECT_EQ(scalar("SELECT WorldName FROM World").toText(), "Quick Association 1");
+}
+
+}  // namespace
+}  // namespace corvane::ui

@@ -1,0 +1,171 @@
+// The real program in the browser: a new association from the title menu.
+// Classic walks the first options dialog, the wizard's finance, structure,
+// names-and-regions and owner steps, the customization options and the
+// build with its status lines; Quick Start goes from the title menu to the
+// open association without the wizard.
+import assert from 'node:assert/strict';
+import {after, before, test} from 'node:test';
+import {screenshots, startWithHome, watchProblems} from './harness.mjs';
+
+let session;
+
+before(async () => {
+  session = await startWithHome();
+});
+
+after(async () => {
+  if (session) await session.stop();
+});
+
+function benign(problems) {
+  return problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p));
+}
+
+// Counts the status lines the page shows while it builds.
+async function watchStatusLines(page) {
+  await page.evaluate(() => {
+    window.__statusLines = 0;
+    const seen = () => {
+      const detail = document.getElementById('CreateDetail');
+      if (detail) window.__statusLines = Math.max(window.__statusLines, detail.querySelectorAll('br').length);
+    };
+    new MutationObserver(seen).observe(document.body, {subtree: true, childList: true, characterData: true});
+  });
+}
+
+test('classic: options, finances, structure, names and regions, owners, build, open', async () => {
+  const shot = screenshots('new_association_classic');
+  const {app, browser} = session;
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+
+  await page.goto(app.url);
+  await page.locator('#Welcome').filter({hasText: 'Welcome to Corvane'}).waitFor();
+  await page.click('#new');
+
+  const options = page.locator('.cv-window', {has: page.locator('#optAssn0')});
+  await options.waitFor();
+  assert.ok(await options.locator('#optAssn0').isChecked());
+  assert.ok(await options.locator('#optAssn2').isDisabled(), 'real players wait for the historical database');
+  await options.locator('#HistNote').filter({hasText: 'historical database'}).waitFor();
+  await shot(page, 'options-dialog');
+  // Numbers out of range are brought back into it, and the field says so.
+  await options.locator('#txtStartYear').fill('1850');
+  await options.locator('#lblHelp').click();
+  await options.locator('#StartYearNote').filter({hasText: '"1850" became 1871'}).waitFor();
+  // The start year sets the scale; then a scale typed out of range.
+  await options.locator('#txtFinancial').fill('250');
+  await options.locator('#lblHelp').click();
+  await options.locator('#ScaleNote').filter({hasText: '"250" became 100'}).waitFor();
+  assert.equal(await options.locator('#txtStartYear').inputValue(), '1871');
+  await shot(page, 'numbers-out-of-range');
+  await options.locator('#txtStartYear').fill('2015');
+  await options.locator('#cmdOK').click();
+  await options.waitFor({state: 'detached'});
+
+  // Step 1: realistic finances skip the equal amount.
+  await page.locator('#Step1').waitFor();
+  await page.locator('#statusMsg').filter({hasText: 'Step 1'}).waitFor();
+  await page.locator('[name=playModes][Mode="1"]').click();
+  await shot(page, 'step1-finances');
+  await page.click('#WizNext');
+  await page.locator('#Step3').waitFor();
+  await page.locator('[name=Format]', {hasText: '1 League, 8 Teams, 2 4 Team Divisions'}).click();
+  await shot(page, 'step3-structure');
+  await page.click('#WizNext');
+
+  // Step 4: random teams above a minimum, one renamed, one region by hand.
+  await page.locator('#Step4').waitFor();
+  assert.equal(await page.locator('#TeamRegion').count(), 8);
+  await page.click('#randomTeams');
+  const choice = page.locator('.cv-window', {has: page.locator('#Choices')});
+  await choice.waitFor();
+  await shot(page, 'minimum-points');
+  await choice.locator('#cmdOK').click();
+  await choice.waitFor({state: 'detached'});
+  await page.locator('#TeamRegion').first().filter({hasNotText: 'Click Here'}).waitFor();
+
+  const box = page.locator('#InputControl');
+  await page.locator('#TeamName').nth(2).click();
+  await box.waitFor({state: 'visible'});
+  await box.fill('<b>Sox</b> & "Co"');
+  await page.keyboard.press('Enter');
+  await box.waitFor({state: 'hidden'});
+  assert.equal(await page.locator('#TeamName').nth(2).textContent(), '<b>Sox</b> & "Co"');
+
+  await page.locator('#AssnName').click();
+  await box.waitFor({state: 'visible'});
+  await box.fill('Browser Built');
+  await page.keyboard.press('Enter');
+  await box.waitFor({state: 'hidden'});
+
+  await page.locator('#TeamRegion').nth(7).click();
+  await choice.waitFor();
+  await choice.locator('#Choices').selectOption({index: 3});
+  const region = (await choice.locator('#Choices option').nth(3).textContent()).replace(/^\(\d+\)\s*/, '').replace(/ - [^-]*$/, '');
+  await shot(page, 'region-window');
+  await choice.locator('#cmdOK').click();
+  await choice.waitFor({state: 'detached'});
+  await page.locator('#TeamRegion').nth(7).filter({hasText: region}).waitFor();
+  await shot(page, 'step4-names-regions');
+
+  // Step 5: one team human-owned.
+  await page.click('#WizNext');
+  await page.locator('#Step5').waitFor();
+  await page.locator('#Teams1Buy').filter({hasText: '<b>Sox</b> & "Co"'}).waitFor();
+  await page.locator('#Owner').nth(4).click();
+  await page.locator('#Owner').nth(4).filter({hasText: 'HUM'}).waitFor();
+  await shot(page, 'step5-owners');
+
+  await watchStatusLines(page);
+  await page.click('#WizNext');
+  const custom = page.locator('.cv-window', {has: page.locator('#cmbNumPlayers')});
+  await custom.waitFor();
+  await shot(page, 'customization-options');
+  await custom.locator('#Command1').click();
+  // A small association builds in a moment: the lines are counted as they come.
+  await page.locator('#CreateAssnOutput').waitFor();
+  await shot(page, 'building');
+
+  // Handed over: the title menu with the new association open.
+  await page.locator('#Welcome').filter({hasText: 'Browser Built'}).waitFor({timeout: 60000});
+  assert.ok(await page.evaluate(() => window.__statusLines) > 5, 'status lines came while it built');
+  await shot(page, 'open');
+  assert.deepEqual(benign(problems), []);
+  await context.close();
+});
+
+test('quick start: from the title menu to the open association', async () => {
+  const shot = screenshots('new_association_quick');
+  const {app, browser} = session;
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+
+  await page.goto(app.url);
+  await page.locator('#Welcome').waitFor();
+  await page.click('#new');
+  const options = page.locator('.cv-window', {has: page.locator('#optAssn1')});
+  await options.waitFor();
+  await options.locator('#cap1').click();
+  await options.locator('#lblHelp').filter({hasText: 'QUICKSTART'}).waitFor();
+  assert.ok(await options.locator('#optAssn1').isChecked());
+  await options.locator('#cmbQuickFormat').selectOption({label: '2 Leagues, 30 Teams, 6 Divisions (Like MLB)'});
+  await options.locator('#cboMarketSize').selectOption({label: 'Medium Market Teams'});
+  assert.ok(await options.locator('#optMultiplayer1').isDisabled());
+  await shot(page, 'quick-start-options');
+  await options.locator('#cmdOK').click();
+
+  const custom = page.locator('.cv-window', {has: page.locator('#cmbNumPlayers')});
+  await custom.waitFor();
+  await watchStatusLines(page);
+  await custom.locator('#Command1').click();
+  await page.locator('#CreateDetail').filter({hasText: 'Complete'}).waitFor();
+  await shot(page, 'quick-building');
+  await page.locator('#Welcome').filter({hasText: 'Quick Association 1'}).waitFor({timeout: 60000});
+  assert.ok(await page.evaluate(() => window.__statusLines) > 5);
+  await shot(page, 'quick-open');
+  assert.deepEqual(benign(problems), []);
+  await context.close();
+});
