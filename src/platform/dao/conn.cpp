@@ -66,6 +66,8 @@ void Conn::close() {
     auto live = live_;
     for (auto* rs : live) rs->connectionClosed();
     live_.clear();
+    writeStmts_.clear();
+    ++writeGen_;
     cache_.clear();
     lru_.clear();
     fixStmts_.clear();
@@ -98,6 +100,19 @@ Stmt Conn::prepare(const std::string& sql) {
                            nullptr) != SQLITE_OK)
         raiseSqlite(db_, sql);
     return Stmt(raw);
+}
+
+sqlite3_stmt* Conn::writeStatement(const std::string& sql) {
+    // Bounded: a table's column sets are few, but nothing stops a caller
+    // from writing every combination.
+    constexpr std::size_t kMaxWriteStatements = 4096;
+    auto it = writeStmts_.find(sql);
+    if (it != writeStmts_.end()) return it->second.get();
+    if (writeStmts_.size() >= kMaxWriteStatements) {
+        writeStmts_.clear();
+        ++writeGen_;
+    }
+    return writeStmts_.emplace(sql, prepare(sql)).first->second.get();
 }
 
 Stmt Conn::prepareText(const std::string& text, bool retryWithView) {

@@ -187,6 +187,13 @@ public:
     void run(const std::string& sql);
     // Prepares SQL of the layer's own; the caller owns the statement.
     Stmt prepare(const std::string& sql);
+    // The row writers' INSERT and UPDATE statements, by text, shared by every
+    // recordset of the connection: each cursor on a table would otherwise
+    // prepare the same few hundred column sets again. A caller binds, steps
+    // and resets the statement before it asks for another; what it keeps of
+    // one is valid while writeStatementsGeneration() stays the same.
+    sqlite3_stmt* writeStatement(const std::string& sql);
+    std::uint64_t writeStatementsGeneration() const { return writeGen_; }
 
     std::shared_ptr<const TableInfo> table(std::string_view name);
     std::shared_ptr<const TableInfo> requireTable(std::string_view name);
@@ -341,6 +348,8 @@ private:
         Entries entries;
     } lastTable_;
     std::unordered_map<std::string, Stmt> fixStmts_;
+    std::unordered_map<std::string, Stmt> writeStmts_;
+    std::uint64_t writeGen_ = 1;
     std::list<CacheEntry> lru_;
     std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
     std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;
@@ -515,7 +524,10 @@ private:
     int dirtyCount_ = 0;
     std::string lastKey_[2];
     sqlite3_stmt* last_[2] = {nullptr, nullptr};
-    std::unordered_map<std::string, Stmt> stmts_[2];
+    // The connection's statements for the field sets met, while their
+    // generation holds.
+    std::unordered_map<std::string, sqlite3_stmt*> stmts_[2];
+    std::uint64_t stmtsGen_ = 0;
 };
 
 RecordsetPtr openTableRecordset(std::shared_ptr<Conn> c, std::shared_ptr<const TableInfo> t, bool readOnly);
