@@ -202,7 +202,7 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     const bool immutable = s.immutable && s.readOnly;
     if (immutable) flags |= SQLITE_OPEN_URI;
     int rc = sqlite3_open_v2(immutable ? (fileUri(path) + "?mode=ro&immutable=1").c_str() : path.c_str(), &raw, flags,
-                             nullptr);
+                             walVfsName());
     DbHandle db(raw);
     if (rc != SQLITE_OK)
         raise(errnum::kCannotOpen, "The file " + quoted(path) + " cannot be opened: " + sqlite3_errmsg(raw) + ".");

@@ -27,6 +27,10 @@ Error stepError(sqlite3_stmt* st);
 [[noreturn]] void raiseStep(sqlite3_stmt* st);
 [[noreturn]] void raiseNoCurrent();
 
+// The VFS the layer opens its files with: the system's, with the writes of
+// a write-ahead log gathered into one per commit.
+const char* walVfsName();
+
 struct StmtFinalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
