@@ -242,7 +242,7 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
     // The statement and the rounding of what it wrote are one unit; so are
     // the statement and the range checks of the narrow columns.
     const bool wrap = write && (sqlite3_get_autocommit(c.db()) || shape.writesNarrow);
-    if (write) c.beforeWrite();
+    if (write) c.beforeWrite(&shape);
     if (wrap) c.run("SAVEPOINT dao_exec");
     auto undo = [&] {
         c.dropFixups();
@@ -255,6 +255,7 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
+    c.afterStep();
     if (rc != SQLITE_DONE) {
         Error e = stepError(st);
         undo();

@@ -160,6 +160,14 @@ struct QueryShape {
     // Writes a Byte or Integer column: run in a savepoint of its own, so
     // that a value out of range undoes the statement.
     bool writesNarrow = false;
+    // The tables the statement changes by UPDATE of named columns alone,
+    // with those columns: only they need the Jet rules in its rows.
+    std::vector<std::pair<std::string, std::vector<int>>> updatesOnly;
+    const std::vector<int>* columnsUpdated(std::string_view table) const {
+        for (const auto& [name, cids] : updatesOnly)
+            if (name == table) return &cids;
+        return nullptr;
+    }
 };
 
 enum class Purpose : char { Plain = 'p', Rows = 'r', Keyset = 'k', Internal = 'i' };
@@ -267,7 +275,8 @@ public:
     };
     // Before and after a statement of the program: whole-number and flag
     // columns written by it get their Jet values.
-    void beforeWrite();
+    void beforeWrite(const QueryShape* shape = nullptr);
+    void afterStep() { writing_ = nullptr; }
     void applyFixups();
     void dropFixups() { pending_.clear(); }
     // A value out of its Byte or Integer column's range was written since
@@ -294,6 +303,20 @@ private:
         std::vector<int> intCids, flagCids;
         std::vector<std::string> ints, flags;
         std::vector<Range> ranges;
+        // By column number: what the rules ask of it (kInt, kFlag), and its
+        // range (an index into ranges, -1 for none).
+        static constexpr std::uint8_t kInt = 1, kFlag = 2;
+        std::vector<std::uint8_t> rule;
+        std::vector<int> range;
+        void note(int cid, std::uint8_t r, int rangeIndex = -1) {
+            const auto c = static_cast<std::size_t>(cid);
+            if (rule.size() <= c) {
+                rule.resize(c + 1, 0);
+                range.resize(c + 1, -1);
+            }
+            rule[c] |= r;
+            if (rangeIndex >= 0) range[c] = rangeIndex;
+        }
     };
     struct NameHash {
         using is_transparent = void;
@@ -317,6 +340,7 @@ private:
     // Tables and columns (empty: all) a statement writes.
     using Written = std::vector<std::pair<std::string, std::string>>;
     bool writesNarrowColumn(const Written& written);
+    std::vector<std::pair<std::string, std::vector<int>>> updatedColumns(const Written& written);
     static int authorize(void* self, int action, const char* a, const char* b, const char* dbName, const char*);
     bool createStoredQueryView(const std::string& name);
     void loadRounding();
@@ -353,6 +377,7 @@ private:
     } lastTable_;
     std::unordered_map<std::string, Stmt> fixStmts_;
     std::unordered_map<std::string, Stmt> writeStmts_;
+    const QueryShape* writing_ = nullptr;  // the program's statement being stepped
     std::uint64_t writeGen_ = 1;
     std::list<CacheEntry> lru_;
     std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
