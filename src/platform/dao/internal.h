@@ -50,6 +50,14 @@ struct Cell {
     std::string s;  // text or blob bytes
     std::uint64_t gen = 0;
     void load(sqlite3_stmt* st, int col);
+    // The value alone: the bytes only of a text or blob (rows are copied
+    // into and out of the cursors' caches on every seek).
+    void copyValue(const Cell& from) {
+        type = from.type;
+        i = from.i;
+        d = from.d;
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) s.assign(from.s);
+    }
 };
 Variant cellVariant(const Cell& c, Kind k);
 Variant columnVariant(sqlite3_stmt* st, int col, Kind k);

@@ -161,10 +161,11 @@ const char* walVfsName() {
     static std::once_flag once;
     std::call_once(once, [] {
         g_base = sqlite3_vfs_find(nullptr);
-        g_walMethods = sqlite3_io_methods{3,        walClose,    xRead,      walWrite,    xTruncate,
-                                          xSync,    xFileSize,   xLock,      xUnlock,     xCheckReservedLock,
-                                          xFileControl, xSectorSize, xDeviceCharacteristics, xShmMap, xShmLock,
-                                          xShmBarrier, xShmUnmap, xFetch,   xUnfetch};
+        g_walMethods = sqlite3_io_methods{3,         walClose,    xRead,       walWrite,
+                                          xTruncate, xSync,       xFileSize,   xLock,
+                                          xUnlock,   xCheckReservedLock, xFileControl, xSectorSize,
+                                          xDeviceCharacteristics, xShmMap, xShmLock, xShmBarrier,
+                                          xShmUnmap, xFetch,      xUnfetch};
         g_vfs = sqlite3_vfs{};
         g_vfs.iVersion = 2;
         g_vfs.szOsFile = static_cast<int>(sizeof(WalFile)) + g_base->szOsFile;
