@@ -1,10 +1,11 @@
 // The layer's files go through a thin wrapper of the system's VFS that
 // gathers the writes of a write-ahead log. SQLite writes every frame as two
 // writes (its 24-byte header, then the page), and a game's commit is about a
-// hundred frames: two hundred system calls where one does. The frames are
-// kept in order and reach the file in one write when the commit frame is
-// complete, inside the same call, so that a failed write fails the commit as
-// it would without the wrapper, and a commit that returned is in the file.
+// hundred frames: two hundred system calls where four do. The frames are
+// kept in order and reach the file in writes as large as the system's VFS
+// takes when the commit frame is complete, inside the same call, so that a
+// failed write fails the commit as it would without the wrapper, and a
+// commit that returned is in the file.
 // Anything else that touches the log (a read, a sync, its size) first writes
 // what is kept. Every other file is the system's own.
 #include <algorithm>
@@ -20,7 +21,7 @@ namespace {
 
 constexpr const char* kVfsName = "corvane-wal";
 constexpr int kFrameHeaderBytes = 24;
-// More than a commit of many games; a larger transaction writes in pieces.
+// More than a commit of many games; a larger transaction is written as it goes.
 constexpr std::size_t kMaxGathered = std::size_t{4} << 20;
 
 // The system's VFS writes less than 128 KiB in one call.
