@@ -66,6 +66,8 @@ void Conn::close() {
     auto live = live_;
     for (auto* rs : live) rs->connectionClosed();
     live_.clear();
+    writeStmts_.clear();
+    ++writeGen_;
     cache_.clear();
     lru_.clear();
     fixStmts_.clear();
@@ -98,6 +100,19 @@ Stmt Conn::prepare(const std::string& sql) {
                            nullptr) != SQLITE_OK)
         raiseSqlite(db_, sql);
     return Stmt(raw);
+}
+
+sqlite3_stmt* Conn::writeStatement(const std::string& sql) {
+    // Bounded: a table's column sets are few, but nothing stops a caller
+    // from writing every combination.
+    constexpr std::size_t kMaxWriteStatements = 4096;
+    auto it = writeStmts_.find(sql);
+    if (it != writeStmts_.end()) return it->second.get();
+    if (writeStmts_.size() >= kMaxWriteStatements) {
+        writeStmts_.clear();
+        ++writeGen_;
+    }
+    return writeStmts_.emplace(sql, prepare(sql)).first->second.get();
 }
 
 Stmt Conn::prepareText(const std::string& text, bool retryWithView) {
@@ -179,6 +194,7 @@ std::shared_ptr<QueryShape> Conn::buildShape(std::string_view sql, Purpose purpo
         stmt = prepareText(s->sql.text);
         s->text = s->sql.text;
         s->writesNarrow = writesNarrowColumn(written);
+        s->updatesOnly = updatedColumns(written);
         s->visible = sqlite3_column_count(stmt.get());
         return s;
     }
@@ -228,6 +244,24 @@ std::shared_ptr<QueryShape> Conn::buildShape(std::string_view sql, Purpose purpo
 
 // Whether an INSERT (any column) or UPDATE (of these columns) of the tables
 // named writes a Byte or Integer column.
+std::vector<std::pair<std::string, std::vector<int>>> Conn::updatedColumns(const Written& written) {
+    std::vector<std::pair<std::string, std::vector<int>>> r;
+    std::vector<std::string> whole;  // tables written otherwise too
+    for (const auto& [name, column] : written) {
+        auto t = column.empty() ? nullptr : table(name);
+        const int cid = t ? t->ordinal(column) : -1;
+        if (cid < 0) {
+            whole.push_back(name);
+            continue;
+        }
+        auto it = std::find_if(r.begin(), r.end(), [&](const auto& e) { return e.first == name; });
+        if (it == r.end()) it = r.insert(r.end(), {name, {}});
+        if (std::find(it->second.begin(), it->second.end(), cid) == it->second.end()) it->second.push_back(cid);
+    }
+    std::erase_if(r, [&](const auto& e) { return std::find(whole.begin(), whole.end(), e.first) != whole.end(); });
+    return r;
+}
+
 bool Conn::writesNarrowColumn(const Written& written) {
     std::int64_t lo, hi;
     for (const auto& [name, column] : written) {
@@ -337,14 +371,21 @@ void Conn::loadRounding() {
         TypeSpelling sp;
         if (!jetType(word, 0, sp)) continue;
         Kind k = kindOf(sp.type);
+        const int cid = sqlite3_column_int(st.get(), 1);
         if (k == Kind::Int) {
-            rc2.intCids.push_back(sqlite3_column_int(st.get(), 1));
+            rc2.intCids.push_back(cid);
             rc2.ints.push_back(text(2));
             std::int64_t lo, hi;
-            if (narrowRange(sp.type, lo, hi)) rc2.ranges.push_back(Range{rc2.intCids.back(), lo, hi, text(2)});
+            int range = -1;
+            if (narrowRange(sp.type, lo, hi)) {
+                range = static_cast<int>(rc2.ranges.size());
+                rc2.ranges.push_back(Range{cid, lo, hi, text(2)});
+            }
+            rc2.note(cid, RoundCols::kInt, range);
         } else if (k == Kind::Bool) {
-            rc2.flagCids.push_back(sqlite3_column_int(st.get(), 1));
+            rc2.flagCids.push_back(cid);
             rc2.flags.push_back(text(2));
+            rc2.note(cid, RoundCols::kFlag);
         }
     }
     if (rc != SQLITE_DONE) raiseStep(st.get());
@@ -360,7 +401,8 @@ const Conn::RoundCols* Conn::roundingOf(const std::string& table) {
     return it == rounding_.end() ? nullptr : &it->second;
 }
 
-void Conn::beforeWrite() {
+void Conn::beforeWrite(const QueryShape* shape) {
+    writing_ = shape;
     if (roundStale_) loadRounding();
     pending_.clear();
     overflow_.clear();
@@ -401,25 +443,48 @@ void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const cha
     }
     const RoundCols& r = *e.rounding;
     sqlite3_value* v = nullptr;
-    for (const Range& rg : r.ranges) {
-        if (sqlite3_preupdate_new(db, rg.cid, &v) != SQLITE_OK) continue;
+    auto checkRange = [&](const Range& rg) {
+        if (sqlite3_preupdate_new(db, rg.cid, &v) != SQLITE_OK) return;
         const int t = sqlite3_value_type(v);
-        if (t != SQLITE_INTEGER && t != SQLITE_FLOAT) continue;
+        if (t != SQLITE_INTEGER && t != SQLITE_FLOAT) return;
         const double d = t == SQLITE_FLOAT ? corvane::roundHalfEven(sqlite3_value_double(v)) : 0;
         const bool out = t == SQLITE_INTEGER ? sqlite3_value_int64(v) < rg.lo || sqlite3_value_int64(v) > rg.hi
                                              : d < static_cast<double>(rg.lo) || d > static_cast<double>(rg.hi);
         if (out && c->overflow_.empty()) c->overflow_ = std::string(zName) + "." + rg.name;
+    };
+    auto needsInt = [&](int cid) {
+        return sqlite3_preupdate_new(db, cid, &v) == SQLITE_OK && sqlite3_value_type(v) == SQLITE_FLOAT;
+    };
+    auto needsFlag = [&](int cid) {
+        if (sqlite3_preupdate_new(db, cid, &v) != SQLITE_OK) return false;
+        const int t = sqlite3_value_type(v);
+        return (t == SQLITE_INTEGER || t == SQLITE_FLOAT) && sqlite3_value_double(v) != 0.0 &&
+               sqlite3_value_double(v) != -1.0;
+    };
+    // An UPDATE of named columns leaves the others as they were: they
+    // followed the rules already.
+    if (const std::vector<int>* only =
+            op == SQLITE_UPDATE && c->writing_ ? c->writing_->columnsUpdated(zName) : nullptr) {
+        auto ruleOf = [&](int cid) {
+            return static_cast<std::size_t>(cid) < r.rule.size() ? r.rule[static_cast<std::size_t>(cid)] : 0;
+        };
+        for (int cid : *only)
+            if (ruleOf(cid) & RoundCols::kInt) {
+                const int range = r.range[static_cast<std::size_t>(cid)];
+                if (range >= 0) checkRange(r.ranges[static_cast<std::size_t>(range)]);
+            }
+        for (int cid : *only) {
+            const std::uint8_t rule = ruleOf(cid);
+            if (((rule & RoundCols::kInt) && needsInt(cid)) || ((rule & RoundCols::kFlag) && needsFlag(cid)))
+                return c->addPending(zName, newKey);
+        }
+        return;
     }
+    for (const Range& rg : r.ranges) checkRange(rg);
     for (int cid : r.intCids)
-        if (sqlite3_preupdate_new(db, cid, &v) == SQLITE_OK && sqlite3_value_type(v) == SQLITE_FLOAT)
-            return c->addPending(zName, newKey);
-    for (int cid : r.flagCids) {
-        if (sqlite3_preupdate_new(db, cid, &v) != SQLITE_OK) continue;
-        int t = sqlite3_value_type(v);
-        if ((t == SQLITE_INTEGER || t == SQLITE_FLOAT) && sqlite3_value_double(v) != 0.0 &&
-            sqlite3_value_double(v) != -1.0)
-            return c->addPending(zName, newKey);
-    }
+        if (needsInt(cid)) return c->addPending(zName, newKey);
+    for (int cid : r.flagCids)
+        if (needsFlag(cid)) return c->addPending(zName, newKey);
 }
 
 void Conn::applyFixups() {

@@ -9,6 +9,10 @@
 #include <iterator>
 #include <random>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/dao/dao_test_support.h"
 
 namespace dao {
@@ -979,6 +983,38 @@ TEST_F(Dao, CursorsSeeWhatAnotherConnectionWrote) {
     dyn->Edit();
     EXPECT_EQ(dyn->get("Salary").toLong(), 9);
     dyn->CancelUpdate();
+}
+
+// The log's writes are gathered per commit: whatever a commit's size, it is
+// in the file when the commit returns, also for a process killed at once,
+// and what was not committed is not.
+TEST_F(Dao, CommitsAreInTheFileWhenTheyReturnWhateverTheirSize) {
+    db->Execute("CREATE TABLE Blob (ID LONG, Body LONGTEXT)");
+    const std::string body(3000, 'x');
+    const int sizes[] = {1, 40, 2500};  // one page, past one system write, past what is gathered
+    db->Close();  // the child's connection is the only one
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        auto own = openDatabase(path, OpenOptions{.exclusive = true});
+        int id = 0;
+        for (int n : sizes) {
+            Transaction t(*own);
+            for (int i = 0; i < n; ++i) own->Execute("INSERT INTO Blob VALUES (?, ?)", {++id, body});
+            t.commit();
+        }
+        own->BeginTrans();
+        for (int i = 0; i < 500; ++i) own->Execute("INSERT INTO Blob VALUES (0, ?)", {body});
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    auto again = openDatabase(path);
+    EXPECT_EQ(scalar(*again, "SELECT count(*) FROM Blob").toLong(), 1 + 40 + 2500);
+    EXPECT_EQ(scalar(*again, "SELECT count(*) FROM Blob WHERE ID = 0").toLong(), 0);
+    EXPECT_EQ(scalar(*again, "SELECT sum(length(Body)) FROM Blob").toDouble(), 3000.0 * 2541);
+    EXPECT_EQ(scalar(*again, "SELECT integrity_check FROM pragma_integrity_check").toText(), "ok");
 }
 
 TEST_F(Dao, DynasetRowsKeepTheParametersOfTheirSelectList) {

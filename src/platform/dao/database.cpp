@@ -202,7 +202,7 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     const bool immutable = s.immutable && s.readOnly;
     if (immutable) flags |= SQLITE_OPEN_URI;
     int rc = sqlite3_open_v2(immutable ? (fileUri(path) + "?mode=ro&immutable=1").c_str() : path.c_str(), &raw, flags,
-                             nullptr);
+                             walVfsName());
     DbHandle db(raw);
     if (rc != SQLITE_OK)
         raise(errnum::kCannotOpen, "The file " + quoted(path) + " cannot be opened: " + sqlite3_errmsg(raw) + ".");
@@ -242,7 +242,7 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
     // The statement and the rounding of what it wrote are one unit; so are
     // the statement and the range checks of the narrow columns.
     const bool wrap = write && (sqlite3_get_autocommit(c.db()) || shape.writesNarrow);
-    if (write) c.beforeWrite();
+    if (write) c.beforeWrite(&shape);
     if (wrap) c.run("SAVEPOINT dao_exec");
     auto undo = [&] {
         c.dropFixups();
@@ -255,6 +255,7 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
     }
+    c.afterStep();
     if (rc != SQLITE_DONE) {
         Error e = stepError(st);
         undo();

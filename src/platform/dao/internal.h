@@ -27,6 +27,10 @@ Error stepError(sqlite3_stmt* st);
 [[noreturn]] void raiseStep(sqlite3_stmt* st);
 [[noreturn]] void raiseNoCurrent();
 
+// The VFS the layer opens its files with: the system's, with the writes of
+// a write-ahead log gathered into one per commit.
+const char* walVfsName();
+
 struct StmtFinalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
@@ -46,6 +50,14 @@ struct Cell {
     std::string s;  // text or blob bytes
     std::uint64_t gen = 0;
     void load(sqlite3_stmt* st, int col);
+    // The value alone: the bytes only of a text or blob (rows are copied
+    // into and out of the cursors' caches on every seek).
+    void copyValue(const Cell& from) {
+        type = from.type;
+        i = from.i;
+        d = from.d;
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) s.assign(from.s);
+    }
 };
 Variant cellVariant(const Cell& c, Kind k);
 Variant columnVariant(sqlite3_stmt* st, int col, Kind k);
@@ -156,6 +168,14 @@ struct QueryShape {
     // Writes a Byte or Integer column: run in a savepoint of its own, so
     // that a value out of range undoes the statement.
     bool writesNarrow = false;
+    // The tables the statement changes by UPDATE of named columns alone,
+    // with those columns: only they need the Jet rules in its rows.
+    std::vector<std::pair<std::string, std::vector<int>>> updatesOnly;
+    const std::vector<int>* columnsUpdated(std::string_view table) const {
+        for (const auto& [name, cids] : updatesOnly)
+            if (name == table) return &cids;
+        return nullptr;
+    }
 };
 
 enum class Purpose : char { Plain = 'p', Rows = 'r', Keyset = 'k', Internal = 'i' };
@@ -187,6 +207,13 @@ public:
     void run(const std::string& sql);
     // Prepares SQL of the layer's own; the caller owns the statement.
     Stmt prepare(const std::string& sql);
+    // The row writers' INSERT and UPDATE statements, by text, shared by every
+    // recordset of the connection: each cursor on a table would otherwise
+    // prepare the same few hundred column sets again. A caller binds, steps
+    // and resets the statement before it asks for another; what it keeps of
+    // one is valid while writeStatementsGeneration() stays the same.
+    sqlite3_stmt* writeStatement(const std::string& sql);
+    std::uint64_t writeStatementsGeneration() const { return writeGen_; }
 
     std::shared_ptr<const TableInfo> table(std::string_view name);
     std::shared_ptr<const TableInfo> requireTable(std::string_view name);
@@ -256,7 +283,8 @@ public:
     };
     // Before and after a statement of the program: whole-number and flag
     // columns written by it get their Jet values.
-    void beforeWrite();
+    void beforeWrite(const QueryShape* shape = nullptr);
+    void afterStep() { writing_ = nullptr; }
     void applyFixups();
     void dropFixups() { pending_.clear(); }
     // A value out of its Byte or Integer column's range was written since
@@ -283,6 +311,20 @@ private:
         std::vector<int> intCids, flagCids;
         std::vector<std::string> ints, flags;
         std::vector<Range> ranges;
+        // By column number: what the rules ask of it (kInt, kFlag), and its
+        // range (an index into ranges, -1 for none).
+        static constexpr std::uint8_t kInt = 1, kFlag = 2;
+        std::vector<std::uint8_t> rule;
+        std::vector<int> range;
+        void note(int cid, std::uint8_t r, int rangeIndex = -1) {
+            const auto c = static_cast<std::size_t>(cid);
+            if (rule.size() <= c) {
+                rule.resize(c + 1, 0);
+                range.resize(c + 1, -1);
+            }
+            rule[c] |= r;
+            if (rangeIndex >= 0) range[c] = rangeIndex;
+        }
     };
     struct NameHash {
         using is_transparent = void;
@@ -306,6 +348,7 @@ private:
     // Tables and columns (empty: all) a statement writes.
     using Written = std::vector<std::pair<std::string, std::string>>;
     bool writesNarrowColumn(const Written& written);
+    std::vector<std::pair<std::string, std::vector<int>>> updatedColumns(const Written& written);
     static int authorize(void* self, int action, const char* a, const char* b, const char* dbName, const char*);
     bool createStoredQueryView(const std::string& name);
     void loadRounding();
@@ -341,6 +384,9 @@ private:
         Entries entries;
     } lastTable_;
     std::unordered_map<std::string, Stmt> fixStmts_;
+    std::unordered_map<std::string, Stmt> writeStmts_;
+    const QueryShape* writing_ = nullptr;  // the program's statement being stepped
+    std::uint64_t writeGen_ = 1;
     std::list<CacheEntry> lru_;
     std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
     std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;
@@ -515,7 +561,10 @@ private:
     int dirtyCount_ = 0;
     std::string lastKey_[2];
     sqlite3_stmt* last_[2] = {nullptr, nullptr};
-    std::unordered_map<std::string, Stmt> stmts_[2];
+    // The connection's statements for the field sets met, while their
+    // generation holds.
+    std::unordered_map<std::string, sqlite3_stmt*> stmts_[2];
+    std::uint64_t stmtsGen_ = 0;
 };
 
 RecordsetPtr openTableRecordset(std::shared_ptr<Conn> c, std::shared_ptr<const TableInfo> t, bool readOnly);

@@ -304,7 +304,8 @@ void TableRecordset::cacheKeyResult(bool found) {
     k.rowid = found ? rowid_ : 0;
     k.row.stamp = found ? stamp_ : stampNow_.now();
     k.row.cells.resize(found ? proj_.size() : 0);
-    for (std::size_t j = 0; j < k.row.cells.size(); ++j) k.row.cells[j] = cells_[static_cast<std::size_t>(proj_[j])];
+    for (std::size_t j = 0; j < k.row.cells.size(); ++j)
+        k.row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
 }
 
 bool TableRecordset::seekCached(std::int64_t rowid) {
@@ -323,11 +324,7 @@ void TableRecordset::takeCells(const CachedRow& row, std::int64_t rowid, std::ui
     ++gen_;
     for (std::size_t j = 0; j < proj_.size(); ++j) {
         Cell& c = cells_[static_cast<std::size_t>(proj_[j])];
-        const Cell& from = row.cells[j];
-        c.type = from.type;
-        c.i = from.i;
-        c.d = from.d;
-        c.s.assign(from.s);
+        c.copyValue(row.cells[j]);
         c.gen = gen_;
     }
     stamp_ = now;
@@ -340,7 +337,8 @@ void TableRecordset::cacheCurrentRow() {
     CachedRow& row = rowCache_[rowid_];
     row.stamp = stamp_;
     row.cells.resize(proj_.size());
-    for (std::size_t j = 0; j < proj_.size(); ++j) row.cells[j] = cells_[static_cast<std::size_t>(proj_[j])];
+    for (std::size_t j = 0; j < proj_.size(); ++j)
+        row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
 }
 
 std::string TableRecordset::keyExpr(int i) const {

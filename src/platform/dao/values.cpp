@@ -452,6 +452,10 @@ void RowWriter::bindDirty(sqlite3_stmt* st) const {
 
 sqlite3_stmt* RowWriter::statement(Conn& c, bool insert) {
     const int w = insert ? 0 : 1;
+    if (stmtsGen_ != c.writeStatementsGeneration()) {
+        releaseStatements();
+        stmtsGen_ = c.writeStatementsGeneration();
+    }
     if (last_[w] && lastKey_[w] == dirty_) return last_[w];
     auto it = stmts_[w].find(dirty_);
     if (it == stmts_[w].end()) {
@@ -473,10 +477,10 @@ sqlite3_stmt* RowWriter::statement(Conn& c, bool insert) {
                                : "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
         else
             sql = "UPDATE " + table + " SET " + cols + " WHERE rowid = ?" + std::to_string(target_.size() + 1);
-        it = stmts_[w].emplace(dirty_, c.prepare(sql)).first;
+        it = stmts_[w].emplace(dirty_, c.writeStatement(sql)).first;
     }
     lastKey_[w] = dirty_;
-    last_[w] = it->second.get();
+    last_[w] = it->second;
     return last_[w];
 }
 
