@@ -373,6 +373,23 @@ TEST_F(AssignerTest, AFailureHalfwayLeavesLevelsLedgerAndHintsAsTheyWere) {
     EXPECT_GT(num("SELECT COUNT(*) FROM Transactions"), 0);
 }
 
+TEST_F(AssignerTest, TenPassesWithoutAnEndUndoEverything) {
+    // 12 position players and 9 pitchers: nine pitchers are more than the
+    // rotation and three, twelve position players more than eleven, and
+    // both stay short, so the slots go back and forth until the tenth pass.
+    exec("DELETE FROM TeamPlayer WHERE TeamID = ? AND PlayerID NOT IN (100, 101, 103, 104, 105, 106, 107, 108, 109, "
+         "110, 111, 112, 122, 123, 124, 125, 126, 134, 135, 136, 137)",
+         {kTeam});
+    setPlayer(112, "PlayLevel = 1");
+    const auto before = levels(kTeam);
+    ASSERT_EQ(before.size(), 21u);
+    EXPECT_FALSE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_FALSE(promoted.empty());  // made, then undone
+    EXPECT_EQ(levels(kTeam), before);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Transactions"), 0);
+    EXPECT_TRUE(informed().empty());
+}
+
 TEST_F(AssignerTest, InvalidLocksOnTheTeamPageAbandonAndMayClearTheHints) {
     // Three locked major leaguers at first base in both lineups.
     exec("INSERT INTO LineUp (LineUpID, TeamID, PlayLevel, Type) VALUES (91, ?, 2, 1), (92, ?, 2, 2)",
