@@ -1,6 +1,7 @@
 #include "frontoffice/roster_assigner.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "core/engine_settings.h"

@@ -1,6 +1,7 @@
 #include "frontoffice/trade_valuation.h"
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -30,12 +31,6 @@ namespace {
 constexpr std::int32_t kMajors = 2;
 constexpr std::int32_t kPitcher = 1;
 
-corvane::core::CAssocCache& cache() {
-    auto& g = modGlobals::g();
-    if (!g.assocCache) modGlobals::createAssocCache();
-    return *g.assocCache;
-}
-
 // The name of the weights node for the GM state; empty when the settings
 // have none for it.
 std::string weightsNodeName(std::int32_t gmState) {
@@ -52,7 +47,7 @@ template <std::size_t N>
 std::array<double, N> cachedWeights(const std::string& nodeKey, const std::string& name,
                                     const std::array<const char*, N>& attributes,
                                     const std::array<std::string, N>& keys) {
-    auto& c = cache();
+    auto& c = modGlobals::assocCache();
     std::array<double, N> w{};
     if (c.exists(nodeKey)) {
         for (std::size_t i = 0; i < N; ++i) w[i] = c.getValue(keys[i]).toDouble();
@@ -207,7 +202,7 @@ std::int32_t CTradeValuation::rollStatRatingC(double value) {
 std::int32_t CTradeValuation::calcMagicPitcherNumber(std::int32_t gmState, std::int32_t stuff, std::int32_t control,
                                                      std::int32_t youth, std::int32_t endurance,
                                                      std::int32_t salaryRank) {
-    auto& c = cache();
+    auto& c = modGlobals::assocCache();
     const std::string stateKey = "calcMagicPitcherNumber_lGMState_" + std::to_string(gmState);
     std::string name;
     if (c.exists(stateKey)) {
