@@ -6,6 +6,7 @@
 
 #include "core/lifecycle_hooks.h"
 #include "creation/pool_services.h"
+#include "roster/roster_services.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
 #include "sim/results/auto_player.h"
@@ -46,6 +47,15 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
         {"one-for-one trade for the daily cycle",
          static_cast<bool>(corvane::season::dailyCycleServices().tradePlayersOneForOne)},
         {"status text for long operations", static_cast<bool>(modGlobals::lifecycleHooks().setStatusText)},
+        {"roster assigner for the rosters", static_cast<bool>(corvane::roster::rosterServices().assignRoster)},
+        {"roster assigner for the daily cycle", static_cast<bool>(corvane::season::dailyCycleServices().assignRoster)},
+        {"talent evaluation for the daily cycle",
+         static_cast<bool>(corvane::season::dailyCycleServices().evaluateTeamTalent)},
+        {"player cutter for the daily cycle",
+         static_cast<bool>(corvane::season::dailyCycleServices().releaseSurplusPlayers)},
+        {"full evaluation for the season start", static_cast<bool>(modGlobals::lifecycleHooks().evaluateAllTeams)},
+        {"trade values for the schema upgrade",
+         static_cast<bool>(modGlobals::lifecycleHooks().rebuildScoutTradeValues)},
     };
     for (const auto& c : cases) EXPECT_TRUE(c.set) << c.hook;
 }

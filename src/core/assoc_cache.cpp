@@ -167,4 +167,9 @@ std::shared_ptr<corvane::core::CAssocCache> createAssocCache() {
     return fresh;
 }
 
+corvane::core::CAssocCache& assocCache() {
+    if (!g().assocCache) createAssocCache();
+    return *g().assocCache;
+}
+
 }  // namespace modGlobals

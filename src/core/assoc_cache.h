@@ -116,5 +116,7 @@ namespace modGlobals {
 // replaces is emptied at once (its recordsets closed), even while something
 // still holds it.
 std::shared_ptr<corvane::core::CAssocCache> createAssocCache();
+// The program-wide cache, made when there is none yet.
+corvane::core::CAssocCache& assocCache();
 
 }  // namespace modGlobals

@@ -106,17 +106,7 @@ bool releasePlayerWithConfirm(std::int32_t playerID) {
         s.queueReleaseRequest) {
         s.queueReleaseRequest(playerID, teamID);
     }
-    if (s.releasePlayer) {
-        s.releasePlayer(teamID, playerID);
-    } else {
-        dao::Transaction tx(db());
-        exec("DELETE FROM TeamPlayer WHERE PlayerID = ?", {playerID});
-        exec("DELETE FROM LineupPlayer WHERE PlayerID = ?", {playerID});
-        exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID});
-        exec("UPDATE Player SET PlayLevel = 0 WHERE PlayerID = ?", {playerID});
-        markRosterChanged(teamID);
-        tx.commit();
-    }
+    releaseFromTeam(teamID, playerID);
     if (const auto& hide = lifecycleHooks().hideBusyMessage) hide(true);
     return true;
 }

@@ -73,6 +73,20 @@ void movePlayerToLevel(std::int32_t playerID, std::int32_t teamID, std::int32_t 
     tx.commit();
 }
 
+void releaseFromTeam(std::int32_t teamID, std::int32_t playerID) {
+    if (const auto& release = rosterServices().releasePlayer) {
+        release(teamID, playerID);
+        return;
+    }
+    dao::Transaction tx(db());
+    exec("DELETE FROM TeamPlayer WHERE PlayerID = ?", {playerID});
+    exec("DELETE FROM LineupPlayer WHERE PlayerID = ?", {playerID});
+    exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID});
+    exec("UPDATE Player SET PlayLevel = 0 WHERE PlayerID = ?", {playerID});
+    markRosterChanged(teamID);
+    tx.commit();
+}
+
 void removePlayerFromLineupsAndStaff(std::int32_t teamID, std::int32_t playerID) {
     dao::Transaction tx(db());
     exec("DELETE FROM LineupPlayer WHERE PlayerID = ? AND LineupID IN (SELECT LineupID FROM Lineup WHERE TeamID = ?)",

@@ -19,6 +19,10 @@ void tradePlayersOneForOne(std::int32_t teamA, std::int32_t teamB, std::int32_t 
 // key (player, team, year) exists is kept as it is.
 void addPlayerTeamHistory(std::int32_t playerID, std::int32_t teamID);
 
+// The release through the ledger; without it the player just leaves the
+// team (a free agent, out of its lineups and staff).
+void releaseFromTeam(std::int32_t teamID, std::int32_t playerID);
+
 // Sets the team's roster-changed flag.
 void markRosterChanged(std::int32_t teamID);
 

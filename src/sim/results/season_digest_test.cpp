@@ -4,8 +4,9 @@
 // the players and the stored play-by-play. Speed work on the game's path
 // must write the same rows from the same draws; any change in what the
 // games compute or write changes the digest.
-// The values are those of the shipped engine settings: a change of the
-// settings moves them, and they are recorded anew with the settings.
+// The values are those of the shipped engine settings and the association
+// template: a change of the settings or a table added to the template moves
+// them, and they are recorded anew with it.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -45,11 +46,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 687835413621419130u);
+    EXPECT_EQ(playMonth(false), 8486118452329063225u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 17518379478612640730u);
+    EXPECT_EQ(playMonth(true), 9761980009129831741u);
 }
 
 }  // namespace

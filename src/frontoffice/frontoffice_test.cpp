@@ -1,0 +1,574 @@
+// Trade values, team needs, the roster assigner and the player cutter on
+// the roster fixture's clubs, with small engine settings of their own.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/assoc_cache.h"
+#include "core/dice.h"
+#include "core/random2.h"
+#include "core/range_table.h"
+#include "core/startup.h"
+#include "frontoffice/player_cutter.h"
+#include "frontoffice/roster_assigner.h"
+#include "frontoffice/team_needs.h"
+#include "frontoffice/trade_valuation.h"
+#include "platform/xml/document.h"
+#include "roster/roster_fixture.h"
+#include "roster/roster_rules.h"
+#include "roster/roster_services.h"
+#include "sim/model/engine_tunables.h"
+
+namespace corvane::frontoffice {
+namespace {
+
+using corvane::test::Man;
+
+// The worked examples' weights for every GM state, and a statistics weight
+// of 6 in 10 from the middle of the season on.
+constexpr const char* kSettings = R"(<ENGINE>
+  <DYNAMIC_TALENT_EVAL_CONSIDER RangeMin="0" RangeMax="49">0/10</DYNAMIC_TALENT_EVAL_CONSIDER>
+  <DYNAMIC_TALENT_EVAL_CONSIDER RangeMin="50" RangeMax="89">6/4</DYNAMIC_TALENT_EVAL_CONSIDER>
+  <DYNAMIC_TALENT_EVAL_CONSIDER RangeMin="90" RangeMax="999">12/7</DYNAMIC_TALENT_EVAL_CONSIDER>
+  <EVAL_GM_STATE_LOOKUP RangeMin="1" RangeMax="6">EXAMPLE_WEIGHTS</EVAL_GM_STATE_LOOKUP>
+  <EXAMPLE_WEIGHTS Stuff="3" Control="2" Youth="1" Endurance="1" Salary="1"
+    Contact="4" Power="3" YouthHitter="1" Speed="1" Arm="0" Range="0" Hands="0"/>
+  <TALENT_DYNAMIC_CONSIDERATION>1</TALENT_DYNAMIC_CONSIDERATION>
+</ENGINE>)";
+
+class FrontOfficeTest : public corvane::test::RosterTest {
+protected:
+    void SetUp() override {
+        RosterTest::SetUp();
+        if (HasFatalFailure()) return;
+        modGlobals::openReferenceDatabases();
+        modDice::createDiceSimulators();
+        corvane::core::randomSource().seed(4711);
+        auto doc = std::make_shared<corvane::xml::Document>();
+        ASSERT_TRUE(doc->loadString(kSettings));
+        modGlobals::g().engineSettings = doc;
+        auto& t = corvane::sim::simModel().tunables;
+        t.dynamicTalentEvalTable = std::make_shared<corvane::core::CXMLRangeTable>();
+        t.dynamicTalentEvalTable->init("DYNAMIC_TALENT_EVAL_CONSIDER", doc.get());
+        t.evalGMStateTable = std::make_shared<corvane::core::CXMLRangeTable>();
+        t.evalGMStateTable->init("EVAL_GM_STATE_LOOKUP", doc.get());
+        corvane::roster::rosterServices() = {};
+    }
+    void TearDown() override {
+        corvane::roster::rosterServices() = {};
+        corvane::sim::resetSimModel();
+        modGlobals::closeReferenceDatabases();
+        RosterTest::TearDown();
+    }
+
+    std::int32_t num(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
+        const corvane::Variant v = scalar(sql, params);
+        return v.isNull() || v.isEmpty() ? 0 : v.toLong();
+    }
+    std::int32_t tradeValue(std::int32_t player, std::int32_t scout = kTeam) {
+        return num("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {player, scout});
+    }
+    std::int32_t levelOf(std::int32_t player) { return num("SELECT PlayLevel FROM Player WHERE PlayerID = ?", {player}); }
+    void setPlayer(std::int32_t player, const std::string& assignments) {
+        exec("UPDATE Player SET " + assignments + " WHERE PlayerID = ?", {player});
+    }
+    void setEval(std::int32_t player, const std::string& assignments, std::int32_t scout = kTeam) {
+        exec("UPDATE ScoutEvals SET " + assignments + " WHERE PlayerID = ? AND ScoutID = ?", {player, scout});
+    }
+    void setGames(std::int32_t team, std::int32_t wins, std::int32_t losses) {
+        exec("UPDATE Team SET Wins = ?, Losses = ? WHERE TeamID = ?", {wins, losses, team});
+    }
+    // The level of every player of the team.
+    std::map<std::int32_t, std::int32_t> levels(std::int32_t team) {
+        std::map<std::int32_t, std::int32_t> out;
+        auto rs = db().OpenRecordset(
+            "SELECT Player.PlayerID, Player.PlayLevel FROM Player INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = "
+            "Player.PlayerID WHERE TeamPlayer.TeamID = ?",
+            dao::dbOpenSnapshot, 0, {team});
+        for (; !rs->IsEOF(); rs->MoveNext()) out[rs->getValue(0).toLong()] = rs->getValue(1).toLong();
+        return out;
+    }
+};
+
+// ---------------------------------------------------------------- values --
+
+TEST_F(FrontOfficeTest, ValuesFollowTheWorkedExamples) {
+    // The GM-state formulas alone.
+    EXPECT_EQ(CTradeValuation::calcMagicPitcherNumber(3, 70, 60, 50, 40, 30), 70);
+    EXPECT_EQ(CTradeValuation::calcMagicHitterNumber(3, 60, 50, 40, 70, 0, 0, 0, 80), 58);
+
+    // Minor leaguers through a full pass: the pitcher's youth 50 (age 29,
+    // potential 40), the hitter's 40 (age 28, potential 20); the stored
+    // value adds a quarter of the percent rank. A .400 minor-league season
+    // changes nothing.
+    add({.id = 901, .team = kTeam, .pos = 1, .level = 1, .pitcherClass = 1, .stuff = 70, .control = 60,
+         .endurance = 40});
+    setPlayer(901, "Age = 29, SalaryPercentRank = 30");
+    setEval(901, "FuturePotential = 40, PercentRank = 40");
+    add({.id = 902, .team = kTeam, .pos = 7, .level = -2, .contact = 60, .power = 50, .speed = 70});
+    setPlayer(902, "Age = 28, SalaryPercentRank = 80, B_AVG = 0.4, B_PA = 500");
+    setEval(902, "FuturePotential = 20, PercentRank = 80, Arm = 99, Range = 99, Hands = 99");
+    // A scrub keeps what he had.
+    add({.id = 903, .team = kTeam, .pos = 1, .level = 1, .pitcherClass = 3, .tradeValue = 7});
+    setPlayer(903, "SpareField2 = 1");
+
+    CTradeValuation().evaluateTeamTalent(kTeam, 3, true, false, true, 0);
+    EXPECT_EQ(tradeValue(901), 80);  // 70 + 0.25 x 40
+    EXPECT_EQ(num("SELECT InSeasonStuff FROM ScoutEvals WHERE PlayerID = 901 AND ScoutID = ?", {kTeam}), 70);
+    EXPECT_EQ(tradeValue(902), 78);  // 58 + 0.25 x 80
+    EXPECT_EQ(num("SELECT InSeasonContact FROM ScoutEvals WHERE PlayerID = 902 AND ScoutID = ?", {kTeam}), 60);
+    EXPECT_EQ(tradeValue(903), 7);
+}
+
+TEST_F(FrontOfficeTest, AMajorLeaguersPowerTakesHisHomeRunsInTwice) {
+    // Half a season (P 50: weights 6/4), 300 plate appearances against a
+    // threshold of 251, 21 home runs: 43 projected, key 86, power rating 90.
+    setGames(kTeam, 40, 41);
+    add({.id = 910, .team = kTeam, .pos = 3, .level = 2, .contact = 55, .power = 50});
+    setPlayer(910, "Age = 27, B_PA = 300, B_HR = 21, B_AVG = 0.25");
+    CTradeValuation valuation;
+    valuation.evaluateTeamTalent(kTeam, 3, false, false, false, 910);
+    EXPECT_EQ(valuation.percentPlayed(), 50);
+    EXPECT_EQ(valuation.getEvalConsiderWeights(), std::make_pair(6, 4));
+    // p1 = round((6 x 90 + 4 x 50) / 10) = 74; power = round(64.4).
+    EXPECT_EQ(num("SELECT InSeasonPower FROM ScoutEvals WHERE PlayerID = 910 AND ScoutID = ?", {kTeam}), 64);
+
+    // Without a plate appearance the ratings alone count.
+    setPlayer(910, "B_PA = 0");
+    valuation.evaluateTeamTalent(kTeam, 3, false, false, false, 910);
+    EXPECT_EQ(num("SELECT InSeasonPower FROM ScoutEvals WHERE PlayerID = 910 AND ScoutID = ?", {kTeam}), 50);
+
+    // Past 90 percent the settings say 12/7: still at most 8 in 10.
+    setGames(kTeam, 80, 70);
+    setPlayer(910, "B_PA = 600, B_HR = 40");
+    valuation.evaluateTeamTalent(kTeam, 3, false, false, false, 910);
+    EXPECT_EQ(valuation.getEvalConsiderWeights(), std::make_pair(12, 7));
+    // 40 home runs in 150 games: 44 projected, key 88, power rating 91;
+    // p1 = round(82.8) = 83, power = round(76.4).
+    EXPECT_EQ(num("SELECT InSeasonPower FROM ScoutEvals WHERE PlayerID = 910 AND ScoutID = ?", {kTeam}), 76);
+}
+
+TEST_F(FrontOfficeTest, AClubWidePassNeedsGamesAndKeepsItsScoutsAverages) {
+    addClub(kTeam, 500, 13, 12);
+    for (std::int32_t id = 501; id <= 525; ++id) setEval(id, "CurrentTradeValue = 0");
+    setGames(kTeam, 0, 0);
+    // No game played: nothing changes.
+    CTradeValuation().evaluateTeamTalent(kTeam, 3, false, false, false, 0);
+    EXPECT_EQ(tradeValue(501), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM ScoutTradeAI WHERE ScoutID = ?", {kTeam}), 0);
+    // A whole season played: nothing unless forced.
+    setGames(kTeam, 81, 81);
+    CTradeValuation().evaluateTeamTalent(kTeam, 3, false, false, false, 0);
+    EXPECT_EQ(tradeValue(501), 0);
+    CTradeValuation().evaluateTeamTalent(kTeam, 3, true, false, false, 0);
+    EXPECT_GT(tradeValue(501), 0);
+    EXPECT_GT(num("SELECT LeagueAvg1 FROM ScoutTradeAI WHERE ScoutID = ?", {kTeam}), 0);
+    EXPECT_GT(num("SELECT LeagueAvg2 FROM ScoutTradeAI WHERE ScoutID = ?", {kTeam}), 0);
+}
+
+TEST_F(FrontOfficeTest, AFullEvaluationLeavesNoZeroAndCopiesTheOriginal) {
+    addClub(kTeam, 500, 13, 12);
+    addClub(6, 600, 13, 12);
+    // A player whose formula gives 0 still gets 1.
+    setPlayer(501, "Age = 40, SalaryPercentRank = 0");
+    setEval(501, "Contact = 0, Power = 0, Speed = 0, PercentRank = 0");
+    CTradeValuation().evaluateAllTeams(0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM ScoutEvals WHERE CurrentTradeValue = 0"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM ScoutEvals WHERE OriginalTradeValue <> CurrentTradeValue OR "
+                  "OriginalTradeValue IS NULL"),
+              0);
+    EXPECT_EQ(tradeValue(501), 1);
+}
+
+// ----------------------------------------------------------------- needs --
+
+class TeamNeedsTest : public FrontOfficeTest {
+protected:
+    // 25 major leaguers: a strong lineup but for a weak catcher (and a
+    // weaker backup), weak starters, a weak closer, strong relievers.
+    void SetUp() override {
+        FrontOfficeTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (std::int32_t pos = 2; pos <= 9; ++pos) {
+            add({.id = 700 + pos, .team = kTeam, .pos = pos, .tradeValue = pos == 2 ? 30 : 80 + pos});
+        }
+        add({.id = 711, .team = kTeam, .pos = 2, .tradeValue = 20});  // backup catcher
+        for (std::int32_t i = 0; i < 5; ++i) {
+            add({.id = 720 + i, .team = kTeam, .pos = 1, .pitcherClass = 1, .tradeValue = 30});
+            staffRow(kTeam, 720 + i, 1, i + 1);
+        }
+        for (std::int32_t i = 0; i < 6; ++i) {
+            add({.id = 730 + i, .team = kTeam, .pos = 1, .pitcherClass = 2, .tradeValue = 90});
+            staffRow(kTeam, 730 + i, 2, i + 1);
+        }
+        add({.id = 740, .team = kTeam, .pos = 1, .pitcherClass = 3, .tradeValue = 48});
+        staffRow(kTeam, 740, 3, 1);
+        // Another club's starter and a free-agent starter, seen by this club's scout.
+        add({.id = 750, .team = 6, .pos = 1, .pitcherClass = 1});
+        exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue, OriginalTradeValue) VALUES (750, ?, 40, 40)",
+             {kTeam});
+        add({.id = 751, .team = 0, .pos = 1, .pitcherClass = 1});
+        exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue, OriginalTradeValue) VALUES (751, ?, 40, "
+             "NULL)",
+             {kTeam});
+        exec("UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue WHERE ScoutID = ? AND PlayerID < 750",
+             {kTeam});
+    }
+};
+
+TEST_F(TeamNeedsTest, FiveNeedsTheTextAndTheRaisedValues) {
+    CTeamNeeds needs;
+    needs.init(kTeam);
+    needs.UpdateValuesBasedOnNeeds();
+    // Starters 0.75 x 30 = 22.5 -> 22; catcher 30; closer 36; relief
+    // 0.75 x 90 = 67.5 -> 68; first base 83.
+    std::vector<std::pair<std::int32_t, std::int32_t>> rows;
+    auto rs = db().OpenRecordset("SELECT Posit, NeedPriority FROM TeamNeeds WHERE TeamID = ? ORDER BY NeedPriority",
+                                 dao::dbOpenSnapshot, 0, {kTeam});
+    for (; !rs->IsEOF(); rs->MoveNext()) rows.emplace_back(rs->getValue(0).toLong(), rs->getValue(1).toLong());
+    EXPECT_EQ(rows, (std::vector<std::pair<std::int32_t, std::int32_t>>{{10, 1}, {2, 2}, {12, 3}, {11, 4}, {3, 5}}));
+    EXPECT_EQ(scalar("SELECT SpareTextField3 FROM Team WHERE TeamID = ?", {kTeam}).toText(),
+              " Starting Pitching, C , Closer");
+    // Greatest need, factor 1.25: 0.5 x (40 + 50) = 45; an empty original
+    // gives half the current value.
+    EXPECT_EQ(tradeValue(750), 45);
+    EXPECT_EQ(tradeValue(751), 20);
+    // The backup catcher rises by the second factor; the starting catcher
+    // and the club's own starters do not.
+    EXPECT_EQ(tradeValue(711), corvane::whole(0.5 * (20 + 1.2 * 20)));
+    EXPECT_EQ(tradeValue(702), 30);
+    EXPECT_EQ(tradeValue(720), 30);
+}
+
+TEST_F(TeamNeedsTest, APitcherWithoutARoleEndsAHumanClubsRunAndRebuildsAComputerClubsStaff) {
+    exec("INSERT INTO TeamNeeds (TeamID, Posit, NeedPriority) VALUES (?, 2, 1)", {kTeam});
+    exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = 740");
+    exec("UPDATE Team SET HumanOwned = -1 WHERE TeamID = ?", {kTeam});
+    CTeamNeeds human;
+    human.init(kTeam);
+    human.UpdateValuesBasedOnNeeds();
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TeamNeeds WHERE TeamID = ?", {kTeam}), 0);
+    EXPECT_EQ(tradeValue(750), 40);
+    const corvane::Variant text = scalar("SELECT SpareTextField3 FROM Team WHERE TeamID = ?", {kTeam});
+    EXPECT_TRUE(text.isNull() || text.toText().empty());
+
+    exec("UPDATE Team SET HumanOwned = 0 WHERE TeamID = ?", {kTeam});
+    CTeamNeeds computer;
+    computer.init(kTeam);
+    computer.UpdateValuesBasedOnNeeds();
+    EXPECT_GT(num("SELECT COUNT(*) FROM PitchingStaffRoles WHERE PlayerID = 740"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM TeamNeeds WHERE TeamID = ?", {kTeam}), 5);
+}
+
+// -------------------------------------------------------------- assigner --
+
+class AssignerTest : public FrontOfficeTest {
+protected:
+    // An organisation of 50: 22 position players (three catchers) and 28
+    // pitchers (12 starters, 8 spot starters, 8 relievers), all in the
+    // minors, values falling with the id; then 25 of them made the
+    // current major leaguers.
+    void SetUp() override {
+        FrontOfficeTest::SetUp();
+        if (HasFatalFailure()) return;
+        std::int32_t id = 100;
+        for (std::int32_t i = 0; i < 22; ++i, ++id) {
+            Man m{.id = id, .team = kTeam, .pos = i < 3 ? 2 : 3 + (i - 3) % 7, .level = 1, .tradeValue = 90 - i};
+            add(m);
+            setPlayer(id, "Age = " + std::to_string(20 + i % 12));
+        }
+        for (std::int32_t i = 0; i < 28; ++i, ++id) {
+            const std::int32_t cls = i < 12 ? 1 : (i < 20 ? 2 : 3);
+            add({.id = id, .team = kTeam, .pos = 1, .level = 1, .pitcherClass = cls, .tradeValue = 85 - i,
+                 .enduranceRating = cls == 1 ? 70 : 30});
+            setPlayer(id, "Pitches = " + std::to_string(cls == 1 ? 100 : 40) + ", Age = " + std::to_string(20 + i % 13));
+        }
+        exec("UPDATE Player SET PlayLevel = 2 WHERE PlayerID IN (100, 101, 103, 104, 105, 106, 107, 108, 109, 110, 111, "
+             "112, 113, 122, 123, 124, 125, 126, 134, 135, 136, 137, 142, 143, 144)");
+        auto& s = corvane::roster::rosterServices();
+        s.promoteToMajors = [this](std::int32_t team, std::int32_t player, bool) {
+            promoted.push_back(player);
+            if (failOnPromotion != 0 && static_cast<std::int32_t>(promoted.size()) == failOnPromotion) {
+                throw std::runtime_error("ledger failure");
+            }
+            exec("INSERT INTO Transactions (TransactionType, SourceTeamID, PlayerID) VALUES (8, ?, ?)", {team, player});
+            exec("UPDATE Player SET PlayLevel = 2 WHERE PlayerID = ?", {player});
+            exec("DELETE FROM AIHints WHERE PlayerID = ?", {player});
+        };
+        s.changePlayLevel = [this](std::int32_t team, std::int32_t player, std::int32_t level, bool) {
+            sentDown.push_back(player);
+            exec("INSERT INTO Transactions (TransactionType, SourceTeamID, PlayerID) VALUES (7, ?, ?)", {team, player});
+            exec("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {level, player});
+        };
+    }
+
+    std::vector<std::int32_t> promoted, sentDown;
+    std::int32_t failOnPromotion = 0;
+};
+
+TEST_F(AssignerTest, BuildsALegalMajorRosterAndSpreadsTheMinors) {
+    ASSERT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+    modGlobals::RosterCount c;
+    modGlobals::countRoster(kTeam, c);
+    EXPECT_EQ(c.majorPitchers + c.majorPositionPlayers, 25);
+    EXPECT_GE(c.majorPitchers, 10);
+    EXPECT_LE(c.majorPitchers, 12);
+    // Both catchers of pass 1, every position, five starters of class 1.
+    const auto lv = levels(kTeam);
+    EXPECT_EQ(lv.at(100), 2);
+    EXPECT_EQ(lv.at(101), 2);
+    for (std::int32_t starter = 122; starter < 127; ++starter) EXPECT_EQ(lv.at(starter), 2) << starter;
+    // Every healthy player is placed; the minors by quota then age.
+    std::map<std::int32_t, std::int32_t> perLevel;
+    for (const auto& [player, level] : lv) ++perLevel[level];
+    EXPECT_EQ(perLevel[0], 0);
+    EXPECT_EQ(perLevel[1] + perLevel[-2] + perLevel[-3], 25);
+    EXPECT_LE(perLevel[1], CRosterAssigner::getMinorLevelCapacity());
+    // Lineups and staff are built.
+    EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
+    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+    // One ledger row per move across the line, none for those who stayed.
+    std::set<std::int32_t> prior{100, 101, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113,
+                                 122, 123, 124, 125, 126, 134, 135, 136, 137, 142, 143, 144};
+    for (const std::int32_t p : promoted) EXPECT_FALSE(prior.contains(p)) << p;
+    for (const std::int32_t p : sentDown) EXPECT_TRUE(prior.contains(p)) << p;
+    std::set<std::int32_t> down(sentDown.begin(), sentDown.end());
+    EXPECT_EQ(down.size(), sentDown.size());
+    for (const std::int32_t p : prior) EXPECT_EQ(down.contains(p), lv.at(p) != 2) << p;
+    EXPECT_TRUE(modGlobals::g().tendencyReviewDue.at(kTeam));
+}
+
+TEST_F(AssignerTest, WithoutPriorMajorLeaguersNothingIsRecorded) {
+    exec("UPDATE Player SET PlayLevel = 1 WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)",
+         {kTeam});
+    ASSERT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_TRUE(promoted.empty());
+    EXPECT_TRUE(sentDown.empty());
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Player INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE "
+                  "TeamPlayer.TeamID = ? AND Player.PlayLevel = 2",
+                  {kTeam}),
+              25);
+}
+
+TEST_F(AssignerTest, AFailureHalfwayLeavesLevelsLedgerAndHintsAsTheyWere) {
+    hint(121, kTeam, 16);
+    hint(133, kTeam, 15);  // a minor-league pitcher's role lock without a staff row
+    exec("INSERT INTO AIHints (PlayerID, TeamID, HintType, HintValueNumeric) VALUES (140, ?, 3, 7)", {kTeam});
+    const auto before = levels(kTeam);
+    const std::int32_t hints = num("SELECT COUNT(*) FROM AIHints");
+    failOnPromotion = 3;
+    EXPECT_THROW(CRosterAssigner().assignRoster(kTeam, 0), std::runtime_error);
+    EXPECT_EQ(levels(kTeam), before);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Transactions"), 0);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AIHints"), hints);
+    // The same assignment without the failure goes through.
+    failOnPromotion = 0;
+    promoted.clear();
+    EXPECT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_GT(num("SELECT COUNT(*) FROM Transactions"), 0);
+}
+
+TEST_F(AssignerTest, TenPassesWithoutAnEndUndoEverything) {
+    // 12 position players and 9 pitchers: nine pitchers are more than the
+    // rotation and three, twelve position players more than eleven, and
+    // both stay short, so the slots go back and forth until the tenth pass.
+    exec("DELETE FROM TeamPlayer WHERE TeamID = ? AND PlayerID NOT IN (100, 101, 103, 104, 105, 106, 107, 108, 109, "
+         "110, 111, 112, 122, 123, 124, 125, 126, 134, 135, 136, 137)",
+         {kTeam});
+    setPlayer(112, "PlayLevel = 1");
+    const auto before = levels(kTeam);
+    ASSERT_EQ(before.size(), 21u);
+    EXPECT_FALSE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_FALSE(promoted.empty());  // made, then undone
+    EXPECT_EQ(levels(kTeam), before);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Transactions"), 0);
+    EXPECT_TRUE(informed().empty());
+}
+
+TEST_F(AssignerTest, InvalidLocksOnTheTeamPageAbandonAndMayClearTheHints) {
+    // Three locked major leaguers at first base in both lineups.
+    exec("INSERT INTO LineUp (LineUpID, TeamID, PlayLevel, Type) VALUES (91, ?, 2, 1), (92, ?, 2, 2)",
+         {kTeam, kTeam});
+    for (const std::int32_t p : {103, 104, 105}) {
+        for (const std::int32_t l : {91, 92}) {
+            exec("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, 3)",
+                 {l, p, p - 102});
+        }
+        hint(p, kTeam, 16);
+    }
+    const auto before = levels(kTeam);
+    modGlobals::g().teamPageShowing = true;
+    messages_->scriptAnswer(corvane::core::kConfirmNo);
+    EXPECT_FALSE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_EQ(levels(kTeam), before);
+    ASSERT_FALSE(informed().empty());
+    EXPECT_EQ(informed().front().rfind("Your lineups and rotations have invalid locked role settings.  Please", 0), 0u);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AIHints WHERE TeamID = ?", {kTeam}), 3);
+    messages_->scriptAnswer(corvane::core::kConfirmYes);
+    EXPECT_FALSE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_EQ(num("SELECT COUNT(*) FROM AIHints WHERE TeamID = ?", {kTeam}), 0);
+    EXPECT_EQ(levels(kTeam), before);
+    // Two at first base are fine, and they keep their places.
+    modGlobals::g().teamPageShowing = false;
+    exec("DELETE FROM LineupPlayer WHERE PlayerID = 105");
+    hint(103, kTeam, 16);
+    hint(104, kTeam, 16);
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE PlayerID IN (103, 104)");
+    EXPECT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+    EXPECT_EQ(levelOf(103), 2);
+    EXPECT_EQ(levelOf(104), 2);
+}
+
+TEST_F(AssignerTest, MinorLevelsByQuotaThenAge) {
+    struct Case {
+        std::int32_t rosterSize, capacity;
+    };
+    for (const Case c : {Case{0, 0}, Case{35, 15}, Case{60, 15}, Case{70, 32}, Case{90, 40}, Case{100, 45}}) {
+        setWorld("RosterSize", c.rosterSize);
+        EXPECT_EQ(CRosterAssigner::getMinorLevelCapacity(), c.capacity) << c.rosterSize;
+    }
+    setWorld("RosterSize", 50);
+    // Seven catchers in the minors, best and oldest first: two to AAA, two
+    // to AA, two to A, the seventh by his age.
+    exec("UPDATE Player SET PlayLevel = 2 WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)", {kTeam});
+    for (std::int32_t i = 0; i < 7; ++i) {
+        add({.id = 800 + i, .team = kTeam, .pos = 2, .level = 1, .tradeValue = 70 - i});
+        setPlayer(800 + i, "Age = " + std::to_string(i == 6 ? 21 : 30));
+    }
+    add({.id = 810, .team = kTeam, .pos = 1, .level = 0, .pitcherClass = 4, .tradeValue = 99});
+    setPlayer(810, "Age = 23");
+    CRosterAssigner().autoAssignAllMinorLevels(kTeam);
+    const std::vector<std::int32_t> expected{1, 1, -2, -2, -3, -3, -3};
+    for (std::int32_t i = 0; i < 7; ++i) EXPECT_EQ(levelOf(800 + i), expected[static_cast<std::size_t>(i)]) << i;
+    EXPECT_EQ(levelOf(810), -2);  // no quota for class 4: by age
+    EXPECT_TRUE(sentDown.empty());
+}
+
+// ---------------------------------------------------------------- cutter --
+
+class CutterTest : public FrontOfficeTest {
+protected:
+    // A computer club of 40 healthy players with one likely release: an
+    // outfielder of 24 in the last year of a contract, cheap, ranked 0,
+    // with a better free agent outfielder available; all money free.
+    void SetUp() override {
+        FrontOfficeTest::SetUp();
+        if (HasFatalFailure()) return;
+        addClub(kTeam, 300, 18, 21);
+        exec("UPDATE Player SET ContractYears = 5, ContractYearsRemaining = 5, Age = 30 WHERE PlayerID > 300");
+        add({.id = 399, .team = kTeam, .pos = 7, .level = 1, .tradeValue = 1});
+        setPlayer(399, "Age = 24, ContractYears = 3, ContractYearsRemaining = 1, SalaryPercentRank = 10");
+        setEval(399, "PercentRank = 0, FuturePotential = 10");
+        add({.id = 398, .team = 0, .pos = 8, .level = 0});
+        exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, PercentRank) VALUES (398, ?, 50)", {kTeam});
+        exec("UPDATE Team SET FranchisePoints = 1000 WHERE TeamID = ?", {kTeam});
+        setWorld("Finances", -1);
+        auto& s = corvane::roster::rosterServices();
+        s.freeMoney = [](std::int32_t) { return 1000.0; };
+        s.releasePlayer = [this](std::int32_t team, std::int32_t player) {
+            released.push_back(player);
+            exec("DELETE FROM TeamPlayer WHERE PlayerID = ? AND TeamID = ?", {player, team});
+        };
+    }
+    std::int32_t seasonEnd() {
+        released.clear();
+        CPlayerCutter cutter;
+        cutter.releaseSurplusPlayers(2005, nullptr, 0, false, 0, 0);
+        for (const auto& e : cutter.entries()) {
+            if (e.teamID == kTeam) allowed = e.allowed;
+        }
+        return static_cast<std::int32_t>(released.size());
+    }
+    std::vector<std::int32_t> released;
+    std::int32_t allowed = -1;
+};
+
+TEST_F(CutterTest, ReleaseCountsFollowTheRule) {
+    exec("CREATE TABLE ContractObligations (TeamID LONG)");
+    for (int i = 0; i < 7; ++i) exec("INSERT INTO ContractObligations (TeamID) VALUES (?)", {kTeam});
+    for (int i = 0; i < 20; ++i) EXPECT_LE(CPlayerCutter::getReleaseCount(kTeam, false), 1);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(CPlayerCutter::getReleaseCount(kTeam, true), 0);
+    exec("DELETE FROM ContractObligations");
+    for (int i = 0; i < 20; ++i) {
+        const std::int32_t n = CPlayerCutter::getReleaseCount(kTeam, false);
+        EXPECT_GE(n, 5);
+        EXPECT_LE(n, 8);
+    }
+    // 40 healthy players at an organisation of 50 may release; 37 may not.
+    EXPECT_EQ(seasonEnd(), 1);
+    EXPECT_EQ(released, std::vector<std::int32_t>{399});
+    EXPECT_GE(allowed, 5);
+    EXPECT_LE(allowed, 8);
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (399, ?)", {kTeam});
+    exec("DELETE FROM TeamPlayer WHERE PlayerID IN (301, 302, 303)");
+    EXPECT_EQ(seasonEnd(), 0);
+    EXPECT_EQ(allowed, 0);
+    // Finances off halve the number.
+    setWorld("Finances", 0);
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (301, ?)", {kTeam});
+    seasonEnd();
+    EXPECT_GE(allowed, 2);
+    EXPECT_LE(allowed, 4);
+    // A club with less than a quarter of its budget free is passed over.
+    setWorld("Finances", -1);
+    corvane::roster::rosterServices().freeMoney = [](std::int32_t) { return 240.0; };
+    CPlayerCutter cutter;
+    cutter.releaseSurplusPlayers(2005, nullptr, 0, false, 0, 0);
+    for (const auto& e : cutter.entries()) EXPECT_NE(e.teamID, kTeam);
+}
+
+TEST_F(CutterTest, ProtectionsKeepTheLikelyRelease) {
+    struct Case {
+        const char* what;
+        const char* player;
+        const char* eval;
+        bool hint;
+    };
+    const Case cases[] = {
+        {"roster lock", nullptr, nullptr, true},
+        {"potential 36 at 22", "Age = 22", "FuturePotential = 36", false},
+        {"percent rank 80", nullptr, "PercentRank = 80", false},
+        {"first contract year", "ContractYears = 1", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        setPlayer(399, "Age = 24, ContractYears = 3");
+        setEval(399, "PercentRank = 0, FuturePotential = 10");
+        exec("DELETE FROM AIHints");
+        exec("UPDATE ScoutEvals SET PercentRank = 90 WHERE PlayerID = 398");
+        if (c.player) setPlayer(399, c.player);
+        if (c.eval) setEval(399, c.eval);
+        if (c.hint) hint(399, kTeam, 16);
+        for (int run = 0; run < 10; ++run) EXPECT_EQ(seasonEnd(), 0);
+    }
+    // With none of them he goes every time.
+    setPlayer(399, "Age = 24, ContractYears = 3");
+    setEval(399, "PercentRank = 0, FuturePotential = 10");
+    exec("DELETE FROM AIHints");
+    EXPECT_EQ(seasonEnd(), 1);
+}
+
+TEST_F(CutterTest, TheOneClubCutAndTheSuggestion) {
+    // The organisation's 21 pitchers outnumber the era's; group 1 takes the
+    // lowest-valued pitcher, group 2 the outfielder.
+    setEval(339, "CurrentTradeValue = 2");
+    const std::int32_t suggested = CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, true, 0, 0);
+    EXPECT_EQ(suggested, 399);
+    EXPECT_TRUE(released.empty());
+    EXPECT_EQ(CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, true, 0, 399), 339);
+    CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, false, 1, 0);
+    EXPECT_EQ(released, std::vector<std::int32_t>{339});
+    // A human club is left alone unless a suggestion is asked.
+    exec("UPDATE Team SET HumanOwned = -1 WHERE TeamID = ?", {kTeam});
+    released.clear();
+    CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, false, 2, 0);
+    EXPECT_TRUE(released.empty());
+}
+
+}  // namespace
+}  // namespace corvane::frontoffice

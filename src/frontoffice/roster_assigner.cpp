@@ -1,0 +1,423 @@
+#include "frontoffice/roster_assigner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "core/engine_settings.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/world_info.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/code_texts.h"
+#include "records/lookups.h"
+#include "roster/lineup_rebuild.h"
+#include "roster/roster_internal.h"
+#include "roster/roster_moves.h"
+#include "roster/roster_rules.h"
+#include "roster/roster_services.h"
+#include "roster/status_text.h"
+#include "sim/teamstate/locked_roles.h"
+
+namespace corvane::frontoffice {
+
+using namespace corvane::roster::detail;
+
+namespace {
+
+constexpr std::int32_t kMajors = 2, kUnassigned = 0;
+constexpr std::int32_t kAAA = 1, kAA = -2, kA = -3;
+constexpr std::size_t kCatcher = 2, kRotation = 13, kClosers = 14, kRelievers = 15;
+constexpr std::int32_t kMaxPasses = 10;
+
+const char* const kInvalidLocksText =
+    "Your lineups and rotations have invalid locked role settings.  Please make sure the amount and configuration "
+    "of your locked-role players results in valid roster and lineup configurations.";
+const char* const kClearLocksText =
+    "Would you like to clear all current locked role and player usage settings back to the defaults?";
+
+// The settings' talent factor; 1 when it is missing or not a number.
+double talentFactor() {
+    const corvane::Variant v = modGlobals::getXMLValue("//TALENT_DYNAMIC_CONSIDERATION");
+    if (v.isEmpty() || v.isNull()) return 1.0;
+    const std::string text = v.toText();
+    char* end = nullptr;
+    const double f = std::strtod(text.c_str(), &end);
+    return end == text.c_str() ? 1.0 : f;
+}
+
+// The tie-break of a historical real-player association.
+std::string tieBreak() {
+    return worldBool(corvane::core::winRealPlayers) && worldLong(corvane::core::winGameStyle) == 2
+               ? " Player.LahmanTeamID DESC,"
+               : "";
+}
+
+struct Candidate {
+    std::int32_t id = 0, primary = 0, secondary = 0, pitcherClass = 0, spare = 0, pitches = 0, endurance = 0;
+};
+
+constexpr const char* kCandidateColumns =
+    "SELECT Player.PlayerID, Player.PrimaryPos, Player.SecondaryPos, Player.PitcherClass, Player.SpareField2, "
+    "Player.Pitches, Player.EnduranceRating FROM Team INNER JOIN ((Player INNER JOIN ScoutEvals ON Player.PlayerID = "
+    "ScoutEvals.PlayerID) INNER JOIN TeamPlayer ON Player.PlayerID = TeamPlayer.PlayerID) ON Team.TeamID = "
+    "TeamPlayer.TeamID ";
+
+// The factor goes in as a bound value: the settings' text never becomes SQL.
+std::vector<Candidate> candidates(const std::string& where, const std::string& order, std::int32_t teamID,
+                                  std::int32_t scoutID, double factor) {
+    std::vector<Candidate> list;
+    auto rs = query(std::string(kCandidateColumns) + where + " AND Team.TeamID = ? AND ScoutEvals.ScoutID = ? ORDER BY " +
+                        order,
+                    {teamID, scoutID, factor});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const auto num = [&](int i) {
+            const corvane::Variant v = rs->getValue(i);
+            return v.isNull() || v.isEmpty() ? 0 : v.toLong();
+        };
+        list.push_back({num(0), num(1), num(2), num(3), num(4), num(5), num(6)});
+    }
+    return list;
+}
+
+std::vector<Candidate> candidateList(std::int32_t teamID, std::int32_t scoutID, double factor) {
+    return candidates("WHERE (Player.PlayLevel = 0) AND (Player.Disabled = 0)",
+                      "(ScoutEvals.CurrentTradeValue * ?) DESC," + tieBreak() + " Player.PrimaryPos, Player.PlayerID",
+                      teamID, scoutID, factor);
+}
+
+std::vector<Candidate> pitcherList(std::int32_t teamID, std::int32_t scoutID, double factor) {
+    return candidates("WHERE (Player.PrimaryPos = 1) AND (Player.Disabled = 0)",
+                      "Player.PitcherClass ASC, ((Player.EnduranceRating * 0.25) + (ScoutEvals.CurrentTradeValue * "
+                      "?)) DESC," + tieBreak() + " Player.PrimaryPos, Player.PlayerID",
+                      teamID, scoutID, factor);
+}
+
+void setLevel(std::int32_t playerID, std::int32_t level) {
+    exec("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {level, playerID});
+}
+
+}  // namespace
+
+struct CRosterAssigner::Work {
+    std::int32_t pitcherSlots = 0, positionSlots = 0, relieverSlots = 0;
+    std::int32_t pitchersTaken = 0, positionTaken = 0, startersTaken = 0, catchers = 0;
+    std::array<std::int32_t, 16> tally{};
+    std::set<std::int32_t> locked;
+    std::set<std::int32_t> placed;
+    std::vector<std::pair<std::int32_t, std::int32_t>> lockLevels;  // (player, recorded level)
+    bool shortOfStarters = false, includeScrubs = false;
+    std::int32_t classOne = 0;
+    std::int32_t pass = 0;
+    double factor = 1.0;
+};
+
+bool CRosterAssigner::wasOnMajors(std::int32_t playerID) const {
+    if (noPriorMajors_) return false;
+    return std::find(priorMajors_.begin(), priorMajors_.end(), playerID) != priorMajors_.end();
+}
+
+std::int32_t CRosterAssigner::getMinorLevelCapacity() {
+    const std::int32_t size = worldLong(corvane::core::winRosterSize);
+    if (size <= 0) return 0;
+    if (size <= 60) return 15;
+    return corvane::whole(0.45 * size);
+}
+
+void CRosterAssigner::loadCurrentMajors(std::int32_t teamID) {
+    priorMajors_.clear();
+    auto rs = query(
+        "SELECT Player.PlayerID, Player.PlayLevel FROM TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = "
+        "Player.PlayerID WHERE TeamPlayer.TeamID = ? AND (Player.PlayLevel = 2) AND (Player.Disabled = 0)",
+        {teamID});
+    for (; !rs->IsEOF(); rs->MoveNext()) priorMajors_.push_back(rs->getValue(0).toLong());
+    noPriorMajors_ = priorMajors_.empty();
+}
+
+void CRosterAssigner::recordPromotion(std::int32_t teamID, std::int32_t playerID) {
+    if (!priorMajors_.empty() && !wasOnMajors(playerID)) {
+        modGlobals::movePlayerToLevel(playerID, teamID, kMajors, false, false);
+    }
+}
+
+CRosterAssigner::Locks CRosterAssigner::applyLockedRoles(Work& w, std::int32_t teamID, std::int32_t rotationSize) {
+    w.locked.clear();
+    w.lockLevels.clear();
+    corvane::sim::CLockedRoleManager locks;
+    locks.load(teamID);
+    bool invalid = false;
+    w.catchers = 0;
+    for (std::int32_t n = 1; n <= locks.LockCount(); ++n) {
+        const corvane::sim::tyLockedRole e = locks.lockAt(n);
+        w.lockLevels.emplace_back(e.PlayerID, e.PlayLevel);
+        if (e.IsPitcher) {
+            if (e.PlayLevel == kMajors && !w.locked.contains(e.PlayerID)) {
+                ++w.pitchersTaken;
+                w.locked.insert(e.PlayerID);
+            }
+            if (e.Role == 1) {
+                ++w.tally[kRotation];
+                if (!invalid && w.tally[kRotation] > rotationSize) invalid = true;
+            }
+        } else if (e.PlayLevel == kMajors) {
+            if (!w.locked.contains(e.PlayerID)) {
+                ++w.positionTaken;
+                w.locked.insert(e.PlayerID);
+                if (e.FieldingPos[1] == 2 || e.FieldingPos[2] == 2) ++w.catchers;
+            }
+            const std::int32_t pos = e.FieldingPos[1] != 0 ? e.FieldingPos[1] : e.FieldingPos[2];
+            if (pos > 0 && pos < static_cast<std::int32_t>(w.tally.size())) {
+                ++w.tally[static_cast<std::size_t>(pos)];
+                if (!invalid && w.tally[static_cast<std::size_t>(pos)] > 2) invalid = true;
+            }
+        }
+    }
+    const bool teamPage = modGlobals::g().teamPageShowing;
+    if (teamPage && (w.positionTaken > w.positionSlots + 1 || w.pitchersTaken > w.pitcherSlots + 1)) invalid = true;
+    if (invalid && teamPage) return Locks::Abandon;
+    if (invalid && !modGlobals::isHumanOwned(teamID)) {
+        w.locked.clear();
+        w.pitchersTaken = 0;
+        w.positionTaken = 0;
+        return Locks::Dropped;
+    }
+    return Locks::Honoured;
+}
+
+void CRosterAssigner::buildRotation(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize) {
+    auto list = pitcherList(teamID, scoutID, w.factor);
+    // One roster repair by the general manager; a club that still has no
+    // healthy evaluated pitcher gets its staff from the passes, if any.
+    if (list.empty()) {
+        if (const auto& repair = corvane::roster::rosterServices().maintainRoster) repair(teamID, false);
+        list = pitcherList(teamID, scoutID, w.factor);
+    }
+    for (const Candidate& c : list) {
+        if (w.tally[kRotation] >= rotationSize) break;
+        if (c.endurance < 40 || w.locked.contains(c.id)) continue;
+        if (!(c.pitches > 75 || c.pitcherClass == 1)) continue;
+        ++w.startersTaken;
+        ++w.pitchersTaken;
+        w.locked.insert(c.id);
+        ++w.tally[kRotation];
+        recordPromotion(teamID, c.id);
+        setLevel(c.id, kMajors);
+    }
+}
+
+bool CRosterAssigner::runPasses(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize) {
+    const bool smallOrganisation = worldLong(corvane::core::winRosterSize) == 35;
+    for (;;) {
+        if (++w.pass > kMaxPasses) return false;
+        bool restart = false, full = false;
+        for (const Candidate& c : candidateList(teamID, scoutID, w.factor)) {
+            if (w.locked.contains(c.id) || w.placed.contains(c.id)) continue;
+            if (c.spare != 0 && !w.includeScrubs) continue;
+            std::int32_t need = modGlobals::getPositionNeedIndex(c.primary);
+            if (w.pass == 1 && w.tally[static_cast<std::size_t>(need)] > 0 && c.secondary != 0) {
+                const std::int32_t second = modGlobals::getPositionNeedIndex(c.secondary);
+                if (w.tally[static_cast<std::size_t>(second)] <= 0) need = second;
+            }
+            bool take = false;
+            if (need > 9) {
+                if (w.pitchersTaken >= w.pitcherSlots) continue;
+                if (w.tally[kRotation] < rotationSize &&
+                    (w.shortOfStarters || c.pitches >= 75 || c.pitcherClass == 1)) {
+                    take = true;
+                    ++w.tally[kRotation];
+                    ++w.startersTaken;
+                } else if (c.pitcherClass == 1) {
+                    if (w.tally[kRelievers] < w.relieverSlots &&
+                        (w.shortOfStarters || smallOrganisation || w.classOne - w.startersTaken >= rotationSize)) {
+                        take = true;
+                        ++w.tally[kRelievers];
+                        ++w.startersTaken;
+                    }
+                } else if (c.pitcherClass == 2) {
+                    if (w.tally[kRelievers] != w.relieverSlots) {
+                        take = true;
+                        ++w.tally[kRelievers];
+                    }
+                } else if (c.pitcherClass == 3) {
+                    if (w.tally[kClosers] == 0 || w.tally[kRelievers] < w.relieverSlots) {
+                        take = true;
+                        ++w.tally[kClosers];
+                    }
+                }
+            } else {
+                if (w.positionTaken >= w.positionSlots) continue;
+                if (w.pass == 1) {
+                    if (w.tally[static_cast<std::size_t>(need)] <= 0) {
+                        take = true;
+                        ++w.tally[static_cast<std::size_t>(need)];
+                    } else if (std::all_of(w.tally.begin() + 2, w.tally.begin() + 10,
+                                           [](std::int32_t t) { return t >= 1; })) {
+                        restart = true;
+                        break;
+                    }
+                } else {
+                    take = !(w.pass == 2 && need == 2 && c.secondary == 0 && w.catchers >= 2);
+                }
+            }
+            if (!take) continue;
+            if (need > 9) {
+                ++w.pitchersTaken;
+            } else {
+                ++w.positionTaken;
+            }
+            w.placed.insert(c.id);
+            recordPromotion(teamID, c.id);
+            setLevel(c.id, kMajors);
+            if (c.primary == 2 || c.secondary == 2) ++w.catchers;
+            if (w.positionTaken == w.positionSlots && w.pitchersTaken == w.pitcherSlots) {
+                full = true;
+                break;
+            }
+        }
+        if (restart) continue;
+        if (full) return true;
+        if (w.pitchersTaken < w.pitcherSlots && w.pitchersTaken > rotationSize + 3) {
+            --w.pitcherSlots;
+            ++w.positionSlots;
+            w.includeScrubs = true;
+        } else if (w.positionTaken < w.positionSlots && w.positionTaken > 11) {
+            --w.positionSlots;
+            ++w.pitcherSlots;
+            if (w.tally[kRelievers] == w.relieverSlots) ++w.relieverSlots;
+            w.includeScrubs = true;
+        } else if (w.pitchersTaken < w.pitcherSlots || w.positionTaken < w.positionSlots) {
+            w.includeScrubs = true;
+            if (w.pass > 2) return true;
+        } else {
+            return true;
+        }
+    }
+}
+
+bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
+    noPriorMajors_ = false;
+    priorMajors_.clear();
+    const std::int32_t scoutID = modGlobals::getScoutIDByTeam(teamID);
+    modGlobals::setStatusText(modGlobals::team_getTeamNameByID(teamID) + " thinking...", true);
+    const std::int32_t rotationSize = teamLong(teamID, "RotationType");
+
+    dao::Transaction tx(db());
+    Work w;
+    w.factor = talentFactor();
+    auto counts = query(
+        "SELECT SUM(CASE WHEN Player.PitcherClass IN (1, 2) THEN 1 ELSE 0 END), SUM(CASE WHEN Player.PitcherClass = 1 "
+        "THEN 1 ELSE 0 END) FROM TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = Player.PlayerID WHERE "
+        "TeamPlayer.TeamID = ? AND Player.PrimaryPos = 1 AND Player.Disabled = 0",
+        {teamID});
+    const auto num = [](const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); };
+    const std::int32_t starterCapable = num(counts->getValue(0));
+    w.classOne = num(counts->getValue(1));
+    counts->Close();
+    w.shortOfStarters = starterCapable < 10;
+
+    w.pitcherSlots = modGlobals::getEraPitchers() - (rotationSize == 0 ? 5 : 0);
+    w.positionSlots = modGlobals::kMajorRosterSize - w.pitcherSlots;
+    w.relieverSlots = w.pitcherSlots - rotationSize;
+    w.tally[kCatcher] = -1;
+
+    const Locks locks = applyLockedRoles(w, teamID, rotationSize);
+    if (locks == Locks::Abandon) {
+        auto& messages = *modGlobals::g().messageService;
+        messages.inform(kInvalidLocksText, false);
+        tx.rollback();
+        if (messages.confirm(kClearLocksText) == corvane::core::kConfirmYes) {
+            exec("DELETE FROM AIHints WHERE TeamID = ?", {teamID});
+        }
+        return false;
+    }
+    loadCurrentMajors(teamID);
+    exec("UPDATE Player SET PlayLevel = 0 WHERE PlayerID IN (SELECT Player.PlayerID FROM TeamPlayer INNER JOIN Player "
+         "ON TeamPlayer.PlayerID = Player.PlayerID WHERE TeamPlayer.TeamID = ?)",
+         {teamID});
+    if (locks == Locks::Honoured) {
+        for (const auto& [playerID, level] : w.lockLevels) setLevel(playerID, level);
+    }
+    buildRotation(w, teamID, scoutID, rotationSize);
+    if (!runPasses(w, teamID, scoutID, rotationSize)) return false;  // the transaction rolls back
+    tx.commit();
+
+    {
+        dao::Transaction minors(db());
+        exec("UPDATE Player SET PlayLevel = 1 WHERE PlayLevel = 0 AND Disabled = 0 AND PlayerID IN (SELECT PlayerID "
+             "FROM TeamPlayer WHERE TeamID = ?)",
+             {teamID});
+        assignMinorLevels(teamID);
+        minors.commit();
+    }
+    modGlobals::rebuildTeamLineups(teamID, modGlobals::getScoutIDByTeam(teamID), false, true);
+    modGlobals::markRosterChanged(teamID);
+    return true;
+}
+
+void CRosterAssigner::autoAssignAllMinorLevels(std::int32_t lTeamID) {
+    loadCurrentMajors(lTeamID);
+    dao::Transaction tx(db());
+    assignMinorLevels(lTeamID);
+    tx.commit();
+}
+
+void CRosterAssigner::assignMinorLevels(std::int32_t teamID) {
+    const std::int32_t scoutID = teamLong(teamID, "ScoutID");
+    struct Man {
+        std::int32_t id, primary, age, pitcherClass;
+        bool ageKnown;
+    };
+    std::vector<Man> men;
+    auto rs = query(
+        "SELECT Player.PlayerID, Player.PrimaryPos, Player.Age, Player.PitcherClass FROM Team INNER JOIN ((Player "
+        "INNER JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID) INNER JOIN TeamPlayer ON Player.PlayerID = "
+        "TeamPlayer.PlayerID) ON Team.TeamID = TeamPlayer.TeamID WHERE (Player.PlayLevel <> 2) AND (Player.Disabled = "
+        "0) AND Team.TeamID = ? AND ScoutEvals.ScoutID = ? ORDER BY (Player.Age * 3) + ScoutEvals.CurrentTradeValue "
+        "DESC, Player.PlayerID",
+        {teamID, scoutID});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const corvane::Variant age = rs->getValue(2);
+        const bool known = !(age.isNull() || age.isEmpty());
+        men.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), known ? age.toLong() : 0,
+                       rs->getValue(3).isNull() ? 0 : rs->getValue(3).toLong(), known});
+    }
+    rs->Close();
+
+    constexpr std::array<std::int32_t, 3> kLevels{kAAA, kAA, kA};
+    std::array<std::array<std::int32_t, 13>, 3> quota{};
+    for (auto& q : quota) {
+        for (std::size_t code = 2; code <= 9; ++code) q[code] = 2;
+        q[10] = 5;
+        q[11] = 5;
+        q[12] = 2;
+    }
+    std::array<std::int32_t, 3> placed{};
+    const std::int32_t capacity = getMinorLevelCapacity();
+    for (const Man& m : men) {
+        const std::int32_t code = m.primary == 1 ? 9 + m.pitcherClass : m.primary;
+        std::int32_t level = kUnassigned;
+        for (std::size_t l = 0; l < kLevels.size(); ++l) {
+            if (placed[l] >= capacity || code < 2 || code > 12) continue;
+            if (quota[l][static_cast<std::size_t>(code)] <= 0) continue;
+            --quota[l][static_cast<std::size_t>(code)];
+            ++placed[l];
+            level = kLevels[l];
+            break;
+        }
+        if (level == kUnassigned) {
+            // A player of unknown age plays where experience is.
+            if (!m.ageKnown || m.age > 25) {
+                level = kAAA;
+            } else {
+                level = m.age <= 21 ? kA : kAA;
+            }
+        }
+        if (!priorMajors_.empty() && wasOnMajors(m.id)) {
+            modGlobals::movePlayerToLevel(m.id, teamID, level, false, false);
+        }
+        if (scalar("SELECT PlayLevel FROM Player WHERE PlayerID = ?", {m.id}).toLong() != level) setLevel(m.id, level);
+    }
+}
+
+}  // namespace corvane::frontoffice

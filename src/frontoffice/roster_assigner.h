@@ -1,0 +1,43 @@
+// Sorts one club's organisation from scratch into a 25-man major-league
+// roster (locked players first, a rotation, then by value with every
+// position covered) and the three minor levels by quota and age.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <set>
+#include <vector>
+
+namespace corvane::frontoffice {
+
+class CRosterAssigner {
+public:
+    // True when a roster was built and committed; false when the assignment
+    // was abandoned (invalid locked roles on the team page, or ten passes
+    // without an end): then every change is undone. The second argument is
+    // not read.
+    bool assignRoster(std::int32_t teamID, std::int32_t unused = 0);
+    // Spreads the club's healthy minor leaguers (and unassigned players)
+    // over AAA, AA and A.
+    void autoAssignAllMinorLevels(std::int32_t lTeamID);
+    // The most players one minor level takes by quota in a run.
+    static std::int32_t getMinorLevelCapacity();
+
+private:
+    enum class Locks { Abandon, Honoured, Dropped };
+    struct Work;
+
+    bool wasOnMajors(std::int32_t playerID) const;
+    Locks applyLockedRoles(Work& w, std::int32_t teamID, std::int32_t rotationSize);
+    void assignMinorLevels(std::int32_t teamID);
+    void loadCurrentMajors(std::int32_t teamID);
+    void recordPromotion(std::int32_t teamID, std::int32_t playerID);
+    void buildRotation(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize);
+    // false: ten passes without an end.
+    bool runPasses(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize);
+
+    bool noPriorMajors_ = false;
+    std::vector<std::int32_t> priorMajors_;
+};
+
+}  // namespace corvane::frontoffice

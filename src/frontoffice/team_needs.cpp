@@ -1,0 +1,156 @@
+#include "frontoffice/team_needs.h"
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <utility>
+
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "frontoffice/frontoffice_support.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/code_texts.h"
+#include "records/lookups.h"
+#include "roster/lineup_rebuild.h"
+#include "roster/roster_internal.h"
+#include "roster/roster_rules.h"
+#include "sim/model/fixed_point.h"
+
+namespace corvane::frontoffice {
+
+using namespace corvane::roster::detail;
+using corvane::sim::Fixed4;
+
+namespace {
+
+constexpr std::int32_t kFirstSlot = 2, kLastSlot = 12;
+constexpr std::int32_t kStartingSlot = 10;
+constexpr std::size_t kTextLimit = 50;
+
+// The staff role of the pitcher; 0 without a staff row.
+std::int32_t staffRole(std::int32_t playerID) {
+    const corvane::Variant v = scalar("SELECT Role FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID});
+    return v.isNull() || v.isEmpty() ? 0 : v.toLong();
+}
+
+}  // namespace
+
+std::string CTeamNeeds::slotName(std::int32_t slot) {
+    switch (slot) {
+        case 10: return "Starting Pitching";
+        case 11: return "Relief Pitching";
+        case 12: return "Closer";
+        default: return modGlobals::getPositionAbbrev(slot, false, 0);
+    }
+}
+
+void CTeamNeeds::init(std::int32_t lTeamID) {
+    teamID_ = lTeamID;
+    scoutID_ = teamLong(lTeamID, "ScoutID");
+}
+
+void CTeamNeeds::UpdateValuesBasedOnNeeds() {
+    dao::Transaction tx(db());
+    attempt(false);
+    tx.commit();
+}
+
+bool CTeamNeeds::attempt(bool second) {
+    exec("DELETE FROM TeamNeeds WHERE TeamID = ?", {teamID_});
+    scoutID_ = modGlobals::getScoutIDByTeam(teamID_);
+    std::array<double, kLastSlot + 1> total{};
+    std::array<std::int32_t, kLastSlot + 1> count{};
+    std::set<std::int32_t> backups;
+
+    auto rs = query(
+        "SELECT ScoutEvals.CurrentTradeValue, Player.PitcherClass, Player.PlayerID, Player.PrimaryPos FROM "
+        "(ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) INNER JOIN TeamPlayer ON "
+        "TeamPlayer.PlayerID = Player.PlayerID WHERE Player.PlayLevel = 2 AND TeamPlayer.TeamID = ? AND "
+        "ScoutEvals.ScoutID = ? AND Player.Disabled = 0 ORDER BY ScoutEvals.CurrentTradeValue DESC",
+        {teamID_, scoutID_});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const double value = rs->getValue(0).isNull() ? 0.0 : rs->getValue(0).toDouble();
+        const std::int32_t playerID = rs->getValue(2).toLong();
+        const std::int32_t pos = rs->getValue(3).toLong();
+        if (pos == 1) {
+            const std::int32_t role = staffRole(playerID);
+            if (role == 0) {
+                const bool human = modGlobals::isHumanOwned(teamID_) && !modGlobals::g().unattendedAutoPlay;
+                if (human || second) return false;
+                rs->Close();
+                modGlobals::rebuildTeamLineups(teamID_, 0, true, true);
+                return attempt(true);
+            }
+            if (role < 1 || role > 3) continue;
+            const std::size_t slot = static_cast<std::size_t>(9 + role);
+            total[slot] += 0.75 * value;
+            ++count[slot];
+        } else if (pos >= 2 && pos <= 9) {
+            const auto slot = static_cast<std::size_t>(pos);
+            if (count[slot] >= 1) {
+                backups.insert(playerID);
+            } else {
+                total[slot] = value;
+                count[slot] = 1;
+            }
+        }
+    }
+    rs->Close();
+
+    // The weakest slot first: the greatest need (equal averages by slot).
+    std::vector<std::pair<std::int32_t, std::int32_t>> slots;
+    for (std::int32_t slot = kFirstSlot; slot <= kLastSlot; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        slots.emplace_back(count[i] == 0 ? 1 : corvane::whole(total[i] / count[i]), slot);
+    }
+    std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    const std::string today = todayIso();
+    Fixed4 factor = Fixed4::fromReal(1.25);
+    const Fixed4 step = Fixed4::fromReal(0.05);
+    const Fixed4 last = Fixed4::fromReal(1.0);
+    std::int32_t priority = 0;
+    std::string text;
+    for (const auto& [tot, slot] : slots) {
+        ++priority;
+        exec("INSERT INTO TeamNeeds (TeamID, Posit, NeedPriority, DateLastModified) VALUES (?, ?, ?, ?)",
+             {teamID_, slot, priority, today.empty() ? corvane::Variant() : corvane::Variant(today)});
+        std::string sql =
+            "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, ScoutEvals.OriginalTradeValue, "
+            "TeamPlayer.TeamID FROM (ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) LEFT "
+            "JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE ScoutEvals.ScoutID = ? AND ";
+        std::vector<corvane::Variant> params{scoutID_};
+        if (slot < kStartingSlot) {
+            sql += "Player.PrimaryPos = ?";
+            params.emplace_back(slot);
+        } else {
+            sql += "Player.PrimaryPos = 1 AND Player.PitcherClass = ?";
+            params.emplace_back(slot - 9);
+        }
+        if (priority <= 3) text += " " + slotName(slot) + ",";
+        std::vector<std::pair<std::int32_t, std::int32_t>> raised;
+        for (auto evals = query(sql, params); !evals->IsEOF(); evals->MoveNext()) {
+            const std::int32_t playerID = evals->getValue(0).toLong();
+            const corvane::Variant club = evals->getValue(3);
+            const bool freeAgent = club.isNull() || club.isEmpty();
+            if (!freeAgent && club.toLong() == teamID_ && !backups.contains(playerID)) continue;
+            const double current = evals->getValue(1).isNull() ? 0.0 : evals->getValue(1).toDouble();
+            const double original = evals->getValue(2).isNull() ? 0.0 : evals->getValue(2).toDouble();
+            raised.emplace_back(playerID, corvane::whole(0.5 * (current + factor.toReal() * original)));
+        }
+        for (const auto& [playerID, value] : raised) {
+            exec("UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE PlayerID = ? AND ScoutID = ?",
+                 {value, playerID, scoutID_});
+        }
+        factor = factor - step;
+        if (factor == last) break;
+    }
+    if (text.size() < 3) return true;
+    text.pop_back();
+    if (text.size() > kTextLimit) text.resize(kTextLimit);
+    exec("UPDATE Team SET SpareTextField3 = ? WHERE TeamID = ?", {text, teamID_});
+    return true;
+}
+
+}  // namespace corvane::frontoffice

@@ -1,0 +1,372 @@
+#include "frontoffice/trade_valuation.h"
+
+#include <array>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/assoc_cache.h"
+#include "core/dice.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/range_table.h"
+#include "core/world_info.h"
+#include "core/xml_attr.h"
+#include "frontoffice/team_needs.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "platform/xml/document.h"
+#include "records/lookups.h"
+#include "roster/roster_internal.h"
+#include "sim/model/engine_tunables.h"
+#include "stats/gm_ai_ratings.h"
+
+namespace corvane::frontoffice {
+
+using namespace corvane::roster::detail;
+using corvane::sim::Fixed4;
+
+namespace {
+
+constexpr std::int32_t kMajors = 2;
+constexpr std::int32_t kPitcher = 1;
+
+// The name of the weights node for the GM state; empty when the settings
+// have none for it.
+std::string weightsNodeName(std::int32_t gmState) {
+    const auto& table = corvane::sim::tunables().evalGMStateTable;
+    if (!table) return {};
+    const corvane::Variant v = table->LookupValue(gmState);
+    return v.isEmpty() || v.isNull() ? std::string() : v.toText();
+}
+
+// The weights of the named node, read once per association under the keys
+// prefix + name + suffix (or prefix + suffix + name). A missing node or
+// attribute weighs 0.
+template <std::size_t N>
+std::array<double, N> cachedWeights(const std::string& nodeKey, const std::string& name,
+                                    const std::array<const char*, N>& attributes,
+                                    const std::array<std::string, N>& keys) {
+    auto& c = modGlobals::assocCache();
+    std::array<double, N> w{};
+    if (c.exists(nodeKey)) {
+        for (std::size_t i = 0; i < N; ++i) w[i] = c.getValue(keys[i]).toDouble();
+        return w;
+    }
+    corvane::xml::Node node;
+    if (const auto& doc = modGlobals::g().engineSettings; doc && !name.empty()) node = doc->selectSingleNode("//" + name);
+    for (std::size_t i = 0; i < N; ++i) {
+        const corvane::Variant v = modHTML::getXMLAttribute(node, attributes[i], modHTML::xmlDouble, "");
+        w[i] = v.isEmpty() || v.isNull() ? 0.0 : v.toDouble();
+        c.addValue(keys[i], w[i]);
+    }
+    c.addValue(nodeKey, name);
+    return w;
+}
+
+struct Row {
+    std::int32_t id = 0, level = 0, age = 0, pos = 0, pitcherClass = 0, salaryRank = 0, spare = 0;
+    std::int32_t outs = 0, pa = 0, hr = 0;
+    double avg = 0, avgAgainst = 0;
+    std::int32_t potential = 0, contact = 0, power = 0, speed = 0, arm = 0, range = 0, hands = 0;
+    std::int32_t stuff = 0, control = 0, endurance = 0;
+    double percentRank = 0;
+};
+
+std::int32_t longOf(const dao::Recordset& rs, int i) {
+    const corvane::Variant v = rs.getValue(i);
+    return v.isNull() || v.isEmpty() ? 0 : corvane::whole(v.toDouble());
+}
+double realOf(const dao::Recordset& rs, int i) {
+    const corvane::Variant v = rs.getValue(i);
+    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
+}
+
+// The player columns every mode needs, by its own query: the ratings are
+// the scout's, the level and statistics the player's.
+constexpr const char* kColumns =
+    "Player.PlayerID, Player.PlayLevel, Player.Age, Player.PrimaryPos, Player.PitcherClass, "
+    "Player.SalaryPercentRank, Player.SpareField2, Player.OutsPitched, Player.B_PA, Player.B_HR, Player.B_AVG, "
+    "Player.P_Avg_Against, ScoutEvals.FuturePotential, ScoutEvals.Contact, ScoutEvals.Power, ScoutEvals.Speed, "
+    "ScoutEvals.Arm, ScoutEvals.Range, ScoutEvals.Hands, ScoutEvals.Stuff, ScoutEvals.Control, "
+    "ScoutEvals.Endurance, ScoutEvals.PercentRank";
+
+std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t playerID) {
+    std::string sql = std::string("SELECT ") + kColumns;
+    std::vector<corvane::Variant> params{scoutID};
+    if (playerID != 0 || allPlayers) {
+        sql +=
+            " FROM Player INNER JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID WHERE ScoutEvals.ScoutID = ? "
+            "AND Player.SpareField2 = 0 AND Player.Retired = 0";
+        if (playerID != 0) {
+            sql += " AND Player.PlayerID = ?";
+            params.emplace_back(playerID);
+        }
+    } else {
+        // The scout's rows of the stored view, with the player's own columns.
+        sql +=
+            " FROM (ScoutRosterAnalysis INNER JOIN Player ON ScoutRosterAnalysis.PlayerID = Player.PlayerID) INNER "
+            "JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = "
+            "ScoutRosterAnalysis.ScoutID WHERE ScoutRosterAnalysis.ScoutID = ?";
+    }
+    std::vector<Row> rows;
+    auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        Row r;
+        int i = 0;
+        r.id = longOf(*rs, i++);
+        r.level = longOf(*rs, i++);
+        r.age = longOf(*rs, i++);
+        r.pos = longOf(*rs, i++);
+        r.pitcherClass = longOf(*rs, i++);
+        r.salaryRank = longOf(*rs, i++);
+        r.spare = longOf(*rs, i++);
+        r.outs = longOf(*rs, i++);
+        r.pa = longOf(*rs, i++);
+        r.hr = longOf(*rs, i++);
+        r.avg = realOf(*rs, i++);
+        r.avgAgainst = realOf(*rs, i++);
+        r.potential = longOf(*rs, i++);
+        r.contact = longOf(*rs, i++);
+        r.power = longOf(*rs, i++);
+        r.speed = longOf(*rs, i++);
+        r.arm = longOf(*rs, i++);
+        r.range = longOf(*rs, i++);
+        r.hands = longOf(*rs, i++);
+        r.stuff = longOf(*rs, i++);
+        r.control = longOf(*rs, i++);
+        r.endurance = longOf(*rs, i++);
+        r.percentRank = realOf(*rs, i++);
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+std::int32_t clampRating(std::int32_t v) { return v < 1 ? 1 : (v > 100 ? 100 : v); }
+
+// The dice text of the band that holds c (first band whose upper bound is
+// at least c, the last one open).
+std::int32_t rollBand(double value, const std::array<std::int32_t, 7>& upper, bool lowerIsBetter) {
+    static constexpr std::array<const char*, 8> kDiceB{"1d20",    "2d10+10", "2d10+20", "2d13+25",
+                                                       "3d10+30", "4d10+40", "4d13+50", "5d10+60"};
+    static constexpr std::array<const char*, 8> kDiceA{"1d20",    "2d10+10", "2d10+20", "2d12+25",
+                                                       "3d10+30", "4d10+40", "4d13+50", "5d10+60"};
+    const std::int64_t c = corvane::roundHalfEvenInt(100 * value);
+    std::size_t band = 7;
+    if (lowerIsBetter) {
+        // Bands from the worst (600 or more) down to under 300.
+        for (std::size_t i = 0; i < upper.size(); ++i) {
+            if (c >= upper[i]) {
+                band = i;
+                break;
+            }
+        }
+        return modDice::rollDice(kDiceA[band]);
+    }
+    for (std::size_t i = 0; i < upper.size(); ++i) {
+        if (c <= upper[i]) {
+            band = i;
+            break;
+        }
+    }
+    return modDice::rollDice(kDiceB[band]);
+}
+
+}  // namespace
+
+std::pair<std::int32_t, std::int32_t> CTradeValuation::getEvalConsiderWeights() const {
+    const auto& table = corvane::sim::tunables().dynamicTalentEvalTable;
+    std::int32_t s = 0, r = 10;
+    if (table) {
+        const corvane::Variant v = table->LookupValue(percentPlayed_);
+        const std::string text = v.isEmpty() || v.isNull() ? std::string() : v.toText();
+        const auto slash = text.find('/');
+        if (slash != std::string::npos) {
+            s = corvane::whole(std::atof(text.substr(0, slash).c_str()));
+            r = corvane::whole(std::atof(text.substr(slash + 1).c_str()));
+        }
+    }
+    return {s, r};
+}
+
+std::int32_t CTradeValuation::rollStatRatingA(double value) {
+    return rollBand(value, {600, 520, 500, 460, 400, 350, 300}, true);
+}
+std::int32_t CTradeValuation::rollStatRatingB(double value) {
+    return rollBand(value, {200, 220, 240, 260, 275, 290, 310}, false);
+}
+std::int32_t CTradeValuation::rollStatRatingC(double value) {
+    return rollBand(value, {320, 350, 376, 401, 425, 459, 504}, false);
+}
+
+std::int32_t CTradeValuation::calcMagicPitcherNumber(std::int32_t gmState, std::int32_t stuff, std::int32_t control,
+                                                     std::int32_t youth, std::int32_t endurance,
+                                                     std::int32_t salaryRank) {
+    auto& c = modGlobals::assocCache();
+    const std::string stateKey = "calcMagicPitcherNumber_lGMState_" + std::to_string(gmState);
+    std::string name;
+    if (c.exists(stateKey)) {
+        name = c.getValue(stateKey).toText();
+    } else {
+        name = weightsNodeName(gmState);
+        c.addValue(stateKey, name);
+    }
+    const auto w = cachedWeights<5>("calcMagicPitcherNumber_oNode_" + name, name,
+                                    {"Stuff", "Control", "Youth", "Endurance", "Salary"},
+                                    {"dStuffWT_" + name, "dControlWT_" + name, "dYouthWT_" + name,
+                                     "dEnduranceWT_" + name, "dSalaryWT_" + name});
+    const std::int64_t divisor = corvane::roundHalfEvenInt(w[0] + w[1] + w[2] + w[3]);
+    if (divisor == 0) return 0;
+    const double sum =
+        w[0] * stuff + w[1] * control + w[2] * youth + w[4] * (100 - salaryRank) + w[3] * endurance;
+    return corvane::whole(sum / static_cast<double>(divisor));
+}
+
+std::int32_t CTradeValuation::calcMagicHitterNumber(std::int32_t gmState, std::int32_t contact, std::int32_t power,
+                                                    std::int32_t youth, std::int32_t speed, std::int32_t arm,
+                                                    std::int32_t range, std::int32_t hands, std::int32_t salaryRank) {
+    const std::string name = weightsNodeName(gmState);
+    const std::string node = "//" + name;
+    const auto w = cachedWeights<8>(
+        node, name, {"Contact", "Power", "YouthHitter", "Speed", "Arm", "Range", "Hands", "Salary"},
+        {node + "_Contact", node + "_Power", node + "_YouthHitter", node + "_Speed", node + "_Arm", node + "_Range",
+         node + "_Hands", node + "_Salary"});
+    double weights = 0;
+    for (const double x : w) weights += x;
+    const std::int64_t divisor = corvane::roundHalfEvenInt(weights);
+    if (divisor == 0) return 0;
+    const double sum = w[0] * contact + w[1] * power + w[2] * youth + w[3] * speed + w[4] * arm + w[5] * range +
+                       w[6] * hands + w[7] * salaryRank;
+    return corvane::whole(sum / static_cast<double>(divisor));
+}
+
+void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmState, bool force, bool applyNeeds,
+                                         bool allPlayers, std::int32_t playerID) {
+    const std::int32_t games = modGlobals::getTeamGamesPlayed(teamID);
+    if (games == 0 && !allPlayers && playerID == 0) return;
+    const std::int32_t seasonGames = worldLong(corvane::core::winNumGames);
+    const std::int32_t percent =
+        seasonGames > 0 ? corvane::whole(static_cast<double>(games) / seasonGames * 100.0) : 0;
+    if (percent >= 100 && !force && !allPlayers && playerID == 0) return;
+    gamesPlayed_ = games;
+    percentPlayed_ = percent;
+    const std::int32_t paThreshold = corvane::whole(3.1 * games);
+    const std::int32_t outsThreshold = 3 * games;
+
+    auto& refs = *modGlobals::g().tablesDb;
+    auto contactTable = refs.OpenRecordset("CH_RatingsLookup", dao::dbOpenTable, dao::dbReadOnly);
+    auto powerTable = refs.OpenRecordset("PH_RatingsLookup", dao::dbOpenTable, dao::dbReadOnly);
+    const std::int32_t scoutID = teamLong(teamID, "ScoutID");
+
+    auto [s, r] = getEvalConsiderWeights();
+    if (s > 8) {
+        s = 8;
+        r = 2;
+    }
+    std::array<std::int32_t, 10> count{};
+    std::array<double, 10> sum{};
+    const bool clubWide = playerID == 0 && !allPlayers;
+
+    dao::Transaction tx(db());
+    for (const Row& row : readRows(scoutID, allPlayers, playerID)) {
+        if (row.spare != 0) continue;
+        const bool pitcher = row.pos == kPitcher;
+        std::int32_t stuff = row.stuff, contact = row.contact, power = row.power;
+        if (row.level == kMajors) {
+            std::int32_t sw = s, rw = r;
+            if (sw > 0) {
+                if (pitcher) {
+                    if (row.outs < outsThreshold) {
+                        if (row.outs > 0) {
+                            sw = corvane::whole(static_cast<double>(sw) * row.outs / outsThreshold);
+                            rw = 10 - sw;
+                        } else {
+                            sw = 0;
+                            rw = 10;
+                        }
+                    }
+                } else if (row.pa < paThreshold) {
+                    if (row.pa < 1) {
+                        sw = 0;
+                        rw = 10;
+                    } else {
+                        sw = corvane::whole(static_cast<double>(sw) * row.pa / paThreshold);
+                        rw = 10 - sw;
+                    }
+                }
+            }
+            if (sw > 0) {
+                const double total = sw + rw;
+                if (pitcher) {
+                    const std::int32_t st = modGMAI::getSTUFFAccumCalc(*contactTable, Fixed4::fromReal(row.avgAgainst));
+                    stuff = corvane::whole((sw * st + rw * row.stuff) / total);
+                } else {
+                    const std::int32_t ch = modGMAI::getCONTACTAccumCalc(*contactTable, Fixed4::fromReal(row.avg));
+                    const std::int32_t pw =
+                        modGMAI::getPOWERAccumCalc(*powerTable, games, seasonGames, row.hr).toLong();
+                    contact = clampRating(corvane::whole((sw * ch + rw * row.contact) / total));
+                    const std::int32_t p1 = corvane::whole((sw * pw + rw * row.power) / total);
+                    power = clampRating(corvane::whole((sw * p1 + rw * row.power) / total));
+                }
+            }
+        }
+        const std::int32_t youth = modGMAI::ratingAgeFactor(row.age, row.potential).toLong();
+        const std::int32_t value =
+            pitcher ? calcMagicPitcherNumber(gmState, stuff, row.control, youth, row.endurance, row.salaryRank)
+                    : calcMagicHitterNumber(gmState, contact, power, youth, row.speed, row.arm, row.range, row.hands,
+                                            row.salaryRank);
+        const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
+        if (pitcher) {
+            exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE PlayerID = ? AND ScoutID = ?",
+                 {trade, stuff, row.id, scoutID});
+        } else {
+            exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE "
+                 "PlayerID = ? AND ScoutID = ?",
+                 {trade, contact, power, row.id, scoutID});
+        }
+        if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
+            ++count[static_cast<std::size_t>(row.pos)];
+            sum[static_cast<std::size_t>(row.pos)] += value;
+        }
+    }
+    if (clubWide) {
+        if (scalar("SELECT COUNT(*) FROM ScoutTradeAI WHERE ScoutID = ?", {scoutID}).toLong() == 0) {
+            exec("INSERT INTO ScoutTradeAI (ScoutID) VALUES (?)", {scoutID});
+        }
+        std::string sql = "UPDATE ScoutTradeAI SET ";
+        std::vector<corvane::Variant> params;
+        for (std::size_t i = 1; i <= 9; ++i) {
+            if (i > 1) sql += ", ";
+            sql += "LeagueAvg" + std::to_string(i) + " = ?";
+            params.emplace_back(count[i] < 1 || sum[i] < 1 ? 0.0 : sum[i] / count[i]);
+        }
+        sql += " WHERE ScoutID = ?";
+        params.emplace_back(scoutID);
+        exec(sql, params);
+    }
+    tx.commit();
+    if (applyNeeds) {
+        CTeamNeeds needs;
+        needs.init(teamID);
+        needs.UpdateValuesBasedOnNeeds();
+    }
+}
+
+void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
+    std::vector<std::int32_t> teams;
+    for (auto rs = query("SELECT TeamID FROM Team"); !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
+    const auto& hooks = modGlobals::lifecycleHooks();
+    dao::Transaction tx(db());
+    for (const std::int32_t team : teams) {
+        if (hooks.showBusyMessage) {
+            hooks.showBusyMessage(true, modGlobals::team_getTeamNameByID(team) + " is evaluating talent, please wait...",
+                                  false, false);
+        }
+        evaluateTeamTalent(team, 3, true, false, true, playerID);
+    }
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE CurrentTradeValue = 0");
+    exec("UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue");
+    tx.commit();
+}
+
+}  // namespace corvane::frontoffice
