@@ -23,6 +23,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
+#include "ui/home/home_page.h"
 #include "ui/newassoc/new_association.h"
 
 namespace corvane::app {
@@ -108,6 +109,7 @@ void CBrowserFront::start() {
     ui::registerTitleMenu(*impl_->pages);
     ui::registerNewAssociationPages(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
+    ui::registerHomePages(*impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.

@@ -102,12 +102,9 @@ test('load: the associations of kva by their headers, the file chooser, and the 
   await dialog.locator('#cmbAssociation').selectOption({index: 1});
   await dialog.locator('#cmdOK').click();
   await dialog.waitFor({state: 'detached'});
-  // The association opened; the home page comes with a later version.
-  const message = page.locator('.cv-window #Message');
-  await message.filter({hasText: 'That page is not part of this version'}).waitFor();
+  // The association opened on its home page.
+  await page.locator('#CurAssn1').filter({hasText: 'Prairie & Lakes League - Association Menu'}).waitFor();
   await shot(page, 'opened');
-  await page.click('.cv-window #OKSelect');
-  await page.locator('.cv-window').waitFor({state: 'detached'});
 
   const settings = await fs.readFile(path.join(home, 'user.xml'), 'utf8').catch(() => '');
   assert.ok(settings === '' || !settings.includes('FILE_DIALOG_FOLDERS'), 'no folder was added');

@@ -1,0 +1,114 @@
+// Builds an association for the home page's browser tests and timing: a new
+// association of 16 clubs (two leagues of two divisions) or 30, its pool
+// dealt to the clubs by the benchmarks' stand-in draft, played through a
+// date or the whole regular season, then set to a season state with a
+// user's club, a news issue and two players on the disabled list.
+//
+//   home_fixture --home DIR --out FILE --state S [--teams 16|30]
+//                [--through MONTH/DAY | --season] [--owner single|sandbox|commissioner|owner]
+//                [--app DIR] [--seed N]
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+#include "core/association.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "creation/build_sequence.h"
+#include "headless_season.h"
+#include "platform/dao/dao.h"
+#include "pool_rosters.h"
+
+namespace {
+
+struct Options {
+    std::string home, out, app = CORVANE_BENCH_APP_DIR, owner = "single";
+    int state = 8, teams = 16, seed = 7, throughMonth = 4, throughDay = 20;
+    bool season = false;
+};
+
+bool parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (arg == "--home") o.home = next();
+        else if (arg == "--out") o.out = next();
+        else if (arg == "--app") o.app = next();
+        else if (arg == "--owner") o.owner = next();
+        else if (arg == "--state") o.state = std::atoi(next().c_str());
+        else if (arg == "--teams") o.teams = std::atoi(next().c_str());
+        else if (arg == "--seed") o.seed = std::atoi(next().c_str());
+        else if (arg == "--season") o.season = true;
+        else if (arg == "--through") {
+            if (std::sscanf(next().c_str(), "%d/%d", &o.throughMonth, &o.throughDay) != 2) return false;
+        } else return false;
+    }
+    return !o.home.empty() && !o.out.empty() && (o.teams == 16 || o.teams == 30);
+}
+
+void exec(const std::string& sql) { modGlobals::g().assocDb->Execute(sql); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!parse(argc, argv, o)) {
+        std::cerr << "usage: home_fixture --home DIR --out FILE --state S [--teams 16|30] [--through M/D | --season]"
+                     " [--owner single|sandbox|commissioner|owner] [--app DIR] [--seed N]\n";
+        return 2;
+    }
+    try {
+        if (!corvane::bench::startHeadlessProgram(o.app, o.home, o.seed)) {
+            std::cerr << "home_fixture: the program did not start\n";
+            return 1;
+        }
+        corvane::creation::NewAssociationChoices choices;
+        choices.seed = o.seed;
+        choices.replaceExisting = true;
+        choices.name = o.teams == 30 ? "Thirty Club Association" : "Harbor and Prairie Association";
+        choices.configuration = o.teams == 30 ? corvane::creation::ac_30Teams_2Leagues_3Div_5PerDiv
+                                              : corvane::creation::ac_16Teams_2Leagues_2Div_4PerDiv;
+        choices.startYear = 2019;
+        choices.rosterSize = 50;
+        choices.dhChoice = corvane::creation::dh_League_1;
+        choices.sandbox = o.owner == "sandbox";
+        choices.multiplayer = o.owner == "commissioner" || o.owner == "owner";
+        const std::string file = corvane::creation::buildAssociation(choices);
+        corvane::bench::dealPoolToTeams();
+        corvane::bench::installRosterStandIns();
+        if (o.state >= 8) {
+            if (o.season) corvane::bench::playRegularSeason();
+            else corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
+        }
+
+        auto& db = *modGlobals::g().assocDb;
+        db.BeginTrans();
+        exec("UPDATE Team SET HumanOwned = False");
+        if (o.owner != "commissioner") exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
+        // The season is over once no game is left: what was not played is dropped.
+        if (o.state == 99) exec("DELETE FROM Games WHERE Completed = False");
+        exec("UPDATE World SET State = " + std::to_string(o.state));
+        exec("INSERT INTO KVSN (PublishDate, SpecialCode) VALUES ('2019-04-15', 0)");
+        exec("INSERT INTO KVSNStories (KVSNID, HeaderText) SELECT MAX(KVSNID), 'Harbor sluggers power past the "
+             "Prairie in a four-game sweep' FROM KVSN");
+        exec("INSERT INTO KVSNStories (KVSNID, HeaderText) SELECT MAX(KVSNID), 'Rookie right-hander fans twelve in "
+             "his first start' FROM KVSN");
+        // Two players of club 1 on the disabled list, one more only hurt.
+        exec("UPDATE Player SET Disabled = True, InjurySeverity = 12 WHERE PlayerID IN (SELECT TOP 2 PlayerID FROM "
+             "TeamPlayer WHERE TeamID = 1 ORDER BY PlayerID)");
+        exec("INSERT INTO DisabledList (PlayerID, TeamID, OriginalDays, DaysRemaining, PlayLevelWhenPutOnDL) SELECT "
+             "PlayerID, 1, 15, 9, 1 FROM Player WHERE Disabled = True");
+        exec("UPDATE Player SET InjurySeverity = 3 WHERE PlayerID IN (SELECT TOP 1 PlayerID FROM TeamPlayer WHERE "
+             "TeamID = 2 ORDER BY PlayerID)");
+        db.CommitTrans();
+        modGlobals::closeAssociation();
+        std::filesystem::copy_file(file, o.out, std::filesystem::copy_options::overwrite_existing);
+        std::cout << o.out << "\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "home_fixture: " << e.what() << "\n";
+        return 1;
+    }
+}

@@ -1,0 +1,372 @@
+// The home page's status panel over season states and owner kinds, the
+// leader ticker, and the standings generator, headless on the records
+// fixture (one league of two divisions, widened here to two leagues).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/startup.h"
+#include "core/work_db.h"
+#include "core/world_info.h"
+#include "platform/dom/document.h"
+#include "records/records_fixture.h"
+#include "ui/framework/ui_session.h"
+#include "ui/home/home_page.h"
+#include "ui/home/home_values.h"
+#include "ui/home/standings_gen.h"
+#include "ui/home/standings_page.h"
+#include "ui/framework/ui_test_support.h"
+#include "ui/framework/ui_timer.h"
+#include "core/app_loop.h"
+#include "ui/home/ticker.h"
+
+namespace corvane::ui {
+namespace {
+
+using corvane::Variant;
+
+class HomeTest : public corvane::test::RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto& G = modGlobals::g();
+        G.messageService = std::make_shared<core::CHeadlessCommon>();
+        ASSERT_TRUE(modGlobals::buildWorkDatabase());
+        modGlobals::lifecycleHooks().getCurrentDate = [this] { return today_; };
+        homeValues() = HomeValues{};
+        availableHomeActions() = statusPanelActionIds();
+    }
+    void TearDown() override {
+        availableHomeActions().clear();
+        modGlobals::lifecycleHooks() = {};
+        modGlobals::closeWorkDatabase();
+        RecordsTest::TearDown();
+    }
+
+    void setWorld(const std::string& assignments) {
+        exec("UPDATE World SET " + assignments);
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, modGlobals::g().humanTeamID);
+    }
+
+    // A completed game: the winner first.
+    void game(std::int32_t id, std::int32_t home, std::int32_t visitor, std::int32_t hs, std::int32_t vs,
+              std::int32_t type = 0) {
+        exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID, HomeScore, "
+             "VisScore) VALUES (?, 5, ?, ?, True, ?, ?, ?, ?)",
+             {id, id, type, home, visitor, hs, vs});
+    }
+
+    core::Date today_{2005, 6, 14};
+
+    std::vector<std::string> panelIds(const dom::Document& doc) {
+        std::vector<std::string> ids;
+        auto panel = doc.getElementById("StatusDiv");
+        for (const auto& node : panel->getElementsByTagName("*")) {
+            if (statusPanelActionIds().count(node->id())) ids.push_back(node->id());
+        }
+        return ids;
+    }
+
+    std::shared_ptr<dom::Document> loadHome(CMainMenuHTMLHandler& page) {
+        auto doc = dom::Document::loadFile(page.GetHTMLDocument(), uiSession().newDocumentId("page"));
+        uiSession().showMain(doc);
+        page.DocumentComplete(doc);
+        return doc;
+    }
+};
+
+TEST_F(HomeTest, StatusPanelOffersTheActionsOfEachStateAndOwnerKind) {
+    game(1, 1, 2, 5, 3);
+    struct Kind {
+        const char* name;
+        const char* world;
+        bool commissioner;
+        std::int32_t human;
+    };
+    const Kind kinds[] = {
+        {"single", "MultiPlayer = False, SandBox = False", false, 1},
+        {"sandbox", "MultiPlayer = False, SandBox = True", false, 1},
+        {"commissioner", "MultiPlayer = True, SandBox = False", true, 0},
+        {"owner offline", "MultiPlayer = True, SandBox = False", false, 1},
+    };
+    struct Case {
+        std::int32_t state;
+        std::vector<std::string> ids[4];  // by kind, in the order above
+    };
+    const Case cases[] = {
+        {1, {{"ActionDraft"}, {"ActionDraft", "ActionImportPlayers"}, {"ActionDraft"}, {"INITIAL_PROFILE"}}},
+        {4, {{"ActionDraft"}, {"ActionDraft"}, {"ActionDraft"}, {}}},
+        {5, {{"ActionFree"}, {"ActionFree"}, {"ActionFree"}, {}}},
+        {6, {{"ActionSpring"}, {"ActionSpring"}, {"ActionSpring"}, {"ActionSpring"}}},
+        {7, {{"ActionFinalize"}, {"ActionFinalize"}, {"ActionFinalize"}, {"SubmitMP2"}}},
+        {8,
+         {{"ActionTodaysGames", "ActionAutoTest"}, {"ActionTodaysGames"}, {"ActionTodaysGames"}, {"ActionTodaysGames"}}},
+        {10, {{"Playoffs"}, {"Playoffs"}, {"Playoffs"}, {"Playoffs"}}},
+        {12, {{"WorldSeries"}, {"WorldSeries"}, {"WorldSeries"}, {"WorldSeries"}}},
+        {99, {{"EndSeason", "ActionAutoTest"}, {"EndSeason"}, {"EndSeason"}, {}}},
+    };
+    for (int k = 0; k < 4; ++k) {
+        const Kind& kind = kinds[k];
+        setWorld(kind.world);
+        auto& G = modGlobals::g();
+        G.humanTeamID = kind.human;
+        modGlobals::setCommissionerMode(kind.commissioner);
+        CMainMenuHTMLHandler page;
+        auto doc = loadHome(page);
+        for (const Case& c : cases) {
+            // States 4 and 7 of an owner append to what the panel shows.
+            doc->getElementById("StatusDiv")->setInnerHTML("");
+            page.StateChange(c.state);
+            EXPECT_EQ(panelIds(*doc), c.ids[k]) << kind.name << ", state " << c.state;
+        }
+        page.unload();
+        uiSession().showMain(nullptr);
+        modGlobals::setCommissionerMode(false);
+    }
+}
+
+TEST_F(HomeTest, UnbuiltActionsAreLeftOutAndTheSeasonOverStoresItsState) {
+    availableHomeActions().clear();
+    game(1, 1, 2, 5, 3);
+    game(2, 2, 1, 4, 4);
+    modGlobals::g().humanTeamID = 1;
+    CMainMenuHTMLHandler page;
+    auto doc = loadHome(page);
+    page.StateChange(1);
+    auto panel = doc->getElementById("StatusDiv");
+    EXPECT_TRUE(panelIds(*doc).empty());
+    EXPECT_NE(panel->innerText().find("This association is ready for the draft."), std::string::npos);
+    EXPECT_EQ(panel->innerText().find("Click here"), std::string::npos);
+
+    // The best team is the champion without a post-season; the World row keeps 99.
+    page.StateChange(99);
+    EXPECT_NE(panel->innerText().find("The Season is over."), std::string::npos);
+    EXPECT_NE(panel->innerHTML().find("TeamID=\"5\""), std::string::npos) << panel->innerHTML();
+    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 99);
+
+    // Values no state names leave the panel alone.
+    const std::string before = panel->innerHTML();
+    for (std::int32_t s : {0, 9, 100, -3}) page.StateChange(s);
+    EXPECT_EQ(panel->innerHTML(), before);
+    page.unload();
+    uiSession().showMain(nullptr);
+}
+
+TEST_F(HomeTest, RegularSeasonDeadlineLinesAndLeaderPanes) {
+    modGlobals::g().humanTeamID = 1;
+    exec("UPDATE Player SET OutsPitched = 300, G = 10, Wins = 7, CG = 1, SHO = 1, P_ERA = 0, Saves = 2, P_K = 40, "
+         "P_BB = 9, P_Avg_Against = 0.21 WHERE PrimaryPos = 1");
+    exec("UPDATE Player SET G = 30, B_PA = 320, B_AB = 100, B_Avg = 0.3127, B_HR = 5, RBI = 20, SB = 3, R = 15, "
+         "B_Hits = 31, B_BB = 12, B_Slug = 0.45, B_OPS = 0.8, B_OBP = 0.37, B_2b = 6, B_3b = 1 WHERE PrimaryPos <> 1");
+    struct Deadline {
+        const char* date;
+        const char* line;  // empty: none
+    };
+    // A season of 81 games has its deadline on 31 May.
+    for (std::int32_t id = 1; id <= 81; ++id) {
+        exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) VALUES (?, 5, "
+             "1, 0, False, 1, 2)",
+             {id});
+    }
+    setWorld("State = 8");
+    for (const Deadline& d : {Deadline{"2005-05-23", ""}, Deadline{"2005-05-24", "Only 7 days until the trading deadline!"},
+                              Deadline{"2005-05-30", "Only 1 day until the trading deadline!"},
+                              Deadline{"2005-05-31", "Trading Deadline is today!"}, Deadline{"2005-06-01", ""}}) {
+        today_ = *core::Date::fromIso(d.date);
+        CMainMenuHTMLHandler page;
+        auto doc = loadHome(page);
+        const std::string text = doc->getElementById("StatusDiv")->innerText();
+        if (*d.line) {
+            EXPECT_NE(text.find(d.line), std::string::npos) << d.date << ": " << text;
+        } else {
+            EXPECT_EQ(text.find("deadline"), std::string::npos) << d.date << ": " << text;
+            EXPECT_EQ(text.find("Deadline"), std::string::npos) << d.date << ": " << text;
+        }
+        // State 8 fills the league leader panes and the news pane at once, and has its timers.
+        EXPECT_NE(doc->getElementById("BatLeaders_Content")->innerHTML().find("StatLeaderHeader"), std::string::npos);
+        EXPECT_NE(doc->getElementById("PitLeaders_Content")->innerHTML().find("StatLeaderHeader"), std::string::npos);
+        EXPECT_EQ(doc->getElementById("KVSN_Content")->innerText(), "No issues available.");
+        ASSERT_NE(page.batTimer(), nullptr);
+        EXPECT_GE(page.batTimer()->interval(), kTickerMinMs);
+        EXPECT_LE(page.batTimer()->interval(), kTickerMaxMs);
+        page.unload();
+        EXPECT_EQ(page.batTimer(), nullptr);
+        uiSession().showMain(nullptr);
+    }
+}
+
+TEST_F(HomeTest, LeaderTablesRankFormatAndCutAtTheRowCount) {
+    // Every statistic zero: nothing qualifies.
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(modTicker::buildBattingLeaders(0, 10), "");
+        EXPECT_EQ(modTicker::buildPitchingLeaders(0, 10), "");
+    }
+    // Club 1 without a game: every pitcher with an out qualifies.
+    exec("UPDATE Team SET Wins = 0, Losses = 0 WHERE TeamID = 1");
+    exec("UPDATE Player SET OutsPitched = 200, Wins = 7, CG = 7, SHO = 7, P_ERA = 0, Saves = 7, P_K = 7, P_BB = 7, "
+         "P_Avg_Against = 0.2 WHERE PrimaryPos = 1");
+    // Ties across the cut: five pitchers share every value, three rows shown.
+    bool innings = false;
+    for (int i = 0; i < 60; ++i) {
+        const std::string html = modTicker::buildPitchingLeaders(0, 3);
+        ASSERT_FALSE(html.empty());
+        EXPECT_NE(html.find(">3.</TD>"), std::string::npos);
+        EXPECT_EQ(html.find(">4.</TD>"), std::string::npos);
+        if (html.find("Innings Pitched") != std::string::npos) {
+            innings = true;
+            EXPECT_NE(html.find(">66.2</TD>"), std::string::npos) << html;
+        }
+        if (html.find("<B>ERA</B>") != std::string::npos) {
+            EXPECT_NE(html.find(">0.00</TD>"), std::string::npos);
+        }
+    }
+    EXPECT_TRUE(innings);
+    exec("INSERT INTO KVSN (KVSNID, PublishDate) VALUES (4, '2005-06-10'), (5, '2005-06-12')");
+    exec("INSERT INTO KVSNStories (KVSNID, HeaderText) VALUES (5, 'Bears win <again>'), (4, 'Old news')");
+    const std::string news = modTicker::buildLatestIssueHeadlines();
+    EXPECT_NE(news.find("June 12, 2005"), std::string::npos) << news;
+    EXPECT_NE(news.find(" * Bears win &lt;again&gt;"), std::string::npos);
+    EXPECT_EQ(news.find("Old news"), std::string::npos);
+}
+
+class StandingsTest : public HomeTest {
+protected:
+    void SetUp() override {
+        HomeTest::SetUp();
+        if (HasFatalFailure()) return;
+        // A second league of two divisions; configuration 8 seeds a wild card.
+        exec("INSERT INTO League (LeagueID, LeagueName, DH) VALUES (2, 'Prairie League', 0)");
+        exec("INSERT INTO Division (LeagueID, DivisionID, DivisionName) VALUES (2, 3, 'East'), (2, 4, 'West')");
+        const struct {
+            std::int32_t id, division, wins, losses;
+            const char* name;
+        } teams[] = {{8, 3, 10, 0, "Hawks"}, {9, 3, 9, 1, "Ibis"}, {10, 4, 3, 7, "Jays"}, {11, 4, 2, 8, "Kites"}};
+        for (const auto& t : teams) {
+            exec("INSERT INTO Team (TeamID, TeamName, NickName, LeagueID, DivisionID, Wins, Losses, RunsFrom, "
+                 "RunsAgainst) VALUES (?, ?, 'Nine', 2, ?, ?, ?, 40, 30)",
+                 {t.id, t.name, t.division, t.wins, t.losses});
+        }
+        setWorld("NumLeagues = 2, NumDivisions = 2, NumTeams = 11, Configuration = 8");
+        modGlobals::g().humanTeamID = 1;
+        game(1, 8, 9, 5, 3);
+        game(2, 9, 8, 2, 2);
+        game(3, 8, 10, 1, 0);
+        game(4, 10, 8, 6, 1);
+    }
+
+    std::vector<std::vector<std::string>> rows(const dom::Document& doc, const char* table) {
+        std::vector<std::vector<std::string>> out;
+        for (const auto& row : doc.getElementById(table)->rows()) {
+            std::vector<std::string> cells;
+            for (const auto& cell : row->cells()) cells.push_back(cell->innerText());
+            out.push_back(cells);
+        }
+        return out;
+    }
+};
+
+TEST_F(StandingsTest, DivisionTablesGivePercentagesGamesBehindStreaksAndTheWildCard) {
+    auto doc = dom::Document::parse("<html><body><div id=C></div></body></html>");
+    auto container = doc->getElementById("C");
+    CStandingsHTMLGen gen;
+    gen.writeStandings(doc, container, "20pt", 0, false);
+
+    using Row = std::vector<std::string>;
+    const auto d1 = rows(*doc, "League1Div1");
+    ASSERT_EQ(d1.size(), 4u);
+    EXPECT_EQ(d1[0], (Row{"Team", "W", "L", "PCT", "GB", "RS", "RA", "In Division", "Last 10", "Streak"}));
+    EXPECT_EQ(d1[1][0], "Bears");
+    EXPECT_EQ((Row{d1[1][3], d1[1][4]}), (Row{".600", "-"}));
+    EXPECT_EQ((Row{d1[2][0], d1[2][3], d1[2][4]}), (Row{"Anglers", ".598", ".5"}));
+    EXPECT_EQ((Row{d1[3][0], d1[3][3], d1[3][4], d1[3][8], d1[3][9]}), (Row{"Comets", ".000", "10.0", "0-0", "(L0)"}));
+    // Level with the leader, and a better difference at a lower percentage: "-".
+    const auto d2 = rows(*doc, "League1Div2");
+    // Drakes, second to the Eagles, have the league's best record outside the winners.
+    EXPECT_EQ((Row{d2[1][0], d2[2][0], d2[2][4], d2[3][0], d2[3][4]}),
+              (Row{"Eagles", "Drakes(*Wild Card)", "-", "Foxes", "-"}));
+
+    // League 2: an unbeaten team shows 1.000; the runner-up of the East is the wild card.
+    const auto e = rows(*doc, "League2Div1");
+    EXPECT_EQ((Row{e[1][0], e[1][3]}), (Row{"Hawks", "1.000"}));
+    EXPECT_EQ(e[2][0], "Ibis(*Wild Card)");
+    // Streaks and records within the division; a tie counts as a loss.
+    EXPECT_EQ((Row{e[1][7], e[1][9]}), (Row{"1-1", "(L1)"}));
+    EXPECT_EQ((Row{e[2][7], e[2][9]}), (Row{"0-2", "(L2)"}));
+    EXPECT_EQ(rows(*doc, "League2Div2")[1][9], "(W1)");
+
+    // The user's club is bold; the team cells are links only once the team page exists.
+    auto bears = doc->getElementById("League1Div1")->rows().item(2)->cells().item(0);
+    EXPECT_EQ(bears->style().get("font-weight"), "bold");
+    EXPECT_FALSE(bears->hasAttribute("TeamLink"));
+    // Up to 12 teams a league: 9pt rows; the font given changes nothing.
+    EXPECT_EQ(doc->getElementById("League1Div1")->rows().item(1)->style().get("font-size"), "9pt");
+
+    // The structure: league captions, then a caption and a table per division.
+    std::vector<std::string> tree;
+    for (const auto& child : container->children()) tree.push_back(child->className() + child->id());
+    EXPECT_EQ(tree, (std::vector<std::string>{"oLeagueNameDIV", "oDivisionDIV", "League1Div1", "oDivisionDIV",
+                                              "League1Div2", "oLeagueNameDIV", "oDivisionDIV", "League2Div1",
+                                              "oDivisionDIV", "League2Div2"}));
+}
+
+TEST_F(StandingsTest, CompactModeKeepsFiveColumnsAndAnotherFormatHasNoWildCard) {
+    setWorld("Configuration = 12");
+    auto doc = dom::Document::parse("<html><body><div id=C></div></body></html>");
+    CStandingsHTMLGen gen;
+    gen.writeStandings(doc, doc->getElementById("C"), "8pt", 0, true);
+    for (const char* table : {"League1Div1", "League1Div2", "League2Div1", "League2Div2"}) {
+        for (const auto& row : rows(*doc, table)) EXPECT_EQ(row.size(), 5u) << table;
+    }
+    EXPECT_EQ(rows(*doc, "League2Div1")[2][0], "Ibis");
+    EXPECT_EQ(rows(*doc, "League1Div2")[2][0], "Drakes");
+    EXPECT_EQ(standingsPctText(1000), "1.000");
+    EXPECT_EQ(standingsPctText(0), ".000");
+    EXPECT_EQ(standingsPctText(667), ".667");
+    EXPECT_EQ(standingsGbText("-1.5"), "-");
+    EXPECT_EQ(standingsGbText("0"), "-");
+    EXPECT_EQ(standingsGbText(",5"), ",5");
+}
+
+TEST_F(HomeTest, DisabledListPromptStaysOpenUntilAChoiceAndReportsIt) {
+    struct Choice {
+        const char* id;
+        std::int32_t answer;
+    };
+    for (const Choice& c : {Choice{"Days15", 15}, Choice{"Days60", 60}, Choice{"Cancel", -1}}) {
+        CDLTimeSelectPrompt prompt;
+        std::vector<std::int32_t> reported;
+        prompt.CloseWindow = [&](std::int32_t answer) { reported.push_back(answer); };
+        int step = 0;
+        std::string name;
+        // The person at the browser: a click beside the buttons first, then the choice.
+        CTimer user([&] {
+            const auto& doc = prompt.document();
+            if (!doc) return;
+            auto post = [](web::InboundMessage m) { core::appLoop().post([m] { uiSession().receive(m); }); };
+            if (step == 0) {
+                name = doc->getElementById("Player")->innerText();
+                post(test::eventFor(*doc, "Player"));
+            } else if (step == 3) {
+                EXPECT_EQ(uiSession().openWindowCount(), 1u) << "a click elsewhere leaves it open";
+                post(test::eventFor(*doc, c.id));
+            }
+            ++step;
+        });
+        user.setInterval(5);
+        prompt.init(1);
+        user.setInterval(0);
+        EXPECT_EQ(name, "Al Ace");
+        EXPECT_EQ(reported, std::vector<std::int32_t>{c.answer}) << c.id;
+        EXPECT_EQ(uiSession().openWindowCount(), 0u);
+    }
+}
+
+}  // namespace
+}  // namespace corvane::ui

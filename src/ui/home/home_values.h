@@ -1,0 +1,49 @@
+// The program-wide values the association pages share (the home page, the
+// standings and the injuries page), and the one table of the home page's
+// actions whose subsystems are there: an action of the status panel that
+// is not in it is left out of the panel, not shown as a dead link.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+
+namespace corvane::ui {
+
+// Page indexes of these pages and of the pages their links lead to.
+inline constexpr int kPageHome = 1;
+inline constexpr int kPageDraft = 3;
+inline constexpr int kPageFreeAgents = 4;
+inline constexpr int kPageTodaysGames = 6;
+inline constexpr int kPageStandings = 7;
+inline constexpr int kPageTeamView = 8;
+inline constexpr int kPageSeasonRecap = 13;
+inline constexpr int kPageInjuries = 16;
+
+struct HomeValues {
+    bool homePageActive = false;
+    bool assocInSync = false;
+    bool syncChecked = false;
+    bool expansionProtectMode = false;
+    bool postExpansion = false;
+    bool quickStartPending = false;
+    // The sub-view the team page reopens; every other main page empties it.
+    std::string lastTeamPageView;
+    // The game style (2 historical) and replay year (-1 none) of the
+    // new-association dialog of this run.
+    std::int32_t createGameStyle = 0;
+    std::int32_t createReplayYear = 0;
+};
+HomeValues& homeValues();
+
+// Every action id the status panel can write.
+const std::set<std::string>& statusPanelActionIds();
+// The ids whose work is built. An issue that builds one adds it here.
+std::set<std::string>& availableHomeActions();
+bool homeActionAvailable(const std::string& id);
+
+// Whether the main window has a page of that index (a team link is only a
+// link once the team page exists).
+bool pageExists(int pageIndex);
+
+}  // namespace corvane::ui

@@ -1,0 +1,201 @@
+// The real program in the browser on fixture associations (built by
+// home_fixture: 16 clubs in two leagues of two divisions, three weeks
+// played, club 1 the user's): the home page in states 1, 6, 8, 10 and 99,
+// its leader panes changing on their timers and not while a window is open,
+// the standings, and the league's injuries.
+//
+// CORVANE_HOME_TIMING=1 also times the home page of a 30-club association
+// with a season played (click to filled page, median of 20).
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {screenshots, startWithHome, watchProblems} from './harness.mjs';
+
+const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
+let session;
+
+function buildFixture(home, out, args) {
+  execFileSync(fixtureTool, ['--home', path.join(home, 'fixture-' + path.basename(out, '.kva')),
+    '--app', process.env.CORVANE_APP_DIR, '--out', out, ...args], {stdio: ['ignore', 'ignore', 'inherit']});
+}
+
+// A copy of the association in another season state.
+async function withState(from, to, state, extraSql = '') {
+  await fs.copyFile(from, to);
+  execFileSync('sqlite3', [to, `UPDATE World SET State = ${state};` + extraSql]);
+}
+
+before(async () => {
+  if (!fixtureTool) return;
+  session = await startWithHome(async (home) => {
+    const kva = path.join(home, 'kva');
+    await fs.mkdir(kva);
+    const season = path.join(kva, 'Season.kva');
+    buildFixture(home, season, ['--state', '8', '--through', '4/20']);
+    await withState(season, path.join(kva, 'Draft.kva'), 1);
+    await withState(season, path.join(kva, 'Spring.kva'), 6);
+    await withState(season, path.join(kva, 'Playoffs.kva'), 10);
+    await withState(season, path.join(kva, 'Over.kva'), 99, 'DELETE FROM Games WHERE Completed = 0;');
+    if (process.env.CORVANE_HOME_TIMING === '1') {
+      buildFixture(home, path.join(kva, 'Thirty.kva'), ['--state', '8', '--teams', '30', '--season']);
+    }
+  });
+});
+
+after(async () => {
+  if (session) await session.stop();
+});
+
+async function openAssociation(page, file) {
+  if (!(await page.locator('#Welcome').count())) {
+    await page.click('#Opening');
+  }
+  await page.locator('#Welcome').waitFor();
+  await page.click('#load');
+  const dialog = page.locator('.cv-window', {has: page.locator('#cmbAssociation')});
+  await dialog.waitFor();
+  const options = await dialog.locator('#cmbAssociation option').allTextContents();
+  const index = options.findIndex((o) => o.includes('(' + file + ')'));
+  assert.ok(index >= 0, options.join('\n'));
+  await dialog.locator('#cmbAssociation').selectOption({index});
+  await dialog.locator('#cmdOK').click();
+  await dialog.waitFor({state: 'detached'});
+  await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+  await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
+}
+
+const actionIds = ['ActionDraft', 'ActionInitialUpload', 'INITIAL_PROFILE', 'ActionImportPlayers',
+  'ActionExpansionFinalize', 'AMMY_PROFILE', 'COMMISH_UPLOAD', 'ActionFree', 'FA_PROFILE', 'ActionSpring',
+  'SubmitMP2', 'ActionFinalize', 'ActionTodaysGames', 'ActionAutoTest', 'ActionSaveTemplate', 'UploadAssn',
+  'DownloadAssn', 'Playoffs', 'WorldSeries', 'EndSeason', 'MyMiscReports'];
+
+async function panelActions(page) {
+  return page.locator('#StatusDiv').evaluate((el, ids) =>
+    [...el.querySelectorAll('[id]')].map((e) => e.id).filter((id) => ids.includes(id)), actionIds);
+}
+
+async function panes(page) {
+  return page.evaluate(() => ['BatLeaders_Content', 'PitLeaders_Content', 'MyTeam_Stats']
+    .map((id) => (document.getElementById(id) || {innerHTML: ''}).innerHTML));
+}
+
+test('home page, leader panes, standings and injuries', {skip: !fixtureTool && 'home_fixture is not built'}, async () => {
+  const shot = screenshots('home');
+  const {app, browser} = session;
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(app.url);
+
+  // The regular season: the status panel, the user's club, the panes.
+  await openAssociation(page, 'Season.kva');
+  const status = page.locator('#StatusDiv');
+  await status.filter({hasText: /Today is \w+day, April 2\d, 2019/}).waitFor();
+  // Today's games, unattended play and templates are not built: no dead links.
+  assert.deepEqual(await panelActions(page), []);
+  await page.locator('#BatLeaders_Content .StatLeaderHeader').waitFor();
+  await page.locator('#PitLeaders_Content .StatLeaderHeader').waitFor();
+  await page.locator('#MyTeam_Stats .StatLeaderHeader').waitFor();
+  assert.match(await page.locator('#recordCell').innerText(), /\(\d+-\d+\)\s+\d+(st|nd|rd|th) place/);
+  const logo = await page.locator('#logoCell div').evaluate((d) => getComputedStyle(d).backgroundImage);
+  assert.match(logo, /teamlogo1\.svg/);
+  await page.locator('#KVSN_Content').filter({hasText: 'Harbor sluggers power past the Prairie'}).waitFor();
+  assert.ok((await page.locator('#MyTeamTitle').innerText()).length > 0);
+  // The team page is not built: the club's name is no link yet.
+  assert.equal(await page.locator('#MyTeamTitle [TeamLink]').count(), 0);
+  await shot(page, 'state-8');
+
+  // The panes change on their timers (5 to 15 s each)...
+  const first = await panes(page);
+  await page.waitForFunction((before) => ['BatLeaders_Content', 'PitLeaders_Content', 'MyTeam_Stats']
+    .some((id, i) => document.getElementById(id).innerHTML !== before[i]), first, {timeout: 20000});
+  await shot(page, 'panes-changed');
+  // ...and not while a window is open.
+  await page.click('#Stats');
+  const message = page.locator('.cv-window #Message');
+  await message.waitFor();
+  const frozen = await panes(page);
+  await page.waitForTimeout(16000);
+  assert.deepEqual(await panes(page), frozen);
+  await shot(page, 'window-open');
+  await page.click('.cv-window #OKSelect');
+  await page.locator('.cv-window').waitFor({state: 'detached'});
+
+  // The standings: two leagues of two divisions.
+  await page.click('#Standings');
+  await page.locator('#League2Div2').waitFor();
+  for (const id of ['League1Div1', 'League1Div2', 'League2Div1', 'League2Div2']) {
+    const rows = await page.locator('#' + id + ' tr').evaluateAll((trs) =>
+      trs.map((tr) => [...tr.cells].map((c) => c.innerText.trim())));
+    assert.deepEqual(rows[0], ['Team', 'W', 'L', 'PCT', 'GB', 'RS', 'RA', 'In Division', 'Last 10', 'Streak']);
+    assert.equal(rows.length, 5, id);
+    assert.equal(rows[1][4], '-');
+    for (const r of rows.slice(1)) {
+      assert.match(r[3], /^(\.\d{3}|1\.000)$/, id);
+      assert.match(r[4], /^(-|\d*\.\d)$/, id);
+      assert.match(r[8], /^\d+-\d+$/, id);
+      assert.match(r[9], /^\((W|L)\d+\)$/, id);
+    }
+  }
+  // No wild card in a format of four division winners; no team links before the team page.
+  assert.equal(await page.locator('#StandingsContainer', {hasText: 'Wild Card'}).count(), 0);
+  assert.equal(await page.locator('#StandingsContainer [TeamLink]').count(), 0);
+  assert.match(await page.locator('#DateCap1').innerText(), /2019/);
+  await shot(page, 'standings');
+
+  // The league's injuries.
+  await page.click('#Injuries');
+  await page.locator('#tranData').filter({hasText: 'Players on Disabled List'}).waitFor();
+  assert.ok(await page.locator('#tranData tr').count() >= 3);
+  await shot(page, 'injuries');
+
+  // The other states of the season cycle.
+  const states = [
+    ['Draft.kva', 'state-1', 'This association is ready for the draft.'],
+    ['Spring.kva', 'state-6', 'Teams are ready to begin Spring Training.'],
+    ['Playoffs.kva', 'state-10', 'Playoff Time!'],
+    ['Over.kva', 'state-99', 'The Season is over.'],
+  ];
+  for (const [file, name, text] of states) {
+    await openAssociation(page, file);
+    await status.filter({hasText: text}).waitFor();
+    assert.deepEqual(await panelActions(page), [], name);
+    assert.equal(await page.locator('#StatusDiv').filter({hasText: 'Click here'}).count(), 0, name);
+    if (name === 'state-99') {
+      await status.filter({hasText: 'Congratulations to the world champions:'}).waitFor();
+    } else {
+      // Outside the regular season the leader panes stay as the template has them.
+      assert.equal(await page.locator('#BatLeaders_Content').innerHTML(), '');
+    }
+    await shot(page, name);
+  }
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
+
+test('home page of 30 clubs after a season: click to filled page', {skip: (!fixtureTool ||
+    process.env.CORVANE_HOME_TIMING !== '1') && 'set CORVANE_HOME_TIMING=1'}, async () => {
+  const {app, browser} = session;
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  await page.goto(app.url);
+  await openAssociation(page, 'Thirty.kva');
+  const times = [];
+  for (let i = 0; i < 20; ++i) {
+    await page.click('#Standings');
+    await page.locator('#League2Div3').waitFor();
+    const start = Date.now();
+    await page.click('#MainMenu');
+    await page.locator('#BatLeaders_Content .StatLeaderHeader').waitFor();
+    await page.locator('#PitLeaders_Content .StatLeaderHeader').waitFor();
+    await page.locator('#StatusDiv').filter({hasText: 'Today is'}).waitFor();
+    times.push(Date.now() - start);
+  }
+  times.sort((a, b) => a - b);
+  const median = (times[9] + times[10]) / 2;
+  console.log(JSON.stringify({home_page_ms: {median, min: times[0], max: times[19]}}));
+  assert.ok(median < 300, 'median ' + median + ' ms');
+  await context.close();
+});
