@@ -73,6 +73,12 @@ int main(int argc, char** argv) {
         choices.startYear = 2019;
         choices.rosterSize = 50;
         choices.dhChoice = corvane::creation::dh_League_1;
+        choices.leagueNames[0] = "Harbor League";
+        choices.leagueNames[1] = "Prairie League";
+        const char* divisions[] = {"East", "West", "Central"};
+        for (int l = 0; l < 2; ++l) {
+            for (int d = 0; d < 3; ++d) choices.divisionNames[l][d] = divisions[d];
+        }
         choices.sandbox = o.owner == "sandbox";
         choices.multiplayer = o.owner == "commissioner" || o.owner == "owner";
         const std::string file = corvane::creation::buildAssociation(choices);

@@ -167,7 +167,8 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
       await status.filter({hasText: 'Congratulations to the world champions:'}).waitFor();
     } else {
       // Outside the regular season the leader panes stay as the template has them.
-      assert.equal(await page.locator('#BatLeaders_Content').innerHTML(), '');
+      assert.equal(await page.locator('#BatLeaders_Content .StatLeaderHeader').count(), 0);
+      await page.locator('#BatLeaders_Content').filter({hasText: 'during the regular season'}).waitFor();
     }
     await shot(page, name);
   }

@@ -324,6 +324,8 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     } else {
         for (const char* id : {"MyTeam", "MyRotation", "MyLineups"}) show(id, false);
     }
+    // Its links all lead to the team page: without it the caption would head nothing.
+    if (!teamPage) show("QuickLinks_Caption", false);
 }
 
 bool CMainMenuHTMLHandler::unload() {
