@@ -4,14 +4,18 @@
 // its leader panes changing on their timers and not while a window is open,
 // the standings, and the league's injuries.
 //
+// The disabled-list prompt, which the player window opens in the program,
+// runs in dl_prompt_host.
+//
 // CORVANE_HOME_TIMING=1 also times the home page of a 30-club association
 // with a season played (click to filled page, median of 20).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
+import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {launchBrowser, screenshots, startProgram, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
@@ -39,7 +43,8 @@ before(async () => {
     await withState(season, path.join(kva, 'Playoffs.kva'), 10);
     await withState(season, path.join(kva, 'Over.kva'), 99, 'DELETE FROM Games WHERE Completed = 0;');
     if (process.env.CORVANE_HOME_TIMING === '1') {
-      buildFixture(home, path.join(kva, 'Thirty.kva'), ['--state', '8', '--teams', '30', '--season']);
+      // Played to the last days of the season, so that it is still the regular season.
+      buildFixture(home, path.join(kva, 'Thirty.kva'), ['--state', '8', '--teams', '30', '--through', '9/26']);
     }
   });
 });
@@ -187,16 +192,70 @@ test('home page of 30 clubs after a season: click to filled page', {skip: (!fixt
   for (let i = 0; i < 20; ++i) {
     await page.click('#Standings');
     await page.locator('#League2Div3').waitFor();
-    const start = Date.now();
+    // Timed in the page: from the click to the moment the panel and both
+    // league leader panes are filled, without the test's own polling.
+    await page.evaluate(() => {
+      window.homeMs = undefined;
+      let start = 0;
+      const ready = () => {
+        const status = document.getElementById('StatusDiv');
+        return status && /Today is/.test(status.textContent) &&
+          document.querySelector('#BatLeaders_Content .StatLeaderHeader') &&
+          document.querySelector('#PitLeaders_Content .StatLeaderHeader');
+      };
+      document.addEventListener('click', () => { start = performance.now(); }, {capture: true, once: true});
+      const watch = new MutationObserver(() => {
+        if (start && ready()) {
+          watch.disconnect();
+          window.homeMs = performance.now() - start;
+        }
+      });
+      watch.observe(document.body, {subtree: true, childList: true, characterData: true, attributes: true});
+    });
     await page.click('#MainMenu');
-    await page.locator('#BatLeaders_Content .StatLeaderHeader').waitFor();
-    await page.locator('#PitLeaders_Content .StatLeaderHeader').waitFor();
-    await page.locator('#StatusDiv').filter({hasText: 'Today is'}).waitFor();
-    times.push(Date.now() - start);
+    await page.waitForFunction(() => window.homeMs !== undefined);
+    times.push(await page.evaluate(() => window.homeMs));
   }
   times.sort((a, b) => a - b);
   const median = (times[9] + times[10]) / 2;
-  console.log(JSON.stringify({home_page_ms: {median, min: times[0], max: times[19]}}));
+  console.log(JSON.stringify({home_page_ms: {median: Math.round(median), min: Math.round(times[0]),
+    max: Math.round(times[19])}}));
   assert.ok(median < 300, 'median ' + median + ' ms');
   await context.close();
+});
+
+test('disabled-list prompt: stays until a choice, which sets the length', async () => {
+  const shot = screenshots('dl_prompt');
+  const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-dl-'));
+  const host = await startProgram(process.env.CORVANE_DL_PROMPT_HOST, ['--app', process.env.CORVANE_APP_DIR,
+    '--home', home, '--page', path.resolve('pages/dl_prompt_page.html'), '--port', '0']);
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage({viewport: {width: 1024, height: 768}});
+    const problems = watchProblems(page);
+    await page.goto(host.url);
+    for (const [button, answer] of [['#Days60', 'answer 60'], ['#Days15', 'answer 15'], ['#Cancel', 'answer -1']]) {
+      await page.click('#Ask');
+      const prompt = page.locator('.cv-window', {has: page.locator('#Days15')});
+      await prompt.waitFor();
+      await prompt.locator('#Player').filter({hasText: 'Dave Shirley'}).waitFor();
+      if (answer === 'answer 60') {
+        assert.match(await prompt.innerText(), /Select Disabled List Duration/);
+        await shot(page, 'prompt');
+        // A click beside the choices leaves it open.
+        await prompt.locator('.dl-question').click({position: {x: 5, y: 5}});
+        await page.waitForTimeout(300);
+        assert.ok(await prompt.isVisible());
+      }
+      await prompt.locator(button).click();
+      await prompt.waitFor({state: 'detached'});
+      await page.locator('#Told').filter({hasText: answer}).waitFor();
+    }
+    await shot(page, 'answered');
+    assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  } finally {
+    await browser.close();
+    await host.stop();
+    await fs.rm(home, {recursive: true, force: true});
+  }
 });
