@@ -12,19 +12,23 @@ import {screenshots, startWithHome, watchProblems} from './harness.mjs';
 let session;
 
 // A small association made from the shipped template: its World row, two
-// leagues and four teams, enough to open.
+// leagues, four teams and a game, enough to open.
 async function makeAssociation(file, worldName, year, month, day) {
   await fs.copyFile(path.join(process.env.CORVANE_APP_DIR, 'data.dat'), file);
   const quoted = worldName.replace(/'/g, "''");
   const sql = [
-    'INSERT INTO World (WorldName, State, NumLeagues, NumGames, NumTeams, YearsPlayed, CurrentYear, CurrentMonth, ' +
-      'CurrentDay, RosterSize, StartYear, RealPlayers, MultiPlayer, SpringTraining, XMLFile) VALUES ' +
-      `('${quoted}', 8, 2, 162, 4, 1, ${year}, ${month}, ${day}, 25, ${year - 1}, 0, 0, 0, '');`,
+    'INSERT INTO World (WorldName, State, NumLeagues, NumGames, NumDivisions, NumTeams, YearsPlayed, CurrentYear, ' +
+      'CurrentMonth, CurrentDay, RosterSize, StartYear, RealPlayers, MultiPlayer, SpringTraining, XMLFile) VALUES ' +
+      `('${quoted}', 8, 2, 162, 1, 4, 1, ${year}, ${month}, ${day}, 25, ${year - 1}, 0, 0, 0, '');`,
     "INSERT INTO League (LeagueID, LeagueName, DH) VALUES (1, 'Eastern', -1), (2, 'Western', 0);",
+    "INSERT INTO Division (LeagueID, DivisionID, DivisionName) VALUES (1, 1, 'East'), (2, 2, 'West');",
+    // The next game is on the association's date.
+    'INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) VALUES ' +
+      `(1, ${month}, ${day}, 0, 0, 1, 2);`,
   ];
   for (let t = 1; t <= 4; ++t) {
-    sql.push(`INSERT INTO Team (TeamID, TeamName, LeagueID, DivisionID, ScoutID, HumanOwned) VALUES ` +
-      `(${t}, 'Team ${t}', ${Math.ceil(t / 2)}, ${Math.ceil(t / 2)}, ${t}, ${t === 1 ? -1 : 0});`);
+    sql.push(`INSERT INTO Team (TeamID, TeamName, NickName, LeagueID, DivisionID, ScoutID, HumanOwned) VALUES ` +
+      `(${t}, 'Team ${t}', 'Nine ${t}', ${Math.ceil(t / 2)}, ${Math.ceil(t / 2)}, ${t}, ${t === 1 ? -1 : 0});`);
   }
   execFileSync('sqlite3', [file, sql.join('\n')]);
 }

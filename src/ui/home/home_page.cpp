@@ -513,9 +513,12 @@ std::string CMainMenuHTMLHandler::buildRumorCorner() {
         return "<SPAN style='color:aqua'>The trading deadline has passed, so we have no rumors to chase down at this "
                "time.</SPAN>";
     }
-    auto rs = modGlobals::openAssocRecordset("SELECT * FROM mp_PlayersOnBlock", dao::dbOpenSnapshot, 0);
+    // The trading block comes with the online league; a file without it has an empty block.
+    auto rs = modGlobals::g().assocDb->tableExists("mp_PlayersOnBlock")
+                  ? modGlobals::openAssocRecordset("SELECT * FROM mp_PlayersOnBlock", dao::dbOpenSnapshot, 0)
+                  : nullptr;
     std::string text;
-    if (rs->IsEOF()) {
+    if (!rs || rs->IsEOF()) {
         text = "<SPAN style='color:aqua'>KVSN's moles are confident that no players are currenly on the trading "
                "block.  No trading activity is expected in the near future.</SPAN>";
         if (world().getLong(core::winNumGamesPlayedNorm162) > 80) {
@@ -527,7 +530,7 @@ std::string CMainMenuHTMLHandler::buildRumorCorner() {
                     "given that there are only " +
                     num(d) + (d == 1 ? " day" : " days") + " until the trading deadline!</SPAN>";
         }
-        rs->Close();
+        if (rs) rs->Close();
         return text;
     }
     text = "<SPAN style='color:aqua;font-size:9pt'>The KVSN staff has spoken to GMs around the league and we have "

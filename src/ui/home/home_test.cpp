@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
@@ -200,6 +201,47 @@ TEST_F(HomeTest, RegularSeasonDeadlineLinesAndLeaderPanes) {
         EXPECT_EQ(page.batTimer(), nullptr);
         uiSession().showMain(nullptr);
     }
+}
+
+TEST_F(HomeTest, TitleLoginPanelAndRumorCornerFollowTheLogin) {
+    CMainMenuHTMLHandler page;
+    modGlobals::g().humanTeamID = 1;
+    auto doc = loadHome(page);
+    EXPECT_EQ(page.buildPageTitle(), "Fixture League - Association Menu ");
+    page.buildLoginPanel();
+    EXPECT_EQ(doc->getElementById("LoginAs")->style().get("display"), "none");
+
+    setWorld("MultiPlayer = True, State = 1");
+    EXPECT_EQ(page.buildPageTitle(),
+              "Fixture League - Association Menu <SPAN style='font-size:12pt'>( Anglers )</SPAN>");
+    // An owner in state 1 below the menu bar's own login link: only the profile link.
+    page.buildLoginPanel();
+    auto panel = doc->getElementById("LoginAs");
+    EXPECT_EQ(panel->style().get("display"), "");
+    EXPECT_NE(panel->innerHTML().find("INITIAL_PROFILE"), std::string::npos);
+    modGlobals::g().humanTeamID = 0;
+    page.buildLoginPanel();
+    EXPECT_NE(panel->innerText().find("Logged in as: Observer."), std::string::npos);
+    EXPECT_NE(panel->innerHTML().find("12pt"), std::string::npos);
+    modGlobals::setCommissionerMode(true);
+    EXPECT_EQ(page.buildPageTitle(),
+              "Fixture League - Association Menu <SPAN style='font-size:12pt'>( Commissioner )</SPAN>");
+    modGlobals::setCommissionerMode(false);
+
+    // No trading block before the deadline (31 May in a season of 81 games); nothing to chase after it.
+    for (std::int32_t id = 1; id <= 81; ++id) {
+        exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) VALUES (?, 5, "
+             "1, 0, False, 1, 2)",
+             {id});
+    }
+    setWorld("State = 8");
+    // The league's date is that of the next game.
+    EXPECT_NE(page.buildRumorCorner().find("no players are currenly on the trading block"), std::string::npos);
+    exec("UPDATE Games SET GameMonth = 6, GameDay = 2");
+    if (auto& cache = modGlobals::g().assocCache) cache->clearAllSlots();
+    EXPECT_NE(page.buildRumorCorner().find("The trading deadline has passed"), std::string::npos);
+    page.unload();
+    uiSession().showMain(nullptr);
 }
 
 TEST_F(HomeTest, LeaderTablesRankFormatAndCutAtTheRowCount) {
