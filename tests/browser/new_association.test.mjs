@@ -128,8 +128,9 @@ test('classic: options, finances, structure, names and regions, owners, build, o
   await page.locator('#CreateAssnOutput').waitFor();
   await shot(page, 'building');
 
-  // Handed over: the title menu with the new association open.
-  await page.locator('#Welcome').filter({hasText: 'Browser Built'}).waitFor({timeout: 60000});
+  // Handed over: the new association's home page, ready for its draft.
+  await page.locator('#CurAssn1').filter({hasText: 'Browser Built'}).waitFor({timeout: 60000});
+  await page.locator('#StatusDiv').filter({hasText: 'This association is ready for the draft.'}).waitFor();
   assert.ok(await page.evaluate(() => window.__statusLines) > 5, 'status lines came while it built');
   await shot(page, 'open');
   assert.deepEqual(benign(problems), []);
@@ -163,7 +164,7 @@ test('quick start: from the title menu to the open association', async () => {
   await custom.locator('#Command1').click();
   await page.locator('#CreateDetail').filter({hasText: 'Complete'}).waitFor();
   await shot(page, 'quick-building');
-  await page.locator('#Welcome').filter({hasText: 'Quick Association 1'}).waitFor({timeout: 60000});
+  await page.locator('#CurAssn1').filter({hasText: 'Quick Association 1'}).waitFor({timeout: 60000});
   assert.ok(await page.evaluate(() => window.__statusLines) > 5);
   await shot(page, 'quick-open');
   assert.deepEqual(benign(problems), []);
