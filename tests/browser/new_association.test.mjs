@@ -145,6 +145,9 @@ test('quick start: from the title menu to the open association', async () => {
   const problems = watchProblems(page);
 
   await page.goto(app.url);
+  // The first test left the program on the home page of its association.
+  await page.locator('#Welcome, #CurAssn1').first().waitFor();
+  if (!(await page.locator('#Welcome').count())) await page.click('#Opening');
   await page.locator('#Welcome').waitFor();
   await page.click('#new');
   const options = page.locator('.cv-window', {has: page.locator('#optAssn1')});
