@@ -20,6 +20,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/title_menu.h"
+#include "ui/season_end/recap_page.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
@@ -107,6 +108,7 @@ void CBrowserFront::start() {
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
     ui::registerNewAssociationPages(*impl_->pages);
+    ui::registerSeasonRecap(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);

@@ -314,8 +314,8 @@ void CEndOfSeason::writeSeasonResults(std::int32_t) {
     }
     for (const auto& t : teams) {
         double payroll = 0, dev = 0;
-        // Without team finances there is no payroll to speak of.
-        if (finances()) {
+        // Without team finances (or their subsystem) there is no payroll to speak of.
+        if (finances() && corvane::records::teamFinancesInstalled()) {
             corvane::records::CTeamInfo info;
             info.init(t.id);
             if (auto money = info.FinancialState()) {
