@@ -42,7 +42,10 @@ std::vector<std::string> splitCsv(const std::string& line) {
     std::vector<std::string> out;
     std::string cell;
     std::istringstream in(line);
-    while (std::getline(in, cell, ',')) out.push_back(cell);
+    while (std::getline(in, cell, ',')) {
+        if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
+        out.push_back(cell);
+    }
     if (!line.empty() && line.back() == ',') out.emplace_back();
     return out;
 }
@@ -135,8 +138,13 @@ int main(int argc, char** argv) {
         const double rollover = secondsSince(t1);
 
         const long long retired = count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 2");
+        // Those who played in the major leagues this season, as the databank counts.
+        const long long retiredMajors = count(
+            "SELECT COUNT(*) FROM Transactions WHERE TransactionType = 2 AND PlayerID IN (SELECT PlayerID FROM "
+            "PlayerAccum WHERE YearNumber = 1 AND G > 0)");
         const long long hall = count("SELECT COUNT(*) FROM HallOfFame");
-        const long long amateurs = count("SELECT COUNT(*) FROM Player WHERE Amateur = -1");
+        const long long amateurs = count("SELECT COUNT(*) FROM Player WHERE Amateur = -1 AND SpareField2 = 0");
+        const long long fillers = count("SELECT COUNT(*) FROM Player WHERE Amateur = -1 AND SpareField2 <> 0");
         const int hofYear = latestYear(data + "/HallOfFame.csv", "yearID");
         const int awardYear = std::min(year, latestYear(data + "/AwardsPlayers.csv", "yearID"));
         const long long realRetired = realCount(data + "/People.csv", "finalGame", year);
@@ -146,18 +154,22 @@ int main(int argc, char** argv) {
         if (realRetired < 0) std::cout << "(the databank is not at " << data << ": no real figures)\n";
         std::printf("season %d: %d games (%lld post-season), champion team %d; seconds: season %.1f, rollover %.2f\n",
                     closed, season.gamesPlayed, playoffGames, champion, played, rollover);
-        std::printf("retirements %lld (real: %lld players whose last game was in %d)\n", retired, realRetired, year);
+        std::printf("retirements %lld, %lld of them with major-league games this season (real: %lld players whose last "
+                    "game was in %d)\n",
+                    retired, retiredMajors, realRetired, year);
         std::printf("Hall of Fame inductees %lld (real: %lld inducted in %d, the databank's latest year)\n", hall,
                     realHall, std::min(year, hofYear));
         std::printf("all-stars %lld (real: %lld in %d)\n", allStars, realAllStars, year);
         std::printf("season awards %lld (real: %lld award rows in %d)\n", awards, realAwards, awardYear);
-        std::printf("new amateurs %lld; state %d, year %d\n", amateurs, world.getLong(corvane::core::winState),
+        std::printf("new amateurs %lld and %lld filler players; state %d, year %d\n", amateurs, fillers,
+                    world.getLong(corvane::core::winState),
                     world.getLong(corvane::core::winCurrentYear));
         std::printf("{\"year\":%d,\"games\":%d,\"playoff_games\":%lld,\"rollover_seconds\":%.3f,\"retirements\":%lld,"
-                    "\"real_retirements\":%lld,\"hall_of_fame\":%lld,\"real_hall_of_fame\":%lld,\"all_stars\":%lld,"
+                    "\"retirements_majors\":%lld,\"real_retirements\":%lld,\"hall_of_fame\":%lld,"
+                    "\"real_hall_of_fame\":%lld,\"all_stars\":%lld,"
                     "\"real_all_stars\":%lld,\"awards\":%lld,\"real_awards\":%lld}\n",
-                    closed, season.gamesPlayed, playoffGames, rollover, retired, realRetired, hall, realHall, allStars,
-                    realAllStars, awards, realAwards);
+                    closed, season.gamesPlayed, playoffGames, rollover, retired, retiredMajors, realRetired, hall,
+                    realHall, allStars, realAllStars, awards, realAwards);
         return 0;
     } catch (const corvane::Error& e) {
         std::cerr << "season_end_bench: " << e.description() << " (error " << e.number() << ")\n";

@@ -30,6 +30,8 @@
 #include "records/code_texts.h"
 #include "records/place_texts.h"
 #include "records/team_info.h"
+#include "roster/roster_rules.h"
+#include "roster/roster_services.h"
 #include "season/daily/daily_internal.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/league_calendar.h"
@@ -85,14 +87,14 @@ std::int32_t markerStep() {
 }
 
 void runReplayRosters() {
-    auto& daily = dailyCycleServices();
     std::vector<std::int32_t> teams;
     {
         Rs rs(query("SELECT TeamID FROM Team WHERE HumanOwned = False"));
         for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(wholeOrZero(rs->getValue(0)));
     }
+    const auto& assign = corvane::roster::rosterServices().assignRoster;
     for (const auto id : teams)
-        if (daily.assignRoster) daily.assignRoster(id);
+        if (assign && !modGlobals::areTeamLineupsValid(id, false)) assign(id);
 }
 
 }  // namespace
@@ -226,7 +228,11 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
                 break;
             }
             expireContracts(false);
-            if (s.releaseSurplusPlayers) s.releaseSurplusPlayers(seasonNumber, progress);
+            if (s.releaseSurplusPlayers) {
+                s.releaseSurplusPlayers(seasonNumber, progress);
+            } else if (auto& release = dailyCycleServices().releaseSurplusPlayers) {
+                release(seasonNumber, 0, 0);  // every computer team
+            }
             break;
         case kStepReset:
             modGlobals::resetAssociationToSeasonStart(false, false);
@@ -547,10 +553,11 @@ void updateApprovalRating(std::int32_t teamID, std::int32_t regionID, IProgessIn
     say(progress, "Click \"Complete Season and Move to Next Year...\" to continue.");
 }
 
-void completeSeason(IProgessInfo* progress) {
+void completeSeason(IProgessInfo* progress, bool resuming) {
     auto& G = modGlobals::g();
     auto& s = seasonEndServices();
-    if (!G.unattendedAutoPlay && s.adjustFinancesForInflation && finances()) s.adjustFinancesForInflation(true);
+    if (!resuming && !G.unattendedAutoPlay && s.adjustFinancesForInflation && finances())
+        s.adjustFinancesForInflation(true);
     modGlobals::showBusyText("Loading, Please Wait...");
     CEndOfSeason().processEndOfSeason(progress);
     if (!G.fastSimulationMode && !G.unattendedAutoPlay && G.autoPlayTargetYear == 0 && s.updateAlmanac) {

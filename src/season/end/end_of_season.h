@@ -37,9 +37,11 @@ private:
     void runStep(std::int32_t step, std::int32_t seasonNumber, corvane::core::IProgessInfo* progress);
 };
 
-// The last steps of the recap page: the rollover, the almanac, the next
-// state (the amateur draft, or spring training in replay mode).
-void completeSeason(corvane::core::IProgessInfo* progress);
+// The last steps of the recap page: the human teams' inflation, the
+// rollover, the almanac, the next state (the amateur draft, or spring
+// training in replay mode). Resuming a broken-off rollover skips what came
+// before it.
+void completeSeason(corvane::core::IProgessInfo* progress, bool resuming = false);
 
 // The approval rating after the season (place, record, market, luck).
 std::int32_t approvalChange(std::int32_t marketClass, std::int32_t place, bool last, std::int32_t winPct1000);

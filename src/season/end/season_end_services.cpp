@@ -2,6 +2,7 @@
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
@@ -11,8 +12,6 @@
 #include "season/end/end_of_season.h"
 #include "season/end/honours.h"
 #include "season/end/playoff_helper.h"
-#include "sim/results/auto_player.h"
-#include "sim/results/game_injuries.h"
 
 namespace corvane::season {
 
@@ -60,11 +59,12 @@ void installSeasonEndHooks() {
     core.endOfSeasonCheck = [] { return CPlayoffHelper().endOfSeasonCheck(); };
     core.resumeSeasonRollover = [] {
         if (!CEndOfSeason::rolloverPending()) return false;
-        completeSeason(nullptr);
+        modGlobals::common().inform(
+            "This association appears to have been closed down improperly during off season processing.  Corvane "
+            "will attempt to recover it.");
+        completeSeason(nullptr, true);
         return true;
     };
-    auto& sim = corvane::sim::gameInjuryServices();
-    if (!sim.retirePlayer) sim.retirePlayer = [](std::int32_t player) { retirePlayerThroughLedger(player); };
 }
 
 }  // namespace corvane::season

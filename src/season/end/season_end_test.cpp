@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/association.h"
 #include "core/msgbox.h"
 #include "core/world_info.h"
 #include "season/end/awards.h"
@@ -175,9 +176,9 @@ TEST_P(RolloverTest, ResumesAfterAnInterruptionAndRunsEveryStepOnce) {
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_NE(boxes_[0].find("Error processing end of season:interrupted"), std::string::npos);
         seasonEndServices().afterRolloverStep = nullptr;
-        reopenAssociation();
-        modGlobals::createAssocCache();
-        ASSERT_TRUE(modGlobals::lifecycleHooks().resumeSeasonRollover());
+        // Opened again as the program opens it: the rollover runs to its end.
+        modGlobals::closeAssociation();
+        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
     }
     EXPECT_FALSE(CEndOfSeason::rolloverPending()) << (boxes_.empty() ? std::string() : boxes_.back());
     auto& world = modGlobals::worldInfo();
@@ -198,6 +199,30 @@ TEST_P(RolloverTest, ResumesAfterAnInterruptionAndRunsEveryStepOnce) {
         if (count("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {id}) == 0) continue;
         EXPECT_EQ(count("SELECT Age FROM Player WHERE PlayerID = ?", {id}), age + 1) << id;
     }
+}
+
+// A failure inside a step undoes that step alone; the next opening runs it
+// again from its start.
+TEST_F(HonoursTest, FailureInsideAStepIsUndoneAndRunAgain) {
+    addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
+    exec("UPDATE World SET Finances = -1");
+    setState(st::kSeasonOver);
+    const auto yrs = count("SELECT SUM(Yrs) FROM Player WHERE Retired = 0");
+    int calls = 0;
+    seasonEndServices().considerExtensions = [&](std::int32_t season, corvane::core::IProgessInfo*) {
+        EXPECT_EQ(season, 1);
+        exec("UPDATE Player SET CurrentFavoriteFATeam = 77");
+        if (++calls == 1) throw corvane::Error(5, "extension failed");
+    };
+    completeSeason(nullptr);
+    ASSERT_TRUE(CEndOfSeason::rolloverPending());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE CurrentFavoriteFATeam = 77"), 0);
+    // Everything before the failing step stays: a year of service once.
+    EXPECT_EQ(count("SELECT SUM(Yrs) FROM Player WHERE Retired = 0"), yrs + count("SELECT COUNT(*) FROM Player"));
+    ASSERT_TRUE(modGlobals::lifecycleHooks().resumeSeasonRollover());
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(CEndOfSeason::rolloverPending());
+    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kAmateurDraft);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, RolloverTest, ::testing::Range(0, 16));
