@@ -83,10 +83,14 @@ int main(int argc, char** argv) {
     int port = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string name = argv[i];
-        if (name == "--app") app = argv[i + 1];
-        else if (name == "--home") home = argv[i + 1];
-        else if (name == "--port") port = std::stoi(argv[i + 1]);
-        else if (name == "--next") next = argv[i + 1];
+        if (name == "--app")
+            app = argv[i + 1];
+        else if (name == "--home")
+            home = argv[i + 1];
+        else if (name == "--port")
+            port = std::stoi(argv[i + 1]);
+        else if (name == "--next")
+            next = argv[i + 1];
     }
     if (app.empty() || home.empty() || next.empty()) {
         std::cerr << "usage: recap_test_host --app DIR --home DIR --next FILE [--port N]\n";

@@ -69,8 +69,8 @@ long long realCount(const std::string& file, const std::string& yearColumn, int 
     while (std::getline(in, line)) {
         const auto cells = splitCsv(line);
         if (y >= static_cast<int>(cells.size())) continue;
-        const bool yearMatch = yearColumn == "finalGame" ? cells[y].rfind(std::to_string(year), 0) == 0
-                                                         : cells[y] == std::to_string(year);
+        const bool yearMatch =
+            yearColumn == "finalGame" ? cells[y].rfind(std::to_string(year), 0) == 0 : cells[y] == std::to_string(year);
         if (yearMatch && (c < 0 || (c < static_cast<int>(cells.size()) && cells[c] == value))) ++n;
     }
     return n;
@@ -98,14 +98,20 @@ int latestYear(const std::string& file, const std::string& yearColumn) {
 
 int main(int argc, char** argv) {
     int year = 2019, seed = 1;
-    std::string home, app = CORVANE_BENCH_APP_DIR, data = std::string(CORVANE_BENCH_SOURCE_DIR) + "/../shared/data/lahman";
+    std::string home, app = CORVANE_BENCH_APP_DIR,
+                      data = std::string(CORVANE_BENCH_SOURCE_DIR) + "/../shared/data/lahman";
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
-        if (a == "--year") year = std::atoi(argv[i + 1]);
-        else if (a == "--seed") seed = std::atoi(argv[i + 1]);
-        else if (a == "--home") home = argv[i + 1];
-        else if (a == "--data") data = argv[i + 1];
-        else if (a == "--app") app = argv[i + 1];
+        if (a == "--year")
+            year = std::atoi(argv[i + 1]);
+        else if (a == "--seed")
+            seed = std::atoi(argv[i + 1]);
+        else if (a == "--home")
+            home = argv[i + 1];
+        else if (a == "--data")
+            data = argv[i + 1];
+        else if (a == "--app")
+            app = argv[i + 1];
     }
     if (home.empty()) {
         std::cerr << "Usage: season_end_bench --year Y --seed S --home DIR [--data DIR] [--app DIR]\n";
@@ -148,28 +154,30 @@ int main(int argc, char** argv) {
         const int hofYear = latestYear(data + "/HallOfFame.csv", "yearID");
         const int awardYear = std::min(year, latestYear(data + "/AwardsPlayers.csv", "yearID"));
         const long long realRetired = realCount(data + "/People.csv", "finalGame", year);
-        const long long realHall = realCount(data + "/HallOfFame.csv", "yearID", std::min(year, hofYear), "inducted", "Y");
+        const long long realHall =
+            realCount(data + "/HallOfFame.csv", "yearID", std::min(year, hofYear), "inducted", "Y");
         const long long realAllStars = realCount(data + "/AllstarFull.csv", "yearID", year);
         const long long realAwards = realCount(data + "/AwardsPlayers.csv", "yearID", awardYear);
         if (realRetired < 0) std::cout << "(the databank is not at " << data << ": no real figures)\n";
         std::printf("season %d: %d games (%lld post-season), champion team %d; seconds: season %.1f, rollover %.2f\n",
                     closed, season.gamesPlayed, playoffGames, champion, played, rollover);
-        std::printf("retirements %lld, %lld of them with major-league games this season (real: %lld players whose last "
-                    "game was in %d)\n",
-                    retired, retiredMajors, realRetired, year);
+        std::printf(
+            "retirements %lld, %lld of them with major-league games this season (real: %lld players whose last "
+            "game was in %d)\n",
+            retired, retiredMajors, realRetired, year);
         std::printf("Hall of Fame inductees %lld (real: %lld inducted in %d, the databank's latest year)\n", hall,
                     realHall, std::min(year, hofYear));
         std::printf("all-stars %lld (real: %lld in %d)\n", allStars, realAllStars, year);
         std::printf("season awards %lld (real: %lld award rows in %d)\n", awards, realAwards, awardYear);
         std::printf("new amateurs %lld and %lld filler players; state %d, year %d\n", amateurs, fillers,
-                    world.getLong(corvane::core::winState),
-                    world.getLong(corvane::core::winCurrentYear));
-        std::printf("{\"year\":%d,\"games\":%d,\"playoff_games\":%lld,\"rollover_seconds\":%.3f,\"retirements\":%lld,"
-                    "\"retirements_majors\":%lld,\"real_retirements\":%lld,\"hall_of_fame\":%lld,"
-                    "\"real_hall_of_fame\":%lld,\"all_stars\":%lld,"
-                    "\"real_all_stars\":%lld,\"awards\":%lld,\"real_awards\":%lld}\n",
-                    closed, season.gamesPlayed, playoffGames, rollover, retired, retiredMajors, realRetired, hall,
-                    realHall, allStars, realAllStars, awards, realAwards);
+                    world.getLong(corvane::core::winState), world.getLong(corvane::core::winCurrentYear));
+        std::printf(
+            "{\"year\":%d,\"games\":%d,\"playoff_games\":%lld,\"rollover_seconds\":%.3f,\"retirements\":%lld,"
+            "\"retirements_majors\":%lld,\"real_retirements\":%lld,\"hall_of_fame\":%lld,"
+            "\"real_hall_of_fame\":%lld,\"all_stars\":%lld,"
+            "\"real_all_stars\":%lld,\"awards\":%lld,\"real_awards\":%lld}\n",
+            closed, season.gamesPlayed, playoffGames, rollover, retired, retiredMajors, realRetired, hall, realHall,
+            allStars, realAllStars, awards, realAwards);
         return 0;
     } catch (const corvane::Error& e) {
         std::cerr << "season_end_bench: " << e.description() << " (error " << e.number() << ")\n";

@@ -35,8 +35,8 @@ std::string candidatesOf(const std::string& columns) {
 }
 
 // Every row whose value equals the first row's gets the award.
-void awardLeaders(const std::string& sql, const std::vector<Variant>& params, std::int32_t awardID,
-                  std::int32_t league, bool needPositive, int decimals, bool innings = false) {
+void awardLeaders(const std::string& sql, const std::vector<Variant>& params, std::int32_t awardID, std::int32_t league,
+                  bool needPositive, int decimals, bool innings = false) {
     Rs rs(query(sql, params));
     if (rs->IsEOF()) return;
     const double leader = realOrZero(rs->getValue(1));
@@ -79,11 +79,16 @@ void CAwardsCalc::init() {
         rateTitle(kv_OPS, "B_OPS");
         rateTitle(kv_ERA, "P_ERA");
         static const std::pair<std::int32_t, const char*> kBatting[] = {
-            {kv_HomeRunKing, "B_HR"}, {kv_SB, "SB"}, {kv_Hits, "B_Hits"}, {kv_RunsScored, "R"},
-            {kv_2B, "B_2B"},          {kv_3B, "B_3B"}, {kv_BB, "B_BB"},   {kv_RBI, "RBI"}};
-        static const std::pair<std::int32_t, const char*> kPitching[] = {
-            {kv_Wins, "Wins"}, {kv_Saves, "Saves"}, {kv_K, "P_K"},           {kv_CG, "CG"},
-            {kv_SHO, "SHO"},   {kv_IP, "OutsPitched"}, {kv_Appearances, "P_Appearances"}, {kv_GamesStarted, "GS"}};
+            {kv_HomeRunKing, "B_HR"}, {kv_SB, "SB"},   {kv_Hits, "B_Hits"}, {kv_RunsScored, "R"},
+            {kv_2B, "B_2B"},          {kv_3B, "B_3B"}, {kv_BB, "B_BB"},     {kv_RBI, "RBI"}};
+        static const std::pair<std::int32_t, const char*> kPitching[] = {{kv_Wins, "Wins"},
+                                                                         {kv_Saves, "Saves"},
+                                                                         {kv_K, "P_K"},
+                                                                         {kv_CG, "CG"},
+                                                                         {kv_SHO, "SHO"},
+                                                                         {kv_IP, "OutsPitched"},
+                                                                         {kv_Appearances, "P_Appearances"},
+                                                                         {kv_GamesStarted, "GS"}};
         for (const auto& [id, column] : kBatting) awardStatLeaders(false, column, id, league);
         for (const auto& [id, column] : kPitching) awardStatLeaders(true, column, id, league);
         fieldingAwards(league);
@@ -107,8 +112,9 @@ void CAwardsCalc::rateTitle(std::int32_t awardID, const std::string& column) {
 
 void CAwardsCalc::awardStatLeaders(bool bPitchers, const std::string& sStatColumn, std::int32_t lAwardID,
                                    std::int32_t lLeagueID) {
-    awardLeaders(candidatesOf("Player." + sStatColumn) + (bPitchers ? "AND Player.PrimaryPos = 1 " : "AND Player.PrimaryPos <> 1 ") +
-                     "ORDER BY Player." + sStatColumn + " DESC",
+    awardLeaders(candidatesOf("Player." + sStatColumn) +
+                     (bPitchers ? "AND Player.PrimaryPos = 1 " : "AND Player.PrimaryPos <> 1 ") + "ORDER BY Player." +
+                     sStatColumn + " DESC",
                  {lLeagueID}, lAwardID, lLeagueID, true, -1, sStatColumn == "OutsPitched");
 }
 
@@ -125,8 +131,8 @@ void CAwardsCalc::voteBestHitter(bool bRookies) {
             for (; !rs->IsEOF(); rs->MoveNext()) {
                 anyRow = true;
                 const auto id = wholeOrZero(rs->getValue(0));
-                if (bRookies && wholeOrZero(scalar("SELECT COUNT(*) FROM PlayerAccum WHERE PlayerID = ? AND B_PA >= 50",
-                                                   {id})) > 0)
+                if (bRookies &&
+                    wholeOrZero(scalar("SELECT COUNT(*) FROM PlayerAccum WHERE PlayerID = ? AND B_PA >= 50", {id})) > 0)
                     continue;
                 const auto team = modGlobals::getTeamIDOfPlayer(id);
                 if (team == 0 || teamLeague(team) != mlLeagueID) continue;
@@ -164,17 +170,17 @@ void CAwardsCalc::voteBestPitcher(bool bRookies) {
             for (; !rs->IsEOF(); rs->MoveNext()) {
                 const auto id = wholeOrZero(rs->getValue(0));
                 if (bRookies &&
-                    wholeOrZero(scalar("SELECT COUNT(*) FROM PlayerAccum WHERE PlayerID = ? AND OutsPitched > 30",
-                                       {id})) > 0)
+                    wholeOrZero(
+                        scalar("SELECT COUNT(*) FROM PlayerAccum WHERE PlayerID = ? AND OutsPitched > 30", {id})) > 0)
                     continue;
                 const auto team = modGlobals::getTeamIDOfPlayer(id);
                 if (team == 0 || teamLeague(team) != mlLeagueID) continue;
                 const double ip = fixed(realOrZero(rs->getValue(1)) / 3);
                 double bonus = 0;
                 if (format != ply_None && format != ply_1FirstPlaceTeamsIsChamp) {
-                    const auto teamTop = wholeOrZero(scalar(
-                        "SELECT MAX(PlayoffRound) FROM PlayoffGameHistory WHERE HomeTeamID = ? OR VisTeamID = ?",
-                        {team, team}));
+                    const auto teamTop = wholeOrZero(
+                        scalar("SELECT MAX(PlayoffRound) FROM PlayoffGameHistory WHERE HomeTeamID = ? OR VisTeamID = ?",
+                               {team, team}));
                     if (teamTop == topRound) bonus = 12;
                 }
                 const double score = fixed(5 * ip / 9) - realOrZero(rs->getValue(2)) +
@@ -203,9 +209,9 @@ std::int32_t CAwardsCalc::getMostPlayedPosition(std::int32_t lPlayerID, std::int
     std::int32_t most = 0;
     if (rs->IsEOF()) return 0;
     for (std::int32_t pos = 1; pos <= 10; ++pos) {
-        const std::int32_t games = pos == 1 ? wholeOrZero(rs->getValue(0)) + wholeOrZero(rs->getValue(1)) +
-                                                  wholeOrZero(rs->getValue(2))
-                                            : wholeOrZero(rs->getValue(pos + 1));
+        const std::int32_t games =
+            pos == 1 ? wholeOrZero(rs->getValue(0)) + wholeOrZero(rs->getValue(1)) + wholeOrZero(rs->getValue(2))
+                     : wholeOrZero(rs->getValue(pos + 1));
         if (games > most) {
             most = games;
             lPosition = pos;
@@ -266,12 +272,29 @@ void CAwardsCalc::sluggingAwards(std::int32_t league) {
 // --- look-ups ---
 
 std::string CAwardsCalc::getAwardName(std::int32_t lAwardID) {
-    static const char* kFixed[] = {"Batting Title", "On Base Pct.", "Slugging Pct.", "OPS", "Home Runs",
-                                   "Stolen Bases",  "Hits",         "Runs Scored",   "Doubles", "Triples",
-                                   "Walks",         "RBI",          "Earned Run Average", "Wins", "Saves",
-                                   "Strikeouts",    "Complete Games", "Shutouts",    "Innings Pitched",
-                                   "Appearances",   "Games Started"};
-    static const char* kSuffix[] = {" (P)", " (C)", " (1B)", " (2B)", " (3B)", " (SS)", " (LF)", " (CF)", " (RF)", " (DH)"};
+    static const char* kFixed[] = {"Batting Title",
+                                   "On Base Pct.",
+                                   "Slugging Pct.",
+                                   "OPS",
+                                   "Home Runs",
+                                   "Stolen Bases",
+                                   "Hits",
+                                   "Runs Scored",
+                                   "Doubles",
+                                   "Triples",
+                                   "Walks",
+                                   "RBI",
+                                   "Earned Run Average",
+                                   "Wins",
+                                   "Saves",
+                                   "Strikeouts",
+                                   "Complete Games",
+                                   "Shutouts",
+                                   "Innings Pitched",
+                                   "Appearances",
+                                   "Games Started"};
+    static const char* kSuffix[] = {" (P)",  " (C)",  " (1B)", " (2B)", " (3B)",
+                                    " (SS)", " (LF)", " (CF)", " (RF)", " (DH)"};
     if (lAwardID >= 4 && lAwardID <= 24) return kFixed[lAwardID - 4];
     if (lAwardID == kv_AllStarTeam) return "All Star Selection (Reserve)";
     if (lAwardID == kv_AllStarTeamStarter) return "All Star Selection (Starter)";

@@ -51,21 +51,21 @@ namespace {
 
 // The rollover's steps in order; each commits with the marker moved on.
 enum Step : std::int32_t {
-    kStepStart = 1,       // GM states, cache, amateurs, talent, inflation
-    kStepHistory,         // history rows
-    kStepSeasonCount,     // closers, YearsPlayed
-    kStepArchive,         // standings archive, season results
-    kStepContractYears,   // contract years, state 100
-    kStepUserContracts,   // the user's expired contracts
-    kStepStats,           // records, PlayerAccum
-    kStepHallOfFame,      // election, major-league years
-    kStepAgeing,          // ages, service, obligations
-    kStepExtensions,      // computer teams' extensions
-    kStepRetirements,     // retirement decisions
-    kStepAmateurs,        // new amateurs
-    kStepRatings,         // re-rating, scouting, talent
-    kStepReleases,        // expired contracts, releases
-    kStepReset,           // the next season's start
+    kStepStart = 1,      // GM states, cache, amateurs, talent, inflation
+    kStepHistory,        // history rows
+    kStepSeasonCount,    // closers, YearsPlayed
+    kStepArchive,        // standings archive, season results
+    kStepContractYears,  // contract years, state 100
+    kStepUserContracts,  // the user's expired contracts
+    kStepStats,          // records, PlayerAccum
+    kStepHallOfFame,     // election, major-league years
+    kStepAgeing,         // ages, service, obligations
+    kStepExtensions,     // computer teams' extensions
+    kStepRetirements,    // retirement decisions
+    kStepAmateurs,       // new amateurs
+    kStepRatings,        // re-rating, scouting, talent
+    kStepReleases,       // expired contracts, releases
+    kStepReset,          // the next season's start
     kStepDone,
 };
 
@@ -170,8 +170,9 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
             break;
         case kStepContractYears:
             if (finances() && !replay)
-                execute("UPDATE Player SET ContractYearsRemaining = ContractYearsRemaining - 1 WHERE "
-                        "(ContractYearsRemaining > 0)");
+                execute(
+                    "UPDATE Player SET ContractYearsRemaining = ContractYearsRemaining - 1 WHERE "
+                    "(ContractYearsRemaining > 0)");
             execute("UPDATE World SET State = ?", {st::kRolloverWritten});
             break;
         case kStepUserContracts:
@@ -247,15 +248,18 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
 void CEndOfSeason::addHistoryRows() {
     const auto year = worldLong(winCurrentYear);
     execute("INSERT INTO WorldHistory (YearNumber, Configuration) VALUES (?, ?)", {year, worldLong(winAssnConfig)});
-    execute("INSERT INTO TeamHistory (TeamID, YearNumber, LeagueID, DivisionID) SELECT TeamID, ?, LeagueID, DivisionID "
-            "FROM Team",
-            {year});
-    execute("INSERT INTO LeagueHistory (YearNumber, LeagueID, LeagueName, DH) SELECT ?, LeagueID, LeagueName, DH FROM "
-            "League",
-            {year});
-    execute("INSERT INTO DivisionHistory (YearNumber, DivisionID, LeagueID, DivisionName) SELECT ?, DivisionID, "
-            "LeagueID, DivisionName FROM Division",
-            {year});
+    execute(
+        "INSERT INTO TeamHistory (TeamID, YearNumber, LeagueID, DivisionID) SELECT TeamID, ?, LeagueID, DivisionID "
+        "FROM Team",
+        {year});
+    execute(
+        "INSERT INTO LeagueHistory (YearNumber, LeagueID, LeagueName, DH) SELECT ?, LeagueID, LeagueName, DH FROM "
+        "League",
+        {year});
+    execute(
+        "INSERT INTO DivisionHistory (YearNumber, DivisionID, LeagueID, DivisionName) SELECT ?, DivisionID, "
+        "LeagueID, DivisionName FROM Division",
+        {year});
 }
 
 void CEndOfSeason::archiveStandings() {
@@ -271,10 +275,12 @@ std::string CEndOfSeason::buildStandingsHTML() {
     {
         Rs rs(query("SELECT DivisionID, LeagueID, DivisionName FROM Division ORDER BY LeagueID, DivisionID"));
         for (; !rs->IsEOF(); rs->MoveNext())
-            divisions.emplace_back(wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)), rs->getValue(2).toText());
+            divisions.emplace_back(wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)),
+                                   rs->getValue(2).toText());
     }
     for (const auto& [division, league, name] : divisions) {
-        html += "<TR><TH align=left>" + modHTML::escapeHtml(name) + "</TH><TH>W</TH><TH>L</TH><TH>PCT</TH><TH>GB</TH></TR>";
+        html +=
+            "<TR><TH align=left>" + modHTML::escapeHtml(name) + "</TH><TH>W</TH><TH>L</TH><TH>PCT</TH><TH>GB</TH></TR>";
         struct Row {
             std::int32_t place;
             std::string text;
@@ -338,16 +344,18 @@ void CEndOfSeason::writeSeasonResults(std::int32_t) {
             championWritten = true;
             playoffs.announceChampion();
         }
-        execute("INSERT INTO SeasonResults (YearNumber, TeamID, Wins, Losses, ScoutID, LeagueID, DivisionID, Payroll, "
-                "DevSpending, Place, gb, PCT, WorldChamp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                {year, t.id, t.wins, t.losses, t.scout, t.league, t.division, payroll, dev, place, gb, pct, champ});
+        execute(
+            "INSERT INTO SeasonResults (YearNumber, TeamID, Wins, Losses, ScoutID, LeagueID, DivisionID, Payroll, "
+            "DevSpending, Place, gb, PCT, WorldChamp) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+            {year, t.id, t.wins, t.losses, t.scout, t.league, t.division, payroll, dev, place, gb, pct, champ});
     }
 }
 
 void CEndOfSeason::expireContracts(bool userTeamOnly) {
     execute("UPDATE Player SET Available = TRUE WHERE ContractYearsRemaining < 1");
-    std::string sql = "SELECT TeamPlayer.TeamID, TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN Player ON "
-                      "TeamPlayer.PlayerID = Player.PlayerID WHERE (Player.ContractYearsRemaining < 1) ";
+    std::string sql =
+        "SELECT TeamPlayer.TeamID, TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN Player ON "
+        "TeamPlayer.PlayerID = Player.PlayerID WHERE (Player.ContractYearsRemaining < 1) ";
     std::vector<Variant> params;
     const auto human = modGlobals::getHumanTeamID();
     if (userTeamOnly && human != 0) {
@@ -357,7 +365,8 @@ void CEndOfSeason::expireContracts(bool userTeamOnly) {
     std::vector<std::pair<std::int32_t, std::int32_t>> rows;
     {
         Rs rs(query(sql, params));
-        for (; !rs->IsEOF(); rs->MoveNext()) rows.emplace_back(wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
+        for (; !rs->IsEOF(); rs->MoveNext())
+            rows.emplace_back(wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
     }
     auto& s = seasonEndServices();
     const auto today = modGlobals::getCurrentDate(true);
@@ -366,9 +375,10 @@ void CEndOfSeason::expireContracts(bool userTeamOnly) {
             s.recordContractExpired(team, player);
             continue;
         }
-        execute("INSERT INTO Transactions (PlayerID, SourceTeamID, TransactionType, YearNumber, VariableDate) VALUES "
-                "(?, ?, 9, ?, ?)",
-                {player, team, today.year, today.toIso()});
+        execute(
+            "INSERT INTO Transactions (PlayerID, SourceTeamID, TransactionType, YearNumber, VariableDate) VALUES "
+            "(?, ?, 9, ?, ?)",
+            {player, team, today.year, today.toIso()});
         execute("DELETE FROM TeamPlayer WHERE PlayerID = ?", {player});
         execute("UPDATE Player SET PlayLevel = 0 WHERE PlayerID = ?", {player});
     }
@@ -384,12 +394,12 @@ void CEndOfSeason::checkSingleSeasonRecords() {
         bool lower;
     };
     static const Category kCategories[] = {
-        {"B_Avg", 1, 3, false},      {"B_OBP", 1, 16, false}, {"B_Slug", 1, 4, false}, {"B_OPS", 1, 17, false},
-        {"B_HR", 0, 1, false},       {"RBI", 0, 2, false},    {"R", 0, 18, false},     {"B_Hits", 0, 5, false},
-        {"B_2B", 0, 6, false},       {"B_3B", 0, 7, false},   {"SB", 0, 19, false},    {"B_BB", 0, 20, false},
-        {"P_ERA", 2, 12, true},      {"P_BB", 2, 9, true},    {"Wins", 0, 10, false},  {"Losses", 0, 11, false},
-        {"Saves", 0, 13, false},     {"OutsPitched", 0, 22, false}, {"G", 3, 23, false}, {"GS", 0, 24, false},
-        {"CG", 0, 14, false},        {"SHO", 0, 15, false},   {"P_K", 0, 8, false},
+        {"B_Avg", 1, 3, false},  {"B_OBP", 1, 16, false},       {"B_Slug", 1, 4, false}, {"B_OPS", 1, 17, false},
+        {"B_HR", 0, 1, false},   {"RBI", 0, 2, false},          {"R", 0, 18, false},     {"B_Hits", 0, 5, false},
+        {"B_2B", 0, 6, false},   {"B_3B", 0, 7, false},         {"SB", 0, 19, false},    {"B_BB", 0, 20, false},
+        {"P_ERA", 2, 12, true},  {"P_BB", 2, 9, true},          {"Wins", 0, 10, false},  {"Losses", 0, 11, false},
+        {"Saves", 0, 13, false}, {"OutsPitched", 0, 22, false}, {"G", 3, 23, false},     {"GS", 0, 24, false},
+        {"CG", 0, 14, false},    {"SHO", 0, 15, false},         {"P_K", 0, 8, false},
     };
     brokenRecordsHTML.clear();
     const double n = worldLong(winNumGames);
@@ -424,7 +434,8 @@ void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std:
     std::vector<std::pair<std::int32_t, double>> holders;
     {
         Rs rs(query("SELECT PlayerID, RecordValue FROM Records WHERE RecordType = ?", {type}));
-        for (; !rs->IsEOF(); rs->MoveNext()) holders.emplace_back(wholeOrZero(rs->getValue(0)), realOrZero(rs->getValue(1)));
+        for (; !rs->IsEOF(); rs->MoveNext())
+            holders.emplace_back(wholeOrZero(rs->getValue(0)), realOrZero(rs->getValue(1)));
     }
     enum { kInitial, kTie, kNew } kind;
     if (holders.empty()) {
@@ -440,8 +451,9 @@ void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std:
     const auto first = worldLong(winNumSeasonsCompleted) == 1;
     if (!modGlobals::g().unattendedAutoPlay) {
         std::string line = modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
-        line += "&nbsp;(" + modGlobals::getPositionAbbrev(wholeOrZero(
-                                scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {playerID})), false, 0) +
+        line += "&nbsp;(" +
+                modGlobals::getPositionAbbrev(
+                    wholeOrZero(scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {playerID})), false, 0) +
                 ")</SPAN><SPAN>";
         const auto team = modGlobals::getTeamIDOfPlayer(playerID);
         if (team != 0) line += " of " + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team));
@@ -481,9 +493,10 @@ void CEndOfSeason::holdHallOfFameVote(IProgessInfo* progress) {
 }
 
 void CEndOfSeason::addMajorLeagueYears(std::int32_t seasonNumber) {
-    execute("UPDATE Player SET mlYears = COALESCE(mlYears, 0) + 1 WHERE PlayerID IN (SELECT PlayerID FROM PlayerAccum "
-            "WHERE YearNumber = ? AND G > 0)",
-            {seasonNumber});
+    execute(
+        "UPDATE Player SET mlYears = COALESCE(mlYears, 0) + 1 WHERE PlayerID IN (SELECT PlayerID FROM PlayerAccum "
+        "WHERE YearNumber = ? AND G > 0)",
+        {seasonNumber});
 }
 
 void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
@@ -491,14 +504,15 @@ void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
     generator.setDatabase(modGlobals::g().assocDb);
     say(progress, "Generating New Players...");
     const auto perTeam = modGlobals::getXMLValue("//TOTAL_PLAYERS_PER_SEASON");
-    std::int32_t planned = modDice::rollDice(perTeam.isEmpty() ? std::string() : perTeam.toText()) *
-                           worldLong(winNumTeamsInLeague);
+    std::int32_t planned =
+        modDice::rollDice(perTeam.isEmpty() ? std::string() : perTeam.toText()) * worldLong(winNumTeamsInLeague);
     // Real rookies are imported by the historical-data subsystem; without it
     // an association of real players generates fictional ones.
     if (planned > 0) {
         const bool real = worldLong(winRealPlayers) != 0;
-        const std::string dist = !real ? "DISTRIBUTION_FICTIONAL"
-                                       : worldLong(winGameStyle) == 2 ? "DISTRIBUTION_REPLAY" : "DISTRIBUTION_SEEDED";
+        const std::string dist = !real                          ? "DISTRIBUTION_FICTIONAL"
+                                 : worldLong(winGameStyle) == 2 ? "DISTRIBUTION_REPLAY"
+                                                                : "DISTRIBUTION_SEEDED";
         const char* young = dist == "DISTRIBUTION_FICTIONAL" ? "99" : "0";
         const char* standard = dist == "DISTRIBUTION_FICTIONAL" ? "1" : "0";
         auto doc = modGlobals::g().engineSettings;
@@ -506,9 +520,11 @@ void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
                                              std::pair<std::string, const char*>{"STANDARD_PLAYERS", standard}}) {
             corvane::xml::Node node;
             if (doc) node = doc->selectSingleNode("//PLAYER_GENERATION/" + dist + "/" + kind);
-            const double pct = node ? modHTML::getXMLAttribute(node, "percent_each_year", modHTML::xmlText, fallback).toDouble()
-                                    : std::atof(fallback);
-            const std::string age = node ? modHTML::getXMLAttribute(node, "age_roll_rookie", modHTML::xmlText).toText() : "";
+            const double pct =
+                node ? modHTML::getXMLAttribute(node, "percent_each_year", modHTML::xmlText, fallback).toDouble()
+                     : std::atof(fallback);
+            const std::string age =
+                node ? modHTML::getXMLAttribute(node, "age_roll_rookie", modHTML::xmlText).toText() : "";
             const double share = std::nearbyint(pct / 100 * 10000) / 10000;
             const auto count = static_cast<std::int32_t>(std::nearbyint(planned * share));
             if (count > 0) generator.generatePlayers(count, age, 0, true, nullptr, false, 0);

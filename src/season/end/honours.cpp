@@ -28,7 +28,9 @@ using namespace corvane::core;
 
 namespace {
 
-std::int32_t randomInt(std::int32_t low, std::int32_t high) { return corvane::core::randomSource().randomInt(low, high); }
+std::int32_t randomInt(std::int32_t low, std::int32_t high) {
+    return corvane::core::randomSource().randomInt(low, high);
+}
 
 std::int32_t roundEven(double v) { return static_cast<std::int32_t>(std::nearbyint(v)); }
 
@@ -53,11 +55,12 @@ bool CHallOfFameCalc::init() {
     };
     std::vector<std::int32_t> chosen;
     {
-        Rs rs(query("SELECT CareerTotals.PlayerID, CareerTotals.B_HR, CareerTotals.B_Hits, CareerTotals.RBI, "
-                    "CareerTotals.B_AVG FROM CareerTotals INNER JOIN Player ON CareerTotals.PlayerID = Player.PlayerID "
-                    "WHERE CareerTotals.B_PA >= ? AND Player.Retired = True AND CareerTotals.PlayLevel = 2 AND "
-                    "CareerTotals.PlayerID NOT IN (SELECT PlayerID FROM HallOfFame)",
-                    {t}));
+        Rs rs(
+            query("SELECT CareerTotals.PlayerID, CareerTotals.B_HR, CareerTotals.B_Hits, CareerTotals.RBI, "
+                  "CareerTotals.B_AVG FROM CareerTotals INNER JOIN Player ON CareerTotals.PlayerID = Player.PlayerID "
+                  "WHERE CareerTotals.B_PA >= ? AND Player.Retired = True AND CareerTotals.PlayLevel = 2 AND "
+                  "CareerTotals.PlayerID NOT IN (SELECT PlayerID FROM HallOfFame)",
+                  {t}));
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const auto id = wholeOrZero(rs->getValue(0));
             const double hr = realOrZero(rs->getValue(1)), hits = realOrZero(rs->getValue(2)),
@@ -69,19 +72,20 @@ bool CHallOfFameCalc::init() {
             score += hits > 3000 * r ? 5 : hits > 2000 * r ? 2 : hits > 1500 * r ? 1 : 0;
             score += avg / 285;
             score += avg >= 340 ? 5 : avg >= 320 ? 3 : avg >= 300 ? 2 : avg >= 280 ? 1 : 0;
-            score += 2.5 * awardCount(id, kv_MVP) + 1.25 * awardCount(id, kv_BattingTitle) +
-                     awardCount(id, kv_HomeRunKing);
+            score +=
+                2.5 * awardCount(id, kv_MVP) + 1.25 * awardCount(id, kv_BattingTitle) + awardCount(id, kv_HomeRunKing);
             if (score >= 13) chosen.push_back(id);
         }
     }
     for (const auto id : chosen) elect(id);
     chosen.clear();
     {
-        Rs rs(query("SELECT CareerTotals.PlayerID, CareerTotals.Wins, CareerTotals.P_K, CareerTotals.OutsPitched, "
-                    "CareerTotals.P_ERA FROM CareerTotals INNER JOIN Player ON CareerTotals.PlayerID = Player.PlayerID "
-                    "WHERE CareerTotals.OutsPitched >= ? AND CareerTotals.PlayLevel = 2 AND Player.Retired = True AND "
-                    "CareerTotals.PlayerID NOT IN (SELECT PlayerID FROM HallOfFame)",
-                    {t}));
+        Rs rs(
+            query("SELECT CareerTotals.PlayerID, CareerTotals.Wins, CareerTotals.P_K, CareerTotals.OutsPitched, "
+                  "CareerTotals.P_ERA FROM CareerTotals INNER JOIN Player ON CareerTotals.PlayerID = Player.PlayerID "
+                  "WHERE CareerTotals.OutsPitched >= ? AND CareerTotals.PlayLevel = 2 AND Player.Retired = True AND "
+                  "CareerTotals.PlayerID NOT IN (SELECT PlayerID FROM HallOfFame)",
+                  {t}));
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const auto id = wholeOrZero(rs->getValue(0));
             const double wins = realOrZero(rs->getValue(1)), k = realOrZero(rs->getValue(2)),
@@ -149,11 +153,16 @@ void CAllStarProcessing::selectHitters() {
     const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
     std::int32_t floor = roundEven(games * 3.1);
     if (floor == 0) return;
-    std::vector<std::int32_t> rows;
+    struct Hitter {
+        std::int32_t id, primary, secondary;
+    };
+    std::vector<Hitter> rows;
     for (;;) {
         rows.clear();
-        Rs rs(query("SELECT PlayerID FROM Player WHERE B_PA >= ? ORDER BY B_OPS DESC", {floor}));
-        for (; !rs->IsEOF(); rs->MoveNext()) rows.push_back(wholeOrZero(rs->getValue(0)));
+        Rs rs(query("SELECT PlayerID, PrimaryPos, SecondaryPos FROM Player WHERE B_PA >= ? ORDER BY B_OPS DESC",
+                    {floor}));
+        for (; !rs->IsEOF(); rs->MoveNext())
+            rows.push_back({wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)), wholeOrZero(rs->getValue(2))});
         const std::int32_t lowered = roundEven(floor * 0.9);
         // A floor that no longer falls ends the search with the rows there are.
         if (rows.size() >= 15 || lowered == floor) break;
@@ -162,13 +171,11 @@ void CAllStarProcessing::selectHitters() {
     const bool waived = rows.size() <= 20;
     std::int32_t votes = randomInt(650000, 750000);
     std::int32_t starters[3] = {};
-    std::vector<std::int32_t> reserves;
-    for (const auto id : rows) {
+    std::vector<Hitter> reserves;
+    for (const auto& [id, primary, secondary] : rows) {
         if (leaguesFull(starters, 8)) break;
         const auto league = leagueOf(id);
         if (league == 0 || starters[league] >= 8) continue;
-        const auto primary = wholeOrZero(scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {id}));
-        const auto secondary = wholeOrZero(scalar("SELECT SecondaryPos FROM Player WHERE PlayerID = ?", {id}));
         std::int32_t slot = 0;
         if (primary >= 2 && primary <= 9 && hitterSlots_[league][primary] == 0) {
             slot = primary;
@@ -181,20 +188,19 @@ void CAllStarProcessing::selectHitters() {
             addBallot(id, votes);
             votes -= randomInt(2000, 10000);
         } else {
-            reserves.push_back(id);
+            reserves.push_back({id, primary, secondary});
         }
     }
     std::int32_t groupCount[3][3] = {};
     std::int32_t positionCount[3][10] = {};
     std::int32_t taken[3] = {};
-    for (const auto id : reserves) {
+    for (const auto& [id, primary, secondary] : reserves) {
         if (leaguesFull(taken, 7)) break;
         const auto league = leagueOf(id);
-        const auto primary = wholeOrZero(scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {id}));
         if (league == 0 || primary < 2 || primary > 9) continue;
         const int group = primary < 7 ? 1 : 2;
-        const bool eligible = waived || (groupCount[league][group] < (group == 1 ? 4 : 3) &&
-                                         positionCount[league][primary] < 2);
+        const bool eligible =
+            waived || (groupCount[league][group] < (group == 1 ? 4 : 3) && positionCount[league][primary] < 2);
         if (!eligible || taken[league] >= 7) continue;
         hitterSlots_[league][10 + taken[league]] = id;
         ++taken[league];
@@ -212,12 +218,14 @@ void CAllStarProcessing::selectStartingPitchers() {
     std::vector<std::int32_t> rows;
     for (;;) {
         rows.clear();
-        Rs rs(query("SELECT PlayerID FROM Player WHERE PrimaryPos = 1 AND (OutsPitched / 3.0) >= ? ORDER BY "
-                    "(CAST(OutsPitched / 3 AS INTEGER) + (Wins * 30) + ((5 - P_ERA) * 65)) DESC",
-                    {games * factor}));
+        Rs rs(
+            query("SELECT PlayerID FROM Player WHERE PrimaryPos = 1 AND (OutsPitched / 3.0) >= ? ORDER BY "
+                  "(CAST(OutsPitched / 3 AS INTEGER) + (Wins * 30) + ((5 - P_ERA) * 65)) DESC",
+                  {games * factor}));
         for (; !rs->IsEOF(); rs->MoveNext()) rows.push_back(wholeOrZero(rs->getValue(0)));
         factor *= 0.9;
-        if (rows.size() >= 5 || factor <= 1e-9 || games == 0) break;
+        // Below one out the floor admits nobody new: the search has reached its end.
+        if (rows.size() >= 5 || games * factor < 1.0 / 3 || games == 0) break;
     }
     std::int32_t counts[3] = {};
     for (const auto id : rows) {
@@ -236,10 +244,12 @@ void CAllStarProcessing::selectMiddleRelievers() {
     const double games = modGlobals::getTeamGamesPlayed(1);
     std::vector<std::pair<std::int32_t, std::int32_t>> rows;
     {
-        Rs rs(query("SELECT PlayerID, PitcherClass FROM Player WHERE PrimaryPos = 1 AND (OutsPitched / 3.0) >= ? "
-                    "ORDER BY (CAST(OutsPitched / 3 AS INTEGER) + ((5 - P_ERA) * 75)) DESC",
-                    {(games / 3) * 1.25}));
-        for (; !rs->IsEOF(); rs->MoveNext()) rows.emplace_back(wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
+        Rs rs(
+            query("SELECT PlayerID, PitcherClass FROM Player WHERE PrimaryPos = 1 AND (OutsPitched / 3.0) >= ? "
+                  "ORDER BY (CAST(OutsPitched / 3 AS INTEGER) + ((5 - P_ERA) * 75)) DESC",
+                  {(games / 3) * 1.25}));
+        for (; !rs->IsEOF(); rs->MoveNext())
+            rows.emplace_back(wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
     }
     std::int32_t votes = randomInt(550000, 650000);
     std::int32_t counts[3] = {};
@@ -258,9 +268,11 @@ void CAllStarProcessing::selectClosers() {
     std::int32_t votes = randomInt(600000, 700000);
     std::vector<std::pair<std::int32_t, std::int32_t>> rows;
     {
-        Rs rs(query("SELECT PlayerID, PitcherClass FROM Player WHERE PrimaryPos = 1 ORDER BY "
-                    "(((5 - P_ERA) * 50) + (Saves * 50)) DESC"));
-        for (; !rs->IsEOF(); rs->MoveNext()) rows.emplace_back(wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
+        Rs rs(
+            query("SELECT PlayerID, PitcherClass FROM Player WHERE PrimaryPos = 1 ORDER BY "
+                  "(((5 - P_ERA) * 50) + (Saves * 50)) DESC"));
+        for (; !rs->IsEOF(); rs->MoveNext())
+            rows.emplace_back(wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
     }
     std::int32_t counts[3] = {};
     for (const auto& [id, cls] : rows) {
@@ -282,15 +294,17 @@ void CAllStarProcessing::recordSelections() {
         if (id == 0) return;
         const auto votes = getVotes(id);
         addAwardRow(id, starter ? kv_AllStarTeamStarter : kv_AllStarTeam, year, votes, league);
-        execute("INSERT INTO AllStarHistory (PlayerID, Starter, YearNumber, Pos, LeagueID, Votes, PitcherClass) "
-                "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                {id, starter, year, pos, league, votes, pitcherClass});
+        execute(
+            "INSERT INTO AllStarHistory (PlayerID, Starter, YearNumber, Pos, LeagueID, Votes, PitcherClass) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?)",
+            {id, starter, year, pos, league, votes, pitcherClass});
     };
     for (std::int32_t l = 1; l <= leagues_; ++l) {
         for (std::int32_t slot = 2; slot <= 16; ++slot) {
             const auto id = hitterSlots_[l][slot];
             if (id == 0) continue;
-            const auto pos = slot <= 9 ? slot : wholeOrZero(scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {id}));
+            const auto pos =
+                slot <= 9 ? slot : wholeOrZero(scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {id}));
             write(id, slot <= 9, pos, l, Variant());
         }
     }
@@ -325,9 +339,10 @@ std::int32_t CRetirementProcessor::careerAdjustment(std::int32_t p, std::int32_t
 }
 
 bool CRetirementProcessor::shouldRetire(std::int32_t playerID, std::int32_t yearNumber) {
-    Rs p(query("SELECT SpareField2, PlayLevel, Category, PrimaryPos, Age, CliffAge, DeclineAge, ContractYears, "
-               "ContractYearsRemaining, SalaryPercentRank, ArbitratorRank FROM Player WHERE PlayerID = ?",
-               {playerID}));
+    Rs p(
+        query("SELECT SpareField2, PlayLevel, Category, PrimaryPos, Age, CliffAge, DeclineAge, ContractYears, "
+              "ContractYearsRemaining, SalaryPercentRank, ArbitratorRank FROM Player WHERE PlayerID = ?",
+              {playerID}));
     if (p->IsEOF()) return false;
     const auto filler = wholeOrZero(p->get("SpareField2"));
     const auto level = wholeOrZero(p->get("PlayLevel"));
@@ -345,9 +360,10 @@ bool CRetirementProcessor::shouldRetire(std::int32_t playerID, std::int32_t year
     const double g = worldLong(winNumGamesPerSeason);
     std::int32_t term = 0;
     {
-        Rs a(query("SELECT OutsPitched, P_ERA, Wins, Saves, B_PA, B_AVG, B_OPS FROM PlayerAccum WHERE PlayerID = ? AND "
-                   "YearNumber = ?",
-                   {playerID, yearNumber}));
+        Rs a(
+            query("SELECT OutsPitched, P_ERA, Wins, Saves, B_PA, B_AVG, B_OPS FROM PlayerAccum WHERE PlayerID = ? AND "
+                  "YearNumber = ?",
+                  {playerID, yearNumber}));
         if (!a->IsEOF()) {
             if (wholeOrZero(p->get("PrimaryPos")) == 1) {
                 if (realOrZero(a->getValue(0)) * 0.3333 >= g && realOrZero(a->getValue(1)) <= 3.0) return false;
@@ -358,21 +374,25 @@ bool CRetirementProcessor::shouldRetire(std::int32_t playerID, std::int32_t year
                 if (avg >= 0.275) return false;
                 if (realOrZero(a->getValue(6)) >= 0.800) return false;
                 if (age >= 33) {
-                    if (avg < 0.222) term = 15;
-                    else if (avg >= 0.2221 && avg <= 0.24) term = 10;
-                    else if (avg >= 0.2601 && avg < 0.275) term = -10;
+                    if (avg < 0.222)
+                        term = 15;
+                    else if (avg >= 0.2221 && avg <= 0.24)
+                        term = 10;
+                    else if (avg >= 0.2601 && avg < 0.275)
+                        term = -10;
                 }
             }
         }
     }
-    const bool regular = level == 2 && (wholeOrZero(p->get("Category")) != 1 ||
-                                        wholeOrZero(scalar("SELECT COUNT(*) FROM LineupPlayer WHERE PlayerID = ?",
-                                                           {playerID})) > 0);
+    const bool regular =
+        level == 2 && (wholeOrZero(p->get("Category")) != 1 ||
+                       wholeOrZero(scalar("SELECT COUNT(*) FROM LineupPlayer WHERE PlayerID = ?", {playerID})) > 0);
     std::int32_t chance = ageRetirementChance(age);
     chance += careerAdjustment(chance, wholeOrZero(p->get("ArbitratorRank")), regular, level == 0, age) + term;
     if (chance > 0 && age >= wholeOrZero(p->get("CliffAge"))) {
         const auto r = randomInt(2, 4);
-        if (wholeOrZero(p->get("ContractYearsRemaining")) <= r) chance = roundEven(chance * randomInt(175, 300) / 100.0);
+        if (wholeOrZero(p->get("ContractYearsRemaining")) <= r)
+            chance = roundEven(chance * randomInt(175, 300) / 100.0);
     }
     if (chance > 0 && age <= wholeOrZero(p->get("DeclineAge"))) chance = roundEven(chance * randomInt(45, 90) / 100.0);
     if (realOrZero(p->get("SalaryPercentRank")) > 85) chance = roundEven(chance * 0.65);
@@ -395,8 +415,9 @@ std::vector<std::int32_t> CRetirementProcessor::decideRetirements(std::int32_t y
         auto& s = seasonEndServices();
         if (s.showRetirements) s.showRetirements(retirees);
     }
-    execute("DELETE FROM Player WHERE Retired = True AND SpareField2 <> 0 AND PlayerID NOT IN (SELECT PlayerID FROM "
-            "PlayerAccum) AND PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)");
+    execute(
+        "DELETE FROM Player WHERE Retired = True AND SpareField2 <> 0 AND PlayerID NOT IN (SELECT PlayerID FROM "
+        "PlayerAccum) AND PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)");
     return retirees;
 }
 
@@ -412,8 +433,7 @@ void CRetirementProcessor::processPendingRetirements() {
         if (wholeOrZero(scalar("SELECT DaysUntilRetirement FROM PendingRetirements WHERE PlayerID = ?", {id})) > 0)
             continue;
         const auto team = modGlobals::getTeamIDOfPlayer(id);
-        const bool human =
-            team != 0 && scalar("SELECT HumanOwned FROM Team WHERE TeamID = ?", {team}).toBool();
+        const bool human = team != 0 && scalar("SELECT HumanOwned FROM Team WHERE TeamID = ?", {team}).toBool();
         const auto name = modGlobals::buildLinkablePlayerName(id, "font-size:11pt", false, false, false, 0, false);
         retirePlayerThroughLedger(id);
         execute("DELETE FROM ScoutEvals WHERE PlayerID = ?", {id});

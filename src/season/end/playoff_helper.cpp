@@ -296,7 +296,8 @@ std::int32_t CPlayoffHelper::seedDivisionWildCardPlayoffs(std::int32_t gameType,
         const std::int32_t wildDivision =
             wholeOrZero(scalar("SELECT DivisionID FROM Team WHERE TeamID = ?", {wildCard}));
         std::vector<Winner> byWins = winners;
-        std::stable_sort(byWins.begin(), byWins.end(), [](const Winner& a, const Winner& b) { return a.wins > b.wins; });
+        std::stable_sort(byWins.begin(), byWins.end(),
+                         [](const Winner& a, const Winner& b) { return a.wins > b.wins; });
         std::int32_t opponent = 0;
         for (const auto& w : byWins) {
             if (w.division != wildDivision) {
@@ -323,8 +324,8 @@ std::int32_t CPlayoffHelper::getWildCardTeam(std::int32_t leagueID) {
 
 // --- series ---
 
-std::int32_t CPlayoffHelper::createPlayoffSeries(std::int32_t gameType, std::int32_t firstTeam,
-                                                 std::int32_t secondTeam, std::int32_t anchorGameID) {
+std::int32_t CPlayoffHelper::createPlayoffSeries(std::int32_t gameType, std::int32_t firstTeam, std::int32_t secondTeam,
+                                                 std::int32_t anchorGameID) {
     std::int32_t anchor = anchorGameID;
     std::int32_t month = 0, day = 0;
     {
@@ -354,14 +355,15 @@ std::int32_t CPlayoffHelper::createPlayoffSeries(std::int32_t gameType, std::int
     return anchor;
 }
 
-void CPlayoffHelper::addPlayoffGame(std::int32_t gameType, std::int32_t home, std::int32_t visitor,
-                                    std::int32_t month, std::int32_t day) {
+void CPlayoffHelper::addPlayoffGame(std::int32_t gameType, std::int32_t home, std::int32_t visitor, std::int32_t month,
+                                    std::int32_t day) {
     const auto stadium = wholeOrZero(scalar("SELECT HomeStadium FROM Team WHERE TeamID = ?", {home}));
     // Above every id of the table: the play-off games follow the regular season.
     const auto id = wholeOrZero(scalar("SELECT MAX(GamesID) FROM Games")) + 1;
-    execute("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType, Completed, StadiumID) "
-            "VALUES (?, ?, ?, ?, ?, ?, False, ?)",
-            {id, home, visitor, month, day, gameType, stadium});
+    execute(
+        "INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType, Completed, StadiumID) "
+        "VALUES (?, ?, ?, ?, ?, ?, False, ?)",
+        {id, home, visitor, month, day, gameType, stadium});
 }
 
 SeriesStatus CPlayoffHelper::seriesStatusText(std::int32_t gameID) {
@@ -377,12 +379,14 @@ SeriesStatus CPlayoffHelper::seriesStatusText(std::int32_t gameID) {
     s.final = type == gt_WorldSeries;
     std::int32_t h = 0, v = 0;
     {
-        Rs rs(query("SELECT HomeTeamID, VisTeamID, HomeScore, VisScore FROM Games WHERE GameType = ? AND "
-                    "Completed = True AND (HomeTeamID = ? OR VisTeamID = ?)",
-                    {type, home, home}));
+        Rs rs(
+            query("SELECT HomeTeamID, VisTeamID, HomeScore, VisScore FROM Games WHERE GameType = ? AND "
+                  "Completed = True AND (HomeTeamID = ? OR VisTeamID = ?)",
+                  {type, home, home}));
         for (; !rs->IsEOF(); rs->MoveNext()) {
-            const auto winner = wholeOrZero(rs->getValue(2)) > wholeOrZero(rs->getValue(3)) ? wholeOrZero(rs->getValue(0))
-                                                                                             : wholeOrZero(rs->getValue(1));
+            const auto winner = wholeOrZero(rs->getValue(2)) > wholeOrZero(rs->getValue(3))
+                                    ? wholeOrZero(rs->getValue(0))
+                                    : wholeOrZero(rs->getValue(1));
             (winner == home ? h : v)++;
         }
     }
@@ -425,9 +429,10 @@ void CPlayoffHelper::playoffGameCompleted(std::int32_t gameID, bool cancelAll) {
     } else {
         const auto type = gameInt(gameID, "GameType");
         const auto home = gameInt(gameID, "HomeTeamID");
-        execute("UPDATE Games SET GameType = -1 WHERE GameType = ? AND Completed = False AND "
-                "(HomeTeamID = ? OR VisTeamID = ?)",
-                {type, home, home});
+        execute(
+            "UPDATE Games SET GameType = -1 WHERE GameType = ? AND Completed = False AND "
+            "(HomeTeamID = ? OR VisTeamID = ?)",
+            {type, home, home});
     }
     if (worldLong(corvane::core::winState) != st::kLeagueRound || !playoffsComplete()) return;
     std::int32_t a = 0, b = 0;
@@ -476,9 +481,10 @@ std::int32_t CPlayoffHelper::getLastPlayoffGameID() { return firstGameID("GameTy
 
 std::string CPlayoffHelper::getPlayoffSeriesRecord(std::int32_t teamID) {
     std::int32_t wins = 0, losses = 0;
-    Rs rs(query("SELECT HomeTeamID, HomeScore, VisScore FROM PlayoffGameHistory WHERE (HomeTeamID = ? OR "
-                "VisTeamID = ?) AND GameSequence = ?",
-                {teamID, teamID, worldLong(corvane::core::winCurrentYear)}));
+    Rs rs(
+        query("SELECT HomeTeamID, HomeScore, VisScore FROM PlayoffGameHistory WHERE (HomeTeamID = ? OR "
+              "VisTeamID = ?) AND GameSequence = ?",
+              {teamID, teamID, worldLong(corvane::core::winCurrentYear)}));
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const bool homeWon = wholeOrZero(rs->getValue(1)) > wholeOrZero(rs->getValue(2));
         const bool atHome = wholeOrZero(rs->getValue(0)) == teamID;

@@ -49,17 +49,17 @@ protected:
 TEST_F(PlayoffTest, EachFormatBuildsItsFirstRound) {
     struct Case {
         std::int32_t configuration, leagues, divisions, perDivision;
-        std::int32_t state;      // the check's result
-        std::int32_t gameType;   // of every row built
+        std::int32_t state;     // the check's result
+        std::int32_t gameType;  // of every row built
         std::int32_t series;
     };
     const Case cases[] = {
-        {16, 1, 1, 6, st::kSeasonOver, 0, 0},         // first place is champion
-        {5, 1, 2, 5, st::kFinalSeries, 5, 1},         // two division winners
-        {10, 1, 3, 4, st::kLeagueRound, 4, 2},        // wild card, one league
-        {8, 2, 3, 5, st::kDivisionRound, 3, 4},       // wild card, two leagues
-        {12, 2, 2, 4, st::kLeagueRound, 4, 2},        // two winners per league
-        {0, 1, 1, 4, st::kSeasonOver, 0, 0},          // no post-season
+        {16, 1, 1, 6, st::kSeasonOver, 0, 0},    // first place is champion
+        {5, 1, 2, 5, st::kFinalSeries, 5, 1},    // two division winners
+        {10, 1, 3, 4, st::kLeagueRound, 4, 2},   // wild card, one league
+        {8, 2, 3, 5, st::kDivisionRound, 3, 4},  // wild card, two leagues
+        {12, 2, 2, 4, st::kLeagueRound, 4, 2},   // two winners per league
+        {0, 1, 1, 4, st::kSeasonOver, 0, 0},     // no post-season
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.configuration);
@@ -142,8 +142,7 @@ TEST_F(PlayoffTest, SeriesTextNamesTheLeader) {
     EXPECT_EQ(helper.seriesTextForGame(g1), " (Series tied 0-0)<BR>");
     const auto visitor = scalar("SELECT VisTeamID FROM Games WHERE GamesID = ?", {g1}).toLong();
     exec("UPDATE Games SET Completed = -1, HomeScore = 1, VisScore = 2 WHERE GamesID = ?", {g1});
-    EXPECT_EQ(helper.seriesTextForGame(g1 + 5),
-              " (Club" + std::to_string(visitor) + " leads the series 1-0)<BR>");
+    EXPECT_EQ(helper.seriesTextForGame(g1 + 5), " (Club" + std::to_string(visitor) + " leads the series 1-0)<BR>");
     EXPECT_FALSE(helper.isSeriesDecided(g1));
     EXPECT_EQ(helper.getPlayoffSeriesRecord(visitor), "0-0");
 }
@@ -172,9 +171,9 @@ TEST_F(PlayoffTest, DivisionLeaderTieBreaks) {
     // divisions per league); ties and play-off games do not count.
     layout(5, 1, 2, {{1, 1, 1, 50, 50, 500, 500}, {2, 1, 1, 50, 50, 500, 500}, {3, 1, 2, 1, 1}});
     exec("DELETE FROM Games");
-    addGame(1, 5, 1, 1, 2, 0, true, 2, 5);   // 2 wins away
-    addGame(2, 5, 2, 1, 2, 0, true, 3, 3);   // a tie
-    addGame(3, 5, 3, 1, 2, 4, true, 9, 0);   // a play-off game
+    addGame(1, 5, 1, 1, 2, 0, true, 2, 5);  // 2 wins away
+    addGame(2, 5, 2, 1, 2, 0, true, 3, 3);  // a tie
+    addGame(3, 5, 3, 1, 2, 4, true, 9, 0);  // a play-off game
     CPlayoffHelper helper;
     std::int32_t w = -1, l = -1;
     helper.getRecordWithinDivision(1, w, l, 1);
@@ -187,8 +186,15 @@ TEST_F(PlayoffTest, WildCardRoundsToThreeDecimals) {
     // 11 (.5455 -> .545) and 12 (.5447 -> .545) tie on the rounded
     // percentage; 12 has the better wins minus losses.
     layout(8, 2, 3,
-           {{1, 1, 1, 90, 60}, {2, 1, 2, 89, 60}, {3, 1, 3, 88, 60}, {11, 1, 1, 60, 50}, {12, 1, 2, 67, 56},
-            {21, 2, 4, 80, 60}, {22, 2, 5, 80, 61}, {23, 2, 6, 80, 62}, {24, 2, 4, 70, 71}});
+           {{1, 1, 1, 90, 60},
+            {2, 1, 2, 89, 60},
+            {3, 1, 3, 88, 60},
+            {11, 1, 1, 60, 50},
+            {12, 1, 2, 67, 56},
+            {21, 2, 4, 80, 60},
+            {22, 2, 5, 80, 61},
+            {23, 2, 6, 80, 62},
+            {24, 2, 4, 70, 71}});
     CPlayoffHelper helper;
     EXPECT_EQ(helper.getWildCardTeam(1), 12);
     EXPECT_EQ(helper.getWildCardTeam(2), 24);

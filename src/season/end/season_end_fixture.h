@@ -62,11 +62,12 @@ protected:
             }
         }
         for (const auto& c : clubs) {
-            exec("INSERT INTO Team (TeamID, TeamName, NickName, LeagueID, DivisionID, ScoutID, Wins, Losses, RunsFrom, "
-                 "RunsAgainst, HomeStadium, RotationType, ApprovalRating, regionID) "
-                 "VALUES (?, ?, 'Nine', ?, ?, ?, ?, ?, ?, ?, ?, 5, 50, 1)",
-                 {c.id, "Club" + std::to_string(c.id), c.league, c.division, c.id, c.wins, c.losses, c.runsFrom,
-                  c.runsAgainst, 100 + c.id});
+            exec(
+                "INSERT INTO Team (TeamID, TeamName, NickName, LeagueID, DivisionID, ScoutID, Wins, Losses, RunsFrom, "
+                "RunsAgainst, HomeStadium, RotationType, ApprovalRating, regionID) "
+                "VALUES (?, ?, 'Nine', ?, ?, ?, ?, ?, ?, ?, ?, 5, 50, 1)",
+                {c.id, "Club" + std::to_string(c.id), c.league, c.division, c.id, c.wins, c.losses, c.runsFrom,
+                 c.runsAgainst, 100 + c.id});
         }
         exec("UPDATE World SET Configuration = ?, NumLeagues = ?, NumDivisions = ?, NumTeams = ?",
              {configuration, leagues, divisionsPerLeague, static_cast<std::int32_t>(clubs.size())});

@@ -30,17 +30,19 @@ void retirePlayerThroughLedger(std::int32_t playerID) {
     }
     const auto team = modGlobals::getTeamIDOfPlayer(playerID);
     const auto today = modGlobals::getCurrentDate(true);
-    execute("INSERT INTO Transactions (PlayerID, SourceTeamID, TransactionType, YearNumber, VariableDate) VALUES "
-            "(?, ?, 2, ?, ?)",
-            {playerID, team, today.year, today.toIso()});
+    execute(
+        "INSERT INTO Transactions (PlayerID, SourceTeamID, TransactionType, YearNumber, VariableDate) VALUES "
+        "(?, ?, 2, ?, ?)",
+        {playerID, team, today.year, today.toIso()});
     execute("UPDATE Player SET Retired = True WHERE PlayerID = ?", {playerID});
     if (team != 0) {
         execute("DELETE FROM LineupPlayer WHERE PlayerID = ?", {playerID});
         execute("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID});
         execute("DELETE FROM TeamPlayer WHERE PlayerID = ?", {playerID});
-        execute("UPDATE Player SET Available = True, PlayLevel = 0, ContractSalary = 0, ContractYears = 0, "
-                "ContractYearsRemaining = 0 WHERE PlayerID = ?",
-                {playerID});
+        execute(
+            "UPDATE Player SET Available = True, PlayLevel = 0, ContractSalary = 0, ContractYears = 0, "
+            "ContractYearsRemaining = 0 WHERE PlayerID = ?",
+            {playerID});
     }
     execute("DELETE FROM ScoutEvals WHERE PlayerID = ?", {playerID});
     execute("DELETE FROM SplitControlStats WHERE PlayerID = ?", {playerID});

@@ -99,12 +99,35 @@ TEST_F(HonoursTest, MostPlayedPositionAndPositionAwards) {
     EXPECT_EQ(count("SELECT PlayerID FROM Awards WHERE AwardID = 52"), 7);
 }
 
+TEST_F(HonoursTest, AllStarsFillTheirSlotsOnceEach) {
+    exec("UPDATE Team SET Wins = 6, Losses = 4 WHERE TeamID = 1");
+    // Six hitters reach no floor above the last one that still falls; each
+    // starts at his own position, the pitcher 1 (a starter by his staff
+    // role) starts, 2 relieves by his class, 3 closes by his role.
+    for (const std::int32_t p : {5, 6, 7, 9, 10, 11}) stats(p, "B_PA = 100, B_OPS = 0." + std::to_string(p + 10));
+    for (const std::int32_t p : {1, 2, 3}) stats(p, "OutsPitched = 60, P_ERA = 3.0, Wins = 2, Saves = 1");
+    exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role) VALUES (1, 1, 2, 1), (1, 3, 2, 3)");
+    CAllStarProcessing().init();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AllStarHistory"), 9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AllStarHistory WHERE Starter = -1 AND Pos > 1"), 6);
+    EXPECT_EQ(count("SELECT PlayerID FROM AllStarHistory WHERE Starter = -1 AND Pos = 1"), 1);
+    EXPECT_EQ(count("SELECT PitcherClass FROM AllStarHistory WHERE PlayerID = 2"), 2);
+    EXPECT_EQ(count("SELECT PitcherClass FROM AllStarHistory WHERE PlayerID = 3"), 3);
+    EXPECT_EQ(count("SELECT Pos FROM AllStarHistory WHERE PlayerID = 11"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Awards WHERE AwardID = ?", {kv_AllStarTeamStarter}), 7);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Awards WHERE AwardID = ?", {kv_AllStarTeam}), 2);
+    // The hitters by on-base plus slugging: every later one has fewer votes.
+    EXPECT_GT(count("SELECT Votes FROM AllStarHistory WHERE PlayerID = 11"),
+              count("SELECT Votes FROM AllStarHistory WHERE PlayerID = 10"));
+}
+
 TEST_F(HonoursTest, HallOfFameElectsRetiredCareersOnce) {
     for (int i = 1; i <= 162; ++i) addGame(i, 4 + i / 30, 1 + i % 28, i % 2 ? 1 : 2, i % 2 ? 2 : 1);
     reloadWorld();
-    exec("INSERT INTO CareerTotals (PlayerID, PlayLevel, B_PA, B_HR, B_Hits, RBI, B_AVG) VALUES "
-         "(12, 2, 9000, 500, 3100, 1600, 0.305), (8, 2, 2000, 400, 2500, 1500, 0.350), (7, 2, 9000, 100, 1800, 600, "
-         "0.260)");
+    exec(
+        "INSERT INTO CareerTotals (PlayerID, PlayLevel, B_PA, B_HR, B_Hits, RBI, B_AVG) VALUES "
+        "(12, 2, 9000, 500, 3100, 1600, 0.305), (8, 2, 2000, 400, 2500, 1500, 0.350), (7, 2, 9000, 100, 1800, 600, "
+        "0.260)");
     exec("UPDATE Player SET Retired = -1 WHERE PlayerID IN (12, 8, 7)");
     // 500/100 + 3100/500 + 1600/500 + 5 + 305/285 + 2 = 22.5: elected;
     // 8 has too few plate appearances; 7 scores 10.4.

@@ -65,8 +65,9 @@ void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& d
             setHtml("MajorRecord", "(N/A) All Teams CPU-controlled.");
             setHtml("AppRating", "(N/A) All Teams CPU-controlled.");
             if (auto el = moDoc_->getElementById("appVerbiage"))
-                el->setInnerText("All teams in this association are being controlled by the CPU, so no approval "
-                                 "rating has been assigned.");
+                el->setInnerText(
+                    "All teams in this association are being controlled by the CPU, so no approval "
+                    "rating has been assigned.");
         }
     }
     if (auto* pages = mainPages()) pages->DocVisible(true);
