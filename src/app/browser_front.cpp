@@ -20,11 +20,11 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/title_menu.h"
-#include "ui/season_end/recap_page.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
 #include "ui/newassoc/new_association.h"
+#include "ui/season_end/recap_page.h"
 
 namespace corvane::app {
 namespace {
