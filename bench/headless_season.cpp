@@ -38,16 +38,18 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
     return true;
 }
 
-void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<bool> closers) {
+void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<bool> closers,
+                            std::int32_t configuration, std::int32_t games) {
     creation::NewAssociationChoices choices;
     choices.seed = seed;
     // The benchmark's home is its own scratch folder: a rerun rebuilds it.
     choices.replaceExisting = true;
     choices.name = "Season " + std::to_string(year);
-    choices.configuration = creation::ac_30Teams_2Leagues_3Div_5PerDiv;
+    choices.configuration = configuration != 0 ? configuration : creation::ac_30Teams_2Leagues_3Div_5PerDiv;
     choices.startYear = year;
     choices.rosterSize = 50;
-    choices.numGames = 162;
+    choices.numGames = games != 0 ? games : 162;
+    choices.customSchedule = games != 0;
     // One league has had the designated hitter since 1973.
     choices.dhChoice = year >= 1973 ? creation::dh_League_1 : creation::dh_None;
     // The one-inning closer of the ninth became the rule in the late 1980s;

@@ -23,7 +23,10 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
 // Builds a new association of 30 teams in two leagues (162 games, rosters
 // of 50) starting in year, the designated hitter as the real leagues had it.
 // closers: the modern closer usage; none follows the real leagues of the year.
-void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<bool> closers = std::nullopt);
+// A configuration other than 0 replaces the 30 teams; games other than 0
+// make a schedule of that many games a team.
+void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<bool> closers = std::nullopt,
+                            std::int32_t configuration = 0, std::int32_t games = 0);
 
 // Plays every open regular-season game, or only through month/day when given.
 SeasonTimes playRegularSeason(std::int32_t throughMonth = 0, std::int32_t throughDay = 0);

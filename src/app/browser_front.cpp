@@ -25,6 +25,7 @@
 #include "ui/framework/web_bridge.h"
 #include "ui/home/home_page.h"
 #include "ui/newassoc/new_association.h"
+#include "ui/season_end/recap_page.h"
 
 namespace corvane::app {
 namespace {
@@ -108,6 +109,7 @@ void CBrowserFront::start() {
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
     ui::registerNewAssociationPages(*impl_->pages);
+    ui::registerSeasonRecap(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
     ui::registerHomePages(*impl_->pages);
     // The first page: no question, no busy message, no index.

@@ -11,6 +11,7 @@
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
 #include "season/daily/simulate_minors.h"
+#include "season/end/season_end_services.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/table_hooks.h"
 #include "sim/results/game_writers.h"
@@ -33,6 +34,7 @@ void installProgramHooks() {
     corvane::stats::installCareerMilestones();
     corvane::roster::installRosterHooks();
     corvane::frontoffice::installFrontOfficeHooks();
+    corvane::season::installSeasonEndHooks();
     // The milestones a game reaches are stored by the global instance.
     corvane::sim::milestoneServices().recordMilestone = [](std::int32_t playerID, corvane::sim::Milestones kind,
                                                            std::int32_t value, std::int32_t gameID) {

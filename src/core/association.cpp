@@ -247,7 +247,10 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     // 11.
     if (worldRow) loadEngineSettings(associationEngineSettingsPath(world.getText(corvane::core::winXML), fileName));
     // 12. A rollover written but never finished by the season recap.
-    if (G.userOpenFlag && worldRow && world.getLong(corvane::core::winState) == assnState::kRolloverWritten) {
+    const auto& resume = lifecycleHooks().resumeSeasonRollover;
+    if (worldRow && resume && resume()) {
+        // The rollover finished where it had stopped.
+    } else if (G.userOpenFlag && worldRow && world.getLong(corvane::core::winState) == assnState::kRolloverWritten) {
         common().inform(
             "This association appears to have been closed down improperly during off season processing.  Corvane "
             "will attempt to recover it.");

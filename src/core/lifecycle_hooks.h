@@ -58,6 +58,9 @@ struct LifecycleHooks {
     // CPlayoffHelper.isPostseasonComplete and endOfSeasonCheck (season end).
     std::function<bool()> isPostseasonComplete;
     std::function<std::int32_t()> endOfSeasonCheck;
+    // A season rollover broken off part-way is run to its end when the
+    // association is opened; true when there was one (season end).
+    std::function<bool()> resumeSeasonRollover;
     // modGlobals.onPreseasonRosterMovesState (daily cycle).
     std::function<void()> onPreseasonRosterMovesState;
     // CTradeValuation.evaluateAllTeams(flag) (front-office AI).

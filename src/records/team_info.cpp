@@ -58,6 +58,8 @@ TeamFinancialStateFactory setTeamFinancialStateFactory(TeamFinancialStateFactory
     return previous;
 }
 
+bool teamFinancesInstalled() { return static_cast<bool>(financialStateFactory()); }
+
 std::string gamesBehindText(std::int32_t leaderWinsMinusLosses, std::int32_t winsMinusLosses) {
     // The difference counts half games.
     const std::int64_t halves = static_cast<std::int64_t>(leaderWinsMinusLosses) - winsMinusLosses;

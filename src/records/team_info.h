@@ -40,6 +40,8 @@ using TeamFinancialStateFactory =
     std::function<std::shared_ptr<ITeamFinancialState>(std::int32_t teamID, double extraCommitment)>;
 // Installs the factory and returns the one it replaces.
 TeamFinancialStateFactory setTeamFinancialStateFactory(TeamFinancialStateFactory factory);
+// Whether the subsystem of the finances has installed its factory.
+bool teamFinancesInstalled();
 
 class CTeamInfo {
 public:

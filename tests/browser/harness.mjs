@@ -36,14 +36,16 @@ export async function launchBrowser() {
 }
 
 // Starts a program that prints "URL <address>" when it serves; resolves to
-// {url, pid, output(), exited, stop()}.
+// {url, pid, output(), exited, stop()}. A host that prepares a while before
+// it serves passes startupTimeoutMs.
 export function startProgram(command, args, options = {}) {
+  const {startupTimeoutMs = STARTUP_TIMEOUT_MS, ...spawnOptions} = options;
   return new Promise((resolve, reject) => {
-    const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe'], ...options});
+    const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe'], ...spawnOptions});
     let output = '';
     let settled = false;
-    const timer = setTimeout(() => fail(new Error('no URL within ' + STARTUP_TIMEOUT_MS + ' ms:\n' + output)),
-      STARTUP_TIMEOUT_MS);
+    const timer = setTimeout(() => fail(new Error('no URL within ' + startupTimeoutMs + ' ms:\n' + output)),
+      startupTimeoutMs);
     const exited = new Promise((done) => child.on('exit', (code, signal) => done({code, signal})));
     function fail(err) {
       if (settled) return;

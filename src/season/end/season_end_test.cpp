@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "core/association.h"
+#include "core/msgbox.h"
+#include "core/world_info.h"
+#include "season/end/awards.h"
+#include "season/end/end_of_season.h"
+#include "season/end/honours.h"
+#include "season/end/playoff_helper.h"
+#include "season/end/season_end_fixture.h"
+
+namespace corvane::test {
+namespace {
+
+using namespace corvane::season;
+namespace st = corvane::core::assnState;
+
+class HonoursTest : public SeasonEndTest {
+protected:
+    void SetUp() override {
+        SeasonEndTest::SetUp();
+        if (HasFatalFailure()) return;
+        previousBox_ = modUI::setMsgBoxHandler([this](const std::string& text, int, const std::string&) {
+            boxes_.push_back(text);
+            return modUI::vbOK;
+        });
+    }
+    void TearDown() override {
+        modUI::setMsgBoxHandler(previousBox_);
+        SeasonEndTest::TearDown();
+    }
+    void stats(std::int32_t player, const std::string& assignments) {
+        exec("UPDATE Player SET " + assignments + " WHERE PlayerID = ?", {player});
+    }
+    modUI::MsgBoxHandler previousBox_;
+    std::vector<std::string> boxes_;
+};
+
+TEST_F(HonoursTest, TitlesGoToEveryLeaderAndOnlyToTheirKind) {
+    // Batters 5 and 9 tie on the average at .310; 7 bats .300; pitcher 1
+    // bats .400 but is a pitcher. Nobody has a triple.
+    for (const std::int32_t p : {1, 5, 7, 9}) stats(p, "B_PA = 600, B_AVG = 0.3, B_HR = 10, B_3B = 0");
+    stats(1, "B_AVG = 0.4, B_HR = 50, OutsPitched = 600, P_ERA = 2.5, P_K = 200");
+    stats(5, "B_AVG = 0.31");
+    stats(9, "B_AVG = 0.31, B_HR = 30");
+    stats(2, "OutsPitched = 200, P_ERA = 1.0, P_K = 10");  // below one inning a game
+    CAwardsCalc awards;
+    awards.init();
+    const auto winners = awards.getAwardWinners(kv_BattingTitle, kYear, 1);
+    ASSERT_EQ(winners.size(), 5u);
+    EXPECT_EQ(std::vector<std::int32_t>({winners[1], winners[3]}), std::vector<std::int32_t>({5, 9}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Awards WHERE AwardID = ? AND PlayerID = 9", {kv_HomeRunKing}), 1);
+    EXPECT_FALSE(awards.hasAwardWinner(kv_3B, kYear, 1));
+    EXPECT_EQ(count("SELECT PlayerID FROM Awards WHERE AwardID = ?", {kv_ERA}), 1);
+    EXPECT_EQ(count("SELECT PlayerID FROM Awards WHERE AwardID = ?", {kv_K}), 1);
+    EXPECT_EQ(awards.getVoteText(kv_BattingTitle, kYear, -1, 5).toText(), ".310");
+    EXPECT_EQ(awards.getVoteText(kv_ERA, kYear, 1, 0).toText(), "2.50");
+    // A second vote adds nothing.
+    const auto rows = count("SELECT COUNT(*) FROM Awards");
+    awards.init();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Awards"), rows);
+}
+
+TEST_F(HonoursTest, AwardNamesAndVoteTexts) {
+    CAwardsCalc awards;
+    for (const std::int32_t id : {3, 27, 28, 29, 32, 42, 53, 0, -1}) EXPECT_EQ(awards.getAwardName(id), "") << id;
+    EXPECT_EQ(awards.getAwardName(kv_BattingTitle), "Batting Title");
+    EXPECT_EQ(awards.getAwardName(kv_AllStarTeamStarter), "All Star Selection (Starter)");
+    EXPECT_EQ(awards.getAwardName(52).substr(awards.getAwardName(52).size() - 5), " (DH)");
+    addAwardRow(5, kv_MVP, kYear, 420, 1);
+    addAwardRow(7, kv_MVP, kYear + 1, 5000, 1);
+    addAwardRow(9, kv_OPS, kYear, 0.987, 1);
+    EXPECT_EQ(awards.getVoteText(kv_MVP, kYear, 1, 0).toText(), "50 first place votes.");
+    EXPECT_EQ(awards.getVoteText(kv_MVP, kYear + 1, -1, 7).toText(), "500 first place votes.");
+    EXPECT_DOUBLE_EQ(awards.getVoteText(kv_OPS, kYear, 1, 0).toDouble(), 0.987);
+    EXPECT_EQ(awards.getAwardWinners(kv_MVP, kYear, 2).size(), 1u);
+}
+
+TEST_F(HonoursTest, MostPlayedPositionAndPositionAwards) {
+    CAwardsCalc awards;
+    stats(5, "GasC = 100, Gas1B = 110");
+    stats(6, "Gas2B = 80, GasSS = 80");
+    std::int32_t pos = -1;
+    EXPECT_EQ(awards.getMostPlayedPosition(5, pos), 110);
+    EXPECT_EQ(pos, 3);
+    awards.getMostPlayedPosition(6, pos);
+    EXPECT_EQ(pos, 4);
+    awards.getMostPlayedPosition(7, pos);
+    EXPECT_EQ(pos, 0);
+    // A catcher who played enough wins the catchers' fielding award; a
+    // designated hitter only the slugging one.
+    stats(5, "GasC = 150, Gas1B = 0, FPCT = 0.995, B_PA = 600, B_SLUG = 0.5");
+    stats(7, "GasDH = 150, FPCT = 1.0, B_PA = 600, B_SLUG = 0.6");
+    awards.init();
+    EXPECT_EQ(count("SELECT PlayerID FROM Awards WHERE AwardID = 34"), 5);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Awards WHERE PlayerID = 7 AND AwardID BETWEEN 33 AND 41"), 0);
+    EXPECT_EQ(count("SELECT PlayerID FROM Awards WHERE AwardID = 52"), 7);
+}
+
+TEST_F(HonoursTest, AllStarsFillTheirSlotsOnceEach) {
+    exec("UPDATE Team SET Wins = 6, Losses = 4 WHERE TeamID = 1");
+    // Six hitters reach no floor above the last one that still falls; each
+    // starts at his own position, the pitcher 1 (a starter by his staff
+    // role) starts, 2 relieves by his class, 3 closes by his role.
+    for (const std::int32_t p : {5, 6, 7, 9, 10, 11}) stats(p, "B_PA = 100, B_OPS = 0." + std::to_string(p + 10));
+    for (const std::int32_t p : {1, 2, 3}) stats(p, "OutsPitched = 60, P_ERA = 3.0, Wins = 2, Saves = 1");
+    exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role) VALUES (1, 1, 2, 1), (1, 3, 2, 3)");
+    CAllStarProcessing().init();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AllStarHistory"), 9);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AllStarHistory WHERE Starter = -1 AND Pos > 1"), 6);
+    EXPECT_EQ(count("SELECT PlayerID FROM AllStarHistory WHERE Starter = -1 AND Pos = 1"), 1);
+    EXPECT_EQ(count("SELECT PitcherClass FROM AllStarHistory WHERE PlayerID = 2"), 2);
+    EXPECT_EQ(count("SELECT PitcherClass FROM AllStarHistory WHERE PlayerID = 3"), 3);
+    EXPECT_EQ(count("SELECT Pos FROM AllStarHistory WHERE PlayerID = 11"), 3);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Awards WHERE AwardID = ?", {kv_AllStarTeamStarter}), 7);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Awards WHERE AwardID = ?", {kv_AllStarTeam}), 2);
+    // The hitters by on-base plus slugging: every later one has fewer votes.
+    EXPECT_GT(count("SELECT Votes FROM AllStarHistory WHERE PlayerID = 11"),
+              count("SELECT Votes FROM AllStarHistory WHERE PlayerID = 10"));
+}
+
+TEST_F(HonoursTest, HallOfFameElectsRetiredCareersOnce) {
+    for (int i = 1; i <= 162; ++i) addGame(i, 4 + i / 30, 1 + i % 28, i % 2 ? 1 : 2, i % 2 ? 2 : 1);
+    reloadWorld();
+    exec(
+        "INSERT INTO CareerTotals (PlayerID, PlayLevel, B_PA, B_HR, B_Hits, RBI, B_AVG) VALUES "
+        "(12, 2, 9000, 500, 3100, 1600, 0.305), (8, 2, 2000, 400, 2500, 1500, 0.350), (7, 2, 9000, 100, 1800, 600, "
+        "0.260)");
+    exec("UPDATE Player SET Retired = -1 WHERE PlayerID IN (12, 8, 7)");
+    // 500/100 + 3100/500 + 1600/500 + 5 + 305/285 + 2 = 22.5: elected;
+    // 8 has too few plate appearances; 7 scores 10.4.
+    EXPECT_TRUE(CHallOfFameCalc().init());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM HallOfFame"), 1);
+    EXPECT_EQ(count("SELECT PlayerID FROM HallOfFame"), 12);
+    EXPECT_FALSE(CHallOfFameCalc().init());
+}
+
+TEST_F(HonoursTest, RetirementRulesBeforeTheDraw) {
+    CRetirementProcessor r;
+    EXPECT_EQ(r.ageRetirementChance(24), 0);
+    EXPECT_EQ(r.ageRetirementChance(48), 100);
+    EXPECT_EQ(r.ageRetirementChance(25), 1);
+    // Rank 15 below 30 adds 2 to a chance of 0.
+    EXPECT_EQ(r.careerAdjustment(0, 15, false, false, 22), 2);
+    // An unsigned filler retires at once; a winner of this year's title
+    // does not, however old.
+    stats(12, "SpareField2 = 1, Yrs = 3");
+    stats(7, "Age = 50, Yrs = 20, PlayLevel = 2");
+    addAwardRow(7, kv_HomeRunKing, kYear, 40, 1);
+    EXPECT_TRUE(r.shouldRetire(12, 1));
+    EXPECT_FALSE(r.shouldRetire(7, 1));
+    const auto retirees = r.decideRetirements(1);
+    EXPECT_NE(std::find(retirees.begin(), retirees.end(), 12), retirees.end());
+    // The retired filler without a season line or team row is gone.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE PlayerID = 12"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE PlayerID = 12 AND TransactionType = 2"), 1);
+}
+
+TEST_F(HonoursTest, PendingRetirementsCountDown) {
+    exec("INSERT INTO PendingRetirements (PlayerID, DaysUntilRetirement) VALUES (7, 1), (9, 3)");
+    CRetirementProcessor().processPendingRetirements();
+    EXPECT_TRUE(scalar("SELECT Retired FROM Player WHERE PlayerID = 7").toBool());
+    EXPECT_EQ(count("SELECT TeamID FROM TeamPlayer WHERE PlayerID = 7"), 0);
+    EXPECT_EQ(count("SELECT DaysUntilRetirement FROM PendingRetirements WHERE PlayerID = 9"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PendingRetirements"), 1);
+}
+
+TEST_F(HonoursTest, ApprovalChangeByPlaceRecordAndMarket) {
+    EXPECT_EQ(approvalChange(3, 1, false, 560), 49);
+    EXPECT_EQ(approvalChange(1, 5, true, 380), -55);
+    EXPECT_EQ(approvalChange(2, 2, true, 450), 15);  // second of two: never last
+    EXPECT_EQ(approvalChange(4, 3, false, 500), -6);
+    EXPECT_EQ(approvalChange(4, 3, false, 400), -6);
+}
+
+// The rollover broken off after step k resumes when the association is
+// opened again, and every step has run exactly once.
+class RolloverTest : public HonoursTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RolloverTest, ResumesAfterAnInterruptionAndRunsEveryStepOnce) {
+    const int stopAfter = GetParam();
+    std::map<std::int32_t, std::int32_t> ages;
+    {
+        auto rs = db().OpenRecordset("SELECT PlayerID, Age FROM Player", dao::dbOpenSnapshot);
+        for (; !rs->IsEOF(); rs->MoveNext()) ages[rs->getValue(0).toLong()] = rs->getValue(1).toLong();
+        rs->Close();
+    }
+    addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
+    stats(5, "G = 100, B_PA = 400");
+    setState(st::kSeasonOver);
+    seasonEndServices().afterRolloverStep = [stopAfter](std::int32_t step) {
+        if (step == stopAfter) throw corvane::Error(5, "interrupted");
+    };
+    completeSeason(nullptr);
+    if (stopAfter > 0) {
+        ASSERT_TRUE(CEndOfSeason::rolloverPending());
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_NE(boxes_[0].find("Error processing end of season:interrupted"), std::string::npos);
+        seasonEndServices().afterRolloverStep = nullptr;
+        // Opened again as the program opens it: the rollover runs to its end.
+        modGlobals::closeAssociation();
+        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+    }
+    EXPECT_FALSE(CEndOfSeason::rolloverPending()) << (boxes_.empty() ? std::string() : boxes_.back());
+    auto& world = modGlobals::worldInfo();
+    EXPECT_EQ(world.getLong(corvane::core::winNumSeasonsCompleted), 1);
+    EXPECT_EQ(world.getLong(corvane::core::winCurrentYear), kYear + 1);
+    EXPECT_EQ(world.getLong(corvane::core::winState), st::kAmateurDraft);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM WorldHistory"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TeamHistory"), kTeams);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM DivisionHistory"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SeasonResults WHERE YearNumber = ?", {kYear}), kTeams);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM AssnConfigsByYear"), 1);
+    EXPECT_EQ(count("SELECT mlYears FROM Player WHERE PlayerID = 5"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PlayerAccum WHERE YearNumber = 1 AND PlayerID = 5"), 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Records WHERE RecordType = 18") +
+                  count("SELECT COUNT(*) FROM Records WHERE RecordType = 23"),
+              count("SELECT COUNT(DISTINCT RecordType) FROM Records WHERE RecordType IN (18, 23)"));
+    for (const auto& [id, age] : ages) {
+        if (count("SELECT COUNT(*) FROM Player WHERE PlayerID = ?", {id}) == 0) continue;
+        EXPECT_EQ(count("SELECT Age FROM Player WHERE PlayerID = ?", {id}), age + 1) << id;
+    }
+}
+
+// A failure inside a step undoes that step alone; the next opening runs it
+// again from its start.
+TEST_F(HonoursTest, FailureInsideAStepIsUndoneAndRunAgain) {
+    addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
+    exec("UPDATE World SET Finances = -1");
+    setState(st::kSeasonOver);
+    const auto yrs = count("SELECT SUM(Yrs) FROM Player WHERE Retired = 0");
+    int calls = 0;
+    seasonEndServices().considerExtensions = [&](std::int32_t season, corvane::core::IProgessInfo*) {
+        EXPECT_EQ(season, 1);
+        exec("UPDATE Player SET CurrentFavoriteFATeam = 77");
+        if (++calls == 1) throw corvane::Error(5, "extension failed");
+    };
+    completeSeason(nullptr);
+    ASSERT_TRUE(CEndOfSeason::rolloverPending());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE CurrentFavoriteFATeam = 77"), 0);
+    // Everything before the failing step stays: a year of service once.
+    EXPECT_EQ(count("SELECT SUM(Yrs) FROM Player WHERE Retired = 0"), yrs + count("SELECT COUNT(*) FROM Player"));
+    ASSERT_TRUE(modGlobals::lifecycleHooks().resumeSeasonRollover());
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(CEndOfSeason::rolloverPending());
+    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kAmateurDraft);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryStep, RolloverTest, ::testing::Range(0, 16));
+
+}  // namespace
+}  // namespace corvane::test

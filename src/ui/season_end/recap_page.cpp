@@ -1,0 +1,112 @@
+#include "ui/season_end/recap_page.h"
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+#include "records/html_escape.h"
+#include "records/view_openers.h"
+#include "season/end/end_of_season.h"
+#include "season/end/playoff_helper.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/main_window_paint.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/ui_session.h"
+
+namespace corvane::ui {
+namespace {
+
+using namespace corvane::core;
+
+corvane::Variant teamValue(std::int32_t teamID, const char* column) {
+    auto rs = modGlobals::openAssocRecordset(std::string("SELECT ") + column + " FROM Team WHERE TeamID = ?",
+                                             dao::dbOpenSnapshot, 0, {teamID});
+    corvane::Variant v = rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
+    rs->Close();
+    return v;
+}
+
+void switchTo(int page) {
+    if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(page, corvane::Variant());
+}
+
+}  // namespace
+
+std::string CEndOfSeasonReCap::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/recap.html"; }
+
+void CEndOfSeasonReCap::setHtml(const char* id, const std::string& html) {
+    if (auto el = moDoc_->getElementById(id)) el->setInnerHTML(html);
+}
+
+void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    auto& G = modGlobals::g();
+    auto& world = modGlobals::worldInfo();
+    if (!G.unattendedAutoPlay) {
+        moDoc_ = doc;
+        listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+        setHtml("SeasonTitle", "The " + std::to_string(world.getLong(winCurrentYear)) + " season is over.");
+        const auto champion = season::CPlayoffHelper().getChampionTeamID();
+        setHtml("Champion", champion == 0 ? std::string("No champion this season.")
+                                          : modHTML::escapeHtml(teamValue(champion, "TeamName").toText() + " " +
+                                                                teamValue(champion, "NickName").toText()));
+        setHtml("Standings", season::CEndOfSeason().buildStandingsHTML());
+        const auto human = modGlobals::getHumanTeamID();
+        if (world.getBool(winMultiPlayer)) {
+            setHtml("MajorRecord", "(N/A)");
+            setHtml("AppRating", "(N/A)");
+        } else if (human != 0) {
+            setHtml("MajorRecord", "(" + std::to_string(teamValue(human, "Wins").toLong()) + " - " +
+                                       std::to_string(teamValue(human, "Losses").toLong()) + ")");
+            season::updateApprovalRating(human, teamValue(human, "regionID").toLong(), this);
+            setHtml("AppRating", std::to_string(teamValue(human, "ApprovalRating").toLong()) + "/100");
+        } else {
+            setHtml("MajorRecord", "(N/A) All Teams CPU-controlled.");
+            setHtml("AppRating", "(N/A) All Teams CPU-controlled.");
+            if (auto el = moDoc_->getElementById("appVerbiage"))
+                el->setInnerText(
+                    "All teams in this association are being controlled by the CPU, so no approval "
+                    "rating has been assigned.");
+        }
+    }
+    if (auto* pages = mainPages()) pages->DocVisible(true);
+    if (G.unattendedAutoPlay || world.getBool(winMultiPlayer)) {
+        completeSeason();
+        switchTo(kPageMainMenu);
+    }
+}
+
+bool CEndOfSeasonReCap::unload() {
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+    moDoc_.reset();
+    return true;
+}
+
+void CEndOfSeasonReCap::statusMessage(std::string& text) {
+    try {
+        modHTML::showBusyMessage(true, text, false, false);
+        modUI::refreshBrowser(false);
+    } catch (...) {
+        // Progress is shown where it can be; the work goes on either way.
+    }
+}
+
+void CEndOfSeasonReCap::onEvent(dom::Event& e) {
+    if (e.type != "click" || !e.srcElement || modGlobals::g().uiBusy) return;
+    const std::string id = e.srcElement->id();
+    if (id == "MNUTopPerformers" || id == "MNUContracts") {
+        modGlobals::showNotImplementedNotice();
+    } else if (id == "MNUEndSeason") {
+        completeSeason();
+        switchTo(kPageMainMenu);
+    }
+}
+
+void CEndOfSeasonReCap::completeSeason() { season::completeSeason(this); }
+
+void registerSeasonRecap(CPageHost& host) {
+    host.registerPage(kPageEndOfSeason, [] { return std::make_shared<CEndOfSeasonReCap>(); });
+}
+
+}  // namespace corvane::ui
