@@ -12,10 +12,15 @@
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
 #include "core/world_info.h"
+#include "money/transactions.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "records/record_types.h"
 #include "roster/lineup_rebuild.h"
+#include "roster/roster_rules.h"
+#include "season/daily/daily_services.h"
+#include "sim/model/injury.h"
+#include "sim/results/game_injuries.h"
 
 namespace corvane::bench {
 
@@ -310,6 +315,51 @@ PoolDealResult dealPoolToTeams(const PoolDealOptions& options) {
 
 void installRosterStandIns() {
     modGlobals::lifecycleHooks().maintainTeamRoster = [](std::int32_t teamID, std::int32_t, bool) {
+        repairRoster(teamID);
+    };
+    // A player back from the list: the weakest healthy major leaguer of his
+    // kind goes down in his place.
+    corvane::season::dailyCycleServices().demoteLowestAtPosition = [](std::int32_t teamID, std::int32_t playerID,
+                                                                      std::int32_t primaryPos, std::int32_t) {
+        std::vector<Man> majors = loadMen(
+            "PlayLevel = 2 AND Disabled = 0 AND PlayerID <> ? AND PlayerID IN (SELECT PlayerID FROM TeamPlayer "
+            "WHERE TeamID = ?)",
+            {playerID, teamID});
+        const Man* worst = nullptr;
+        for (const Man& m : majors) {
+            if ((m.pos == 1) != (primaryPos == 1)) continue;
+            if (!worst || worth(m) < worth(*worst)) worst = &m;
+        }
+        if (worst) corvane::money::transactions().changePlayLevel(teamID, worst->id, kAAA, false);
+        modGlobals::rebuildTeamLineups(teamID, 0, false, true);
+    };
+    // The general manager's answer to an injury in a game, by the same
+    // rules (the injury model decides the list and its length, the ledger
+    // places him) with the stand-in repair for the call-up.
+    corvane::sim::gameInjuryServices().handleInjuredPlayer = [](std::int32_t teamID, std::int32_t playerID,
+                                                               std::int32_t severity) {
+        constexpr std::int32_t kRegularSeason = 8;
+        constexpr std::int32_t kCrowdedList = 5;
+        constexpr std::int32_t kSerious = 40;
+        constexpr std::int32_t kCareerOver = -1;
+        if (modGlobals::worldInfo().getLong(corvane::core::winState) != kRegularSeason) return;
+        const auto injury = modGlobals::injuryModel();
+        auto rs = db().OpenRecordset("SELECT Durability, Age, PlayLevel FROM Player WHERE PlayerID = ?",
+                                     dao::dbOpenSnapshot, dao::dbReadOnly, {playerID});
+        if (rs->IsEOF() || !injury) return;
+        const std::int32_t durability = rs->get("Durability").toLong();
+        const std::int32_t age = rs->get("Age").toLong();
+        const std::int32_t level = rs->get("PlayLevel").toLong();
+        rs->Close();
+        if (!injury->putPlayerOnDL(teamID, severity, durability, age)) return;
+        modGlobals::RosterCount count;
+        modGlobals::countRoster(teamID, count);
+        if (count.disabledTotal > kCrowdedList && severity < kSerious) return;
+        if (severity != kCareerOver) {
+            corvane::money::transactions().placeOnDisabledList(teamID, playerID,
+                                                               injury->getDLLevel(severity, durability, age));
+            if (level != kMajors) return;
+        }
         repairRoster(teamID);
     };
 }

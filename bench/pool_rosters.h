@@ -34,7 +34,8 @@ PoolDealResult dealPoolToTeams(const PoolDealOptions& options = {});
 
 // The general manager's roster repair, answered by this stand-in (a disabled
 // major leaguer swapped for the best fitting minor leaguer, then the
-// product's lineup rebuild).
+// product's lineup rebuild), and its answer to an injury in a game (the
+// disabled list through the ledger, then that repair).
 void installRosterStandIns();
 
 }  // namespace corvane::bench

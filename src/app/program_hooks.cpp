@@ -6,6 +6,7 @@
 #include "creation/creation_services.h"
 #include "creation/pool_services.h"
 #include "frontoffice/frontoffice_hooks.h"
+#include "money/money_hooks.h"
 #include "records/records_hooks.h"
 #include "roster/roster_hooks.h"
 #include "season/daily/daily_services.h"
@@ -32,6 +33,7 @@ void installProgramHooks() {
     corvane::creation::installPoolHooks();
     corvane::stats::installCareerMilestones();
     corvane::roster::installRosterHooks();
+    corvane::money::installMoneyHooks();
     corvane::frontoffice::installFrontOfficeHooks();
     // The milestones a game reaches are stored by the global instance.
     corvane::sim::milestoneServices().recordMilestone = [](std::int32_t playerID, corvane::sim::Milestones kind,
