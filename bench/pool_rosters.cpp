@@ -30,6 +30,7 @@ constexpr std::int32_t kMajors = 2;
 constexpr std::int32_t kAAA = 1, kAA = -2, kA = -3;
 constexpr std::int32_t kStarterClass = 1, kCloserClass = 3;
 constexpr std::int32_t kRotation = 5;
+constexpr std::int32_t kMajorPitchers = 12;
 
 // What a roster place takes: a position (2-9), any infielder, any
 // outfielder, any batter, a starter, a reliever or a closer.
@@ -230,6 +231,28 @@ void draft(std::vector<Club>& clubs, std::vector<Man>& pool, const std::vector<s
 // A disabled major leaguer goes down (he stays with the club) and the best
 // healthy minor leaguer of his kind comes up; then the lineups again.
 void repairRoster(std::int32_t teamID) {
+    // A man who left the club (a career ended) leaves a major-league place
+    // open: the best healthy minor leaguer of the kind that is short fills it.
+    const std::vector<Man> majors = loadMen(
+        "PlayLevel = 2 AND Disabled = 0 AND PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)", {teamID});
+    std::int32_t pitchers = 0;
+    for (const Man& m : majors) pitchers += m.pos == 1;
+    const std::int32_t open = static_cast<std::int32_t>(kMajorSlots.size()) - static_cast<std::int32_t>(majors.size());
+    if (open > 0) {
+        std::vector<Man> minors = loadMen(
+            "PlayLevel IN (1, -2, -3) AND Disabled = 0 AND PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE "
+            "TeamID = ?)",
+            {teamID});
+        std::stable_sort(minors.begin(), minors.end(), [](const Man& a, const Man& b) { return worth(a) > worth(b); });
+        const bool wantPitcher = pitchers < kMajorPitchers;
+        std::int32_t filled = 0;
+        for (const Man& m : minors) {
+            if (filled == open) break;
+            if ((m.pos == 1) != wantPitcher) continue;
+            db().Execute("UPDATE Player SET PlayLevel = 2 WHERE PlayerID = ?", {m.id});
+            ++filled;
+        }
+    }
     const std::vector<Man> hurt = loadMen(
         "PlayLevel = 2 AND Disabled <> 0 AND PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)", {teamID});
     if (!hurt.empty()) {
@@ -343,23 +366,25 @@ void installRosterStandIns() {
         constexpr std::int32_t kSerious = 40;
         constexpr std::int32_t kCareerOver = -1;
         if (modGlobals::worldInfo().getLong(corvane::core::winState) != kRegularSeason) return;
+        if (severity == kCareerOver) {
+            // He has retired and left the club: its roster is made whole.
+            repairRoster(teamID);
+            return;
+        }
         const auto injury = modGlobals::injuryModel();
-        auto rs = db().OpenRecordset("SELECT Durability, Age, PlayLevel FROM Player WHERE PlayerID = ?",
+        auto rs = db().OpenRecordset("SELECT Durability, Age FROM Player WHERE PlayerID = ?",
                                      dao::dbOpenSnapshot, dao::dbReadOnly, {playerID});
         if (rs->IsEOF() || !injury) return;
         const std::int32_t durability = rs->get("Durability").toLong();
         const std::int32_t age = rs->get("Age").toLong();
-        const std::int32_t level = rs->get("PlayLevel").toLong();
         rs->Close();
         if (!injury->putPlayerOnDL(teamID, severity, durability, age)) return;
         modGlobals::RosterCount count;
         modGlobals::countRoster(teamID, count);
         if (count.disabledTotal > kCrowdedList && severity < kSerious) return;
-        if (severity != kCareerOver) {
-            corvane::money::transactions().placeOnDisabledList(teamID, playerID,
-                                                               injury->getDLLevel(severity, durability, age));
-            if (level != kMajors) return;
-        }
+        corvane::money::transactions().placeOnDisabledList(teamID, playerID,
+                                                           injury->getDLLevel(severity, durability, age));
+        // A minor leaguer leaves his level's lineups too: they are made again.
         repairRoster(teamID);
     };
 }

@@ -117,7 +117,12 @@ public:
     Row(const Row&) = delete;
     Row& operator=(const Row&) = delete;
     ~Row() {
-        if (!stored_) rs_.CancelUpdate();
+        if (stored_) return;
+        try {
+            rs_.CancelUpdate();
+        } catch (...) {
+            // The error that stopped the row is the one the caller hears.
+        }
     }
     Row& set(std::string_view column, const Variant& v) {
         rs_.set(column, v);
@@ -417,8 +422,6 @@ void CTransactions::recordTrade(std::int32_t teamA, const std::vector<std::int32
         dao::Transaction tx(db());
         recordTradeSide(teamA, teamB, playersA, deal);
         recordTradeSide(teamB, teamA, playersB, deal);
-        modGlobals::markRosterChanged(teamA);
-        modGlobals::markRosterChanged(teamB);
         tx.commit();
     }
     if (const auto& post = transactionServices().postMultiPlayerTrade) post(teamA, playersA, teamB, playersB);
