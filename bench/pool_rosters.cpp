@@ -12,15 +12,10 @@
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
 #include "core/world_info.h"
-#include "money/transactions.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "records/record_types.h"
 #include "roster/lineup_rebuild.h"
-#include "roster/roster_rules.h"
-#include "season/daily/daily_services.h"
-#include "sim/model/injury.h"
-#include "sim/results/game_injuries.h"
 
 namespace corvane::bench {
 
@@ -30,7 +25,6 @@ constexpr std::int32_t kMajors = 2;
 constexpr std::int32_t kAAA = 1, kAA = -2, kA = -3;
 constexpr std::int32_t kStarterClass = 1, kCloserClass = 3;
 constexpr std::int32_t kRotation = 5;
-constexpr std::int32_t kMajorPitchers = 12;
 
 // What a roster place takes: a position (2-9), any infielder, any
 // outfielder, any batter, a starter, a reliever or a closer.
@@ -231,28 +225,6 @@ void draft(std::vector<Club>& clubs, std::vector<Man>& pool, const std::vector<s
 // A disabled major leaguer goes down (he stays with the club) and the best
 // healthy minor leaguer of his kind comes up; then the lineups again.
 void repairRoster(std::int32_t teamID) {
-    // A man who left the club (a career ended) leaves a major-league place
-    // open: the best healthy minor leaguer of the kind that is short fills it.
-    const std::vector<Man> majors = loadMen(
-        "PlayLevel = 2 AND Disabled = 0 AND PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)", {teamID});
-    std::int32_t pitchers = 0;
-    for (const Man& m : majors) pitchers += m.pos == 1;
-    const std::int32_t open = static_cast<std::int32_t>(kMajorSlots.size()) - static_cast<std::int32_t>(majors.size());
-    if (open > 0) {
-        std::vector<Man> minors = loadMen(
-            "PlayLevel IN (1, -2, -3) AND Disabled = 0 AND PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE "
-            "TeamID = ?)",
-            {teamID});
-        std::stable_sort(minors.begin(), minors.end(), [](const Man& a, const Man& b) { return worth(a) > worth(b); });
-        const bool wantPitcher = pitchers < kMajorPitchers;
-        std::int32_t filled = 0;
-        for (const Man& m : minors) {
-            if (filled == open) break;
-            if ((m.pos == 1) != wantPitcher) continue;
-            db().Execute("UPDATE Player SET PlayLevel = 2 WHERE PlayerID = ?", {m.id});
-            ++filled;
-        }
-    }
     const std::vector<Man> hurt = loadMen(
         "PlayLevel = 2 AND Disabled <> 0 AND PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)", {teamID});
     if (!hurt.empty()) {
@@ -338,53 +310,6 @@ PoolDealResult dealPoolToTeams(const PoolDealOptions& options) {
 
 void installRosterStandIns() {
     modGlobals::lifecycleHooks().maintainTeamRoster = [](std::int32_t teamID, std::int32_t, bool) {
-        repairRoster(teamID);
-    };
-    // A player back from the list: the weakest healthy major leaguer of his
-    // kind goes down in his place.
-    corvane::season::dailyCycleServices().demoteLowestAtPosition = [](std::int32_t teamID, std::int32_t playerID,
-                                                                      std::int32_t primaryPos, std::int32_t) {
-        std::vector<Man> majors = loadMen(
-            "PlayLevel = 2 AND Disabled = 0 AND PlayerID <> ? AND PlayerID IN (SELECT PlayerID FROM TeamPlayer "
-            "WHERE TeamID = ?)",
-            {playerID, teamID});
-        const Man* worst = nullptr;
-        for (const Man& m : majors) {
-            if ((m.pos == 1) != (primaryPos == 1)) continue;
-            if (!worst || worth(m) < worth(*worst)) worst = &m;
-        }
-        if (worst) corvane::money::transactions().changePlayLevel(teamID, worst->id, kAAA, false);
-        modGlobals::rebuildTeamLineups(teamID, 0, false, true);
-    };
-    // The general manager's answer to an injury in a game, by the same
-    // rules (the injury model decides the list and its length, the ledger
-    // places him) with the stand-in repair for the call-up.
-    corvane::sim::gameInjuryServices().handleInjuredPlayer = [](std::int32_t teamID, std::int32_t playerID,
-                                                               std::int32_t severity) {
-        constexpr std::int32_t kRegularSeason = 8;
-        constexpr std::int32_t kCrowdedList = 5;
-        constexpr std::int32_t kSerious = 40;
-        constexpr std::int32_t kCareerOver = -1;
-        if (modGlobals::worldInfo().getLong(corvane::core::winState) != kRegularSeason) return;
-        if (severity == kCareerOver) {
-            // He has retired and left the club: its roster is made whole.
-            repairRoster(teamID);
-            return;
-        }
-        const auto injury = modGlobals::injuryModel();
-        auto rs = db().OpenRecordset("SELECT Durability, Age FROM Player WHERE PlayerID = ?",
-                                     dao::dbOpenSnapshot, dao::dbReadOnly, {playerID});
-        if (rs->IsEOF() || !injury) return;
-        const std::int32_t durability = rs->get("Durability").toLong();
-        const std::int32_t age = rs->get("Age").toLong();
-        rs->Close();
-        if (!injury->putPlayerOnDL(teamID, severity, durability, age)) return;
-        modGlobals::RosterCount count;
-        modGlobals::countRoster(teamID, count);
-        if (count.disabledTotal > kCrowdedList && severity < kSerious) return;
-        corvane::money::transactions().placeOnDisabledList(teamID, playerID,
-                                                           injury->getDLLevel(severity, durability, age));
-        // A minor leaguer leaves his level's lineups too: they are made again.
         repairRoster(teamID);
     };
 }

@@ -34,8 +34,7 @@ PoolDealResult dealPoolToTeams(const PoolDealOptions& options = {});
 
 // The general manager's roster repair, answered by this stand-in (a disabled
 // major leaguer swapped for the best fitting minor leaguer, then the
-// product's lineup rebuild), and its answer to an injury in a game (the
-// disabled list through the ledger, then that repair).
+// product's lineup rebuild).
 void installRosterStandIns();
 
 }  // namespace corvane::bench

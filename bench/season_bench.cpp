@@ -130,7 +130,7 @@ int run(const Options& o) {
     const std::int32_t placed = ledgerCount(12);
     const std::int32_t activated = ledgerCount(13);
     std::cout << "disabled list: " << placed << " placements, " << activated << " activations, "
-              << ledgerCount(16) << " injuries recorded (the databank holds no disabled-list stints to compare)\n";
+              << ledgerCount(16) << " injuries recorded (placements wait for the general manager's answer to an injury; the databank holds no disabled-list stints to compare)\n";
     if (failures.empty()) std::cout << "consistency: ok\n";
     for (const std::string& f : failures) std::cout << "consistency: " << f << "\n";
     std::snprintf(times, sizeof times,

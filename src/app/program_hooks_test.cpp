@@ -71,7 +71,6 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
          static_cast<bool>(corvane::season::dailyCycleServices().placeOnDisabledList)},
         {"activation for the season state", static_cast<bool>(modGlobals::lifecycleHooks().activateFromDisabledList)},
         {"injury rows for the injury pass", static_cast<bool>(corvane::sim::gameInjuryServices().recordInjury)},
-        {"retirement for the injury pass", static_cast<bool>(corvane::sim::gameInjuryServices().retirePlayer)},
         {"the ledger as a global object", static_cast<bool>(corvane::core::startupHooks().transactions)},
     };
     for (const auto& c : cases) EXPECT_TRUE(c.set) << c.hook;

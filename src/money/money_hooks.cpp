@@ -64,7 +64,9 @@ void installMoneyHooks() {
     injuries.recordInjury = [](std::int32_t player, std::int32_t team, std::int32_t severity, std::int32_t injury) {
         transactions().recordInjury(player, team, severity, injury);
     };
-    injuries.retirePlayer = [](std::int32_t player) { transactions().retirePlayer(player); };
+    // The retirement of a career ended in a game waits for the general
+    // manager, who repairs the club's roster after it: without him the club
+    // would take the field with a hole in its lineup.
 }
 
 }  // namespace corvane::money
