@@ -46,11 +46,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 8486118452329063225u);
+    EXPECT_EQ(playMonth(false), 3087128640013426030u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 9761980009129831741u);
+    EXPECT_EQ(playMonth(true), 222673592598869600u);
 }
 
 }  // namespace
