@@ -24,6 +24,7 @@
 #include "pool_rosters.h"
 #include "season_books.h"
 #include "platform/base/error.h"
+#include "platform/dao/dao.h"
 
 namespace {
 
@@ -121,6 +122,15 @@ int run(const Options& o) {
                   "total %.2f; peak RSS %.0f MB\n",
                   season.gamesPlayed, season.days, create, deal, season.games, season.endOfDay, total, peakRssMb());
     std::cout << times;
+    const auto ledgerCount = [](std::int32_t type) {
+        auto rs = modGlobals::g().assocDb->OpenRecordset("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?",
+                                                          dao::dbOpenSnapshot, dao::dbReadOnly, {type});
+        return rs->IsEOF() ? 0 : rs->getValue(0).toLong();
+    };
+    const std::int32_t placed = ledgerCount(12);
+    const std::int32_t activated = ledgerCount(13);
+    std::cout << "disabled list: " << placed << " placements, " << activated << " activations, "
+              << ledgerCount(16) << " injuries recorded (placements wait for the general manager's answer to an injury; the databank holds no disabled-list stints to compare)\n";
     if (failures.empty()) std::cout << "consistency: ok\n";
     for (const std::string& f : failures) std::cout << "consistency: " << f << "\n";
     std::snprintf(times, sizeof times,
@@ -132,6 +142,7 @@ int run(const Options& o) {
               << ",\"sim\":" << corvane::bench::ratesJson(sim);
     if (real) std::cout << ",\"real\":" << corvane::bench::ratesJson(*real);
     std::cout << ",\"consistent\":" << (failures.empty() ? "true" : "false");
+    std::cout << ",\"disabled_list\":{\"placed\":" << placed << ",\"activated\":" << activated << "}";
     std::cout << "," << times << std::endl;
     return 0;
 }

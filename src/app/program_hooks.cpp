@@ -6,6 +6,9 @@
 #include "creation/creation_services.h"
 #include "creation/pool_services.h"
 #include "frontoffice/frontoffice_hooks.h"
+#include "money/economy.h"
+#include "money/money_hooks.h"
+#include "money/transactions.h"
 #include "records/records_hooks.h"
 #include "roster/roster_hooks.h"
 #include "season/daily/daily_services.h"
@@ -33,8 +36,16 @@ void installProgramHooks() {
     corvane::creation::installPoolHooks();
     corvane::stats::installCareerMilestones();
     corvane::roster::installRosterHooks();
+    corvane::money::installMoneyHooks();
     corvane::frontoffice::installFrontOfficeHooks();
     corvane::season::installSeasonEndHooks();
+    // The season's end retires players, ends contracts and inflates budgets through the ledger and the finances.
+    auto& seasonEnd = corvane::season::seasonEndServices();
+    seasonEnd.retirePlayer = [](std::int32_t playerID) { corvane::money::transactions().retirePlayer(playerID); };
+    seasonEnd.recordContractExpired = [](std::int32_t teamID, std::int32_t playerID) {
+        corvane::money::transactions().recordContractExpired(teamID, playerID);
+    };
+    seasonEnd.adjustFinancesForInflation = [](bool humanClubsOnly) { modGlobals::adjustFinancesForInflation(humanClubsOnly); };
     // The milestones a game reaches are stored by the global instance.
     corvane::sim::milestoneServices().recordMilestone = [](std::int32_t playerID, corvane::sim::Milestones kind,
                                                            std::int32_t value, std::int32_t gameID) {

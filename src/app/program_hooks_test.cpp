@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "core/lifecycle_hooks.h"
+#include "core/startup.h"
 #include "creation/pool_services.h"
 #include "roster/roster_services.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
+#include "season/end/season_end_services.h"
 #include "sim/results/auto_player.h"
+#include "sim/results/game_injuries.h"
 #include "sim/results/milestones.h"
 #include "sim/teamstate/team_game_state.h"
 
@@ -56,6 +59,25 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
         {"full evaluation for the season start", static_cast<bool>(modGlobals::lifecycleHooks().evaluateAllTeams)},
         {"trade values for the schema upgrade",
          static_cast<bool>(modGlobals::lifecycleHooks().rebuildScoutTradeValues)},
+        {"ledger level moves for the rosters", static_cast<bool>(corvane::roster::rosterServices().changePlayLevel)},
+        {"ledger call-ups for the rosters", static_cast<bool>(corvane::roster::rosterServices().promoteToMajors)},
+        {"ledger trades for the rosters", static_cast<bool>(corvane::roster::rosterServices().tradePlayer)},
+        {"ledger releases for the rosters", static_cast<bool>(corvane::roster::rosterServices().releasePlayer)},
+        {"free money for the rosters", static_cast<bool>(corvane::roster::rosterServices().freeMoney)},
+        {"cheapest free agent for the rosters",
+         static_cast<bool>(corvane::roster::rosterServices().cheapestFreeAgentSalary)},
+        {"contract offer for the daily cycle", static_cast<bool>(corvane::season::dailyCycleServices().computeOffer)},
+        {"signing for the daily cycle", static_cast<bool>(corvane::season::dailyCycleServices().signPlayer)},
+        {"disabled list for the daily cycle",
+         static_cast<bool>(corvane::season::dailyCycleServices().placeOnDisabledList)},
+        {"activation for the season state", static_cast<bool>(modGlobals::lifecycleHooks().activateFromDisabledList)},
+        {"injury rows for the injury pass", static_cast<bool>(corvane::sim::gameInjuryServices().recordInjury)},
+        {"the ledger as a global object", static_cast<bool>(corvane::core::startupHooks().transactions)},
+        {"ledger retirements for the season end", static_cast<bool>(corvane::season::seasonEndServices().retirePlayer)},
+        {"expired contracts for the season end",
+         static_cast<bool>(corvane::season::seasonEndServices().recordContractExpired)},
+        {"budget inflation for the season end",
+         static_cast<bool>(corvane::season::seasonEndServices().adjustFinancesForInflation)},
     };
     for (const auto& c : cases) EXPECT_TRUE(c.set) << c.hook;
 }

@@ -217,6 +217,8 @@ struct Globals {
     std::int32_t autoPlayTargetYear = 0;
     // A released player is on the user's Short List.
     bool shortListFreeAgentNotice = false;
+    // An expansion draft is running: its signings are recorded as its picks.
+    bool expansionDraftRunning = false;
     // Per team id: the team's lineups must be rebuilt (every roster move).
     std::vector<bool> tendencyReviewDue;
 

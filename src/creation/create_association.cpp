@@ -33,6 +33,7 @@
 #include "platform/os/os_error.h"
 #include "platform/os/password.h"
 #include "records/schedule_facts.h"
+#include "sim/model/fixed_point.h"
 #include "stats/stats_accumulator.h"
 
 namespace corvane::creation {
@@ -418,8 +419,10 @@ std::int32_t scaleByRosterSize(double amount) {
     constexpr double kStandardRoster = 60;
     const std::int32_t roster = worldInfo().getLong(corvane::core::winRosterSize);
     if (roster == kSmallRoster) return static_cast<std::int32_t>(corvane::roundHalfEvenInt(amount));
-    const double scaled = corvane::roundHalfEven(amount * roster / kStandardRoster * 10000) / 10000;
-    return static_cast<std::int32_t>(corvane::roundHalfEvenInt(scaled));
+    // The factor is held to four decimals first: 50 players give 0.8333.
+    const auto factor = corvane::sim::Fixed4::fromReal(roster / kStandardRoster);
+    const auto scaled = corvane::sim::Fixed4::fromReal(amount) * factor;
+    return static_cast<std::int32_t>(corvane::roundHalfEvenInt(scaled.toReal()));
 }
 
 }  // namespace modGlobals

@@ -209,10 +209,10 @@ TEST_F(CreateTest, TeamsGetRegionsManagersPointsAndApproval) {
         const std::int32_t days = rs->get("DaysTillStateReCalc").toLong();
         EXPECT_TRUE(days >= 10 && days <= 40) << days;
         // Regions of at least 900,000 points, each team's budget scaled to
-        // its 50-man organisation and turned into money.
+        // its 50-man organisation (by 0.8333) and turned into money.
         const double regionPoints = rs->get("RegionPoints").toDouble();
         EXPECT_GE(regionPoints, 900000);
-        EXPECT_DOUBLE_EQ(rs->get("FranchisePoints").toDouble(), std::round(regionPoints * 50 / 60) * mult);
+        EXPECT_DOUBLE_EQ(rs->get("FranchisePoints").toDouble(), std::nearbyint(regionPoints * 0.8333) * mult);
         EXPECT_EQ(rs->get("AdjustedFranchisePoints").toDouble(), 0);
         const std::string desc = rs->get("RegionDesc").toText();
         EXPECT_EQ(rs->get("TeamName").toText(), desc.substr(0, desc.find('-')));
@@ -267,8 +267,8 @@ TEST_F(CreateTest, MoneyFollowsFinancesEqualPointsAndCustomRegions) {
         c.equalFranchisePoints = 120000000;
         c.teams[0][1][4] = {"Islanders", CLeagueGenerator::kCustomRegion, "Catalina Island", 10, 400000, false};
         buildAssociation(c);
-        // 50 of 60 players per organisation, the same for every team.
-        EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE FranchisePoints = 100000000"), 10);
+        // 50 of 60 players per organisation (0.8333), the same for every team.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE FranchisePoints = 99996000"), 10);
         EXPECT_EQ(world("UseEqualPoints").toLong(), 120000000);
     }
     {
@@ -279,7 +279,7 @@ TEST_F(CreateTest, MoneyFollowsFinancesEqualPointsAndCustomRegions) {
         EXPECT_EQ(rs->get("TeamName").toText(), "Catalina Island");
         EXPECT_EQ(rs->get("NickName").toText(), "Islanders");
         // The custom points, scaled to the organisation, without the multiplier.
-        EXPECT_DOUBLE_EQ(rs->get("FranchisePoints").toDouble(), 500000);
+        EXPECT_DOUBLE_EQ(rs->get("FranchisePoints").toDouble(), 499980);
         const std::int32_t region = rs->get("regionID").toLong();
         rs->Close();
         EXPECT_EQ(region, count("SELECT MAX(RegionsID) FROM Regions"));

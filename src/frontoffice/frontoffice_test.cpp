@@ -489,7 +489,6 @@ protected:
 };
 
 TEST_F(CutterTest, ReleaseCountsFollowTheRule) {
-    exec("CREATE TABLE ContractObligations (TeamID LONG)");
     for (int i = 0; i < 7; ++i) exec("INSERT INTO ContractObligations (TeamID) VALUES (?)", {kTeam});
     for (int i = 0; i < 20; ++i) EXPECT_LE(CPlayerCutter::getReleaseCount(kTeam, false), 1);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(CPlayerCutter::getReleaseCount(kTeam, true), 0);

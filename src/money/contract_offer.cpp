@@ -1,0 +1,71 @@
+#include "money/contract_offer.h"
+
+#include "core/engine_settings.h"
+#include "core/globals.h"
+#include "core/simulator.h"
+#include "core/world_info.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "roster/roster_internal.h"
+
+namespace corvane::money {
+
+using namespace corvane::roster::detail;
+
+namespace {
+
+std::int32_t wholeOrZero(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+
+bool financesOn() { return worldBool(corvane::core::winFinances); }
+
+}  // namespace
+
+std::vector<LengthWeight> contractLengthWeights(std::int32_t d, std::int32_t maxYears) {
+    if (d <= -3) return {{1, 95}, {2, 5}};
+    if (d <= -2) return {{1, 85}, {2, 15}};
+    if (d <= -1) return {{1, 70}, {2, 30}};
+    switch (d) {
+        case 0: return {{1, 60}, {2, 40}};
+        case 1: return {{1, 60}, {2, 30}, {3, 10}};
+        case 2: return {{1, 40}, {2, 40}, {3, 20}};
+        case 3: return {{1, 30}, {2, 30}, {3, 20}, {4, 20}};
+        case 4: {
+            std::vector<LengthWeight> w{{1, 20}, {2, 20}, {3, 30}, {4, 20}, {5, 10}};
+            if (maxYears >= 6) w.push_back({6, 10});
+            return w;
+        }
+        default: break;
+    }
+    std::vector<LengthWeight> w{{2, 20}, {3, 30}, {4, 20}, {5, 10}};
+    if (maxYears >= 6) w.push_back({6, 10});
+    if (maxYears >= 7) w.push_back({7, 10});
+    return w;
+}
+
+void CContractOffer::computeOffer(std::int32_t playerID, std::int32_t, std::int32_t, bool) {
+    if (!financesOn()) return;
+    auto rs = query("SELECT * FROM Player WHERE PlayerID = ?", {playerID});
+    if (rs->IsEOF()) throw corvane::Error(3021, "No current record.");
+    const corvane::Variant maxNode = modGlobals::getXMLValue("//MAX_YEAR_DEAL");
+    const std::int32_t maxYears = maxNode.isEmpty() ? 0 : maxNode.toLong();
+    const std::int32_t age = wholeOrZero(rs->get("Age"));
+    if (age >= wholeOrZero(rs->get("CliffAge"))) {
+        years_ = 1;
+        salary_ = wholeOrZero(rs->get("SalaryRequest1"));
+        return;
+    }
+    corvane::core::CSimulator lottery;
+    lottery.setMode(corvane::core::CSimulator::kWeightedItems);
+    for (const auto& [y, weight] : contractLengthWeights(wholeOrZero(rs->get("DeclineAge")) - age, maxYears)) {
+        lottery.addWeightedItem(weight, y);
+    }
+    const std::int32_t drawn = lottery.drawLong();
+    years_ = drawn <= 0 ? 1 : drawn;
+    salary_ = wholeOrZero(rs->get("SalaryRequest" + std::to_string(years_)));
+}
+
+std::int32_t CContractOffer::Years() const { return financesOn() ? years_ : 1; }
+
+std::int32_t CContractOffer::Salary() const { return financesOn() ? salary_ : 0; }
+
+}  // namespace corvane::money

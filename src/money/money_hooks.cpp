@@ -1,0 +1,72 @@
+#include "money/money_hooks.h"
+
+#include "core/lifecycle_hooks.h"
+#include "core/startup.h"
+#include "money/contract_offer.h"
+#include "money/economy.h"
+#include "money/team_finances.h"
+#include "money/transactions.h"
+#include "platform/base/rounding.h"
+#include "roster/roster_services.h"
+#include "season/daily/daily_services.h"
+#include "sim/results/game_injuries.h"
+
+namespace corvane::money {
+
+void installMoneyHooks() {
+    installTeamFinances();
+    corvane::core::startupHooks().transactions = []() -> std::shared_ptr<corvane::core::IKeepsTablesOpen> {
+        return transactionsPtr();
+    };
+
+    auto& roster = corvane::roster::rosterServices();
+    roster.promoteToMajors = [](std::int32_t team, std::int32_t player, bool silent) {
+        transactions().promoteToMajors(team, player, silent);
+    };
+    roster.changePlayLevel = [](std::int32_t team, std::int32_t player, std::int32_t level, bool silent) {
+        transactions().changePlayLevel(team, player, level, silent);
+    };
+    roster.tradePlayer = [](std::int32_t from, std::int32_t to, std::int32_t player, std::int32_t other,
+                            double amount, bool news) {
+        transactions().tradePlayer(from, to, player, other, amount, kNoDate, news);
+    };
+    roster.releasePlayer = [](std::int32_t team, std::int32_t player) { transactions().releasePlayer(team, player); };
+    roster.freeMoney = [](std::int32_t team) {
+        CTeamFinancialState f;
+        f.init(team, 0);
+        return f.FreeMoney();
+    };
+    roster.cheapestFreeAgentSalary = [](std::int32_t team, bool pitcher) {
+        return static_cast<double>(modGlobals::getCheapestFreeAgentSalary(team, pitcher));
+    };
+
+    auto& daily = corvane::season::dailyCycleServices();
+    daily.computeOffer = [](std::int32_t player, std::int32_t age, std::int32_t scout) {
+        CContractOffer offer;
+        offer.computeOffer(player, age, scout, false);
+        return corvane::season::ContractTerms{offer.Years(), static_cast<double>(offer.Salary())};
+    };
+    daily.signPlayer = [](std::int32_t team, std::int32_t player, std::int32_t years, double salary) {
+        std::int32_t year = 0;
+        std::int32_t level = 1;
+        transactions().signPlayer(team, player, years, corvane::whole(salary), 0, year, level, tran_SignedPlayer, 0,
+                                  false, kNoDate);
+    };
+    daily.placeOnDisabledList = [](std::int32_t team, std::int32_t player, std::int32_t days) {
+        transactions().placeOnDisabledList(team, player, days);
+    };
+
+    modGlobals::lifecycleHooks().activateFromDisabledList = [](std::int32_t team, std::int32_t player) {
+        transactions().activateFromDisabledList(team, player);
+    };
+
+    auto& injuries = corvane::sim::gameInjuryServices();
+    injuries.recordInjury = [](std::int32_t player, std::int32_t team, std::int32_t severity, std::int32_t injury) {
+        transactions().recordInjury(player, team, severity, injury);
+    };
+    // The retirement of a career ended in a game waits for the general
+    // manager, who repairs the club's roster after it: without him the club
+    // would take the field with a hole in its lineup.
+}
+
+}  // namespace corvane::money

@@ -1,0 +1,67 @@
+#include "money/team_finances.h"
+
+#include <memory>
+
+#include "core/world_info.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "platform/base/rounding.h"
+#include "roster/roster_internal.h"
+
+namespace corvane::money {
+
+using namespace corvane::roster::detail;
+
+namespace {
+
+constexpr std::int32_t kSeasonOver = 99;
+constexpr std::int32_t kDevSpending = 10;
+
+double numberOrZero(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+
+}  // namespace
+
+void CTeamFinancialState::init(std::int32_t teamID, std::int32_t extraCommitment) {
+    teamID_ = teamID;
+    auto rs = query("SELECT FranchisePoints, AdjustedFranchisePoints FROM Team WHERE TeamID = ?", {teamID});
+    if (rs->IsEOF()) throw corvane::Error(3021, "No current record.");
+    const corvane::Variant base = rs->get("FranchisePoints");
+    const corvane::Variant adjusted = rs->get("AdjustedFranchisePoints");
+    if (base.isNull() || adjusted.isNull()) throw corvane::Error(94, "Invalid use of Null");
+    payroll_ = computePayroll();
+    devSpending_ = kDevSpending;
+    budget_ = corvane::whole(base.toDouble() + adjusted.toDouble());
+    freeMoney_ = budget_ - (payroll_ + extraCommitment);
+    freePercent_ = budget_ == 0 ? 0 : corvane::whole(static_cast<double>(freeMoney_) / budget_ * 100.0);
+}
+
+std::int32_t CTeamFinancialState::computePayroll() const {
+    const bool seasonOver = worldLong(corvane::core::winState) == kSeasonOver;
+    const std::string running = seasonOver ? " AND (Player.ContractYearsRemaining - 1) > 0"
+                                           : " AND Player.ContractYearsRemaining > 0";
+    const double salaries = numberOrZero(
+        scalar("SELECT SUM(ContractSalary) FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
+               "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ?" + running,
+               {teamID_}));
+    const double owed =
+        numberOrZero(scalar("SELECT SUM(YearlyObligation) FROM ContractObligations WHERE TeamID = ?", {teamID_}));
+    return corvane::whole(salaries + owed);
+}
+
+void CTeamFinancialState::deductFunds(std::int32_t amount) const {
+    exec("UPDATE Team SET AdjustedFranchisePoints = AdjustedFranchisePoints - ? WHERE TeamID = ?", {amount, teamID_});
+}
+
+void CTeamFinancialState::addFunds(std::int32_t amount) const {
+    exec("UPDATE Team SET AdjustedFranchisePoints = AdjustedFranchisePoints + ? WHERE TeamID = ?", {amount, teamID_});
+}
+
+void installTeamFinances() {
+    corvane::records::setTeamFinancialStateFactory([](std::int32_t teamID, double extra) {
+        auto state = std::make_shared<CTeamFinancialState>();
+        state->init(teamID, corvane::whole(extra));
+        return state;
+    });
+}
+
+}  // namespace corvane::money
