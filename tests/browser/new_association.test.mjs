@@ -128,8 +128,9 @@ test('classic: options, finances, structure, names and regions, owners, build, o
   await custom.waitFor();
   await shot(page, 'customization-options');
   await custom.locator('#Command1').click();
-  // A small association builds in a moment: the lines are counted as they come.
-  await page.locator('#CreateDetail').filter({hasText: 'Complete'}).waitFor();
+  // A small association builds in a moment: the lines are counted as they
+  // come, and the picture is taken once the first progress lines are there.
+  await page.waitForFunction(() => window.__statusLines >= 3, null, {polling: 'raf'});
   await shot(page, 'building');
 
   // Handed over: the new association's home page, ready for its draft.
