@@ -187,6 +187,9 @@ test('template: the shipped template chosen, named and opened', async () => {
   const problems = watchProblems(page);
 
   await page.goto(app.url);
+  // The test before left the program on the home page of its association.
+  await page.locator('#Welcome, #CurAssn1').first().waitFor();
+  if (!(await page.locator('#Welcome').count())) await page.click('#Opening');
   await page.locator('#Welcome').waitFor();
   await page.click('#new');
   const options = page.locator('.cv-window', {has: page.locator('#optAssn4')});
@@ -226,8 +229,8 @@ test('template: the shipped template chosen, named and opened', async () => {
 
   await finish.locator('#txtAssociationName').fill('My Founders');
   await finish.locator('#cmdContinue').click();
-  // Handed over: the title menu with the new association open.
-  await page.locator('#Welcome').filter({hasText: 'My Founders'}).waitFor({timeout: 60000});
+  // Handed over: the new association's home page.
+  await page.locator('#CurAssn1').filter({hasText: 'My Founders'}).waitFor({timeout: 60000});
   await shot(page, 'template-open');
   assert.deepEqual(benign(problems), []);
   await context.close();
