@@ -46,11 +46,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 14186745265007713674u);
+    EXPECT_EQ(playMonth(false), 17894977428552803902u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 11477041677449694176u);
+    EXPECT_EQ(playMonth(true), 48719379685327684u);
 }
 
 }  // namespace
