@@ -46,6 +46,10 @@ test('classic: options, finances, structure, names and regions, owners, build, o
 
   const options = page.locator('.cv-window', {has: page.locator('#optAssn0')});
   await options.waitFor();
+  // A template ships, so that style comes first; Classic is chosen.
+  assert.ok(await options.locator('#optAssn4').isChecked());
+  await options.locator('#cap0').click();
+  await options.locator('#lblHelp').filter({hasText: 'Corvane Classic -'}).waitFor();
   assert.ok(await options.locator('#optAssn0').isChecked());
   assert.ok(await options.locator('#optAssn2').isDisabled(), 'real players wait for the historical database');
   await options.locator('#HistNote').filter({hasText: 'historical database'}).waitFor();
@@ -124,8 +128,9 @@ test('classic: options, finances, structure, names and regions, owners, build, o
   await custom.waitFor();
   await shot(page, 'customization-options');
   await custom.locator('#Command1').click();
-  // A small association builds in a moment: the lines are counted as they come.
-  await page.locator('#CreateAssnOutput').waitFor();
+  // A small association builds in a moment: the lines are counted as they
+  // come, and the picture is taken once the first progress lines are there.
+  await page.waitForFunction(() => window.__statusLines >= 3, null, {polling: 'raf'});
   await shot(page, 'building');
 
   // Handed over: the new association's home page, ready for its draft.
@@ -170,6 +175,63 @@ test('quick start: from the title menu to the open association', async () => {
   await page.locator('#CurAssn1').filter({hasText: 'Quick Association 1'}).waitFor({timeout: 60000});
   assert.ok(await page.evaluate(() => window.__statusLines) > 5);
   await shot(page, 'quick-open');
+  assert.deepEqual(benign(problems), []);
+  await context.close();
+});
+
+test('template: the shipped template chosen, named and opened', async () => {
+  const shot = screenshots('new_association_template');
+  const {app, browser} = session;
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+
+  await page.goto(app.url);
+  // The test before left the program on the home page of its association.
+  await page.locator('#Welcome, #CurAssn1').first().waitFor();
+  if (!(await page.locator('#Welcome').count())) await page.click('#Opening');
+  await page.locator('#Welcome').waitFor();
+  await page.click('#new');
+  const options = page.locator('.cv-window', {has: page.locator('#optAssn4')});
+  await options.waitFor();
+  assert.ok(await options.locator('#optAssn4').isChecked());
+  // Continue with no template chosen is refused.
+  await options.locator('#cmdOK').click();
+  const message = page.locator('.cv-window #Message');
+  await message.filter({hasText: 'Please select an association template.'}).waitFor();
+  await page.click('.cv-window #OKSelect');
+  await message.waitFor({state: 'detached'});
+  await options.locator('#cboAssnTemplate').selectOption({label: 'Founders League'});
+  await options.locator('#cmdMoreTemplateInfo').click();
+  await message.filter({hasText: 'Twelve fictional clubs'}).waitFor();
+  await shot(page, 'template-info');
+  await page.click('.cv-window #OKSelect');
+  await message.waitFor({state: 'detached'});
+  await shot(page, 'template-chosen');
+  await options.locator('#cmdOK').click();
+
+  const finish = page.locator('.cv-window', {has: page.locator('#txtAssociationName')});
+  await finish.waitFor();
+  assert.equal(await finish.locator('#txtAssociationName').inputValue(), 'Founders League');
+  await finish.locator('#lblAdditionalInfo').filter({hasText: 'Twelve fictional clubs'}).waitFor();
+  assert.equal(await finish.locator('#cboTeams option').count(), 13);
+  assert.ok(await finish.locator('#optPool1').isChecked());
+  await shot(page, 'template-options');
+
+  // A name that cannot be a file is refused; nothing is made.
+  await finish.locator('#cboTeams').selectOption({index: 3});
+  await finish.locator('#txtAssociationName').fill('Founders/../x');
+  await finish.locator('#cmdContinue').click();
+  await message.filter({hasText: 'only letters, digits, blanks and underscores'}).waitFor();
+  await shot(page, 'bad-name');
+  await page.click('.cv-window #OKSelect');
+  await message.waitFor({state: 'detached'});
+
+  await finish.locator('#txtAssociationName').fill('My Founders');
+  await finish.locator('#cmdContinue').click();
+  // Handed over: the new association's home page.
+  await page.locator('#CurAssn1').filter({hasText: 'My Founders'}).waitFor({timeout: 60000});
+  await shot(page, 'template-open');
   assert.deepEqual(benign(problems), []);
   await context.close();
 });

@@ -18,6 +18,7 @@
 #include "records/code_texts.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
+#include "ui/newassoc/template_options.h"
 
 namespace corvane::ui {
 namespace {
@@ -297,8 +298,10 @@ void frmInitAssnCreateOptions::ok() {
             if (auto list = el("cboAssnTemplate")) list->focus();
             return;
         }
-        // Finishing a template copy needs the template options window.
-        modGlobals::common().inform("Association templates come with a later version of Corvane.", false);
+        if (!startFromTemplate(templatePaths_[static_cast<std::size_t>(selectedValue("cboAssnTemplate") - 1)])) return;
+        ok_ = true;
+        closing();
+        close();
         return;
     }
     if (option == opt_Classic && (startYear_ < kFirstStartYear || startYear_ > kLastStartYear)) {
@@ -325,6 +328,23 @@ void frmInitAssnCreateOptions::ok() {
     ok_ = true;
     closing();
     close();
+}
+
+bool frmInitAssnCreateOptions::startFromTemplate(const std::string& path) {
+    showElement("picWait", true);
+    try {
+        corvane::os::copyFile(path, templateWorkFile());
+    } catch (const std::exception& e) {
+        showElement("picWait", false);
+        modGlobals::common().inform("The template could not be copied: " + modHTML::escapeHtml(e.what()), true);
+        return false;
+    }
+    frmUseTemplateOptions options;
+    options.show();
+    showElement("picWait", false);
+    templateFile_ = options.Cancelled() ? std::string() : options.NewAssociationFile();
+    // Left by its close box: nothing was made and this dialog stays.
+    return !templateFile_.empty();
 }
 
 void frmInitAssnCreateOptions::closing() {

@@ -38,6 +38,8 @@ public:
     const std::string& CommissionerPassword() const { return password_; }
     // "Quick Association n": the first n whose file the kva folder lacks.
     const std::string& QuickAssociationName() const { return quickName_; }
+    // The association finished from a template; empty for the other styles.
+    const std::string& TemplateAssociationFile() const { return templateFile_; }
 
     // IGenericHostCallBack
     std::string DocName() override;
@@ -59,6 +61,7 @@ private:
     void clampStartYear();
     void clampMoneyScale();
     void showTemplateInfo();
+    bool startFromTemplate(const std::string& path);
     void ok();
     void closing();
 
@@ -77,6 +80,7 @@ private:
     bool online_ = false;
     std::string password_;
     std::string quickName_;
+    std::string templateFile_;
     std::vector<std::string> templatePaths_;
 };
 

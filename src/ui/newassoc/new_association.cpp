@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "core/app_loop.h"
+#include "core/association.h"
 #include "core/globals.h"
 #include "creation/league_structure.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/page_host.h"
 #include "ui/newassoc/create_assn_page.h"
 #include "ui/newassoc/init_options.h"
@@ -16,6 +18,18 @@ using namespace corvane::creation;
 
 // The configuration of "/AUTO_<n>" when n names none.
 constexpr std::int32_t kDefaultAutoConfiguration = ac_30Teams_2Leagues_3Div_5PerDiv;
+
+void openTemplateAssociation(const std::string& file) {
+    auto& G = modGlobals::g();
+    G.userOpenFlag = true;
+    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    if (!modGlobals::openAssociation(file, false, 0, false)) {
+        modHTML::hideBusyMessage(true);
+        return;
+    }
+    // Handed over once the page request that showed the dialogs has ended.
+    core::appLoop().post([] { handOverNewAssociation(); });
+}
 
 HandlerPtr newAssociationPage() {
     auto& G = modGlobals::g();
@@ -32,6 +46,11 @@ HandlerPtr newAssociationPage() {
         frmInitAssnCreateOptions dialog;
         dialog.show();
         if (dialog.Cancelled()) return nullptr;
+        if (dialog.GameStyle() == kv_game_PreBuiltTemplate) {
+            // Finished by the template options: no page, the file is opened.
+            openTemplateAssociation(dialog.TemplateAssociationFile());
+            return nullptr;
+        }
         c.gameStyle = dialog.GameStyle();
         c.startYear = dialog.StartYear();
         c.useFinances = dialog.UseFinances();

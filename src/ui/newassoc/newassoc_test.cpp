@@ -29,6 +29,7 @@
 #include "ui/newassoc/init_options.h"
 #include "ui/newassoc/prebuilt_parks.h"
 #include "ui/newassoc/stadium_diagram.h"
+#include "ui/newassoc/template_options.h"
 
 namespace corvane::ui {
 namespace {
@@ -43,6 +44,7 @@ bool isInitOptions(const dom::Document& d) { return has(d, "optAssn0"); }
 bool isCreateOptions(const dom::Document& d) { return has(d, "cmbNumPlayers"); }
 bool isChoice(const dom::Document& d) { return has(d, "Choices"); }
 bool isParks(const dom::Document& d) { return has(d, "cmbParks"); }
+bool isTemplateOptions(const dom::Document& d) { return has(d, "txtAssociationName"); }
 
 // Every row of every table but the file's own identity, in written order.
 std::uint64_t digestOf(dao::Database& db) {
@@ -116,13 +118,16 @@ TEST_F(NewAssocTest, TheFirstDialogChoosesAStyleRefusesBadNumbersAndNamesTheQuic
     ScriptedUser user({
         {isInitOptions,
          [](const dom::Document& d) {
-             // No templates ship and the historical database is absent.
-             EXPECT_TRUE(d.getElementById("optAssn0")->checked());
+             // A template ships, so its style comes first; the historical database is absent.
+             EXPECT_TRUE(d.getElementById("optAssn4")->checked());
+             EXPECT_EQ(d.getElementById("cboAssnTemplate")->options().item(1)->text(), "Founders League");
              EXPECT_TRUE(d.getElementById("optAssn2")->disabled());
              EXPECT_TRUE(d.getElementById("cmbQuickFormat")->disabled());
              EXPECT_EQ(d.getElementById("cmbQuickFormat")->options().length(), 26u);
              EXPECT_EQ(d.getElementById("cmbQuickFormat")->options().item(25)->text(), "2 Leagues, 40 Teams, 4 10 Team Divisions");
-             // Typed out of range and Continue at once: refused.
+             // Classic, a year typed out of range and Continue at once: refused.
+             d.getElementById("optAssn0")->setChecked(true);
+             post(d, "optAssn0", "change");
              post(d, "cmdOK", "click", 0, {{"txtStartYear", "1850"}});
          }},
         {[](const dom::Document& d) { return isInitOptions(d); },
@@ -410,6 +415,118 @@ TEST_F(NewAssocTest, QuickStartBuildsAtOnceWithItsStatusLines) {
         << doc_->getElementById("CreateDetail")->innerHTML();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Team"), 4);
     EXPECT_EQ(scalar("SELECT WorldName FROM World").toText(), "Quick Association 1");
+}
+
+// A template of four teams before its initial draft, as the work copy the
+// first dialog makes of it.
+class TemplateOptionsTest : public NewAssocTest {
+protected:
+    void makeWorkCopy(bool forceExisting) {
+        NewAssociationChoices c;
+        c.name = "League";
+        c.configuration = ac_4Teams_1League_1Div;
+        c.seed = 5;
+        buildAssociation(c);
+        {
+            dao::Transaction t(db());
+            writeMiscData(db(), "mdTemplateDatabase", 1);
+            writeMiscData(db(), "mdTemplateDatabaseDescription", 0, "Four <clubs>");
+            writeMiscData(db(), "mdNeedPlayers", 1);
+            if (forceExisting) writeMiscData(db(), "mbForceUseExisting", 1);
+            t.commit();
+        }
+        modGlobals::closeAssociation();
+        corvane::os::copyFile(kvaFile("League"), templateWorkFile());
+        std::ofstream(kvaFile("League_1")) << "taken";
+    }
+    // Rows of the new association, opened on its own.
+    std::int32_t countIn(const std::string& file, const std::string& sql) {
+        dao::OpenOptions o;
+        o.connect = dao::sharedConnect();
+        auto made = dao::openDatabase(file, o);
+        const std::int32_t n = dao::testing::scalar(*made, sql).toLongOrZero();
+        made->Close();
+        return n;
+    }
+};
+
+TEST_F(TemplateOptionsTest, ANewPoolEmptiesThePlayersAndTheNameMustBeNewAndAFile) {
+    makeWorkCopy(false);
+    frmUseTemplateOptions dialog;
+    ScriptedUser user({
+        {isTemplateOptions,
+         [this](const dom::Document& d) {
+             EXPECT_EQ(d.getElementById("txtAssociationName")->value(), "League_2");
+             EXPECT_EQ(d.getElementById("lblAdditionalInfo")->innerText(), "Four <clubs>");
+             EXPECT_EQ(d.getElementById("cboTeams")->options().length(), 5u);
+             EXPECT_FALSE(d.getElementById("optPool0")->disabled());
+             // No team: asked, and No leaves the dialog open.
+             messages_->scriptAnswer(core::kConfirmNo);
+             post(d, "cmdContinue");
+         }},
+        {isTemplateOptions,
+         [this](const dom::Document& d) {
+             EXPECT_EQ(lastMessage(), kAllComputerTeams);
+             d.getElementById("cboTeams")->setSelectedIndex(2);
+             post(d, "cmdContinue", "click", 0, {{"txtAssociationName", "League"}});
+         }},
+        {isTemplateOptions,
+         [this](const dom::Document& d) {
+             EXPECT_EQ(lastMessage(), "There is already an association named <b>League</b>.  Please enter a unique "
+                                      "name for this association.");
+             post(d, "cmdContinue", "click", 0, {{"txtAssociationName", "../League"}});
+         }},
+        {isTemplateOptions,
+         [this](const dom::Document& d) {
+             EXPECT_EQ(lastMessage(), kTemplateNameRule);
+             d.getElementById("optPool0")->setChecked(true);
+             post(d, "optPool0", "change");
+             post(d, "cmdContinue", "click", 0, {{"txtAssociationName", "Started Here"}});
+         }},
+    });
+    dialog.show();
+    ASSERT_TRUE(user.finished());
+    EXPECT_FALSE(dialog.Cancelled());
+    const std::string made = kvaFile("Started Here").string();
+    ASSERT_EQ(dialog.NewAssociationFile(), made);
+    EXPECT_EQ(countIn(made, "SELECT COUNT(*) FROM Player"), 0);
+    EXPECT_EQ(countIn(made, "SELECT COUNT(*) FROM SplitControlStats"), 0);
+    EXPECT_GT(countIn(made, "SELECT COUNT(*) FROM Stadium"), 0) << "the parks stay";
+    EXPECT_EQ(countIn(made, "SELECT COUNT(*) FROM MiscData WHERE UniqueKey = 'mdNeedPlayers' AND DataValueLong = 1"), 1);
+    EXPECT_EQ(countIn(made, "SELECT COUNT(*) FROM MiscData WHERE UniqueKey = 'mdNeedPlayers'"), 1);
+    EXPECT_EQ(countIn(made, "SELECT State FROM World"), 1);
+    EXPECT_EQ(countIn(made, "SELECT COUNT(*) FROM World WHERE WorldName = 'Started Here'"), 1);
+    EXPECT_EQ(countIn(made, "SELECT COUNT(*) FROM Team WHERE HumanOwned"), 1);
+    EXPECT_EQ(countIn(kvaFile("League").string(), "SELECT COUNT(*) FROM World WHERE WorldName = 'League'"), 1)
+        << "the association the name was refused for is untouched";
+}
+
+TEST_F(TemplateOptionsTest, ForcedRostersKeepThePoolOfATemplateBeforeItsDraft) {
+    makeWorkCopy(true);
+    const std::int32_t players = countIn(templateWorkFile(), "SELECT COUNT(*) FROM Player");
+    frmUseTemplateOptions dialog;
+    ScriptedUser user({{isTemplateOptions, [this](const dom::Document& d) {
+                            EXPECT_TRUE(d.getElementById("optPool0")->disabled());
+                            EXPECT_TRUE(d.getElementById("optPool1")->checked());
+                            messages_->scriptAnswer(core::kConfirmYes);
+                            post(d, "cmdContinue");
+                        }}});
+    dialog.show();
+    ASSERT_TRUE(user.finished());
+    const std::string made = dialog.NewAssociationFile();
+    ASSERT_EQ(made, kvaFile("League_2").string());
+    EXPECT_EQ(countIn(made, "SELECT COUNT(*) FROM Player"), players);
+    EXPECT_GT(players, 0);
+    EXPECT_EQ(countIn(made, "SELECT State FROM World"), 1) << "no rosters yet: the draft comes first";
+    EXPECT_EQ(countIn(made, "SELECT COUNT(*) FROM MiscData WHERE UniqueKey = 'mdNeedPlayers' AND DataValueLong = 0"), 1);
+    EXPECT_EQ(countIn(made, "SELECT COUNT(*) FROM MiscData WHERE UniqueKey = 'mdNeedPlayers'"), 1);
+    EXPECT_EQ(countIn(made, "SELECT COUNT(*) FROM Team WHERE HumanOwned"), 0);
+
+    frmUseTemplateOptions cancelled;
+    ScriptedUser cancels({{isTemplateOptions, [](const dom::Document& d) { post(d, "cmdCancel"); }}});
+    cancelled.show();
+    EXPECT_TRUE(cancelled.Cancelled());
+    EXPECT_TRUE(cancelled.NewAssociationFile().empty());
 }
 
 }  // namespace
