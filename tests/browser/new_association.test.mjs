@@ -212,8 +212,12 @@ test('template: the shipped template chosen, named and opened', async () => {
 
   const finish = page.locator('.cv-window', {has: page.locator('#txtAssociationName')});
   await finish.waitFor();
-  assert.equal(await finish.locator('#txtAssociationName').inputValue(), 'Founders League');
+  // The window comes first, its suggested name and lists with the patch after it.
   await finish.locator('#lblAdditionalInfo').filter({hasText: 'Twelve fictional clubs'}).waitFor();
+  await page.waitForFunction(() => {
+    const name = document.querySelector('.cv-window #txtAssociationName');
+    return name && name.value === 'Founders League';
+  });
   assert.equal(await finish.locator('#cboTeams option').count(), 13);
   assert.ok(await finish.locator('#optPool1').isChecked());
   await shot(page, 'template-options');
