@@ -25,6 +25,7 @@
 #include "season/end/season_end_services.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
+#include "ui/framework/test_page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
@@ -117,31 +118,11 @@ int main(int argc, char** argv) {
     G.unattendedAutoPlay = false;
     modGlobals::setHumanTeamID(1);
 
-    auto& loop = core::appLoop();
-    loop.installSignalHandlers();
-    loop.setSignalAction([&loop](int) { loop.quit(); });
-    web::ServerOptions options;
-    options.port = port;
-    options.staticRoots = {app + "/html"};
-    web::Server server(options);
-    server.events().setDroppableTypes({"mouseover", "mouseout"});
-    server.start();
-    auto& session = ui::uiSession();
-    ui::CWebBridge bridge(server, session);
-    bridge.start();
-    G.messageService = std::make_shared<ui::CWebCommon>(session);
-    ui::installBrowserMessageBox(session);
-    auto pages = std::make_shared<ui::CPageHost>(session);
-    ui::registerSeasonRecap(*pages);
-    if (G.mainWindow) G.mainWindow->setPageHost(pages);
-    pages->registerPage(ui::kPageMainMenu, [next] { return std::make_shared<NextSeasonPage>(next); });
-    pages->SetActiveHandlerByIndex(ui::kPageEndOfSeason);
-    std::cout << "URL " << server.url() << std::endl;
-    loop.run();
-    pages->releasePages();
-    bridge.stop();
-    ui::stopAllTimers();
-    server.stop();
-    modUI::setMsgBoxHandler(nullptr);
-    return 0;
+    ui::test::PageHostOptions options{app, port};
+    options.mainWindow = G.mainWindow != nullptr;
+    return ui::test::servePages(options, [&](ui::CPageHost& pages) {
+        ui::registerSeasonRecap(pages);
+        pages.registerPage(ui::kPageMainMenu, [next] { return std::make_shared<NextSeasonPage>(next); });
+        pages.SetActiveHandlerByIndex(ui::kPageEndOfSeason);
+    });
 }

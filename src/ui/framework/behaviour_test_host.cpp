@@ -24,6 +24,7 @@
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/print_support.h"
+#include "ui/framework/test_page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
@@ -98,29 +99,7 @@ int main(int argc, char** argv) {
     auto& G = modGlobals::g();
     G.programFolder = app;
     G.homeFolder = app;
-    auto& loop = core::appLoop();
-    loop.installSignalHandlers();
-    loop.setSignalAction([&loop](int) { loop.quit(); });
-
-    web::ServerOptions options;
-    options.port = port;
-    options.staticRoots = {app + "/html"};
-    web::Server server(options);
-    server.events().setDroppableTypes({"mouseover", "mouseout"});
-    server.start();
-    auto& session = ui::uiSession();
-    ui::CWebBridge bridge(server, session);
-    bridge.start();
-    G.messageService = std::make_shared<ui::CWebCommon>(session);
-    ui::installBrowserMessageBox(session);
-    auto pages = std::make_shared<ui::CPageHost>(session);
-    pages->activatePageHandler(std::make_shared<TestPage>(page), nullptr);
-    std::cout << "URL " << server.url() << std::endl;
-    loop.run();
-    pages->releasePages();
-    bridge.stop();
-    ui::stopAllTimers();
-    server.stop();
-    modUI::setMsgBoxHandler(nullptr);
-    return 0;
+    return ui::test::servePages({app, port}, [&](ui::CPageHost& pages) {
+        pages.activatePageHandler(std::make_shared<TestPage>(page), nullptr);
+    });
 }

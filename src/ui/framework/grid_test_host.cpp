@@ -6,7 +6,6 @@
 //
 // Prints "URL <address with the token>" once it serves; stops on SIGTERM or
 // SIGINT. Tests only: the program itself has no such page.
-#include <csignal>
 #include <deque>
 #include <filesystem>
 #include <iostream>
@@ -21,6 +20,7 @@
 #include "records/html_escape.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/page_host.h"
+#include "ui/framework/test_page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/web_bridge.h"
 
@@ -29,8 +29,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace corvane;
 
-volatile std::sig_atomic_t gStop = 0;
-void onSignal(int) { gStop = 1; }
 
 constexpr std::size_t kLogLines = 8;
 constexpr int kFixedColumns = 6;
@@ -151,7 +149,7 @@ private:
 
 int main(int argc, char** argv) {
     Options o;
-    web::ServerOptions so;
+    int port = 0;
     auto& G = modGlobals::g();
     std::vector<std::string> args(argv + 1, argv + argc);
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
@@ -161,7 +159,7 @@ int main(int argc, char** argv) {
         else if (args[i] == "--page") o.page = v;
         else if (args[i] == "--rows") o.rows = std::stoi(v);
         else if (args[i] == "--cols") o.cols = std::max(kFixedColumns, std::stoi(v));
-        else if (args[i] == "--port") so.port = std::stoi(v);
+        else if (args[i] == "--port") port = std::stoi(v);
         else {
             std::cerr << "unknown option " << args[i] << '\n';
             return 2;
@@ -171,27 +169,13 @@ int main(int argc, char** argv) {
         std::cerr << "grid_test_host needs --app, --home and --page\n";
         return 2;
     }
-    std::signal(SIGTERM, onSignal);
-    std::signal(SIGINT, onSignal);
     modGlobals::buildWorkDatabase();
-
-    so.staticRoots = {fs::path(G.programFolder) / "html"};
-    so.log = [](std::string_view) {};
-    web::Server server(so);
-    server.events().setDroppableTypes({"mouseover", "mouseout"});
-    server.start();
-    auto& session = ui::uiSession();
-    ui::CWebBridge bridge(server, session);
-    bridge.start();
-    auto pages = std::make_shared<ui::CPageHost>(session);
-    pages->activatePageHandler(std::make_shared<GridTestPage>(o), nullptr);
-    std::cout << "URL " << server.url() << std::endl;
-
-    while (!gStop) core::appLoop().waitAndRun(50);
-    bridge.stop();
-    pages->releasePages();
+    ui::test::PageHostOptions options{G.programFolder, port};
+    options.messages = false;
+    options.quiet = true;
+    const int rc = ui::test::servePages(
+        options, [&](ui::CPageHost& pages) { pages.activatePageHandler(std::make_shared<GridTestPage>(o), nullptr); });
     G.currentRecordNavigator.reset();
-    server.stop();
     modGlobals::closeWorkDatabase();
-    return 0;
+    return rc;
 }

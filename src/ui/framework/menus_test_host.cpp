@@ -27,6 +27,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/standard_menu.h"
+#include "ui/framework/test_page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/web_bridge.h"
 
@@ -191,13 +192,13 @@ private:
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string page;
-    web::ServerOptions so;
+    int port = 0;
     auto& G = modGlobals::g();
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == "--app") G.programFolder = args[i + 1];
         else if (args[i] == "--home") G.homeFolder = args[i + 1];
         else if (args[i] == "--page") page = args[i + 1];
-        else if (args[i] == "--port") so.port = std::stoi(args[i + 1]);
+        else if (args[i] == "--port") port = std::stoi(args[i + 1]);
         else {
             std::cerr << "unknown option " << args[i] << '\n';
             return 2;
@@ -207,10 +208,6 @@ int main(int argc, char** argv) {
         std::cerr << "usage: menus_test_host --app DIR --home DIR --page FILE [--port N]\n";
         return 2;
     }
-    auto& loop = core::appLoop();
-    loop.installSignalHandlers();
-    loop.setSignalAction([&](int) { loop.quit(); });
-
     openFixture(G.homeFolder);
     registerServices();
     ui::installPageMenus();
@@ -219,28 +216,11 @@ int main(int argc, char** argv) {
         modGlobals::common().inform("This feature is only available to the commissioner in multiplayer associations.");
         return false;
     };
-
-    so.staticRoots = {fs::path(G.programFolder) / "html"};
-    web::Server server(so);
-    server.events().setDroppableTypes({"mouseover", "mouseout"});
-    server.start();
-    auto& session = ui::uiSession();
-    ui::CWebBridge bridge(server, session);
-    bridge.start();
-    G.messageService = std::make_shared<ui::CWebCommon>(session);
-    ui::installBrowserMessageBox(session);
-
-    auto pages = std::make_shared<ui::CPageHost>(session);
-    pages->registerPage(1, [page] { return std::make_shared<TestPage>(page, "Anglers Home", true); });
-    pages->registerPage(6, [page] { return std::make_shared<TestPage>(page, "Today's Games", false); });
-    G.mainWindow = std::make_shared<core::frmMain>();
-    G.mainWindow->setPageHost(pages);
-    pages->activatePageHandler(std::make_shared<TestPage>(page, "Anglers Home", true), nullptr);
-
-    say("URL " + server.url());
-    loop.run();
-    bridge.stop();
-    server.stop();
-    pages->releasePages();
-    return 0;
+    ui::test::PageHostOptions options{G.programFolder, port};
+    options.mainWindow = true;
+    return ui::test::servePages(options, [&](ui::CPageHost& pages) {
+        pages.registerPage(1, [page] { return std::make_shared<TestPage>(page, "Anglers Home", true); });
+        pages.registerPage(6, [page] { return std::make_shared<TestPage>(page, "Today's Games", false); });
+        pages.activatePageHandler(std::make_shared<TestPage>(page, "Anglers Home", true), nullptr);
+    });
 }

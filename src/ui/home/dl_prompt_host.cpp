@@ -24,6 +24,7 @@
 #include "platform/web/server.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
+#include "ui/framework/test_page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
@@ -89,41 +90,22 @@ private:
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string page;
-    web::ServerOptions so;
+    int port = 0;
     auto& G = modGlobals::g();
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
         if (args[i] == "--app") G.programFolder = args[i + 1];
         else if (args[i] == "--home") G.homeFolder = args[i + 1];
         else if (args[i] == "--page") page = args[i + 1];
-        else if (args[i] == "--port") so.port = std::stoi(args[i + 1]);
+        else if (args[i] == "--port") port = std::stoi(args[i + 1]);
     }
     if (G.programFolder.empty() || G.homeFolder.empty() || page.empty()) {
         std::cerr << "usage: dl_prompt_host --app DIR --home DIR --page FILE [--port N]\n";
         return 2;
     }
-    auto& loop = core::appLoop();
-    loop.installSignalHandlers();
-    loop.setSignalAction([&](int) { loop.quit(); });
     openFixture(G.homeFolder);
-
-    so.staticRoots = {fs::path(G.programFolder) / "html"};
-    web::Server server(so);
-    server.events().setDroppableTypes({"mouseover", "mouseout"});
-    server.start();
-    auto& session = ui::uiSession();
-    ui::CWebBridge bridge(server, session);
-    bridge.start();
-    G.messageService = std::make_shared<ui::CWebCommon>(session);
-    ui::installBrowserMessageBox(session);
-    auto pages = std::make_shared<ui::CPageHost>(session);
-    G.mainWindow = std::make_shared<core::frmMain>();
-    G.mainWindow->setPageHost(pages);
-    pages->activatePageHandler(std::make_shared<TestPage>(page), nullptr);
-    std::cout << "URL " << server.url() << std::endl;
-    loop.run();
-    bridge.stop();
-    ui::stopAllTimers();
-    server.stop();
-    pages->releasePages();
-    return 0;
+    ui::test::PageHostOptions options{G.programFolder, port};
+    options.mainWindow = true;
+    return ui::test::servePages(options, [&](ui::CPageHost& pages) {
+        pages.activatePageHandler(std::make_shared<TestPage>(page), nullptr);
+    });
 }

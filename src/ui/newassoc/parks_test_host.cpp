@@ -19,6 +19,7 @@
 #include "platform/web/server.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
+#include "ui/framework/test_page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
@@ -78,30 +79,9 @@ int main(int argc, char** argv) {
     G.programFolder = app;
     G.homeFolder = app;
     modGlobals::openReferenceDatabases();
-    auto& loop = core::appLoop();
-    loop.installSignalHandlers();
-    loop.setSignalAction([&loop](int) { loop.quit(); });
-
-    web::ServerOptions options;
-    options.port = port;
-    options.staticRoots = {app + "/html"};
-    web::Server server(options);
-    server.events().setDroppableTypes({"mouseover", "mouseout"});
-    server.start();
-    auto& session = ui::uiSession();
-    ui::CWebBridge bridge(server, session);
-    bridge.start();
-    G.messageService = std::make_shared<ui::CWebCommon>(session);
-    ui::installBrowserMessageBox(session);
-    auto pages = std::make_shared<ui::CPageHost>(session);
-    pages->activatePageHandler(std::make_shared<ParksPage>(page), nullptr);
-    std::cout << "URL " << server.url() << std::endl;
-    loop.run();
-    pages->releasePages();
-    bridge.stop();
-    ui::stopAllTimers();
-    server.stop();
-    modUI::setMsgBoxHandler(nullptr);
+    const int rc = ui::test::servePages({app, port}, [&](ui::CPageHost& pages) {
+        pages.activatePageHandler(std::make_shared<ParksPage>(page), nullptr);
+    });
     modGlobals::closeReferenceDatabases();
-    return 0;
+    return rc;
 }
