@@ -13,9 +13,11 @@
 #include "platform/web/server.h"
 #include "records/view_targets.h"
 #include "roster/player_actions.h"
+#include "season/end/season_end_services.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/html_helpers.h"
+#include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
@@ -98,6 +100,8 @@ void CBrowserFront::start() {
     };
 
     ui::installPageMenus();
+    // The extensions repaint the main page after each club.
+    season::seasonEndServices().refreshBrowser = [] { modUI::refreshBrowser(false); };
     // The roster moves of the player menus; the trades wait for the trade window.
     auto& menu = ui::playerMenuServices();
     menu.sendDownToMinors = modGlobals::sendDownToMinors;

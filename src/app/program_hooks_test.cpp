@@ -76,6 +76,8 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
         {"ledger retirements for the season end", static_cast<bool>(corvane::season::seasonEndServices().retirePlayer)},
         {"expired contracts for the season end",
          static_cast<bool>(corvane::season::seasonEndServices().recordContractExpired)},
+        {"contract extensions for the season end",
+         static_cast<bool>(corvane::season::seasonEndServices().considerExtensions)},
         {"budget inflation for the season end",
          static_cast<bool>(corvane::season::seasonEndServices().adjustFinancesForInflation)},
     };

@@ -12,6 +12,7 @@
 #include "season/end/end_of_season.h"
 #include "season/end/honours.h"
 #include "season/end/playoff_helper.h"
+#include "season/end/renegotiate.h"
 
 namespace corvane::season {
 
@@ -56,6 +57,9 @@ void installSeasonEndHooks() {
     daily.announceChampions = [] { announceSeasonChampions(); };
     daily.selectAllStars = [] { CAllStarProcessing().init(); };
     daily.processPendingRetirements = [] { CRetirementProcessor().processPendingRetirements(); };
+    seasonEndServices().considerExtensions = [](std::int32_t season, corvane::core::IProgessInfo* progress) {
+        CReNegotiate().considerExtensions(season, progress);
+    };
     auto& core = modGlobals::lifecycleHooks();
     core.isPostseasonComplete = [] { return CPlayoffHelper().isPostseasonComplete(); };
     core.endOfSeasonCheck = [] { return CPlayoffHelper().endOfSeasonCheck(); };
