@@ -2,6 +2,7 @@
 // inflation, the fall of salary demands and the affordability rules.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <map>
 
 #include "core/world_info.h"
@@ -37,6 +38,9 @@ TEST_F(MoneyRulesTest, BudgetPayrollAndFreeMoney) {
         {"over the budget", 900, 100, 1100, 3, 0, 8, 0, 1000, 1100, -100, -10},
         {"extra commitment", 1000, 0, 600, 2, 0, 8, 150, 1000, 600, 250, 25},
         {"free percent rounds", 10000, 0, 8766, 2, 0, 8, 0, 10000, 8766, 1234, 12},
+        // A share past the whole numbers stays at their end instead of wrapping round to a free budget.
+        {"commitment far past a tiny budget", 1, 0, 0, 0, 0, 8, 900000000, 1, 0, -899999999,
+         std::numeric_limits<std::int32_t>::min()},
         {"no budget", 0, 0, 0, 0, 0, 8, 0, 0, 0, 0, 0},
     };
     add({.id = 900, .team = kTeam, .pos = 2});

@@ -1,5 +1,7 @@
 #include "money/team_finances.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 #include "core/world_info.h"
@@ -32,7 +34,11 @@ void CTeamFinancialState::init(std::int32_t teamID, std::int32_t extraCommitment
     devSpending_ = kDevSpending;
     budget_ = corvane::whole(base.toDouble() + adjusted.toDouble());
     freeMoney_ = budget_ - (payroll_ + extraCommitment);
-    freePercent_ = budget_ == 0 ? 0 : corvane::whole(static_cast<double>(freeMoney_) / budget_ * 100.0);
+    // A commitment far past a small budget gives a share beyond the whole
+    // numbers: it is held at their end, never wrapped round into a free budget.
+    const double percent = budget_ == 0 ? 0.0 : static_cast<double>(freeMoney_) / budget_ * 100.0;
+    freePercent_ = corvane::whole(std::clamp(percent, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                                             static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
 std::int32_t CTeamFinancialState::computePayroll() const {
