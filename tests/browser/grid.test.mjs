@@ -124,13 +124,26 @@ test('grid: names, hover, sorts, selection events and the in-cell editor', async
     await page.locator(`${hr} #TextBox`).waitFor();
     assert.equal(await page.locator(`${hr} #TextBox`).inputValue(), '42');
     assert.equal((await page.locator(cellOf(1, 5)).innerText()).trim(), '7');
+    // A reload must not cut off the Escape on its way to the server.
+    const escapeSent = page.waitForResponse((r) => {
+      const body = r.request().postData() || '';
+      return r.url().includes('/event') && body.includes('"keyup"') && body.includes('"keyCode":27');
+    });
     await page.keyboard.press('Escape');
     await page.locator('#TextBox').waitFor({state: 'detached'});
+    await escapeSent;
 
-    // The server saw the same: after a reload the page shows the edits.
-    await page.reload();
-    await page.waitForFunction(() => document.querySelectorAll('#StatsBody tr').length === 13);
-    assert.equal((await page.locator(hr).innerText()).trim(), '42');
+    // The server saw the same: after a reload the page shows the edits. The
+    // server takes the events in their order but after the browser has gone
+    // on, so the reload may come before it has handled the Escape.
+    let shown = '';
+    for (let attempt = 0; attempt < 10 && shown !== '42'; ++attempt) {
+      if (attempt) await new Promise((r) => setTimeout(r, 200));
+      await page.reload();
+      await page.waitForFunction(() => document.querySelectorAll('#StatsBody tr').length === 13);
+      shown = (await page.locator(hr).innerText()).trim();
+    }
+    assert.equal(shown, '42');
     assert.equal((await page.locator(cellOf(1, 5)).innerText()).trim(), '7');
     await shot(page, 'reloaded');
     assert.deepEqual(problems, []);
