@@ -332,13 +332,18 @@ void CHTMLGrid::ensureBuffer() {
         for (const auto& row : table->rows()) buffer_.append(row->outerHTML());
 }
 
+// The background of the row at this place (from 0) with alternate colours.
+const std::string& CHTMLGrid::alternateBack(std::int32_t place) const {
+    return place % 2 == 0 ? settings_.bgEven : settings_.bgOdd;
+}
+
 void CHTMLGrid::writeRowTag(CString& out, std::int32_t itemData, const std::string& extra, const std::string& styles,
                             bool withHeight) {
     const Settings& s = settings_;
     std::string fore = s.rowFore, back = s.rowBack;
     if (s.alternateColors) {
         fore = "Black";
-        back = rowCount_ % 2 == 0 ? s.bgEven : s.bgOdd;
+        back = alternateBack(rowCount_);
     }
     std::string tag = "<TR";
     if (withHeight && !s.rowHeight.empty()) tag += " Height=" + attr(s.rowHeight);
@@ -860,7 +865,7 @@ bool CHTMLGrid::reorderShownRows(const std::string& order, std::int32_t oldSortC
         const dom::NodePtr& row = p.row;
         if (navigable_) navList_.push_back(row->attributeLong("ItemData"));
         if (s.alternateColors && corvane::lowerAscii(p.styles).find("background") == std::string::npos)
-            row->style().set("background-color", position % 2 == 0 ? s.bgEven : s.bgOdd);
+            row->style().set("background-color", alternateBack(position));
         if (!s.rowHeight.empty()) row->removeAttribute("Height");
         for (const char* name : {kRuntimeMark, kSelectedMark}) row->removeAttribute(name);
         row->runtimeStyle().set("background-color", "");

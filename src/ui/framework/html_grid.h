@@ -182,6 +182,7 @@ private:
     std::string frameHtml() const;
     std::int32_t tableWidth() const;
     void openBodyTable(CString& out);
+    const std::string& alternateBack(std::int32_t place) const;
     void writeRowTag(CString& out, std::int32_t itemData, const std::string& extra, const std::string& styles,
                      bool withHeight);
     void writeCell(CString& out, std::size_t column, const std::string& content, const std::string& attributes,
