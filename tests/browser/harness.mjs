@@ -138,3 +138,23 @@ export async function startWithHome(prepare) {
   }
   return session;
 }
+
+// Opens an association of the home's kva folder through the title menu's
+// load dialog (from any page with the menu bar) and waits for its home page.
+export async function openAssociation(page, file) {
+  if (!(await page.locator('#Welcome').count())) {
+    await page.click('#Opening');
+  }
+  await page.locator('#Welcome').waitFor();
+  await page.click('#load');
+  const dialog = page.locator('.cv-window', {has: page.locator('#cmbAssociation')});
+  await dialog.waitFor();
+  const options = await dialog.locator('#cmbAssociation option').allTextContents();
+  const index = options.findIndex((o) => o.includes('(' + file + ')'));
+  if (index < 0) throw new Error(file + ' is not offered: ' + options.join('\n'));
+  await dialog.locator('#cmbAssociation').selectOption({index});
+  await dialog.locator('#cmdOK').click();
+  await dialog.waitFor({state: 'detached'});
+  await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+  await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
+}

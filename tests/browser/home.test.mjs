@@ -15,7 +15,7 @@ import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {launchBrowser, screenshots, startProgram, startWithHome, watchProblems} from './harness.mjs';
+import {launchBrowser, openAssociation, screenshots, startProgram, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
@@ -52,24 +52,6 @@ before(async () => {
 after(async () => {
   if (session) await session.stop();
 });
-
-async function openAssociation(page, file) {
-  if (!(await page.locator('#Welcome').count())) {
-    await page.click('#Opening');
-  }
-  await page.locator('#Welcome').waitFor();
-  await page.click('#load');
-  const dialog = page.locator('.cv-window', {has: page.locator('#cmbAssociation')});
-  await dialog.waitFor();
-  const options = await dialog.locator('#cmbAssociation option').allTextContents();
-  const index = options.findIndex((o) => o.includes('(' + file + ')'));
-  assert.ok(index >= 0, options.join('\n'));
-  await dialog.locator('#cmbAssociation').selectOption({index});
-  await dialog.locator('#cmdOK').click();
-  await dialog.waitFor({state: 'detached'});
-  await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
-  await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
-}
 
 const actionIds = ['ActionDraft', 'ActionInitialUpload', 'INITIAL_PROFILE', 'ActionImportPlayers',
   'ActionExpansionFinalize', 'AMMY_PROFILE', 'COMMISH_UPLOAD', 'ActionFree', 'FA_PROFILE', 'ActionSpring',
@@ -108,8 +90,8 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   assert.match(logo, /teamlogo1\.svg/);
   await page.locator('#KVSN_Content').filter({hasText: 'Harbor sluggers power past the Prairie'}).waitFor();
   assert.ok((await page.locator('#MyTeamTitle').innerText()).length > 0);
-  // The team page is not built: the club's name is no link yet.
-  assert.equal(await page.locator('#MyTeamTitle [TeamLink]').count(), 0);
+  // The club's name links to its team page.
+  assert.equal(await page.locator('#MyTeamTitle [TeamLink]').count(), 1);
   await shot(page, 'state-8');
 
   // The panes change on their timers (5 to 15 s each)...
@@ -144,9 +126,9 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
       assert.match(r[9], /^\((W|L)\d+\)$/, id);
     }
   }
-  // No wild card in a format of four division winners; no team links before the team page.
+  // No wild card in a format of four division winners; every club links to its team page.
   assert.equal(await page.locator('#StandingsContainer', {hasText: 'Wild Card'}).count(), 0);
-  assert.equal(await page.locator('#StandingsContainer [TeamLink]').count(), 0);
+  assert.equal(await page.locator('#StandingsContainer [TeamLink]').count(), 16);
   assert.match(await page.locator('#DateCap1').innerText(), /2019/);
   await shot(page, 'standings');
 

@@ -358,6 +358,13 @@ void CMainMenuHTMLHandler::onEvent(dom::Event& e) {
             return;
         }
     }
+    // The quick links: the user's club, its pitching staff, its lineups.
+    const std::string id = e.srcElement->id();
+    const std::int32_t view = id == "MyTeam" ? 0 : id == "MyRotation" ? 2 : id == "MyLineups" ? 1 : -1;
+    const std::int32_t human = modGlobals::getHumanTeamID();
+    if (view < 0 || human == 0 || !pageExists(kPageTeamView)) return;
+    if (auto* pages = mainPages())
+        pages->SetActiveHandlerByIndex(kPageTeamView, view == 0 ? Variant(human) : pageArgs({Variant(human), Variant(view)}));
 }
 
 // --- Timers ---

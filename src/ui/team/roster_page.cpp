@@ -1,0 +1,1175 @@
+#include "ui/team/roster_page.h"
+
+#include <cmath>
+#include <unordered_map>
+#include <utility>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/hot_keys.h"
+#include "core/message_service.h"
+#include "core/startup.h"
+#include "core/window_helpers.h"
+#include "core/world_info.h"
+#include "frontoffice/roster_assigner.h"
+#include "money/team_finances.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "records/code_texts.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "records/player.h"
+#include "records/stat_lines.h"
+#include "roster/lineup_generator.h"
+#include "roster/lineup_rebuild.h"
+#include "roster/roster_rules.h"
+#include "stats/accum_summary_stats.h"
+#include "stats/player_accum_stats.h"
+#include "stats/scout_evals_by_team.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/main_helpers.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/player_menu.h"
+#include "ui/framework/popup_menu.h"
+#include "ui/home/home_values.h"
+#include "ui/team/lineup_prompt.h"
+#include "ui/team/minor_roster.h"
+#include "ui/team/team_page.h"
+
+namespace corvane::ui {
+namespace {
+
+using corvane::Variant;
+
+constexpr const char* kLoading = "Loading, Please Wait...";
+constexpr const char* kLoadingData = "Loading Data, Please Wait...";
+constexpr const char* kUpdating = "Updating Lineup Data...";
+constexpr std::int32_t kEmptyLineupSlot = -1;
+constexpr std::int32_t kStateSeasonOver = 99;
+constexpr std::int32_t kStatePreseasonMoves = 7;
+constexpr std::int32_t kMinPitchersForRotation = 7;
+constexpr std::int32_t kDHPosition = 10;
+// Hints a saved slot clears (manager hints of the player).
+constexpr std::int32_t kHintKeepOnBench = 6;
+constexpr std::int32_t kStarterHints[] = {10, 7, 9};
+// Batter and pitcher grids: the salary, contract-years and following column.
+const std::vector<std::int32_t> kBatterMoneyColumns = {26, 27, 28};
+const std::vector<std::int32_t> kPitcherMoneyColumns = {20, 21, 22};
+constexpr std::int32_t kExpandedHitters = 1000, kNarrowHitters = 228;
+constexpr std::int32_t kExpandedPitchers = 840, kNarrowPitchers = 226;
+
+std::string num(std::int32_t v) { return std::to_string(v); }
+
+auto& world() { return modGlobals::worldInfo(); }
+dao::Database& db() {
+    auto& d = modGlobals::g().assocDb;
+    if (!d) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
+    return *d;
+}
+void exec(const std::string& sql, const std::vector<Variant>& params = {}) { db().Execute(sql, params); }
+Variant scalar(const std::string& sql, const std::vector<Variant>& params = {}) {
+    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+    Variant v = rs->IsEOF() ? Variant() : rs->getValue(0);
+    rs->Close();
+    return v;
+}
+
+// Attributes of the page vocabulary: a missing or unreadable number is 0.
+std::int32_t whole(const dom::NodePtr& e, std::string_view name) {
+    if (!e) return 0;
+    try {
+        return e->attributeLong(name);
+    } catch (const corvane::Error&) {
+        return 0;
+    }
+}
+bool flag(const dom::NodePtr& e, std::string_view name) { return whole(e, name) != 0; }
+void setWhole(const dom::NodePtr& e, std::string_view name, std::int32_t v) {
+    if (e) e->setAttribute(name, num(v));
+}
+
+bool isLineupSlot(const dom::NodePtr& e) { return whole(e, "Card") != 0; }
+std::int32_t getLineupCard(const dom::NodePtr& e) { return whole(e, "Card"); }
+bool isBatterGridRow(const dom::NodePtr& e) { return flag(e, "BatterGrid"); }
+bool isPitcherElement(const dom::NodePtr& e) { return whole(e, "Role") != 0 || flag(e, "PitcherGrid"); }
+
+std::string lineupSlotId(std::int32_t card, std::int32_t n) { return (card == 1 ? "VsL" : "VsR") + num(n); }
+
+double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+std::int32_t wholeValue(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+
+// A rate written without its leading zero (.300).
+std::string rateText(const std::string& s) {
+    if (s.empty()) return ".000";
+    try {
+        return modGlobals::formatFixed(Variant(s).toDouble(), 3, false);
+    } catch (const corvane::Error&) {
+        return s;
+    }
+}
+
+// What a slot shows of its player, read once per drawing.
+struct SlotPlayer {
+    std::string firstName, lastName;
+    std::int32_t primaryPos = 0, secondaryPos = 0, bats = 0, throws = 0, rest = 0, availPitches = 0, pitches = 0,
+                 injury = 0;
+};
+
+SlotPlayer readSlotPlayer(std::int32_t playerID) {
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT FirstName, LastName, PrimaryPos, SecondaryPos, Bats, Throws, Rest, AvailPitches, Pitches, "
+        "injurySeverity FROM Player WHERE PlayerID = ?",
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {playerID});
+    if (rs->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    SlotPlayer p;
+    p.firstName = text(rs->get("FirstName"));
+    p.lastName = text(rs->get("LastName"));
+    p.primaryPos = wholeValue(rs->get("PrimaryPos"));
+    p.secondaryPos = wholeValue(rs->get("SecondaryPos"));
+    p.bats = wholeValue(rs->get("Bats"));
+    p.throws = wholeValue(rs->get("Throws"));
+    p.rest = wholeValue(rs->get("Rest"));
+    p.availPitches = wholeValue(rs->get("AvailPitches"));
+    p.pitches = wholeValue(rs->get("Pitches"));
+    p.injury = wholeValue(rs->get("injurySeverity"));
+    rs->Close();
+    return p;
+}
+
+// The condition colour of a player: pitchers by the share of pitches left
+// (halves to even), batters by their rest.
+std::string conditionColour(std::int32_t playerID, const SlotPlayer& p) {
+    std::int32_t level;
+    if (p.primaryPos == 1) {
+        const std::int32_t condition =
+            p.availPitches > 0 && p.pitches > 0
+                ? static_cast<std::int32_t>(std::nearbyint(100.0 * p.availPitches / p.pitches))
+                : 0;
+        level = modGlobals::getConditionLevel(condition, p.injury, true);
+    } else {
+        level = modGlobals::getConditionLevel(p.rest, p.injury, false);
+    }
+    std::string colour;
+    modGlobals::getConditionText(level, playerID, colour, true);
+    return colour;
+}
+
+std::string playerCardIconHTML(std::int32_t playerID) {
+    return "<IMG title='Click here to view player card' src='images/mag2.svg' class=card-icon style='cursor:pointer' " +
+           modDice::playerLinkAttributes(playerID, 0, 0) + ">&nbsp;";
+}
+
+std::string playerStatText(std::int32_t playerID, const SlotPlayer& p) {
+    if (p.primaryPos == 1) return modGlobals::buildPitcherRecordText(playerID, false);
+    return "&nbsp;" + modGlobals::buildBatterStatLine(playerID, 0, false, false);
+}
+
+std::string positionsText(std::int32_t primary, std::int32_t secondary) {
+    std::string s = modGlobals::getPositionAbbrev(primary, false, 0);
+    if (secondary != 0) s += "/" + modGlobals::getPositionAbbrev(secondary, false, 0);
+    return s;
+}
+
+struct EditorFlags {
+    bool rosterChangesAllowed() const {
+        const auto& allowed = playerMenuServices().rosterChangesAllowed;
+        return !allowed || allowed();
+    }
+};
+
+}  // namespace
+
+// The grids' events reach the page through one sink per grid.
+struct CLinRosMod::GridSink : IHTMLGridEvents {
+    GridSink(CLinRosMod& page, bool pitchers) : page(page), pitchers(pitchers) {}
+    void RowSelect(std::int32_t, dom::NodePtr& oEl, bool& bCancelSelectRow) override {
+        if (pitchers) page.selectPitcherRow(oEl, bCancelSelectRow);
+        else page.selectBatterRow(oEl, bCancelSelectRow);
+    }
+    void SortComplete() override {
+        if (pitchers) return;
+        for (std::int32_t type = 1; type <= 2; ++type) {
+            auto rs = page.openLineupRecordset(type);
+            page.markLineupRows(*rs, type);
+            rs->Close();
+        }
+    }
+    CLinRosMod& page;
+    bool pitchers;
+};
+
+std::shared_ptr<CLinRosMod>& rosterEditor() {
+    static std::shared_ptr<CLinRosMod> editor;
+    return editor;
+}
+
+CLinRosMod::CLinRosMod()
+    : batterSink_(std::make_unique<GridSink>(*this, false)), pitcherSink_(std::make_unique<GridSink>(*this, true)) {}
+
+// The release: editor flags off, hot keys back, the close command hidden,
+// the document let go, the menu shown again; errors are ignored.
+CLinRosMod::~CLinRosMod() {
+    try {
+        if (moMajorBatterGrid) moMajorBatterGrid->setEvents(nullptr);
+        if (moMajorPitcherGrid) moMajorPitcherGrid->setEvents(nullptr);
+        modGlobals::setLineupEditorOpen(false);
+        modGlobals::setHotKeyDisabled(modGlobals::kAllHotKeys, false);
+        if (moDoc) {
+            show("mod_Close", false);
+            moDoc.reset();
+        }
+        modUI::showStandardMenu();
+    } catch (...) {
+        // Releasing only.
+    }
+}
+
+dom::NodePtr CLinRosMod::el(std::string_view id) const { return moDoc ? moDoc->getElementById(id) : nullptr; }
+
+void CLinRosMod::show(std::string_view id, bool shown) {
+    if (auto e = el(id)) e->style().set("display", shown ? "" : "none");
+}
+
+void CLinRosMod::beep() {
+    if (moDoc) modUI::beep(*moDoc);
+}
+
+bool CLinRosMod::editingPermitted() const {
+    if (!world().getBool(core::winMultiPlayer)) return true;
+    return modGlobals::isCommissionerMode() || modGlobals::getHumanTeamID() == mlTeamID;
+}
+
+// ------------------------------------------------------------------ opening
+
+void CLinRosMod::openEditor(CTeamHTMLHandler* teamPage, const std::shared_ptr<dom::Document>& doc,
+                            std::int32_t teamID, std::int32_t scoutID, std::int32_t returnMode) {
+    mTeamPage = teamPage;
+    modHTML::showBusyMessage(true, kLoading, false, false);
+    modGlobals::lockWindowUpdates(false);
+    if (mTeamPage) mTeamPage->showSection(kSectionInfo);
+    modUI::hideStandardMenu();
+    mlTeamID = teamID;
+    mbUsesDH = modGlobals::teamUsesDH(teamID);
+    modGlobals::setLineupEditorOpen(true);
+    modGlobals::setLineupEditorMark(true);
+    mlReturnMode = returnMode;
+    mlScoutID = scoutID;
+    if (!moDoc) moDoc = doc;
+    if (world().getBool(core::winMultiPlayer)) {
+        const bool own = modGlobals::getHumanTeamID() == mlTeamID;
+        show("mod_SignFreeAgent", own);
+        if (!modGlobals::isCommissionerMode()) {
+            show("mod_AskScout", false);
+            if (!own) {
+                for (const char* id : {"mod_SignFreeAgent", "mod_AskScout", "NextStarter1", "NextStarter2",
+                                       "NextStarter3", "NextStarter4", "NextStarter5", "mod_AutoRosters",
+                                       "mod_AutoLineup", "mod_AutoRotation", "mod_RotSize", "clear_locked"})
+                    show(id, false);
+                if (auto e = el("show_dl")) e->style().set("left", "150px");
+                if (auto e = el("mod_button_container")) e->style().set("left", "-60px");
+            }
+        }
+    } else {
+        show("mod_SignFreeAgent", true);
+        show("mod_AskScout", true);
+    }
+    show("TeamsCombo", false);
+    show("AddinCombo", false);
+    if (auto e = el("ModAll")) e->style().set("visibility", "visible");
+    show("mod_Close", true);
+    reloadPage(true, true);
+    showPositionCells(false);
+    modGlobals::unlockWindowUpdates(false);
+    modHTML::hideBusyMessage(true);
+}
+
+// ------------------------------------------------------------------ reload
+
+void CLinRosMod::reloadPage(bool reloadStaff, bool reloadLineups) {
+    if (!moDoc) return;
+    modHTML::showBusyMessage(true, kLoadingData, false, false);
+    loadRosterGrids();
+    if (reloadLineups) loadLineupTables();
+    if (reloadStaff) showMajorStaff();
+    clearGridSelections();
+    if (mSelectedElement) dropSelection();
+    clearLineupOutlines();
+    clearStaffOutlines();
+    showRotationSize();
+    modHTML::hideBusyMessage(true);
+}
+
+// ------------------------------------------------------------------ grids
+
+void CLinRosMod::loadRosterGrids() {
+    if (msSortDirection.empty()) msSortDirection = "ASC";
+    if (msSortColumn.empty()) msSortColumn = "LastName";
+    const bool finances = world().getBool(core::winFinances);
+    if (!gridsCreated_) {
+        moMajorBatterGrid = std::make_shared<CHTMLGrid>();
+        moMajorBatterGrid->setEvents(batterSink_.get());
+        moMajorBatterGrid->init(moDoc, el("MajorBatterGridMod"), true, finances ? nullptr : &kBatterMoneyColumns);
+        moMajorPitcherGrid = std::make_shared<CHTMLGrid>();
+        moMajorPitcherGrid->setEvents(pitcherSink_.get());
+        moMajorPitcherGrid->init(moDoc, el("MajorPitcherGridMod"), true, finances ? nullptr : &kPitcherMoneyColumns);
+        gridsCreated_ = true;
+    } else {
+        moMajorBatterGrid->deleteAllRows();
+        moMajorPitcherGrid->deleteAllRows();
+    }
+    moMajorBatterGrid->resetRows();
+    moMajorPitcherGrid->resetRows();
+    const std::int32_t lastGameID = wholeValue(scalar("SELECT MAX(GamesID) FROM Games"));
+    fillGrid(false, lastGameID);
+    fillGrid(true, lastGameID);
+    writeCounters();
+}
+
+void CLinRosMod::fillGrid(bool pitchers, std::int32_t lastGameID) {
+    CHTMLGrid& grid = pitchers ? *moMajorPitcherGrid : *moMajorBatterGrid;
+    stats::CScoutEvalsByTeam evals;
+    evals.load(mlTeamID, modGlobals::getUserScoutID(mlTeamID), stats::CScoutEvalsByTeam::kMajorLevel, msSortColumn,
+               msSortDirection, 0);
+    auto& players = modGlobals::requirePersistentRecordset(core::kRsPlayer);
+    const bool over = world().getLong(core::winState) == kStateSeasonOver;
+    for (; !evals.isAtEnd(); evals.moveNext()) {
+        auto holder = std::dynamic_pointer_cast<stats::FieldObject<records::CPlayer>>(evals.Fields(25).object());
+        if (!holder || !holder->value) continue;
+        const records::CPlayer& player = *holder->value;
+        const std::int32_t id = player.PlayerID();
+        players.Seek("=", {Variant(id)});
+        if (players.NoMatch()) continue;
+        if (player.Disabled()) continue;
+        if ((player.PrimaryPos() == 1) != pitchers) continue;
+        stats::CAccumSummaryStats totals;
+        totals.load(id, 0);
+        const std::int32_t years = wholeValue(players.get("ContractYearsRemaining")) - (over ? 1 : 0);
+        SlotPlayer condition;
+        condition.primaryPos = player.PrimaryPos();
+        condition.rest = wholeValue(players.get("Rest"));
+        condition.availPitches = wholeValue(players.get("AvailPitches"));
+        condition.pitches = wholeValue(players.get("Pitches"));
+        condition.injury = wholeValue(players.get("injurySeverity"));
+        const std::string colour = conditionColour(id, condition);
+        const std::string fullName =
+            modHTML::escapeHtml(text(players.get("FirstName")) + " " + text(players.get("LastName")));
+        auto rating = [&](int field) { return Variant(modGlobals::toRatingsScale(evals.Fields(field))); };
+        auto stat = [&](int field) { return Variant(text(totals.Fields(field))); };
+        std::vector<Variant> cells;
+        auto cell = [&](Variant content, const char* word = "") {
+            cells.push_back(std::move(content));
+            cells.emplace_back(std::string(word));
+        };
+        cell("<IMG src='images/mag.svg' class=card-icon style='cursor:pointer' " +
+             modDice::playerLinkAttributes(id, 0, 0) + ">");
+        std::string attributes;
+        if (pitchers) {
+            cell(modHTML::escapeHtml(player.LastName()), "FullName");
+            cell(Variant(wholeValue(players.get("Age"))));
+            cell(modGlobals::getThrowsLetter(wholeValue(players.get("Throws"))), "Throws");
+            cell(modGlobals::formatFixed(number(totals.Fields(19)), 1));
+            for (int f : {9, 11, 12}) cell(stat(f));
+            cell(modGlobals::formatFixed(number(totals.Fields(13)), 2));
+            for (int f : {14, 15, 16, 17, 18}) cell(stat(f));
+            cell(rating(16), "Stuff");
+            cell(rating(18), "Velocity");
+            cell(rating(17), "Control");
+            cell(rating(23), "Endurance");
+            cell(rating(9), "Pot");
+            cell(modGlobals::formatMoney(players.get("ContractSalary")), "Sal");
+            cell(Variant(years), "Yrs");
+            attributes = "title=\"" + fullName + "\" PlayerID=" + num(id) + " PitcherGrid=1";
+        } else {
+            stats::CPlayerAccumStats splits;
+            splits.loadRange(id, lastGameID, 0, false, false, true);
+            cell(modHTML::escapeHtml(player.LastName()), "LastName");
+            cell(Variant(wholeValue(players.get("Age"))));
+            cell(positionsText(player.PrimaryPos(), wholeValue(players.get("SecondaryPos"))), "PrimaryPos");
+            cell(modGlobals::getThrowsLetter(wholeValue(players.get("Bats"))), "Bats");
+            for (int f : {1, 35, 34}) cell(modGlobals::formatFixed(number(totals.Fields(f)), 3, false));
+            cell(Variant(text(Variant(splits.stat(41)))));
+            cell(rateText(splits.stat(63)));
+            cell(rateText(splits.stat(64)));
+            for (int f : {3, 4, 5, 6, 7, 8}) cell(stat(f));
+            cell(rating(13), "Contact");
+            cell(rating(14), "Power");
+            cell(rating(15), "Eye");
+            cell(rating(22), "Speed");
+            cell(rating(19), "Hands");
+            cell(rating(20), "Range");
+            cell(rating(21), "Arm");
+            cell(rating(9), "Pot");
+            cell(modGlobals::formatMoney(players.get("ContractSalary")), "Sal");
+            cell(Variant(years), "Yrs");
+            attributes = "title=\"" + fullName + "\" Pitcher=0 Level=" + num(wholeValue(evals.Fields(4))) +
+                         " PlayerID=" + num(id) + " BatterGrid=1";
+        }
+        // Columns the template declares beyond these stay empty.
+        while (static_cast<std::int32_t>(cells.size()) < 2 * grid.numCols()) cells.emplace_back(std::string());
+        grid.addRow("color:" + colour, id, attributes, cells);
+    }
+    grid.refreshDisplay();
+}
+
+void CLinRosMod::writeCounters() {
+    modGlobals::RosterCount c;
+    modGlobals::countRoster(mlTeamID, c);
+    const std::int32_t total = c.organisation();
+    if (auto e = el("totRosterPlayers")) {
+        e->style().set("color", total == modGlobals::getRosterSize() ? "blue" : "red");
+        e->setInnerText(num(total));
+    }
+    auto put = [&](const char* id, std::int32_t v) {
+        if (auto e = el(id)) e->setInnerText(num(v));
+    };
+    put("RosCountMajorBat", c.majorPositionPlayers);
+    put("RosCountMajorPit", c.majorPitchers);
+    put("totMajPlayers", c.majorPositionPlayers + c.majorPitchers);
+    put("RosCountMinorBat", c.minorPositionPlayers);
+    put("RosCountMinorPit", c.minorPitchers);
+    put("DLCount", c.disabledTotal);
+    put("totMinPlayers", c.minorPositionPlayers + c.minorPitchers);
+    if (auto e = el("totFinances")) {
+        if (world().getBool(core::winFinances)) {
+            money::CTeamFinancialState money;
+            money.init(mlTeamID, 0);
+            e->setInnerText(modGlobals::formatMoney(Variant(money.FreeMoney())));
+        } else {
+            e->setInnerText("n/a");
+        }
+    }
+}
+
+// ------------------------------------------------------------------ lineups
+
+std::shared_ptr<dao::Recordset> CLinRosMod::openLineupRecordset(std::int32_t lineupType) {
+    return modGlobals::openAssocRecordset("SELECT * FROM LineupByTeam2 WHERE TeamID = ? AND Type = ?",
+                                          dao::dbOpenDynaset, 0, {mlTeamID, lineupType});
+}
+
+void CLinRosMod::loadLineupTables() {
+    clearLineupSlots();
+    for (std::int32_t type = 1; type <= 2; ++type) {
+        auto rs = openLineupRecordset(type);
+        markLineupRows(*rs, type);
+        fillLineupTable(*rs, type);
+        rs->Close();
+    }
+}
+
+void CLinRosMod::fillLineupTable(dao::Recordset& rs, std::int32_t lineupType) {
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        auto slot = el(lineupSlotId(lineupType, wholeValue(rs.get("BattingPos"))));
+        if (!slot) continue;
+        setWhole(slot, "BatSeq", wholeValue(rs.get("BattingPos")));
+        showBatterInSlot(slot, wholeValue(rs.get("PlayerID")), wholeValue(rs.get("FieldingPos")));
+    }
+}
+
+void CLinRosMod::markLineupRows(dao::Recordset& rs, std::int32_t lineupType) {
+    if (rs.IsEOF() && rs.IsBOF()) return;
+    for (; !rs.IsEOF(); rs.MoveNext()) {
+        if (!moMajorBatterGrid) break;
+        if (auto row = moMajorBatterGrid->findRowByAttribute("PlayerID", rs.get("PlayerID")))
+            row->setAttribute("Lineup_" + num(lineupType), "1");
+    }
+    rs.MoveFirst();
+}
+
+// ------------------------------------------------------------------ staff
+
+void CLinRosMod::showMajorStaff() {
+    clearStaffSlots();
+    const std::int32_t turn = wholeValue(scalar("SELECT CurrentPitchingRotationTurn FROM Team WHERE TeamID = ?", {mlTeamID}));
+    for (std::int32_t role = 1; role <= 3; ++role) {
+        auto rs = modGlobals::openAssocRecordset(
+            "SELECT * FROM PitchingStaffByTeamInternal WHERE TeamID = ? AND Role = ? AND PlayLevel = 2",
+            dao::dbOpenDynaset, 0, {mlTeamID, role});
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t depth = wholeValue(rs->get("Depth"));
+            const std::string id = role == 3 ? "closer" : (role == 1 ? "starter_" : "mid_") + num(depth);
+            auto slot = el(id);
+            // A depth beyond the page's slots has no cell.
+            if (!slot || (role == 1 && depth > kRotationSlots) || (role == 2 && depth > kReliefSlots)) continue;
+            showPitcherInSlot(slot, wholeValue(rs->get("PlayerID")), role == 1 && depth == turn);
+        }
+        rs->Close();
+    }
+    showNextStarterLinks();
+}
+
+void CLinRosMod::showRotationSize() {
+    const std::int32_t size = wholeValue(scalar("SELECT RotationType FROM Team WHERE TeamID = ?", {mlTeamID}));
+    if (auto e = el("starters")) e->setInnerText("Starters (" + num(size) + " - man)");
+    showNextStarterLinks();
+}
+
+void CLinRosMod::hideNextStarterLinks() {
+    for (std::int32_t n = 1; n <= kRotationSlots; ++n) show("NextStarter" + num(n), false);
+}
+
+void CLinRosMod::showNextStarterLinks() {
+    auto rs = modGlobals::openAssocRecordset("SELECT RotationType, CurrentPitchingRotationTurn FROM Team WHERE TeamID = ?",
+                                             dao::dbOpenSnapshot, dao::dbForwardOnly, {mlTeamID});
+    const std::int32_t size = rs->IsEOF() ? 0 : wholeValue(rs->get("RotationType"));
+    const std::int32_t turn = rs->IsEOF() ? 0 : wholeValue(rs->get("CurrentPitchingRotationTurn"));
+    rs->Close();
+    hideNextStarterLinks();
+    if (!editingPermitted()) return;
+    for (std::int32_t n = 1; n <= std::min(size, kRotationSlots); ++n) {
+        if (n == turn) continue;
+        if (auto e = el("NextStarter" + num(n))) {
+            e->style().set("display", "block");
+            e->setInnerText("Set as Next Starter");
+        }
+    }
+}
+
+std::int32_t CLinRosMod::countPitchers(std::int32_t level) {
+    modGlobals::RosterCount c;
+    modGlobals::countRoster(mlTeamID, c);
+    return level == 2 ? c.majorPitchers : c.minorPitchers;
+}
+
+// ------------------------------------------------------------------ slots
+
+std::string CLinRosMod::slotName(std::int32_t playerID, std::string& colour) {
+    const SlotPlayer p = readSlotPlayer(playerID);
+    colour = conditionColour(playerID, p);
+    const std::string initial = p.firstName.empty() ? std::string() : p.firstName.substr(0, 1);
+    return modHTML::escapeHtml(initial + "." + p.lastName) + "&nbsp;&nbsp;" + playerStatText(playerID, p);
+}
+
+void CLinRosMod::showBatterInSlot(const dom::NodePtr& slot, std::int32_t playerID, std::int32_t position) {
+    if (!slot) return;
+    if (playerID < 1) {
+        clearLineupSlot(slot);
+        return;
+    }
+    std::string colour;
+    const std::string name = slotName(playerID, colour);
+    const SlotPlayer p = readSlotPlayer(playerID);
+    slot->style().set("color", colour);
+    setWhole(slot, "BatterSwap", 1);
+    setWhole(slot, "PlayerID", playerID);
+    setWhole(slot, "PlayLevel", 2);
+    setWhole(slot, "DefPos", position);
+    const std::string hand = modGlobals::getBatsLetter(p.bats);
+    slot->setInnerHTML(playerCardIconHTML(playerID) + "<SPAN class=slot-pos>" +
+                       modGlobals::getPositionAbbrev(position, false, 0) + "</SPAN>&nbsp;(" + hand + ")" + name);
+    slot->style().set("font-size", "8pt");
+}
+
+void CLinRosMod::showPitcherInSlot(const dom::NodePtr& slot, std::int32_t playerID, bool nextStarter) {
+    if (!slot) return;
+    std::string colour;
+    const std::string name = slotName(playerID, colour);
+    const SlotPlayer p = readSlotPlayer(playerID);
+    slot->style().set("color", colour);
+    setWhole(slot, "PlayerID", playerID);
+    slot->setInnerHTML(playerCardIconHTML(playerID) + "(" + modGlobals::getBatsLetter(p.throws) + ")" + name +
+                       (nextStarter ? "<IMG title='Next scheduled starter' class=next-starter "
+                                      "src='images/ballBullet_small.svg'>"
+                                    : ""));
+    slot->style().set("font-size", "8pt");
+}
+
+// The slot's position changes in its model and the slot is drawn again.
+void CLinRosMod::setSlotPosition(const dom::NodePtr& slot, std::int32_t position) {
+    showBatterInSlot(slot, whole(slot, "PlayerID"), position);
+}
+
+void CLinRosMod::clearLineupSlot(const dom::NodePtr& slot) {
+    if (!slot) return;
+    slot->setInnerHTML("");
+    setWhole(slot, "BatterSwap", 1);
+    const std::string id = slot->id();
+    setWhole(slot, "BatSeq", id.size() > 3 ? std::atoi(id.c_str() + 3) : 0);
+    setWhole(slot, "PlayerID", kEmptyLineupSlot);
+    setWhole(slot, "PlayLevel", 2);
+    setWhole(slot, "DefPos", kEmptyLineupSlot);
+}
+
+void CLinRosMod::clearLineupSlots() {
+    for (std::int32_t n = 1; n <= kLineupSlots; ++n) {
+        clearLineupSlot(el("VsL" + num(n)));
+        clearLineupSlot(el("VsR" + num(n)));
+    }
+}
+
+void CLinRosMod::clearStaffSlot(const dom::NodePtr& slot) {
+    if (!slot) return;
+    setWhole(slot, "PlayerID", 0);
+    slot->setInnerHTML("");
+}
+
+void CLinRosMod::clearStaffSlots() {
+    for (std::int32_t n = 1; n <= kReliefSlots; ++n) {
+        if (n <= kRotationSlots) clearStaffSlot(el("starter_" + num(n)));
+        clearStaffSlot(el("mid_" + num(n)));
+    }
+    clearStaffSlot(el("closer"));
+}
+
+// Two slots show the same when their models are equal: both empty, or
+// the same player at the same position.
+bool CLinRosMod::sameSlotContent(const dom::NodePtr& a, const dom::NodePtr& b) const {
+    if (!a || !b) return false;
+    const std::int32_t pa = whole(a, "PlayerID"), pb = whole(b, "PlayerID");
+    if (pa <= 0 && pb <= 0) return true;
+    return pa == pb && whole(a, "DefPos") == whole(b, "DefPos");
+}
+
+// ------------------------------------------------------------------ looks
+
+void CLinRosMod::setHighlight(const dom::NodePtr& e, bool on) {
+    if (!e) return;
+    e->runtimeStyle().set("background-color", on ? "navy" : "");
+    e->runtimeStyle().set("color", on ? "white" : "");
+}
+
+void CLinRosMod::outlineIfPlayer(const dom::NodePtr& e, std::int32_t playerID) {
+    if (!e) return;
+    const bool on = playerID > 0 && whole(e, "PlayerID") == playerID;
+    e->runtimeStyle().set("border-width", on ? "2px" : "");
+    e->runtimeStyle().set("border-color", on ? "red" : "");
+    e->runtimeStyle().set("border-style", on ? "solid" : "");
+}
+
+void CLinRosMod::outlineLineupSlotsOf(const dom::NodePtr& row) {
+    const std::int32_t id = whole(row, "PlayerID");
+    for (std::int32_t n = 1; n <= kLineupSlots; ++n) {
+        outlineIfPlayer(el("VsL" + num(n)), id);
+        outlineIfPlayer(el("VsR" + num(n)), id);
+    }
+}
+
+void CLinRosMod::outlineStaffSlotsOf(const dom::NodePtr& row) {
+    const std::int32_t id = whole(row, "PlayerID");
+    for (std::int32_t n = 1; n <= kRotationSlots; ++n) outlineIfPlayer(el("starter_" + num(n)), id);
+    for (std::int32_t n = 1; n <= kReliefSlots; ++n) outlineIfPlayer(el("mid_" + num(n)), id);
+    outlineIfPlayer(el("closer"), id);
+}
+
+void CLinRosMod::clearLineupOutlines() { outlineLineupSlotsOf(nullptr); }
+void CLinRosMod::clearStaffOutlines() { outlineStaffSlotsOf(nullptr); }
+
+void CLinRosMod::clearGridSelections() {
+    if (moMajorBatterGrid) moMajorBatterGrid->clearSelection();
+    if (moMajorPitcherGrid) moMajorPitcherGrid->clearSelection();
+}
+
+// ------------------------------------------------------------------ selection
+
+void CLinRosMod::selectElement(const dom::NodePtr& e) {
+    setHighlight(e, true);
+    setWhole(e, "SelectState", 1);
+    mSelectedElement = e;
+}
+
+void CLinRosMod::dropSelection() {
+    setHighlight(mSelectedElement, false);
+    if (mSelectedElement) {
+        setWhole(mSelectedElement, "SelectState", 0);
+        mSelectedElement.reset();
+    }
+    showPositionCells(false);
+}
+
+void CLinRosMod::toggleSelection(const dom::NodePtr& e) {
+    if (whole(e, "SelectState") == 0) {
+        selectElement(e);
+        showPositionCells(isLineupSlot(e));
+    } else {
+        showPositionCells(false);
+        setWhole(e, "SelectState", 0);
+        setHighlight(e, false);
+        mSelectedElement.reset();
+    }
+}
+
+void CLinRosMod::showPositionCells(bool shown) {
+    for (std::int32_t pos = 2; pos <= kDHPosition; ++pos) {
+        auto cell = el("def_" + num(pos));
+        if (!cell) continue;
+        const bool on = shown && (pos < kDHPosition || mbUsesDH);
+        cell->style().set("display", on ? "" : "none");
+    }
+}
+
+dom::NodePtr CLinRosMod::findLineupSlotByPlayer(std::int32_t lineup, std::int32_t playerID) {
+    if (lineup != 1 && lineup != 2) return nullptr;
+    for (std::int32_t n = 1; n <= kLineupSlots; ++n) {
+        auto slot = el(lineupSlotId(lineup, n));
+        if (slot && whole(slot, "PlayerID") == playerID) return slot;
+    }
+    return nullptr;
+}
+
+dom::NodePtr CLinRosMod::findLineupSlotByPosition(std::int32_t lineup, std::int32_t position) {
+    for (std::int32_t n = 1; n <= kLineupSlots; ++n) {
+        auto slot = el(lineupSlotId(lineup == 1 ? 1 : 2, n));
+        if (slot && whole(slot, "DefPos") == position) return slot;
+    }
+    return nullptr;
+}
+
+dom::NodePtr CLinRosMod::findStaffSlotByPlayer(std::int32_t playerID) {
+    for (std::int32_t n = 1; n <= kRotationSlots; ++n)
+        if (auto s = el("starter_" + num(n)); s && whole(s, "PlayerID") == playerID) return s;
+    for (std::int32_t n = 1; n <= kReliefSlots; ++n)
+        if (auto s = el("mid_" + num(n)); s && whole(s, "PlayerID") == playerID) return s;
+    if (auto s = el("closer"); s && whole(s, "PlayerID") == playerID) return s;
+    return nullptr;
+}
+
+std::int32_t CLinRosMod::firstFreePosition(std::int32_t lineup) {
+    const std::int32_t m = mbUsesDH ? kDHPosition : 9;
+    bool used[kDHPosition + 1] = {};
+    for (std::int32_t n = 1; n <= m; ++n) {
+        auto slot = el(lineupSlotId(lineup == 1 ? 1 : 2, n));
+        const std::int32_t pos = whole(slot, "DefPos");
+        if (slot && pos >= 2 && pos <= kDHPosition) used[pos] = true;
+    }
+    for (std::int32_t pos = 2; pos <= m; ++pos)
+        if (!used[pos]) return pos;
+    return 0;
+}
+
+// ------------------------------------------------------------------ editing
+
+bool CLinRosMod::canExchange(const dom::NodePtr& clicked, const dom::NodePtr& selected) {
+    const bool ok = isLineupSlot(selected) ? getLineupCard(clicked) == getLineupCard(selected)
+                                           : !isPitcherElement(selected);
+    if (!ok) {
+        beep();
+        dropSelection();
+    }
+    return ok;
+}
+
+void CLinRosMod::placeBatter(const dom::NodePtr& target, const dom::NodePtr& source) {
+    const std::int32_t targetPlayer = whole(target, "PlayerID");
+    const std::int32_t sourcePlayer = whole(source, "PlayerID");
+    if (sourcePlayer == kEmptyLineupSlot) {
+        beep();
+        return;
+    }
+    const std::int32_t card = getLineupCard(target);
+    std::int32_t position = whole(target, "DefPos");
+    if (position == kEmptyLineupSlot) position = firstFreePosition(card);
+    dom::NodePtr holder = findLineupSlotByPlayer(card, sourcePlayer);
+    if (!holder && getLineupCard(source) == card) holder = source;
+    bool changed = false;
+    if (holder) {
+        const std::int32_t holderPosition = whole(holder, "DefPos");
+        showBatterInSlot(target, sourcePlayer, holderPosition);
+        if (holder != target) {
+            if (targetPlayer > 0) showBatterInSlot(holder, targetPlayer, position);
+            else clearLineupSlot(holder);
+        }
+        changed = true;
+    } else if (getLineupCard(source) == 0) {
+        showBatterInSlot(target, sourcePlayer, position);
+        changed = true;
+    }
+    clearLineupOutlines();
+    clearStaffOutlines();
+    clearGridSelections();
+    if (changed) saveLineupsAndStaff(kSaveLineups);
+}
+
+void CLinRosMod::setFieldingPosition(const dom::NodePtr& cell) {
+    const dom::NodePtr lineupSlot = mSelectedElement;
+    if (!isLineupSlot(lineupSlot)) {
+        beep();
+        return;
+    }
+    const std::int32_t wanted = whole(cell, "pos");
+    const std::int32_t card = getLineupCard(lineupSlot);
+    const std::int32_t old = whole(lineupSlot, "DefPos");
+    if (auto other = findLineupSlotByPosition(card, wanted); other && other != lineupSlot) setSlotPosition(other, old);
+    setSlotPosition(lineupSlot, wanted);
+    saveLineupsAndStaff(kSaveLineups);
+    dropSelection();
+}
+
+void CLinRosMod::placePitcher(const dom::NodePtr& target, const dom::NodePtr& source) {
+    const dom::NodePtr from = whole(source, "Role") == 0 ? findStaffSlotByPlayer(whole(source, "PlayerID")) : source;
+    if (!from) {
+        modGlobals::common().inform("Please place this pitcher in an empty rotation slot.");
+        beep();
+        return;
+    }
+    const std::int32_t moving = whole(from, "PlayerID");
+    const std::int32_t there = whole(target, "PlayerID");
+    if (there == 0) {
+        showPitcherInSlot(target, moving, false);
+        clearStaffSlot(from);
+    } else if (there == moving) {
+        dropSelection();
+        return;
+    } else {
+        showPitcherInSlot(from, there, false);
+        showPitcherInSlot(target, moving, false);
+    }
+    if (moMajorPitcherGrid) moMajorPitcherGrid->clearSelection();
+    saveLineupsAndStaff(kSaveStaff);
+    dropSelection();
+    clearStaffOutlines();
+}
+
+void CLinRosMod::selectBatterRow(const dom::NodePtr& row, bool unselected) {
+    if (unselected) {
+        clearLineupOutlines();
+        dropSelection();
+        return;
+    }
+    dropSelection();
+    clearStaffOutlines();
+    if (moMajorPitcherGrid) moMajorPitcherGrid->clearSelection();
+    outlineLineupSlotsOf(row);
+    mSelectedElement = row;
+}
+
+void CLinRosMod::selectPitcherRow(const dom::NodePtr& row, bool unselected) {
+    if (unselected) {
+        clearStaffOutlines();
+        dropSelection();
+        return;
+    }
+    dropSelection();
+    if (moMajorBatterGrid) moMajorBatterGrid->clearSelection();
+    clearLineupOutlines();
+    outlineStaffSlotsOf(row);
+    mSelectedElement = row;
+}
+
+// ------------------------------------------------------------------ saving
+
+// The whole save is one transaction: a refused save writes nothing, and the
+// page is drawn again from what the database still holds.
+void CLinRosMod::saveLineupsAndStaff(int flags) {
+    modHTML::showBusyMessage(true, kUpdating, false, false);
+    const std::int32_t t = mlTeamID;
+    try {
+        dao::Transaction tx(db());
+        if (flags & kSaveLineups) {
+            auto old = modGlobals::openAssocRecordset("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND PlayLevel = 2",
+                                                      dao::dbOpenSnapshot, dao::dbForwardOnly, {t});
+            std::vector<Variant> ids;
+            for (; !old->IsEOF(); old->MoveNext()) ids.push_back(old->getValue(0));
+            old->Close();
+            for (const auto& id : ids) {
+                exec("DELETE FROM LineupPlayer WHERE LineupID = ?", {id});
+                exec("DELETE FROM LineUp WHERE LineUpID = ?", {id});
+            }
+            for (std::int32_t k = 1; k <= 2; ++k) {
+                exec("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (?, ?, ?, 2)",
+                     {t, std::string(k == 1 ? "VsL" : "VsR"), k});
+                const Variant lineupID = scalar("SELECT MAX(LineUpID) FROM LineUp WHERE TeamID = ? AND Type = ? "
+                                                "AND PlayLevel = 2",
+                                                {t, k});
+                for (std::int32_t n = 1; n <= kLineupSlots; ++n) {
+                    auto slot = el(lineupSlotId(k, n));
+                    const std::int32_t player = whole(slot, "PlayerID");
+                    if (player <= 0) continue;
+                    exec("DELETE FROM AIHints WHERE PlayerID = ? AND HintType = ?", {player, kHintKeepOnBench});
+                    exec("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, ?)",
+                         {lineupID, player, n, whole(slot, "DefPos")});
+                }
+            }
+        }
+        if (flags & kSaveStaff) {
+            exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayLevel = 2", {t});
+            auto add = [&](std::int32_t player, std::int32_t role, std::int32_t depth) {
+                exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {player});
+                exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, ?, ?)",
+                     {t, player, role, depth});
+            };
+            for (std::int32_t n = 1; n <= kRotationSlots; ++n) {
+                const std::int32_t p = whole(el("starter_" + num(n)), "PlayerID");
+                if (p == 0) continue;
+                add(p, 1, n);
+                for (std::int32_t hint : kStarterHints)
+                    exec("DELETE FROM AIHints WHERE PlayerID = ? AND HintType = ?", {p, hint});
+            }
+            std::int32_t c = 0;
+            for (std::int32_t n = 1; n <= kReliefSlots; ++n) {
+                const std::int32_t p = whole(el("mid_" + num(n)), "PlayerID");
+                if (p != 0) add(p, 2, ++c);
+            }
+            if (const std::int32_t p = whole(el("closer"), "PlayerID"); p > 0) add(p, 3, 1);
+            modGlobals::renumberPitchingStaffDepths(t);
+        }
+        tx.commit();
+    } catch (const corvane::Error& e) {
+        reloadPage(true, true);
+        modHTML::hideBusyMessage(true);
+        modGlobals::common().inform("The changes could not be saved: " + e.description());
+        return;
+    }
+    if (flags & kSaveStaff) reloadPage(true, true);
+    modHTML::hideBusyMessage(true);
+}
+
+void CLinRosMod::moWhichLin_CloseWindow(std::int32_t lAnswer) {
+    if (lAnswer == 0) return;
+    modHTML::showBusyMessage(true, kLoading, false, false);
+    const std::int32_t scout = modGlobals::getUserScoutID(mlTeamID);
+    const bool dh = modGlobals::teamUsesDH(mlTeamID);
+    auto build = [&](std::int32_t type) {
+        roster::CLineupGenerator generator;
+        generator.init(mlTeamID, scout, true, true);
+        generator.buildBattingLineup(type, dh);
+    };
+    if (lAnswer == 1 || lAnswer == 2) {
+        build(lAnswer);
+    } else {
+        build(1);
+        build(2);
+    }
+    reloadPage(false, true);
+    modHTML::hideBusyMessage(true);
+}
+
+// ------------------------------------------------------------------ events
+
+void CLinRosMod::moDoc_onclick(const dom::NodePtr& src) {
+    if (modGlobals::g().uiBusy || !src || !moDoc) return;
+    try {
+        if (editingPermitted()) {
+            if (const std::int32_t index = whole(src, "RotationIndex"); index > 0) {
+                modHTML::showBusyMessage(true, kLoading, false, false);
+                exec("UPDATE Team SET CurrentPitchingRotationTurn = ? WHERE TeamID = ?", {index, mlTeamID});
+                showMajorStaff();
+                modHTML::hideBusyMessage(true);
+            }
+            if (flag(src, "BatterSwap")) {
+                if (!mSelectedElement) {
+                    toggleSelection(src);
+                } else {
+                    showPositionCells(false);
+                    if (whole(src, "pos") != 0) {
+                        if (whole(mSelectedElement, "PlayerID") > 0) {
+                            setFieldingPosition(src);
+                        } else {
+                            beep();
+                            dropSelection();
+                        }
+                    } else if (sameSlotContent(src, mSelectedElement)) {
+                        dropSelection();
+                    } else if (canExchange(src, mSelectedElement)) {
+                        placeBatter(src, mSelectedElement);
+                        setHighlight(src, false);
+                        dropSelection();
+                    }
+                }
+                return;
+            }
+            if (whole(src, "Role") > 0) {
+                if (!mSelectedElement) {
+                    if (whole(src, "PlayerID") != 0) toggleSelection(src);
+                } else if (isLineupSlot(mSelectedElement) || isBatterGridRow(mSelectedElement)) {
+                    beep();
+                    dropSelection();
+                } else {
+                    placePitcher(src, mSelectedElement);
+                }
+            }
+        }
+        runCommand(src->id());
+    } catch (...) {
+        // A failing click ends without a message.
+        modHTML::hideBusyMessage(true);
+    }
+}
+
+void CLinRosMod::moDoc_onmouseover(const dom::NodePtr& src) {
+    if (!src) return;
+    auto hand = [&] {
+        src->runtimeStyle().set("cursor", "pointer");
+        setHighlight(src, true);
+    };
+    if (flag(src, "BatterSwap")) {
+        if (whole(src, "pos") != 0) {
+            src->runtimeStyle().set("cursor", "default");
+            if (mSelectedElement && isLineupSlot(mSelectedElement)) hand();
+        } else if (!mSelectedElement || !isPitcherElement(mSelectedElement)) {
+            hand();
+        }
+    }
+    if (whole(src, "Role") > 0) {
+        if (mSelectedElement) {
+            src->runtimeStyle().set("cursor", "default");
+            if (isPitcherElement(mSelectedElement)) hand();
+        } else {
+            hand();
+        }
+    }
+}
+
+void CLinRosMod::moDoc_onmouseout(const dom::NodePtr& src) {
+    if (!src) return;
+    if (flag(src, "BatterSwap") || whole(src, "Role") > 0) {
+        src->runtimeStyle().set("cursor", "");
+        if (whole(src, "SelectState") == 0) setHighlight(src, false);
+    }
+}
+
+// ------------------------------------------------------------------ commands
+
+void CLinRosMod::runCommand(const std::string& id) {
+    const EditorFlags allowed;
+    if (id == "mod_Close") {
+        closeEditor();
+    } else if (id == "expandHitters") {
+        expandHitters();
+    } else if (id == "expandPitchers") {
+        expandPitchers();
+    } else if (id == "mod_AutoRosters") {
+        if (allowed.rosterChangesAllowed()) autoRosters();
+    } else if (id == "clear_locked") {
+        if (allowed.rosterChangesAllowed()) clearLocked();
+    } else if (id == "mod_AutoLineup") {
+        if (!allowed.rosterChangesAllowed()) return;
+        moWhichLin = std::make_shared<CAutoLineupPrompt>();
+        auto keep = moWhichLin;
+        keep->CloseWindow = [this](std::int32_t answer) { moWhichLin_CloseWindow(answer); };
+        keep->init();
+    } else if (id == "mod_AutoRotation") {
+        if (allowed.rosterChangesAllowed()) autoRotation();
+    } else if (id == "ShowMajors2") {
+        showMajors();
+    } else if (id == "ShowMinors2") {
+        showMinors();
+    }
+}
+
+bool rosterEditorMayClose(std::int32_t teamID) {
+    const bool c = modGlobals::areLineupsComplete(teamID);
+    std::int32_t level = 0;
+    const bool s = modGlobals::isPitchingStaffValid(teamID, level);
+    const bool v = modGlobals::areTeamLineupsValid(teamID, false);
+    const bool p = world().getLong(core::winState) == kStatePreseasonMoves && v;
+    if ((c && s && v) || !modGlobals::g().rosterFixPending || p) return true;
+    if (!v) modGlobals::showInvalidRosterMessage();
+    else if (c) modGlobals::showRotationInvalidMessage();
+    else modGlobals::showLineupsInvalidMessage();
+    return false;
+}
+
+void CLinRosMod::closeEditor() {
+    if (!rosterEditorMayClose(mlTeamID)) return;
+    if (modGlobals::g().rosterFixPending) {
+        if (homeValues().expansionProtectMode &&
+            modGlobals::common().confirm("Are you sure you have assigned all players you'd like to protect to the "
+                                         "major league roster?") != core::kConfirmYes)
+            return;
+        if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
+    } else if (mlReturnMode == 1) {
+        if (auto* pages = mainPages())
+            pages->SetActiveHandlerByIndex(kPageTeamView, pageArgs({Variant(mlTeamID), Variant(kTeamViewLineups)}));
+    } else if (mTeamPage) {
+        CTeamHTMLHandler* page = std::exchange(mTeamPage, nullptr);
+        modGlobals::setLineupEditorOpen(false);
+        if (auto e = el("ModAll")) e->style().set("visibility", "hidden");
+        modUI::showStandardMenu();
+        page->editorClosed();
+    }
+}
+
+void CLinRosMod::autoRosters() {
+    if (modGlobals::common().confirm("Are you sure you want to automatically rebuild all rosters and lineups?") !=
+        core::kConfirmYes)
+        return;
+    exec("UPDATE Player SET PlayLevel = 1 WHERE PlayerID IN (SELECT TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN "
+         "Player ON TeamPlayer.PlayerID = Player.PlayerID WHERE TeamPlayer.TeamID = ? AND Player.PlayLevel = 0 AND "
+         "Player.Disabled = False)",
+         {mlTeamID});
+    modHTML::showBusyMessage(true, "Working, Please Wait...", false, false);
+    frontoffice::CRosterAssigner assigner;
+    if (!assigner.assignRoster(mlTeamID, 0))
+        modGlobals::rebuildTeamLineups(mlTeamID, modGlobals::getScoutIDByTeam(mlTeamID), false, true);
+    reloadPage(true, true);
+    clearGridSelections();
+    dropSelection();
+    modHTML::hideBusyMessage(true);
+}
+
+void CLinRosMod::autoRotation() {
+    if (modGlobals::common().confirm("Are you sure you want to automatically rebuild the pitching rotation?") !=
+        core::kConfirmYes)
+        return;
+    if (countPitchers(2) < kMinPitchersForRotation) {
+        modGlobals::common().inform("Not enough pitchers available to build a rotation.");
+        return;
+    }
+    modHTML::showBusyMessage(true, kLoading, false, false);
+    roster::CLineupGenerator generator;
+    generator.init(mlTeamID, mlScoutID, true, true);
+    generator.buildPitchingStaff(mlTeamID);
+    reloadPage(true, false);
+    modHTML::hideBusyMessage(true);
+}
+
+void CLinRosMod::clearLocked() {
+    if (modGlobals::common().confirm(
+            "Are you sure you want to clear all custom player usage and locked role settings?") != core::kConfirmYes)
+        return;
+    exec("DELETE FROM AIHints WHERE TeamID = ?", {mlTeamID});
+    modGlobals::common().inform("Player usage settings have been cleared.");
+}
+
+void CLinRosMod::expandHitters() {
+    auto major = el("modAll_RosterBatMajor"), minor = el("modAll_RosterBatMinor");
+    for (const auto& e : {major, minor}) {
+        if (!e) continue;
+        e->runtimeStyle().set("width", num(mbHittersExpanded ? kNarrowHitters : kExpandedHitters) + "px");
+        e->runtimeStyle().set("background-color", mbHittersExpanded ? "" : "white");
+        if (!mbHittersExpanded) e->runtimeStyle().set("z-index", "999");
+    }
+    if (mbHittersExpanded) {
+        if (minor) minor->runtimeStyle().set("z-index", "");
+        mbHittersExpanded = false;
+    } else {
+        if (moMajorBatterGrid) moMajorBatterGrid->resetScroll();
+        mbHittersExpanded = true;
+    }
+}
+
+void CLinRosMod::expandPitchers() {
+    for (const auto& e : {el("modAll_RosterPitMajor"), el("modAll_RosterPitMinor")}) {
+        if (!e) continue;
+        e->runtimeStyle().set("width", num(mbPitchersExpanded ? kNarrowPitchers : kExpandedPitchers) + "px");
+        e->runtimeStyle().set("background-color", mbPitchersExpanded ? "" : "white");
+    }
+    mbPitchersExpanded = !mbPitchersExpanded;
+    if (mbPitchersExpanded && moMajorPitcherGrid) moMajorPitcherGrid->resetScroll();
+}
+
+void CLinRosMod::showMajors() {
+    show("modAll_RosterBatMinor", false);
+    show("modAll_RosterPitMinor", false);
+    show("modAll_RosterBatMajor", true);
+    show("modAll_RosterPitMajor", true);
+    reloadPage(true, true);
+    show("showMajors2", false);
+    show("showMinors2", true);
+    dropSelection();
+    clearLineupOutlines();
+    clearStaffOutlines();
+}
+
+void CLinRosMod::showMinors() {
+    auto window = std::make_shared<frmMinorRoster>();
+    window->init(mlTeamID);
+    window->Show();
+    if (window->RosterChanged()) reloadPage(true, true);
+}
+
+}  // namespace corvane::ui

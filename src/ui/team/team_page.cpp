@@ -1,0 +1,365 @@
+#include "ui/team/team_page.h"
+
+#include <utility>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/hot_keys.h"
+#include "core/message_service.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "records/click_routing.h"
+#include "records/code_texts.h"
+#include "records/html_escape.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "records/place_texts.h"
+#include "records/stat_lines.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/player_menu.h"
+#include "ui/framework/ui_session.h"
+#include "ui/home/home_page.h"
+#include "ui/home/home_values.h"
+#include "ui/team/roster_page.h"
+
+namespace corvane::ui {
+namespace {
+
+using corvane::Variant;
+
+std::string num(std::int32_t v) { return std::to_string(v); }
+std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+
+// Sections a reopened page does not return to: their pages are elsewhere.
+bool reopensSection(const std::string& s) {
+    for (const char* other : {"Trades", "Schedule", "MainMenu", "TeamReps", "TeamAlmanac"})
+        if (s == other) return false;
+    return !s.empty();
+}
+
+struct MenuItem {
+    const char* id;
+    const char* caption;
+};
+constexpr MenuItem kMenu[] = {{"TeamInfo", "Team Info"},
+                              {"TeamLineups", "Lineups"},
+                              {"TeamStaff", "Pitching Staff"},
+                              {"ModRoster", "Roster Moves"},
+                              {"ModBatLin", "Edit Lineups"}};
+
+std::string playerLink(std::int32_t playerID, const std::string& name) {
+    return modHTML::styledPlayerLinkTag(playerID, "", 0, 0) + modHTML::escapeHtml(name) + "</SPAN>";
+}
+
+}  // namespace
+
+std::int32_t& teamPageTeamID() {
+    static std::int32_t team = 0;
+    return team;
+}
+
+CTeamHTMLHandler::~CTeamHTMLHandler() {
+    if (listening_) uiSession().stopListening(listening_);
+}
+
+std::string CTeamHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/team.html"; }
+
+void CTeamHTMLHandler::setArgs(const Variant& args) {
+    view_ = 0;
+    if (auto list = std::dynamic_pointer_cast<CPageArgs>(args.isObject() ? args.object() : nullptr)) {
+        if (!list->values.empty()) teamID_ = whole(list->values[0]);
+        if (list->values.size() > 1) view_ = whole(list->values[1]);
+    } else if (!args.isEmpty() && !args.isNull()) {
+        teamID_ = whole(args);
+    }
+}
+
+dom::NodePtr CTeamHTMLHandler::el(std::string_view id) const { return moDoc_ ? moDoc_->getElementById(id) : nullptr; }
+dom::NodePtr CTeamHTMLHandler::NodeForMenu() { return el("InsertMenu"); }
+
+int CTeamHTMLHandler::NumCustomItems() { return static_cast<int>(std::size(kMenu)); }
+
+void CTeamHTMLHandler::getCustomItemAttributes(int lIndex, std::string& sCaption, std::string& sAttribs) {
+    if (lIndex < 1 || lIndex > NumCustomItems()) return;
+    sCaption = kMenu[lIndex - 1].caption;
+    sAttribs = std::string("ID=") + kMenu[lIndex - 1].id;
+}
+
+void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
+    if (element) runOwnCommand(element->id());
+}
+
+bool CTeamHTMLHandler::mayManage() const {
+    if (!modGlobals::worldInfo().getBool(core::winMultiPlayer)) return true;
+    return modGlobals::isCommissionerMode() || modGlobals::getHumanTeamID() == teamID_;
+}
+
+void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    auto& G = modGlobals::g();
+    moDoc_ = doc;
+    listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    if (teamID_ <= 0) teamID_ = modGlobals::getHumanTeamID();
+    G.teamPageShowing = true;
+    teamPageTeamID() = teamID_;
+    menu_ = std::make_unique<CStandardMenu>();
+    menu_->init(this);
+    fillHeader();
+    fillInfo();
+    fillLineups();
+    fillStaff();
+    std::string section = kSectionInfo;
+    if (view_ == kTeamViewLineups) section = kSectionLineups;
+    else if (view_ == kTeamViewStaff) section = kSectionStaff;
+    else if (reopensSection(homeValues().lastTeamPageView)) section = homeValues().lastTeamPageView;
+    if (auto* pages = mainPages()) pages->DocVisible(true);
+    const bool ownTeam = teamID_ == modGlobals::getHumanTeamID() || modGlobals::isCommissionerMode();
+    if (G.rosterFixPending && ownTeam) {
+        openRosterEditor(0);
+    } else {
+        showSection(section);
+    }
+}
+
+void CTeamHTMLHandler::QueryUnload(bool& bCancel) {
+    // The editor is not left with an invalid roster the user must repair.
+    if (modGlobals::isLineupEditorOpen() && rosterEditor() && rosterEditor()->hasDocument() &&
+        !rosterEditorMayClose(teamID_))
+        bCancel = true;
+}
+
+bool CTeamHTMLHandler::unload() {
+    auto& G = modGlobals::g();
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+    if (teamID_ == modGlobals::getHumanTeamID() || modGlobals::isCommissionerMode()) G.rosterFixPending = false;
+    // The editor goes with the page that holds its document.
+    rosterEditor().reset();
+    if (menu_) menu_->closeDown();
+    menu_.reset();
+    moDoc_.reset();
+    G.teamPageShowing = false;
+    teamPageTeamID() = 0;
+    return true;
+}
+
+void CTeamHTMLHandler::onEvent(dom::Event& e) {
+    if (!e.srcElement) return;
+    auto editor = rosterEditor();
+    const bool editing = editor && editor->hasDocument() && modGlobals::isLineupEditorOpen();
+    if (e.type == "click") {
+        onClick(e.srcElement);
+        if (editing && moDoc_) editor->moDoc_onclick(e.srcElement);
+    } else if (e.type == "mouseover" && editing) {
+        editor->moDoc_onmouseover(e.srcElement);
+    } else if (e.type == "mouseout" && editing) {
+        editor->moDoc_onmouseout(e.srcElement);
+    }
+}
+
+// Player links first: the player window opens, and a change made in it
+// refreshes the editor.
+void CTeamHTMLHandler::onClick(const dom::NodePtr& src) {
+    if (modGlobals::g().uiBusy) return;
+    for (auto node = src; node; node = node->parentElement()) {
+        if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
+            const std::int32_t answer =
+                modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            if (answer == modGlobals::kLinkShownChanged && modGlobals::isLineupEditorOpen() && rosterEditor())
+                rosterEditor()->refreshPage();
+            return;
+        }
+    }
+    runOwnCommand(src->id());
+}
+
+bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
+    if (id == "TeamInfo") showSection(kSectionInfo);
+    else if (id == "TeamLineups") showSection(kSectionLineups);
+    else if (id == "TeamStaff") showSection(kSectionStaff);
+    else if (id == "ModRoster") showSection(kSectionRoster);
+    else if (id == "ModBatLin") {
+        if (mayManage()) openRosterEditor(1);
+        else modGlobals::common().inform("Only the owner of this team may change its lineups.");
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void CTeamHTMLHandler::openRosterEditor(std::int32_t returnMode) {
+    auto& editor = rosterEditor();
+    if (!editor) editor = std::make_shared<CLinRosMod>();
+    auto keep = editor;
+    keep->openEditor(this, moDoc_, teamID_, modGlobals::getScoutIDByTeam(teamID_), returnMode);
+    section_ = kSectionRoster;
+    homeValues().lastTeamPageView = kSectionRoster;
+}
+
+void CTeamHTMLHandler::showSection(const std::string& name) {
+    if (name == kSectionRoster) {
+        openRosterEditor(0);
+        return;
+    }
+    const std::string shown = name == kSectionLineups || name == kSectionStaff ? name : std::string(kSectionInfo);
+    for (const char* s : {kSectionInfo, kSectionLineups, kSectionStaff}) {
+        if (auto e = el(std::string("Section") + s)) e->style().set("display", shown == s ? "" : "none");
+    }
+    const std::string current = shown == kSectionLineups ? "TeamLineups" : shown == kSectionStaff ? "TeamStaff" : "TeamInfo";
+    for (const auto& item : kMenu) {
+        if (auto e = el(item.id)) e->setAttribute("data-current", current == item.id ? "1" : "");
+    }
+    section_ = shown;
+    homeValues().lastTeamPageView = shown;
+}
+
+void CTeamHTMLHandler::editorClosed() {
+    homeValues().lastTeamPageView = kSectionInfo;
+    fillInfo();
+    fillLineups();
+    fillStaff();
+    showSection(kSectionInfo);
+}
+
+// ------------------------------------------------------------------ sections
+
+void CTeamHTMLHandler::fillHeader() {
+    const std::string name = modGlobals::team_getTeamNameByID(teamID_) + " " + modGlobals::getTeamNickname(teamID_);
+    if (auto e = el("TeamTitle")) e->setInnerText(name);
+    if (auto e = el("TeamLogo")) {
+        const std::string logo = teamLogoUrl(teamID_);
+        e->style().set("background-image", logo.empty() ? "" : "url('" + logo + "')");
+    }
+    std::string division, place, record;
+    modGlobals::getDivisionPlaceText(teamID_, division, place, record);
+    if (auto e = el("TeamRecord"))
+        e->setInnerHTML(record + " &middot; " + place + " place &middot; " + modHTML::escapeHtml(division));
+}
+
+// The club's information: its park and owner, and its major leaguers.
+void CTeamHTMLHandler::fillInfo() {
+    auto info = el("TeamInfoText");
+    if (info) {
+        auto rs = modGlobals::openAssocRecordset(
+            "SELECT Team.RotationType, Team.TripleA, Team.DoubleA, Team.SingleA, Stadium.StadiumName FROM Team LEFT "
+            "JOIN Stadium ON Team.HomeStadium = Stadium.StadiumID WHERE Team.TeamID = ?",
+            dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
+        std::string html;
+        if (!rs->IsEOF()) {
+            auto line = [&](const char* label, const std::string& value) {
+                if (!value.empty())
+                    html += std::string("<div><b>") + label + "</b> " + modHTML::escapeHtml(value) + "</div>";
+            };
+            line("Ball park:", text(rs->get("StadiumName")));
+            line("Run by:", teamID_ == modGlobals::getHumanTeamID() ? "you" : "the computer");
+            line("Rotation:", num(whole(rs->get("RotationType"))) + "-man");
+            line("AAA:", text(rs->get("TripleA")));
+            line("AA:", text(rs->get("DoubleA")));
+            line("A:", text(rs->get("SingleA")));
+        }
+        rs->Close();
+        info->setInnerHTML(html);
+    }
+    auto list = el("TeamRoster");
+    if (!list) return;
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT Player.PlayerID, FirstName, LastName, PrimaryPos, SecondaryPos, Age, Bats, Throws, Disabled FROM "
+        "Player INNER JOIN TeamPlayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ? AND "
+        "Player.PlayLevel = 2 ORDER BY (PrimaryPos = 1), LastName",
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
+    std::string html = "<table class='team-table'><tr><th>Player</th><th>Pos</th><th>Age</th><th>B/T</th><th>"
+                       "Season</th></tr>";
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t id = whole(rs->get("PlayerID"));
+        const std::int32_t primary = whole(rs->get("PrimaryPos"));
+        std::string pos = modGlobals::getPositionAbbrev(primary, false, 0);
+        if (const std::int32_t second = whole(rs->get("SecondaryPos")); second != 0)
+            pos += "/" + modGlobals::getPositionAbbrev(second, false, 0);
+        const bool disabled = whole(rs->get("Disabled")) != 0;
+        html += "<tr><td>" + playerLink(id, text(rs->get("FirstName")) + " " + text(rs->get("LastName"))) +
+                (disabled ? " <span class=dl-mark>DL</span>" : "") + "</td><td>" + pos + "</td><td>" +
+                num(whole(rs->get("Age"))) + "</td><td>" + modGlobals::getBatsLetter(whole(rs->get("Bats"))) + "/" +
+                modGlobals::getBatsLetter(whole(rs->get("Throws"))) + "</td><td>" +
+                (primary == 1 ? modGlobals::buildPitcherRecordText(id, false)
+                              : modGlobals::buildBatterStatLine(id, 0, false, false)) +
+                "</td></tr>";
+    }
+    rs->Close();
+    list->setInnerHTML(html + "</table>");
+}
+
+void CTeamHTMLHandler::fillLineups() {
+    for (std::int32_t type = 1; type <= 2; ++type) {
+        auto box = el("TeamLineup" + num(type));
+        if (!box) continue;
+        auto rs = modGlobals::openAssocRecordset(
+            "SELECT LineupByTeam2.PlayerID, BattingPos, FieldingPos, LineupByTeam2.Bats, Player.FirstName, "
+            "Player.LastName FROM "
+            "LineupByTeam2 INNER JOIN Player ON LineupByTeam2.PlayerID = Player.PlayerID WHERE LineupByTeam2.TeamID "
+            "= ? AND LineupByTeam2.Type = ? ORDER BY BattingPos",
+            dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_, type});
+        std::string html = std::string("<table class='team-table'><tr><th colspan=4>") +
+                           (type == 1 ? "Against left-handed pitching" : "Against right-handed pitching") +
+                           "</th></tr>";
+        bool any = false;
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            any = true;
+            const std::int32_t id = whole(rs->get("PlayerID"));
+            html += "<tr><td class=order>" + num(whole(rs->get("BattingPos"))) + ".</td><td>" +
+                    modGlobals::getPositionAbbrev(whole(rs->get("FieldingPos")), false, 0) + "</td><td>" +
+                    playerLink(id, text(rs->get("FirstName")) + " " + text(rs->get("LastName"))) + " (" +
+                    modGlobals::getBatsLetter(whole(rs->get("Bats"))) + ")</td><td>" +
+                    modGlobals::buildBatterStatLine(id, 0, false, false) + "</td></tr>";
+        }
+        rs->Close();
+        if (!any) html += "<tr><td colspan=4>No lineup has been set.</td></tr>";
+        box->setInnerHTML(html + "</table>");
+    }
+}
+
+void CTeamHTMLHandler::fillStaff() {
+    auto box = el("TeamStaffList");
+    if (!box) return;
+    const std::int32_t turn = whole([&] {
+        auto rs = modGlobals::openAssocRecordset("SELECT CurrentPitchingRotationTurn FROM Team WHERE TeamID = ?",
+                                                 dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
+        Variant v = rs->IsEOF() ? Variant() : rs->getValue(0);
+        rs->Close();
+        return v;
+    }());
+    std::string html;
+    const char* titles[] = {"", "Rotation", "Bullpen", "Closer"};
+    for (std::int32_t role = 1; role <= 3; ++role) {
+        auto rs = modGlobals::openAssocRecordset(
+            "SELECT PitchingStaffByTeamInternal.PlayerID, Depth, Player.FirstName, Player.LastName, Player.Throws FROM "
+            "PitchingStaffByTeamInternal INNER JOIN Player ON PitchingStaffByTeamInternal.PlayerID = Player.PlayerID "
+            "WHERE PitchingStaffByTeamInternal.TeamID = ? AND Role = ? AND PitchingStaffByTeamInternal.PlayLevel = 2 "
+            "ORDER BY Depth",
+            dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_, role});
+        html += std::string("<table class='team-table staff'><tr><th colspan=3>") + titles[role] + "</th></tr>";
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t id = whole(rs->get("PlayerID"));
+            const std::int32_t depth = whole(rs->get("Depth"));
+            html += "<tr><td class=order>" + num(depth) + ".</td><td>" +
+                    playerLink(id, text(rs->get("FirstName")) + " " + text(rs->get("LastName"))) + " (" +
+                    modGlobals::getBatsLetter(whole(rs->get("Throws"))) + ")" +
+                    (role == 1 && depth == turn ? " <span class=next-mark>next</span>" : "") + "</td><td>" +
+                    modGlobals::buildPitcherRecordText(id, false) + "</td></tr>";
+        }
+        rs->Close();
+        html += "</table>";
+    }
+    box->setInnerHTML(html);
+}
+
+// ------------------------------------------------------------------ registration
+
+void registerTeamPages(CPageHost& host) {
+    host.registerPage(kPageTeamView, [] { return std::make_shared<CTeamHTMLHandler>(); });
+    playerMenuServices().refreshLineupEditor = [] {
+        if (auto editor = rosterEditor(); editor && editor->hasDocument()) editor->refreshPage();
+    };
+}
+
+}  // namespace corvane::ui

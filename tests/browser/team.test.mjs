@@ -1,0 +1,348 @@
+// The team page and its roster editor in the browser, on fixture
+// associations (home_fixture: 16 clubs, three weeks played, club 1 the
+// user's): the sections, the grids and counters, editing the lineups and
+// the staff (checked in the association file), the automatic-lineup
+// prompt, the minor-league roster window, finances on, and the editor that
+// may not be left while the roster must be repaired.
+//
+// The program runs as roster_check_host: the program itself, with the
+// checks before play run when the test writes HOME/check-rosters (the page
+// that runs them in the program comes later).
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+
+const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
+const host = process.env.CORVANE_ROSTER_CHECK_HOST;
+let session;
+let kva;
+
+function sql(file, statement) {
+  const out = execFileSync('sqlite3', ['-separator', '|', file, statement], {encoding: 'utf8'}).trim();
+  return out === '' ? [] : out.split('\n').map((line) => line.split('|'));
+}
+const one = (file, statement) => sql(file, statement)[0][0];
+
+before(async () => {
+  if (!fixtureTool || !host) return;
+  process.env.CORVANE_PROGRAM = host;
+  session = await startWithHome(async (home) => {
+    kva = path.join(home, 'kva');
+    await fs.mkdir(kva);
+    const season = path.join(kva, 'Base.kva');
+    execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
+      '--out', season, '--state', '8', '--through', '4/20'], {stdio: ['ignore', 'ignore', 'inherit']});
+    // Finances off; club 2 one player short; a bench hint on a lineup
+    // batter and a usage hint on a reliever of club 1.
+    const roster = path.join(kva, 'Roster.kva');
+    await fs.copyFile(season, roster);
+    execFileSync('sqlite3', [roster, `UPDATE World SET Finances = 0;
+      DELETE FROM TeamPlayer WHERE PlayerID = (SELECT TeamPlayer.PlayerID FROM TeamPlayer JOIN Player
+        ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamID = 2 AND PlayLevel <> 2 AND Disabled = 0 LIMIT 1);
+      INSERT INTO AIHints (PlayerID, TeamID, HintType) SELECT PlayerID, 1, 6 FROM LineupPlayer
+        WHERE LineupID = (SELECT LineUpID FROM LineUp WHERE TeamID = 1 AND Type = 1 AND PlayLevel = 2) AND BattingPos = 2;
+      INSERT INTO AIHints (PlayerID, TeamID, HintType) SELECT PlayerID, 1, 7 FROM PitchingStaffRoles
+        WHERE TeamID = 1 AND PlayLevel = 2 AND Role = 2 AND Depth = 1;
+      UPDATE PitchingStaffRoles SET Depth = Depth * 2 WHERE TeamID = 1 AND PlayLevel = 2 AND Role = 2;`]);
+    await fs.copyFile(season, path.join(kva, 'Prompt.kva'));
+    const money = path.join(kva, 'Money.kva');
+    await fs.copyFile(season, money);
+    execFileSync('sqlite3', [money, 'UPDATE World SET Finances = -1;']);
+    // The user's club one player short of its organisation.
+    const fix = path.join(kva, 'Fix.kva');
+    await fs.copyFile(season, fix);
+    execFileSync('sqlite3', [fix, `DELETE FROM TeamPlayer WHERE PlayerID = (SELECT TeamPlayer.PlayerID FROM TeamPlayer
+      JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamID = 1 AND PlayLevel <> 2 AND Disabled = 0 LIMIT 1);`]);
+    await fs.rm(season);
+  });
+});
+
+after(async () => {
+  if (session) await session.stop();
+});
+
+// A message window: its text, then the answer clicked.
+async function answer(page, button, pattern) {
+  const message = page.locator('.cv-window #Message');
+  await message.waitFor();
+  const text = await message.innerText();
+  if (pattern) assert.match(text, pattern);
+  await page.locator('.cv-window #' + button).click();
+  await message.waitFor({state: 'detached'});
+  return text;
+}
+
+const attr = (page, id, name) => page.locator('#' + id).getAttribute(name);
+const slotPlayer = async (page, id) => Number(await attr(page, id, 'PlayerID'));
+
+function lineups(file, team) {
+  const rows = sql(file, `SELECT LineUp.LineUpID, Type, BattingPos, PlayerID, FieldingPos FROM LineUp
+    LEFT JOIN LineupPlayer ON LineupPlayer.LineupID = LineUp.LineUpID WHERE TeamID = ${team} AND PlayLevel = 2
+    ORDER BY Type, BattingPos`);
+  const out = {1: {id: null, slots: {}}, 2: {id: null, slots: {}}};
+  for (const [id, type, pos, player, field] of rows) {
+    out[type].id = id;
+    if (pos) out[type].slots[pos] = [player, field];
+  }
+  return out;
+}
+
+function staff(file, team) {
+  const out = {1: [], 2: [], 3: []};
+  for (const [role, depth, player] of sql(file, `SELECT Role, Depth, PlayerID FROM PitchingStaffRoles
+      WHERE TeamID = ${team} AND PlayLevel = 2 ORDER BY Role, Depth`)) {
+    out[role].push([Number(depth), player]);
+  }
+  return out;
+}
+
+async function openEditor(page) {
+  await page.click('#ModRoster');
+  await page.locator('#ModAll').waitFor({state: 'visible'});
+  await page.locator('#MajorBatterGridModBody tr[BatterGrid]').first().waitFor();
+  await page.locator('#VsL1[PlayerID]:not([PlayerID="-1"])').waitFor();
+}
+
+async function headers(page, grid) {
+  return (await page.locator('#' + grid + 'Head td, #' + grid + 'Head th').allInnerTexts()).map((t) => t.trim());
+}
+
+test('team page, roster editor, lineup prompt and minor leagues', {skip: (!fixtureTool || !host) &&
+    'home_fixture and roster_check_host are not built'}, async () => {
+  const shot = screenshots('team');
+  const {app, browser} = session;
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(app.url);
+  try {
+    await steps(page, shot, problems);
+  } catch (err) {
+    await shot(page, 'failure');
+    throw err;
+  }
+  await context.close();
+});
+
+// The program keeps an open association to itself: the test reads a file
+// only while it is closed (before it is opened, or after another was).
+async function steps(page, shot, problems) {
+  const file = path.join(kva, 'Roster.kva');
+  const size = Number(one(file, 'SELECT RosterSize FROM World'));
+  const before = lineups(file, 1);
+  const staffBefore = staff(file, 1);
+  const hinted = before[1].slots[2][0];
+  const reliever = staffBefore[2][0][1];
+  assert.equal(one(file, `SELECT COUNT(*) FROM AIHints WHERE PlayerID = ${hinted} AND HintType = 6`), '1');
+  // A healthy one: a disabled player stays out of the editor's grids.
+  const promoted = one(file, `SELECT Player.PlayerID FROM Player JOIN TeamPlayer ON TeamPlayer.PlayerID =
+    Player.PlayerID WHERE TeamID = 1 AND PlayLevel = 1 AND PrimaryPos = 1 AND Disabled = 0 LIMIT 1`);
+  const teamName = one(file, "SELECT TeamName || ' ' || NickName FROM Team WHERE TeamID = 1");
+  const otherName = one(file, 'SELECT TeamName FROM Team WHERE TeamID = 2');
+
+  // The home page's quick link leads to the club's page, which opens on its information.
+  await openAssociation(page, 'Roster.kva');
+  assert.equal(await page.locator('#MyTeamTitle [TeamLink]').count(), 1);
+  await page.click('#MyTeam');
+  await page.locator('#SectionInfo').waitFor({state: 'visible'});
+  await page.locator('#TeamRoster tr').nth(25).waitFor();
+  assert.equal(await page.locator('#TeamTitle').innerText(), teamName);
+  await shot(page, 'info');
+  await page.click('#TeamLineups');
+  await page.locator('#SectionLineups').waitFor({state: 'visible'});
+  assert.equal(await page.locator('#TeamLineup1 tr').count(), 1 + 9);
+  await shot(page, 'lineups');
+  await page.click('#TeamStaff');
+  await page.locator('#SectionStaff').waitFor({state: 'visible'});
+  await page.locator('#TeamStaffList .next-mark').waitFor();
+  await shot(page, 'staff');
+
+  // The roster section: both grids without salary and years, the counters.
+  await openEditor(page);
+  await page.locator('#MajorPitcherGridModBody tr[PitcherGrid]').first().waitFor();
+  for (const grid of ['MajorBatterGridMod', 'MajorPitcherGridMod']) {
+    const names = await headers(page, grid);
+    assert.ok(names.includes('Name') && names.includes('POT'), names.join(','));
+    assert.ok(!names.includes('Salary') && !names.includes('Yrs'), grid + ': ' + names.join(','));
+  }
+  assert.equal(await page.locator('#totFinances').innerText(), 'n/a');
+  assert.equal(Number(await page.locator('#totRosterPlayers').innerText()), size);
+  assert.equal(await page.locator('#totRosterPlayers').evaluate((e) => getComputedStyle(e).color), 'rgb(0, 0, 255)');
+  assert.equal(Number(await page.locator('#totMajPlayers').innerText()), 25);
+  await shot(page, 'roster');
+
+  // Two batters of the lineup against left-handers swap places.
+  const [second, fifth] = [await slotPlayer(page, 'VsL2'), await slotPlayer(page, 'VsL5')];
+  assert.deepEqual([String(second), String(fifth)], [before[1].slots[2][0], before[1].slots[5][0]]);
+  await page.click('#VsL2');
+  await page.locator('#def_2').waitFor({state: 'visible'});
+  await page.click('#VsL5');
+  await page.locator(`#VsL2[PlayerID="${fifth}"]`).waitFor();
+  await page.locator(`#VsL5[PlayerID="${second}"]`).waitFor();
+  await page.locator('#def_2').waitFor({state: 'hidden'});
+
+  // A position change trades positions with the teammate who held it.
+  const [third, fourth] = [before[1].slots[3], before[1].slots[4]];
+  await page.click('#VsL3');
+  await page.click('#def_' + fourth[1]);
+  await page.locator(`#VsL3[DefPos="${fourth[1]}"]`).waitFor();
+  await page.locator(`#VsL4[DefPos="${third[1]}"]`).waitFor();
+
+  // The closer goes to an empty bullpen slot, then the third starter to the closer's slot.
+  assert.equal(staffBefore[1].length, 5);
+  const emptyMid = 'mid_' + (staffBefore[2].length + 1);
+  const closer = await slotPlayer(page, 'closer');
+  await page.click('#closer');
+  await page.click('#' + emptyMid);
+  await page.locator('#closer[PlayerID="0"]').waitFor();
+  const starter3 = await slotPlayer(page, 'starter_3');
+  await page.click('#starter_3');
+  await page.click('#closer');
+  await page.locator(`#closer[PlayerID="${starter3}"]`).waitFor();
+  await page.locator('#starter_5[PlayerID="0"]').waitFor();
+  const starters = staffBefore[1].map(([, p]) => p).filter((p) => p !== String(starter3));
+  assert.equal(await slotPlayer(page, 'starter_3'), Number(starters[2]));
+  await shot(page, 'edited');
+
+  // The minor-league window: a pitcher promoted joins the bullpen.
+  await page.click('#ShowMinors2');
+  const minors = page.locator('.cv-window', {has: page.locator('#cmdMajors')});
+  await minors.waitFor();
+  assert.match(await minors.innerText(), /Manage Minor League Rosters/);
+  const aaaPitcher = minors.locator(`#grdPitchers0Box tr[PlayerID="${promoted}"]`);
+  await aaaPitcher.waitFor();
+  assert.equal(await minors.locator('#cmdMajors').isDisabled(), true);
+  await aaaPitcher.locator('td').nth(1).click();
+  await minors.locator('#cmdMajors:not([disabled])').waitFor();
+  assert.equal(await minors.locator('#cmdTripleA').isDisabled(), true);
+  assert.equal(await minors.locator('#cmdDoubleA').isDisabled(), false);
+  await shot(page, 'minors-selected');
+  await minors.locator('#cmdMajors').click();
+  await answer(page, 'YesSelect', /Are you sure you want to promote .* to the major league roster\?/);
+  await minors.locator(`tr[PlayerID="${promoted}"]`).waitFor({state: 'detached'});
+  assert.equal(await minors.locator('#cmdMajors').isDisabled(), true);
+
+  // A header sorts ascending, descending, ascending.
+  const ages = () => minors.locator('#grdPlayers0Body tr[PlayerID]').evaluateAll((rows) =>
+    rows.map((r) => Number(r.cells[1].innerText)));
+  const inOrder = (list, up) => list.every((v, i) => i === 0 || (up ? list[i - 1] <= v : list[i - 1] >= v));
+  for (const up of [true, false, true]) {
+    await minors.locator('#COL_grdPlayers0Head_2').click();
+    await page.waitForFunction(([u]) => {
+      const rows = [...document.querySelectorAll('#grdPlayers0Body tr[PlayerID]')].map((r) => Number(r.cells[1].innerText));
+      const sorted = rows.every((v, i) => i === 0 || (u ? rows[i - 1] <= v : rows[i - 1] >= v));
+      const head = document.getElementById('COL_grdPlayers0Head_2');
+      return rows.length > 1 && sorted && head && head.getAttribute('SortDir') === (u ? 'ASC' : 'DESC');
+    }, [up]);
+    const list = await ages();
+    assert.ok(inOrder(list, up) && (new Set(list).size === 1 || !inOrder(list, !up)), list.join(','));
+  }
+  await shot(page, 'minors-sorted');
+  // Escape closes it; the editor shows the promoted pitcher and counts him.
+  await page.keyboard.press('Escape');
+  await minors.waitFor({state: 'detached'});
+  await page.locator(`#MajorPitcherGridModBody tr[PlayerID="${promoted}"]`).waitFor({state: 'attached'});
+  assert.equal(Number(await page.locator('#totMajPlayers').innerText()), 26);
+
+  // Closing leaves the editor for the club's information.
+  await page.click('#mod_Close');
+  await page.locator('#ModAll').waitFor({state: 'hidden'});
+  await page.locator('#SectionInfo').waitFor({state: 'visible'});
+
+  // Another club one player short: its total in red.
+  await page.click('#Standings');
+  await page.locator('#StandingsContainer [TeamLink][TeamID="2"]').first().click();
+  await page.locator('#TeamTitle').filter({hasText: otherName}).waitFor();
+  await openEditor(page);
+  assert.equal(Number(await page.locator('#totRosterPlayers').innerText()), size - 1);
+  assert.equal(await page.locator('#totRosterPlayers').evaluate((e) => getComputedStyle(e).color), 'rgb(255, 0, 0)');
+  await shot(page, 'other-club');
+  await page.click('#mod_Close');
+  await page.locator('#ModAll').waitFor({state: 'hidden'});
+
+  // Finances on: salary and years are shown, and the free money.
+  await openAssociation(page, 'Money.kva');
+  await page.click('#MyTeam');
+  await page.locator('#SectionInfo').waitFor({state: 'visible'});
+  await openEditor(page);
+  for (const grid of ['MajorBatterGridMod', 'MajorPitcherGridMod']) {
+    const names = await headers(page, grid);
+    assert.ok(names.includes('Salary') && names.includes('Yrs'), grid + ': ' + names.join(','));
+  }
+  assert.notEqual(await page.locator('#totFinances').innerText(), 'n/a');
+  await page.click('#expandHitters');
+  await page.waitForFunction(() => document.getElementById('modAll_RosterBatMajor').offsetWidth >= 990);
+  await shot(page, 'finances-expanded');
+  await page.click('#expandHitters');
+  await page.waitForFunction(() => document.getElementById('modAll_RosterBatMajor').offsetWidth < 240);
+  await page.click('#mod_Close');
+  await page.locator('#ModAll').waitFor({state: 'hidden'});
+
+  // Roster.kva is closed now: what the edits saved.
+  const after = lineups(file, 1);
+  assert.notEqual(after[1].id, before[1].id);
+  assert.notEqual(after[2].id, before[2].id);
+  assert.deepEqual(after[1].slots[2], before[1].slots[5]);
+  assert.deepEqual(after[1].slots[5], before[1].slots[2]);
+  assert.deepEqual(after[1].slots[3], [third[0], fourth[1]]);
+  assert.deepEqual(after[1].slots[4], [fourth[0], third[1]]);
+  assert.deepEqual(after[2].slots, before[2].slots);
+  // A batter saved in a lineup loses his bench hint; a reliever keeps his.
+  assert.equal(one(file, `SELECT COUNT(*) FROM AIHints WHERE PlayerID = ${hinted} AND HintType = 6`), '0');
+  assert.equal(one(file, `SELECT COUNT(*) FROM AIHints WHERE PlayerID = ${reliever} AND HintType = 7`), '1');
+  // The rotation closed its gap; the closer is the former third starter;
+  // the bullpen is numbered without gaps, the promoted pitcher last.
+  const staffAfter = staff(file, 1);
+  assert.deepEqual(staffAfter[1], starters.map((p, i) => [i + 1, p]));
+  assert.deepEqual(staffAfter[3], [[1, String(starter3)]]);
+  assert.deepEqual(staffAfter[2].map(([d]) => d), staffAfter[2].map((_, i) => i + 1));
+  assert.ok(staffAfter[2].some(([, p]) => p === String(closer)));
+  assert.deepEqual(staffAfter[2][staffAfter[2].length - 1], [staffAfter[2].length, promoted]);
+  assert.equal(one(file, `SELECT PlayLevel FROM Player WHERE PlayerID = ${promoted}`), '2');
+
+  // The automatic-lineup prompt: Escape does nothing; each answer rebuilds
+  // what it names (read with the association closed again each time).
+  const promptFile = path.join(kva, 'Prompt.kva');
+  const prompt = page.locator('.cv-window', {has: page.locator('#Both')});
+  for (const [button, expected] of [['Cancel', [false, false]], ['VsR', [false, true]], ['VsL', [true, false]],
+    ['Both', [true, true]]]) {
+    const was = lineups(promptFile, 1);
+    await openAssociation(page, 'Prompt.kva');
+    await page.click('#MyTeam');
+    await page.locator('#SectionInfo').waitFor({state: 'visible'});
+    await openEditor(page);
+    await page.click('#mod_AutoLineup');
+    await prompt.waitFor();
+    if (button === 'Cancel') {
+      await page.keyboard.press('Escape');
+      await page.waitForTimeout(300);
+      assert.equal(await prompt.count(), 1);
+      await shot(page, 'lineup-prompt');
+    }
+    await prompt.locator('#' + button).click();
+    await prompt.waitFor({state: 'detached'});
+    await page.locator('#VsR1[PlayerID]:not([PlayerID="-1"])').waitFor();
+    await page.click('#mod_Close');
+    await page.locator('#ModAll').waitFor({state: 'hidden'});
+    await openAssociation(page, 'Money.kva');
+    const is = lineups(promptFile, 1);
+    assert.deepEqual([was[1].id !== is[1].id, was[2].id !== is[2].id], expected, button);
+  }
+
+  // A roster the user must repair: the check opens the editor at once, and
+  // it may not be left until the roster is valid.
+  await openAssociation(page, 'Fix.kva');
+  await fs.writeFile(path.join(session.home, 'check-rosters'), '');
+  await answer(page, 'OKSelect', /In order to continue .* must have exactly/);
+  await page.locator('#ModAll').waitFor({state: 'visible'});
+  await page.locator('#VsL1[PlayerID]:not([PlayerID="-1"])').waitFor();
+  await page.click('#mod_Close');
+  await answer(page, 'OKSelect', /^Invalid Roster\.\s+You must have exactly 25 players on the major league roster/);
+  assert.equal(await page.locator('#ModAll').isVisible(), true);
+  await shot(page, 'roster-fix');
+
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+}
