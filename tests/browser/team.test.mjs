@@ -48,6 +48,11 @@ before(async () => {
         WHERE TeamID = 1 AND PlayLevel = 2 AND Role = 2 AND Depth = 1;
       UPDATE PitchingStaffRoles SET Depth = Depth * 2 WHERE TeamID = 1 AND PlayLevel = 2 AND Role = 2;`]);
     await fs.copyFile(season, path.join(kva, 'Prompt.kva'));
+    // A database that refuses the ninth batter of any lineup written.
+    const refuse = path.join(kva, 'Refuse.kva');
+    await fs.copyFile(season, refuse);
+    execFileSync('sqlite3', [refuse, `CREATE TRIGGER RefuseNinth BEFORE INSERT ON LineupPlayer
+      WHEN NEW.BattingPos = 9 BEGIN SELECT RAISE(ABORT, 'refused'); END;`]);
     const money = path.join(kva, 'Money.kva');
     await fs.copyFile(season, money);
     execFileSync('sqlite3', [money, 'UPDATE World SET Finances = -1;']);
@@ -307,30 +312,48 @@ async function steps(page, shot, problems) {
   // what it names (read with the association closed again each time).
   const promptFile = path.join(kva, 'Prompt.kva');
   const prompt = page.locator('.cv-window', {has: page.locator('#Both')});
-  for (const [button, expected] of [['Cancel', [false, false]], ['VsR', [false, true]], ['VsL', [true, false]],
-    ['Both', [true, true]]]) {
+  // Cancel, then the lineup against right-handers in the same visit.
+  for (const [buttons, expected] of [[['Cancel', 'VsR'], [false, true]], [['VsL'], [true, false]],
+    [['Both'], [true, true]]]) {
     const was = lineups(promptFile, 1);
     await openAssociation(page, 'Prompt.kva');
     await page.click('#MyTeam');
     await page.locator('#SectionInfo').waitFor({state: 'visible'});
     await openEditor(page);
-    await page.click('#mod_AutoLineup');
-    await prompt.waitFor();
-    if (button === 'Cancel') {
-      await page.keyboard.press('Escape');
-      await page.waitForTimeout(300);
-      assert.equal(await prompt.count(), 1);
-      await shot(page, 'lineup-prompt');
+    for (const button of buttons) {
+      await page.click('#mod_AutoLineup');
+      await prompt.waitFor();
+      if (button === 'Cancel') {
+        await page.keyboard.press('Escape');
+        await page.waitForTimeout(300);
+        assert.equal(await prompt.count(), 1);
+        await shot(page, 'lineup-prompt');
+      }
+      await prompt.locator('#' + button).click();
+      await prompt.waitFor({state: 'detached'});
+      await page.locator('#VsR1[PlayerID]:not([PlayerID="-1"])').waitFor();
     }
-    await prompt.locator('#' + button).click();
-    await prompt.waitFor({state: 'detached'});
-    await page.locator('#VsR1[PlayerID]:not([PlayerID="-1"])').waitFor();
     await page.click('#mod_Close');
     await page.locator('#ModAll').waitFor({state: 'hidden'});
     await openAssociation(page, 'Money.kva');
     const is = lineups(promptFile, 1);
-    assert.deepEqual([was[1].id !== is[1].id, was[2].id !== is[2].id], expected, button);
+    assert.deepEqual([was[1].id !== is[1].id, was[2].id !== is[2].id], expected, buttons.join(' then '));
   }
+
+  // A save the database refuses changes nothing, and the page shows what is stored.
+  const refuseFile = path.join(kva, 'Refuse.kva');
+  const stored = lineups(refuseFile, 1);
+  await openAssociation(page, 'Refuse.kva');
+  await page.click('#MyTeam');
+  await page.locator('#SectionInfo').waitFor({state: 'visible'});
+  await openEditor(page);
+  await page.click('#VsL1');
+  await page.click('#VsL2');
+  await answer(page, 'OKSelect', /^The changes could not be saved/);
+  await page.locator(`#VsL1[PlayerID="${stored[1].slots[1][0]}"]`).waitFor();
+  await page.locator(`#VsL2[PlayerID="${stored[1].slots[2][0]}"]`).waitFor();
+  await page.click('#mod_Close');
+  await page.locator('#ModAll').waitFor({state: 'hidden'});
 
   // A roster the user must repair: the check opens the editor at once, and
   // it may not be left until the roster is valid.
@@ -343,6 +366,8 @@ async function steps(page, shot, problems) {
   await answer(page, 'OKSelect', /^Invalid Roster\.\s+You must have exactly 25 players on the major league roster/);
   assert.equal(await page.locator('#ModAll').isVisible(), true);
   await shot(page, 'roster-fix');
+  // Refuse.kva is closed now.
+  assert.deepEqual(lineups(refuseFile, 1), stored);
 
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
 }

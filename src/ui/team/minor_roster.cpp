@@ -70,16 +70,16 @@ struct Column {
     const char* align;
 };
 constexpr Column kPlayerColumns[] = {
-    {"Name", 72, kSortText, "Left"}, {"Age", 26, kSortNumber, "Right"}, {"Pos", 42, kSortPosition, "Left"},
+    {"Name", 68, kSortText, "Left"}, {"Age", 26, kSortNumber, "Right"}, {"Pos", 42, kSortPosition, "Left"},
     {"AVG", 34, kSortNumber, "Right"}, {"HR", 24, kSortNumber, "Right"}, {"RBI", 28, kSortNumber, "Right"},
-    {"POT", 28, kSortNumber, "Right"}, {"CH", 20, kSortNumber, "Right"}, {"PH", 20, kSortNumber, "Right"},
-    {"EY", 20, kSortNumber, "Right"},
+    {"POT", 28, kSortNumber, "Right"}, {"CH", 22, kSortNumber, "Right"}, {"PH", 22, kSortNumber, "Right"},
+    {"EY", 22, kSortNumber, "Right"},
 };
 constexpr Column kPitcherColumns[] = {
-    {"Name", 58, kSortText, "Left"}, {"Age", 26, kSortNumber, "Right"}, {"P", 18, kSortText, "Center"},
-    {"IP", 32, kSortNumber, "Right"}, {"ERA", 34, kSortNumber, "Right"}, {"W", 20, kSortNumber, "Right"},
+    {"Name", 56, kSortText, "Left"}, {"Age", 26, kSortNumber, "Right"}, {"P", 18, kSortText, "Center"},
+    {"IP", 30, kSortNumber, "Right"}, {"ERA", 32, kSortNumber, "Right"}, {"W", 20, kSortNumber, "Right"},
     {"L", 20, kSortNumber, "Right"}, {"SV", 22, kSortNumber, "Right"}, {"POT", 28, kSortNumber, "Right"},
-    {"ST", 20, kSortNumber, "Right"}, {"CO", 20, kSortNumber, "Right"}, {"VE", 20, kSortNumber, "Right"},
+    {"ST", 22, kSortNumber, "Right"}, {"CO", 22, kSortNumber, "Right"}, {"VE", 22, kSortNumber, "Right"},
 };
 
 // The grid's host element: the columns as the page grid declares them. The
