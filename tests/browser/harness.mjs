@@ -113,7 +113,7 @@ export function watchProblems(page) {
 // function is given) with the system's browser: resolves to
 // {home, app, browser, stop()}; stop() closes the browser, stops the program
 // if it still runs and removes the home.
-export async function startWithHome(prepare) {
+export async function startWithHome(prepare, extraArgs = []) {
   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-home-'));
   let app = null;
   let browser = null;
@@ -130,11 +130,29 @@ export async function startWithHome(prepare) {
   try {
     if (prepare) await prepare(home);
     app = await startProgram(process.env.CORVANE_PROGRAM,
-        ['--app', process.env.CORVANE_APP_DIR, '--home', home, '--seed', '1', '--port', '0', '--no-browser']);
+        ['--app', process.env.CORVANE_APP_DIR, '--home', home, '--seed', '1', '--port', '0', '--no-browser',
+          ...extraArgs]);
     browser = await launchBrowser();
   } catch (err) {
     await session.stop();
     throw err;
   }
   return session;
+}
+
+// Opens an association of the home folder from the title menu's load
+// dialog, by its file name, and waits for the home page's status panel.
+export async function openAssociation(page, file) {
+  if (!(await page.locator('#Welcome').count())) await page.click('#Opening');
+  await page.locator('#Welcome').waitFor();
+  await page.click('#load');
+  const dialog = page.locator('.cv-window', {has: page.locator('#cmbAssociation')});
+  await dialog.waitFor();
+  const options = await dialog.locator('#cmbAssociation option').allTextContents();
+  const index = options.findIndex((o) => o.includes('(' + file + ')'));
+  if (index < 0) throw new Error('no association ' + file + ' in\n' + options.join('\n'));
+  await dialog.locator('#cmbAssociation').selectOption({index});
+  await dialog.locator('#cmdOK').click();
+  await dialog.waitFor({state: 'detached'});
+  await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
 }
