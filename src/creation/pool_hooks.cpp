@@ -6,6 +6,7 @@
 #include "creation/pool_services.h"
 #include "platform/dao/dao.h"
 #include "players/create_player.h"
+#include "players/player_ager.h"
 
 namespace corvane::creation {
 
@@ -45,6 +46,10 @@ PoolServices& poolServices() {
 
 void installPoolHooks() {
     auto& hooks = modGlobals::lifecycleHooks();
+    hooks.ageAllPlayers = [](std::int32_t ageIncrement, std::int32_t skipScrubs, std::int32_t playerID) {
+        players::CPlayerAger ager;
+        ager.ageAllPlayers(ageIncrement, skipScrubs != 0, playerID);
+    };
     hooks.ratePlayers = [](core::IProgessInfo* progress, std::int32_t playerID) {
         CLeagueGenerator generator;
         generator.setDatabase(modGlobals::g().assocDb);

@@ -6,6 +6,7 @@
 #include "records/lookups.h"
 #include "records/pictures.h"
 #include "records/view_openers.h"
+#include "records/view_targets.h"
 
 namespace corvane::records {
 
@@ -16,7 +17,11 @@ void installLifecycleHooks() {
     };
     hooks.teamName = [](std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); };
     hooks.exportAllTeamLogos = [] { modGlobals::exportAllTeamLogos(); };
-    hooks.showNewsPage = [] { modGlobals::showNewsPage(); };
+    // Until the news network is there, no issue is shown (the new season
+    // must not fail on it).
+    hooks.showNewsPage = [] {
+        if (modGlobals::viewTargets().latestIssueDate) modGlobals::showNewsPage();
+    };
     corvane::core::startupHooks().loadMoneyFormatSettings = [] { modGlobals::loadMoneyFormatSettings(); };
 }
 

@@ -113,7 +113,7 @@ export function watchProblems(page) {
 // function is given) with the system's browser: resolves to
 // {home, app, browser, stop()}; stop() closes the browser, stops the program
 // if it still runs and removes the home.
-export async function startWithHome(prepare) {
+export async function startWithHome(prepare, extraArgs = []) {
   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-home-'));
   let app = null;
   let browser = null;
@@ -130,7 +130,8 @@ export async function startWithHome(prepare) {
   try {
     if (prepare) await prepare(home);
     app = await startProgram(process.env.CORVANE_PROGRAM,
-        ['--app', process.env.CORVANE_APP_DIR, '--home', home, '--seed', '1', '--port', '0', '--no-browser']);
+        ['--app', process.env.CORVANE_APP_DIR, '--home', home, '--seed', '1', '--port', '0', '--no-browser',
+          ...extraArgs]);
     browser = await launchBrowser();
   } catch (err) {
     await session.stop();

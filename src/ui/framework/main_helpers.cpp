@@ -4,18 +4,28 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/association.h"
 #include "core/globals.h"
 #include "core/main_window.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/xml/document.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
+
+bool openChosenAssociationFile(const std::string& file) {
+    modGlobals::g().userOpenFlag = true;
+    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    if (modGlobals::openAssociation(file, false, 0, false)) return true;
+    modHTML::hideBusyMessage(true);
+    return false;
+}
 
 dom::Document* mainPageDocument() {
     auto* pages = mainPages();

@@ -14,6 +14,10 @@ namespace corvane::ui {
 // main document; none before the first page.
 dom::Document* mainPageDocument();
 
+// Opens an association the user chose, under the busy message (hidden
+// again when the open fails); true when it is open.
+bool openChosenAssociationFile(const std::string& file);
+
 }  // namespace corvane::ui
 
 namespace modUI {

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
+#include "core/unattended_session.h"
 #include "core/window_helpers.h"
 #include "platform/base/error.h"
 #include "ui/framework/busy_message.h"
@@ -28,6 +29,32 @@ void reportUnexpected(const std::exception& e) {
 
 }  // namespace
 
+void endUnattendedSession() {
+    auto& G = modGlobals::g();
+    G.unattendedAutoPlay = false;
+    G.autoPlayRunning = false;
+    G.uiBusy = false;
+    G.fastSimulationMode = false;
+    G.averageParkMode = false;
+    modGlobals::unattendedSession() = {};
+    G.autoPlayUntilDate = false;
+    G.autoPlayTargetYear = 0;
+    G.autoPlayTargetDate = corvane::core::Date{1967, 12, 13};
+}
+
+std::string unbuiltPageName(int pageIndex) {
+    switch (pageIndex) {
+    case 3: return "the draft";
+    case 4: return "the free agent period";
+    case 6: return "the schedule page, which plays the regular season";
+    case 8: return "the team page";
+    case 9: return "the players page";
+    case 10: return "the live game";
+    case 13: return "the season recap";
+    default: return "page " + std::to_string(pageIndex);
+    }
+}
+
 CPageHost::CPageHost(CUiSession& session) : session_(session) {}
 
 void CPageHost::registerPage(int pageIndex, Factory factory) { pages_[pageIndex] = std::move(factory); }
@@ -47,6 +74,14 @@ void CPageHost::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& a
     if (hasNoPage(pageIndex)) return;
     const auto factory = pages_.find(pageIndex);
     if (factory == pages_.end()) {
+        if (G.unattendedAutoPlay) {
+            // An unattended run that reaches a step not built yet ends there, saying where.
+            endUnattendedSession();
+            modGlobals::common().inform("Unattended auto play has stopped: " + unbuiltPageName(pageIndex) +
+                                            " is not part of this version of " + modUI::appTitle() + " yet.",
+                                        true);
+            return;
+        }
         modGlobals::common().inform("That page is not part of this version of " + modUI::appTitle() + " yet.", true);
         return;
     }

@@ -28,6 +28,12 @@ inline constexpr int kLastPageIndex = 20;
 
 inline constexpr const char* kLoadingText = "Loading, Please Wait...";
 
+// Ends an unattended auto-play session: the run flags and the session's
+// options go back to off.
+void endUnattendedSession();
+// What a page stands for in a message ("the draft" for page 3).
+std::string unbuiltPageName(int pageIndex);
+
 class CPageHost : public core::IPageHost, public std::enable_shared_from_this<CPageHost> {
 public:
     using Factory = std::function<HandlerPtr()>;

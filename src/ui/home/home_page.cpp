@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/date.h"
 #include "core/globals.h"
@@ -36,6 +37,7 @@
 #include "ui/home/playoff_queries.h"
 #include "ui/home/standings_page.h"
 #include "ui/home/ticker.h"
+#include "ui/home/ua_options.h"
 
 namespace corvane::ui {
 namespace {
@@ -326,6 +328,18 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     }
     // Its links all lead to the team page: without it the caption would head nothing.
     if (!teamPage) show("QuickLinks_Caption", false);
+
+    // The end of the load: an unattended run moves on by state, once this
+    // load has finished; otherwise the initial rosters are completed.
+    if (G.unattendedAutoPlay) {
+        core::appLoop().post([state] {
+            auto* pages = mainPages();
+            auto home = pages ? std::dynamic_pointer_cast<CMainMenuHTMLHandler>(pages->currentHandler()) : nullptr;
+            if (home && modGlobals::g().unattendedAutoPlay && modGlobals::g().assocDb) home->continueUnattended(state);
+        });
+    } else if (state == 2) {
+        advanceToSpringTraining();
+    }
 }
 
 bool CMainMenuHTMLHandler::unload() {
@@ -358,13 +372,7 @@ void CMainMenuHTMLHandler::onEvent(dom::Event& e) {
             return;
         }
     }
-    // The quick links: the user's club, its pitching staff, its lineups.
-    const std::string id = e.srcElement->id();
-    const std::int32_t view = id == "MyTeam" ? 0 : id == "MyRotation" ? 2 : id == "MyLineups" ? 1 : -1;
-    const std::int32_t human = modGlobals::getHumanTeamID();
-    if (view < 0 || human == 0 || !pageExists(kPageTeamView)) return;
-    if (auto* pages = mainPages())
-        pages->SetActiveHandlerByIndex(kPageTeamView, view == 0 ? Variant(human) : pageArgs({Variant(human), Variant(view)}));
+    moDoc_onclick(e.srcElement);
 }
 
 // --- Timers ---
@@ -816,6 +824,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
 }
 
 void registerHomePages(CPageHost& host) {
+    registerUnattendedOptions();
     host.registerPage(kPageHome, [] { return std::make_shared<CMainMenuHTMLHandler>(); });
     host.registerPage(kPageStandings, [] { return std::make_shared<CStandingsHTMLHandler>(); });
     host.registerPage(kPageInjuries, [] { return std::make_shared<CAssnInjHTMLHandler>(); });

@@ -81,8 +81,20 @@ public:
     const CTimer* myTeamTimer() const { return moTimerMyTeam_.get(); }
     const std::shared_ptr<dom::Document>& currentDocument() const { return moDoc_; }
 
+    // The actions (home_actions.cpp): the click dispatch on the element's id,
+    // the close of the pre-season roster moves, the step from the initial
+    // draft to spring training, the start of a new season, and the
+    // unattended continuation of a page load.
+    void moDoc_onclick(const dom::NodePtr& e);
+    void finalizeRosterMoves();
+    void advanceToSpringTraining();
+    bool startSpring();
+    void continueUnattended(std::int32_t state);
+
 private:
     void onEvent(dom::Event& e);
+    void openChosenAssociation(bool forDelete);
+    void deleteAssociation(const std::string& file);
     void setMessage(const std::string& text);
     void setPanel(const std::string& html);
     void appendPanel(const std::string& html);

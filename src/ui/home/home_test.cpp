@@ -11,15 +11,19 @@
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/main_window.h"
+#include "core/random2.h"
 #include "core/message_service.h"
 #include "core/startup.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
 #include "platform/dom/document.h"
 #include "records/records_fixture.h"
+#include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_page.h"
 #include "ui/home/home_values.h"
+#include "ui/home/spring_training.h"
 #include "ui/home/standings_gen.h"
 #include "ui/home/standings_page.h"
 #include "ui/framework/ui_test_support.h"
@@ -43,8 +47,17 @@ protected:
         modGlobals::lifecycleHooks().getCurrentDate = [this] { return today_; };
         homeValues() = HomeValues{};
         availableHomeActions() = statusPanelActionIds();
+        G.mainWindow = std::make_shared<core::frmMain>();
+    }
+    // The main window's pages, registered as their subsystems do.
+    void withPages(const std::vector<int>& registered) {
+        pages_ = std::make_shared<CPageHost>(uiSession());
+        for (int p : registered) pages_->registerPage(p, [] { return HandlerPtr(); });
+        modGlobals::g().mainWindow->setPageHost(pages_);
     }
     void TearDown() override {
+        modGlobals::g().mainWindow.reset();
+        pages_.reset();
         availableHomeActions().clear();
         modGlobals::lifecycleHooks() = {};
         modGlobals::closeWorkDatabase();
@@ -65,6 +78,7 @@ protected:
     }
 
     core::Date today_{2005, 6, 14};
+    std::shared_ptr<CPageHost> pages_;
 
     std::vector<std::string> panelIds(const dom::Document& doc) {
         std::vector<std::string> ids;
@@ -84,6 +98,7 @@ protected:
 };
 
 TEST_F(HomeTest, StatusPanelOffersTheActionsOfEachStateAndOwnerKind) {
+    withPages({kPageDraft, kPageFreeAgents, kPageTodaysGames, kPageTeamView, kPageSeasonRecap});
     game(1, 1, 2, 5, 3);
     struct Kind {
         const char* name;
@@ -158,6 +173,46 @@ TEST_F(HomeTest, UnbuiltActionsAreLeftOutAndTheSeasonOverStoresItsState) {
     EXPECT_EQ(panel->innerHTML(), before);
     page.unload();
     uiSession().showMain(nullptr);
+}
+
+TEST_F(HomeTest, AnActionLeadingToAPageIsThereOnlyWhileThePageIsRegistered) {
+    availableHomeActions() = {"ActionDraft", "ActionSpring"};
+    modGlobals::g().humanTeamID = 1;
+    CMainMenuHTMLHandler page;
+    auto doc = loadHome(page);
+    withPages({kPageTodaysGames});
+    page.StateChange(1);
+    EXPECT_TRUE(panelIds(*doc).empty());
+    EXPECT_FALSE(homeActionAvailable("ActionDraft"));
+    withPages({kPageDraft});
+    page.StateChange(1);
+    EXPECT_EQ(panelIds(*doc), std::vector<std::string>{"ActionDraft"});
+    // An action that leads to no page needs only its line.
+    EXPECT_TRUE(homeActionAvailable("ActionSpring"));
+    EXPECT_FALSE(homeActionAvailable("ActionFinalize"));
+    page.unload();
+    uiSession().showMain(nullptr);
+}
+
+TEST(SpringTraining, ThePitchersEraBandFollowsTheOpponentsAverageWithTheBoundInTheLowerBand) {
+    core::randomSource().seed(11);
+    struct Band {
+        std::int32_t average, low, high;
+    };
+    const Band bands[] = {{0, 51, 150},    {150, 51, 150},   {151, 151, 250}, {200, 151, 250}, {201, 201, 325},
+                          {230, 201, 325}, {231, 226, 350},  {255, 226, 350}, {256, 276, 425}, {275, 276, 425},
+                          {276, 326, 500}, {290, 326, 500},  {291, 351, 575}, {310, 351, 575}, {311, 401, 675},
+                          {330, 401, 675}, {331, 501, 875},  {1000, 501, 875}};
+    for (const Band& b : bands) {
+        std::int32_t lo = 100000, hi = 0;
+        for (int i = 0; i < 3000; ++i) {
+            const std::int32_t era = springERAForAverage(b.average);
+            lo = std::min(lo, era);
+            hi = std::max(hi, era);
+        }
+        EXPECT_EQ(lo, b.low) << b.average;
+        EXPECT_EQ(hi, b.high) << b.average;
+    }
 }
 
 TEST_F(HomeTest, RegularSeasonDeadlineLinesAndLeaderPanes) {

@@ -1,5 +1,7 @@
 #include "ui/home/home_values.h"
 
+#include <map>
+
 #include "ui/framework/page_host.h"
 
 namespace corvane::ui {
@@ -21,14 +23,38 @@ const std::set<std::string>& statusPanelActionIds() {
 }
 
 std::set<std::string>& availableHomeActions() {
-    // Drafts, free agency, spring training, the schedule page, unattended
-    // play, templates, the season end, the reports and the online league
-    // are later subsystems: none of the panel's actions is built yet.
-    static std::set<std::string> ids;
+    // One line an action, as its subsystem lands. An action that leads to
+    // a page (homeActionPage) is shown only while that page is registered.
+    static std::set<std::string> ids = {
+        "ActionSpring",
+        "ActionFinalize",
+        "ActionSaveTemplate",
+        "ActionAutoTest",
+        "EndSeason",
+    };
     return ids;
 }
 
-bool homeActionAvailable(const std::string& id) { return availableHomeActions().count(id) > 0; }
+int homeActionPage(const std::string& id) {
+    static const std::map<std::string, int> pages = {
+        {"ActionDraft", kPageDraft},
+        {"ActionFree", kPageFreeAgents},
+        {"ActionTodaysGames", kPageTodaysGames},
+        {"Playoffs", kPageTodaysGames},
+        {"WorldSeries", kPageTodaysGames},
+        {"EndSeason", kPageSeasonRecap},
+        {"MyMiscReports", kPageTeamView},
+        {"ActionExpansionFinalize", kPageTeamView},
+    };
+    const auto found = pages.find(id);
+    return found == pages.end() ? 0 : found->second;
+}
+
+bool homeActionAvailable(const std::string& id) {
+    if (availableHomeActions().count(id) == 0) return false;
+    const int page = homeActionPage(id);
+    return page == 0 || pageExists(page);
+}
 
 bool pageExists(int pageIndex) {
     auto* pages = mainPages();

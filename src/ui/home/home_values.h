@@ -12,13 +12,16 @@ namespace corvane::ui {
 
 // Page indexes of these pages and of the pages their links lead to.
 inline constexpr int kPageHome = 1;
+inline constexpr int kPageNewAssociation = 2;
 inline constexpr int kPageDraft = 3;
 inline constexpr int kPageFreeAgents = 4;
 inline constexpr int kPageTodaysGames = 6;
 inline constexpr int kPageStandings = 7;
 inline constexpr int kPageTeamView = 8;
+inline constexpr int kPagePlayers = 9;
 inline constexpr int kPageSeasonRecap = 13;
 inline constexpr int kPageInjuries = 16;
+inline constexpr int kPageTitle = 19;
 
 struct HomeValues {
     bool homePageActive = false;
@@ -27,6 +30,8 @@ struct HomeValues {
     bool expansionProtectMode = false;
     bool postExpansion = false;
     bool quickStartPending = false;
+    // The team page opens the user's roster editor until the roster is valid.
+    bool rosterRepairMode = false;
     // The sub-view the team page reopens; every other main page empties it.
     std::string lastTeamPageView;
     // The game style (2 historical) and replay year (-1 none) of the
@@ -40,6 +45,9 @@ HomeValues& homeValues();
 const std::set<std::string>& statusPanelActionIds();
 // The ids whose work is built. An issue that builds one adds it here.
 std::set<std::string>& availableHomeActions();
+// The page an action leads to (0: none). Such an action is there only
+// while the main window has that page.
+int homeActionPage(const std::string& id);
 bool homeActionAvailable(const std::string& id);
 
 // Whether the main window has a page of that index (a team link is only a

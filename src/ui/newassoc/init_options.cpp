@@ -127,14 +127,17 @@ void frmInitAssnCreateOptions::load() {
 void frmInitAssnCreateOptions::fillTemplates() {
     templatePaths_.clear();
     addOption("cboAssnTemplate", "< Select a template >", 0);
-    const std::string folder = modGlobals::programPath("\\kva_template");
-    std::vector<std::string> files;
-    try {
-        files = corvane::os::listFiles(folder, "*.kva");
-    } catch (const std::exception&) {
+    // The templates that ship, then those the user saved (in the home folder).
+    std::vector<std::string> paths;
+    for (const std::string& folder : {modGlobals::programPath("\\kva_template"), modGlobals::homePath("\\kva_template")}) {
+        try {
+            for (const auto& file : corvane::os::listFiles(folder, "*.kva")) {
+                paths.push_back((std::filesystem::path(folder) / file).string());
+            }
+        } catch (const std::exception&) {
+        }
     }
-    for (const auto& file : files) {
-        const std::string path = (std::filesystem::path(folder) / file).string();
+    for (const auto& path : paths) {
         try {
             auto db = openTemplate(path);
             auto rs = db->OpenRecordset(

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "creation/league_structure.h"
 #include "ui/framework/busy_message.h"
+#include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
 #include "ui/newassoc/create_assn_page.h"
 #include "ui/newassoc/init_options.h"
@@ -20,13 +21,7 @@ using namespace corvane::creation;
 constexpr std::int32_t kDefaultAutoConfiguration = ac_30Teams_2Leagues_3Div_5PerDiv;
 
 void openTemplateAssociation(const std::string& file) {
-    auto& G = modGlobals::g();
-    G.userOpenFlag = true;
-    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
-    if (!modGlobals::openAssociation(file, false, 0, false)) {
-        modHTML::hideBusyMessage(true);
-        return;
-    }
+    if (!openChosenAssociationFile(file)) return;
     // Handed over once the page request that showed the dialogs has ended.
     core::appLoop().post([] { handOverNewAssociation(); });
 }

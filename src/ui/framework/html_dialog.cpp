@@ -1,4 +1,4 @@
-#include "ui/newassoc/dialog_base.h"
+#include "ui/framework/html_dialog.h"
 
 #include <utility>
 
@@ -8,17 +8,17 @@
 
 namespace corvane::ui {
 
-CNewAssnDialog::~CNewAssnDialog() {
+CHtmlDialog::~CHtmlDialog() {
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
 }
 
-void CNewAssnDialog::show() {
+void CHtmlDialog::show() {
     window_ = std::make_shared<CGenericHTMLWindow>(uiSession());
     window_->init(*this);
     window_.reset();
 }
 
-void CNewAssnDialog::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+void CHtmlDialog::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     doc_ = doc;
     listening_ = uiSession().listen(*doc_, [this](dom::Event& e) {
         if (doc_) onEvent(e);
@@ -26,33 +26,33 @@ void CNewAssnDialog::DocumentComplete(const std::shared_ptr<dom::Document>& doc)
     load();
 }
 
-void CNewAssnDialog::closeDown() {
+void CHtmlDialog::closeDown() {
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
     doc_.reset();
 }
 
-void CNewAssnDialog::close() {
+void CHtmlDialog::close() {
     if (window_) window_->closeWindow();
 }
 
-void CNewAssnDialog::setText(const char* id, const std::string& text) const {
+void CHtmlDialog::setText(const char* id, const std::string& text) const {
     if (auto e = el(id)) e->setInnerText(text);
 }
 
-void CNewAssnDialog::enable(const char* id, bool enabled) const {
+void CHtmlDialog::enable(const char* id, bool enabled) const {
     if (auto e = el(id)) e->setDisabled(!enabled);
 }
 
-void CNewAssnDialog::showElement(const char* id, bool shown) const {
+void CHtmlDialog::showElement(const char* id, bool shown) const {
     if (auto e = el(id)) e->style().set("display", shown ? "" : "none");
 }
 
-bool CNewAssnDialog::isChecked(const char* id) const {
+bool CHtmlDialog::isChecked(const char* id) const {
     auto e = el(id);
     return e && e->checked();
 }
 
-std::int32_t CNewAssnDialog::selectedValue(const char* id) const {
+std::int32_t CHtmlDialog::selectedValue(const char* id) const {
     auto list = el(id);
     if (!list) return 0;
     auto option = list->options().item(static_cast<std::size_t>(std::max(list->selectedIndex(), 0)));
@@ -60,7 +60,7 @@ std::int32_t CNewAssnDialog::selectedValue(const char* id) const {
     return option->attributeLong("value");
 }
 
-bool CNewAssnDialog::selectValue(const char* id, std::int32_t value) const {
+bool CHtmlDialog::selectValue(const char* id, std::int32_t value) const {
     auto list = el(id);
     if (!list) return false;
     const auto options = list->options();
@@ -73,7 +73,7 @@ bool CNewAssnDialog::selectValue(const char* id, std::int32_t value) const {
     return false;
 }
 
-void CNewAssnDialog::addOption(const char* id, const std::string& text, std::int32_t value) const {
+void CHtmlDialog::addOption(const char* id, const std::string& text, std::int32_t value) const {
     if (auto list = el(id)) {
         list->insertAdjacentHTML("beforeend", "<option value=\"" + std::to_string(value) + "\">" +
                                                   modHTML::escapeHtml(text) + "</option>");

@@ -1,0 +1,10 @@
+#include "core/unattended_session.h"
+
+namespace modGlobals {
+
+UnattendedSession& unattendedSession() {
+    static UnattendedSession session;
+    return session;
+}
+
+}  // namespace modGlobals

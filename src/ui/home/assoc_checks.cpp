@@ -1,0 +1,156 @@
+#include "ui/home/assoc_checks.h"
+
+#include <string>
+#include <utility>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/league_caches.h"
+#include "core/main_window.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/unattended_session.h"
+#include "core/world_info.h"
+#include "creation/league_generator.h"
+#include "creation/league_structure.h"
+#include "creation/pool_distribution.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "platform/xml/document.h"
+#include "roster/lineup_rebuild.h"
+#include "roster/roster_rules.h"
+#include "roster/roster_services.h"
+#include "ui/framework/busy_message.h"
+
+namespace corvane::ui {
+namespace {
+
+core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+
+bool found(const std::string& sql, const std::vector<corvane::Variant>& params = {}) {
+    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    const bool any = !rs->IsEOF();
+    rs->Close();
+    return any;
+}
+
+std::int32_t countOf(const std::string& sql) {
+    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0);
+    const std::int32_t n = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
+    rs->Close();
+    return n;
+}
+
+double poolMultiplier() {
+    const auto& doc = modGlobals::g().engineSettings;
+    if (!doc) return 1.4;
+    const auto node = doc->selectSingleNode("//PLAYER_GENERATION/DISTRIBUTION_FICTIONAL/POOL_SIZE");
+    if (!node) return 1.4;
+    const auto text = node.attribute("mult");
+    if (!text || text->empty()) return 1.4;
+    try {
+        return std::stod(*text);
+    } catch (const std::exception&) {
+        return 1.4;
+    }
+}
+
+}  // namespace
+
+AssocCheckServices& assocCheckServices() {
+    static AssocCheckServices services;
+    return services;
+}
+
+bool isExpansionYear() {
+    return found("SELECT * FROM ExpansionYears WHERE ExpansionYear = ?", {modGlobals::leagueToday().year});
+}
+
+bool offerExpansion() {
+    auto& G = modGlobals::g();
+    if (world().getBool(core::winReplayMode) || modGlobals::unattendedSession().disableExpansion) return false;
+    if (modGlobals::countTeamsInConfiguration(world().getLong(core::winAssnConfig)) >= 40) return false;
+    if (isExpansionYear()) return false;
+    if (G.unattendedAutoPlay) return false;
+    return modGlobals::common().confirm("Would you like to expand the association at this time?") ==
+           core::kConfirmYes;
+}
+
+std::int32_t requiredPoolSize() {
+    return whole(poolMultiplier() * (world().getLong(core::winRosterSize) * world().getLong(core::winNumTeamsInLeague)));
+}
+
+bool ensurePlayerPool() {
+    auto present = [] {
+        return countOf("SELECT COUNT(*) FROM Player WHERE (PlayLevel = 0) AND (Retired = False)") +
+               countOf("SELECT COUNT(*) FROM Player WHERE (PlayLevel <> 0) AND (Retired = False)");
+    };
+    if (present() >= requiredPoolSize()) return true;
+    if (modGlobals::common().confirm(kPoolWarning) != core::kConfirmYes) return false;
+    modHTML::showBusyMessage(true, "Generating Players...", false, false);
+    // Fictional players for what is missing, in the first pool's shares of
+    // standard and young players, then the pool rated anew.
+    creation::CLeagueGenerator generator;
+    generator.setDatabase(modGlobals::g().assocDb);
+    const std::int32_t missing = requiredPoolSize() - present();
+    const creation::pool::DistributionSettings fictional(creation::pool::Distribution::Fictional);
+    const std::int32_t standard = whole(missing * fictional.percentInit(creation::pool::Share::Standard) / 100.0);
+    const std::int32_t young = missing - standard;
+    dao::Transaction t(*modGlobals::g().assocDb);
+    for (const auto& [count, share] : {std::pair{standard, creation::pool::Share::Standard},
+                                        std::pair{young, creation::pool::Share::Young}}) {
+        if (count > 0) generator.generatePlayers(count, fictional.ageRoll(share, count), 0, false, nullptr, false, 0);
+    }
+    generator.ratePlayers(nullptr, 0);
+    t.commit();
+    generator.finalizeAssociation(modGlobals::g().mainWindow.get());
+    return true;
+}
+
+std::int32_t countTeamsNotReady() {
+    auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);
+    std::int32_t n = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        if (!modGlobals::areTeamLineupsValid(rs->getValue(0).toLongOrZero(), false)) ++n;
+    }
+    rs->Close();
+    return n;
+}
+
+void finalizeRosters() {
+    modHTML::showBusyMessage(true, "Finalizing rosters, please wait...", false, false);
+    modGlobals::setAllTeamFlags(true);
+    try {
+        auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);
+        const auto& maintain = roster::rosterServices().maintainRoster;
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t team = rs->getValue(0).toLongOrZero();
+            if (modGlobals::areTeamLineupsValid(team, false)) continue;
+            if (maintain) maintain(team, false);
+            modGlobals::rebuildTeamLineups(team, 0, false, true);
+        }
+        rs->Close();
+    } catch (...) {
+        modGlobals::setAllTeamFlags(false);
+        throw;
+    }
+    modGlobals::setAllTeamFlags(false);
+}
+
+bool areComputerRostersValid() {
+    if (world().getLong(core::winState) == 1) return true;
+    auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team WHERE HumanOwned = False ORDER BY TeamID",
+                                             dao::dbOpenSnapshot, 0);
+    bool valid = true;
+    for (; valid && !rs->IsEOF(); rs->MoveNext()) valid = modGlobals::areTeamLineupsValid(rs->getValue(0).toLongOrZero(), false);
+    rs->Close();
+    return valid;
+}
+
+bool isTemplateDatabase() {
+    return found("SELECT * FROM MiscData WHERE UniqueKey = 'mdTemplateDatabase' AND DataValueLong = 1");
+}
+
+bool needsNewPlayers() { return found("SELECT * FROM MiscData WHERE UniqueKey = 'mdNeedPlayers' AND DataValueLong = 1"); }
+
+}  // namespace corvane::ui

@@ -1,0 +1,384 @@
+// The home page's actions: the click dispatch on the clicked element's id,
+// and the season steps the page load and the panel start.
+#include <filesystem>
+#include <string>
+
+#include "core/app_loop.h"
+#include "core/assoc_cache.h"
+#include "core/association.h"
+#include "core/globals.h"
+#include "core/main_window.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/paths.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+#include "platform/os/files.h"
+#include "records/lookups.h"
+#include "records/view_openers.h"
+#include "creation/league_generator.h"
+#include "records/view_targets.h"
+#include "roster/lineup_rebuild.h"
+#include "roster/roster_rules.h"
+#include "roster/status_text.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/main_helpers.h"
+#include "ui/framework/page_host.h"
+#include "ui/home/assoc_checks.h"
+#include "ui/home/home_page.h"
+#include "ui/home/home_values.h"
+#include "ui/home/save_template.h"
+#include "ui/home/spring_training.h"
+
+namespace corvane::ui {
+namespace {
+
+using corvane::Variant;
+namespace fs = std::filesystem;
+
+core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+bool multiOwner() { return world().getBool(core::winMultiPlayer); }
+bool sandbox() { return world().getBool(core::winSandBox); }
+
+const std::shared_ptr<core::IStateChangeNotify>& listener() {
+    static const std::shared_ptr<core::IStateChangeNotify> none;
+    auto& window = modGlobals::g().mainWindow;
+    if (!window) return none;
+    static std::shared_ptr<core::IStateChangeNotify> asListener;
+    asListener = window;
+    return asListener;
+}
+
+void setState(std::int32_t state) { world().setAssociationState(state, listener()); }
+
+// Pages are shown only once the page that asked has finished its event.
+void showPage(int page, Variant args = {}) {
+    if (!pageExists(page)) return;
+    core::appLoop().post([page, args] {
+        if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(page, args);
+    });
+}
+
+// In a multi-owner association only the commissioner may.
+bool commissionerAllowed() {
+    if (!multiOwner() || modGlobals::isCommissionerMode()) return true;
+    if (auto& notice = modGlobals::viewTargets().showCommissionerOnlyNotice) notice();
+    return false;
+}
+
+Variant teamView(std::int32_t team, std::int32_t view, std::int32_t report = 0) {
+    std::vector<Variant> items{Variant(team), Variant(view)};
+    if (report) items.emplace_back(report);
+    return pageArgs(std::move(items));
+}
+
+int confirm(const std::string& prompt) { return modGlobals::common().confirm(prompt); }
+void inform(const std::string& text) { modGlobals::common().inform(text, false); }
+
+}  // namespace
+
+void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
+    if (!moDoc_ || !e) return;
+    auto& G = modGlobals::g();
+    const std::string id = e->id();
+    if (id.empty()) return;
+    const int page = homeActionPage(id);
+    // An action of the panel whose work is not built does nothing (the panel leaves it out).
+    if (statusPanelActionIds().count(id) && !homeActionAvailable(id)) return;
+    auto whiten = [&] { e->style().set("color", "white"); };
+    const std::int32_t human = modGlobals::getHumanTeamID();
+
+    if (id == "ActionSaveTemplate") {
+        if (sandbox() && !modGlobals::checkComputerTeamsLineups()) {
+            inform("Please make sure all team rosters are valid before saving a template.");
+            return;
+        }
+        stopTickers();
+        saveAsTemplate();
+    } else if (id == "ActionSpring") {
+        if (sandbox() && !areComputerRostersValid()) {
+            inform("All team rosters must have exactly " + std::to_string(world().getLong(core::winRosterSize)) +
+                   " players before continuing.  Please check team rosters and make the appropriate signings or "
+                   "releases.");
+            return;
+        }
+        if (!commissionerAllowed()) return;
+        whiten();
+        modHTML::showBusyMessage(true, "Starting Spring Training...", false, false);
+        if (startSpring()) setState(8);
+        modHTML::hideBusyMessage(true);
+    } else if (id == "ActionFinalize") {
+        if (modGlobals::isOnlineAssociation()) {
+            finalizeRosters();
+            setState(2);
+            modHTML::hideBusyMessage(true);
+        } else {
+            finalizeRosterMoves();
+        }
+    } else if (id == "ActionAutoTest") {
+        if (multiOwner()) {
+            inform("This option is not available in multiplayer associations.");
+            return;
+        }
+        stopTickers();
+        modGlobals::confirmUnattendedAutoPlay(false, true);
+    } else if (id == "ActionDraft") {
+        if (multiOwner()) {
+            if (!commissionerAllowed()) return;
+            if (modGlobals::isOnlineAssociation() && !homeValues().assocInSync) {
+                inform("You must upload the latest copy of the association before starting the draft.  This will "
+                       "give owners the opportunity to submit their draft profiles.");
+                return;
+            }
+        }
+        whiten();
+        const std::int32_t state = world().getLong(core::winState);
+        if (sandbox()) {
+            if (confirm("The draft is optional in sandbox mode.  Would you like to run the draft?") !=
+                core::kConfirmYes) {
+                if (state != 1) {
+                    setState(5);
+                } else if (areComputerRostersValid()) {
+                    setState(6);
+                } else {
+                    inform("All team rosters must be completely filled out and valid before continuing.");
+                }
+                return;
+            }
+            if (state == 1 && !ensurePlayerPool()) return;
+            showPage(kPageDraft);
+            return;
+        }
+        if (isTemplateDatabase() && world().getLong(core::winNumSeasonsCompleted) == 0) {
+            if (!needsNewPlayers()) {
+                showPage(kPageHome);
+                return;
+            }
+            inform("You have decided to generate a new pool of players.  Please press OK to generate the new player "
+                   "pool.");
+            modHTML::showBusyMessage(true, "Generating a new player pool...", false, false);
+            creation::CLeagueGenerator generator;
+            generator.setDatabase(G.assocDb);
+            generator.generateNewPlayerPool();
+        }
+        showPage(kPageDraft);
+    } else if (id == "ActionFree") {
+        if (!multiOwner() && sandbox()) {
+            if (confirm("The free agent bidding and signing period is optional in sandbox mode.  Would you like to "
+                        "run the free agent period?") != core::kConfirmYes) {
+                setState(6);
+                return;
+            }
+        } else if (!commissionerAllowed()) {
+            return;
+        }
+        whiten();
+        showPage(kPageFreeAgents);
+    } else if (id == "EndSeason") {
+        if (multiOwner()) {
+            if (!commissionerAllowed()) return;
+            if (confirm("Are you sure you want to end the season?") != core::kConfirmYes) return;
+        } else if (world().getBool(core::winReplayMode)) {
+            if (confirm("Are you sure you want to end the season?") != core::kConfirmYes) return;
+        } else if (world().getBool(core::winFinances)) {
+            if (modGlobals::countHumanOwnedTeams() != 0) {
+                const std::string note = world().getBool(core::winFired)
+                                             ? std::string()
+                                             : "Note: Make sure you have offered all contract extensions before "
+                                               "moving to the next season -- once you move to the next step you can "
+                                               "no longer offer extensions.";
+                if (confirm("Are you sure you want to end the season?  " + note) != core::kConfirmYes) return;
+            }
+        } else if (confirm("Are you sure you want to end the season?.") != core::kConfirmYes) {
+            return;
+        }
+        showPage(kPageSeasonRecap);
+    } else if (id == "ActionTodaysGames" || id == "WorldSeries" || id == "Playoffs") {
+        showPage(kPageTodaysGames);
+    } else if (id == "MyTeam" || id == "MyRotation" || id == "MyLineups" || id == "MyMiscReports") {
+        if (human == 0) return;
+        if (id == "MyTeam") showPage(kPageTeamView, Variant(human));
+        else if (id == "MyRotation") showPage(kPageTeamView, teamView(human, 2));
+        else if (id == "MyLineups") showPage(kPageTeamView, teamView(human, 1));
+        else showPage(kPageTeamView, teamView(human, 7, 3));
+    } else if (id == "ActionExpansionFinalize") {
+        homeValues().rosterRepairMode = true;
+        homeValues().expansionProtectMode = true;
+        showPage(kPageTeamView, Variant(human));
+    } else if (id == "AssnMgmtMenu_0" || id == "ActionLink1") {
+        whiten();
+        modGlobals::closeAssociation();
+        modGlobals::resetCachedSettings();
+        showPage(kPageNewAssociation);
+    } else if (id == "AssnMgmtMenu_1" || id == "ActionLink2") {
+        openChosenAssociation(false);
+    } else if (id == "AssnMgmtMenu_2") {
+        openChosenAssociation(true);
+    } else if (id == "Main400") {
+        showPage(kPageTitle);
+    } else if (id == "TeamAlmanacLaunch" || id == "AlmanacLaunch") {
+        if (!modGlobals::viewTargets().newWebBrowserWindow) return;
+        stopTickers();
+        modGlobals::browseAlmanac(id == "AlmanacLaunch" ? 0 : e->attributeLong("TeamAlmanacID"), 0);
+    }
+    (void)page;
+}
+
+void CMainMenuHTMLHandler::openChosenAssociation(bool forDelete) {
+    const auto& choose = modGlobals::viewTargets().showOpenFileDialog;
+    if (!choose) return;
+    records::FileDialogRequest request;
+    request.title = forDelete ? "Select Association File to Delete" : "Select Association File";
+    request.filter = modUI::appTitle() + " Association Files (*.KVA)|*.KVA";
+    request.defaultExt = "KVA";
+    request.initialFolder = modGlobals::homePath("\\kva");
+    request.checkExtension = true;
+    const std::string file = choose(request);
+    if (auto& clear = modGlobals::viewTargets().clearHoverUnderlines) clear();
+    if (file.empty()) return;
+    if (forDelete) {
+        if (confirm("Are you sure you want to delete this association (note this will also remove any backup files "
+                    "if they exist)?") != core::kConfirmYes) {
+            return;
+        }
+        deleteAssociation(file);
+        return;
+    }
+    if (openChosenAssociationFile(file)) showPage(kPageHome);
+}
+
+void CMainMenuHTMLHandler::deleteAssociation(const std::string& file) {
+    auto& G = modGlobals::g();
+    bool wasOpen = false;
+    if (G.assocDb && os::equalsIgnoreCase(fs::path(G.currentAssociationFile).lexically_normal().string(),
+                                          fs::path(file).lexically_normal().string())) {
+        stopTickers();
+        modGlobals::closeAssociation();
+        wasOpen = true;
+    }
+    bool failed = false;
+    try {
+        if (!os::deleteFile(file)) failed = true;
+        // The database's own journal files belong to it: left behind, they
+        // would be read into a later file of the same name.
+        for (const char* part : {"-wal", "-shm", ".backup"}) {
+            if (!failed && os::exists(file + part)) os::deleteFile(file + part);
+        }
+    } catch (const std::exception&) {
+        failed = true;
+    }
+    inform(failed ? "Unable to delete Association (file may be read-only or in use)." : "Association has been deleted.");
+    if (wasOpen) showPage(kPageHome);
+}
+
+void CMainMenuHTMLHandler::finalizeRosterMoves() {
+    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    homeValues().postExpansion = false;
+    if (modGlobals::checkHumanRostersBeforePlay(0, true)) {
+        const auto& expansion = assocCheckServices().showExpansionOptions;
+        // Without the expansion subsystem no expansion is offered.
+        if (expansion && offerExpansion() && !isExpansionYear()) {
+            if (!expansion()) {
+                modHTML::hideBusyMessage(true);
+                return;
+            }
+            modGlobals::g().assocDb->Execute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (?)",
+                                             {world().getLong(core::winCurrentYear)});
+            setState(3);
+        } else {
+            setState(2);
+        }
+    }
+    modHTML::hideBusyMessage(true);
+}
+
+void CMainMenuHTMLHandler::advanceToSpringTraining() {
+    modGlobals::assignComputerTeamRosters(modGlobals::g().mainWindow.get());
+    setState(6);
+    modHTML::hideBusyMessage(true);
+}
+
+bool CMainMenuHTMLHandler::startSpring() {
+    return ui::startSpring(modGlobals::g().mainWindow.get(), [this](const std::string& text) { statusMessage(text); });
+}
+
+void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
+    auto& G = modGlobals::g();
+    auto& values = homeValues();
+    // Each step goes to the next page; a page not built ends the run there (the page host says so).
+    auto next = [](int page) {
+        core::appLoop().post([page] {
+            if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(page, Variant());
+        });
+    };
+    switch (state) {
+    case 1:
+        // The initial draft, once the pool is large enough.
+        if (ensurePlayerPool()) {
+            modHTML::hideBusyMessage(true);
+            next(kPageDraft);
+        } else {
+            endUnattendedSession();
+        }
+        return;
+    case 2:
+        values.postExpansion = false;
+        modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+        modGlobals::assignComputerTeamRosters(G.mainWindow.get());
+        setState(6);
+        [[fallthrough]];
+    case 6:
+        if (!startSpring()) {
+            endUnattendedSession();
+            modHTML::hideBusyMessage(true);
+            modGlobals::common().inform(kNoMajorLeaguePlayers, true);
+            return;
+        }
+        setState(8);
+        modHTML::hideBusyMessage(true);
+        if (values.quickStartPending) {
+            values.quickStartPending = false;
+            G.unattendedAutoPlay = false;
+            if (!multiOwner()) {
+                G.assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
+                modGlobals::assocCache().removeByPrefix("human_owned_", false);
+                modGlobals::common().inform(modUI::appTitle() + " has assigned you " +
+                                                modGlobals::team_getTeamNameByID(1),
+                                            true);
+                modGlobals::setHumanTeamID(1);
+                G.userScoutID = modGlobals::getScoutIDByTeam(1);
+            }
+            next(kPageHome);
+            return;
+        }
+        next(kPageTodaysGames);
+        return;
+    case 3:
+        next(kPageDraft);
+        return;
+    case 4:
+        next(kPageDraft);
+        return;
+    case 5:
+        next(kPageFreeAgents);
+        return;
+    case 7:
+        if (!world().getBool(core::winReplayMode)) finalizeRosterMoves();
+        next(kPageHome);
+        return;
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+        next(kPageTodaysGames);
+        return;
+    case 99:
+        next(kPageSeasonRecap);
+        return;
+    default:
+        return;
+    }
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,157 @@
+#include "ui/home/save_template.h"
+
+#include <string>
+
+#include "core/association.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/paths.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "platform/os/files.h"
+#include "records/html_escape.h"
+#include "ui/framework/busy_message.h"
+
+namespace corvane::ui {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+void copyClosedFile(const fs::path& from, const fs::path& to) {
+    if (auto& hook = templateCopyHook()) {
+        hook(from, to);
+    } else {
+        os::copyFile(from, to);
+    }
+}
+
+// Marks and describes the copy. Rows a template of a template brought
+// along are replaced, so the new description is the one kept.
+void markTemplate(const fs::path& file, const std::string& description) {
+    auto db = dao::openDatabase(file.string());
+    {
+        dao::Transaction t(*db);
+        db->Execute("DELETE FROM MiscData WHERE UniqueKey IN ('mdTemplateDatabase', 'mdTemplateDatabaseDescription')");
+        db->Execute("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES ('mdTemplateDatabase',1)");
+        if (!description.empty()) {
+            std::string text = description;
+            for (char& c : text) {
+                if (c == '"') c = '\'';
+            }
+            db->Execute("INSERT INTO MiscData (UniqueKey, DataValueMemo) VALUES ('mdTemplateDatabaseDescription', ?)",
+                        {text});
+        }
+        t.commit();
+    }
+    db->Close();
+}
+
+}  // namespace
+
+fs::path userTemplateFolder() { return fs::path(modGlobals::homePath("\\kva_template")); }
+
+std::function<void(const fs::path&, const fs::path&)>& templateCopyHook() {
+    static std::function<void(const fs::path&, const fs::path&)> hook;
+    return hook;
+}
+
+std::string defaultTemplateDescription() {
+    auto& w = modGlobals::worldInfo();
+    return std::to_string(w.getLong(core::winNumLeagues)) + " Leagues, " +
+           std::to_string(w.getLong(core::winNumDivisions)) + " Divisions, " +
+           std::to_string(w.getLong(core::winNumTeamsInLeague)) + " Teams, " +
+           (w.getBool(core::winRealPlayers) ? std::to_string(w.getLong(core::winCurrentYear)) + " Real Players"
+                                            : std::string("Fictional Players"));
+}
+
+std::string frmTemplateDesc::DocName() { return modGlobals::programPath("\\html\\templatedesc.html"); }
+
+void frmTemplateDesc::load() {
+    if (auto box = el("txtDescription")) {
+        box->setValue(Description);
+        box->focus();
+    }
+}
+
+void frmTemplateDesc::onEvent(dom::Event& e) {
+    if (e.type != "click" || !e.srcElement) return;
+    const std::string id = e.srcElement->id();
+    if (id == "cmdOK") {
+        Description = trimmed(el("txtDescription") ? el("txtDescription")->value() : std::string());
+        if (Description.size() > 255) Description.resize(255);
+        close();
+    } else if (id == "cmdCancel") {
+        close();
+    }
+}
+
+bool saveAsTemplate() {
+    auto& common = modGlobals::common();
+    const fs::path folder = userTemplateFolder();
+    try {
+        os::createFolders(folder);
+    } catch (const std::exception&) {
+        // Reported by the copy below, which needs the folder.
+    }
+    if (common.confirm(kSaveTemplatePrompt) != core::kConfirmYes) return true;
+    const fs::path source = modGlobals::g().currentAssociationFile;
+    const std::string name = source.filename().string();
+    const fs::path target = folder / name;
+    if (os::exists(target) &&
+        common.confirm("There is already a template named " + modHTML::escapeHtml(name) +
+                       ".<br><br>If you continue, you will overwrite the existing template.<br><br>Are you sure you "
+                       "want to continue?") != core::kConfirmYes) {
+        return false;
+    }
+    modHTML::showBusyMessage(true, "Saving template.  Please wait...", false, false);
+    // The copy is made, marked and described under a work name; only a
+    // finished template replaces the one there.
+    const fs::path work = folder / (name + ".saving");
+    std::string failure;
+    const std::int32_t human = modGlobals::getHumanTeamID();
+    modGlobals::closeAssociation();
+    try {
+        copyClosedFile(source, work);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    // Open again whatever the copy did.
+    const bool reopened = modGlobals::openAssociation(source.string(), false, human, false);
+    if (failure.empty() && !reopened) failure = "the association could not be opened again";
+    if (failure.empty()) {
+        try {
+            frmTemplateDesc dialog;
+            dialog.Description = defaultTemplateDescription();
+            // The busy box would cover the dialog.
+            modHTML::hideBusyMessage(true);
+            dialog.show();
+            modHTML::showBusyMessage(true, "Saving template.  Please wait...", false, false);
+            markTemplate(work, dialog.Description);
+            os::renameFile(work, target);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    }
+    if (!failure.empty()) {
+        try {
+            os::deleteFile(work);
+        } catch (const std::exception&) {
+        }
+    }
+    modHTML::hideBusyMessage(true);
+    if (!failure.empty()) {
+        common.inform("Unable to save the template (" + modHTML::escapeHtml(failure) + ").", false);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace corvane::ui
