@@ -245,6 +245,30 @@ TEST_F(TeamNeedsTest, FiveNeedsTheTextAndTheRaisedValues) {
     EXPECT_EQ(tradeValue(720), 30);
 }
 
+// Only the players of the five neediest slots rise, each by his slot's
+// factor: a pitcher's slot is his class, anyone else's his position.
+TEST_F(TeamNeedsTest, OnlyThePlayersOfTheNeediestSlotsRise) {
+    struct Case {
+        std::int32_t id, pos, pitcherClass, expected;
+    };
+    const Case cases[] = {
+        {760, 4, 0, 40},                                     // second base: not a need
+        {761, 1, 2, corvane::whole(0.5 * (40 + 1.1 * 40))},  // relief, fourth need
+        {762, 1, 3, corvane::whole(0.5 * (40 + 1.15 * 40))}, // closer, third need
+        {763, 3, 0, corvane::whole(0.5 * (40 + 1.05 * 40))}, // first base, fifth need
+        {764, 1, 0, 40},                                     // a pitcher of no class
+    };
+    for (const Case& c : cases) {
+        add({.id = c.id, .team = 6, .pos = c.pos, .pitcherClass = c.pitcherClass});
+        exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue, OriginalTradeValue) VALUES (?, ?, 40, 40)",
+             {c.id, kTeam});
+    }
+    CTeamNeeds needs;
+    needs.init(kTeam);
+    needs.UpdateValuesBasedOnNeeds();
+    for (const Case& c : cases) EXPECT_EQ(tradeValue(c.id), c.expected) << "player " << c.id;
+}
+
 TEST_F(TeamNeedsTest, APitcherWithoutARoleEndsAHumanClubsRunAndRebuildsAComputerClubsStaff) {
     exec("INSERT INTO TeamNeeds (TeamID, Posit, NeedPriority) VALUES (?, 2, 1)", {kTeam});
     exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = 740");

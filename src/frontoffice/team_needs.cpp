@@ -4,6 +4,7 @@
 #include <array>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -106,6 +107,41 @@ bool CTeamNeeds::attempt(bool second) {
     }
     std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
+    // Every player the scout rates, with what puts him in a slot, read once:
+    // a slot's raises touch only its own players' rows, so each slot sees the
+    // values it would have read by a query of its own.
+    struct Rated {
+        std::int32_t playerID;
+        std::int32_t slot;  // 0: in no slot
+        corvane::Variant club, current, original;
+    };
+    std::vector<Rated> rated;
+    {
+        auto evals = query(
+            "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, ScoutEvals.OriginalTradeValue, "
+            "TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass FROM (ScoutEvals INNER JOIN Player ON "
+            "ScoutEvals.PlayerID = Player.PlayerID) LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID "
+            "WHERE ScoutEvals.ScoutID = ?",
+            {scoutID_});
+        for (; !evals->IsEOF(); evals->MoveNext()) {
+            const corvane::Variant pos = evals->getValue(4);
+            const corvane::Variant pitcherClass = evals->getValue(5);
+            std::int32_t slot = 0;
+            if (!pos.isNull() && !pos.isEmpty()) {
+                const std::int32_t p = pos.toLong();
+                if (p >= kFirstSlot && p < kStartingSlot) {
+                    slot = p;
+                } else if (p == 1 && !pitcherClass.isNull() && !pitcherClass.isEmpty()) {
+                    const std::int32_t c = pitcherClass.toLong();
+                    if (c >= 1 && c <= kLastSlot - 9) slot = c + 9;
+                }
+            }
+            if (slot == 0) continue;
+            rated.push_back({evals->getValue(0).toLong(), slot, evals->getValue(3), evals->getValue(1),
+                             evals->getValue(2)});
+        }
+    }
+
     const std::string today = todayIso();
     Fixed4 factor = Fixed4::fromReal(1.25);
     const Fixed4 step = Fixed4::fromReal(0.05);
@@ -116,28 +152,15 @@ bool CTeamNeeds::attempt(bool second) {
         ++priority;
         exec("INSERT INTO TeamNeeds (TeamID, Posit, NeedPriority, DateLastModified) VALUES (?, ?, ?, ?)",
              {teamID_, slot, priority, today.empty() ? corvane::Variant() : corvane::Variant(today)});
-        std::string sql =
-            "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, ScoutEvals.OriginalTradeValue, "
-            "TeamPlayer.TeamID FROM (ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) LEFT "
-            "JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE ScoutEvals.ScoutID = ? AND ";
-        std::vector<corvane::Variant> params{scoutID_};
-        if (slot < kStartingSlot) {
-            sql += "Player.PrimaryPos = ?";
-            params.emplace_back(slot);
-        } else {
-            sql += "Player.PrimaryPos = 1 AND Player.PitcherClass = ?";
-            params.emplace_back(slot - 9);
-        }
         if (priority <= 3) text += " " + slotName(slot) + ",";
         std::vector<std::pair<std::int32_t, std::int32_t>> raised;
-        for (auto evals = query(sql, params); !evals->IsEOF(); evals->MoveNext()) {
-            const std::int32_t playerID = evals->getValue(0).toLong();
-            const corvane::Variant club = evals->getValue(3);
-            const bool freeAgent = club.isNull() || club.isEmpty();
-            if (!freeAgent && club.toLong() == teamID_ && !backups.contains(playerID)) continue;
-            const double current = evals->getValue(1).isNull() ? 0.0 : evals->getValue(1).toDouble();
-            const double original = evals->getValue(2).isNull() ? 0.0 : evals->getValue(2).toDouble();
-            raised.emplace_back(playerID, corvane::whole(0.5 * (current + factor.toReal() * original)));
+        for (const Rated& r : rated) {
+            if (r.slot != slot) continue;
+            const bool freeAgent = r.club.isNull() || r.club.isEmpty();
+            if (!freeAgent && r.club.toLong() == teamID_ && !backups.contains(r.playerID)) continue;
+            const double current = r.current.isNull() ? 0.0 : r.current.toDouble();
+            const double original = r.original.isNull() ? 0.0 : r.original.toDouble();
+            raised.emplace_back(r.playerID, corvane::whole(0.5 * (current + factor.toReal() * original)));
         }
         for (const auto& [playerID, value] : raised) {
             exec("UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE PlayerID = ? AND ScoutID = ?",
