@@ -166,8 +166,10 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   for (const [file, name, text] of states) {
     await openAssociation(page, file);
     await status.filter({hasText: text}).waitFor();
-    assert.deepEqual(await panelActions(page), [], name);
-    assert.equal(await page.locator('#StatusDiv').filter({hasText: 'Click here'}).count(), 0, name);
+    // The draft room is built: its action is the only one offered.
+    const offered = name === 'state-1' ? ['ActionDraft'] : [];
+    assert.deepEqual(await panelActions(page), offered, name);
+    assert.equal(await page.locator('#StatusDiv').filter({hasText: 'Click here'}).count(), offered.length, name);
     if (name === 'state-99') {
       await status.filter({hasText: 'Congratulations to the world champions:'}).waitFor();
     } else {

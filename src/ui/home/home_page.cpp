@@ -349,6 +349,10 @@ void CMainMenuHTMLHandler::stopTickers() {
 
 void CMainMenuHTMLHandler::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement || modGlobals::g().uiBusy) return;
+    if (e.srcElement->id() == "ActionDraft" && homeActionAvailable("ActionDraft") && pageExists(kPageDraft)) {
+        if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageDraft);
+        return;
+    }
     // A linkable team name opens the team page, once it exists.
     for (auto node = e.srcElement; node; node = node->parentElement()) {
         if (node->attributeLong("TeamLink") == 1 && node->attributeLong("TeamID") > 0) {

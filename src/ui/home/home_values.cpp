@@ -21,10 +21,10 @@ const std::set<std::string>& statusPanelActionIds() {
 }
 
 std::set<std::string>& availableHomeActions() {
-    // Drafts, free agency, spring training, the schedule page, unattended
-    // play, templates, the season end, the reports and the online league
-    // are later subsystems: none of the panel's actions is built yet.
-    static std::set<std::string> ids;
+    // Free agency, spring training, the schedule page, unattended play,
+    // templates, the season end, the reports and the online league are
+    // later subsystems; the draft room is there.
+    static std::set<std::string> ids = {"ActionDraft"};
     return ids;
 }
 
