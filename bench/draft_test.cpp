@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/association.h"
@@ -253,6 +254,51 @@ TEST_F(InitialDraft, ADraftKilledInRoundTwelveStartsThatRoundAgainAndKeepsTheRou
     ASSERT_TRUE(draft.runDraft(start, 0));
     EXPECT_EQ(picks("RoundDrafted < 12"), kept);
     EXPECT_EQ(one("SELECT DraftRound FROM World"), 0);
+    for (const auto& [team, men] : rosters()) EXPECT_EQ(men.size(), static_cast<std::size_t>(kRounds)) << team;
+}
+
+// The user's club: in round 1 a man who is not in the pool, in round 2 one
+// another club took; each time the computer picks after the second question,
+// for round 1 only and then for the rest.
+class StalePicks : public money::IDraftEngineCallback {
+public:
+    std::int32_t taken = 0;
+    std::map<std::int32_t, int> asked;  // round -> questions
+    void PlayerPicked(const std::string&, const std::string&, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t) override {}
+    void getHumanPick(std::int32_t, std::int32_t& player, std::int32_t&, bool&, bool& computer, bool&,
+                      std::int32_t round, std::int32_t, std::int32_t& stopRound, std::int32_t& phil) override {
+        if (++asked[round] == 1) {
+            player = round == 1 ? kNoSuchPlayer : taken;
+            return;
+        }
+        computer = true;
+        stopRound = round == 1 ? 2 : 0;
+        phil = money::dp_Youth;
+    }
+    static constexpr std::int32_t kNoSuchPlayer = 999999;
+};
+
+TEST_F(InitialDraft, AUserPickOfAManOutOfThePoolOrTakenIsAskedAgainAndTheClubStillDraftsInFull) {
+    buildSeasonAssociation(2019, kSeed + 2);
+    db().Execute("UPDATE Team SET HumanOwned = (CASE WHEN TeamID = 1 THEN -1 ELSE 0 END)");
+    StalePicks user;
+    // As a user plays, not unattended: his club is his to pick for.
+    auto& G = modGlobals::g();
+    const bool unattended = std::exchange(G.unattendedAutoPlay, false);
+    money::CDraftManager draft;
+    const std::int32_t start = draft.init(&user, false, false, 0, false);
+    G.unattendedAutoPlay = unattended;
+    // After round 1 the user offers a man another club took in it.
+    draft.RoundCompleted = [&user](std::int32_t r) {
+        if (r == 1) user.taken = static_cast<std::int32_t>(one("SELECT PlayerID FROM TeamPlayer WHERE TeamID <> 1 LIMIT 1"));
+    };
+    ASSERT_TRUE(draft.runDraft(start, 0));
+    ASSERT_GT(user.taken, 0);
+    EXPECT_EQ(user.asked[1], 2) << "a man not in the pool was not asked again";
+    EXPECT_EQ(user.asked[2], 2) << "a man already taken was not asked again";
+    EXPECT_EQ(user.asked.count(3), 0u) << "the computer did not take over";
+    EXPECT_NE(one("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?", {user.taken}), 1);
     for (const auto& [team, men] : rosters()) EXPECT_EQ(men.size(), static_cast<std::size_t>(kRounds)) << team;
 }
 
