@@ -21,7 +21,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
 #include "platform/dao/digest_test_support.h"
-#include "pool_rosters.h"
+#include "season_rosters.h"
 #include "season/daily/league_calendar.h"
 #include "sim/results/books_support.h"
 
@@ -86,7 +86,7 @@ bool startProgram(const std::string& home) {
     return true;
 }
 
-// A new association of the seed, its pool dealt, and its first week played.
+// A new association of the seed, its rosters drafted, and its first week played.
 void createAndPlayAWeek(std::int32_t seed) {
     buildSeasonAssociation(kYear, seed);
     ASSERT_EQ(dealPoolToTeams().teams, 30);

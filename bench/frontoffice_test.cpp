@@ -1,5 +1,5 @@
 // The front office on a created association of 30 clubs whose
-// organisations the pool deal filled: every club values every player
+// organisations the initial draft filled: every club values every player
 // (timed), states its needs, has its organisation assigned and releases
 // at season end.
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@
 #include "headless_season.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
-#include "pool_rosters.h"
+#include "season_rosters.h"
 #include "roster/roster_rules.h"
 
 namespace corvane::bench {
@@ -133,8 +133,7 @@ TEST(FrontOffice, ValuesNeedsAssignmentAndReleasesOfANewAssociation) {
     // The season-end releases: each club within what it was allowed, the
     // allowance within the rule (no money figure here: 1d4+4 less the
     // obligations, halved without finances).
-    // The deal signs nobody: contracts of one to five years, part run, as a
-    // season end finds them.
+    // Contracts of one to five years, part run, as a season end finds them.
     db().Execute("UPDATE Player SET ContractYears = 1 + PlayerID % 5 WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer)");
     db().Execute("UPDATE Player SET ContractYearsRemaining = 1 + (PlayerID / 5) % ContractYears WHERE PlayerID IN "
                  "(SELECT PlayerID FROM TeamPlayer)");

@@ -1,10 +1,11 @@
 // Builds an association for the home page's browser tests and timing: a new
-// association of 16 clubs (two leagues of two divisions) or 30, its pool
-// dealt to the clubs by the benchmarks' stand-in draft, played through a
-// date or the whole regular season, then set to a season state with a
-// user's club, a news issue and two players on the disabled list.
+// association of 16 clubs (two leagues of two divisions) or 30, its rosters
+// drafted and finalized by the product, played through a date or the whole
+// regular season, then set to a season state with a user's club, a news
+// issue and two players on the disabled list. --undrafted leaves it as
+// built, before its initial draft, with club 1 the user's.
 //
-//   home_fixture --home DIR --out FILE --state S [--teams 16|30]
+//   home_fixture --home DIR --out FILE --state S [--teams 16|30] [--undrafted]
 //                [--through MONTH/DAY | --season] [--owner single|sandbox|commissioner|owner]
 //                [--app DIR] [--seed N]
 #include <cstdio>
@@ -19,7 +20,7 @@
 #include "creation/build_sequence.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
-#include "pool_rosters.h"
+#include "season_rosters.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ struct Options {
     std::string home, out, app = CORVANE_BENCH_APP_DIR, owner = "single";
     int state = 8, teams = 16, seed = 7, throughMonth = 4, throughDay = 20;
     bool season = false;
+    bool undrafted = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -41,6 +43,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--teams") o.teams = std::atoi(next().c_str());
         else if (arg == "--seed") o.seed = std::atoi(next().c_str());
         else if (arg == "--season") o.season = true;
+        else if (arg == "--undrafted") o.undrafted = true;
         else if (arg == "--through") {
             if (std::sscanf(next().c_str(), "%d/%d", &o.throughMonth, &o.throughDay) != 2) return false;
         } else return false;
@@ -55,7 +58,7 @@ void exec(const std::string& sql) { modGlobals::g().assocDb->Execute(sql); }
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::cerr << "usage: home_fixture --home DIR --out FILE --state S [--teams 16|30] [--through M/D | --season]"
+        std::cerr << "usage: home_fixture --home DIR --out FILE --state S [--teams 16|30] [--undrafted] [--through M/D | --season]"
                      " [--owner single|sandbox|commissioner|owner] [--app DIR] [--seed N]\n";
         return 2;
     }
@@ -82,6 +85,14 @@ int main(int argc, char** argv) {
         choices.sandbox = o.owner == "sandbox";
         choices.multiplayer = o.owner == "commissioner" || o.owner == "owner";
         const std::string file = corvane::creation::buildAssociation(choices);
+        if (o.undrafted) {
+            exec("UPDATE Team SET HumanOwned = False");
+            exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
+            modGlobals::closeAssociation();
+            std::filesystem::copy_file(file, o.out, std::filesystem::copy_options::overwrite_existing);
+            std::cout << o.out << "\n";
+            return 0;
+        }
         corvane::bench::dealPoolToTeams();
         corvane::bench::installRosterStandIns();
         if (o.state >= 8) {

@@ -19,7 +19,7 @@
 #include "headless_season.h"
 #include "platform/dao/dao.h"
 #include "platform/web/server.h"
-#include "pool_rosters.h"
+#include "season_rosters.h"
 #include "season/daily/league_calendar.h"
 #include "season/end/playoff_helper.h"
 #include "season/end/season_end_services.h"

@@ -1,5 +1,5 @@
 // The product's rosters on a created association of 30 clubs whose
-// organisations the pool deal filled: every club's automatic lineups and
+// organisations the initial draft filled: every club's automatic lineups and
 // staff, and the computer teams' roster pass, timed.
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
-#include "pool_rosters.h"
+#include "season_rosters.h"
 #include "roster/lineup_generator.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_rules.h"
@@ -70,7 +70,7 @@ TEST(RosterPass, EveryClubOfANewAssociationFieldsTheProductsLineupsAndStaff) {
     buildSeasonAssociation(2019, 7);
     ASSERT_EQ(dealPoolToTeams().teams, 30);
     auto& db = *modGlobals::g().assocDb;
-    // No lineup or staff left from the deal.
+    // No lineup or staff left from the roster pass.
     db.Execute("DELETE FROM LineupPlayer");
     db.Execute("DELETE FROM LineUp");
     db.Execute("DELETE FROM PitchingStaffRoles");

@@ -6,7 +6,7 @@
 // last line is the same as one JSON object.
 //
 //   season_bench --year Y --seed S --home DIR [--teams-csv FILE]
-//                [--straight-rounds N] [--judgement-spread X] [--app DIR]
+//                [--app DIR]
 //                [--through MONTH/DAY] [--closers 0|1]
 #include <sys/resource.h>
 
@@ -21,7 +21,7 @@
 #include "core/world_info.h"
 #include "headless_season.h"
 #include "league_rates.h"
-#include "pool_rosters.h"
+#include "season_rosters.h"
 #include "season_books.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -59,10 +59,6 @@ bool parse(int argc, char** argv, Options& o) {
             o.home = v;
         } else if (arg == "--teams-csv" && next(v)) {
             o.teamsCsv = v;
-        } else if (arg == "--straight-rounds" && next(v)) {
-            o.deal.straightRounds = std::atoi(v.c_str());
-        } else if (arg == "--judgement-spread" && next(v)) {
-            o.deal.judgementSpread = std::atof(v.c_str());
         } else if (arg == "--app" && next(v)) {
             o.app = v;
         } else if (arg == "--closers" && next(v)) {
@@ -100,9 +96,9 @@ int run(const Options& o) {
     const corvane::bench::PoolDealResult dealt = corvane::bench::dealPoolToTeams(o.deal);
     corvane::bench::installRosterStandIns();
     const double deal = secondsSince(t1);
-    std::cout << "Rosters come from the benchmark's stand-in draft, not the product's: " << dealt.teams
-              << " teams, " << dealt.majorLeaguers << " major and " << dealt.minorLeaguers << " minor leaguers, "
-              << dealt.leftFree << " left free.\n";
+    std::cout << "Rosters from the initial draft (" << dealt.draftSeconds << " s) and the roster pass ("
+              << dealt.rosterPassSeconds << " s): " << dealt.teams << " teams, " << dealt.majorLeaguers
+              << " major and " << dealt.minorLeaguers << " minor leaguers, " << dealt.leftFree << " left free.\n";
 
     const corvane::bench::SeasonBooks books(*modGlobals::g().assocDb);
     const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
@@ -152,8 +148,8 @@ int run(const Options& o) {
 int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
-        std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--straight-rounds N] "
-                     "[--judgement-spread X] [--app DIR] [--through MONTH/DAY] [--closers 0|1]\n";
+        std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--app DIR] "
+                     "[--through MONTH/DAY] [--closers 0|1]\n";
         return 2;
     }
     try {

@@ -20,7 +20,7 @@
 #include "headless_season.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
-#include "pool_rosters.h"
+#include "season_rosters.h"
 #include "season/daily/league_calendar.h"
 #include "season/end/end_of_season.h"
 #include "season/end/playoff_helper.h"

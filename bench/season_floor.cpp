@@ -1,5 +1,5 @@
 // A season beside its floor: plays the regular season as season_bench does
-// (a new 30-team association, the stand-in draft, every game with its
+// (a new 30-team association, the initial draft, every game with its
 // writers and the end-of-day passes), then measures what the hardware asks
 // for the same work at the least:
 //  - the engine's own time: every game of the season played again with a
@@ -25,7 +25,7 @@
 #include "headless_season.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
-#include "pool_rosters.h"
+#include "season_rosters.h"
 #include "sim/engine/engine.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "league_rates.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
-#include "pool_rosters.h"
+#include "season_rosters.h"
 #include "season_books.h"
 
 namespace corvane::bench {

@@ -25,6 +25,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
+#include "ui/draft/draft_room.h"
 #include "ui/home/home_page.h"
 #include "ui/team/team_page.h"
 #include "ui/newassoc/new_association.h"
@@ -118,6 +119,7 @@ void CBrowserFront::start() {
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
     ui::registerHomePages(*impl_->pages);
     ui::registerTeamPages(*impl_->pages);
+    ui::registerDraftPages(*impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.

@@ -139,9 +139,9 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   await shot(page, 'injuries');
 
   // The other states of the season cycle.
-  // The draft and the schedule page are not built: their links are left out.
+  // The schedule page is not built: its links are left out.
   const states = [
-    ['Draft.kva', 'state-1', 'This association is ready for the draft.', []],
+    ['Draft.kva', 'state-1', 'This association is ready for the draft.', ['ActionDraft']],
     ['Spring.kva', 'state-6', 'Teams are ready to begin Spring Training.', ['ActionSpring']],
     ['Playoffs.kva', 'state-10', 'Playoff Time!', []],
     ['Over.kva', 'state-99', 'The Season is over.', ['EndSeason', 'ActionAutoTest']],

@@ -31,6 +31,7 @@ std::set<std::string>& availableHomeActions() {
         "ActionSaveTemplate",
         "ActionAutoTest",
         "EndSeason",
+        "ActionDraft",
     };
     return ids;
 }

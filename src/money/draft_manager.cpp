@@ -1,0 +1,926 @@
+#include "money/draft_manager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/engine_settings.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/random2.h"
+#include "core/simulator.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "creation/league_generator.h"
+#include "money/contract_offer.h"
+#include "money/economy.h"
+#include "money/team_finances.h"
+#include "money/transactions.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/code_texts.h"
+#include "records/formatting.h"
+#include "records/linkable_names.h"
+#include "records/roster_targets.h"
+#include "roster/lineup_rebuild.h"
+#include "roster/roster_internal.h"
+#include "roster/roster_rules.h"
+#include "season/daily/schedule.h"
+
+namespace corvane::money {
+
+using corvane::Variant;
+using namespace corvane::roster::detail;
+namespace core = corvane::core;
+
+namespace {
+
+// The pick kinds under names of their own: the pick routines share theirs.
+constexpr std::int32_t kHitterKind = pickBatter;
+constexpr std::int32_t kPitcherKind = pickPitcher;
+constexpr std::int32_t kGameStyleHistorical = 2;
+constexpr std::int32_t kMajors = 2;
+constexpr std::int32_t kAAA = 1;
+constexpr std::int32_t kDraftAIRows = 25;
+constexpr std::int32_t kLateHitterRound = 28;  // the major roster size plus 3
+constexpr std::int32_t kExpansionGiveUpPasses = 100;
+constexpr std::int32_t kExpansionLossLimit = 5;
+// Outside the expansion draft the passes have no bound of their own; every
+// fall-back adds money or players, so a pick is found long before this.
+constexpr std::int32_t kPassLimit = 200;
+constexpr std::int32_t kSingleSigningRound = -2;
+constexpr std::int32_t kCandidatePage = 60;
+constexpr std::int32_t kReleasedType = 3;
+
+std::int32_t wholeOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0 : v.toLong(); }
+double numberOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0.0 : v.toDouble(); }
+
+core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+
+std::int32_t gameStyle() { return world().getLong(core::winGameStyle); }
+
+double freeMoneyOf(std::int32_t teamID) {
+    CTeamFinancialState f;
+    f.init(teamID, 0);
+    return f.FreeMoney();
+}
+
+std::int32_t& tallyAt(DraftTeamRecord& t, bool minor, std::int32_t index) {
+    return (minor ? t.minorTally : t.majorTally)[static_cast<std::size_t>(index)];
+}
+std::int32_t tallyAt(const DraftTeamRecord& t, bool minor, std::int32_t index) {
+    return (minor ? t.minorTally : t.majorTally)[static_cast<std::size_t>(index)];
+}
+
+std::string requestColumn(std::int32_t years) { return "SalaryRequest" + std::to_string(std::clamp(years, 1, 7)); }
+
+void countHitter(DraftTeamRecord& t, bool minor, std::int32_t pos) {
+    ++tallyAt(t, minor, 1);
+    if (pos >= 2 && pos <= 10) ++tallyAt(t, minor, pos + 4);
+}
+
+// A pitcher of class 0 counts as a spot starter (class 2).
+void countPitcher(DraftTeamRecord& t, bool minor, std::int32_t pitcherClass) {
+    ++tallyAt(t, minor, 2);
+    const std::int32_t cls = pitcherClass == 0 ? 2 : pitcherClass;
+    if (cls >= 1 && cls <= 3) ++tallyAt(t, minor, cls + 2);
+}
+
+// A bargain pick the club's draft money does not cover: the owner adds the rest.
+void coverShortfall(DraftTeamRecord& t, std::int32_t salary) {
+    if (t.freeMoney - salary >= 0) return;
+    const std::int32_t shortfall = salary - t.freeMoney;
+    exec("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?", {shortfall, t.teamID});
+    t.freeMoney += shortfall;
+}
+
+}  // namespace
+
+struct CDraftManager::Candidate {
+    std::int32_t playerID = 0;
+    std::int32_t primaryPos = 0;
+    std::int32_t secondaryPos = 0;
+    std::int32_t pitcherClass = 0;
+    std::int32_t playLevel = 0;
+    std::int32_t salary1 = 0;
+    std::int32_t salary3 = 0;
+    std::string lahmanTeam;
+    std::int32_t clubID = 0;  // his TeamPlayer row's club; 0 none
+};
+
+CDraftManager::CDraftManager() = default;
+CDraftManager::~CDraftManager() = default;
+
+std::int32_t CDraftManager::numTeamsInLeague() const { return world().getLong(core::winNumTeamsInLeague); }
+
+std::int32_t& CDraftManager::fiscalProb(std::int32_t level, std::int32_t range, std::int32_t condition) {
+    if (fiscal_.empty()) fiscal_.assign(5 * 9 * 7, 0);
+    return fiscal_.at(static_cast<std::size_t>(((level - 1) * 9 + (range - 1)) * 7 + (condition - 1)));
+}
+
+// ---------------------------------------------------------------- set-up --
+
+std::int32_t CDraftManager::init(IDraftEngineCallback* callback, bool singleSigning, bool expansion,
+                                 std::int32_t teamID, bool silent) {
+    // 1.
+    callback_ = callback;
+    singleSigning_ = singleSigning;
+    expansion_ = expansion;
+    silent_ = silent;
+    loadFiscalTables();
+    // 2.
+    if (singleSigning) {
+        rounds_ = 1;
+        mode_ = 0;
+    } else if (expansion || world().getLong(core::winNumSeasonsCompleted) == 0) {
+        mode_ = dmInitialDraft;
+        rounds_ = modGlobals::getRosterSize();
+    } else {
+        mode_ = dmAmmyDraft;
+        rounds_ = 10;
+    }
+    // 3.
+    if (expansion) {
+        auto& G = modGlobals::g();
+        if (G.expansionTeamCount == 0) {
+            std::int32_t added = 0;
+            bool realign = false;
+            modGlobals::getExpansionConfiguration(added, realign);
+        }
+        teamCount_ = G.expansionTeamCount;
+        G.expansionTeamCount = 0;
+    } else {
+        teamCount_ = numTeamsInLeague();
+    }
+    // 4.
+    loadTeams();
+    loadDraftAI();
+    // 5. The amateur mode, which no caller runs, gets an order as well.
+    order_.clear();
+    for (std::int32_t i = 1; i <= teamCount_; ++i) order_.push_back(i);
+    modGlobals::shuffleArray(order_);
+    // 6.
+    countRosters(singleSigning ? teamID : 0);
+    // In a new association the whole unsigned pool is there to be drafted.
+    if (mode_ == dmInitialDraft && !expansion && world().getLong(core::winNumSeasonsCompleted) == 0) {
+        exec("UPDATE Player SET Available = True WHERE Retired = False AND Available = False AND PlayerID NOT IN "
+             "(SELECT PlayerID FROM TeamPlayer)");
+    }
+    // 7.
+    const std::int32_t saved = wholeOf(scalar("SELECT DraftRound FROM World"));
+    if (saved == 0) return 1;
+    modGlobals::common().inform(modUI::appTitle() + " is now resuming the draft at the last save point.");
+    const std::int32_t year = world().getLong(core::winCurrentYear);
+    auto& ledger = transactions();
+    {
+        dao::Transaction tx(db());
+        auto rows = query("SELECT PlayerID, SourceTeamID FROM Transactions WHERE RoundDrafted = ? AND YearNumber = ?",
+                          {saved, year});
+        std::vector<std::pair<std::int32_t, std::int32_t>> undo;
+        for (; !rows->IsEOF(); rows->MoveNext()) undo.emplace_back(wholeOf(rows->getValue(0)), wholeOf(rows->getValue(1)));
+        rows->Close();
+        for (const auto& [player, team] : undo) ledger.removePlayerFromTeam(player, team);
+        ledger.closeTables();
+        exec("DELETE FROM Transactions WHERE RoundDrafted = ? AND YearNumber = ?", {saved, year});
+        tx.commit();
+    }
+    ledger.openTables();
+    return saved > 0 ? saved : 1;
+}
+
+void CDraftManager::loadTeams() {
+    teams_.clear();
+    auto rs = expansion_ ? query("SELECT * FROM Team ORDER BY TeamID DESC LIMIT ?", {teamCount_})
+                         : query("SELECT * FROM Team ORDER BY TeamID");
+    const bool unattended = modGlobals::g().unattendedAutoPlay;
+    const bool firstRealSeason =
+        world().getLong(core::winNumSeasonsCompleted) == 0 && gameStyle() == kGameStyleHistorical;
+    for (; !rs->IsEOF() && static_cast<std::int32_t>(teams_.size()) < teamCount_; rs->MoveNext()) {
+        DraftTeamRecord t;
+        t.teamID = wholeOf(rs->get("TeamID"));
+        t.isHuman = rs->get("HumanOwned").toBool() && !unattended;
+        t.freeMoney = corvane::whole(freeMoneyOf(t.teamID));
+        t.scoutID = wholeOf(rs->get("ScoutID"));
+        t.teamName = rs->get("TeamName").toText();
+        if (gameStyle() == kGameStyleHistorical) {
+            const Variant lahman = rs->get("ForceLahman");
+            t.forceLahman = lahman.isNull() || lahman.isEmpty() ? std::string() : lahman.toText();
+        }
+        t.computerPicksTheRest = !modGlobals::isHumanOwned(t.teamID) || firstRealSeason;
+        teams_.push_back(std::move(t));
+    }
+    teamCount_ = static_cast<std::int32_t>(teams_.size());
+}
+
+void CDraftManager::loadDraftAI() {
+    draftAI_ = {};
+    auto& tables = modGlobals::g().tablesDb;
+    if (!tables) return;
+    auto rs = tables->OpenRecordset("SELECT * FROM DraftAI ORDER BY Round ASC", dao::dbOpenSnapshot, dao::dbReadOnly);
+    for (std::int32_t r = 1; r <= kDraftAIRows && !rs->IsEOF(); ++r, rs->MoveNext()) {
+        draftAI_[static_cast<std::size_t>(r)] = {wholeOf(rs->get("Fielder")), wholeOf(rs->get("Pitcher"))};
+    }
+}
+
+void CDraftManager::loadFiscalTables() {
+    fiscal_.assign(5 * 9 * 7, 0);
+    if (auto& tables = modGlobals::g().tablesDb) {
+        auto rs = tables->OpenRecordset("SELECT * FROM FiscalDraftProbs ORDER BY FiscalLevel, RoundRange",
+                                        dao::dbOpenSnapshot, dao::dbReadOnly);
+        // The rows are taken in this order; their own level and range are not compared.
+        for (std::int32_t level = 1; level <= 5; ++level) {
+            for (std::int32_t range = 1; range <= 9 && !rs->IsEOF(); ++range, rs->MoveNext()) {
+                for (std::int32_t k = 1; k <= 7; ++k) {
+                    fiscalProb(level, range, k) = wholeOf(rs->get("Perc" + std::to_string(k)));
+                }
+            }
+        }
+    }
+    const char* const texts[] = {"",
+                                 " AND (SalaryPercentRank <= 100)",
+                                 " AND (SalaryPercentRank <= 80)",
+                                 " AND (SalaryPercentRank <= 70)",
+                                 " AND (SalaryPercentRank <= 50)",
+                                 " AND (SalaryPercentRank <= 40)",
+                                 " AND (SalaryPercentRank <= 30)",
+                                 " AND (SalaryPercentRank <= 20)"};
+    for (std::size_t k = 0; k < conditionTexts_.size(); ++k) conditionTexts_[k] = texts[k];
+}
+
+// ------------------------------------------------------------ the counts --
+
+void CDraftManager::countRosters(std::int32_t teamID) {
+    for (DraftTeamRecord& t : teams_) {
+        if (teamID != 0 && t.teamID != teamID) continue;
+        auto rs = query(
+            "SELECT Player.PlayerID, Player.PrimaryPos, Player.PlayLevel FROM Player INNER JOIN TeamPlayer ON "
+            "Player.PlayerID = TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ? ORDER BY PrimaryPos ASC,PlayLevel DESC",
+            {t.teamID});
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const bool pitcher = wholeOf(rs->getValue(1)) == 1;
+            ++(pitcher ? t.pitchers : t.positionPlayers);
+            tallyPlayer(t, wholeOf(rs->getValue(0)), wholeOf(rs->getValue(2)) != kMajors);
+        }
+    }
+}
+
+void CDraftManager::tallyPlayer(DraftTeamRecord& team, std::int32_t playerID, bool toMinors) {
+    auto rs = query("SELECT Category, PrimaryPos, PitcherClass FROM Player WHERE PlayerID = ?", {playerID});
+    if (rs->IsEOF()) return;
+    if (wholeOf(rs->getValue(0)) == 1) {
+        countHitter(team, toMinors, wholeOf(rs->getValue(1)));
+    } else {
+        countPitcher(team, toMinors, wholeOf(rs->getValue(2)));
+    }
+}
+
+bool CDraftManager::isRosterFull(std::int32_t teamID) const {
+    const std::int32_t count = wholeOf(scalar("SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = ?", {teamID}));
+    return count >= (mode_ == dmInitialDraft ? world().getLong(core::winRosterSize) : 100);
+}
+
+bool CDraftManager::hasEnoughOfKind(DraftTeamRecord& t, std::int32_t kind, bool toMinors) {
+    const bool hitters = kind == kHitterKind;
+    const std::int32_t count = wholeOf(scalar(std::string("SELECT COUNT(*) FROM TeamPlayer INNER JOIN Player ON "
+                                                          "TeamPLayer.PlayerID = Player.PlayerID WHERE (TeamID = ?) ") +
+                                                  (hitters ? "AND (PrimaryPos <> 1)" : "AND (PrimaryPos = 1)"),
+                                              {t.teamID}));
+    (hitters ? t.positionPlayers : t.pitchers) = count;
+    if (count > modGlobals::getMajorRosterSize()) toMinors = true;
+    bool enough = hitters ? t.positionPlayers >= modGlobals::getTargetPositionPlayers()
+                          : t.pitchers >= modGlobals::getMaxPitchersDrafted();
+    if (!toMinors && !enough) {
+        enough = hitters ? t.majorTally[1] >= 15 : t.majorTally[2] >= (t.isHuman ? 12 : 10);
+    }
+    if (t.isHuman && enough && (hitters ? t.pitchers >= 24 : t.positionPlayers >= 30)) enough = false;
+    return enough;
+}
+
+bool CDraftManager::allPositionsCovered(std::int32_t slot, std::int32_t kind, bool minorLevel) const {
+    if (kind != kHitterKind) return true;
+    const DraftTeamRecord& t = teamInSlot(slot);
+    for (std::int32_t pos = 2; pos <= 9; ++pos) {
+        if (tallyAt(t, minorLevel, pos + 4) < 1) return false;
+    }
+    return true;
+}
+
+std::int32_t CDraftManager::kindFromPhilosophy(std::int32_t slot, std::int32_t round, core::CSimulator& lottery) {
+    const DraftTeamRecord& t = teamInSlot(slot);
+    std::int32_t kind = 0;
+    const std::int32_t p = t.philosophy;
+    if (p == dp_Neutral || (p >= dp_Youth && p <= dp_Veterans)) {
+        kind = lottery.drawLong();
+    } else if (p >= dp_StartingPitchers && p <= dp_ReliefStuffPitchers) {
+        kind = kPitcherKind;
+    } else if (p >= dp_ContactHitters && p <= dp_OverallHitters) {
+        kind = kHitterKind;
+    }
+    if (kind == kPitcherKind && t.pitchers >= 20 && round <= 50) kind = kHitterKind;
+    if (kind == kHitterKind && t.positionPlayers >= 30 && round <= 50) kind = kPitcherKind;
+    return kind;
+}
+
+bool CDraftManager::isPositionFull(std::int32_t round, bool isHuman, std::int32_t position,
+                                   const DraftTeamRecord& team, bool& minorLevel) const {
+    const bool late = round > modGlobals::getMajorRosterSize();
+    const std::int32_t outfieldLimit = late ? 10 : 6;
+    const std::int32_t positionLimit = late ? 4 : 2;
+    const auto fullAt = [&](bool minor) {
+        if (position >= 7) {
+            const std::int32_t outfield =
+                tallyAt(team, minor, 11) + tallyAt(team, minor, 12) + tallyAt(team, minor, 13);
+            if (outfield >= outfieldLimit) return true;
+        }
+        return position >= 2 && position <= 10 && tallyAt(team, minor, position + 4) >= positionLimit;
+    };
+    if (!fullAt(minorLevel)) return false;
+    if (isHuman && minorLevel && !fullAt(false)) {
+        minorLevel = false;
+        return false;
+    }
+    return true;
+}
+
+void CDraftManager::topUpDraftMoney(std::int32_t slot, bool& bargain) {
+    DraftTeamRecord& t = teamInSlot(slot);
+    if (t.freeMoney > 0 || t.teamID == modGlobals::getHumanTeamID()) return;
+    const std::int32_t amount = core::randomSource().randomInt(100, 200);
+    exec("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?", {amount, t.teamID});
+    t.freeMoney += 100;
+    bargain = true;
+}
+
+// -------------------------------------------------------- fiscal limits --
+
+std::int32_t CDraftManager::getRoundRange(std::int32_t round) {
+    if (round < 1) return 0;
+    if (round <= 7) return 1;
+    if (round <= 12) return 2;
+    if (round <= 18) return 3;
+    if (round <= 24) return 4;
+    if (round <= 30) return 5;
+    if (round <= 34) return 6;
+    if (round <= 40) return 7;
+    if (round <= 46) return 8;
+    if (round <= 100) return 9;
+    return 0;
+}
+
+std::string CDraftManager::chooseSalaryRankFilter(DraftTeamRecord& team, std::int32_t round, std::int32_t teamID) {
+    // 1. to 4.
+    const std::int32_t range = getRoundRange(round);
+    const double free = freeMoneyOf(teamID);
+    double need = static_cast<double>(modGlobals::getAverageSalaryRequest()) *
+                  (modGlobals::getRosterSize() - round + 1);
+    const std::int32_t thr = corvane::whole(modGlobals::getXMLValue("//AI_BUDGET_MIN_THRESHHOLD").toDouble());
+    const double floor = thr * 1.025;
+    if (floor > need) need = corvane::roundHalfEven(floor);
+    // 5. and 6.
+    if (free < need && round > 10) {
+        --team.fiscalLevel;
+    } else if (team.fiscalLevel < team.maxFiscalLevel) {
+        team.fiscalLevel = std::clamp(team.fiscalLevel + 1, 1, team.maxFiscalLevel);
+    }
+    team.fiscalLevel = floor > free ? 1 : std::clamp(team.fiscalLevel, 1, 5);
+    // 7. Without a range or a positive percentage there is no limit.
+    if (range == 0) return conditionTexts_[1];
+    core::CSimulator lottery;
+    lottery.setMode(core::CSimulator::kPercentItems);
+    for (std::int32_t k = 1; k <= 7; ++k) {
+        const std::int32_t p = fiscalProb(team.fiscalLevel, range, k);
+        if (p > 0) lottery.addPercentItem(static_cast<double>(p), k);
+    }
+    if (lottery.itemCount() == 0) return conditionTexts_[1];
+    const std::int32_t drawn = lottery.drawLong();
+    return conditionTexts_[static_cast<std::size_t>(std::clamp(drawn, 1, 7))];
+}
+
+// ----------------------------------------------------------- pool top-up --
+
+void CDraftManager::generateAmateurPool(std::int32_t round, std::int32_t count) {
+    auto& G = modGlobals::g();
+    creation::CLeagueGenerator generator;
+    generator.setDatabase(G.assocDb);
+    if (count == 0) count = 5 * (61 - round) * numTeamsInLeague();
+    const std::int32_t lastBefore = wholeOf(scalar("SELECT MAX(PlayerID) FROM Player"));
+    generator.generatePlayers(count, "1d6+17", 2, false, nullptr, false, 0);
+    std::shared_ptr<dao::Recordset> none;
+    generator.runScoutEvaluations(none, nullptr, true, 0);
+    const double minimum = corvane::whole(modGlobals::getXMLValue("//PLAYER_SALARY_MIN").toDouble()) *
+                           G.pointsMultiplier;
+    dao::Transaction tx(db());
+    for (std::int32_t i = 1; i <= std::min(G.maxYearDeal, 7); ++i) {
+        const std::string c = requestColumn(i);
+        exec("UPDATE Player SET " + c + " = ? WHERE " + c + " = 0", {minimum});
+    }
+    // The new men are unsigned: in the pool at once.
+    exec("UPDATE Player SET Available = True WHERE PlayerID > ?", {lastBefore});
+    tx.commit();
+}
+
+// ------------------------------------------------------ computer picks --
+
+std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::string& conditions,
+                                                                const std::string& orderBy,
+                                                                const DraftTeamRecord& team, bool realTeamFilter,
+                                                                std::int32_t offset) {
+    // The scout's evaluations under their table's name, without the draft
+    // ratings both tables hold: the rankings mean the player's.
+    std::string sql =
+        "SELECT Player.PlayerID, PrimaryPos, SecondaryPos, PitcherClass, PlayLevel, SalaryRequest1, SalaryRequest3, "
+        "LahmanTeamID, " +
+        std::string(expansion_ ? "(SELECT TeamID FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID)" : "0") +
+        " AS Club FROM Player INNER JOIN (SELECT PlayerID, ScoutID, CurrentTradeValue, Velocity, Control, Stuff, Contact, "
+        "Power, Speed, Hands FROM ScoutEvals WHERE ScoutID = ?) AS ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID "
+        "WHERE Player.Retired = False AND Player.Available = True";
+    std::vector<Variant> params{team.scoutID};
+    if (realTeamFilter) {
+        sql += " AND LahmanTeamID = ?";
+        params.emplace_back(team.forceLahman);
+    }
+    // Outside the expansion draft only a man on no roster can be taken:
+    // the others are left out here rather than one by one.
+    if (!expansion_) sql += " AND NOT EXISTS (SELECT 1 FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID)";
+    // A page of the ranking at a time: nearly every pick is among its first rows.
+    sql += conditions + " ORDER BY" + orderBy + ", Player.PlayerID LIMIT ? OFFSET ?";
+    params.emplace_back(kCandidatePage);
+    params.emplace_back(offset);
+    std::vector<Candidate> out;
+    auto rs = query(sql, params);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        Candidate c;
+        c.playerID = wholeOf(rs->getValue(0));
+        c.primaryPos = wholeOf(rs->getValue(1));
+        c.secondaryPos = wholeOf(rs->getValue(2));
+        c.pitcherClass = wholeOf(rs->getValue(3));
+        c.playLevel = wholeOf(rs->getValue(4));
+        c.salary1 = corvane::whole(numberOf(rs->getValue(5)));
+        c.salary3 = corvane::whole(numberOf(rs->getValue(6)));
+        const Variant lahman = rs->getValue(7);
+        c.lahmanTeam = lahman.isNull() || lahman.isEmpty() ? std::string() : lahman.toText();
+        c.clubID = wholeOf(rs->getValue(8));
+        out.push_back(std::move(c));
+    }
+    return out;
+}
+
+bool CDraftManager::keepsAfterMoneyCheck(const Candidate& c, const DraftTeamRecord& team, bool bargain,
+                                         std::int32_t phase) const {
+    if (team.teamID == modGlobals::getHumanTeamID() && !team.computerPicksTheRest) return true;
+    if (bargain) {
+        return c.salary3 <= freeMoneyOf(team.teamID) ||
+               modGlobals::canComputerTeamAffordSigning(mode_, team.teamID, c.salary3, c.playerID);
+    }
+    return modGlobals::canComputerTeamAffordSigning(phase, team.teamID, c.salary3, c.playerID);
+}
+
+bool CDraftManager::isInPool(std::int32_t playerID) const {
+    return wholeOf(scalar("SELECT COUNT(*) FROM Player WHERE PlayerID = ? AND Retired = False AND Available = True "
+                          "AND NOT EXISTS (SELECT 1 FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID)",
+                          {playerID})) != 0;
+}
+
+bool CDraftManager::releasedByUser(std::int32_t playerID) const {
+    return wholeOf(scalar("SELECT COUNT(*) FROM Transactions WHERE PlayerID = ? AND SourceTeamID = ? AND "
+                          "TransactionType = ?",
+                          {playerID, modGlobals::getHumanTeamID(), kReleasedType})) != 0;
+}
+
+bool CDraftManager::addLowestSalary(DraftTeamRecord& team, bool bargain) {
+    const double lowest = numberOf(scalar("SELECT MIN(SalaryRequest1) FROM Player"));
+    const double free = freeMoneyOf(team.teamID);
+    if (free < lowest || bargain) {
+        exec("UPDATE Team SET franchisePoints = franchisePoints + ?  WHERE TeamID = ?", {lowest, team.teamID});
+        team.freeMoney = corvane::whole(free + lowest);
+        return true;
+    }
+    return false;
+}
+
+std::int32_t CDraftManager::pickHitter(std::int32_t round, std::int32_t slot, bool toMinors, DraftTeamRecord& team,
+                                       bool followPhilosophy) {
+    return pick(true, round, slot, toMinors, team, followPhilosophy);
+}
+
+std::int32_t CDraftManager::pickPitcher(std::int32_t round, std::int32_t slot, bool toMinors, DraftTeamRecord& team,
+                                        bool followPhilosophy) {
+    return pick(false, round, slot, toMinors, team, followPhilosophy);
+}
+
+// The hitter and pitcher routines share their passes; where they differ
+// the branch names the kind.
+std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t slot, bool toMinors,
+                                 DraftTeamRecord& t, bool followPhilosophy) {
+    // 1.
+    bool bargain = false;
+    std::int32_t passes = 0, failedScans = 0;
+    const std::int32_t style = gameStyle();
+    const bool replay = style == kGameStyleHistorical;
+    bool realTeamFilter = world().getLong(core::winState) == 1 && replay;
+    const std::int32_t newPlayers = 5 * numTeamsInLeague();
+    for (;;) {
+        // 2.
+        ++passes;
+        if (expansion_ && passes > kExpansionGiveUpPasses) {
+            generateAmateurPool(0, newPlayers);
+            return 0;
+        }
+        if (passes > kPassLimit) return 0;
+        bool minorLevel = toMinors;
+        if (!hitter) topUpDraftMoney(slot, bargain);
+        // 3.
+        std::string conditions, orderBy;
+        if ((followPhilosophy && !bargain) || replay) {
+            if (hitter) {
+                orderBy = modGlobals::getHitterDraftOrderBy(t.philosophy);
+            } else {
+                std::string filter;
+                orderBy = modGlobals::getPitcherDraftOrderBy(filter, t.philosophy);
+                conditions = " AND (PrimaryPos = 1)";
+                if (!filter.empty()) conditions += " AND " + filter;
+            }
+            conditions += chooseSalaryRankFilter(t, round, t.teamID);
+        } else if (bargain) {
+            conditions = hitter ? " AND (PrimaryPos <> 1)" : " AND (PrimaryPos = 1)";
+            if (!hitter) conditions += chooseSalaryRankFilter(t, round, t.teamID);
+            orderBy = " SalaryRequest1 ASC";
+        } else if (hitter) {
+            conditions = " AND (PrimaryPos <> 1)" + chooseSalaryRankFilter(t, round, t.teamID);
+            orderBy = round > kLateHitterRound ? " (((HitterDraftRatingYouth * 3) + HitterDraftRating)/4) DESC"
+                                               : " HitterDraftRating DESC";
+        } else {
+            conditions = " AND (PrimaryPos = 1)" + chooseSalaryRankFilter(t, round, t.teamID);
+            orderBy = round >= kLateHitterRound ? " (((PitcherDraftRatingYouth *3)+ PitcherDraftRating) /4) DESC"
+                                                : " PitcherDraftRating DESC";
+        }
+        std::vector<Candidate> rows = candidates(conditions, orderBy, t, realTeamFilter, 0);
+        // 4.
+        if (rows.empty()) {
+            if (hitter) {
+                if (!realTeamFilter) generateAmateurPool(0, newPlayers);
+                realTeamFilter = false;
+            } else {
+                ++failedScans;
+                if (singleSigning_) {
+                    generateAmateurPool(60, 0);
+                } else {
+                    realTeamFilter = false;
+                    if (failedScans > 1) generateAmateurPool(0, newPlayers);
+                    bargain = true;
+                }
+            }
+            continue;
+        }
+        // 5.
+        std::int32_t offset = 0;
+        std::int32_t found = 0;
+        for (std::size_t next = 0; found == 0; ++next) {
+            if (next == rows.size()) {
+                if (static_cast<std::int32_t>(rows.size()) < kCandidatePage) break;
+                offset += kCandidatePage;
+                rows = candidates(conditions, orderBy, t, realTeamFilter, offset);
+                next = 0;
+                if (rows.empty()) break;
+            }
+            const Candidate& c = rows[next];
+            // 5.1 and 5.2.
+            bool available = c.clubID == 0;
+            if (expansion_ && !available && c.playLevel != kMajors) {
+                const std::int32_t club = c.clubID;
+                if (club >= 1 && club < static_cast<std::int32_t>(expansionTaken_.size()) &&
+                    expansionTaken_[static_cast<std::size_t>(club)] < kExpansionLossLimit) {
+                    available = true;
+                }
+            }
+            if (!available) continue;
+            if (expansion_ && c.playLevel != kMajors) {
+                if (c.clubID != 0) {
+                    ++expansionTaken_[static_cast<std::size_t>(c.clubID)];
+                    sourceTeamID_ = c.clubID;
+                }
+                exec("DELETE FROM TeamPlayer WHERE PlayerID = ?", {c.playerID});
+            }
+            // 5.3 and 5.4.
+            if (hitter) topUpDraftMoney(slot, bargain);
+            const bool acceptable = !replay || c.lahmanTeam.empty() || c.lahmanTeam == t.forceLahman;
+            // 5.5.
+            bool taken = false;
+            if (acceptable && hitter && c.primaryPos != 1) {
+                if (allPositionsCovered(slot, kHitterKind, toMinors) || bargain || replay) {
+                    const bool full = isPositionFull(round, t.isHuman, c.primaryPos, t, minorLevel);
+                    const bool money = bargain || t.freeMoney - c.salary1 > 0;
+                    if ((!full || bargain || replay) && money) {
+                        taken = true;
+                        if (bargain) coverShortfall(t, c.salary1);
+                        countHitter(t, minorLevel, c.primaryPos);
+                    }
+                } else if (t.freeMoney - c.salary1 > 0) {
+                    const bool primaryOpen = c.primaryPos >= 2 && c.primaryPos <= 10 &&
+                                             tallyAt(t, minorLevel, c.primaryPos + 4) == 0;
+                    const bool secondaryOpen = c.secondaryPos >= 2 && c.secondaryPos <= 10 &&
+                                               tallyAt(t, minorLevel, c.secondaryPos + 4) == 0;
+                    if (primaryOpen || secondaryOpen) {
+                        taken = true;
+                        if (!isPositionFull(round, t.isHuman, c.primaryPos, t, minorLevel)) {
+                            countHitter(t, minorLevel, c.primaryPos);
+                        }
+                    }
+                }
+            } else if (acceptable && !hitter) {
+                if ((bargain && !singleSigning_) || t.freeMoney - c.salary1 > 0) {
+                    taken = true;
+                    if (bargain) coverShortfall(t, c.salary1);
+                    countPitcher(t, minorLevel, c.pitcherClass);
+                }
+            }
+            // 5.6. to 5.8.
+            if (taken && !keepsAfterMoneyCheck(c, t, bargain, hitter ? dmInitialDraft : mode_)) taken = false;
+            if (taken && singleSigning_ && releasedByUser(c.playerID)) taken = false;
+            if (taken) found = c.playerID;
+        }
+        if (found != 0) return found;
+        // 6.
+        const bool added = addLowestSalary(t, bargain);
+        if (hitter) {
+            ++failedScans;
+            if (!singleSigning_) {
+                realTeamFilter = false;
+                if (failedScans > 1 && replay) generateAmateurPool(0, newPlayers);
+            } else if (!added) {
+                generateAmateurPool(60, 0);
+            }
+        } else if (bargain) {
+            generateAmateurPool(60, 0);
+        }
+        bargain = true;
+    }
+}
+
+// ------------------------------------------------------------ the draft --
+
+void CDraftManager::showProgress(std::int32_t round) {
+    if (gameStyle() == kGameStyleHistorical && world().getLong(core::winNumSeasonsCompleted) == 0) {
+        const std::int32_t p = corvane::whole(100.0 * round / std::max(rounds_, 1));
+        // The historical season the association was made from is its start year.
+        const std::int32_t year = world().getLong(core::winStartYear);
+        const std::string text =
+            "Populating rosters circa " + std::to_string(year) + ".  Please Wait... (" + std::to_string(p) + "% Complete)";
+        modGlobals::showBusyText(text);
+        progressShown_ = true;
+    }
+}
+
+bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID) {
+    // 1. Profiles come with online leagues: none are loaded here.
+    if (expansion_) expansionTaken_.assign(static_cast<std::size_t>(numTeamsInLeague() + 1), 0);
+    CContractOffer offer;
+    core::CSimulator lottery;
+    lottery.setMode(core::CSimulator::kPercentItems);
+    if (gameStyle() == kGameStyleHistorical) {
+        for (DraftTeamRecord& t : teams_) {
+            if (t.isHuman) {
+                t.computerPicksTheRest = true;
+                break;
+            }
+        }
+    }
+    const bool multi = world().getLong(core::winMultiPlayer) != 0;
+    const bool online = modGlobals::isOnlineAssociation();
+    // 2.
+    for (std::int32_t r = startRound; r <= rounds_; ++r) {
+        if (!singleSigning_) exec("UPDATE World SET DraftRound = ?", {r});
+        // Without anybody to ask, a round's picks are one database transaction:
+        // an interrupted round leaves nothing, and the next start redoes it.
+        std::optional<dao::Transaction> roundTx;
+        if (!callback_ && !singleSigning_) roundTx.emplace(db());
+        // 2.2.
+        lottery.reset();
+        if (r <= 50) {
+            const auto& row = draftAI_[static_cast<std::size_t>(r <= kDraftAIRows ? r : r - kDraftAIRows)];
+            lottery.addPercentItem(static_cast<double>(row[0]), static_cast<std::int32_t>(kHitterKind));
+            lottery.addPercentItem(static_cast<double>(row[1]), static_cast<std::int32_t>(kPitcherKind));
+        } else {
+            lottery.addPercentItem(75.0, static_cast<std::int32_t>(kHitterKind));
+            lottery.addPercentItem(25.0, static_cast<std::int32_t>(kPitcherKind));
+        }
+        bool cancel = false;
+        // 2.3 and 2.4.
+        const bool down = mode_ == dmInitialDraft && r % 2 == 0;
+        for (std::int32_t i = 1; i <= teamCount_; ++i) {
+            const std::int32_t slot = down ? teamCount_ - i + 1 : i;
+            DraftTeamRecord& t = teamInSlot(slot);
+            if (singleSigning_ && (teamID != 0 ? t.teamID != teamID : !t.isHuman)) continue;
+            // 3.
+            for (bool settled = false; !settled;) {
+                std::int32_t pickedID = 0, years = 0;
+                bool toMinors = r > modGlobals::getMajorRosterSize() || singleSigning_ ||
+                                t.pitchers + t.positionPlayers > modGlobals::getMajorRosterSize();
+                if (r == t.stopRound) t.computerPicksTheRest = false;
+                if (mode_ == dmInitialDraft && isRosterFull(t.teamID)) break;
+                if (mode_ == dmInitialDraft && online) t.computerPicksTheRest = true;
+                // 3.6.
+                bool computer = true, suggest = false, followPhilosophy = false;
+                if (t.isHuman && !singleSigning_ && gameStyle() != kGameStyleHistorical && !t.computerPicksTheRest) {
+                    bool cancelThis = false;
+                    if (callback_) {
+                        callback_->getHumanPick(t.teamID, pickedID, years, cancelThis, t.computerPicksTheRest,
+                                                suggest, r, mode_, t.stopRound, t.philosophy);
+                    } else {
+                        // Nobody to ask (an expansion club of a user): the computer picks.
+                        t.computerPicksTheRest = true;
+                    }
+                    cancel = cancelThis;
+                    if (!suggest && !t.computerPicksTheRest) {
+                        computer = false;
+                        // A man signed since the user's list was drawn is asked for again.
+                        if (pickedID > 0 && !isInPool(pickedID)) continue;
+                        if (pickedID > 0) tallyPlayer(t, pickedID, toMinors);
+                    }
+                }
+                if (computer) {
+                    // 3.7.
+                    std::int32_t kind = 0;
+                    const bool profiled = t.teamID >= 0 && t.teamID < static_cast<std::int32_t>(hasProfile_.size()) &&
+                                          hasProfile_[static_cast<std::size_t>(t.teamID)];
+                    if (multi && mode_ == dmInitialDraft && profiled) {
+                        const auto it = profileStrategies_.find({t.teamID, r});
+                        if (it != profileStrategies_.end()) t.philosophy = it->second;
+                        kind = kindFromPhilosophy(slot, r, lottery);
+                        followPhilosophy = true;
+                    } else if (t.positionPlayers >= modGlobals::getTargetPositionPlayers()) {
+                        kind = kPitcherKind;
+                        hasEnoughOfKind(t, kHitterKind, toMinors);
+                    } else if (t.pitchers >= modGlobals::getMaxPitchersDrafted()) {
+                        kind = kHitterKind;
+                        hasEnoughOfKind(t, kHitterKind, toMinors);
+                    } else if (hasEnoughOfKind(t, kHitterKind, toMinors)) {
+                        kind = kPitcherKind;
+                    } else if (hasEnoughOfKind(t, kPitcherKind, toMinors) && r <= 50) {
+                        kind = kHitterKind;
+                    } else {
+                        if (t.isHuman) {
+                            kind = kindFromPhilosophy(slot, r, lottery);
+                            followPhilosophy = true;
+                        } else {
+                            kind = lottery.drawLong();
+                        }
+                        if (kind == kPitcherKind && t.pitchers >= modGlobals::getMaxPitchersDrafted()) kind = kHitterKind;
+                        if (kind == 0) kind = lottery.drawLong();
+                    }
+                    sourceTeamID_ = 0;
+                    if (singleSigning_ && teamID != 0) toMinors = false;
+                    pickedID = kind == kPitcherKind ? pickPitcher(r, slot, toMinors, t, followPhilosophy)
+                                                   : pickHitter(r, slot, toMinors, t, followPhilosophy);
+                }
+                // 3.8.
+                if (pickedID < 1) break;
+                // 3.9.
+                auto player = query("SELECT FirstName, LastName, Age, PrimaryPos, SpareField2, SalaryRequest1, "
+                                    "SalaryRequest2, SalaryRequest3, SalaryRequest4, SalaryRequest5, SalaryRequest6, "
+                                    "SalaryRequest7 FROM Player WHERE PlayerID = ?",
+                                    {pickedID});
+                if (player->IsEOF()) break;
+                const std::int32_t age = wholeOf(player->get("Age"));
+                if (years == 0) {
+                    offer.computeOffer(pickedID, age, t.scoutID, false);
+                    years = offer.Years();
+                }
+                // 3.10.
+                if (years > 1 && wholeOf(player->get("SpareField2")) != 0) {
+                    years = core::randomSource().randomInt(1, 100) < 75 ? 1 : 2;
+                }
+                years = std::clamp(years, 1, 7);
+                const std::int32_t salary = corvane::whole(numberOf(player->get(requestColumn(years))));
+                const std::string name = player->get("FirstName").toText() + " " + player->get("LastName").toText();
+                const bool isPitcher = wholeOf(player->get("PrimaryPos")) == 1;
+                // 3.11.
+                if ((suggest && t.isHuman) || singleSigning_) {
+                    int answer = core::kConfirmYes;
+                    if (!(singleSigning_ && silent_)) {
+                        const std::int32_t primary = wholeOf(player->get("PrimaryPos"));
+                        const std::string position =
+                            primary == 1 ? std::string("P ") : modGlobals::getPositionAbbrev(primary, false, 0);
+                        std::string q = "Suggestion: Sign " + name + ", a " + std::to_string(age) + " year old " +
+                                        position;
+                        if (world().getLong(core::winFinances) != 0) {
+                            q += " to a " + std::to_string(years) + " year deal at " +
+                                 modGlobals::formatMoney(Variant(salary)) +
+                                 " per season.  Would you like to sign this player?";
+                        } else {
+                            q += " Would you like to sign this player?";
+                        }
+                        q += "<BR><BR><CENTER>" + modHTML::playerLinkTag(pickedID, 0, 0, "", true, "") +
+                             "Click here for player scouting report</SPAN></CENTER>";
+                        answer = modGlobals::common().confirm(q, core::kConfirmYes);
+                    }
+                    if (answer != core::kConfirmYes) {
+                        if (singleSigning_) return false;
+                        if (!isPitcher) {
+                            auto pos = query("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {pickedID});
+                            const std::int32_t p = wholeOf(pos->getValue(0));
+                            --tallyAt(t, toMinors, 1);
+                            if (p >= 2 && p <= 10) --tallyAt(t, toMinors, p + 4);
+                        }
+                        continue;
+                    }
+                }
+                // 3.12.
+                if (singleSigning_) {
+                    if (!modGlobals::canComputerTeamAffordSigning(mode_, t.teamID, salary, pickedID)) {
+                        if (!silent_) {
+                            modGlobals::common().inform(
+                                "You do not have enough financial resources available to sign this player.");
+                        }
+                    } else {
+                        std::int32_t year = 0, level = kAAA;
+                        transactions().signPlayer(t.teamID, pickedID, years, salary, kSingleSigningRound, year, level,
+                                                  tran_SignedPlayer, 0, false, kNoDate);
+                    }
+                } else {
+                    std::int32_t year = 0, level = toMinors ? kAAA : kMajors;
+                    transactions().signPlayer(t.teamID, pickedID, years, salary, r, year, level, tran_SignedPlayer,
+                                              expansion_ ? sourceTeamID_ : 0, false, kNoDate);
+                }
+                t.freeMoney -= salary;
+                if (callback_) callback_->PlayerPicked(name, t.teamName, t.teamID, singleSigning_ ? 1 : r, pickedID,
+                                                       years, salary);
+                ++(isPitcher ? t.pitchers : t.positionPlayers);
+                settled = true;
+            }
+            // 3.13.
+            if (singleSigning_) return false;
+            showProgress(r);
+        }
+        if (roundTx) roundTx->commit();
+        // 2.5.
+        if (cancel) break;
+        if (RoundCompleted) RoundCompleted(r);
+        if (r < modGlobals::getRosterSize() && (mode_ == dmFreeAgentPeriod || (mode_ == dmInitialDraft && r % 2 == 0))) {
+            bool isShort = false;
+            modGlobals::reduceSalaryDemands(mode_, r, isShort);
+        }
+    }
+    // 4.
+    callback_ = nullptr;
+    exec("UPDATE World SET DraftRound = 0");
+    return true;
+}
+
+// ------------------------------------------------------------ callers --
+
+bool runInitialDraft(IDraftEngineCallback* callback, const std::function<void(std::int32_t)>& roundCompleted) {
+    CDraftManager draft;
+    const std::int32_t start = draft.init(callback, false, false, 0, false);
+    draft.RoundCompleted = roundCompleted;
+    if (!draft.runDraft(start, 0)) return false;
+    if (const auto& evaluate = modGlobals::lifecycleHooks().evaluateAllTeams) evaluate(false);
+    world().setAssociationState(core::assnState::kFinalizeRosters, modGlobals::lifecycleHooks().mainWindow);
+    return true;
+}
+
+void runExpansionDraft() {
+    auto& G = modGlobals::g();
+    // 1.
+    G.expansionDraftRunning = true;
+    CDraftManager draft;
+    creation::CLeagueGenerator generator;
+    generator.setDatabase(G.assocDb);
+    modGlobals::showBusyText("Running Expansion Draft, please wait...");
+    // 2. and 3.
+    generator.generatePlayers(7 * (world().getLong(core::winNumTeamsInLeague) + G.expansionTeamCount), "1d6+17", 1,
+                              false, nullptr, false, 0);
+    generator.ratePlayers(nullptr, 0);
+    std::shared_ptr<dao::Recordset> none;
+    generator.runScoutEvaluations(none, nullptr, true, 0);
+    // 4. and 5.
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 1, OriginalTradeValue = 1 WHERE CurrentTradeValue = 0");
+    modGlobals::showBusyText("Running Expansion Draft, please wait...");
+    exec("UPDATE Player SET Available = True WHERE PlayLevel <> 2 and Retired = False");
+    // 6.
+    draft.init(nullptr, false, true, 0, false);
+    modGlobals::showBusyText("Running Expansion Draft, please wait...");
+    draft.runDraft(1, 0);
+    // 7.
+    modGlobals::showBusyText("Running Expansion Draft, please wait...");
+    exec("UPDATE Player SET Available = False WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer)");
+    // 8. The report window comes with the league-file maintenance pages.
+    // 9.
+    world().setAssociationState(core::assnState::kFreeAgency, modGlobals::lifecycleHooks().mainWindow);
+}
+
+}  // namespace corvane::money
+
+namespace modGlobals {
+
+void advanceToSpringTraining(corvane::core::IProgessInfo* progress) {
+    assignComputerTeamRosters(progress);
+    worldInfo().setAssociationState(corvane::core::assnState::kSpringTraining, lifecycleHooks().mainWindow);
+    hideBusyText();
+}
+
+}  // namespace modGlobals

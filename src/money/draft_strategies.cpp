@@ -1,0 +1,121 @@
+#include "money/draft_strategies.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "core/paths.h"
+
+namespace modGlobals {
+
+namespace {
+
+constexpr std::int32_t kMaxProfileRound = 200;
+
+struct Strategy {
+    const char* text;
+    const char* hitterOrder;
+    const char* pitcherFilter;
+    const char* pitcherOrder;
+};
+
+// The spacing inside the texts is as the rankings have always been written.
+const std::array<Strategy, 16> kStrategies{{
+    {"Neutral strategy -- whatever the scout thinks is best", " CurrentTradeValue DESC", " (PrimaryPos = 1) ",
+     " CurrentTradeValue DESC"},
+    {"Look for Starting pitching (Focusing on All Ratings)", " CurrentTradeValue DESC", " (PitcherClass = 1)",
+     " CurrentTradeValue DESC"},
+    {"Look for Relief pitching (Focusing on All Ratings)", " CurrentTradeValue DESC", " (PitcherClass IN (2, 3))",
+     " CurrentTradeValue DESC"},
+    {"Look for Starting pitching (Focusing on Power Pitchers)", " CurrentTradeValue DESC", " (PitcherClass = 1)",
+     " (CurrentTradeValue +  (Scoutevals.velocity * 8)) DESC"},
+    {"Look for Starting pitching (Focusing on Control Pitchers)", " CurrentTradeValue DESC", " (PitcherClass = 1)",
+     " (CurrentTradeValue +  (Scoutevals.control * 8)) DESC"},
+    {"Look for Starting pitching (Focusing on Pitcher's Stuff)", " CurrentTradeValue DESC", " (PitcherClass = 1)",
+     " (CurrentTradeValue +  (Scoutevals.stuff * 8)) DESC"},
+    {"Look for Relief pitching (Focusing on Power Pitchers)", " CurrentTradeValue DESC", " (PitcherClass IN (2, 3))",
+     " (CurrentTradeValue +  (Scoutevals.velocity * 8)) DESC"},
+    {"Look for Relief pitching (Focusing on Control Pitchers)", " CurrentTradeValue DESC",
+     " (PitcherClass IN (2, 3))", " (CurrentTradeValue +  (Scoutevals.control * 8)) DESC"},
+    {"Look for Relief pitching (Focusing on Pitcher's Stuff)", " CurrentTradeValue DESC", " (PitcherClass IN (2, 3))",
+     " (CurrentTradeValue +  (Scoutevals.stuff * 8)) DESC"},
+    {"Look for Contact hitters", " (CurrentTradeValue + (Scoutevals.contact * 5)) DESC", " (PrimaryPos = 1) ",
+     " PitcherDraftRating DESC"},
+    {"Look for Power hitters", " (CurrentTradeValue + (Scoutevals.power * 5)) DESC", " (PrimaryPos = 1) ",
+     " PitcherDraftRating DESC"},
+    {"Look for Overall hitters (balancing the importance of power, contact and eye)", " CurrentTradeValue DESC",
+     " (PrimaryPos = 1) ", " PitcherDraftRating DESC"},
+    {"Favor Youth and potential (Look for Future Prospects)", " HitterDraftRatingYouth DESC", " (PrimaryPos = 1) ",
+     " PitcherDraftRatingYouth DESC"},
+    {"Slash Spending (Take the cheapest players available)", " SalaryRequest1 Asc", " (PrimaryPos = 1) ",
+     " SalaryRequest1 Asc"},
+    {"Speed and Defense", " (CurrentTradeValue + ((Scoutevals.speed + ScoutEvals.hands) * 3)) DESC",
+     " (PrimaryPos = 1) ", " PitcherDraftRating DESC"},
+    {"Look for Veteran (established) players over unpredictable youngsters", " ((Age * 25) + CurrentTradeValue) DESC",
+     " (PrimaryPos = 1) ", " ((Age * 40) + CurrentTradeValue) DESC"},
+}};
+
+const Strategy* strategyOf(std::int32_t s) {
+    return s >= 1 && s <= 16 ? &kStrategies[static_cast<std::size_t>(s - 1)] : nullptr;
+}
+
+bool readInt(std::ifstream& in, std::int32_t& value) {
+    unsigned char b[4];
+    if (!in.read(reinterpret_cast<char*>(b), 4)) return false;
+    const std::uint32_t u = static_cast<std::uint32_t>(b[0]) | (static_cast<std::uint32_t>(b[1]) << 8) |
+                            (static_cast<std::uint32_t>(b[2]) << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+    std::memcpy(&value, &u, 4);
+    return true;
+}
+
+}  // namespace
+
+std::string getDraftStrategyText(std::int32_t strategy) {
+    const Strategy* s = strategyOf(strategy);
+    return s ? s->text : "";
+}
+
+std::string getHitterDraftOrderBy(std::int32_t strategy) {
+    const Strategy* s = strategyOf(strategy);
+    return s ? s->hitterOrder : " CurrentTradeValue DESC";
+}
+
+std::string getPitcherDraftOrderBy(std::string& filter, std::int32_t strategy) {
+    const Strategy* s = strategyOf(strategy);
+    filter = s ? s->pitcherFilter : " (PrimaryPos = 1) ";
+    return s ? s->pitcherOrder : " PitcherDraftRating DESC";
+}
+
+std::string getDraftProfileFileName(std::int32_t teamID, std::int32_t kind) {
+    if (kind == corvane::money::pdt_Initial) return "profile_" + std::to_string(teamID) + ".pi";
+    if (kind == corvane::money::pdt_Ammy) return "profile_" + std::to_string(teamID) + ".pa";
+    return "";
+}
+
+bool loadDraftProfileFile(const std::string& path, std::int32_t teamID, corvane::money::DraftStrategies& strategies) {
+    if (!isRegularFile(path)) return false;
+    std::ifstream in(path, std::ios::binary);
+    std::int32_t kind = 0, count = 0;
+    if (!readInt(in, kind) || !readInt(in, count)) return true;
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int32_t from = 0, to = 0, strategy = 0;
+        // A file cut short ends its instructions there.
+        if (!readInt(in, from) || !readInt(in, to) || !readInt(in, strategy)) break;
+        // Rounds beyond any organisation's size are no draft's: not kept.
+        for (std::int32_t r = std::max(from, 1); r <= std::min(to, kMaxProfileRound); ++r) {
+            strategies[{teamID, r}] = strategy;
+        }
+    }
+    return true;
+}
+
+bool loadDraftProfile(std::int32_t teamID, std::int32_t kind, corvane::money::DraftStrategies& strategies) {
+    const std::string name = getDraftProfileFileName(teamID, kind);
+    if (name.empty()) return false;
+    // Downloaded profiles are written files: they live in the home folder.
+    return loadDraftProfileFile(homePath("\\" + name), teamID, strategies);
+}
+
+}  // namespace modGlobals

@@ -1,0 +1,56 @@
+// The computer's draft strategies (how it ranks candidates for a club) and
+// the owners' draft profiles: strategies by round ranges, read from small
+// binary files.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace corvane::money {
+
+enum draftPhilosophy : std::int32_t {
+    dp_Neutral = 1,
+    dp_StartingPitchers = 2,
+    dp_ReliefPitchers = 3,
+    dp_StartingPowerPitchers = 4,
+    dp_StartingControlPitchers = 5,
+    dp_StartingStuffPitchers = 6,
+    dp_ReliefPowerPitchers = 7,
+    dp_ReliefControlPitchers = 8,
+    dp_ReliefStuffPitchers = 9,
+    dp_ContactHitters = 10,
+    dp_PowerHitters = 11,
+    dp_OverallHitters = 12,
+    dp_Youth = 13,
+    dp_ConservePoints = 14,
+    dp_SpeedAndDefense = 15,
+    dp_Veterans = 16,
+    dp_First = dp_Neutral,
+    dp_Last = dp_Veterans,
+};
+
+enum profileDraftTypes : std::int32_t { pdt_Initial = 1, pdt_Ammy = 2 };
+
+// Strategy by (TeamID, round).
+using DraftStrategies = std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t>;
+
+}  // namespace corvane::money
+
+namespace modGlobals {
+
+// Empty outside 1..16.
+std::string getDraftStrategyText(std::int32_t strategy);
+// The texts go after " ORDER BY " of a candidate query over Player and the
+// picking club's ScoutEvals; the pitcher filter after " AND ".
+std::string getHitterDraftOrderBy(std::int32_t strategy);
+std::string getPitcherDraftOrderBy(std::string& filter, std::int32_t strategy);
+// Empty for a kind other than 1 or 2.
+std::string getDraftProfileFileName(std::int32_t teamID, std::int32_t kind);
+// Reads the club's profile from the program folder into strategies; false
+// when there is no such file.
+bool loadDraftProfile(std::int32_t teamID, std::int32_t kind, corvane::money::DraftStrategies& strategies);
+// The same from a given file (a downloaded or chosen profile).
+bool loadDraftProfileFile(const std::string& path, std::int32_t teamID, corvane::money::DraftStrategies& strategies);
+
+}  // namespace modGlobals

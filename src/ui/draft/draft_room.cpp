@@ -1,0 +1,795 @@
+#include "ui/draft/draft_room.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/startup.h"
+#include "core/window_helpers.h"
+#include "core/world_info.h"
+#include "money/economy.h"
+#include "money/team_finances.h"
+#include "platform/base/rounding.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "records/click_routing.h"
+#include "records/code_texts.h"
+#include "records/db_access.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "records/roster_targets.h"
+#include "records/team_info.h"
+#include "roster/roster_rules.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/html_helpers.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/ui_session.h"
+
+namespace corvane::ui {
+
+using corvane::Variant;
+
+namespace {
+
+constexpr int kPageDraft = 3;
+constexpr int kPageHome = 1;
+constexpr std::int32_t kMaxTeams = 40;
+constexpr std::int32_t kGameStyleHistorical = 2;
+
+core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+bool financesOn() { return world().getLong(core::winFinances) != 0; }
+
+std::string textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+std::int32_t wholeOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+
+std::shared_ptr<dao::Recordset> query(const std::string& sql, const std::vector<Variant>& params = {}) {
+    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+}
+
+bool firstRealPlayersSeason() {
+    return world().getLong(core::winNumSeasonsCompleted) == 0 &&
+           world().getLong(core::winGameStyle) == kGameStyleHistorical;
+}
+
+std::string lowerId(const dom::NodePtr& el) { return el ? corvane::lowerAscii(el->id()) : std::string(); }
+
+bool validTeam(std::int32_t teamID) { return teamID >= 1 && teamID <= kMaxTeams; }
+
+// A linkable player name inside the clicked element opens the player window.
+bool openPlayerLink(const dom::NodePtr& el) {
+    for (auto node = el; node; node = node->parentElement()) {
+        if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
+            modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+// ================================================= computer-picks settings ==
+
+std::string CAutoDraftParams::DocName() { return modGlobals::g().programFolder + "/html/autodraft.html"; }
+
+void CAutoDraftParams::init(std::int32_t teamID, std::int32_t round) {
+    teamID_ = teamID;
+    round_ = round;
+    cancelled_ = true;
+    window_ = std::make_shared<CGenericHTMLWindow>(uiSession());
+    window_->init(*this);
+}
+
+void CAutoDraftParams::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
+    moDoc_ = oDoc;
+    listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    if (auto el = moDoc_->getElementById("TeamName")) el->setInnerText(modGlobals::team_getTeamNameByID(teamID_));
+    // Up to the end of the draft, or a round after this one when the user
+    // wants the choice back.
+    std::string rounds;
+    const std::int32_t last = modGlobals::getRosterSize();
+    for (std::int32_t r = round_ + 1; r <= last; ++r) {
+        rounds += "<OPTION value=" + std::to_string(r) + ">" + std::to_string(r) + "</OPTION>";
+    }
+    rounds += "<OPTION value=0 selected>the end of the draft</OPTION>";
+    if (auto el = moDoc_->getElementById("StopRound")) el->setInnerHTML(rounds);
+    std::string strategies;
+    for (std::int32_t s = money::dp_First; s <= money::dp_Last; ++s) {
+        strategies += "<OPTION value=" + std::to_string(s) + ">" +
+                      modHTML::escapeHtml(modGlobals::getDraftStrategyText(s)) + "</OPTION>";
+    }
+    if (auto el = moDoc_->getElementById("Philosophy")) el->setInnerHTML(strategies);
+}
+
+void CAutoDraftParams::onEvent(dom::Event& e) {
+    if (e.type != "click" || !e.srcElement) return;
+    const std::string id = lowerId(e.srcElement);
+    if (id == "autook") {
+        cancelled_ = false;
+        const auto stop = moDoc_->getElementById("StopRound");
+        const auto phil = moDoc_->getElementById("Philosophy");
+        stopRound_ = stop ? Variant(stop->value()).toLongOrZero() : 0;
+        philosophy_ = phil ? Variant(phil->value()).toLongOrZero() : money::dp_Neutral;
+        if (philosophy_ < money::dp_First || philosophy_ > money::dp_Last) philosophy_ = money::dp_Neutral;
+    } else if (id != "autocancel") {
+        return;
+    }
+    if (window_) window_->closeWindow();
+}
+
+void CAutoDraftParams::closeDown() {
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+    moDoc_.reset();
+    window_.reset();
+}
+
+// ===================================================== pick-and-sign view ==
+
+CDraftPlayerView::~CDraftPlayerView() { releaseObjects(); }
+
+std::string CDraftPlayerView::DocName() { return modGlobals::g().programFolder + "/html/HumanDraft.html"; }
+
+bool CDraftPlayerView::finances() const { return financesOn(); }
+
+void CDraftPlayerView::init(std::int32_t lTeamID, std::int32_t lRound, std::int32_t lDraftType) {
+    cancelled_ = false;
+    teamID_ = lTeamID;
+    draftRound_ = lRound;
+    mode_ = lDraftType;
+    hostWindow_ = std::make_shared<CGenericHTMLWindow>(uiSession());
+    hostWindow_->init(*this);
+}
+
+std::int32_t CDraftPlayerView::StopRound(std::int32_t teamID) const {
+    return validTeam(teamID) ? autoStopRound_[static_cast<std::size_t>(teamID)] : 0;
+}
+std::int32_t CDraftPlayerView::DraftPhilosophy(std::int32_t teamID) const {
+    return validTeam(teamID) ? autoDraftPhilosophy_[static_cast<std::size_t>(teamID)] : 0;
+}
+
+std::string CDraftPlayerView::Caption() {
+    auto rs = query("SELECT TeamName, NickName FROM Team WHERE TeamID = ?", {teamID_});
+    const std::string name = rs->IsEOF() ? std::string() : textOf(rs->get("TeamName")) + " " + textOf(rs->get("NickName"));
+    if (mode_ == money::dmAmmyDraft) {
+        return name + " - Amateur Draft - Sign Player (Round " + std::to_string(draftRound_) + " of " +
+               (finances() ? "5" : "10") + ")";
+    }
+    return name + " - Sign Player";
+}
+
+void CDraftPlayerView::show(const char* id, bool shown) {
+    if (!moDoc_) return;
+    if (auto el = moDoc_->getElementById(id)) el->style().set("display", shown ? "" : "none");
+}
+
+void CDraftPlayerView::setText(const char* id, const std::string& text) {
+    if (!moDoc_) return;
+    if (auto el = moDoc_->getElementById(id)) el->setInnerText(text);
+}
+
+void CDraftPlayerView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
+    moDoc_ = oDoc;
+    listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    buildPage();
+}
+
+void CDraftPlayerView::buildPage() {
+    // 2. and 3.
+    selectedPlayerID_ = 0;
+    if (mode_ == money::dmInitialDraft) {
+        show("CancelSelect", false);
+    } else if (mode_ == money::dmInseasonFreeAgentSearch || mode_ == money::dmAmmyDraft) {
+        show("CompPick", false);
+        show("Suggest", false);
+        show("CancelSelect", mode_ == money::dmInseasonFreeAgentSearch);
+        if (mode_ == money::dmAmmyDraft) {
+            show("OKSelect", false);
+            show("SkipAll", true);
+            show("SignAmmy", true);
+        }
+        modGlobals::RosterCount count;
+        setText("TotPlayers1", std::to_string(modGlobals::countRoster(teamID_, count)) + "/" +
+                                   std::to_string(world().getLong(core::winRosterSize)));
+    }
+    // 4. The salary columns go when there is no money in the game.
+    const std::vector<std::int32_t> noBatterSalary{14}, noPitcherSalary{11};
+    moBatterGrid_ = std::make_shared<CHTMLGrid>();
+    moBatterGrid_->setEvents(this);
+    moBatterGrid_->init(moDoc_, moDoc_->getElementById("BatterGrid"), true, finances() ? nullptr : &noBatterSalary);
+    moPitcherGrid_ = std::make_shared<CHTMLGrid>();
+    moPitcherGrid_->setEvents(this);
+    moPitcherGrid_->init(moDoc_, moDoc_->getElementById("PitcherGrid"), true, finances() ? nullptr : &noPitcherSalary);
+    if (mode_ == money::dmAmmyDraft) batters_.viewPercent = pitchers_.viewPercent = 100;
+    showDefaultGrids();
+    // 6. to 11.
+    money::CTeamFinancialState money;
+    money.init(teamID_, 0);
+    records::CTeamInfo team;
+    team.init(teamID_);
+    const std::int32_t positionPlayers = team.PositionPlayerCount();
+    const std::int32_t pitchers = team.PitcherCount();
+    setText("FrontCaption", "Front Office Data " + (mode_ == money::dmInitialDraft
+                                                         ? "(Round:" + std::to_string(draftRound_) + ")"
+                                                         : std::string()));
+    if (finances()) {
+        setText("TotSalaries", modGlobals::formatMoney(Variant(money.Payroll())));
+        setText("AvailPoints", modGlobals::formatMoney(Variant(money.FreeMoney())));
+    } else {
+        setText("TotSalaries", "n/a");
+        setText("AvailPoints", "n/a");
+    }
+    freeMoney_ = corvane::whole(money.FreeMoney());
+    if (mode_ == money::dmInitialDraft) {
+        setText("TotPlayers1", modGlobals::formatFixed(pitchers + positionPlayers, 0, true, true));
+        setText("TotPitchers", modGlobals::formatFixed(pitchers, 0, true, true));
+        setText("TotPlayers", modGlobals::formatFixed(positionPlayers, 0, true, true));
+        const auto firstChild = [this](const char* id) {
+            auto el = moDoc_->getElementById(id);
+            return el ? el->firstChild() : nullptr;
+        };
+        if (auto c = firstChild("NumPitDraft")) {
+            c->setInnerText("# Pitchers Drafted (" + Variant(modGlobals::getMaxPitchersDrafted()).toText() +
+                            " Pitcher Maximum):");
+        }
+        if (auto c = firstChild("NumPosDraft")) {
+            c->setInnerText("# Position Players Drafted (" + Variant(modGlobals::getTargetPositionPlayers()).toText() +
+                            " Player Maximum):");
+        }
+    } else {
+        show("NumPitDraft", false);
+        show("NumPosDraft", false);
+    }
+    show("ContractContainer", finances());
+}
+
+void CDraftPlayerView::showDefaultGrids() {
+    const std::int32_t percent = mode_ == money::dmAmmyDraft ? 100 : 25;
+    batters_ = GridState{};
+    pitchers_ = GridState{};
+    pitchers_.sortField = "Player.LastName";
+    batters_.viewPercent = pitchers_.viewPercent = percent;
+    fillGrid(false);
+    fillGrid(true);
+}
+
+void CDraftPlayerView::fillGrid(bool pitchers) {
+    if (!moDoc_) return;
+    GridState& state = pitchers ? pitchers_ : batters_;
+    CHTMLGrid& grid = pitchers ? *moPitcherGrid_ : *moBatterGrid_;
+    if (!pitchers) {
+        show("ContractContainer", false);
+        show("FinancialStatus", false);
+    }
+    modHTML::showBusyMessageIn(*moDoc_, "");
+    const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
+    const std::string condition =
+        mode_ == money::dmAmmyDraft ? " AND (Player.Amateur)" : " AND (Player.Retired = False)";
+    const std::string ending = " ORDER BY " + state.sortField + " " + state.sortDir;
+    const std::string sql =
+        pitchers ? "SELECT  Player.LastName, Player.FirstName, Player.NickName, Player.PrimaryPos, Player.SecondaryPos, "
+                   "Player.Age, Player.SalaryRequest1,Player.SalaryRequest4,Player.SalaryRequest7, Player.PlayerID, "
+                   "Player.Throws, Player.PitcherClass, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON "
+                   "Player.PlayerID = ScoutEvals.PlayerID WHERE ScoutEvals.ScoutID = ? AND (Player.PrimaryPos = 1) "
+                   "AND (Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer where PlayerID = Player.PlayerID)) " +
+                       condition + ending
+                 : "SELECT  LastName, FirstName, NickName, Retired, Player.PrimaryPos, Player.SecondaryPos, Player.Age, "
+                   "Player.SalaryRequest1,Player.SalaryRequest4,Player.SalaryRequest7, Player.PlayerID,Player.Bats,"
+                   "Player.Throws, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON Player.PlayerID = "
+                   "ScoutEvals.PlayerID WHERE (Player.PrimaryPos <> 1) AND (ScoutEvals.ScoutID = ?) AND  "
+                   "(Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer where PlayerID = Player.PlayerID))" +
+                       condition + ending;
+    auto rs = query(sql, {scout});
+    std::vector<std::vector<Variant>> rows;
+    std::vector<std::int32_t> ids;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const auto rating = [&](const char* column) { return Variant(modGlobals::toRatingsScale(rs->get(column))); };
+        const std::int32_t id = wholeOf(rs->get("PlayerID"));
+        const std::string magnifier =
+            "<IMG PlayerLink=1 PlayerID=" + std::to_string(id) + " src='images/mag.svg' style='cursor:hand' >";
+        const std::string name = modHTML::escapeHtml(textOf(rs->get("FirstName")) + " " + textOf(rs->get("LastName")));
+        const std::string salary = modGlobals::formatMoney(rs->get("SalaryRequest1"));
+        std::vector<Variant> cells;
+        const auto add = [&cells](Variant v) {
+            cells.push_back(std::move(v));
+            cells.emplace_back("");
+        };
+        if (pitchers) {
+            const std::int32_t cls = wholeOf(rs->get("PitcherClass"));
+            const char* role = cls == 1 ? "(SP)" : cls == 2 ? "(RP)" : cls == 3 ? "(CL)" : "";
+            add(magnifier);
+            add(name + "&nbsp;<SPAN style='font-size:8pt'>" + role + "</SPAN>");
+            add(modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
+            add(rs->get("Age"));
+            for (const char* c : {"Stuff", "Velocity", "Control", "FuturePotential", "Endurance", "Hands"}) add(rating(c));
+            add(salary);
+        } else {
+            std::string pos = modGlobals::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0);
+            const std::int32_t secondary = wholeOf(rs->get("SecondaryPos"));
+            if (secondary != 0) pos += "/" + modGlobals::getPositionAbbrev(secondary, false, 0);
+            add(magnifier);
+            add(name);
+            add(rs->get("Age"));
+            add(modGlobals::getThrowsLetter(wholeOf(rs->get("Bats"))) + "/" +
+                modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
+            add(pos);
+            for (const char* c : {"Contact", "Power", "FuturePotential", "Eye", "Hands", "Speed", "Arm", "Range"}) {
+                add(rating(c));
+            }
+            add(salary);
+        }
+        rows.push_back(std::move(cells));
+        ids.push_back(id);
+    }
+    rs->Close();
+    grid.resetRows();
+    grid.deleteAllRows();
+    if (rows.empty()) {
+        modGlobals::common().inform(pitchers ? "No Pitchers met search criteria."
+                                             : "No Position Players met search criteria.");
+    } else {
+        const std::int32_t n = corvane::whole(static_cast<double>(rows.size()) * state.viewPercent / 100.0);
+        const std::size_t limit = static_cast<std::size_t>(std::clamp(n, 100, 1000000));
+        for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
+            std::string extra = "PlayerID=" + std::to_string(ids[i]);
+            grid.addRow("", ids[i], extra, rows[i]);
+        }
+    }
+    // Titles: the pool, the share listed and the sort.
+    const std::string title = std::string(pitchers ? "Pitchers" : "Position Players") + " (Top " +
+                              std::to_string(state.viewPercent) + "%)";
+    setText(pitchers ? "PitcherCap" : "BatterCap", title);
+    setText(pitchers ? "PitActiveFld" : "BatActiveFld", "sorted by " + state.sortCaption);
+    grid.refreshDisplay();
+    modHTML::hideBusyMessageIn(moDoc_.get());
+    if (!pitchers) {
+        show("StdFilters", true);
+        show("FinancialStatus", true);
+        show("ContractContainer", finances());
+    }
+}
+
+void CDraftPlayerView::HeaderClick(dom::NodePtr& oEl, std::int32_t lDir, bool& bCustomSort) {
+    bCustomSort = true;
+    if (!oEl) return;
+    const std::string field = oEl->attribute("DBField");
+    if (field.empty()) return;
+    // Only the template's own sort fields reach the query.
+    const bool pitchers = oEl->attribute("ParentGrid") == "PitcherGrid";
+    GridState& state = pitchers ? pitchers_ : batters_;
+    state.sortDir = lDir == 1 ? "ASC" : "DESC";
+    state.sortField = field;
+    state.sortCaption = oEl->innerText();
+    fillGrid(pitchers);
+}
+
+void CDraftPlayerView::RowSelect(std::int32_t, dom::NodePtr& oEl, bool& bCancelSelectRow) {
+    if (bCancelSelectRow) {
+        selectedPlayerID_ = 0;
+        return;
+    }
+    showContractChoices(oEl);
+}
+
+void CDraftPlayerView::showContractChoices(const dom::NodePtr& row) {
+    if (mode_ == money::dmGenericPlayerList || !row) return;
+    selectedPlayerID_ = row->attributeLong("PlayerID");
+    contractYears_ = 0;
+    contractSalary_ = 0;
+    auto controls = moDoc_->getElementById("SignControls");
+    if (!controls) return;
+    controls->setInnerHTML("");
+    auto rs = query("SELECT * FROM Player WHERE PlayerID = ?", {selectedPlayerID_});
+    if (rs->IsEOF()) return;
+    const std::int32_t n =
+        world().getLong(core::winReplayMode) != 0 ? 1 : std::min(std::max(modGlobals::g().maxYearDeal, 1), 7);
+    const std::string name = modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(selectedPlayerID_));
+    std::string html;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        if (finances()) {
+            const Variant request = rs->get("SalaryRequest" + std::to_string(i));
+            html += "<SPAN ID=SignYears Points=" + std::to_string(wholeOf(request)) + " Years=" + std::to_string(i) +
+                    ">Sign " + name + " to a " + std::to_string(i) + " year deal. At " +
+                    modGlobals::formatMoney(request) + " " + modHTML::escapeHtml(modGlobals::g().moneyUnitWord) +
+                    " per year.</SPAN><BR>";
+        } else {
+            html += "<SPAN ID=SignYears Points=0 Years=1>Sign " + name + "</SPAN><BR>";
+        }
+    }
+    controls->insertAdjacentHTML("beforeend", html);
+}
+
+void CDraftPlayerView::chooseContract(const dom::NodePtr& line) {
+    for (const auto& el : moDoc_->getElementsById("SignYears")) {
+        el->style().set("color", "");
+        el->style().set("background-color", "");
+    }
+    contractSalary_ = line->attributeLong("Points");
+    contractYears_ = line->attributeLong("Years");
+    line->style().set("background-color", "navy");
+    line->style().set("color", "white");
+}
+
+void CDraftPlayerView::showGrid(bool pitchers) {
+    pitchersShown_ = pitchers;
+    show("BatterGridContainer", !pitchers);
+    show("PitcherGridContainer", pitchers);
+    if (auto el = moDoc_->getElementById("PosPlayers")) el->setClassName(pitchers ? "pick-tab" : "pick-tab pick-tab-on");
+    if (auto el = moDoc_->getElementById("Pitchers")) el->setClassName(pitchers ? "pick-tab pick-tab-on" : "pick-tab");
+}
+
+void CDraftPlayerView::closeHost() {
+    if (hostWindow_) hostWindow_->closeWindow();
+}
+
+void CDraftPlayerView::onEvent(dom::Event& e) {
+    if (!moDoc_ || !e.srcElement) return;
+    if (e.type == "click") {
+        if (modGlobals::g().uiBusy) return;
+        onClick(e.srcElement);
+    } else if ((e.type == "mouseover" || e.type == "mouseout") && lowerId(e.srcElement) == "signyears") {
+        const bool over = e.type == "mouseover";
+        e.srcElement->style().set("text-decoration", over ? "underline" : "");
+        e.srcElement->style().set("cursor", over ? "pointer" : "");
+    }
+}
+
+void CDraftPlayerView::onClick(const dom::NodePtr& el) {
+    openPlayerLink(el);
+    const std::string id = lowerId(el);
+    if (id == "suggest") {
+        suggestRequested_ = true;
+        closeHost();
+    } else if (id == "posplayers" || id == "pitchers") {
+        showGrid(id == "pitchers");
+    } else if (id == "comppick" && mode_ == money::dmInitialDraft) {
+        CAutoDraftParams params;
+        params.init(teamID_, draftRound_);
+        if (!params.Cancelled() && validTeam(teamID_)) {
+            const auto t = static_cast<std::size_t>(teamID_);
+            computerPicksTheRest_[t] = true;
+            autoStopRound_[t] = params.StopRound();
+            autoDraftPhilosophy_[t] = params.Philosophy();
+            closeHost();
+        }
+    } else if (id == "cancelselect") {
+        cancelled_ = true;
+        closeHost();
+    } else if (id == "okselect" || id == "signammy") {
+        sign();
+    } else if (id == "skipall") {
+        const std::string q = world().getLong(core::winMultiPlayer) != 0
+                                  ? "Are you sure you want " + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID_)) +
+                                        " to skip the rest of the amateur draft?"
+                                  : "Are you sure you would like to skip to the end of the Amateur draft?";
+        if (modGlobals::common().confirm(q) == core::kConfirmYes) {
+            selectedPlayerID_ = -1;
+            closeHost();
+        }
+    } else if (id == "signyears") {
+        chooseContract(el);
+    } else if (!el->attribute("ViewNum").empty()) {
+        GridState& state = pitchersShown_ ? pitchers_ : batters_;
+        state.viewPercent = std::clamp(el->attributeLong("ViewNum"), 1, 100);
+        fillGrid(pitchersShown_);
+    }
+}
+
+void CDraftPlayerView::sign() {
+    const bool money = finances();
+    // 1.
+    if (!OKToUnload()) {
+        if (mode_ == money::dmAmmyDraft) {
+            modGlobals::common().inform(money ? "Please select a player and contract terms.<BR>If you have completed "
+                                                "your amateur picks, click \"Skip to End\""
+                                              : "Please select a player.<BR>If you have completed your amateur "
+                                                "picks, click \"Skip to End\"");
+        } else {
+            modGlobals::common().inform(money ? "Please select a player and contract terms."
+                                              : "Please select a player from the grid.");
+        }
+        return;
+    }
+    // 2.
+    const bool complete = money ? completeChoice() : selectedPlayerID_ != 0;
+    const bool handedOver = validTeam(teamID_) && computerPicksTheRest_[static_cast<std::size_t>(teamID_)];
+    if (!complete && !handedOver && !suggestRequested_) {
+        closeHost();
+        return;
+    }
+    // A stale row: the man was signed (or left the pool) since the list was drawn.
+    if (selectedPlayerID_ > 0) {
+        auto rs = query("SELECT COUNT(*) FROM Player WHERE PlayerID = ? AND Retired = False AND PlayerID NOT IN "
+                        "(SELECT PlayerID FROM TeamPlayer)",
+                        {selectedPlayerID_});
+        if (wholeOf(rs->getValue(0)) == 0) {
+            selectedPlayerID_ = contractYears_ = contractSalary_ = 0;
+            modGlobals::common().inform(
+                "This player has been signed by another team since you last downloaded the association (or there was "
+                "a problem verifying his availability).<BR><BR>You may not sign this player at the present time.  "
+                "Please try signing another player.");
+            fillGrid(pitchersShown_);
+            return;
+        }
+    }
+    // 3.
+    if (mode_ == money::dmInitialDraft) {
+        records::CTeamInfo team;
+        team.init(teamID_);
+        if (team.isRosterFullFor(selectedPlayerID_)) {
+            auto rs = query("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {selectedPlayerID_});
+            const bool pitcher = !rs->IsEOF() && wholeOf(rs->getValue(0)) == 1;
+            modGlobals::common().inform(std::string("All ") + (pitcher ? "Pitcher" : "Position Player") +
+                                        " slots are full, you must select a " +
+                                        (pitcher ? "Position Player" : "Pitcher"));
+            return;
+        }
+    }
+    // 4.
+    if (modGlobals::wasReleasedThisSeason(teamID_, selectedPlayerID_)) {
+        selectedPlayerID_ = contractYears_ = contractSalary_ = 0;
+        modGlobals::common().inform("Association Rules prohibit re-signing a player you released in the current season.");
+        return;
+    }
+    // 5.
+    if (money && contractSalary_ > freeMoney_) {
+        selectedPlayerID_ = contractYears_ = contractSalary_ = 0;
+        modGlobals::common().inform("You don't have enough financial resources available to sign this player.");
+        return;
+    }
+    // 6. and 8. (online owners' claims come with online leagues)
+    const std::string name = modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(selectedPlayerID_));
+    const std::string q = money ? "Are you sure you want to sign " + name + " to a " + std::to_string(contractYears_) +
+                                      " year deal worth " + modGlobals::formatMoney(Variant(contractSalary_)) +
+                                      " a year?"
+                                : "Are you sure you want to sign " + name + "?";
+    if (modGlobals::common().confirm(q) == core::kConfirmYes) closeHost();
+}
+
+bool CDraftPlayerView::OKToUnload() {
+    const bool money = finances();
+    const bool handedOver = validTeam(teamID_) && computerPicksTheRest_[static_cast<std::size_t>(teamID_)];
+    switch (mode_) {
+    case money::dmInitialDraft:
+        if (money) return handedOver || completeChoice() || suggestRequested_;
+        if (handedOver || selectedPlayerID_ != 0 || suggestRequested_) {
+            contractYears_ = 1;
+            return true;
+        }
+        return false;
+    case money::dmInseasonFreeAgentSearch:
+        if (selectedPlayerID_ != 0 && contractYears_ == 0) contractYears_ = 1;
+        return selectedPlayerID_ != 0 || cancelled_;
+    case money::dmAmmyDraft:
+        if (selectedPlayerID_ == -1) {
+            if (SkipToEnd) SkipToEnd(teamID_);
+            return true;
+        }
+        if (money) return completeChoice();
+        contractYears_ = 1;
+        return selectedPlayerID_ != 0;
+    default:
+        return true;
+    }
+}
+
+void CDraftPlayerView::closeDown() {
+    if (!cancelled_) {
+        const bool handedOver = validTeam(teamID_) && computerPicksTheRest_[static_cast<std::size_t>(teamID_)];
+        const bool money = finances();
+        const bool chosen = money ? completeChoice() : selectedPlayerID_ != 0;
+        if ((handedOver || chosen || suggestRequested_) && CloseWindow) {
+            CloseWindow(teamID_, selectedPlayerID_, money ? contractYears_ : 1, money ? contractSalary_ : 0, handedOver,
+                        pauseOnComputerPick_, suggestRequested_, signingRound_);
+        }
+    }
+    releaseObjects();
+}
+
+void CDraftPlayerView::releaseObjects() {
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+    if (moBatterGrid_) moBatterGrid_->setEvents(nullptr);
+    if (moPitcherGrid_) moPitcherGrid_->setEvents(nullptr);
+    moBatterGrid_.reset();
+    moPitcherGrid_.reset();
+    moDoc_.reset();
+    hostWindow_.reset();
+}
+
+// ============================================================ draft room ==
+
+CDraftHTMLHandler::~CDraftHTMLHandler() {
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+}
+
+std::string CDraftHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/draft.html"; }
+
+bool CDraftHTMLHandler::automaticDraft() const {
+    return world().getLong(core::winNumSeasonsCompleted) == 0 &&
+           (firstRealPlayersSeason() || modGlobals::g().unattendedAutoPlay);
+}
+
+void CDraftHTMLHandler::show(const char* id, bool shown) {
+    if (!moDoc_) return;
+    if (auto el = moDoc_->getElementById(id)) el->style().set("display", shown ? "" : "none");
+}
+
+void CDraftHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    moDoc_ = doc;
+    listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    if (auto* pages = mainPages()) pages->DocVisible(true);
+    std::string text;
+    if (world().getLong(core::winNumSeasonsCompleted) == 0) {
+        auto rs = query("SELECT DraftRound FROM World");
+        const std::int32_t saved = rs->IsEOF() ? 0 : wholeOf(rs->getValue(0));
+        rs->Close();
+        text = saved > 0 ? "The association is ready to RESUME the draft in progress.  Click the \"Start Draft\" "
+                           "button to continue."
+                         : "The association is ready to start the Initial draft.  Click the \"Start Draft\" button "
+                           "to continue.";
+    } else if (world().getLong(core::winState) == 5) {
+        text = "The association is ready to start the Free Agent Bidding and Signing Phase.  Click the \"Start Draft\" "
+               "button to continue.";
+    } else {
+        text = "The association is ready to start the " + std::to_string(world().getLong(core::winCurrentYear)) +
+               " Amateur Draft.  Click the \"Start Draft\" button to continue.";
+    }
+    if (auto el = moDoc_->getElementById("DraftPickSummary")) el->setInnerHTML(text);
+    if (automaticDraft()) onClick(moDoc_->getElementById("StartDraft"));
+}
+
+bool CDraftHTMLHandler::unload() {
+    moPickPlayerView_.reset();
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+    moDoc_.reset();
+    return true;
+}
+
+void CDraftHTMLHandler::statusMessage(const std::string& text) {
+    try {
+        show("KVBusyMsg", true);
+        if (auto el = moDoc_ ? moDoc_->getElementById("KVBusyMsg") : nullptr) el->setInnerText(text);
+        modGlobals::pumpMessages();
+    } catch (...) {
+        // A page without the element is no failure.
+    }
+}
+
+void CDraftHTMLHandler::onEvent(dom::Event& e) {
+    if (e.type != "click" || !e.srcElement) return;
+    onClick(e.srcElement);
+}
+
+void CDraftHTMLHandler::onClick(const dom::NodePtr& el) {
+    if (!el) return;
+    const std::string id = lowerId(el);
+    if (!automaticDraft()) {
+        // 1. to 4.
+        if (!nextRound_ && openPlayerLink(el)) return;
+        if (id == "nextround") {
+            nextRound_ = true;
+            return;
+        }
+        if (id == "nopause") {
+            if (modGlobals::common().confirm(
+                    "Are you sure you want to quick draft (Quick Draft Will Not Pause Between Rounds)?") ==
+                core::kConfirmYes) {
+                nextRound_ = true;
+                quickDraft_ = true;
+                return;
+            }
+        }
+        if (id == "canceldraft") {
+            if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
+            return;
+        }
+    }
+    // 5. and 6.
+    if (draftStarted_ || id != "startdraft") return;
+    draftStarted_ = true;
+    show("StartDraft", false);
+    show("CancelDraft", false);
+    if (world().getLong(core::winNumSeasonsCompleted) > 0) {
+        // The signing phases of later seasons come with free agency.
+        if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
+        return;
+    }
+    // 8.
+    if (auto s = moDoc_->getElementById("DraftPickSummary")) s->setInnerText("");
+    modGlobals::pumpMessages();
+    // The page may have gone while the messages ran.
+    if (!moDoc_) return;
+    runDraftEngine();
+    modHTML::hideBusyMessage(true);
+}
+
+void CDraftHTMLHandler::runDraftEngine() {
+    // Holds the page while the draft runs: a switch away retires it only afterwards.
+    auto* pages = mainPages();
+    const bool finished = money::runInitialDraft(this, [this](std::int32_t r) { RoundCompleted(r); });
+    if (finished) {
+        // Until the home page takes it over: the roster pass into spring training.
+        modHTML::showBusyMessage(true, "Loading, Please Wait...");
+        modGlobals::advanceToSpringTraining(nullptr);
+    }
+    if (pages) pages->SetActiveHandlerByIndex(kPageHome);
+}
+
+void CDraftHTMLHandler::getHumanPick(std::int32_t lTeamID, std::int32_t& lPlayerID, std::int32_t& lNumYears, bool&,
+                                     bool& bComputerPicksTheRest, bool& bSuggest, std::int32_t lRound,
+                                     std::int32_t lDraftType, std::int32_t& lStopRound, std::int32_t& lPhil) {
+    moPickPlayerView_ = std::make_unique<CDraftPlayerView>();
+    moPickPlayerView_->CloseWindow = [this](std::int32_t, std::int32_t player, std::int32_t years, std::int32_t salary,
+                                            bool computer, bool, bool suggest, std::int32_t) {
+        last_ = PickAnswer{player, years, salary, computer, suggest};
+    };
+    moPickPlayerView_->init(lTeamID, lRound, lDraftType);
+    if (last_.suggest) {
+        bSuggest = true;
+    } else if (!last_.computerPicksTheRest) {
+        lPlayerID = last_.playerID;
+        lNumYears = last_.years;
+    } else {
+        lStopRound = moPickPlayerView_->StopRound(lTeamID);
+        lPhil = moPickPlayerView_->DraftPhilosophy(lTeamID);
+        bComputerPicksTheRest = true;
+    }
+    // The next pick starts from a clean answer.
+    last_ = PickAnswer{};
+    moPickPlayerView_.reset();
+}
+
+void CDraftHTMLHandler::PlayerPicked(const std::string& sPlayerName, const std::string& sTeam, std::int32_t lTeam,
+                                     std::int32_t lRound, std::int32_t lPlayerID, std::int32_t lYears,
+                                     std::int32_t lSalary) {
+    if (!moDoc_ || firstRealPlayersSeason()) return;
+    auto rs = query("SELECT Age, PrimaryPos FROM Player WHERE PlayerID = ?", {lPlayerID});
+    if (rs->IsEOF()) return;
+    std::string line = "Round: " + std::to_string(lRound) + modHTML::repeatNbsp(4) + modHTML::escapeHtml(sTeam) +
+                       " Selects " +
+                       modHTML::playerLinkTag(lPlayerID, lTeam, modGlobals::g().userScoutID, "", true, "") +
+                       modHTML::escapeHtml(sPlayerName) + "</SPAN> a " + std::to_string(wholeOf(rs->get("Age"))) +
+                       " Year old " + modGlobals::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0);
+    if (financesOn()) {
+        line += ". " + std::to_string(lYears) + " Year Deal worth " + modGlobals::formatMoney(Variant(lSalary)) +
+                " Per Season.";
+    } else {
+        line += ".";
+    }
+    const bool human = modGlobals::isHumanOwned(lTeam);
+    const std::string html = std::string("<SPAN style='") + (human ? ";font-weight:bold;color:cyan" : "") +
+                             "' class=PickLine" + (human ? " HumanPick=1" : "") + ">" + line + "</SPAN><BR>";
+    if (auto s = moDoc_->getElementById("DraftPickSummary")) s->insertAdjacentHTML("afterbegin", html);
+}
+
+void CDraftHTMLHandler::RoundCompleted(std::int32_t) {
+    if (quickDraft_ || modGlobals::g().unattendedAutoPlay) {
+        nextRound_ = false;
+        return;
+    }
+    if (firstRealPlayersSeason()) {
+        modGlobals::pumpMessages();
+        show("DraftControls", false);
+        modGlobals::pumpMessages();
+        nextRound_ = false;
+        return;
+    }
+    show("DraftControls", true);
+    uiSession().flush();
+    // The pause: the page's clicks run meanwhile ("NextRound", "NoPause", player names).
+    while (!nextRound_ && moDoc_ && !modGlobals::g().quitting) modGlobals::pumpMessages();
+    show("DraftControls", false);
+    modGlobals::pumpMessages();
+    nextRound_ = false;
+}
+
+void registerDraftPages(CPageHost& host) {
+    // Page 4 (the free-agent period) joins it with the signing phases.
+    host.registerPage(kPageDraft, [] { return std::make_shared<CDraftHTMLHandler>(); });
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,176 @@
+// The draft room (main-window pages 3 and 4): starts and watches the
+// initial draft of a new association, answers the draft engine for the
+// user's clubs through the pick-and-sign view, and pauses between rounds;
+// the pick-and-sign view itself and the computer-picks settings window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "money/draft_manager.h"
+#include "ui/framework/generic_window.h"
+#include "ui/framework/html_grid.h"
+#include "ui/framework/page_handler.h"
+
+namespace corvane::ui {
+
+class CPageHost;
+
+// The settings of "Computer Picks": until which round, by which strategy.
+class CAutoDraftParams : public IGenericHostCallBack {
+public:
+    // Modal: returns once the window has closed.
+    void init(std::int32_t teamID, std::int32_t round);
+    bool Cancelled() const { return cancelled_; }
+    std::int32_t StopRound() const { return stopRound_; }
+    std::int32_t Philosophy() const { return philosophy_; }
+    const std::shared_ptr<dom::Document>& document() const { return moDoc_; }
+
+    std::string Caption() override { return "Computer Picks"; }
+    std::string DocName() override;
+    std::int32_t InitialWidth() override { return 460 * kTwipsPerPixel; }
+    std::int32_t InitialHeight() override { return 212 * kTwipsPerPixel; }
+    bool ShowTitleBar() override { return true; }
+    void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override;
+    void closeDown() override;
+
+private:
+    void onEvent(dom::Event& e);
+
+    std::int32_t teamID_ = 0;
+    std::int32_t round_ = 0;
+    bool cancelled_ = true;
+    std::int32_t stopRound_ = 0;
+    std::int32_t philosophy_ = 0;
+    std::shared_ptr<CGenericHTMLWindow> window_;
+    std::shared_ptr<dom::Document> moDoc_;
+    int listening_ = 0;
+};
+
+// The pick-and-sign view: the pool in two grids, the club's figures, one
+// contract line per length; reports the choice through CloseWindow.
+class CDraftPlayerView : public IGenericHostCallBack, public IHTMLGridEvents {
+public:
+    ~CDraftPlayerView() override;
+    // Modal: returns once the window has closed and CloseWindow has run.
+    void init(std::int32_t lTeamID, std::int32_t lRound, std::int32_t lDraftType);
+    std::int32_t StopRound(std::int32_t teamID) const;
+    std::int32_t DraftPhilosophy(std::int32_t teamID) const;
+    void SigningRound(std::int32_t round) { signingRound_ = round; }
+
+    // (team, player, years, salary, computer picks the rest, pause on computer pick, suggest, round)
+    std::function<void(std::int32_t, std::int32_t, std::int32_t, std::int32_t, bool, bool, bool, std::int32_t)>
+        CloseWindow;
+    std::function<void(std::int32_t teamID)> SkipToEnd;
+
+    // IGenericHostCallBack
+    void closeDown() override;
+    bool OKToUnload() override;
+    std::string DocName() override;
+    void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override;
+    std::string Caption() override;
+    std::int32_t InitialHeight() override { return 9500; }
+    std::int32_t InitialWidth() override { return 14000; }
+    bool ShowTitleBar() override { return true; }
+
+    // IHTMLGridEvents
+    void RowSelect(std::int32_t lRow, dom::NodePtr& oEl, bool& bCancelSelectRow) override;
+    void HeaderClick(dom::NodePtr& oEl, std::int32_t lDir, bool& bCustomSort) override;
+
+    const std::shared_ptr<dom::Document>& document() const { return moDoc_; }
+
+private:
+    struct GridState {
+        std::string sortField = "LastName";
+        std::string sortDir = "ASC";
+        std::string sortCaption = "Name";
+        std::int32_t viewPercent = 25;
+    };
+    void onEvent(dom::Event& e);
+    void onClick(const dom::NodePtr& el);
+    void buildPage();
+    void showDefaultGrids();
+    void fillGrid(bool pitchers);
+    void showContractChoices(const dom::NodePtr& row);
+    void chooseContract(const dom::NodePtr& line);
+    void sign();
+    void showGrid(bool pitchers);
+    void closeHost();
+    bool finances() const;
+    bool completeChoice() const { return selectedPlayerID_ != 0 && contractYears_ != 0 && contractSalary_ != 0; }
+    void show(const char* id, bool shown);
+    void setText(const char* id, const std::string& text);
+    void releaseObjects();
+
+    std::int32_t teamID_ = 0;
+    std::int32_t draftRound_ = 0;
+    std::int32_t signingRound_ = 0;
+    std::int32_t mode_ = 0;
+    std::int32_t selectedPlayerID_ = 0;
+    std::int32_t contractYears_ = 0;
+    std::int32_t contractSalary_ = 0;
+    bool cancelled_ = false;
+    bool suggestRequested_ = false;
+    bool pauseOnComputerPick_ = false;
+    std::array<bool, 41> computerPicksTheRest_{};
+    std::array<std::int32_t, 41> autoStopRound_{};
+    std::array<std::int32_t, 41> autoDraftPhilosophy_{};
+    std::int32_t freeMoney_ = 0;
+    bool pitchersShown_ = false;
+    GridState batters_, pitchers_;
+    std::shared_ptr<CHTMLGrid> moBatterGrid_, moPitcherGrid_;
+    std::shared_ptr<CGenericHTMLWindow> hostWindow_;
+    std::shared_ptr<dom::Document> moDoc_;
+    int listening_ = 0;
+};
+
+class CDraftHTMLHandler : public IGenericHTMLHandler, public money::IDraftEngineCallback {
+public:
+    ~CDraftHTMLHandler() override;
+    std::string GetHTMLDocument() override;
+    void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override;
+    bool unload() override;
+    void setArgs(const corvane::Variant&) override {}
+    void QueryUnload(bool&) override {}
+
+    // The progress texts of a long step.
+    void statusMessage(const std::string& text);
+
+    // IDraftEngineCallback
+    void PlayerPicked(const std::string& sPlayerName, const std::string& sTeam, std::int32_t lTeam,
+                      std::int32_t lRound, std::int32_t lPlayerID, std::int32_t lYears, std::int32_t lSalary) override;
+    void getHumanPick(std::int32_t lTeamID, std::int32_t& lPlayerID, std::int32_t& lNumYears, bool& bCancelDraft,
+                      bool& bComputerPicksTheRest, bool& bSuggest, std::int32_t lRound, std::int32_t lDraftType,
+                      std::int32_t& lStopRound, std::int32_t& lPhil) override;
+
+    void runDraftEngine();
+    // The pick-and-sign view of the pick being asked; none between picks.
+    CDraftPlayerView* pickView() const { return moPickPlayerView_.get(); }
+
+private:
+    struct PickAnswer {
+        std::int32_t playerID = 0, years = 0, salary = 0;
+        bool computerPicksTheRest = false, suggest = false;
+    };
+    void onEvent(dom::Event& e);
+    void onClick(const dom::NodePtr& el);
+    void RoundCompleted(std::int32_t lRound);
+    bool automaticDraft() const;
+    void show(const char* id, bool shown);
+
+    std::shared_ptr<dom::Document> moDoc_;
+    std::unique_ptr<CDraftPlayerView> moPickPlayerView_;
+    int listening_ = 0;
+    bool draftStarted_ = false;
+    bool quickDraft_ = false;
+    bool nextRound_ = false;
+    PickAnswer last_;
+};
+
+// Pages 3 and 4.
+void registerDraftPages(CPageHost& host);
+
+}  // namespace corvane::ui

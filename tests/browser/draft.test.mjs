@@ -1,0 +1,135 @@
+// The real program in the browser on a new association before its initial
+// draft (built by home_fixture --undrafted: 16 clubs, club 1 the user's):
+// the home page opens the draft room; the user's first pick with a contract
+// line, the next by "Suggest", the rest by "Computer Picks"; the pause
+// between rounds with "Next Round" and "Quick Draft"; the pick lines newest
+// first with the user's marked; and the association in spring training
+// after the roster pass.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {screenshots, startWithHome, watchProblems} from './harness.mjs';
+
+const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
+let session;
+
+before(async () => {
+  if (!fixtureTool) return;
+  session = await startWithHome(async (home) => {
+    const kva = path.join(home, 'kva');
+    await fs.mkdir(kva);
+    execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
+      '--out', path.join(kva, 'Draft.kva'), '--state', '1', '--undrafted'], {stdio: ['ignore', 'ignore', 'inherit']});
+  });
+});
+
+after(async () => {
+  if (session) await session.stop();
+});
+
+async function answer(page, text, button) {
+  const message = page.locator('.cv-window', {has: page.locator('#Message')});
+  await message.filter({hasText: text}).waitFor();
+  await message.locator('#' + button).click();
+  await message.waitFor({state: 'detached'});
+}
+
+test('initial draft in the draft room', {skip: !fixtureTool && 'home_fixture is not built', timeout: 170000},
+    async () => {
+  const shot = screenshots('draft');
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(session.app.url);
+
+  // Open the association: the home page offers the draft.
+  await page.locator('#Welcome').waitFor();
+  await page.click('#load');
+  const dialog = page.locator('.cv-window', {has: page.locator('#cmbAssociation')});
+  await dialog.waitFor();
+  const options = await dialog.locator('#cmbAssociation option').allTextContents();
+  await dialog.locator('#cmbAssociation').selectOption({index: options.findIndex((o) => o.includes('Draft.kva'))});
+  await dialog.locator('#cmdOK').click();
+  await dialog.waitFor({state: 'detached'});
+  await page.locator('#ActionDraft').click();
+
+  const summary = page.locator('#DraftPickSummary');
+  await summary.filter({hasText: 'ready to start the Initial draft'}).waitFor();
+  await shot(page, 'draft-room');
+  await page.click('#StartDraft');
+
+  // Round 1: the user's pick, a player and a contract line.
+  const view = page.locator('.cv-window', {has: page.locator('#FrontCaption')});
+  await view.waitFor();
+  await view.locator('#FrontCaption').filter({hasText: '(Round:1)'}).waitFor();
+  // Lines of the computer clubs before the user's turn, newest first.
+  const lines = summary.locator('.PickLine');
+  const before = await lines.count();
+  if (before > 1) {
+    const rounds = await lines.allInnerTexts();
+    assert.ok(rounds.every((l) => l.startsWith('Round: 1')), rounds.join('\n'));
+  }
+  await shot(page, 'pick-view');
+  // The sign button without a choice is refused with the rule's message.
+  await view.locator('#OKSelect').click();
+  await answer(page, 'Please select a player and contract terms.', 'OKSelect');
+  const firstRow = view.locator('#BatBody tr[PlayerID]').first();
+  const playerId = await firstRow.getAttribute('PlayerID');
+  await firstRow.click();
+  const contract = view.locator('#SignControls #SignYears');
+  await contract.first().waitFor();
+  assert.ok(await contract.count() >= 1);
+  await contract.nth(Math.min(2, (await contract.count()) - 1)).click();
+  await shot(page, 'contract-line');
+  await view.locator('#OKSelect').click();
+  await answer(page, 'Are you sure you want to sign', 'YesSelect');
+  await view.waitFor({state: 'detached'});
+
+  // The user's pick is marked, and the round ends in a pause.
+  const mine = summary.locator('.PickLine[HumanPick]');
+  await mine.first().waitFor();
+  assert.equal(await mine.first().evaluate((el) => el.querySelector('[PlayerID]').getAttribute('PlayerID')), playerId);
+  assert.match(await mine.first().innerText(), /Year Deal worth .* Per Season\./);
+  const controls = page.locator('#DraftControls');
+  await controls.waitFor({state: 'visible'});
+  assert.match(await lines.first().innerText(), /^Round: 1/);
+  await shot(page, 'round-pause');
+  const afterRound1 = await lines.count();
+  await page.waitForTimeout(300);
+  assert.equal(await lines.count(), afterRound1, 'the draft went on during the pause');
+  await page.click('#NextRound');
+
+  // Round 2: "Suggest"; the engine's suggestion is confirmed.
+  await view.waitFor();
+  await view.locator('#FrontCaption').filter({hasText: '(Round:2)'}).waitFor();
+  await view.locator('#Suggest').click();
+  await answer(page, 'Suggestion: Sign', 'YesSelect');
+  await controls.waitFor({state: 'visible'});
+  assert.match(await lines.first().innerText(), /^Round: 2/);
+  assert.equal(await mine.count(), 2);
+
+  // "Quick Draft" asks first; the pause ends and no later round pauses.
+  await page.click('#NoPause');
+  await answer(page, 'Are you sure you want to quick draft', 'YesSelect');
+  await controls.waitFor({state: 'hidden'});
+
+  // Round 3: the computer picks the rest of the user's draft.
+  await view.waitFor();
+  await view.locator('#CompPick').click();
+  const auto = page.locator('.cv-window', {has: page.locator('#Philosophy')});
+  await auto.waitFor();
+  await auto.locator('#Philosophy').selectOption('13');
+  await shot(page, 'computer-picks');
+  await auto.locator('#AutoOK').click();
+  await auto.waitFor({state: 'detached'});
+  await view.waitFor({state: 'detached'});
+
+  // The draft runs out, the roster pass follows, and home shows spring training.
+  await page.locator('#StatusDiv').filter({hasText: 'Teams are ready to begin Spring Training.'})
+      .waitFor({timeout: 120000});
+  await shot(page, 'spring-training');
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
