@@ -83,7 +83,6 @@ int main(int argc, char** argv) {
         choices.multiplayer = o.owner == "commissioner" || o.owner == "owner";
         const std::string file = corvane::creation::buildAssociation(choices);
         corvane::bench::dealPoolToTeams();
-        corvane::bench::installRosterStandIns();
         if (o.state >= 8) {
             if (o.season) corvane::bench::playRegularSeason();
             else corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);

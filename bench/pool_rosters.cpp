@@ -222,36 +222,6 @@ void draft(std::vector<Club>& clubs, std::vector<Man>& pool, const std::vector<s
     }
 }
 
-// A disabled major leaguer goes down (he stays with the club) and the best
-// healthy minor leaguer of his kind comes up; then the lineups again.
-void repairRoster(std::int32_t teamID) {
-    const std::vector<Man> hurt = loadMen(
-        "PlayLevel = 2 AND Disabled <> 0 AND PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)", {teamID});
-    if (!hurt.empty()) {
-        std::vector<Man> minors = loadMen(
-            "PlayLevel IN (1, -2, -3) AND Disabled = 0 AND PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE "
-            "TeamID = ?)",
-            {teamID});
-        dao::Transaction tx(db());
-        for (const Man& h : hurt) {
-            db().Execute("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {kAAA, h.id});
-            db().Execute("DELETE FROM LineupPlayer WHERE PlayerID = ?", {h.id});
-            db().Execute("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {h.id});
-            Man* best = nullptr;
-            for (Man& m : minors) {
-                const bool kind = h.pos == 1 ? m.pos == 1 : h.pos == 2 ? m.pos == 2 : m.pos != 1;
-                if (m.taken || !kind) continue;
-                if (!best || worth(m) > worth(*best)) best = &m;
-            }
-            if (!best) continue;
-            best->taken = true;
-            db().Execute("UPDATE Player SET PlayLevel = 2 WHERE PlayerID = ?", {best->id});
-        }
-        tx.commit();
-    }
-    modGlobals::rebuildTeamLineups(teamID, 0, false, true);
-}
-
 }  // namespace
 
 PoolDealResult dealPoolToTeams(const PoolDealOptions& options) {
@@ -306,12 +276,6 @@ PoolDealResult dealPoolToTeams(const PoolDealOptions& options) {
     // As roster finalisation ends without spring training: the season opens.
     modGlobals::worldInfo().setAssociationState(core::assnState::kRegularSeason, nullptr);
     return result;
-}
-
-void installRosterStandIns() {
-    modGlobals::lifecycleHooks().maintainTeamRoster = [](std::int32_t teamID, std::int32_t, bool) {
-        repairRoster(teamID);
-    };
 }
 
 }  // namespace corvane::bench

@@ -1,8 +1,8 @@
 // BENCHMARK STAND-IN, not the product's draft: deals a new association's free
 // pool to the organisations, fills the major-league rosters, has the product
 // build their lineups and pitching staffs and opens the regular season, so
-// that a season can be simulated before the initial draft and the roster
-// assigner exist. Also installs a stand-in roster repair hook for the season.
+// that a season can be simulated before the initial draft exists. The
+// season's roster repairs are the computer general managers' own.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +31,5 @@ struct PoolDealResult {
 
 // The open association must be in state 1 (ready for the initial draft).
 PoolDealResult dealPoolToTeams(const PoolDealOptions& options = {});
-
-// The general manager's roster repair, answered by this stand-in (a disabled
-// major leaguer swapped for the best fitting minor leaguer, then the
-// product's lineup rebuild).
-void installRosterStandIns();
 
 }  // namespace corvane::bench

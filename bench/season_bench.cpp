@@ -98,7 +98,6 @@ int run(const Options& o) {
 
     const auto t1 = Clock::now();
     const corvane::bench::PoolDealResult dealt = corvane::bench::dealPoolToTeams(o.deal);
-    corvane::bench::installRosterStandIns();
     const double deal = secondsSince(t1);
     std::cout << "Rosters come from the benchmark's stand-in draft, not the product's: " << dealt.teams
               << " teams, " << dealt.majorLeaguers << " major and " << dealt.minorLeaguers << " minor leaguers, "
