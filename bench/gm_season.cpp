@@ -26,7 +26,11 @@ std::vector<std::string> split(const std::string& line) {
     std::vector<std::string> cells;
     std::stringstream s(line);
     std::string cell;
-    while (std::getline(s, cell, ',')) cells.push_back(cell);
+    while (std::getline(s, cell, ',')) {
+        if (!cell.empty() && cell.back() == '\r') cell.pop_back();
+        if (cell.size() >= 2 && cell.front() == '"' && cell.back() == '"') cell = cell.substr(1, cell.size() - 2);
+        cells.push_back(cell);
+    }
     return cells;
 }
 

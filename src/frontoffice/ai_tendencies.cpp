@@ -138,11 +138,13 @@ void CAITendencies::init(std::int32_t teamID) {
         o[i] = round(real(others->getValue(i)));
     }
     if (m[0] == 0 || o[0] == 0) return finish();
+    // The clubs' rostered players (the rows of the roster view, without its
+    // sort and its joins).
     auto bench = [&](const char* op) {
         return query(std::string("SELECT (avg(Player.ContactRating) * 3) + (avg(Player.PowerRating) * 1.5) + "
-                                 "avg(Player.EyeRating), avg(Player.Speed) FROM RostersAndSalsByTeam INNER JOIN Player "
-                                 "ON RostersAndSalsByTeam.PlayerID = Player.PlayerID WHERE Player.PlayLevel = 2 AND "
-                                 "Player.PrimaryPos <> 1 AND RostersAndSalsByTeam.TeamID ") +
+                                 "avg(Player.EyeRating), avg(Player.Speed) FROM TeamPlayer INNER JOIN Player ON "
+                                 "TeamPlayer.PlayerID = Player.PlayerID WHERE Player.PlayLevel = 2 AND "
+                                 "Player.PrimaryPos <> 1 AND TeamPlayer.TeamID ") +
                          op + " ? AND Player.PlayerID NOT IN (SELECT LineupPlayer.PlayerID FROM LineupPlayer INNER JOIN "
                               "LineUp ON LineUp.LineUpID = LineupPlayer.LineupID WHERE LineUp.TeamID " +
                          op + " ?)",

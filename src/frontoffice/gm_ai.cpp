@@ -86,12 +86,28 @@ double settingText(const std::string& node) {
         return 0;
     }
 }
-double rangeValue(const char* tag, double key) {
+
+// The settings the daily dice read, taken from the engine settings once per
+// settings document (every club asks every day).
+struct DailySettings {
+    const void* document = nullptr;
+    double minGames = 0, tradeValue = 1, dynamicWeight = 0, ratingsWeight = 0;
+    corvane::core::CXMLRangeTable influence;
+};
+const DailySettings& dailySettings() {
+    static DailySettings s;
     const auto& doc = modGlobals::g().engineSettings;
-    if (!doc) return 0;
-    corvane::core::CXMLRangeTable table;
-    table.init(tag, doc.get());
-    return real(table.LookupValue(key));
+    if (s.document == doc.get()) return s;
+    s = DailySettings{};
+    s.document = doc.get();
+    if (!doc) return s;
+    s.minGames = settingAttribute("//TRADEFREQUENCY", "MinGames");
+    s.tradeValue = settingAttribute("//TRADEFREQUENCY", "Value");
+    if (s.tradeValue == 0) s.tradeValue = 1;
+    s.dynamicWeight = settingText("//TALENT_DYNAMIC_CONSIDERATION");
+    s.ratingsWeight = settingText("//TALENT_RATINGS_CONSIDERATION");
+    s.influence.init("INFLUENCE_GAMESPLAYED", doc.get());
+    return s;
 }
 
 std::int32_t scoutOf(std::int32_t teamID) { return teamLong(teamID, "ScoutID"); }
@@ -317,10 +333,8 @@ std::int32_t CGmAI::tryDailyAction(std::int32_t kind, std::int32_t teamID, std::
 
 bool CGmAI::rollTradeChance(std::int32_t teamID, std::int32_t s, std::int32_t g, std::int32_t) {
     if (!worldBool(corvane::core::winAllowTrades)) return false;
-    const double minGames = settingAttribute("//TRADEFREQUENCY", "MinGames");
-    double value = settingAttribute("//TRADEFREQUENCY", "Value");
-    if (value == 0) value = 1;
-    if (g < minGames) return false;
+    const DailySettings& settings = dailySettings();
+    if (g < settings.minGames) return false;
     const std::int32_t year = today().year;
     auto rs = query(
         "SELECT VariableDate FROM Transactions WHERE TransactionType = 1 AND (SourceTeamID = ? OR TargetTeamID = ?) "
@@ -338,8 +352,8 @@ bool CGmAI::rollTradeChance(std::int32_t teamID, std::int32_t s, std::int32_t g,
     static constexpr std::int32_t kBase[] = {0, 1, 5, 15, 5, 20, 30};
     std::int32_t chance = s >= 1 && s <= 6 ? kBase[s] : 0;
     if (113 - g >= 0 && 113 - g <= randomInt(2, 7)) chance += 35;
-    chance = round(chance * rangeValue("INFLUENCE_GAMESPLAYED", g));
-    chance = round(chance * (1 + value));
+    chance = round(chance * real(settings.influence.LookupValue(g)));
+    chance = round(chance * (1 + settings.tradeValue));
     if (modGlobals::g().releasedFreeAgentPending) chance += 40;
     return randomInt(1, 100) <= chance;
 }
@@ -447,8 +461,8 @@ bool CGmAI::makeBestCallUp(Date, std::int32_t teamID, std::int32_t scoutID, std:
         repair.maintainRoster(false);
         CRosterAssigner().assignRoster(teamID, 0);
     }
-    const double D = settingText("//TALENT_DYNAMIC_CONSIDERATION");
-    const double R = settingText("//TALENT_RATINGS_CONSIDERATION");
+    const double D = dailySettings().dynamicWeight;
+    const double R = dailySettings().ratingsWeight;
     const std::int32_t g1 = modGlobals::getTeamGamesPlayed(1);
     struct Slot {
         std::int32_t id, gain, pos, value, replacement, cls;
@@ -742,17 +756,18 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
         }
     }
     // The top quarter of the scout's values of unsigned players.
+    // Player first: the evaluations are keyed by player, not by scout.
     const std::int32_t pool = num(scalar(
-        "SELECT COUNT(*) FROM ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID WHERE ScoutID = ? "
-        "AND Player.PlayLevel = 0 AND Retired = 0 AND InjuryLevel = 0",
+        "SELECT COUNT(*) FROM Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
+        "ScoutEvals.ScoutID = ? WHERE Player.PlayLevel = 0 AND Retired = 0 AND InjuryLevel = 0",
         {scout}));
     const std::int32_t top = (pool + 3) / 4;
     std::int32_t pick = 0, pickValue = 0, pickSlot = 0, bestGain = 0;
     auto rs = query(
         "SELECT Player.PlayerID, CurrentTradeValue, Player.PrimaryPos, Player.PitcherClass, (SELECT COUNT(*) FROM "
-        "TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID) FROM ScoutEvals INNER JOIN Player ON "
-        "ScoutEvals.PlayerID = Player.PlayerID WHERE ScoutID = ? AND Player.PlayLevel = 0 AND Retired = 0 AND "
-        "InjuryLevel = 0 ORDER BY CurrentTradeValue DESC, Player.PlayerID LIMIT ?",
+        "TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID) FROM Player CROSS JOIN ScoutEvals ON "
+        "ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE Player.PlayLevel = 0 AND Retired = 0 "
+        "AND InjuryLevel = 0 ORDER BY CurrentTradeValue DESC, Player.PlayerID LIMIT ?",
         {scout, top});
     for (; !rs->IsEOF(); rs->MoveNext()) {
         if (num(rs->getValue(4)) != 0) continue;

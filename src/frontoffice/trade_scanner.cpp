@@ -89,12 +89,13 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     static const char* kColumns =
         "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, TeamPlayer.TeamID, Player.PrimaryPos, "
         "Player.PitcherClass, Player.ContractSalary, Player.ContractYears, Player.PlayLevel, Player.Retired, "
-        "Player.InjurySeverity FROM (ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) LEFT JOIN "
-        "TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE ScoutEvals.ScoutID = ?";
+        "Player.InjurySeverity FROM (Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
+        "ScoutEvals.ScoutID = ?) LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE 1 = 1";
     std::shared_ptr<dao::Recordset> rs;
     if (modGlobals::g().releasedFreeAgentPending) {
         const std::int32_t pool = num(scalar(
-            "SELECT COUNT(*) FROM ScoutEvals WHERE ScoutID = ? AND PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)",
+            "SELECT COUNT(*) FROM Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
+            "ScoutEvals.ScoutID = ? WHERE Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)",
             {scoutID_}));
         const std::int32_t percent = a < 3 ? 20 : std::clamp(a, 20, 100);
         const std::int32_t top = (pool * percent + 99) / 100;
