@@ -82,7 +82,6 @@ Books booksOfOpenAssociation() {
 // the start.
 bool startProgram(const std::string& home) {
     if (!startHeadlessProgram(CORVANE_TEST_APP_DIR, home, kStartSeed)) return false;
-    installRosterStandIns();
     return true;
 }
 

@@ -78,7 +78,6 @@ TEST(FrontOffice, ValuesNeedsAssignmentAndReleasesOfANewAssociation) {
     ASSERT_TRUE(startHeadlessProgram(CORVANE_TEST_APP_DIR, home.file("home"), 11));
     buildSeasonAssociation(2019, 11);
     ASSERT_EQ(dealPoolToTeams().teams, 30);
-    installRosterStandIns();
 
     // Every player, as every club's scout sees him.
     db().Execute("UPDATE ScoutEvals SET CurrentTradeValue = 0, OriginalTradeValue = NULL");

@@ -58,8 +58,9 @@ void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<
     creation::buildAssociation(choices);
 }
 
-SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay) {
+SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay, std::function<void()> afterDay) {
     auto sink = std::make_shared<HeadlessSink>();
+    sink->afterDay = std::move(afterDay);
     sim::CAutoPlayer player;
     player.init(sink, modGlobals::worldInfo().getLong(core::winAssnConfig));
     std::int32_t none = 0;
@@ -69,7 +70,7 @@ SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay
                     through ? throughMonth : 12, through ? throughDay : 31, none);
     SeasonTimes times;
     times.endOfDay = std::chrono::duration<double>(sink->dayPasses).count();
-    times.games = std::chrono::duration<double>(Clock::now() - start).count() - times.endOfDay;
+    times.games = std::chrono::duration<double>(Clock::now() - start - sink->checks).count() - times.endOfDay;
     times.gamesPlayed = sink->games;
     times.days = sink->days;
     return times;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -28,7 +29,9 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
 void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<bool> closers = std::nullopt,
                             std::int32_t configuration = 0, std::int32_t games = 0);
 
-// Plays every open regular-season game, or only through month/day when given.
-SeasonTimes playRegularSeason(std::int32_t throughMonth = 0, std::int32_t throughDay = 0);
+// Plays every open regular-season game, or only through month/day when given;
+// afterDay, when given, runs after every day's pass (untimed).
+SeasonTimes playRegularSeason(std::int32_t throughMonth = 0, std::int32_t throughDay = 0,
+                              std::function<void()> afterDay = {});
 
 }  // namespace corvane::bench

@@ -20,6 +20,11 @@ void HeadlessSink::DayComplete(bool, std::int32_t month, std::int32_t day, bool&
     const auto took = Clock::now() - start;
     dayPasses += took;
     longestPass = std::max(longestPass, took);
+    if (afterDay) {
+        const auto checked = Clock::now();
+        afterDay();
+        checks += Clock::now() - checked;
+    }
 }
 
 }  // namespace corvane::bench

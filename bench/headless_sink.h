@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 #include "sim/results/auto_player.h"
 
@@ -18,6 +19,9 @@ public:
     std::int32_t days = 0;
     Clock::duration dayPasses{};
     Clock::duration longestPass{};  // a pass that simulates the minor leagues
+    // Called after each day's pass, untimed (the tests' daily checks).
+    std::function<void()> afterDay;
+    Clock::duration checks{};
 
     void StartAutoPlaySequence(std::int32_t) override {}
     void GameComplete(std::int32_t) override { ++games; }

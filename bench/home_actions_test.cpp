@@ -22,7 +22,7 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
-#include "pool_rosters.h"
+#include "season_rosters.h"
 #include "ui/home/assoc_checks.h"
 #include "ui/home/save_template.h"
 #include "ui/home/spring_training.h"
@@ -49,7 +49,6 @@ protected:
         ASSERT_TRUE(startHeadlessProgram(CORVANE_TEST_APP_DIR, home_.file("home"), 7));
         buildSeasonAssociation(2019, 7);
         dealPoolToTeams();
-        installRosterStandIns();
     }
     void SetUp() override {
         common_ = std::make_shared<core::CHeadlessCommon>();

@@ -94,7 +94,6 @@ int main(int argc, char** argv) {
             return 0;
         }
         corvane::bench::dealPoolToTeams();
-        corvane::bench::installRosterStandIns();
         if (o.state >= 8) {
             if (o.season) corvane::bench::playRegularSeason();
             else corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);

@@ -103,7 +103,6 @@ int main(int argc, char** argv) {
         // meet in the final.
         bench::buildSeasonAssociation(2019, 7, std::nullopt, creation::ac_10Teams_1League_2Div_5PerDiv, 24);
         bench::dealPoolToTeams({});
-        bench::installRosterStandIns();
         bench::playRegularSeason();
         for (int i = 0; i < 4 && !season::CPlayoffHelper().isPostseasonComplete(); ++i) {
             if (bench::playRegularSeason().gamesPlayed == 0) modGlobals::getNextGameDate();

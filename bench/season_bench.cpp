@@ -94,7 +94,6 @@ int run(const Options& o) {
 
     const auto t1 = Clock::now();
     const corvane::bench::PoolDealResult dealt = corvane::bench::dealPoolToTeams(o.deal);
-    corvane::bench::installRosterStandIns();
     const double deal = secondsSince(t1);
     std::cout << "Rosters from the initial draft (" << dealt.draftSeconds << " s) and the roster pass ("
               << dealt.rosterPassSeconds << " s): " << dealt.teams << " teams, " << dealt.majorLeaguers

@@ -121,7 +121,6 @@ int main(int argc, char** argv) {
         if (!corvane::bench::startHeadlessProgram(app, home, seed)) return 1;
         corvane::bench::buildSeasonAssociation(year, seed);
         corvane::bench::dealPoolToTeams({});
-        corvane::bench::installRosterStandIns();
         const auto t0 = Clock::now();
         auto season = corvane::bench::playRegularSeason();
         // The post-season: the auto-player goes on while games are left.

@@ -245,7 +245,6 @@ int run(const Options& o) {
     const auto t0 = Clock::now();
     corvane::bench::buildSeasonAssociation(o.year, o.seed);
     corvane::bench::dealPoolToTeams({});
-    corvane::bench::installRosterStandIns();
     const double create = secondsSince(t0);
 
     const std::string file = modGlobals::g().assocDb->Name();

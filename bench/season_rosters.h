@@ -1,8 +1,7 @@
 // The rosters of a benchmark's new association, made by the product: the
 // initial draft with computer picks for every club, the computer teams'
 // roster pass and the move to the regular season (spring training is not
-// played). Also installs a stand-in for the general manager's in-season
-// roster repair until the general managers exist.
+// played). The season's roster repairs are the general managers' own.
 #pragma once
 
 #include <cstdint>
@@ -22,10 +21,5 @@ struct PoolDealResult {
 
 // The open association must be in state 1 (ready for the initial draft).
 PoolDealResult dealPoolToTeams(const PoolDealOptions& options = {});
-
-// The general manager's roster repair, answered by a stand-in (a disabled
-// major leaguer swapped for the best fitting minor leaguer, then the
-// product's lineup rebuild).
-void installRosterStandIns();
 
 }  // namespace corvane::bench

@@ -90,7 +90,6 @@ TEST(ShortSeason, BooksBalanceAndTheLeaguePlaysLikeTheRealYear) {
     buildSeasonAssociation(kYear, kSeed);
     const PoolDealResult dealt = dealPoolToTeams();
     ASSERT_EQ(dealt.teams, 30);
-    installRosterStandIns();
 
     dao::Database& db = *modGlobals::g().assocDb;
     const SeasonBooks books(db);

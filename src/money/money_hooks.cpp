@@ -64,9 +64,6 @@ void installMoneyHooks() {
     injuries.recordInjury = [](std::int32_t player, std::int32_t team, std::int32_t severity, std::int32_t injury) {
         transactions().recordInjury(player, team, severity, injury);
     };
-    // The retirement of a career ended in a game waits for the general
-    // manager, who repairs the club's roster after it: without him the club
-    // would take the field with a hole in its lineup.
 }
 
 }  // namespace corvane::money

@@ -121,6 +121,8 @@ bool CManagerAI::allocateBenchPlayer(CTeamGameState& team, std::int32_t position
 bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& replacedName,
                                      CPlayerState*& replacedBatter) {
     CTeamGameState& bat = *state.oBatTeam;
+    // A lineup with a hole has nobody to replace.
+    if (!bat.currentBatter()) return false;
     CPlayerState& batter = *bat.currentBatter();
     const bool batterIsPitcher = batter.getLong(psd_PrimaryPosition) == records::posP;
     const std::int32_t lead = bat.Runs() - state.oPitTeam->Runs();

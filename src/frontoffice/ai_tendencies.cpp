@@ -1,0 +1,195 @@
+#include "frontoffice/ai_tendencies.h"
+
+#include <string>
+
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/random2.h"
+#include "core/world_info.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "roster/roster_internal.h"
+#include "roster/roster_rules.h"
+
+namespace corvane::frontoffice {
+
+using namespace corvane::roster::detail;
+using corvane::Variant;
+
+const std::array<const char*, tdCount> kTendencyColumns = {
+    "mgr_autoRest",      "mgr_autoShuffle",   "mgr_autoPinchHit", "mgr_autoPinchRun",    "mgr_autoSteal",
+    "mgr_autoHitAndRun", "mgr_autoSacrafice", "mgr_autoHook",     "mgr_AutoPitchAround", "mgr_autoIBB",
+};
+
+namespace {
+
+constexpr std::int32_t kRegularSeason = 8;
+
+std::int32_t round(double x) { return corvane::whole(x); }
+double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+std::int32_t pct(double mine, double theirs) { return theirs == 0 ? 0 : round((mine / theirs - 1) * 100); }
+std::int32_t clamp05(std::int32_t v) { return std::clamp(v, 0, 5); }
+
+}  // namespace
+
+bool isTendencyReviewDue(std::int32_t teamID) {
+    const auto& due = modGlobals::g().tendencyReviewDue;
+    return teamID >= 0 && static_cast<std::size_t>(teamID) < due.size() && due[static_cast<std::size_t>(teamID)];
+}
+
+std::int32_t CAITendencies::commonBand(std::int32_t s, const std::function<std::int32_t()>& draw) {
+    if (s <= -20) return draw() <= 75 ? 4 : 5;
+    if (s <= -9) return draw() <= 75 ? 3 : 4;
+    if (s <= 0) return 3;
+    if (s <= 5) return draw() <= 75 ? 3 : 2;
+    if (s <= 15) return draw() <= 75 ? 2 : 1;
+    return draw() <= 85 ? 1 : 0;
+}
+
+void CAITendencies::applyBands(const TendencyFigures& f, std::array<std::int32_t, tdCount>& L,
+                               const std::function<std::int32_t()>& draw) {
+    const std::int32_t b = f.benchOffenseDiff, oi = f.offenseIndex;
+    // Resting regulars: a strong bench rests them more.
+    if (b <= -20) L[tdRest] = 1;
+    else if (b <= -10) L[tdRest] = 2;
+    else if (b <= -5) L[tdRest] = draw() < 50 ? 3 : 4;
+    else if (b <= 9) L[tdRest] = 4;
+    else L[tdRest] = draw() < 75 ? 4 : 5;
+
+    if (b < -5) {
+        L[tdShuffle] = 3;
+    } else if (oi <= -20) L[tdShuffle] = 5;
+    else if (oi <= -10) L[tdShuffle] = 4;
+    else if (oi <= -4) {
+    } else if (oi <= 0) L[tdShuffle] = draw() <= 50 ? 4 : 3;
+    else if (oi <= 9) L[tdShuffle] = draw() <= 50 ? 2 : 3;
+    else if (oi <= 17) L[tdShuffle] = draw() <= 50 ? 1 : 2;
+    else L[tdShuffle] = 1;
+
+    std::int32_t step = 0;
+    bool corrected = false;
+    if (oi <= -20) L[tdPinchHit] = 5, corrected = b <= -10, step = -1;
+    else if (oi <= -10) L[tdPinchHit] = 4, corrected = b <= -10, step = -1;
+    else if (oi <= -4) {
+    } else if (oi <= 0) L[tdPinchHit] = draw() <= 50 ? 4 : 3;
+    else if (oi <= 9) L[tdPinchHit] = 3, corrected = b <= -20, step = -1;
+    else if (oi <= 17) L[tdPinchHit] = draw() <= 50 ? 2 : 3, corrected = b >= 15, step = 1;
+    else if (oi <= 25) L[tdPinchHit] = draw() <= 50 ? 1 : 2, corrected = b >= 20, step = 1;
+    else L[tdPinchHit] = draw() <= 85 ? 1 : 0, corrected = b >= 30, step = 1;
+    if (corrected && draw() >= 75) L[tdPinchHit] = clamp05(L[tdPinchHit] + step);
+
+    L[tdPinchRun] = commonBand(f.speedDiff - f.benchSpeedDiff, draw);
+    L[tdSteal] = commonBand(oi - f.speedDiff, draw);
+    L[tdHitAndRun] = commonBand(f.powerDiff - f.contactDiff, draw);
+    L[tdSacrifice] = commonBand(2 * f.powerDiff - (f.contactDiff + f.speedDiff), draw);
+
+    const std::int32_t sr = f.staffRating;
+    if (f.starterRating > 0 && f.relieverRating > 0) {
+        const std::int32_t d = f.staffDiff;
+        if (d <= -21) L[tdHook] = 0;
+        else if (d == -20) {
+        } else if (d <= -10) L[tdHook] = 1;
+        else if (d <= -5) L[tdHook] = draw() <= 25 ? 2 : 1;
+        else if (d <= 5) L[tdHook] = 2;
+        else if (d <= 15) L[tdHook] = draw() <= 75 ? 2 : 3;
+        else L[tdHook] = draw() <= 25 ? 5 : 4;
+
+        if (sr < 0) {
+        } else if (sr <= 40) L[tdPitchAround] = 0;
+        else if (sr <= 60) L[tdPitchAround] = 1;
+        else if (sr <= 75) L[tdPitchAround] = draw() <= 25 ? 2 : 3;
+        else if (sr <= 85) L[tdPitchAround] = draw() <= 25 ? 4 : 3;
+        else L[tdPitchAround] = 4;
+    }
+    if (sr < 0) {
+    } else if (sr <= 40) L[tdIBB] = 1;
+    else if (sr <= 50) L[tdIBB] = draw() <= 25 ? 1 : 2;
+    else if (sr <= 65) L[tdIBB] = draw() <= 25 ? 2 : 3;
+    else if (sr <= 75) L[tdIBB] = draw() <= 25 ? 4 : 3;
+    else L[tdIBB] = 4;
+    // A level kept from the row may lie outside the scale: every level written is 0 to 5.
+    for (auto& v : L) v = clamp05(v);
+}
+
+void CAITendencies::init(std::int32_t teamID) {
+    auto& G = modGlobals::g();
+    if (modGlobals::isHumanOwned(teamID) || worldLong(corvane::core::winState) != kRegularSeason ||
+        !isTendencyReviewDue(teamID)) {
+        return;
+    }
+    G.tendencyReviewDue[static_cast<std::size_t>(teamID)] = false;
+    const bool wasBusy = G.uiBusy;
+    modGlobals::showBusyText(modGlobals::team_getTeamNameByID(teamID) + " - Evaluating GM/Managerial tendencies...");
+    auto finish = [&] {
+        if (!wasBusy) modGlobals::hideBusyText();
+    };
+    auto lineup = [&](const char* op) {
+        return query(std::string("SELECT avg(ContactRating), avg(EyeRating), avg(Power), avg(Speed) FROM "
+                                 "LineupsByTeam2_MajorLeaguers WHERE TeamID ") +
+                         op + " ?",
+                     {teamID});
+    };
+    auto mine = lineup("=");
+    auto others = lineup("<>");
+    double m[4], o[4];
+    for (int i = 0; i < 4; ++i) {
+        m[i] = round(real(mine->getValue(i)));
+        o[i] = round(real(others->getValue(i)));
+    }
+    if (m[0] == 0 || o[0] == 0) return finish();
+    // The clubs' rostered players (the rows of the roster view, without its
+    // sort and its joins).
+    auto bench = [&](const char* op) {
+        return query(std::string("SELECT (avg(Player.ContactRating) * 3) + (avg(Player.PowerRating) * 1.5) + "
+                                 "avg(Player.EyeRating), avg(Player.Speed) FROM TeamPlayer INNER JOIN Player ON "
+                                 "TeamPlayer.PlayerID = Player.PlayerID WHERE Player.PlayLevel = 2 AND "
+                                 "Player.PrimaryPos <> 1 AND TeamPlayer.TeamID ") +
+                         op + " ? AND Player.PlayerID NOT IN (SELECT LineupPlayer.PlayerID FROM LineupPlayer INNER JOIN "
+                              "LineUp ON LineUp.LineUpID = LineupPlayer.LineupID WHERE LineUp.TeamID " +
+                         op + " ?)",
+                     {teamID, teamID});
+    };
+    auto myBench = bench("=");
+    auto otherBench = bench("<>");
+    const double bo = real(myBench->getValue(0)), bs = real(myBench->getValue(1));
+    if (bo == 0 || bs == 0) return finish();
+    TendencyFigures f;
+    f.contactDiff = pct(m[0], o[0]);
+    f.eyeDiff = pct(m[1], o[1]);
+    f.powerDiff = pct(m[2], o[2]);
+    f.speedDiff = pct(m[3], o[3]);
+    f.benchOffenseDiff = pct(bo, real(otherBench->getValue(0)));
+    f.benchSpeedDiff = pct(bs, real(otherBench->getValue(1)));
+    f.offenseIndex = round((5.0 * f.contactDiff + f.eyeDiff + 2.0 * f.powerDiff) / 8);
+    auto staff = [&](std::int32_t role) {
+        return static_cast<std::int32_t>(real(scalar(
+            "SELECT (((avg(StuffRating) * 2) + (avg(ControlRating) * 1)) / 3) FROM PitchingStaffRoles INNER JOIN "
+            "Player ON PitchingStaffRoles.PlayerID = Player.PlayerID WHERE TeamID = ? AND Player.PlayLevel = 2 AND "
+            "Role = ?",
+            {teamID, role})));
+    };
+    f.starterRating = staff(1);
+    f.relieverRating = staff(2);
+    f.staffDiff = f.relieverRating > 0 ? pct(f.starterRating, f.relieverRating) : 0;
+    f.staffRating = round(0.7 * f.starterRating + 0.3 * f.relieverRating);
+
+    std::array<std::int32_t, tdCount> levels{};
+    std::string columns;
+    for (std::size_t i = 0; i < tdCount; ++i) columns += std::string(i ? "," : "") + kTendencyColumns[i];
+    auto row = query("SELECT " + columns + " FROM Team WHERE TeamID = ?", {teamID});
+    if (row->IsEOF()) return finish();
+    for (std::size_t i = 0; i < tdCount; ++i) levels[i] = static_cast<std::int32_t>(real(row->getValue(static_cast<int>(i))));
+    applyBands(f, levels, [] { return corvane::core::randomSource().randomInt(1, 100); });
+    std::string set;
+    std::vector<Variant> params;
+    for (std::size_t i = 0; i < tdCount; ++i) {
+        set += std::string(i ? ", " : "") + kTendencyColumns[i] + " = ?";
+        params.emplace_back(levels[i]);
+    }
+    params.emplace_back(teamID);
+    exec("UPDATE Team SET " + set + " WHERE TeamID = ?", params);
+    finish();
+}
+
+}  // namespace corvane::frontoffice

@@ -1,0 +1,433 @@
+// The computer general managers on the roster fixture's clubs: the daily
+// dice tables, the partner's answer to an offer, the questions put to a
+// human owner, the manager tendencies' bands, the roster upkeep and the
+// injury replacement that keep a club's lineup without holes, and the
+// scanner's bounds.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/dice.h"
+#include "core/random2.h"
+#include "core/startup.h"
+#include "frontoffice/ai_tendencies.h"
+#include "frontoffice/frontoffice_hooks.h"
+#include "frontoffice/gm_ai.h"
+#include "frontoffice/trade_scanner.h"
+#include "money/money_fixture.h"
+#include "money/transactions.h"
+#include "records/lookups.h"
+#include "roster/lineup_rebuild.h"
+#include "roster/roster_rules.h"
+#include "roster/roster_services.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/injury.h"
+#include "sim/results/game_injuries.h"
+
+namespace corvane::frontoffice {
+namespace {
+
+using corvane::test::Man;
+
+class GmTest : public corvane::test::MoneyTest {
+protected:
+    static constexpr std::int32_t kPartner = 4;
+    static constexpr std::int32_t kHuman = 6;
+
+    void SetUp() override {
+        MoneyTest::SetUp();
+        if (HasFatalFailure()) return;
+        modDice::createDiceSimulators();
+        corvane::core::randomSource().seed(4711);
+        exec("UPDATE World SET Closer = -1");
+        setWorld("State", 8);
+        installFrontOfficeHooks();
+        corvane::sim::simModel().injury = std::make_shared<corvane::sim::CInjury>();
+        tradeOfferSuppressed() = false;
+        for (std::int32_t team = 4; team <= 7; ++team) money(team, 100000);
+    }
+    void TearDown() override {
+        corvane::money::transactions().closeTables();
+        corvane::roster::rosterServices() = {};
+        corvane::sim::gameInjuryServices() = {};
+        corvane::sim::resetSimModel();
+        MoneyTest::TearDown();
+    }
+
+    // A full organisation: 13 batters and 12 pitchers in the majors, as many
+    // in AAA, with lineups and staff.
+    void fullClub(std::int32_t team, std::int32_t base) {
+        addClub(team, base, 13, 12, 2);
+        addClub(team, base + 100, 13, 12, 1);
+        exec("UPDATE Player SET ContactRating = 40 + PlayerID % 30, EyeRating = 50, PowerRating = 30 + PlayerID % 40, "
+             "Speed = 50, StuffRating = 40 + PlayerID % 35, ControlRating = 55 WHERE PlayerID IN (SELECT PlayerID FROM "
+             "TeamPlayer WHERE TeamID = ?)",
+             {team});
+        modGlobals::rebuildTeamLineups(team, 0, false, true);
+    }
+    void freeAgent(std::int32_t id, std::int32_t pos, std::int32_t value, std::int32_t scout) {
+        add({.id = id, .team = 0, .pos = pos, .level = 0, .pitcherClass = pos == 1 ? 3 : 0, .tradeValue = value});
+        exec("UPDATE ScoutEvals SET ScoutID = ? WHERE PlayerID = ?", {scout, id});
+        requests(id, 40);
+    }
+    std::int32_t organisation(std::int32_t team) {
+        modGlobals::RosterCount c;
+        modGlobals::countRoster(team, c);
+        return c.organisation();
+    }
+    std::int32_t questions() {
+        std::int32_t n = 0;
+        for (const auto& s : messages_->shown()) n += s.question ? 1 : 0;
+        return n;
+    }
+};
+
+// ------------------------------------------------------------ daily dice --
+
+TEST_F(GmTest, DailyChancesAndPickupGatesFollowTheirTables) {
+    EXPECT_EQ(CGmAI::callUpChance(gmsPennantDrive, 50), 18);  // 40 x 0.45
+    EXPECT_EQ(CGmAI::callUpChance(gmsNotLooking, 150), 2);
+    EXPECT_EQ(CGmAI::lineupChangeChance(gmsGetBetter2, 90), 48);
+    EXPECT_EQ(CGmAI::callUpChance(7, 50), 0);
+
+    struct Gate {
+        std::int32_t p, place;
+        double behind;
+        std::int32_t mark, gain;  // -1: no search
+    } gates[] = {
+        {0, 1, 0, 500, 36},    {30, 5, 20, 300, 12},  {70, 4, 12, 520, -1}, {70, 3, 12, 520, 24},
+        {70, 3, 12, 450, -1},  {85, 2, 8, 520, 30},   {85, 3, 8, 520, -1},  {60, 1, 0, 425, -1},
+    };
+    for (const Gate& g : gates) {
+        EXPECT_EQ(CGmAI::pickupMinimumGain(g.p, g.place, g.behind, g.mark), g.gain) << g.p << " " << g.place;
+    }
+    EXPECT_EQ(CGmAI::pickupChance(5, gmsPennantDrive), 0);
+    EXPECT_EQ(CGmAI::pickupChance(8, gmsNotLooking), 0);
+    EXPECT_EQ(CGmAI::pickupChance(30, gmsGetYounger), 0);
+    EXPECT_EQ(CGmAI::pickupChance(18, gmsPennantDrive), 70);
+    EXPECT_EQ(CGmAI::valueSlotOf(1, 3), 12);
+    EXPECT_EQ(CGmAI::valueSlotOf(10, 0), 0);  // a designated hitter takes no part
+
+    // Late in the season a winning club's lottery holds only states 1 and 2.
+    const StateWeights late = gmStateWeights(60, 600, 100);
+    EXPECT_EQ(late.w[2] + late.w[3], 0);
+    EXPECT_EQ(dumpSalaryWeight(5, 500), 0);
+    EXPECT_EQ(dumpSalaryWeight(4, 399), 100);
+}
+
+TEST_F(GmTest, CallUpsNeedTheGainTheirAgeAsksAndStayInTheirGroup) {
+    EXPECT_FALSE(CGmAI::isCallUpWorthwhile(12, 20, 6));
+    EXPECT_TRUE(CGmAI::isCallUpWorthwhile(12, 25, 6));
+    EXPECT_FALSE(CGmAI::isCallUpWorthwhile(4, 25, 1));
+    EXPECT_TRUE(CGmAI::isCallUpWorthwhile(1, 30, 1));
+    EXPECT_FALSE(CGmAI::isSamePositionGroup(1, 1, 1, 3));
+    EXPECT_FALSE(CGmAI::isSamePositionGroup(7, 2, 0, 0));
+    EXPECT_TRUE(CGmAI::isSamePositionGroup(8, 9, 0, 0));
+    EXPECT_FALSE(CGmAI::isSamePositionGroup(10, 10, 0, 0));
+}
+
+// ------------------------------------------------------- partner's answer --
+
+TEST_F(GmTest, ThePartnerAsksForItsStarsValueAndItsReplacementMargin) {
+    fullClub(kTeam, 1000);
+    fullClub(kPartner, 3000);
+    // The partner's best pitcher w is valued 90 by its scout, its next best 80.
+    const std::int32_t w = 3014;  // its first starter
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = CASE WHEN PlayerID = ? THEN 90 ELSE 80 END WHERE ScoutID = ? AND "
+         "PlayerID IN (SELECT PlayerID FROM Player WHERE PrimaryPos = 1)",
+         {w, kPartner});
+    EXPECT_EQ(CTradeAndFAScanner::askingValue(90, 10, true, true), 105);
+    std::int32_t accepted100 = 0, accepted125 = 0, accepted115 = 0;
+    const std::int32_t runs = 60;
+    for (std::int32_t run = 0; run < runs; ++run) {
+        CTradeAndFAScanner partner;
+        partner.scanOptions(kPartner, {2019, 6, 14}, false, 50, kTeam, false, 0);
+        ASSERT_EQ(partner.valueOverReplacement(w), 10);
+        // An offered third baseman worth 100, 115 and 125 to the partner.
+        accepted100 += partner.evaluateOffer(w, 1004, 100, 5, 0) ? 1 : 0;
+        accepted115 += partner.evaluateOffer(w, 1004, 115, 5, 0) ? 1 : 0;
+        accepted125 += partner.evaluateOffer(w, 1004, 125, 5, 0) ? 1 : 0;
+    }
+    EXPECT_EQ(accepted100, runs);
+    EXPECT_EQ(accepted125, 0);
+    EXPECT_GT(accepted115, 0);  // when the tolerance drawn is 10 or more
+    EXPECT_LT(accepted115, runs);
+    // Worth no more than the partner's own value of w: refused outright.
+    CTradeAndFAScanner partner;
+    partner.scanOptions(kPartner, {2019, 6, 14}, false, 50, kTeam, false, 0);
+    EXPECT_FALSE(partner.evaluateOffer(w, 1004, 90, 5, 0));
+}
+
+// -------------------------------------------------- a human owner's answers --
+
+class HumanOfferTest : public GmTest {
+protected:
+    void SetUp() override {
+        GmTest::SetUp();
+        if (HasFatalFailure()) return;
+        fullClub(kTeam, 1000);
+        // The user's club: two young players the computer club's scout values highly.
+        exec("UPDATE Team SET HumanOwned = -1 WHERE TeamID = ?", {kHuman});
+        for (std::int32_t id : {6001, 6002}) {
+            add({.id = id, .team = kHuman, .pos = 6, .level = 2, .tradeValue = 99});
+            exec("UPDATE ScoutEvals SET ScoutID = ? WHERE PlayerID = ?", {kTeam, id});
+            exec("UPDATE Player SET Age = 24 WHERE PlayerID = ?", {id});
+        }
+        modGlobals::setHumanTeamID(kHuman);
+        modGlobals::g().userOptions.stopTrade = true;
+        modGlobals::g().unattendedAutoPlay = false;
+    }
+    void TearDown() override {
+        modGlobals::setHumanTeamID(0);
+        GmTest::TearDown();
+    }
+    std::int32_t search() {
+        CTradeAndFAScanner scanner;
+        scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
+        return scanner.chooseMove(true, false);
+    }
+    std::int32_t declined() { return count("SELECT COUNT(*) FROM DeclinedOffers WHERE CompTeamID = ?", {kTeam}); }
+};
+
+TEST_F(HumanOfferTest, AnswersLeadWhereTheyShould) {
+    // 4: the user would work on a deal; without a trade window nothing is
+    // traded and the search ends at once.
+    messages_->scriptAnswer(kOfferAnswerDeal);
+    EXPECT_EQ(search(), kScanNoMove);
+    ASSERT_EQ(questions(), 1);
+    EXPECT_EQ(messages_->shown().back().prompt.rfind(modGlobals::team_getTeamNameByID(kTeam) +
+                                                         " is interested in trading for ",
+                                                     0),
+              0u);
+    EXPECT_EQ(declined(), 0);
+    EXPECT_FALSE(modGlobals::g().gbRestrictPlayerWindow);
+
+    // 8: refused; the club does not ask about him again.
+    for (int i = 0; i < 4; ++i) messages_->scriptAnswer(kOfferAnswerNo);
+    for (int i = 0; i < 6; ++i) search();
+    EXPECT_EQ(declined(), questions() - 1);
+    EXPECT_LE(declined(), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT DISTINCT PlayerID FROM DeclinedOffers)"), declined());
+}
+
+TEST_F(HumanOfferTest, TheNoTradeLinkStopsEveryQuestion) {
+    messages_->scriptAnswer(kOfferAnswerNoMoreOffers);
+    search();
+    EXPECT_EQ(questions(), 1);
+    EXPECT_TRUE(tradeOfferSuppressed());
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(search(), kScanNoMove);
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(declined(), 0);
+    // In unattended play nobody is asked at all.
+    tradeOfferSuppressed() = false;
+    modGlobals::g().unattendedAutoPlay = true;
+    for (int i = 0; i < 5; ++i) search();
+    EXPECT_EQ(questions(), 1);
+}
+
+// -------------------------------------------------------------- tendencies --
+
+TEST_F(GmTest, EveryTendencyLevelStaysWithinItsScale) {
+    corvane::core::CRandom2 random(99);
+    auto draw = [&] { return random.randomInt(1, 100); };
+    for (std::int32_t start : {-3, 0, 5, 9}) {
+        for (std::int32_t a = -60; a <= 60; a += 3) {
+            for (std::int32_t b = -60; b <= 60; b += 7) {
+                TendencyFigures f;
+                f.contactDiff = a, f.eyeDiff = -b, f.powerDiff = b, f.speedDiff = a - b;
+                f.benchOffenseDiff = b, f.benchSpeedDiff = -a, f.offenseIndex = (5 * a + 2 * b - b) / 8;
+                f.starterRating = 40 + a / 2, f.relieverRating = b < -50 ? 0 : 50 + b / 3;
+                f.staffDiff = a, f.staffRating = 30 + (a + 60) / 2;
+                std::array<std::int32_t, tdCount> levels;
+                levels.fill(start);
+                CAITendencies::applyBands(f, levels, draw);
+                for (std::size_t i = 0; i < tdCount; ++i) {
+                    ASSERT_GE(levels[i], 0) << kTendencyColumns[i];
+                    ASSERT_LE(levels[i], 5) << kTendencyColumns[i];
+                }
+            }
+        }
+    }
+    // The worked cases: offence 6 with an average bench; a hook at exactly -20
+    // and at -21; no relievers keep the hook and the pitch-around.
+    struct Case {
+        std::int32_t offense, bench, staffDiff, reliever;
+        std::int32_t column, low, high;
+    } cases[] = {
+        {6, 0, 0, 50, tdShuffle, 2, 3},   {6, 0, 0, 50, tdPinchHit, 3, 3}, {-6, -5, 0, 50, tdShuffle, 9, 9},
+        {-6, -6, 0, 50, tdShuffle, 3, 3}, {0, 0, -20, 50, tdHook, 9, 9},   {0, 0, -21, 50, tdHook, 0, 0},
+        {0, 0, 30, 0, tdHook, 9, 9},      {0, 0, 30, 0, tdPitchAround, 9, 9},
+        {30, 35, 0, 50, tdPinchHit, 0, 2},
+    };
+    for (const Case& c : cases) {
+        TendencyFigures f;
+        f.offenseIndex = c.offense, f.benchOffenseDiff = c.bench, f.staffDiff = c.staffDiff;
+        f.starterRating = 60, f.relieverRating = c.reliever, f.staffRating = 60;
+        std::array<std::int32_t, tdCount> levels;
+        levels.fill(9);  // 9: what the band left alone (clamped to 5)
+        CAITendencies::applyBands(f, levels, draw);
+        const std::int32_t low = c.low == 9 ? 5 : c.low, high = c.high == 9 ? 5 : c.high;
+        EXPECT_GE(levels[c.column], low) << kTendencyColumns[c.column] << " " << c.offense << " " << c.staffDiff;
+        EXPECT_LE(levels[c.column], high) << kTendencyColumns[c.column] << " " << c.offense << " " << c.staffDiff;
+    }
+}
+
+TEST_F(GmTest, TendenciesAreReviewedOnceAfterARosterChange) {
+    fullClub(kTeam, 1000);
+    fullClub(kPartner, 3000);
+    exec("UPDATE Team SET mgr_autoRest = 9 WHERE TeamID = ?", {kTeam});
+    auto rest = [&] { return count("SELECT mgr_autoRest FROM Team WHERE TeamID = ?", {kTeam}); };
+    modGlobals::g().tendencyReviewDue.assign(8, false);
+    CAITendencies().init(kTeam);
+    EXPECT_EQ(rest(), 9);  // no change asked for
+    modGlobals::g().tendencyReviewDue[kTeam] = true;
+    setWorld("State", 6);
+    CAITendencies().init(kTeam);
+    EXPECT_EQ(rest(), 9);  // not in the regular season
+    setWorld("State", 8);
+    CAITendencies().init(kTeam);
+    EXPECT_GE(rest(), 0);
+    EXPECT_LE(rest(), 5);
+    EXPECT_FALSE(isTendencyReviewDue(kTeam));
+}
+
+// ------------------------------------------------------------ roster upkeep --
+
+TEST_F(GmTest, UpkeepFillsAShortOrganisationAndTrimsALongOne) {
+    fullClub(kTeam, 1000);
+    freeAgent(9001, 1, 70, kTeam);
+    freeAgent(9002, 6, 60, kTeam);
+    CGmAI gm;
+    gm.init(kTeam, 162);
+    EXPECT_TRUE(gm.maintainRoster(false));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions"), 0);  // a valid club is left alone
+
+    corvane::money::transactions().releasePlayer(kTeam, 1120);
+    ASSERT_EQ(organisation(kTeam), 49);
+    EXPECT_TRUE(gm.maintainRoster(false));
+    EXPECT_EQ(organisation(kTeam), 50);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 4 AND SourceTeamID = ?", {kTeam}), 1);
+    EXPECT_TRUE(CGmAI::isClubValid(kTeam));
+
+    add({.id = 1999, .team = kTeam, .pos = 7, .level = 1});
+    ASSERT_EQ(organisation(kTeam), 51);
+    EXPECT_TRUE(gm.maintainRoster(false));
+    EXPECT_EQ(organisation(kTeam), 50);
+    EXPECT_TRUE(CGmAI::isClubValid(kTeam));
+}
+
+TEST_F(GmTest, AClubThatCannotBeRepairedIsReportedAndTheUpkeepEnds) {
+    fullClub(kTeam, 1000);
+    corvane::money::transactions().releasePlayer(kTeam, 1120);
+    // Nobody left to sign.
+    CGmAI gm;
+    gm.init(kTeam, 162);
+    EXPECT_FALSE(gm.maintainRoster(true));
+    EXPECT_EQ(organisation(kTeam), 49);
+}
+
+// A career ended in a game: the player retires and, without a general
+// manager, the club's lineups keep his hole; the GM's injury step closes it.
+TEST_F(GmTest, ACareerEndingInjuryLeavesNoHoleInTheLineup) {
+    fullClub(kTeam, 1000);
+    freeAgent(9002, 2, 60, kTeam);
+    const std::int32_t regular =
+        count("SELECT LineupPlayer.PlayerID FROM LineupPlayer INNER JOIN LineUp ON LineUp.LineUpID = "
+              "LineupPlayer.LineupID WHERE LineUp.TeamID = ? AND LineUp.PlayLevel = 2 LIMIT 1",
+              {kTeam});
+    ASSERT_NE(regular, 0);
+    ASSERT_TRUE(modGlobals::areLineupsComplete(kTeam));
+    auto injure = [&](std::int32_t player) {
+        const auto& s = corvane::sim::gameInjuryServices();
+        ASSERT_TRUE(s.retirePlayer);
+        s.retirePlayer(player);
+        if (s.handleInjuredPlayer) s.handleInjuredPlayer(kTeam, player, corvane::sim::kSeverityCareerEnding);
+    };
+    {
+        // Without the general manager: the hole.
+        const auto handle = corvane::sim::gameInjuryServices().handleInjuredPlayer;
+        corvane::sim::gameInjuryServices().handleInjuredPlayer = nullptr;
+        injure(regular);
+        EXPECT_FALSE(modGlobals::areLineupsComplete(kTeam));
+        EXPECT_EQ(organisation(kTeam), 49);
+        corvane::sim::gameInjuryServices().handleInjuredPlayer = handle;
+    }
+    // The GM repairs it the next time (here: the next injury of the club).
+    const std::int32_t next = regular == 1001 ? 1002 : 1001;
+    injure(next);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 2"), 2);
+    // One of the two was replaced by the free agent; with nobody else to sign,
+    // the club stays one short but its lineups and staff are whole.
+    EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
+    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+}
+
+TEST_F(GmTest, AnInjuredMajorLeaguerGoesOnTheListAndTheBestMinorLeaguerComesUp) {
+    fullClub(kTeam, 1000);
+    // AAA's two catchers: the better one is called up.
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 95 WHERE PlayerID = 1109");
+    ASSERT_EQ(count("SELECT PrimaryPos FROM Player WHERE PlayerID = 1109"), 2);
+    CGmAI gm;
+    gm.init(kTeam, 162);
+    gm.handleInjuredPlayer(kTeam, 1001, 80);  // the major-league catcher
+    ASSERT_NE(count("SELECT Disabled FROM Player WHERE PlayerID = 1001"), 0);
+    EXPECT_EQ(count("SELECT PlayLevel FROM Player WHERE PlayerID = 1109"), 2);
+    EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
+    // A minor leaguer's injury brings nobody up.
+    const std::int32_t calledUp = count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 8");
+    gm.handleInjuredPlayer(kTeam, 1102, 80);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 8"), calledUp);
+    // Outside the regular season nothing happens.
+    setWorld("State", 6);
+    gm.handleInjuredPlayer(kTeam, 1003, 80);
+    EXPECT_EQ(count("SELECT Disabled FROM Player WHERE PlayerID = 1003"), 0);
+}
+
+// ------------------------------------------------------------------ scanner --
+
+TEST_F(GmTest, AnAttemptEndsAtItsTimeLimitAndAFruitlessSearchEnds) {
+    fullClub(kTeam, 1000);
+    fullClub(kPartner, 3000);
+    // The club's scout has seen the partner's players too.
+    exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue) SELECT PlayerID, ?, CurrentTradeValue FROM "
+         "ScoutEvals WHERE ScoutID = ?",
+         {kTeam, kPartner});
+    CTradeAndFAScanner scanner;
+    scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
+    ASSERT_FALSE(scanner.Candidates().empty());
+    // Each look at the clock is 31 seconds later.
+    auto t = CTradeAndFAScanner::Clock::now();
+    std::int32_t looks = 0;
+    scanner.setClock([&] {
+        ++looks;
+        return t += std::chrono::seconds(31);
+    });
+    EXPECT_EQ(scanner.chooseMove(true, false), kScanNoMove);
+    EXPECT_EQ(looks, 2);  // the start and the first try, which is already too late
+    EXPECT_EQ(scanner.TargetPlayerID(), 0);
+
+    // A free-agent search with nobody to sign gives up and adds nobody.
+    const std::int32_t players = count("SELECT COUNT(*) FROM Player");
+    CTradeAndFAScanner fa;
+    fa.scanOptions(kTeam, {2019, 6, 14}, true, 0, 0, true, 0);
+    EXPECT_EQ(fa.chooseMove(false, true), kScanNoMove);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Player"), players);
+}
+
+TEST_F(GmTest, TheCandidateListRanksOthersAndKeepsTheClubsOwnApart) {
+    fullClub(kTeam, 1000);
+    freeAgent(9001, 6, 0, kTeam);    // valued 0: ranked as 1
+    freeAgent(9002, 6, 55, kTeam);
+    exec("UPDATE Player SET InjurySeverity = 10 WHERE PlayerID = 9002");
+    CTradeAndFAScanner scanner;
+    scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
+    ASSERT_EQ(scanner.Candidates().size(), 1u);
+    EXPECT_EQ(scanner.Candidates()[0].PlayerID, 9001);
+    EXPECT_EQ(scanner.Candidates()[0].TradeValue, 1);
+    EXPECT_EQ(scanner.OwnPlayers().size(), 50u);
+}
+
+}  // namespace
+}  // namespace corvane::frontoffice

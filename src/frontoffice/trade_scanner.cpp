@@ -1,0 +1,497 @@
+#include "frontoffice/trade_scanner.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/random2.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "money/team_finances.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "roster/roster_internal.h"
+#include "roster/roster_rules.h"
+#include "roster/roster_services.h"
+#include "season/daily/day_complete.h"
+#include "sim/teamstate/ai_hints.h"
+
+namespace corvane::frontoffice {
+
+using namespace corvane::roster::detail;
+using corvane::Variant;
+
+namespace {
+
+constexpr std::int32_t kPitcher = 1;
+constexpr std::int32_t kMajors = 2;
+constexpr std::int32_t kStarter = 1;
+
+std::int32_t num(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : corvane::whole(v.toDouble()); }
+std::int32_t round(double x) { return corvane::whole(x); }
+std::int32_t randomInt(std::int32_t a, std::int32_t b) { return corvane::core::randomSource().randomInt(a, b); }
+
+std::int32_t playerLong(std::int32_t playerID, const char* column) {
+    return num(scalar(std::string("SELECT ") + column + " FROM Player WHERE PlayerID = ?", {playerID}));
+}
+// The value of a player to the scout of the club he belongs to.
+std::int32_t ownClubValue(std::int32_t playerID) {
+    const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
+    const std::int32_t scout = modGlobals::getScoutIDByTeam(team);
+    return num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {playerID, scout}));
+}
+
+}  // namespace
+
+bool& tradeOfferSuppressed() {
+    static bool suppressed = false;
+    return suppressed;
+}
+
+std::int32_t CTradeAndFAScanner::countTeams() { return num(scalar("SELECT COUNT(*) FROM Team")); }
+
+bool CTradeAndFAScanner::scanOptions(std::int32_t teamID, corvane::core::Date date, bool applyStateCut,
+                                     std::int32_t seasonPercent, std::int32_t restrictTeamID, bool freeAgentOnly,
+                                     std::int32_t playerKind) {
+    teamID_ = teamID;
+    scanDate_ = date;
+    applyStateCut_ = applyStateCut;
+    seasonPercent_ = seasonPercent;
+    restrictTeamID_ = restrictTeamID;
+    freeAgentOnly_ = freeAgentOnly;
+    playerKind_ = playerKind;
+    const std::string name = modGlobals::team_getTeamNameByID(teamID);
+    modGlobals::showBusyText(name + (worldBool(corvane::core::winFinances)
+                                         ? " is looking at possible free agent/trade options..."
+                                         : " is looking at possible roster moves..."));
+    auto rs = query("SELECT ScoutID, GMState FROM Team WHERE TeamID = ?", {teamID});
+    if (!rs->IsEOF()) {
+        scoutID_ = num(rs->getValue(0));
+        gmState_ = num(rs->getValue(1));
+    }
+    buildCandidateList(0);
+    return true;
+}
+
+void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
+    candidates_.clear();
+    own_.clear();
+    money::CTeamFinancialState money;
+    money.init(teamID_, 0);
+    const std::int32_t year = worldLong(corvane::core::winCurrentYear);
+
+    static const char* kColumns =
+        "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, TeamPlayer.TeamID, Player.PrimaryPos, "
+        "Player.PitcherClass, Player.ContractSalary, Player.ContractYears, Player.PlayLevel, Player.Retired, "
+        "Player.InjurySeverity FROM (Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
+        "ScoutEvals.ScoutID = ?) LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE 1 = 1";
+    std::shared_ptr<dao::Recordset> rs;
+    if (modGlobals::g().releasedFreeAgentPending) {
+        const std::int32_t pool = num(scalar(
+            "SELECT COUNT(*) FROM Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
+            "ScoutEvals.ScoutID = ? WHERE Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)",
+            {scoutID_}));
+        const std::int32_t percent = a < 3 ? 20 : std::clamp(a, 20, 100);
+        const std::int32_t top = (pool * percent + 99) / 100;
+        rs = query(std::string(kColumns) +
+                       " AND TeamPlayer.TeamID IS NULL ORDER BY ScoutEvals.CurrentTradeValue DESC, ScoutEvals.PlayerID "
+                       "LIMIT ?",
+                   {scoutID_, top});
+    } else if (money.FreeMoney() > 1000) {
+        if (restrictTeamID_ != 0) {
+            rs = query(std::string(kColumns) + " AND TeamPlayer.TeamID IN (?, ?) ORDER BY ScoutEvals.PlayerID",
+                       {scoutID_, restrictTeamID_, teamID_});
+        } else {
+            rs = query(std::string(kColumns) + " ORDER BY ScoutEvals.CurrentTradeValue DESC, ScoutEvals.PlayerID",
+                       {scoutID_});
+        }
+    } else {
+        rs = query(std::string(kColumns) + " ORDER BY Player.SalaryRequest1 ASC, ScoutEvals.PlayerID", {scoutID_});
+    }
+
+    // The ledger's trades and the club's releases, read once.
+    std::set<std::int32_t> releasedByClub, anyTrade, tradedThisSeason, tradedAwayByClub;
+    for (auto r = query("SELECT PlayerID FROM Transactions WHERE SourceTeamID = ? AND TransactionType = 3 AND "
+                        "YearNumber = ?",
+                        {teamID_, year});
+         !r->IsEOF(); r->MoveNext()) {
+        releasedByClub.insert(num(r->getValue(0)));
+    }
+    for (auto r = query("SELECT PlayerID, YearNumber, SourceTeamID, VariableDate FROM Transactions WHERE "
+                        "TransactionType = 1");
+         !r->IsEOF(); r->MoveNext()) {
+        const std::int32_t id = num(r->getValue(0));
+        anyTrade.insert(id);
+        if (num(r->getValue(1)) == year) tradedThisSeason.insert(id);
+        const Variant on = r->getValue(3);
+        if (num(r->getValue(2)) == teamID_ && !on.isNull() && !on.isEmpty() &&
+            on.toText().substr(0, 4) == std::to_string(year)) {
+            tradedAwayByClub.insert(id);
+        }
+    }
+
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t id = num(rs->getValue(0));
+        if (releasedByClub.count(id)) continue;
+        const std::int32_t club = num(rs->getValue(2));
+        if (club != teamID_ && anyTrade.count(id) && tradedAwayByClub.count(id)) continue;
+        if (tradedThisSeason.count(id)) continue;
+        if (rs->getValue(8).toBool() || num(rs->getValue(9)) >= 10) continue;
+        const std::int32_t pos = num(rs->getValue(3));
+        if (playerKind_ == 1 && pos != kPitcher) continue;
+        if (playerKind_ == 2 && pos == kPitcher) continue;
+        ScanCandidate c;
+        c.Seq = static_cast<std::int32_t>(candidates_.size()) + 1;
+        c.PlayerID = id;
+        c.TeamID = club;
+        c.PrimaryPos = pos;
+        c.PitcherClass = num(rs->getValue(4));
+        const std::int32_t value = num(rs->getValue(1));
+        c.TradeValue = value > 0 ? value : 1;
+        c.AdjMagic = c.TradeValue;
+        c.ContractSalary = num(rs->getValue(5));
+        c.ContractYears = num(rs->getValue(6));
+        c.PlayLevel = num(rs->getValue(7));
+        candidates_.push_back(c);
+    }
+    sortCandidates(false);
+    const std::int32_t n = static_cast<std::int32_t>(candidates_.size());
+    for (std::int32_t k = 1; k <= n; ++k) {
+        ScanCandidate& c = candidates_[static_cast<std::size_t>(k - 1)];
+        c.Percentile = round((1 - static_cast<double>(k) / n) * 100);
+        if (c.TeamID == teamID_) {
+            addOwnPlayer(c);
+            c.AdjMagic = -1;
+        }
+    }
+    sortCandidates(true);
+
+    if (applyStateCut_ && a <= 9) {
+        static constexpr std::int32_t kBase[] = {0, 70, 60, 40, 50, 40, 40};
+        const std::int32_t base = gmState_ >= 1 && gmState_ <= 6 ? kBase[gmState_] : 0;
+        std::int32_t t = a < 3 ? round(base - seasonPercent_ * 0.25) : 1;
+        if (t < 1) t = 1;
+        for (std::size_t d = 0; d < candidates_.size(); ++d) {
+            if (candidates_[d].Percentile < t) {
+                candidates_.resize(d + 1);
+                break;
+            }
+        }
+    }
+}
+
+// Ties keep the order the query gave (a stable sort).
+void CTradeAndFAScanner::sortCandidates(bool dropMarked) {
+    std::stable_sort(candidates_.begin(), candidates_.end(),
+                     [](const ScanCandidate& x, const ScanCandidate& y) { return x.AdjMagic > y.AdjMagic; });
+    if (dropMarked) {
+        candidates_.erase(std::remove_if(candidates_.begin(), candidates_.end(),
+                                         [](const ScanCandidate& c) { return c.AdjMagic == -1; }),
+                          candidates_.end());
+    }
+}
+
+bool CTradeAndFAScanner::wasTradedAwayThisYear(std::int32_t playerID) const {
+    const std::int32_t year = worldLong(corvane::core::winCurrentYear);
+    return num(scalar("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 1 AND PlayerID = ? AND SourceTeamID = ? "
+                      "AND substr(VariableDate, 1, 4) = ?",
+                      {playerID, teamID_, std::to_string(year)})) > 0;
+}
+
+bool CTradeAndFAScanner::wasTradedThisSeason(std::int32_t playerID) const {
+    return num(scalar("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 1 AND PlayerID = ? AND YearNumber = ?",
+                      {playerID, worldLong(corvane::core::winCurrentYear)})) > 0;
+}
+
+std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit) {
+    target_ = offered_ = partner_ = cash_ = offerType_ = 0;
+    if (!freeAgentOnly_ && worldBool(corvane::core::winMultiPlayer) && !modGlobals::isHumanOwned(teamID_)) {
+        return kScanNoMove;
+    }
+    const std::int32_t attempts = freeAgentOnly_ ? kMaxAttempts : 1;
+    for (std::int32_t attempt = 1; attempt <= attempts; ++attempt) {
+        money::CTeamFinancialState money;
+        money.init(teamID_, 0);
+        if (attempt >= 2) {
+            buildCandidateList(attempt);
+            // The cheapest free agent's first-year request.
+            const Variant cheapest = scalar(
+                "SELECT MIN(SalaryRequest1) FROM Player WHERE PlayLevel = 0 AND Retired = 0 AND PlayerID NOT IN "
+                "(SELECT PlayerID FROM TeamPlayer)");
+            const std::int32_t request = num(cheapest);
+            if (!cheapest.isNull() && !cheapest.isEmpty() && money.FreePercent() <= 5 && money.FreeMoney() <= request) {
+                // Franchise-point rescue: enough for the cheapest man twice over.
+                exec("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?",
+                     {2 * request + std::abs(static_cast<std::int32_t>(money.FreeMoney())), teamID_});
+                continue;
+            }
+        }
+        partners_.clear();
+        const auto start = now();
+        const std::int32_t count = static_cast<std::int32_t>(candidates_.size());
+        if (count == 0) {
+            if (freeAgentOnly_) continue;
+            return kScanNoMove;
+        }
+        const std::int32_t divisor = randomInt(1, 3);
+        const std::int32_t tries = randomInt(1, std::max(1, round(static_cast<double>(count) / divisor)));
+        std::int32_t result = kScanNoMove;
+        for (std::int32_t i = 0; i < tries; ++i) {
+            const std::int32_t t = randomInt(1, count);
+            const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now() - start).count();
+            if (elapsed > kAttemptLimitMs && !noTimeLimit) return kScanNoMove;
+            if (result != kScanNoMove) break;
+            const ScanCandidate c = candidates_[static_cast<std::size_t>(t - 1)];
+            if (c.TeamID == 0 && !tradesOnly) {
+                const Variant request = scalar("SELECT SalaryRequest1 FROM Player WHERE PlayerID = ?", {c.PlayerID});
+                if (request.isEmpty()) break;
+                if (money.FreeMoney() >= num(request)) {
+                    result = kScanSignFreeAgent;
+                    target_ = c.PlayerID;
+                    offered_ = partner_ = 0;
+                    break;
+                }
+                if (!freeAgentOnly_) return kScanNoMove;
+                continue;
+            }
+            if (freeAgentOnly_ || c.TeamID == 0) continue;
+            const TryEnd end = examineTrade(c);
+            if (end == TryEnd::Stop) return kScanNoMove;
+            if (end == TryEnd::Deal) result = kScanTrade;
+        }
+        if (freeAgentOnly_ && result == kScanNoMove) continue;
+        return result;
+    }
+    return kScanNoMove;
+}
+
+CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate& c) {
+    cash_ = 0;
+    auto p = query("SELECT Age, PrimaryPos, SecondaryPos, PitcherClass FROM Player WHERE PlayerID = ?", {c.PlayerID});
+    if (p->IsEOF()) return TryEnd::Next;
+    const std::int32_t age = num(p->getValue(0));
+    const std::int32_t cPos = num(p->getValue(1)), cSecondary = num(p->getValue(2)), cClass = num(p->getValue(3));
+    // 1. Need: an older player must beat enough of the club's own.
+    if (age >= 27) {
+        const std::int32_t theirs =
+            num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {c.PlayerID, scoutID_}));
+        const bool pitcher = cPos == kPitcher;
+        const std::int32_t slots = pitcher ? (cClass == 1 ? 5 : cClass == 2 ? 4 : 1) : 2;
+        const std::string extra = pitcher ? "PlayLevel = 2 AND PrimaryPos = 1 AND PitcherClass = " + std::to_string(cClass)
+                                          : "PlayLevel = 2 AND PrimaryPos = " + std::to_string(cPos);
+        std::int32_t better = 0;
+        for (auto rs = modGlobals::openTeamPlayersRecordset(teamID_, extra); !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t v = num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?",
+                                              {num(rs->get("PlayerID")), scoutID_}));
+            if (v > theirs && ++better >= slots) return TryEnd::Next;
+        }
+    }
+    // 2. The partner.
+    const std::int32_t P = c.TeamID;
+    auto found = partners_.find(P);
+    if (found == partners_.end()) {
+        const bool humanOwned = num(scalar("SELECT HumanOwned FROM Team WHERE TeamID = ?", {P})) != 0;
+        auto& G = modGlobals::g();
+        if (P == modGlobals::getHumanTeamID() && humanOwned && G.userOptions.stopTrade && !G.unattendedAutoPlay) {
+            return askHumanOwner(c, P);
+        }
+        if (humanOwned) return TryEnd::Next;
+        // A club at the season's trade limit makes no more trades, as
+        // partner either.
+        if (modGlobals::dayCompleteHelper().hasReachedTradeLimit(P)) return TryEnd::Next;
+        auto scanner = std::make_shared<CTradeAndFAScanner>();
+        scanner->scanOptions(P, scanDate_, false, seasonPercent_, teamID_, false, 0);
+        found = partners_.emplace(P, scanner).first;
+    }
+    CTradeAndFAScanner& partner = *found->second;
+    // 4. The offer: the least the club can give first.
+    for (auto o = own_.rbegin(); o != own_.rend(); ++o) {
+        if (isOnlyPlayerAtPosition(o->PlayerID, cPos, cSecondary)) continue;
+        const std::int32_t v = partner.adjValueOf(o->PlayerID);
+        if (c.AdjMagic <= o->AdjMagic) continue;
+        if (wouldThinRotation(o->PlayerID, c.PlayerID) || wouldThinPosition(o->PlayerID, c.PlayerID)) continue;
+        if (partner.evaluateOffer(c.PlayerID, o->PlayerID, v, o->PrimaryPos, o->PitcherClass)) {
+            target_ = c.PlayerID;
+            offered_ = o->PlayerID;
+            partner_ = P;
+            offerType_ = trade_StraightUp;
+            return TryEnd::Deal;
+        }
+    }
+    return TryEnd::Next;
+}
+
+CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate& c, std::int32_t humanTeam) {
+    auto& G = modGlobals::g();
+    const std::int32_t declined = num(
+        scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE CompTeamID = ? AND PlayerID = ?", {teamID_, c.PlayerID}));
+    if (declined != 0 || scalar("SELECT Disabled FROM Player WHERE PlayerID = ?", {c.PlayerID}).toBool()) {
+        return TryEnd::Next;
+    }
+    G.gbRestrictPlayerWindow = true;
+    corvane::sim::CPlayerAIHints hints;
+    hints.load(c.PlayerID);
+    if (tradeOfferSuppressed() || hints.hintBool(corvane::sim::aiHint_NoTrade)) {
+        G.gbRestrictPlayerWindow = false;
+        return TryEnd::Next;
+    }
+    const std::string text =
+        modGlobals::team_getTeamNameByID(teamID_) + " is interested in trading for " +
+        modGlobals::player_getPlayerNameByID(c.PlayerID) + ".  Would you like to work on a possible deal?<CENTER><BR>" +
+        modHTML::playerLinkTag(c.PlayerID, humanTeam, modGlobals::getUserScoutID(humanTeam), "", true, "") +
+        "Click here for player scouting report</SPAN></CENTER><BR><CENTER><SPAN RosterLink=1 QZMouseOver=1 "
+        "QZUnderlineOver=1 style='text-decoration:underline'>Click here to look at your roster</SPAN><BR><BR><SPAN "
+        "NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click here if you are not "
+        "interested in receiving any trade offers at this time</SPAN></CENTER>";
+    const int answer = modGlobals::common().confirm(text, corvane::core::kConfirmNo);
+    switch (answer) {
+        case kOfferAnswerDeal: {
+            // The trade window, where one is installed, takes over the deal.
+            const auto& window = corvane::roster::rosterServices().showTradeWindow;
+            const bool made = window && window(teamID_, 0, c.PlayerID);
+            G.gbRestrictPlayerWindow = false;
+            if (made && G.autoPlayRunning) {
+                modGlobals::common().inform(
+                    "You have made a trade.  AutoPlay will now end so you may adjust your roster.", false);
+                G.stopAutoPlay = true;
+            }
+            return TryEnd::Stop;
+        }
+        case kOfferAnswerNo:
+            exec("INSERT INTO DeclinedOffers (CompTeamID, HumanTeamID, PlayerID, OfferDate) VALUES (?, ?, ?, ?)",
+                 {teamID_, humanTeam, c.PlayerID, scanDate_.toIso()});
+            G.gbRestrictPlayerWindow = false;
+            return TryEnd::Next;
+        case kOfferAnswerNoMoreOffers:
+            tradeOfferSuppressed() = true;
+            G.gbRestrictPlayerWindow = false;
+            return TryEnd::Next;
+        default:
+            G.gbRestrictPlayerWindow = false;
+            return TryEnd::Stop;
+    }
+}
+
+std::int32_t CTradeAndFAScanner::askingValue(std::int32_t a, std::int32_t r, bool pitcher, bool regular) {
+    if (regular) return round((a + r) * 1.05);
+    return pitcher ? round(a + r * 1.02) : round((a + r) * 1.02);
+}
+
+bool CTradeAndFAScanner::evaluateOffer(std::int32_t w, std::int32_t o, std::int32_t v, std::int32_t oPos,
+                                       std::int32_t oClass) {
+    std::int32_t a = 0, wPos = 0, wClass = 0;
+    for (const ScanCandidate& c : own_) {
+        if (c.PlayerID == w) {
+            a = c.AdjMagic;
+            wPos = c.PrimaryPos;
+            wClass = c.PitcherClass;
+            break;
+        }
+    }
+    if (v <= a) return false;
+    bool accept = false;
+    if (oPos == wPos) {
+        accept = wPos == kPitcher ? !wouldThinRotation(w, o) && pitcherClassesCompatible(wClass, oClass)
+                                  : !wouldThinPosition(w, o);
+    } else {
+        const std::int32_t r = valueOverReplacement(w);
+        const bool pitcher = wPos == kPitcher;
+        const std::int32_t asking = askingValue(a, r, pitcher, isRegular(w, pitcher));
+        accept = withinTolerance(v, asking, randomInt(5, 16));
+    }
+    if (accept) {
+        money::CTeamFinancialState money;
+        money.init(teamID_, 0);
+        if (money.FreePercent() < 5) accept = playerLong(o, "ContractSalary") < playerLong(w, "ContractSalary");
+    }
+    return accept;
+}
+
+bool CTradeAndFAScanner::isRegular(std::int32_t playerID, bool asPitcher) {
+    if (playerLong(playerID, "PlayLevel") != kMajors) return false;
+    if (asPitcher) return true;
+    return num(scalar("SELECT COUNT(*) FROM LineupPlayer WHERE PlayerID = ?", {playerID})) > 0;
+}
+
+ScanCandidate CTradeAndFAScanner::bestOtherAtPosition(std::int32_t excluded, std::int32_t pos) const {
+    ScanCandidate best;
+    for (const ScanCandidate& c : own_) {
+        if (c.PlayerID == excluded || c.PrimaryPos != pos || c.AdjMagic <= 0) continue;
+        if (c.AdjMagic > best.AdjMagic) best = c;
+    }
+    return best;
+}
+
+std::int32_t CTradeAndFAScanner::valueOverReplacement(std::int32_t id) const {
+    std::int32_t mine = 0, pos = 0;
+    for (const ScanCandidate& c : own_) {
+        if (c.PlayerID == id) {
+            mine = c.AdjMagic;
+            pos = c.PrimaryPos;
+            break;
+        }
+    }
+    return mine - bestOtherAtPosition(id, pos).AdjMagic;
+}
+
+bool CTradeAndFAScanner::pitcherClassesCompatible(std::int32_t a, std::int32_t b) {
+    return ((a == 1 || a == 2) && (b == 1 || b == 2)) || (a == 3 && b == 3);
+}
+
+std::int32_t CTradeAndFAScanner::adjValueOf(std::int32_t id) const {
+    for (const ScanCandidate& c : candidates_) {
+        if (c.PlayerID == id) return c.AdjMagic;
+    }
+    return 0;
+}
+
+bool CTradeAndFAScanner::wouldThinRotation(std::int32_t p, std::int32_t i) {
+    if (playerLong(p, "PrimaryPos") != kPitcher || playerLong(p, "PitcherClass") != kStarter) return false;
+    if (playerLong(i, "PrimaryPos") == kPitcher && playerLong(i, "PitcherClass") == kStarter) return false;
+    const std::int32_t team = modGlobals::getTeamIDOfPlayer(p);
+    const std::int32_t scout = modGlobals::getScoutIDByTeam(team);
+    const std::int32_t threshold = round(0.9 * ownClubValue(p));
+    const std::int32_t level = isRegular(p, false) ? 2 : 1;
+    const std::int32_t count = num(scalar(
+        "SELECT COUNT(*) FROM PitchingStaffRoles INNER JOIN Player ON PitchingStaffRoles.PlayerID = Player.PlayerID "
+        "LEFT JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE "
+        "PitchingStaffRoles.TeamID = ? AND Player.PitcherClass = 1 AND PitchingStaffRoles.PlayLevel = ? AND "
+        "PitchingStaffRoles.PlayerID <> ? AND IFNULL(ScoutEvals.CurrentTradeValue, 0) >= ?",
+        {scout, team, level, p, threshold}));
+    return count < 5;
+}
+
+bool CTradeAndFAScanner::wouldThinPosition(std::int32_t p, std::int32_t i) {
+    const std::int32_t pos = playerLong(p, "PrimaryPos");
+    if (pos == kPitcher) return false;
+    if (playerLong(i, "PrimaryPos") == pos || playerLong(i, "SecondaryPos") == pos) return false;
+    const std::int32_t team = modGlobals::getTeamIDOfPlayer(p);
+    const std::int32_t threshold = round(0.88 * ownClubValue(p));
+    for (auto rs = query("SELECT PlayerID, CurrentTradeValue FROM RostersAndSalsByTeam WHERE TeamID = ? AND "
+                         "PrimaryPos = ?",
+                         {team, pos});
+         !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t id = num(rs->getValue(0));
+        if (id != p && num(rs->getValue(1)) >= threshold && !isRegular(id, false)) return false;
+    }
+    return true;
+}
+
+bool CTradeAndFAScanner::isOnlyPlayerAtPosition(std::int32_t o, std::int32_t cp, std::int32_t cs) {
+    const std::int32_t pos = playerLong(o, "PrimaryPos");
+    if (pos == cp || pos == cs) return false;
+    const std::int32_t team = modGlobals::getTeamIDOfPlayer(o);
+    const std::int32_t count = num(scalar(
+        "SELECT COUNT(*) FROM RostersAndSalsByTeam WHERE TeamID = ? AND PlayLevel = ? AND (PrimaryPos = ? OR "
+        "SecondaryPos = ?)",
+        {team, playerLong(o, "PlayLevel"), pos, pos}));
+    return count <= 1;
+}
+
+}  // namespace corvane::frontoffice
