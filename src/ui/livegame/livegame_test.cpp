@@ -160,22 +160,34 @@ TEST_F(LiveGameTest, AutoPlayToTheBottomOfTheSeventhResumesNormalPlayThere) {
                   // The auto-complete's choice, bottom of inning 7.
                   page->startAutoPlayTo(-7);
               });
-    // Normal play comes back at the bottom of the 7th: finish in continuous play.
+    // Normal play comes back at the bottom of the 7th; then auto-play to the
+    // end, and Esc during it resumes normal play, finished in continuous play.
     whenReady([&] { return !page->autoPlaying() && page->simulator() && page->simulator()->halfInning() >= 14; },
               [&] {
-                  tyGameState s;
-                  page->simulator()->getGameState(s);
-                  seen.push_back(std::to_string(s.Inning));
-                  G.userOptions.continuousAuto = true;
-                  dom::Event e;
-                  e.type = "keyup";
-                  e.keyCode = 13;
-                  page->onEvent(e);
+                  seen.push_back(std::to_string(page->simulator()->halfInning()));
+                  page->startAutoPlayTo(kAutoPlayToEnd);
+                  whenReady([&] { return page->autoPlaying(); },
+                            [&] {
+                                dom::Event e;
+                                e.type = "keyup";
+                                e.keyCode = 27;
+                                page->onEvent(e);
+                                EXPECT_FALSE(page->autoPlaying());
+                            });
+                  whenReady([&] { return !page->autoPlaying() && page->waitingForKey(); },
+                            [&] {
+                                seen.push_back("resumed");
+                                G.userOptions.continuousAuto = true;
+                                dom::Event e;
+                                e.type = "keyup";
+                                e.keyCode = 13;
+                                page->onEvent(e);
+                            });
               });
     auto& common = dynamic_cast<core::CHeadlessCommon&>(modGlobals::common());
     page->DocumentComplete(doc_);
     ASSERT_TRUE(page->gameComplete());
-    ASSERT_EQ(seen, std::vector<std::string>{"14"});
+    ASSERT_EQ(seen, (std::vector<std::string>{"14", "resumed"}));
     bool told = false;
     for (const auto& p : common.shown()) told = told || p.prompt == "Picking up the action in the bottom of inning 7...";
     EXPECT_TRUE(told);
@@ -317,6 +329,105 @@ TEST(LiveTextsTest, HitLocationsAndTheSpeedOptions) {
     EXPECT_TRUE(autoPlayTargets(11, true).empty());
     EXPECT_EQ(autoPlayTargets(1, true).front(), -1);
     EXPECT_EQ(autoPlayTargets(1, true).size(), 17U);
+}
+
+}  // namespace
+}  // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+TEST_F(LiveGameTest, TheOptionsDialogWritesUserXmlAndThePitchDelayFollows) {
+    ASSERT_TRUE(modGlobals::loadUserSettings());
+    auto& o = modGlobals::g().userOptions;
+    const std::int32_t customBefore = o.pbpSpeedCustom;
+    struct Case {
+        const char* speed;
+        std::int32_t delay;
+    };
+    // A preset leaves the custom delay alone; Custom stores the slider.
+    for (const Case& c : {Case{"Option1_4", 1}, Case{"Option1_0", 2500}, Case{"Option1_5", 3200}}) {
+        frmPBPOptions dialog;
+        dialog.prepare();
+        const auto& doc = dialog.document();
+        for (int i = 0; i <= 5; ++i) doc->getElementById(("Option1_" + std::to_string(i)).c_str())->setChecked(false);
+        doc->getElementById(c.speed)->setChecked(true);
+        doc->getElementById("Slider1")->setValue("3200");
+        doc->getElementById("chkContinuous")->setChecked(true);
+        doc->getElementById("optTextDir_1")->setChecked(false);
+        doc->getElementById("optTextDir_0")->setChecked(true);
+        dialog.Command1_Click();
+        EXPECT_FALSE(dialog.isOpen());
+        EXPECT_EQ(pitchDelayMs(), c.delay) << c.speed;
+        EXPECT_EQ(o.pbpDir, 0);
+        EXPECT_TRUE(o.continuousAuto);
+        if (std::string(c.speed) != "Option1_5") EXPECT_EQ(o.pbpSpeedCustom, customBefore) << c.speed;
+    }
+    // Saved: the file read again gives the same options.
+    modGlobals::loadUserSettings();
+    modGlobals::applyUserOptions();
+    EXPECT_EQ(o.pbpSpeed, 5);
+    EXPECT_EQ(o.pbpSpeedCustom, 3200);
+    // A stored custom delay out of the slider's range shows as 1500.
+    o.pbpSpeedCustom = 0;
+    frmPBPOptions dialog;
+    dialog.prepare();
+    EXPECT_EQ(dialog.document()->getElementById("Slider1")->value(), "1500");
+}
+
+TEST_F(LiveGameTest, TheStrategyDialogOffersWhatTheSituationAllows) {
+    modGlobals::g().humanTeamID = kVisTeam;  // the visitors bat first
+    auto sim = startGame();
+    std::vector<CPlayerState*> runners(4, nullptr);
+    CPlayerState* batter = sim->getBattingTeam()->currentBatter();
+    struct Case {
+        bool first, second, third;
+        std::int32_t outs;
+        const char* enabled;  // steal 2, 3, home, hit and run, bunt
+    };
+    const Case cases[] = {
+        {true, false, false, 0, "10011"}, {true, true, true, 1, "00100"}, {false, true, false, 2, "01000"},
+        {true, false, true, 0, "10110"},  {false, false, false, 0, "00000"},
+    };
+    for (const Case& c : cases) {
+        sim->setRunner(c.first ? batter : nullptr, 1);
+        sim->setRunner(c.second ? batter : nullptr, 2);
+        sim->setRunner(c.third ? batter : nullptr, 3);
+        sim->Outs(c.outs);
+        frmStrategy dialog;
+        dialog.init(*sim);
+        dialog.prepare();
+        EXPECT_TRUE(dialog.offense());
+        std::string enabled;
+        for (const char* id : {"chkStealSecond", "chkStealThird", "chkStealHome", "chkHitAndRun", "chkBunt"}) {
+            enabled += dialog.document()->getElementById(id)->disabled() ? '0' : '1';
+        }
+        EXPECT_EQ(enabled, c.enabled) << c.first << c.second << c.third << " outs " << c.outs;
+        EXPECT_EQ(dialog.document()->getElementById("frmDefense")->style().get("display"), "none");
+    }
+    // Hit and run and the steals exclude each other in the orders.
+    sim->setRunner(batter, 1);
+    sim->Outs(0);
+    frmStrategy dialog;
+    dialog.init(*sim);
+    dialog.prepare();
+    const auto click = [&](const char* id, bool on) {
+        dialog.document()->getElementById(id)->setChecked(on);
+        dom::Event e;
+        e.type = "click";
+        e.srcElement = dialog.document()->getElementById(id);
+        dialog.handle(e);
+    };
+    click("chkHitAndRun", true);
+    click("chkStealSecond", true);
+    EXPECT_TRUE(corvane::sim::gameOrders().Steal2nd);
+    EXPECT_FALSE(corvane::sim::gameOrders().HitAndRun);
+    click("chkHitAndRun", true);
+    EXPECT_FALSE(corvane::sim::gameOrders().Steal2nd);
+    EXPECT_TRUE(corvane::sim::gameOrders().HitAndRun);
+    sim->setRunner(nullptr, 1);
+    sim->setRunner(nullptr, 2);
+    sim->setRunner(nullptr, 3);
 }
 
 }  // namespace
