@@ -13,6 +13,7 @@
 #include "records/html_escape.h"
 #include "records/stat_lines.h"
 #include "sim/teamstate/team_game_state.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"
 #include "ui/livegame/gameplay_page.h"
 
@@ -161,6 +162,8 @@ void CGamePlayHTMLHandler::newHalfInning(const std::string& sInningTrans, std::i
         const std::int32_t inning = (lInningValue + 1) / 2;
         const bool bottom = lInningValue % 2 == 0;
         if (inning == mlAutoPlayInning && bottom == mbAutoPlayBottom) {
+            // The auto-play message would stand over the notice.
+            modHTML::hideBusyMessage(true);
             modGlobals::common().inform("Picking up the action in the " + std::string(bottom ? "bottom" : "top") +
                                             " of inning " + std::to_string(inning) + "...",
                                         false);

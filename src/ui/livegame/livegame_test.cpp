@@ -361,7 +361,9 @@ TEST_F(LiveGameTest, TheOptionsDialogWritesUserXmlAndThePitchDelayFollows) {
         EXPECT_EQ(pitchDelayMs(), c.delay) << c.speed;
         EXPECT_EQ(o.pbpDir, 0);
         EXPECT_TRUE(o.continuousAuto);
-        if (std::string(c.speed) != "Option1_5") EXPECT_EQ(o.pbpSpeedCustom, customBefore) << c.speed;
+        if (std::string(c.speed) != "Option1_5") {
+            EXPECT_EQ(o.pbpSpeedCustom, customBefore) << c.speed;
+        }
     }
     // Saved: the file read again gives the same options.
     modGlobals::loadUserSettings();

@@ -26,7 +26,7 @@ public:
 protected:
     std::string pageFile() const override { return "pbpoptions.html"; }
     int width() const override { return 520; }
-    int height() const override { return 560; }
+    int height() const override { return 500; }
     void load() override;
     void onEvent(dom::Event& e) override;
 
