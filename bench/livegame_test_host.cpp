@@ -1,0 +1,114 @@
+// The browser test's host of the live game page (page 10), which the
+// schedule page opens in the program: builds a ten-club association with a
+// short schedule headless, then serves the real frame on page 10 with the
+// first open game, watched or (--manage) managed by the user's club 1. Page
+// 6 that follows the game is a stand-in that shows the game's Games row and
+// box score; page 1 is the home page.
+//
+//   livegame_test_host --app DIR --home DIR [--port N] [--manage]
+//
+// Prints "GAME <id>" and "URL <address>" once it serves; SIGTERM ends it.
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "core/globals.h"
+#include "core/startup.h"
+#include "creation/build_sequence.h"
+#include "headless_season.h"
+#include "platform/dao/dao.h"
+#include "pool_rosters.h"
+#include "records/html_escape.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/test_page_host.h"
+#include "ui/home/home_page.h"
+#include "ui/livegame/gameplay_page.h"
+
+namespace {
+
+using namespace corvane;
+
+std::int32_t nextGame() {
+    auto rs = modGlobals::g().assocDb->OpenRecordset(
+        "SELECT GamesID FROM Games WHERE Completed = 0 AND GameType <> -1 ORDER BY GameMonth, GameDay, GamesID",
+        dao::dbOpenSnapshot);
+    return rs->IsEOF() ? 0 : rs->getValue(0).toLong();
+}
+
+// What page 6 shows here: the game's row and its box score's line.
+class ScheduleStandIn : public ui::IGenericHTMLHandler {
+public:
+    explicit ScheduleStandIn(std::int32_t gameID) : gameID_(gameID) {}
+    std::string GetHTMLDocument() override { return modGlobals::g().programFolder + "/html/scratch.html"; }
+    void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
+        auto rs = modGlobals::g().assocDb->OpenRecordset(
+            "SELECT g.Completed, b.VisTotRuns, b.VisTotHits, b.VisTotErrors, b.HomeTotRuns, b.HomeTotHits, "
+            "b.HomeTotErrors FROM Games g LEFT JOIN BoxMaster b ON b.GameID = g.GamesID WHERE g.GamesID = ?",
+            dao::dbOpenSnapshot, 0, {Variant(gameID_)});
+        std::string text = "Schedule stand-in: no game";
+        if (!rs->IsEOF()) {
+            text = "Schedule stand-in: game " + std::to_string(gameID_) + " completed " + rs->getValue(0).toText() +
+                   " visitors " + rs->getValue(1).toText() + " " + rs->getValue(2).toText() + " " +
+                   rs->getValue(3).toText() + " home " + rs->getValue(4).toText() + " " +
+                   rs->getValue(5).toText() + " " + rs->getValue(6).toText();
+        }
+        if (auto body = doc->body()) {
+            body->setInnerHTML("<div id='ScheduleStandIn' style='padding:20px;font:16px sans-serif'>" +
+                               modHTML::escapeHtml(text) + "</div>");
+        }
+        if (auto* pages = ui::mainPages()) pages->DocVisible(true);
+    }
+    bool unload() override { return true; }
+    void setArgs(const Variant&) override {}
+    void QueryUnload(bool& bCancel) override { bCancel = false; }
+
+private:
+    std::int32_t gameID_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string app, home;
+    int port = 0;
+    bool manage = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string name = argv[i];
+        const auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
+        if (name == "--app") app = next();
+        else if (name == "--home") home = next();
+        else if (name == "--port") port = std::stoi(next());
+        else if (name == "--manage") manage = true;
+    }
+    if (app.empty() || home.empty()) {
+        std::cerr << "usage: livegame_test_host --app DIR --home DIR [--port N] [--manage]\n";
+        return 2;
+    }
+    std::int32_t game = 0;
+    try {
+        if (!bench::startHeadlessProgram(app, home, 7)) return 1;
+        bench::buildSeasonAssociation(2019, 7, std::nullopt, creation::ac_10Teams_1League_2Div_5PerDiv, 24);
+        bench::dealPoolToTeams({});
+        bench::installRosterStandIns();
+        game = nextGame();
+    } catch (const std::exception& e) {
+        std::cerr << "livegame_test_host: " << e.what() << "\n";
+        return 1;
+    }
+    // A watched game is played with its host, as in the program.
+    auto& G = modGlobals::g();
+    G.unattendedAutoPlay = false;
+    G.fastSimulationMode = false;
+    modGlobals::setHumanTeamID(1);
+    std::cout << "GAME " << game << std::endl;
+
+    ui::test::PageHostOptions options{app, port};
+    options.mainWindow = true;
+    return ui::test::servePages(options, [&](ui::CPageHost& pages) {
+        ui::registerHomePages(pages);
+        ui::registerLiveGamePage(pages);
+        pages.registerPage(ui::kPageSchedule, [game] { return std::make_shared<ScheduleStandIn>(game); });
+        pages.SetActiveHandlerByIndex(ui::kPageLiveGame,
+                                      ui::pageArgs({Variant(game), Variant(2), Variant(""), Variant(manage)}));
+    });
+}

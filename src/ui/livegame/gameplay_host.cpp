@@ -1,0 +1,496 @@
+// The live page as the engine's display host: what each callback writes
+// into the play-by-play pane, the result box and the scoreboard, and which
+// callbacks go on to the play-by-play log writer.
+#include <algorithm>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "platform/dao/dao.h"
+#include "core/world_info.h"
+#include "platform/base/text.h"
+#include "records/code_texts.h"
+#include "records/html_escape.h"
+#include "records/stat_lines.h"
+#include "sim/teamstate/team_game_state.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/ui_session.h"
+#include "ui/livegame/gameplay_page.h"
+
+namespace corvane::ui {
+
+using corvane::sim::CTeamGameState;
+using corvane::sim::gameOrders;
+using corvane::sim::idxHome;
+using corvane::sim::idxvis;
+
+namespace {
+
+constexpr std::int32_t kHitHomeRun = 5;
+constexpr int kMaxHistoryLines = 7;
+constexpr int kScoreColumns = 10;
+
+bool containsNoCase(const std::string& text, std::string_view part) {
+    return lowerAscii(text).find(lowerAscii(std::string(part))) != std::string::npos;
+}
+
+std::int32_t column(std::int32_t inning) { return std::clamp(inning, 1, kScoreColumns); }
+
+std::string alignmentName(std::int32_t position) {
+    switch (position) {
+    case 7: return "Left";
+    case 8: return "Center";
+    case 9: return "Right";
+    default: return {};
+    }
+}
+
+// Every "Thrown Out" in any case becomes the bold words.
+std::string boldThrownOut(const std::string& text) {
+    static constexpr std::string_view kWords = "Thrown Out";
+    std::string out;
+    const std::string lower = lowerAscii(text);
+    std::size_t from = 0;
+    for (std::size_t at; (at = lower.find("thrown out", from)) != std::string::npos; from = at + kWords.size()) {
+        out += text.substr(from, at - from);
+        out += "<B>Thrown Out</B>";
+    }
+    return out + text.substr(from);
+}
+
+}  // namespace
+
+// ---- The pane and the result box ----
+
+void CGamePlayHTMLHandler::writePlayByPlay(const std::string& text, bool bWait) {
+    // 1.
+    if (mbAutoPlaying || !moDoc) return;
+    auto scratch = el("GetText");
+    auto history = el("StatusMsgHistory");
+    if (!scratch || !history) return;
+    // 2.
+    scratch->setInnerHTML(text);
+    const std::string plain = scratch->innerText();
+    if (modGlobals::g().userOptions.pbpDir != 0) {
+        // 3. New text on the bottom line.
+        ++mlStatusCount;
+        std::string markup = history->innerHTML();
+        if (mlStatusCount > kMaxHistoryLines) {
+            const std::string lower = lowerAscii(markup);
+            const std::size_t br = lower.find("<br>");
+            markup = br == std::string::npos ? std::string() : markup.substr(br + 4);
+        }
+        // 4. Only the newest line is bold.
+        for (const std::string_view bold : {"font-weight: bold", "font-weight:bold"}) {
+            for (std::size_t at; (at = lowerAscii(markup).find(bold)) != std::string::npos;) {
+                markup.replace(at, bold.size(), "font-weight: normal");
+            }
+        }
+        // 5.
+        markup += (mlStatusCount > 1 ? "<BR>" : "") +
+                  std::string("<SPAN style='font-size:9pt;color:white;font-weight:bold'>") +
+                  modHTML::escapeHtml(plain) + "</SPAN>";
+        history->setInnerHTML(markup);
+    } else {
+        // 4. New text on the top line.
+        ++mlStatusCount;
+        auto first = el("StatusMsg1");
+        if (!first) return;
+        const std::string previous = "<SPAN style='font-family:arial;color:white;font-size:9pt'>" +
+                                     modHTML::escapeHtml(first->innerText()) + "</SPAN>";
+        first->setInnerHTML(boldThrownOut(modHTML::escapeHtml(plain)));
+        if (mlStatusCount > 1) history->insertAdjacentHTML("afterbegin", previous + "<BR>");
+    }
+    // 5. Not once the game's end is being written: its lines follow at once.
+    if (bWait && onlyMainWindowOpen() && !moWrites) waitForContinue(true);
+}
+
+void CGamePlayHTMLHandler::showOnFieldResult(const std::string& text) {
+    if (modGlobals::g().userOptions.hideOnFieldMsg) return;
+    auto box = el("LineResult");
+    auto scratch = el("GetText");
+    if (!box || !scratch) return;
+    const std::string lower = lowerAscii(text);
+    const bool situation = lower.find("outs") != std::string::npos || lower.find("bottom of") != std::string::npos ||
+                           lower.find("top of") != std::string::npos;
+    if (situation && lowerAscii(box->style().get("display")) != "none") return;
+    scratch->setInnerHTML(text);
+    box->style().set("border-style", "solid");
+    box->style().set("background-color", "white");
+    box->setInnerText(scratch->innerText());
+}
+
+void CGamePlayHTMLHandler::writePlayAndResult(const std::string& text, bool bWait) {
+    showOnFieldResult(text);
+    writePlayByPlay(text, bWait);
+}
+
+void CGamePlayHTMLHandler::showStrikeoutOrWalkMark(const std::string& text) {
+    if (modGlobals::g().userOptions.hideOnFieldMsg) return;
+    auto box = el("LineResult");
+    if (!box) return;
+    const std::string color = containsNoCase(text, "struck") ? "red" : "green";
+    auto spot = modGlobals::openAssocRecordset("SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = '2'",
+                                               dao::dbOpenSnapshot, 0, {corvane::Variant(mlStadiumID)});
+    // A park without the catcher's spot keeps the box where it is.
+    if (!spot->IsEOF()) {
+        const int width = static_cast<int>(box->style().pos("width") + 0.5);
+        box->style().setPixel("left", (*spot)["x"].value().toLongOrZero() - width / 2);
+        box->style().setPixel("top", (*spot)["y"].value().toLongOrZero());
+    }
+    spot->Close();
+    box->setInnerHTML(text);
+    box->style().set("color", color);
+    box->style().set("border-color", color);
+    box->style().set("display", "");
+}
+
+void CGamePlayHTMLHandler::flushQueuedMessages() {
+    const std::vector<std::string> queued = std::exchange(msQueuedMessages, {});
+    for (const std::string& text : queued) detailMessage(text);
+}
+
+// ---- The callbacks ----
+
+void CGamePlayHTMLHandler::OnDeck(const std::string& sPlayer, std::int32_t lPlayerID) {
+    if (auto* w = log()) w->OnDeck(sPlayer, lPlayerID);
+}
+
+void CGamePlayHTMLHandler::newHalfInning(const std::string& sInningTrans, std::int32_t lInningValue) {
+    // 1.
+    if (mbAutoPlaying && mlAutoPlayInning != kAutoPlayToEnd) {
+        const std::int32_t inning = (lInningValue + 1) / 2;
+        const bool bottom = lInningValue % 2 == 0;
+        if (inning == mlAutoPlayInning && bottom == mbAutoPlayBottom) {
+            // The auto-play message would stand over the notice.
+            modHTML::hideBusyMessage(true);
+            modGlobals::common().inform("Picking up the action in the " + std::string(bottom ? "bottom" : "top") +
+                                            " of inning " + std::to_string(inning) + "...",
+                                        false);
+            resumeNormalPlay();
+        }
+    }
+    // 2.
+    mbHomeBatting = containsNoCase(sInningTrans, "bottom");
+    // 3.
+    showWindowsAfterPlay();
+    // 4.
+    if (auto* w = log()) w->newHalfInning(sInningTrans, lInningValue);
+    // 5.
+    writePlayAndResult("<SPAN style='font-size:150%'>" + sInningTrans + "</SPAN>", false);
+    // 6.
+    if (lInningValue != 1) waitForContinue(true);
+}
+
+void CGamePlayHTMLHandler::finalScore(const std::string& sMsg) {
+    writePlayByPlay(sMsg, true);
+    if (auto* w = log()) w->finalScore(sMsg);
+}
+
+void CGamePlayHTMLHandler::homeRun(const std::string& sWhere, std::int32_t lDistance) {
+    if (auto* w = log()) w->homeRun(sWhere, lDistance);
+    writePlayAndResult("<SPAN style='font-weight:bold;color:green'>" + msBatterName + " Homered to " + sWhere +
+                           "<BR> (Tale of the Tape: " + std::to_string(lDistance) + " feet.)</SPAN>",
+                       true);
+    flushQueuedMessages();
+}
+
+void CGamePlayHTMLHandler::baseHit(std::int32_t lHit, const std::string& sHitType, const std::string& sWhere,
+                                   const std::string& sLocationCode, std::int32_t lWhere) {
+    // 2.
+    std::string place = sWhere;
+    if (lHit > 0) {
+        place = livegame::describeHitLocation(lHit, sLocationCode, mlPlayHitType);
+        if (place.empty()) place = "to " + modGlobals::getPositionAbbrev(lWhere, false, 0);
+    }
+    // 3.
+    if (auto* w = log()) w->baseHit(lHit, sHitType, place, sLocationCode, lWhere);
+    // 4.
+    if (!mbAutoPlaying) {
+        writePlayAndResult("<SPAN style='color:green'>" + msBatterName + " " + sHitType + "d " + place + "</SPAN>",
+                           true);
+    }
+    // 5.
+    flushQueuedMessages();
+}
+
+void CGamePlayHTMLHandler::startGame(const std::string& sMsg) {
+    if (auto* w = log()) w->startGame(sMsg);
+}
+
+void CGamePlayHTMLHandler::FlyOut(std::int32_t lWhere, std::int32_t lDistanceHit, const std::string& sDepth,
+                                  const std::string& sLocationCode) {
+    const bool foul = containsNoCase(sLocationCode, "F");
+    if (lWhere < 7) {
+        const std::string verb = foul ? " fouled out to " : " popped out to ";
+        const std::string pos = modGlobals::getPositionAbbrev(lWhere, false, 0);
+        showOnFieldResult(msBatterName + verb + pos);
+        writePlayByPlay("<SPAN class=o>" + msBatterName + verb + pos + "</SPAN>", true);
+    } else {
+        const std::string verb = foul ? " Fouled " : (lowerAscii(msPlayKind) == "l" ? " Lined " : " Flew ");
+        std::string place = alignmentName(lWhere);
+        if (sLocationCode.find("78") != std::string::npos) place = "Left Center";
+        else if (sLocationCode.find("89") != std::string::npos) place = "Right Center";
+        showOnFieldResult(msBatterName + verb + "out to " + sDepth + " " + place +
+                          "<br><span style='font-weight:normal'>(Distance: " + std::to_string(lDistanceHit) + "')");
+        writePlayByPlay("<SPAN class=o>" + msBatterName + verb + "out to " + sDepth + " " + place + "</SPAN>", true);
+    }
+    if (auto* w = log()) w->FlyOut(lWhere, lDistanceHit, sDepth, sLocationCode);
+    flushQueuedMessages();
+}
+
+void CGamePlayHTMLHandler::LineOut(std::int32_t lPos, const std::string& sLocationCode) {
+    writePlayAndResult(msBatterName + " Lined out to " + modGlobals::getPositionAbbrev(lPos, false, 0), true);
+    if (auto* w = log()) w->LineOut(lPos, sLocationCode);
+    flushQueuedMessages();
+}
+
+void CGamePlayHTMLHandler::moveRunner(const std::string& sMsg) {
+    if (auto* w = log()) w->moveRunner(sMsg);
+}
+
+void CGamePlayHTMLHandler::groundOut(std::int32_t lAssistPos, std::int32_t lPOPos, const std::string& sScoreIt,
+                                     const std::string& sLocationCode) {
+    writePlayAndResult(
+        "<SPAN style='color:red'>" + msBatterName + " Grounded out.  Score it:  (" + sScoreIt + ")</SPAN>", true);
+    if (auto* w = log()) w->groundOut(lAssistPos, lPOPos, sScoreIt, sLocationCode);
+    flushQueuedMessages();
+}
+
+void CGamePlayHTMLHandler::groundIntoDP(std::int32_t lAssistPos, std::int32_t lPOPos, const std::string& sScoreIt,
+                                        const std::string& sLocationCode) {
+    writePlayAndResult(
+        "<SPAN style='color:red'>" + msBatterName + " Grounded into a " + sScoreIt + " Double Play.</SPAN>", true);
+    if (auto* w = log()) w->groundIntoDP(lAssistPos, lPOPos, sScoreIt, sLocationCode);
+    flushQueuedMessages();
+}
+
+void CGamePlayHTMLHandler::Pitch(const std::string& sPitch, const std::string& sAdditionalInfo, std::int32_t lBalls,
+                                 std::int32_t lStrikes, bool bResPitch, std::int32_t lThisPitch,
+                                 std::int32_t lTotPitches, const std::string& sSeq) {
+    // 1.
+    if (!sPitch.empty()) {
+        if (auto* w = log()) w->Pitch(sPitch, sAdditionalInfo, lBalls, lStrikes, bResPitch, lThisPitch, lTotPitches, sSeq);
+    }
+    // 2. The pitch and the ball's flight are shown by the field diagram.
+    if (!sSeq.empty() && lBalls != 4 && lStrikes != 3) return;
+    // 3. (the end-of-count display and sounds belong to the field diagram and the crowd)
+    mlPitchMode = 2;
+    if (!bResPitch) return;
+    const std::int32_t balls = lBalls == 4 ? 3 : lBalls;
+    const std::int32_t strikes = lStrikes == 3 ? 2 : lStrikes;
+    const auto& orders = gameOrders();
+    if (!orders.Steal2nd && !orders.Steal3rd && !orders.StealHome) {
+        writePlayByPlay("The " + std::to_string(balls) + " - " + std::to_string(strikes) + " Pitch...",
+                        msPlayLocation.empty());
+    }
+}
+
+void CGamePlayHTMLHandler::announceAB(const std::string& sPitcher, std::int32_t lPitcherID, const std::string& sBatter,
+                                      std::int32_t lBatterID, bool bIncludeBatterSummary, bool bIncludePitcherSummary) {
+    // 1.
+    msQueuedMessages.clear();
+    // 2.
+    if (auto* w = log()) {
+        w->announceAB(sPitcher, lPitcherID, sBatter, lBatterID, bIncludeBatterSummary, bIncludePitcherSummary);
+    }
+    // 4.
+    msBatterName = sBatter;
+    msPitcherName = sPitcher;
+    // 5.
+    writePlayAndResult("<IMG src=\"images/smallball.svg\"><SPAN style='color:white'>" + sPitcher + " Pitches to " +
+                           sBatter + " (" + modGlobals::buildBatterStatLine(lBatterID, 0, true, mbIsPostSeason) +
+                           ")</SPAN>",
+                       true);
+    // 6.
+    hideWindowsForPlay();
+}
+
+void CGamePlayHTMLHandler::detailMessage(const std::string& s) {
+    writePlayByPlay(s, true);
+    if (auto* w = log()) w->detailMessage(s);
+}
+
+void CGamePlayHTMLHandler::summaryMessage(const std::string& s) {
+    writePlayByPlay(s, true);
+    if (auto* w = log()) w->summaryMessage(s);
+}
+
+void CGamePlayHTMLHandler::statusMessage(const std::string& s, std::int32_t /*lDelay*/) {
+    // 1.
+    if (s.empty()) return;
+    const bool repeat = lowerAscii(s) == lowerAscii(msLastStatusMessage);
+    // 2.
+    if (!repeat) {
+        if (auto* w = log()) w->statusMessage(s, 500);
+    }
+    // 3.
+    if (s.find("<!--") != std::string::npos) return;
+    // 4.
+    if (!repeat) writePlayByPlay(s, true);
+    // 6. (5., the lineup windows after a pitching change, is theirs)
+    msLastStatusMessage = s;
+}
+
+void CGamePlayHTMLHandler::changeSides() {
+    if (auto* w = log()) w->changeSides();
+}
+
+void CGamePlayHTMLHandler::InningSummary(std::int32_t lInning, std::int32_t lRuns, std::int32_t lHits,
+                                         std::int32_t lErrors, std::int32_t lLeftOn) {
+    // 1.
+    const bool top = lInning % 2 == 1;
+    const std::int32_t inning = top ? (lInning + 1) / 2 : lInning / 2;
+    mlInning = inning;
+    // 2.
+    if (auto* w = log()) w->InningSummary(lInning, lRuns, lHits, lErrors, lLeftOn);
+    // 3.
+    setDisplay("LineResult", "none");
+    // 4.
+    writePlayAndResult(livegame::inningSummaryLine(lRuns, lHits, lErrors, lLeftOn), true);
+    // 5. The name of the side that bats next turns yellow.
+    const std::string cell = (top ? "lblHome" : "lblVis") + std::to_string(column(inning));
+    setScoreCell(cell, lRuns);
+    if (auto vis = el("lblVisTeamName")) vis->style().set("color", top ? "white" : "yellow");
+    if (auto home = el("lblHomeTeamName")) home->style().set("color", top ? "yellow" : "white");
+    // 6.
+    if (auto canvas = el("linecanvas")) canvas->setInnerHTML("");
+    setDisplay("ball", "none");
+    // 7.
+    mlHalfInningRuns = 0;
+    ++mlHalfInningsDone;
+    refreshHitsAndErrors();
+}
+
+void CGamePlayHTMLHandler::setScoreCell(const std::string& id, std::int32_t value) {
+    if (auto cell = el(id.c_str())) {
+        cell->setInnerText(std::to_string(value));
+        cell->style().set("visibility", "visible");
+    }
+}
+
+void CGamePlayHTMLHandler::UpdateBases() {
+    // The runners are drawn by the field diagram.
+    if (auto* w = log()) w->UpdateBases();
+}
+
+void CGamePlayHTMLHandler::updateScore(const std::string& sScoreTrans) {
+    // 2. (1., the cheer, belongs to the crowd)
+    if (auto* w = log()) w->updateScore(sScoreTrans);
+    // 3.
+    writePlayAndResult(sScoreTrans, true);
+    // 4.
+    const CTeamGameState* home = moSim->getTeamState(idxHome);
+    const CTeamGameState* vis = moSim->getTeamState(idxvis);
+    if (auto cell = el("lblHomeR")) cell->setInnerText(std::to_string(vis ? vis->Runs() : 0));
+    if (auto cell = el("lblVisR")) cell->setInnerText(std::to_string(home ? home->Runs() : 0));
+    // 5.
+    ++mlHalfInningRuns;
+    const std::int32_t half = mlHalfInningsDone + 1;
+    const bool top = half % 2 == 1;
+    const std::int32_t inning = (half + 1) / 2;
+    setScoreCell((top ? "lblHome" : "lblVis") + std::to_string(column(inning)), mlHalfInningRuns);
+    refreshHitsAndErrors();
+}
+
+void CGamePlayHTMLHandler::pitcherGetsUpInPen(const std::string& sPither) {
+    if (auto* w = log()) w->pitcherGetsUpInPen(sPither);
+}
+
+void CGamePlayHTMLHandler::pinchHitter(const std::string& sOldBatter, const std::string& sNewBatter) {
+    writePlayAndResult("<I>Pinch hitting for " + sOldBatter + ": " + sNewBatter + "</I>", true);
+    if (!mbAutoPlaying) {
+        bool change = false;
+        updateMatchupData(change, true);
+    }
+    if (auto* w = log()) w->pinchHitter(sOldBatter, sNewBatter);
+}
+
+void CGamePlayHTMLHandler::playerScores(const std::string& sPlayer) {
+    writePlayByPlay(sPlayer, true);
+    if (auto* w = log()) w->playerScores(sPlayer);
+}
+
+void CGamePlayHTMLHandler::PitchByPitchDetailHTML(const std::string& sHTML) {
+    if (auto* w = log()) w->PitchByPitchDetailHTML(sHTML);
+}
+
+void CGamePlayHTMLHandler::TodaysStats(const std::string& s) {
+    writePlayByPlay(s, true);
+    if (auto* w = log()) w->TodaysStats(s);
+}
+
+void CGamePlayHTMLHandler::EndGame() {
+    modGlobals::worldInfo().checkSeasonComplete(mlGameID);
+    if (auto* w = log()) w->EndGame();
+}
+
+void CGamePlayHTMLHandler::updateGameSituation(const std::string& s, bool bSkipLog, bool bEndOfPlay) {
+    // 1.
+    setDisplay("LineResult", "none");
+    // 2. The situation after the third out is not shown.
+    if (lowerAscii(s).find("3  outs") != std::string::npos) return;
+    // 3.
+    if (!bSkipLog) {
+        if (auto* w = log()) w->updateGameSituation(s, false, false);
+    }
+    // 5.
+    if (auto e = el("UpdatedMsg")) e->setInnerText(s);
+    if (auto e = el("Situation")) e->setInnerText(s);
+    // 6.
+    writePlayAndResult(s, true);
+    // 7.
+    if (bEndOfPlay) showWindowsAfterPlay();
+}
+
+void CGamePlayHTMLHandler::StrikeOut(const std::string& s) {
+    showStrikeoutOrWalkMark(s);
+    writePlayByPlay(s, true);
+    if (auto* w = log()) w->StrikeOut(s);
+    flushQueuedMessages();
+}
+
+void CGamePlayHTMLHandler::Walk(const std::string& s) {
+    showStrikeoutOrWalkMark(s);
+    writePlayByPlay(s, true);
+    if (auto* w = log()) w->Walk(s);
+    flushQueuedMessages();
+}
+
+void CGamePlayHTMLHandler::scoreSummary(const std::string& sHomeTeam, std::int32_t lHomeScore,
+                                        const std::string& sVisTeam, std::int32_t lVisScore) {
+    if (auto* w = log()) w->scoreSummary(sHomeTeam, lHomeScore, sVisTeam, lVisScore);
+}
+
+void CGamePlayHTMLHandler::updateLineup() {
+    // The pre-game lineups come with the lineup card; the user takes his team.
+    if (mbManageGame) syncHumanManaged();
+}
+
+void CGamePlayHTMLHandler::setHitOrOutLocation(bool bHit, std::int32_t lHitType, const std::string& sLoc,
+                                               const std::string& sResultCode, std::int32_t lDistance) {
+    mbPlayWasHit = bHit;
+    msPlayLocation = sLoc;
+    mlPlayHitType = lHitType;
+    mlPlayDistance = lDistance;
+    msPlayKind = sResultCode.substr(0, 1);
+}
+
+void CGamePlayHTMLHandler::DefReplacement(const std::string& sNewPlayer, const std::string& sPos) {
+    writePlayAndResult("<I>" + modHTML::escapeHtml(sNewPlayer) +
+                           " is entering the game as a defensive replacement at " + sPos + "</I>",
+                       true);
+    if (auto* w = log()) w->DefReplacement(sNewPlayer, sPos);
+}
+
+void CGamePlayHTMLHandler::RadarAndPitch(std::int32_t lRadar, const std::string& sPitch) {
+    writePlayByPlay("Last pitch " + std::to_string(lRadar) + "mph (" + sPitch + ")", true);
+}
+
+void CGamePlayHTMLHandler::prePitchRadar(std::int32_t lRadar) { mlRadar = lRadar; }
+
+void CGamePlayHTMLHandler::queMessage(const std::string& s, std::int32_t /*lQueCode*/) {
+    msQueuedMessages.push_back(s);
+}
+
+}  // namespace corvane::ui

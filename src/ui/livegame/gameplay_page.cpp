@@ -1,0 +1,564 @@
+#include "ui/livegame/gameplay_page.h"
+
+#include <exception>
+
+#include "core/assoc_data.h"
+#include "core/game_log_store.h"
+#include "core/globals.h"
+#include "core/main_window.h"
+#include "core/message_service.h"
+#include "core/paths.h"
+#include "core/speech_news.h"
+#include "core/startup.h"
+#include "core/window_helpers.h"
+#include "core/world_info.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "platform/os/files.h"
+#include "records/click_routing.h"
+#include "records/html_escape.h"
+#include "records/lookups.h"
+#include "records/pictures.h"
+#include "season/daily/league_calendar.h"
+#include "season/daily/rest_day.h"
+#include "sim/results/auto_player.h"
+#include "sim/teamstate/team_game_state.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/generic_window.h"
+#include "ui/framework/main_helpers.h"
+#include "ui/framework/main_window_paint.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/ui_session.h"
+#include "ui/livegame/pbp_options.h"
+
+namespace corvane::ui {
+
+using corvane::sim::CTeamGameState;
+using corvane::sim::gameOrders;
+using corvane::sim::idxHome;
+using corvane::sim::idxvis;
+using corvane::sim::tyGameState;
+
+namespace {
+
+constexpr int kKeyEnter = 13;
+constexpr int kScoreColumns = 10;
+constexpr const char* kTemporaryLogos[] = {"\\html\\images\\_vislogo.gif", "\\html\\images\\_homelogo.gif"};
+
+void removeHomeFile(const char* specPath) {
+    try {
+        const std::string path = modGlobals::homePath(specPath);
+        if (os::exists(path)) os::deleteFile(path);
+    } catch (...) {
+        // A file that cannot be deleted stays.
+    }
+}
+
+}  // namespace
+
+// The game's result writers, the first of whose calls opens the page's
+// transaction of the game's end.
+class LiveGameWriters : public corvane::sim::IGameResultWriters {
+public:
+    LiveGameWriters(std::shared_ptr<corvane::sim::IGameResultWriters> inner, std::function<void()> begin)
+        : inner_(std::move(inner)), begin_(std::move(begin)) {}
+    void savePitchingStats(CTeamGameState& team, bool postSeason) override {
+        begin_();
+        inner_->savePitchingStats(team, postSeason);
+    }
+    void saveHittingStats(CTeamGameState& team, bool postSeason) override {
+        begin_();
+        inner_->saveHittingStats(team, postSeason);
+    }
+    void updatePlayerCondition(CTeamGameState& team) override {
+        begin_();
+        inner_->updatePlayerCondition(team);
+    }
+    void processGameInjuries(CTeamGameState& team) override {
+        begin_();
+        inner_->processGameInjuries(team);
+    }
+    void saveHittingStatsByTeam(CTeamGameState& team) override {
+        begin_();
+        inner_->saveHittingStatsByTeam(team);
+    }
+    void savePitchingStatsByTeam(CTeamGameState& team) override {
+        begin_();
+        inner_->savePitchingStatsByTeam(team);
+    }
+    std::int32_t updateGameInformation(corvane::sim::CGameSimulator& game, bool postSeason) override {
+        begin_();
+        return inner_->updateGameInformation(game, postSeason);
+    }
+    std::int32_t makeBoxScore(corvane::sim::CGameSimulator& game) override {
+        begin_();
+        return inner_->makeBoxScore(game);
+    }
+    void postNoHitter(std::int32_t pitcherID, std::int32_t gameID) override {
+        begin_();
+        inner_->postNoHitter(pitcherID, gameID);
+    }
+    void recordNoHitterMilestone(std::int32_t pitcherID, std::int32_t gameID) override {
+        begin_();
+        inner_->recordNoHitterMilestone(pitcherID, gameID);
+    }
+    void savePostSeasonHistory(corvane::sim::CGameSimulator& game, std::int32_t boxScoreID) override {
+        begin_();
+        inner_->savePostSeasonHistory(game, boxScoreID);
+    }
+
+private:
+    std::shared_ptr<corvane::sim::IGameResultWriters> inner_;
+    std::function<void()> begin_;
+};
+
+LiveGameServices& liveGameServices() {
+    static LiveGameServices services;
+    return services;
+}
+
+CGamePlayHTMLHandler::CGamePlayHTMLHandler() {
+    modGlobals::g().keyboardPageActive = true;
+    mlPitchDelay = pitchDelayMs();
+}
+
+CGamePlayHTMLHandler::~CGamePlayHTMLHandler() {
+    auto& G = modGlobals::g();
+    G.keyboardPageActive = false;
+    removeHomeFile("\\html\\images\\park.jpg");
+    if (mbLogosWritten) {
+        for (const char* file : kTemporaryLogos) removeHomeFile(file);
+    }
+    if (moTimer) moTimer->setInterval(0);
+    if (moContinuousTimer) moContinuousTimer->setInterval(0);
+}
+
+std::string CGamePlayHTMLHandler::GetHTMLDocument() { return modGlobals::programPath("\\html\\gameplay.html"); }
+
+void CGamePlayHTMLHandler::setArgs(const corvane::Variant& args) {
+    const auto* values = args.isObject() ? dynamic_cast<const CPageArgs*>(args.object().get()) : nullptr;
+    if (!values) {
+        mlGameID = args.toLongOrZero();
+        return;
+    }
+    if (!values->values.empty()) mlGameID = values->values[0].toLongOrZero();
+    if (values->values.size() > 3) mbManageGame = values->values[3].toBool();
+}
+
+void CGamePlayHTMLHandler::QueryUnload(bool& bCancel) {
+    if (!mbGameComplete) {
+        modGlobals::common().inform(kCompleteGameFirst, false);
+        bCancel = true;
+        return;
+    }
+    bCancel = false;
+}
+
+bool CGamePlayHTMLHandler::unload() {
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+    if (moSim) {
+        moSim->setEventReceiver(nullptr);
+        moSim->releaseTeamStates();
+    }
+    moSim.reset();
+    moDoc.reset();
+    return true;
+}
+
+dom::NodePtr CGamePlayHTMLHandler::el(const char* id) const {
+    return moDoc ? moDoc->getElementById(id) : nullptr;
+}
+
+void CGamePlayHTMLHandler::setDisplay(const char* id, const char* display) {
+    if (auto e = el(id)) e->style().set("display", display);
+}
+
+void CGamePlayHTMLHandler::pumpMessages() { modGlobals::pumpMessages(); }
+
+bool CGamePlayHTMLHandler::onlyMainWindowOpen() const { return uiSession().openWindowCount() == 0; }
+
+void CGamePlayHTMLHandler::postContinue() {
+    auto& G = modGlobals::g();
+    G.keyPressed = true;
+    G.lastKeyCode = kKeyEnter;
+}
+
+void CGamePlayHTMLHandler::withdrawContinue() { modGlobals::g().keyPressed = false; }
+
+// ---- Set-up ----
+
+void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    auto& G = modGlobals::g();
+    // 1.
+    moTimer = std::make_unique<CTimer>([this] { moTimer_ThatTime(); });
+    moContinuousTimer = std::make_unique<CTimer>([this] { moContinuousTimer_ThatTime(); });
+    // 3.
+    moDoc = doc;
+    listening_ = uiSession().listen(*doc, [this](dom::Event& e) { onEvent(e); });
+    // 4. (the park window is offered only when it can be opened)
+    setDisplay("Auto", "none");
+    setDisplay("Options", "none");
+    setDisplay("ParkWindow", "none");
+    // 5.
+    applyTeamWindowsOption();
+    applyTextDirectionLayout();
+    // 7.
+    modGlobals::unlockWindowUpdates(false);
+    if (auto* pages = mainPages()) pages->DocVisible(true);
+
+    // 9. The park of the home team.
+    auto games = modGlobals::openAssocRecordset("SELECT HomeTeamID, VisTeamID FROM Games WHERE GamesID = ?",
+                                                dao::dbOpenSnapshot, 0, {corvane::Variant(mlGameID)});
+    if (!games->IsEOF()) {
+        mlHomeTeamID = (*games)["HomeTeamID"].value().toLongOrZero();
+        mlVisTeamID = (*games)["VisTeamID"].value().toLongOrZero();
+    }
+    games->Close();
+    auto team = modGlobals::openAssocRecordset("SELECT HomeStadium FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+                                               0, {corvane::Variant(mlHomeTeamID)});
+    if (!team->IsEOF()) mlStadiumID = (*team)["HomeStadium"].value().toLongOrZero();
+    team->Close();
+    auto stadium = modGlobals::openAssocRecordset(
+        "SELECT StadiumName, BackgroundOffset, Pic FROM Stadium WHERE StadiumID = ?", dao::dbOpenSnapshot, 0,
+        {corvane::Variant(mlStadiumID)});
+    if (!stadium->IsEOF()) {
+        msStadiumName = (*stadium)["StadiumName"].value().toText();
+        // 10. A park without a photo keeps the template's picture.
+        const corvane::Variant pic = (*stadium)["Pic"].value();
+        if (!pic.isNull() && !pic.isEmpty() && !pic.toText().empty()) {
+            if (!modGlobals::exportParkPicture(mlStadiumID).empty()) {
+                if (auto back = el("StadiumBackDrop")) {
+                    back->setSrc("images/park.jpg");
+                    back->style().setPixel("top", (*stadium)["BackgroundOffset"].value().toLongOrZero());
+                }
+            }
+        }
+    }
+    stadium->Close();
+    if (auto name = el("StadiumName")) name->setInnerText(msStadiumName);
+
+    // 12.
+    modUI::applyGameCastLayout(*doc, true);
+    if (G.mainWindow) {
+        if (auto board = el("picScoreBoard")) {
+            const auto& place = G.mainWindow->scoreBoardPlace();
+            board->style().setPixel("left", place.left / kTwipsPerPixel);
+            board->style().setPixel("top", place.top / kTwipsPerPixel);
+            board->style().setPixel("width", place.width / kTwipsPerPixel);
+        }
+    }
+    // 13.
+    auto origin = modGlobals::openAssocRecordset(
+        "SELECT x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code = 'Origin'", dao::dbOpenSnapshot, 0,
+        {corvane::Variant(mlStadiumID)});
+    if (!origin->IsEOF()) {
+        mlOriginX = (*origin)["x"].value().toLongOrZero();
+        mlOriginY = (*origin)["y"].value().toLongOrZero();
+    }
+    origin->Close();
+
+    // 14.
+    const std::int32_t mode = G.userOptions.save_all_logs;
+    const std::int32_t user = modGlobals::getHumanTeamID();
+    mbStoreLog = mode == corvane::sim::lm_SaveALL ||
+                 (mode == corvane::sim::lm_SaveUser && (mlHomeTeamID == user || mlVisTeamID == user));
+    if (mbStoreLog) moLogWriter = std::make_unique<corvane::sim::CFastSimHandler>();
+
+    // 15. A game broken off (the program killed) left the rows of its plate
+    // appearances; it is played again from the start.
+    G.assocDb->Execute("DELETE FROM Outcomes2 WHERE GamesID = ?", {corvane::Variant(mlGameID)});
+    moSim = std::make_unique<corvane::sim::CGameSimulator>();
+    moSim->setEventReceiver(this);
+    bool human = false;
+    // What the game writes at its end, and the page after it, is one
+    // transaction; the waits of the game itself hold none, so that the
+    // page's messages run while it plays.
+    auto& services = corvane::sim::engineServices();
+    const std::shared_ptr<corvane::sim::IGameResultWriters> writers = services.resultWriters;
+    if (writers) services.resultWriters = std::make_shared<LiveGameWriters>(writers, [this] { beginWrites(); });
+    struct RestoreWriters {
+        std::shared_ptr<corvane::sim::IGameResultWriters> writers;
+        ~RestoreWriters() { corvane::sim::engineServices().resultWriters = writers; }
+    } restore{writers};
+    try {
+        if (!moSim->Init(mlGameID, human, mbIsPostSeason, this, true)) {
+            mbGameComplete = true;
+            leaveForSchedule();
+            return;
+        }
+        // 18.
+        playGame();
+        beginWrites();
+        endOfGame();
+        moWrites->commit();
+        moWrites.reset();
+    } catch (...) {
+        // The page can be left after a failure; the game is played again later.
+        mbGameComplete = true;
+        moWrites.reset();
+        throw;
+    }
+    // 6. of the end: the schedule page, once the game is written.
+    leaveForSchedule();
+}
+
+void CGamePlayHTMLHandler::beginWrites() {
+    if (!moWrites) moWrites.emplace(modGlobals::g().assocDb);
+}
+
+void CGamePlayHTMLHandler::leaveForSchedule() {
+    // Until the schedule page is part of the program, the home page follows.
+    const CPageHost* pages = mainPages();
+    const bool schedule = !pages || pages->hasPage(kPageSchedule);
+    modGlobals::mainHost().SetActiveHandlerByIndex(schedule ? kPageSchedule : kPageMainMenu, {});
+}
+
+void CGamePlayHTMLHandler::resetScoreboard() {
+    CTeamGameState* home = moSim->getTeamState(idxHome);
+    CTeamGameState* vis = moSim->getTeamState(idxvis);
+    if (auto name = el("lblVisTeamName")) {
+        name->setInnerText(vis ? vis->TeamName() : std::string());
+        name->style().set("color", "yellow");
+    }
+    if (auto name = el("lblHomeTeamName")) {
+        name->setInnerText(home ? home->TeamName() : std::string());
+        name->style().set("color", "white");
+    }
+    for (int i = 1; i <= kScoreColumns; ++i) {
+        for (const char* row : {"lblHome", "lblVis"}) {
+            if (auto cell = el((row + std::to_string(i)).c_str())) {
+                cell->setInnerText("0");
+                cell->style().set("visibility", "hidden");
+            }
+        }
+    }
+    for (const char* id : {"lblHomeR", "lblHomeH", "lblHomeE", "lblVisR", "lblVisH", "lblVisE"}) {
+        if (auto cell = el(id)) cell->setInnerText("0");
+    }
+}
+
+void CGamePlayHTMLHandler::refreshHitsAndErrors() {
+    const auto write = [this](CTeamGameState* team, const char* hitsId, const char* errorsId) {
+        if (!team) return;
+        std::int32_t hits = 0;
+        std::int32_t errors = 0;
+        team->countAppearedTotals(hits, errors);
+        if (auto cell = el(hitsId)) cell->setInnerText(std::to_string(hits));
+        if (auto cell = el(errorsId)) cell->setInnerText(std::to_string(errors));
+    };
+    // The lblVis cells carry the home team's line.
+    write(moSim->getTeamState(idxHome), "lblVisH", "lblVisE");
+    write(moSim->getTeamState(idxvis), "lblHomeH", "lblHomeE");
+}
+
+// ---- The game loop ----
+
+void CGamePlayHTMLHandler::playGame() {
+    // 1.
+    resetScoreboard();
+    setDisplay("picScoreBoard", "block");
+    modUI::refreshBrowser(false);
+    // 2.
+    refreshHitsAndErrors();
+    pumpMessages();
+    // 3. The pre-game lineups come with the lineup card; the user takes his
+    // team at once.
+    if (mbManageGame) syncHumanManaged();
+
+    bool over = false;
+    while (!over) {
+        if (mbAutoPlaying) {
+            mlPitchDelay = 1;
+            moTimer->setInterval(0);
+            modHTML::showBusyMessage(true, kAutoPlayBusy, false, false);
+            do {
+                over = moSim->playNextAtBat();
+                if (!mbAutoPlaying) break;
+                if (!over) refreshHitsAndErrors();
+            } while (!over);
+            if (mbAutoPlaying) break;
+            continue;
+        }
+        // 2.
+        gameOrders().blank();
+        // 3.
+        setDisplay("Auto", "");
+        setDisplay("Options", "");
+        if (liveGameServices().openParkWindow) setDisplay("ParkWindow", "");
+        mbPlayWasHit = false;
+        msPlayLocation.clear();
+        // 4.
+        refreshHitsAndErrors();
+        // 5.
+        waitForContinue(false);
+        // 6.
+        mlStatusCount = 0;
+        if (auto history = el("StatusMsgHistory")) history->setInnerHTML("");
+        // 7.
+        over = moSim->playNextAtBat();
+    }
+    refreshHitsAndErrors();
+}
+
+void CGamePlayHTMLHandler::endOfGame() {
+    // 1.
+    pumpMessages();
+    // 2.
+    if (mbStoreLog && moLogWriter) {
+        modGlobals::storeGameLog(mlGameID, moLogWriter->getLogText());
+        moLogWriter = std::make_unique<corvane::sim::CFastSimHandler>();
+    }
+    // 3.
+    corvane::season::CRestDay().recoverPitchers(1);
+    // 4.
+    if (mbIsPostSeason) modGlobals::processPlayoffGameResult(mlGameID);
+    if (mbAutoPlaying) modHTML::hideBusyMessage(true);
+    // 5.
+    mbGameComplete = true;
+}
+
+// ---- Pacing ----
+
+void CGamePlayHTMLHandler::waitForContinue(bool bTimedPause) {
+    auto& G = modGlobals::g();
+    const bool continuous = G.userOptions.continuousAuto && !mbManageGame;
+    bool barShown = false;
+    auto key = el("keyMessage");
+    // 1.
+    if (key) {
+        if (bTimedPause) {
+            key->style().set("display", "none");
+        } else if (continuous) {
+            moContinuousTimer->setInterval(kContinuousNoticeMs);
+            key->setInnerText(upperAscii(kContinuousNotice));
+        } else if (mbManageGame) {
+            showStrategyBar();
+            key->style().set("color", "yellow");
+            key->style().set("display", "");
+            barShown = true;
+        } else {
+            key->setInnerHTML(kWatchPrompt);
+            key->style().set("display", "");
+        }
+    }
+    // 2. A request posted before this point does not end the wait.
+    pumpMessages();
+    G.keyPressed = false;
+    // 3.
+    if (bTimedPause || continuous) moTimer->setInterval(mlPitchDelay);
+    // 4.
+    if (!mbAutoPlaying) {
+        do {
+            mbWaitingForKey = true;
+            pumpMessages();
+        } while (!mbAutoPlaying && !(G.keyPressed && G.lastKeyCode == kKeyEnter) && moDoc);
+    }
+    // 5.
+    mbWaitingForKey = false;
+    // 6.
+    if (barShown && G.lastKeyCode == kKeyEnter) hideWindowsForPlay();
+    // 7.
+    G.lastKeyCode = 0;
+    if (key) key->style().set("display", "none");
+    moTimer->setInterval(0);
+    pumpMessages();
+    // 8.
+    if (!bTimedPause) {
+        setDisplay("ball", "none");
+        setDisplay("LineResult", "none");
+    }
+}
+
+void CGamePlayHTMLHandler::moTimer_ThatTime() {
+    postContinue();
+    moContinuousTimer->setInterval(0);
+}
+
+void CGamePlayHTMLHandler::moContinuousTimer_ThatTime() {
+    auto key = el("keyMessage");
+    if (!key || lowerAscii(key->style().get("display")) != "none") return;
+    key->style().set("display", "");
+    key->style().set("color", "white");
+}
+
+void CGamePlayHTMLHandler::WaitForNextPitch(bool& bContinue) {
+    if (mlPitchMode == 2) {
+        bContinue = true;
+        return;
+    }
+    waitForContinue(true);
+}
+
+// ---- The engine's other events ----
+
+void CGamePlayHTMLHandler::updateMatchupData(bool& /*bPitchingChange*/, bool /*bPinchHitter*/) {
+    // The field and the lineup windows are refreshed by their panes.
+    if (mbAutoPlaying) return;
+    refreshHitsAndErrors();
+}
+
+void CGamePlayHTMLHandler::pitchingChange() {
+    bool change = true;
+    updateMatchupData(change, false);
+}
+
+void CGamePlayHTMLHandler::GetTagupDecision(bool& bTagup, const std::string& sMsg) {
+    CTeamGameState* batting = moSim ? moSim->getBattingTeam() : nullptr;
+    if (mbAutoPlaying || !batting || batting->TeamID() != modGlobals::getHumanTeamID()) return;
+    bTagup = modGlobals::common().confirm(sMsg) == core::kConfirmYes;
+}
+
+void CGamePlayHTMLHandler::GetTagupThrowDecision(bool& bMakeThrow, const std::string& sMsg) {
+    CTeamGameState* batting = moSim ? moSim->getBattingTeam() : nullptr;
+    if (mbAutoPlaying || !batting || batting->TeamID() == modGlobals::getHumanTeamID()) return;
+    bMakeThrow = modGlobals::common().confirm(sMsg) == core::kConfirmYes;
+}
+
+void CGamePlayHTMLHandler::ParkInformationLoaded() {
+    std::string matchup;
+    const auto side = [&](std::int32_t teamID, const char* logoFile, const char* dataId, const char* logoId) {
+        auto rs = modGlobals::openAssocRecordset("SELECT Wins, Losses, Logo FROM Team WHERE TeamID = ?",
+                                                 dao::dbOpenSnapshot, 0, {corvane::Variant(teamID)});
+        std::string record;
+        std::string logoPath;
+        if (!rs->IsEOF()) {
+            record = "(" + std::to_string((*rs)["Wins"].value().toLongOrZero()) + "-" +
+                     std::to_string((*rs)["Losses"].value().toLongOrZero()) + ")";
+            const corvane::Variant logo = (*rs)["Logo"].value();
+            if (!logo.isNull() && !logo.isEmpty() && !logo.toText().empty()) {
+                logoPath = modGlobals::exportTeamLogo(teamID, logoFile, {});
+            }
+        }
+        rs->Close();
+        auto data = el(dataId);
+        if (logoPath.empty()) {
+            if (data) data->style().setPixel("left", 65);
+        } else if (auto img = el(logoId)) {
+            img->style().set("display", "");
+            img->setSrc(std::string("images/") + logoFile);
+        }
+        const std::string name = modGlobals::team_getTeamNameByID(teamID);
+        if (data) {
+            data->setInnerHTML("<div class='lg-team-name'>" + modHTML::escapeHtml(name) + "</div><div>" + record +
+                               "</div>");
+        }
+        return modHTML::escapeHtml(name) + " " + record;
+    };
+    const CTeamGameState* home = moSim->getTeamState(idxHome);
+    const CTeamGameState* vis = moSim->getTeamState(idxvis);
+    const std::string visText = side(vis ? vis->TeamID() : mlVisTeamID, "_vislogo.gif", "VisTeamData", "LogoVis");
+    const std::string homeText =
+        side(home ? home->TeamID() : mlHomeTeamID, "_homelogo.gif", "HomeTeamData", "LogoHome");
+    matchup = visText + " @ " + homeText;
+    if (auto cap = el("PBPCap")) {
+        cap->setInnerHTML(modHTML::escapeHtml(modGlobals::longDateText(modGlobals::getCurrentDate(true))) + " " +
+                          matchup);
+    }
+    mbLogosWritten = true;
+}
+
+void registerLiveGamePage(CPageHost& host) {
+    host.registerPage(kPageLiveGame, [] { return std::make_shared<CGamePlayHTMLHandler>(); });
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,436 @@
+// The live game page headless: a game played through the page to its end,
+// stored as the auto-player stores one, beside the same game silent; the pacing, the commands
+// and the strategy keys; the play-by-play pane; the texts of the bar and of
+// the hit locations; the options dialog and the pitch delay.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app_loop.h"
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/main_window.h"
+#include "core/message_service.h"
+#include "core/paths.h"
+#include "core/random2.h"
+#include "core/user_settings.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "sim/results/auto_player.h"
+#include "sim/results/results_test_support.h"
+#include "ui/framework/ui_session.h"
+#include "ui/livegame/gameplay_page.h"
+#include "ui/livegame/live_texts.h"
+#include "ui/livegame/pbp_options.h"
+#include "ui/livegame/strategy_dialog.h"
+
+namespace corvane::ui {
+namespace {
+
+using corvane::sim::CPlayerState;
+using corvane::sim::tyGameState;
+using corvane::sim::tyManagerOrders;
+using namespace corvane::ui::livegame;
+
+constexpr std::uint32_t kSeed = 777;
+
+class LiveGameTest : public corvane::sim::testing::ScheduleTest {
+protected:
+    void SetUp() override {
+        ScheduleTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto& G = modGlobals::g();
+        G.mainWindow = std::make_shared<core::frmMain>();
+        G.userOptions.continuousAuto = true;
+        G.userOptions.pbpSpeed = 4;  // 1 ms
+    }
+    void TearDown() override {
+        modGlobals::g().mainWindow.reset();
+        liveGameServices() = LiveGameServices{};
+        ScheduleTest::TearDown();
+    }
+
+    // The page for the fixture's game with its document, set up as page 10 is.
+    std::shared_ptr<CGamePlayHTMLHandler> newPage(bool manage = false) {
+        auto page = std::make_shared<CGamePlayHTMLHandler>();
+        page->setArgs(pageArgs({corvane::Variant(kGameID), corvane::Variant(2), corvane::Variant(""),
+                                corvane::Variant(manage)}));
+        doc_ = dom::Document::loadFile(page->GetHTMLDocument(), uiSession().newDocumentId("page"));
+        return page;
+    }
+    // Runs work on the application loop while the page plays (the page's
+    // waits run it), once, when the condition first holds.
+    static void whenReady(std::function<bool()> ready, std::function<void()> work) {
+        core::appLoop().post([ready = std::move(ready), work = std::move(work)]() mutable {
+            if (ready()) work();
+            else whenReady(std::move(ready), std::move(work));
+        });
+    }
+    std::int32_t completed() { return scalar("SELECT Completed FROM Games WHERE GamesID = ?", {kGameID}).toLong(); }
+
+    std::shared_ptr<dom::Document> doc_;
+};
+
+TEST_F(LiveGameTest, AWatchedGamePlaysToItsEndWithTheScoreboardOfItsBoxScoreAndBalancedBooks) {
+    // The first game of a run sets up what later games find made (its draws
+    // differ): one is played and undone before the two that are compared.
+    const auto playSilently = [this] {
+        std::int32_t game = kGameID;
+        corvane::sim::CAutoPlayer player;
+        player.autoPlay(nullptr, corvane::sim::auto_PlayOneGame, 0, 0, game);
+    };
+    db().BeginTrans();
+    playSilently();
+    db().Rollback();
+    // The same game silently, undone afterwards. Its plate appearances are
+    // written as they come, as a watched game's are: the engine's pending
+    // rows of an unwatched game change what later plate appearances draw.
+    auto& engine = corvane::sim::engineServices();
+    engine.wantsGameEvents = [] { return true; };
+    engine.notifyGameEvent = [](std::int32_t) {};
+    db().BeginTrans();
+    corvane::core::randomSource().seed(kSeed);
+    const auto t1 = std::chrono::steady_clock::now();
+    playSilently();
+    const auto silent = std::chrono::steady_clock::now() - t1;
+    EXPECT_EQ(completed(), -1);
+    db().Rollback();
+    engine.wantsGameEvents = nullptr;
+    engine.notifyGameEvent = nullptr;
+    ASSERT_EQ(completed(), 0);
+
+    corvane::core::randomSource().seed(kSeed);
+    corvane::sim::testing::GameBooks books;
+    auto page = newPage();
+    const auto t0 = std::chrono::steady_clock::now();
+    page->DocumentComplete(doc_);
+    const auto watched = std::chrono::steady_clock::now() - t0;
+    ASSERT_TRUE(page->gameComplete());
+    EXPECT_EQ(completed(), -1);
+    EXPECT_EQ(modGlobals::g().mainWindow->currentPageIndex(), kPageSchedule);
+    EXPECT_FALSE(modGlobals::associationWriteOpen());
+    // The scoreboard's runs and hits are the box score's.
+    const auto box = corvane::sim::books::rows(db(), corvane::sim::books::kBoxScore, {corvane::Variant(kGameID)});
+    ASSERT_EQ(box.size(), 1U);
+    EXPECT_EQ(doc_->getElementById("lblVisR")->innerText(), std::to_string(box[0][1]));
+    EXPECT_EQ(doc_->getElementById("lblHomeR")->innerText(), std::to_string(box[0][2]));
+    EXPECT_EQ(doc_->getElementById("lblVisH")->innerText(), std::to_string(box[0][3]));
+    EXPECT_EQ(doc_->getElementById("lblHomeH")->innerText(), std::to_string(box[0][4]));
+    // The history holds at most seven lines.
+    const std::string history = lowerAscii(doc_->getElementById("StatusMsgHistory")->innerHTML());
+    std::size_t breaks = 0;
+    for (std::size_t at = history.find("<br>"); at != std::string::npos; at = history.find("<br>", at + 1)) ++breaks;
+    EXPECT_LE(breaks, 6U);
+    page->unload();
+    // The engine draws differently once it raises a watched game's events
+    // (from the first change of sides on), so the two games part there; what
+    // holds is that each balances its books.
+    books.expectBalanced(false);
+    std::cout << "watched " << std::chrono::duration<double, std::milli>(watched).count() << " ms, silent "
+              << std::chrono::duration<double, std::milli>(silent).count() << " ms\n";
+}
+
+TEST_F(LiveGameTest, LeavingIsRefusedUntilTheGameIsOver) {
+    auto page = newPage();
+    bool cancel = false;
+    page->QueryUnload(cancel);
+    EXPECT_TRUE(cancel);
+    page->DocumentComplete(doc_);
+    page->QueryUnload(cancel);
+    EXPECT_FALSE(cancel);
+}
+
+TEST_F(LiveGameTest, AutoPlayToTheBottomOfTheSeventhResumesNormalPlayThere) {
+    auto& G = modGlobals::g();
+    G.userOptions.continuousAuto = false;
+    auto page = newPage();
+    std::vector<std::string> seen;
+    // At the first prompt: auto-play to the bottom of the 7th, as the dialog would.
+    whenReady([&] { return page->waitingForKey(); },
+              [&] {
+                  dom::Event e;
+                  e.type = "keyup";
+                  e.keyCode = 27;  // Esc outside auto-play does not continue
+                  page->onEvent(e);
+                  EXPECT_TRUE(page->waitingForKey());
+                  // The auto-complete's choice, bottom of inning 7.
+                  page->startAutoPlayTo(-7);
+              });
+    // Normal play comes back at the bottom of the 7th; then auto-play to the
+    // end, and Esc during it resumes normal play, finished in continuous play.
+    whenReady([&] { return !page->autoPlaying() && page->simulator() && page->simulator()->halfInning() >= 14; },
+              [&] {
+                  seen.push_back(std::to_string(page->simulator()->halfInning()));
+                  page->startAutoPlayTo(kAutoPlayToEnd);
+                  whenReady([&] { return page->autoPlaying(); },
+                            [&] {
+                                dom::Event e;
+                                e.type = "keyup";
+                                e.keyCode = 27;
+                                page->onEvent(e);
+                                EXPECT_FALSE(page->autoPlaying());
+                            });
+                  whenReady([&] { return !page->autoPlaying() && page->waitingForKey(); },
+                            [&] {
+                                seen.push_back("resumed");
+                                G.userOptions.continuousAuto = true;
+                                dom::Event e;
+                                e.type = "keyup";
+                                e.keyCode = 13;
+                                page->onEvent(e);
+                            });
+              });
+    auto& common = dynamic_cast<core::CHeadlessCommon&>(modGlobals::common());
+    page->DocumentComplete(doc_);
+    ASSERT_TRUE(page->gameComplete());
+    ASSERT_EQ(seen, (std::vector<std::string>{"14", "resumed"}));
+    bool told = false;
+    for (const auto& p : common.shown()) told = told || p.prompt == "Picking up the action in the bottom of inning 7...";
+    EXPECT_TRUE(told);
+}
+
+TEST_F(LiveGameTest, ManagingShowsTheStrategyBarAndItsKeysGiveOrders) {
+    const std::int32_t user = kHomeTeam;
+    modGlobals::g().humanTeamID = user;
+    modGlobals::g().userOptions.continuousAuto = true;  // not while managing
+    auto page = newPage(true);
+    bool checked = false;
+    whenReady([&] { return page->waitingForKey(); },
+              [&] {
+                  // The visitors bat first: the user's team fields.
+                  const std::string bar = doc_->getElementById("keyMessage")->innerHTML();
+                  EXPECT_NE(bar.find("ID=\"IBB\""), std::string::npos) << bar;
+                  EXPECT_EQ(doc_->getElementById("keyMessage")->style().get("color"), "yellow");
+                  dom::Event e;
+                  e.type = "keyup";
+                  e.keyCode = 'O';  // an alignment key keeps waiting
+                  page->onEvent(e);
+                  EXPECT_EQ(corvane::sim::gameOrders().OutfieldDepth, 2);
+                  EXPECT_TRUE(page->waitingForKey());
+                  EXPECT_NE(doc_->getElementById("keyMessage")->innerHTML().find("F Shallow"), std::string::npos);
+                  e.keyCode = '2';  // not on the defensive bar
+                  page->onEvent(e);
+                  EXPECT_FALSE(corvane::sim::gameOrders().Steal2nd);
+                  checked = true;
+                  page->startAutoPlayTo(kAutoPlayToEnd);
+              });
+    page->DocumentComplete(doc_);
+    EXPECT_TRUE(checked);
+    EXPECT_TRUE(page->gameComplete());
+}
+
+// ---- The texts ----
+
+struct Runners {
+    bool first, second, third;
+    std::int32_t outs;
+};
+
+tyGameState situation(const Runners& r, std::vector<CPlayerState>& players) {
+    tyGameState s;
+    s.lOuts = r.outs;
+    players.resize(3);
+    if (r.first) s.bases[1] = &players[0];
+    if (r.second) s.bases[2] = &players[1];
+    if (r.third) s.bases[3] = &players[2];
+    return s;
+}
+
+std::string keys(const StrategyBar& bar) {
+    std::string k;
+    for (const HotKey& h : bar.keys) k += h.key;
+    return k;
+}
+
+TEST(StrategyBarTest, TheItemsOfEachBaseOutCase) {
+    struct Case {
+        Runners runners;
+        std::string offense;
+        std::string defense;
+    };
+    const Case cases[] = {
+        {{false, false, false, 2}, "U", "WPGO"},
+        {{true, true, true, 1}, "E", "WPIGO"},
+        {{true, false, true, 0}, "2EH", "WPIGOT"},
+        {{false, true, false, 1}, "3BH", "WPGOT"},
+        {{true, false, false, 0}, "2BH", "WPGOT"},
+        {{true, false, false, 2}, "2", "WPGOT"},
+        {{true, true, false, 0}, "3BH", "WPGOT"},
+    };
+    for (const Case& c : cases) {
+        std::vector<CPlayerState> players;
+        const tyGameState s = situation(c.runners, players);
+        EXPECT_EQ(keys(buildOffenseStrategyMenu(s, true)), c.offense) << c.offense;
+        EXPECT_EQ(keys(buildDefenseStrategyMenu(s, tyManagerOrders{}, true)), c.defense) << c.defense;
+    }
+    std::vector<CPlayerState> players;
+    const tyGameState empty = situation({false, false, false, 2}, players);
+    const StrategyBar bar = buildOffenseStrategyMenu(empty, true);
+    EXPECT_NE(bar.html.find("ID=BuntHit Key='U'>B<b>[U]</b>nt</SPAN>"), std::string::npos);
+    EXPECT_EQ(bar.html.rfind("<SPAN style='font-size:8pt;cursor:hand;font-weight:bold' ID=Continue", 0), 0U);
+    EXPECT_NE(bar.html.find("ID=LineupCard"), std::string::npos);
+    // Without a lineup card the item is left out.
+    EXPECT_EQ(buildOffenseStrategyMenu(empty, false).html.find("LineupCard"), std::string::npos);
+}
+
+TEST(StrategyBarTest, KeysSetTheOrders) {
+    tyManagerOrders o;
+    EXPECT_FALSE(applyStrategyKey('2', o));
+    EXPECT_FALSE(applyStrategyKey('h', o));
+    EXPECT_TRUE(o.HitAndRun);
+    EXPECT_FALSE(o.Steal2nd);  // H after 2 cancels the steal
+    applyStrategyKey('2', o);
+    EXPECT_TRUE(o.HitAndRun && o.Steal2nd);
+    // Infield: I and G swap and return to normal.
+    tyManagerOrders d;
+    EXPECT_TRUE(applyStrategyKey('G', d));
+    EXPECT_EQ(d.InfieldDepth, 3);
+    applyStrategyKey('I', d);
+    EXPECT_EQ(d.InfieldDepth, 2);
+    applyStrategyKey('I', d);
+    EXPECT_EQ(d.InfieldDepth, 1);
+    for (int i = 0; i < 3; ++i) applyStrategyKey('O', d);
+    EXPECT_EQ(d.OutfieldDepth, 1);
+    applyStrategyKey('P', d);
+    applyStrategyKey('W', d);
+    EXPECT_TRUE(d.IntentionalWalk);
+    EXPECT_FALSE(d.PitchAround);
+    EXPECT_FALSE(applyStrategyKey('Q', d));
+}
+
+TEST(LiveTextsTest, HitLocationsAndTheSpeedOptions) {
+    struct Case {
+        std::int32_t hit;
+        const char* code;
+        std::int32_t hitType;
+        const char* phrase;
+    };
+    const Case cases[] = {
+        {2, "7S", 3, "to shallow left"},     {1, "7S", 2, "to  left"},
+        {1, "5D", 2, "to deep third"},       {2, "5D", 3, "to left"},
+        {1, "7ld", 2, "near the line in deep left"}, {1, "78XD", 2, "to very deep to left center"},
+        {1, "8", 2, ""},                     {1, "46", 2, ""},
+        {1, "3F", 2, ""},                    {1, "", 2, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(describeHitLocation(c.hit, c.code, c.hitType), c.phrase) << c.code;
+
+    EXPECT_EQ(pitchDelayFor(0, 0), 2500);
+    EXPECT_EQ(pitchDelayFor(2, 0), 1500);
+    EXPECT_EQ(pitchDelayFor(4, 0), 1);
+    EXPECT_EQ(pitchDelayFor(5, 3210), 3210);
+    EXPECT_EQ(inningSummaryLine(1, 1, 1, 1),
+              "Inning Summary: <SPAN style='position:relative;left:5'>1 Run, 1 Hit, 1 Error, and  1 Left on base.</SPAN>");
+    EXPECT_EQ(autoPlayTargets(9, true), std::vector<std::int32_t>{-9});
+    EXPECT_TRUE(autoPlayTargets(9, false).empty());
+    EXPECT_TRUE(autoPlayTargets(11, true).empty());
+    EXPECT_EQ(autoPlayTargets(1, true).front(), -1);
+    EXPECT_EQ(autoPlayTargets(1, true).size(), 17U);
+}
+
+}  // namespace
+}  // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+TEST_F(LiveGameTest, TheOptionsDialogWritesUserXmlAndThePitchDelayFollows) {
+    ASSERT_TRUE(modGlobals::loadUserSettings());
+    auto& o = modGlobals::g().userOptions;
+    const std::int32_t customBefore = o.pbpSpeedCustom;
+    struct Case {
+        const char* speed;
+        std::int32_t delay;
+    };
+    // A preset leaves the custom delay alone; Custom stores the slider.
+    for (const Case& c : {Case{"Option1_4", 1}, Case{"Option1_0", 2500}, Case{"Option1_5", 3200}}) {
+        frmPBPOptions dialog;
+        dialog.prepare();
+        const auto& doc = dialog.document();
+        for (int i = 0; i <= 5; ++i) doc->getElementById(("Option1_" + std::to_string(i)).c_str())->setChecked(false);
+        doc->getElementById(c.speed)->setChecked(true);
+        doc->getElementById("Slider1")->setValue("3200");
+        doc->getElementById("chkContinuous")->setChecked(true);
+        doc->getElementById("optTextDir_1")->setChecked(false);
+        doc->getElementById("optTextDir_0")->setChecked(true);
+        dialog.Command1_Click();
+        EXPECT_FALSE(dialog.isOpen());
+        EXPECT_EQ(pitchDelayMs(), c.delay) << c.speed;
+        EXPECT_EQ(o.pbpDir, 0);
+        EXPECT_TRUE(o.continuousAuto);
+        if (std::string(c.speed) != "Option1_5") {
+            EXPECT_EQ(o.pbpSpeedCustom, customBefore) << c.speed;
+        }
+    }
+    // Saved: the file read again gives the same options.
+    modGlobals::loadUserSettings();
+    modGlobals::applyUserOptions();
+    EXPECT_EQ(o.pbpSpeed, 5);
+    EXPECT_EQ(o.pbpSpeedCustom, 3200);
+    // A stored custom delay out of the slider's range shows as 1500.
+    o.pbpSpeedCustom = 0;
+    frmPBPOptions dialog;
+    dialog.prepare();
+    EXPECT_EQ(dialog.document()->getElementById("Slider1")->value(), "1500");
+}
+
+TEST_F(LiveGameTest, TheStrategyDialogOffersWhatTheSituationAllows) {
+    modGlobals::g().humanTeamID = kVisTeam;  // the visitors bat first
+    auto sim = startGame();
+    std::vector<CPlayerState*> runners(4, nullptr);
+    CPlayerState* batter = sim->getBattingTeam()->currentBatter();
+    struct Case {
+        bool first, second, third;
+        std::int32_t outs;
+        const char* enabled;  // steal 2, 3, home, hit and run, bunt
+    };
+    const Case cases[] = {
+        {true, false, false, 0, "10011"}, {true, true, true, 1, "00100"}, {false, true, false, 2, "01000"},
+        {true, false, true, 0, "10110"},  {false, false, false, 0, "00000"},
+    };
+    for (const Case& c : cases) {
+        sim->setRunner(c.first ? batter : nullptr, 1);
+        sim->setRunner(c.second ? batter : nullptr, 2);
+        sim->setRunner(c.third ? batter : nullptr, 3);
+        sim->Outs(c.outs);
+        frmStrategy dialog;
+        dialog.init(*sim);
+        dialog.prepare();
+        EXPECT_TRUE(dialog.offense());
+        std::string enabled;
+        for (const char* id : {"chkStealSecond", "chkStealThird", "chkStealHome", "chkHitAndRun", "chkBunt"}) {
+            enabled += dialog.document()->getElementById(id)->disabled() ? '0' : '1';
+        }
+        EXPECT_EQ(enabled, c.enabled) << c.first << c.second << c.third << " outs " << c.outs;
+        EXPECT_EQ(dialog.document()->getElementById("frmDefense")->style().get("display"), "none");
+    }
+    // Hit and run and the steals exclude each other in the orders.
+    sim->setRunner(batter, 1);
+    sim->Outs(0);
+    frmStrategy dialog;
+    dialog.init(*sim);
+    dialog.prepare();
+    const auto click = [&](const char* id, bool on) {
+        dialog.document()->getElementById(id)->setChecked(on);
+        dom::Event e;
+        e.type = "click";
+        e.srcElement = dialog.document()->getElementById(id);
+        dialog.handle(e);
+    };
+    click("chkHitAndRun", true);
+    click("chkStealSecond", true);
+    EXPECT_TRUE(corvane::sim::gameOrders().Steal2nd);
+    EXPECT_FALSE(corvane::sim::gameOrders().HitAndRun);
+    click("chkHitAndRun", true);
+    EXPECT_FALSE(corvane::sim::gameOrders().Steal2nd);
+    EXPECT_TRUE(corvane::sim::gameOrders().HitAndRun);
+    sim->setRunner(nullptr, 1);
+    sim->setRunner(nullptr, 2);
+    sim->setRunner(nullptr, 3);
+}
+
+}  // namespace
+}  // namespace corvane::ui

@@ -1,0 +1,188 @@
+// The live game page (page 10) on the first open game of a short fixture
+// schedule (livegame_test_host): watched at the fastest speed in continuous
+// play to its end, with the options dialog writing user.xml and a page
+// switch refused on the way; auto-complete to the bottom of the 7th and Esc
+// back to normal play; a managed game's strategy bar, hot keys and the
+// strategy dialog.
+import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {launchBrowser, screenshots, startProgram, watchProblems} from './harness.mjs';
+
+const host = process.env.CORVANE_LIVEGAME_HOST;
+const hosts = {};
+const homes = [];
+let browser;
+
+async function startHost(name, args = []) {
+  const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-live-' + name + '-'));
+  homes.push(home);
+  const app = await startProgram(host, ['--app', process.env.CORVANE_APP_DIR, '--home', home, '--port', '0', ...args],
+    {startupTimeoutMs: 150000});
+  return {app, home};
+}
+
+before(async () => {
+  if (!host) return;
+  [hosts.watch, hosts.auto, hosts.manage] = await Promise.all([
+    startHost('watch'), startHost('auto'), startHost('manage', ['--manage'])]);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  for (const h of Object.values(hosts)) await h.app.stop();
+  for (const home of homes) await fs.rm(home, {recursive: true, force: true});
+});
+
+async function openPage(url) {
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  // The scoreboard and the play-by-play as they last stood, kept across the
+  // switch to the next page.
+  await page.addInitScript(() => {
+    window.lastBoard = {};
+    window.mostLines = 0;
+    new MutationObserver(() => {
+      for (const id of ['lblHomeR', 'lblHomeH', 'lblHomeE', 'lblVisR', 'lblVisH', 'lblVisE']) {
+        const el = document.getElementById(id);
+        if (el) window.lastBoard[id] = el.textContent.trim();
+      }
+      const history = document.getElementById('StatusMsgHistory');
+      if (history) {
+        const lines = history.querySelectorAll('br').length + (history.textContent.trim() ? 1 : 0);
+        window.mostLines = Math.max(window.mostLines, lines);
+      }
+    }).observe(document, {subtree: true, childList: true, characterData: true});
+  });
+  await page.goto(url);
+  return {page, problems};
+}
+
+const keyMessage = (page) => page.locator('#keyMessage');
+
+test('watch a game at the fastest speed to its end', {skip: !host && 'no live game host built'}, async () => {
+  const shot = screenshots('livegame-watch');
+  const {page, problems} = await openPage(hosts.watch.app.url);
+  const prompt = keyMessage(page).filter({hasText: 'PRESS ENTER, OR CLICK HERE TO CONTINUE'});
+  await prompt.waitFor({timeout: 30000});
+  assert.match(await page.locator('#PBPCap').innerText(), / \(\d+-\d+\) @ .* \(\d+-\d+\)$/);
+  await shot(page, 'first-pitch');
+
+  // The options: the fastest speed and continuous play, written to user.xml.
+  await page.click('#Options');
+  const dialog = page.locator('.cv-window', {has: page.locator('#chkContinuous')});
+  await dialog.waitFor();
+  await shot(page, 'options');
+  await dialog.locator('#Option1_4').check();
+  await dialog.locator('#chkContinuous').check();
+  await dialog.locator('#Command1').click();
+  await dialog.waitFor({state: 'detached'});
+  const xml = await fs.readFile(path.join(hosts.watch.home, 'user.xml'), 'utf8');
+  assert.match(xml, /pbpSpeed="4"/);
+  assert.match(xml, /continuousAuto="true"/);
+
+  // The prompt still waits for Enter; then the game plays on by itself.
+  await prompt.waitFor();
+  await page.keyboard.press('Enter');
+  await page.locator('#lblHome3').filter({hasText: /\d/}).and(page.locator('#lblHome3:visible')).waitFor({timeout: 60000});
+  // Leaving during the game is refused (at full speed the buttons blink with
+  // every play, so the click is sent to the button as it stands).
+  await page.locator('#MainMenu').dispatchEvent('click');
+  const message = page.locator('.cv-window #Message');
+  await message.filter({hasText: 'Please complete the game before exiting.'}).waitFor();
+  await shot(page, 'refused');
+  await page.click('.cv-window #OKSelect');
+  await page.locator('.cv-window').waitFor({state: 'detached'});
+  await page.locator('#lblVis5:visible').waitFor({timeout: 60000});
+  await shot(page, 'mid-game');
+
+  // Page 6 follows the end of the game; the Games row is completed and the
+  // scoreboard's R, H and E are the box score's.
+  const standIn = page.locator('#ScheduleStandIn');
+  await standIn.waitFor({timeout: 120000});
+  await shot(page, 'after-game');
+  const m = /game (\d+) completed (\S+) visitors (\d+) (\d+) (\d+) home (\d+) (\d+) (\d+)/.exec(await standIn.innerText());
+  assert.ok(m, await standIn.innerText());
+  assert.match(m[2], /^(True|-1)$/);
+  const board = await page.evaluate(() => window.lastBoard);
+  assert.deepEqual([board.lblHomeR, board.lblHomeH, board.lblHomeE, board.lblVisR, board.lblVisH, board.lblVisE],
+    m.slice(3, 9));
+  assert.ok(await page.evaluate(() => window.mostLines) <= 7);
+  assert.deepEqual(problems, []);
+});
+
+test('auto-complete to the bottom of the 7th, then normal play', {skip: !host && 'no live game host built'},
+  async () => {
+    const shot = screenshots('livegame-auto');
+    const {page, problems} = await openPage(hosts.auto.app.url);
+    const prompt = keyMessage(page).filter({hasText: 'PRESS ENTER'});
+    await prompt.waitFor({timeout: 30000});
+    await page.click('#Auto');
+    const dialog = page.locator('.cv-window', {has: page.locator('#cmbPlayUntil')});
+    await dialog.waitFor();
+    const options = await dialog.locator('#cmbPlayUntil option').allTextContents();
+    assert.equal(options[0], 'End of game');
+    assert.equal(options.at(-1), 'Bottom of Inning 9');
+    await dialog.locator('#cmbPlayUntil').selectOption({label: 'Bottom of Inning 7'});
+    await shot(page, 'auto-options');
+    await dialog.locator('#cmdOK').click();
+    const message = page.locator('.cv-window #Message');
+    await message.filter({hasText: 'Picking up the action in the bottom of inning 7...'}).waitFor({timeout: 60000});
+    await shot(page, 'picking-up');
+    await page.click('.cv-window #OKSelect');
+    await prompt.waitFor();
+    assert.equal(await page.locator('#lblHome7').isVisible(), true);
+    assert.equal(await page.locator('#lblVis7').isVisible(), false);
+
+    // Esc in normal play does not continue; Enter does.
+    await page.keyboard.press('Escape');
+    await shot(page, 'resumed');
+    assert.equal(await prompt.isVisible(), true);
+    assert.notEqual(await page.locator('#Auto').evaluate((el) => el.style.display), 'none');
+    await page.keyboard.press('Enter');
+    await prompt.waitFor({state: 'hidden'});
+    assert.deepEqual(problems, []);
+  });
+
+test('a managed game: the strategy bar, its keys and the strategy dialog', {skip: !host && 'no live game host built'},
+  async () => {
+    const shot = screenshots('livegame-manage');
+    const {page, problems} = await openPage(hosts.manage.app.url);
+    // Club 1 is at home: it fields first, bases empty.
+    const bar = keyMessage(page);
+    await bar.filter({hasText: '[ENTER]'}).waitFor({timeout: 30000});
+    assert.equal(await bar.evaluate((el) => el.style.color), 'yellow');
+    const items = async () => bar.locator('[Key]').evaluateAll((els) => els.map((e) => e.getAttribute('Key')));
+    assert.deepEqual(await items(), ['W', 'P', 'G', 'O']);
+    assert.equal(await bar.locator('#LineupCard').count(), 0, 'no lineup card yet: no item');
+    await shot(page, 'defensive-bar');
+
+    // O cycles the outfield and keeps waiting.
+    await page.keyboard.press('o');
+    await bar.locator('#OutfieldDepth', {hasText: '[O]F Shallow'}).waitFor();
+    // The strategy dialog: the defense's options; Deep.
+    await page.keyboard.press('m');
+    const dialog = page.locator('.cv-window', {has: page.locator('#OptOFDepth_2')});
+    await dialog.waitFor();
+    assert.equal(await dialog.locator('#frmDefense').isVisible(), true);
+    assert.equal(await dialog.locator('#OptOFDepth_1').isChecked(), true);
+    assert.equal(await dialog.locator('#OptIFDepth_1').isDisabled(), true, 'no runner on third: no infield in');
+    await dialog.locator('#OptOFDepth_2').check();
+    await shot(page, 'strategy-dialog');
+    await dialog.locator('#Command1').click();
+    await dialog.waitFor({state: 'detached'});
+    await bar.locator('#OutfieldDepth', {hasText: '[O]F Deep'}).waitFor();
+    await shot(page, 'after-dialog');
+    // W walks the batter and starts the plate appearance.
+    await page.keyboard.press('w');
+    await page.locator('#StatusMsgHistory', {hasText: /walked intentionally/}).waitFor({timeout: 30000});
+    await bar.filter({hasText: '[ENTER]'}).waitFor({timeout: 30000});
+    const afterWalk = await items();
+    assert.ok(afterWalk.includes('T'), 'a runner on first: the pitch out is offered ' + afterWalk);
+    await shot(page, 'runner-on-first');
+    assert.deepEqual(problems, []);
+  });
