@@ -17,7 +17,7 @@
 #include "creation/build_sequence.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
-#include "pool_rosters.h"
+#include "season_rosters.h"
 #include "records/html_escape.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/test_page_host.h"
@@ -89,7 +89,6 @@ int main(int argc, char** argv) {
         if (!bench::startHeadlessProgram(app, home, 7)) return 1;
         bench::buildSeasonAssociation(2019, 7, std::nullopt, creation::ac_10Teams_1League_2Div_5PerDiv, 24);
         bench::dealPoolToTeams({});
-        bench::installRosterStandIns();
         game = nextGame();
     } catch (const std::exception& e) {
         std::cerr << "livegame_test_host: " << e.what() << "\n";
