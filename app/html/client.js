@@ -135,13 +135,31 @@
     if (root.dataset.nid === key) return root;
     const idx = indexOf(doc, root);
     const hit = idx.map.get(nid);
-    if (hit && hit.dataset.nid === key && root.contains(hit)) return hit;
+    if (hit && hit.dataset.nid === key && belongs(doc, root, hit)) return hit;
     if (idx.fresh) return null;
     idx.map.clear();
     for (const el of root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
+    for (const keeper of offPage) {
+      for (const top of keeper.tops(doc)) {
+        if (top.isConnected) continue;
+        if (top.dataset.nid != null) idx.map.set(Number(top.dataset.nid), top);
+        for (const el of top.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
+      }
+    }
     idx.fresh = true;
     const found = idx.map.get(nid);
     return found && found.dataset.nid === key ? found : null;
+  }
+
+  // Elements of a document that an extension holds off the page for a while
+  // (the rows of a long grid out of view): still found and patched by node id.
+  const offPage = [];   // {tops(doc) -> elements, owns(doc, top) -> bool}
+
+  function belongs(doc, root, el) {
+    if (root.contains(el)) return true;
+    let top = el;
+    while (top.parentNode) top = top.parentNode;
+    return top !== document && offPage.some((keeper) => keeper.owns(doc, top));
   }
 
   function orderChildren(el, kids) {
@@ -417,6 +435,7 @@
     if (op.op === 'insert') {
       const parent = findNode(d, op.parent);
       if (!parent) return skipped(op);
+      if (intercepted(d, op, parent)) return;
       const before = op.before == null ? null : findNode(d, op.before);
       parent.insertBefore(fragment(op.html || ''), before && before.parentNode === parent ? before : null);
       return;
@@ -424,6 +443,7 @@
     if (op.id == null && extensionOps.has(op.op)) return extensionOps.get(op.op)(d, op, null);
     const el = findNode(d, op.id);
     if (!el) return skipped(op);
+    if (intercepted(d, op, el)) return;
     switch (op.op) {
       case 'html': el.innerHTML = op.html || ''; break;
       case 'outer':
@@ -459,6 +479,13 @@
     }
   }
 
+  // An extension may take an op on itself, or prepare for it (true: taken).
+  const opHooks = [];
+  function intercepted(doc, op, el) {
+    for (const fn of opHooks) if (fn(doc, op, el)) return true;
+    return false;
+  }
+
   function skipped(op) { console.debug('corvane: element gone for', op); }
 
   // Browsers no longer draw VML: each v:line (from='x1px,y1px' to='x2px,y2px',
@@ -487,6 +514,7 @@
     }
     if (message.op) {
       applyOp(message.doc, message);
+      afterOps(message.doc);
       return;
     }
     for (const op of message.ops || []) {
@@ -496,6 +524,7 @@
         console.error('corvane: patch failed', op, e);
       }
     }
+    afterOps(message.doc);
     reportSizes(message.doc);
     for (const fn of afterMessage) {
       try {
@@ -518,6 +547,18 @@
     for (const id of ids) sizes.set(String(id), null);
   }
 
+  // Before anything is measured or painted: extensions settle the page.
+  const opsDone = [];
+  function afterOps(doc) {
+    for (const fn of opsDone) {
+      try {
+        fn(doc);
+      } catch (e) {
+        console.error('corvane: after the ops', e);
+      }
+    }
+  }
+
   function sizesOf(el) {
     return [el.offsetWidth, el.offsetHeight, el.clientWidth, el.clientHeight, el.offsetLeft, el.offsetTop].join(',');
   }
@@ -529,6 +570,15 @@
     if (!sizes || !active) return;
     const values = {};
     let changed = false;
+    // An element held off the page is measured where it belongs.
+    let restore = null;
+    for (const [nid] of sizes) {
+      const el = findNode(doc, nid);
+      if (el && !el.isConnected && !restore) {
+        restore = offPage.map((keeper) => keeper.expose(doc));
+        break;
+      }
+    }
     for (const [nid, last] of sizes) {
       const el = findNode(doc, nid);
       if (!el) {
@@ -542,6 +592,7 @@
         changed = true;
       }
     }
+    if (restore) for (const fn of restore) fn();
     if (!changed) return;
     fetch('/event', {
       method: 'POST',
@@ -827,12 +878,21 @@
   //   Corvane.afterMessage(fn(doc))        after a message's ops were applied
   //   Corvane.eventFor(type, domEvent, el) an event as the user's events are built
   //   Corvane.send(ev)                     sent in order with the user's events
+  //   Corvane.beforeOp(fn(doc, op, el))   before an op on el (for insert: its parent);
+  //                                        true takes the op (it is not applied here)
+  //   Corvane.afterOps(fn(doc))            after a message's ops, before sizes are read
+  //   Corvane.keepOffPage({tops(doc), owns(doc, top), expose(doc) -> undo})
+  //                                        elements held out of the page stay the
+  //                                        document's; expose puts them back to be measured
   //   Corvane.findNode(doc, nid), docOf(el), nidOf(el), rootOf(doc), stage, scale()
   const extensionOps = new Map();
   const afterMessage = [];
   window.Corvane = Object.freeze({
     onOp: (name, fn) => { extensionOps.set(name, fn); },
     afterMessage: (fn) => { afterMessage.push(fn); },
+    beforeOp: (fn) => { opHooks.push(fn); },
+    afterOps: (fn) => { opsDone.push(fn); },
+    keepOffPage: (keeper) => { offPage.push(keeper); },
     eventFor: (type, e, el) => describe(type, e, el),
     send: (ev) => queue(ev),
     findNode: findNode,
