@@ -100,7 +100,12 @@
 
   // ------------------------------------------------------------ documents
 
-  function stageRoot() { return stage.querySelector(':scope > [data-doc-root]'); }
+  // The main page's root stays the same element (a load fills it anew).
+  let stageRootEl = null;
+  function stageRoot() {
+    if (!stageRootEl || stageRootEl.parentNode !== stage) stageRootEl = stage.querySelector(':scope > [data-doc-root]');
+    return stageRootEl;
+  }
 
   function rootOf(doc) {
     if (doc === mainDoc) return stageRoot();
@@ -132,10 +137,10 @@
     const nid = typeof id === 'string' && /^[0-9]+$/.test(id) ? Number(id) : id;
     if (!root || !Number.isInteger(nid)) return null;
     const key = String(nid);
-    if (root.dataset.nid === key) return root;
+    if (root.getAttribute('data-nid') === key) return root;
     const idx = indexOf(doc, root);
     const hit = idx.map.get(nid);
-    if (hit && hit.dataset.nid === key && belongs(doc, root, hit)) return hit;
+    if (hit && hit.getAttribute('data-nid') === key && belongs(doc, root, hit)) return hit;
     if (idx.fresh) return null;
     idx.map.clear();
     for (const el of root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
@@ -156,7 +161,7 @@
   const offPage = [];   // {tops(doc) -> elements, owns(doc, top) -> bool}
 
   function belongs(doc, root, el) {
-    if (root.contains(el)) return true;
+    if (el.isConnected || !offPage.length) return root.contains(el);
     let top = el;
     while (top.parentNode) top = top.parentNode;
     return top !== document && offPage.some((keeper) => keeper.owns(doc, top));
@@ -417,7 +422,7 @@
     }
     const text = String(value);
     const important = /\s*!important\s*$/i;
-    if (important.test(text)) el.style.setProperty(prop, text.replace(important, ''), 'important');
+    if (text.includes('!') && important.test(text)) el.style.setProperty(prop, text.replace(important, ''), 'important');
     else el.style.setProperty(prop, text);
   }
 
@@ -480,9 +485,10 @@
   }
 
   // An extension may take an op on itself, or prepare for it (true: taken).
-  const opHooks = [];
+  const opHooks = new Map();   // op name -> [fn]
   function intercepted(doc, op, el) {
-    for (const fn of opHooks) if (fn(doc, op, el)) return true;
+    const fns = opHooks.get(op.op);
+    if (fns) for (const fn of fns) if (fn(doc, op, el)) return true;
     return false;
   }
 
@@ -878,8 +884,8 @@
   //   Corvane.afterMessage(fn(doc))        after a message's ops were applied
   //   Corvane.eventFor(type, domEvent, el) an event as the user's events are built
   //   Corvane.send(ev)                     sent in order with the user's events
-  //   Corvane.beforeOp(fn(doc, op, el))   before an op on el (for insert: its parent);
-  //                                        true takes the op (it is not applied here)
+  //   Corvane.beforeOp(names, fn(doc, op, el))  before an op of these names on el (for
+  //                                        insert: its parent); true takes the op (not applied here)
   //   Corvane.afterOps(fn(doc))            after a message's ops, before sizes are read
   //   Corvane.keepOffPage({tops(doc), owns(doc, top), expose(doc) -> undo})
   //                                        elements held out of the page stay the
@@ -890,7 +896,9 @@
   window.Corvane = Object.freeze({
     onOp: (name, fn) => { extensionOps.set(name, fn); },
     afterMessage: (fn) => { afterMessage.push(fn); },
-    beforeOp: (fn) => { opHooks.push(fn); },
+    beforeOp: (names, fn) => {
+      for (const name of names) opHooks.set(name, (opHooks.get(name) || []).concat(fn));
+    },
     afterOps: (fn) => { opsDone.push(fn); },
     keepOffPage: (keeper) => { offPage.push(keeper); },
     eventFor: (type, e, el) => describe(type, e, el),

@@ -70,6 +70,7 @@
   const WINDOW_ABOVE = 400;   // rows; bodies up to this stay whole
   const ROW_HEIGHT = 25;      // until rows are measured: the style sheet's row
   const MARGIN = 1.5;         // views of rows held above and below the view
+  const FIRST_MARGIN = 0.2;   // the same for the first frame after the rows changed
   const bodies = new Map();   // tbody -> {doc, tbody, scroller, rows, members, start, end, heights, est, whole}
   const unsettled = new Set();
   let printing = false;
@@ -106,10 +107,20 @@
     return (inner.top - outer.top) / (ratio || 1) - b.scroller.clientTop + b.scroller.scrollTop;
   }
 
+  // Where the view is: read from the page (which lays it out) or, for a
+  // patch that only moved rows, as last read.
+  function geometryOf(b, live) {
+    if (live || !b.geometry) {
+      b.geometry = {scrollTop: b.scroller.scrollTop, view: b.scroller.clientHeight || 800, offset: offsetOf(b)};
+    }
+    return b.geometry;
+  }
+
   // The rows from the view up and down by margin views: [start, end).
-  function wanted(b, margin) {
-    const view = b.scroller.clientHeight || 800;
-    const top = b.scroller.scrollTop - offsetOf(b);
+  function wanted(b, margin, live) {
+    const g = geometryOf(b, live);
+    const view = g.view;
+    const top = g.scrollTop - g.offset;
     const from = top - margin * view;
     const to = top + (1 + margin) * view;
     const n = b.rows.length;
@@ -161,6 +172,7 @@
 
   // The rows' heights as laid out; the others are taken to be as tall as most.
   function learnHeights(b) {
+    if (b.whole || !b.tbody.isConnected) return;
     const seen = [];
     for (let i = b.start; i < b.end; ++i) {
       const h = b.rows[i].offsetHeight;
@@ -170,14 +182,27 @@
       }
     }
     if (seen.length) b.est = seen.sort((x, y) => x - y)[seen.length >> 1];
+    pad(b);
   }
 
-  function place(b) {
-    const [start, end] = wanted(b, MARGIN);
+  // Heights are measured in the frame that lays the rows out anyway, not in
+  // a layout of their own. Rows that changed show first with a thin margin
+  // (each row laid out and painted anew costs), the full one after that frame.
+  function place(b, live, first) {
+    const [start, end] = wanted(b, first ? FIRST_MARGIN : MARGIN, live);
     attach(b, start, end);
     pad(b);
-    learnHeights(b);
-    pad(b);
+    b.widen = b.widen || !!first;
+    if (!b.measuring) {
+      b.measuring = true;
+      requestAnimationFrame(() => {
+        b.measuring = false;
+        learnHeights(b);
+        if (!b.widen) return;
+        b.widen = false;
+        setTimeout(() => { if (bodies.get(b.tbody) === b && !b.whole && !printing) place(b, true, false); }, 0);
+      });
+    }
   }
 
   // All rows in the page, in order: the body is what the server wrote.
@@ -198,6 +223,7 @@
   // Takes the body's rows as the model again (whole) and shows the rows in view.
   function settle(b) {
     if (!b.tbody.isConnected || !scrollerOf(b.tbody)) return drop(b);
+    const rewritten = b.whole;
     if (b.whole) {
       const rows = bodyRows(b.tbody);
       if (rows.length <= WINDOW_ABOVE) return drop(b);
@@ -210,13 +236,13 @@
       pad(b);
       attach(b, 0, 0);
     }
-    place(b);
+    place(b, rewritten, true);
   }
 
   function adopt(tbody) {
     if (bodies.has(tbody) || tbody.childElementCount <= WINDOW_ABOVE || !scrollerOf(tbody)) return;
     const b = {doc: C.docOf(tbody), tbody: tbody, scroller: scrollerOf(tbody), rows: [], members: new Set(),
-      start: 0, end: 0, heights: new WeakMap(), est: ROW_HEIGHT, whole: true, lostFocus: null};
+      start: 0, end: 0, heights: new WeakMap(), est: ROW_HEIGHT, whole: true, lostFocus: null, geometry: null, measuring: false, widen: false};
     bodies.set(tbody, b);
     settle(b);
   }
@@ -244,7 +270,7 @@
     const view = b.scroller.clientHeight;
     if (y < b.scroller.scrollTop) b.scroller.scrollTop = y;
     else if (y + h > b.scroller.scrollTop + view) b.scroller.scrollTop = y + h - view;
-    place(b);
+    place(b, true);
   }
 
   // The row before, in the model of a long body.
@@ -276,8 +302,7 @@
     return null;
   }
 
-  const STRUCTURE = new Set(['insert', 'html', 'outer', 'remove', 'text']);
-  C.beforeOp((doc, op, el) => {
+  C.beforeOp(['order', 'focus', 'select', 'scroll', 'insert', 'html', 'outer', 'remove', 'text'], (doc, op, el) => {
     if (!bodies.size) return false;
     if (op.op === 'order') {
       const b = bodies.get(el);
@@ -298,7 +323,10 @@
       reveal(el);
       return false;
     }
-    if (!STRUCTURE.has(op.op)) return false;
+    if (op.op === 'scroll') {
+      for (const b of bodies.values()) if (b.scroller === el) b.geometry = null;
+      return false;
+    }
     for (const b of bodies.values()) {
       if (op.op === 'insert' || b.members.has(el)) {
         // Rows come or go among the others: all in place first, as the server has them.
@@ -361,8 +389,8 @@
     if (printing) return;
     for (const b of bodies.values()) {
       if (b.scroller !== scroller || b.whole) continue;
-      const [start, end] = wanted(b, MARGIN / 3);
-      if (start < b.start || end > b.end) place(b);
+      const [start, end] = wanted(b, MARGIN / 3, true);
+      if (start < b.start || end > b.end) place(b, false);
     }
   }
 
