@@ -71,7 +71,7 @@
   const ROW_HEIGHT = 25;      // until rows are measured: the style sheet's row
   const MARGIN = 1.5;         // views of rows held above and below the view
   const FIRST_MARGIN = 0.2;   // the same for the first frame after the rows changed
-  const bodies = new Map();   // tbody -> {doc, tbody, scroller, rows, members, start, end, heights, est, whole}
+  const bodies = new Map();   // tbody -> its rows in order (rows), those in the page ([start, end)), ...
   const unsettled = new Set();
   let printing = false;
 
@@ -293,9 +293,11 @@
     return null;
   }
   function inHeldRows(b, selector) {
+    const rowsOnly = /^tr[^a-z]/i.test(selector);
     for (const row of b.rows) {
       if (row.isConnected) continue;
       if (row.matches(selector)) return row;
+      if (rowsOnly) continue;
       const hit = row.querySelector(selector);
       if (hit) return hit;
     }
@@ -527,12 +529,13 @@
     const root = C.rootOf(doc);
     const inPage = root ? root.querySelector('#' + EDITOR_ID) : null;
     if (inPage) return inPage;
+    const kept = detached.get(doc);
+    if (kept && kept.parentNode === null) return kept;
     for (const b of bodies.values()) {
       const held = b.doc === doc && !b.whole ? inHeldRows(b, '#' + EDITOR_ID) : null;
       if (held) return held;
     }
-    const kept = detached.get(doc);
-    return kept && kept.parentNode === null ? kept : null;
+    return null;
   }
   function takeOut(doc, editor, cell) {
     if (cell && editor.parentNode === cell) cell.removeChild(editor);
