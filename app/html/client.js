@@ -141,24 +141,22 @@
     const idx = indexOf(doc, root);
     const hit = idx.map.get(nid);
     if (hit && hit.getAttribute('data-nid') === key && belongs(doc, root, hit)) return hit;
+    for (const keeper of offPage) {
+      const held = keeper.find(doc, nid);
+      if (held && held.getAttribute('data-nid') === key && belongs(doc, root, held)) return held;
+    }
     if (idx.fresh) return null;
     idx.map.clear();
     for (const el of root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
-    for (const keeper of offPage) {
-      for (const top of keeper.tops(doc)) {
-        if (top.isConnected) continue;
-        if (top.dataset.nid != null) idx.map.set(Number(top.dataset.nid), top);
-        for (const el of top.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
-      }
-    }
     idx.fresh = true;
     const found = idx.map.get(nid);
     return found && found.dataset.nid === key ? found : null;
   }
 
   // Elements of a document that an extension holds off the page for a while
-  // (the rows of a long grid out of view): still found and patched by node id.
-  const offPage = [];   // {tops(doc) -> elements, owns(doc, top) -> bool}
+  // (the rows of a long grid out of view): still found and patched by node
+  // id, through the extension's own index of them.
+  const offPage = [];   // {find(doc, nid) -> element, owns(doc, top) -> bool, expose(doc)}
 
   function belongs(doc, root, el) {
     if (el.isConnected || !offPage.length) return root.contains(el);
@@ -887,9 +885,10 @@
   //   Corvane.beforeOp(names, fn(doc, op, el))  before an op of these names on el (for
   //                                        insert: its parent); true takes the op (not applied here)
   //   Corvane.afterOps(fn(doc))            after a message's ops, before sizes are read
-  //   Corvane.keepOffPage({tops(doc), owns(doc, top), expose(doc) -> undo})
+  //   Corvane.keepOffPage({find(doc, nid), owns(doc, top), expose(doc) -> undo})
   //                                        elements held out of the page stay the
   //                                        document's; expose puts them back to be measured
+  //   Corvane.setStyle(el, prop, value)   as the op style sets it
   //   Corvane.findNode(doc, nid), docOf(el), nidOf(el), rootOf(doc), stage, scale()
   const extensionOps = new Map();
   const afterMessage = [];
@@ -904,6 +903,7 @@
     eventFor: (type, e, el) => describe(type, e, el),
     send: (ev) => queue(ev),
     findNode: findNode,
+    setStyle: setStyle,
     docOf: docOf,
     nidOf: nidOf,
     rootOf: rootOf,

@@ -151,8 +151,12 @@
     let next = b.tbody.firstElementChild;
     for (let i = start; i < end; ++i) {
       const row = b.rows[i];
-      if (row === next) next = next.nextElementSibling;
-      else b.tbody.insertBefore(row, next);
+      if (row === next) {
+        next = next.nextElementSibling;
+      } else {
+        restyle(row);
+        b.tbody.insertBefore(row, next);
+      }
     }
     b.start = start;
     b.end = end;
@@ -216,6 +220,7 @@
 
   function drop(b) {
     if (b.tbody.isConnected) makeWhole(b);
+    for (const row of b.rows) restyles.delete(row);
     bodies.delete(b.tbody);
     unsettled.delete(b);
   }
@@ -225,11 +230,16 @@
     if (!b.tbody.isConnected || !scrollerOf(b.tbody)) return drop(b);
     const rewritten = b.whole;
     if (b.whole) {
+      // Rows written over take their waiting styles with them.
+      for (const row of b.rows) if (!row.isConnected) restyles.delete(row);
       const rows = bodyRows(b.tbody);
       if (rows.length <= WINDOW_ABOVE) return drop(b);
       b.rows = rows;
       b.members = new Set(rows);
+      b.byNid = null;
       b.whole = false;
+      // The rows' index is made while the page is idle, not in the next patch.
+      requestIdleCallback(() => { if (bodies.get(b.tbody) === b && !b.whole) findHeld(b, 0); }, {timeout: 2000});
       // Out of the page before anything is laid out, with the height they take.
       b.start = 0;
       b.end = 0;
@@ -242,7 +252,8 @@
   function adopt(tbody) {
     if (bodies.has(tbody) || tbody.childElementCount <= WINDOW_ABOVE || !scrollerOf(tbody)) return;
     const b = {doc: C.docOf(tbody), tbody: tbody, scroller: scrollerOf(tbody), rows: [], members: new Set(),
-      start: 0, end: 0, heights: new WeakMap(), est: ROW_HEIGHT, whole: true, lostFocus: null, geometry: null, measuring: false, widen: false};
+      start: 0, end: 0, heights: new WeakMap(), est: ROW_HEIGHT, whole: true, lostFocus: null, geometry: null, measuring: false, widen: false,
+      byNid: null, dirtyRows: new Set()};
     bodies.set(tbody, b);
     settle(b);
   }
@@ -296,13 +307,47 @@
     const rowsOnly = /^tr[^a-z]/i.test(selector);
     for (const row of b.rows) {
       if (row.isConnected) continue;
-      if (row.matches(selector)) return row;
-      if (rowsOnly) continue;
-      const hit = row.querySelector(selector);
-      if (hit) return hit;
+      const hit = row.matches(selector) ? row : (rowsOnly ? null : row.querySelector(selector));
+      if (hit) {
+        restyle(row);
+        return hit;
+      }
     }
     return null;
   }
+
+  // Style ops for rows held out of the page wait until the row is wanted
+  // (in the page again, found here, or touched by another op): a sort
+  // recolours every row, and most of them are out of view.
+  const restyles = new Map();   // row -> [element, property, value, ...]
+  function restyle(row) {
+    const ops = restyles.get(row);
+    if (!ops) return;
+    restyles.delete(row);
+    for (let i = 0; i < ops.length; i += 3) C.setStyle(ops[i], ops[i + 1], ops[i + 2]);
+  }
+  function heldRowOf(el) {
+    if (el.isConnected) return null;
+    const row = rowOf(el);
+    const b = bodyOfRow(row);
+    return b && !b.whole ? row : null;
+  }
+  C.beforeOp(['style'], (doc, op, el) => {
+    const row = bodies.size ? heldRowOf(el) : null;
+    if (!row) return false;
+    const ops = restyles.get(row);
+    if (ops) ops.push(el, op.prop, op.value);
+    else restyles.set(row, [el, op.prop, op.value]);
+    return true;
+  });
+  C.beforeOp(['attr', 'rmattr', 'text', 'html', 'outer', 'insert', 'remove', 'value', 'checked', 'focus', 'select',
+    'scroll'], (doc, op, el) => {
+    if (restyles.size) {
+      const row = heldRowOf(el);
+      if (row) restyle(row);
+    }
+    return false;
+  });
 
   C.beforeOp(['order', 'focus', 'select', 'scroll', 'insert', 'html', 'outer', 'remove', 'text'], (doc, op, el) => {
     if (!bodies.size) return false;
@@ -342,6 +387,11 @@
         unsettled.add(b);
       }
     }
+    if (op.op !== 'remove') {
+      const row = rowOf(el);
+      const b = bodyOfRow(row);
+      if (b && b.byNid) b.dirtyRows.add(row);
+    }
     return false;
   });
 
@@ -357,11 +407,31 @@
     }
   });
 
+  // The elements of a body's rows by node id: built once for its rows, and
+  // again for a row that new markup went into.
+  function indexRow(b, row) {
+    const add = (el) => b.byNid.set(Number(el.getAttribute('data-nid')), el);
+    if (row.hasAttribute('data-nid')) add(row);
+    for (const el of row.querySelectorAll('[data-nid]')) add(el);
+  }
+  function findHeld(b, nid) {
+    if (!b.byNid) {
+      b.byNid = new Map();
+      b.dirtyRows.clear();
+      for (const row of b.rows) indexRow(b, row);
+    }
+    for (const row of b.dirtyRows) if (b.members.has(row)) indexRow(b, row);
+    b.dirtyRows.clear();
+    return b.byNid.get(nid) || null;
+  }
+
   C.keepOffPage({
-    tops: (doc) => {
-      const rows = [];
-      for (const b of bodies.values()) if (b.doc === doc && !b.whole) rows.push(...b.rows);
-      return rows;
+    find: (doc, nid) => {
+      for (const b of bodies.values()) {
+        const el = b.doc === doc && !b.whole ? findHeld(b, nid) : null;
+        if (el) return el;
+      }
+      return null;
     },
     owns: (doc, top) => {
       const b = bodyOfRow(top);
@@ -402,7 +472,9 @@
       const tbody = table && table.tBodies ? table.tBodies[0] : null;
       if (!tbody) return [];
       const b = bodies.get(tbody);
-      return b && !b.whole ? b.rows.slice() : bodyRows(tbody);
+      if (!b || b.whole) return bodyRows(tbody);
+      b.rows.forEach(restyle);
+      return b.rows.slice();
     },
   });
 

@@ -220,7 +220,7 @@ test('grid: 2,000 rows by 25 columns sort from a header click to the rows painte
     const parsedMedian = parsed[Math.floor(parsed.length / 2)];
     console.log(`grid 2000x25: page with rows shown ${fillMs} ms after navigation; header click to sorted rows ` +
       `painted: median ${median.toFixed(0)} ms (rows in the page after ${parsedMedian.toFixed(0)} ms), ` +
-      `max ${times[times.length - 1].toFixed(0)} ms ` +
+      `max ${times[times.length - 1].toFixed(0)} ms [${times.map((t) => t.toFixed(0)).join(' ')}] ` +
       `(${times.length} sorts, load ${os.loadavg()[0].toFixed(2)})`);
     await shot(page, 'sorted');
     const rows = await modelColumn(page, 6);
