@@ -71,7 +71,7 @@
   const ROW_HEIGHT = 25;      // until rows are measured: the style sheet's row
   const MARGIN = 1.5;         // views of rows held above and below the view
   const FIRST_MARGIN = 0.2;   // the same for the first frame after the rows changed
-  const bodies = new Map();   // tbody -> its rows in order (rows), those in the page ([start, end)), ...
+  const bodies = new Map();   // tbody -> the long body's state (adopt)
   const unsettled = new Set();
   let printing = false;
 
@@ -251,9 +251,12 @@
 
   function adopt(tbody) {
     if (bodies.has(tbody) || tbody.childElementCount <= WINDOW_ABOVE || !scrollerOf(tbody)) return;
-    const b = {doc: C.docOf(tbody), tbody: tbody, scroller: scrollerOf(tbody), rows: [], members: new Set(),
-      start: 0, end: 0, heights: new WeakMap(), est: ROW_HEIGHT, whole: true, lostFocus: null, geometry: null, measuring: false, widen: false,
-      byNid: null, dirtyRows: new Set()};
+    const b = {
+      doc: C.docOf(tbody), tbody: tbody, scroller: scrollerOf(tbody),
+      rows: [], members: new Set(), start: 0, end: 0, whole: true,   // the model, the rows in the page
+      heights: new WeakMap(), est: ROW_HEIGHT, geometry: null, measuring: false, widen: false,
+      byNid: null, dirtyRows: new Set(), lostFocus: null,
+    };
     bodies.set(tbody, b);
     settle(b);
   }
@@ -355,12 +358,10 @@
       const b = bodies.get(el);
       if (!b || b.whole) return false;
       // The rows move in the model; the ones in view are put in place after the message.
-      const byNid = new Map();
-      for (const row of b.rows) if (row.dataset.nid != null) byNid.set(row.dataset.nid, row);
       const moved = new Set();
       for (const nid of op.kids || []) {
-        const row = byNid.get(String(nid));
-        if (row) moved.add(row);
+        const row = findHeld(b, Number(nid));
+        if (row && b.members.has(row)) moved.add(row);
       }
       b.rows = b.rows.filter((row) => !moved.has(row)).concat(Array.from(moved));
       unsettled.add(b);
