@@ -141,16 +141,19 @@
     const idx = indexOf(doc, root);
     const hit = idx.map.get(nid);
     if (hit && hit.getAttribute('data-nid') === key && belongs(doc, root, hit)) return hit;
+    if (!idx.fresh) {
+      idx.map.clear();
+      for (const el of root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
+      idx.fresh = true;
+      const found = idx.map.get(nid);
+      if (found && found.getAttribute('data-nid') === key) return found;
+    }
+    // Not in the page: held off it by an extension, or gone.
     for (const keeper of offPage) {
       const held = keeper.find(doc, nid);
       if (held && held.getAttribute('data-nid') === key && belongs(doc, root, held)) return held;
     }
-    if (idx.fresh) return null;
-    idx.map.clear();
-    for (const el of root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
-    idx.fresh = true;
-    const found = idx.map.get(nid);
-    return found && found.dataset.nid === key ? found : null;
+    return null;
   }
 
   // Elements of a document that an extension holds off the page for a while

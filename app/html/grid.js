@@ -401,6 +401,8 @@
       unsettled.delete(b);
       if (bodies.has(b.tbody)) settle(b);
     }
+    // A body gone with its page (a new page, a window closed) lets its rows go.
+    for (const b of Array.from(bodies.values())) if (!b.tbody.isConnected) drop(b);
     if (printing) return;
     for (const tbody of C.stage.getElementsByTagName('tbody')) {
       if (tbody.childElementCount > WINDOW_ABOVE && !bodies.has(tbody) && tbody.parentElement &&
@@ -429,14 +431,14 @@
   C.keepOffPage({
     find: (doc, nid) => {
       for (const b of bodies.values()) {
-        const el = b.doc === doc && !b.whole ? findHeld(b, nid) : null;
+        const el = b.doc === doc && !b.whole && b.tbody.isConnected ? findHeld(b, nid) : null;
         if (el) return el;
       }
       return null;
     },
     owns: (doc, top) => {
       const b = bodyOfRow(top);
-      return !!b && b.doc === doc;
+      return !!b && b.doc === doc && b.tbody.isConnected;
     },
     expose: (doc) => {
       const shown = [];
