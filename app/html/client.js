@@ -100,7 +100,12 @@
 
   // ------------------------------------------------------------ documents
 
-  function stageRoot() { return stage.querySelector(':scope > [data-doc-root]'); }
+  // The main page's root stays the same element (a load fills it anew).
+  let stageRootEl = null;
+  function stageRoot() {
+    if (!stageRootEl || stageRootEl.parentNode !== stage) stageRootEl = stage.querySelector(':scope > [data-doc-root]');
+    return stageRootEl;
+  }
 
   function rootOf(doc) {
     if (doc === mainDoc) return stageRoot();
@@ -132,16 +137,35 @@
     const nid = typeof id === 'string' && /^[0-9]+$/.test(id) ? Number(id) : id;
     if (!root || !Number.isInteger(nid)) return null;
     const key = String(nid);
-    if (root.dataset.nid === key) return root;
+    if (root.getAttribute('data-nid') === key) return root;
     const idx = indexOf(doc, root);
     const hit = idx.map.get(nid);
-    if (hit && hit.dataset.nid === key && root.contains(hit)) return hit;
-    if (idx.fresh) return null;
-    idx.map.clear();
-    for (const el of root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
-    idx.fresh = true;
-    const found = idx.map.get(nid);
-    return found && found.dataset.nid === key ? found : null;
+    if (hit && hit.getAttribute('data-nid') === key && belongs(doc, root, hit)) return hit;
+    if (!idx.fresh) {
+      idx.map.clear();
+      for (const el of root.querySelectorAll('[data-nid]')) idx.map.set(Number(el.dataset.nid), el);
+      idx.fresh = true;
+      const found = idx.map.get(nid);
+      if (found && found.getAttribute('data-nid') === key) return found;
+    }
+    // Not in the page: held off it by an extension, or gone.
+    for (const keeper of offPage) {
+      const held = keeper.find(doc, nid);
+      if (held && held.getAttribute('data-nid') === key && belongs(doc, root, held)) return held;
+    }
+    return null;
+  }
+
+  // Elements of a document that an extension holds off the page for a while
+  // (the rows of a long grid out of view): still found and patched by node
+  // id, through the extension's own index of them.
+  const offPage = [];   // {find(doc, nid) -> element, owns(doc, top) -> bool, expose(doc)}
+
+  function belongs(doc, root, el) {
+    if (el.isConnected || !offPage.length) return root.contains(el);
+    let top = el;
+    while (top.parentNode) top = top.parentNode;
+    return top !== document && offPage.some((keeper) => keeper.owns(doc, top));
   }
 
   function orderChildren(el, kids) {
@@ -399,7 +423,7 @@
     }
     const text = String(value);
     const important = /\s*!important\s*$/i;
-    if (important.test(text)) el.style.setProperty(prop, text.replace(important, ''), 'important');
+    if (text.includes('!') && important.test(text)) el.style.setProperty(prop, text.replace(important, ''), 'important');
     else el.style.setProperty(prop, text);
   }
 
@@ -417,6 +441,7 @@
     if (op.op === 'insert') {
       const parent = findNode(d, op.parent);
       if (!parent) return skipped(op);
+      if (intercepted(d, op, parent)) return;
       const before = op.before == null ? null : findNode(d, op.before);
       parent.insertBefore(fragment(op.html || ''), before && before.parentNode === parent ? before : null);
       return;
@@ -424,6 +449,7 @@
     if (op.id == null && extensionOps.has(op.op)) return extensionOps.get(op.op)(d, op, null);
     const el = findNode(d, op.id);
     if (!el) return skipped(op);
+    if (intercepted(d, op, el)) return;
     switch (op.op) {
       case 'html': el.innerHTML = op.html || ''; break;
       case 'outer':
@@ -459,6 +485,14 @@
     }
   }
 
+  // An extension may take an op on itself, or prepare for it (true: taken).
+  const opHooks = new Map();   // op name -> [fn]
+  function intercepted(doc, op, el) {
+    const fns = opHooks.get(op.op);
+    if (fns) for (const fn of fns) if (fn(doc, op, el)) return true;
+    return false;
+  }
+
   function skipped(op) { console.debug('corvane: element gone for', op); }
 
   // Browsers no longer draw VML: each v:line (from='x1px,y1px' to='x2px,y2px',
@@ -487,6 +521,7 @@
     }
     if (message.op) {
       applyOp(message.doc, message);
+      afterOps(message.doc);
       return;
     }
     for (const op of message.ops || []) {
@@ -496,6 +531,7 @@
         console.error('corvane: patch failed', op, e);
       }
     }
+    afterOps(message.doc);
     reportSizes(message.doc);
     for (const fn of afterMessage) {
       try {
@@ -518,6 +554,18 @@
     for (const id of ids) sizes.set(String(id), null);
   }
 
+  // Before anything is measured or painted: extensions settle the page.
+  const opsDone = [];
+  function afterOps(doc) {
+    for (const fn of opsDone) {
+      try {
+        fn(doc);
+      } catch (e) {
+        console.error('corvane: after the ops', e);
+      }
+    }
+  }
+
   function sizesOf(el) {
     return [el.offsetWidth, el.offsetHeight, el.clientWidth, el.clientHeight, el.offsetLeft, el.offsetTop].join(',');
   }
@@ -529,6 +577,15 @@
     if (!sizes || !active) return;
     const values = {};
     let changed = false;
+    // An element held off the page is measured where it belongs.
+    let restore = null;
+    for (const [nid] of sizes) {
+      const el = findNode(doc, nid);
+      if (el && !el.isConnected && !restore) {
+        restore = offPage.map((keeper) => keeper.expose(doc));
+        break;
+      }
+    }
     for (const [nid, last] of sizes) {
       const el = findNode(doc, nid);
       if (!el) {
@@ -542,6 +599,7 @@
         changed = true;
       }
     }
+    if (restore) for (const fn of restore) fn();
     if (!changed) return;
     fetch('/event', {
       method: 'POST',
@@ -827,15 +885,28 @@
   //   Corvane.afterMessage(fn(doc))        after a message's ops were applied
   //   Corvane.eventFor(type, domEvent, el) an event as the user's events are built
   //   Corvane.send(ev)                     sent in order with the user's events
+  //   Corvane.beforeOp(names, fn(doc, op, el))  before an op of these names on el (for
+  //                                        insert: its parent); true takes the op (not applied here)
+  //   Corvane.afterOps(fn(doc))            after a message's ops, before sizes are read
+  //   Corvane.keepOffPage({find(doc, nid), owns(doc, top), expose(doc) -> undo})
+  //                                        elements held out of the page stay the
+  //                                        document's; expose puts them back to be measured
+  //   Corvane.setStyle(el, prop, value)   as the op style sets it
   //   Corvane.findNode(doc, nid), docOf(el), nidOf(el), rootOf(doc), stage, scale()
   const extensionOps = new Map();
   const afterMessage = [];
   window.Corvane = Object.freeze({
     onOp: (name, fn) => { extensionOps.set(name, fn); },
     afterMessage: (fn) => { afterMessage.push(fn); },
+    beforeOp: (names, fn) => {
+      for (const name of names) opHooks.set(name, (opHooks.get(name) || []).concat(fn));
+    },
+    afterOps: (fn) => { opsDone.push(fn); },
+    keepOffPage: (keeper) => { offPage.push(keeper); },
     eventFor: (type, e, el) => describe(type, e, el),
     send: (ev) => queue(ev),
     findNode: findNode,
+    setStyle: setStyle,
     docOf: docOf,
     nidOf: nidOf,
     rootOf: rootOf,

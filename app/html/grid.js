@@ -58,6 +58,429 @@
     return isTag(el, 'TD') && /^kvgridheader$/i.test(el.className) && ownedBy(el, frame) ? frame : null;
   }
 
+  // ------------------------------------------------------------ long bodies
+
+  // A body of many rows keeps in the page only the rows in view and a
+  // margin around them; the others stay here, whole (the server's document
+  // is unchanged, its patches find them by node id), and the body's padding
+  // stands in for them, so that the scroll height, the scroll position and
+  // the sizes read stay what the whole body gives. Style, layout and paint
+  // then cost what the rows in view cost. The browser's find in the page
+  // misses the rows held out; printing puts them all back.
+  const WINDOW_ABOVE = 400;   // rows; bodies up to this stay whole
+  const ROW_HEIGHT = 25;      // until rows are measured: the style sheet's row
+  const MARGIN = 1.5;         // views of rows held above and below the view
+  const FIRST_MARGIN = 0.2;   // the same for the first frame after the rows changed
+  const bodies = new Map();   // tbody -> the long body's state (adopt)
+  const unsettled = new Set();
+  let printing = false;
+
+  function bodyRows(tbody) { return Array.from(tbody.children).filter((el) => el.tagName === 'TR'); }
+
+  // The grid body's own scrolling DIV, when its height is fixed.
+  function scrollerOf(tbody) {
+    const table = tbody.parentElement;
+    const div = table ? table.parentElement : null;
+    const frame = frameOf(table);
+    if (!div || !frame || div.id !== frame.dataset.gridBody || table.getAttribute('gridname') !== frame.dataset.grid) return null;
+    return div.style.height ? div : null;
+  }
+
+  function heightOf(b, row) { return b.heights.get(row) || b.est; }
+
+  function pad(b) {
+    let above = 0;
+    let below = 0;
+    b.rows.forEach((row, i) => {
+      if (i < b.start) above += heightOf(b, row);
+      else if (i >= b.end) below += heightOf(b, row);
+    });
+    b.tbody.style.paddingTop = above + 'px';
+    b.tbody.style.paddingBottom = below + 'px';
+  }
+
+  // Where the body (its padding) begins in the scrolled content, in CSS pixels.
+  function offsetOf(b) {
+    const outer = b.scroller.getBoundingClientRect();
+    const inner = b.tbody.getBoundingClientRect();
+    const ratio = b.scroller.offsetHeight ? outer.height / b.scroller.offsetHeight : 1;
+    return (inner.top - outer.top) / (ratio || 1) - b.scroller.clientTop + b.scroller.scrollTop;
+  }
+
+  // Where the view is: read from the page (which lays it out) or, for a
+  // patch that only moved rows, as last read.
+  function geometryOf(b, live) {
+    if (live || !b.geometry) {
+      b.geometry = {scrollTop: b.scroller.scrollTop, view: b.scroller.clientHeight || 800, offset: offsetOf(b)};
+    }
+    return b.geometry;
+  }
+
+  // The rows from the view up and down by margin views: [start, end).
+  function wanted(b, margin, live) {
+    const g = geometryOf(b, live);
+    const view = g.view;
+    const top = g.scrollTop - g.offset;
+    const from = top - margin * view;
+    const to = top + (1 + margin) * view;
+    const n = b.rows.length;
+    let start = n;
+    let end = n;
+    let y = 0;
+    for (let i = 0; i < n; ++i) {
+      if (y >= to) {
+        end = i;
+        break;
+      }
+      const h = heightOf(b, b.rows[i]);
+      if (start === n && y + h > from) start = i;
+      y += h;
+    }
+    return [Math.min(start, end), end];
+  }
+
+  // Puts rows [start, end) of the model in the body, in order, and only them.
+  function attach(b, start, end) {
+    const focused = document.activeElement;
+    const keep = new Set(b.rows.slice(start, end));
+    for (const el of Array.from(b.tbody.children)) {
+      if (keep.has(el)) continue;
+      if (focused && el.contains(focused)) b.lostFocus = focused;
+      el.remove();
+    }
+    let next = b.tbody.firstElementChild;
+    for (let i = start; i < end; ++i) {
+      const row = b.rows[i];
+      if (row === next) {
+        next = next.nextElementSibling;
+      } else {
+        restyle(row);
+        b.tbody.insertBefore(row, next);
+      }
+    }
+    b.start = start;
+    b.end = end;
+    // A row moved or held out took the focus from the editor in it: it gets
+    // it back when in the page again, unless the user has gone elsewhere.
+    if (focused && focused !== document.activeElement && focused.isConnected) focused.focus({preventScroll: true});
+    const lost = b.lostFocus;
+    if (lost && lost.isConnected) {
+      b.lostFocus = null;
+      const now = document.activeElement;
+      if (!now || now === document.body) lost.focus({preventScroll: true});
+    }
+  }
+  document.addEventListener('mousedown', () => {
+    for (const b of bodies.values()) b.lostFocus = null;
+  }, true);
+
+  // The rows' heights as laid out; the others are taken to be as tall as most.
+  function learnHeights(b) {
+    if (b.whole || !b.tbody.isConnected) return;
+    const seen = [];
+    for (let i = b.start; i < b.end; ++i) {
+      const h = b.rows[i].offsetHeight;
+      if (h > 0) {
+        b.heights.set(b.rows[i], h);
+        seen.push(h);
+      }
+    }
+    if (seen.length) b.est = seen.sort((x, y) => x - y)[seen.length >> 1];
+    pad(b);
+  }
+
+  // Heights are measured in the frame that lays the rows out anyway, not in
+  // a layout of their own. Rows that changed show first with a thin margin
+  // (each row laid out and painted anew costs), the full one after that frame.
+  function place(b, live, first) {
+    const [start, end] = wanted(b, first ? FIRST_MARGIN : MARGIN, live);
+    attach(b, start, end);
+    pad(b);
+    b.widen = b.widen || !!first;
+    if (!b.measuring) {
+      b.measuring = true;
+      requestAnimationFrame(() => {
+        b.measuring = false;
+        learnHeights(b);
+        if (!b.widen) return;
+        b.widen = false;
+        setTimeout(() => { if (bodies.get(b.tbody) === b && !b.whole && !printing) place(b, true, false); }, 0);
+      });
+    }
+  }
+
+  // All rows in the page, in order: the body is what the server wrote.
+  function makeWhole(b) {
+    if (b.whole) return;
+    b.whole = true;
+    attach(b, 0, b.rows.length);
+    b.tbody.style.removeProperty('padding-top');
+    b.tbody.style.removeProperty('padding-bottom');
+  }
+
+  function drop(b) {
+    if (b.tbody.isConnected) makeWhole(b);
+    for (const row of b.rows) restyles.delete(row);
+    bodies.delete(b.tbody);
+    unsettled.delete(b);
+  }
+
+  // Takes the body's rows as the model again (whole) and shows the rows in view.
+  function settle(b) {
+    if (!b.tbody.isConnected || !scrollerOf(b.tbody)) return drop(b);
+    const rewritten = b.whole;
+    if (b.whole) {
+      // Rows written over take their waiting styles with them.
+      for (const row of b.rows) if (!row.isConnected) restyles.delete(row);
+      const rows = bodyRows(b.tbody);
+      if (rows.length <= WINDOW_ABOVE) return drop(b);
+      b.rows = rows;
+      b.members = new Set(rows);
+      b.byNid = null;
+      b.whole = false;
+      // The rows' index is made while the page is idle, not in the next patch.
+      requestIdleCallback(() => { if (bodies.get(b.tbody) === b && !b.whole) findHeld(b, 0); }, {timeout: 2000});
+      // Out of the page before anything is laid out, with the height they take.
+      b.start = 0;
+      b.end = 0;
+      pad(b);
+      attach(b, 0, 0);
+    }
+    place(b, rewritten, true);
+  }
+
+  function adopt(tbody) {
+    if (bodies.has(tbody) || tbody.childElementCount <= WINDOW_ABOVE || !scrollerOf(tbody)) return;
+    const b = {
+      doc: C.docOf(tbody), tbody: tbody, scroller: scrollerOf(tbody),
+      rows: [], members: new Set(), start: 0, end: 0, whole: true,   // the model, the rows in the page
+      heights: new WeakMap(), est: ROW_HEIGHT, geometry: null, measuring: false, widen: false,
+      byNid: null, dirtyRows: new Set(), lostFocus: null,
+    };
+    bodies.set(tbody, b);
+    settle(b);
+  }
+
+  function bodyOfRow(row) {
+    for (const b of bodies.values()) if (b.members.has(row)) return b;
+    return null;
+  }
+  function rowOf(el) {
+    let top = el;
+    while (top.parentNode && !(top.tagName === 'TR' && bodies.has(top.parentNode))) top = top.parentNode;
+    return top;
+  }
+
+  // Scrolls a row held out of the page into view, and shows it.
+  function reveal(el) {
+    if (!el || el.isConnected) return;
+    const row = rowOf(el);
+    const b = bodyOfRow(row);
+    if (!b || b.whole) return;
+    const i = b.rows.indexOf(row);
+    let y = offsetOf(b);
+    for (let k = 0; k < i; ++k) y += heightOf(b, b.rows[k]);
+    const h = heightOf(b, row);
+    const view = b.scroller.clientHeight;
+    if (y < b.scroller.scrollTop) b.scroller.scrollTop = y;
+    else if (y + h > b.scroller.scrollTop + view) b.scroller.scrollTop = y + h - view;
+    place(b, true);
+  }
+
+  // The row before, in the model of a long body.
+  function rowBefore(row) {
+    const b = bodyOfRow(row);
+    if (!b) return row.previousElementSibling;
+    const i = b.rows.indexOf(row);
+    return i > 0 ? b.rows[i - 1] : null;
+  }
+
+  // A selector's first match in the frame or in the rows it holds out.
+  function inFrame(frame, selector) {
+    const hit = frame.querySelector(selector);
+    if (hit) return hit;
+    for (const b of bodies.values()) {
+      if (b.whole || !frame.contains(b.tbody)) continue;
+      const found = inHeldRows(b, selector);
+      if (found) return found;
+    }
+    return null;
+  }
+  function inHeldRows(b, selector) {
+    const rowsOnly = /^tr[^a-z]/i.test(selector);
+    for (const row of b.rows) {
+      if (row.isConnected) continue;
+      const hit = row.matches(selector) ? row : (rowsOnly ? null : row.querySelector(selector));
+      if (hit) {
+        restyle(row);
+        return hit;
+      }
+    }
+    return null;
+  }
+
+  // Style ops for rows held out of the page wait until the row is wanted
+  // (in the page again, found here, or touched by another op): a sort
+  // recolours every row, and most of them are out of view.
+  const restyles = new Map();   // row -> [element, property, value, ...]
+  function restyle(row) {
+    const ops = restyles.get(row);
+    if (!ops) return;
+    restyles.delete(row);
+    for (let i = 0; i < ops.length; i += 3) C.setStyle(ops[i], ops[i + 1], ops[i + 2]);
+  }
+  function heldRowOf(el) {
+    if (el.isConnected) return null;
+    const row = rowOf(el);
+    const b = bodyOfRow(row);
+    return b && !b.whole ? row : null;
+  }
+  C.beforeOp(['style'], (doc, op, el) => {
+    const row = bodies.size ? heldRowOf(el) : null;
+    if (!row) return false;
+    const ops = restyles.get(row);
+    if (ops) ops.push(el, op.prop, op.value);
+    else restyles.set(row, [el, op.prop, op.value]);
+    return true;
+  });
+  C.beforeOp(['attr', 'rmattr', 'text', 'html', 'outer', 'insert', 'remove', 'value', 'checked', 'focus', 'select',
+    'scroll'], (doc, op, el) => {
+    if (restyles.size) {
+      const row = heldRowOf(el);
+      if (row) restyle(row);
+    }
+    return false;
+  });
+
+  C.beforeOp(['order', 'focus', 'select', 'scroll', 'insert', 'html', 'outer', 'remove', 'text'], (doc, op, el) => {
+    if (!bodies.size) return false;
+    if (op.op === 'order') {
+      const b = bodies.get(el);
+      if (!b || b.whole) return false;
+      // The rows move in the model; the ones in view are put in place after the message.
+      const moved = new Set();
+      for (const nid of op.kids || []) {
+        const row = findHeld(b, Number(nid));
+        if (row && b.members.has(row)) moved.add(row);
+      }
+      b.rows = b.rows.filter((row) => !moved.has(row)).concat(Array.from(moved));
+      unsettled.add(b);
+      return true;
+    }
+    if (op.op === 'focus' || op.op === 'select') {
+      reveal(el);
+      return false;
+    }
+    if (op.op === 'scroll') {
+      for (const b of bodies.values()) if (b.scroller === el) b.geometry = null;
+      return false;
+    }
+    for (const b of bodies.values()) {
+      if (op.op === 'insert' || b.members.has(el)) {
+        // Rows come or go among the others: all in place first, as the server has them.
+        if (el === b.tbody || (b.members.has(el) && (op.op === 'outer' || op.op === 'remove'))) {
+          makeWhole(b);
+          unsettled.add(b);
+        }
+      } else if (el === b.tbody || el.contains(b.tbody)) {
+        // The rows are written anew, or the grid goes: the page says what is left.
+        b.whole = true;
+        unsettled.add(b);
+      }
+    }
+    if (op.op !== 'remove') {
+      const row = rowOf(el);
+      const b = bodyOfRow(row);
+      if (b && b.byNid) b.dirtyRows.add(row);
+    }
+    return false;
+  });
+
+  C.afterOps(() => {
+    for (const b of Array.from(unsettled)) {
+      unsettled.delete(b);
+      if (bodies.has(b.tbody)) settle(b);
+    }
+    // A body gone with its page (a new page, a window closed) lets its rows go.
+    for (const b of Array.from(bodies.values())) if (!b.tbody.isConnected) drop(b);
+    if (printing) return;
+    for (const tbody of C.stage.getElementsByTagName('tbody')) {
+      if (tbody.childElementCount > WINDOW_ABOVE && !bodies.has(tbody) && tbody.parentElement &&
+          tbody.parentElement.matches('table.KVGrid[gridname]')) adopt(tbody);
+    }
+  });
+
+  // The elements of a body's rows by node id: built once for its rows, and
+  // again for a row that new markup went into.
+  function indexRow(b, row) {
+    const add = (el) => b.byNid.set(Number(el.getAttribute('data-nid')), el);
+    if (row.hasAttribute('data-nid')) add(row);
+    for (const el of row.querySelectorAll('[data-nid]')) add(el);
+  }
+  function findHeld(b, nid) {
+    if (!b.byNid) {
+      b.byNid = new Map();
+      b.dirtyRows.clear();
+      for (const row of b.rows) indexRow(b, row);
+    }
+    for (const row of b.dirtyRows) if (b.members.has(row)) indexRow(b, row);
+    b.dirtyRows.clear();
+    return b.byNid.get(nid) || null;
+  }
+
+  C.keepOffPage({
+    find: (doc, nid) => {
+      for (const b of bodies.values()) {
+        const el = b.doc === doc && !b.whole && b.tbody.isConnected ? findHeld(b, nid) : null;
+        if (el) return el;
+      }
+      return null;
+    },
+    owns: (doc, top) => {
+      const b = bodyOfRow(top);
+      return !!b && b.doc === doc && b.tbody.isConnected;
+    },
+    expose: (doc) => {
+      const shown = [];
+      for (const b of bodies.values()) {
+        if (b.doc !== doc || b.whole) continue;
+        makeWhole(b);
+        shown.push(b);
+      }
+      return () => shown.forEach(settle);
+    },
+  });
+
+  window.addEventListener('beforeprint', () => {
+    printing = true;
+    for (const b of bodies.values()) makeWhole(b);
+  });
+  window.addEventListener('afterprint', () => {
+    printing = false;
+    for (const b of Array.from(bodies.values())) settle(b);
+  });
+
+  function follow(scroller) {
+    if (printing) return;
+    for (const b of bodies.values()) {
+      if (b.scroller !== scroller || b.whole) continue;
+      const [start, end] = wanted(b, MARGIN / 3, true);
+      if (start < b.start || end > b.end) place(b, false);
+    }
+  }
+
+  // The rows of a grid's body table in order, those held out of the page included.
+  window.CorvaneGrid = Object.freeze({
+    rows: (table) => {
+      const tbody = table && table.tBodies ? table.tBodies[0] : null;
+      if (!tbody) return [];
+      const b = bodies.get(tbody);
+      if (!b || b.whole) return bodyRows(tbody);
+      b.rows.forEach(restyle);
+      return b.rows.slice();
+    },
+  });
+
   // ------------------------------------------------------------ colours
 
   function setRuntime(el, colours) {
@@ -110,7 +533,7 @@
     if (!isTag(row, 'TR')) return;
     const over = pair(frame.dataset.gridOver).bg;
     if ((row.getAttribute('data-grid-rt') || '').toLowerCase() !== over.toLowerCase()) return;
-    const selected = frame.querySelector('tr[data-grid-sel]');
+    const selected = inFrame(frame, 'tr[data-grid-sel]');
     if (!selected || !sameRow(selected, row)) clearRuntime(row);
   });
 
@@ -135,13 +558,13 @@
 
   function selectRow(frame, row) {
     const highlight = pair(frame.dataset.gridHighlight);
-    const selected = frame.querySelector('tr[data-grid-sel]');
+    const selected = inFrame(frame, 'tr[data-grid-sel]');
     if (selected) {
       clearRuntime(selected);
       selected.removeAttribute('data-grid-sel');
       if (sameRow(selected, row)) return;
     }
-    const lit = frame.querySelector('td[data-grid-hl]');
+    const lit = inFrame(frame, 'td[data-grid-hl]');
     if (lit) {
       clearRuntime(lit);
       lit.removeAttribute('data-grid-hl');
@@ -182,7 +605,12 @@
     const inPage = root ? root.querySelector('#' + EDITOR_ID) : null;
     if (inPage) return inPage;
     const kept = detached.get(doc);
-    return kept && kept.parentNode === null ? kept : null;
+    if (kept && kept.parentNode === null) return kept;
+    for (const b of bodies.values()) {
+      const held = b.doc === doc && !b.whole ? inHeldRows(b, '#' + EDITOR_ID) : null;
+      if (held) return held;
+    }
+    return null;
   }
   function takeOut(doc, editor, cell) {
     if (cell && editor.parentNode === cell) cell.removeChild(editor);
@@ -191,6 +619,7 @@
 
   function beginEdit(doc, cell) {
     if (!flag(cell, 'editcell')) return;
+    reveal(cell);
     const editor = editorOf(doc);
     if (!editor) return;  // the server puts it in place
     const edit = edits.get(doc) || {cell: null, old: ''};
@@ -226,7 +655,7 @@
     let previous = edit.cell.previousElementSibling;
     if (!previous) {
       const row = edit.cell.parentElement;
-      const prevRow = row ? row.previousElementSibling : null;
+      const prevRow = row ? rowBefore(row) : null;
       previous = prevRow ? prevRow.lastElementChild : null;
     }
     endEdit(doc, editor, edit);
@@ -288,6 +717,7 @@
     const body = e.target;
     const frame = body && body.parentElement ? frameOf(body.parentElement) : null;
     if (!frame || body.id !== frame.dataset.gridBody) return;
+    follow(body);
     const header = Array.from(frame.children).find((c) => c.id === frame.dataset.gridHeader);
     if (header) header.scrollLeft = body.scrollLeft;
   }, true);

@@ -3,7 +3,10 @@
 // (first click descending, "ERA" ascending, the pinned totals row last),
 // the owner's RowSelect events (twice on a re-click, false then true), the
 // in-cell editor with Escape and Shift+Tab; then a 2,000-row, 25-column grid
-// sorted by header clicks, timed from the click to the sorted rows painted.
+// sorted by header clicks, timed from the click to the sorted rows painted,
+// whose body keeps only the rows in view in the page: its rows stay whole
+// and in order, scrolling shows rows at once down to the last, printing
+// puts them all back, and selection and the editor follow rows held out.
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import os from 'node:os';
@@ -32,6 +35,30 @@ after(async () => {
 async function column(page, n) {
   return page.$$eval('#StatsBody tr', (rows, k) => rows.map((r) => [Number(r.getAttribute('itemdata')),
     r.cells[k - 1] ? r.cells[k - 1].textContent.trim() : '']), n);
+}
+// The same from the grid script's model of a long body (rows out of view included).
+async function modelColumn(page, n) {
+  return page.evaluate((k) => window.CorvaneGrid.rows(document.querySelector('#StatsBody table')).map((r) =>
+    [Number(r.getAttribute('itemdata')), r.cells[k - 1] ? r.cells[k - 1].textContent.trim() : '']), n);
+}
+// What the body shows: the rows in the page are one stretch of the model, in
+// its order, and they cover the view; with the model's length and the pixels
+// of the view left uncovered above and below.
+async function shown(page) {
+  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => {
+    const scroller = document.getElementById('StatsBody');
+    const model = window.CorvaneGrid.rows(scroller.querySelector('table'));
+    const painted = Array.from(scroller.querySelectorAll('tbody > tr'));
+    const first = model.indexOf(painted[0]);
+    const view = scroller.getBoundingClientRect();
+    const top = painted[0].getBoundingClientRect().top;
+    const bottom = painted[painted.length - 1].getBoundingClientRect().bottom;
+    resolve({rows: model.length, painted: painted.length, first: first,
+      inOrder: first >= 0 && painted.every((r, i) => model[first + i] === r),
+      gapAbove: Math.max(0, top - view.top), gapBelow: Math.max(0, Math.min(view.bottom, view.top + scroller.scrollHeight - scroller.scrollTop) - bottom),
+      last: Number(painted[painted.length - 1].getAttribute('itemdata')), lastVisible: bottom <= view.bottom + 1,
+      scrollHeight: scroller.scrollHeight});
+  })));
 }
 const cellOf = (row, col) => `#StatsBody tr:nth-child(${row}) td:nth-child(${col})`;
 const colourOf = (page, selector) => page.$eval(selector, (el) => getComputedStyle(el).backgroundColor);
@@ -162,9 +189,11 @@ test('grid: 2,000 rows by 25 columns sort from a header click to the rows painte
   try {
     const start = Date.now();
     await page.goto(app.url);
-    await page.waitForFunction(() => document.querySelectorAll('#StatsBody tr').length === 2001, null,
-      {timeout: 30000});
+    await page.waitForFunction(() => window.CorvaneGrid.rows(document.querySelector('#StatsBody table')).length === 2001,
+      null, {timeout: 30000});
     const fillMs = Date.now() - start;
+    const filled = await shown(page);
+    assert.ok(filled.painted < 200 && filled.inOrder && filled.first === 0, JSON.stringify(filled));
     // From the click (in the page) to the first paint after the rows moved.
     await page.evaluate(() => {
       window.gridTimes = [];
@@ -191,16 +220,77 @@ test('grid: 2,000 rows by 25 columns sort from a header click to the rows painte
     const parsedMedian = parsed[Math.floor(parsed.length / 2)];
     console.log(`grid 2000x25: page with rows shown ${fillMs} ms after navigation; header click to sorted rows ` +
       `painted: median ${median.toFixed(0)} ms (rows in the page after ${parsedMedian.toFixed(0)} ms), ` +
-      `max ${times[times.length - 1].toFixed(0)} ms ` +
+      `max ${times[times.length - 1].toFixed(0)} ms [${times.map((t) => t.toFixed(0)).join(' ')}] ` +
       `(${times.length} sorts, load ${os.loadavg()[0].toFixed(2)})`);
     await shot(page, 'sorted');
-    const rows = await column(page, 6);
+    const rows = await modelColumn(page, 6);
     assert.equal(rows[rows.length - 1][0], -13);
     assert.equal(rows.length, 2001);
     // The browser moved its rows into the server's order: the last header, ERA, sorts ascending.
     const values = rows.slice(0, -1).map((r) => Number(r[1]));
     assert.ok(values.every((v, i) => i === 0 || values[i - 1] <= v), 'ERA ascending');
     assert.equal(new Set(rows.map((r) => r[0])).size, 2001, 'every row once');
+    const sorted = await shown(page);
+    assert.ok(sorted.inOrder && sorted.gapAbove === 0 && sorted.gapBelow === 0, JSON.stringify(sorted));
+
+    // Printing puts every row in the page in order, with the same height as the rows held out.
+    const whole = await page.evaluate(() => {
+      const scroller = document.getElementById('StatsBody');
+      const model = window.CorvaneGrid.rows(scroller.querySelector('table'));
+      window.dispatchEvent(new Event('beforeprint'));
+      const painted = Array.from(scroller.querySelectorAll('tbody > tr'));
+      const result = {same: painted.length === model.length && painted.every((r, i) => model[i] === r),
+        height: scroller.scrollHeight};
+      window.dispatchEvent(new Event('afterprint'));
+      return result;
+    });
+    assert.ok(whole.same, 'all rows in the page to print');
+    assert.ok(Math.abs(whole.height - (await shown(page)).scrollHeight) <= 1, 'the same scroll height');
+
+    // Scrolling by the wheel: rows are there in every frame, and the bottom shows the last rows.
+    await page.hover(cellOf(3, 3));
+    for (let step = 0; step < 40; ++step) {
+      await page.mouse.wheel(0, 600);
+      const now = await shown(page);
+      assert.ok(now.inOrder && now.gapAbove === 0 && now.gapBelow === 0, `step ${step}: ${JSON.stringify(now)}`);
+    }
+    await page.$eval('#StatsBody', (el) => { el.scrollTop = el.scrollHeight; });
+    const bottom = await shown(page);
+    assert.ok(bottom.inOrder && bottom.first + bottom.painted === 2001 && bottom.last === -13 && bottom.lastVisible,
+      JSON.stringify(bottom));
+    await shot(page, 'bottom');
+
+    // Selection and the editor on rows held out of the page.
+    const lastRow = () => page.locator('#StatsBody tbody > tr').nth(-2);
+    await lastRow().locator('td').nth(2).click();
+    const picked = await lastRow().getAttribute('itemdata');
+    const hrCell = lastRow().locator('td').nth(3);
+    await hrCell.click();
+    await page.locator('#StatsBody #TextBox').waitFor();
+    await page.keyboard.type('55');
+    await page.$eval('#StatsBody', (el) => { el.scrollTop = 0; });
+    await shown(page);
+    assert.equal(await page.locator('#StatsBody #TextBox').count(), 0, 'the edited row is out of the page');
+    await page.$eval('#StatsBody', (el) => { el.scrollTop = el.scrollHeight; });
+    await shown(page);
+    assert.equal(await page.locator('#StatsBody #TextBox').inputValue(), '55');
+    assert.equal(await page.evaluate(() => document.activeElement.id), 'TextBox', 'the editor keeps the focus');
+    await page.keyboard.press('Escape');
+    await page.locator('#TextBox').waitFor({state: 'detached'});
+    await page.$eval('#StatsBody', (el) => { el.scrollTop = 0; });
+    await shown(page);
+    const second = await page.$eval('#StatsBody tbody > tr:nth-child(2)', (r) => r.getAttribute('itemdata'));
+    await page.click(cellOf(2, 3));
+    await page.locator('#GridLog', {hasText: `RowSelect 2 ${second} false`}).waitFor();
+    // The server's answers settle; then the model holds one selected row, in its colour.
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('#StatsBody tr[data-grid-sel]'))
+      .backgroundColor === 'rgb(207, 224, 255)');
+    const marks = await page.evaluate(() => window.CorvaneGrid.rows(document.querySelector('#StatsBody table'))
+      .filter((r) => r.hasAttribute('data-grid-sel') || r.hasAttribute('data-grid-rt'))
+      .map((r) => r.getAttribute('itemdata')));
+    assert.deepEqual(marks, [second], 'one row selected and coloured');
+    assert.notEqual(second, picked);
+    await shot(page, 'selected');
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
