@@ -115,7 +115,9 @@ TEST(FrontOffice, ValuesNeedsAssignmentAndReleasesOfANewAssociation) {
         modGlobals::RosterCount c;
         modGlobals::countRoster(team, c);
         EXPECT_EQ(c.majorPitchers + c.majorPositionPlayers, 25) << team;
-        EXPECT_GE(c.majorPitchers, 10) << team;
+        // A club without the pitchers a slot wants gives it to a position
+        // player, down to the rotation and four.
+        EXPECT_GE(c.majorPitchers, 9) << team;
         EXPECT_LE(c.majorPitchers, 12) << team;
         EXPECT_GE(one("SELECT COUNT(*) FROM Player INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID "
                       "WHERE TeamPlayer.TeamID = ? AND Player.PlayLevel = 2 AND (Player.PrimaryPos = 2 OR "

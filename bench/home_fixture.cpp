@@ -112,10 +112,13 @@ int main(int argc, char** argv) {
         exec("INSERT INTO KVSNStories (KVSNID, HeaderText) SELECT MAX(KVSNID), 'Rookie right-hander fans twelve in "
              "his first start' FROM KVSN");
         // Two players of club 1 on the disabled list, one more only hurt.
-        exec("UPDATE Player SET Disabled = True, InjurySeverity = 12 WHERE PlayerID IN (SELECT TOP 2 PlayerID FROM "
-             "TeamPlayer WHERE TeamID = 1 ORDER BY PlayerID)");
+        // The season's own disabled players elsewhere stay as they are.
+        exec("CREATE TEMP TABLE FixtureHurt AS SELECT PlayerID FROM TeamPlayer WHERE TeamID = 1 AND PlayerID NOT IN "
+             "(SELECT PlayerID FROM DisabledList) ORDER BY PlayerID LIMIT 2");
+        exec("UPDATE Player SET Disabled = True, InjurySeverity = 12 WHERE PlayerID IN (SELECT PlayerID FROM FixtureHurt)");
         exec("INSERT INTO DisabledList (PlayerID, TeamID, OriginalDays, DaysRemaining, PlayLevelWhenPutOnDL) SELECT "
-             "PlayerID, 1, 15, 9, 1 FROM Player WHERE Disabled = True");
+             "PlayerID, 1, 15, 9, 1 FROM FixtureHurt");
+        exec("DROP TABLE FixtureHurt");
         exec("UPDATE Player SET InjurySeverity = 3 WHERE PlayerID IN (SELECT TOP 1 PlayerID FROM TeamPlayer WHERE "
              "TeamID = 2 ORDER BY PlayerID)");
         db.CommitTrans();
