@@ -26,6 +26,7 @@
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
 #include "ui/home/home_page.h"
+#include "ui/schedule/schedule_page.h"
 #include "ui/newassoc/new_association.h"
 #include "ui/season_end/recap_page.h"
 
@@ -116,6 +117,7 @@ void CBrowserFront::start() {
     ui::registerSeasonRecap(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
     ui::registerHomePages(*impl_->pages);
+    ui::registerSchedulePage(*impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.

@@ -14,6 +14,7 @@ import {spawn, execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import assert from 'node:assert/strict';
 import {chromium} from 'playwright-core';
 
 const STARTUP_TIMEOUT_MS = 20000;
@@ -137,4 +138,24 @@ export async function startWithHome(prepare) {
     throw err;
   }
   return session;
+}
+
+// Opens an association of the home folder's kva folder through the title
+// menu's Load and waits for its home page.
+export async function openAssociation(page, file) {
+  if (!(await page.locator('#Welcome').count())) {
+    await page.click('#Opening');
+  }
+  await page.locator('#Welcome').waitFor();
+  await page.click('#load');
+  const dialog = page.locator('.cv-window', {has: page.locator('#cmbAssociation')});
+  await dialog.waitFor();
+  const options = await dialog.locator('#cmbAssociation option').allTextContents();
+  const index = options.findIndex((o) => o.includes('(' + file + ')'));
+  assert.ok(index >= 0, options.join('\n'));
+  await dialog.locator('#cmbAssociation').selectOption({index});
+  await dialog.locator('#cmdOK').click();
+  await dialog.waitFor({state: 'detached'});
+  await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
+  await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
 }

@@ -15,7 +15,7 @@ import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {launchBrowser, screenshots, startProgram, startWithHome, watchProblems} from './harness.mjs';
+import {launchBrowser, openAssociation, screenshots, startProgram, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
@@ -53,24 +53,6 @@ after(async () => {
   if (session) await session.stop();
 });
 
-async function openAssociation(page, file) {
-  if (!(await page.locator('#Welcome').count())) {
-    await page.click('#Opening');
-  }
-  await page.locator('#Welcome').waitFor();
-  await page.click('#load');
-  const dialog = page.locator('.cv-window', {has: page.locator('#cmbAssociation')});
-  await dialog.waitFor();
-  const options = await dialog.locator('#cmbAssociation option').allTextContents();
-  const index = options.findIndex((o) => o.includes('(' + file + ')'));
-  assert.ok(index >= 0, options.join('\n'));
-  await dialog.locator('#cmbAssociation').selectOption({index});
-  await dialog.locator('#cmdOK').click();
-  await dialog.waitFor({state: 'detached'});
-  await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
-  await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
-}
-
 const actionIds = ['ActionDraft', 'ActionInitialUpload', 'INITIAL_PROFILE', 'ActionImportPlayers',
   'ActionExpansionFinalize', 'AMMY_PROFILE', 'COMMISH_UPLOAD', 'ActionFree', 'FA_PROFILE', 'ActionSpring',
   'SubmitMP2', 'ActionFinalize', 'ActionTodaysGames', 'ActionAutoTest', 'ActionSaveTemplate', 'UploadAssn',
@@ -98,8 +80,8 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   await openAssociation(page, 'Season.kva');
   const status = page.locator('#StatusDiv');
   await status.filter({hasText: /Today is \w+day, April 2\d, 2019/}).waitFor();
-  // Today's games, unattended play and templates are not built: no dead links.
-  assert.deepEqual(await panelActions(page), []);
+  // Today's games lead to the schedule page; unattended play and templates are not built: no dead links.
+  assert.deepEqual(await panelActions(page), ['ActionTodaysGames']);
   await page.locator('#BatLeaders_Content .StatLeaderHeader').waitFor();
   await page.locator('#PitLeaders_Content .StatLeaderHeader').waitFor();
   await page.locator('#MyTeam_Stats .StatLeaderHeader').waitFor();
@@ -166,8 +148,9 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   for (const [file, name, text] of states) {
     await openAssociation(page, file);
     await status.filter({hasText: text}).waitFor();
-    assert.deepEqual(await panelActions(page), [], name);
-    assert.equal(await page.locator('#StatusDiv').filter({hasText: 'Click here'}).count(), 0, name);
+    const links = name === 'state-10' ? ['Playoffs'] : [];
+    assert.deepEqual(await panelActions(page), links, name);
+    if (!links.length) assert.equal(await page.locator('#StatusDiv').filter({hasText: 'Click here'}).count(), 0, name);
     if (name === 'state-99') {
       await status.filter({hasText: 'Congratulations to the world champions:'}).waitFor();
     } else {

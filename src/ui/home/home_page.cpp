@@ -358,6 +358,12 @@ void CMainMenuHTMLHandler::onEvent(dom::Event& e) {
             return;
         }
     }
+    // Actions whose pages are built lead there.
+    const std::string id = e.srcElement->id();
+    if ((id == "ActionTodaysGames" || id == "Playoffs" || id == "WorldSeries") && homeActionAvailable(id) &&
+        pageExists(kPageTodaysGames)) {
+        if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageTodaysGames);
+    }
 }
 
 // --- Timers ---
