@@ -9,7 +9,7 @@
 //                [--app DIR] [--seed N] [--time-rest]
 //
 // --time-rest then plays the rest of the regular season of the same
-// association headless (its own copy) and prints the seconds of the games
+// association headless (its own copy, no club the user's) and prints the seconds of the games
 // and of the end-of-day passes as a last line of JSON.
 #include <cstdio>
 #include <cstdlib>
@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
                 std::cerr << "home_fixture: the association did not open again\n";
                 return 1;
             }
+            // As the page's run is timed: no club of the user, whose events would stop the run.
+            exec("UPDATE Team SET HumanOwned = False");
             const auto times = corvane::bench::playRegularSeason();
             std::cout << "{\"games\":" << times.games << ",\"endOfDay\":" << times.endOfDay
                       << ",\"gamesPlayed\":" << times.gamesPlayed << ",\"days\":" << times.days << "}\n";

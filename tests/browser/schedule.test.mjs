@@ -313,6 +313,8 @@ test('a program killed in the middle of a run keeps every completed game whole a
     await page.locator('#TodaysGames .schedHeader').filter({hasText: `${monthNames[nm - 1]} ${nd}, 2019`}).waitFor();
     await shot(page, 'reopened');
     await page.click('#InsertMenu #AutoPlay');
+    // The day is played (the run may be over before its display is seen).
+    for (let i = 0; i < 300 && openDay(killed) <= next; ++i) await new Promise((r) => setTimeout(r, 200));
     await runEnded(page);
     assert.equal(sql(killed, `SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameMonth * 100 + GameDay <= ${next}`), '0');
     assert.ok(openDay(killed) > next);
@@ -333,6 +335,7 @@ test('the rest of a 2,430-game season from the page beside the same run headless
   // The association before its first game, and the same one played headless.
   const headless = JSON.parse(buildFixture(session.home, file, ['--state', '8', '--teams', '30', '--through', '3/1',
     '--time-rest']).trim().split('\n').pop());
+  sql(file, 'UPDATE Team SET HumanOwned = 0');
   const args = ['--app', process.env.CORVANE_APP_DIR, '--home', own, '--seed', '1', '--port', '0', '--no-browser'];
   const app = await startProgram(process.env.CORVANE_PROGRAM, args);
   const browser = await launchBrowser();
@@ -343,6 +346,7 @@ test('the rest of a 2,430-game season from the page beside the same run headless
     await openSchedule(page);
     const started = Date.now();
     await page.click('#InsertMenu #SimSeason');
+    await page.locator('#StopSim').waitFor();
     await page.locator('#StopSim').waitFor({state: 'hidden', timeout: 1800000});
     const seconds = (Date.now() - started) / 1000;
     assert.equal(sql(file, 'SELECT COUNT(*) FROM Games WHERE GameType = 0 AND Completed = 0'), '0');
@@ -351,6 +355,7 @@ test('the rest of a 2,430-game season from the page beside the same run headless
     console.log(JSON.stringify({games, browser_seconds: seconds, headless_games_seconds: headless.games,
       headless_end_of_day_seconds: headless.endOfDay, ratio}));
     assert.equal(games, 2430);
+    assert.equal(headless.gamesPlayed, 2430);
     assert.ok(ratio <= 1.15, `ratio ${ratio}`);
   } finally {
     await browser.close();

@@ -50,6 +50,7 @@ constexpr const char* kNotMultiplayer = "This option is not available in multipl
 constexpr const char* kBoxAfterSeason = "Regular Season Box Scores may not be viewed after the season is over.";
 constexpr const char* kNotReady = "The teams of this game could not be made ready to play.";
 constexpr std::uint32_t kSummaryInterval = 10000;
+constexpr std::uint32_t kStandingsInterval = 2000;
 // A team repair that does not make the game's teams ready is tried this often.
 constexpr int kRepairAttempts = 3;
 
@@ -541,6 +542,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
     if (state() < 10) {
         standingsGen_ = std::make_unique<CStandingsHTMLGen>();
         refreshRunStatus();
+        lastStandingsRefresh_ = os::tickCount();
     }
     beginSimDisplay();
     if (moDoc_->body()) moDoc_->body()->style().set("cursor", "wait");
@@ -613,7 +615,13 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
     drawCalendar(selectedDate_);
     modHTML::hideBusyMessage(true);
     if (!bFromSingleGame && !stopRequested_ && !G.stopAutoPlay) {
-        refreshRunStatus();
+        // Rewriting the standings of a large league costs more than a day
+        // of games: they follow the run at most every two seconds.
+        const std::uint32_t now = os::tickCount();
+        if (G.fastSimulationMode || now - lastStandingsRefresh_ >= kStandingsInterval) {
+            refreshRunStatus();
+            lastStandingsRefresh_ = now;
+        }
         modUI::refreshBrowser(false);
     }
     if (stopRequested_ || G.rosterFixPending || G.stopAutoPlay) {

@@ -143,6 +143,7 @@ private:
     bool stopRequested_ = false;
     std::int32_t customItemCount_ = 0;
     std::uint32_t lastSummaryRefresh_ = 0;
+    std::uint32_t lastStandingsRefresh_ = 0;
     bool summaryRefreshed_ = false;
     int listening_ = 0;
     bool registered_ = false;
