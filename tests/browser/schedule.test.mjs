@@ -62,12 +62,12 @@ before(async () => {
     const kva = path.join(home, 'kva');
     await fs.mkdir(kva);
     buildFixture(home, path.join(kva, 'Season.kva'), ['--state', '8', '--through', '4/20']);
-    // Untouched by the first test, which plays the other.
-    await fs.copyFile(path.join(kva, 'Season.kva'), path.join(home, 'pristine.kva'));
     buildFixture(home, path.join(kva, 'Post.kva'), ['--state', '10', '--season']);
     // No club of the user: no event of the day (an injury on the user's
     // club, a trade offer) stops a run or asks for attention.
     for (const file of ['Season.kva', 'Post.kva']) sql(path.join(kva, file), 'UPDATE Team SET HumanOwned = 0');
+    // Untouched by the first test, which plays the other.
+    await fs.copyFile(path.join(kva, 'Season.kva'), path.join(home, 'pristine.kva'));
   });
 });
 
