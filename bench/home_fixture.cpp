@@ -7,7 +7,11 @@
 //
 //   home_fixture --home DIR --out FILE --state S [--teams 16|30] [--undrafted]
 //                [--through MONTH/DAY | --season] [--owner single|sandbox|commissioner|owner]
-//                [--app DIR] [--seed N]
+//                [--app DIR] [--seed N] [--time-rest]
+//
+// --time-rest then plays the rest of the regular season of the same
+// association headless (its own copy, no club the user's) and prints the seconds of the games
+// and of the end-of-day passes as a last line of JSON.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +31,7 @@ namespace {
 struct Options {
     std::string home, out, app = CORVANE_BENCH_APP_DIR, owner = "single";
     int state = 8, teams = 16, seed = 7, throughMonth = 4, throughDay = 20;
-    bool season = false;
+    bool season = false, timeRest = false;
     bool undrafted = false;
 };
 
@@ -44,6 +48,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--seed") o.seed = std::atoi(next().c_str());
         else if (arg == "--season") o.season = true;
         else if (arg == "--undrafted") o.undrafted = true;
+        else if (arg == "--time-rest") o.timeRest = true;
         else if (arg == "--through") {
             if (std::sscanf(next().c_str(), "%d/%d", &o.throughMonth, &o.throughDay) != 2) return false;
         } else return false;
@@ -125,6 +130,18 @@ int main(int argc, char** argv) {
         modGlobals::closeAssociation();
         std::filesystem::copy_file(file, o.out, std::filesystem::copy_options::overwrite_existing);
         std::cout << o.out << "\n";
+        if (o.timeRest) {
+            if (!modGlobals::openAssociation(file, false, 0, false)) {
+                std::cerr << "home_fixture: the association did not open again\n";
+                return 1;
+            }
+            // As the page's run is timed: no club of the user, whose events would stop the run.
+            exec("UPDATE Team SET HumanOwned = False");
+            const auto times = corvane::bench::playRegularSeason();
+            std::cout << "{\"games\":" << times.games << ",\"endOfDay\":" << times.endOfDay
+                      << ",\"gamesPlayed\":" << times.gamesPlayed << ",\"days\":" << times.days << "}\n";
+            modGlobals::closeAssociation();
+        }
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "home_fixture: " << e.what() << "\n";

@@ -29,6 +29,7 @@
 #include "ui/home/home_page.h"
 #include "ui/team/team_page.h"
 #include "ui/livegame/gameplay_page.h"
+#include "ui/schedule/schedule_page.h"
 #include "ui/newassoc/new_association.h"
 #include "ui/season_end/recap_page.h"
 
@@ -122,6 +123,7 @@ void CBrowserFront::start() {
     ui::registerTeamPages(*impl_->pages);
     ui::registerDraftPages(*impl_->pages);
     ui::registerLiveGamePage(*impl_->pages);
+    ui::registerSchedulePage(*impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.

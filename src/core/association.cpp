@@ -299,7 +299,14 @@ void closeAssociationFile() {
 }
 
 std::string readAssociationHeader(const std::string& fileName, std::string& dateText) {
-    auto db = dao::openDatabase(fileName, connectOptions(false, true));
+    // The open association is read through its own connection: a second
+    // one, closed while the first writes, can take the write-ahead log away
+    // from it, and what it writes afterwards never reaches the file.
+    auto& G = g();
+    std::error_code ec;
+    const bool open = G.assocDb && !G.currentAssociationFile.empty() &&
+                      fs::equivalent(fileName, G.currentAssociationFile, ec);
+    auto db = open ? G.assocDb : dao::openDatabase(fileName, connectOptions(false, true));
     auto rs = db->OpenRecordset("SELECT WorldName, CurrentYear, CurrentMonth, CurrentDay FROM World", dao::dbOpenDynaset);
     std::string name;
     if (!rs->IsEOF()) {
@@ -318,7 +325,7 @@ std::string readAssociationHeader(const std::string& fileName, std::string& date
         name = v.isNull() ? std::string() : v.toText();
     }
     rs->Close();
-    db->Close();
+    if (!open) db->Close();
     return name;
 }
 

@@ -14,6 +14,7 @@ import {spawn, execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
+import assert from 'node:assert/strict';
 import {chromium} from 'playwright-core';
 
 const STARTUP_TIMEOUT_MS = 20000;

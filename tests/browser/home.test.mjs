@@ -80,8 +80,8 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   await openAssociation(page, 'Season.kva');
   const status = page.locator('#StatusDiv');
   await status.filter({hasText: /Today is \w+day, April 2\d, 2019/}).waitFor();
-  // Today's games lead to the schedule page, not built: no dead link; unattended play is there.
-  assert.deepEqual(await panelActions(page), ['ActionAutoTest']);
+  // Today's games lead to the schedule page; unattended play is there.
+  assert.deepEqual(await panelActions(page), ['ActionTodaysGames', 'ActionAutoTest']);
   await page.locator('#BatLeaders_Content .StatLeaderHeader').waitFor();
   await page.locator('#PitLeaders_Content .StatLeaderHeader').waitFor();
   await page.locator('#MyTeam_Stats .StatLeaderHeader').waitFor();
@@ -139,7 +139,6 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   await shot(page, 'injuries');
 
   // The other states of the season cycle.
-  // The schedule page is not built: its links are left out.
   const states = [
     ['Draft.kva', 'state-1', 'This association is ready for the draft.', ['ActionDraft']],
     ['Spring.kva', 'state-6', 'Teams are ready to begin Spring Training.', ['ActionSpring']],
@@ -149,8 +148,9 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   for (const [file, name, text, actions] of states) {
     await openAssociation(page, file);
     await status.filter({hasText: text}).waitFor();
-    assert.deepEqual(await panelActions(page), actions, name);
-    if (!actions.length) assert.equal(await page.locator('#StatusDiv').filter({hasText: 'Click here'}).count(), 0, name);
+    const links = name === 'state-10' ? [...actions, 'Playoffs'] : actions;
+    assert.deepEqual(await panelActions(page), links, name);
+    if (!links.length) assert.equal(await page.locator('#StatusDiv').filter({hasText: 'Click here'}).count(), 0, name);
     if (name === 'state-99') {
       await status.filter({hasText: 'Congratulations to the world champions:'}).waitFor();
     } else {

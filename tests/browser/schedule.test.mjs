@@ -1,0 +1,364 @@
+// The schedule page of the real program on fixture associations (built by
+// home_fixture: 16 clubs, three weeks played; and one played to the
+// play-offs; no club the user's): the month calendar, a quick-simulated game, a
+// week played with its results coming in, a month-long run stopped in the
+// middle, the post-season banner, the texts of played games checked
+// against the books, and a program killed in the middle of a run.
+//
+// CORVANE_SCHEDULE_TIMING=1 also plays the rest of a 2,430-game season from
+// the page and beside it the same association headless, and prints both.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {launchBrowser, openAssociation, screenshots, startProgram, startWithHome, watchProblems} from './harness.mjs';
+
+const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
+const timing = process.env.CORVANE_SCHEDULE_TIMING === '1';
+let session;
+
+function buildFixture(home, out, args) {
+  return execFileSync(fixtureTool, ['--home', path.join(home, 'fixture-' + path.basename(out, '.kva')),
+    '--app', process.env.CORVANE_APP_DIR, '--out', out, ...args], {stdio: ['ignore', 'pipe', 'inherit']}).toString();
+}
+
+function sql(file, query) {
+  return execFileSync('sqlite3', ['-separator', '|', file, query]).toString().trim();
+}
+
+function rows(file, query) {
+  const out = sql(file, query);
+  return out ? out.split('\n').map((line) => line.split('|')) : [];
+}
+
+const monthNames = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September',
+  'October', 'November', 'December'];
+
+// The books agree with themselves: every completed game has one major-league
+// box whose runs are the game's score, and no open game has one.
+function assertBooksWhole(file) {
+  const broken = rows(file, `SELECT g.GamesID, COUNT(b.BoxID) FROM Games g LEFT JOIN BoxMaster b ON b.GameID = g.GamesID
+    AND b.PlayLevel = 2 AND b.HomeTotRuns = g.HomeScore AND b.VisTotRuns = g.VisScore WHERE g.Completed <> 0
+    GROUP BY g.GamesID HAVING COUNT(b.BoxID) <> 1`);
+  assert.deepEqual(broken, [], 'completed games without exactly one matching box');
+  assert.equal(sql(file, `SELECT COUNT(*) FROM BoxMaster b JOIN Games g ON g.GamesID = b.GameID WHERE g.Completed = 0`),
+    '0', 'boxes of open games');
+  assert.equal(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed <> 0 AND (WinningPitcher IS NULL OR
+    WinningPitcher = 0)`), '0', 'completed games without a winning pitcher');
+}
+
+// The first open day and the last completed one, as month*100+day.
+function openDay(file) {
+  return Number(sql(file, 'SELECT MIN(GameMonth * 100 + GameDay) FROM Games WHERE Completed = 0 AND GameType <> -1'));
+}
+function lastPlayedDay(file) {
+  return Number(sql(file, 'SELECT MAX(GameMonth * 100 + GameDay) FROM Games WHERE Completed <> 0 AND GameType = 0'));
+}
+
+before(async () => {
+  if (!fixtureTool) return;
+  session = await startWithHome(async (home) => {
+    const kva = path.join(home, 'kva');
+    await fs.mkdir(kva);
+    buildFixture(home, path.join(kva, 'Season.kva'), ['--state', '8', '--through', '4/20']);
+    buildFixture(home, path.join(kva, 'Post.kva'), ['--state', '10', '--season']);
+    // No club of the user: no event of the day (an injury on the user's
+    // club, a trade offer) stops a run or asks for attention.
+    for (const file of ['Season.kva', 'Post.kva']) sql(path.join(kva, file), 'UPDATE Team SET HumanOwned = 0');
+    // Untouched by the first test, which plays the other.
+    await fs.copyFile(path.join(kva, 'Season.kva'), path.join(home, 'pristine.kva'));
+  });
+});
+
+after(async () => {
+  if (session) await session.stop();
+});
+
+async function openSchedule(page) {
+  await page.click('#StatusDiv #ActionTodaysGames, #StatusDiv #Playoffs');
+  await page.locator('#TodaysGames .schedGame').first().waitFor();
+  await page.locator('#InsertMenu #SimWeek').waitFor();
+}
+
+// A run has ended once the page lists the day's games again and Stop is gone.
+async function runEnded(page) {
+  await page.locator('#StopSim').waitFor({state: 'hidden', timeout: 170000});
+  await page.locator('#TodaysGames .schedHeader').waitFor();
+}
+
+async function clickDay(page, month, day) {
+  const cell = page.locator(`#Calendar td.daylink[M="${month}"][D="${day}"]`);
+  if (!(await cell.count())) {
+    await page.click(`#M${month} span`);
+    await page.locator('#MonthText').filter({hasText: monthNames[month - 1]}).waitFor();
+  }
+  await cell.click();
+  await page.locator('#TodaysGames .schedHeader').filter({hasText: `${monthNames[month - 1]} ${day},`}).waitFor();
+}
+
+test('schedule page: calendar, quick sim, a week, a stopped month and the texts of played games',
+    {skip: !fixtureTool && 'home_fixture is not built'}, async () => {
+  const shot = screenshots('schedule');
+  const {app, browser, home} = session;
+  const file = path.join(home, 'kva', 'Season.kva');
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(app.url);
+  await openAssociation(page, 'Season.kva');
+  await openSchedule(page);
+
+  // Today's games: the next open day, with probable starters and Quick Sim;
+  // the calendar shows its month with today bold and white.
+  const today = openDay(file);
+  const [tm, td] = [Math.floor(today / 100), today % 100];
+  await page.locator('#TodaysGames .schedHeader').filter({hasText: `Probable starters for`}).waitFor();
+  assert.match(await page.locator('#TodaysGames .schedHeader').innerText(), new RegExp(`${monthNames[tm - 1]} ${td}, 2019`));
+  const openGames = Number(sql(file, `SELECT COUNT(*) FROM Games WHERE GameMonth * 100 + GameDay = ${today}`));
+  assert.equal(await page.locator('#TodaysGames [Sim="1"]').count(), openGames);
+  // No live game yet: no Watch and no Manage.
+  assert.equal(await page.locator('#TodaysGames [Play], #TodaysGames [Manage]').count(), 0);
+  assert.equal(await page.locator('#MonthText').textContent(), `${monthNames[tm - 1]} 2019`);
+  const todayCell = page.locator(`#Calendar td.daylink[M="${tm}"][D="${td}"]`);
+  assert.deepEqual(await todayCell.evaluate((c) => [c.style.fontWeight, c.style.color]), ['bold', 'white']);
+  assert.match(await page.locator('#InsertMenu #AutoPlay').innerText(), new RegExp(`Sim through ${monthNames[tm - 1]} ${td}$`));
+  await shot(page, 'today');
+
+  // The calendar of another month: June 2019 starts on a Saturday (cell 7)
+  // and its 30 days end in cell 36; the month link selects its first day.
+  await page.click('#M6 span');
+  await page.locator('#MonthText').filter({hasText: 'June 2019'}).waitFor();
+  const cells = await page.locator('#Calendar td.daylink').allInnerTexts();
+  assert.deepEqual(cells.map((t) => t.trim()),
+    [...Array(6).fill(''), ...Array.from({length: 30}, (_, i) => String(i + 1)), ...Array(6).fill('')]);
+  await page.locator('#TodaysGames .schedHeader').filter({hasText: 'June 1, 2019'}).waitFor();
+  // A later day has no commands, only the teams and their starters.
+  assert.equal(await page.locator('#TodaysGames [Sim="1"]').count(), 0);
+  assert.ok(await page.locator('#TodaysGames .schedGame').count() > 0);
+  await shot(page, 'june');
+  // A move out of the season's year is refused.
+  await page.click('#M3 span');
+  await page.locator('#MonthText').filter({hasText: 'March 2019'}).waitFor();
+  for (let i = 0; i < 3; ++i) await page.click('#PrevMonth');
+  await page.click('#PrevMonth');
+  assert.equal(await page.locator('#MonthText').textContent(), 'January 2019');
+  await page.click('#InsertMenu #CurrentDay');
+  await page.locator('#TodaysGames [Sim="1"]').first().waitFor();
+
+  // Quick Sim of one game: it is played once, shown as final, and the day stays open.
+  const firstSim = page.locator('#TodaysGames [Sim="1"]').first();
+  const simmed = Number(await firstSim.getAttribute('GameID'));
+  await firstSim.click();
+  const simmedTable = page.locator(`#TodaysGames table.schedGame[GameID="${simmed}"]`);
+  await simmedTable.filter({hasText: 'Final'}).waitFor();
+  assert.equal(await page.locator('#TodaysGames [Sim="1"]').count(), openGames - 1);
+  assert.equal(sql(file, `SELECT Completed <> 0 FROM Games WHERE GamesID = ${simmed}`), '1');
+  assert.equal(openDay(file), today);
+  assertBooksWhole(file);
+  await shot(page, 'quick-sim');
+
+  // A week: the result lines come in as the games are played; afterwards
+  // every game through today + 7 is played and the page lists the next day.
+  await page.click('#InsertMenu #SimWeek');
+  await page.locator('#Results').filter({hasText: / at /}).waitFor();
+  await page.locator('#StopSim').waitFor();
+  await page.locator('#StandingsContainer table').first().waitFor();
+  await shot(page, 'week-running');
+  await runEnded(page);
+  const weekEnd = new Date(Date.UTC(2019, tm - 1, td + 7));
+  const through = (weekEnd.getUTCMonth() + 1) * 100 + weekEnd.getUTCDate();
+  assert.equal(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameMonth * 100 + GameDay <= ${through}`), '0');
+  assert.ok(openDay(file) > through);
+  await page.locator('#TodaysGames [Sim="1"]').first().waitFor();
+  assertBooksWhole(file);
+  await shot(page, 'week-done');
+
+  // A month stopped in the middle: it ends after the day it is in, and
+  // every game of that day has been played once.
+  const before = lastPlayedDay(file);
+  await page.click('#InsertMenu #SimMonth');
+  // Stop once two more days are played (the summary pane replaced the calendar).
+  await page.locator('#SimSummary').waitFor();
+  const dateText = page.locator('#DateText');
+  const startText = await dateText.innerText();
+  await page.waitForFunction((s) => document.getElementById('DateText').innerText !== s, startText);
+  const secondText = await dateText.innerText();
+  await page.waitForFunction((s) => document.getElementById('DateText').innerText !== s, secondText);
+  await shot(page, 'month-running');
+  assert.ok(await page.locator('#Calendar').evaluate((c) => getComputedStyle(c).display === 'none'));
+  await page.click('#StopSim');
+  const message = page.locator('.cv-window #Message');
+  await message.filter({hasText: 'Auto Play Aborted.'}).waitFor();
+  await shot(page, 'stop-asked');
+  await page.click('.cv-window #OKSelect');
+  await runEnded(page);
+  const stoppedAt = lastPlayedDay(file);
+  const monthEnd = new Date(Date.UTC(2019, Math.floor(before / 100) - 1, before % 100));
+  assert.ok(stoppedAt > before, 'days were played before the stop');
+  assert.equal(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameMonth * 100 + GameDay <= ${stoppedAt}`),
+    '0', 'the day of the stop is played whole');
+  assert.equal(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed <> 0 AND GameMonth * 100 + GameDay > ${stoppedAt}`),
+    '0', 'nothing after the day of the stop');
+  assert.ok(openDay(file) < (monthEnd.getUTCMonth() + 2) * 100 + monthEnd.getUTCDate(), 'stopped before the month ended');
+  assertBooksWhole(file);
+  assert.ok(await page.locator('#Calendar').evaluate((c) => getComputedStyle(c).display !== 'none'));
+  await shot(page, 'month-stopped');
+
+  // The texts of a played day with a save and a home run, against the books.
+  const [gameID, gm, gd, saver, winner] = rows(file, `SELECT g.GamesID, g.GameMonth, g.GameDay, g.SavePitcher,
+    g.WinningPitcher FROM Games g WHERE g.Completed <> 0 AND g.SavePitcher > 0 AND EXISTS (SELECT 1 FROM BoxMaster b
+    JOIN BoxHittingDetail h ON h.BoxID = b.BoxID WHERE b.GameID = g.GamesID AND b.PlayLevel = 2 AND h.HRs > 0)
+    ORDER BY g.GamesID DESC LIMIT 1`)[0];
+  await clickDay(page, Number(gm), Number(gd));
+  const table = page.locator(`#TodaysGames table.schedGame[GameID="${gameID}"]`);
+  const text = (await table.innerText()).replace(/\u00a0/g, ' ');
+  const [wins, losses, era] = rows(file, `SELECT Wins, Losses, P_ERA FROM Player WHERE PlayerID = ${winner}`)[0];
+  assert.match(text, new RegExp(`WP: [^(]+\\*? \\(${wins}-${losses}\\) ${Number(era).toFixed(2)}`));
+  assert.match(text, /LP: [^(]+\(\d+-\d+\) \d+\.\d\d/);
+  const saves = sql(file, `SELECT Saves FROM Player WHERE PlayerID = ${saver}`);
+  assert.match(text, new RegExp(`SV: [^(]+ \\(${saves}\\)`));
+  assert.match(text, /HRs: /);
+  // Each batter's season total counts his home runs through that game.
+  const homers = rows(file, `SELECT h.PlayerID, h.HRs, (SELECT SUM(h2.HRs) FROM BoxHittingDetail h2 JOIN BoxMaster b2
+    ON b2.BoxID = h2.BoxID JOIN Games g2 ON g2.GamesID = b2.GameID WHERE h2.PlayerID = h.PlayerID AND b2.PlayLevel = 2
+    AND g2.GameType = 0 AND g2.GamesID <= ${gameID}) FROM BoxMaster b JOIN BoxHittingDetail h ON h.BoxID = b.BoxID
+    WHERE b.GameID = ${gameID} AND b.PlayLevel = 2 AND h.HRs > 0`);
+  for (const [player, inGame, total] of homers) {
+    const item = await table.locator(`.schedHomeRuns [PlayerID="${player}"]`).evaluate((n) =>
+      n.textContent + (n.nextSibling ? n.nextSibling.textContent : ''));
+    assert.match(item.replace(/\u00a0/g, ' '), new RegExp(`${inGame > 1 ? ' ' + inGame : ''}\\(${total}\\)`), item);
+  }
+  await table.scrollIntoViewIfNeeded();
+  await shot(page, 'result-texts');
+
+  // A Quick Sim of a game taken off the schedule meanwhile plays nothing:
+  // the list is drawn anew without it.
+  await page.click('#InsertMenu #CurrentDay');
+  const stale = page.locator('#TodaysGames [Sim="1"]').first();
+  const staleID = await stale.getAttribute('GameID');
+  const boxesBefore = sql(file, 'SELECT COUNT(*) FROM BoxMaster');
+  sql(file, `UPDATE Games SET GameType = -1 WHERE GamesID = ${staleID}`);
+  await stale.click();
+  await page.locator(`#TodaysGames table.schedGame[GameID="${staleID}"]`).waitFor({state: 'detached'});
+  assert.equal(sql(file, 'SELECT COUNT(*) FROM BoxMaster'), boxesBefore);
+  assert.equal(sql(file, `SELECT Completed FROM Games WHERE GamesID = ${staleID}`), '0');
+  sql(file, `UPDATE Games SET GameType = 0 WHERE GamesID = ${staleID}`);
+
+  // The post-season: the banner with the round and the series.
+  await page.click('#MainMenu');
+  await openAssociation(page, 'Post.kva');
+  await openSchedule(page);
+  const banner = page.locator('#TodaysGames .postBanner').first();
+  await banner.waitFor();
+  assert.match(await page.locator('#TodaysGames table.schedGame').first().innerText(),
+    /League Championship \(Series tied 0-0\)/);
+  const postFile = path.join(home, 'kva', 'Post.kva');
+  const postGame = page.locator('#TodaysGames [Sim="1"]').first();
+  const postID = await postGame.getAttribute('GameID');
+  await postGame.click();
+  const played = page.locator(`#TodaysGames table.schedGame[GameID="${postID}"]`);
+  await played.filter({hasText: 'Final'}).waitFor();
+  const postText = (await played.innerText()).replace(/\u00a0/g, ' ');
+  // Post-season records count only the post-season: a first decision is 1-0 and 0-1.
+  assert.match(postText, /WP: [^(]+\(1-0\)/);
+  assert.match(postText, /LP: [^(]+\(0-1\)/);
+  assert.match(postText, /leads the series 1-0/);
+  assert.doesNotMatch(postText, /HRs:/);
+  assertBooksWhole(postFile);
+  await shot(page, 'post-season');
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
+
+test('a program killed in the middle of a run keeps every completed game whole and goes on from the next',
+    {skip: !fixtureTool && 'home_fixture is not built'}, async () => {
+  const shot = screenshots('schedule-kill');
+  const home = session.home;
+  // The shared session's program holds its home folder: this one has its own.
+  const own = path.join(home, 'killhome');
+  await fs.mkdir(path.join(own, 'kva'), {recursive: true});
+  const killed = path.join(own, 'kva', 'Killed.kva');
+  await fs.copyFile(path.join(home, 'pristine.kva'), killed);
+  const args = ['--app', process.env.CORVANE_APP_DIR, '--home', own, '--seed', '2', '--port', '0', '--no-browser'];
+  let app = await startProgram(process.env.CORVANE_PROGRAM, args);
+  const browser = await launchBrowser();
+  try {
+    let page = await browser.newPage({viewport: {width: 1024, height: 768}});
+    await page.goto(app.url);
+    await openAssociation(page, 'Killed.kva');
+    await openSchedule(page);
+    const start = lastPlayedDay(killed);
+    await page.click('#InsertMenu #SimMonth');
+    const dateText = page.locator('#DateText');
+    const first = await dateText.innerText();
+    await page.waitForFunction((s) => document.getElementById('DateText').innerText !== s, first);
+    const second = await dateText.innerText();
+    await page.waitForFunction((s) => document.getElementById('DateText').innerText !== s, second);
+    await shot(page, 'before-kill');
+    process.kill(app.pid, 'SIGKILL');
+    await app.exited;
+    await page.close();
+
+    assert.ok(lastPlayedDay(killed) > start, `${lastPlayedDay(killed)} after ${start}`);
+    assertBooksWhole(killed);
+    const next = openDay(killed);
+
+    app = await startProgram(process.env.CORVANE_PROGRAM, args);
+    page = await browser.newPage({viewport: {width: 1024, height: 768}});
+    await page.goto(app.url);
+    await openAssociation(page, 'Killed.kva');
+    await openSchedule(page);
+    const [nm, nd] = [Math.floor(next / 100), next % 100];
+    await page.locator('#TodaysGames .schedHeader').filter({hasText: `${monthNames[nm - 1]} ${nd}, 2019`}).waitFor();
+    await shot(page, 'reopened');
+    await page.click('#InsertMenu #AutoPlay');
+    // The day is played (the run may be over before its display is seen).
+    for (let i = 0; i < 300 && openDay(killed) <= next; ++i) await new Promise((r) => setTimeout(r, 200));
+    await runEnded(page);
+    assert.equal(sql(killed, `SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameMonth * 100 + GameDay <= ${next}`), '0');
+    assert.ok(openDay(killed) > next);
+    assertBooksWhole(killed);
+    await shot(page, 'went-on');
+    await page.close();
+  } finally {
+    await browser.close();
+    await app.stop();
+  }
+});
+
+test('the rest of a 2,430-game season from the page beside the same run headless',
+    {skip: (!fixtureTool || !timing) && 'set CORVANE_SCHEDULE_TIMING=1'}, async () => {
+  const own = path.join(session.home, 'timinghome');
+  await fs.mkdir(path.join(own, 'kva'), {recursive: true});
+  const file = path.join(own, 'kva', 'Thirty.kva');
+  // The association before its first game, and the same one played headless.
+  const headless = JSON.parse(buildFixture(session.home, file, ['--state', '8', '--teams', '30', '--through', '3/1',
+    '--time-rest']).trim().split('\n').pop());
+  sql(file, 'UPDATE Team SET HumanOwned = 0');
+  const args = ['--app', process.env.CORVANE_APP_DIR, '--home', own, '--seed', '1', '--port', '0', '--no-browser'];
+  const app = await startProgram(process.env.CORVANE_PROGRAM, args);
+  const browser = await launchBrowser();
+  try {
+    const page = await browser.newPage({viewport: {width: 1024, height: 768}});
+    await page.goto(app.url);
+    await openAssociation(page, 'Thirty.kva');
+    await openSchedule(page);
+    const started = Date.now();
+    await page.click('#InsertMenu #SimSeason');
+    await page.locator('#StopSim').waitFor();
+    await page.locator('#StopSim').waitFor({state: 'hidden', timeout: 1800000});
+    const seconds = (Date.now() - started) / 1000;
+    assert.equal(sql(file, 'SELECT COUNT(*) FROM Games WHERE GameType = 0 AND Completed = 0'), '0');
+    const games = Number(sql(file, 'SELECT COUNT(*) FROM Games WHERE GameType = 0'));
+    const ratio = seconds / (headless.games + headless.endOfDay);
+    console.log(JSON.stringify({games, browser_seconds: seconds, headless_games_seconds: headless.games,
+      headless_end_of_day_seconds: headless.endOfDay, ratio}));
+    assert.equal(games, 2430);
+    assert.equal(headless.gamesPlayed, 2430);
+    assert.ok(ratio <= 1.15, `ratio ${ratio}`);
+  } finally {
+    await browser.close();
+    await app.stop();
+  }
+});
