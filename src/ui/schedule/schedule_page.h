@@ -17,6 +17,7 @@
 #include "sim/results/auto_player.h"
 #include "ui/framework/page_handler.h"
 #include "ui/framework/standard_menu.h"
+#include "ui/livegame/gameplay_page.h"
 
 namespace dao {
 class Recordset;
@@ -26,8 +27,6 @@ namespace corvane::ui {
 
 class CPageHost;
 class CStandingsHTMLGen;
-
-inline constexpr int kPageLiveGame = 10;
 
 // Day numbers of the 42 calendar cells (six weeks, Sunday first) of a
 // month; 0 for a cell outside the month.
