@@ -245,6 +245,16 @@ void loadTable(dao::Database& db, const TableSpec& spec, const CsvFile& csv) {
     }
 }
 
+// Columns the player record reads that the current release no longer has;
+// kept empty so that readers find them.
+void addMissingColumns(dao::Database& db, const TableSpec& spec, const CsvFile& csv) {
+    if (std::string_view(spec.table) != "Master") return;
+    for (const char* column : {"nameNick", "college"}) {
+        if (std::none_of(csv.header.begin(), csv.header.end(), [&](const std::string& h) { return sameName(h, column); }))
+            db.Execute("ALTER TABLE Master ADD COLUMN " + bracket(column) + " TEXT(255)");
+    }
+}
+
 void checkHeader(const TableSpec& spec, const CsvFile& csv) {
     for (const auto& r : spec.required) {
         if (std::none_of(csv.header.begin(), csv.header.end(), [&](const std::string& h) { return sameName(h, r.name); }))
@@ -403,6 +413,41 @@ int maxYearOf(dao::Database& db) {
     return rs->IsEOF() || rs->get("Y").isNull() ? 0 : rs->get("Y").toLong();
 }
 
+std::vector<int> historicalSeasons(dao::Database& db, int earliestYear) {
+    auto rs = db.OpenRecordset("SELECT MIN(yearID) AS Lo, MAX(yearID) AS Hi FROM Batting WHERE yearID >= ? AND yearID > 0",
+                               dao::dbOpenSnapshot, 0, {Variant(earliestYear)});
+    const int lo = rs->get("Lo").isNull() ? 0 : rs->get("Lo").toLong();
+    const int hi = rs->get("Hi").isNull() ? 0 : rs->get("Hi").toLong();
+    const int first = earliestYear == 0 ? lo : earliestYear;
+    std::vector<int> seasons;
+    for (int y = hi; hi > 0 && y >= first; --y) seasons.push_back(y);
+    return seasons;
+}
+
+namespace {
+dao::DatabasePtr& sharedConnection() {
+    static dao::DatabasePtr db;
+    return db;
+}
+}  // namespace
+
+dao::DatabasePtr openHistoricalDatabase(const fs::path& file, const std::function<void(const std::string&)>& inform) {
+    auto& shared = sharedConnection();
+    if (shared) return shared;
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return nullptr;
+    auto db = dao::openDatabase(file.string());
+    prepareHistoricalDatabase(*db, inform);
+    shared = db;
+    return shared;
+}
+
+void closeHistoricalDatabase() {
+    auto& shared = sharedConnection();
+    if (shared && shared->isOpen()) shared->Close();
+    shared.reset();
+}
+
 void makeHistoricalDatabase(const fs::path& databank, const fs::path& target, const Progress& progress) {
     auto report = [&](const std::string& step, double done) {
         if (progress) progress(step, done);
@@ -438,6 +483,7 @@ void makeHistoricalDatabase(const fs::path& databank, const fs::path& target, co
                 const CsvFile csv = readCsv(databank / spec.file);
                 checkHeader(spec, csv);
                 loadTable(*db, spec, csv);
+                addMissingColumns(*db, spec, csv);
                 done += share;
                 report(std::string("Read ") + spec.file + " (" + std::to_string(csv.rows.size()) + " rows)", done);
             }

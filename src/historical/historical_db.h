@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -54,5 +55,18 @@ void prepareHistoricalDatabase(dao::Database& db, const std::function<void(const
 
 // The latest season of the derived batting table, 0 when it is empty.
 int maxYearOf(dao::Database& db);
+
+// The seasons of the batting table from `earliestYear` (0: the first one of
+// the data) to the latest, newest first; none when the table is empty.
+std::vector<int> historicalSeasons(dao::Database& db, int earliestYear);
+
+// The one shared connection to the historical database at `file`: opened
+// and prepared on the first call, the same object afterwards; empty when the
+// file is absent (the program goes on without historical data). A damaged
+// file raises its database error.
+dao::DatabasePtr openHistoricalDatabase(const std::filesystem::path& file,
+                                        const std::function<void(const std::string&)>& inform = {});
+// Closes the shared connection (at program exit, or before a remake).
+void closeHistoricalDatabase();
 
 }  // namespace corvane::historical

@@ -105,8 +105,8 @@ TEST_F(HistoricalDbTest, SeasonTablesSumStintsUnderTheFirstTeam) {
                         "FROM tbCorvanePitchers"),
               "lefty01|NYA|2001|30|12|30|0|600|70|150\n");
     // The public tables keep their columns; the outfield split per spot.
-    EXPECT_EQ(rows(*db, "SELECT nameFirst, birthCity, weight FROM Master ORDER BY playerID"),
-              "Al \"Lefty\"|Boston|-\nNed|-|180\nJohn|Washington, D.C.|190\n");
+    EXPECT_EQ(rows(*db, "SELECT nameFirst, birthCity, weight, NameNick, College FROM Master ORDER BY playerID"),
+              "Al \"Lefty\"|Boston|-|-|-\nNed|-|180|-|-\nJohn|Washington, D.C.|190|-|-\n");
     EXPECT_EQ(rows(*db, "SELECT MAX(GLF), MAX(GCF), MAX(GRF) FROM FIELDINGOF WHERE PlayerID = 'smithjo01'"),
               "20|100|30\n");
     EXPECT_EQ(rows(*db, "SELECT name FROM Teams WHERE yearID = 2001"), "New York Yankees\n");
@@ -148,6 +148,29 @@ TEST_F(HistoricalDbTest, CheckFindsWhatAStartMustRebuild) {
     std::string told = "untouched";
     corvane::historical::prepareHistoricalDatabase(*db, [&](const std::string& m) { told = m; });
     EXPECT_EQ(told, "untouched");
+}
+
+TEST_F(HistoricalDbTest, SharedConnectionPreparesOnceAndListsTheSeasons) {
+    EXPECT_EQ(corvane::historical::openHistoricalDatabase(target), nullptr) << "no file: no historical data";
+    writeFolder(bank, fixture());
+    corvane::historical::makeHistoricalDatabase(bank, target);
+    {
+        auto db = dao::openDatabase(target.string());
+        db->Execute("UPDATE tbCorvaneVersion SET Version = 4");
+    }
+    std::vector<std::string> told;
+    auto inform = [&](const std::string& m) { told.push_back(m); };
+    auto db = corvane::historical::openHistoricalDatabase(target, inform);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(corvane::historical::openHistoricalDatabase(target, inform), db);
+    EXPECT_EQ(told, std::vector<std::string>{corvane::historical::prepareMessage(PrepareNeed::Upgrade)});
+    EXPECT_EQ(corvane::historical::historicalSeasons(*db, 0), (std::vector<int>{2001, 2000}));
+    EXPECT_EQ(corvane::historical::historicalSeasons(*db, 2001), std::vector<int>{2001});
+    EXPECT_EQ(corvane::historical::historicalSeasons(*db, 1990), (std::vector<int>{2001, 2000, 1999, 1998, 1997, 1996,
+                                                                                  1995, 1994, 1993, 1992, 1991, 1990}));
+    EXPECT_TRUE(corvane::historical::historicalSeasons(*db, 2002).empty());
+    corvane::historical::closeHistoricalDatabase();
+    EXPECT_FALSE(db->isOpen());
 }
 
 TEST_F(HistoricalDbTest, RefusesAFolderThatIsNotTheDatabank) {
