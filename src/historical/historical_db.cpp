@@ -283,8 +283,6 @@ private:
     bool kept_ = false;
 };
 
-bool tableExists(dao::Database& db, std::string_view name) { return db.tableExists(name); }
-
 bool queryExists(dao::Database& db, std::string_view name) {
     if (!db.tableExists("MSysQueries")) return false;
     auto rs = db.OpenRecordset("SELECT Name FROM MSysQueries WHERE Name = ?", dao::dbOpenSnapshot, 0,
@@ -301,10 +299,10 @@ std::string getHistoricalDbFileName() { return "lahmankv.mdb"; }
 PrepareNeed checkHistoricalDatabase(dao::Database& db) {
     const bool marker = queryExists(db, "CorvaneFlag");
     bool outdated = false;
-    const bool tables = tableExists(db, "tbCorvaneBatters") && tableExists(db, "tbCorvanePitchers");
+    const bool tables = db.tableExists("tbCorvaneBatters") && db.tableExists("tbCorvanePitchers");
     bool version = false;
     if (tables) {
-        version = tableExists(db, "tbCorvaneVersion");
+        version = db.tableExists("tbCorvaneVersion");
         if (!version) {
             outdated = true;
         } else {
@@ -457,8 +455,11 @@ void makeHistoricalDatabase(const fs::path& databank, const fs::path& target, co
     // Every file is checked before anything is written.
     const auto& specs = tableSpecs();
     for (const auto& spec : specs) {
-        if (!fs::is_regular_file(databank / spec.file, ec))
-            refuse("The databank folder " + databank.string() + " lacks the file " + spec.file + ".");
+        if (fs::is_regular_file(databank / spec.file, ec)) continue;
+        // The release's archive keeps its tables in a subfolder.
+        const bool inCore = fs::is_regular_file(databank / "core" / spec.file, ec);
+        refuse("The databank folder " + databank.string() + " lacks the file " + spec.file +
+               (inCore ? " (its tables are in " + (databank / "core").string() + ")." : "."));
     }
 
     fs::create_directories(target.parent_path(), ec);

@@ -221,6 +221,14 @@ TEST_F(HistoricalDbTest, RefusesAFolderThatIsNotTheDatabank) {
         for (const auto& e : fs::directory_iterator(home)) left.push_back(e.path().filename().string());
         EXPECT_EQ(left, std::vector<std::string>{target.filename().string()});
     }
+    // The archive's folder above its tables is named.
+    writeFolder(fs::path(tmp.file("archive")) / "core", fixture());
+    try {
+        corvane::historical::makeHistoricalDatabase(tmp.file("archive"), home / "other.mdb");
+        ADD_FAILURE() << "accepted the archive's folder";
+    } catch (const DatabankError& e) {
+        EXPECT_NE(e.description().find("are in " + tmp.file("archive") + "/core"), std::string::npos) << e.description();
+    }
     EXPECT_THROW(corvane::historical::makeHistoricalDatabase(tmp.file("none"), home / "other.mdb"), DatabankError);
     EXPECT_FALSE(fs::exists(home / "other.mdb"));
 }
