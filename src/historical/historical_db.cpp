@@ -502,7 +502,8 @@ void makeHistoricalDatabase(const fs::path& databank, const fs::path& target, co
         db->Close();
     }
     fs::rename(temp.path(), target, ec);
-    if (ec) refuse("The historical database cannot be written to " + target.string() + ": " + ec.message() + ".");
+    // Not the databank's fault: a plain path error (75).
+    if (ec) throw corvane::Error(75, "The historical database cannot be written to " + target.string() + ": " + ec.message() + ".");
     temp.keep();
     report("Done", 1.0);
 }
