@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -18,8 +20,10 @@
 #include "core/app_loop.h"
 #include "core/fatal.h"
 #include "core/startup.h"
+#include "historical/historical_db.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/os/paths.h"
 
 namespace {
 
@@ -44,6 +48,8 @@ constexpr const char* kUsage =
     "                      shorten a newly generated schedule to N games\n"
     "  --port N            serve the browser on this port (default: a free one)\n"
     "  --no-browser        only print the address to open, open no browser\n"
+    "  --databank DIR      make (or remake) the historical database in the home folder\n"
+    "                      from the databank's CSV release in DIR, then exit\n"
     "  --help              show this text\n"
     "\n"
     "Exit status:\n"
@@ -69,6 +75,7 @@ struct Arguments {
     StartupOptions options;
     bool help = false;
     std::string app;
+    std::string databank;  // --databank DIR: convert the release and exit
     std::vector<std::string> switches;  // classic form
     corvane::app::BrowserOptions browser;
 };
@@ -147,6 +154,12 @@ bool parse(int argc, char** argv, Arguments& out) {
                 return false;
             }
             out.browser.port = static_cast<int>(*n);
+        } else if (named("--databank")) {
+            if (!valueOf("--databank", value) || value.empty()) {
+                std::cerr << "corvane: --databank needs the folder of the databank's CSV release\n";
+                return false;
+            }
+            out.databank = value;
         } else if (arg == "--no-browser") {
             out.browser.openBrowser = false;
         } else if (auto classic = classicSwitch(arg)) {
@@ -179,6 +192,27 @@ std::optional<fs::path> findProgramFolder(const std::string& app) {
         if (isProgramFolder(candidate)) return candidate;
     }
     return std::nullopt;
+}
+
+// Converts the databank's release into the home folder's historical
+// database, with the steps on the console.
+int makeDatabank(const Arguments& args) {
+    namespace hist = corvane::historical;
+    const fs::path target =
+        corvane::os::prepareHomeFolder(args.options.homeOption) / hist::getHistoricalDbFileName();
+    const auto start = std::chrono::steady_clock::now();
+    try {
+        hist::makeHistoricalDatabase(args.databank, target, [&](const std::string& step, double done) {
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            std::printf("%3d%%  %6.1f s  %s\n", static_cast<int>(done * 100 + 0.5), s, step.c_str());
+            std::fflush(stdout);
+        });
+    } catch (const hist::DatabankError& e) {
+        std::cerr << "corvane: no historical database was made: " << corvane::terminalSafe(e.description()) << "\n";
+        return corvane::core::kExitStartupRefused;
+    }
+    std::cout << "The historical database is " << target.string() << "\n";
+    return corvane::core::kExitOk;
 }
 
 int run(Arguments& args) {
@@ -235,6 +269,7 @@ int main(int argc, char** argv) {
         return corvane::core::kExitOk;
     }
     try {
+        if (!args.databank.empty()) return makeDatabank(args);
         return run(args);
     } catch (const corvane::core::ImmediateEnd& e) {
         return e.exitCode();

@@ -166,7 +166,7 @@ TEST_F(ProgramTest, HelpListsEverySwitch) {
     const std::string out = readText(file("out"));
     for (const char* s : {"--home DIR", "--app DIR", "--seed N", "--auto=N", "/AUTO_N", "--fast", "/FAST", "--avgpark",
                           "/AVGPARK", "--autoresume", "/AUTORESUME", "--logtime", "/LOGTIME", "--numgames=N",
-                          "/NUMGAMES=N", "--port N", "--no-browser", "--help"}) {
+                          "/NUMGAMES=N", "--port N", "--no-browser", "--databank DIR", "--help"}) {
         EXPECT_NE(out.find(s), std::string::npos) << s;
     }
     EXPECT_TRUE(fs::is_empty(home())) << "help starts nothing";
@@ -175,12 +175,22 @@ TEST_F(ProgramTest, HelpListsEverySwitch) {
 }
 
 TEST_F(ProgramTest, AWrongSwitchIsAUsageError) {
-    for (const char* bad : {"--numgames=many", "/AUTO_x", "--colour", "--seed", "--port", "--port=70000"}) {
+    for (const char* bad : {"--numgames=many", "/AUTO_x", "--colour", "--seed", "--port", "--port=70000", "--databank"}) {
         Program p(withHome({bad}), file("out"), file("err"));
         ASSERT_TRUE(p.started());
         EXPECT_EQ(p.wait(), 2) << bad;
         EXPECT_NE(readText(file("err")).find("Usage: corvane"), std::string::npos) << bad;
     }
+}
+
+TEST_F(ProgramTest, AFolderThatIsNotTheDatabankMakesNoHistoricalDatabase) {
+    fs::create_directories(file("bank"));
+    std::ofstream(file("bank") / "People.csv") << "playerID,birthYear\n";
+    Program p(withHome({"--databank", file("bank").string()}), file("out"), file("err"));
+    ASSERT_TRUE(p.started());
+    EXPECT_EQ(p.wait(), 1);
+    EXPECT_NE(readText(file("err")).find("lacks the file Batting.csv"), std::string::npos) << readText(file("err"));
+    EXPECT_TRUE(fs::is_empty(home()));
 }
 
 TEST_F(ProgramTest, ASecondInstanceIsRefusedAndSigtermClosesTheFirstInOrder) {

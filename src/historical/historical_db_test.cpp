@@ -1,0 +1,236 @@
+// The historical database made from a small hand-made databank: the derived
+// season tables, the check of a prepared file, and the refusal of folders
+// that are not the databank.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "historical/historical_db.h"
+#include "platform/dao/dao_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::historical::DatabankError;
+using corvane::historical::PrepareNeed;
+using corvane::Variant;
+
+// Two seasons: smithjo01 traded in 2001 (stints 1 and 2), a pitcher who
+// batted without an at-bat, one who recorded no out, and a first stint
+// without a team.
+std::map<std::string, std::string> fixture() {
+    return {
+        {"People.csv",
+         "\"playerID\",\"birthYear\",\"nameFirst\",\"nameLast\",\"weight\",\"height\",\"bats\",\"throws\",\"birthCity\"\n"
+         "\"smithjo01\",1975,\"John\",\"Smith\",190,72,\"R\",\"R\",\"Washington, D.C.\"\n"
+         "\"lefty01\",1970,\"Al \"\"Lefty\"\"\",\"Jones\",,70,\"L\",\"L\",\"Boston\"\n"
+         "\"nobody01\",1980,\"Ned\",\"Body\",180,,\"B\",\"R\",\n"},
+        {"Batting.csv",
+         "playerID,yearID,stint,teamID,lgID,G,AB,R,H,2B,3B,HR,RBI,SB,CS,BB,SO,IBB,HBP,SH,SF,GIDP\n"
+         "smithjo01,2000,1,BOS,AL,150,500,80,150,30,5,20,90,10,3,60,100,5,4,2,6,12\n"
+         "smithjo01,2001,1,BOS,AL,50,200,30,60,10,1,8,30,2,1,20,40,1,1,0,2,5\n"
+         "smithjo01,2001,2,NYA,AL,60,250,35,70,15,2,9,40,3,2,25,45,2,2,1,3,6\n"
+         "lefty01,2001,1,NYA,AL,30,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n"
+         "nobody01,2001,1,,AL,10,20,2,5,1,0,0,1,,,2,5,,,,,\n"},
+        {"Pitching.csv",
+         "playerID,yearID,stint,teamID,lgID,W,L,G,GS,CG,SHO,SV,IPouts,H,ER,HR,BB,SO,BAOpp,ERA\n"
+         "lefty01,2001,1,NYA,AL,12,8,30,30,4,1,0,600,180,70,20,60,150,0.25,3.15\n"
+         "nobody01,2001,1,,AL,0,0,1,0,0,0,0,0,3,3,1,2,0,,\n"},
+        {"Fielding.csv",
+         "playerID,yearID,stint,teamID,lgID,POS,G,GS,InnOuts,PO,A,E,DP\n"
+         "smithjo01,2000,1,BOS,AL,OF,150,150,4000,300,10,4,2\n"
+         "lefty01,2001,1,NYA,AL,P,30,30,600,10,30,1,2\n"},
+        {"Appearances.csv",
+         "yearID,teamID,lgID,playerID,G_all,G_lf,G_cf,G_rf,G_of\n"
+         "2000,BOS,AL,smithjo01,150,20,100,30,150\n"
+         "2001,NYA,AL,smithjo01,60,0,60,0,60\n"},
+        {"Teams.csv",
+         "yearID,lgID,teamID,franchID,divID,G,W,L,name\n"
+         "2000,AL,BOS,BOS,E,162,85,77,\"Boston Red Sox\"\n"
+         "2001,AL,NYA,NYY,E,161,95,65,\"New York Yankees\"\n"},
+    };
+}
+
+void writeFolder(const fs::path& dir, const std::map<std::string, std::string>& files) {
+    fs::create_directories(dir);
+    for (const auto& [name, text] : files) std::ofstream(dir / name, std::ios::binary) << text;
+}
+
+// The rows of a query as "a|b|c" lines ("-" for Null).
+std::string rows(dao::Database& db, const std::string& sql) {
+    std::string out;
+    auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot);
+    while (!rs->IsEOF()) {
+        for (int i = 0; i < rs->fieldCount(); ++i) {
+            const Variant v = (*rs)[i];
+            out += (i ? "|" : "") + (v.isNull() ? std::string("-") : v.toText());
+        }
+        out += "\n";
+        rs->MoveNext();
+    }
+    return out;
+}
+
+class HistoricalDbTest : public ::testing::Test {
+protected:
+    dao::testing::TempDir tmp;
+    fs::path bank = fs::path(tmp.file("bank"));
+    fs::path home = fs::path(tmp.file("home"));
+    fs::path target = home / corvane::historical::getHistoricalDbFileName();
+};
+
+TEST_F(HistoricalDbTest, SeasonTablesSumStintsUnderTheFirstTeam) {
+    writeFolder(bank, fixture());
+    // What a build killed part-way left behind goes.
+    fs::create_directories(home);
+    std::ofstream(home / ("." + target.filename().string() + ".part-999999999")) << "half";
+    std::vector<std::string> steps;
+    corvane::historical::makeHistoricalDatabase(bank, target, [&](const std::string& s, double) { steps.push_back(s); });
+    ASSERT_FALSE(steps.empty());
+    EXPECT_EQ(steps.back(), "Done");
+
+    auto db = dao::openDatabase(target.string());
+    // The traded player's season under his first team with both stints'
+    // totals; no row for a season without an at-bat; "free" for no team.
+    EXPECT_EQ(rows(*db, "SELECT PlayerID, TeamID, YearID, srcG, srcAB, srcH, src2B, srcHR, srcSB, srcCS, srcGIDP "
+                        "FROM tbCorvaneBatters ORDER BY PlayerID, YearID"),
+              "nobody01|free|2001|10|20|5|1|0|-|-|-\n"
+              "smithjo01|BOS|2000|150|500|150|30|20|10|3|12\n"
+              "smithjo01|BOS|2001|110|450|130|25|17|5|3|11\n");
+    // No row for a season without a recorded out.
+    EXPECT_EQ(rows(*db, "SELECT PlayerID, TeamID, YearID, srcG, srcW, srcGS, srcSV, srcIPOuts, srcER, srcSO "
+                        "FROM tbCorvanePitchers"),
+              "lefty01|NYA|2001|30|12|30|0|600|70|150\n");
+    // The public tables keep their columns; the outfield split per spot.
+    EXPECT_EQ(rows(*db, "SELECT nameFirst, birthCity, weight, NameNick, College FROM Master ORDER BY playerID"),
+              "Al \"Lefty\"|Boston|-|-|-\nNed|-|180|-|-\nJohn|Washington, D.C.|190|-|-\n");
+    EXPECT_EQ(rows(*db, "SELECT MAX(GLF), MAX(GCF), MAX(GRF) FROM FIELDINGOF WHERE PlayerID = 'smithjo01'"),
+              "20|100|30\n");
+    EXPECT_EQ(rows(*db, "SELECT name FROM Teams WHERE yearID = 2001"), "New York Yankees\n");
+    EXPECT_EQ(corvane::historical::maxYearOf(*db), 2001);
+    EXPECT_EQ(corvane::historical::checkHistoricalDatabase(*db), PrepareNeed::None);
+    EXPECT_EQ(rows(*db, "SELECT COUNT(*) FROM tbCorvaneBatters WHERE PlayerID = 'smithjo01'"), "2\n");
+    db->Close();
+    EXPECT_EQ(tmp.entries(), (std::vector<std::string>{"bank", "home"}));
+    EXPECT_EQ(fs::directory_iterator(home)->path().filename(), target.filename());
+}
+
+TEST_F(HistoricalDbTest, CheckFindsWhatAStartMustRebuild) {
+    writeFolder(bank, fixture());
+    corvane::historical::makeHistoricalDatabase(bank, target);
+    auto db = dao::openDatabase(target.string());
+    struct Case {
+        const char* what;
+        const char* change;
+        PrepareNeed need;
+    };
+    const Case cases[] = {
+        {"version 4", "UPDATE tbCorvaneVersion SET Version = 4", PrepareNeed::Upgrade},
+        {"no version row", "DELETE FROM tbCorvaneVersion", PrepareNeed::Upgrade},
+        {"no version table", "DROP TABLE tbCorvaneVersion", PrepareNeed::Upgrade},
+        {"no marker query", "DELETE FROM MSysQueries WHERE Name = 'CorvaneFlag'", PrepareNeed::FirstAnalysis},
+        {"no pitchers' table", "DROP TABLE tbCorvanePitchers", PrepareNeed::FirstAnalysis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->Execute(c.change);
+        EXPECT_EQ(corvane::historical::checkHistoricalDatabase(*db), c.need);
+        std::string told;
+        corvane::historical::prepareHistoricalDatabase(*db, [&](const std::string& m) { told = m; });
+        EXPECT_EQ(told, corvane::historical::prepareMessage(c.need));
+        EXPECT_EQ(corvane::historical::checkHistoricalDatabase(*db), PrepareNeed::None);
+        EXPECT_EQ(rows(*db, "SELECT COUNT(*) FROM tbCorvaneBatters"), "3\n");
+    }
+    // A current file is left as it is.
+    std::string told = "untouched";
+    corvane::historical::prepareHistoricalDatabase(*db, [&](const std::string& m) { told = m; });
+    EXPECT_EQ(told, "untouched");
+}
+
+TEST_F(HistoricalDbTest, SharedConnectionPreparesOnceAndListsTheSeasons) {
+    EXPECT_EQ(corvane::historical::openHistoricalDatabase(target), nullptr) << "no file: no historical data";
+    writeFolder(bank, fixture());
+    corvane::historical::makeHistoricalDatabase(bank, target);
+    {
+        auto db = dao::openDatabase(target.string());
+        db->Execute("UPDATE tbCorvaneVersion SET Version = 4");
+    }
+    std::vector<std::string> told;
+    auto inform = [&](const std::string& m) { told.push_back(m); };
+    auto db = corvane::historical::openHistoricalDatabase(target, inform);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(corvane::historical::openHistoricalDatabase(target, inform), db);
+    EXPECT_EQ(told, std::vector<std::string>{corvane::historical::prepareMessage(PrepareNeed::Upgrade)});
+    EXPECT_EQ(corvane::historical::historicalSeasons(*db, 0), (std::vector<int>{2001, 2000}));
+    EXPECT_EQ(corvane::historical::historicalSeasons(*db, 2001), std::vector<int>{2001});
+    EXPECT_EQ(corvane::historical::historicalSeasons(*db, 1990), (std::vector<int>{2001, 2000, 1999, 1998, 1997, 1996,
+                                                                                  1995, 1994, 1993, 1992, 1991, 1990}));
+    EXPECT_TRUE(corvane::historical::historicalSeasons(*db, 2002).empty());
+    corvane::historical::closeHistoricalDatabase();
+    EXPECT_FALSE(db->isOpen());
+}
+
+TEST_F(HistoricalDbTest, RefusesAFolderThatIsNotTheDatabank) {
+    struct Case {
+        const char* what;
+        const char* file;
+        std::string text;                      // the file's new text; empty: the file is removed
+        std::vector<std::string> mentioned;  // what the message must name
+    };
+    const std::string batting = fixture()["Batting.csv"];
+    const Case cases[] = {
+        {"missing file", "Pitching.csv", "", {"Pitching.csv"}},
+        {"missing column", "Batting.csv",
+         "playerID,yearID,stint,teamID,G,AB,H,2B,3B,HR,BB,SO,SH,SF,IBB,HBP,GIDP,SB\nsmithjo01,2000,1,BOS,1,1,1,0,0,0,0,0,0,0,0,0,0,0\n",
+         {"Batting.csv", "column CS"}},
+        {"another layout", "Teams.csv", "year;league;team\n2000;AL;BOS\n", {"Teams.csv", "column yearID"}},
+        {"truncated row", "Batting.csv", batting + "lefty01,2002,1,NYA\n", {"Batting.csv", "line 7", "truncated"}},
+        {"cut-off last line", "Batting.csv", batting.substr(0, batting.size() - 3), {"Batting.csv", "truncated"}},
+        {"open quote", "People.csv", fixture()["People.csv"] + "\"cut01\",1990,\"Cu\n", {"People.csv", "line 5"}},
+        {"non-numeric count", "Pitching.csv",
+         "playerID,yearID,stint,teamID,W,L,G,GS,CG,SV,IPouts,H,ER,HR,BB,SO\nlefty01,2001,1,NYA,12,8,30,30,4,0,6o0,1,1,1,1,1\n",
+         {"Pitching.csv", "column IPouts", "line 2", "6o0"}},
+        {"fractional count", "Appearances.csv", "yearID,teamID,playerID,G_lf,G_cf,G_rf\n2000,BOS,smithjo01,2.5,0,0\n",
+         {"Appearances.csv", "column G_lf"}},
+    };
+    // A good database made earlier stays as it was.
+    writeFolder(bank, fixture());
+    corvane::historical::makeHistoricalDatabase(bank, target);
+    const std::string before = dao::testing::readBytes(target.string());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto files = fixture();
+        if (c.text.empty()) {
+            files.erase(c.file);
+        } else {
+            files[c.file] = c.text;
+        }
+        fs::remove_all(bank);
+        writeFolder(bank, files);
+        try {
+            corvane::historical::makeHistoricalDatabase(bank, target);
+            ADD_FAILURE() << "accepted";
+        } catch (const DatabankError& e) {
+            for (const auto& m : c.mentioned) EXPECT_NE(e.description().find(m), std::string::npos) << e.description();
+        }
+        EXPECT_EQ(dao::testing::readBytes(target.string()), before);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(home)) left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{target.filename().string()});
+    }
+    // The archive's folder above its tables is named.
+    writeFolder(fs::path(tmp.file("archive")) / "core", fixture());
+    try {
+        corvane::historical::makeHistoricalDatabase(tmp.file("archive"), home / "other.mdb");
+        ADD_FAILURE() << "accepted the archive's folder";
+    } catch (const DatabankError& e) {
+        EXPECT_NE(e.description().find("are in " + tmp.file("archive") + "/core"), std::string::npos) << e.description();
+    }
+    EXPECT_THROW(corvane::historical::makeHistoricalDatabase(tmp.file("none"), home / "other.mdb"), DatabankError);
+    EXPECT_FALSE(fs::exists(home / "other.mdb"));
+}
+
+}  // namespace
