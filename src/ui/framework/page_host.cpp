@@ -42,6 +42,13 @@ void endUnattendedSession() {
     G.autoPlayTargetDate = corvane::core::Date{1967, 12, 13};
 }
 
+void stopUnattendedAt(const std::string& step) {
+    endUnattendedSession();
+    modGlobals::common().inform(
+        "Unattended auto play has stopped: " + step + " is not part of this version of " + modUI::appTitle() + " yet.",
+        true);
+}
+
 std::string unbuiltPageName(int pageIndex) {
     switch (pageIndex) {
     case 3: return "the draft";
@@ -76,10 +83,7 @@ void CPageHost::SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& a
     if (factory == pages_.end()) {
         if (G.unattendedAutoPlay) {
             // An unattended run that reaches a step not built yet ends there, saying where.
-            endUnattendedSession();
-            modGlobals::common().inform("Unattended auto play has stopped: " + unbuiltPageName(pageIndex) +
-                                            " is not part of this version of " + modUI::appTitle() + " yet.",
-                                        true);
+            stopUnattendedAt(unbuiltPageName(pageIndex));
             return;
         }
         modGlobals::common().inform("That page is not part of this version of " + modUI::appTitle() + " yet.", true);

@@ -31,6 +31,9 @@ inline constexpr const char* kLoadingText = "Loading, Please Wait...";
 // Ends an unattended auto-play session: the run flags and the session's
 // options go back to off.
 void endUnattendedSession();
+// Ends an unattended session at a step this version has not got ("the
+// amateur draft"), saying so.
+void stopUnattendedAt(const std::string& step);
 // What a page stands for in a message ("the draft" for page 3).
 std::string unbuiltPageName(int pageIndex);
 

@@ -355,10 +355,12 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
         next(kPageTodaysGames);
         return;
     case 3:
-        next(kPageDraft);
+        // The draft room runs the expansion draft only once the league has
+        // been expanded, and the amateur draft comes with the signing phases.
+        stopUnattendedAt("the expansion draft");
         return;
     case 4:
-        next(kPageDraft);
+        stopUnattendedAt("the amateur draft");
         return;
     case 5:
         next(kPageFreeAgents);
