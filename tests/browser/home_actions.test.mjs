@@ -206,7 +206,7 @@ test('home page actions: spring training, templates, unattended options, delete'
   await context.close();
 });
 
-test('unattended play from the command line: creation, then the first step not built yet',
+test('unattended play from the command line: creation, draft, season and rollover, then the first step not built yet',
   {skip: !fixtureTool && 'home_fixture is not built'}, async () => {
   const shot = screenshots('home_actions_auto');
   const auto = await startWithHome(null, ['--auto=1']);
@@ -214,19 +214,20 @@ test('unattended play from the command line: creation, then the first step not b
     const page = await auto.browser.newPage({viewport: {width: 1024, height: 768}});
     const problems = watchProblems(page);
     await page.goto(auto.app.url);
-    // The association of four clubs is built, its pool is large enough, and
-    // the run stops at the initial draft, saying so.
+    // The association of four clubs is built, drafted, finalized, trained
+    // and played through its season, post-season and rollover; the run
+    // stops at the amateur draft, saying so.
     const message = page.locator('.cv-window', {has: page.locator('#Message')
-      .filter({hasText: /Unattended auto play has stopped: the draft is not part of this version/})});
-    await message.waitFor({timeout: 120000});
-    await shot(page, 'stopped-at-draft');
+      .filter({hasText: /Unattended auto play has stopped: the amateur draft is not part of this version/})});
+    await message.waitFor({timeout: 400000});
+    await shot(page, 'stopped-at-amateur-draft');
     await message.locator('#OKSelect').click();
     await message.waitFor({state: 'detached'});
-    await page.locator('#StatusDiv').filter({hasText: 'This association is ready for the draft.'}).waitFor();
     const files = (await fs.readdir(path.join(auto.home, 'kva'))).filter((f) => f.endsWith('.kva'));
     assert.equal(files.length, 1);
     const file = path.join(auto.home, 'kva', files[0]);
-    assert.equal(sql(file, 'SELECT State FROM World'), '1');
+    assert.equal(sql(file, 'SELECT State FROM World'), '4');
+    assert.equal(sql(file, 'SELECT YearsPlayed FROM World'), '1');
     const teams = Number(sql(file, 'SELECT COUNT(*) FROM Team'));
     const roster = Number(sql(file, 'SELECT RosterSize FROM World'));
     assert.ok(Number(sql(file, 'SELECT COUNT(*) FROM Player WHERE Retired = 0')) >= Math.round(1.4 * roster * teams));
