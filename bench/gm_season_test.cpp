@@ -24,9 +24,8 @@ TEST(GeneralManagers, EveryClubIsWholeAfterEveryDay) {
     ASSERT_TRUE(startHeadlessProgram(CORVANE_TEST_APP_DIR, home.file("home"), kSeed));
     buildSeasonAssociation(kYear, kSeed);
     dealRosters();
-    // The roster pass may leave a club a man short in the majors (the
-    // assigner's last pass stops there); the general managers' first turn
-    // makes it whole, and from then on every day's end is checked.
+    // What the roster pass leaves wrong is shown; the general managers'
+    // first turn must mend it, and from then on every day's end is checked.
     for (const std::string& wrong : invalidClubs()) std::cout << "after the roster pass: " << wrong << "\n";
 
     std::vector<std::string> failures;

@@ -116,10 +116,12 @@ int main(int argc, char** argv) {
              "Prairie in a four-game sweep' FROM KVSN");
         exec("INSERT INTO KVSNStories (KVSNID, HeaderText) SELECT MAX(KVSNID), 'Rookie right-hander fans twelve in "
              "his first start' FROM KVSN");
-        // Two players of club 1 on the disabled list, one more only hurt.
-        // The season's own disabled players elsewhere stay as they are.
-        exec("CREATE TEMP TABLE FixtureHurt AS SELECT PlayerID FROM TeamPlayer WHERE TeamID = 1 AND PlayerID NOT IN "
-             "(SELECT PlayerID FROM DisabledList) ORDER BY PlayerID LIMIT 2");
+        // Two minor leaguers of club 1 on the disabled list (nobody is called
+        // up for the user's club, so its majors stay whole), one more only
+        // hurt. The season's own disabled players elsewhere stay as they are.
+        exec("CREATE TEMP TABLE FixtureHurt AS SELECT TeamPlayer.PlayerID FROM TeamPlayer INNER JOIN Player ON "
+             "Player.PlayerID = TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = 1 AND Player.PlayLevel <> 2 AND "
+             "TeamPlayer.PlayerID NOT IN (SELECT PlayerID FROM DisabledList) ORDER BY TeamPlayer.PlayerID LIMIT 2");
         exec("UPDATE Player SET Disabled = True, InjurySeverity = 12 WHERE PlayerID IN (SELECT PlayerID FROM FixtureHurt)");
         exec("INSERT INTO DisabledList (PlayerID, TeamID, OriginalDays, DaysRemaining, PlayLevelWhenPutOnDL) SELECT "
              "PlayerID, 1, 15, 9, 1 FROM FixtureHurt");

@@ -414,6 +414,23 @@ TEST_F(AssignerTest, TenPassesWithoutAnEndUndoEverything) {
     EXPECT_TRUE(informed().empty());
 }
 
+TEST_F(AssignerTest, PlacesTheRoleRulesLeaveOpenGoToTheBestRemainingMen) {
+    // Two starters, eighteen class-2 arms too short for a start and five
+    // relief places, eight class-3 arms of whom one is taken as closer: the
+    // role rules stop at eight pitchers, two places open with arms waiting.
+    exec("UPDATE Player SET PitcherClass = 2, Pitches = 40, EnduranceRating = 30 WHERE PlayerID BETWEEN 124 AND 133");
+    ASSERT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+    modGlobals::RosterCount c;
+    modGlobals::countRoster(kTeam, c);
+    EXPECT_EQ(c.majorPitchers + c.majorPositionPlayers, 25);
+    EXPECT_EQ(c.majorPitchers, 10);
+    EXPECT_EQ(levelOf(129), 2);  // the best two left over
+    EXPECT_EQ(levelOf(130), 2);
+    EXPECT_EQ(levelOf(131), 1);
+    EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
+    EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+}
+
 TEST_F(AssignerTest, InvalidLocksOnTheTeamPageAbandonAndMayClearTheHints) {
     // Three locked major leaguers at first base in both lineups.
     exec("INSERT INTO LineUp (LineUpID, TeamID, PlayLevel, Type) VALUES (91, ?, 2, 1), (92, ?, 2, 2)",

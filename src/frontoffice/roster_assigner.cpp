@@ -206,6 +206,35 @@ void CRosterAssigner::buildRotation(Work& w, std::int32_t teamID, std::int32_t s
     }
 }
 
+void CRosterAssigner::placeInMajors(Work& w, std::int32_t teamID, std::int32_t playerID, bool pitcher, bool catcher) {
+    if (pitcher) {
+        ++w.pitchersTaken;
+    } else {
+        ++w.positionTaken;
+    }
+    w.placed.insert(playerID);
+    recordPromotion(teamID, playerID);
+    setLevel(playerID, kMajors);
+    if (catcher) ++w.catchers;
+}
+
+// The role rules can leave places open while healthy men wait (class-2 arms
+// short of a starter's pitch count once the relief places are gone, a second
+// closer): the best of those fill them, pitchers for pitchers' places first,
+// then anybody, so a club with 25 healthy men never plays short.
+void CRosterAssigner::fillOpenPlaces(Work& w, std::int32_t teamID, std::int32_t scoutID) {
+    const std::int32_t places = w.pitcherSlots + w.positionSlots;
+    for (const bool anyKind : {false, true}) {
+        for (const Candidate& c : candidateList(teamID, scoutID, w.factor)) {
+            if (w.pitchersTaken + w.positionTaken >= places) return;
+            if (w.locked.contains(c.id) || w.placed.contains(c.id)) continue;
+            const bool pitcher = modGlobals::getPositionNeedIndex(c.primary) > 9;
+            if (!anyKind && (pitcher ? w.pitchersTaken >= w.pitcherSlots : w.positionTaken >= w.positionSlots)) continue;
+            placeInMajors(w, teamID, c.id, pitcher, c.primary == 2 || c.secondary == 2);
+        }
+    }
+}
+
 bool CRosterAssigner::runPasses(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize) {
     const bool smallOrganisation = worldLong(corvane::core::winRosterSize) == 35;
     for (;;) {
@@ -261,15 +290,7 @@ bool CRosterAssigner::runPasses(Work& w, std::int32_t teamID, std::int32_t scout
                 }
             }
             if (!take) continue;
-            if (need > 9) {
-                ++w.pitchersTaken;
-            } else {
-                ++w.positionTaken;
-            }
-            w.placed.insert(c.id);
-            recordPromotion(teamID, c.id);
-            setLevel(c.id, kMajors);
-            if (c.primary == 2 || c.secondary == 2) ++w.catchers;
+            placeInMajors(w, teamID, c.id, need > 9, c.primary == 2 || c.secondary == 2);
             if (w.positionTaken == w.positionSlots && w.pitchersTaken == w.pitcherSlots) {
                 full = true;
                 break;
@@ -288,7 +309,10 @@ bool CRosterAssigner::runPasses(Work& w, std::int32_t teamID, std::int32_t scout
             w.includeScrubs = true;
         } else if (w.pitchersTaken < w.pitcherSlots || w.positionTaken < w.positionSlots) {
             w.includeScrubs = true;
-            if (w.pass > 2) return true;
+            if (w.pass > 2) {
+                fillOpenPlaces(w, teamID, scoutID);
+                return true;
+            }
         } else {
             return true;
         }

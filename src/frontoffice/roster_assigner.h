@@ -33,6 +33,8 @@ private:
     void loadCurrentMajors(std::int32_t teamID);
     void recordPromotion(std::int32_t teamID, std::int32_t playerID);
     void buildRotation(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize);
+    void placeInMajors(Work& w, std::int32_t teamID, std::int32_t playerID, bool pitcher, bool catcher);
+    void fillOpenPlaces(Work& w, std::int32_t teamID, std::int32_t scoutID);
     // false: ten passes without an end.
     bool runPasses(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize);
 
