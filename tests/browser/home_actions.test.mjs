@@ -17,6 +17,15 @@ const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
 let home;
 
+// Polls a condition that the program's writes make true.
+async function waitUntil(condition, timeout = 120000) {
+  const end = Date.now() + timeout;
+  while (!condition()) {
+    if (Date.now() > end) throw new Error('timed out: ' + condition);
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}
+
 function sql(file, statement) {
   return execFileSync('sqlite3', [file, statement]).toString().trim();
 }
@@ -146,8 +155,8 @@ test('home page actions: spring training, templates, unattended options, delete'
   await shot(page, 'after-failed-copy');
   await fs.rm(blocker, {recursive: true});
 
-  // Unattended auto play: the options dialog, then the first step not built
-  // yet ends the run with a message; user.xml is not written.
+  // Unattended auto play: the options dialog, then a run through the next
+  // open day, which stays on the schedule page; user.xml is not written.
   const userXml = path.join(home, 'user.xml');
   const userBefore = await fs.readFile(userXml, 'utf8').catch(() => '');
   await page.click('#ActionAutoTest');
@@ -175,12 +184,19 @@ test('home page actions: spring training, templates, unattended options, delete'
   assert.equal(months.at(-1), 'September');
   assert.equal(await ua.locator('#cboDay option').first().textContent(),
     sql(fresh, 'SELECT GameDay FROM Games WHERE Completed = 0 ORDER BY GamesID LIMIT 1'));
-  await ua.locator('#Option1_0').check();
+  const firstDay = Number(await ua.locator('#cboDay option').first().textContent());
+  const firstMonth = Number(sql(fresh, 'SELECT GameMonth FROM Games WHERE Completed = 0 ORDER BY GamesID LIMIT 1'));
   await ua.locator('#Command2').click();
   await ua.waitFor({state: 'detached'});
-  await answer(page, /Unattended auto play has stopped: the schedule page/, '#OKSelect');
-  await shot(page, 'unattended-stopped');
+  await page.locator('#TodaysGames').waitFor({timeout: 120000});
+  // The day is played in full and the run ends there.
+  await waitUntil(() => Number(sql(fresh, `SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameMonth = ${firstMonth}
+    AND GameDay = ${firstDay}`)) === 0);
+  await shot(page, 'unattended-through-a-day');
+  await answer(page, /Autoplay session complete/, "#OKSelect");
   assert.equal(await fs.readFile(userXml, 'utf8').catch(() => ''), userBefore);
+  await page.click('#MainMenu');
+  await status.filter({hasText: /Today is/}).waitFor();
 
   // Delete another association: it and its backup go, nothing else.
   await page.click('#AssnMgmtMenu_2');

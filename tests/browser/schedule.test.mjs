@@ -117,8 +117,8 @@ test('schedule page: calendar, quick sim, a week, a stopped month and the texts 
   assert.match(await page.locator('#TodaysGames .schedHeader').innerText(), new RegExp(`${monthNames[tm - 1]} ${td}, 2019`));
   const openGames = Number(sql(file, `SELECT COUNT(*) FROM Games WHERE GameMonth * 100 + GameDay = ${today}`));
   assert.equal(await page.locator('#TodaysGames [Sim="1"]').count(), openGames);
-  // No live game yet: no Watch and no Manage.
-  assert.equal(await page.locator('#TodaysGames [Play], #TodaysGames [Manage]').count(), 0);
+  // The live game page is there: every open game can be watched.
+  assert.equal(await page.locator('#TodaysGames [Play]').count(), openGames);
   assert.equal(await page.locator('#MonthText').textContent(), `${monthNames[tm - 1]} 2019`);
   const todayCell = page.locator(`#Calendar td.daylink[M="${tm}"][D="${td}"]`);
   assert.deepEqual(await todayCell.evaluate((c) => [c.style.fontWeight, c.style.color]), ['bold', 'white']);

@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "core/globals.h"
+#include "core/world_info.h"
 #include "ui/framework/page_host.h"
 
 namespace corvane::ui {
@@ -53,6 +55,11 @@ int homeActionPage(const std::string& id) {
 
 bool homeActionAvailable(const std::string& id) {
     if (availableHomeActions().count(id) == 0) return false;
+    // The draft room runs the initial draft; the amateur draft of later
+    // seasons comes with the signing phases.
+    if (id == "ActionDraft" && modGlobals::g().assocDb &&
+        modGlobals::worldInfo().getLong(corvane::core::winNumSeasonsCompleted) > 0)
+        return false;
     const int page = homeActionPage(id);
     return page == 0 || pageExists(page);
 }
