@@ -34,15 +34,15 @@ struct ColumnSpec {
 
 // One CSV file of the release and the table it becomes. Every column of the
 // file is kept; the listed ones must be there and of their kind.
-struct TableSpec {
+struct TableLayout {
     const char* file;
     const char* table;
     std::vector<ColumnSpec> required;
 };
 
-const std::vector<TableSpec>& tableSpecs() {
+const std::vector<TableLayout>& tableSpecs() {
     using K = Kind;
-    static const std::vector<TableSpec> specs = {
+    static const std::vector<TableLayout> layouts = {
         {"People.csv", "Master",
          {{"playerID", K::Text}, {"birthYear", K::Count}, {"nameFirst", K::Text}, {"nameLast", K::Text},
           {"weight", K::Count}, {"height", K::Count}, {"bats", K::Text}, {"throws", K::Text}}},
@@ -66,7 +66,7 @@ const std::vector<TableSpec>& tableSpecs() {
          {{"yearID", K::Count}, {"lgID", K::Text}, {"teamID", K::Text}, {"franchID", K::Text},
           {"divID", K::Text}, {"G", K::Count}, {"W", K::Count}, {"L", K::Count}, {"name", K::Text}}},
     };
-    return specs;
+    return layouts;
 }
 
 bool sameName(std::string_view a, std::string_view b) {
@@ -190,17 +190,17 @@ std::string bracket(std::string_view name) { return "[" + std::string(name) + "]
 
 // Writes one CSV file as a table: required columns of their kind, the others
 // as whole numbers, reals or texts by what they hold.
-void loadTable(dao::Database& db, const TableSpec& spec, const CsvFile& csv) {
+void loadTable(dao::Database& db, const TableLayout& layout, const CsvFile& csv) {
     const std::size_t n = csv.header.size();
     std::vector<std::string> types(n);
     for (std::size_t c = 0; c < n; ++c) {
         const ColumnSpec* req = nullptr;
-        for (const auto& r : spec.required)
+        for (const auto& r : layout.required)
             if (sameName(r.name, csv.header[c])) req = &r;
         if (req && req->kind == Kind::Count) {
             for (std::size_t r = 0; r < csv.rows.size(); ++r) {
                 if (!isCount(csv.rows[r][c]))
-                    refuse("The databank file " + std::string(spec.file) + " has a value that is not a count in column " +
+                    refuse("The databank file " + std::string(layout.file) + " has a value that is not a count in column " +
                            csv.header[c] + " on line " + std::to_string(r + 2) + ": \"" +
                            std::string(csv.rows[r][c].substr(0, 40)) + "\".");
             }
@@ -215,8 +215,8 @@ void loadTable(dao::Database& db, const TableSpec& spec, const CsvFile& csv) {
             types[c] = "TEXT(255)";
         }
     }
-    std::string create = "CREATE TABLE " + bracket(spec.table) + " (";
-    std::string insert = "INSERT INTO " + bracket(spec.table) + " VALUES (";
+    std::string create = "CREATE TABLE " + bracket(layout.table) + " (";
+    std::string insert = "INSERT INTO " + bracket(layout.table) + " VALUES (";
     for (std::size_t c = 0; c < n; ++c) {
         create += (c ? ", " : "") + bracket(csv.header[c]) + " " + types[c];
         insert += c ? ", ?" : "?";
@@ -247,18 +247,18 @@ void loadTable(dao::Database& db, const TableSpec& spec, const CsvFile& csv) {
 
 // Columns the player record reads that the current release no longer has;
 // kept empty so that readers find them.
-void addMissingColumns(dao::Database& db, const TableSpec& spec, const CsvFile& csv) {
-    if (std::string_view(spec.table) != "Master") return;
+void addMissingColumns(dao::Database& db, const TableLayout& layout, const CsvFile& csv) {
+    if (std::string_view(layout.table) != "Master") return;
     for (const char* column : {"nameNick", "college"}) {
         if (std::none_of(csv.header.begin(), csv.header.end(), [&](const std::string& h) { return sameName(h, column); }))
             db.Execute("ALTER TABLE Master ADD COLUMN " + bracket(column) + " TEXT(255)");
     }
 }
 
-void checkHeader(const TableSpec& spec, const CsvFile& csv) {
-    for (const auto& r : spec.required) {
+void checkHeader(const TableLayout& layout, const CsvFile& csv) {
+    for (const auto& r : layout.required) {
         if (std::none_of(csv.header.begin(), csv.header.end(), [&](const std::string& h) { return sameName(h, r.name); }))
-            refuse("The databank file " + std::string(spec.file) + " lacks the column " + r.name + ".");
+            refuse("The databank file " + std::string(layout.file) + " lacks the column " + r.name + ".");
     }
 }
 
@@ -453,12 +453,12 @@ void makeHistoricalDatabase(const fs::path& databank, const fs::path& target, co
     std::error_code ec;
     if (!fs::is_directory(databank, ec)) refuse("The databank folder " + databank.string() + " does not exist.");
     // Every file is checked before anything is written.
-    const auto& specs = tableSpecs();
-    for (const auto& spec : specs) {
-        if (fs::is_regular_file(databank / spec.file, ec)) continue;
+    const auto& layouts = tableSpecs();
+    for (const auto& layout : layouts) {
+        if (fs::is_regular_file(databank / layout.file, ec)) continue;
         // The release's archive keeps its tables in a subfolder.
-        const bool inCore = fs::is_regular_file(databank / "core" / spec.file, ec);
-        refuse("The databank folder " + databank.string() + " lacks the file " + spec.file +
+        const bool inCore = fs::is_regular_file(databank / "core" / layout.file, ec);
+        refuse("The databank folder " + databank.string() + " lacks the file " + layout.file +
                (inCore ? " (its tables are in " + (databank / "core").string() + ")." : "."));
     }
 
@@ -477,16 +477,16 @@ void makeHistoricalDatabase(const fs::path& databank, const fs::path& target, co
         auto db = dao::createDatabase(temp.path().string());
         {
             dao::Transaction tx(*db);
-            const double share = 0.8 / static_cast<double>(specs.size());
+            const double share = 0.8 / static_cast<double>(layouts.size());
             double done = 0;
-            for (const auto& spec : specs) {
-                report(std::string("Reading ") + spec.file, done);
-                const CsvFile csv = readCsv(databank / spec.file);
-                checkHeader(spec, csv);
-                loadTable(*db, spec, csv);
-                addMissingColumns(*db, spec, csv);
+            for (const auto& layout : layouts) {
+                report(std::string("Reading ") + layout.file, done);
+                const CsvFile csv = readCsv(databank / layout.file);
+                checkHeader(layout, csv);
+                loadTable(*db, layout, csv);
+                addMissingColumns(*db, layout, csv);
                 done += share;
-                report(std::string("Read ") + spec.file + " (" + std::to_string(csv.rows.size()) + " rows)", done);
+                report(std::string("Read ") + layout.file + " (" + std::to_string(csv.rows.size()) + " rows)", done);
             }
             // The outfield split by spot, from the appearances.
             db->Execute(
