@@ -38,13 +38,6 @@ struct HomeValues {
     // new-association dialog of this run.
     std::int32_t createGameStyle = 0;
     std::int32_t createReplayYear = 0;
-    // Run options of unattended play, switched off when a run stops; a
-    // stop that keeps the user on the schedule page; no more trade offers
-    // in this run.
-    bool disableRosterMoves = false;
-    bool disableExpansion = false;
-    bool stayOnPageAfterAutoPlay = false;
-    bool noTradeOffers = false;
 };
 HomeValues& homeValues();
 

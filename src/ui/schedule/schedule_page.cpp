@@ -8,6 +8,8 @@
 #include "season/daily/schedule_lookups.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
+#include "core/unattended_session.h"
+#include "frontoffice/trade_scanner.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -145,7 +147,7 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         if (G.unattendedAutoPlay) {
             if (G.autoPlayUntilDate && modGlobals::getCurrentDate() == G.autoPlayTargetDate) {
                 G.autoPlayUntilDate = false;
-                homeValues().stayOnPageAfterAutoPlay = true;
+                modGlobals::unattendedSession().stayOnPageAfterAutoPlay = true;
                 return;
             }
             if (menu_) menu_->goToMainMenu();
@@ -557,7 +559,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
         if (auto page = weak.lock(); page && !modGlobals::g().fastSimulationMode) page->showSimSummaryLayout();
     };
     player->events.AutoPlaySequenceComplete = [weak] {
-        homeValues().noTradeOffers = false;
+        frontoffice::tradeOfferSuppressed() = false;
         if (auto page = weak.lock()) page->showCalendarLayout();
     };
     player->init(self, world().getLong(core::winAssnConfig));
@@ -629,8 +631,8 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
         G.autoPlayRunning = false;
         G.fastSimulationMode = false;
         G.averageParkMode = false;
-        homeValues().disableRosterMoves = false;
-        homeValues().disableExpansion = false;
+        modGlobals::unattendedSession().disableRosterMoves = false;
+        modGlobals::unattendedSession().disableExpansion = false;
         bStop = true;
     } else {
         bStop = false;
