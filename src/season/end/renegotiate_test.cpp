@@ -64,7 +64,9 @@ TEST(ExtensionRules, AgeBandsChanceAndPenalty) {
         }
         EXPECT_GE(lo, p.lowest) << "age " << p.age;
         EXPECT_LE(hi, p.highest) << "age " << p.age;
-        if (p.lowest != p.highest) EXPECT_LT(lo, hi) << "age " << p.age << " never varies";
+        if (p.lowest != p.highest) {
+            EXPECT_LT(lo, hi) << "age " << p.age << " never varies";
+        }
     }
 }
 

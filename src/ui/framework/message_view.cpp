@@ -7,6 +7,7 @@
 #include "platform/base/text.h"
 #include "core/msgbox.h"
 #include "records/html_escape.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
@@ -114,6 +115,10 @@ std::optional<int> CWebCommon::showInWindow(const std::string& prompt, int style
 
 int CWebCommon::inform(const std::string& prompt, bool force) {
     if (modGlobals::g().unattendedAutoPlay && !force) return 0;
+    // A message waits for the user: the busy box must not cover it.
+    const bool busy = modGlobals::g().uiBusy;
+    modHTML::hideBusyMessage(true);
+    modGlobals::g().uiBusy = busy;
     if (!moMsg_ && showInWindow(prompt, kStyleInformation)) return -1;
     modUI::msgBox(prompt, modUI::vbInformation);
     return 0;
