@@ -152,6 +152,10 @@ struct EngineServices {
 // The program-wide hooks (made on first use).
 EngineServices& engineServices();
 
+// The commentary's word draws start again from the game's own seed: the
+// same game gives the same words, and drawing them never moves the game's draws.
+void seedCommentaryWords(std::int32_t gameID);
+
 class CGameSimulator : public IGameSimulator {
 public:
     // Indexed by base 1..3 (0 unused).

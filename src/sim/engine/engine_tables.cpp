@@ -8,6 +8,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
+#include "core/random2.h"
 #include "core/range_table.h"
 #include "core/simulator.h"
 #include "sim/engine/engine.h"
@@ -58,18 +59,28 @@ constexpr std::int32_t kPitcherRedWeights[] = {70, 20, 2, 8};
 
 // The cached lottery under key, or a new one made by fill and then cached.
 template <class Fill>
-std::shared_ptr<CSimulator> sharedLottery(core::CAssocCache& cache, const char* key, bool useEntryTable, Fill fill) {
+std::shared_ptr<CSimulator> sharedLottery(core::CAssocCache& cache, const char* key, bool useEntryTable, Fill fill,
+                                          std::shared_ptr<core::CRandom2> random = nullptr) {
     if (auto held = cache.getObjectAs<CachedLottery>(key)) return held->lottery;
-    auto lottery = std::make_shared<CSimulator>();
+    auto lottery = std::make_shared<CSimulator>(std::move(random));
     lottery->setMode(CSimulator::kUnitTable);
     fill(*lottery);
     lottery->setUseIndexTable(useEntryTable);
-    // The first draw lays out the entry table; its value is of no use.
-    lottery->draw();
+    // Laid out now, without a draw: the game's draws must not depend on
+    // whether an earlier game of the process built the table.
+    lottery->buildIndexTable();
     auto held = std::make_shared<CachedLottery>();
     held->lottery = lottery;
     cache.addObject(key, held);
     return lottery;
+}
+
+// The commentary's words draw from a source of their own: a watched game
+// draws more of them than a silent one, and the game's own draws must not
+// depend on being watched.
+std::shared_ptr<core::CRandom2> wordRandom() {
+    static const auto random = std::make_shared<core::CRandom2>(1);
+    return random;
 }
 
 template <std::size_t N>
@@ -84,6 +95,11 @@ void fillRow(Row& row, const std::int32_t (&values)[N]) {
 }
 
 }  // namespace
+
+void seedCommentaryWords(std::int32_t gameID) {
+    // 0 would seed from the clock.
+    wordRandom()->seed(gameID == 0 ? 1 : gameID);
+}
 
 void CGameSimulator::buildDiceTables() {
     // Send dice: percent by which a runner's send chance grows or shrinks,
@@ -180,13 +196,13 @@ void CGameSimulator::buildDiceTables() {
 
     auto& cache = assocCache();
     moSimBallLocation = sharedLottery(cache, kBallLocationKey, true,
-                                      [](CSimulator& s) { addWords(s, kBallLocations); });
+                                      [](CSimulator& s) { addWords(s, kBallLocations); }, wordRandom());
     moPitcherRed = sharedLottery(cache, kPitcherRedKey, false, [](CSimulator& s) {
         std::int32_t line = 1;
         for (std::int32_t w : kPitcherRedWeights) s.addWeightedItem(w, corvane::Variant(line++));
     });
     moSimLookingDesc = sharedLottery(cache, kLookingDescKey, true,
-                                     [](CSimulator& s) { addWords(s, kLookingDescriptions); });
+                                     [](CSimulator& s) { addWords(s, kLookingDescriptions); }, wordRandom());
 
     if (auto held = cache.getObjectAs<CachedRangeTable>(kTagupModifierKey)) {
         moTagupLocationModifier = held->table;

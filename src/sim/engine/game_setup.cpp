@@ -75,6 +75,7 @@ bool CGameSimulator::Init(std::int32_t lGameID, bool& bHumanGame, bool& bPostSea
     if (!games) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     games->Seek("=", corvane::Variant(lGameID));
     mlGameID = lGameID;
+    seedCommentaryWords(lGameID);
     bool result = false;
     if (games->NoMatch()) {
         // 3.

@@ -75,32 +75,36 @@ protected:
     std::shared_ptr<dom::Document> doc_;
 };
 
+// Every batter's and pitcher's box line of the game, the line score first.
+std::vector<corvane::sim::books::Row> gameLines(dao::Database& db, std::int32_t gameID) {
+    namespace books = corvane::sim::books;
+    auto lines = books::rows(db, "SELECT HomeTotRuns, VisTotRuns, HomeTotHits, VisTotHits, HomeTotErrors, VisTotErrors "
+                                 "FROM BoxMaster WHERE GameID = ?", {corvane::Variant(gameID)});
+    for (const char* sql :
+         {"SELECT d.PlayerID, d.ab, d.Hits, d.Doubles, d.Triples, d.Hrs, d.rbi, d.Runs, d.BB, d.K, d.SB, d.CS "
+          "FROM BoxHittingDetail d JOIN BoxMaster m ON m.BoxID = d.BoxID WHERE m.GameID = ? ORDER BY d.PlayerID",
+          "SELECT d.PlayerID, 3 * d.iP + d.IP_Fraction, d.BF, d.Hits, d.ER, d.Runs, d.BB, d.K, d.PitchesThrown "
+          "FROM BoxPitchingDetail d JOIN BoxMaster m ON m.BoxID = d.BoxID WHERE m.GameID = ? ORDER BY d.PlayerID"}) {
+        for (auto& row : books::rows(db, sql, {corvane::Variant(gameID)})) lines.push_back(std::move(row));
+    }
+    return lines;
+}
+
 TEST_F(LiveGameTest, AWatchedGamePlaysToItsEndWithTheScoreboardOfItsBoxScoreAndBalancedBooks) {
-    // The first game of a run sets up what later games find made (its draws
-    // differ): one is played and undone before the two that are compared.
-    const auto playSilently = [this] {
-        std::int32_t game = kGameID;
-        corvane::sim::CAutoPlayer player;
-        player.autoPlay(nullptr, corvane::sim::auto_PlayOneGame, 0, 0, game);
-    };
-    db().BeginTrans();
-    playSilently();
-    db().Rollback();
-    // The same game silently, undone afterwards. Its plate appearances are
-    // written as they come, as a watched game's are: the engine's pending
-    // rows of an unwatched game change what later plate appearances draw.
-    auto& engine = corvane::sim::engineServices();
-    engine.wantsGameEvents = [] { return true; };
-    engine.notifyGameEvent = [](std::int32_t) {};
+    // The same game silently, undone afterwards: the watched one must give
+    // the same books.
     db().BeginTrans();
     corvane::core::randomSource().seed(kSeed);
     const auto t1 = std::chrono::steady_clock::now();
-    playSilently();
+    {
+        std::int32_t game = kGameID;
+        corvane::sim::CAutoPlayer player;
+        player.autoPlay(nullptr, corvane::sim::auto_PlayOneGame, 0, 0, game);
+    }
     const auto silent = std::chrono::steady_clock::now() - t1;
     EXPECT_EQ(completed(), -1);
+    const auto silentLines = gameLines(db(), kGameID);
     db().Rollback();
-    engine.wantsGameEvents = nullptr;
-    engine.notifyGameEvent = nullptr;
     ASSERT_EQ(completed(), 0);
 
     corvane::core::randomSource().seed(kSeed);
@@ -126,9 +130,7 @@ TEST_F(LiveGameTest, AWatchedGamePlaysToItsEndWithTheScoreboardOfItsBoxScoreAndB
     for (std::size_t at = history.find("<br>"); at != std::string::npos; at = history.find("<br>", at + 1)) ++breaks;
     EXPECT_LE(breaks, 6U);
     page->unload();
-    // The engine draws differently once it raises a watched game's events
-    // (from the first change of sides on), so the two games part there; what
-    // holds is that each balances its books.
+    EXPECT_EQ(gameLines(db(), kGameID), silentLines);
     books.expectBalanced(false);
     std::cout << "watched " << std::chrono::duration<double, std::milli>(watched).count() << " ms, silent "
               << std::chrono::duration<double, std::milli>(silent).count() << " ms\n";
