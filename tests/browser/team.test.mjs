@@ -165,6 +165,24 @@ async function steps(page, shot, problems) {
   await page.locator('#TeamStaffList .next-mark').waitFor();
   await shot(page, 'staff');
 
+  // A batter's usage hints from his pop-up menu: lock him on the roster.
+  await page.click('#TeamInfo');
+  await page.locator('#SectionInfo').waitFor({state: 'visible'});
+  const lockedLink = page.locator(`#TeamRoster span[PlayerID="${hinted}"]`).first();
+  await lockedLink.click({button: 'right'});
+  await page.locator('#PopupMenu .PopupMenuItem', {hasText: 'Player Usage Settings...'}).click();
+  const hintsWindow = page.locator('.cv-window', {has: page.locator('#chkRosterLock')});
+  await hintsWindow.waitFor();
+  assert.match(await hintsWindow.locator('#Caption').innerText(), /^Player usage hints - /);
+  assert.equal(await hintsWindow.locator('#chkBench').isDisabled(), true);
+  assert.equal(await hintsWindow.locator('#chkLineup').isDisabled(), false);
+  assert.equal(await hintsWindow.locator('#chkRotationLock').isDisabled(), true);
+  await hintsWindow.locator('#chkRosterLock').check();
+  await hintsWindow.locator('#cmbStealFreq').selectOption({label: 'NEVER Steal'});
+  await shot(page, 'usage-hints');
+  await hintsWindow.locator('#Command1_0').click();
+  await hintsWindow.waitFor({state: 'detached'});
+
   // The roster section: both grids without salary and years, the counters.
   await openEditor(page);
   await page.locator('#MajorPitcherGridModBody tr[PitcherGrid]').first().waitFor();
@@ -368,6 +386,10 @@ async function steps(page, shot, problems) {
   await shot(page, 'roster-fix');
   // Refuse.kva is closed now.
   assert.deepEqual(lineups(refuseFile, 1), stored);
+  // The usage hints written on OK (Roster.kva is closed too).
+  assert.deepEqual(sql(file, `SELECT HintType, HintValueNumeric, HintValueBoolean FROM AIHints
+    WHERE PlayerID = ${hinted} AND HintType IN (11, 16) ORDER BY HintType`).map((r) => [r[0], r[0] === '11' ? r[1] : r[2] !== '0']),
+  [['11', '3'], ['16', true]]);
 
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
 }

@@ -1,4 +1,6 @@
 #include "ui/livegame/gameplay_page.h"
+#include "ui/livegame/usage_hints_dialog.h"
+#include "ui/framework/player_menu.h"
 
 #include <exception>
 
@@ -559,6 +561,7 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
 
 void registerLiveGamePage(CPageHost& host) {
     host.registerPage(kPageLiveGame, [] { return std::make_shared<CGamePlayHTMLHandler>(); });
+    playerMenuServices().showUsageSettings = showUsageHints;
 }
 
 }  // namespace corvane::ui

@@ -27,6 +27,7 @@
 #include "ui/livegame/live_texts.h"
 #include "ui/livegame/pbp_options.h"
 #include "ui/livegame/strategy_dialog.h"
+#include "ui/livegame/usage_hints_dialog.h"
 
 namespace corvane::ui {
 namespace {
@@ -333,6 +334,7 @@ TEST(LiveTextsTest, HitLocationsAndTheSpeedOptions) {
     EXPECT_EQ(autoPlayTargets(1, true).size(), 17U);
 }
 
+
 }  // namespace
 }  // namespace corvane::ui
 
@@ -432,6 +434,110 @@ TEST_F(LiveGameTest, TheStrategyDialogOffersWhatTheSituationAllows) {
     sim->setRunner(nullptr, 1);
     sim->setRunner(nullptr, 2);
     sim->setRunner(nullptr, 3);
+}
+
+// The usage-hints dialog on the fixture's players: what each kind of player
+// may change, what it loads, and what OK and Cancel write.
+TEST_F(LiveGameTest, TheUsageHintsDialogLoadsEnablesAndWritesEveryHint) {
+    const auto id = [this](const char* sql) { return scalar(sql).toLong(); };
+    const std::int32_t batter = id("SELECT MIN(PlayerID) FROM LineupPlayer");
+    const std::int32_t starter = id("SELECT MIN(PlayerID) FROM PitchingStaffRoles WHERE Role = 1");
+    const std::int32_t reliever = id("SELECT MIN(PlayerID) FROM PitchingStaffRoles WHERE Role <> 1");
+    ASSERT_GT(batter * starter * reliever, 0);
+    const auto hints = [this](std::int32_t player) {
+        std::map<std::int32_t, std::int32_t> out;
+        auto rs = db().OpenRecordset(
+            "SELECT HintType, IIf(HintType IN (2, 4, 5, 8, 11, 12), HintValueNumeric, IIf(HintValueBoolean, 1, 0)) "
+            "FROM AIHints WHERE PlayerID = ?", dao::dbOpenSnapshot, 0, {corvane::Variant(player)});
+        for (; !rs->IsEOF(); rs->MoveNext()) out[rs->getValue(0).toLong()] = rs->getValue(1).toLong();
+        return out;
+    };
+    const auto click = [](frmSpecialPlayer& dialog, const char* element) {
+        dom::Event e;
+        e.type = "click";
+        e.srcElement = dialog.document()->getElementById(element);
+        dialog.handle(e);
+    };
+    const auto open = [](frmSpecialPlayer& dialog, std::int32_t player) {
+        dialog.init(player);
+        dialog.prepare();
+        return [&dialog](const char* element) { return dialog.document()->getElementById(element); };
+    };
+    exec("DELETE FROM AIHints");
+
+    {  // A batter in a lineup: no pitcher usage; OK writes every hint but the hook.
+        frmSpecialPlayer dialog;
+        auto e = open(dialog, batter);
+        EXPECT_FALSE(e("chkLineup")->disabled());
+        EXPECT_TRUE(e("chkBench")->disabled());
+        EXPECT_TRUE(e("frmPitcherUsage")->disabled());
+        EXPECT_FALSE(e("cmbPlatoon")->disabled());
+        EXPECT_NE(e("Caption")->innerText().find("Player usage hints - "), std::string::npos);
+        e("chkLineup")->setChecked(true);
+        e("cmbStealFreq")->setSelectedIndex(3);
+        click(dialog, "Command1_0");
+        EXPECT_TRUE(dialog.saved());
+        const auto stored = hints(batter);
+        EXPECT_EQ(stored.size(), 16U);
+        EXPECT_EQ(stored.count(8), 0U);
+        EXPECT_EQ(stored.at(1), 1);
+        EXPECT_EQ(stored.at(11), 3);
+        EXPECT_EQ(stored.at(2), -1);
+    }
+    {  // A starter without rows: the lists' first entries, the hook stored as 2.
+        frmSpecialPlayer dialog;
+        auto e = open(dialog, starter);
+        EXPECT_TRUE(e("chkBenchPitcher")->disabled());
+        EXPECT_TRUE(e("frmReliefOptions")->disabled());
+        EXPECT_FALSE(e("cmbStartingRole")->disabled());
+        EXPECT_TRUE(e("chkLineup")->disabled());
+        for (const char* list : {"cmbPlatoon", "cmbStartingRole", "cmbReliefRole", "cmbPitcherHook"}) {
+            EXPECT_EQ(e(list)->selectedIndex(), 0) << list;
+        }
+        click(dialog, "Command1_0");
+        const auto stored = hints(starter);
+        EXPECT_EQ(stored.size(), 17U);
+        for (const std::int32_t h : {2, 4, 5, 11, 12}) EXPECT_EQ(stored.at(h), -1) << h;
+        EXPECT_EQ(stored.at(8), 2);
+    }
+    {  // A benched reliever with save-only and a patient hook.
+        corvane::sim::CPlayerAIHints set;
+        set.load(reliever);
+        set.setHint(7, corvane::Variant(true));
+        set.setHint(9, corvane::Variant(true));
+        set.setHint(8, corvane::Variant(4));
+        frmSpecialPlayer dialog;
+        auto e = open(dialog, reliever);
+        EXPECT_TRUE(e("chkBenchPitcher")->checked());
+        EXPECT_FALSE(e("chkSaveOnly")->checked());
+        EXPECT_TRUE(e("Frame7")->disabled());
+        EXPECT_TRUE(e("frmReliefOptions")->disabled());
+        EXPECT_EQ(e("cmbPitcherHook")->selectedIndex(), 4);  // "Very Patient"
+        // Unbenching opens both frames again.
+        e("chkBenchPitcher")->setChecked(false);
+        click(dialog, "chkBenchPitcher");
+        EXPECT_FALSE(e("frmReliefOptions")->disabled());
+        e("chkBenchPitcher")->setChecked(true);
+        click(dialog, "chkBenchPitcher");
+        click(dialog, "Command1_0");
+        EXPECT_EQ(hints(reliever).at(9), 0);
+        EXPECT_EQ(hints(reliever).at(8), 4);
+    }
+    {  // Cancel after changes writes nothing; no trades hides the frame, OK still writes hint 3.
+        modGlobals::worldInfo().WorldInfoData(core::winAllowTrades, corvane::Variant(false));
+        const auto before = hints(reliever);
+        frmSpecialPlayer dialog;
+        auto e = open(dialog, reliever);
+        EXPECT_EQ(e("Frame1")->style().get("display"), "none");
+        e("chkRosterLock")->setChecked(true);
+        click(dialog, "Command1_1");
+        EXPECT_FALSE(dialog.saved());
+        EXPECT_EQ(hints(reliever), before);
+        frmSpecialPlayer again;
+        open(again, reliever);
+        click(again, "Command1_0");
+        EXPECT_EQ(hints(reliever).count(3), 1U);
+    }
 }
 
 }  // namespace
