@@ -48,7 +48,7 @@ void CGamePlayHTMLHandler::onEvent(dom::Event& e) {
     if (e.type == "click") moDoc_onclick(e);
     else if (e.type == "keyup") moDoc_onkeyup(e);
     else if (e.type == "contextmenu") e.returnValue = false;
-    else if (e.type == "lg-done") onShowReport(e);
+    else if (e.type == "showdone") onShowReport(e);
 }
 
 void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
