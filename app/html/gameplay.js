@@ -116,7 +116,8 @@
         const d = noise.getChannelData(0);
         for (let i = 0; i < d.length; ++i) d[i] = Math.random() * 2 - 1;
       }
-      if (ctx.state === 'suspended') ctx.resume();
+      if (ctx.state === 'suspended') ctx.resume().then(startPending);
+      else startPending();
     } catch (err) {
       console.debug('corvane: no audio', err);
     }
@@ -124,6 +125,15 @@
   for (const type of ['pointerdown', 'keydown']) window.addEventListener(type, unlock, true);
 
   function ready() { return ctx && ctx.state === 'running'; }
+
+  // The crowd's loop asked for before the first gesture starts with it.
+  let pendingLoop = null;
+  function startPending() {
+    if (!pendingLoop || !ready()) return;
+    const slot = pendingLoop;
+    pendingLoop = null;
+    play(slot, 0, true);
+  }
 
   // Building blocks: a noise burst through a filter, a tone, an envelope.
   function env(gain, t, attack, hold, release, peak) {
@@ -324,7 +334,10 @@
   function play(slot, rate, loop) {
     const entry = {slot: slot, rate: rate, loop: !!loop, heard: ready()};
     window.corvaneAudioLog.push(entry);
-    if (!entry.heard) return;
+    if (!entry.heard) {
+      if (loop) pendingLoop = slot;
+      return;
+    }
     const make = EFFECTS[slot];
     if (!make) return;
     try {
@@ -340,6 +353,7 @@
   C.onOp('lg-sound', (doc, op) => play(op.slot, op.rate, op.loop));
   C.onOp('lg-stop-all', () => {
     window.corvaneAudioLog.push({stopAll: true});
+    pendingLoop = null;
     for (const h of looping) h.stop();
     looping.clear();
   });

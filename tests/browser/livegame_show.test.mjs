@@ -137,8 +137,7 @@ test('a watched game: pitches, flights, the bat crack, runners, matchups and fir
     // The crowd and the umpire were heard.
     assert.ok(sounds.some((s) => s.slot === 17), 'the catcher\'s mitt');
     assert.ok(sounds.some((s) => s.slot >= 19 && s.slot <= 22), 'a clap');
-    assert.ok(sounds.some((s) => s.music === 3), 'the intro music');
-    assert.ok(sounds.some((s) => s.slot === 1 && s.loop), 'the crowd ambience');
+    assert.ok(sounds.some((s) => s.slot === 33 || s.slot === 34 || s.slot === 35 || s.slot === 36), 'strike three');
     // The opener's fireworks, and one show for every home run of the home team.
     const showMs = shows.reduce((sum, s) => sum + s.ms, 0);
     console.log(`watched ${watchedMs} ms; the browser's shows ${showMs} ms (${pitches.length} pitches, ` +

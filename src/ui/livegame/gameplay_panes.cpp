@@ -136,14 +136,22 @@ std::string rating(const CPlayerState& p, ps::playerStateData n) {
 
 // ---- Lineups ----
 
-std::string CGamePlayHTMLHandler::battingAverageText(const CPlayerState& player) {
-    const auto rows = seasonRows({player.playerID()});
-    const auto it = rows.find(player.playerID());
-    const SeasonRow r = it == rows.end() ? SeasonRow{} : it->second;
+namespace {
+
+// The season's at-bats and hits with today's.
+std::string lineupAverage(const SeasonRow& r, const CPlayerState& player) {
     const std::int32_t ab = r.ab + player.getLong(ps::psd_Batter_AB);
     const std::int32_t hits = r.hits + player.getLong(ps::psd_Batter_H_Total);
     if (ab >= 1 && hits >= 1) return averageText(static_cast<double>(hits) / ab);
     return ".000";
+}
+
+}  // namespace
+
+std::string CGamePlayHTMLHandler::battingAverageText(const CPlayerState& player) {
+    const auto rows = seasonRows({player.playerID()});
+    const auto it = rows.find(player.playerID());
+    return lineupAverage(it == rows.end() ? SeasonRow{} : it->second, player);
 }
 
 void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
@@ -199,7 +207,7 @@ void CGamePlayHTMLHandler::refreshLineups(bool bPinchHitter) {
         return "<TR " + std::string(lit ? "style='color:skyblue'" : "") + " id=" + prefix + std::to_string(i) + ">" +
                "<TD>" + std::to_string(i) + ".&nbsp;" +
                modGlobals::getPositionAbbrev(p->getLong(ps::psd_CurPosition), false, 0) + "&nbsp;&nbsp;</TD><TD>" +
-               name + "</TD><TD>" + side + "</TD><TD align=right>" + battingAverageText(*p) + "</TD><TD align=right>" +
+               name + "</TD><TD>" + side + "</TD><TD align=right>" + lineupAverage(r, *p) + "</TD><TD align=right>" +
                std::to_string(r.hr + p->getLong(ps::psd_Batter_HR)) + "</TD><TD align=right>" +
                std::to_string(r.rbi + p->getLong(ps::psd_Batter_RBI)) + "</TD></TR>";
     };
