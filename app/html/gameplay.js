@@ -74,6 +74,7 @@
     }
     job.finish = (how) => {
       cancelAnimationFrame(job.frame);
+      clearTimeout(job.timer);
       if (running === job) running = null;
       // Skipped or landed, the ball ends on its shadow.
       if (op.op === 'lg-flight') {
@@ -91,6 +92,8 @@
     }
     running = job;
     job.frame = requestAnimationFrame(tick);
+    // A hidden page draws no frames: the show still ends on time.
+    job.timer = setTimeout(() => { if (running === job) job.finish('done'); }, count * stepMs + 100);
   }
 
   C.onOp('lg-pitch', animate);
@@ -414,6 +417,14 @@
     const launchEnd = start + op.durationMs;
     const end = launchEnd + op.fadeMs;
     let last = performance.now();
+    let over = false;
+    function finish() {
+      if (over) return;
+      over = true;
+      canvas.remove();
+      report(doc, op, 'done');
+    }
+    setTimeout(finish, op.pauseMs + op.durationMs + op.fadeMs + 200);
     function burst(b) {
       const count = Math.round(b.g * 1.6);
       const speed = 90 * b.s2;
@@ -456,10 +467,7 @@
       }
       g.globalAlpha = 1;
       if (now > launchEnd) canvas.style.opacity = String(Math.max(0, (end - now) / op.fadeMs));
-      if (now >= end) {
-        canvas.remove();
-        return report(doc, op, 'done');
-      }
+      if (now >= end || over) return finish();
       requestAnimationFrame(frame);
     }
     requestAnimationFrame(frame);
