@@ -5,7 +5,10 @@
 // 6 that follows the game is a stand-in that shows the game's Games row and
 // box score; page 1 is the home page.
 //
-//   livegame_test_host --app DIR --home DIR [--port N] [--manage]
+//   livegame_test_host --app DIR --home DIR [--port N] [--manage] [--photos]
+//
+// --photos turns the association's player pictures on (its clubs' players
+// have none: the silhouette shows).
 //
 // Prints "GAME <id>" and "URL <address>" once it serves; SIGTERM ends it.
 #include <iostream>
@@ -14,6 +17,7 @@
 
 #include "core/globals.h"
 #include "core/startup.h"
+#include "core/world_info.h"
 #include "creation/build_sequence.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
@@ -72,6 +76,7 @@ int main(int argc, char** argv) {
     std::string app, home;
     int port = 0;
     bool manage = false;
+    bool photos = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
         else if (name == "--home") home = next();
         else if (name == "--port") port = std::stoi(next());
         else if (name == "--manage") manage = true;
+        else if (name == "--photos") photos = true;
     }
     if (app.empty() || home.empty()) {
         std::cerr << "usage: livegame_test_host --app DIR --home DIR [--port N] [--manage]\n";
@@ -90,6 +96,7 @@ int main(int argc, char** argv) {
         bench::buildSeasonAssociation(2019, 7, std::nullopt, creation::ac_10Teams_1League_2Div_5PerDiv, 24);
         bench::dealPoolToTeams({});
         game = nextGame();
+        if (photos) modGlobals::worldInfo().WorldInfoData(core::winPhotos, Variant(true));
     } catch (const std::exception& e) {
         std::cerr << "livegame_test_host: " << e.what() << "\n";
         return 1;

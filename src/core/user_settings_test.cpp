@@ -224,7 +224,13 @@ TEST(ShippedUserSettings, CarryEveryAttributeWithItsMissingValue) {
     modGlobals::g().homeFolder = (std::filesystem::temp_directory_path() / "corvane_no_such_home").string();
     ASSERT_TRUE(modGlobals::loadUserSettings());
     modGlobals::applyUserOptions();
-    expectMissingValues(modGlobals::g().userOptions);
+    // Sounds and ball flights are on as shipped; the rest as when missing.
+    UserOptions o = modGlobals::g().userOptions;
+    EXPECT_TRUE(o.SoundFX);
+    EXPECT_TRUE(o.animateball);
+    o.SoundFX = false;
+    o.animateball = false;
+    expectMissingValues(o);
 
     const auto& doc = *modGlobals::g().userSettings;
     const char* configuration[] = {"debug_1", "force1024", "color_mode_256", "manual_mode", "save_all_logs",

@@ -79,6 +79,8 @@ test('watch a game at the fastest speed to its end', {skip: !host && 'no live ga
   await shot(page, 'options');
   await dialog.locator('#Option1_4').check();
   await dialog.locator('#chkContinuous').check();
+  // The flights have a test of their own (livegame_show): this game is timed without them.
+  await dialog.locator('#chkAnimate').uncheck();
   await dialog.locator('#Command1').click();
   await dialog.waitFor({state: 'detached'});
   const xml = await fs.readFile(path.join(hosts.watch.home, 'user.xml'), 'utf8');

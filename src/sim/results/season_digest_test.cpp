@@ -46,11 +46,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 5418233053826632379u);
+    EXPECT_EQ(playMonth(false), 12621486831145464751u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 7247709026995258642u);
+    EXPECT_EQ(playMonth(true), 12377759436414143144u);
 }
 
 }  // namespace

@@ -41,6 +41,8 @@ public:
     void setSender(Sender sender) { sender_ = std::move(sender); }
     // Whether a browser window shows the program now; none headless.
     void setClientProbe(std::function<bool()> probe) { clientProbe_ = std::move(probe); }
+    // A browser window shows the program now (never headless).
+    bool clientShowing() const { return sender_ && (!clientProbe_ || clientProbe_()); }
 
     // A picture of the stage as the browser shows it: a Windows bitmap
     // file of width by height pixels from the stage's top-left corner

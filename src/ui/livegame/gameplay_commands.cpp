@@ -14,6 +14,8 @@
 #include "records/click_routing.h"
 #include "sim/teamstate/team_game_state.h"
 #include "ui/framework/busy_message.h"
+#include "ui/framework/ui_session.h"
+#include "ui/livegame/audio/audio.h"
 #include "ui/livegame/autoplay_options.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/livegame/pbp_options.h"
@@ -46,6 +48,7 @@ void CGamePlayHTMLHandler::onEvent(dom::Event& e) {
     if (e.type == "click") moDoc_onclick(e);
     else if (e.type == "keyup") moDoc_onkeyup(e);
     else if (e.type == "contextmenu") e.returnValue = false;
+    else if (e.type == "showdone") onShowReport(e);
 }
 
 void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
@@ -94,7 +97,11 @@ void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
 }
 
 void CGamePlayHTMLHandler::moDoc_onkeyup(dom::Event& e) {
-    // 1. (a key also skips the ball's flight, which the field diagram shows)
+    // 1. A key ends the ball's flight at once.
+    if (mbBallInFlight && !mbSkipFlight) {
+        mbSkipFlight = true;
+        if (moDoc) uiSession().command(*moDoc, "{\"op\":\"lg-skip\"}");
+    }
     // 2.
     switch (e.keyCode) {
     case kKeyEsc: resumeNormalPlay(); break;
@@ -246,9 +253,14 @@ void CGamePlayHTMLHandler::startAutoPlayTo(std::int32_t target) {
 }
 
 void CGamePlayHTMLHandler::openOptions() {
+    const bool wasSilent = modGlobals::g().userOptions.disableAmbientSound;
     frmPBPOptions dialog;
     dialog.show();
-    // The crowd's ambience starts again with the sounds (their service).
+    // 1.
+    const bool silent = modGlobals::g().userOptions.disableAmbientSound;
+    if (silent && !wasSilent) audio().StopAll();
+    if (wasSilent && !silent) startCrowdAmbience(false);
+    // 2.
     mlPitchDelay = pitchDelayMs();
     applyTeamWindowsOption();
     applyTextDirectionLayout();

@@ -15,6 +15,7 @@
 #include "sim/teamstate/team_game_state.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"
+#include "ui/livegame/audio/audio.h"
 #include "ui/livegame/gameplay_page.h"
 
 namespace corvane::ui {
@@ -188,6 +189,7 @@ void CGamePlayHTMLHandler::finalScore(const std::string& sMsg) {
 }
 
 void CGamePlayHTMLHandler::homeRun(const std::string& sWhere, std::int32_t lDistance) {
+    if (isHomeTeamPitching()) crowdOhh();
     if (auto* w = log()) w->homeRun(sWhere, lDistance);
     writePlayAndResult("<SPAN style='font-weight:bold;color:green'>" + msBatterName + " Homered to " + sWhere +
                            "<BR> (Tale of the Tape: " + std::to_string(lDistance) + " feet.)</SPAN>",
@@ -197,6 +199,8 @@ void CGamePlayHTMLHandler::homeRun(const std::string& sWhere, std::int32_t lDist
 
 void CGamePlayHTMLHandler::baseHit(std::int32_t lHit, const std::string& sHitType, const std::string& sWhere,
                                    const std::string& sLocationCode, std::int32_t lWhere) {
+    // 1.
+    clapForHit();
     // 2.
     std::string place = sWhere;
     if (lHit > 0) {
@@ -221,6 +225,8 @@ void CGamePlayHTMLHandler::startGame(const std::string& sMsg) {
 void CGamePlayHTMLHandler::FlyOut(std::int32_t lWhere, std::int32_t lDistanceHit, const std::string& sDepth,
                                   const std::string& sLocationCode) {
     const bool foul = containsNoCase(sLocationCode, "F");
+    clapForOut();
+    if (!isHomeTeamPitching() && containsNoCase(sDepth, "deep")) crowdOhh();
     if (lWhere < 7) {
         const std::string verb = foul ? " fouled out to " : " popped out to ";
         const std::string pos = modGlobals::getPositionAbbrev(lWhere, false, 0);
@@ -240,6 +246,7 @@ void CGamePlayHTMLHandler::FlyOut(std::int32_t lWhere, std::int32_t lDistanceHit
 }
 
 void CGamePlayHTMLHandler::LineOut(std::int32_t lPos, const std::string& sLocationCode) {
+    clapForOut();
     writePlayAndResult(msBatterName + " Lined out to " + modGlobals::getPositionAbbrev(lPos, false, 0), true);
     if (auto* w = log()) w->LineOut(lPos, sLocationCode);
     flushQueuedMessages();
@@ -251,6 +258,7 @@ void CGamePlayHTMLHandler::moveRunner(const std::string& sMsg) {
 
 void CGamePlayHTMLHandler::groundOut(std::int32_t lAssistPos, std::int32_t lPOPos, const std::string& sScoreIt,
                                      const std::string& sLocationCode) {
+    clapForOut();
     writePlayAndResult(
         "<SPAN style='color:red'>" + msBatterName + " Grounded out.  Score it:  (" + sScoreIt + ")</SPAN>", true);
     if (auto* w = log()) w->groundOut(lAssistPos, lPOPos, sScoreIt, sLocationCode);
@@ -259,6 +267,7 @@ void CGamePlayHTMLHandler::groundOut(std::int32_t lAssistPos, std::int32_t lPOPo
 
 void CGamePlayHTMLHandler::groundIntoDP(std::int32_t lAssistPos, std::int32_t lPOPos, const std::string& sScoreIt,
                                         const std::string& sLocationCode) {
+    clapForOut();
     writePlayAndResult(
         "<SPAN style='color:red'>" + msBatterName + " Grounded into a " + sScoreIt + " Double Play.</SPAN>", true);
     if (auto* w = log()) w->groundIntoDP(lAssistPos, lPOPos, sScoreIt, sLocationCode);
@@ -272,9 +281,13 @@ void CGamePlayHTMLHandler::Pitch(const std::string& sPitch, const std::string& s
     if (!sPitch.empty()) {
         if (auto* w = log()) w->Pitch(sPitch, sAdditionalInfo, lBalls, lStrikes, bResPitch, lThisPitch, lTotPitches, sSeq);
     }
-    // 2. The pitch and the ball's flight are shown by the field diagram.
-    if (!sSeq.empty() && lBalls != 4 && lStrikes != 3) return;
-    // 3. (the end-of-count display and sounds belong to the field diagram and the crowd)
+    // 2.
+    if (!sSeq.empty() && lBalls != 4 && lStrikes != 3) {
+        showPlayOnField();
+        return;
+    }
+    // 3.
+    const bool countEnded = lStrikes == 3 || lBalls == 4;
     mlPitchMode = 2;
     if (!bResPitch) return;
     const std::int32_t balls = lBalls == 4 ? 3 : lBalls;
@@ -283,6 +296,11 @@ void CGamePlayHTMLHandler::Pitch(const std::string& sPitch, const std::string& s
     if (!orders.Steal2nd && !orders.Steal3rd && !orders.StealHome) {
         writePlayByPlay("The " + std::to_string(balls) + " - " + std::to_string(strikes) + " Pitch...",
                         msPlayLocation.empty());
+    }
+    // 6.
+    if (!msPlayLocation.empty() || countEnded) {
+        showPlayOnField();
+        if (countEnded) playEndOfCountSounds(lStrikes == 3);
     }
 }
 
@@ -328,7 +346,9 @@ void CGamePlayHTMLHandler::statusMessage(const std::string& s, std::int32_t /*lD
     if (s.find("<!--") != std::string::npos) return;
     // 4.
     if (!repeat) writePlayByPlay(s, true);
-    // 6. (5., the lineup windows after a pitching change, is theirs)
+    // 5.
+    if (containsNoCase(s, "pitching change")) refreshLineups(false);
+    // 6.
     msLastStatusMessage = s;
 }
 
@@ -370,12 +390,14 @@ void CGamePlayHTMLHandler::setScoreCell(const std::string& id, std::int32_t valu
 }
 
 void CGamePlayHTMLHandler::UpdateBases() {
-    // The runners are drawn by the field diagram.
+    showRunners();
     if (auto* w = log()) w->UpdateBases();
 }
 
 void CGamePlayHTMLHandler::updateScore(const std::string& sScoreTrans) {
-    // 2. (1., the cheer, belongs to the crowd)
+    // 1.
+    if (mbHomeBatting && !mbAutoPlaying && mlPlayHitType != kHitHomeRun) audio().playSound(kEffectCheer, 0);
+    // 2.
     if (auto* w = log()) w->updateScore(sScoreTrans);
     // 3.
     writePlayAndResult(sScoreTrans, true);
@@ -434,6 +456,8 @@ void CGamePlayHTMLHandler::updateGameSituation(const std::string& s, bool bSkipL
     if (!bSkipLog) {
         if (auto* w = log()) w->updateGameSituation(s, false, false);
     }
+    // 4.
+    showRunners();
     // 5.
     if (auto e = el("UpdatedMsg")) e->setInnerText(s);
     if (auto e = el("Situation")) e->setInnerText(s);

@@ -31,7 +31,9 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
+#include "ui/livegame/audio/audio.h"
 #include "ui/livegame/pbp_options.h"
+#include "season/end/playoff_helper.h"
 
 namespace corvane::ui {
 
@@ -45,6 +47,11 @@ namespace {
 
 constexpr int kKeyEnter = 13;
 constexpr int kScoreColumns = 10;
+// The intro music and the jet's fly-by are this long.
+constexpr std::int32_t kIntroMusicMs = 5500;
+constexpr std::int32_t kFlyByMs = 3500;
+
+bool soundsHeard() { return modGlobals::g().userOptions.SoundFX && uiSession().clientShowing(); }
 constexpr const char* kTemporaryLogos[] = {"\\html\\images\\_vislogo.gif", "\\html\\images\\_homelogo.gif"};
 
 void removeHomeFile(const char* specPath) {
@@ -127,7 +134,11 @@ CGamePlayHTMLHandler::CGamePlayHTMLHandler() {
 CGamePlayHTMLHandler::~CGamePlayHTMLHandler() {
     auto& G = modGlobals::g();
     G.keyboardPageActive = false;
+    audio().StopAll();
     removeHomeFile("\\html\\images\\park.jpg");
+    for (std::int32_t pic : mExtractedPics) {
+        removeHomeFile(("\\html\\images\\playerPic_" + std::to_string(pic) + ".jpg").c_str());
+    }
     if (mbLogosWritten) {
         for (const char* file : kTemporaryLogos) removeHomeFile(file);
     }
@@ -238,6 +249,8 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     }
     stadium->Close();
     if (auto name = el("StadiumName")) name->setInnerText(msStadiumName);
+    // 11.
+    positionFieldMarkers();
 
     // 12.
     modUI::applyGameCastLayout(*doc, true);
@@ -288,6 +301,8 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
             leaveForSchedule();
             return;
         }
+        // 16.
+        if (mbIsPostSeason) mlFirstPlayoffGameID = corvane::season::CPlayoffHelper().getFirstPlayoffGameID();
         // 18.
         playGame();
         beginWrites();
@@ -361,11 +376,25 @@ void CGamePlayHTMLHandler::playGame() {
     setDisplay("picScoreBoard", "block");
     modUI::refreshBrowser(false);
     // 2.
+    positionFieldMarkers();
+    showFielders();
+    refreshLineups(false);
     refreshHitsAndErrors();
+    refreshBenchSummary();
     pumpMessages();
     // 3. The pre-game lineups come with the lineup card; the user takes his
     // team at once.
     if (mbManageGame) syncHumanManaged();
+    // 4.-6. The waits are the music's and the fly-by's: none while nothing sounds.
+    const bool sounding = soundsHeard();
+    audio().playSound(kMusicIntro, 0);
+    if (sounding) modGlobals::waitMilliseconds(kIntroMusicMs);
+    if (isHomeOpener()) {
+        audio().playJetFlyBy();
+        if (sounding) modGlobals::waitMilliseconds(kFlyByMs);
+        showFireworks(0);
+    }
+    startCrowdAmbience(true);
 
     bool over = false;
     while (!over) {
@@ -376,11 +405,18 @@ void CGamePlayHTMLHandler::playGame() {
             do {
                 over = moSim->playNextAtBat();
                 if (!mbAutoPlaying) break;
-                if (!over) refreshHitsAndErrors();
+                if (!over) {
+                    showFielders();
+                    refreshMatchup(true);
+                    refreshHitsAndErrors();
+                    refreshBenchSummary();
+                }
             } while (!over);
             if (mbAutoPlaying) break;
             continue;
         }
+        // 1.
+        playRallySound();
         // 2.
         gameOrders().blank();
         // 3.
@@ -390,7 +426,11 @@ void CGamePlayHTMLHandler::playGame() {
         mbPlayWasHit = false;
         msPlayLocation.clear();
         // 4.
+        positionFieldMarkers();
+        showFielders();
+        refreshLineups(false);
         refreshHitsAndErrors();
+        refreshBenchSummary();
         // 5.
         waitForContinue(false);
         // 6.
@@ -493,9 +533,10 @@ void CGamePlayHTMLHandler::WaitForNextPitch(bool& bContinue) {
 
 // ---- The engine's other events ----
 
-void CGamePlayHTMLHandler::updateMatchupData(bool& /*bPitchingChange*/, bool /*bPinchHitter*/) {
-    // The field and the lineup windows are refreshed by their panes.
+void CGamePlayHTMLHandler::updateMatchupData(bool& /*bPitchingChange*/, bool bPinchHitter) {
     if (mbAutoPlaying) return;
+    showFielders();
+    refreshLineups(bPinchHitter);
     refreshHitsAndErrors();
 }
 

@@ -18,6 +18,7 @@
 #include "ui/framework/page_handler.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/livegame/live_texts.h"
+#include "ui/livegame/show_plans.h"
 
 namespace corvane::ui {
 
@@ -157,6 +158,44 @@ public:
     void moTimer_ThatTime();
     void moContinuousTimer_ThatTime();
 
+    // The panes around the play (gameplay_panes.cpp): lineups, bench and
+    // bullpen, matchups, pictures, the batter label, fielders and runners.
+    void refreshLineups(bool bPinchHitter);
+    std::string battingAverageText(const corvane::sim::CPlayerState& player);
+    void refreshBenchSummary();
+    void refreshMatchup(bool bNextBatter);
+    std::string buildBatterSeasonLine(const corvane::sim::CPlayerState& batter);
+    std::string buildPitcherSeasonLine(const corvane::sim::CPlayerState& pitcher);
+    void showPlayerPictures(std::int32_t lPitcherID, std::int32_t lBatterID, bool bNextBatter);
+    std::string extractPlayerPic(std::int32_t lPicID);
+    bool isPicExtracted(std::int32_t picID) const;
+    void rememberExtractedPic(std::int32_t picID);
+    std::string buildPitcherCaption(std::int32_t pitcherID);
+    std::string buildBatterCaption(std::int32_t batterID, bool bNextBatter);
+    void showBatterLabel(const corvane::sim::CPlayerState& batter);
+    void positionFieldMarkers();
+    void showFielders();
+    void showRunners();
+
+    // The show (gameplay_show.cpp): the pitch, the ball in play, the crowd
+    // and the fireworks, each played by the browser from one command.
+    void showPlayOnField();
+    void animatePitch();
+    void animateBallFlight(std::int32_t startX, std::int32_t startY, std::int32_t endX, std::int32_t endY);
+    void playBatCrack();
+    void showFireworks(std::int32_t durationMs);
+    bool isHomeTeamPitching() const;
+    void clapForOut();
+    void clapForHit();
+    void crowdOhh();
+    bool playRallySound();
+    void playEndOfCountSounds(bool strikeThree);
+    void startCrowdAmbience(bool bCheer);
+    bool isHomeOpener();
+    // The browser's report of a show command: done or skipped.
+    void onShowReport(const dom::Event& e);
+    bool ballInFlight() const { return mbBallInFlight; }
+
     // State the tests read.
     bool autoPlaying() const { return mbAutoPlaying; }
     bool gameComplete() const { return mbGameComplete; }
@@ -233,6 +272,26 @@ private:
     std::int32_t mlAutoPlayInning = 0;
     bool mbAutoPlayBottom = false;
     std::vector<livegame::HotKey> mHotKeys;
+
+    // The panes and the show.
+    std::vector<std::int32_t> mExtractedPics;
+    std::int32_t mlStadiumMarkers[2][10] = {};  // x and y of positions 1 to 9
+    std::int32_t mlRunnerMarkers[2][4] = {};    // x and y of bases 1 to 3
+    bool mbMarkersLoaded = false;
+    bool mbBallInFlight = false;
+    bool mbSkipFlight = false;
+    std::vector<livegame::Point> mPitchPath;
+    livegame::Point mPitchStart;
+    std::int32_t mlShowNumber = 0;
+    std::int32_t mlShowDone = 0;
+    std::int32_t mlLastRallySound = 0;
+    std::int32_t mlRallyIntervalMs = 0;
+    std::int64_t mlLastRallyTick = 0;
+    // The show's own draws, so that watching never moves the game's sequence.
+    core::CRandom2 moShowRandom;
+    // Runs one show command in the browser and waits for its report.
+    void runShow(const std::string& opJson, std::int64_t plannedMs);
+    void loadStadiumMarkers();
 };
 
 // Registers page 10.

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <map>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,25 @@ TEST_F(LiveGameTest, AWatchedGamePlaysToItsEndWithTheScoreboardOfItsBoxScoreAndB
     std::size_t breaks = 0;
     for (std::size_t at = history.find("<br>"); at != std::string::npos; at = history.find("<br>", at + 1)) ++breaks;
     EXPECT_LE(breaks, 6U);
+    // The panes as the game left them: the bench and bullpen boxes add up,
+    // both lineups have their nine rows, every fielder his name.
+    static const std::regex bench(
+        R"(<b>.+</b><br>pinch hitters:<br>(\d+) available<br>\((\d+)r, (\d+)l, (\d+)s\)<br><br>)"
+        R"(relievers:<br>(\d+) available<br>\((\d+)r, (\d+)l\))");
+    for (const char* id : {"HomeTeamData", "VisTeamData"}) {
+        const std::string html = lowerAscii(doc_->getElementById(id)->innerHTML());
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(html, m, bench)) << html;
+        EXPECT_LE(std::stoi(m[2]) + std::stoi(m[3]) + std::stoi(m[4]), std::stoi(m[1])) << html;
+        EXPECT_EQ(std::stoi(m[6]) + std::stoi(m[7]), std::stoi(m[5])) << html;
+    }
+    for (int n = 1; n <= 9; ++n) {
+        const std::string slot = std::to_string(n);
+        EXPECT_TRUE(doc_->getElementById("homeBatter" + slot)) << n;
+        EXPECT_TRUE(doc_->getElementById("visBatter" + slot)) << n;
+        EXPECT_FALSE(doc_->getElementById("Player_" + slot)->innerText().empty()) << n;
+    }
+    EXPECT_NE(doc_->getElementById("HomeMatchup")->innerText().find("CON"), std::string::npos);
     page->unload();
     EXPECT_EQ(gameLines(db(), kGameID), silentLines);
     books.expectBalanced(false);
