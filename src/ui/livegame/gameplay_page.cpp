@@ -361,9 +361,8 @@ void CGamePlayHTMLHandler::playGame() {
     // 2.
     refreshHitsAndErrors();
     pumpMessages();
-    // 3. The pre-game lineups come with the lineup card; the user takes his
-    // team at once.
-    if (mbManageGame) syncHumanManaged();
+    // 3. The pre-game lineups; then the user takes his team.
+    updateLineup();
 
     bool over = false;
     while (!over) {
@@ -558,6 +557,7 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
 }
 
 void registerLiveGamePage(CPageHost& host) {
+    installLineupCardHooks();
     host.registerPage(kPageLiveGame, [] { return std::make_shared<CGamePlayHTMLHandler>(); });
 }
 
