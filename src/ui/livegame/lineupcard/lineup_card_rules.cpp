@@ -475,9 +475,10 @@ void CLineupCardRules::substitutePlayer(CPlayerState& oNewPlayer, bool bPinchFor
         mbMustReplaceDone = true;
         mlMustReplaceID = 0;
     }
-    // 8.
+    // 8. The change is made: the hint of the selection goes with it.
     forgetSelection();
     view_->clearLineupSelection();
+    view_->showStatusHint("");
     if (closeNow) {
         view_->setBusy(false);
         view_->closeCard();

@@ -72,7 +72,7 @@ void CPreGameLineupsHTML::DocumentComplete(const std::shared_ptr<dom::Document>&
     listening_ = uiSession().listen(*moDoc, [this](dom::Event& e) {
         if (e.type == "click") {
             moDoc_onclick(e);
-        } else if ((e.type == "keypress" || e.type == "keydown") && e.keyCode == kKeyEnter) {
+        } else if (e.type == "keypress" && e.keyCode == kKeyEnter) {
             if (moWindow) moWindow->closeWindow();
         }
     });
