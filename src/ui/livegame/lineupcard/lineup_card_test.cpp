@@ -11,11 +11,15 @@
 
 #include "core/globals.h"
 #include "core/league_caches.h"
+#include "core/message_service.h"
+#include "core/work_db.h"
 #include "core/startup.h"
 #include "sim/engine/engine.h"
 #include "sim/engine/engine_test_support.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"
+#include "ui/framework/ui_test_support.h"
+#include "ui/livegame/lineupcard/lineup_card.h"
 #include "ui/livegame/lineupcard/lineup_card_rules.h"
 
 namespace corvane::ui {
@@ -308,6 +312,57 @@ TEST_F(LineupCardTest, AReplacedRunnerKeepsHisResponsiblePitcher) {
     EXPECT_EQ(speedster->getLong(psd_ResponsiblePitcher), responsible);
     EXPECT_TRUE(speedster->getBool(psd_ReachedOnError));
     EXPECT_EQ(speedster->getLong(psd_AppearanceType), appPinchHitter) << "slot 1 bats next: the club has not batted";
+}
+
+// A click on the row of the player in the grid whose body is gridBody.
+void clickRow(const dom::Document& doc, const char* gridBody, std::int32_t playerID) {
+    dom::NodePtr row;
+    for (const auto& tr : doc.getElementById(gridBody)->getElementsByTagName("tr"))
+        if (tr->attributeLong("PlayerID") == playerID) row = tr;
+    ASSERT_TRUE(row) << gridBody << " has no row of " << playerID;
+    web::InboundMessage m;
+    m.event.doc = doc.id();
+    m.event.type = "click";
+    m.event.node = row->cells().item(2)->nid();
+    core::appLoop().post([m] { uiSession().receive(m); });
+}
+
+bool isCard(const dom::Document& d) { return d.getElementById("LineupGridBody") != nullptr; }
+
+TEST_F(LineupCardTest, TheEngineOpensTheCardForAForcedPitchingChangeAndGoesOnWithTheNewPitcher) {
+    open(true, 1);
+    CTeamGameState& fielding = team();
+    fielding.setHumanManaged(true);
+    fielding.setMustChangePitcher(true);
+    CPlayerState* starter = fielding.CurrentPitcher();
+    const std::int32_t slotOfStarter = pitcherSlot();
+    const std::int32_t reliever = fresh(true)->playerID();
+    // The grids keep their rows in the work database.
+    ASSERT_TRUE(modGlobals::buildWorkDatabase());
+    auto informs = std::make_shared<core::CHeadlessCommon>();
+    modGlobals::g().messageService = informs;
+    engineServices().openLineupCard = [](CGameSimulator& game, bool force, std::int32_t id) {
+        CLineupCardView card;
+        card.init(game, force, id);
+    };
+    // The user selects the pitcher and brings in a reliever; the card closes itself.
+    test::ScriptedUser user({
+        {isCard, [&](const dom::Document& d) { clickRow(d, "LineupGridBody", starter->playerID()); }},
+        {isCard, [&](const dom::Document& d) { clickRow(d, "PitchersOfferedBody", reliever); }},
+    });
+    tyGameState situation;
+    sim->getGameState(situation);
+    EXPECT_FALSE(sim->changePitcherIfDue(situation)) << "the card made the change, not the engine";
+    EXPECT_TRUE(user.finished());
+    EXPECT_EQ(test::topWindow(), nullptr) << "the card closed itself";
+    EXPECT_EQ(fielding.CurrentPitcher()->playerID(), reliever);
+    EXPECT_EQ(slot(slotOfStarter)->playerID(), reliever);
+    EXPECT_FALSE(fielding.MustChangePitcher());
+    modGlobals::g().messageService.reset();
+    modGlobals::g().currentRecordNavigator.reset();
+    modGlobals::closeWorkDatabase();
+    ASSERT_FALSE(informs->shown().empty());
+    EXPECT_EQ(informs->shown().front().prompt, kPutPitcherIn);
 }
 
 }  // namespace
