@@ -17,6 +17,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/view_openers.h"
+#include "records/view_targets.h"
 #include "roster/roster_rules.h"
 #include "ui/framework/page_host.h"
 #include "ui/home/home_values.h"
@@ -135,12 +136,14 @@ void CHighlightsHTMLHandler::customItemClick(const dom::NodePtr& /*element*/) {
 }
 
 void CHighlightsHTMLHandler::onClick(const dom::NodePtr& el) {
-    // 2. A player link opens his window, a team link the team page.
-    if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0)
+    // 2. A player link opens his window, a team link the team page (each
+    // once its window or page is part of the program).
+    const auto& views = modGlobals::viewTargets();
+    if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0 && views.newPlayerDataWindow)
         modGlobals::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
     CMenuPageHandler::onClick(el);
     // 3. The feat opens the game's box score.
-    if (el->attribute("Action") == "BOX") modGlobals::showBoxScore(el->attributeLong("GameID"));
+    if (el->attribute("Action") == "BOX" && views.newBoxScoreView) modGlobals::showBoxScore(el->attributeLong("GameID"));
 }
 
 void CHighlightsHTMLHandler::buildBatterHighlights() {

@@ -9,6 +9,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/click_routing.h"
+#include "records/view_targets.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
@@ -421,7 +422,8 @@ void CLineupCardView::moDoc_onclick(dom::Event& e) {
     const dom::NodePtr el = e.srcElement;
     if (!el || !rules_) return;
     // 1.
-    if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0) {
+    if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0 &&
+        modGlobals::viewTargets().newPlayerDataWindow) {
         modGlobals::handlePlayerLinkClick(nullptr, true, true, el->attributeLong("PlayerID"));
         if (!moDoc) return;
     }
