@@ -56,9 +56,18 @@ public:
                    rs->getValue(3).toText() + " home " + rs->getValue(4).toText() + " " +
                    rs->getValue(5).toText() + " " + rs->getValue(6).toText();
         }
+        // Who played, as the box score has them: "P <id>" and "B <id> <position>".
+        std::string players;
+        auto box = modGlobals::g().assocDb->OpenRecordset(
+            "SELECT 'P ' || d.PlayerID FROM BoxPitchingDetail d JOIN BoxMaster b ON b.BoxID = d.BoxID "
+            "WHERE b.GameID = ? UNION ALL SELECT 'B ' || d.PlayerID || ' ' || d.PosDesc FROM BoxHittingDetail d "
+            "JOIN BoxMaster b ON b.BoxID = d.BoxID WHERE b.GameID = ?",
+            dao::dbOpenSnapshot, 0, {Variant(gameID_), Variant(gameID_)});
+        for (; !box->IsEOF(); box->MoveNext()) players += box->getValue(0).toText() + ";";
         if (auto body = doc->body()) {
             body->setInnerHTML("<div id='ScheduleStandIn' style='padding:20px;font:16px sans-serif'>" +
-                               modHTML::escapeHtml(text) + "</div>");
+                               modHTML::escapeHtml(text) + "</div><div id='BoxPlayers' style='padding:0 20px;"
+                               "font:12px sans-serif'>" + modHTML::escapeHtml(players) + "</div>");
         }
         if (auto* pages = ui::mainPages()) pages->DocVisible(true);
     }
@@ -106,6 +115,8 @@ int main(int argc, char** argv) {
     G.unattendedAutoPlay = false;
     G.fastSimulationMode = false;
     modGlobals::setHumanTeamID(1);
+    // The user's club is his, as in the program.
+    G.assocDb->Execute("UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1");
     std::cout << "GAME " << game << std::endl;
 
     ui::test::PageHostOptions options{app, port};

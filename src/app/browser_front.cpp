@@ -28,6 +28,7 @@
 #include "ui/draft/draft_room.h"
 #include "ui/home/home_page.h"
 #include "ui/team/team_page.h"
+#include "ui/highlights/highlights_page.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/schedule/schedule_page.h"
 #include "ui/newassoc/new_association.h"
@@ -124,6 +125,7 @@ void CBrowserFront::start() {
     ui::registerDraftPages(*impl_->pages);
     ui::registerLiveGamePage(*impl_->pages);
     ui::registerSchedulePage(*impl_->pages);
+    ui::registerHighlightsPage(*impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.

@@ -59,6 +59,11 @@ async function openPage(url) {
     }).observe(document, {subtree: true, childList: true, characterData: true});
   });
   await page.goto(url);
+  // The pre-game lineups come first.
+  const pregame = page.locator('.cv-window', {has: page.locator('#HomeLineup')});
+  await pregame.waitFor({timeout: 60000});
+  await pregame.locator('#OKSelect').click();
+  await pregame.waitFor({state: 'detached'});
   return {page, problems};
 }
 
@@ -160,7 +165,7 @@ test('a managed game: the strategy bar, its keys and the strategy dialog', {skip
     assert.equal(await bar.evaluate((el) => el.style.color), 'yellow');
     const items = async () => bar.locator('[Key]').evaluateAll((els) => els.map((e) => e.getAttribute('Key')));
     assert.deepEqual(await items(), ['W', 'P', 'G', 'O']);
-    assert.equal(await bar.locator('#LineupCard').count(), 0, 'no lineup card yet: no item');
+    assert.equal(await bar.locator('#LineupCard').count(), 1, 'the lineup card is offered');
     await shot(page, 'defensive-bar');
 
     // O cycles the outfield and keeps waiting.

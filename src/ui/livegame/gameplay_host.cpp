@@ -487,7 +487,7 @@ void CGamePlayHTMLHandler::scoreSummary(const std::string& sHomeTeam, std::int32
 }
 
 void CGamePlayHTMLHandler::updateLineup() {
-    // The pre-game lineups come with the lineup card; the user takes his team.
+    if (const auto& open = liveGameServices().openPreGameLineups; open && moSim) open(*moSim, mbManageGame);
     if (mbManageGame) syncHumanManaged();
 }
 

@@ -382,9 +382,8 @@ void CGamePlayHTMLHandler::playGame() {
     refreshHitsAndErrors();
     refreshBenchSummary();
     pumpMessages();
-    // 3. The pre-game lineups come with the lineup card; the user takes his
-    // team at once.
-    if (mbManageGame) syncHumanManaged();
+    // 3. The pre-game lineups; then the user takes his team.
+    updateLineup();
     // 4.-6. The waits are the music's and the fly-by's: none while nothing sounds.
     const bool sounding = soundsHeard();
     audio().playSound(kMusicIntro, 0);
@@ -601,6 +600,7 @@ void CGamePlayHTMLHandler::ParkInformationLoaded() {
 }
 
 void registerLiveGamePage(CPageHost& host) {
+    installLineupCardHooks();
     host.registerPage(kPageLiveGame, [] { return std::make_shared<CGamePlayHTMLHandler>(); });
     playerMenuServices().showUsageSettings = showUsageHints;
 }

@@ -42,6 +42,8 @@ inline constexpr std::int32_t kAutoPlayToEnd = -99;
 struct LiveGameServices {
     // The lineup card for the game (modal; returns once it has closed).
     std::function<void(corvane::sim::CGameSimulator& game)> openLineupCard;
+    // The pre-game lineups before the first pitch (modal), managed or watched.
+    std::function<void(corvane::sim::CGameSimulator& game, bool manage)> openPreGameLineups;
     // The park information window (modal).
     std::function<void(std::int32_t stadiumID)> openParkWindow;
 };
@@ -294,7 +296,9 @@ private:
     void loadStadiumMarkers();
 };
 
-// Registers page 10.
+// Registers page 10, with the lineup card and the pre-game lineups.
 void registerLiveGamePage(CPageHost& host);
+// The lineup card for the page and the engine, and the pre-game lineups.
+void installLineupCardHooks();
 
 }  // namespace corvane::ui

@@ -1,0 +1,204 @@
+#include "ui/livegame/lineupcard/pregame_lineups.h"
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/base/string_builder.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "records/click_routing.h"
+#include "records/view_targets.h"
+#include "records/code_texts.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "sim/engine/engine.h"
+#include "sim/model/ball_park.h"
+#include "sim/model/engine_tunables.h"
+#include "sim/model/weather.h"
+#include "sim/teamstate/team_game_state.h"
+#include "sim/types/player_state.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/ui_session.h"
+#include "ui/livegame/lineupcard/lineup_card.h"
+
+namespace corvane::ui {
+
+using corvane::Variant;
+using namespace corvane::sim;
+
+namespace {
+
+constexpr int kKeyEnter = 13;
+constexpr std::int32_t kStateRegularSeason = 8;
+constexpr std::int32_t kPageCapacity = 32766;
+
+std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+double number(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+std::string num(std::int32_t v) { return std::to_string(v); }
+
+std::string teamHeading(std::int32_t teamID) {
+    return "<SPAN style='font-family:arial;font-size:14pt;color:black'>" +
+           modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID)) + "</SPAN><BR>";
+}
+
+void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+    for (std::size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+        s.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+CPreGameLineupsHTML::CPreGameLineupsHTML() { modGlobals::g().gbRestrictPlayerWindow = true; }
+
+CPreGameLineupsHTML::~CPreGameLineupsHTML() {
+    modGlobals::g().gbRestrictPlayerWindow = false;
+    if (listening_) uiSession().stopListening(listening_);
+}
+
+void CPreGameLineupsHTML::init(CGameSimulator& oSim, bool bManageGame) {
+    moSim = &oSim;
+    mbManageGame = bManageGame;
+    moWindow = std::make_shared<CGenericHTMLWindow>(uiSession());
+    auto keep = moWindow;
+    keep->init(*this);
+}
+
+std::string CPreGameLineupsHTML::DocName() { return modGlobals::g().programFolder + "/html/preGame.html"; }
+
+void CPreGameLineupsHTML::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
+    moDoc = oDoc;
+    listening_ = uiSession().listen(*moDoc, [this](dom::Event& e) {
+        if (e.type == "click") {
+            moDoc_onclick(e);
+        } else if (e.type == "keypress" && e.keyCode == kKeyEnter) {
+            if (moWindow) moWindow->closeWindow();
+        }
+    });
+    buildPage();
+}
+
+void CPreGameLineupsHTML::closeDown() {
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+    moDoc.reset();
+    moWindow.reset();
+}
+
+void CPreGameLineupsHTML::buildPage() {
+    if (!moDoc || !moSim) return;
+    const auto set = [&](const char* id, const std::string& html) {
+        if (auto e = moDoc->getElementById(id)) e->setInnerHTML(html);
+    };
+    // 1. The conditions.
+    std::string weather;
+    if (const auto& w = simModel().weatherGen) weather = w->WeatherText();
+    replaceAll(weather, "<BR><BR>", "<BR>");
+    const CBallPark* park = moSim->getBallPark();
+    set("weather", "<SPAN style='color:black;font-family:arial;font-size:15pt'>Game time conditions at " +
+                       modHTML::escapeHtml(park ? park->StadiumName : std::string()) +
+                       ":</SPAN><BR><SPAN style='position:relative;left:20px;color:blue;font-family:arial;"
+                       "font-size:11pt'>" +
+                       weather + "</SPAN>");
+
+    auto& players = modGlobals::requirePersistentRecordset(core::kRsPlayer);
+    const CTeamGameState* home = moSim->getTeamState(idxHome);
+    const CTeamGameState* vis = moSim->getTeamState(idxvis);
+    if (!home || !vis) return;
+    // 2. The lineups, home and visiting row of each slot in turn.
+    corvane::CString homeTable, visTable;
+    homeTable.init(kPageCapacity);
+    visTable.init(kPageCapacity);
+    homeTable.append(teamHeading(home->TeamID()) + "<TABLE style='font-size:9pt'>");
+    visTable.append(teamHeading(vis->TeamID()) + "<TABLE style='font-size:9pt'>");
+    for (std::int32_t slot = 1; slot <= CTeamGameState::kLineupSlots; ++slot) {
+        for (const auto& [team, table] : {std::pair{home, &homeTable}, std::pair{vis, &visTable}}) {
+            const CPlayerState* p = team->LineupSlot(slot);
+            if (!p) continue;
+            players.Seek("=", {Variant(p->playerID())});
+            if (players.NoMatch()) continue;
+            const std::string name = modGlobals::buildLinkablePlayerName(
+                p->playerID(), conditionColorStyle(p->playerID()) + ";font-size:8pt;font-family:arial", true, false,
+                false, 0, false);
+            table->append("<TR style='color:black'><TD>" + num(slot) + ".&nbsp;" +
+                          modGlobals::getPositionAbbrev(p->getLong(psd_CurPosition), false, 0) +
+                          "&nbsp;&nbsp;</TD><TD>" + name + "</TD><TD>" +
+                          modGlobals::formatFixed(number(players.get("B_AVG")), 3, false) + "</TD><TD>" +
+                          num(whole(players.get("B_HR"))) + "</TD><TD>" + num(whole(players.get("rbi"))) +
+                          "</TD></TR>");
+        }
+    }
+    // 3. The post-season shows the regular season's totals.
+    if (modGlobals::worldInfo().getLong(core::winState) > kStateRegularSeason)
+        homeTable.append("<TR><TD colspan=5>*Regular Season Statistics</TD></TR>");
+    // 4. The button for the user's club.
+    if (mbManageGame) {
+        const bool homeIsUsers = corvane::sim::teamIsHumanOwned(home->TeamID()) || modGlobals::isCommissionerMode();
+        if (auto b = moDoc->getElementById(homeIsUsers ? "ChangeLineupH" : "ChangeLineupV")) b->style().set("display", "");
+    }
+    // 5.
+    homeTable.append("</TABLE>");
+    visTable.append("</TABLE>");
+    set("HomeLineup", homeTable.text());
+    set("VisLineup", visTable.text());
+    // 6. The starting pitchers.
+    for (const auto& [team, id] : {std::pair{home, "HomePitcher"}, std::pair{vis, "VisPitcher"}}) {
+        const CPlayerState* pitcher = team->CurrentPitcher();
+        std::string html = teamHeading(team->TeamID()) + "<TABLE style='font-size:9pt'>";
+        if (pitcher) {
+            players.Seek("=", {Variant(pitcher->playerID())});
+            const bool found = !players.NoMatch();
+            html += "<TR style='color:black'><TD>" +
+                    modGlobals::buildLinkablePlayerName(pitcher->playerID(), "", true, false, false, 0, false) +
+                    (pitcher->getLong(psd_Throws) == 1 ? " (L)" : " (R)") + "</TD><TD>" +
+                    num(found ? whole(players.get("Wins")) : 0) + "-" + num(found ? whole(players.get("Losses")) : 0) +
+                    "</TD><TD>" + modGlobals::formatFixed(found ? number(players.get("P_ERA")) : 0.0, 2) +
+                    "</TD></TR>";
+        }
+        set(id, html + "</TABLE>");
+    }
+    // 7. The clubs' records.
+    for (const auto& [team, id] : {std::pair{home, "HomeTeamFacts"}, std::pair{vis, "VisTeamFacts"}}) {
+        auto rs = modGlobals::openAssocRecordset("SELECT Wins, Losses FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+                                                 dao::dbForwardOnly, {team->TeamID()});
+        const std::string record =
+            rs->IsEOF() ? "0-0" : num(whole(rs->get("Wins"))) + "-" + num(whole(rs->get("Losses")));
+        set(id, "<SPAN style='font-family:arial;font-size:14pt;color:black'>" +
+                    modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team->TeamID())) + " is " + record +
+                    "</SPAN>");
+    }
+}
+
+void CPreGameLineupsHTML::moDoc_onclick(dom::Event& e) {
+    const dom::NodePtr el = e.srcElement;
+    if (!el) return;
+    // 1.
+    if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0 &&
+        modGlobals::viewTargets().newPlayerDataWindow) {
+        modGlobals::handlePlayerLinkClick(nullptr, true, true, el->attributeLong("PlayerID"));
+        if (!moDoc) return;
+    }
+    const std::string id = el->id();
+    // 2.
+    if (id == "OKSelect") {
+        if (moWindow) moWindow->closeWindow();
+        return;
+    }
+    // 3.
+    if (id == "ChangeLineupH" || id == "ChangeLineupV") {
+        if (modGlobals::worldInfo().getBool(core::winMultiPlayer)) return;
+        {
+            CLineupCardView card;
+            card.init(*moSim, false, 0);
+        }
+        // The card's own flag went with it; the pop-up still restricts.
+        modGlobals::g().gbRestrictPlayerWindow = true;
+        if (!moDoc) return;
+        modHTML::showBusyMessageIn(*moDoc, "");
+        buildPage();
+        modHTML::hideBusyMessageIn(moDoc.get());
+    }
+}
+
+}  // namespace corvane::ui
