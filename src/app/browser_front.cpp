@@ -122,6 +122,7 @@ void CBrowserFront::start() {
     ui::registerHomePages(*impl_->pages);
     ui::registerTeamPages(*impl_->pages);
     ui::registerDraftPages(*impl_->pages);
+    ui::registerPlayersPage(*impl_->pages);
     ui::registerLiveGamePage(*impl_->pages);
     ui::registerSchedulePage(*impl_->pages);
     // The first page: no question, no busy message, no index.
