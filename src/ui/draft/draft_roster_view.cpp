@@ -63,7 +63,7 @@ void CDraftRosterView::DocumentComplete(const std::shared_ptr<dom::Document>& oD
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     if (auto title = moDoc_->getElementById("RosterTeam")) {
-        title->setInnerText(modGlobals::team_getTeamNameByID(teamID_));
+        title->setInnerText(modGlobals::team_getTeamNameByID(teamID_) + " " + modGlobals::getTeamNickname(teamID_));
     }
     fillRoster();
 }
