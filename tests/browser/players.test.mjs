@@ -1,7 +1,8 @@
 // The players page and the current-roster pop-up in the real program, on a
 // fixture association in its season (home_fixture: 16 clubs, three weeks
 // played, club 1 the user's): the menu bar's "Players" opens the whole
-// pool with every man's club; the pitchers' grid at another share; a
+// pool with every man's club; the pitchers' grid at another share; custom
+// filters applied and removed; a
 // created position player joins the list; a club's name opens its page,
 // whose roster editor opens the current roster with ratings, statistics
 // and the major-league roster only.
@@ -64,6 +65,30 @@ test('players page and current roster', {skip: !fixtureTool && 'home_fixture is 
     assert.match(await page.locator('#BatterCap').innerText(), /Top 25%/);
     assert.ok(await page.locator('#PitBody tr[PlayerID] >> text=(RP)').count() > 0, 'roles after the names');
     await shot(page, 'pitchers');
+
+    // Custom filters: pitchers with stuff above 70, sorted by it; then removed.
+    await page.click('#CustomFilters');
+    const filters = page.locator('.cv-window', {has: page.locator('#cmdApply')});
+    await filters.waitFor();
+    await filters.locator('#OptPitchers').check();
+    await filters.locator('#Combo1_1').selectOption('9');
+    await filters.locator('#Text1_1').fill('70');
+    await shot(page, 'custom-filters');
+    await filters.locator('#cmdApply').click();
+    await filters.waitFor({state: 'detached'});
+    await page.locator('#PitActiveFld').filter({hasText: 'CUSTOM FILTERS APPLIED'}).waitFor();
+    assert.match(await page.locator('#PitActiveFld').innerText(), /Stuff/);
+    // The rows drawn so far (a long grid draws the rest as it scrolls).
+    const stuff = (await page.locator('#PitBody tr[PlayerID] td:nth-child(5)').allInnerTexts()).filter((v) => v);
+    assert.ok(stuff.length > 0 && stuff.every((v) => Number(v) > 70), stuff.join(','));
+    assert.deepEqual(stuff.map(Number), [...stuff.map(Number)].sort((x, y) => y - x), 'by stuff, highest first');
+    await shot(page, 'filtered');
+    await page.click('#CustomFilters');
+    await filters.waitFor();
+    await filters.locator('#cmdRemoveAll').click();
+    await filters.waitFor({state: 'detached'});
+    await page.locator('#BatterGridContainer').waitFor({state: 'visible'});
+    await page.waitForFunction(() => document.querySelector('#PitActiveFld').textContent === 'sorted by Name');
 
     // A created position player, rated by every scout, and the whole list
     // drawn again (a long grid keeps only the rows in view in the page).

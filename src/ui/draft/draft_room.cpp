@@ -287,7 +287,7 @@ void CDraftPlayerView::fillGrid(bool pitchers) {
     modHTML::showBusyMessageIn(*moDoc_, "");
     const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
     const std::string condition =
-        mode_ == money::dmAmmyDraft ? " AND (Player.Amateur)" : " AND (Player.Retired = False)";
+        filterClause() + (mode_ == money::dmAmmyDraft ? " AND (Player.Amateur)" : " AND (Player.Retired = False)");
     const std::string ending = " ORDER BY " + state.sortField + " " + state.sortDir;
     const std::string sql =
         pitchers ? "SELECT  Player.LastName, Player.FirstName, Player.NickName, Player.PrimaryPos, Player.SecondaryPos, "
@@ -374,7 +374,10 @@ void CDraftPlayerView::writeTitles(bool pitchers) {
     const std::string title = std::string(pitchers ? "Pitchers" : "Position Players") + " (Top " +
                               std::to_string(state.viewPercent) + "%)";
     setText(pitchers ? "PitcherCap" : "BatterCap", title);
-    setText(pitchers ? "PitActiveFld" : "BatActiveFld", "sorted by " + state.sortCaption);
+    if (auto el = moDoc_->getElementById(pitchers ? "PitActiveFld" : "BatActiveFld")) {
+        el->setInnerHTML(modHTML::escapeHtml("sorted by " + state.sortCaption) +
+                         (customFiltersApplied_ ? " <SPAN style='color:orange'>&nbsp;CUSTOM FILTERS APPLIED</SPAN>" : ""));
+    }
 }
 
 void CDraftPlayerView::HeaderClick(dom::NodePtr& oEl, std::int32_t lDir, bool& bCustomSort) {
@@ -504,6 +507,8 @@ void CDraftPlayerView::onClick(const dom::NodePtr& el) {
         }
     } else if (id == "signyears") {
         chooseContract(el);
+    } else if (id == "customfilters") {
+        runCustomFilters();
     } else if (!el->attribute("ViewNum").empty()) {
         showViewPercent(el->attributeLong("ViewNum"));
     }

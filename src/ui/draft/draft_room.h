@@ -130,6 +130,10 @@ private:
     void createPlayer(bool pitcher);
     void showViewPercent(std::int32_t n);
     void refreshBothGrids();
+    void runCustomFilters();
+    void refreshGridsForFilters(bool refreshBoth);
+    // "AND (Player.PlayerID IN ...)" while a custom filter is in force.
+    std::string filterClause() const;
     void showContractChoices(const dom::NodePtr& row);
     void chooseContract(const dom::NodePtr& line);
     void sign();
@@ -163,6 +167,8 @@ private:
     std::shared_ptr<dom::Document> moDoc_;
     int listening_ = 0;
     bool pageRole_ = false;
+    std::string customFilterSQL_;
+    bool customFiltersApplied_ = false;
 };
 
 class CDraftHTMLHandler : public IGenericHTMLHandler, public money::IDraftEngineCallback {

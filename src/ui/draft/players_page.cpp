@@ -8,8 +8,10 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/message_service.h"
 #include "core/random2.h"
 #include "core/startup.h"
+#include "core/window_helpers.h"
 #include "core/world_info.h"
 #include "creation/pool_services.h"
 #include "money/economy.h"
@@ -23,6 +25,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/view_openers.h"
+#include "ui/draft/custom_filters.h"
 #include "ui/draft/draft_room.h"
 #include "ui/draft/draft_roster_view.h"
 #include "ui/framework/busy_message.h"
@@ -130,7 +133,8 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
                    "Player.PlayerID = ScoutEvals.PlayerID) LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = "
                    "Player.PlayerID) LEFT JOIN Team ON Team.TeamID = TeamPlayer.TeamID WHERE (Player.PrimaryPos <> 1) "
                    "AND ScoutEvals.ScoutID = ?";
-    auto rs = modGlobals::openAssocRecordset(sql + " ORDER BY " + state.sortField + " " + state.sortDir,
+    const std::string filter = filterClause().empty() ? std::string() : " " + filterClause();
+    auto rs = modGlobals::openAssocRecordset(sql + filter + " ORDER BY " + state.sortField + " " + state.sortDir,
                                              dao::dbOpenSnapshot, 0, {Variant(scout)});
     // The pool is counted first; cells are built for the listed share only.
     std::vector<std::vector<Variant>> records;
@@ -148,6 +152,11 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
         records.push_back(std::move(values));
     }
     rs->Close();
+    // The whole pool is never empty; a filter's list may be.
+    if (records.empty() && !filter.empty()) {
+        modGlobals::common().inform(pitchers ? "No Pitchers met search criteria."
+                                             : "No Position Players met search criteria.");
+    }
     grid.resetRows();
     grid.deleteAllRows();
     const std::int32_t n = corvane::whole(static_cast<double>(records.size()) * state.viewPercent / 100.0);
@@ -250,6 +259,64 @@ void CDraftPlayerView::showViewPercent(std::int32_t n) {
         fillGrid(false);
     }
     G.uiBusy = false;
+}
+
+std::string CDraftPlayerView::filterClause() const {
+    return customFilterSQL_.empty() ? std::string() : "AND (Player.PlayerID IN " + customFilterSQL_ + ")";
+}
+
+void CDraftPlayerView::runCustomFilters() {
+    auto& G = modGlobals::g();
+    // 1. and 2.
+    G.uiBusy = true;
+    modGlobals::pumpMessages();
+    if (!moDoc_) return;
+    if (!customFilters()) {
+        customFilters() = std::make_shared<CFilters>();
+        customFilters()->init(0, false, 0);
+    }
+    // 3. The dialog may drop the program's object: this click keeps its own.
+    const auto filters = customFilters();
+    filters->setPitchersOnly(pitchersShown_);
+    filters->showDialog();
+    if (!moDoc_) return;
+    // 5. All filters removed.
+    if (!customFilters()) {
+        customFilterSQL_.clear();
+        customFiltersApplied_ = false;
+        showDefaultGrids();
+        showGrid(false);
+    } else {
+        // 6.
+        customFiltersApplied_ = true;
+        if (filters->PitchersOnly()) pitchers_.viewPercent = 100;
+        else batters_.viewPercent = 100;
+        showGrid(filters->PitchersOnly());
+        if (filters->Changed()) refreshGridsForFilters(false);
+    }
+    // 7.
+    G.uiBusy = false;
+}
+
+void CDraftPlayerView::refreshGridsForFilters(bool refreshBoth) {
+    const auto& filters = customFilters();
+    // 1.
+    if (filters) customFilterSQL_ = filters->FilterSQL();
+    const std::string sortField = filters ? filters->SortField() : std::string();
+    const auto sortBy = [&](GridState& state) {
+        if (sortField.empty()) return;
+        state.sortField = sortField;
+        state.sortDir = "DESC";
+        state.sortCaption = sortField.substr(sortField.find('.') + 1);
+    };
+    // 2. to 4.
+    if (pitchersShown_ || refreshBoth) {
+        sortBy(pitchers_);
+        fillGrid(true);
+        if (!refreshBoth) return;
+    }
+    sortBy(batters_);
+    fillGrid(false);
 }
 
 void registerPlayersPage(CPageHost& host) {

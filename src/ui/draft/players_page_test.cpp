@@ -16,6 +16,7 @@
 #include "records/click_routing.h"
 #include "records/formatting.h"
 #include "records/records_fixture.h"
+#include "ui/draft/custom_filters.h"
 #include "ui/draft/draft_room.h"
 #include "ui/draft/draft_roster_view.h"
 #include "ui/framework/ui_session.h"
@@ -188,6 +189,66 @@ TEST_F(PlayersPageTest, NoPlayerMakingBeforeTheFirstDraft) {
     ShownPlayersPage page;
     EXPECT_EQ(display(*page.doc, "createhitter"), "none");
     EXPECT_EQ(display(*page.doc, "createpitcher"), "none");
+}
+
+
+// The sub-select of the settings, on the 1-8 scale where a typed 3 is 37.5.
+TEST_F(PlayersPageTest, CustomFilterTextFollowsTheSettings) {
+    setWorld("RatingsScale = 2");
+    CFilters f;
+    f.init(4, false, 0);
+    f.buildSQL();
+    const std::string scoutPart = "(SELECT Player.PlayerID FROM Player INNER JOIN ScoutEvals ON Player.PlayerID = "
+                                  "ScoutEvals.PlayerID where ScoutEvals.scoutID = 4 ";
+    EXPECT_EQ(f.FilterSQL(), scoutPart + "AND ((Player.PrimaryPos IN ( 2, 3, 4, 5, 6, 7, 8, 9)) OR "
+                                         "(Player.SecondaryPos IN ( 2, 3, 4, 5, 6, 7, 8, 9))))");
+    EXPECT_EQ(f.SortField(), "");
+    f.positions.fill(false);
+    f.bats = 1;
+    f.rows[2] = {CFilters::kRows, 0, 3, true};  // Power greater than 3
+    f.rows[3] = {1, 1, 25, false};               // Age less than 25
+    f.buildSQL();
+    EXPECT_EQ(f.FilterSQL(),
+              scoutPart + " AND (Player.Bats = 1) AND (ScoutEvals.Power > 37.5) AND (Player.Age < 25))");
+    EXPECT_EQ(f.SortField(), "ScoutEvals.Power");
+    f.setPitchersOnly(true);
+    f.pitcherClasses = {false, true, false, true};
+    f.rows = {};
+    f.bats = 0;
+    f.buildSQL();
+    EXPECT_EQ(f.FilterSQL(), scoutPart + " AND (Player.PrimaryPos = 1) AND Player.PitcherClass IN (1,3))");
+}
+
+bool isFilters(const dom::Document& d) { return static_cast<bool>(d.getElementById("cmdApply")); }
+
+// Applied on the players page: the pitchers' grid with the filter, sorted
+// by its column; removed: the default grids again.
+TEST_F(PlayersPageTest, CustomFiltersNarrowAndRestoreThePlayersPage) {
+    customFilters().reset();
+    exec("UPDATE ScoutEvals SET Stuff = 90 WHERE PlayerID = 3");
+    ShownPlayersPage page;
+    {
+        ScriptedUser user({{isFilters, [](const dom::Document& d) {
+                                post(d, "cmdApply", "click", 0,
+                                     {{"OptPitchers", "true"}, {"Combo1_1", "9"}, {"Text1_1", "15"}, {"Option2_1", "true"}});
+                            }}});
+        page.click("CustomFilters");
+        EXPECT_TRUE(user.finished());
+    }
+    ASSERT_TRUE(customFilters());
+    EXPECT_EQ(display(*page.doc, "PitcherGridContainer"), "");
+    EXPECT_EQ(page.listed("PitBody"), 1u) << "only the closer's stuff is above 15 of 20";
+    EXPECT_NE(page.doc->getElementById("PitActiveFld")->innerHTML().find("CUSTOM FILTERS APPLIED"), std::string::npos);
+    EXPECT_NE(page.doc->getElementById("PitActiveFld")->innerText().find("Stuff"), std::string::npos);
+    {
+        ScriptedUser user({{isFilters, [](const dom::Document& d) { post(d, "cmdRemoveAll"); }}});
+        page.click("CustomFilters");
+        EXPECT_TRUE(user.finished());
+    }
+    EXPECT_FALSE(customFilters());
+    EXPECT_EQ(display(*page.doc, "BatterGridContainer"), "");
+    EXPECT_EQ(page.listed("PitBody"), 5u);
+    EXPECT_EQ(page.doc->getElementById("PitActiveFld")->innerText(), "sorted by Name");
 }
 
 }  // namespace
