@@ -123,6 +123,7 @@ void CBrowserFront::start() {
     ui::registerHomePages(*impl_->pages);
     ui::registerTeamPages(*impl_->pages);
     ui::registerDraftPages(*impl_->pages);
+    ui::registerPlayersPage(*impl_->pages);
     ui::registerLiveGamePage(*impl_->pages);
     ui::registerSchedulePage(*impl_->pages);
     ui::registerHighlightsPage(*impl_->pages);

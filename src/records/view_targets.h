@@ -92,7 +92,8 @@ public:
 class IDraftRosterView {
 public:
     virtual ~IDraftRosterView() = default;
-    // 1 when the user opened a player and nothing changed, else -1.
+    // As the player links answer: -1 when a player window opened from the
+    // list reported a change, else 1.
     virtual std::int32_t showRoster(std::int32_t teamID) = 0;
 };
 // The ratings changes report and the amateur draft history report.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/startup.h"
 #include "core/window_helpers.h"
@@ -175,12 +176,24 @@ void CDraftPlayerView::setText(const char* id, const std::string& text) {
 void CDraftPlayerView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
     moDoc_ = oDoc;
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    if (pageRole_) {
+        setUpPlayersPage();
+        return;
+    }
     buildPage();
 }
 
 void CDraftPlayerView::buildPage() {
+    // 1. No players are made before the first draft.
+    if (world().getLong(core::winState) == 1 && moDoc_->getElementById("createhitter")) {
+        for (const char* id : {"createhitter", "createpitcher", "GeneratePlayers"}) show(id, false);
+    }
     // 2. and 3.
     selectedPlayerID_ = 0;
+    if (mode_ == money::dmGenericPlayerList && world().getBool(core::winMultiPlayer) &&
+        !modGlobals::isCommissionerMode() && moDoc_->getElementById("createhitter")) {
+        for (const char* id : {"ImportReal", "createhitter", "createpitcher"}) show(id, false);
+    }
     if (mode_ == money::dmInitialDraft) {
         show("CancelSelect", false);
     } else if (mode_ == money::dmInseasonFreeAgentSearch || mode_ == money::dmAmmyDraft) {
@@ -206,6 +219,8 @@ void CDraftPlayerView::buildPage() {
     moPitcherGrid_->init(moDoc_, moDoc_->getElementById("PitcherGrid"), true, finances() ? nullptr : &noPitcherSalary);
     if (mode_ == money::dmAmmyDraft) batters_.viewPercent = pitchers_.viewPercent = 100;
     showDefaultGrids();
+    // 5.
+    if (mode_ == money::dmGenericPlayerList) return;
     // 6. to 11.
     money::CTeamFinancialState money;
     money.init(teamID_, 0);
@@ -259,6 +274,10 @@ void CDraftPlayerView::showDefaultGrids() {
 
 void CDraftPlayerView::fillGrid(bool pitchers) {
     if (!moDoc_) return;
+    if (mode_ == money::dmGenericPlayerList) {
+        fillListGrid(pitchers);
+        return;
+    }
     GridState& state = pitchers ? pitchers_ : batters_;
     CHTMLGrid& grid = pitchers ? *moPitcherGrid_ : *moBatterGrid_;
     if (!pitchers) {
@@ -268,7 +287,7 @@ void CDraftPlayerView::fillGrid(bool pitchers) {
     modHTML::showBusyMessageIn(*moDoc_, "");
     const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
     const std::string condition =
-        mode_ == money::dmAmmyDraft ? " AND (Player.Amateur)" : " AND (Player.Retired = False)";
+        filterClause() + (mode_ == money::dmAmmyDraft ? " AND (Player.Amateur)" : " AND (Player.Retired = False)");
     const std::string ending = " ORDER BY " + state.sortField + " " + state.sortDir;
     const std::string sql =
         pitchers ? "SELECT  Player.LastName, Player.FirstName, Player.NickName, Player.PrimaryPos, Player.SecondaryPos, "
@@ -339,17 +358,25 @@ void CDraftPlayerView::fillGrid(bool pitchers) {
             grid.addRow("", ids[i], extra, rows[i]);
         }
     }
-    // Titles: the pool, the share listed and the sort.
-    const std::string title = std::string(pitchers ? "Pitchers" : "Position Players") + " (Top " +
-                              std::to_string(state.viewPercent) + "%)";
-    setText(pitchers ? "PitcherCap" : "BatterCap", title);
-    setText(pitchers ? "PitActiveFld" : "BatActiveFld", "sorted by " + state.sortCaption);
+    writeTitles(pitchers);
     grid.refreshDisplay();
     modHTML::hideBusyMessageIn(moDoc_.get());
     if (!pitchers) {
         show("StdFilters", true);
         show("FinancialStatus", true);
         show("ContractContainer", finances());
+    }
+}
+
+// Titles: the pool, the share listed and the sort.
+void CDraftPlayerView::writeTitles(bool pitchers) {
+    const GridState& state = pitchers ? pitchers_ : batters_;
+    const std::string title = std::string(pitchers ? "Pitchers" : "Position Players") + " (Top " +
+                              std::to_string(state.viewPercent) + "%)";
+    setText(pitchers ? "PitcherCap" : "BatterCap", title);
+    if (auto el = moDoc_->getElementById(pitchers ? "PitActiveFld" : "BatActiveFld")) {
+        el->setInnerHTML(modHTML::escapeHtml("sorted by " + state.sortCaption) +
+                         (customFiltersApplied_ ? " <SPAN style='color:orange'>&nbsp;CUSTOM FILTERS APPLIED</SPAN>" : ""));
     }
 }
 
@@ -440,7 +467,15 @@ void CDraftPlayerView::onEvent(dom::Event& e) {
 
 void CDraftPlayerView::onClick(const dom::NodePtr& el) {
     openPlayerLink(el);
+    // A club's name opens its page.
+    if (el->attributeLong("TeamLink") == 1 && el->attributeLong("TeamID") > 0) {
+        if (auto* pages = mainPages(); pages && pages->hasPage(core::kPageTeam)) {
+            pages->SetActiveHandlerByIndex(core::kPageTeam, Variant(el->attributeLong("TeamID")));
+            return;
+        }
+    }
     const std::string id = lowerId(el);
+    if (runListCommand(id)) return;
     if (id == "suggest") {
         suggestRequested_ = true;
         closeHost();
@@ -472,10 +507,10 @@ void CDraftPlayerView::onClick(const dom::NodePtr& el) {
         }
     } else if (id == "signyears") {
         chooseContract(el);
+    } else if (id == "customfilters") {
+        runCustomFilters();
     } else if (!el->attribute("ViewNum").empty()) {
-        GridState& state = pitchersShown_ ? pitchers_ : batters_;
-        state.viewPercent = std::clamp(el->attributeLong("ViewNum"), 1, 100);
-        fillGrid(pitchersShown_);
+        showViewPercent(el->attributeLong("ViewNum"));
     }
 }
 
@@ -596,6 +631,8 @@ void CDraftPlayerView::releaseObjects() {
     if (moPitcherGrid_) moPitcherGrid_->setEvents(nullptr);
     moBatterGrid_.reset();
     moPitcherGrid_.reset();
+    if (standardMenu_) standardMenu_->closeDown();
+    standardMenu_.reset();
     moDoc_.reset();
     hostWindow_.reset();
 }

@@ -14,6 +14,7 @@
 #include "ui/framework/generic_window.h"
 #include "ui/framework/html_grid.h"
 #include "ui/framework/page_handler.h"
+#include "ui/framework/standard_menu.h"
 
 namespace corvane::ui {
 
@@ -51,10 +52,16 @@ private:
 };
 
 // The pick-and-sign view: the pool in two grids, the club's figures, one
-// contract line per length; reports the choice through CloseWindow.
-class CDraftPlayerView : public IGenericHostCallBack, public IHTMLGridEvents {
+// contract line per length; reports the choice through CloseWindow. Also
+// the players page (page 9): the whole pool with every man's club.
+class CDraftPlayerView : public IGenericHostCallBack,
+                         public IHTMLGridEvents,
+                         public IGenericHTMLHandler,
+                         public IStandardMenu {
 public:
     ~CDraftPlayerView() override;
+    // The players page.
+    static std::shared_ptr<CDraftPlayerView> newPlayersPage();
     // Modal: returns once the window has closed and CloseWindow has run.
     void init(std::int32_t lTeamID, std::int32_t lRound, std::int32_t lDraftType);
     std::int32_t StopRound(std::int32_t teamID) const;
@@ -76,6 +83,26 @@ public:
     std::int32_t InitialWidth() override { return 14000; }
     bool ShowTitleBar() override { return true; }
 
+    // IGenericHTMLHandler (the players page); DocumentComplete serves both roles.
+    std::string GetHTMLDocument() override;
+    bool unload() override;
+    void setArgs(const corvane::Variant&) override {}
+    void QueryUnload(bool&) override {}
+    bool AllowRosterMoves() override;
+
+    // IStandardMenu
+    std::shared_ptr<dom::Document> HTMLDocument() override { return moDoc_; }
+    dom::NodePtr NodeForMenu() override;
+    void unload(bool&) override {}
+    std::string ActiveOption() override { return "Players"; }
+    int CellSpacing() override { return 0; }
+    int NumCustomItems() override { return 0; }
+    void getCustomItemAttributes(int, std::string&, std::string&) override {}
+    bool UseFilter() override { return true; }
+    void customItemClick(const dom::NodePtr&) override {}
+    std::string getItemColor() override { return "white"; }
+    std::string getItemNormalColor() override { return "white"; }
+
     // IHTMLGridEvents
     void RowSelect(std::int32_t lRow, dom::NodePtr& oEl, bool& bCancelSelectRow) override;
     void HeaderClick(dom::NodePtr& oEl, std::int32_t lDir, bool& bCustomSort) override;
@@ -94,6 +121,19 @@ private:
     void buildPage();
     void showDefaultGrids();
     void fillGrid(bool pitchers);
+    // The players page's share (players_page.cpp).
+    void setUpPlayersPage();
+    void fillListGrid(bool pitchers);
+    void writeTitles(bool pitchers);
+    // The list commands both roles share; true when the click is over.
+    bool runListCommand(const std::string& id);
+    void createPlayer(bool pitcher);
+    void showViewPercent(std::int32_t n);
+    void refreshBothGrids();
+    void runCustomFilters();
+    void refreshGridsForFilters(bool refreshBoth);
+    // "AND (Player.PlayerID IN ...)" while a custom filter is in force.
+    std::string filterClause() const;
     void showContractChoices(const dom::NodePtr& row);
     void chooseContract(const dom::NodePtr& line);
     void sign();
@@ -123,8 +163,12 @@ private:
     GridState batters_, pitchers_;
     std::shared_ptr<CHTMLGrid> moBatterGrid_, moPitcherGrid_;
     std::shared_ptr<CGenericHTMLWindow> hostWindow_;
+    std::unique_ptr<CStandardMenu> standardMenu_;
     std::shared_ptr<dom::Document> moDoc_;
     int listening_ = 0;
+    bool pageRole_ = false;
+    std::string customFilterSQL_;
+    bool customFiltersApplied_ = false;
 };
 
 class CDraftHTMLHandler : public IGenericHTMLHandler, public money::IDraftEngineCallback {
@@ -172,5 +216,7 @@ private:
 
 // Pages 3 and 4.
 void registerDraftPages(CPageHost& host);
+// Page 9 and the current-roster pop-up.
+void registerPlayersPage(CPageHost& host);
 
 }  // namespace corvane::ui

@@ -16,6 +16,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
+#include "records/click_routing.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
@@ -23,6 +24,8 @@
 #include "records/lookups.h"
 #include "records/player.h"
 #include "records/stat_lines.h"
+#include "records/view_openers.h"
+#include "records/view_targets.h"
 #include "roster/lineup_generator.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_rules.h"
@@ -281,6 +284,7 @@ void CLinRosMod::openEditor(CTeamHTMLHandler* teamPage, const std::shared_ptr<do
     show("AddinCombo", false);
     if (auto e = el("ModAll")) e->style().set("visibility", "visible");
     show("mod_Close", true);
+    show("mod_GraphView", static_cast<bool>(modGlobals::viewTargets().newDraftRosterView));
     reloadPage(true, true);
     showPositionCells(false);
     modGlobals::unlockWindowUpdates(false);
@@ -1043,6 +1047,9 @@ void CLinRosMod::runCommand(const std::string& id) {
         keep->init();
     } else if (id == "mod_AutoRotation") {
         if (allowed.rosterChangesAllowed()) autoRotation();
+    } else if (id == "mod_GraphView") {
+        // What the pop-up's player windows changed shows here.
+        if (modGlobals::showDraftRosterView(mlTeamID) == modGlobals::kLinkShownChanged) reloadPage(true, true);
     } else if (id == "ShowMajors2") {
         showMajors();
     } else if (id == "ShowMinors2") {

@@ -1,0 +1,334 @@
+#include "ui/draft/custom_filters.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "core/globals.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "records/lookups.h"
+#include "ui/framework/generic_window.h"
+#include "ui/framework/ui_session.h"
+
+namespace corvane::ui {
+
+namespace {
+
+constexpr std::int32_t kFieldAge = 1;
+constexpr std::int32_t kLastField = 13;
+const char* const kFieldTexts[] = {"(NO FILTER)", "Age",     "Contact", "Power",   "Eye",
+                                   "Speed",       "Hands",   "Arm",     "Range",   "Stuff",
+                                   "Control",     "Endurance", "Velocity", "Potential"};
+
+core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+
+// The shortest decimal text of a number: 60, 37.5.
+std::string shortest(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
+
+std::int32_t digitsValue(const std::string& text) {
+    std::string digits;
+    for (char c : text) {
+        if (c >= '0' && c <= '9' && digits.size() < 6) digits += c;
+    }
+    return digits.empty() ? 0 : std::clamp(std::stoi(digits), 0, 100);
+}
+
+// The dialog: its own copy of the settings while it is open.
+class frmAdvanced : public IGenericHostCallBack {
+public:
+    enum class Exit { Applied, RemoveAll, Cancelled };
+
+    explicit frmAdvanced(const CFilters& settings) : s_(settings) {}
+    void show(bool pitchersOnly) {
+        pitchersOnly_ = pitchersOnly;
+        window_ = std::make_shared<CGenericHTMLWindow>(uiSession());
+        window_->init(*this);
+    }
+    Exit exit() const { return exit_; }
+    bool pitchersOnly() const { return pitchersOnly_; }
+    const CFilters& settings() const { return s_; }
+
+    std::string DocName() override { return modGlobals::g().programFolder + "/html/customfilters.html"; }
+    std::string Caption() override { return "Custom Filters"; }
+    std::int32_t InitialWidth() override { return 560 * kTwipsPerPixel; }
+    std::int32_t InitialHeight() override { return 452 * kTwipsPerPixel; }
+    bool ShowTitleBar() override { return true; }
+    bool showX() override { return true; }
+    bool AllowESC() override { return true; }
+
+    void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override {
+        doc_ = oDoc;
+        listening_ = uiSession().listen(*doc_, [this](dom::Event& e) { onEvent(e); });
+        std::string fields;
+        for (std::int32_t f = 0; f <= kLastField; ++f) {
+            fields += "<OPTION value=" + std::to_string(f) + ">" + kFieldTexts[f] + "</OPTION>";
+        }
+        for (int r = 1; r <= CFilters::kRows; ++r) {
+            const auto& row = s_.rows[static_cast<std::size_t>(r)];
+            if (auto el = byId("Combo1_", r)) {
+                el->setInnerHTML(fields);
+                el->setSelectedIndex(row.field);
+            }
+            if (auto el = byId("Combo2_", r)) el->setSelectedIndex(row.field != 0 ? row.op : 0);
+            if (auto el = byId("Text1_", r)) el->setValue(row.field != 0 ? std::to_string(row.value) : "");
+            if (auto el = byId("Option2_", r)) el->setChecked(row.sort);
+            enableRow(r);
+        }
+        if (auto el = doc_->getElementById("cmbBats")) el->setSelectedIndex(s_.bats);
+        if (auto el = doc_->getElementById("cmbThrows")) el->setSelectedIndex(s_.throws);
+        for (int p = 2; p <= 9; ++p) {
+            if (auto el = byId("Check1_", p)) el->setChecked(s_.positions[static_cast<std::size_t>(p)]);
+        }
+        for (int c = 1; c <= 3; ++c) {
+            if (auto el = byId("chkPit", c)) el->setChecked(s_.pitcherClasses[static_cast<std::size_t>(c)]);
+        }
+        if (auto el = doc_->getElementById(pitchersOnly_ ? "OptPitchers" : "OptPosPlayers")) el->setChecked(true);
+        enableKinds();
+    }
+
+    void closeDown() override {
+        if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+        if (auto el = doc_->getElementById("OptPitchers")) pitchersOnly_ = el->checked();
+        // Whatever the exit, the rows are gathered; only Apply keeps them.
+        for (int r = 1; r <= CFilters::kRows; ++r) {
+            auto& row = s_.rows[static_cast<std::size_t>(r)];
+            row.field = fieldOf(r);
+            if (row.field == 0) continue;
+            if (auto el = byId("Combo2_", r)) row.op = std::max(el->selectedIndex(), 0);
+            if (auto el = byId("Text1_", r)) row.value = digitsValue(el->value());
+            if (auto el = byId("Option2_", r)) row.sort = el->checked();
+        }
+        if (auto el = doc_->getElementById("cmbBats")) s_.bats = std::max(el->selectedIndex(), 0);
+        if (auto el = doc_->getElementById("cmbThrows")) s_.throws = std::max(el->selectedIndex(), 0);
+        for (int p = 2; p <= 9; ++p) {
+            if (auto el = byId("Check1_", p)) s_.positions[static_cast<std::size_t>(p)] = el->checked();
+        }
+        for (int c = 1; c <= 3; ++c) {
+            if (auto el = byId("chkPit", c)) s_.pitcherClasses[static_cast<std::size_t>(c)] = el->checked();
+        }
+        doc_.reset();
+        window_.reset();
+    }
+
+private:
+    dom::NodePtr byId(const char* prefix, int n) const {
+        return doc_ ? doc_->getElementById(prefix + std::to_string(n)) : nullptr;
+    }
+    std::int32_t fieldOf(int r) const {
+        auto el = byId("Combo1_", r);
+        return el ? std::clamp(el->selectedIndex(), 0, kLastField) : 0;
+    }
+    void enableRow(int r) {
+        const bool on = fieldOf(r) != 0;
+        for (const char* p : {"Combo2_", "Text1_", "Option2_"}) {
+            if (auto el = byId(p, r)) el->setDisabled(!on);
+        }
+    }
+    void enableKinds() {
+        for (int p = 2; p <= 9; ++p) {
+            if (auto el = byId("Check1_", p)) el->setDisabled(pitchersOnly_);
+        }
+        for (int c = 1; c <= 3; ++c) {
+            if (auto el = byId("chkPit", c)) el->setDisabled(!pitchersOnly_);
+        }
+    }
+    // A row that gets a field while no row with a field carries the sort
+    // mark gives it to the first row with a field.
+    void fieldChanged(int r) {
+        enableRow(r);
+        bool marked = false;
+        for (int i = 1; i <= CFilters::kRows; ++i) {
+            auto mark = byId("Option2_", i);
+            if (fieldOf(i) != 0 && mark && mark->checked()) marked = true;
+        }
+        if (fieldOf(r) != 0 && marked) return;
+        for (int i = 1; i <= CFilters::kRows; ++i) {
+            if (auto mark = byId("Option2_", i)) mark->setChecked(false);
+        }
+        for (int i = 1; i <= CFilters::kRows; ++i) {
+            if (fieldOf(i) == 0) continue;
+            if (auto mark = byId("Option2_", i)) mark->setChecked(true);
+            break;
+        }
+    }
+    void onEvent(dom::Event& e) {
+        if (!doc_ || !e.srcElement) return;
+        const std::string id = e.srcElement->id();
+        if (e.type == "change" && id.rfind("Combo1_", 0) == 0) {
+            fieldChanged(id.back() - '0');
+        } else if (e.type == "click" && (id == "OptPitchers" || id == "OptPosPlayers")) {
+            pitchersOnly_ = id == "OptPitchers";
+            enableKinds();
+        } else if (e.type == "change" && id.rfind("Text1_", 0) == 0) {
+            e.srcElement->setValue(std::to_string(digitsValue(e.srcElement->value())));
+        } else if (e.type == "click" && (id == "cmdApply" || id == "cmdCancel" || id == "cmdRemoveAll")) {
+            exit_ = id == "cmdApply" ? Exit::Applied : id == "cmdRemoveAll" ? Exit::RemoveAll : Exit::Cancelled;
+            if (window_) window_->closeWindow();
+        }
+    }
+
+    CFilters s_;
+    bool pitchersOnly_ = false;
+    Exit exit_ = Exit::Cancelled;
+    std::shared_ptr<CGenericHTMLWindow> window_;
+    std::shared_ptr<dom::Document> doc_;
+    int listening_ = 0;
+};
+
+}  // namespace
+
+std::shared_ptr<CFilters>& customFilters() {
+    static std::shared_ptr<CFilters> filters;
+    return filters;
+}
+
+void CFilters::init(std::int32_t scoutID, bool pitchersOnly, std::int32_t lvl) {
+    // 1. Online, the commissioner sees with club 1's scout and an owner with his own.
+    if (!world().WorldEOF() && world().getBool(core::winMultiPlayer)) {
+        scoutID_ = modGlobals::isCommissionerMode() ? modGlobals::getScoutIDByTeam(1) : modGlobals::g().userScoutID;
+    } else {
+        scoutID_ = scoutID != 0 ? scoutID : modGlobals::g().userScoutID;
+    }
+    // The user's scout is 0 when he runs no club: the lists then use scout 1.
+    if (scoutID_ == 0) scoutID_ = 1;
+    // 2.
+    pitchersOnly_ = pitchersOnly;
+    level = lvl;
+    positions.fill(true);
+    pitcherClasses.fill(true);
+    for (auto& r : rows) r = Criterion{};
+}
+
+void CFilters::showDialog() {
+    frmAdvanced dialog(*this);
+    dialog.show(pitchersOnly_);
+    switch (dialog.exit()) {
+    case frmAdvanced::Exit::Applied: {
+        const CFilters& s = dialog.settings();
+        bats = s.bats;
+        throws = s.throws;
+        rows = s.rows;
+        if (dialog.pitchersOnly()) {
+            pitchersOnly_ = true;
+            pitcherClasses = s.pitcherClasses;
+        } else {
+            positions = s.positions;
+            pitchersOnly_ = false;
+            pitcherClasses.fill(false);
+        }
+        changed_ = true;
+        buildSQL();
+        break;
+    }
+    case frmAdvanced::Exit::RemoveAll:
+        changed_ = true;
+        filterSQL_.clear();
+        // The callers hold their own reference for the rest of the click.
+        if (customFilters().get() == this) customFilters().reset();
+        break;
+    case frmAdvanced::Exit::Cancelled:
+        changed_ = false;
+        break;
+    }
+}
+
+std::string CFilters::SortField() const {
+    for (int r = 1; r <= kRows; ++r) {
+        const auto& row = rows[static_cast<std::size_t>(r)];
+        if (row.field != 0 && row.sort) return columnName(row.field);
+    }
+    return {};
+}
+
+std::string CFilters::columnName(std::int32_t field) {
+    static const char* const columns[] = {
+        "",
+        "Player.Age",
+        "ScoutEvals.Contact",
+        "ScoutEvals.Power",
+        "ScoutEvals.Eye",
+        "ScoutEvals.Speed",
+        "ScoutEvals.Hands",
+        "ScoutEvals.Arm",
+        "ScoutEvals.Range",
+        "ScoutEvals.Stuff",
+        "ScoutEvals.Control",
+        "ScoutEvals.Endurance",
+        "ScoutEvals.Velocity",
+        "ScoutEvals.FuturePotential",
+    };
+    return field >= 1 && field <= kLastField ? columns[field] : "";
+}
+
+std::string CFilters::operatorText(std::int32_t op) {
+    switch (op) {
+    case 0: return " > ";
+    case 1: return " < ";
+    case 2: return " = ";
+    default: return {};
+    }
+}
+
+double CFilters::ratingScaleFactor() {
+    switch (world().getLong(core::winRatingsScale)) {
+    case 0: return 1;
+    case 1: return 20;
+    case 2: return 12.5;
+    case 3: return 10;
+    case 4: return 5;
+    case 5: return 2;
+    default: return 0;
+    }
+}
+
+void CFilters::buildSQL() {
+    // 1. Every value is a number of the dialog: the text carries no outside input.
+    std::string sql = "(SELECT Player.PlayerID FROM Player INNER JOIN ScoutEvals ON Player.PlayerID = "
+                      "ScoutEvals.PlayerID where ScoutEvals.scoutID = " +
+                      std::to_string(scoutID_) + " ";
+    // 2. and 3.
+    if (bats != 0) sql += " AND (Player.Bats = " + std::to_string(bats) + ")";
+    if (throws != 0) sql += " AND (Player.Throws = " + std::to_string(throws) + ")";
+    // 4.
+    if (pitchersOnly_) {
+        sql += " AND (Player.PrimaryPos = 1)";
+        std::string list;
+        for (int c = 1; c <= 3; ++c) {
+            if (pitcherClasses[static_cast<std::size_t>(c)]) list += std::to_string(c) + ",";
+        }
+        if (!list.empty()) {
+            list.pop_back();
+            sql += " AND Player.PitcherClass IN (" + list + ")";
+        }
+    } else {
+        std::string list;
+        for (int p = 2; p <= 9; ++p) {
+            if (positions[static_cast<std::size_t>(p)]) list += " " + std::to_string(p) + ",";
+        }
+        if (!list.empty()) {
+            list.pop_back();
+            sql += "AND ((Player.PrimaryPos IN (" + list + ")) OR (Player.SecondaryPos IN (" + list + ")))";
+        }
+    }
+    // 5.
+    if (level != 0) sql += " AND (Player.PlayLevel = " + std::to_string(level) + ")";
+    // 6. A typed rating is on the association's scale; an age is not.
+    const bool plain = world().getLong(core::winRatingsScale) == 0;
+    for (int r = 1; r <= kRows; ++r) {
+        const auto& row = rows[static_cast<std::size_t>(r)];
+        if (row.field == 0) continue;
+        const std::string value = plain ? std::to_string(row.value)
+                                        : shortest(row.value * (row.field == kFieldAge ? 1 : ratingScaleFactor()));
+        sql += " AND (" + columnName(row.field) + operatorText(row.op) + value + ")";
+    }
+    // 7.
+    filterSQL_ = sql + ")";
+}
+
+}  // namespace corvane::ui

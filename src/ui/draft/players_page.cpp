@@ -1,0 +1,327 @@
+// The players page (page 9) and the list commands the pick-and-sign view
+// shares with it: the whole pool with every man's club, the current
+// roster, created players and the listed share.
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/random2.h"
+#include "core/startup.h"
+#include "core/window_helpers.h"
+#include "core/world_info.h"
+#include "creation/pool_services.h"
+#include "money/economy.h"
+#include "platform/base/rounding.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "players/create_player.h"
+#include "records/code_texts.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "records/view_openers.h"
+#include "ui/draft/custom_filters.h"
+#include "ui/draft/draft_room.h"
+#include "ui/draft/draft_roster_view.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/player_menu.h"
+#include "ui/framework/ui_session.h"
+
+namespace corvane::ui {
+
+using corvane::Variant;
+
+namespace {
+
+constexpr int kPagePlayers = 9;
+constexpr std::int32_t kRegularSeason = 8;
+constexpr std::int32_t kBackgrounds = 16;
+
+core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+std::int32_t wholeOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+
+// Online owners may not add players; the commissioner and every offline user may.
+bool commissionerRule() {
+    if (!world().getBool(core::winMultiPlayer) || modGlobals::isCommissionerMode()) return true;
+    showCommissionerOnlyNotice();
+    return false;
+}
+
+// Create-a-player on the association builder. The player editor is not
+// built yet: the new man is kept as generated.
+class CreatePlayerServices : public players::ICreateAPlayerServices {
+public:
+    std::unique_ptr<players::IPlayerBatchGenerator> makeLeagueGenerator(dao::Database& db) override {
+        return creation::makePlayerBatchGenerator(db);
+    }
+    bool editPlayer(std::int32_t, std::int32_t) override { return false; }
+};
+
+std::string teamSpan(std::int32_t teamID, const std::string& name) {
+    return "<SPAN TeamLink=1 QZMouseOver=1 QZOverColor=gold QZUnderlineOver=1 TeamID=" + std::to_string(teamID) + ">" +
+           modHTML::escapeHtml(name) + "</SPAN>";
+}
+
+bool hidden(const dom::NodePtr& el) { return el && corvane::equalsNoCase(el->style().get("display"), "none"); }
+
+}  // namespace
+
+std::shared_ptr<CDraftPlayerView> CDraftPlayerView::newPlayersPage() {
+    auto view = std::make_shared<CDraftPlayerView>();
+    view->pageRole_ = true;
+    view->mode_ = money::dmGenericPlayerList;
+    return view;
+}
+
+std::string CDraftPlayerView::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/players.html"; }
+
+bool CDraftPlayerView::unload() {
+    releaseObjects();
+    return true;
+}
+
+bool CDraftPlayerView::AllowRosterMoves() { return world().getLong(core::winState) == kRegularSeason; }
+
+dom::NodePtr CDraftPlayerView::NodeForMenu() { return moDoc_ ? moDoc_->getElementById("InsertMenu") : nullptr; }
+
+void CDraftPlayerView::setUpPlayersPage() {
+    auto& G = modGlobals::g();
+    // 2. A fresh backdrop on every load when the user asks for it.
+    if (G.userOptions.ShufflePix) {
+        if (auto bg = moDoc_->getElementById("BGImage")) {
+            bg->setAttribute("src", "images/kvbg_" + std::to_string(core::randomSource().randomInt(1, kBackgrounds)) +
+                                        ".svg");
+        }
+    }
+    // 3. to 6.
+    standardMenu_ = std::make_unique<CStandardMenu>();
+    standardMenu_->init(this);
+    if (auto* pages = mainPages()) pages->DocVisible(true);
+    G.uiBusy = true;
+    mode_ = money::dmGenericPlayerList;
+    // 7. and 8. The import of real players comes with the historical
+    // database's import window: until then its command stays hidden.
+    buildPage();
+    show("ImportReal", false);
+    // 9.
+    G.uiBusy = false;
+}
+
+// The whole pool with each man's club; a free agent's club is 0.
+void CDraftPlayerView::fillListGrid(bool pitchers) {
+    GridState& state = pitchers ? pitchers_ : batters_;
+    CHTMLGrid& grid = pitchers ? *moPitcherGrid_ : *moBatterGrid_;
+    if (!pitchers) modHTML::showBusyMessage(true, "Loading, Please Wait...");
+    const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
+    const std::string sql =
+        pitchers ? "SELECT Player.PlayerID, Player.LastName, TeamPlayer.TeamID, Team.TeamName, Player.Throws, Player.Age, "
+                   "Player.SalaryRequest1, Player.PitcherClass, ScoutEvals.Stuff, ScoutEvals.Velocity, "
+                   "ScoutEvals.Control, ScoutEvals.FuturePotential, ScoutEvals.Endurance, ScoutEvals.Hands, "
+                   "ScoutEvals.ScoutID FROM ((Player INNER JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID) "
+                   "LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID) LEFT JOIN Team ON Team.TeamID = "
+                   "TeamPlayer.TeamID WHERE (Player.PrimaryPos = 1) AND ScoutEvals.ScoutID = ?"
+                 : "SELECT Player.PlayerID, Player.LastName, TeamPlayer.TeamID, Player.Age, Player.Bats, Player.Throws, "
+                   "Player.PrimaryPos, Player.SalaryRequest1, ScoutEvals.Contact, ScoutEvals.Power, "
+                   "ScoutEvals.FuturePotential, ScoutEvals.Eye, ScoutEvals.Hands, ScoutEvals.Speed, ScoutEvals.Arm, "
+                   "ScoutEvals.Range, ScoutEvals.ScoutID, Team.TeamName FROM ((Player INNER JOIN ScoutEvals ON "
+                   "Player.PlayerID = ScoutEvals.PlayerID) LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = "
+                   "Player.PlayerID) LEFT JOIN Team ON Team.TeamID = TeamPlayer.TeamID WHERE (Player.PrimaryPos <> 1) "
+                   "AND ScoutEvals.ScoutID = ?";
+    const std::string filter = filterClause().empty() ? std::string() : " " + filterClause();
+    auto rs = modGlobals::openAssocRecordset(sql + filter + " ORDER BY " + state.sortField + " " + state.sortDir,
+                                             dao::dbOpenSnapshot, 0, {Variant(scout)});
+    // The pool is counted first; cells are built for the listed share only.
+    std::vector<std::vector<Variant>> records;
+    const std::vector<std::string> batterColumns = {"PlayerID", "TeamID", "Age",  "Bats",  "Throws", "PrimaryPos",
+                                                    "Contact",  "Power",  "FuturePotential", "Eye", "Hands", "Speed",
+                                                    "Arm",      "Range",  "SalaryRequest1", "TeamName"};
+    const std::vector<std::string> pitcherColumns = {"PlayerID", "TeamID",  "TeamName", "Throws",  "Age",
+                                                     "PitcherClass", "Stuff", "Velocity", "Control", "FuturePotential",
+                                                     "Endurance", "Hands", "SalaryRequest1"};
+    const auto& columns = pitchers ? pitcherColumns : batterColumns;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        std::vector<Variant> values;
+        values.reserve(columns.size());
+        for (const auto& c : columns) values.push_back(rs->get(c));
+        records.push_back(std::move(values));
+    }
+    rs->Close();
+    // The whole pool is never empty; a filter's list may be.
+    if (records.empty() && !filter.empty()) {
+        modGlobals::common().inform(pitchers ? "No Pitchers met search criteria."
+                                             : "No Position Players met search criteria.");
+    }
+    grid.resetRows();
+    grid.deleteAllRows();
+    const std::int32_t n = corvane::whole(static_cast<double>(records.size()) * state.viewPercent / 100.0);
+    const std::size_t limit = static_cast<std::size_t>(std::clamp(n, 100, 1000000));
+    for (std::size_t i = 0; i < records.size() && i < limit; ++i) {
+        const auto& r = records[i];
+        const auto at = [&](const char* name) -> const Variant& {
+            return r[static_cast<std::size_t>(std::find(columns.begin(), columns.end(), name) - columns.begin())];
+        };
+        const std::int32_t id = wholeOf(at("PlayerID"));
+        const std::int32_t team = wholeOf(at("TeamID"));
+        std::vector<Variant> cells;
+        const auto add = [&cells](Variant v) {
+            cells.push_back(std::move(v));
+            cells.emplace_back("");
+        };
+        const auto rating = [&](const char* column) { add(Variant(modGlobals::toRatingsScale(at(column)))); };
+        const std::string name = modGlobals::buildLinkablePlayerName(id, "", true, false, false, 0, false);
+        if (pitchers) {
+            const std::int32_t cls = wholeOf(at("PitcherClass"));
+            const char* role = cls == 1 ? "(SP)" : cls == 2 ? "(RP)" : cls == 3 ? "(CL)" : "";
+            add(name + "&nbsp;<SPAN style='font-size:8pt'>" + role + "</SPAN>");
+            add(teamSpan(team, at("TeamName").isNull() ? std::string() : at("TeamName").toText()));
+            add(modGlobals::getThrowsLetter(wholeOf(at("Throws"))));
+            add(at("Age"));
+            for (const char* c : {"Stuff", "Velocity", "Control", "FuturePotential", "Endurance", "Hands"}) rating(c);
+        } else {
+            add(name);
+            add(teamSpan(team, at("TeamName").isNull() ? std::string() : at("TeamName").toText()));
+            add(at("Age"));
+            add(modGlobals::getThrowsLetter(wholeOf(at("Bats"))) + "/" +
+                modGlobals::getThrowsLetter(wholeOf(at("Throws"))));
+            add(modGlobals::getPositionAbbrev(wholeOf(at("PrimaryPos")), false, 0));
+            for (const char* c : {"Contact", "Power", "FuturePotential", "Eye", "Hands", "Speed", "Arm", "Range"}) {
+                rating(c);
+            }
+        }
+        add(modGlobals::formatMoney(at("SalaryRequest1")));
+        std::string attributes = "PlayerID=" + std::to_string(id);
+        grid.addRow("", id, attributes, cells);
+    }
+    writeTitles(pitchers);
+    grid.refreshDisplay();
+    if (!pitchers) modHTML::hideBusyMessage(true);
+    modHTML::hideBusyMessageIn(moDoc_.get());
+    if (!pitchers) show("StdFilters", true);
+}
+
+bool CDraftPlayerView::runListCommand(const std::string& id) {
+    if (id == "curroster") {
+        // The answer is not needed: nothing on this view shows the club's roster.
+        modGlobals::showDraftRosterView(teamID_);
+        return false;
+    }
+    if (id == "createhitter" || id == "createpitcher") {
+        if (!commissionerRule()) return true;
+        createPlayer(id == "createpitcher");
+        return false;
+    }
+    return false;
+}
+
+void CDraftPlayerView::createPlayer(bool pitcher) {
+    CreatePlayerServices services;
+    const std::int32_t playerID = players::CCreateAPlayer(services).createPlayer(pitcher);
+    // Every scout looks at him (a man dropped in the editor is not found).
+    if (auto& db = modGlobals::g().assocDb) {
+        creation::makePlayerBatchGenerator(*db)->runScoutEvaluations(nullptr, nullptr, false, playerID);
+    }
+    // With no editor to open, the new man is listed at once.
+    refreshBothGrids();
+}
+
+void CDraftPlayerView::refreshBothGrids() {
+    auto& G = modGlobals::g();
+    G.uiBusy = true;
+    fillGrid(true);
+    fillGrid(false);
+    G.uiBusy = false;
+}
+
+void CDraftPlayerView::showViewPercent(std::int32_t n) {
+    const auto pitcherBox = moDoc_->getElementById("PitcherGridContainer");
+    const auto batterBox = moDoc_->getElementById("BatterGridContainer");
+    // 0 on the page lists the shown grid again at its share; in the pop-up it does nothing.
+    if (n == 0 && mode_ == money::dmGenericPlayerList) {
+        if (!hidden(pitcherBox)) n = pitchers_.viewPercent;
+        else if (!hidden(batterBox)) n = batters_.viewPercent;
+    }
+    if (n == 0) return;
+    n = std::clamp(n, 1, 100);
+    auto& G = modGlobals::g();
+    G.uiBusy = true;
+    if (!hidden(pitcherBox)) {
+        pitchers_.viewPercent = n;
+        fillGrid(true);
+    }
+    if (!hidden(batterBox)) {
+        batters_.viewPercent = n;
+        fillGrid(false);
+    }
+    G.uiBusy = false;
+}
+
+std::string CDraftPlayerView::filterClause() const {
+    return customFilterSQL_.empty() ? std::string() : "AND (Player.PlayerID IN " + customFilterSQL_ + ")";
+}
+
+void CDraftPlayerView::runCustomFilters() {
+    auto& G = modGlobals::g();
+    // 1. and 2.
+    G.uiBusy = true;
+    modGlobals::pumpMessages();
+    if (!moDoc_) return;
+    if (!customFilters()) {
+        customFilters() = std::make_shared<CFilters>();
+        customFilters()->init(0, false, 0);
+    }
+    // 3. The dialog may drop the program's object: this click keeps its own.
+    const auto filters = customFilters();
+    filters->setPitchersOnly(pitchersShown_);
+    filters->showDialog();
+    if (!moDoc_) return;
+    // 5. All filters removed.
+    if (!customFilters()) {
+        customFilterSQL_.clear();
+        customFiltersApplied_ = false;
+        showDefaultGrids();
+        showGrid(false);
+    } else {
+        // 6.
+        customFiltersApplied_ = true;
+        if (filters->PitchersOnly()) pitchers_.viewPercent = 100;
+        else batters_.viewPercent = 100;
+        showGrid(filters->PitchersOnly());
+        if (filters->Changed()) refreshGridsForFilters(false);
+    }
+    // 7.
+    G.uiBusy = false;
+}
+
+void CDraftPlayerView::refreshGridsForFilters(bool refreshBoth) {
+    const auto& filters = customFilters();
+    // 1.
+    if (filters) customFilterSQL_ = filters->FilterSQL();
+    const std::string sortField = filters ? filters->SortField() : std::string();
+    const auto sortBy = [&](GridState& state) {
+        if (sortField.empty()) return;
+        state.sortField = sortField;
+        state.sortDir = "DESC";
+        state.sortCaption = sortField.substr(sortField.find('.') + 1);
+    };
+    // 2. to 4.
+    if (pitchersShown_ || refreshBoth) {
+        sortBy(pitchers_);
+        fillGrid(true);
+        if (!refreshBoth) return;
+    }
+    sortBy(batters_);
+    fillGrid(false);
+}
+
+void registerPlayersPage(CPageHost& host) {
+    host.registerPage(kPagePlayers, [] { return CDraftPlayerView::newPlayersPage(); });
+    registerDraftRosterView();
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,255 @@
+// The current-roster pop-up and the players page, headless on the records
+// fixture (club 1: four pitchers, a catcher and a minor-league shortstop;
+// two free agents), every man rated by every club's scout.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/main_window.h"
+#include "core/message_service.h"
+#include "core/work_db.h"
+#include "core/world_info.h"
+#include "platform/dom/document.h"
+#include "records/click_routing.h"
+#include "records/formatting.h"
+#include "records/records_fixture.h"
+#include "ui/draft/custom_filters.h"
+#include "ui/draft/draft_room.h"
+#include "ui/draft/draft_roster_view.h"
+#include "ui/framework/ui_session.h"
+#include "ui/framework/ui_test_support.h"
+
+namespace corvane::ui {
+namespace {
+
+using test::post;
+using test::ScriptedUser;
+
+class PlayersPageTest : public corvane::test::RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto& G = modGlobals::g();
+        G.messageService = std::make_shared<core::CHeadlessCommon>();
+        ASSERT_TRUE(modGlobals::buildWorkDatabase());
+        G.mainWindow = std::make_shared<core::frmMain>();
+        // Every scout rates every man alike; arm 100 is 20 on the 1-20 scale.
+        for (int scout : {1, 2, 12, 4, 5, 6, 7}) {
+            exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact, Power, Speed, Range, Arm, Velocity, Stuff, "
+                 "Control, Endurance) SELECT PlayerID, ?, 60, 40, 20, 80, 100, 60, 40, 20, 80 FROM Player",
+                 {scout});
+        }
+        setWorld("RatingsScale = 4");
+    }
+    void TearDown() override {
+        modGlobals::g().mainWindow.reset();
+        modGlobals::closeWorkDatabase();
+        RecordsTest::TearDown();
+    }
+    void setWorld(const std::string& assignments) {
+        exec("UPDATE World SET " + assignments);
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, modGlobals::g().humanTeamID);
+    }
+};
+
+std::size_t rows(const dom::Document& d, const char* table) { return d.getElementById(table)->rows().length(); }
+std::string display(const dom::Document& d, const char* id) { return d.getElementById(id)->style().get("display"); }
+
+// The number of a totals line.
+std::string total(const dom::Document& d, const char* id) {
+    const std::string html = d.getElementById(id)->innerHTML();
+    const auto close = html.rfind("</");
+    const auto open = html.rfind('>', close);
+    return close == std::string::npos || open == std::string::npos ? html : html.substr(open + 1, close - open - 1);
+}
+
+bool isRoster(const dom::Document& d) { return static_cast<bool>(d.getElementById("CloseRoster")); }
+bool minorsListed(const dom::Document& d) {
+    return isRoster(d) && total(d, "TotPlayers") == "1";
+}
+bool statsShown(const dom::Document& d) { return isRoster(d) && display(d, "TBS6") == "block"; }
+
+// All levels with ratings, then the minors only, then their statistics.
+TEST_F(PlayersPageTest, RosterPopUpFiltersLevelsAndSwitchesToStatistics) {
+    ScriptedUser user({
+        {isRoster,
+         [](const dom::Document& d) {
+             EXPECT_EQ(rows(d, "TB1"), 5u) << "four pitchers under the header";
+             EXPECT_EQ(rows(d, "TB2"), 2u);
+             EXPECT_EQ(rows(d, "TB6"), 2u);
+             EXPECT_EQ(rows(d, "TB9"), 1u) << "another club's right fielder";
+             const auto catcher = d.getElementById("TB2")->rows().item(1);
+             ASSERT_EQ(catcher->cells().length(), 6u) << "name, contact, power, speed, range, arm";
+             EXPECT_EQ(catcher->cells().item(1)->innerText(), std::to_string(modGlobals::toRatingsScale(60)))
+                 << "on the association's scale";
+             EXPECT_EQ(catcher->cells().item(5)->innerText(), "20") << "the scout's arm, not the player's";
+             EXPECT_EQ(catcher->style().get("color"), "aqua") << "a major leaguer";
+             EXPECT_EQ(d.getElementById("TB6")->rows().item(1)->style().get("color"), "white");
+             EXPECT_EQ(d.getElementById("TB1")->rows().item(1)->cells().length(), 6u);
+             EXPECT_EQ(total(d, "TotPitchers"), "4");
+             EXPECT_EQ(total(d, "TotPosPlayers"), "2");
+             EXPECT_EQ(total(d, "TotPlayers"), "6");
+             post(d, "majMin", "change", 0, {{"majMin", "2"}});
+         }},
+        {minorsListed,
+         [](const dom::Document& d) {
+             EXPECT_EQ(rows(d, "TB1"), 1u) << "no pitcher in the minors";
+             EXPECT_EQ(rows(d, "TB2"), 1u);
+             EXPECT_EQ(rows(d, "TB6"), 2u);
+             post(d, "ratStats", "change", 0, {{"ratStats", "1"}});
+         }},
+        {statsShown,
+         [](const dom::Document& d) {
+             EXPECT_EQ(display(d, "TB6"), "none");
+             EXPECT_EQ(rows(d, "TB6"), 1u) << "emptied on every filling";
+             EXPECT_EQ(d.getElementById("TBS6")->rows().item(1)->cells().length(), 2u) << "name and summary";
+             EXPECT_EQ(display(d, "TB1"), "block") << "a position without a man keeps the display it had";
+             post(d, "CloseRoster");
+         }},
+    });
+    CDraftRosterView view;
+    EXPECT_EQ(view.showRoster(1), modGlobals::kLinkShownUnchanged);
+    EXPECT_TRUE(user.finished());
+    EXPECT_FALSE(view.RosterChanged());
+}
+
+class ShownPlayersPage {
+public:
+    ShownPlayersPage() : view(CDraftPlayerView::newPlayersPage()) {
+        doc = dom::Document::loadFile(view->GetHTMLDocument(), uiSession().newDocumentId("page"));
+        uiSession().showMain(doc);
+        view->DocumentComplete(doc);
+    }
+    ~ShownPlayersPage() {
+        view->unload();
+        uiSession().showMain(nullptr);
+    }
+    // The grid's player rows, in their order.
+    std::vector<dom::NodePtr> rowsOf(const char* body) const {
+        std::vector<dom::NodePtr> out;
+        const auto trs = doc->getElementById(body)->getElementsByTagName("TR");
+        for (std::size_t i = 0; i < trs.length(); ++i) {
+            if (trs.item(i)->hasAttribute("PlayerID")) out.push_back(trs.item(i));
+        }
+        return out;
+    }
+    std::size_t listed(const char* body) const { return rowsOf(body).size(); }
+    std::string cell(const char* body, std::size_t row, std::size_t col) const {
+        return rowsOf(body).at(row)->cells().item(col)->innerHTML();
+    }
+    void click(const char* id) { uiSession().receive(test::eventFor(*doc, id)); }
+    std::shared_ptr<CDraftPlayerView> view;
+    std::shared_ptr<dom::Document> doc;
+};
+
+// The whole pool with each man's club; the team column links to the team.
+TEST_F(PlayersPageTest, PlayersPageListsThePoolWithClubs) {
+    ShownPlayersPage page;
+    ASSERT_EQ(page.listed("BatBody"), 7u) << "batters of clubs and free agents alike";
+    ASSERT_EQ(page.listed("PitBody"), 5u);
+    // Sorted by last name: Bench (Bears) first, Twelve (no club) last.
+    EXPECT_NE(page.cell("BatBody", 0, 0).find("PlayerLink=\"1\""), std::string::npos);
+    EXPECT_NE(page.cell("BatBody", 0, 0).find("G. Bench"), std::string::npos);
+    EXPECT_NE(page.cell("BatBody", 0, 1).find("TeamID=\"2\">Bears<"), std::string::npos);
+    EXPECT_NE(page.cell("BatBody", 6, 1).find("TeamID=\"0\"></SPAN>"), std::string::npos) << "a free agent";
+    EXPECT_NE(page.cell("PitBody", 1, 0).find("(CL)"), std::string::npos) << "Closer";
+    EXPECT_EQ(page.doc->getElementById("BatterCap")->innerText(), "Position Players (Top 25%)");
+    EXPECT_EQ(display(*page.doc, "ImportReal"), "none") << "no import window yet";
+    EXPECT_NE(display(*page.doc, "createhitter"), "none");
+    EXPECT_TRUE(page.view->AllowRosterMoves());
+    setWorld("State = 7");
+    EXPECT_FALSE(page.view->AllowRosterMoves());
+}
+
+TEST_F(PlayersPageTest, ViewPercentFillsTheShownGridOnly) {
+    ShownPlayersPage page;
+    page.click("Pitchers");
+    EXPECT_EQ(display(*page.doc, "BatterGridContainer"), "none");
+    auto fifty = page.doc->createElement("SPAN");
+    fifty->setAttribute("ViewNum", "50");
+    fifty->setId("Fifty");
+    page.doc->body()->appendChild(fifty);
+    page.click("Fifty");
+    EXPECT_EQ(page.doc->getElementById("PitcherCap")->innerText(), "Pitchers (Top 50%)");
+    EXPECT_EQ(page.doc->getElementById("BatterCap")->innerText(), "Position Players (Top 25%)");
+    // 0 lists the shown grid again at its share.
+    exec("DELETE FROM ScoutEvals WHERE PlayerID = 8");
+    fifty->setAttribute("ViewNum", "0");
+    page.click("Fifty");
+    EXPECT_EQ(page.listed("PitBody"), 4u);
+    EXPECT_EQ(page.doc->getElementById("PitcherCap")->innerText(), "Pitchers (Top 50%)");
+}
+
+TEST_F(PlayersPageTest, NoPlayerMakingBeforeTheFirstDraft) {
+    setWorld("State = 1");
+    ShownPlayersPage page;
+    EXPECT_EQ(display(*page.doc, "createhitter"), "none");
+    EXPECT_EQ(display(*page.doc, "createpitcher"), "none");
+}
+
+
+// The sub-select of the settings, on the 1-8 scale where a typed 3 is 37.5.
+TEST_F(PlayersPageTest, CustomFilterTextFollowsTheSettings) {
+    setWorld("RatingsScale = 2");
+    CFilters f;
+    f.init(4, false, 0);
+    f.buildSQL();
+    const std::string scoutPart = "(SELECT Player.PlayerID FROM Player INNER JOIN ScoutEvals ON Player.PlayerID = "
+                                  "ScoutEvals.PlayerID where ScoutEvals.scoutID = 4 ";
+    EXPECT_EQ(f.FilterSQL(), scoutPart + "AND ((Player.PrimaryPos IN ( 2, 3, 4, 5, 6, 7, 8, 9)) OR "
+                                         "(Player.SecondaryPos IN ( 2, 3, 4, 5, 6, 7, 8, 9))))");
+    EXPECT_EQ(f.SortField(), "");
+    f.positions.fill(false);
+    f.bats = 1;
+    f.rows[2] = {CFilters::kRows, 0, 3, true};  // Power greater than 3
+    f.rows[3] = {1, 1, 25, false};               // Age less than 25
+    f.buildSQL();
+    EXPECT_EQ(f.FilterSQL(),
+              scoutPart + " AND (Player.Bats = 1) AND (ScoutEvals.Power > 37.5) AND (Player.Age < 25))");
+    EXPECT_EQ(f.SortField(), "ScoutEvals.Power");
+    f.setPitchersOnly(true);
+    f.pitcherClasses = {false, true, false, true};
+    f.rows = {};
+    f.bats = 0;
+    f.buildSQL();
+    EXPECT_EQ(f.FilterSQL(), scoutPart + " AND (Player.PrimaryPos = 1) AND Player.PitcherClass IN (1,3))");
+}
+
+bool isFilters(const dom::Document& d) { return static_cast<bool>(d.getElementById("cmdApply")); }
+
+// Applied on the players page: the pitchers' grid with the filter, sorted
+// by its column; removed: the default grids again.
+TEST_F(PlayersPageTest, CustomFiltersNarrowAndRestoreThePlayersPage) {
+    customFilters().reset();
+    exec("UPDATE ScoutEvals SET Stuff = 90 WHERE PlayerID = 3");
+    ShownPlayersPage page;
+    {
+        ScriptedUser user({{isFilters, [](const dom::Document& d) {
+                                post(d, "cmdApply", "click", 0,
+                                     {{"OptPitchers", "true"}, {"Combo1_1", "9"}, {"Text1_1", "15"}, {"Option2_1", "true"}});
+                            }}});
+        page.click("CustomFilters");
+        EXPECT_TRUE(user.finished());
+    }
+    ASSERT_TRUE(customFilters());
+    EXPECT_EQ(display(*page.doc, "PitcherGridContainer"), "");
+    EXPECT_EQ(page.listed("PitBody"), 1u) << "only the closer's stuff is above 15 of 20";
+    EXPECT_NE(page.doc->getElementById("PitActiveFld")->innerHTML().find("CUSTOM FILTERS APPLIED"), std::string::npos);
+    EXPECT_NE(page.doc->getElementById("PitActiveFld")->innerText().find("Stuff"), std::string::npos);
+    {
+        ScriptedUser user({{isFilters, [](const dom::Document& d) { post(d, "cmdRemoveAll"); }}});
+        page.click("CustomFilters");
+        EXPECT_TRUE(user.finished());
+    }
+    EXPECT_FALSE(customFilters());
+    EXPECT_EQ(display(*page.doc, "BatterGridContainer"), "");
+    EXPECT_EQ(page.listed("PitBody"), 5u);
+    EXPECT_EQ(page.doc->getElementById("PitActiveFld")->innerText(), "sorted by Name");
+}
+
+}  // namespace
+}  // namespace corvane::ui
