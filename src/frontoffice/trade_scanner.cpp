@@ -11,6 +11,7 @@
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "money/draft_manager.h"
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -211,6 +212,7 @@ bool CTradeAndFAScanner::wasTradedThisSeason(std::int32_t playerID) const {
 
 std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit) {
     target_ = offered_ = partner_ = cash_ = offerType_ = 0;
+    poolToppedUp_ = false;
     if (!freeAgentOnly_ && worldBool(corvane::core::winMultiPlayer) && !modGlobals::isHumanOwned(teamID_)) {
         return kScanNoMove;
     }
@@ -221,9 +223,22 @@ std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit) {
         if (attempt >= 2) {
             buildCandidateList(attempt);
             // The cheapest free agent's first-year request.
-            const Variant cheapest = scalar(
-                "SELECT MIN(SalaryRequest1) FROM Player WHERE PlayLevel = 0 AND Retired = 0 AND PlayerID NOT IN "
-                "(SELECT PlayerID FROM TeamPlayer)");
+            auto cheapestRequest = [] {
+                return scalar(
+                    "SELECT MIN(SalaryRequest1) FROM Player WHERE PlayLevel = 0 AND Retired = 0 AND PlayerID NOT IN "
+                    "(SELECT PlayerID FROM TeamPlayer)");
+            };
+            Variant cheapest = cheapestRequest();
+            // New cheap free agents once per search, after the first season:
+            // a search that still finds nobody affordable must not keep
+            // filling the pool.
+            if (attempt >= 3 && !poolToppedUp_ && worldLong(corvane::core::winNumSeasonsCompleted) > 0 &&
+                !cheapest.isNull() && !cheapest.isEmpty() && num(cheapest) > money.FreeMoney()) {
+                poolToppedUp_ = true;
+                money::CDraftManager().generateAmateurPool(0, 5 * worldLong(corvane::core::winNumTeamsInLeague));
+                buildCandidateList(attempt);
+                cheapest = cheapestRequest();
+            }
             const std::int32_t request = num(cheapest);
             if (!cheapest.isNull() && !cheapest.isEmpty() && money.FreePercent() <= 5 && money.FreeMoney() <= request) {
                 // Franchise-point rescue: enough for the cheapest man twice over.
