@@ -87,33 +87,40 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     money.init(teamID_, 0);
     const std::int32_t year = worldLong(corvane::core::winCurrentYear);
 
-    static const char* kColumns =
+    static const std::string kSelect =
         "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, TeamPlayer.TeamID, Player.PrimaryPos, "
         "Player.PitcherClass, Player.ContractSalary, Player.ContractYears, Player.PlayLevel, Player.Retired, "
-        "Player.InjurySeverity FROM (Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
-        "ScoutEvals.ScoutID = ?) LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE 1 = 1";
+        "Player.InjurySeverity";
+    static const std::string kFrom =
+        " FROM (Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?) "
+        "LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE 1 = 1";
+    static const std::string kColumns = kSelect + kFrom;
+    // Read once, in order: a stream, not a snapshot.
+    auto stream = [](const std::string& sql, const std::vector<Variant>& params) {
+        return db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
+    };
     std::shared_ptr<dao::Recordset> rs;
+    // Rows of the query to take; -1: all.
+    std::int32_t take = -1;
     if (modGlobals::g().releasedFreeAgentPending) {
-        const std::int32_t pool = num(scalar(
-            "SELECT COUNT(*) FROM Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
-            "ScoutEvals.ScoutID = ? WHERE Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)",
-            {scoutID_}));
+        // The free agents counted and ranked in one pass.
+        rs = stream(kSelect + ", COUNT(*) OVER ()" + kFrom +
+                        " AND TeamPlayer.TeamID IS NULL ORDER BY ScoutEvals.CurrentTradeValue DESC, "
+                        "ScoutEvals.PlayerID",
+                    {scoutID_});
+        const std::int32_t pool = rs->IsEOF() ? 0 : num(rs->getValue(10));
         const std::int32_t percent = a < 3 ? 20 : std::clamp(a, 20, 100);
-        const std::int32_t top = (pool * percent + 99) / 100;
-        rs = query(std::string(kColumns) +
-                       " AND TeamPlayer.TeamID IS NULL ORDER BY ScoutEvals.CurrentTradeValue DESC, ScoutEvals.PlayerID "
-                       "LIMIT ?",
-                   {scoutID_, top});
+        take = (pool * percent + 99) / 100;
     } else if (money.FreeMoney() > 1000) {
         if (restrictTeamID_ != 0) {
-            rs = query(std::string(kColumns) + " AND TeamPlayer.TeamID IN (?, ?) ORDER BY ScoutEvals.PlayerID",
-                       {scoutID_, restrictTeamID_, teamID_});
+            rs = stream(kColumns + " AND TeamPlayer.TeamID IN (?, ?) ORDER BY ScoutEvals.PlayerID",
+                        {scoutID_, restrictTeamID_, teamID_});
         } else {
-            rs = query(std::string(kColumns) + " ORDER BY ScoutEvals.CurrentTradeValue DESC, ScoutEvals.PlayerID",
-                       {scoutID_});
+            rs = stream(kColumns + " ORDER BY ScoutEvals.CurrentTradeValue DESC, ScoutEvals.PlayerID",
+                        {scoutID_});
         }
     } else {
-        rs = query(std::string(kColumns) + " ORDER BY Player.SalaryRequest1 ASC, ScoutEvals.PlayerID", {scoutID_});
+        rs = stream(kColumns + " ORDER BY Player.SalaryRequest1 ASC, ScoutEvals.PlayerID", {scoutID_});
     }
 
     // The ledger's trades and the club's releases, read once.
@@ -137,7 +144,7 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
         }
     }
 
-    for (; !rs->IsEOF(); rs->MoveNext()) {
+    for (std::int32_t read = 0; (take < 0 || read < take) && !rs->IsEOF(); ++read, rs->MoveNext()) {
         const std::int32_t id = num(rs->getValue(0));
         if (releasedByClub.count(id)) continue;
         const std::int32_t club = num(rs->getValue(2));
