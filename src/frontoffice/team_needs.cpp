@@ -117,12 +117,13 @@ bool CTeamNeeds::attempt(bool second) {
     };
     std::vector<Rated> rated;
     {
-        auto evals = query(
+        // Read once: a stream, not a snapshot.
+        auto evals = db().OpenRecordset(
             "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, ScoutEvals.OriginalTradeValue, "
             "TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass FROM (Player CROSS JOIN ScoutEvals ON "
             "ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?) LEFT JOIN TeamPlayer ON "
             "TeamPlayer.PlayerID = Player.PlayerID",
-            {scoutID_});
+            dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {scoutID_});
         for (; !evals->IsEOF(); evals->MoveNext()) {
             const corvane::Variant pos = evals->getValue(4);
             const corvane::Variant pitcherClass = evals->getValue(5);
