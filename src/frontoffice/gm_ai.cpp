@@ -755,21 +755,18 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
             weakest[slot] = id;
         }
     }
-    // The top quarter of the scout's values of unsigned players.
-    // Player first: the evaluations are keyed by player, not by scout.
-    const std::int32_t pool = num(scalar(
-        "SELECT COUNT(*) FROM Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
-        "ScoutEvals.ScoutID = ? WHERE Player.PlayLevel = 0 AND Retired = 0 AND InjuryLevel = 0",
-        {scout}));
-    const std::int32_t top = (pool + 3) / 4;
+    // The top quarter of the scout's values of unsigned players, counted
+    // and ranked in one pass. Player first: the evaluations are keyed by
+    // player, not by scout.
     std::int32_t pick = 0, pickValue = 0, pickSlot = 0, bestGain = 0;
-    auto rs = query(
+    auto rs = db().OpenRecordset(
         "SELECT Player.PlayerID, CurrentTradeValue, Player.PrimaryPos, Player.PitcherClass, (SELECT COUNT(*) FROM "
-        "TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID) FROM Player CROSS JOIN ScoutEvals ON "
-        "ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE Player.PlayLevel = 0 AND Retired = 0 "
-        "AND InjuryLevel = 0 ORDER BY CurrentTradeValue DESC, Player.PlayerID LIMIT ?",
-        {scout, top});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
+        "TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID), COUNT(*) OVER () FROM Player CROSS JOIN ScoutEvals "
+        "ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE Player.PlayLevel = 0 AND Retired = "
+        "0 AND InjuryLevel = 0 ORDER BY CurrentTradeValue DESC, Player.PlayerID",
+        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {scout});
+    const std::int32_t top = rs->IsEOF() ? 0 : (num(rs->getValue(5)) + 3) / 4;
+    for (std::int32_t read = 0; read < top && !rs->IsEOF(); ++read, rs->MoveNext()) {
         if (num(rs->getValue(4)) != 0) continue;
         const std::int32_t slot = valueSlotOf(num(rs->getValue(2)), num(rs->getValue(3)));
         const std::int32_t v = num(rs->getValue(1));

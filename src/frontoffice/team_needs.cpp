@@ -117,12 +117,13 @@ bool CTeamNeeds::attempt(bool second) {
     };
     std::vector<Rated> rated;
     {
-        auto evals = query(
+        // Read once: a stream, not a snapshot.
+        auto evals = db().OpenRecordset(
             "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, ScoutEvals.OriginalTradeValue, "
-            "TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass FROM (ScoutEvals INNER JOIN Player ON "
-            "ScoutEvals.PlayerID = Player.PlayerID) LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID "
-            "WHERE ScoutEvals.ScoutID = ?",
-            {scoutID_});
+            "TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass FROM (Player CROSS JOIN ScoutEvals ON "
+            "ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?) LEFT JOIN TeamPlayer ON "
+            "TeamPlayer.PlayerID = Player.PlayerID",
+            dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {scoutID_});
         for (; !evals->IsEOF(); evals->MoveNext()) {
             const corvane::Variant pos = evals->getValue(4);
             const corvane::Variant pitcherClass = evals->getValue(5);
@@ -160,7 +161,10 @@ bool CTeamNeeds::attempt(bool second) {
             if (!freeAgent && r.club.toLong() == teamID_ && !backups.contains(r.playerID)) continue;
             const double current = r.current.isNull() ? 0.0 : r.current.toDouble();
             const double original = r.original.isNull() ? 0.0 : r.original.toDouble();
-            raised.emplace_back(r.playerID, corvane::whole(0.5 * (current + factor.toReal() * original)));
+            const std::int32_t value = corvane::whole(0.5 * (current + factor.toReal() * original));
+            // A value that stays is not written again.
+            if (!r.current.isNull() && !r.current.isEmpty() && current == value) continue;
+            raised.emplace_back(r.playerID, value);
         }
         for (const auto& [playerID, value] : raised) {
             exec("UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE PlayerID = ? AND ScoutID = ?",

@@ -11,6 +11,7 @@
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "money/draft_manager.h"
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -86,33 +87,40 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     money.init(teamID_, 0);
     const std::int32_t year = worldLong(corvane::core::winCurrentYear);
 
-    static const char* kColumns =
+    static const std::string kSelect =
         "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, TeamPlayer.TeamID, Player.PrimaryPos, "
         "Player.PitcherClass, Player.ContractSalary, Player.ContractYears, Player.PlayLevel, Player.Retired, "
-        "Player.InjurySeverity FROM (Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
-        "ScoutEvals.ScoutID = ?) LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE 1 = 1";
+        "Player.InjurySeverity";
+    static const std::string kFrom =
+        " FROM (Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?) "
+        "LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE 1 = 1";
+    static const std::string kColumns = kSelect + kFrom;
+    // Read once, in order: a stream, not a snapshot.
+    auto stream = [](const std::string& sql, const std::vector<Variant>& params) {
+        return db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
+    };
     std::shared_ptr<dao::Recordset> rs;
+    // Rows of the query to take; -1: all.
+    std::int32_t take = -1;
     if (modGlobals::g().releasedFreeAgentPending) {
-        const std::int32_t pool = num(scalar(
-            "SELECT COUNT(*) FROM Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
-            "ScoutEvals.ScoutID = ? WHERE Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)",
-            {scoutID_}));
+        // The free agents counted and ranked in one pass.
+        rs = stream(kSelect + ", COUNT(*) OVER ()" + kFrom +
+                        " AND TeamPlayer.TeamID IS NULL ORDER BY ScoutEvals.CurrentTradeValue DESC, "
+                        "ScoutEvals.PlayerID",
+                    {scoutID_});
+        const std::int32_t pool = rs->IsEOF() ? 0 : num(rs->getValue(10));
         const std::int32_t percent = a < 3 ? 20 : std::clamp(a, 20, 100);
-        const std::int32_t top = (pool * percent + 99) / 100;
-        rs = query(std::string(kColumns) +
-                       " AND TeamPlayer.TeamID IS NULL ORDER BY ScoutEvals.CurrentTradeValue DESC, ScoutEvals.PlayerID "
-                       "LIMIT ?",
-                   {scoutID_, top});
+        take = (pool * percent + 99) / 100;
     } else if (money.FreeMoney() > 1000) {
         if (restrictTeamID_ != 0) {
-            rs = query(std::string(kColumns) + " AND TeamPlayer.TeamID IN (?, ?) ORDER BY ScoutEvals.PlayerID",
-                       {scoutID_, restrictTeamID_, teamID_});
+            rs = stream(kColumns + " AND TeamPlayer.TeamID IN (?, ?) ORDER BY ScoutEvals.PlayerID",
+                        {scoutID_, restrictTeamID_, teamID_});
         } else {
-            rs = query(std::string(kColumns) + " ORDER BY ScoutEvals.CurrentTradeValue DESC, ScoutEvals.PlayerID",
-                       {scoutID_});
+            rs = stream(kColumns + " ORDER BY ScoutEvals.CurrentTradeValue DESC, ScoutEvals.PlayerID",
+                        {scoutID_});
         }
     } else {
-        rs = query(std::string(kColumns) + " ORDER BY Player.SalaryRequest1 ASC, ScoutEvals.PlayerID", {scoutID_});
+        rs = stream(kColumns + " ORDER BY Player.SalaryRequest1 ASC, ScoutEvals.PlayerID", {scoutID_});
     }
 
     // The ledger's trades and the club's releases, read once.
@@ -136,7 +144,7 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
         }
     }
 
-    for (; !rs->IsEOF(); rs->MoveNext()) {
+    for (std::int32_t read = 0; (take < 0 || read < take) && !rs->IsEOF(); ++read, rs->MoveNext()) {
         const std::int32_t id = num(rs->getValue(0));
         if (releasedByClub.count(id)) continue;
         const std::int32_t club = num(rs->getValue(2));
@@ -211,6 +219,7 @@ bool CTradeAndFAScanner::wasTradedThisSeason(std::int32_t playerID) const {
 
 std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit) {
     target_ = offered_ = partner_ = cash_ = offerType_ = 0;
+    poolToppedUp_ = false;
     if (!freeAgentOnly_ && worldBool(corvane::core::winMultiPlayer) && !modGlobals::isHumanOwned(teamID_)) {
         return kScanNoMove;
     }
@@ -221,9 +230,22 @@ std::int32_t CTradeAndFAScanner::chooseMove(bool tradesOnly, bool noTimeLimit) {
         if (attempt >= 2) {
             buildCandidateList(attempt);
             // The cheapest free agent's first-year request.
-            const Variant cheapest = scalar(
-                "SELECT MIN(SalaryRequest1) FROM Player WHERE PlayLevel = 0 AND Retired = 0 AND PlayerID NOT IN "
-                "(SELECT PlayerID FROM TeamPlayer)");
+            auto cheapestRequest = [] {
+                return scalar(
+                    "SELECT MIN(SalaryRequest1) FROM Player WHERE PlayLevel = 0 AND Retired = 0 AND PlayerID NOT IN "
+                    "(SELECT PlayerID FROM TeamPlayer)");
+            };
+            Variant cheapest = cheapestRequest();
+            // New cheap free agents once per search, after the first season:
+            // a search that still finds nobody affordable must not keep
+            // filling the pool.
+            if (attempt >= 3 && !poolToppedUp_ && worldLong(corvane::core::winNumSeasonsCompleted) > 0 &&
+                !cheapest.isNull() && !cheapest.isEmpty() && num(cheapest) > money.FreeMoney()) {
+                poolToppedUp_ = true;
+                money::CDraftManager().generateAmateurPool(0, 5 * worldLong(corvane::core::winNumTeamsInLeague));
+                buildCandidateList(attempt);
+                cheapest = cheapestRequest();
+            }
             const std::int32_t request = num(cheapest);
             if (!cheapest.isNull() && !cheapest.isEmpty() && money.FreePercent() <= 5 && money.FreeMoney() <= request) {
                 // Franchise-point rescue: enough for the cheapest man twice over.

@@ -122,6 +122,7 @@ private:
     std::map<std::int32_t, std::shared_ptr<CTradeAndFAScanner>> partners_;
     std::int32_t target_ = 0, offered_ = 0, partner_ = 0, cash_ = 0, offerType_ = 0;
     std::function<Clock::time_point()> clock_;
+    bool poolToppedUp_ = false;
 };
 
 }  // namespace corvane::frontoffice

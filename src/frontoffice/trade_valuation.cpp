@@ -1,6 +1,7 @@
 #include "frontoffice/trade_valuation.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -71,6 +72,8 @@ struct Row {
     std::int32_t potential = 0, contact = 0, power = 0, speed = 0, arm = 0, range = 0, hands = 0;
     std::int32_t stuff = 0, control = 0, endurance = 0;
     double percentRank = 0;
+    // What the scout's row holds now: a value that stays is not written again.
+    double trade = 0, inSeasonStuff = 0, inSeasonContact = 0, inSeasonPower = 0;
 };
 
 std::int32_t longOf(const dao::Recordset& rs, int i) {
@@ -89,25 +92,33 @@ constexpr const char* kColumns =
     "Player.SalaryPercentRank, Player.SpareField2, Player.OutsPitched, Player.B_PA, Player.B_HR, Player.B_AVG, "
     "Player.P_Avg_Against, ScoutEvals.FuturePotential, ScoutEvals.Contact, ScoutEvals.Power, ScoutEvals.Speed, "
     "ScoutEvals.Arm, ScoutEvals.Range, ScoutEvals.Hands, ScoutEvals.Stuff, ScoutEvals.Control, "
-    "ScoutEvals.Endurance, ScoutEvals.PercentRank";
+    "ScoutEvals.Endurance, ScoutEvals.PercentRank, ScoutEvals.CurrentTradeValue, ScoutEvals.InSeasonStuff, "
+    "ScoutEvals.InSeasonContact, ScoutEvals.InSeasonPower";
+
+// A stored value; NULL as NaN, which no new value equals.
+double storedOf(const dao::Recordset& rs, int i) {
+    const corvane::Variant v = rs.getValue(i);
+    return v.isNull() || v.isEmpty() ? std::nan("") : v.toDouble();
+}
 
 std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t playerID) {
     std::string sql = std::string("SELECT ") + kColumns;
     std::vector<corvane::Variant> params{scoutID};
     if (playerID != 0 || allPlayers) {
         sql +=
-            " FROM Player INNER JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID WHERE ScoutEvals.ScoutID = ? "
-            "AND Player.SpareField2 = 0 AND Player.Retired = 0";
+            " FROM Player CROSS JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID AND ScoutEvals.ScoutID = ? "
+            "WHERE Player.SpareField2 = 0 AND Player.Retired = 0";
         if (playerID != 0) {
             sql += " AND Player.PlayerID = ?";
             params.emplace_back(playerID);
         }
     } else {
-        // The scout's rows of the stored view, with the player's own columns.
+        // The scout's rows of the players on a club (the rows of the stored
+        // view ScoutRosterAnalysis), club player first: the evaluations are
+        // keyed by player, and every club's scout rates every player.
         sql +=
-            " FROM (ScoutRosterAnalysis INNER JOIN Player ON ScoutRosterAnalysis.PlayerID = Player.PlayerID) INNER "
-            "JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = "
-            "ScoutRosterAnalysis.ScoutID WHERE ScoutRosterAnalysis.ScoutID = ?";
+            " FROM (TeamPlayer CROSS JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID) CROSS JOIN ScoutEvals ON "
+            "ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?";
     }
     std::vector<Row> rows;
     auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
@@ -137,6 +148,10 @@ std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t pl
         r.control = longOf(*rs, i++);
         r.endurance = longOf(*rs, i++);
         r.percentRank = realOf(*rs, i++);
+        r.trade = storedOf(*rs, i++);
+        r.inSeasonStuff = storedOf(*rs, i++);
+        r.inSeasonContact = storedOf(*rs, i++);
+        r.inSeasonPower = storedOf(*rs, i++);
         rows.push_back(r);
     }
     return rows;
@@ -317,9 +332,11 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
                                             row.salaryRank);
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
         if (pitcher) {
-            exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE PlayerID = ? AND ScoutID = ?",
-                 {trade, stuff, row.id, scoutID});
-        } else {
+            if (trade != row.trade || stuff != row.inSeasonStuff) {
+                exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE PlayerID = ? AND ScoutID = ?",
+                     {trade, stuff, row.id, scoutID});
+            }
+        } else if (trade != row.trade || contact != row.inSeasonContact || power != row.inSeasonPower) {
             exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE "
                  "PlayerID = ? AND ScoutID = ?",
                  {trade, contact, power, row.id, scoutID});

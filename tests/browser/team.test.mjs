@@ -2,8 +2,9 @@
 // associations (home_fixture: 16 clubs, three weeks played, club 1 the
 // user's): the sections, the grids and counters, editing the lineups and
 // the staff (checked in the association file), the automatic-lineup
-// prompt, the minor-league roster window, finances on, and the editor that
-// may not be left while the roster must be repaired.
+// prompt, the minor-league roster window, finances on, the auto-fill of a
+// short club, and the editor that may not be left while the roster must be
+// repaired.
 //
 // The program runs as roster_check_host: the program itself, with the
 // checks before play run when the test writes HOME/check-rosters (the page
@@ -60,6 +61,11 @@ before(async () => {
     const fix = path.join(kva, 'Fix.kva');
     await fs.copyFile(season, fix);
     execFileSync('sqlite3', [fix, `DELETE FROM TeamPlayer WHERE PlayerID = (SELECT TeamPlayer.PlayerID FROM TeamPlayer
+      JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamID = 1 AND PlayLevel <> 2 AND Disabled = 0 LIMIT 1);`]);
+    // The user's club one player short, finances on: for the auto-fill.
+    const fill = path.join(kva, 'Fill.kva');
+    await fs.copyFile(money, fill);
+    execFileSync('sqlite3', [fill, `DELETE FROM TeamPlayer WHERE PlayerID = (SELECT TeamPlayer.PlayerID FROM TeamPlayer
       JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamID = 1 AND PlayLevel <> 2 AND Disabled = 0 LIMIT 1);`]);
     await fs.rm(season);
   });
@@ -358,6 +364,32 @@ async function steps(page, shot, problems) {
     assert.deepEqual([was[1].id !== is[1].id, was[2].id !== is[2].id], expected, buttons.join(' then '));
   }
 
+  // Auto fill: one player short, the computer signs one and places every
+  // man; then the organisation is full and nobody more is signed.
+  const fillFile = path.join(kva, 'Fill.kva');
+  const signedBefore = Number(one(fillFile, 'SELECT COUNT(*) FROM Transactions WHERE TransactionType = 4 AND SourceTeamID = 1'));
+  await openAssociation(page, 'Fill.kva');
+  await page.click('#MyTeam');
+  await page.locator('#SectionInfo').waitFor({state: 'visible'});
+  await openEditor(page);
+  assert.equal(Number(await page.locator('#totRosterPlayers').innerText()), size - 1);
+  await page.click('#auto_fill');
+  await answer(page, 'YesSelect',
+    /^Are you sure you want the computer to automatically sign players until the roster is filled\?/);
+  await page.waitForFunction((n) => Number(document.getElementById('totRosterPlayers').innerText) === n, size);
+  assert.equal(Number(await page.locator('#totMajPlayers').innerText()), 25);
+  await shot(page, 'auto-fill');
+  // The question's window then holds the message.
+  const message = page.locator('.cv-window #Message');
+  await page.click('#auto_fill');
+  await message.filter({hasText: 'Are you sure you want the computer'}).waitFor();
+  await page.locator('.cv-window #YesSelect').click();
+  await message.filter({hasText: 'This roster is fully stocked.'}).waitFor();
+  await page.locator('.cv-window #OKSelect').click();
+  await message.waitFor({state: 'detached'});
+  await page.click('#mod_Close');
+  await page.locator('#ModAll').waitFor({state: 'hidden'});
+
   // A save the database refuses changes nothing, and the page shows what is stored.
   const refuseFile = path.join(kva, 'Refuse.kva');
   const stored = lineups(refuseFile, 1);
@@ -384,8 +416,10 @@ async function steps(page, shot, problems) {
   await answer(page, 'OKSelect', /^Invalid Roster\.\s+You must have exactly 25 players on the major league roster/);
   assert.equal(await page.locator('#ModAll').isVisible(), true);
   await shot(page, 'roster-fix');
-  // Refuse.kva is closed now.
+  // Refuse.kva and Fill.kva are closed now.
   assert.deepEqual(lineups(refuseFile, 1), stored);
+  assert.equal(Number(one(fillFile, 'SELECT COUNT(*) FROM Transactions WHERE TransactionType = 4 AND SourceTeamID = 1')),
+    signedBefore + 1);
   // The usage hints written on OK (Roster.kva is closed too).
   assert.deepEqual(sql(file, `SELECT HintType, HintValueNumeric, HintValueBoolean FROM AIHints
     WHERE PlayerID = ${hinted} AND HintType IN (11, 16) ORDER BY HintType`).map((r) => [r[0], r[0] === '11' ? r[1] : r[2] !== '0']),

@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "core/window_helpers.h"
 #include "core/world_info.h"
+#include "frontoffice/auto_roster_filler.h"
 #include "frontoffice/roster_assigner.h"
 #include "money/team_finances.h"
 #include "platform/base/error.h"
@@ -269,7 +270,7 @@ void CLinRosMod::openEditor(CTeamHTMLHandler* teamPage, const std::shared_ptr<do
             show("mod_AskScout", false);
             if (!own) {
                 for (const char* id : {"mod_SignFreeAgent", "mod_AskScout", "NextStarter1", "NextStarter2",
-                                       "NextStarter3", "NextStarter4", "NextStarter5", "mod_AutoRosters",
+                                       "NextStarter3", "NextStarter4", "NextStarter5", "mod_AutoRosters", "auto_fill",
                                        "mod_AutoLineup", "mod_AutoRotation", "mod_RotSize", "clear_locked"})
                     show(id, false);
                 if (auto e = el("show_dl")) e->style().set("left", "150px");
@@ -1037,6 +1038,8 @@ void CLinRosMod::runCommand(const std::string& id) {
         expandPitchers();
     } else if (id == "mod_AutoRosters") {
         if (allowed.rosterChangesAllowed()) autoRosters();
+    } else if (id == "auto_fill") {
+        if (allowed.rosterChangesAllowed()) autoFill();
     } else if (id == "clear_locked") {
         if (allowed.rosterChangesAllowed()) clearLocked();
     } else if (id == "mod_AutoLineup") {
@@ -1102,6 +1105,21 @@ void CLinRosMod::autoRosters() {
     frontoffice::CRosterAssigner assigner;
     if (!assigner.assignRoster(mlTeamID, 0))
         modGlobals::rebuildTeamLineups(mlTeamID, modGlobals::getScoutIDByTeam(mlTeamID), false, true);
+    reloadPage(true, true);
+    clearGridSelections();
+    dropSelection();
+    modHTML::hideBusyMessage(true);
+}
+
+void CLinRosMod::autoFill() {
+    if (modGlobals::common().confirm(
+            "Are you sure you want the computer to automatically sign players until the roster is filled?") !=
+        core::kConfirmYes)
+        return;
+    modHTML::showBusyMessage(true, "The computer is signing players, Please Wait...", false, false);
+    frontoffice::CAutoRosterFiller filler;
+    filler.init(mlTeamID);
+    filler.autoFillRoster();
     reloadPage(true, true);
     clearGridSelections();
     dropSelection();

@@ -116,6 +116,7 @@ private:
     void runCommand(const std::string& id);
     void closeEditor();
     void autoRosters();
+    void autoFill();
     void autoRotation();
     void clearLocked();
     void expandHitters();

@@ -1,0 +1,63 @@
+#include "frontoffice/auto_roster_filler.h"
+
+#include <exception>
+#include <string>
+
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/startup.h"
+#include "frontoffice/roster_assigner.h"
+#include "money/draft_manager.h"
+#include "money/economy.h"
+#include "money/team_finances.h"
+#include "roster/roster_rules.h"
+
+namespace corvane::frontoffice {
+
+namespace {
+
+std::int32_t organisation(std::int32_t teamID) {
+    modGlobals::RosterCount c;
+    modGlobals::countRoster(teamID, c);
+    return c.organisation();
+}
+
+}  // namespace
+
+bool CAutoRosterFiller::autoFillRoster() {
+    try {
+        const std::int32_t size = modGlobals::getRosterSize();
+        std::int32_t count = organisation(teamID_);
+        if (count >= size) {
+            modGlobals::common().inform("This roster is fully stocked.");
+            return false;
+        }
+        for (;;) {
+            if (count == size) {
+                CRosterAssigner().assignRoster(teamID_, 0);
+                return true;
+            }
+            money::CTeamFinancialState money;
+            money.init(teamID_, 0);
+            if (money.FreeMoney() <= modGlobals::getCheapestFreeAgentSalary(teamID_, false)) {
+                modGlobals::common().inform("Sorry, not enough financial resources to fill roster.");
+                return false;
+            }
+            money::CDraftManager engine;
+            engine.init(nullptr, true, false, teamID_, true);
+            engine.runDraft(1, teamID_);
+            const std::int32_t after = organisation(teamID_);
+            // A signing that added nobody: nobody left that the club may sign.
+            if (after <= count) {
+                modGlobals::common().inform("No more players could be signed to fill the roster.");
+                return false;
+            }
+            count = after;
+        }
+    } catch (const std::exception& e) {
+        modGlobals::writeDebugLog(std::string("CAutoRosterFiller::autoFillRoster - ") + e.what(), true, false);
+        return false;
+    }
+}
+
+}  // namespace corvane::frontoffice
