@@ -6,6 +6,9 @@
 #include "creation/creation_services.h"
 #include "creation/pool_services.h"
 #include "frontoffice/frontoffice_hooks.h"
+#include "historical/conversion/lahman_replay.h"
+#include "historical/conversion/real_import.h"
+#include "historical/historical_db.h"
 #include "money/economy.h"
 #include "money/money_hooks.h"
 #include "money/transactions.h"
@@ -52,6 +55,18 @@ void installProgramHooks() {
         if (const auto& m = modGlobals::mileStones())
             m->recordMilestone(playerID, static_cast<std::int32_t>(kind), value, gameID);
     };
+    // Real players and replays read the historical database of the home
+    // folder; without it both say so when asked.
+    auto historical = [] {
+        const auto& home = modGlobals::g().homeFolder;
+        if (home.empty()) return dao::DatabasePtr();
+        return corvane::historical::openHistoricalDatabase(std::filesystem::path(home) /
+                                                           corvane::historical::getHistoricalDbFileName());
+    };
+    corvane::creation::poolServices().realPlayerImporter =
+        std::make_shared<corvane::historical::RealPlayerImporter>(historical);
+    corvane::creation::setReplaySeason(std::make_shared<corvane::historical::CLahmanReplay>(
+        historical, [] { return modGlobals::g().tablesDb; }));
     // The engine settings' association steps (era, money) run while an
     // association's World row is loaded.
     modGlobals::registerAssociationOpenTest([] {
