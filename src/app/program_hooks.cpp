@@ -8,7 +8,6 @@
 #include "frontoffice/frontoffice_hooks.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
-#include "historical/historical_db.h"
 #include "money/economy.h"
 #include "money/money_hooks.h"
 #include "money/transactions.h"
@@ -57,12 +56,7 @@ void installProgramHooks() {
     };
     // Real players and replays read the historical database of the home
     // folder; without it both say so when asked.
-    auto historical = [] {
-        const auto& home = modGlobals::g().homeFolder;
-        if (home.empty()) return dao::DatabasePtr();
-        return corvane::historical::openHistoricalDatabase(std::filesystem::path(home) /
-                                                           corvane::historical::getHistoricalDbFileName());
-    };
+    auto historical = [] { return corvane::historical::openHomeHistoricalDatabase(); };
     corvane::creation::poolServices().realPlayerImporter =
         std::make_shared<corvane::historical::RealPlayerImporter>(historical);
     corvane::creation::setReplaySeason(std::make_shared<corvane::historical::CLahmanReplay>(

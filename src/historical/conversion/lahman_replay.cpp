@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 
 #include "core/globals.h"
 #include "creation/build_sequence.h"
 #include "creation/league_structure.h"
+#include "historical/historical_db.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 
@@ -144,6 +146,17 @@ std::string CLahmanReplay::getLeagueName(std::int32_t league) const {
 std::string CLahmanReplay::getDivisionName(std::int32_t league, std::int32_t division) const {
     return league >= 1 && league <= 3 && division >= 1 && division <= 3 ? divisionNames_[league - 1][division - 1]
                                                                          : std::string();
+}
+
+std::shared_ptr<dao::Database> openHomeHistoricalDatabase() {
+    const auto& home = modGlobals::g().homeFolder;
+    if (home.empty()) return nullptr;
+    try {
+        return openHistoricalDatabase(std::filesystem::path(home) / getHistoricalDbFileName());
+    } catch (const std::exception&) {
+        // A damaged file: the program goes on without historical data.
+        return nullptr;
+    }
 }
 
 void applyReplayLayout(CLahmanReplay& replay, std::int32_t year, creation::NewAssociationChoices& choices) {

@@ -53,6 +53,10 @@ private:
     std::vector<Placed> teams_;
 };
 
+// The home folder's historical database (the shared connection); empty
+// when it is absent or cannot be opened.
+std::shared_ptr<dao::Database> openHomeHistoricalDatabase();
+
 // Lays the season's leagues, divisions and clubs into the choices of a new
 // association of the historical style (configuration, names, nicknames).
 void applyReplayLayout(CLahmanReplay& replay, std::int32_t year, creation::NewAssociationChoices& choices);
