@@ -61,6 +61,12 @@ void installProgramHooks() {
         std::make_shared<corvane::historical::RealPlayerImporter>(historical);
     corvane::creation::setReplaySeason(std::make_shared<corvane::historical::CLahmanReplay>(
         historical, [] { return modGlobals::g().tablesDb; }));
+    // The era tables of pitcher use and the ageing of real players read it too.
+    corvane::sim::simModel().historicalDatabase = historical;
+    seasonEnd.isWithRealTeamNextYear = [historical](std::int32_t playerID, std::int32_t teamID, std::int32_t year) {
+        const auto hist = historical();
+        return hist && corvane::historical::isWithRealTeamNextYear(*hist, playerID, teamID, year);
+    };
     // The engine settings' association steps (era, money) run while an
     // association's World row is loaded.
     modGlobals::registerAssociationOpenTest([] {

@@ -864,6 +864,24 @@ std::int32_t importRealPlayersOfYear(dao::Database& hist, core::IProgessInfo* pr
     return count;
 }
 
+bool isWithRealTeamNextYear(dao::Database& hist, std::int32_t playerID, std::int32_t teamID, std::int32_t lYear) {
+    if (maxYearOf(hist) < lYear) return false;
+    auto& assoc = *modGlobals::g().assocDb;
+    auto player = assoc.OpenRecordset("SELECT SpareTextField1, PrimaryPos FROM Player WHERE PlayerID = ?",
+                                      dao::dbOpenSnapshot, dao::dbReadOnly, {Variant(playerID)});
+    if (player->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    const std::string id = text(player->getValue(0));
+    if (id.empty() || teamID == 0) return false;
+    auto team = assoc.OpenRecordset("SELECT ForceLahman FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+                                    dao::dbReadOnly, {Variant(teamID)});
+    const std::string code = team->IsEOF() ? std::string() : text(team->getValue(0));
+    if (code.empty()) return false;
+    const std::string table = player->getValue(1).toLong() == 1 ? "tbCorvanePitchers" : "tbCorvaneBatters";
+    auto row = hist.OpenRecordset("SELECT TeamID FROM " + table + " WHERE PlayerID = ? AND YearID = ?",
+                                  dao::dbOpenSnapshot, dao::dbReadOnly, {Variant(id), Variant(lYear)});
+    return !row->IsEOF() && text(row->getValue(0)) == code;
+}
+
 std::int32_t RealPlayerImporter::importRealPlayersOfYear(creation::CLeagueGenerator& /*generator*/,
                                                          core::IProgessInfo* progress, std::int32_t year,
                                                          bool appendRealYear) {

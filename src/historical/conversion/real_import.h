@@ -47,6 +47,12 @@ struct ImportOptions {
 std::int32_t importRealPlayersOfYear(dao::Database& hist, core::IProgessInfo* progress, std::int32_t year,
                                      const ImportOptions& options);
 
+// Whether the association's real player appeared, in the season lYear, for
+// the real club the team stands for (Team.ForceLahman against his derived
+// row's club of that season); false for a fictional player or when the
+// data ends before lYear.
+bool isWithRealTeamNextYear(dao::Database& hist, std::int32_t playerID, std::int32_t teamID, std::int32_t lYear);
+
 // The importer league creation calls, on the historical database the
 // getter gives (none: the import is refused with a clear message).
 class RealPlayerImporter : public creation::IRealPlayerImporter {
