@@ -134,6 +134,24 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM Player WHERE SpareTextField1 <> ''"), 2 * expected);
         EXPECT_LT(seconds, 10.0);
     }
+
+    // The rollover into 2020: the season's men not yet there, as amateurs.
+    dao::Database& db = *modGlobals::g().assocDb;
+    auto hist = historical::openHistoricalDatabase(std::filesystem::path(modGlobals::g().homeFolder) /
+                                                   historical::getHistoricalDbFileName());
+    const auto before = count(db, "SELECT COUNT(DISTINCT SpareTextField1) FROM Player WHERE SpareTextField1 <> ''");
+    historical::ImportOptions rookies;
+    rookies.amateur = true;
+    rookies.seasonRollover = true;
+    const auto added = historical::importRealPlayersOfYear(*hist, nullptr, 2020, rookies);
+    EXPECT_GT(added, 100);
+    const auto after = count(db, "SELECT COUNT(DISTINCT SpareTextField1) FROM Player WHERE SpareTextField1 <> ''");
+    EXPECT_GT(after, before);
+    EXPECT_LE(after - before, added);
+    EXPECT_EQ(count(db, "SELECT COUNT(*) FROM Player WHERE SpareTextField1 <> '' AND Amateur = 0 AND PlayerID > "
+                        "(SELECT MAX(PlayerID) - ? FROM Player)",
+                    {after - before}),
+              0);
 }
 
 }  // namespace

@@ -67,6 +67,15 @@ void installProgramHooks() {
         const auto hist = historical();
         return hist && corvane::historical::isWithRealTeamNextYear(*hist, playerID, teamID, year);
     };
+    seasonEnd.importRealRookies = [historical](std::int32_t season, bool appendRealYear) -> std::int32_t {
+        const auto hist = historical();
+        if (!hist) return 0;
+        corvane::historical::ImportOptions rookies;
+        rookies.amateur = true;
+        rookies.seasonRollover = true;
+        rookies.appendRealYear = appendRealYear;
+        return corvane::historical::importRealPlayersOfYear(*hist, nullptr, season, rookies);
+    };
     // The engine settings' association steps (era, money) run while an
     // association's World row is loaded.
     modGlobals::registerAssociationOpenTest([] {
