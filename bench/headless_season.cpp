@@ -12,6 +12,9 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
+#include "creation/replay_season.h"
+#include "historical/conversion/lahman_replay.h"
+#include "historical/historical_db.h"
 #include "sim/results/auto_player.h"
 
 namespace corvane::bench {
@@ -55,6 +58,24 @@ void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<
     // The one-inning closer of the ninth became the rule in the late 1980s;
     // before that the relief ace came in whenever the game was on the line.
     choices.closer = closers.value_or(year >= kFirstCloserSeason);
+    creation::buildAssociation(choices);
+}
+
+void buildReplayAssociation(std::int32_t year, std::int32_t seed, const std::string& databank) {
+    const auto file = std::filesystem::path(modGlobals::g().homeFolder) / historical::getHistoricalDbFileName();
+    if (!std::filesystem::exists(file)) historical::makeHistoricalDatabase(databank, file);
+    creation::NewAssociationChoices choices;
+    choices.seed = seed;
+    choices.replaceExisting = true;
+    choices.name = "Replay " + std::to_string(year);
+    choices.rosterSize = 50;
+    choices.numGames = 162;
+    choices.dhChoice = year >= 1973 ? creation::dh_League_1 : creation::dh_None;
+    choices.closer = year >= kFirstCloserSeason;
+    choices.replayMode = true;
+    choices.appendRealYear = false;
+    auto& replay = dynamic_cast<historical::CLahmanReplay&>(creation::replaySeason());
+    historical::applyReplayLayout(replay, year, choices);
     creation::buildAssociation(choices);
 }
 

@@ -29,6 +29,11 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
 void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<bool> closers = std::nullopt,
                             std::int32_t configuration = 0, std::int32_t games = 0);
 
+// Builds a replay of the historical season: its real leagues, divisions,
+// clubs and players, from the home folder's historical database (made from
+// the databank's CSV release in databank when it is missing).
+void buildReplayAssociation(std::int32_t year, std::int32_t seed, const std::string& databank);
+
 // Plays every open regular-season game, or only through month/day when given;
 // afterDay, when given, runs after every day's pass (untimed).
 SeasonTimes playRegularSeason(std::int32_t throughMonth = 0, std::int32_t throughDay = 0,

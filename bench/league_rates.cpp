@@ -246,3 +246,36 @@ std::string ratesJson(const LeagueRates& rates) {
 }
 
 }  // namespace corvane::bench
+
+namespace corvane::bench {
+
+double winningPercentageCorrelation(dao::Database& db, const std::string& teamsCsv, int year) {
+    const auto teams = readYear(teamsCsv, year);
+    if (!teams) return 0;
+    const auto code = teams->column.find("teamID");
+    if (code == teams->column.end()) return 0;
+    std::unordered_map<std::string, double> real;
+    for (const auto& row : teams->rows) {
+        const double w = teams->number(row, "W"), l = teams->number(row, "L");
+        if (w + l > 0 && code->second < row.size()) real[row[code->second]] = w / (w + l);
+    }
+    std::vector<std::pair<double, double>> pairs;
+    auto rs = db.OpenRecordset("SELECT ForceLahman, Wins, Losses FROM Team", dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const auto v = rs->getValue(0);
+        if (v.isNull() || v.isEmpty()) continue;
+        const auto it = real.find(v.toText());
+        const double w = rs->getValue(1).toDouble(), l = rs->getValue(2).toDouble();
+        if (it != real.end() && w + l > 0) pairs.emplace_back(w / (w + l), it->second);
+    }
+    if (pairs.size() < 3) return 0;
+    double mx = 0, my = 0;
+    for (const auto& [x, y] : pairs) mx += x, my += y;
+    mx /= static_cast<double>(pairs.size());
+    my /= static_cast<double>(pairs.size());
+    double sxy = 0, sxx = 0, syy = 0;
+    for (const auto& [x, y] : pairs) sxy += (x - mx) * (y - my), sxx += (x - mx) * (x - mx), syy += (y - my) * (y - my);
+    return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
+}
+
+}  // namespace corvane::bench

@@ -34,6 +34,11 @@ std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year);
 // The table of both, one key a line, and the share sim/real where both exist.
 std::string ratesTable(const LeagueRates& sim, const std::optional<LeagueRates>& real);
 
+// The correlation of the clubs' winning percentages in the open association
+// with those of the real clubs they stand for (Team.ForceLahman, the
+// Teams.csv rows of the year); 0 when fewer than three clubs pair up.
+double winningPercentageCorrelation(dao::Database& db, const std::string& teamsCsv, int year);
+
 // {"key":value,...} with the keys in print order.
 std::string ratesJson(const LeagueRates& rates);
 

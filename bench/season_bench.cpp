@@ -8,6 +8,13 @@
 //   season_bench --year Y --seed S --home DIR [--teams-csv FILE]
 //                [--app DIR]
 //                [--through MONTH/DAY] [--closers 0|1]
+//                [--replay] [--databank DIR]
+//
+// --replay plays the historical season of the year with its real clubs,
+// leagues and players (the historical database is made in the home folder
+// from the databank's CSV release when it is missing) and adds
+// wpct_correlation: the clubs' simulated against their real winning
+// percentages.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -40,6 +47,8 @@ struct Options {
     int throughMonth = 0;
     int throughDay = 0;
     corvane::bench::PoolDealOptions deal;
+    bool replay = false;
+    std::string databank = std::string(CORVANE_BENCH_SOURCE_DIR) + "/../shared/data/lahman";
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -63,6 +72,10 @@ bool parse(int argc, char** argv, Options& o) {
             o.app = v;
         } else if (arg == "--closers" && next(v)) {
             o.closers = std::atoi(v.c_str()) != 0 ? 1 : 0;
+        } else if (arg == "--replay") {
+            o.replay = true;
+        } else if (arg == "--databank" && next(v)) {
+            o.databank = v;
         } else if (arg == "--through" && next(v)) {
             // A shorter probe: the season stops after MONTH/DAY.
             if (std::sscanf(v.c_str(), "%d/%d", &o.throughMonth, &o.throughDay) != 2) return false;
@@ -88,8 +101,12 @@ int run(const Options& o) {
     }
 
     const auto t0 = Clock::now();
-    corvane::bench::buildSeasonAssociation(o.year, o.seed,
-                                           o.closers < 0 ? std::nullopt : std::optional<bool>(o.closers == 1));
+    if (o.replay) {
+        corvane::bench::buildReplayAssociation(o.year, o.seed, o.databank);
+    } else {
+        corvane::bench::buildSeasonAssociation(o.year, o.seed,
+                                               o.closers < 0 ? std::nullopt : std::optional<bool>(o.closers == 1));
+    }
     const double create = secondsSince(t0);
 
     const auto t1 = Clock::now();
@@ -106,11 +123,14 @@ int run(const Options& o) {
 
     const auto sim = corvane::bench::simulatedRates(*modGlobals::g().assocDb);
     std::string csv = o.teamsCsv;
-    if (csv.empty()) csv = std::string(CORVANE_BENCH_SOURCE_DIR) + "/../shared/data/lahman/Teams.csv";
+    if (csv.empty()) csv = o.databank + "/Teams.csv";
     const auto real = corvane::bench::realRates(csv, o.year);
     if (!real) std::cout << "(no real totals: " << csv << " is missing or has no year " << o.year << ")\n";
 
     std::cout << corvane::bench::ratesTable(sim, real);
+    const double correlation =
+        o.replay ? corvane::bench::winningPercentageCorrelation(*modGlobals::g().assocDb, csv, o.year) : 0;
+    if (o.replay) std::cout << "clubs' simulated against real winning percentages: correlation " << correlation << "\n";
     char times[256];
     std::snprintf(times, sizeof times,
                   "games %d, days %d; seconds: create %.2f, rosters %.2f, games %.2f, end of day %.2f, "
@@ -136,6 +156,7 @@ int run(const Options& o) {
     std::cout << "{\"year\":" << o.year << ",\"teams\":" << teams << ",\"games\":" << season.gamesPlayed
               << ",\"sim\":" << corvane::bench::ratesJson(sim);
     if (real) std::cout << ",\"real\":" << corvane::bench::ratesJson(*real);
+    if (o.replay) std::cout << ",\"wpct_correlation\":" << correlation;
     std::cout << ",\"consistent\":" << (failures.empty() ? "true" : "false");
     std::cout << ",\"disabled_list\":{\"placed\":" << placed << ",\"activated\":" << activated << "}";
     std::cout << "," << times << std::endl;
@@ -148,7 +169,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--app DIR] "
-                     "[--through MONTH/DAY] [--closers 0|1]\n";
+                     "[--through MONTH/DAY] [--closers 0|1] [--replay] [--databank DIR]\n";
         return 2;
     }
     try {

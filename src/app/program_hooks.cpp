@@ -6,6 +6,8 @@
 #include "creation/creation_services.h"
 #include "creation/pool_services.h"
 #include "frontoffice/frontoffice_hooks.h"
+#include "historical/conversion/lahman_replay.h"
+#include "historical/conversion/real_import.h"
 #include "money/economy.h"
 #include "money/money_hooks.h"
 #include "money/transactions.h"
@@ -51,6 +53,28 @@ void installProgramHooks() {
                                                            std::int32_t value, std::int32_t gameID) {
         if (const auto& m = modGlobals::mileStones())
             m->recordMilestone(playerID, static_cast<std::int32_t>(kind), value, gameID);
+    };
+    // Real players and replays read the historical database of the home
+    // folder; without it both say so when asked.
+    auto historical = [] { return corvane::historical::openHomeHistoricalDatabase(); };
+    corvane::creation::poolServices().realPlayerImporter =
+        std::make_shared<corvane::historical::RealPlayerImporter>(historical);
+    corvane::creation::setReplaySeason(std::make_shared<corvane::historical::CLahmanReplay>(
+        historical, [] { return modGlobals::g().tablesDb; }));
+    // The era tables of pitcher use and the ageing of real players read it too.
+    corvane::sim::simModel().historicalDatabase = historical;
+    seasonEnd.isWithRealTeamNextYear = [historical](std::int32_t playerID, std::int32_t teamID, std::int32_t year) {
+        const auto hist = historical();
+        return hist && corvane::historical::isWithRealTeamNextYear(*hist, playerID, teamID, year);
+    };
+    seasonEnd.importRealRookies = [historical](std::int32_t season, bool appendRealYear) -> std::int32_t {
+        const auto hist = historical();
+        if (!hist) return 0;
+        corvane::historical::ImportOptions rookies;
+        rookies.amateur = true;
+        rookies.seasonRollover = true;
+        rookies.appendRealYear = appendRealYear;
+        return corvane::historical::importRealPlayersOfYear(*hist, nullptr, season, rookies);
     };
     // The engine settings' association steps (era, money) run while an
     // association's World row is loaded.

@@ -174,6 +174,8 @@ void applyCreationSettings(const NewAssociationChoices& c) {
     G.gEngineFile = c.engineFile;
     G.gRealPlayersChosen = false;
     G.gFictionalPlayers = true;
+    // A replay plays the season its real players come from.
+    G.gReplaySeasonYear = c.gameStyle == kv_game_Historical ? (c.seedYear != 0 ? c.seedYear : c.startYear) : 0;
     // The multiplier is the engine setting scaled by the money scale, and
     // kept while the association is built.
     G.newAssociationOptionsOpen = false;

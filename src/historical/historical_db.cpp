@@ -64,7 +64,8 @@ const std::vector<TableLayout>& tableSpecs() {
           {"G_cf", K::Count}, {"G_rf", K::Count}}},
         {"Teams.csv", "Teams",
          {{"yearID", K::Count}, {"lgID", K::Text}, {"teamID", K::Text}, {"franchID", K::Text},
-          {"divID", K::Text}, {"G", K::Count}, {"W", K::Count}, {"L", K::Count}, {"name", K::Text}}},
+          {"divID", K::Text}, {"G", K::Count}, {"W", K::Count}, {"L", K::Count}, {"CG", K::Count},
+          {"name", K::Text}}},
     };
     return layouts;
 }
@@ -309,6 +310,8 @@ PrepareNeed checkHistoricalDatabase(dao::Database& db) {
             auto rs = db.OpenRecordset("SELECT Version FROM tbCorvaneVersion", dao::dbOpenSnapshot);
             outdated = rs->IsEOF() || rs->get("Version").toLong() < kDerivedVersion;
         }
+        // A file made before the era table of starter stamina was derived.
+        if (!db.tableExists("ToastModifiers")) outdated = true;
     }
     if (tables && version && marker && !outdated) return PrepareNeed::None;
     return outdated ? PrepareNeed::Upgrade : PrepareNeed::FirstAnalysis;
@@ -394,6 +397,14 @@ void rebuildDerivedTables(dao::Database& db) {
         db.Execute("CREATE INDEX PlayerID ON " + t + " (PlayerID)");
     }
     db.Execute("CREATE INDEX kvPlayerID ON Master (playerID)");
+    // The starters' extra share of their pitch count by season: 1.2 times the
+    // season's complete games per team-game, as tools/data/
+    // make_era_usage_tables.py derives it for the reference database.
+    if (db.tableExists("ToastModifiers")) db.Execute("DROP TABLE ToastModifiers");
+    db.Execute("CREATE TABLE ToastModifiers (YearID LONG, ToastMod DOUBLE)");
+    db.Execute(
+        "INSERT INTO ToastModifiers (YearID, ToastMod) SELECT yearID, ROUND(1.2 * SUM(CG) / SUM(G), 4) FROM Teams "
+        "GROUP BY yearID HAVING SUM(G) > 0");
     db.Execute("CREATE TABLE tbCorvaneVersion (Version LONG)");
     db.Execute("INSERT INTO tbCorvaneVersion (Version) VALUES (?)", {Variant(kDerivedVersion)});
     tx.commit();

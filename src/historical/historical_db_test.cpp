@@ -48,9 +48,9 @@ std::map<std::string, std::string> fixture() {
          "2000,BOS,AL,smithjo01,150,20,100,30,150\n"
          "2001,NYA,AL,smithjo01,60,0,60,0,60\n"},
         {"Teams.csv",
-         "yearID,lgID,teamID,franchID,divID,G,W,L,name\n"
-         "2000,AL,BOS,BOS,E,162,85,77,\"Boston Red Sox\"\n"
-         "2001,AL,NYA,NYY,E,161,95,65,\"New York Yankees\"\n"},
+         "yearID,lgID,teamID,franchID,divID,G,W,L,CG,name\n"
+         "2000,AL,BOS,BOS,E,162,85,77,7,\"Boston Red Sox\"\n"
+         "2001,AL,NYA,NYY,E,161,95,65,7,\"New York Yankees\"\n"},
     };
 }
 
@@ -133,6 +133,7 @@ TEST_F(HistoricalDbTest, CheckFindsWhatAStartMustRebuild) {
         {"no version table", "DROP TABLE tbCorvaneVersion", PrepareNeed::Upgrade},
         {"no marker query", "DELETE FROM MSysQueries WHERE Name = 'CorvaneFlag'", PrepareNeed::FirstAnalysis},
         {"no pitchers' table", "DROP TABLE tbCorvanePitchers", PrepareNeed::FirstAnalysis},
+        {"no starter stamina by season", "DROP TABLE ToastModifiers", PrepareNeed::Upgrade},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,6 +144,8 @@ TEST_F(HistoricalDbTest, CheckFindsWhatAStartMustRebuild) {
         EXPECT_EQ(told, corvane::historical::prepareMessage(c.need));
         EXPECT_EQ(corvane::historical::checkHistoricalDatabase(*db), PrepareNeed::None);
         EXPECT_EQ(rows(*db, "SELECT COUNT(*) FROM tbCorvaneBatters"), "3\n");
+        // 7 complete games in 162 team-games, times 1.2.
+        EXPECT_EQ(rows(*db, "SELECT ToastMod FROM ToastModifiers WHERE YearID = 2000"), "0.0519\n");
     }
     // A current file is left as it is.
     std::string told = "untouched";

@@ -544,7 +544,9 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
                 conditions = " AND (PrimaryPos = 1)";
                 if (!filter.empty()) conditions += " AND " + filter;
             }
-            conditions += chooseSalaryRankFilter(t, round, t.teamID);
+            // A replay's clubs take their own real players first, whatever
+            // their salary rank.
+            if (!realTeamFilter) conditions += chooseSalaryRankFilter(t, round, t.teamID);
         } else if (bargain) {
             conditions = hitter ? " AND (PrimaryPos <> 1)" : " AND (PrimaryPos = 1)";
             if (!hitter) conditions += chooseSalaryRankFilter(t, round, t.teamID);

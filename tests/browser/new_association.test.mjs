@@ -46,8 +46,9 @@ test('classic: options, finances, structure, names and regions, owners, build, o
 
   const options = page.locator('.cv-window', {has: page.locator('#optAssn0')});
   await options.waitFor();
-  // A template ships, so that style comes first; Classic is chosen.
-  assert.ok(await options.locator('#optAssn4').isChecked());
+  // A template ships, so that style comes first (set once the dialog has
+  // read its templates); Classic is chosen.
+  await page.waitForFunction(() => document.querySelector('.cv-window #optAssn4')?.checked);
   await options.locator('#cap0').click();
   await options.locator('#lblHelp').filter({hasText: 'Corvane Classic -'}).waitFor();
   assert.ok(await options.locator('#optAssn0').isChecked());

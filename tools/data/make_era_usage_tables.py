@@ -3,14 +3,14 @@
 
 Usage: make_era_usage_tables.py <lahman folder> <output folder>
 
-ToastModifiers (1871-2005): the share of a starter's pitch count he may go
+ToastModifiers (1871-2024): the share of a starter's pitch count he may go
 past in a season, taken as 1.2 x the season's complete-game rate (complete
 games per team-game, Teams.csv): above 1 when starters finished nearly every
 game, about 0.3 in the late 1960s and 1970s, under 0.05 by 2005 (where a
 pitcher without a hook setting still gets none from the era). The factor
 comes from whole simulated seasons of 1968, whose starters came out far too
 early with the old 0.45.
-CloserUsage (1871-2010): saves per pitcher appearance (Pitching.csv), the
+CloserUsage (1871-2024): saves per pitcher appearance (Pitching.csv), the
 era measure of bullpen use.
 """
 import csv
@@ -18,8 +18,8 @@ import os
 import sys
 from collections import defaultdict
 
-TOAST_FIRST, TOAST_LAST = 1871, 2005
-CLOSER_FIRST, CLOSER_LAST = 1871, 2010
+TOAST_FIRST, TOAST_LAST = 1871, 2024
+CLOSER_FIRST, CLOSER_LAST = 1871, 2024
 TOAST_PER_COMPLETE_GAME_RATE = 1.2
 
 

@@ -506,10 +506,21 @@ void CEndOfSeason::generateNewAmateurs(IProgessInfo* progress) {
     const auto perTeam = modGlobals::getXMLValue("//TOTAL_PLAYERS_PER_SEASON");
     std::int32_t planned =
         modDice::rollDice(perTeam.isEmpty() ? std::string() : perTeam.toText()) * worldLong(winNumTeamsInLeague);
-    // Real rookies are imported by the historical-data subsystem; without it
-    // an association of real players generates fictional ones.
+    // Real rookies come from the historical data; a season without any (the
+    // data ends) turns the association's real players off, so that fictional
+    // rookies fill the pool from then on.
+    bool real = worldLong(winRealPlayers) != 0;
+    const auto& importRookies = seasonEndServices().importRealRookies;
+    if (real && importRookies) {
+        const std::int32_t imported =
+            importRookies(worldLong(winCurrentYear) + 1, worldLong(winAppendYearToRealPlayerNames) != 0);
+        if (imported == 0) {
+            execute("UPDATE World SET RealPlayers = False");
+            real = false;
+        }
+        planned = std::max<std::int32_t>(0, planned - imported);
+    }
     if (planned > 0) {
-        const bool real = worldLong(winRealPlayers) != 0;
         const std::string dist = !real                          ? "DISTRIBUTION_FICTIONAL"
                                  : worldLong(winGameStyle) == 2 ? "DISTRIBUTION_REPLAY"
                                                                 : "DISTRIBUTION_SEEDED";

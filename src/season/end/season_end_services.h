@@ -30,6 +30,10 @@ struct SeasonEndServices {
     // modGlobals.isWithRealTeamNextYear(player, team, year) of the historical
     // player data; empty: nobody is kept for his real club.
     std::function<bool(std::int32_t playerID, std::int32_t teamID, std::int32_t year)> isWithRealTeamNextYear;
+    // The real players of the season (as amateurs) not yet in the
+    // association, with the association's name setting; answers how many.
+    // Empty: an association of real players generates fictional rookies.
+    std::function<std::int32_t(std::int32_t season, bool appendRealYear)> importRealRookies;
     // modUI.refreshBrowser without yielding, after each team of the extensions.
     std::function<void()> refreshBrowser;
     // modGlobals.adjustFinancesForInflation(human teams).

@@ -10,6 +10,8 @@
 #include "core/message_service.h"
 #include "core/paths.h"
 #include "creation/league_structure.h"
+#include "creation/replay_season.h"
+#include "historical/conversion/lahman_replay.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -116,6 +118,10 @@ void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Documen
     if (start_.unattended) modGlobals::unlockWindowUpdates(true);
     try {
         setConfiguration(start_.unattended ? c_.configuration : ac_4Teams_1League_1Div);
+        if (replay() && !applyReplay()) {
+            leaveToTitleMenu();
+            return;
+        }
     } catch (const std::exception& e) {
         modGlobals::common().inform(std::string("The teams could not be drawn: ") + e.what(), true);
     }
@@ -180,6 +186,8 @@ void CCreateAssnHTMLHandler::fillConfigurations() {
     if (!table) return;
     std::string html;
     for (const std::int32_t config : kConfigurations) {
+        // A replay keeps the structure of its season.
+        if (replay() && config != c_.configuration) continue;
         html += "<TR><TD class=na-detail><DIV class=na-mark style='display:none'>&#9658;</DIV></TD><TD><DIV NAME=Format "
                 "class=na-option Config=" + std::to_string(config) + ">" +
                 esc(modGlobals::getLeagueStructureName(config)) + "</DIV></TD></TR>";
@@ -254,6 +262,26 @@ void CCreateAssnHTMLHandler::setConfiguration(std::int32_t config) {
     selectRandomTeamsAndRegions(0);
 }
 
+bool CCreateAssnHTMLHandler::replay() const { return c_.gameStyle == kv_game_Historical; }
+
+bool CCreateAssnHTMLHandler::applyReplay() {
+    auto* replay = dynamic_cast<historical::CLahmanReplay*>(&creation::replaySeason());
+    if (!replay) return false;
+    try {
+        // The season's structure, then its clubs in the slots (the regions
+        // stay drawn).
+        replay->init(c_.seedYear);
+        setConfiguration(replay->getConfigurationForYear(c_.seedYear));
+        historical::applyReplayLayout(*replay, c_.seedYear, c_);
+    } catch (const std::exception& e) {
+        modGlobals::common().inform(modHTML::escapeHtml(e.what()), true);
+        return false;
+    }
+    c_.name = "Replay " + std::to_string(c_.seedYear);
+    fillConfigurations();
+    return true;
+}
+
 void CCreateAssnHTMLHandler::setDefaultNames() {
     // A quick start's or an unattended run's own name; else the default.
     c_.name = start_.unattended && !start_.choices.name.empty() ? start_.choices.name : kDefaultAssnName;
@@ -270,7 +298,8 @@ void CCreateAssnHTMLHandler::selectRandomTeamsAndRegions(double minimumMoney) {
     for (auto& league : c_.teams) {
         for (auto& division : league) {
             for (auto& team : division) {
-                team.nickname.clear();
+                // A replay's clubs keep their real nicknames.
+                if (!replay()) team.nickname.clear();
                 team.regionID = 0;
             }
         }
@@ -416,7 +445,7 @@ void CCreateAssnHTMLHandler::onClick(const dom::NodePtr& src) {
     } else if (mlStep_ == 2) {
         if (const std::int32_t amount = selectOption("EqualAmt", "FPLevels", option, "FValue")) mlEqualFPoints_ = amount;
     } else if (mlStep_ == 3) {
-        if (const std::int32_t config = selectOption("ConfigTable", "Format", option, "Config")) {
+        if (const std::int32_t config = selectOption("ConfigTable", "Format", option, "Config"); config && !replay()) {
             try {
                 setConfiguration(config);
             } catch (const std::exception& e) {

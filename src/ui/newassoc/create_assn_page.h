@@ -78,6 +78,10 @@ private:
     std::int32_t selectOption(const char* tableId, const char* optionName, const dom::NodePtr& clicked,
                               const char* attribute);
     void setConfiguration(std::int32_t config);
+    // A replay's league structure, names and clubs from its season; false
+    // (with the reason told) when the season cannot be laid out.
+    bool applyReplay();
+    bool replay() const;
     void setDefaultNames();
     void selectRandomTeamsAndRegions(double minimumMoney);
     void updateStep4Rows();

@@ -1,10 +1,14 @@
 #include "ui/newassoc/create_options.h"
 
+#include <vector>
+
 #include "core/globals.h"
 #include "core/message_service.h"
 #include "core/paths.h"
 #include "creation/build_sequence.h"
 #include "creation/league_structure.h"
+#include "historical/conversion/lahman_replay.h"
+#include "historical/historical_db.h"
 #include "platform/base/text.h"
 
 namespace corvane::ui {
@@ -71,11 +75,27 @@ void frmCreateOptions::load() {
         addOption("cmbDH", "Use Designated Hitter", dh_League_1);
     }
     selectValue("cmbDH", dh_None);
-    // The seed-year list needs the historical database, which this version
-    // does not import: seeding with real players says so and cannot be chosen.
-    enable("Option1_1", false);
-    enable("cmbRealYear", false);
-    enable("chkAppendYear", false);
+    // Real players come from the historical database: a replay takes those
+    // of its season; another association may be seeded with any season's.
+    std::vector<int> seasons;
+    if (historical) {
+        seasons.push_back(G.gReplaySeasonYear);
+    } else if (const auto hist = corvane::historical::openHomeHistoricalDatabase()) {
+        try {
+            seasons = corvane::historical::historicalSeasons(*hist, 1900);
+        } catch (const std::exception&) {
+        }
+    }
+    for (const int season : seasons) addOption("cmbRealYear", std::to_string(season), season);
+    if (auto list = el("cmbRealYear"); list && !seasons.empty()) list->setSelectedIndex(0);
+    if (historical) {
+        if (auto real = el("Option1_1")) real->setChecked(true);
+        if (auto fictional = el("Option1_0")) fictional->setChecked(false);
+        enable("Option1_0", false);
+    }
+    enable("Option1_1", !seasons.empty() && !historical);
+    showElement("RealNote", seasons.empty());
+    realPlayersChosen();
     // 8.
     enable("chkCustomSchedule", Configuration != ac_MajorLeagueCompatible);
     enable("cmbNumGames", false);
@@ -85,6 +105,12 @@ void frmCreateOptions::load() {
     }
     // 12.
     showElement("ExpansionRow", modGlobals::countTeamsInConfiguration(Configuration) < kFullTeams);
+}
+
+void frmCreateOptions::realPlayersChosen() {
+    const bool real = isChecked("Option1_1");
+    enable("cmbRealYear", real && modGlobals::g().gGameStyle != kv_game_Historical);
+    enable("chkAppendYear", real);
 }
 
 void frmCreateOptions::rosterChosen() {
@@ -107,6 +133,7 @@ void frmCreateOptions::readControls() {
     rotation_ = selectedValue("cmbRotSize");
     appendYear_ = isChecked("chkAppendYear");
     fictional_ = !isChecked("Option1_1");
+    realYear_ = fictional_ ? 0 : selectedValue("cmbRealYear");
 }
 
 void frmCreateOptions::onEvent(dom::Event& e) {
@@ -115,6 +142,10 @@ void frmCreateOptions::onEvent(dom::Event& e) {
     if (e.type == "change") {
         if (id == "cmbnumplayers") {
             rosterChosen();
+        } else if (id == "option1_0" || id == "option1_1") {
+            if (auto other = el(id == "option1_0" ? "Option1_1" : "Option1_0"); other && e.srcElement->checked())
+                other->setChecked(false);
+            realPlayersChosen();
         } else if (id == "chkcustomschedule") {
             enable("cmbNumGames", isChecked("chkCustomSchedule"));
         } else if (id == "chkreplaymode" && isChecked("chkReplayMode")) {

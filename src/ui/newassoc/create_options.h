@@ -50,6 +50,7 @@ protected:
 
 private:
     void rosterChosen();
+    void realPlayersChosen();
     void readControls();
     void cancel();
 

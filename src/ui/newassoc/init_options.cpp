@@ -15,6 +15,8 @@
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "platform/os/clock.h"
+#include "historical/conversion/lahman_replay.h"
+#include "historical/historical_db.h"
 #include "records/code_texts.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
@@ -112,16 +114,67 @@ void frmInitAssnCreateOptions::load() {
     }
     if (auto year = el("txtStartYear")) year->setValue(std::to_string(presentYear()));
     startYearChanged();
-    // Seasons come from the historical database, which this version does
-    // not import: the style says so and cannot be chosen.
-    enable("optAssn2", false);
-    enable("cmbHistYear", false);
-    showElement("HistNote", true);
+    // Seasons come from the historical database; without one the style is
+    // off and the databank's folder can be converted here.
+    historicalReady_ = fillHistoricalYears();
     const bool templates = !templatePaths_.empty();
     if (auto o = el(templates ? "optAssn4" : "optAssn0")) o->setChecked(true);
     chooseStyle(templates ? opt_Template : opt_Classic);
     enable("chkOnline", false);
     showElement("PasswordRow", false);
+}
+
+bool frmInitAssnCreateOptions::fillHistoricalYears() {
+    std::vector<int> seasons;
+    if (const auto hist = corvane::historical::openHomeHistoricalDatabase()) {
+        try {
+            seasons = corvane::historical::historicalSeasons(*hist, 1900);
+        } catch (const std::exception&) {
+        }
+    }
+    if (auto list = el("cmbHistYear")) list->setInnerHTML("");
+    for (const int year : seasons) addOption("cmbHistYear", "Start replay in " + std::to_string(year), year);
+    const bool ready = !seasons.empty();
+    if (auto list = el("cmbHistYear"); list && ready) list->setSelectedIndex(0);
+    enable("optAssn2", ready);
+    enable("cmbHistYear", ready && chosenOption() == opt_RealPlayers);
+    showElement("HistNote", !ready);
+    showElement("DatabankRow", !ready);
+    return ready;
+}
+
+void frmInitAssnCreateOptions::convertDatabank() {
+    auto box = el("txtDatabank");
+    const std::string folder = box ? corvane::trimWhitespace(box->value()) : std::string();
+    if (folder.empty()) {
+        modGlobals::common().inform("Please enter the folder of the databank's CSV release (the one that holds "
+                                    "People.csv).",
+                                    false);
+        return;
+    }
+    namespace hist = corvane::historical;
+    const auto target = std::filesystem::path(modGlobals::g().homeFolder) / hist::getHistoricalDbFileName();
+    modHTML::showBusyMessage(true, "Analyzing data, please wait...");
+    try {
+        hist::closeHistoricalDatabase();
+        hist::makeHistoricalDatabase(folder, target, [](const std::string& step, double) {
+            modHTML::showBusyMessage(true, modHTML::escapeHtml(step));
+        });
+    } catch (const std::exception& e) {
+        modHTML::hideBusyMessage(true);
+        modGlobals::common().inform("No historical database was made: " + modHTML::escapeHtml(e.what()), true);
+        return;
+    }
+    modHTML::hideBusyMessage(true);
+    historicalReady_ = fillHistoricalYears();
+}
+
+void frmInitAssnCreateOptions::historicalYearChosen() {
+    if (chosenOption() != opt_RealPlayers || !historicalReady_) return;
+    const std::int32_t year = selectedValue("cmbHistYear");
+    if (year <= 0) return;
+    if (auto box = el("txtStartYear")) box->setValue(std::to_string(year));
+    startYearChanged();
 }
 
 void frmInitAssnCreateOptions::fillTemplates() {
@@ -177,6 +230,8 @@ void frmInitAssnCreateOptions::chooseStyle(std::int32_t option) {
     enable("cmbQuickFormat", option == opt_QuickStart);
     enable("cboMarketSize", option == opt_QuickStart);
     enable("txtStartYear", option == opt_Classic || option == opt_QuickStart);
+    enable("cmbHistYear", option == opt_RealPlayers && historicalReady_);
+    historicalYearChosen();
     enable("cboRatingsScale", option != opt_Template);
     enable("optMultiplayer1", option != opt_QuickStart);
     if (option == opt_QuickStart) {
@@ -253,6 +308,8 @@ void frmInitAssnCreateOptions::onEvent(dom::Event& e) {
             chooseStyle(chosenOption());
         } else if (id == "cboasstemplate" || id == "cboassntemplate") {
             enable("cmdMoreTemplateInfo", selectedValue("cboAssnTemplate") > 0);
+        } else if (id == "cmbhistyear") {
+            historicalYearChosen();
         } else if (id == "cmbquickformat") {
             quickConfig_ = selectedValue("cmbQuickFormat");
         } else if (id == "cbomarketsize") {
@@ -288,6 +345,8 @@ void frmInitAssnCreateOptions::onEvent(dom::Event& e) {
         close();
     } else if (id == "cmdmoretemplateinfo") {
         showTemplateInfo();
+    } else if (id == "cmddatabank") {
+        convertDatabank();
     }
 }
 
@@ -355,7 +414,10 @@ void frmInitAssnCreateOptions::closing() {
     sandbox_ = option == opt_Sandbox;
     switch (option) {
         case opt_QuickStart: gameStyle_ = kv_game_QuickStart; break;
-        case opt_RealPlayers: gameStyle_ = kv_game_Historical; break;
+        case opt_RealPlayers:
+            gameStyle_ = kv_game_Historical;
+            historicalYear_ = selectedValue("cmbHistYear");
+            break;
         case opt_Template: gameStyle_ = kv_game_PreBuiltTemplate; break;
         default: gameStyle_ = kv_game_Classic; break;
     }

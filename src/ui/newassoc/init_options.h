@@ -61,6 +61,12 @@ private:
     void clampStartYear();
     void clampMoneyScale();
     void showTemplateInfo();
+    // The historical seasons into the list; false when there is no
+    // historical database (the style is then off, and the databank's
+    // folder can be converted from here).
+    bool fillHistoricalYears();
+    void convertDatabank();
+    void historicalYearChosen();
     bool startFromTemplate(const std::string& path);
     void ok();
     void closing();
@@ -68,6 +74,7 @@ private:
     bool ok_ = false;
     std::int32_t gameStyle_ = 0;
     std::int32_t historicalYear_ = 0;
+    bool historicalReady_ = false;
     std::int32_t quickConfig_ = 1;
     std::int32_t quickMarkets_ = 1;
     std::int32_t startYear_ = 0;

@@ -57,6 +57,12 @@ HandlerPtr newAssociationPage() {
         c.commissionerPassword = dialog.CommissionerPassword();
         c.engineFile = dialog.EngineFile();
         c.quickMarketSize = dialog.QuickMarketSize();
+        if (c.gameStyle == kv_game_Historical) {
+            // The replay plays the chosen season with its real players.
+            c.seedYear = dialog.HistoricalYear();
+            c.startYear = c.seedYear;
+            c.fictionalPlayers = false;
+        }
         if (c.gameStyle == kv_game_QuickStart) {
             start.quickStart = true;
             start.unattended = true;

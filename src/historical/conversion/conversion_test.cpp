@@ -1,0 +1,95 @@
+// The rules of the conversions that need no database: the pitching line
+// per 600 batters faced, the pitcher's class, the fielding ratings and the
+// position codes.
+#include <gtest/gtest.h>
+
+#include "historical/conversion/real_import.h"
+
+namespace corvane::historical {
+namespace {
+
+using detail::PitcherSeason;
+using detail::SplitLine;
+
+struct PitchingCase {
+    const char* what;
+    PitcherSeason season;
+    std::int32_t throws_, split, cls;
+    SplitLine expected;
+};
+
+TEST(PitchingSplit, ReproducesTheWorkedLines) {
+    const PitchingCase cases[] = {
+        // A busy right-handed starter: no small-sample factors.
+        {"same hand", {600, 180, 15, 60, 150}, 2, 2, 1, {88, 27, 3, 11, 43, 107, true}},
+        {"opposite hand", {600, 180, 15, 60, 150}, 2, 1, 1, {91, 29, 3, 12, 46, 100, true}},
+        // 300 batters faced: what he allows rises by half, his strikeouts halve.
+        {"short season", {210, 70, 8, 20, 45}, 2, 2, 1, {138, 44, 4, 24, 90, 22, true}},
+    };
+    for (const auto& c : cases) {
+        const SplitLine got = detail::pitchingSplit(c.season, {}, false, c.throws_, c.split, c.cls);
+        EXPECT_EQ(got.hits, c.expected.hits) << c.what;
+        EXPECT_EQ(got.doubles, c.expected.doubles) << c.what;
+        EXPECT_EQ(got.triples, c.expected.triples) << c.what;
+        EXPECT_EQ(got.hr, c.expected.hr) << c.what;
+        EXPECT_EQ(got.bb, c.expected.bb) << c.what;
+        EXPECT_EQ(got.k, c.expected.k) << c.what;
+    }
+}
+
+TEST(PitchingSplit, SmallSamplesFallBackOnlyBelowSeventyFiveBattersFaced) {
+    // 75 batters faced use the season; 74 without neighbouring seasons copy a line.
+    EXPECT_TRUE(detail::pitchingSplit({50, 20, 2, 5, 10}, {}, false, 2, 2, 2).present);
+    EXPECT_FALSE(detail::pitchingSplit({49, 20, 2, 5, 10}, {}, false, 2, 2, 2).present);
+    // The neighbouring seasons carry a pitcher whose own season is too short.
+    EXPECT_TRUE(detail::pitchingSplit({9, 3, 0, 1, 2}, {150, 50, 5, 20, 40}, true, 2, 2, 2).present);
+}
+
+TEST(PitcherClass, FollowsStartsGamesAndSaves) {
+    struct Case {
+        std::int32_t gs, g, sv;
+        double windowGS, windowSV;
+        bool closers;
+        std::int32_t cls;
+    } const cases[] = {
+        {17, 40, 0, 11.9, 0, true, 2}, {18, 40, 0, 0, 0, true, 1},  {10, 19, 0, 0, 0, true, 1},
+        {0, 70, 20, 0, 0, true, 3},    {0, 19, 10, 0, 0, true, 3},  {0, 20, 10, 0, 0, true, 2},
+        {0, 20, 10, 0, 15, true, 3},   {0, 70, 40, 0, 30, false, 2}, {2, 40, 0, 12, 0, true, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(detail::classifyPitcher(c.gs, c.g, c.sv, c.windowGS, c.windowSV, c.closers), c.cls)
+            << c.gs << " starts, " << c.g << " games, " << c.sv << " saves";
+    }
+}
+
+TEST(Fielding, AnAverageFielderRatesFiftyAndAPitcherTheFixedValues) {
+    SeasonAverages avg;
+    avg.po[6] = 200, avg.a[6] = 400, avg.e[6] = 20, avg.g[6] = 150;
+    const auto average = detail::rateFielding(avg, 6, 150, 200, 400, 20);
+    EXPECT_EQ(average.arm, 50);
+    EXPECT_EQ(average.range, 50);
+    EXPECT_EQ(average.hands, 55);
+    // Half the games at the same rate per game rate the same.
+    const auto half = detail::rateFielding(avg, 6, 75, 100, 200, 10);
+    EXPECT_EQ(half.range, 50);
+    // No counts and no assists at the position: range 60, hands 61, arm 55.
+    const auto none = detail::rateFielding(SeasonAverages{}, 1, 0, 0, 0, 0);
+    EXPECT_EQ(none.arm, 55);
+    EXPECT_EQ(none.range, 60);
+    EXPECT_EQ(none.hands, 61);
+    // A line without errors keeps hands 61 whatever its games.
+    EXPECT_EQ(detail::rateFielding(avg, 6, 20, 30, 50, 0).hands, 61);
+}
+
+TEST(Names, ProperCaseAndPositionCodes) {
+    EXPECT_EQ(detail::properCase("MCGRAW"), "Mcgraw");
+    EXPECT_EQ(detail::properCase("billy joe"), "Billy Joe");
+    const std::pair<const char*, std::int32_t> codes[] = {
+        {"1B", 3}, {"2", 4}, {"3B", 5}, {"S", 6}, {"C", 2}, {"CF", 8}, {"LF", 7}, {"RF", 9},
+        {"DH", 7}, {"P", 1}, {" SS ", 6}, {"OF", -1}, {"O", -1}, {"XX", 0}, {"", 0}, {"ss", 0},
+    };
+    for (const auto& [code, pos] : codes) EXPECT_EQ(detail::positionCode(code), pos) << code;
+}
+
+}  // namespace
+}  // namespace corvane::historical

@@ -1,0 +1,64 @@
+// The replay of a historical season: the league structure that fits the
+// season, its leagues and divisions, and the real club in each team slot
+// with its city, nickname and club code.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "creation/replay_season.h"
+
+namespace dao {
+class Database;
+}
+
+namespace corvane::creation {
+struct NewAssociationChoices;
+}
+
+namespace corvane::historical {
+
+class CLahmanReplay : public creation::IReplaySeason {
+public:
+    using DatabaseGetter = std::function<std::shared_ptr<dao::Database>()>;
+    // hist: the historical database (its Teams table); reference: the
+    // reference database with TeamMaster. Both are asked for at init.
+    CLahmanReplay(DatabaseGetter hist, DatabaseGetter reference)
+        : hist_(std::move(hist)), reference_(std::move(reference)) {}
+
+    void init(std::int32_t year) override;
+    std::int32_t getConfigurationForYear(std::int32_t year) override;
+    void getReplayTeam(std::int32_t league, std::int32_t division, std::int32_t sequence,
+                       creation::ReplayTeam& team) override;
+    std::string getLeagueName(std::int32_t league) const;
+    std::string getDivisionName(std::int32_t league, std::int32_t division) const;
+
+    struct Placed {
+        std::int32_t league = 0, division = 0, sequence = 0;
+        std::string nickname, city, teamCode;
+    };
+    const std::vector<Placed>& teams() const { return teams_; }
+
+private:
+    void markSharedCities();
+
+    DatabaseGetter hist_;
+    DatabaseGetter reference_;
+    std::int32_t year_ = 0;
+    std::string leagueNames_[3];
+    std::string divisionNames_[3][3];
+    std::vector<Placed> teams_;
+};
+
+// The home folder's historical database (the shared connection); empty
+// when it is absent or cannot be opened.
+std::shared_ptr<dao::Database> openHomeHistoricalDatabase();
+
+// Lays the season's leagues, divisions and clubs into the choices of a new
+// association of the historical style (configuration, names, nicknames).
+void applyReplayLayout(CLahmanReplay& replay, std::int32_t year, creation::NewAssociationChoices& choices);
+
+}  // namespace corvane::historical
