@@ -58,6 +58,11 @@ async function openPage(url) {
     }).observe(document, {subtree: true, childList: true, characterData: true});
   });
   await page.goto(url);
+  // The pre-game lineups come first.
+  const pregame = page.locator('.cv-window', {has: page.locator('#HomeLineup')});
+  await pregame.waitFor({timeout: 60000});
+  await pregame.locator('#OKSelect').click();
+  await pregame.waitFor({state: 'detached'});
   return {page, problems};
 }
 
