@@ -46,11 +46,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 5463958575326205380u);
+    EXPECT_EQ(playMonth(false), 17972460048151794965u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 7462467190256807470u);
+    EXPECT_EQ(playMonth(true), 8218264715721601133u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/startup.h"
 #include "core/window_helpers.h"
 #include "core/world_info.h"
+#include "freeagency/other_drafts.h"
 #include "money/economy.h"
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
@@ -37,6 +38,7 @@ using corvane::Variant;
 namespace {
 
 constexpr int kPageDraft = 3;
+constexpr int kPageFreeAgents = 4;
 constexpr int kPageHome = 1;
 constexpr std::int32_t kMaxTeams = 40;
 constexpr std::int32_t kGameStyleHistorical = 2;
@@ -609,8 +611,59 @@ CDraftHTMLHandler::~CDraftHTMLHandler() {
 std::string CDraftHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/draft.html"; }
 
 bool CDraftHTMLHandler::automaticDraft() const {
-    return world().getLong(core::winNumSeasonsCompleted) == 0 &&
-           (firstRealPlayersSeason() || modGlobals::g().unattendedAutoPlay);
+    return firstRealPlayersSeason() || modGlobals::g().unattendedAutoPlay;
+}
+
+namespace {
+// The owners' screens of a signing phase: the pick-and-sign view in the
+// amateur rounds. The free-agent period page and its offer sheet are not
+// built yet: an owner gets no page in those weeks.
+class DraftRoomScreens : public freeagency::ISigningScreens {
+public:
+    void pickAmateur(std::int32_t teamID, std::int32_t round,
+                     const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& signAmateur,
+                     const std::function<void()>& skipToEnd) override {
+        CDraftPlayerView view;
+        view.SigningRound(round);
+        view.CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t years, std::int32_t salary, bool, bool,
+                               bool, std::int32_t) { signAmateur(player, years, salary); };
+        view.SkipToEnd = [&](std::int32_t) { skipToEnd(); };
+        view.init(teamID, round, money::dmAmmyDraft);
+    }
+    bool freeAgentWeek(std::int32_t, std::int32_t) override { return false; }
+    std::optional<Counter> counterOffer(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                        std::int32_t, std::int32_t) override {
+        return std::nullopt;
+    }
+};
+
+class PageProgress : public core::IProgessInfo {
+public:
+    explicit PageProgress(CDraftHTMLHandler& page) : page_(page) {}
+    void statusMessage(std::string& text) override { page_.statusMessage(text); }
+
+private:
+    CDraftHTMLHandler& page_;
+};
+}  // namespace
+
+void CDraftHTMLHandler::runSigningPhase() {
+    auto* pages = mainPages();
+    modHTML::showBusyMessage(true, "Loading, Please Wait...");
+    if (auto s = moDoc_->getElementById("DraftPickSummary")) s->setInnerText("");
+    if (!world().getBool(core::winReplayMode)) {
+        const bool amateur = world().getLong(core::winState) == 4;
+        DraftRoomScreens screens;
+        PageProgress progress(*this);
+        freeagency::COtherDrafts phase;
+        phase.setScreens(&screens);
+        phase.runSigningPhase(amateur ? money::dmAmmyDraft : money::dmFreeAgentPeriod, &progress);
+        const std::int32_t next = amateur && world().getBool(core::winFinances) ? 5 : 7;
+        std::shared_ptr<core::IStateChangeNotify> listener = modGlobals::g().mainWindow;
+        world().setAssociationState(next, listener);
+    }
+    modHTML::hideBusyMessage(true);
+    if (pages) pages->SetActiveHandlerByIndex(kPageHome);
 }
 
 void CDraftHTMLHandler::show(const char* id, bool shown) {
@@ -694,8 +747,7 @@ void CDraftHTMLHandler::onClick(const dom::NodePtr& el) {
     show("StartDraft", false);
     show("CancelDraft", false);
     if (world().getLong(core::winNumSeasonsCompleted) > 0) {
-        // The signing phases of later seasons come with free agency.
-        if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
+        runSigningPhase();
         return;
     }
     // 8.
@@ -788,8 +840,8 @@ void CDraftHTMLHandler::RoundCompleted(std::int32_t) {
 }
 
 void registerDraftPages(CPageHost& host) {
-    // Page 4 (the free-agent period) joins it with the signing phases.
     host.registerPage(kPageDraft, [] { return std::make_shared<CDraftHTMLHandler>(); });
+    host.registerPage(kPageFreeAgents, [] { return std::make_shared<CDraftHTMLHandler>(); });
 }
 
 }  // namespace corvane::ui

@@ -147,6 +147,9 @@ public:
                       std::int32_t& lStopRound, std::int32_t& lPhil) override;
 
     void runDraftEngine();
+    // The amateur draft (state 4) or the free-agent period (otherwise) of a
+    // played association, then the next state and the home page.
+    void runSigningPhase();
     // The pick-and-sign view of the pick being asked; none between picks.
     CDraftPlayerView* pickView() const { return moPickPlayerView_.get(); }
 
