@@ -10,7 +10,6 @@
 #include "core/date.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
-#include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "core/random2.h"
@@ -75,15 +74,19 @@ std::string linkOf(std::int32_t playerID) {
     return modGlobals::buildLinkablePlayerName(playerID, "font-size:11pt;text-decoration:underline", false, false, false, 0, false);
 }
 
-void inform(const std::string& text) { modGlobals::common().inform(text, false); }
+
+bool unattendedRun() { return modGlobals::g().unattendedAutoPlay; }
 
 std::int32_t slotOf(const detail::PlayerFacts& p) { return modGlobals::getPositionNeedIndex(p.primaryPos); }
 
+// The screens of the phase that runs (none headless).
+ISigningScreens* gScreens = nullptr;
+
 void busy(const std::string& text) {
-    if (const auto& show = modGlobals::lifecycleHooks().showBusyMessage) show(true, text, false, false);
+    if (gScreens) gScreens->busy(text);
 }
 void hideBusy() {
-    if (const auto& hide = modGlobals::lifecycleHooks().hideBusyMessage) hide(true);
+    if (gScreens) gScreens->hideBusy();
 }
 
 // The regions' base values come from the reference database, the one the
@@ -93,6 +96,43 @@ double regionFranchisePoints(std::int32_t regionID) {
     if (!ref) return 0;
     auto rs = ref->OpenRecordset("SELECT FranchisePoints FROM Regions WHERE RegionsID = ?", dao::dbOpenSnapshot, 0, {regionID});
     return rs->IsEOF() ? 0.0 : detail_number(rs->getValue(0));
+}
+
+// The transaction of the round or week in progress. The browser's events
+// wait while the association is being written, so a message or a screen
+// for the owner is shown between two transactions: what the week did so far
+// is kept first, and the week goes on in a new one.
+std::optional<dao::Transaction>* gWeekTx = nullptr;
+
+class OutsideTheWeek {
+public:
+    OutsideTheWeek() {
+        if (gWeekTx && *gWeekTx) {
+            (*gWeekTx)->commit();
+            gWeekTx->reset();
+            reopen_ = true;
+        }
+        hideBusy();
+    }
+    ~OutsideTheWeek() {
+        if (reopen_) gWeekTx->emplace(db());
+    }
+    OutsideTheWeek(const OutsideTheWeek&) = delete;
+    OutsideTheWeek& operator=(const OutsideTheWeek&) = delete;
+
+private:
+    bool reopen_ = false;
+};
+
+void inform(const std::string& text) {
+    // Unattended, nothing is shown: nothing to wait for.
+    if (unattendedRun()) return;
+    OutsideTheWeek outside;
+    modGlobals::common().inform(text, false);
+}
+int confirm(const std::string& text) {
+    OutsideTheWeek outside;
+    return modGlobals::common().confirm(text);
 }
 
 std::vector<std::pair<std::int32_t, double>> referenceRegions() {
@@ -735,10 +775,11 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
             const std::string question = linkOf(playerID) + " is about to accept " + teamName(t) + "'s  " +
                                          std::to_string(years) + " year " + moneyText(salary) +
                                          " offer.  Would you like to submit a counter offer?";
-            if (modGlobals::common().confirm(question) == core::kConfirmYes) {
+            if (confirm(question) == core::kConfirmYes) {
                 asked = true;
                 ISigningScreens::Counter counter;
                 if (screens_) {
+                    OutsideTheWeek outside;
                     if (auto c = screens_->counterOffer(h, playerID, years, percent, salary, t, salary);
                         c && c->years != 0 && c->pctIncrease != 0)
                         counter = *c;
@@ -1074,6 +1115,10 @@ void COtherDrafts::clearProgress() const {
 
 void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progress) {
     mode_ = mode;
+    struct Screens {
+        explicit Screens(ISigningScreens* s) { gScreens = s; }
+        ~Screens() { gScreens = nullptr; }
+    } screens(screens_);
     buildTeamOrder();
     status(progress, "Determining Roster Needs...");
     computeSalaryThresholds();
@@ -1111,11 +1156,7 @@ void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, st
         if (!((human && !unattended()) || notFull)) continue;
         if (human && !unattended() && !online) {
             if (skipToEnd_[static_cast<std::size_t>(t)] || !screens_) continue;
-            // The owner's view is modal: what the round did so far is kept first.
-            tx->commit();
-            tx.reset();
-            hideBusy();
-            tx.emplace(db());
+            OutsideTheWeek outside;
             screens_->pickAmateur(
                 t, w,
                 [&](std::int32_t player, std::int32_t years, std::int32_t salary) {
@@ -1379,6 +1420,10 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
         forgetMoney(0);
         std::optional<dao::Transaction> tx;
         tx.emplace(db());
+        struct WeekTx {
+            explicit WeekTx(std::optional<dao::Transaction>& t) { gWeekTx = &t; }
+            ~WeekTx() { gWeekTx = nullptr; }
+        } weekTx(tx);
         PassEnd end = PassEnd::rowsUsedUp;
         bool skipToWeekEnd = false;
         computeRosterNeeds();
@@ -1492,13 +1537,18 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
         if (weekCommitted) weekCommitted(w);
     }
     // 7.
-    dao::Transaction tx(db());
+    std::optional<dao::Transaction> tx;
+    tx.emplace(db());
+    gWeekTx = &tx;
+    struct Clear {
+        ~Clear() { gWeekTx = nullptr; }
+    } clear;
     if (mode_ == kFreeAgentMode) {
         computeRosterNeeds();
         franchisePass();
     }
     clearProgress();
-    tx.commit();
+    tx->commit();
 }
 
 }  // namespace corvane::freeagency

@@ -72,6 +72,10 @@ public:
     virtual std::optional<Counter> counterOffer(std::int32_t teamID, std::int32_t playerID, std::int32_t minYears,
                                                 std::int32_t minPctIncrease, std::int32_t minSalary,
                                                 std::int32_t otherTeamID, std::int32_t otherTeamSalary) = 0;
+    // The page's busy message: shown while the phase works, gone while a
+    // message or a screen waits for the owner.
+    virtual void busy(const std::string& /*text*/) {}
+    virtual void hideBusy() {}
 };
 
 // True while the weekly loop of a phase runs: the player window refuses

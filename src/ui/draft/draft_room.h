@@ -19,6 +19,14 @@ namespace corvane::ui {
 
 class CPageHost;
 
+// The sort and the listed share of one of the player-pool grids.
+struct PoolGridState {
+    std::string sortField = "LastName";
+    std::string sortDir = "ASC";
+    std::string sortCaption = "Name";
+    std::int32_t viewPercent = 25;
+};
+
 // The settings of "Computer Picks": until which round, by which strategy.
 class CAutoDraftParams : public IGenericHostCallBack {
 public:
@@ -83,12 +91,7 @@ public:
     const std::shared_ptr<dom::Document>& document() const { return moDoc_; }
 
 private:
-    struct GridState {
-        std::string sortField = "LastName";
-        std::string sortDir = "ASC";
-        std::string sortCaption = "Name";
-        std::int32_t viewPercent = 25;
-    };
+    using GridState = PoolGridState;
     void onEvent(dom::Event& e);
     void onClick(const dom::NodePtr& el);
     void buildPage();

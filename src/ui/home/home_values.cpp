@@ -34,6 +34,7 @@ std::set<std::string>& availableHomeActions() {
         "ActionAutoTest",
         "EndSeason",
         "ActionDraft",
+        "ActionFree",
     };
     return ids;
 }
