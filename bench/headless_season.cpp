@@ -11,6 +11,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "platform/dao/dao.h"
 #include "creation/build_sequence.h"
 #include "creation/replay_season.h"
 #include "historical/conversion/lahman_replay.h"
@@ -95,6 +96,13 @@ SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay
     times.gamesPlayed = sink->games;
     times.days = sink->days;
     return times;
+}
+
+long long countOf(const std::string& sql) {
+    auto rs = modGlobals::g().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot);
+    const long long n = rs->IsEOF() ? 0 : rs->getValue(0).toLong();
+    rs->Close();
+    return n;
 }
 
 }  // namespace corvane::bench

@@ -39,4 +39,8 @@ void buildReplayAssociation(std::int32_t year, std::int32_t seed, const std::str
 SeasonTimes playRegularSeason(std::int32_t throughMonth = 0, std::int32_t throughDay = 0,
                               std::function<void()> afterDay = {});
 
+// The first column of the first row of a query on the open association
+// (a count), 0 without a row.
+long long countOf(const std::string& sql);
+
 }  // namespace corvane::bench

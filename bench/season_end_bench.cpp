@@ -31,12 +31,7 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
-long long count(const std::string& sql) {
-    auto rs = modGlobals::g().assocDb->OpenRecordset(sql, dao::dbOpenSnapshot);
-    const long long n = rs->IsEOF() ? 0 : rs->getValue(0).toLong();
-    rs->Close();
-    return n;
-}
+long long count(const std::string& sql) { return corvane::bench::countOf(sql); }
 
 std::vector<std::string> splitCsv(const std::string& line) {
     std::vector<std::string> out;

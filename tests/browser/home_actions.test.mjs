@@ -222,7 +222,7 @@ test('home page actions: spring training, templates, unattended options, delete'
   await context.close();
 });
 
-test('unattended play from the command line: creation, draft, season and rollover, then the first step not built yet',
+test('unattended play from the command line: creation, draft, season, rollover, amateur draft and free agency',
   {skip: !fixtureTool && 'home_fixture is not built'}, async () => {
   const shot = screenshots('home_actions_auto');
   const auto = await startWithHome(null, ['--auto=1']);
@@ -231,22 +231,43 @@ test('unattended play from the command line: creation, draft, season and rollove
     const problems = watchProblems(page);
     await page.goto(auto.app.url);
     // The association of four clubs is built, drafted, finalized, trained
-    // and played through its season, post-season and rollover; the run
-    // stops at the amateur draft, saying so.
-    const message = page.locator('.cv-window', {has: page.locator('#Message')
-      .filter({hasText: /Unattended auto play has stopped: the amateur draft is not part of this version/})});
-    await message.waitFor({timeout: 400000});
-    await shot(page, 'stopped-at-amateur-draft');
-    await message.locator('#OKSelect').click();
-    await message.waitFor({state: 'detached'});
-    const files = (await fs.readdir(path.join(auto.home, 'kva'))).filter((f) => f.endsWith('.kva'));
-    assert.equal(files.length, 1);
-    const file = path.join(auto.home, 'kva', files[0]);
-    assert.equal(sql(file, 'SELECT State FROM World'), '4');
-    assert.equal(sql(file, 'SELECT YearsPlayed FROM World'), '1');
-    const teams = Number(sql(file, 'SELECT COUNT(*) FROM Team'));
-    const roster = Number(sql(file, 'SELECT RosterSize FROM World'));
-    assert.ok(Number(sql(file, 'SELECT COUNT(*) FROM Player WHERE Retired = 0')) >= Math.round(1.4 * roster * teams));
+    // and played through its season, post-season and rollover; then the
+    // amateur draft and the free-agent period run without a screen and the
+    // second season starts.
+    const kva = path.join(auto.home, 'kva');
+    let file = null;
+    const read = (statement) => {
+      try {
+        return sql(file, statement);
+      } catch {
+        return '';  // the program is writing: read again
+      }
+    };
+    const deadline = Date.now() + 600000;
+    let secondSeason = false;
+    while (!secondSeason && Date.now() < deadline) {
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      if (!file) {
+        const files = (await fs.readdir(kva).catch(() => [])).filter((f) => f.endsWith('.kva'));
+        if (files.length === 1) file = path.join(kva, files[0]);
+        continue;
+      }
+      secondSeason = read('SELECT State || \',\' || YearsPlayed FROM World') === '8,1' &&
+        Number(read('SELECT COUNT(*) FROM Transactions WHERE TransactionType = 11')) > 0;
+    }
+    assert.ok(secondSeason, 'the second season started');
+    await shot(page, 'second-season-under-way');
+    const teams = Number(read('SELECT COUNT(*) FROM Team'));
+    // Each club signed at most one amateur a round, in the rounds of a
+    // league with finances (5).
+    assert.equal(read('SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM Transactions WHERE TransactionType = 11 ' +
+      'GROUP BY SourceTeamID, RoundDrafted)'), '1');
+    assert.ok(Number(read('SELECT MAX(RoundDrafted) FROM Transactions WHERE TransactionType = 11')) <= 5);
+    assert.ok(Number(read('SELECT COUNT(*) FROM Transactions WHERE TransactionType = 11')) <= 5 * teams);
+    // The period is over: nothing left to resume, every organisation full.
+    assert.equal(read('SELECT COUNT(*) FROM SigningPhase'), '0');
+    assert.equal(read('SELECT COUNT(*) FROM Team WHERE (SELECT COUNT(*) FROM TeamPlayer WHERE TeamPlayer.TeamID = ' +
+      'Team.TeamID) < (SELECT RosterSize FROM World)'), '0');
     assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   } finally {
     await auto.stop();

@@ -1,4 +1,6 @@
 #include "ui/draft/draft_room.h"
+#include "ui/draft/free_agent_period.h"
+#include "ui/draft/pool_grid.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +13,7 @@
 #include "core/startup.h"
 #include "core/window_helpers.h"
 #include "core/world_info.h"
+#include "freeagency/other_drafts.h"
 #include "money/economy.h"
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
@@ -38,6 +41,7 @@ using corvane::Variant;
 namespace {
 
 constexpr int kPageDraft = 3;
+constexpr int kPageFreeAgents = 4;
 constexpr int kPageHome = 1;
 constexpr std::int32_t kMaxTeams = 40;
 constexpr std::int32_t kGameStyleHistorical = 2;
@@ -60,6 +64,10 @@ bool firstRealPlayersSeason() {
 std::string lowerId(const dom::NodePtr& el) { return el ? corvane::lowerAscii(el->id()) : std::string(); }
 
 bool validTeam(std::int32_t teamID) { return teamID >= 1 && teamID <= kMaxTeams; }
+
+void setTextOf(dom::Document& doc, const char* id, const std::string& text) {
+    if (auto el = doc.getElementById(id)) el->setInnerText(text);
+}
 
 // A linkable player name inside the clicked element opens the player window.
 bool openPlayerLink(const dom::NodePtr& el) {
@@ -137,6 +145,99 @@ std::string CDraftPlayerView::DocName() { return modGlobals::g().programFolder +
 
 bool CDraftPlayerView::finances() const { return financesOn(); }
 
+void showElement(const std::shared_ptr<dom::Document>& doc, const char* id, bool shown) {
+    if (!doc) return;
+    if (auto el = doc->getElementById(id)) el->style().set("display", shown ? "" : "none");
+}
+
+void setElementText(const std::shared_ptr<dom::Document>& doc, const char* id, const std::string& text) {
+    if (!doc) return;
+    if (auto el = doc->getElementById(id)) el->setInnerText(text);
+}
+
+void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& state, bool pitchers,
+                  const std::string& condition) {
+    modHTML::showBusyMessageIn(doc, "");
+    const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
+    const std::string ending = " ORDER BY " + state.sortField + " " + state.sortDir;
+    const std::string sql =
+        pitchers ? "SELECT  Player.LastName, Player.FirstName, Player.NickName, Player.PrimaryPos, Player.SecondaryPos, "
+                   "Player.Age, Player.SalaryRequest1,Player.SalaryRequest4,Player.SalaryRequest7, Player.PlayerID, "
+                   "Player.Throws, Player.PitcherClass, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON "
+                   "Player.PlayerID = ScoutEvals.PlayerID WHERE ScoutEvals.ScoutID = ? AND (Player.PrimaryPos = 1) "
+                   "AND (Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer where PlayerID = Player.PlayerID)) " +
+                       condition + ending
+                 : "SELECT  LastName, FirstName, NickName, Retired, Player.PrimaryPos, Player.SecondaryPos, Player.Age, "
+                   "Player.SalaryRequest1,Player.SalaryRequest4,Player.SalaryRequest7, Player.PlayerID,Player.Bats,"
+                   "Player.Throws, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON Player.PlayerID = "
+                   "ScoutEvals.PlayerID WHERE (Player.PrimaryPos <> 1) AND (ScoutEvals.ScoutID = ?) AND  "
+                   "(Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer where PlayerID = Player.PlayerID))" +
+                       condition + ending;
+    auto rs = query(sql, {scout});
+    std::vector<std::vector<Variant>> rows;
+    std::vector<std::int32_t> ids;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const auto rating = [&](const char* column) { return Variant(modGlobals::toRatingsScale(rs->get(column))); };
+        const std::int32_t id = wholeOf(rs->get("PlayerID"));
+        const std::string magnifier =
+            "<IMG PlayerLink=1 PlayerID=" + std::to_string(id) + " src='images/mag.svg' style='cursor:hand' >";
+        const std::string name = modHTML::escapeHtml(textOf(rs->get("FirstName")) + " " + textOf(rs->get("LastName")));
+        const std::string salary = modGlobals::formatMoney(rs->get("SalaryRequest1"));
+        std::vector<Variant> cells;
+        const auto add = [&cells](Variant v) {
+            cells.push_back(std::move(v));
+            cells.emplace_back("");
+        };
+        if (pitchers) {
+            const std::int32_t cls = wholeOf(rs->get("PitcherClass"));
+            const char* role = cls == 1 ? "(SP)" : cls == 2 ? "(RP)" : cls == 3 ? "(CL)" : "";
+            add(magnifier);
+            add(name + "&nbsp;<SPAN style='font-size:8pt'>" + role + "</SPAN>");
+            add(modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
+            add(rs->get("Age"));
+            for (const char* c : {"Stuff", "Velocity", "Control", "FuturePotential", "Endurance", "Hands"}) add(rating(c));
+            add(salary);
+        } else {
+            std::string pos = modGlobals::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0);
+            const std::int32_t secondary = wholeOf(rs->get("SecondaryPos"));
+            if (secondary != 0) pos += "/" + modGlobals::getPositionAbbrev(secondary, false, 0);
+            add(magnifier);
+            add(name);
+            add(rs->get("Age"));
+            add(modGlobals::getThrowsLetter(wholeOf(rs->get("Bats"))) + "/" +
+                modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
+            add(pos);
+            for (const char* c : {"Contact", "Power", "FuturePotential", "Eye", "Hands", "Speed", "Arm", "Range"}) {
+                add(rating(c));
+            }
+            add(salary);
+        }
+        rows.push_back(std::move(cells));
+        ids.push_back(id);
+    }
+    rs->Close();
+    grid.resetRows();
+    grid.deleteAllRows();
+    if (rows.empty()) {
+        modGlobals::common().inform(pitchers ? "No Pitchers met search criteria."
+                                             : "No Position Players met search criteria.");
+    } else {
+        const std::int32_t n = corvane::whole(static_cast<double>(rows.size()) * state.viewPercent / 100.0);
+        const std::size_t limit = static_cast<std::size_t>(std::clamp(n, 100, 1000000));
+        for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
+            std::string extra = "PlayerID=" + std::to_string(ids[i]);
+            grid.addRow("", ids[i], extra, rows[i]);
+        }
+    }
+    // Titles: the pool, the share listed and the sort.
+    const std::string title = std::string(pitchers ? "Pitchers" : "Position Players") + " (Top " +
+                              std::to_string(state.viewPercent) + "%)";
+    setTextOf(doc, pitchers ? "PitcherCap" : "BatterCap", title);
+    setTextOf(doc, pitchers ? "PitActiveFld" : "BatActiveFld", "sorted by " + state.sortCaption);
+    grid.refreshDisplay();
+    modHTML::hideBusyMessageIn(&doc);
+}
+
 void CDraftPlayerView::init(std::int32_t lTeamID, std::int32_t lRound, std::int32_t lDraftType) {
     cancelled_ = false;
     teamID_ = lTeamID;
@@ -164,13 +265,11 @@ std::string CDraftPlayerView::Caption() {
 }
 
 void CDraftPlayerView::show(const char* id, bool shown) {
-    if (!moDoc_) return;
-    if (auto el = moDoc_->getElementById(id)) el->style().set("display", shown ? "" : "none");
+    showElement(moDoc_, id, shown);
 }
 
 void CDraftPlayerView::setText(const char* id, const std::string& text) {
-    if (!moDoc_) return;
-    if (auto el = moDoc_->getElementById(id)) el->setInnerText(text);
+    setElementText(moDoc_, id, text);
 }
 
 void CDraftPlayerView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
@@ -284,82 +383,10 @@ void CDraftPlayerView::fillGrid(bool pitchers) {
         show("ContractContainer", false);
         show("FinancialStatus", false);
     }
-    modHTML::showBusyMessageIn(*moDoc_, "");
-    const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
-    const std::string condition =
-        filterClause() + (mode_ == money::dmAmmyDraft ? " AND (Player.Amateur)" : " AND (Player.Retired = False)");
-    const std::string ending = " ORDER BY " + state.sortField + " " + state.sortDir;
-    const std::string sql =
-        pitchers ? "SELECT  Player.LastName, Player.FirstName, Player.NickName, Player.PrimaryPos, Player.SecondaryPos, "
-                   "Player.Age, Player.SalaryRequest1,Player.SalaryRequest4,Player.SalaryRequest7, Player.PlayerID, "
-                   "Player.Throws, Player.PitcherClass, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON "
-                   "Player.PlayerID = ScoutEvals.PlayerID WHERE ScoutEvals.ScoutID = ? AND (Player.PrimaryPos = 1) "
-                   "AND (Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer where PlayerID = Player.PlayerID)) " +
-                       condition + ending
-                 : "SELECT  LastName, FirstName, NickName, Retired, Player.PrimaryPos, Player.SecondaryPos, Player.Age, "
-                   "Player.SalaryRequest1,Player.SalaryRequest4,Player.SalaryRequest7, Player.PlayerID,Player.Bats,"
-                   "Player.Throws, ScoutEvals.* FROM Player INNER JOIN ScoutEvals ON Player.PlayerID = "
-                   "ScoutEvals.PlayerID WHERE (Player.PrimaryPos <> 1) AND (ScoutEvals.ScoutID = ?) AND  "
-                   "(Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer where PlayerID = Player.PlayerID))" +
-                       condition + ending;
-    auto rs = query(sql, {scout});
-    std::vector<std::vector<Variant>> rows;
-    std::vector<std::int32_t> ids;
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const auto rating = [&](const char* column) { return Variant(modGlobals::toRatingsScale(rs->get(column))); };
-        const std::int32_t id = wholeOf(rs->get("PlayerID"));
-        const std::string magnifier =
-            "<IMG PlayerLink=1 PlayerID=" + std::to_string(id) + " src='images/mag.svg' style='cursor:hand' >";
-        const std::string name = modHTML::escapeHtml(textOf(rs->get("FirstName")) + " " + textOf(rs->get("LastName")));
-        const std::string salary = modGlobals::formatMoney(rs->get("SalaryRequest1"));
-        std::vector<Variant> cells;
-        const auto add = [&cells](Variant v) {
-            cells.push_back(std::move(v));
-            cells.emplace_back("");
-        };
-        if (pitchers) {
-            const std::int32_t cls = wholeOf(rs->get("PitcherClass"));
-            const char* role = cls == 1 ? "(SP)" : cls == 2 ? "(RP)" : cls == 3 ? "(CL)" : "";
-            add(magnifier);
-            add(name + "&nbsp;<SPAN style='font-size:8pt'>" + role + "</SPAN>");
-            add(modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
-            add(rs->get("Age"));
-            for (const char* c : {"Stuff", "Velocity", "Control", "FuturePotential", "Endurance", "Hands"}) add(rating(c));
-            add(salary);
-        } else {
-            std::string pos = modGlobals::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0);
-            const std::int32_t secondary = wholeOf(rs->get("SecondaryPos"));
-            if (secondary != 0) pos += "/" + modGlobals::getPositionAbbrev(secondary, false, 0);
-            add(magnifier);
-            add(name);
-            add(rs->get("Age"));
-            add(modGlobals::getThrowsLetter(wholeOf(rs->get("Bats"))) + "/" +
-                modGlobals::getThrowsLetter(wholeOf(rs->get("Throws"))));
-            add(pos);
-            for (const char* c : {"Contact", "Power", "FuturePotential", "Eye", "Hands", "Speed", "Arm", "Range"}) {
-                add(rating(c));
-            }
-            add(salary);
-        }
-        rows.push_back(std::move(cells));
-        ids.push_back(id);
-    }
-    rs->Close();
-    grid.resetRows();
-    grid.deleteAllRows();
-    if (rows.empty()) {
-        modGlobals::common().inform(pitchers ? "No Pitchers met search criteria."
-                                             : "No Position Players met search criteria.");
-    } else {
-        const std::int32_t n = corvane::whole(static_cast<double>(rows.size()) * state.viewPercent / 100.0);
-        const std::size_t limit = static_cast<std::size_t>(std::clamp(n, 100, 1000000));
-        for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
-            std::string extra = "PlayerID=" + std::to_string(ids[i]);
-            grid.addRow("", ids[i], extra, rows[i]);
-        }
-    }
+    fillPoolGrid(*moDoc_, grid, state, pitchers,
+                 filterClause() +
+                     (mode_ == money::dmAmmyDraft ? " AND (Player.Amateur)" : " AND (Player.Retired = False)"));
     writeTitles(pitchers);
-    grid.refreshDisplay();
     modHTML::hideBusyMessageIn(moDoc_.get());
     if (!pitchers) {
         show("StdFilters", true);
@@ -646,13 +673,78 @@ CDraftHTMLHandler::~CDraftHTMLHandler() {
 std::string CDraftHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/draft.html"; }
 
 bool CDraftHTMLHandler::automaticDraft() const {
-    return world().getLong(core::winNumSeasonsCompleted) == 0 &&
-           (firstRealPlayersSeason() || modGlobals::g().unattendedAutoPlay);
+    return firstRealPlayersSeason() || modGlobals::g().unattendedAutoPlay;
+}
+
+namespace {
+// The owners' screens of a signing phase: the pick-and-sign view in the
+// amateur rounds, the free-agent period page each week and the offer sheet
+// of a counter offer.
+class DraftRoomScreens : public freeagency::ISigningScreens {
+public:
+    void busy(const std::string& text) override { modHTML::showBusyMessage(true, text); }
+    void hideBusy() override { modHTML::hideBusyMessage(true); }
+    void pickAmateur(std::int32_t teamID, std::int32_t round,
+                     const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& signAmateur,
+                     const std::function<void()>& skipToEnd) override {
+        CDraftPlayerView view;
+        view.SigningRound(round);
+        view.CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t years, std::int32_t salary, bool, bool,
+                               bool, std::int32_t) { signAmateur(player, years, salary); };
+        view.SkipToEnd = [&](std::int32_t) { skipToEnd(); };
+        view.init(teamID, round, money::dmAmmyDraft);
+    }
+    bool freeAgentWeek(std::int32_t teamID, std::int32_t week) override {
+        bool skip = false;
+        CFreeAgentPeriodHTML page;
+        page.CloseWindow = [&](std::int32_t, bool skipRest) { skip = skipRest; };
+        page.init(teamID, week);
+        return skip;
+    }
+    std::optional<Counter> counterOffer(std::int32_t teamID, std::int32_t playerID, std::int32_t minYears,
+                                        std::int32_t minPct, std::int32_t minSalary, std::int32_t otherTeamID,
+                                        std::int32_t otherSalary) override {
+        std::optional<Counter> counter;
+        CFreeAgentOfferSheet sheet;
+        sheet.CloseWindow = [&](std::int32_t player, std::int32_t years, std::int32_t pct) {
+            if (player != 0 && years != 0 && pct != 0) counter = Counter{years, pct};
+        };
+        sheet.init(teamID, playerID, minYears, minPct, minSalary, otherTeamID, otherSalary);
+        return counter;
+    }
+};
+
+class PageProgress : public core::IProgessInfo {
+public:
+    explicit PageProgress(CDraftHTMLHandler& page) : page_(page) {}
+    void statusMessage(std::string& text) override { page_.statusMessage(text); }
+
+private:
+    CDraftHTMLHandler& page_;
+};
+}  // namespace
+
+void CDraftHTMLHandler::runSigningPhase() {
+    auto* pages = mainPages();
+    modHTML::showBusyMessage(true, "Loading, Please Wait...");
+    if (auto s = moDoc_->getElementById("DraftPickSummary")) s->setInnerText("");
+    if (!world().getBool(core::winReplayMode)) {
+        const bool amateur = world().getLong(core::winState) == 4;
+        DraftRoomScreens screens;
+        PageProgress progress(*this);
+        freeagency::COtherDrafts phase;
+        phase.setScreens(&screens);
+        phase.runSigningPhase(amateur ? money::dmAmmyDraft : money::dmFreeAgentPeriod, &progress);
+        const std::int32_t next = amateur && world().getBool(core::winFinances) ? 5 : 7;
+        std::shared_ptr<core::IStateChangeNotify> listener = modGlobals::g().mainWindow;
+        world().setAssociationState(next, listener);
+    }
+    modHTML::hideBusyMessage(true);
+    if (pages) pages->SetActiveHandlerByIndex(kPageHome);
 }
 
 void CDraftHTMLHandler::show(const char* id, bool shown) {
-    if (!moDoc_) return;
-    if (auto el = moDoc_->getElementById(id)) el->style().set("display", shown ? "" : "none");
+    showElement(moDoc_, id, shown);
 }
 
 void CDraftHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
@@ -731,8 +823,7 @@ void CDraftHTMLHandler::onClick(const dom::NodePtr& el) {
     show("StartDraft", false);
     show("CancelDraft", false);
     if (world().getLong(core::winNumSeasonsCompleted) > 0) {
-        // The signing phases of later seasons come with free agency.
-        if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageHome);
+        runSigningPhase();
         return;
     }
     // 8.
@@ -825,8 +916,8 @@ void CDraftHTMLHandler::RoundCompleted(std::int32_t) {
 }
 
 void registerDraftPages(CPageHost& host) {
-    // Page 4 (the free-agent period) joins it with the signing phases.
     host.registerPage(kPageDraft, [] { return std::make_shared<CDraftHTMLHandler>(); });
+    host.registerPage(kPageFreeAgents, [] { return std::make_shared<CDraftHTMLHandler>(); });
 }
 
 }  // namespace corvane::ui

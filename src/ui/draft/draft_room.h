@@ -20,6 +20,14 @@ namespace corvane::ui {
 
 class CPageHost;
 
+// The sort and the listed share of one of the player-pool grids.
+struct PoolGridState {
+    std::string sortField = "LastName";
+    std::string sortDir = "ASC";
+    std::string sortCaption = "Name";
+    std::int32_t viewPercent = 25;
+};
+
 // The settings of "Computer Picks": until which round, by which strategy.
 class CAutoDraftParams : public IGenericHostCallBack {
 public:
@@ -110,12 +118,7 @@ public:
     const std::shared_ptr<dom::Document>& document() const { return moDoc_; }
 
 private:
-    struct GridState {
-        std::string sortField = "LastName";
-        std::string sortDir = "ASC";
-        std::string sortCaption = "Name";
-        std::int32_t viewPercent = 25;
-    };
+    using GridState = PoolGridState;
     void onEvent(dom::Event& e);
     void onClick(const dom::NodePtr& el);
     void buildPage();
@@ -191,6 +194,9 @@ public:
                       std::int32_t& lStopRound, std::int32_t& lPhil) override;
 
     void runDraftEngine();
+    // The amateur draft (state 4) or the free-agent period (otherwise) of a
+    // played association, then the next state and the home page.
+    void runSigningPhase();
     // The pick-and-sign view of the pick being asked; none between picks.
     CDraftPlayerView* pickView() const { return moPickPlayerView_.get(); }
 

@@ -356,11 +356,11 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
         return;
     case 3:
         // The draft room runs the expansion draft only once the league has
-        // been expanded, and the amateur draft comes with the signing phases.
+        // been expanded.
         stopUnattendedAt("the expansion draft");
         return;
     case 4:
-        stopUnattendedAt("the amateur draft");
+        next(kPageDraft);
         return;
     case 5:
         next(kPageFreeAgents);

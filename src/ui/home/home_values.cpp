@@ -34,6 +34,7 @@ std::set<std::string>& availableHomeActions() {
         "ActionAutoTest",
         "EndSeason",
         "ActionDraft",
+        "ActionFree",
     };
     return ids;
 }
@@ -55,11 +56,6 @@ int homeActionPage(const std::string& id) {
 
 bool homeActionAvailable(const std::string& id) {
     if (availableHomeActions().count(id) == 0) return false;
-    // The draft room runs the initial draft; the amateur draft of later
-    // seasons comes with the signing phases.
-    if (id == "ActionDraft" && modGlobals::g().assocDb &&
-        modGlobals::worldInfo().getLong(corvane::core::winNumSeasonsCompleted) > 0)
-        return false;
     const int page = homeActionPage(id);
     return page == 0 || pageExists(page);
 }

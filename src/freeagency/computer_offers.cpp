@@ -1,0 +1,427 @@
+// The computer clubs' side of both signing phases: the offer rows they
+// write into the work table each week, ranked, with the weekly raises; and
+// the performance bonuses their valuation of a free agent adds.
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "core/assoc_cache.h"
+#include "core/dice.h"
+#include "core/engine_settings.h"
+#include "core/globals.h"
+#include "core/random2.h"
+#include "core/simulator.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "freeagency/fa_internal.h"
+#include "freeagency/other_drafts.h"
+#include "money/contract_offer.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "roster/roster_internal.h"
+#include "roster/roster_rules.h"
+
+namespace corvane::freeagency {
+
+using corvane::Variant;
+using namespace corvane::roster::detail;
+using namespace corvane::freeagency::detail;
+namespace core = corvane::core;
+
+namespace {
+
+constexpr std::int32_t kAmateurMode = 4;
+constexpr std::int32_t kFreeAgentMode = 5;
+constexpr std::int32_t kAllStarAward = 30;
+constexpr std::int32_t kReleaseType = 3;
+constexpr std::int32_t kCacheTeams = 40;
+
+std::int32_t R(std::int32_t a, std::int32_t b) { return core::randomSource().randomInt(a, b); }
+
+double weight(const char* xpath) {
+    const Variant v = modGlobals::getXMLValue(xpath);
+    if (v.isEmpty() || v.isNull()) return 0;
+    return corvane::roundHalfEven(v.toDouble() * 10000) / 10000;
+}
+
+// The letter weights of an offer's size by spending level and the
+// candidate's place in the club's list (A, B, C, Z).
+struct Weights {
+    int a, b, c, z;
+};
+Weights letterWeights(std::int32_t level, double pct) {
+    static constexpr Weights kTable[5][7] = {
+        {{20, 50, 30, 0}, {10, 60, 30, 0}, {0, 60, 40, 0}, {0, 50, 50, 0}, {0, 30, 70, 0}, {0, 30, 70, 0}, {0, 0, 100, 0}},
+        {{30, 60, 10, 0}, {20, 70, 10, 0}, {10, 70, 20, 0}, {5, 65, 30, 0}, {0, 50, 50, 0}, {0, 15, 85, 0}, {0, 0, 100, 0}},
+        {{40, 60, 0, 0}, {30, 70, 0, 0}, {20, 80, 0, 0}, {10, 70, 20, 0}, {5, 60, 35, 0}, {0, 20, 80, 0}, {0, 0, 100, 0}},
+        {{45, 50, 0, 5}, {40, 60, 0, 0}, {30, 70, 0, 0}, {20, 70, 10, 0}, {10, 65, 25, 0}, {0, 30, 70, 0}, {0, 0, 100, 0}},
+        {{50, 40, 0, 10}, {45, 50, 0, 5}, {40, 60, 0, 0}, {30, 70, 0, 0}, {20, 70, 10, 0}, {0, 40, 60, 0}, {0, 0, 100, 0}},
+    };
+    const int band = pct >= 90 ? 0 : pct >= 80 ? 1 : pct >= 70 ? 2 : pct >= 60 ? 3 : pct >= 50 ? 4 : pct >= 30 ? 5 : 6;
+    return kTable[std::clamp(level, 1, 5) - 1][band];
+}
+
+const char* offerDice(int letter, int k) {
+    static const char* const kDice[4][5] = {
+        {"2d2+1", "2d4+2", "3d4+3", "3d5+5", "3d6+7"},
+        {nullptr, "2d2+1", "2d2+1", "2d4+2", "3d4+3"},
+        {nullptr, nullptr, "1d2", "1d2+1", "1d3+1"},
+        {"1d15+15", "1d15+15", "1d15+15", "1d15+15", "1d15+15"},
+    };
+    return kDice[letter][k - 1];
+}
+
+// The raise chance c and the offer-increase chance q of a row ranked j.
+void raiseChances(std::int32_t j, double m, double& c, std::int32_t& q, std::int32_t& lastQ) {
+    if (j <= 10) {
+        c = 0.25 * m + R(30, 50);
+        q = R(80, 100);
+    } else if (j <= 20) {
+        c = 0.2 * m + R(20, 40);
+        q = R(70, 90);
+    } else if (j <= 30) {
+        c = 0.1 * m + R(15, 25);
+        q = R(50, 70);
+    } else if (j <= 40) {
+        c = 0.05 * m + R(10, 20);
+        q = R(30, 50);
+    } else {
+        c = 0;
+        q = lastQ;
+    }
+    lastQ = q;
+}
+
+std::int32_t raiseBy(std::int32_t freePercent, std::int32_t level) {
+    struct Range {
+        int lo, hi;
+    };
+    static constexpr Range kRaise[4][5] = {
+        {{0, 0}, {0, 0}, {2, 4}, {3, 6}, {4, 7}},
+        {{0, 0}, {1, 4}, {3, 6}, {8, 20}, {22, 40}},
+        {{0, 0}, {3, 6}, {4, 8}, {15, 25}, {25, 50}},
+        {{0, 0}, {4, 8}, {7, 12}, {20, 40}, {25, 60}},
+    };
+    if (freePercent < 5) return 0;
+    const int band = freePercent <= 10 ? 0 : freePercent <= 15 ? 1 : freePercent <= 20 ? 2 : 3;
+    const Range r = kRaise[band][std::clamp(level, 1, 5) - 1];
+    return r.hi == 0 ? 0 : R(r.lo, r.hi);
+}
+
+std::int32_t yearsChance(std::int32_t age, std::int32_t j) {
+    struct Range {
+        int lo, hi;
+    };
+    static constexpr Range kYears[6][5] = {
+        {{30, 60}, {15, 30}, {10, 20}, {5, 10}, {1, 5}},
+        {{25, 55}, {10, 25}, {5, 15}, {1, 5}, {1, 3}},
+        {{15, 45}, {1, 15}, {1, 7}, {1, 3}, {0, 0}},
+        {{5, 30}, {1, 7}, {1, 3}, {0, 0}, {0, 0}},
+        {{5, 10}, {1, 3}, {0, 0}, {0, 0}, {0, 0}},
+        {{0, 0}, {0, 0}, {0, 0}, {0, 0}, {0, 0}},
+    };
+    const int row = age <= 20 ? 0 : age <= 24 ? 1 : age <= 27 ? 2 : age <= 30 ? 3 : age <= 34 ? 4 : 5;
+    const int col = j <= 10 ? 0 : j <= 20 ? 1 : j <= 30 ? 2 : j <= 40 ? 3 : 4;
+    const Range r = kYears[row][col];
+    return r.hi == 0 ? 0 : R(r.lo, r.hi);
+}
+
+struct Candidate {
+    std::int32_t id, age, spare2, pos, cls, futurePotential;
+    double currentTradeValue, percentRank;
+};
+
+}  // namespace
+
+std::int32_t COtherDrafts::offerPoolPercent(std::int32_t week) {
+    if (week <= 1) return 10;
+    if (week <= 3) return 25;
+    if (week == 4) return 45;
+    if (week == 5) return 55;
+    if (week == 6) return 65;
+    if (week == 7) return 75;
+    if (week <= 10) return 80;
+    return 100;
+}
+
+void COtherDrafts::makeComputerOffers(std::int32_t week, core::IProgessInfo* progress, bool widen) {
+    const std::int32_t rosterSize = modGlobals::getRosterSize();
+    const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
+    const bool finances = worldBool(core::winFinances);
+    const std::int32_t state = worldLong(core::winState);
+    const std::int32_t y = worldLong(core::winNumSeasonsCompleted);
+    const std::int32_t cap = std::clamp(modGlobals::g().maxYearDeal, 1, 7);
+restart:
+    // 1.
+    if (mode_ == kFreeAgentMode) {
+        for (const auto& r : teams_) {
+            if (r.rosterCount >= rosterSize || offersStale_[static_cast<std::size_t>(r.teamID)] || widen)
+                exec("DELETE FROM FreeAgentAI WHERE HumanOffer = False AND TeamID = ?", {r.teamID});
+        }
+    } else if (online) {
+        exec("DELETE FROM FreeAgentAI");
+    }
+    // 2.
+    const double dynamicWeight = weight("//TALENT_DYNAMIC_CONSIDERATION");
+    const double ratingsWeight = weight("//TALENT_RATINGS_CONSIDERATION");
+    std::int32_t position = 0;
+    for (TeamSigningState& r : teams_) {
+        ++position;
+        const std::int32_t t = r.teamID;
+        // 3.1 - 3.4
+        if (mode_ == kFreeAgentMode) {
+            if (!(offersStale_[static_cast<std::size_t>(t)] || widen)) continue;
+            if (r.rosterCount == rosterSize) continue;
+        }
+        if (!(r.rosterCount < rosterSize || state == kFreeAgentMode)) continue;
+        const std::string thinking = "Team " + std::to_string(position) + " of " + std::to_string(numTeams_) + " (" +
+                                     modGlobals::team_getTeamNameByID(t) + ") Thinking...";
+        status(progress, thinking);
+        const bool human = humanOwned(t);
+        if (!((online || unattended() || !human) && (state == kFreeAgentMode || r.rosterCount < rosterSize) &&
+              (r.rosterCount < rosterSize || freePercentOf(t) > 10)))
+            continue;
+        // 3.5 the candidate list of the club's scout.
+        const std::int32_t scout = modGlobals::getScoutIDByTeam(t);
+        const std::string head =
+            "SELECT Player.PlayerID, Age, SpareField2, PrimaryPos, PitcherClass, FuturePotential, CurrentTradeValue, "
+            "PercentRank, Player.LahmanTeamID FROM ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = "
+            "Player.PlayerID WHERE ScoutID = ? AND Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) AND (NOT "
+            "Retired)";
+        std::string sql;
+        if (mode_ == kAmateurMode) {
+            sql = head + (finances ? " AND (Amateur = True)" : "") +
+                  " AND (SpareField2 = 0) ORDER BY (CurrentTradeValue + (FuturePotential * 1.5)) DESC";
+        } else {
+            sql = "SELECT Player.PlayerID, Age, SpareField2, PrimaryPos, PitcherClass, FuturePotential, "
+                  "CurrentTradeValue, PercentRank, Player.LahmanTeamID FROM Player INNER JOIN ScoutEvals ON "
+                  "Player.PlayerID = ScoutEvals.PlayerID WHERE ScoutID = ? AND (PlayLevel = 0) AND (NOT Retired) "
+                  "AND Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)" +
+                  std::string(widen ? "" : " AND (SpareField2 = 0)") + " ORDER BY CurrentTradeValue DESC";
+        }
+        std::vector<Candidate> list;
+        {
+            auto rs = query(sql, {scout});
+            for (; !rs->IsEOF(); rs->MoveNext())
+                list.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
+                                wholeOf(rs->getValue(3)), wholeOf(rs->getValue(4)), wholeOf(rs->getValue(5)),
+                                numberOf(rs->getValue(6)), numberOf(rs->getValue(7))});
+        }
+        if (mode_ == kFreeAgentMode) {
+            // TOP p PERCENT, rounded up as the database engine rounds it.
+            const std::int32_t p = widen ? 100 : offerPoolPercent(week);
+            const auto keep = static_cast<std::size_t>(std::ceil(list.size() * p / 100.0));
+            if (list.size() > keep) list.resize(keep);
+            if (list.empty()) {
+                if (!widen) {
+                    widen = true;
+                    goto restart;
+                }
+                continue;
+            }
+            if (cacheMinPlayerID_ == 0 && cacheMaxPlayerID_ == 0) {
+                const std::int32_t s1 = modGlobals::getScoutIDByTeam(1);
+                const std::string range =
+                    " FROM ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID WHERE ScoutID = ? "
+                    "AND Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) AND (NOT Retired)";
+                cacheMinPlayerID_ = wholeOf(scalar("SELECT MIN(Player.PlayerID)" + range, {s1}));
+                cacheMaxPlayerID_ = wholeOf(scalar("SELECT MAX(Player.PlayerID)" + range, {s1}));
+                talentValueCache_.assign(
+                    static_cast<std::size_t>(kCacheTeams) *
+                        static_cast<std::size_t>(std::max(cacheMaxPlayerID_ - cacheMinPlayerID_ + 1, 0)),
+                    0);
+            }
+        }
+        // 3.6, 3.7
+        const auto n = static_cast<std::int32_t>(list.size());
+        std::int32_t considered = 0;
+        money::CContractOffer contract;
+        core::CSimulator lottery;
+        lottery.setMode(core::CSimulator::kUnitTable);
+        const std::int32_t lastYear = worldLong(core::winCurrentYear) - 1;
+        for (const Candidate& c : list) {
+            ++considered;
+            if (considered % 50 == 0) status(progress, thinking + std::to_string(considered) + " players considered...");
+            double magic = 0;
+            if (c.spare2 == 2) {
+                magic = 1;
+            } else if (c.spare2 == 1) {
+                magic = 2;
+            } else if (mode_ == kAmateurMode) {
+                magic = c.percentRank * 2 + c.futurePotential * 4;
+            } else if (wholeOf(scalar("SELECT COUNT(*) FROM Transactions WHERE PlayerID = ? AND TransactionType = ? "
+                                      "AND SourceTeamID = ? AND YearNumber = ?",
+                                      {c.id, kReleaseType, t, lastYear})) != 0) {
+                magic = 1;
+            } else {
+                std::int32_t* cached = nullptr;
+                if (t >= 1 && t <= kCacheTeams && c.id >= cacheMinPlayerID_ && c.id <= cacheMaxPlayerID_ &&
+                    !talentValueCache_.empty())
+                    cached = &talentValueCache_[static_cast<std::size_t>(t - 1) *
+                                                    static_cast<std::size_t>(cacheMaxPlayerID_ - cacheMinPlayerID_ + 1) +
+                                                static_cast<std::size_t>(c.id - cacheMinPlayerID_)];
+                if (cached && *cached != 0) {
+                    magic = *cached;
+                } else {
+                    magic = c.currentTradeValue * dynamicWeight + c.percentRank * ratingsWeight +
+                            allStarBonus(c.id, y) + awardBonus(c.id, y) + playingTimeBonus(c.id, y);
+                    if (cached) *cached = corvane::whole(magic);
+                }
+            }
+            const std::int32_t slot = c.pos == 1 ? kPitcherSlot : c.pos;
+            // 4. the need factor
+            if (mode_ == kFreeAgentMode && rosterSize != 35) {
+                if (slot >= 2 && slot <= 9) {
+                    const std::int32_t need = r.need[static_cast<std::size_t>(slot)];
+                    magic *= need <= 0 ? 0.75 : need == 1 ? 1.05 : need == 2 ? 1.15 : need == 3 ? 1.2 : 1.25;
+                } else if (slot == kPitcherSlot) {
+                    if (r.need[kPitcherSlot] < 1) magic *= 0.75;
+                    else if (c.cls == 1) magic *= r.starters > 13 ? 1.15 : 1.25;
+                    else if (c.cls == 2) magic *= 1.15;
+                    else if (c.cls == 3) magic *= 1.05;
+                }
+            }
+            // 5. the contract
+            std::int32_t years = 1;
+            double salaryOffer = 1;
+            if (mode_ == kAmateurMode) {
+                contract.computeOffer(c.id, c.age, scout, false);
+                years = contract.Years();
+                salaryOffer = contract.Salary();
+            } else if (magic != 1) {
+                const double pct = n == 0 ? 0 : 100.0 * considered / n;
+                const Weights wts = letterWeights(r.spendingLevel, pct);
+                lottery.reset();
+                lottery.addWeightedItem(wts.a, 0);
+                lottery.addWeightedItem(wts.b, 1);
+                lottery.addWeightedItem(wts.c, 2);
+                lottery.addWeightedItem(wts.z, 3);
+                const std::int32_t letter = std::clamp(lottery.drawLong(), 0, 3);
+                const char* dice = offerDice(letter, R(1, 5));
+                salaryOffer = dice ? modDice::rollDice(dice) : 0;
+                contract.computeOffer(c.id, c.age, scout, false);
+                years = contract.Years();
+            }
+            exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, Scrub, MagicNumber, PlayerSlot, YearOffer, SalaryOffer) "
+                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
+                 {c.id, t, c.spare2 != 0, magic, slot, years, salaryOffer});
+        }
+        // 3.8 the ranking pass and the weekly raises.
+        struct Row {
+            std::int32_t rowID, player, years;
+            double magic, salary;
+        };
+        std::vector<Row> rows;
+        {
+            auto rs = query("SELECT FreeAgentAIID, PlayerID, YearOffer, MagicNumber, SalaryOffer FROM FreeAgentAI "
+                            "WHERE TeamID = ? ORDER BY MagicNumber DESC, YearOffer DESC",
+                            {t});
+            for (; !rs->IsEOF(); rs->MoveNext())
+                rows.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
+                                numberOf(rs->getValue(3)), numberOf(rs->getValue(4))});
+        }
+        const std::int32_t freePercent = freePercentOf(t);
+        std::int32_t j = 0, lastQ = 0;
+        for (Row& row : rows) {
+            ++j;
+            double c = 0;
+            std::int32_t q = 0;
+            raiseChances(j, row.magic, c, q, lastQ);
+            std::int32_t raise = 0;
+            if (R(1, 100) <= corvane::whole(c)) raise = raiseBy(freePercent, r.spendingLevel);
+            std::int32_t g = 0;
+            if (row.years < cap) {
+                const std::int32_t age = wholeOf(scalar("SELECT Age FROM Player WHERE PlayerID = ?", {row.player}));
+                g = yearsChance(age, j);
+            }
+            if (mode_ == kFreeAgentMode) {
+                if (week > 1 && R(1, 100) <= q) row.salary += raise;
+                if (R(1, 100) <= g) row.years += R(1, 3);
+                row.years = std::min(row.years, cap);
+                exec("UPDATE FreeAgentAI SET IncreaseOfferChance = ?, SalaryOffer = ?, YearOffer = ?, TeamSequence = "
+                     "? WHERE FreeAgentAIID = ?",
+                     {q, row.salary, row.years, j, row.rowID});
+            } else {
+                exec("UPDATE FreeAgentAI SET IncreaseOfferChance = 0, TeamSequence = ? WHERE FreeAgentAIID = ?",
+                     {j, row.rowID});
+            }
+        }
+    }
+}
+
+// ------------------------------------------------------------- bonuses
+
+namespace {
+std::int32_t cached(const std::string& key, const std::function<std::int32_t()>& compute) {
+    auto& cache = modGlobals::assocCache();
+    if (cache.exists(key)) return wholeOf(cache.getValue(key));
+    const std::int32_t v = compute();
+    cache.addValue(key, Variant(v));
+    return v;
+}
+}  // namespace
+
+std::int32_t COtherDrafts::allStarBonus(std::int32_t playerID, std::int32_t s) const {
+    return cached("allStarBonus_" + std::to_string(playerID), [&] {
+        const std::int32_t year = worldLong(core::winStartYear) + s - 1;
+        std::int32_t bonus = 0;
+        if (wholeOf(scalar("SELECT COUNT(*) FROM Awards WHERE PlayerID = ? AND YearNumber = ? AND AwardID = ?",
+                           {playerID, year, kAllStarAward})) != 0)
+            bonus = 25;
+        bonus += 5 * wholeOf(scalar("SELECT COUNT(*) FROM Awards WHERE PlayerID = ? AND YearNumber >= ? AND AwardID = ?",
+                                    {playerID, year - 4, kAllStarAward}));
+        return bonus;
+    });
+}
+
+std::int32_t COtherDrafts::awardBonus(std::int32_t playerID, std::int32_t s) const {
+    return cached("awardBonus_" + std::to_string(playerID), [&] {
+        const std::int32_t year = worldLong(core::winStartYear) + s - 1;
+        return 2 * wholeOf(scalar("SELECT COUNT(*) FROM Awards WHERE PlayerID = ? AND YearNumber = ?", {playerID, year}));
+    });
+}
+
+std::int32_t COtherDrafts::playingTimeBonus(std::int32_t playerID, std::int32_t s) const {
+    return cached("ptBonus_" + std::to_string(playerID), [&] {
+        const double games = worldLong(core::winNumGamesPerSeason);
+        const auto p = loadPlayer(playerID);
+        if (!p) return 0;
+        if (p->primaryPos == 1) {
+            auto rs = query("SELECT OutsPitched, GS, P_ERA, Saves FROM PlayerAccum WHERE YearNumber = ? AND PlayerID = "
+                            "? AND OutsPitched > 0",
+                            {s, playerID});
+            if (rs->IsEOF()) return 0;
+            const double outs = numberOf(rs->getValue(0)), gs = numberOf(rs->getValue(1));
+            const double era = numberOf(rs->getValue(2)), saves = numberOf(rs->getValue(3));
+            std::int32_t b = 0;
+            switch (p->pitcherClass) {
+            case 1:
+                if (gs > 0 && (outs * 0.3333 >= games || gs > games / 5))
+                    b = era <= 3 ? 25 : era <= 4 ? 15 : era > 6 ? -15 : 0;
+                break;
+            case 2:
+                b = outs * 0.3333 >= games / 2.5 ? 5 : 0;
+                b += era <= 3 ? 10 : era <= 4 ? 5 : era > 6 ? -15 : 0;
+                break;
+            case 3: b = saves >= games / 4.5 ? 10 : 0; break;
+            default: break;
+            }
+            return b;
+        }
+        auto rs = query("SELECT B_PA, B_HR, B_AVG FROM PlayerAccum WHERE YearNumber = ? AND PlayerID = ? AND B_PA >= ?",
+                        {s, playerID, 3.1 * games});
+        if (rs->IsEOF()) return 0;
+        const double hr = numberOf(rs->getValue(1)), avg = numberOf(rs->getValue(2));
+        std::int32_t b = 0;
+        if (hr > games / 6) b += 10;
+        if (hr > games / 5) b += 10;
+        if (avg > 0.29) b += 5;
+        if (avg > 0.31) b += 5;
+        if (avg > 0.33) b += 10;
+        return b;
+    });
+}
+
+}  // namespace corvane::freeagency

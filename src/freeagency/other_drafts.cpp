@@ -1,0 +1,1554 @@
+#include "freeagency/other_drafts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/assoc_cache.h"
+#include "core/date.h"
+#include "core/engine_settings.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/random2.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "creation/league_generator.h"
+#include "creation/salary_requests.h"
+#include "freeagency/fa_internal.h"
+#include "money/economy.h"
+#include "money/team_finances.h"
+#include "money/transactions.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
+#include "records/code_texts.h"
+#include "records/formatting.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "records/roster_targets.h"
+#include "records/schedule_facts.h"
+#include "roster/roster_internal.h"
+#include "roster/roster_rules.h"
+#include "season/daily/league_calendar.h"
+
+namespace corvane::freeagency {
+
+using corvane::Variant;
+using namespace corvane::roster::detail;
+namespace core = corvane::core;
+
+namespace {
+
+double detail_number(const Variant& v) { return v.isEmpty() || v.isNull() ? 0.0 : v.toDouble(); }
+
+bool gPhaseRunning = false;
+
+constexpr std::int32_t kAmateurMode = 4;
+constexpr std::int32_t kFreeAgentMode = 5;
+constexpr std::int32_t kFreeAgentWeeks = 16;
+constexpr std::int32_t kQuota = 5;
+constexpr std::int32_t kVeteranAge = 28;
+constexpr std::int32_t kComputerSalaryCeiling = 99999999;
+constexpr std::int32_t kAmateurSigningType = 11;
+constexpr std::int32_t kFreeAgentSigningType = 4;
+constexpr std::int32_t kFreeAgentRound = -2;
+constexpr std::int32_t kMajors = 2;
+constexpr std::int32_t kMinors = 1;
+constexpr std::int32_t kDryWeeksToEnd = 3;
+constexpr std::int32_t kDryWeeksToEndLocalOwners = 9;
+constexpr std::int32_t kSaturatedFreePercent = 7;
+// A fill of a rescued club that signs nobody in a whole pass over its
+// candidates has nothing left it can afford: it stops there.
+constexpr std::int32_t kRescueRounds = 3;
+
+std::string idText(std::int32_t id) { return std::to_string(id); }
+
+core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+
+std::string teamName(std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); }
+std::string playerName(std::int32_t playerID) { return modGlobals::player_getPlayerNameByID(playerID); }
+std::string moneyText(std::int32_t amount) { return modGlobals::formatMoney(Variant(amount)); }
+std::string linkOf(std::int32_t playerID) {
+    return modGlobals::buildLinkablePlayerName(playerID, "font-size:11pt;text-decoration:underline", false, false, false, 0, false);
+}
+
+
+bool unattendedRun() { return modGlobals::g().unattendedAutoPlay; }
+
+std::int32_t slotOf(const detail::PlayerFacts& p) { return modGlobals::getPositionNeedIndex(p.primaryPos); }
+
+// The screens of the phase that runs (none headless).
+ISigningScreens* gScreens = nullptr;
+
+void busy(const std::string& text) {
+    if (gScreens) gScreens->busy(text);
+}
+void hideBusy() {
+    if (gScreens) gScreens->hideBusy();
+}
+
+// The regions' base values come from the reference database, the one the
+// association's copy was made from.
+double regionFranchisePoints(std::int32_t regionID) {
+    auto& ref = modGlobals::g().customDb;
+    if (!ref) return 0;
+    auto rs = ref->OpenRecordset("SELECT FranchisePoints FROM Regions WHERE RegionsID = ?", dao::dbOpenSnapshot, 0, {regionID});
+    return rs->IsEOF() ? 0.0 : detail_number(rs->getValue(0));
+}
+
+// The transaction of the round or week in progress. The browser's events
+// wait while the association is being written, so a message or a screen
+// for the owner is shown between two transactions: what the week did so far
+// is kept first, and the week goes on in a new one.
+std::optional<dao::Transaction>* gWeekTx = nullptr;
+
+class OutsideTheWeek {
+public:
+    OutsideTheWeek() {
+        if (gWeekTx && *gWeekTx) {
+            (*gWeekTx)->commit();
+            gWeekTx->reset();
+            reopen_ = true;
+        }
+        hideBusy();
+    }
+    ~OutsideTheWeek() {
+        if (reopen_) gWeekTx->emplace(db());
+    }
+    OutsideTheWeek(const OutsideTheWeek&) = delete;
+    OutsideTheWeek& operator=(const OutsideTheWeek&) = delete;
+
+private:
+    bool reopen_ = false;
+};
+
+void inform(const std::string& text) {
+    // Unattended, nothing is shown: nothing to wait for.
+    if (unattendedRun()) return;
+    OutsideTheWeek outside;
+    modGlobals::common().inform(text, false);
+}
+int confirm(const std::string& text) {
+    OutsideTheWeek outside;
+    return modGlobals::common().confirm(text);
+}
+
+std::vector<std::pair<std::int32_t, double>> referenceRegions() {
+    std::vector<std::pair<std::int32_t, double>> out;
+    auto& ref = modGlobals::g().customDb;
+    if (!ref) return out;
+    auto rs = ref->OpenRecordset("SELECT RegionsID, FranchisePoints FROM Regions ORDER BY FranchisePoints DESC", dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext())
+        out.emplace_back(static_cast<std::int32_t>(detail_number(rs->getValue(0))), detail_number(rs->getValue(1)));
+    return out;
+}
+
+std::string nickNameOf(std::int32_t teamID) {
+    const Variant v = scalar("SELECT NickName FROM Team WHERE TeamID = ?", {teamID});
+    return v.isEmpty() || v.isNull() ? std::string() : v.toText();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- helpers
+
+namespace detail {
+
+std::int32_t wholeOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0 : v.toLong(); }
+double numberOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0.0 : v.toDouble(); }
+
+std::optional<PlayerFacts> loadPlayer(std::int32_t playerID) {
+    auto rs = query(
+        "SELECT PlayerID, Age, SpareField2, PrimaryPos, SecondaryPos, PitcherClass, Greed, HomeRegion, WhatHeWants, "
+        "ImprovementSeed, SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, SalaryRequest5, "
+        "SalaryRequest6, SalaryRequest7 FROM Player WHERE PlayerID = ?",
+        {playerID});
+    if (rs->IsEOF()) return std::nullopt;
+    PlayerFacts p;
+    p.id = playerID;
+    p.age = wholeOf(rs->getValue(1));
+    p.spare2 = wholeOf(rs->getValue(2));
+    p.primaryPos = wholeOf(rs->getValue(3));
+    p.secondaryPos = wholeOf(rs->getValue(4));
+    p.pitcherClass = wholeOf(rs->getValue(5));
+    p.greed = wholeOf(rs->getValue(6));
+    p.homeRegion = wholeOf(rs->getValue(7));
+    p.whatHeWants = wholeOf(rs->getValue(8));
+    p.improvementSeed = wholeOf(rs->getValue(9));
+    for (int y = 1; y <= 7; ++y) p.request[static_cast<std::size_t>(y)] = wholeOf(rs->getValue(9 + y));
+    return p;
+}
+
+std::int32_t maxYears() { return std::clamp(modGlobals::g().maxYearDeal, 1, 7); }
+
+std::int32_t offerYears(std::int32_t yearOffer) { return std::clamp(yearOffer, 1, maxYears()); }
+
+std::int32_t offerSalary(const PlayerFacts& p, std::int32_t years, double pctOffer) {
+    const std::int32_t base = p.request[static_cast<std::size_t>(offerYears(years))];
+    if (pctOffer <= 0) return base;
+    return corvane::whole(base + base * pctOffer / 100.0);
+}
+
+bool humanOwned(std::int32_t teamID) { return modGlobals::isHumanOwned(teamID); }
+bool unattended() { return modGlobals::g().unattendedAutoPlay; }
+bool multiPlayer() { return worldBool(core::winMultiPlayer); }
+
+namespace {
+// The clubs' money as the phase reads it many times a week: computed once,
+// dropped when the club signs somebody or its points change.
+struct Money {
+    std::int32_t freeMoney = 0, freePercent = 0;
+};
+std::unordered_map<std::int32_t, Money>& moneyCache() {
+    static std::unordered_map<std::int32_t, Money> cache;
+    return cache;
+}
+const Money& moneyOf(std::int32_t teamID) {
+    auto& cache = moneyCache();
+    if (auto it = cache.find(teamID); it != cache.end()) return it->second;
+    money::CTeamFinancialState f;
+    f.init(teamID, 0);
+    return cache[teamID] = Money{corvane::whole(f.FreeMoney()), f.FreePercent()};
+}
+}  // namespace
+
+void forgetMoney(std::int32_t teamID) {
+    if (teamID == 0) moneyCache().clear();
+    else moneyCache().erase(teamID);
+}
+
+std::int32_t freeMoneyOf(std::int32_t teamID) { return moneyOf(teamID).freeMoney; }
+
+std::int32_t freePercentOf(std::int32_t teamID) { return moneyOf(teamID).freePercent; }
+
+std::int32_t budgetFloor() {
+    const Variant v = modGlobals::getXMLValue("//AI_BUDGET_MIN_THRESHHOLD");
+    return v.isEmpty() || v.isNull() ? 0 : corvane::whole(v.toDouble());
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+namespace {
+void signAndForget(std::int32_t teamID, std::int32_t playerID, std::int32_t years, std::int32_t salary,
+                   std::int32_t round, std::int32_t& year, std::int32_t& level, std::int32_t type,
+                   std::int32_t otherTeamID, bool silent, core::Date date) {
+    money::CTransactions().signPlayer(teamID, playerID, years, salary, round, year, level, type, otherTeamID, silent,
+                                      date);
+    forgetMoney(teamID);
+}
+}  // namespace
+
+bool signingPhaseRunning() { return gPhaseRunning; }
+
+// ------------------------------------------------------------ the object
+
+struct COtherDrafts::Progress {};
+
+COtherDrafts::COtherDrafts() = default;
+COtherDrafts::~COtherDrafts() = default;
+
+void COtherDrafts::status(core::IProgessInfo* progress, std::string text) const {
+    if (progress) progress->statusMessage(text);
+}
+
+void COtherDrafts::buildTeamOrder() {
+    numTeams_ = worldLong(core::winNumTeamsInLeague);
+    teamOrder_.clear();
+    auto rs = mode_ == kAmateurMode
+                  ? query("SELECT TeamID FROM SeasonResults WHERE YearNumber = ? ORDER BY Wins ASC",
+                          {worldLong(core::winCurrentYear) - 1})
+                  : query("SELECT TeamID FROM Team ORDER BY TeamID ASC");
+    for (; !rs->IsEOF() && static_cast<std::int32_t>(teamOrder_.size()) < numTeams_; rs->MoveNext())
+        teamOrder_.push_back(wholeOf(rs->getValue(0)));
+    rs->Close();
+    // A club without last season's results (a new association's first
+    // rollover has them all) still takes its turn, after the others.
+    if (static_cast<std::int32_t>(teamOrder_.size()) < numTeams_) {
+        auto all = query("SELECT TeamID FROM Team ORDER BY TeamID ASC");
+        for (; !all->IsEOF(); all->MoveNext()) {
+            const std::int32_t id = wholeOf(all->getValue(0));
+            if (std::find(teamOrder_.begin(), teamOrder_.end(), id) == teamOrder_.end()) teamOrder_.push_back(id);
+        }
+    }
+    numTeams_ = static_cast<std::int32_t>(teamOrder_.size());
+    teams_.assign(teamOrder_.size(), TeamSigningState{});
+    std::int32_t maxID = 0;
+    for (std::size_t i = 0; i < teamOrder_.size(); ++i) {
+        teams_[i].teamID = teamOrder_[i];
+        maxID = std::max(maxID, teamOrder_[i]);
+    }
+    offersStale_.assign(static_cast<std::size_t>(maxID + 1), false);
+    skipToEnd_.assign(static_cast<std::size_t>(maxID + 1), false);
+    skipRest_.assign(static_cast<std::size_t>(maxID + 1), false);
+}
+
+std::int32_t COtherDrafts::teamIndexOf(std::int32_t teamID) const {
+    for (std::size_t i = 0; i < teams_.size(); ++i)
+        if (teams_[i].teamID == teamID) return static_cast<std::int32_t>(i + 1);
+    return 0;
+}
+
+// ----------------------------------------------------------- roster needs
+
+namespace {
+struct Targets {
+    std::int32_t catcher, infield, outfield, pitchers, positionPlayers;
+};
+Targets targetsFor(std::int32_t rosterSize) {
+    switch (rosterSize) {
+    case 35: return {3, 2, 2, 15, 20};
+    case 50: return {4, 3, 2, 21, 29};
+    case 55: return {4, 3, 2, 23, 32};
+    case 60: return {4, 3, 2, 25, 35};
+    case 70: return {4, 3, 2, 35, 42};
+    default: return {4, 3, 2, 15, 20};
+    }
+}
+}  // namespace
+
+std::int32_t COtherDrafts::pitcherTarget() const { return targetsFor(modGlobals::getRosterSize()).pitchers; }
+std::int32_t COtherDrafts::positionPlayerTarget() const {
+    return targetsFor(modGlobals::getRosterSize()).positionPlayers;
+}
+
+void COtherDrafts::initRosterNeeds() {
+    const Targets t = targetsFor(modGlobals::getRosterSize());
+    for (auto& r : teams_) {
+        r.rosterCount = 0;
+        r.need[2] = t.catcher;
+        for (int s = 3; s <= 6; ++s) r.need[static_cast<std::size_t>(s)] = t.infield;
+        for (int s = 7; s <= 9; ++s) r.need[static_cast<std::size_t>(s)] = t.outfield;
+        r.need[kPitcherSlot] = t.pitchers;
+        r.have.fill(0);
+    }
+}
+
+void COtherDrafts::computeRosterNeeds() {
+    initRosterNeeds();
+    const std::int32_t rosterSize = modGlobals::getRosterSize();
+    if (mode_ == kAmateurMode) {
+        auto rs = query("SELECT * FROM AvgAgeByTeam WHERE TeamID <> 0 ORDER BY 1 ASC");
+        std::int32_t k = 0;
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            ++k;
+            const std::int32_t i = teamSlot(wholeOf(rs->get("TeamID")));
+            if (i == 0) continue;
+            team(i).averageAge = numberOf(rs->getValue(0));
+            team(i).agePercentile = corvane::whole(100.0 * k / std::max(numTeams_, 1));
+        }
+    }
+    const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
+    // One query for every club's players in place of one per club.
+    struct Row {
+        std::int32_t pos, cls;
+    };
+    std::vector<std::vector<Row>> players(offersStale_.size());
+    {
+        auto rs = query(
+            "SELECT TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass FROM TeamPlayer INNER JOIN Player ON "
+            "TeamPlayer.PlayerID = Player.PlayerID");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t id = wholeOf(rs->getValue(0));
+            if (id > 0 && id < static_cast<std::int32_t>(players.size()))
+                players[static_cast<std::size_t>(id)].push_back({wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2))});
+        }
+    }
+    for (auto& r : teams_) {
+        r.positionPlayers = r.pitchers = r.starters = 0;
+        r.needFlag.fill(false);
+        if (mode_ == kAmateurMode) {
+            r.spendingLevel = 5;
+        } else {
+            const std::int32_t free = freePercentOf(r.teamID);
+            r.spendingLevel = free <= 5 ? 3 : free <= 10 ? 4 : 5;
+        }
+        const auto& list = players[static_cast<std::size_t>(r.teamID)];
+        if (static_cast<std::int32_t>(list.size()) >= rosterSize) {
+            modGlobals::RosterCount count;
+            r.rosterCount = modGlobals::countRoster(r.teamID, count);
+            r.positionPlayers = modGlobals::countTeamPositionPlayers(r.teamID);
+            r.pitchers = modGlobals::countTeamPitchers(r.teamID);
+        } else {
+            for (const Row& p : list) {
+                if (p.pos == 1) {
+                    if (p.cls == 1) ++r.starters;
+                    --r.need[kPitcherSlot];
+                    ++r.have[kPitcherSlot];
+                    ++r.pitchers;
+                } else if (p.pos >= 2 && p.pos <= 9) {
+                    auto& n = r.need[static_cast<std::size_t>(p.pos)];
+                    n = std::max(n - 1, 0);
+                    ++r.have[static_cast<std::size_t>(p.pos)];
+                    ++r.positionPlayers;
+                } else {
+                    ++r.positionPlayers;
+                }
+                ++r.rosterCount;
+            }
+        }
+        r.totalNeed = 0;
+        if (!(r.rosterCount < rosterSize || mode_ == kFreeAgentMode)) continue;
+        if (mode_ == kAmateurMode) {
+            if (online) {
+                if (humanOwned(r.teamID)) {
+                    r.amateurQuota = kQuota;
+                } else if (r.amateurQuota == 0 || unattended()) {
+                    r.amateurQuota = kQuota;
+                }
+            } else if ((!humanOwned(r.teamID) || unattended()) && r.amateurQuota == 0) {
+                r.amateurQuota = kQuota;
+            }
+        }
+        for (int s = 2; s <= kPitcherSlot; ++s) {
+            const std::int32_t n = r.need[static_cast<std::size_t>(s)];
+            if (n <= 0) continue;
+            if (s < kPitcherSlot) {
+                r.totalNeed += n;
+                r.needFlag[static_cast<std::size_t>(s)] = true;
+            } else if (r.pitchers < pitcherTarget()) {
+                r.totalNeed += n;
+                r.needFlag[kPitcherSlot] = true;
+                if (r.starters >= 10) {
+                    r.pitcherNeed[2] = n;
+                } else {
+                    r.pitcherNeed[1] = 10 - r.starters;
+                    if (n - r.pitcherNeed[1] > 0) r.pitcherNeed[2] = n - r.pitcherNeed[1];
+                }
+            }
+        }
+    }
+}
+
+// -------------------------------------------------------- the small tests
+
+bool COtherDrafts::isSlotFilled(std::int32_t teamID, std::int32_t slot) const {
+    const std::int32_t i = teamSlot(teamID);
+    if (i == 0) return true;
+    const TeamSigningState& r = teams_[static_cast<std::size_t>(i - 1)];
+    if (slot >= 2 && slot <= 9) {
+        if (r.positionPlayers >= positionPlayerTarget()) return true;
+        if (r.have[static_cast<std::size_t>(slot)] >= 4) {
+            for (int s = 2; s <= 9; ++s)
+                if (r.need[static_cast<std::size_t>(s)] > 0) return true;
+        }
+        return false;
+    }
+    if (slot == kPitcherSlot) return r.pitchers >= pitcherTarget();
+    return false;
+}
+
+bool COtherDrafts::isContentionOver() const {
+    const std::int32_t rosterSize = worldLong(core::winRosterSize);
+    for (const auto& r : teams_) {
+        const bool human = humanOwned(r.teamID);
+        if (!human && r.rosterCount < modGlobals::getRosterSize() && !r.outOfMoney) return false;
+        if (!human || unattended()) {
+            const std::int32_t free = freePercentOf(r.teamID);
+            if ((free > 10 || mode_ == kFreeAgentMode) && r.rosterCount < rosterSize) {
+                if (mode_ == kFreeAgentMode) return false;
+                if (!r.signedScrub && !hasNoOpenOffers(r.teamID) && free >= 20) return false;
+            }
+        }
+    }
+    return firstTeamStillSigning() == 0;
+}
+
+bool COtherDrafts::allRostersFull() const {
+    const std::int32_t rosterSize = worldLong(core::winRosterSize);
+    for (const auto& r : teams_)
+        if (r.rosterCount < rosterSize) return false;
+    return true;
+}
+
+std::int32_t COtherDrafts::firstTeamStillSigning() const {
+    const std::int32_t threshold = budgetFloor();
+    const double points = modGlobals::g().pointsMultiplier;
+    const bool localOwners = multiPlayer() && !modGlobals::isOnlineAssociation();
+    for (const auto& r : teams_) {
+        const double free = freeMoneyOf(r.teamID);
+        if (!(free + 25 * points > threshold)) continue;
+        if (!(r.rosterCount < modGlobals::getRosterSize())) continue;
+        if (localOwners || !humanOwned(r.teamID) || unattended()) return r.teamID;
+    }
+    return 0;
+}
+
+bool COtherDrafts::hasNoOpenOffers(std::int32_t teamID) const {
+    auto rs = query("SELECT PlayerID FROM FreeAgentAI WHERE Scrub = False AND Signed = False AND TeamID = ?", {teamID});
+    return rs->IsEOF();
+}
+
+bool COtherDrafts::isPlayerNeeded(std::int32_t teamID, std::int32_t playerID, std::int32_t primaryPos,
+                                  std::int32_t secondaryPos, std::int32_t tradeValue) const {
+    if (humanOwned(teamID) && !unattended()) return true;
+    const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID);
+    const auto p = loadPlayer(playerID);
+    const std::int32_t cls = p ? p->pitcherClass : 0;
+    std::int32_t quota = 0;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (pass == 1 && secondaryPos == 0) break;
+        std::int32_t slot = 0;
+        if (primaryPos == 1) {
+            slot = 1;
+            if (cls == 1) quota = 6;
+            else if (cls == 2) quota = 5;
+            else if (cls == 3) quota = 1;
+        } else {
+            slot = pass == 0 ? primaryPos : secondaryPos;
+            if (slot == 2) quota = 3;
+            else if (slot >= 3 && slot <= 9) quota = 2;
+        }
+        std::string sql =
+            "SELECT Count(*) FROM TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = Player.PlayerID "
+            "INNER JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ? "
+            "WHERE ((Player.PrimaryPos = ?) OR (Player.SecondaryPos = ?)) AND TeamPlayer.TeamID = ? "
+            "AND ScoutEvals.CurrentTradeValue > ?";
+        std::vector<Variant> params{scout, slot, slot, teamID, tradeValue};
+        if (slot == 1) {
+            sql += " AND Player.PitcherClass = ?";
+            params.emplace_back(cls);
+        }
+        if (wholeOf(scalar(sql, params)) < quota) return true;
+    }
+    return false;
+}
+
+// -------------------------------------------------- preferences and choice
+
+void COtherDrafts::computeSalaryThresholds() {
+    const std::int32_t n = corvane::whole(numTeams_ / 3.0);
+    for (int pos = 1; pos <= 9; ++pos) {
+        auto rs = query(
+            "SELECT SalaryRequest1 FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE "
+            "PrimaryPos = ? AND Retired = False ORDER BY SalaryRequest1 DESC LIMIT 1 OFFSET ?",
+            {pos, n});
+        if (!rs->IsEOF()) positionSalaryThreshold_[static_cast<std::size_t>(pos)] = wholeOf(rs->getValue(0));
+    }
+}
+
+void COtherDrafts::assignWhatHeWants(std::int32_t season, std::int32_t) {
+    auto& rnd = core::randomSource();
+    std::vector<std::int32_t> ids;
+    {
+        auto rs = query(
+            "SELECT PlayerID FROM Player WHERE PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) AND Retired = False");
+        for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(wholeOf(rs->getValue(0)));
+    }
+    // The best offer of every player at once: the star test reads it.
+    std::vector<std::pair<std::int32_t, double>> best;
+    {
+        auto rs = query("SELECT PlayerID, MAX(SalaryOffer) FROM FreeAgentAI GROUP BY PlayerID ORDER BY PlayerID");
+        for (; !rs->IsEOF(); rs->MoveNext()) best.emplace_back(wholeOf(rs->getValue(0)), numberOf(rs->getValue(1)));
+    }
+    auto bestOf = [&](std::int32_t id) -> std::optional<double> {
+        auto it = std::lower_bound(best.begin(), best.end(), std::make_pair(id, -1e300));
+        if (it == best.end() || it->first != id) return std::nullopt;
+        return it->second;
+    };
+    auto facts = query(
+        "SELECT PlayerID, Age, Greed, PrimaryPos, SalaryRequest1 FROM Player WHERE PlayerID NOT IN (SELECT PlayerID "
+        "FROM TeamPlayer) AND Retired = False");
+    struct F {
+        std::int32_t id, age, greed, pos, req;
+    };
+    std::vector<F> list;
+    for (; !facts->IsEOF(); facts->MoveNext())
+        list.push_back({wholeOf(facts->getValue(0)), wholeOf(facts->getValue(1)), wholeOf(facts->getValue(2)),
+                        wholeOf(facts->getValue(3)), wholeOf(facts->getValue(4))});
+    facts->Close();
+    auto pickMoneyOr = [&](std::int32_t s, std::int32_t other) {
+        return (s >= 100 || rnd.randomInt(1, 100) <= s) ? 1 : other;
+    };
+    for (const F& f : list) {
+        std::int32_t wants = 0;
+        const auto b = bestOf(f.id);
+        const bool star = b && f.pos >= 1 && f.pos <= 9 &&
+                          f.req + f.req * *b / 100.0 >= positionSalaryThreshold_[static_cast<std::size_t>(f.pos)];
+        if (star) {
+            wants = 1;
+        } else if (f.age <= 22) {
+            wants = pickMoneyOr(f.greed + 30, 2);
+        } else if (f.age <= 27) {
+            if (f.greed >= 70) {
+                wants = 1;
+            } else {
+                if (rnd.randomInt(1, 100) <= 20 && lastSeasonTeam(f.id, season) != 0) wants = 3;
+                if (wants == 0) wants = pickMoneyOr(f.greed + 30, 2);
+            }
+        } else if (f.age <= 33) {
+            if (f.greed >= 70) {
+                wants = 1;
+            } else {
+                if (rnd.randomInt(1, 100) <= 40 && homeRegionTeam(f.id) != 0) wants = 5;
+                if (wants == 0 && rnd.randomInt(1, 98) <= 30 && lastSeasonTeam(f.id, season) != 0) wants = 3;
+                if (wants == 0) wants = pickMoneyOr(f.greed + 10, 2);
+            }
+        } else {
+            if (f.greed >= 80) {
+                wants = 1;
+            } else {
+                if (rnd.randomInt(1, 100) <= 50 && homeRegionTeam(f.id) != 0) wants = 5;
+                if (wants == 0 && rnd.randomInt(1, 98) <= 30 && lastSeasonTeam(f.id, season) != 0) wants = 3;
+                if (wants == 0) wants = pickMoneyOr(f.greed, 4);
+            }
+        }
+        exec("UPDATE Player SET WhatHeWants = ? WHERE PlayerID = ?", {wants, f.id});
+    }
+    (void)ids;
+}
+
+namespace {
+bool hasRoom(const COtherDrafts& o, std::int32_t teamID) {
+    const std::int32_t i = o.teamSlot(teamID);
+    if (i == 0) return false;
+    return const_cast<COtherDrafts&>(o).team(i).rosterCount < modGlobals::getRosterSize();
+}
+}  // namespace
+
+std::int32_t COtherDrafts::bestSalaryTeam(std::int32_t playerID) const {
+    const auto p = loadPlayer(playerID);
+    if (!p) return 0;
+    auto rs = query("SELECT TeamID, SalaryOffer FROM FreeAgentAI WHERE PlayerID = ? AND Signed = FALSE ORDER BY "
+                    "SalaryOffer DESC",
+                    {playerID});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t t = wholeOf(rs->getValue(0));
+        if (!(humanOwned(t) || hasRoom(*this, t))) continue;
+        const double offer = p->request[1] + p->request[1] * numberOf(rs->getValue(1)) * 0.01;
+        if (freeMoneyOf(t) > offer) return t;
+    }
+    return 0;
+}
+
+std::int32_t COtherDrafts::topMagicNumberTeam(std::int32_t playerID) const {
+    return wholeOf(scalar("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? ORDER BY MagicNumber DESC LIMIT 1",
+                          {playerID}));
+}
+
+std::int32_t COtherDrafts::lastSeasonTeam(std::int32_t playerID, std::int32_t season) const {
+    return wholeOf(
+        scalar("SELECT TeamID FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ? LIMIT 1", {playerID, season}));
+}
+
+std::int32_t COtherDrafts::bestYearsTeam(std::int32_t playerID) const {
+    auto rs = query("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? ORDER BY YearOffer DESC", {playerID});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t t = wholeOf(rs->getValue(0));
+        if (hasRoom(*this, t)) return t;
+    }
+    return 0;
+}
+
+std::int32_t COtherDrafts::homeRegionTeam(std::int32_t playerID) const {
+    const std::int32_t region = wholeOf(scalar("SELECT HomeRegion FROM Player WHERE PlayerID = ?", {playerID}));
+    const std::int32_t t = wholeOf(scalar(
+        "SELECT Team.TeamID FROM FreeAgentAI INNER JOIN Team ON FreeAgentAI.TeamID = Team.TeamID WHERE PlayerID = ? "
+        "AND Team.RegionID = ? LIMIT 1",
+        {playerID, region}));
+    return t != 0 && hasRoom(*this, t) ? t : 0;
+}
+
+// ------------------------------------------------------- signing attempt
+
+bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::int32_t week, bool& outOfMoney) {
+    outOfMoney = false;
+    const std::int32_t i = teamSlot(t);
+    if (i == 0) return false;
+    TeamSigningState& rec = team(i);
+    const std::int32_t rosterSize = modGlobals::getRosterSize();
+    const bool full = rec.rosterCount >= rosterSize;
+    // 2. (the online owners' goals come with online leagues)
+    if (mode_ == kAmateurMode && full) return false;
+    const bool goal = false;
+    // 3.
+    auto row = query("SELECT YearOffer, SalaryOffer FROM FreeAgentAI WHERE (Signed = FALSE) AND (PlayerID = ?) AND "
+                     "(TeamID = ?)",
+                     {playerID, t});
+    if (row->IsEOF()) return false;
+    const std::int32_t yearOffer = wholeOf(row->getValue(0));
+    const double salaryOffer = numberOf(row->getValue(1));
+    row->Close();
+    const auto player = loadPlayer(playerID);
+    if (!player) return false;
+    const PlayerFacts& p = *player;
+    // 4.
+    const std::int32_t years = offerYears(yearOffer);
+    const std::int32_t percent = corvane::whole(salaryOffer);
+    const std::int32_t salary =
+        mode_ == kAmateurMode ? p.request[static_cast<std::size_t>(years)] : offerSalary(p, years, salaryOffer);
+    // 5.
+    const bool human = humanOwned(t);
+    const std::int32_t free = freeMoneyOf(t);
+    const std::int32_t floor = budgetFloor();
+    auto withdrawIfFull = [&] {
+        if (full) exec("UPDATE FreeAgentAI SET SalaryOffer = 0, YearOffer = 0 WHERE TeamID = ?", {t});
+    };
+    if (human && !unattended()) {
+        if (free - salary <= 0) {
+            inform("Sorry, " + playerName(playerID) +
+                   " was ready to sign, but you don't have enough financial resources to sign him and then fill out "
+                   "the rest of your roster!");
+            return false;
+        }
+    } else if (p.spare2 == 0) {
+        bool pass = true;
+        const std::int32_t rosterLimit = worldLong(core::winRosterSize);
+        if (rec.rosterCount < rosterLimit - 5 && freePercentOf(t) <= 5) {
+            const std::int32_t open = std::max(rosterSize - rec.rosterCount, 1);
+            if (!(salary < corvane::whole(static_cast<double>(free) / open))) pass = false;
+        }
+        if (salary > kComputerSalaryCeiling) pass = false;
+        if (free - salary < floor) pass = false;
+        if (!pass) {
+            withdrawIfFull();
+            outOfMoney = floor >= free * 0.8;
+            return false;
+        }
+    }
+    // 6.
+    bool take = false;
+    bool raisedHave = false, loweredTotal = false, loweredPitcher2 = false, loweredNeed = false;
+    const std::int32_t slot = slotOf(p);
+    if (!goal && !full) {
+        if (rec.totalNeed <= 0) {
+            if (!(isSlotFilled(t, slot) && !finalWeek_)) {
+                take = true;
+                ++rec.have[static_cast<std::size_t>(slot)];
+                raisedHave = true;
+            }
+        } else {
+            if (mode_ == kFreeAgentMode && p.age >= kVeteranAge) {
+                const std::int32_t value =
+                    wholeOf(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?",
+                                   {playerID, modGlobals::getScoutIDByTeam(t)}));
+                const bool needed = p.primaryPos == 1 ? isPlayerNeeded(t, playerID, 1, 0, value)
+                                                      : isPlayerNeeded(t, playerID, p.primaryPos, p.secondaryPos, value);
+                if (!needed) return false;
+            }
+            if (p.primaryPos == 1) {
+                if (rec.pitchers >= pitcherTarget()) return false;
+                if (p.pitcherClass == 1) {
+                    take = true;
+                } else if (rec.pitcherNeed[2] > 0) {
+                    take = true;
+                    --rec.pitcherNeed[2];
+                    loweredPitcher2 = true;
+                }
+            } else if (!(human && !unattended())) {
+                if (!(isSlotFilled(t, slot) && !finalWeek_)) {
+                    take = true;
+                    --rec.need[static_cast<std::size_t>(slot)];
+                    loweredNeed = true;
+                }
+            }
+            if (take) {
+                --rec.totalNeed;
+                loweredTotal = true;
+            }
+        }
+    }
+    // 7.
+    if (mode_ == kFreeAgentMode && human) take = true;
+    // 8.
+    if (!take) return false;
+    // 9.
+    if (!modGlobals::canComputerTeamAffordSigning(mode_, t, salary, playerID)) {
+        if (loweredTotal) ++rec.totalNeed;
+        if (loweredPitcher2) ++rec.pitcherNeed[2];
+        if (loweredNeed) ++rec.need[static_cast<std::size_t>(slot)];
+        if (raisedHave) --rec.have[static_cast<std::size_t>(slot)];
+        withdrawIfFull();
+        return false;
+    }
+    // 10.
+    bool asked = false;
+    const std::int32_t h = modGlobals::getHumanTeamID();
+    if (!multiPlayer() && h != 0 && t != h && mode_ == kFreeAgentMode && !unattended()) {
+        auto mine = query("SELECT FreeAgentAIID FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ?", {playerID, h});
+        if (!mine->IsEOF()) {
+            const std::int32_t rowID = wholeOf(mine->getValue(0));
+            mine->Close();
+            const std::string question = linkOf(playerID) + " is about to accept " + teamName(t) + "'s  " +
+                                         std::to_string(years) + " year " + moneyText(salary) +
+                                         " offer.  Would you like to submit a counter offer?";
+            if (confirm(question) == core::kConfirmYes) {
+                asked = true;
+                ISigningScreens::Counter counter;
+                if (screens_) {
+                    OutsideTheWeek outside;
+                    if (auto c = screens_->counterOffer(h, playerID, years, percent, salary, t, salary);
+                        c && c->years != 0 && c->pctIncrease != 0)
+                        counter = *c;
+                }
+                const bool swayed = counter.years > years ||
+                                    (counter.years != 0 && counter.pctIncrease - percent >=
+                                                               core::randomSource().randomInt(5, 15));
+                if (swayed) {
+                    exec("UPDATE FreeAgentAI SET YearOffer = ?, SalaryOffer = ?, HumanOffer = True WHERE "
+                         "FreeAgentAIID = ?",
+                         {counter.years, counter.pctIncrease, rowID});
+                    exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ?", {h, playerID});
+                    return false;
+                }
+                inform("The counter offer you made was just not enough to sway the deal.  " + playerName(playerID) +
+                       " has decided to go ahead and sign with " + teamName(t));
+            }
+        }
+    }
+    // 11.
+    std::int32_t year = worldLong(core::winCurrentYear);
+    std::int32_t level = kMajors;
+    signAndForget(t, playerID, years, salary, mode_ == kAmateurMode ? week : kFreeAgentRound,
+                                      year, level,
+                                      mode_ == kAmateurMode ? kAmateurSigningType : kFreeAgentSigningType, 0, false,
+                                      modGlobals::fromDaySerial(signingDateDays_));
+    if (mode_ == kFreeAgentMode && t < static_cast<std::int32_t>(offersStale_.size()))
+        offersStale_[static_cast<std::size_t>(t)] = true;
+    exec("UPDATE Player SET Available = False, PlayLevel = ?, ContractSalary = ?, ContractYears = ?, "
+         "ContractYearsRemaining = ? WHERE PlayerID = ?",
+         {kMajors, salary, years, years, playerID});
+    if (mode_ == kFreeAgentMode) {
+        creation::CLeagueGenerator generator;
+        creation::CLeagueGenerator::SalaryRequests scale;
+        generator.loadSalaryScale(salary, p.improvementSeed, scale);
+        for (std::int32_t y = 1; y <= scale.years && y <= 7; ++y)
+            exec("UPDATE Player SET SalaryRequest" + std::to_string(y) + " = ? WHERE PlayerID = ?",
+                 {scale.amount[static_cast<std::size_t>(y)], playerID});
+    }
+    // 12.
+    if (mode_ == kFreeAgentMode && !unattended()) {
+        if (!multiPlayer()) {
+            if (t == h) {
+                inform("Congratulations! " + linkOf(playerID) + " has accepted your " + std::to_string(years) +
+                       " year -- " + moneyText(salary) + " offer!");
+            } else if (h != 0 && !query("SELECT PlayerID FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ?",
+                                        {playerID, h})
+                                      ->IsEOF()) {
+                inform(asked ? playerName(playerID) + " signed a " + std::to_string(years) + " year, " +
+                                   moneyText(salary) + " deal with <B>" + teamName(t) + "</B>"
+                             : "Sorry, " + playerName(playerID) + " has decided to reject your offer and sign a " +
+                                   std::to_string(years) + " year, " + moneyText(salary) + " deal with <B>" +
+                                   teamName(t) + "</B>");
+            }
+        } else if (human) {
+            inform("Congratulations to " + teamName(t) + " -- " + linkOf(playerID) + " has accepted their " +
+                   std::to_string(years) + " year -- " + moneyText(salary) + " offer!");
+        } else {
+            std::string list;
+            auto rs = query("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ?", {playerID});
+            for (; !rs->IsEOF(); rs->MoveNext()) {
+                const std::int32_t other = wholeOf(rs->getValue(0));
+                if (humanOwned(other) && !(other < static_cast<std::int32_t>(skipRest_.size()) &&
+                                           skipRest_[static_cast<std::size_t>(other)]))
+                    list += teamName(other) + ", ";
+            }
+            if (!list.empty())
+                inform(playerName(playerID) + " has rejected offers from " + list.substr(0, list.size() - 2) +
+                       ".  He has decided to sign a " + std::to_string(years) + " year, " + moneyText(salary) +
+                       " deal with <B>" + teamName(t) + "</B>");
+        }
+    }
+    // 13.
+    exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE PlayerID = ?", {playerID});
+    return true;
+}
+
+// ------------------------------------------------------ end of the period
+
+void COtherDrafts::endOfPeriodSignings() {
+    std::int32_t year = worldLong(core::winCurrentYear);
+    auto signOne = [&](std::int32_t t, const PlayerFacts& p, std::int32_t years, std::int32_t salary,
+                       core::Date date) {
+        std::int32_t level = kMajors;
+        signAndForget(t, p.id, years, salary, kFreeAgentRound, year, level,
+                                          kFreeAgentSigningType, 0, false, date);
+        exec("UPDATE Player SET Available = False, PlayLevel = ?, ContractSalary = ?, ContractYears = ?, "
+             "ContractYearsRemaining = ? WHERE PlayerID = ?",
+             {kMajors, salary, years, years, p.id});
+    };
+    if (multiPlayer()) {
+        struct Offer {
+            std::int32_t player, team, years;
+            double pct;
+        };
+        std::vector<Offer> offers;
+        {
+            auto rs = query("SELECT PlayerID, TeamID, YearOffer, SalaryOffer FROM FreeAgentAI WHERE (TeamID <> 0) AND "
+                            "(SIGNED = FALSE) ORDER BY SalaryOffer DESC, YearOffer DESC");
+            for (; !rs->IsEOF(); rs->MoveNext())
+                offers.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
+                                  numberOf(rs->getValue(3))});
+        }
+        for (const Offer& o : offers) {
+            if (wholeOf(scalar("SELECT COUNT(*) FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ? AND Signed = False",
+                               {o.player, o.team})) == 0)
+                continue;
+            if (!humanOwned(o.team)) continue;
+            const auto p = loadPlayer(o.player);
+            if (!p) continue;
+            const std::int32_t years = offerYears(o.years);
+            const std::int32_t salary = offerSalary(*p, years, o.pct);
+            if (!(salary < freeMoneyOf(o.team))) continue;
+            if (!modGlobals::isCommissionerMode())
+                inform(linkOf(o.player) + " has accepted " + teamName(o.team) + "'s " + std::to_string(years) +
+                       " year -- " + moneyText(salary) + " offer!");
+            signOne(o.team, *p, years, salary, money::kNoDate);
+            exec("UPDATE FreeAgentAI SET Signed = True WHERE PlayerID = ?", {o.player});
+        }
+        return;
+    }
+    const std::int32_t t = modGlobals::getHumanTeamID();
+    if (t == 0) return;
+    struct Offer {
+        std::int32_t player, years;
+        double pct;
+    };
+    std::vector<Offer> offers;
+    {
+        auto rs = query("SELECT PlayerID, YearOffer, SalaryOffer FROM FreeAgentAI WHERE (TeamID = ?) AND (SIGNED = "
+                        "FALSE)",
+                        {t});
+        for (; !rs->IsEOF(); rs->MoveNext())
+            offers.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), numberOf(rs->getValue(2))});
+    }
+    for (const Offer& o : offers) {
+        const auto p = loadPlayer(o.player);
+        if (!p) continue;
+        // A player already signed elsewhere this period is no longer his to take.
+        if (wholeOf(scalar("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = ?", {o.player})) != 0) continue;
+        const std::int32_t years = offerYears(o.years);
+        const std::int32_t salary = offerSalary(*p, years, o.pct);
+        if (!(salary < freeMoneyOf(t))) continue;
+        inform("Congratulations! " + linkOf(o.player) + " has accepted your " + std::to_string(years) + " year -- " +
+               moneyText(salary) + " offer!");
+        signOne(t, *p, years, salary, modGlobals::fromDaySerial(signingDateDays_));
+    }
+}
+
+double COtherDrafts::franchiseGrowthFactor() const {
+    double teams = 0, regions = 0;
+    auto rs = query("SELECT FranchisePoints, RegionID FROM Team");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        teams += numberOf(rs->getValue(0));
+        regions += numberOf(regionFranchisePoints(wholeOf(rs->getValue(1))));
+    }
+    if (teams == 0) return 0;
+    return corvane::roundHalfEven((1 - regions / teams) * 10000) / 10000;
+}
+
+std::int32_t COtherDrafts::chooseRelocationRegion(std::int32_t budget, double factor, std::int32_t& newPoints,
+                                                  std::int32_t currentRegion, bool& saved) const {
+    saved = false;
+    std::int32_t chosen = 0;
+    double points = 0;
+    for (const auto& [region, fp] : referenceRegions()) {
+        if (!(fp + fp * factor > budget)) continue;
+        if (wholeOf(scalar("SELECT COUNT(*) FROM Team WHERE RegionID = ?", {region})) != 0) continue;
+        if (core::randomSource().randomInt(1, 100) > 50) {
+            chosen = region;
+            points = fp;
+            break;
+        }
+    }
+    if (chosen == 0) {
+        saved = true;
+        chosen = currentRegion;
+        points = regionFranchisePoints(currentRegion);
+    }
+    newPoints = corvane::whole(points + points * factor);
+    return chosen;
+}
+
+void COtherDrafts::franchisePass() {
+    std::vector<std::int32_t> ids;
+    {
+        auto rs = query("SELECT TeamID FROM Team ORDER BY TeamID");
+        for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(wholeOf(rs->getValue(0)));
+    }
+    const std::int32_t rosterSize = modGlobals::getRosterSize();
+    for (const std::int32_t t : ids) {
+        const std::int32_t i = teamSlot(t);
+        if (i == 0) continue;
+        for (int rescue = 0; rescue < kRescueRounds; ++rescue) {
+            money::CTeamFinancialState fs;
+            fs.init(t, 0);
+            if (humanOwned(t) && !unattended()) break;
+            if (!(modGlobals::getCheapestFreeAgentSalary(t, false) >= fs.FreeMoney() &&
+                  team(i).rosterCount < worldLong(core::winRosterSize)))
+                break;
+            const double factor = franchiseGrowthFactor();
+            const std::int32_t debt = std::abs(corvane::whole(fs.FreeMoney()));
+            const std::int32_t oldRegion = teamLong(t, "RegionID");
+            const std::int32_t budget = corvane::whole(fs.Budget());
+            std::int32_t points = 0;
+            bool saved = false;
+            const std::int32_t newRegion = chooseRelocationRegion(budget, factor, points, oldRegion, saved);
+            const std::string nick = nickNameOf(t);
+            if (core::randomSource().randomInt(1, 100) > 20 || saved) {
+                points = corvane::whole(budget * core::randomSource().randomInt(110, 135) / 100.0);
+                inform("The " + modGlobals::getRegionText(oldRegion, true) + " " + nick +
+                       " have come under new ownership.  A local buyer was found -- saving the team from having to "
+                       "move to another region.");
+                ++summary_.rescued;
+            } else {
+                inform("The " + modGlobals::getRegionText(oldRegion, true) + " " + nick + " have moved to " +
+                       modGlobals::getRegionText(newRegion, true) + " for financial reasons.");
+                exec("UPDATE Team SET RegionID = ?, TeamName = ? WHERE TeamID = ?",
+                     {newRegion, modGlobals::getRegionText(newRegion, true), t});
+                ++summary_.moved;
+            }
+            exec("UPDATE Team SET FranchisePoints = ? WHERE TeamID = ?", {points + debt, t});
+            forgetMoney(t);
+            modGlobals::assocCache().removeByPrefix("team_", false);
+            // 10. The fill with cheap one-year free agents.
+            bool broke = false;
+            for (int pass = 0;; ++pass) {
+                money::CTeamFinancialState f;
+                f.init(t, 0);
+                const std::int32_t count = wholeOf(scalar("SELECT Count(*) FROM TeamPlayer WHERE TeamID = ?", {t}));
+                if (f.FreeMoney() < 1) {
+                    broke = true;
+                    break;
+                }
+                if (count >= rosterSize) break;
+                bool signedOne = false, reduced = false, firstChecked = false;
+                auto rs = query(
+                    "SELECT Player.PlayerID, Player.PrimaryPos, Player.SalaryRequest1 FROM ScoutEvals INNER JOIN "
+                    "Player ON ScoutEvals.PlayerID = Player.PlayerID WHERE ScoutID = ? AND Player.Available = TRUE "
+                    "AND Player.ContractSalary = 0 AND Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) "
+                    "AND Player.Retired = False ORDER BY SalaryRequest1 ASC, PercentRank",
+                    {teamLong(t, "ScoutID")});
+                const std::int32_t pitchersNow = wholeOf(scalar(
+                    "SELECT Count(*) FROM TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = Player.PlayerID "
+                    "WHERE TeamID = ? AND PrimaryPos = 1",
+                    {t}));
+                const std::int32_t others = count - pitchersNow;
+                for (; !rs->IsEOF(); rs->MoveNext()) {
+                    const std::int32_t pid = wholeOf(rs->getValue(0));
+                    const bool pitcher = wholeOf(rs->getValue(1)) == 1;
+                    if (pitcher ? !(pitchersNow < modGlobals::getMaxPitchersDrafted())
+                                : !(others < modGlobals::getTargetPositionPlayers()))
+                        continue;
+                    const std::int32_t request = wholeOf(rs->getValue(2));
+                    if (f.FreeMoney() - request > 0) {
+                        std::int32_t year = worldLong(core::winCurrentYear);
+                        std::int32_t level = kMajors;
+                        rs->Close();
+                        signAndForget(t, pid, 1, request, kFreeAgentRound, year, level,
+                                                          kFreeAgentSigningType, 0, false, money::kNoDate);
+                        if (t < static_cast<std::int32_t>(offersStale_.size()))
+                            offersStale_[static_cast<std::size_t>(t)] = true;
+                        ++summary_.signings;
+                        signedOne = true;
+                        break;
+                    }
+                    if (!firstChecked && !reduced) {
+                        bool force = true;
+                        modGlobals::reduceSalaryDemands(mode_, 15, force);
+                        reduced = true;
+                    }
+                    firstChecked = true;
+                }
+                if (!signedOne && pass >= kRescueRounds) break;
+            }
+            if (!broke) break;
+        }
+    }
+}
+
+// ------------------------------------------------------------ the driver
+
+void COtherDrafts::saveProgress(std::int32_t week, std::int32_t stage) const {
+    exec("DELETE FROM SigningPhase");
+    exec("INSERT INTO SigningPhase (Mode, Week, Stage, SigningDate, DryWeeks, LastWeekSignings, OpenMarket) VALUES "
+         "(?, ?, ?, ?, ?, ?, ?)",
+         {mode_, week, stage, signingDateDays_, dryWeeks_, lastWeekSignings_, openMarket_});
+    exec("DELETE FROM SigningPhaseTeam");
+    for (const auto& r : teams_) {
+        const auto id = static_cast<std::size_t>(r.teamID);
+        exec("INSERT INTO SigningPhaseTeam (TeamID, AmateurQuota, AmateursSigned, OutOfMoney, SignedScrub, "
+             "PitcherNeed1, PitcherNeed2, OffersStale, SkipRest, SkipToEnd) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+             {r.teamID, r.amateurQuota, r.amateursSigned, r.outOfMoney, r.signedScrub, r.pitcherNeed[1],
+              r.pitcherNeed[2], static_cast<bool>(offersStale_[id]), static_cast<bool>(skipRest_[id]),
+              static_cast<bool>(skipToEnd_[id])});
+    }
+}
+
+bool COtherDrafts::loadProgress(std::int32_t& week, std::int32_t& stage) {
+    auto rs = query("SELECT Mode, Week, Stage, SigningDate, DryWeeks, LastWeekSignings, OpenMarket FROM SigningPhase");
+    if (rs->IsEOF() || wholeOf(rs->getValue(0)) != mode_) return false;
+    week = wholeOf(rs->getValue(1));
+    stage = wholeOf(rs->getValue(2));
+    signingDateDays_ = wholeOf(rs->getValue(3));
+    dryWeeks_ = wholeOf(rs->getValue(4));
+    lastWeekSignings_ = wholeOf(rs->getValue(5));
+    openMarket_ = wholeOf(rs->getValue(6)) != 0;
+    rs->Close();
+    auto t = query("SELECT * FROM SigningPhaseTeam");
+    for (; !t->IsEOF(); t->MoveNext()) {
+        const std::int32_t id = wholeOf(t->get("TeamID"));
+        const std::int32_t i = teamSlot(id);
+        if (i == 0) continue;
+        TeamSigningState& r = team(i);
+        r.amateurQuota = wholeOf(t->get("AmateurQuota"));
+        r.amateursSigned = wholeOf(t->get("AmateursSigned"));
+        r.outOfMoney = wholeOf(t->get("OutOfMoney")) != 0;
+        r.signedScrub = wholeOf(t->get("SignedScrub")) != 0;
+        r.pitcherNeed[1] = wholeOf(t->get("PitcherNeed1"));
+        r.pitcherNeed[2] = wholeOf(t->get("PitcherNeed2"));
+        const auto k = static_cast<std::size_t>(id);
+        offersStale_[k] = wholeOf(t->get("OffersStale")) != 0;
+        skipRest_[k] = wholeOf(t->get("SkipRest")) != 0;
+        skipToEnd_[k] = wholeOf(t->get("SkipToEnd")) != 0;
+    }
+    return true;
+}
+
+void COtherDrafts::clearProgress() const {
+    exec("DELETE FROM SigningPhase");
+    exec("DELETE FROM SigningPhaseTeam");
+}
+
+void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progress) {
+    mode_ = mode;
+    struct Screens {
+        explicit Screens(ISigningScreens* s) { gScreens = s; }
+        ~Screens() { gScreens = nullptr; }
+    } screens(screens_);
+    buildTeamOrder();
+    status(progress, "Determining Roster Needs...");
+    computeSalaryThresholds();
+    runWeeks(progress);
+    auto& cache = modGlobals::assocCache();
+    cache.removeByPrefix("ptBonus_", false);
+    cache.removeByPrefix("awardBonus_", false);
+    cache.removeByPrefix("allStarBonus_", false);
+}
+
+void COtherDrafts::signHumanAmateur(std::int32_t teamID, std::int32_t playerID, std::int32_t years,
+                                    std::int32_t salary, std::int32_t round) {
+    if (playerID <= 0) return;
+    std::int32_t year = worldLong(core::winCurrentYear);
+    std::int32_t level = kMinors;
+    signAndForget(multiPlayer() ? teamID : modGlobals::getHumanTeamID(), playerID, years, salary,
+                                      round, year, level, kAmateurSigningType, 0, false,
+                                      modGlobals::fromDaySerial(signingDateDays_));
+    exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE PlayerID = ?", {playerID});
+    const std::int32_t i = teamSlot(teamID);
+    if (i != 0) {
+        ++team(i).rosterCount;
+        ++team(i).amateursSigned;
+    }
+}
+
+void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, std::int32_t& signings,
+                                std::optional<dao::Transaction>& tx) {
+    const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
+    for (const std::int32_t t : teamOrder_) {
+        const std::int32_t i = teamIndexOf(t);
+        TeamSigningState& r = team(i);
+        const bool notFull = r.rosterCount < modGlobals::getRosterSize();
+        const bool human = humanOwned(t);
+        if (!((human && !unattended()) || notFull)) continue;
+        if (human && !unattended() && !online) {
+            if (skipToEnd_[static_cast<std::size_t>(t)] || !screens_) continue;
+            OutsideTheWeek outside;
+            screens_->pickAmateur(
+                t, w,
+                [&](std::int32_t player, std::int32_t years, std::int32_t salary) {
+                    busy("Loading, Please Wait...");
+                    signHumanAmateur(t, player, years, salary, w);
+                    ++signings;
+                    hideBusy();
+                },
+                [&] { skipToEnd_[static_cast<std::size_t>(t)] = true; });
+            continue;
+        }
+        status(progress, teamName(t) + " is looking at amateurs...");
+        if (!(r.pitchers + r.positionPlayers < worldLong(core::winRosterSize) && r.amateursSigned < r.amateurQuota))
+            continue;
+        std::vector<std::int32_t> rows;
+        {
+            auto rs = query("SELECT PlayerID FROM FreeAgentAI WHERE Signed = FALSE AND TeamID = ? ORDER BY "
+                            "TeamSequence ASC",
+                            {t});
+            for (; !rs->IsEOF(); rs->MoveNext()) rows.push_back(wholeOf(rs->getValue(0)));
+        }
+        bool signedOne = false;
+        const double maxPitchers = modGlobals::getMaxPitchersDrafted();
+        const double targetHitters = modGlobals::getTargetPositionPlayers();
+        for (const std::int32_t pid : rows) {
+            if (wholeOf(scalar("SELECT COUNT(*) FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ? AND Signed = False",
+                               {pid, t})) == 0)
+                continue;
+            const auto p = loadPlayer(pid);
+            if (!p) continue;
+            if (isSlotFilled(t, slotOf(*p))) continue;
+            if (p->primaryPos == 1) {
+                if (r.pitchers >= maxPitchers && r.positionPlayers < targetHitters) continue;
+            } else if (r.positionPlayers >= targetHitters && r.pitchers < maxPitchers) {
+                continue;
+            }
+            bool broke = false;
+            if (!attemptSigning(pid, t, w, broke)) continue;
+            (p->primaryPos == 1 ? r.pitchers : r.positionPlayers) += 1;
+            if (p->spare2 != 0) r.signedScrub = true;
+            ++signings;
+            ++r.rosterCount;
+            ++r.amateursSigned;
+            exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE PlayerID = ?", {pid});
+            signedOne = true;
+            busy(teamName(t) + " just signed " + playerName(pid) + " Please wait...");
+            break;
+        }
+        if (!signedOne) r.amateurQuota = 0;
+    }
+}
+
+bool COtherDrafts::isComputerTeamForFavour(std::int32_t teamID) const {
+    if (unattended()) return true;
+    return multiPlayer() ? !humanOwned(teamID) : teamID != modGlobals::getHumanTeamID();
+}
+
+COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t nextSeason,
+                                                 core::IProgessInfo* progress, std::int32_t& signings) {
+    const bool finances = worldBool(core::winFinances);
+    std::vector<std::int32_t> rows;
+    {
+        auto rs = query(finances ? "SELECT FreeAgentAIID FROM FreeAgentAI WHERE Signed = FALSE AND (SalaryOffer <> "
+                                   "0) ORDER BY TeamSequence ASC"
+                                 : "SELECT FreeAgentAIID FROM FreeAgentAI WHERE Signed = FALSE ORDER BY TeamSequence "
+                                   "ASC");
+        for (; !rs->IsEOF(); rs->MoveNext()) rows.push_back(wholeOf(rs->getValue(0)));
+    }
+    if (!multiPlayer() && rows.empty()) return PassEnd::rowsUsedUp;
+    const std::int32_t limit = wholeOf(scalar("SELECT count(*) FROM FreeAgentAI WHERE Signed = False"));
+    const bool localOwners = multiPlayer() && !modGlobals::isOnlineAssociation();
+    std::int32_t processed = 0, examined = 0;
+    const std::int32_t h = modGlobals::getHumanTeamID();
+    for (const std::int32_t rowID : rows) {
+        ++processed;
+        if (processed % 100 == 0)
+            busy("Week " + std::to_string(w) + " (" +
+                                               std::to_string(corvane::whole(100.0 * processed / rows.size())) +
+                                               "% Complete)");
+        if (query(localOwners ? "SELECT PlayerID FROM FreeAgentAI WHERE YearOffer <> 0 LIMIT 1"
+                              : "SELECT PlayerID FROM FreeAgentAI WHERE YearOffer <> 0 AND MagicNumber <> -1 LIMIT 1")
+                ->IsEOF())
+            return PassEnd::noOffersLeft;
+        ++examined;
+        auto rs = query("SELECT PlayerID, TeamID, SalaryOffer, Signed FROM FreeAgentAI WHERE FreeAgentAIID = ?",
+                        {rowID});
+        if (rs->IsEOF()) continue;
+        const std::int32_t playerID = wholeOf(rs->getValue(0));
+        const std::int32_t rowTeam = wholeOf(rs->getValue(1));
+        const bool closed = wholeOf(rs->getValue(3)) != 0 || numberOf(rs->getValue(2)) == 0;
+        rs->Close();
+        if (!closed) {
+            const bool computerRow = modGlobals::isOnlineAssociation() ? !humanOwned(rowTeam) : rowTeam != h;
+            if (examined > limit && computerRow) return PassEnd::rowsUsedUp;
+            bool saturated = false;
+            decideForPlayer(playerID, w, nextSeason, progress, signings, saturated);
+            if (saturated) return PassEnd::saturated;
+        }
+        if (isContentionOver()) return PassEnd::rowsUsedUp;
+    }
+    return PassEnd::rowsUsedUp;
+}
+
+void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::int32_t nextSeason,
+                                   core::IProgessInfo* progress, std::int32_t& signings, bool& saturated) {
+    const auto player = loadPlayer(playerID);
+    if (!player) return;
+    const PlayerFacts& p = *player;
+    const std::int32_t slot = slotOf(p);
+    // 3.
+    std::int32_t fav = 0;
+    if (p.spare2 == 0) {
+        switch (p.whatHeWants) {
+        case 1: fav = bestSalaryTeam(playerID); break;
+        case 2: fav = topMagicNumberTeam(playerID); break;
+        case 3: fav = lastSeasonTeam(playerID, nextSeason); break;
+        case 4: fav = bestYearsTeam(playerID); break;
+        case 5: fav = homeRegionTeam(playerID); break;
+        default: break;
+        }
+    } else {
+        fav = bestSalaryTeam(playerID);
+    }
+    if (fav == 0) fav = bestSalaryTeam(playerID);
+    if (fav != 0 && isComputerTeamForFavour(fav) && isSlotFilled(fav, slot)) fav = 0;
+    // 4.
+    bool humanOnly = false;
+    if (fav == 0) {
+        std::vector<std::int32_t> list;
+        for (const auto& r : teams_)
+            if (!isSlotFilled(r.teamID, slot)) list.push_back(r.teamID);
+        if (list.empty()) {
+            openMarket_ = true;
+            bool allFull = true;
+            const std::int32_t rosterSize = modGlobals::getRosterSize();
+            for (const auto& r : teams_) {
+                if (r.rosterCount < rosterSize) {
+                    allFull = false;
+                    break;
+                }
+                if (r.rosterCount == rosterSize && freePercentOf(r.teamID) >= kSaturatedFreePercent) {
+                    allFull = false;
+                    break;
+                }
+            }
+            if (allFull) {
+                saturated = true;
+                return;
+            }
+            fav = wholeOf(scalar("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? AND HumanOffer = True ORDER BY "
+                                 "SalaryOffer DESC LIMIT 1",
+                                 {playerID}));
+            if (fav != 0) humanOnly = true;
+        } else {
+            std::string filter = " TeamID <> 0";
+            if (!openMarket_) {
+                filter = " TeamID IN (";
+                for (std::size_t k = 0; k < list.size(); ++k) filter += (k ? "," : "") + std::to_string(list[k]);
+                filter += ")";
+            }
+            fav = wholeOf(scalar("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? AND" + filter +
+                                     " ORDER BY SalaryOffer DESC LIMIT 1",
+                                 {playerID}));
+        }
+        if (fav == 0) return;
+    }
+    // 5.
+    const std::int32_t t = teamIndexOf(fav);
+    if (t == 0) return;
+    TeamSigningState& r = team(t);
+    exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ?", {fav, playerID});
+    static constexpr double kWeekFactor[] = {0, 0.15, 0.25, 0.35, 0.45, 0.55, 0.65, 0.75, 0.85};
+    std::int32_t chance = 0;
+    if (w == 1) {
+        chance = unattended() ? corvane::whole((100 - p.greed) * kWeekFactor[1]) : -999;
+    } else if (w <= 8) {
+        chance = corvane::whole((100 - p.greed) * kWeekFactor[w]);
+    } else if (w <= 15) {
+        chance = corvane::whole((100 - p.greed) * 0.95);
+    } else {
+        chance = 100;
+    }
+    const bool online = modGlobals::isOnlineAssociation();
+    if (multiPlayer() && !online) chance = corvane::whole(chance * 1.33);
+    if (r.rosterCount >= worldLong(core::winRosterSize) && (!humanOwned(fav) || unattended())) {
+        exec("UPDATE FreeAgentAI SET SalaryOffer = 0, YearOffer = 0 WHERE TeamID = ?", {fav});
+        std::vector<std::int32_t> fans;
+        {
+            auto rs = query("SELECT PlayerID FROM Player WHERE CurrentFavoriteFATeam = ?", {fav});
+            for (; !rs->IsEOF(); rs->MoveNext()) fans.push_back(wholeOf(rs->getValue(0)));
+        }
+        for (const std::int32_t fan : fans) {
+            const std::int32_t other = wholeOf(
+                scalar("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? AND YearOffer <> 0 AND TeamID <> ? ORDER BY "
+                       "SalaryOffer DESC, YearOffer DESC LIMIT 1",
+                       {fan, fav}));
+            exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ?", {other, fan});
+        }
+        chance = -1;
+    }
+    if (humanOnly) chance = 999;
+    const std::int32_t roll = core::randomSource().randomInt(1, 100);
+    if (!(roll <= chance || (online && chance != -1))) return;
+    // 6.
+    bool broke = false;
+    const bool signedHim = attemptSigning(playerID, fav, w, broke);
+    if (signedHim) {
+        ++signings;
+        ++r.rosterCount;
+        if (p.spare2 != 0) r.signedScrub = true;
+        const bool favHuman = humanOwned(fav);
+        if (p.primaryPos == 1) {
+            ++r.pitchers;
+            if (r.pitchers >= modGlobals::getMaxPitchersDrafted() && !favHuman)
+                exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE TeamID = ? AND PlayerSlot >= 10", {fav});
+        } else {
+            ++r.positionPlayers;
+            if (r.positionPlayers >= modGlobals::getTargetPositionPlayers() && (!favHuman || unattended()))
+                exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE TeamID = ? AND PlayerSlot < 10", {fav});
+        }
+        status(progress, teamName(fav) + " Just Signed " + playerName(playerID) + ".  Please wait...");
+        exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE PlayerID = ?", {playerID});
+    } else if (p.whatHeWants == 3 || p.whatHeWants == 5) {
+        exec("UPDATE Player SET WhatHeWants = 1 WHERE PlayerID = ?", {playerID});
+    }
+    if (broke) r.outOfMoney = true;
+}
+
+void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
+    gPhaseRunning = true;
+    struct Reset {
+        ~Reset() { gPhaseRunning = false; }
+    } reset;
+    const std::int32_t nextSeason = worldLong(core::winNumSeasonsCompleted) + 1;
+    const std::int32_t weeks =
+        mode_ == kFreeAgentMode ? kFreeAgentWeeks : (worldBool(core::winFinances) ? 5 : 10);
+    std::int32_t firstWeek = 1, stage = 2;
+    if (loadProgress(firstWeek, stage)) {
+        // The week in progress when the phase stopped: a decided week still
+        // owes its owners' pages and its end.
+        if (stage == 2) ++firstWeek;
+    } else {
+        exec("DELETE FROM FreeAgentAI");
+        const core::Date today = modGlobals::getCurrentDate();
+        signingDateDays_ =
+            modGlobals::toDaySerial(core::Date{today.year - 1, 11, mode_ == kFreeAgentMode ? 2 : 1});
+        if (mode_ == kFreeAgentMode) std::fill(offersStale_.begin(), offersStale_.end(), true);
+        dryWeeks_ = 0;
+        lastWeekSignings_ = -1;
+        stage = 2;
+        firstWeek = 1;
+    }
+    const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
+    const std::int32_t h = modGlobals::getHumanTeamID();
+    bool ended = false;
+    for (std::int32_t w = firstWeek; w <= weeks && !ended; ++w) {
+        std::int32_t signings = 0;
+        const bool resumedDecided = stage == 1 && w == firstWeek;
+        if (resumedDecided) signings = lastWeekSignings_;
+        stage = 2;
+        forgetMoney(0);
+        std::optional<dao::Transaction> tx;
+        tx.emplace(db());
+        struct WeekTx {
+            explicit WeekTx(std::optional<dao::Transaction>& t) { gWeekTx = &t; }
+            ~WeekTx() { gWeekTx = nullptr; }
+        } weekTx(tx);
+        PassEnd end = PassEnd::rowsUsedUp;
+        bool skipToWeekEnd = false;
+        computeRosterNeeds();
+        if (!resumedDecided) {
+            if (mode_ == kFreeAgentMode) {
+                makeComputerOffers(w, progress, lastWeekSignings_ == 0 && w > 2);
+                std::fill(offersStale_.begin(), offersStale_.end(), false);
+            } else if (online || w == 1) {
+                makeComputerOffers(w, progress, false);
+            }
+            finalWeek_ = mode_ == kFreeAgentMode && w == kFreeAgentWeeks;
+            const bool anyRows =
+                wholeOf(scalar(worldBool(core::winFinances)
+                                   ? "SELECT COUNT(*) FROM FreeAgentAI WHERE Signed = FALSE AND (SalaryOffer <> 0)"
+                                   : "SELECT COUNT(*) FROM FreeAgentAI WHERE Signed = FALSE")) != 0;
+            if (!multiPlayer() && mode_ == kAmateurMode && !anyRows) {
+                tx->commit();
+                break;
+            }
+            if (mode_ == kAmateurMode) {
+                amateurRound(w, progress, signings, tx);
+                summary_.signings += signings;
+                summary_.signingsPerWeek.push_back(signings);
+                summary_.roundsOrWeeks = w;
+                saveProgress(w, 2);
+                tx->commit();
+                tx.reset();
+                if (weekCommitted) weekCommitted(w);
+                continue;
+            }
+            status(progress, "Players Are Deciding What They Want.  Please Wait... (Week " + std::to_string(w) +
+                                 " of 16)");
+            assignWhatHeWants(nextSeason, w);
+            end = decisionPass(w, nextSeason, progress, signings);
+            summary_.signings += signings;
+            summary_.signingsPerWeek.push_back(signings);
+            summary_.roundsOrWeeks = w;
+            if (end == PassEnd::saturated) {
+                ended = true;
+            } else if (end == PassEnd::noOffersLeft) {
+                skipToWeekEnd = true;
+            } else {
+                dryWeeks_ = signings > 0 ? 0 : dryWeeks_ + 1;
+                if (dryWeeks_ >= (multiPlayer() && !online ? kDryWeeksToEndLocalOwners : kDryWeeksToEnd)) {
+                    endOfPeriodSignings();
+                    ended = true;
+                } else {
+                    const bool done = isContentionOver();
+                    const bool full = allRostersFull();
+                    if (unattended()) {
+                        if (full && (done || (signings == 0 && w >= 8))) ended = true;
+                    } else if (done || (full && signings == 0 && w >= 2)) {
+                        if (!multiPlayer() && h != 0) {
+                            endOfPeriodSignings();
+                            inform("There are no more teams in contention for free agents, and you have no pending "
+                                   "offers.  " +
+                                   modUI::appTitle() +
+                                   "  will now move to the \"Finalize Pre-Season Rosters\" stage.  (You will be able "
+                                   "to sign any players with pending offers normally, via your Team's Modify Roster "
+                                   "Page.)");
+                        }
+                        ended = true;
+                    }
+                }
+            }
+            lastWeekSignings_ = signings;
+            if (ended) {
+                saveProgress(w, 2);
+                tx->commit();
+                tx.reset();
+                if (weekCommitted) weekCommitted(w);
+                break;
+            }
+            saveProgress(w, 1);
+            tx->commit();
+            tx.reset();
+        } else {
+            tx->commit();
+            tx.reset();
+        }
+        // 6.6 the owners' pages, outside the week's transaction: each offer
+        // there is saved as it is made.
+        if (!skipToWeekEnd && !online && !unattended() && screens_) {
+            std::vector<std::int32_t> owners;
+            if (!multiPlayer()) {
+                if (h != 0) owners.push_back(h);
+            } else {
+                auto rs = query("SELECT TeamID FROM Team WHERE HumanOwned = True ORDER BY TeamID");
+                for (; !rs->IsEOF(); rs->MoveNext()) owners.push_back(wholeOf(rs->getValue(0)));
+            }
+            for (const std::int32_t owner : owners) {
+                if (skipRest_[static_cast<std::size_t>(owner)] || isContentionOver()) continue;
+                hideBusy();
+                const bool skip = screens_->freeAgentWeek(owner, w);
+                skipRest_[static_cast<std::size_t>(owner)] = skip;
+                if (skip) exec("UPDATE FreeAgentAI SET Signed = TRUE WHERE TeamID = ?", {owner});
+                busy("Loading, Please Wait...");
+            }
+        }
+        // 4.8 the week's end.
+        forgetMoney(0);
+        tx.emplace(db());
+        bool force = false;
+        modGlobals::reduceSalaryDemands(kFreeAgentMode, w, force);
+        computeRosterNeeds();
+        if (allRostersFull() && w >= 4 && signings == 0) ended = true;
+        signingDateDays_ += 7;
+        saveProgress(w, 2);
+        tx->commit();
+        tx.reset();
+        if (weekCommitted) weekCommitted(w);
+    }
+    // 7.
+    std::optional<dao::Transaction> tx;
+    tx.emplace(db());
+    gWeekTx = &tx;
+    struct Clear {
+        ~Clear() { gWeekTx = nullptr; }
+    } clear;
+    if (mode_ == kFreeAgentMode) {
+        computeRosterNeeds();
+        franchisePass();
+    }
+    clearProgress();
+    tx->commit();
+}
+
+}  // namespace corvane::freeagency

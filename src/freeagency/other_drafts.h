@@ -1,0 +1,192 @@
+// The two off-season signing phases: the amateur draft, run as rounds in
+// which each club signs at most one amateur (mode 4), and the sixteen-week
+// free-agent bidding and signing period (mode 5), with the computer clubs'
+// offers, the players' choices and the rescue of broke franchises.
+//
+// Every round or week is one transaction; the phase's progress is kept in
+// SigningPhase/SigningPhaseTeam, so a phase broken off resumes at the round
+// or week in progress when it is started again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace corvane::core {
+class IProgessInfo;
+}
+namespace dao {
+class Transaction;
+}
+
+namespace corvane::freeagency {
+
+// Roster slots: 2 to 9 the fielding positions, 10 all pitchers.
+inline constexpr std::int32_t kPitcherSlot = 10;
+
+// One club's record for the phase.
+struct TeamSigningState {
+    std::int32_t teamID = 0;
+    std::int32_t rosterCount = 0;
+    std::int32_t spendingLevel = 0;
+    double averageAge = 0;
+    std::int32_t agePercentile = 0;
+    std::int32_t totalNeed = 0;
+    std::array<bool, 11> needFlag{};
+    std::array<std::int32_t, 11> need{};
+    std::array<std::int32_t, 11> have{};
+    std::int32_t starters = 0;
+    std::array<std::int32_t, 3> pitcherNeed{};
+    std::int32_t amateurQuota = 0;
+    std::int32_t amateursSigned = 0;
+    std::int32_t pitchers = 0;
+    std::int32_t positionPlayers = 0;
+    bool outOfMoney = false;
+    bool signedScrub = false;
+};
+
+// The owners' screens of a phase; the draft room implements them. Without
+// them (headless) a human club outside unattended play gets no turn.
+class ISigningScreens {
+public:
+    virtual ~ISigningScreens() = default;
+    // The pick-and-sign view of an amateur round; reports the choice
+    // through `signAmateur` (player, years, salary) and a skip to the end
+    // through `skipToEnd`. Returns when the view has closed.
+    virtual void pickAmateur(std::int32_t teamID, std::int32_t round,
+                             const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& signAmateur,
+                             const std::function<void()>& skipToEnd) = 0;
+    // The free-agent period page of one week; true when the owner skips
+    // the rest of the period.
+    virtual bool freeAgentWeek(std::int32_t teamID, std::int32_t week) = 0;
+    // The offer sheet opened for a counter offer; the chosen years and
+    // percent, or nothing when the owner closed it without an offer.
+    struct Counter {
+        std::int32_t years = 0;
+        std::int32_t pctIncrease = 0;
+    };
+    virtual std::optional<Counter> counterOffer(std::int32_t teamID, std::int32_t playerID, std::int32_t minYears,
+                                                std::int32_t minPctIncrease, std::int32_t minSalary,
+                                                std::int32_t otherTeamID, std::int32_t otherTeamSalary) = 0;
+    // The page's busy message: shown while the phase works, gone while a
+    // message or a screen waits for the owner.
+    virtual void busy(const std::string& /*text*/) {}
+    virtual void hideBusy() {}
+};
+
+// True while the weekly loop of a phase runs: the player window refuses
+// player edits then.
+bool signingPhaseRunning();
+
+// What a phase did, for the callers that report it.
+struct PhaseSummary {
+    std::int32_t roundsOrWeeks = 0;
+    std::int32_t signings = 0;
+    std::vector<std::int32_t> signingsPerWeek;  // index 0 = week 1
+    std::int32_t rescued = 0;
+    std::int32_t moved = 0;
+};
+
+class COtherDrafts {
+public:
+    COtherDrafts();
+    ~COtherDrafts();
+    COtherDrafts(const COtherDrafts&) = delete;
+    COtherDrafts& operator=(const COtherDrafts&) = delete;
+
+    void setScreens(ISigningScreens* screens) { screens_ = screens; }
+    // Called after each week's (round's) commit; tests stop a phase here.
+    std::function<void(std::int32_t week)> weekCommitted;
+
+    void runSigningPhase(std::int32_t mode, core::IProgessInfo* progress);
+    const PhaseSummary& summary() const { return summary_; }
+
+    // --- the team records ---
+    void buildTeamOrder();
+    std::int32_t teamIndexOf(std::int32_t teamID) const;
+    std::int32_t teamSlot(std::int32_t teamID) const { return teamIndexOf(teamID); }
+    std::int32_t pitcherTarget() const;
+    std::int32_t positionPlayerTarget() const;
+    void initRosterNeeds();
+    void computeRosterNeeds();
+    TeamSigningState& team(std::int32_t index) { return teams_[static_cast<std::size_t>(index - 1)]; }
+    std::int32_t numTeams() const { return numTeams_; }
+
+    // --- tests of the records ---
+    bool isSlotFilled(std::int32_t teamID, std::int32_t slot) const;
+    bool isContentionOver() const;
+    bool allRostersFull() const;
+    std::int32_t firstTeamStillSigning() const;
+    bool hasNoOpenOffers(std::int32_t teamID) const;
+    bool isPlayerNeeded(std::int32_t teamID, std::int32_t playerID, std::int32_t primaryPos, std::int32_t secondaryPos,
+                        std::int32_t tradeValue) const;
+
+    // --- the players' side ---
+    void computeSalaryThresholds();
+    void assignWhatHeWants(std::int32_t season, std::int32_t week);
+    std::int32_t bestSalaryTeam(std::int32_t playerID) const;
+    std::int32_t topMagicNumberTeam(std::int32_t playerID) const;
+    std::int32_t lastSeasonTeam(std::int32_t playerID, std::int32_t season) const;
+    std::int32_t bestYearsTeam(std::int32_t playerID) const;
+    std::int32_t homeRegionTeam(std::int32_t playerID) const;
+    bool attemptSigning(std::int32_t playerID, std::int32_t teamID, std::int32_t week, bool& outOfMoney);
+
+    // --- the computer clubs' offers ---
+    void makeComputerOffers(std::int32_t week, core::IProgessInfo* progress, bool widen);
+    static std::int32_t offerPoolPercent(std::int32_t week);
+    std::int32_t allStarBonus(std::int32_t playerID, std::int32_t season) const;
+    std::int32_t awardBonus(std::int32_t playerID, std::int32_t season) const;
+    std::int32_t playingTimeBonus(std::int32_t playerID, std::int32_t season) const;
+
+    // --- the end of the period ---
+    void endOfPeriodSignings();
+    double franchiseGrowthFactor() const;
+    std::int32_t chooseRelocationRegion(std::int32_t budget, double factor, std::int32_t& newPoints,
+                                        std::int32_t currentRegion, bool& saved) const;
+    void franchisePass();
+
+    std::int32_t mode() const { return mode_; }
+    void setMode(std::int32_t mode) { mode_ = mode; }
+    bool finalWeek() const { return finalWeek_; }
+
+private:
+    enum class PassEnd { rowsUsedUp, noOffersLeft, saturated };
+    struct Progress;
+
+    void runWeeks(core::IProgessInfo* progress);
+    void amateurRound(std::int32_t week, core::IProgessInfo* progress, std::int32_t& signings,
+                      std::optional<::dao::Transaction>& tx);
+    PassEnd decisionPass(std::int32_t week, std::int32_t nextSeason, core::IProgessInfo* progress,
+                         std::int32_t& signings);
+    void decideForPlayer(std::int32_t playerID, std::int32_t week, std::int32_t nextSeason,
+                         core::IProgessInfo* progress, std::int32_t& signings, bool& saturated);
+    void signHumanAmateur(std::int32_t teamID, std::int32_t playerID, std::int32_t years, std::int32_t salary,
+                          std::int32_t round);
+    bool isComputerTeamForFavour(std::int32_t teamID) const;
+    void saveProgress(std::int32_t week, std::int32_t stage) const;
+    bool loadProgress(std::int32_t& week, std::int32_t& stage);
+    void clearProgress() const;
+    void status(core::IProgessInfo* progress, std::string text) const;
+
+    std::int32_t mode_ = 0;
+    std::int32_t numTeams_ = 0;
+    std::vector<std::int32_t> teamOrder_;
+    std::vector<TeamSigningState> teams_;
+    std::vector<bool> offersStale_, skipToEnd_, skipRest_;  // by TeamID
+    bool finalWeek_ = false;
+    bool openMarket_ = false;
+    std::int32_t signingDateDays_ = 0;  // days since 1 January 1 of the signing date
+    std::int32_t dryWeeks_ = 0;
+    std::int32_t lastWeekSignings_ = 0;
+    std::array<std::int32_t, 10> positionSalaryThreshold_{};
+    std::vector<std::int32_t> talentValueCache_;
+    std::int32_t cacheMinPlayerID_ = 0, cacheMaxPlayerID_ = 0;
+    ISigningScreens* screens_ = nullptr;
+    PhaseSummary summary_;
+};
+
+}  // namespace corvane::freeagency

@@ -1,0 +1,257 @@
+// The signing phases on the fixture's seven clubs: the amateur rounds, the
+// free-agent weeks with a phase broken off and resumed, the offers' prices,
+// the clubs' needs and the performance bonuses.
+#include "freeagency/other_drafts.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/assoc_cache.h"
+#include "core/engine_settings.h"
+#include "core/startup.h"
+#include "freeagency/fa_internal.h"
+#include "money/economy.h"
+#include "money/money_fixture.h"
+
+namespace corvane::freeagency {
+namespace {
+
+constexpr std::int32_t kTransactionAmateur = 11;
+constexpr std::int32_t kTransactionFreeAgent = 4;
+
+class SigningPhaseTest : public test::MoneyTest {
+protected:
+    void SetUp() override {
+        MoneyTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The shipped engine settings: the salary scales and the demand
+        // reductions of the period are theirs.
+        ASSERT_TRUE(modGlobals::loadEngineSettings(""));
+        // The season of kYear is over: next year's off-season.
+        exec("UPDATE World SET State = 4, CurrentYear = ?, YearsPlayed = 1", {kYear + 1});
+        exec("UPDATE Games SET GameMonth = 3, GameDay = 30");
+        const std::int32_t wins[] = {0, 90, 70, 85, 60, 95, 75, 80};
+        for (std::int32_t t = 1; t <= kTeams; ++t) {
+            exec("INSERT INTO SeasonResults (TeamID, YearNumber, Wins, Losses) VALUES (?, ?, ?, ?)",
+                 {t, kYear, wins[t], 162 - wins[t]});
+            money(t, 50000);
+        }
+        reloadWorld();
+    }
+    void reloadWorld() { modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0); }
+
+    // n unsigned players from id `base`, of every position, each seen by
+    // every club's scout; amateurs are young, free agents veterans.
+    void pool(std::int32_t base, std::int32_t n, bool amateurs) {
+        auto scouts = rows("SELECT ScoutID FROM Team");
+        std::vector<std::int32_t> ids;
+        for (; !scouts->IsEOF(); scouts->MoveNext()) ids.push_back(scouts->getValue(0).toLong());
+        for (std::int32_t i = 0; i < n; ++i) {
+            const std::int32_t id = base + i;
+            const std::int32_t pos = 1 + i % 9;
+            exec("INSERT INTO Player (PlayerID, FirstName, LastName, Age, PrimaryPos, PitcherClass, PlayLevel, Amateur, "
+                 "Available, Greed, CliffAge, DeclineAge, SalaryRequest1, SalaryRequest2, SalaryRequest3, "
+                 "SalaryRequest4, SalaryRequest5, SalaryRequest6, SalaryRequest7) VALUES (?, 'Pat', ?, ?, ?, ?, 0, ?, "
+                 "-1, ?, 36, 31, ?, ?, ?, ?, ?, ?, ?)",
+                 {id, "No" + std::to_string(id), amateurs ? 19 : 24 + i % 12, pos, pos == 1 ? 1 + i % 3 : 0,
+                  amateurs ? -1 : 0, 10 + (i * 7) % 80, 40 + i % 20, 42 + i % 20, 44 + i % 20, 46 + i % 20,
+                  48 + i % 20, 50 + i % 20, 52 + i % 20});
+            for (const std::int32_t s : ids) {
+                exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue, FuturePotential, PercentRank) "
+                     "VALUES (?, ?, ?, ?, ?)",
+                     {id, s, 100 - (i * 13 + s) % 90, (i * 5) % 40, (i * 11) % 100});
+            }
+        }
+    }
+
+    std::shared_ptr<dao::Recordset> rows(const std::string& sql, const std::vector<Variant>& params = {}) {
+        return db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
+    }
+    std::int32_t count(const std::string& sql, const std::vector<Variant>& params = {}) {
+        return scalar(sql, params).toLong();
+    }
+};
+
+// Rounds of the amateur draft: 5 with finances, 10 without; the clubs take
+// their turns from the fewest wins up, one amateur each a round at most.
+TEST_F(SigningPhaseTest, AmateurRoundsGoByLastSeasonsWinsOneAmateurAClubARound) {
+    for (const bool finances : {true, false}) {
+        SCOPED_TRACE(finances ? "finances" : "no finances");
+        exec("DELETE FROM Transactions");
+        exec("DELETE FROM TeamPlayer WHERE PlayerID >= 1000");
+        exec("DELETE FROM ScoutEvals WHERE PlayerID >= 1000");
+        exec("DELETE FROM Player WHERE PlayerID >= 1000");
+        setWorld("Finances", finances ? -1 : 0);
+        pool(1000, 120, true);
+        COtherDrafts phase;
+        phase.runSigningPhase(corvane::money::dmAmmyDraft, nullptr);
+        const std::int32_t rounds = finances ? 5 : 10;
+        EXPECT_EQ(phase.summary().roundsOrWeeks, rounds);
+        // Five amateurs at most a club: ten rounds without finances still
+        // sign nobody after the fifth.
+        EXPECT_EQ(count("SELECT MAX(RoundDrafted) FROM Transactions WHERE TransactionType = ?", {kTransactionAmateur}),
+                  5);
+        EXPECT_EQ(count("SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM Transactions WHERE TransactionType = ? GROUP "
+                        "BY SourceTeamID, RoundDrafted)",
+                        {kTransactionAmateur}),
+                  1);
+        // Nobody signs more than the quota of five in the phase.
+        EXPECT_LE(count("SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM Transactions WHERE TransactionType = ? GROUP "
+                        "BY SourceTeamID)",
+                        {kTransactionAmateur}),
+                  5);
+        std::vector<std::int32_t> order;
+        auto rs = rows("SELECT SourceTeamID FROM Transactions WHERE TransactionType = ? AND RoundDrafted = 1 ORDER BY "
+                        "Sequence",
+                        {kTransactionAmateur});
+        for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(rs->getValue(0).toLong());
+        EXPECT_EQ(order, (std::vector<std::int32_t>{4, 2, 6, 7, 3, 1, 5}));
+        // Signed amateurs belong to their clubs, dated the first of November.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions t WHERE TransactionType = ? AND NOT EXISTS (SELECT 1 FROM "
+                        "TeamPlayer p WHERE p.PlayerID = t.PlayerID AND p.TeamID = t.SourceTeamID)",
+                        {kTransactionAmateur}),
+                  0);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM SigningPhase"), 0);
+    }
+}
+
+// A free-agent period stopped after the commit of week 2 resumes at week
+// 3; one stopped inside week 3 keeps what weeks 1 and 2 signed and runs
+// week 3 again; in all it lasts at most 16 weeks.
+TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
+    exec("UPDATE World SET State = 5");
+    reloadWorld();
+    modGlobals::g().unattendedAutoPlay = true;
+    pool(2000, 400, false);
+    struct Stop : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    {
+        COtherDrafts phase;
+        phase.weekCommitted = [](std::int32_t w) {
+            if (w == 2) throw Stop("killed");
+        };
+        EXPECT_THROW(phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr), Stop);
+    }
+    EXPECT_EQ(count("SELECT Week FROM SigningPhase"), 2);
+    const std::int32_t afterTwo = count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?",
+                                        {kTransactionFreeAgent});
+    EXPECT_GT(afterTwo, 0);
+    // Inside week 3: its work is undone.
+    class Crash : public core::IProgessInfo {
+    public:
+        void statusMessage(std::string& text) override {
+            if (text.find("(Week 3 of 16)") != std::string::npos) throw Stop("killed in week 3");
+        }
+    } crash;
+    {
+        COtherDrafts phase;
+        EXPECT_THROW(phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, &crash), Stop);
+    }
+    EXPECT_EQ(count("SELECT Week FROM SigningPhase"), 2);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", {kTransactionFreeAgent}), afterTwo);
+    std::vector<std::int32_t> weeks;
+    COtherDrafts phase;
+    phase.weekCommitted = [&](std::int32_t w) { weeks.push_back(w); };
+    phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
+    ASSERT_FALSE(weeks.empty());
+    EXPECT_EQ(weeks.front(), 3);
+    EXPECT_LE(weeks.back(), 16);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM SigningPhase"), 0);
+    // Every signing is one contract of the allowed lengths at the price of
+    // the request or above, and no player signed twice.
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ? AND (variable < 1 OR variable > 7)",
+                    {kTransactionFreeAgent}),
+              0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT PlayerID FROM TeamPlayer GROUP BY PlayerID HAVING COUNT(*) > 1)"), 0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", {kTransactionFreeAgent}), afterTwo);
+    modGlobals::g().unattendedAutoPlay = false;
+}
+
+// The money of an offer: a percent over the request of its length, the
+// length kept to 1 .. the longest deal, halves to the even neighbour.
+TEST_F(SigningPhaseTest, AnOfferIsPricedFromTheRequestOfItsLength) {
+    detail::PlayerFacts p;
+    p.request = {0, 1000, 1005, 1015, 1100, 1200, 1300, 1400};
+    struct Case {
+        std::int32_t years;
+        double pct;
+        std::int32_t salary;
+    } cases[] = {
+        {0, 0, 1000}, {9, 0, 1400}, {1, 12, 1120}, {2, 10, 1106}, {3, 10, 1116}, {1, -5, 1000}, {7, 0, 1400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.years) + " years, " + std::to_string(c.pct) + " %");
+        EXPECT_EQ(detail::offerSalary(p, c.years, c.pct), c.salary);
+    }
+    EXPECT_EQ(detail::offerYears(0), 1);
+    EXPECT_EQ(detail::offerYears(9), 7);
+}
+
+// The clubs' needs: a slot over its target stays at 0, the pitchers may go
+// below it; the targets follow the roster size.
+TEST_F(SigningPhaseTest, NeedsCountTheOrganisationAgainstTheTargets) {
+    exec("UPDATE World SET State = 5");
+    reloadWorld();
+    // Club 4: five catchers, 23 pitchers (12 starters).
+    for (std::int32_t i = 0; i < 5; ++i) add({.id = 3000 + i, .team = 4, .pos = 2});
+    for (std::int32_t i = 0; i < 23; ++i) add({.id = 3100 + i, .team = 4, .pos = 1, .pitcherClass = i < 12 ? 1 : 3});
+    COtherDrafts phase;
+    phase.setMode(corvane::money::dmFreeAgentPeriod);
+    phase.buildTeamOrder();
+    phase.computeRosterNeeds();
+    const TeamSigningState& r = phase.team(phase.teamSlot(4));
+    EXPECT_EQ(r.rosterCount, 28);
+    EXPECT_EQ(r.need[2], 0);
+    EXPECT_EQ(r.have[2], 5);
+    EXPECT_EQ(r.need[kPitcherSlot], 21 - 23);
+    EXPECT_FALSE(r.needFlag[kPitcherSlot]);
+    EXPECT_TRUE(r.needFlag[3]);
+    EXPECT_EQ(r.starters, 12);
+    EXPECT_EQ(phase.pitcherTarget(), 21);
+    EXPECT_EQ(phase.positionPlayerTarget(), 29);
+    // The pitchers' target is met: a pitcher's slot is filled, a hitter's not.
+    EXPECT_TRUE(phase.isSlotFilled(4, kPitcherSlot));
+    EXPECT_FALSE(phase.isSlotFilled(4, 3));
+    EXPECT_EQ(COtherDrafts::offerPoolPercent(1), 10);
+    EXPECT_EQ(COtherDrafts::offerPoolPercent(4), 45);
+    EXPECT_EQ(COtherDrafts::offerPoolPercent(11), 100);
+}
+
+// Last season's all-star turns, awards and playing time raise a free
+// agent's value, each computed once in a phase.
+TEST_F(SigningPhaseTest, PerformanceBonusesReadLastSeasonOnce) {
+    const std::int32_t s = 1;  // the season completed, kYear
+    // A season of 162 games for the playing-time limits.
+    for (std::int32_t g = 2; g <= 162; ++g)
+        exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, Completed, GameType) SELECT ?, 1, "
+             "2, 6, 14, 0, GameType FROM Games WHERE GamesID = 1",
+             {g});
+    for (const std::int32_t y : {kYear, kYear - 2, kYear - 3}) {
+        exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber) VALUES (5, 30, ?)", {y});
+    }
+    exec("INSERT INTO Awards (PlayerID, AwardID, YearNumber) VALUES (5, 1, ?), (5, 2, ?)", {kYear, kYear});
+    exec("INSERT INTO PlayerAccum (PlayerID, YearNumber, B_PA, B_HR, B_AVG) VALUES (5, 1, 503, 33, 0.320), "
+         "(6, 1, 502, 33, 0.320)");
+    exec("INSERT INTO PlayerAccum (PlayerID, YearNumber, OutsPitched, GS, P_ERA) VALUES (1, 1, 600, 20, 2.80), "
+         "(2, 1, 200, 3, 3.90)");
+    exec("INSERT INTO PlayerAccum (PlayerID, YearNumber, OutsPitched, GS, Saves) VALUES (3, 1, 180, 0, 36)");
+    COtherDrafts phase;
+    EXPECT_EQ(phase.allStarBonus(5, s), 40);
+    EXPECT_EQ(phase.awardBonus(5, s), 6);
+    EXPECT_EQ(phase.playingTimeBonus(5, s), 30);
+    EXPECT_EQ(phase.playingTimeBonus(6, s), 0);
+    EXPECT_EQ(phase.playingTimeBonus(1, s), 25);
+    EXPECT_EQ(phase.playingTimeBonus(2, s), 10);
+    EXPECT_EQ(phase.playingTimeBonus(3, s), 10);
+    exec("DELETE FROM Awards");
+    EXPECT_EQ(phase.allStarBonus(5, s), 40);
+    modGlobals::assocCache().removeByPrefix("allStarBonus_", false);
+    EXPECT_EQ(phase.allStarBonus(5, s), 0);
+}
+
+}  // namespace
+}  // namespace corvane::freeagency

@@ -1,0 +1,478 @@
+#include "ui/draft/free_agent_period.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/world_info.h"
+#include "money/team_finances.h"
+#include "platform/base/rounding.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "records/click_routing.h"
+#include "records/code_texts.h"
+#include "records/db_access.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "records/team_info.h"
+#include "roster/roster_rules.h"
+#include "ui/draft/pool_grid.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/html_helpers.h"
+#include "ui/framework/ui_session.h"
+
+namespace corvane::ui {
+
+using corvane::Variant;
+
+namespace {
+
+constexpr std::int32_t kFreeAgentSigning = 4;
+constexpr std::int32_t kFreeAgentRound = -2;
+constexpr std::int32_t kHumanOfferMagic = -1;
+
+core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+std::string textOf(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+std::int32_t wholeOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+double numberOf(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+std::shared_ptr<dao::Recordset> query(const std::string& sql, const std::vector<Variant>& params = {}) {
+    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+}
+void exec(const std::string& sql, const std::vector<Variant>& params = {}) {
+    modGlobals::g().assocDb->Execute(sql, params);
+}
+std::string lowerId(const dom::NodePtr& el) { return el ? corvane::lowerAscii(el->id()) : std::string(); }
+std::string moneyText(double amount) { return modGlobals::formatMoney(Variant(amount)); }
+std::string unitWord() { return modHTML::escapeHtml(modGlobals::g().moneyUnitWord); }
+std::int32_t longestDeal() { return std::clamp(modGlobals::g().maxYearDeal, 1, 7); }
+
+std::int32_t request(std::int32_t playerID, std::int32_t years) {
+    return wholeOf(query("SELECT SalaryRequest" + std::to_string(std::clamp(years, 1, 7)) +
+                             " FROM Player WHERE PlayerID = ?",
+                         {playerID})
+                       ->getValue(0));
+}
+
+bool openPlayerLink(const dom::NodePtr& el) {
+    for (auto node = el; node; node = node->parentElement()) {
+        if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
+            modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            return true;
+        }
+    }
+    return false;
+}
+
+std::int32_t freeMoneyOf(std::int32_t teamID) {
+    money::CTeamFinancialState f;
+    f.init(teamID, 0);
+    return corvane::whole(f.FreeMoney());
+}
+
+}  // namespace
+
+// =========================================================== offer sheet ==
+
+CFreeAgentOfferSheet::~CFreeAgentOfferSheet() { release(); }
+
+std::string CFreeAgentOfferSheet::DocName() { return modGlobals::g().programFolder + "/html/offerSheet.html"; }
+
+void CFreeAgentOfferSheet::init(std::int32_t lTeamID, std::int32_t lPlayerID, std::int32_t lMinYrs,
+                                std::int32_t lMinSalPctInc, std::int32_t, std::int32_t lOtherTeamID,
+                                std::int32_t lOtherTeamSalary) {
+    teamID_ = lTeamID;
+    playerID_ = lPlayerID;
+    minYears_ = lMinYrs;
+    minPct_ = lMinSalPctInc;
+    otherTeamID_ = lOtherTeamID;
+    otherSalary_ = lOtherTeamSalary;
+    confirmed_ = false;
+    window_ = std::make_shared<CGenericHTMLWindow>(uiSession());
+    window_->init(*this);
+}
+
+std::int32_t CFreeAgentOfferSheet::offeredSalary() const {
+    return corvane::whole(baseSalary_ + baseSalary_ * percent_ / 100.0);
+}
+
+void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
+    moDoc_ = oDoc;
+    listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    auto rs = query("SELECT FirstName, LastName, PrimaryPos FROM Player WHERE PlayerID = ?", {playerID_});
+    if (rs->IsEOF()) return;
+    const std::string first = textOf(rs->get("FirstName")), last = textOf(rs->get("LastName"));
+    const std::int32_t pos = wholeOf(rs->get("PrimaryPos"));
+    rs->Close();
+    if (auto el = moDoc_->getElementById("Player")) {
+        el->setInnerHTML(modHTML::playerLinkTag(playerID_, teamID_, modGlobals::g().userScoutID, "QZOverColor=gold",
+                                                true, "") +
+                         modHTML::escapeHtml(first + " " + last) + " (" + modGlobals::getPositionAbbrev(pos, false, 0) +
+                         ")</SPAN>");
+    }
+    auto points = moDoc_->getElementById("AddPoints");
+    if (minYears_ != 0) {
+        if (points) points->setValue(std::to_string(minPct_));
+        years_ = minYears_;
+        salaryToBeat_ = otherSalary_;
+        if (auto info = moDoc_->getElementById("CounterInfo")) {
+            info->setInnerText(modGlobals::player_getPlayerNameByID(playerID_) + " will sign a " +
+                               std::to_string(years_) + " year, " + moneyText(salaryToBeat_) + " offer with " +
+                               modGlobals::team_getTeamNameByID(otherTeamID_) +
+                               " if you do not make a more attractive counter offer.");
+            info->style().set("display", "");
+        }
+        if (auto ok = moDoc_->getElementById("OKOffer")) ok->style().set("display", "");
+    } else {
+        auto mine = query("SELECT YearOffer, SalaryOffer FROM FreeAgentAI WHERE HumanOffer = True AND PlayerID = ? AND "
+                          "TeamID = ?",
+                          {playerID_, teamID_});
+        if (!mine->IsEOF()) {
+            years_ = wholeOf(mine->get("YearOffer"));
+            percent_ = corvane::whole(numberOf(mine->get("SalaryOffer")));
+            if (points) points->setValue(std::to_string(percent_));
+            if (auto ok = moDoc_->getElementById("OKOffer")) ok->style().set("display", "");
+        }
+    }
+    std::string html;
+    for (std::int32_t i = 1; i <= longestDeal(); ++i) {
+        const std::int32_t asked = request(playerID_, i);
+        html += "<SPAN QZMouseOver=1 QZUnderlineOver=1 class=offer-choice ID=SignYears Points=" +
+                std::to_string(asked) + " Years=" + std::to_string(i) + ">Offer " +
+                modHTML::escapeHtml(first + " " + last) + " a " + std::to_string(i) + " year deal. At " +
+                moneyText(asked) + " " + unitWord() + " per year.</SPAN><BR>";
+    }
+    if (auto controls = moDoc_->getElementById("SignControls")) controls->setInnerHTML(html);
+    if (years_ != 0) {
+        for (const auto& option : moDoc_->getElementsById("SignYears")) {
+            const std::int32_t y = option->attributeLong("Years");
+            if (minYears_ != 0 && y < minYears_) option->style().set("display", "none");
+            if (y == years_) {
+                option->style().set("background-color", "lightblue");
+                baseSalary_ = option->attributeLong("Points");
+                break;
+            }
+        }
+    }
+    updateOfferTotal();
+}
+
+void CFreeAgentOfferSheet::updateOfferTotal() {
+    if (!moDoc_) return;
+    if (years_ > 0) {
+        if (auto ok = moDoc_->getElementById("OKOffer")) ok->style().set("display", "");
+    }
+    const auto points = moDoc_->getElementById("AddPoints");
+    percent_ = points ? std::max(Variant(points->value()).toLongOrZero(), 0) : 0;
+    if (auto el = moDoc_->getElementById("pctInc")) el->setInnerText("+" + std::to_string(percent_) + "%");
+    if (auto el = moDoc_->getElementById("TotValue")) {
+        el->setInnerText(years_ == 0 ? std::string("Choose a contract length.")
+                                     : std::to_string(years_) + (years_ > 1 ? " years " : " year ") + "at " +
+                                           moneyText(offeredSalary()) + " " + modGlobals::g().moneyUnitWord +
+                                           " per year");
+    }
+}
+
+void CFreeAgentOfferSheet::onEvent(dom::Event& e) {
+    if (!moDoc_ || !e.srcElement) return;
+    if (e.type == "mouseup" || e.type == "change" || e.type == "keyup") {
+        updateOfferTotal();
+        return;
+    }
+    if (e.type != "click") return;
+    const auto el = e.srcElement;
+    if (openPlayerLink(el)) return;
+    const std::string id = lowerId(el);
+    if (id == "canceloffer") {
+        if (otherTeamID_ == 0)
+            exec("DELETE FROM FreeAgentAI WHERE TeamID = ? AND PlayerID = ?", {teamID_, playerID_});
+        confirmed_ = false;
+        if (window_) window_->closeWindow();
+    } else if (id == "okoffer") {
+        updateOfferTotal();
+        if (years_ == 0) return;
+        const std::int32_t salary = offeredSalary();
+        if (salary < salaryToBeat_) {
+            modGlobals::common().inform(
+                "You must offer this player more money if you want him to consider your offer, regardless of how "
+                "many years you are offering.  He currently has an offer for " +
+                moneyText(salaryToBeat_) + " on the table from another team.");
+        } else if (salary < freeMoneyOf(teamID_)) {
+            const std::string q =
+                "Are you sure you want to offer " +
+                modGlobals::buildLinkablePlayerName(playerID_, "font-size:11pt;text-decoration:underline", false,
+                                                    false, false, 0, false) +
+                " a " + std::to_string(years_) + " year deal worth " + moneyText(salary) + " a year?";
+            if (modGlobals::common().confirm(q) == core::kConfirmYes) {
+                confirmed_ = true;
+                if (window_) window_->closeWindow();
+            }
+        } else {
+            modGlobals::common().inform("You do not have enough available finances to make this offer.");
+        }
+    } else if (id == "signyears") {
+        for (const auto& option : moDoc_->getElementsById("SignYears")) {
+            option->style().set("color", "");
+            option->style().set("background-color", "");
+        }
+        baseSalary_ = el->attributeLong("Points");
+        years_ = el->attributeLong("Years");
+        el->style().set("background-color", "lightblue");
+        updateOfferTotal();
+    }
+}
+
+void CFreeAgentOfferSheet::closeDown() {
+    if (confirmed_ && CloseWindow) CloseWindow(playerID_, years_, percent_);
+    release();
+}
+
+void CFreeAgentOfferSheet::release() {
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+    moDoc_.reset();
+    window_.reset();
+}
+
+// ==================================================== free-agent period ==
+
+CFreeAgentPeriodHTML::~CFreeAgentPeriodHTML() { release(); }
+
+std::string CFreeAgentPeriodHTML::DocName() { return modGlobals::g().programFolder + "/html/FreeAgentPeriod.html"; }
+
+std::string CFreeAgentPeriodHTML::Caption() {
+    auto rs = query("SELECT TeamName, NickName FROM Team WHERE TeamID = ?", {teamID_});
+    const std::string name =
+        rs->IsEOF() ? std::string() : textOf(rs->get("TeamName")) + " " + textOf(rs->get("NickName"));
+    return name + " - Free Agent Period (Week " + std::to_string(week_) + ")";
+}
+
+void CFreeAgentPeriodHTML::init(std::int32_t lTeam, std::int32_t lWeek) {
+    week_ = lWeek;
+    teamID_ = lTeam;
+    skipRest_ = false;
+    hostWindow_ = std::make_shared<CGenericHTMLWindow>(uiSession());
+    hostWindow_->init(*this);
+}
+
+void CFreeAgentPeriodHTML::show(const char* id, bool shown) {
+    showElement(moDoc_, id, shown);
+}
+
+void CFreeAgentPeriodHTML::setText(const char* id, const std::string& text) {
+    setElementText(moDoc_, id, text);
+}
+
+void CFreeAgentPeriodHTML::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
+    moDoc_ = oDoc;
+    listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    fillPage();
+}
+
+void CFreeAgentPeriodHTML::fillPage() {
+    selectedPlayerID_ = 0;
+    moBatterGrid_ = std::make_shared<CHTMLGrid>();
+    moBatterGrid_->setEvents(this);
+    moBatterGrid_->init(moDoc_, moDoc_->getElementById("BatterGrid"), true, nullptr);
+    moPitcherGrid_ = std::make_shared<CHTMLGrid>();
+    moPitcherGrid_->setEvents(this);
+    moPitcherGrid_->init(moDoc_, moDoc_->getElementById("PitcherGrid"), true, nullptr);
+    batters_ = PoolGridState{};
+    pitchers_ = PoolGridState{};
+    pitchers_.sortField = "Player.LastName";
+    fillGrid(false);
+    fillGrid(true);
+    show("SubmitOffer", false);
+    money::CTeamFinancialState money;
+    money.init(teamID_, 0);
+    records::CTeamInfo team;
+    team.init(teamID_);
+    const std::string caption = "Free Agent Bidding and Signing Period Week " + std::to_string(week_) + " of 16";
+    setText("WeekCap", caption);
+    setText("WeekCap2", caption);
+    setText("TotSalaries", moneyText(money.Payroll()));
+    setText("AvailPoints", moneyText(money.FreeMoney()));
+    freeMoney_ = corvane::whole(money.FreeMoney());
+    setText("TotPitchers", modGlobals::formatFixed(team.PitcherCount(), 0, true, true));
+    setText("TotPlayers", modGlobals::formatFixed(team.PositionPlayerCount(), 0, true, true));
+    listOffersAndSignings();
+}
+
+void CFreeAgentPeriodHTML::fillGrid(bool pitchers) {
+    if (!moDoc_) return;
+    show("StdFilters", false);
+    show("FinancialStatus", false);
+    fillPoolGrid(*moDoc_, pitchers ? *moPitcherGrid_ : *moBatterGrid_, pitchers ? pitchers_ : batters_, pitchers,
+                 " AND (Player.Retired = False) AND (Player.Amateur = False)");
+    show("FinancialStatus", true);
+}
+
+void CFreeAgentPeriodHTML::showGrid(bool pitchers) {
+    pitchersShown_ = pitchers;
+    show("BatterGridContainer", !pitchers);
+    show("PitcherGridContainer", pitchers);
+    if (auto a = moDoc_->getElementById("PosPlayers")) a->setClassName(pitchers ? "pick-tab" : "pick-tab pick-tab-on");
+    if (auto b = moDoc_->getElementById("Pitchers")) b->setClassName(pitchers ? "pick-tab pick-tab-on" : "pick-tab");
+}
+
+void CFreeAgentPeriodHTML::listOffersAndSignings() {
+    if (!moDoc_) return;
+    const std::int32_t rosterSize = world().getLong(core::winRosterSize);
+    std::string offers;
+    auto rs = query("SELECT PlayerID, YearOffer, SalaryOffer FROM FreeAgentAI WHERE (TeamID = ?) AND (SIGNED = FALSE)",
+                    {teamID_});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t player = wholeOf(rs->get("PlayerID"));
+        const std::int32_t stored = wholeOf(rs->get("YearOffer"));
+        const std::int32_t y = stored == 0 ? 1 : stored;
+        const double pct = numberOf(rs->get("SalaryOffer"));
+        const std::int32_t base = request(player, y);
+        const std::int32_t amount = corvane::whole(base + base * pct / 100.0);
+        const std::int32_t fav =
+            wholeOf(query("SELECT CurrentFavoriteFATeam FROM Player WHERE PlayerID = ?", {player})->getValue(0));
+        std::string colour = "blue", note = "Currently leaning towards your offer.";
+        modGlobals::RosterCount count;
+        if (fav != 0 && fav != teamID_ && modGlobals::countRoster(fav, count) < rosterSize) {
+            auto theirs = query("SELECT YearOffer, SalaryOffer FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ?",
+                                {player, fav});
+            colour.clear();
+            note.clear();
+            if (!theirs->IsEOF()) {
+                const std::int32_t y2 = std::max(wholeOf(theirs->get("YearOffer")), 1);
+                const double base2 = request(player, y2);
+                colour = "red";
+                note = "Currently leaning towards: " + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(fav)) +
+                       "'s possible " + std::to_string(y2) + " Year, " +
+                       moneyText(base2 + 0.01 * numberOf(theirs->get("SalaryOffer")) * base2) + " offer.";
+            }
+        }
+        offers += "<DIV class=offer-line><SPAN style='font-size:9pt;color:" + colour +
+                  "' OfferLink=1 PlayerID=" + std::to_string(player) + " Years=" + std::to_string(y) +
+                  " PCT=" + Variant(pct).toText() + " QZMouseOver=1 QZUnderlineOver=1>" +
+                  modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) + " " + std::to_string(stored) +
+                  (stored == 1 ? " year" : " years") + " at " + moneyText(amount) +
+                  ".  (Click to change/cancel this offer)</SPAN><BR><SPAN class=offer-note style='color:black;"
+                  "font-size:8pt'>(" + note + ")</SPAN><BR></DIV>";
+    }
+    rs->Close();
+    if (auto el = moDoc_->getElementById("SubmittedOffers")) el->setInnerHTML(offers);
+    std::string mine, others;
+    const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID_);
+    auto signings = query("SELECT PlayerID, SourceTeamID, variable, variable2 FROM Transactions WHERE TransactionType "
+                          "= ? AND RoundDrafted = ? AND YearNumber = ? ORDER BY Sequence",
+                          {kFreeAgentSigning, kFreeAgentRound, world().getLong(core::winCurrentYear)});
+    for (; !signings->IsEOF(); signings->MoveNext()) {
+        const std::int32_t player = wholeOf(signings->get("PlayerID"));
+        const std::int32_t club = wholeOf(signings->get("SourceTeamID"));
+        const std::string line = modHTML::playerLinkTag(player, club, scout, "", true, "") + " Signed " +
+                                 modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) + " to a " +
+                                 std::to_string(wholeOf(signings->get("variable"))) + " Year deal worth " +
+                                 moneyText(numberOf(signings->get("variable2"))) + " " + unitWord() +
+                                 " per season.</SPAN><BR><BR>";
+        if (club == teamID_) mine += line;
+        else others += "<B>" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(club)) + "</B>" + line;
+    }
+    if (auto el = moDoc_->getElementById("AcceptedOffers")) el->setInnerHTML(mine);
+    if (auto el = moDoc_->getElementById("OtherSignings")) el->setInnerHTML(others);
+}
+
+void CFreeAgentPeriodHTML::openSheet(std::int32_t playerID) {
+    if (playerID <= 0) return;
+    moSheet_ = std::make_unique<CFreeAgentOfferSheet>();
+    moSheet_->CloseWindow = [this](std::int32_t player, std::int32_t years, std::int32_t pct) {
+        auto rs = query("SELECT FreeAgentAIID FROM FreeAgentAI WHERE TeamID = ? AND PlayerID = ?", {teamID_, player});
+        if (rs->IsEOF()) {
+            exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, "
+                 "PlayerSlot) SELECT PlayerID, ?, ?, ?, ?, True, IIf(PrimaryPos = 1, 10, PrimaryPos) FROM Player "
+                 "WHERE PlayerID = ?",
+                 {teamID_, kHumanOfferMagic, years, pct, player});
+        } else {
+            exec("UPDATE FreeAgentAI SET YearOffer = ?, SalaryOffer = ?, HumanOffer = True WHERE FreeAgentAIID = ?",
+                 {years, pct, wholeOf(rs->getValue(0))});
+        }
+        listOffersAndSignings();
+    };
+    moSheet_->init(teamID_, playerID, 0, 0, 0, 0, 0);
+    listOffersAndSignings();
+}
+
+void CFreeAgentPeriodHTML::onEvent(dom::Event& e) {
+    if (!moDoc_ || !e.srcElement) return;
+    if (e.type == "click") {
+        if (modGlobals::g().uiBusy) return;
+        onClick(e.srcElement);
+    }
+}
+
+void CFreeAgentPeriodHTML::onClick(const dom::NodePtr& el) {
+    if (openPlayerLink(el)) return;
+    const std::string id = lowerId(el);
+    if (id == "skiprest") {
+        if (modGlobals::common().confirm(
+                "Are you sure you want to retract all your bids and skip the rest of the free agent period?") ==
+            core::kConfirmYes) {
+            skipRest_ = true;
+            if (hostWindow_) hostWindow_->closeWindow();
+        }
+        return;
+    }
+    if (id == "nextweek") {
+        skipRest_ = false;
+        if (hostWindow_) hostWindow_->closeWindow();
+        return;
+    }
+    for (auto node = el; node; node = node->parentElement()) {
+        if (node->attributeLong("OfferLink") == 1) {
+            openSheet(node->attributeLong("PlayerID"));
+            return;
+        }
+    }
+    if (id == "submitoffer") {
+        openSheet(selectedPlayerID_);
+    } else if (id == "posplayers" || id == "pitchers") {
+        showGrid(id == "pitchers");
+    } else if (!el->attribute("ViewNum").empty()) {
+        const std::int32_t n = el->attributeLong("ViewNum");
+        if (n <= 0) return;
+        PoolGridState& state = pitchersShown_ ? pitchers_ : batters_;
+        state.viewPercent = std::clamp(n, 1, 100);
+        fillGrid(pitchersShown_);
+    }
+}
+
+void CFreeAgentPeriodHTML::RowSelect(std::int32_t, dom::NodePtr& oEl, bool& bCancelSelectRow) {
+    selectedPlayerID_ = bCancelSelectRow || !oEl ? 0 : oEl->attributeLong("PlayerID");
+    show("SubmitOffer", selectedPlayerID_ != 0);
+}
+
+void CFreeAgentPeriodHTML::HeaderClick(dom::NodePtr& oEl, std::int32_t lDir, bool& bCustomSort) {
+    bCustomSort = true;
+    if (!oEl) return;
+    const std::string field = oEl->attribute("DBField");
+    if (field.empty()) return;
+    const bool pitchers = oEl->attribute("ParentGrid") == "PitcherGrid";
+    PoolGridState& state = pitchers ? pitchers_ : batters_;
+    state.sortDir = lDir == 1 ? "ASC" : "DESC";
+    state.sortField = field;
+    state.sortCaption = oEl->innerText();
+    fillGrid(pitchers);
+}
+
+void CFreeAgentPeriodHTML::closeDown() {
+    if (skipRest_ && CloseWindow) CloseWindow(teamID_, skipRest_);
+    release();
+}
+
+void CFreeAgentPeriodHTML::release() {
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+    if (moBatterGrid_) moBatterGrid_->setEvents(nullptr);
+    if (moPitcherGrid_) moPitcherGrid_->setEvents(nullptr);
+    moBatterGrid_.reset();
+    moPitcherGrid_.reset();
+    moDoc_.reset();
+    hostWindow_.reset();
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,172 @@
+// The free-agent period with one human club, in the real program on a
+// fixture association (home_fixture) set to the period of its second
+// season, with some players of every club back in the pool: an offer from
+// the period page's offer sheet, its line with the club the player leans
+// towards, the weeks going on with "NextWeek", the counter-offer question
+// when a computer club is about to sign the man the user bid on, and
+// "SkipRest", which closes the user's offers while the period ends without
+// him.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+
+const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
+let session;
+let file;
+
+function sql(statement) {
+  return execFileSync('sqlite3', [file, statement]).toString().trim();
+}
+
+before(async () => {
+  if (!fixtureTool) return;
+  session = await startWithHome(async (dir) => {
+    const kva = path.join(dir, 'kva');
+    await fs.mkdir(kva);
+    file = path.join(kva, 'Market.kva');
+    execFileSync(fixtureTool, ['--home', path.join(dir, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
+      '--out', file, '--state', '5'], {stdio: ['ignore', 'ignore', 'inherit']});
+    // A season is behind it; every seventh man of each club is a free agent again.
+    sql('UPDATE World SET YearsPlayed = 1');
+    sql('UPDATE Player SET PlayLevel = 0, ContractSalary = 0, ContractYears = 0, ContractYearsRemaining = 0, ' +
+      'Available = -1 WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE PlayerID % 7 = 0)');
+    sql('DELETE FROM PitchingStaffRoles WHERE PlayerID % 7 = 0');
+    sql('DELETE FROM TeamPlayer WHERE PlayerID % 7 = 0');
+  });
+});
+
+after(async () => {
+  if (session) await session.stop();
+});
+
+test('free-agent period: an offer, its line, the weeks, a counter offer and skipping the rest',
+  {skip: !fixtureTool && 'home_fixture is not built'}, async () => {
+  const shot = screenshots('free_agency');
+  const {app, browser} = session;
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(app.url);
+  await openAssociation(page, 'Market.kva');
+  await page.click('#ActionFree');
+  await page.locator('#DraftPickSummary').filter({hasText: /Free Agent Bidding and Signing Phase/}).waitFor();
+  await shot(page, 'ready');
+  await page.click('#StartDraft');
+
+  const period = page.locator('.cv-window', {has: page.locator('#SubmittedOffers')});
+  const message = page.locator('.cv-window', {has: page.locator('#Message')});
+  await period.locator('#WeekCap').filter({hasText: 'Week 1 of 16'}).waitFor({timeout: 60000});
+  await shot(page, 'week-1');
+
+  // Among the dearest position players of the pool (sorted by salary,
+  // highest first), the least greedy one a computer club already favours.
+  const salary = period.locator('#BatHead [DBField="Player.SalaryRequest1"]');
+  await salary.click();
+  await period.locator('#BatActiveFld').filter({hasText: 'Salary'}).waitFor();
+  const rows = period.locator('#BatBody tr[PlayerID]');
+  await rows.first().waitFor();
+  const dearest = [];
+  for (let i = 0; i < Math.min(40, await rows.count()); i++) dearest.push(await rows.nth(i).getAttribute('PlayerID'));
+  const target = sql(`SELECT PlayerID FROM Player WHERE PlayerID IN (${dearest.join(',')}) AND ` +
+    'CurrentFavoriteFATeam > 1 ORDER BY Greed, PlayerID LIMIT 1') || dearest[0];
+  await period.locator(`#BatBody tr[PlayerID="${target}"]`).click();
+  await period.locator('#SubmitOffer').click();
+  const sheet = page.locator('.cv-window', {has: page.locator('#OKOffer')});
+  await sheet.waitFor();
+  await sheet.locator('#SignControls #SignYears').first().click();
+  await sheet.locator('#TotValue').filter({hasText: /1 year at/}).waitFor();
+  await shot(page, 'offer-sheet');
+  await sheet.locator('#OKOffer').click();
+  const sure = message.filter({hasText: /Are you sure you want to offer/});
+  await sure.waitFor();
+  await sure.locator('#YesSelect').click();
+  await sheet.waitFor({state: 'detached'});
+  const line = period.locator('#SubmittedOffers [OfferLink]');
+  await line.first().waitFor();
+  assert.equal(await line.first().getAttribute('PlayerID'), target);
+  assert.match(await period.locator('#SubmittedOffers').innerText(), /Currently leaning towards/);
+  assert.equal(sql(`SELECT MagicNumber || ',' || HumanOffer || ',' || YearOffer FROM FreeAgentAI ` +
+    `WHERE TeamID = 1 AND PlayerID = ${target}`), '-1.0,-1,1');
+  await shot(page, 'offer-made');
+  await period.locator('#NextWeek').click();
+
+  // The weeks go on; messages about the market are acknowledged, and the
+  // counter-offer question is answered with a better offer.
+  let week = 1;
+  let countered = false;
+  while (!countered && week < 16) {
+    const next = await Promise.race([
+      period.locator('#WeekCap').filter({hasText: `Week ${week + 1} of 16`}).waitFor({timeout: 30000})
+        .then(() => 'page'),
+      message.first().waitFor({timeout: 30000}).then(() => 'message'),
+    ]).catch(() => 'nothing');
+    if (next === 'nothing') break;
+    if (next === 'page') {
+      week += 1;
+      await shot(page, `week-${week}`);
+      const offers = await period.locator('#SubmittedOffers').innerText();
+      if (offers.trim()) assert.match(offers, /Currently leaning towards/);
+      await period.locator('#NextWeek').click();
+      await period.locator('#WeekCap').filter({hasText: `Week ${week} of 16`}).waitFor({state: 'detached'})
+        .catch(() => {});
+      continue;
+    }
+    const text = await message.first().locator('#Message').innerText();
+    if (/is about to accept/.test(text)) {
+      await shot(page, 'counter-question');
+      await message.first().locator('#YesSelect').click();
+      await sheet.waitFor();
+      await sheet.locator('#CounterInfo').filter({hasText: /if you do not make a more attractive counter offer/})
+        .waitFor();
+      await sheet.locator('#AddPoints').fill('40');
+      await sheet.locator('#AddPoints').dispatchEvent('change');
+      await sheet.locator('#pctInc').filter({hasText: '+40%'}).waitFor();
+      await shot(page, 'counter-sheet');
+      await sheet.locator('#OKOffer').click();
+      const confirm = message.filter({hasText: /Are you sure you want to offer/});
+      await confirm.waitFor();
+      await confirm.locator('#YesSelect').click();
+      await sheet.waitFor({state: 'detached'});
+      countered = true;
+    } else {
+      await message.first().locator('#OKSelect, #YesSelect').first().click();
+      await message.first().waitFor({state: 'detached'}).catch(() => {});
+    }
+  }
+  assert.ok(countered, 'a computer club came to sign the man the user bid on');
+
+  // The next page (or the end of the market's messages), then "SkipRest".
+  for (;;) {
+    const next = await Promise.race([
+      period.waitFor({timeout: 60000}).then(() => 'page'),
+      message.first().waitFor({timeout: 60000}).then(() => 'message'),
+    ]);
+    if (next === 'page') break;
+    await message.first().locator('#OKSelect, #YesSelect').first().click();
+    await message.first().waitFor({state: 'detached'}).catch(() => {});
+  }
+  await shot(page, 'before-skip');
+  await period.locator('#SkipRest').click();
+  const skip = message.filter({hasText: /retract all your bids and skip the rest/});
+  await skip.waitFor();
+  await skip.locator('#YesSelect').click();
+  await period.waitFor({state: 'detached'});
+  // The period ends without the user's pages; the association moves on.
+  const end = Date.now() + 90000;
+  while (sql('SELECT State FROM World') !== '7' && Date.now() < end) {
+    if (await message.count()) {
+      await message.first().locator('#OKSelect, #YesSelect').first().click().catch(() => {});
+    }
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+  if (sql('SELECT State FROM World') !== '7') await shot(page, 'stuck');
+  assert.equal(sql('SELECT State FROM World'), '7');
+  assert.equal(sql('SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 1 AND Signed = 0'), '0');
+  assert.equal(sql('SELECT COUNT(*) FROM SigningPhase'), '0');
+  await shot(page, 'after-the-period');
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
