@@ -254,6 +254,13 @@ public:
     virtual void Rollback() = 0;
     virtual int transactionDepth() const = 0;
 
+    // A number that moves whenever a row of the table may have changed (a
+    // write through this connection, by a recordset or executed SQL, a
+    // rollback, a schema change, another connection's commit): what was read
+    // from the table is still what it holds while the number stays. A
+    // database that cannot tell moves it on every call.
+    virtual std::uint64_t tableVersion(std::string_view table);
+
     virtual std::vector<std::string> tableNames() = 0;
     virtual bool tableExists(std::string_view name) = 0;
     virtual TableDef tableDef(std::string_view name) = 0;

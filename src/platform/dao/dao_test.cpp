@@ -321,6 +321,42 @@ TEST_F(Dao, CachedRowsOutliveWritesToOtherRowsOnly) {
     EXPECT_EQ(slotAndPlayer({1, 20}), -1);
 }
 
+// A table's version moves with every way its rows can change (a cursor's
+// write, executed SQL, a rollback, a schema change, another connection's
+// commit) and stays while only other tables or nothing are written.
+TEST_F(Dao, TableVersionMovesWithEveryChangeOfItsRows) {
+    auto other = openDatabase(path);
+    auto rs = table("Player");
+    rs->setIndex("PrimaryKey");
+    std::uint64_t seen = db->tableVersion("Player");
+    auto moved = [&] {
+        const std::uint64_t now = db->tableVersion("player");  // named in any case
+        const bool m = now != seen;
+        seen = now;
+        return m;
+    };
+    EXPECT_FALSE(moved());
+    rs->Seek("=", 2);
+    EXPECT_EQ(rs->get("Salary").toLong(), 200);
+    db->Execute("UPDATE TeamPlayer SET Slot = 9 WHERE TeamID = 3");
+    EXPECT_FALSE(moved());
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"cursor", [&] { rs->Edit(); rs->set("Salary", 1); rs->Update(); }},
+        {"sql", [&] { db->Execute("UPDATE Player SET Salary = 2 WHERE PlayerID = 5"); }},
+        {"insert", [&] { db->Execute("INSERT INTO Player (LastName) VALUES ('New')"); }},
+        {"delete", [&] { db->Execute("DELETE FROM Player WHERE LastName = 'New'"); }},
+        {"rollback", [&] { db->BeginTrans(); db->Rollback(); }},
+        {"schema", [&] { db->Execute("CREATE INDEX Salary ON Player (Salary)"); }},
+        {"other connection", [&] { other->Execute("UPDATE Player SET Salary = 3 WHERE PlayerID = 4"); }},
+    };
+    for (const auto& [what, change] : changes) {
+        change();
+        EXPECT_TRUE(moved()) << what;
+        EXPECT_FALSE(moved()) << what;
+    }
+}
+
 // The same for equality seeks on an index, on the whole key or a prefix,
 // found or not, on two indexes taken in turn.
 TEST_F(Dao, RepeatedIndexSeeksSeeEveryWriteInBetween) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstring>
@@ -28,6 +29,11 @@ Variant FieldRef::value() const { return rs_.getValue(ordinal_); }
 FieldRef& FieldRef::operator=(const Variant& v) {
     rs_.setValue(ordinal_, v);
     return *this;
+}
+
+std::uint64_t Database::tableVersion(std::string_view) {
+    static std::atomic<std::uint64_t> moves{0};
+    return ++moves;
 }
 
 namespace {
@@ -407,6 +413,13 @@ public:
     int transactionDepth() const override {
         c_->syncTransaction();
         return c_->depth;
+    }
+
+    std::uint64_t tableVersion(std::string_view table) override {
+        c_->db();
+        c_->seeOtherWriters();
+        const auto t = c_->table(table);
+        return TableStamp(*c_, t ? t->name : std::string(table)).now();
     }
 
     std::vector<std::string> tableNames() override {

@@ -15,6 +15,7 @@
 #include "sim/results/milestones.h"
 #include "sim/results/pitching_lines.h"
 #include "sim/results/player_condition.h"
+#include "sim/results/player_row_edits.h"
 #include "sim/results/team_pitching_lines.h"
 #include "sim/teamstate/team_game_state.h"
 
@@ -25,13 +26,35 @@ GameWriterServices& gameWriterServices() {
     return services;
 }
 
+namespace {
+
+// The club's Player rows are edited by the three writers from the pitching
+// lines to the condition, and written once when the condition is done.
+template <typename F>
+void withPlayerRowEdits(F&& write) {
+    try {
+        write();
+    } catch (...) {
+        abandonPlayerRowEdits();
+        throw;
+    }
+}
+
+}  // namespace
+
 void CGameResultWriters::savePitchingStats(CTeamGameState& team, bool postSeason) {
-    sim::savePitchingStats(team, postSeason);
+    beginPlayerRowEdits();
+    withPlayerRowEdits([&] { sim::savePitchingStats(team, postSeason); });
 }
 void CGameResultWriters::saveHittingStats(CTeamGameState& team, bool postSeason) {
-    sim::saveHittingStats(team, postSeason);
+    withPlayerRowEdits([&] { sim::saveHittingStats(team, postSeason); });
 }
-void CGameResultWriters::updatePlayerCondition(CTeamGameState& team) { sim::updatePlayerCondition(team); }
+void CGameResultWriters::updatePlayerCondition(CTeamGameState& team) {
+    withPlayerRowEdits([&] {
+        sim::updatePlayerCondition(team);
+        endPlayerRowEdits();
+    });
+}
 void CGameResultWriters::processGameInjuries(CTeamGameState& team) { sim::processGameInjuries(team); }
 void CGameResultWriters::saveHittingStatsByTeam(CTeamGameState& team) { sim::saveHittingStatsByTeam(team); }
 void CGameResultWriters::savePitchingStatsByTeam(CTeamGameState& team) { sim::savePitchingStatsByTeam(team); }

@@ -15,6 +15,7 @@
 #include "sim/results/hitting_streaks.h"
 #include "sim/results/pitching_line_rows.h"
 #include "sim/results/pitching_lines.h"
+#include "sim/results/player_row_edits.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"
 
@@ -107,8 +108,9 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
         totals = persistent(kRsHittingCareerTotals);
         totalsTable = kCareerTotals;
     }
+    const auto edits = activePlayerRowEdits();
     std::shared_ptr<dao::Recordset> season;
-    if (!isPostSeason) season = teamPlayerTable(team);
+    if (!isPostSeason) season = edits ? edits : teamPlayerTable(team);
 
     // 2.
     for (CPlayerState* player : team.Players()) {
@@ -146,6 +148,12 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
                 }
             }
             if (player->getLong(psd_Batter_H_Total) < 1) {
+                // The streak's check reads the stored row (and its news
+                // whatever it likes).
+                if (edits) {
+                    edits->writeCurrent();
+                    if (hittingStreakServices().postHittingStreakEnded) edits->write();
+                }
                 endHittingStreak(team, *player);
                 season->set("HittingStreak", 0);
             } else {

@@ -12,6 +12,7 @@
 #include "records/record_types.h"
 #include "sim/results/milestones.h"
 #include "sim/results/pitching_line_rows.h"
+#include "sim/results/player_row_edits.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"
 
@@ -77,7 +78,9 @@ std::int32_t nextRotationTurn(std::int32_t turn, std::int32_t rotationSize, bool
 void savePitchingStats(CTeamGameState& team, bool postSeason) {
     auto& world = modGlobals::worldInfo();
     const std::int32_t year = world.getLong(corvane::core::winCurrentYear);
-    dao::Recordset& player = openOrFail(modGlobals::persistentRecordset(corvane::core::kRsPlayer), "Player");
+    const auto edits = activePlayerRowEdits();
+    dao::Recordset& player =
+        edits ? *edits : openOrFail(modGlobals::persistentRecordset(corvane::core::kRsPlayer), "Player");
     std::shared_ptr<dao::Recordset> postSeasonTotals;
     if (postSeason) {
         postSeasonTotals = modGlobals::openAssocRecordset("PostSeasonTotals", dao::dbOpenTable, 0);

@@ -12,6 +12,7 @@
 #include "sim/model/fatigue.h"
 #include "sim/model/injury.h"
 #include "sim/results/pitching_line_rows.h"
+#include "sim/results/player_row_edits.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"
 
@@ -53,7 +54,8 @@ std::int32_t costPosition(const CPlayerState& p) {
 }  // namespace
 
 void updatePlayerCondition(CTeamGameState& team) {
-    dao::Recordset& player = persistentOrFail(corvane::core::kRsPlayer, "Player");
+    const auto edits = activePlayerRowEdits();
+    dao::Recordset& player = edits ? *edits : persistentOrFail(corvane::core::kRsPlayer, "Player");
     const EngineTunables& t = tunables();
     const bool computerTeam = !team.isHumanOwned();
     bool rebuildLineups = false;
@@ -93,6 +95,8 @@ void updatePlayerCondition(CTeamGameState& team) {
         if (rolls && detail::longOf(player, "InjurySeverity") > 0) {
             const auto injury = modGlobals::injuryModel();
             if (!injury) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
+            // The model reads and writes the rows itself.
+            if (edits) edits->write();
             injury->initWithPlayer(id);
             const double severity = injury->rollDailyRecovery(id, false, appeared);
             detail::editPlayerRow(player, id);
@@ -109,6 +113,7 @@ void updatePlayerCondition(CTeamGameState& team) {
         // After the save, so that the rebuilt lineups see the healed player.
         if (rebuildLineups) {
             rebuildLineups = false;
+            if (edits) edits->write();
             if (auto& rebuild = teamStateServices().rebuildTeamLineups) rebuild(team.TeamID(), 0, false, true);
         }
     }

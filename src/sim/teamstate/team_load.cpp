@@ -5,6 +5,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
@@ -110,24 +111,61 @@ std::int32_t hookFromToast(double v) {
     return kHintManagerDecides;
 }
 
+constexpr const char* kSplitTable = "SplitControlStats";
+constexpr const char* kSplitLinesKey = "CTeamGameState::splitLines";
+
+// The split rows' counts as every team load read them, kept while the
+// table is unwritten (it changes between seasons, not between games): the
+// clubs are loaded twice a day from rows that stay the same.
+struct CachedSplitLines : corvane::Object {
+    const dao::Database* db = nullptr;
+    std::uint64_t version = 0;
+    std::unordered_map<std::uint64_t, CRatedPlayer> counts;  // PA to BB; no row: all 0
+};
+
+CachedSplitLines& splitLines(corvane::core::CAssocCache& cache) {
+    auto held = cache.getObjectAs<CachedSplitLines>(kSplitLinesKey);
+    if (!held) {
+        held = std::make_shared<CachedSplitLines>();
+        cache.addObject(kSplitLinesKey, held);
+    }
+    dao::Database& db = *modGlobals::g().assocDb;
+    const std::uint64_t version = db.tableVersion(kSplitTable);
+    if (held->db != &db || held->version != version) {
+        held->counts.clear();
+        held->db = &db;
+        held->version = version;
+    }
+    return *held;
+}
+
 // One rating line from the split row of the player, type and split; a
 // missing row leaves the counts at 0.
-CRatedPlayer splitLine(dao::Recordset& splits, std::int32_t playerID, std::int32_t type, std::int32_t split,
-                       std::int32_t hand, PlayerTypes kind) {
+CRatedPlayer splitLine(CachedSplitLines& known, dao::Recordset& splits, std::int32_t playerID, std::int32_t type,
+                       std::int32_t split, std::int32_t hand, PlayerTypes kind) {
+    const std::uint64_t id = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(playerID)) << 16) |
+                             (static_cast<std::uint64_t>(type & 0xFF) << 8) | static_cast<std::uint64_t>(split & 0xFF);
+    const bool keyed = type >= 0 && type <= 0xFF && split >= 0 && split <= 0xFF;
     CRatedPlayer line;
+    if (auto it = keyed ? known.counts.find(id) : known.counts.end(); it != known.counts.end()) {
+        line = it->second;
+    } else {
+        const std::array<corvane::Variant, 3> key{playerID, type, split};
+        splits.SeekKeys("=", key.data(), key.size());
+        if (!splits.NoMatch()) {
+            line.PA = splits.get("PA").toLong();
+            line.Hits = splits.get("Hits").toLong();
+            line.Doubles = splits.get("Doubles").toLong();
+            line.Triples = splits.get("Triples").toLong();
+            line.HR = splits.get("hr").toLong();
+            line.K = splits.get("K").toLong();
+            line.BB = splits.get("BB").toLong();
+        }
+        if (keyed) known.counts.emplace(id, line);
+    }
     line.PlayerType = kind;
     line.Hand = static_cast<handedNess>(hand);
     line.PlayerKey = playerID;
-    const std::array<corvane::Variant, 3> key{playerID, type, split};
-    splits.SeekKeys("=", key.data(), key.size());
-    if (splits.NoMatch()) return line;
-    line.PA = splits.get("PA").toLong();
-    line.Hits = splits.get("Hits").toLong();
-    line.Doubles = splits.get("Doubles").toLong();
-    line.Triples = splits.get("Triples").toLong();
-    line.HR = splits.get("hr").toLong();
-    line.K = splits.get("K").toLong();
-    line.BB = splits.get("BB").toLong();
     return line;
 }
 
@@ -172,6 +210,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     const double fp = tun.injuryFreqPitchers;
     const double toast = yearToastModifier().toReal();
     dao::Recordset& splits = loadsupport::persistent(corvane::core::kRsSplitControlStats);
+    CachedSplitLines& knownSplits = splitLines(cache);
     dao::Recordset& staff = loadsupport::persistent(corvane::core::kRsPitchingStaffRoles);
     auto& random = corvane::core::randomSource();
 
@@ -196,14 +235,14 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         const std::int32_t throws = whole("Throws");
 
         // 8. Slots 3 and 4 of a position player are the fixed line.
-        r.setRatedPlayer(kLineBatVsLeft, splitLine(splits, playerID, records::kSplitTypeBatting,
+        r.setRatedPlayer(kLineBatVsLeft, splitLine(knownSplits, splits, playerID, records::kSplitTypeBatting,
                                                    records::kSplitVsLeft, bats, PlayerTypes::typBatter));
-        r.setRatedPlayer(kLineBatVsRight, splitLine(splits, playerID, records::kSplitTypeBatting,
+        r.setRatedPlayer(kLineBatVsRight, splitLine(knownSplits, splits, playerID, records::kSplitTypeBatting,
                                                     records::kSplitVsRight, bats, PlayerTypes::typBatter));
         if (pitcher) {
-            r.setRatedPlayer(kLinePitchVsLeft, splitLine(splits, playerID, records::kSplitTypePitching,
+            r.setRatedPlayer(kLinePitchVsLeft, splitLine(knownSplits, splits, playerID, records::kSplitTypePitching,
                                                          records::kSplitVsLeft, throws, PlayerTypes::typPitcher));
-            r.setRatedPlayer(kLinePitchVsRight, splitLine(splits, playerID, records::kSplitTypePitching,
+            r.setRatedPlayer(kLinePitchVsRight, splitLine(knownSplits, splits, playerID, records::kSplitTypePitching,
                                                           records::kSplitVsRight, throws, PlayerTypes::typPitcher));
         } else {
             for (const std::int32_t slot : {kLinePitchVsLeft, kLinePitchVsRight}) {

@@ -1,0 +1,207 @@
+// A game's edits of the Player rows, written once per row.
+#include "sim/results/player_row_edits.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/globals.h"
+
+namespace corvane::sim {
+
+namespace {
+
+constexpr const char* kEditsKey = "PlayerRowEdits";
+
+std::weak_ptr<PlayerRowEdits>& active() {
+    static std::weak_ptr<PlayerRowEdits> edits;
+    return edits;
+}
+
+}  // namespace
+
+PlayerRowEdits::PlayerRowEdits(std::shared_ptr<dao::Recordset> base) : base_(std::move(base)) {}
+
+void PlayerRowEdits::unsupported() {
+    throw dao::Error(dao::errnum::kNotSupported, "Operation is not supported for this type of object.");
+}
+
+void PlayerRowEdits::put(Values& values, int ordinal, const corvane::Variant& v) {
+    for (auto& [o, value] : values) {
+        if (o == ordinal) {
+            value = v;
+            return;
+        }
+    }
+    values.emplace_back(ordinal, v);
+}
+
+PlayerRowEdits::Row* PlayerRowEdits::pending(std::int64_t id) {
+    // A club's few dozen rows: a search beats a map.
+    for (Row& r : rows_)
+        if (r.id == id) return &r;
+    return nullptr;
+}
+
+void PlayerRowEdits::positionBase() {
+    if (baseAt_ == current_) return;
+    base_->Seek("=", corvane::Variant(current_));
+    if (base_->NoMatch()) {
+        baseAt_ = 0;
+        throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record (Player " + std::to_string(current_) + ").");
+    }
+    baseAt_ = current_;
+    if (editing_) {
+        base_->Edit();
+        for (const auto& [o, v] : edit_) base_->setValue(o, v);
+    }
+}
+
+void PlayerRowEdits::writeRow(Row& row) {
+    if (row.values.empty()) return;
+    if (editing_ && baseAt_ == current_) base_->CancelUpdate();
+    baseAt_ = 0;
+    base_->Seek("=", corvane::Variant(row.id));
+    if (base_->NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record (Player " + std::to_string(row.id) + ").");
+    base_->Edit();
+    for (const auto& [o, v] : row.values) base_->setValue(o, v);
+    base_->Update();
+    baseAt_ = row.id;
+    row.values.clear();
+    // The open edit goes on on top of what is written now.
+    if (editing_ && baseAt_ == current_) {
+        base_->Edit();
+        for (const auto& [o, v] : edit_) base_->setValue(o, v);
+    }
+}
+
+void PlayerRowEdits::write() {
+    for (Row& r : rows_) writeRow(r);
+    rows_.clear();
+}
+
+void PlayerRowEdits::writeCurrent() {
+    if (current_ == 0) return;
+    if (Row* r = pending(current_)) writeRow(*r);
+}
+
+void PlayerRowEdits::discard() {
+    if (editing_ && baseAt_ == current_ && base_->isOpen()) base_->CancelUpdate();
+    rows_.clear();
+    edit_.clear();
+    editing_ = false;
+    current_ = baseAt_ = 0;
+}
+
+void PlayerRowEdits::setIndex(std::string_view name) {
+    if (name != base_->index()) unsupported();
+}
+
+void PlayerRowEdits::SeekKeys(std::string_view comparison, const corvane::Variant* keys, std::size_t count) {
+    // A seek ends an open edit unsaved, as on a cursor.
+    if (editing_ && baseAt_ == current_) base_->CancelUpdate();
+    editing_ = false;
+    edit_.clear();
+    if (comparison != "=" || count != 1) unsupported();
+    const std::int64_t id = keys[0].toInt64();
+    if (current_ == id && baseAt_ == id) {
+        noMatch_ = false;
+        return;
+    }
+    base_->SeekKeys(comparison, keys, count);
+    noMatch_ = base_->NoMatch();
+    current_ = baseAt_ = noMatch_ ? 0 : base_->bookmark();
+}
+
+corvane::Variant PlayerRowEdits::read(int ordinal) {
+    if (current_ == 0) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    const bool ownValue =
+        editing_ && std::any_of(edit_.begin(), edit_.end(), [ordinal](const auto& e) { return e.first == ordinal; });
+    if (!ownValue) {
+        // An earlier edit's value is read as stored: written first.
+        if (Row* r = pending(current_)) {
+            if (std::any_of(r->values.begin(), r->values.end(), [ordinal](const auto& e) { return e.first == ordinal; }))
+                writeRow(*r);
+        }
+    }
+    positionBase();
+    return base_->getValue(ordinal);
+}
+
+corvane::Variant PlayerRowEdits::getValue(int ordinal) const { return const_cast<PlayerRowEdits*>(this)->read(ordinal); }
+
+void PlayerRowEdits::setValue(int ordinal, const corvane::Variant& v) {
+    if (!editing_) throw dao::Error(dao::errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+    positionBase();
+    // The cursor checks and converts the value as it will when written.
+    base_->setValue(ordinal, v);
+    put(edit_, ordinal, v);
+}
+
+void PlayerRowEdits::Edit() {
+    if (current_ == 0) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    if (editing_) return;
+    positionBase();
+    base_->Edit();
+    editing_ = true;
+    edit_.clear();
+}
+
+void PlayerRowEdits::Update() {
+    if (!editing_) throw dao::Error(dao::errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+    if (baseAt_ == current_) base_->CancelUpdate();
+    editing_ = false;
+    if (!edit_.empty()) {
+        Row* r = pending(current_);
+        if (!r) {
+            rows_.push_back(Row{current_, {}});
+            r = &rows_.back();
+        }
+        for (const auto& [o, v] : edit_) put(r->values, o, v);
+    }
+    edit_.clear();
+    lastModified_ = current_;
+}
+
+void PlayerRowEdits::CancelUpdate() {
+    if (!editing_) throw dao::Error(dao::errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
+    if (baseAt_ == current_) base_->CancelUpdate();
+    editing_ = false;
+    edit_.clear();
+}
+
+dao::Bookmark PlayerRowEdits::bookmark() const {
+    if (current_ == 0) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    return current_;
+}
+
+std::shared_ptr<PlayerRowEdits> activePlayerRowEdits() { return active().lock(); }
+
+void beginPlayerRowEdits() {
+    auto& g = modGlobals::g();
+    if (!g.assocCache) modGlobals::createAssocCache();
+    auto edits = g.assocCache->getObjectAs<PlayerRowEdits>(kEditsKey);
+    if (!edits) {
+        auto base = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
+        base->setIndex("PrimaryKey");
+        edits = std::make_shared<PlayerRowEdits>(std::move(base));
+        g.assocCache->addObject(kEditsKey, edits);
+    }
+    edits->discard();
+    active() = edits;
+}
+
+void endPlayerRowEdits() {
+    auto edits = active().lock();
+    active().reset();
+    if (edits) edits->write();
+}
+
+void abandonPlayerRowEdits() {
+    auto edits = active().lock();
+    active().reset();
+    if (edits) edits->discard();
+}
+
+}  // namespace corvane::sim

@@ -1,0 +1,105 @@
+// A game's edits of one club's Player rows, written once per row: the
+// pitching lines, the hitting lines and the condition each edit a player's
+// row in turn, and the row is written when the last of them is done
+// instead of after each (one UPDATE of a wide row instead of up to three,
+// and no re-read in between).
+//
+// While an edit is open the real cursor holds it, so the edit reads back
+// its own values as the cursor gives them. A value of an earlier edit that
+// is not written yet is never read from memory: the row is written first
+// and read again, as if each edit had been written when it ended. Code
+// that reads Player rows by other means (queries, other cursors) must
+// come after write() (or writeCurrent() for the edited row).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/dao/dao.h"
+
+namespace corvane::sim {
+
+class PlayerRowEdits : public dao::Recordset {
+public:
+    // base: a table cursor on Player, indexed by PrimaryKey, used by no one
+    // else while the edits are open.
+    explicit PlayerRowEdits(std::shared_ptr<dao::Recordset> base);
+
+    // Writes every row with edits not written yet.
+    void write();
+    // Writes the earlier edits of the current row (an open edit stays open).
+    void writeCurrent();
+    // Forgets what is not written (after an error the transaction is rolled
+    // back anyway).
+    void discard();
+
+    int type() const override { return base_->type(); }
+    bool isOpen() const override { return base_->isOpen(); }
+    void Close() override { discard(); }
+    bool IsEOF() const override { return current_ == 0; }
+    bool IsBOF() const override { return current_ == 0; }
+    bool NoMatch() const override { return noMatch_; }
+    std::int64_t RecordCount() override { return base_->RecordCount(); }
+    void MoveFirst() override { unsupported(); }
+    void MoveLast() override { unsupported(); }
+    void MoveNext() override { unsupported(); }
+    void MovePrevious() override { unsupported(); }
+    void setIndex(std::string_view name) override;
+    std::string index() const override { return base_->index(); }
+    using dao::Recordset::Seek;
+    void Seek(std::string_view comparison, const std::vector<corvane::Variant>& keys) override {
+        SeekKeys(comparison, keys.data(), keys.size());
+    }
+    void SeekKeys(std::string_view comparison, const corvane::Variant* keys, std::size_t count) override;
+    int fieldCount() const override { return base_->fieldCount(); }
+    const std::string& fieldName(int ordinal) const override { return base_->fieldName(ordinal); }
+    int fieldOrdinal(std::string_view name) const override { return base_->fieldOrdinal(name); }
+    corvane::Variant getValue(int ordinal) const override;
+    void setValue(int ordinal, const corvane::Variant& v) override;
+    void AddNew() override { unsupported(); }
+    void Edit() override;
+    void Update() override;
+    void CancelUpdate() override;
+    void Delete() override { unsupported(); }
+    dao::Bookmark bookmark() const override;
+    void setBookmark(dao::Bookmark) override { unsupported(); }
+    dao::Bookmark LastModified() const override { return lastModified_; }
+
+private:
+    using Values = std::vector<std::pair<int, corvane::Variant>>;
+    struct Row {
+        std::int64_t id = 0;
+        Values values;  // the last value of each column, not written yet
+    };
+    [[noreturn]] static void unsupported();
+    static void put(Values& values, int ordinal, const corvane::Variant& v);
+    Row* pending(std::int64_t id);
+    // The base cursor on the current row (open for the edit when one is).
+    void positionBase();
+    void writeRow(Row& row);
+    corvane::Variant read(int ordinal);
+
+    std::shared_ptr<dao::Recordset> base_;
+    std::vector<Row> rows_;     // in the order first edited
+    std::int64_t current_ = 0;  // 0: no current row
+    std::int64_t baseAt_ = 0;   // the row the base cursor is on, 0: unknown
+    bool noMatch_ = false;
+    bool editing_ = false;
+    Values edit_;  // the open edit's values
+    dao::Bookmark lastModified_ = 0;
+};
+
+// The edits of the club's rows the game writers share while a game's
+// results are written (none outside that).
+std::shared_ptr<PlayerRowEdits> activePlayerRowEdits();
+// Opens the edits for the next writers (on a Player cursor of their own,
+// kept with the association); a batch left by an error is dropped.
+void beginPlayerRowEdits();
+// Writes the edits and closes them.
+void endPlayerRowEdits();
+// Drops the edits without writing them (an error is on its way out).
+void abandonPlayerRowEdits();
+
+}  // namespace corvane::sim

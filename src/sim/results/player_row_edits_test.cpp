@@ -1,0 +1,125 @@
+// The game's edits of the Player rows: held until written, then stored as
+// if every edit had been written when it ended.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "platform/dao/dao.h"
+#include "sim/results/player_row_edits.h"
+#include "sim/teamstate/teamstate_fixture.h"
+
+namespace corvane::sim {
+namespace {
+
+using corvane::Variant;
+
+class PlayerRowEditsTest : public corvane::test::TeamStateFixture {
+protected:
+    void SetUp() override {
+        TeamStateFixture::SetUp();
+        if (HasFatalFailure()) return;
+        auto ids = db().OpenRecordset("SELECT PlayerID FROM Player ORDER BY PlayerID", dao::dbOpenSnapshot);
+        for (int i = 0; i < 3 && !ids->IsEOF(); ++i, ids->MoveNext()) id[i] = ids->get("PlayerID").toLong();
+        ASSERT_NE(id[2], 0);
+        db().BeginTrans();
+        beginPlayerRowEdits();
+        edits = activePlayerRowEdits();
+        ASSERT_TRUE(edits);
+    }
+    void TearDown() override {
+        abandonPlayerRowEdits();
+        edits.reset();
+        if (db().transactionDepth() > 0) db().Rollback();
+        TeamStateFixture::TearDown();
+    }
+
+    Variant stored(std::int32_t player, const std::string& column) {
+        auto rs = db().OpenRecordset("SELECT " + column + " FROM Player WHERE PlayerID = ?", dao::dbOpenSnapshot, 0,
+                                     {Variant(player)});
+        return rs->getValue(0);
+    }
+    // What a plain cursor keeps of a value written to the row.
+    Variant asWritten(std::int32_t player, const std::string& column, const Variant& v) {
+        auto rs = db().OpenRecordset("Player", dao::dbOpenTable);
+        rs->setIndex("PrimaryKey");
+        rs->Seek("=", Variant(player));
+        rs->Edit();
+        rs->set(column, v);
+        rs->Update();
+        return stored(player, column);
+    }
+    void edit(std::int32_t player) {
+        edits->Seek("=", Variant(player));
+        ASSERT_FALSE(edits->NoMatch());
+        edits->Edit();
+    }
+
+    std::int32_t id[3]{};
+    std::shared_ptr<PlayerRowEdits> edits;
+};
+
+// Two edits of a row and one of another: nothing is stored until written;
+// an earlier edit's value read again is the stored one (a whole-number
+// column keeps no fraction), and writing stores each row's last values.
+TEST_F(PlayerRowEditsTest, EditsAreStoredWhenWrittenAsIfEachHadBeenWritten) {
+    const std::int32_t pa0 = stored(id[0], "B_PA").toLong();
+    const std::int32_t pa1 = stored(id[1], "B_PA").toLong();
+    const Variant restKept = asWritten(id[2], "Rest", 12.6);
+
+    edit(id[0]);
+    edits->set("B_PA", pa0 + 4);
+    edits->set("Rest", 12.6);
+    // The open edit reads its own values as the cursor converts them.
+    EXPECT_EQ(edits->get("Rest").toLong(), restKept.toLong());
+    edits->Update();
+    edit(id[1]);
+    edits->set("B_PA", pa1 + 3);
+    edits->Update();
+    EXPECT_EQ(stored(id[0], "B_PA").toLong(), pa0);
+    EXPECT_EQ(stored(id[1], "B_PA").toLong(), pa1);
+
+    // The second edit of the first row reads the first one's value as stored.
+    edit(id[0]);
+    EXPECT_EQ(edits->get("Rest"), restKept);
+    EXPECT_EQ(stored(id[0], "Rest"), restKept);
+    edits->set("B_PA", edits->get("B_PA").toLong() + 1);
+    edits->Update();
+    EXPECT_EQ(stored(id[0], "B_PA").toLong(), pa0 + 4);
+
+    endPlayerRowEdits();
+    EXPECT_FALSE(activePlayerRowEdits());
+    EXPECT_EQ(stored(id[0], "B_PA").toLong(), pa0 + 5);
+    EXPECT_EQ(stored(id[1], "B_PA").toLong(), pa1 + 3);
+}
+
+// What is not kept: a cancelled edit, an edit left open by a seek, and
+// everything after the edits are abandoned; an unknown player is no match.
+TEST_F(PlayerRowEditsTest, CancelledOpenAndAbandonedEditsAreNotStored) {
+    const std::int32_t pa0 = stored(id[0], "B_PA").toLong();
+    const std::int32_t pa1 = stored(id[1], "B_PA").toLong();
+    edit(id[0]);
+    edits->set("B_PA", pa0 + 1);
+    edits->CancelUpdate();
+    edit(id[0]);
+    edits->set("B_PA", pa0 + 2);
+    edits->Seek("=", Variant(id[1]));
+    EXPECT_FALSE(edits->NoMatch());
+    EXPECT_THROW(edits->Update(), dao::Error);
+    edits->Seek("=", Variant(999999));
+    EXPECT_TRUE(edits->NoMatch());
+    edits->write();
+    EXPECT_EQ(stored(id[0], "B_PA").toLong(), pa0);
+
+    edit(id[1]);
+    edits->set("B_PA", pa1 + 1);
+    edits->Update();
+    abandonPlayerRowEdits();
+    EXPECT_EQ(stored(id[1], "B_PA").toLong(), pa1);
+}
+
+}  // namespace
+}  // namespace corvane::sim
