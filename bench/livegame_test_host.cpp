@@ -5,23 +5,28 @@
 // 6 that follows the game is a stand-in that shows the game's Games row and
 // box score; page 1 is the home page.
 //
-//   livegame_test_host --app DIR --home DIR [--port N] [--manage] [--photos]
+//   livegame_test_host --app DIR --home DIR [--port N] [--manage] [--photos] [--home-homer]
 //
 // --photos turns the association's player pictures on (its clubs' players
-// have none: the silhouette shows).
+// have none: the silhouette shows). --home-homer seeds the game so that the
+// home club hits a home run (tried silently first and undone: a watched
+// game plays as the silent one with the same seed).
 //
 // Prints "GAME <id>" and "URL <address>" once it serves; SIGTERM ends it.
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "core/globals.h"
+#include "core/random2.h"
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
 #include "season_rosters.h"
+#include "sim/results/auto_player.h"
 #include "records/html_escape.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/test_page_host.h"
@@ -79,6 +84,27 @@ private:
     std::int32_t gameID_;
 };
 
+// The first seed from 1 under which the game gives the home club a home run.
+std::int32_t seedWithHomeHomer(std::int32_t gameID) {
+    auto& db = *modGlobals::g().assocDb;
+    for (std::int32_t seed = 1; seed <= 200; ++seed) {
+        db.BeginTrans();
+        core::randomSource().seed(seed);
+        std::int32_t game = gameID;
+        sim::CAutoPlayer player;
+        player.autoPlay(nullptr, sim::auto_PlayOneGame, 0, 0, game);
+        auto rs = db.OpenRecordset(
+            "SELECT COALESCE(SUM(d.Hrs), 0) FROM BoxHittingDetail d JOIN BoxMaster b ON b.BoxID = d.BoxID "
+            "WHERE b.GameID = ? AND d.HomeVisIndex = 1",
+            dao::dbOpenSnapshot, 0, {Variant(gameID)});
+        const bool homer = rs->getValue(0).toLong() > 0;
+        rs->Close();
+        db.Rollback();
+        if (homer) return seed;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -86,6 +112,7 @@ int main(int argc, char** argv) {
     int port = 0;
     bool manage = false;
     bool photos = false;
+    bool homeHomer = false;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         const auto next = [&] { return i + 1 < argc ? std::string(argv[++i]) : std::string(); };
@@ -94,6 +121,7 @@ int main(int argc, char** argv) {
         else if (name == "--port") port = std::stoi(next());
         else if (name == "--manage") manage = true;
         else if (name == "--photos") photos = true;
+        else if (name == "--home-homer") homeHomer = true;
     }
     if (app.empty() || home.empty()) {
         std::cerr << "usage: livegame_test_host --app DIR --home DIR [--port N] [--manage]\n";
@@ -106,6 +134,12 @@ int main(int argc, char** argv) {
         bench::dealPoolToTeams({});
         game = nextGame();
         if (photos) modGlobals::worldInfo().WorldInfoData(core::winPhotos, Variant(true));
+        if (homeHomer) {
+            const std::int32_t seed = seedWithHomeHomer(game);
+            if (seed == 0) throw std::runtime_error("no seed gives the home club a home run");
+            core::randomSource().seed(seed);
+            std::cout << "SEED " << seed << std::endl;
+        }
     } catch (const std::exception& e) {
         std::cerr << "livegame_test_host: " << e.what() << "\n";
         return 1;

@@ -28,7 +28,7 @@ async function startHost(name, args = []) {
 
 before(async () => {
   if (!host) return;
-  [hosts.show, hosts.auto] = await Promise.all([startHost('show', ['--photos']), startHost('auto')]);
+  [hosts.show, hosts.auto] = await Promise.all([startHost('show', ['--photos', '--home-homer']), startHost('auto')]);
   browser = await launchBrowser();
 });
 
@@ -81,8 +81,8 @@ test('a watched game: pitches, flights, the bat crack, runners, matchups and fir
   {skip: !host && 'no live game host built'}, async () => {
     const shot = screenshots('livegame-show');
     const {page, problems} = await openPage(hosts.show.app.url);
-    // (The host sets the game up before a browser shows it: the opener's
-    // music and fireworks have passed unseen.)
+    // (The pre-game lineups wait for the browser, so a home opener's
+    // fireworks are seen before the first pitch.)
     const prompt = page.locator('#keyMessage').filter({hasText: 'PRESS ENTER'});
     await prompt.waitFor({timeout: 30000});
     // The fielders stand on the field, the lineups and the matchups are filled.
@@ -130,7 +130,9 @@ test('a watched game: pitches, flights, the bat crack, runners, matchups and fir
     const homers = await page.evaluate(() => window.homers);
     const flights = shows.filter((s) => s.op === 'lg-flight');
     const pitches = shows.filter((s) => s.op === 'lg-pitch');
-    const fireworks = shows.filter((s) => s.op === 'lg-fireworks');
+    // The home opener's show comes before the first pitch; the others follow home runs.
+    const firstPitch = shows.findIndex((s) => s.op === 'lg-pitch');
+    const fireworks = shows.filter((s, i) => s.op === 'lg-fireworks' && i > firstPitch);
     assert.ok(pitches.length > 40 && pitches.every((s) => s.how === 'done'), 'every pitch played to its end');
     assert.ok(flights.filter((s) => s.how === 'done').length > 20);
     assert.equal(flights.filter((s) => s.how === 'skip').length, 1, 'only the flight the key ended was skipped');
