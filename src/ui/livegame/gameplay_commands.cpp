@@ -60,8 +60,12 @@ void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
         modGlobals::handlePlayerLinkClick(nullptr, true, true, e.srcElement->attributeLong("PlayerID"));
         G.gbRestrictPlayerWindow = false;
     }
-    // 2.
-    const std::string id = upperAscii(e.srcElement->id());
+    // 2. A bar item's bold key letter stands for its item.
+    dom::NodePtr item = e.srcElement;
+    if (item->id().empty() && upperAscii(item->tagName()) == "B") {
+        if (auto parent = item->parentElement(); parent && !parent->id().empty()) item = parent;
+    }
+    const std::string id = upperAscii(item->id());
     if (id == "PARKWINDOW") {
         if (liveGameServices().openParkWindow) liveGameServices().openParkWindow(mlStadiumID);
     } else if (id == "MAINMENU") {
@@ -89,7 +93,7 @@ void CGamePlayHTMLHandler::moDoc_onclick(dom::Event& e) {
     // 3. A strategy item.
     for (const livegame::HotKey& k : std::vector<livegame::HotKey>(mHotKeys)) {
         if (k.id != id) continue;
-        const std::string key = e.srcElement->attribute("Key");
+        const std::string key = item->attribute("Key");
         if (key.empty()) continue;
         applyKeyLetter(key[0]);
         if (!livegame::isAlignmentKey(key[0])) postContinue();

@@ -238,6 +238,15 @@ TEST_F(LiveGameTest, ManagingShowsTheStrategyBarAndItsKeysGiveOrders) {
                   e.keyCode = '2';  // not on the defensive bar
                   page->onEvent(e);
                   EXPECT_FALSE(corvane::sim::gameOrders().Steal2nd);
+                  // A click on an item's bold key letter is a click on the item.
+                  auto guard = doc_->getElementById("GuardLines");
+                  ASSERT_TRUE(guard);
+                  dom::Event click;
+                  click.type = "click";
+                  click.srcElement = guard->getElementsByTagName("b").item(0);
+                  ASSERT_TRUE(click.srcElement);
+                  page->onEvent(click);
+                  EXPECT_EQ(corvane::sim::gameOrders().InfieldDepth, 3);
                   checked = true;
                   page->startAutoPlayTo(kAutoPlayToEnd);
               });
