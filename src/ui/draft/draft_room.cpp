@@ -155,6 +155,28 @@ void setElementText(const std::shared_ptr<dom::Document>& doc, const char* id, c
     if (auto el = doc->getElementById(id)) el->setInnerText(text);
 }
 
+std::shared_ptr<CHTMLGrid> newPoolGrid(const std::shared_ptr<dom::Document>& doc, const char* tableID,
+                                       IHTMLGridEvents* events, const std::vector<std::int32_t>* hidden) {
+    auto grid = std::make_shared<CHTMLGrid>();
+    grid->setEvents(events);
+    grid->init(doc, doc->getElementById(tableID), true, hidden);
+    return grid;
+}
+
+std::optional<bool> sortPoolGridByHeader(const dom::NodePtr& header, std::int32_t dir, PoolGridState& batters,
+                                         PoolGridState& pitchers) {
+    if (!header) return std::nullopt;
+    const std::string field = header->attribute("DBField");
+    if (field.empty()) return std::nullopt;
+    // Only the template's own sort fields reach the query.
+    const bool pitcherGrid = header->attribute("ParentGrid") == "PitcherGrid";
+    PoolGridState& state = pitcherGrid ? pitchers : batters;
+    state.sortDir = dir == 1 ? "ASC" : "DESC";
+    state.sortField = field;
+    state.sortCaption = header->innerText();
+    return pitcherGrid;
+}
+
 void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& state, bool pitchers,
                   const std::string& condition) {
     modHTML::showBusyMessageIn(doc, "");
@@ -310,12 +332,8 @@ void CDraftPlayerView::buildPage() {
     }
     // 4. The salary columns go when there is no money in the game.
     const std::vector<std::int32_t> noBatterSalary{14}, noPitcherSalary{11};
-    moBatterGrid_ = std::make_shared<CHTMLGrid>();
-    moBatterGrid_->setEvents(this);
-    moBatterGrid_->init(moDoc_, moDoc_->getElementById("BatterGrid"), true, finances() ? nullptr : &noBatterSalary);
-    moPitcherGrid_ = std::make_shared<CHTMLGrid>();
-    moPitcherGrid_->setEvents(this);
-    moPitcherGrid_->init(moDoc_, moDoc_->getElementById("PitcherGrid"), true, finances() ? nullptr : &noPitcherSalary);
+    moBatterGrid_ = newPoolGrid(moDoc_, "BatterGrid", this, finances() ? nullptr : &noBatterSalary);
+    moPitcherGrid_ = newPoolGrid(moDoc_, "PitcherGrid", this, finances() ? nullptr : &noPitcherSalary);
     if (mode_ == money::dmAmmyDraft) batters_.viewPercent = pitchers_.viewPercent = 100;
     showDefaultGrids();
     // 5.
@@ -409,16 +427,7 @@ void CDraftPlayerView::writeTitles(bool pitchers) {
 
 void CDraftPlayerView::HeaderClick(dom::NodePtr& oEl, std::int32_t lDir, bool& bCustomSort) {
     bCustomSort = true;
-    if (!oEl) return;
-    const std::string field = oEl->attribute("DBField");
-    if (field.empty()) return;
-    // Only the template's own sort fields reach the query.
-    const bool pitchers = oEl->attribute("ParentGrid") == "PitcherGrid";
-    GridState& state = pitchers ? pitchers_ : batters_;
-    state.sortDir = lDir == 1 ? "ASC" : "DESC";
-    state.sortField = field;
-    state.sortCaption = oEl->innerText();
-    fillGrid(pitchers);
+    if (const auto pitchers = sortPoolGridByHeader(oEl, lDir, batters_, pitchers_)) fillGrid(*pitchers);
 }
 
 void CDraftPlayerView::RowSelect(std::int32_t, dom::NodePtr& oEl, bool& bCancelSelectRow) {

@@ -273,12 +273,8 @@ void CFreeAgentPeriodHTML::DocumentComplete(const std::shared_ptr<dom::Document>
 
 void CFreeAgentPeriodHTML::fillPage() {
     selectedPlayerID_ = 0;
-    moBatterGrid_ = std::make_shared<CHTMLGrid>();
-    moBatterGrid_->setEvents(this);
-    moBatterGrid_->init(moDoc_, moDoc_->getElementById("BatterGrid"), true, nullptr);
-    moPitcherGrid_ = std::make_shared<CHTMLGrid>();
-    moPitcherGrid_->setEvents(this);
-    moPitcherGrid_->init(moDoc_, moDoc_->getElementById("PitcherGrid"), true, nullptr);
+    moBatterGrid_ = newPoolGrid(moDoc_, "BatterGrid", this);
+    moPitcherGrid_ = newPoolGrid(moDoc_, "PitcherGrid", this);
     batters_ = PoolGridState{};
     pitchers_ = PoolGridState{};
     pitchers_.sortField = "Player.LastName";
@@ -449,15 +445,7 @@ void CFreeAgentPeriodHTML::RowSelect(std::int32_t, dom::NodePtr& oEl, bool& bCan
 
 void CFreeAgentPeriodHTML::HeaderClick(dom::NodePtr& oEl, std::int32_t lDir, bool& bCustomSort) {
     bCustomSort = true;
-    if (!oEl) return;
-    const std::string field = oEl->attribute("DBField");
-    if (field.empty()) return;
-    const bool pitchers = oEl->attribute("ParentGrid") == "PitcherGrid";
-    PoolGridState& state = pitchers ? pitchers_ : batters_;
-    state.sortDir = lDir == 1 ? "ASC" : "DESC";
-    state.sortField = field;
-    state.sortCaption = oEl->innerText();
-    fillGrid(pitchers);
+    if (const auto pitchers = sortPoolGridByHeader(oEl, lDir, batters_, pitchers_)) fillGrid(*pitchers);
 }
 
 void CFreeAgentPeriodHTML::closeDown() {

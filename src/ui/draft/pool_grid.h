@@ -3,8 +3,11 @@
 // players or pitchers, sorted and cut to the share the user lists.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "ui/draft/draft_room.h"
 
@@ -13,6 +16,17 @@ namespace corvane::ui {
 // Refills the grid; condition narrows the pool (" AND (...)").
 void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& state, bool pitchers,
                   const std::string& condition);
+
+// A pool grid on the page's table of that id, its events going to events;
+// hidden: the columns left out (none when null).
+std::shared_ptr<CHTMLGrid> newPoolGrid(const std::shared_ptr<dom::Document>& doc, const char* tableID,
+                                       IHTMLGridEvents* events, const std::vector<std::int32_t>* hidden = nullptr);
+
+// A click on a sortable header: sets the sort of the grid it heads (dir 1
+// ascending) and answers which that is (true: pitchers), or nothing for a
+// header that is not the template's own sort field.
+std::optional<bool> sortPoolGridByHeader(const dom::NodePtr& header, std::int32_t dir, PoolGridState& batters,
+                                         PoolGridState& pitchers);
 
 // Shows or hides the page's element; sets its text. Nothing without a page.
 void showElement(const std::shared_ptr<dom::Document>& doc, const char* id, bool shown);
