@@ -104,13 +104,26 @@ test('players page and current roster', {skip: !fixtureTool && 'home_fixture is 
     const created = newest();
     assert.equal(created, before + 1);
     assert.equal(sql(`SELECT PrimaryPos <> 1 FROM Player WHERE PlayerID = ${created}`), '1');
-    assert.equal(sql(`SELECT COUNT(*) FROM ScoutEvals WHERE PlayerID = ${created}`),
-      sql('SELECT COUNT(*) FROM ScoutEvals WHERE PlayerID = (SELECT MIN(PlayerID) FROM Player)'));
+    // The scouts look at him after his row is written.
+    const scouted = () => sql(`SELECT COUNT(*) FROM ScoutEvals WHERE PlayerID = ${created}`);
+    const scouts = sql('SELECT COUNT(*) FROM ScoutEvals WHERE PlayerID = (SELECT MIN(PlayerID) FROM Player)');
+    for (let i = 0; i < 150 && scouted() !== scouts; i++) await page.waitForTimeout(100);
+    assert.equal(scouted(), scouts);
     await shot(page, 'created');
 
     // The user's club from its name in the list, then its current roster.
-    await page.locator('#BatBody [TeamLink][TeamID="1"]').first().click();
-    await page.locator('#TeamTitle').filter({hasText: /\S/}).waitFor();
+    // A click while the lists are still being drawn again is ignored, as
+    // every click is while the program is busy: the user clicks again.
+    const title = page.locator('#TeamTitle').filter({hasText: /\S/});
+    for (let tries = 0; ; tries++) {
+      await page.locator('#BatBody [TeamLink][TeamID="1"]').first().click();
+      try {
+        await title.waitFor({timeout: 10000});
+        break;
+      } catch (e) {
+        if (tries === 5) throw e;
+      }
+    }
     await page.click('#ModRoster');
     await page.locator('#ModAll').waitFor({state: 'visible'});
     await page.click('#mod_GraphView');
