@@ -33,6 +33,7 @@ struct Club {
     const char* nickname;
     const char* division;
     const char* league;
+    const char* region;  // custom.dat's RegionDesc
 };
 
 struct Season {
@@ -53,18 +54,18 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
     ASSERT_TRUE(startHeadlessProgram(CORVANE_TEST_APP_DIR, dir_.file("home"), 7));
     const std::vector<Season> seasons = {
         {1968, 20,
-         {{"DET", "Detroit", "Tigers", "Div 1", "AL"},
-          {"NYA", "New York(A)", "Yankees", "Div 1", "AL"},
-          {"SLN", "St. Louis", "Cardinals", "Div 1", "NL"},
-          {"NYN", "New York", "Mets", "Div 1", "NL"},
-          {"CAL", "Anaheim", "Angels", "Div 1", "AL"}}},
+         {{"DET", "Detroit", "Tigers", "Div 1", "AL", "Detroit"},
+          {"NYA", "New York(A)", "Yankees", "Div 1", "AL", "New York"},
+          {"SLN", "St. Louis", "Cardinals", "Div 1", "NL", "St. Louis"},
+          {"NYN", "New York", "Mets", "Div 1", "NL", "New York"},
+          {"CAL", "Anaheim", "Angels", "Div 1", "AL", "Los Angeles"}}},
         {2019, 30,
-         {{"HOU", "Houston", "Astros", "AL West", "AL"},
-          {"MIN", "Minneapolis", "Twins", "AL Central", "AL"},
-          {"BOS", "Boston", "Red Sox", "AL East", "AL"},
-          {"WAS", "Washington", "Nationals", "NL East", "NL"},
-          {"LAN", "Los Angeles", "Dodgers", "NL West", "NL"},
-          {"CHN", "Chicago", "Cubs", "NL Central", "NL"}}},
+         {{"HOU", "Houston", "Astros", "AL West", "AL", "Houston"},
+          {"MIN", "Minneapolis", "Twins", "AL Central", "AL", "Minneapolis-St. Paul"},
+          {"BOS", "Boston", "Red Sox", "AL East", "AL", "Boston"},
+          {"WAS", "Washington", "Nationals", "NL East", "NL", "Washington"},
+          {"LAN", "Los Angeles", "Dodgers", "NL West", "NL", "Los Angeles"},
+          {"CHN", "Chicago", "Cubs", "NL Central", "NL", "Chicago"}}},
     };
     for (const Season& s : seasons) {
         SCOPED_TRACE(s.year);
@@ -74,7 +75,7 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
         EXPECT_EQ(count(db, "SELECT COUNT(*) FROM Team WHERE ForceLahman IS NULL OR ForceLahman = ''"), 0);
         for (const Club& c : s.known) {
             auto rs = db.OpenRecordset(
-                "SELECT Team.TeamName, Team.NickName, Division.DivisionName, League.LeagueName FROM Team "
+                "SELECT Team.TeamName, Team.NickName, Division.DivisionName, League.LeagueName, Team.RegionID FROM Team "
                 "JOIN Division ON Division.DivisionID = Team.DivisionID JOIN League ON League.LeagueID = "
                 "Team.LeagueID WHERE Team.ForceLahman = ?",
                 dao::dbOpenSnapshot, dao::dbReadOnly, {corvane::Variant(c.code)});
@@ -83,6 +84,12 @@ TEST_F(Replay, LaysOutTheRealSeasonWithEveryPlayerOfIt) {
             EXPECT_EQ(rs->getValue(1).toText(), c.nickname) << c.code;
             EXPECT_EQ(rs->getValue(2).toText(), c.division) << c.code;
             EXPECT_EQ(rs->getValue(3).toText(), c.league) << c.code;
+            // The club's home market, shared by two clubs of one city.
+            auto region = modGlobals::g().customDb->OpenRecordset("SELECT RegionDesc FROM Regions WHERE RegionsID = ?",
+                                                                  dao::dbOpenSnapshot, dao::dbReadOnly,
+                                                                  {rs->getValue(4)});
+            ASSERT_FALSE(region->IsEOF()) << c.code;
+            EXPECT_EQ(region->getValue(0).toText(), c.region) << c.code;
         }
         // Every player with at-bats or outs and a fielding line in the
         // season, once, however many clubs he played for.

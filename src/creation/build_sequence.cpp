@@ -12,6 +12,7 @@
 #include "creation/pool_internal.h"
 #include "creation/league_generator.h"
 #include "creation/regions.h"
+#include "creation/replay_season.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -66,6 +67,28 @@ std::vector<std::string> loadNicknames() {
     return names;
 }
 
+// A replayed club's region is its home market (MLBtoRegionMapping of
+// tables.dat by the club's code); a code the table lacks is drawn.
+void mapReplayRegions(NewAssociationChoices& c) {
+    const auto& tables = modGlobals::g().tablesDb;
+    if (!tables || !tables->tableExists("MLBtoRegionMapping")) return;
+    IReplaySeason& replay = replaySeason();
+    for (std::int32_t l = 1; l <= modGlobals::getNumLeagues(c.configuration); ++l) {
+        for (std::int32_t d = 1; d <= modGlobals::getNumDivisions(c.configuration); ++d) {
+            for (std::int32_t t = 1; t <= modGlobals::getTeamsInDivision(c.configuration, l, d); ++t) {
+                CLeagueGenerator::TeamSlot& team = c.teams[l - 1][d - 1][t - 1];
+                if (team.regionID != 0) continue;
+                ReplayTeam club;
+                replay.getReplayTeam(l, d, t, club);
+                if (club.teamCode.empty()) continue;
+                auto rs = tables->OpenRecordset("SELECT regionID FROM MLBtoRegionMapping WHERE TeamID = ?",
+                                                dao::dbOpenSnapshot, dao::dbReadOnly, {Variant(club.teamCode)});
+                if (!rs->IsEOF()) team.regionID = rs->getValue(0).toLong();
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
@@ -111,6 +134,7 @@ void drawOpenTeams(NewAssociationChoices& c, double minimumMoney) {
         return nullptr;
     };
     std::vector<std::string> pool = loadNicknames();
+    if (c.gameStyle == kv_game_Historical) mapReplayRegions(c);
     std::int32_t openNicknames = 0;
     std::int32_t openRegions = 0;
     const std::int32_t leagues = modGlobals::getNumLeagues(c.configuration);

@@ -9,6 +9,11 @@ The nickname is the club's latest name (Teams.csv `name`) without its
 place; the city is where the club played, which the name does not always
 say (a state or region in the name: Texas, Minnesota, California, ...).
 WAS is the Washington club that the code MON stands for from 2005 on.
+
+A club whose place in its name changed keeps one row per name, each from
+its first season (FromYear; 0 for the other clubs): the Florida Marlins
+became the Miami Marlins in 2012, and the Tampa Bay Devil Rays the Tampa
+Bay Rays in 2008.
 """
 import csv
 import os
@@ -19,10 +24,15 @@ TWO_WORD_NICKNAMES = ("Red Sox", "White Sox", "Blue Jays", "Devil Rays", "Tip-To
 CITY = {
     "ANA": ("Anaheim", "Angels"), "CAL": ("Anaheim", "Angels"), "TEX": ("Arlington", "Rangers"),
     "MIN": ("Minneapolis", "Twins"), "COL": ("Denver", "Rockies"), "ARI": ("Phoenix", "Diamondbacks"),
-    "FLO": ("Miami", "Marlins"), "TBA": ("St. Petersburg", "Rays"), "MON": ("Montreal", "Expos"),
+    "MON": ("Montreal", "Expos"),
     "NEW": ("Newark", "Pepper"), "CLE": ("Cleveland", "Guardians"),
 }
-EXTRA = [("WAS", "Nationals", "Washington")]
+EXTRA = [("WAS", 0, "Nationals", "Washington")]
+# Clubs with a row per name: code -> (first season, city, nickname).
+ERAS = {
+    "FLO": [(1993, "Florida", "Marlins"), (2012, "Miami", "Marlins")],
+    "TBA": [(1998, "Tampa Bay", "Devil Rays"), (2008, "Tampa Bay", "Rays")],
+}
 
 
 def split(name):
@@ -42,12 +52,15 @@ def main():
                 latest[row["teamIDlahman45"]] = row["name"]
     rows = []
     for code in sorted(latest):
+        if code in ERAS:
+            rows += [(code, year, nick, city) for year, city, nick in ERAS[code]]
+            continue
         city, nick = CITY.get(code) or split(latest[code])
-        rows.append((code, nick, city))
+        rows.append((code, 0, nick, city))
     rows += EXTRA
     with open(os.path.join(out, "TeamMaster.csv"), "w", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
-        w.writerow(["Team", "NickName", "City"])
+        w.writerow(["Team", "FromYear", "NickName", "City"])
         w.writerows(sorted(rows))
 
 

@@ -1,9 +1,14 @@
 // The rules of the conversions that need no database: the pitching line
 // per 600 batters faced, the pitcher's class, the fielding ratings and the
-// position codes.
+// position codes; the replay's clubs named as in their season.
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
+#include "platform/dao/dao.h"
+#include "platform/dao/dao_test_support.h"
 
 namespace corvane::historical {
 namespace {
@@ -89,6 +94,39 @@ TEST(Names, ProperCaseAndPositionCodes) {
         {"DH", 7}, {"P", 1}, {" SS ", 6}, {"OF", -1}, {"O", -1}, {"XX", 0}, {"", 0}, {"ss", 0},
     };
     for (const auto& [code, pos] : codes) EXPECT_EQ(detail::positionCode(code), pos) << code;
+}
+
+TEST(Replay, ARenamedClubTakesTheCityAndNicknameOfItsSeason) {
+    // One club of each season, named as the databank names it; the cities
+    // and standing nicknames are the shipped reference table's.
+    struct Case {
+        std::int32_t year;
+        const char *code, *name, *city, *nickname;
+    } const cases[] = {
+        {1997, "FLO", "Florida Marlins", "Florida", "Marlins"},
+        {2012, "FLO", "Miami Marlins", "Miami", "Marlins"},
+        {2000, "TBA", "Tampa Bay Devil Rays", "Tampa Bay", "Devil Rays"},
+        {2019, "TBA", "Tampa Bay Rays", "Tampa Bay", "Rays"},
+        {1968, "CAL", "California Angels", "Anaheim", "Angels"},
+        {2006, "MON", "Washington Nationals", "Washington", "Nationals"},
+    };
+    dao::testing::TempDir dir;
+    auto hist = dao::createDatabase(dir.file("hist.db"));
+    hist->Execute("CREATE TABLE Teams (yearID LONG, lgID TEXT, divID TEXT, Rank LONG, teamID TEXT, "
+                  "teamIDlahman45 TEXT, name TEXT)");
+    for (const auto& c : cases) {
+        hist->Execute("INSERT INTO Teams VALUES (?, 'AL', 'E', 1, ?, ?, ?)",
+                      {corvane::Variant(c.year), corvane::Variant(std::string(c.code) + "x"), corvane::Variant(c.code),
+                       corvane::Variant(c.name)});
+    }
+    auto reference = dao::openDatabase(std::string(CORVANE_TEST_APP_DIR) + "/tables.dat");
+    CLahmanReplay replay([&] { return hist; }, [&] { return reference; });
+    for (const auto& c : cases) {
+        replay.init(c.year);
+        ASSERT_EQ(replay.teams().size(), 1u) << c.year;
+        EXPECT_EQ(replay.teams()[0].city, c.city) << c.year << " " << c.code;
+        EXPECT_EQ(replay.teams()[0].nickname, c.nickname) << c.year << " " << c.code;
+    }
 }
 
 }  // namespace

@@ -94,8 +94,10 @@ void CLahmanReplay::init(std::int32_t year) {
         std::string key = text(rs->get("teamIDlahman45"));
         if (key == "MON" && year >= 2005) key = "WAS";
         if (reference) {
-            auto tm = reference->OpenRecordset("SELECT NickName, City FROM TeamMaster WHERE Team = ?",
-                                                dao::dbOpenSnapshot, dao::dbReadOnly, {Variant(key)});
+            // A renamed club has a row from each name's first season.
+            auto tm = reference->OpenRecordset(
+                "SELECT NickName, City FROM TeamMaster WHERE Team = ? AND FromYear <= ? ORDER BY FromYear DESC",
+                dao::dbOpenSnapshot, dao::dbReadOnly, {Variant(key), Variant(year)});
             if (!tm->IsEOF()) {
                 t.nickname = text(tm->getValue(0));
                 t.city = text(tm->getValue(1));
