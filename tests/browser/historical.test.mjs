@@ -126,9 +126,16 @@ test('replay of 1968: the databank converted, the real season laid out and built
     assert.ok(names.includes(club), `${club} in ${names.join(', ')}`);
   }
   await page.locator('#LeagueName').first().filter({hasText: 'AL'}).waitFor();
-  // Regions drawn at random; the real clubs keep their nicknames.
+  // The real clubs keep their nicknames and their home markets, two clubs
+  // of one city sharing it.
   await drawRegions(page);
   assert.deepEqual(await page.locator('#TeamName').allTextContents(), names);
+  const regions = await page.locator('#TeamRegion').allTextContents();
+  const regionOf = club => regions[names.indexOf(club)].trim();
+  for (const [club, region] of [['Tigers', 'Detroit'], ['Yankees', 'New York'], ['Mets', 'New York'],
+                                ['Giants', 'San Francisco-Oakland'], ['Angels', 'Los Angeles']]) {
+    assert.equal(regionOf(club), region, club);
+  }
   await shot(page, 'replay-clubs');
   const custom = await toCustomization(page);
   // The replay's players are those of its season.

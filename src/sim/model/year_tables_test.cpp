@@ -205,14 +205,31 @@ TEST_F(TunablesTest, ShippedEraFactorsForFictionalLeagues) {
         EXPECT_LT(t.mult_hr.toReal(), c.hrBelow) << c.season;
         EXPECT_GT(t.mult_hr.toReal(), c.hrAbove) << c.season;
     }
-    EngineTunables real;
-    EraInputs in;
-    in.currentYear = 1915;
-    in.realPlayers = true;
-    in.replayMode = true;
-    in.startYear = 1915;
-    computeEraMultipliers(real, in);
-    EXPECT_EQ(real.mult_hr, Fixed4::fromReal(1));
+}
+
+TEST_F(TunablesTest, ShippedEraFactorsForReplays) {
+    useSettings(shippedSettings());
+    auto replay = [](int season) {
+        EngineTunables t;
+        EraInputs in;
+        in.currentYear = in.startYear = season;
+        in.realPlayers = in.replayMode = true;
+        computeEraMultipliers(t, in);
+        return t;
+    };
+    // No factor of any season turns a real season into another game.
+    for (int s = 1871; s <= 2100; ++s) {
+        const EngineTunables t = replay(s);
+        for (Fixed4 m : {t.mult_out, t.mult_singles, t.mult_doubles, t.mult_triples, t.mult_hr, t.mult_bb, t.mult_k}) {
+            EXPECT_GE(m.toReal(), 0.5) << s;
+            EXPECT_LE(m.toReal(), 2.0) << s;
+        }
+    }
+    // The converted pitchers of 1968 give up more home runs and walks than
+    // its real pitchers did; a replay of 2019 loses home runs to the caps.
+    EXPECT_LT(replay(1968).mult_hr.toReal(), 0.9);
+    EXPECT_LT(replay(1968).mult_bb.toReal(), 0.9);
+    EXPECT_GT(replay(2019).mult_hr.toReal(), 1.1);
 }
 
 }  // namespace

@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""Writes the ADJUSTMENTS_REAL rows of the engine settings (app/xml/
+corvane.xml): the era multipliers of a league of real players, one row per
+season.
+
+Usage: make_real_adjustments.py <corvane.xml>
+
+A real player's rating lines are his own season's rates, but they blend in
+his neighbouring seasons (three before, five after), the lines of pitchers
+with few batters faced are made worse on purpose (more hits and walks,
+fewer strikeouts), and the hand corrections do not cancel exactly. How much
+that moves a league depends on the era: 1968, the lowest-scoring season
+between two livelier ones, gets lines of more walks and home runs than it
+had. The multipliers take that back out. They were measured at the anchor
+seasons below: each was replayed (season_bench --replay --seed 1, 162
+games, the real clubs and players) and its rates compared with the
+databank's league totals of that season. The walk and strikeout
+multipliers are the real rate over the replayed one, the home-run one the
+same (fly balls that carry over the fence add home runs that it does not
+reach, so the dead-ball seasons need a low one), and the out multiplier
+the square of the replayed batting average over the real one; then each
+anchor was replayed again with the new values, until its rates were
+within a few per cent. Seasons between two anchors take the straight line
+between them; seasons before the first anchor or after the last take the
+nearest anchor's values.
+
+`out` multiplies the weight of an out in play. The engine reads a value
+below 1 as 1.05 times that value (within 0.93 to 1.01); the rows hold what
+gives the measured factor.
+"""
+import re
+import sys
+
+# season: (singles, doubles, triples, hr, bb, k, out as the engine applies it)
+ANCHORS = {
+    1925: (1.00, 1.00, 1.00, 0.490, 0.849, 0.933, 0.985),
+    1950: (1.00, 1.00, 1.00, 0.964, 0.919, 0.943, 0.948),
+    1962: (1.00, 1.00, 1.00, 1.057, 0.910, 0.962, 0.945),
+    1968: (1.00, 1.00, 1.00, 0.677, 0.830, 1.036, 1.029),
+    1969: (1.00, 1.00, 1.00, 0.979, 0.910, 0.998, 0.968),
+    1977: (1.00, 1.00, 1.00, 1.007, 0.907, 0.986, 0.956),
+    1985: (1.00, 1.00, 1.00, 0.966, 0.968, 0.962, 1.010),
+    2005: (1.00, 1.00, 1.00, 1.095, 0.871, 0.949, 0.951),
+    2019: (1.00, 1.00, 1.00, 1.515, 0.905, 1.020, 0.990),
+}
+FIRST, LAST = 1871, 2100
+NAMES = ("mult_singles", "mult_doubles", "mult_triples", "mult_hr", "mult_bb", "mult_k", "out")
+
+
+def values(season):
+    years = sorted(ANCHORS)
+    if season <= years[0]:
+        return ANCHORS[years[0]]
+    if season >= years[-1]:
+        return ANCHORS[years[-1]]
+    for a, b in zip(years, years[1:]):
+        if a <= season <= b:
+            t = (season - a) / (b - a)
+            return tuple(x + (y - x) * t for x, y in zip(ANCHORS[a], ANCHORS[b]))
+    raise AssertionError(season)
+
+
+def stored_out(factor):
+    # The engine's reading of a value below 1, undone.
+    return factor if factor >= 1 else factor / 1.05
+
+
+def row(first, last, v):
+    v = list(v)
+    v[6] = stored_out(v[6])
+    attrs = " ".join('%s="%.3f"' % (n, x) for n, x in zip(NAMES, v))
+    return '  <ADJUSTMENTS_REAL RangeMin="%d" RangeMax="%d" %s/>' % (first, last, attrs)
+
+
+def rows():
+    years = sorted(ANCHORS)
+    out = [row(FIRST, years[0], ANCHORS[years[0]])]
+    out += [row(y, y, values(y)) for y in range(years[0] + 1, years[-1])]
+    out.append(row(years[-1], LAST, ANCHORS[years[-1]]))
+    return out
+
+
+def main():
+    path = sys.argv[1]
+    text = open(path).read()
+    block = re.compile(r"(  <!-- Real players:.*?-->\n)?(  <ADJUSTMENTS_REAL .*?/>\n)+", re.S)
+    head = ("  <!-- Real players: what their conversion adds to a league of its era, taken back out;\n"
+            "       written by tools/data/make_real_adjustments.py. -->\n")
+    new, n = block.subn(lambda m: head + "\n".join(rows()) + "\n", text, count=1)
+    if n != 1:
+        sys.exit("no ADJUSTMENTS_REAL rows in " + path)
+    open(path, "w").write(new)
+
+
+if __name__ == "__main__":
+    main()
