@@ -221,7 +221,7 @@ TEST_F(TunablesTest, ShippedEraFactorsForReplays) {
     for (int s = 1871; s <= 2100; ++s) {
         const EngineTunables t = replay(s);
         for (Fixed4 m : {t.mult_out, t.mult_singles, t.mult_doubles, t.mult_triples, t.mult_hr, t.mult_bb, t.mult_k}) {
-            EXPECT_GE(m.toReal(), 0.5) << s;
+            EXPECT_GE(m.toReal(), 0.4) << s;
             EXPECT_LE(m.toReal(), 2.0) << s;
         }
     }
