@@ -4,6 +4,11 @@ corvane.xml): the era multipliers of a league of real players, one row per
 season.
 
 Usage: make_real_adjustments.py <corvane.xml>
+       make_real_adjustments.py --measure <corvane.xml> <season_bench output>...
+
+The second form reads the last (JSON) line of replays of anchor seasons run
+with the rows of corvane.xml and prints the anchor values that the rule
+below gives from them, with the replayed-over-real ratios they came from.
 
 A real player's rating lines are his own season's rates, but they blend in
 his neighbouring seasons (three before, five after), the lines of pitchers
@@ -28,6 +33,7 @@ nearest anchor's values.
 below 1 as 1.05 times that value (within 0.93 to 1.01); the rows hold what
 gives the measured factor.
 """
+import json
 import re
 import sys
 
@@ -80,7 +86,36 @@ def rows():
     return out
 
 
+def current(text, season):
+    for m in re.finditer(r'<ADJUSTMENTS_REAL RangeMin="(\d+)" RangeMax="(\d+)" ([^/]*)/>', text):
+        if int(m.group(1)) <= season <= int(m.group(2)):
+            v = {k: float(x) for k, x in re.findall(r'(\w+)="([\d.]+)"', m.group(3))}
+            v["out"] = v["out"] if v["out"] >= 1 else v["out"] * 1.05
+            return v
+    sys.exit("no ADJUSTMENTS_REAL row for %d" % season)
+
+
+def measure(path, outputs):
+    text = open(path).read()
+    for output in outputs:
+        line = [x for x in open(output) if x.startswith('{"year"')][-1]
+        j = json.loads(line)
+        season, sim, real = j["year"], j["sim"], j["real"]
+        ratio = {k: sim[k] / real[k] for k in ("R_per_G", "AVG", "OBP", "SLG", "HR_per_PA", "SO_per_PA", "BB_per_PA")}
+        v = current(text, season)
+        # A higher out weight lowers walks and strikeouts with the hits.
+        avg = ratio["AVG"]
+        anchor = (v["mult_singles"], v["mult_doubles"], v["mult_triples"], v["mult_hr"] / ratio["HR_per_PA"],
+                  v["mult_bb"] / ratio["BB_per_PA"] * avg, v["mult_k"] / ratio["SO_per_PA"] * avg,
+                  v["out"] * avg * avg)
+        print("    %d: (%s),  # %s" % (season, ", ".join("%.3f" % x for x in anchor),
+                                     " ".join("%s %.3f" % kv for kv in ratio.items())))
+
+
 def main():
+    if sys.argv[1] == "--measure":
+        measure(sys.argv[2], sys.argv[3:])
+        return
     path = sys.argv[1]
     text = open(path).read()
     block = re.compile(r"(  <!-- Real players:.*?-->\n)?(  <ADJUSTMENTS_REAL .*?/>\n)+", re.S)
