@@ -95,7 +95,7 @@ const std::vector<std::string>& rateKeys() {
     static const std::vector<std::string> keys = {
         "R_per_G",   "AVG",      "OBP",      "SLG",    "HR_per_PA",      "SO_per_PA",         "BB_per_PA",
         "SB_per_G",  "CS_per_G", "E_per_G",  "DP_per_G", "pitches_per_PA", "starter_IP_per_GS", "pitchers_per_team_game",
-        "CG_per_G",  "Wpct_SD"};
+        "CG_per_G",  "Wpct_SD",  "home_win_share", "extra_inning_share"};
     return keys;
 }
 
@@ -136,6 +136,15 @@ LeagueRates simulatedRates(dao::Database& db) {
     r["pitchers_per_team_game"] = ratio(pv(2), teamGames);
     r["starter_IP_per_GS"] = ratio(pv(3) / 3.0, pv(4));
     r["CG_per_G"] = ratio(pv(5), teamGames);
+
+    // The databank keeps no home records or game lengths: the real leagues
+    // hold these two at 0.52-0.56 and 7-10 % across the eras.
+    auto g = db.OpenRecordset("SELECT SUM(IIf(HomeScore > VisScore, 1, 0)), SUM(IIf(InningsPlayed > 9, 1, 0)) "
+                              "FROM Games WHERE Completed <> 0 AND GameType = ?",
+                              dao::dbOpenSnapshot, 0, {kRegularSeason});
+    auto gv = [&](int i) { return g->getValue(i).isNull() ? 0.0 : g->getValue(i).toDouble(); };
+    r["home_win_share"] = ratio(gv(0), teamGames / 2);
+    r["extra_inning_share"] = ratio(gv(1), teamGames / 2);
 
     std::vector<double> pct;
     auto teams = db.OpenRecordset("SELECT Wins, Losses FROM Team", dao::dbOpenSnapshot);

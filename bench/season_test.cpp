@@ -68,6 +68,11 @@ const std::vector<Band>& bands() {
         // fails one that stays in far longer or changes far more often.
         around("starter_IP_per_GS", 5.337, 0.10),
         between("pitchers_per_team_game", 0.72, 0.92, 4.411),
+        // No home records or game lengths in the databank: the real leagues'
+        // range over the eras (0.52-0.56 home wins, 7-10 % extra innings),
+        // widened for a sample of 400 games.
+        {"home_win_share", 0.47, 0.61},
+        {"extra_inning_share", 0.03, 0.16},
     };
     return b;
 }

@@ -32,6 +32,26 @@ REFERENCE = (2000, 2009)
 # play like its own year.
 ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 HR_ERA_POWER = 1.4
+# The outcome model does not answer a strikeout factor in proportion: whole
+# simulated seasons (30 fictional clubs, seed 1) at the factor alone struck
+# out these shares of the real rate, and the response is proportional
+# around them (1905, 1925 and 1935 at factors 1.3-1.8 times larger moved by
+# the same ratio), so the factor is divided by the share, taken linearly
+# between the measured seasons and at the nearest one outside them.
+K_RESPONSE = {1905: 0.881, 1915: 0.876, 1925: 0.551, 1935: 0.555, 1945: 0.583, 1955: 0.878, 1965: 1.025,
+              1968: 1.017, 1975: 0.862, 1985: 0.858, 1995: 1.007, 2005: 1.015, 2015: 1.012, 2019: 1.008}
+
+
+def k_response(year):
+    years = sorted(K_RESPONSE)
+    if year <= years[0]:
+        return K_RESPONSE[years[0]]
+    if year >= years[-1]:
+        return K_RESPONSE[years[-1]]
+    for lo, hi in zip(years, years[1:]):
+        if lo <= year <= hi:
+            w = (year - lo) / (hi - lo)
+            return K_RESPONSE[lo] * (1 - w) + K_RESPONSE[hi] * w
 
 
 def num(row, key):
@@ -127,6 +147,7 @@ def main():
     # bring their own season's rates and need none.
     for first, last in ERAS:
         m = era_factors(span_rates(tot, first, last), ref)
+        m["K"] /= k_response(first)
         print('  <TIME_PERIOD_ADJUSTMENTS RangeMin="%d" RangeMax="%d" mult_singles="%.2f" mult_doubles="%.2f" '
               'mult_triples="%.2f" mult_hr="%.2f" mult_bb="%.2f" mult_k="%.2f" out="%.2f"/>'
               % (first, last, m["1B"], m["2B"], m["3B"], m["HR"], m["BB"], m["K"], m["out"]))

@@ -21,15 +21,16 @@ namespace {
 
 using corvane::Variant;
 
-// The seasons each year table must hold.
+// The seasons each year table must hold: every season of the databank, each
+// from its own real figures; a season outside reads the nearest end.
 struct SeasonSpan {
     std::int32_t first;
     std::int32_t last;
 };
-constexpr SeasonSpan kToastSeasons{1871, 2005};
-constexpr SeasonSpan kThrottleSeasons{1871, 2004};
-constexpr SeasonSpan kMaxPctSeasons{1900, 2005};
-constexpr SeasonSpan kCloserSeasons{1871, 2010};
+constexpr SeasonSpan kToastSeasons{kFirstSeason, kLastSeason};
+constexpr SeasonSpan kThrottleSeasons{kFirstSeason, kLastSeason};
+constexpr SeasonSpan kMaxPctSeasons{kFirstSeason, kLastSeason};
+constexpr SeasonSpan kCloserSeasons{kFirstSeason, kLastSeason};
 
 // The share of the home-run cap the outcome model may use, and the extra cut
 // for seasons before the cap table starts.

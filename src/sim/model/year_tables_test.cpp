@@ -30,6 +30,7 @@ TEST_F(TunablesTest, ThrottlesFollowTheEras) {
     // the reference database: starters went deep long ago, closers came late.
     EXPECT_GT(t.toastModifiers.at(1885), Fixed4::fromReal(0.35));
     EXPECT_LT(t.toastModifiers.at(2005), Fixed4::fromReal(0.05));
+    EXPECT_LT(t.toastModifiers.at(2019), t.toastModifiers.at(2005));
     EXPECT_LT(t.closerUsage.at(1925), t.closerUsage.at(2010));
 }
 
@@ -38,15 +39,16 @@ TEST_F(TunablesTest, ThrottleLookUpsClampTheSeason) {
     struct Case {
         int season, readsAt;
     };
-    for (const Case c : {Case{2008, 2004}, Case{2004, 2004}, Case{1850, 1871}, Case{1950, 1950}}) {
+    for (const Case c : {Case{2030, 2024}, Case{2019, 2019}, Case{1850, 1871}, Case{1950, 1950}}) {
         EXPECT_EQ(modGlobals::getHRThrottle(c.season), t.hrThrottles.at(c.readsAt)) << c.season;
         EXPECT_EQ(modGlobals::getSingleThrottle(c.season), t.singleThrottles.at(c.readsAt)) << c.season;
         EXPECT_EQ(modGlobals::getDoubleThrottle(c.season), t.doubleThrottles.at(c.readsAt)) << c.season;
     }
     const Fixed4 share = Fixed4::fromReal(0.85);
-    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(2010), t.hrThrottleMaxPct.at(2005) * share);
-    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(1950), t.hrThrottleMaxPct.at(1950) * share);
-    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(1890), t.hrThrottleMaxPct.at(1900) * Fixed4::fromReal(0.9));
+    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(2030), t.hrThrottleMaxPct.at(2024) * share);
+    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(2019), t.hrThrottleMaxPct.at(2019) * share);
+    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(1890), t.hrThrottleMaxPct.at(1890) * share);
+    EXPECT_EQ(modGlobals::getHRThrottleMaxPct(1860), t.hrThrottleMaxPct.at(1871) * Fixed4::fromReal(0.9));
 }
 
 // A reference database of throttles for every season, but for one gap.
@@ -86,11 +88,11 @@ TEST_F(TunablesTest, MissingSeasonRowIsNamed) {
 TEST_F(TunablesTest, HistoricalTablesFromTheHistoricalDatabase) {
     auto hist = dao::createDatabase(tempFile("hist.dat"));
     hist->Execute("CREATE TABLE ToastModifiers (YearID LONG, ToastMod DOUBLE)");
-    for (int s = 1871; s <= 2005; ++s) {
+    for (int s = kFirstSeason; s <= kLastSeason; ++s) {
         hist->Execute("INSERT INTO ToastModifiers VALUES (?, ?)", {Variant(s), Variant(s < 1920 ? 1.25 : 1.0)});
     }
     hist->Execute("CREATE TABLE tbCorvanePitchers (yearid LONG, srcSV LONG, srcG LONG)");
-    for (int s = 1871; s <= 2010; ++s) {
+    for (int s = kFirstSeason; s <= kLastSeason; ++s) {
         hist->Execute("INSERT INTO tbCorvanePitchers VALUES (?, 3, 40), (?, 1, 60)", {Variant(s), Variant(s)});
     }
     simModel().historicalDatabase = [hist] { return hist; };

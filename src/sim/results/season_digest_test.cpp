@@ -46,11 +46,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 18365980821066411846u);
+    EXPECT_EQ(playMonth(false), 2521645128406691262u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 17781650217011558363u);
+    EXPECT_EQ(playMonth(true), 201611295002629999u);
 }
 
 }  // namespace

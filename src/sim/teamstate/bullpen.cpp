@@ -48,8 +48,8 @@ constexpr double kPatientPitchWeight = 1.3;
 // A starter working on a no-hitter is left in from this many innings on.
 constexpr std::int32_t kNoHitInnings = 5;
 
-constexpr std::int32_t kToastFirstSeason = 1871;
-constexpr std::int32_t kToastLastSeason = 2005;
+constexpr std::int32_t kToastFirstSeason = kFirstSeason;
+constexpr std::int32_t kToastLastSeason = kLastSeason;
 
 constexpr std::int32_t kMinimumNone = 0;
 constexpr std::int32_t kMinimumWidened = 20;
