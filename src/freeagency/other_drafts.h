@@ -138,6 +138,9 @@ public:
     // --- the computer clubs' offers ---
     void makeComputerOffers(std::int32_t week, core::IProgessInfo* progress, bool widen);
     static std::int32_t offerPoolPercent(std::int32_t week);
+    // The real club whose players alone a computer club's amateur list
+    // holds: its code, empty when the list is not narrowed.
+    std::string historicalTeamFilter(std::int32_t teamID) const;
     std::int32_t allStarBonus(std::int32_t playerID, std::int32_t season) const;
     std::int32_t awardBonus(std::int32_t playerID, std::int32_t season) const;
     std::int32_t playingTimeBonus(std::int32_t playerID, std::int32_t season) const;

@@ -15,6 +15,7 @@
 #include "freeagency/fa_internal.h"
 #include "money/economy.h"
 #include "money/money_fixture.h"
+#include "sim/model/engine_tunables.h"
 
 namespace corvane::freeagency {
 namespace {
@@ -116,6 +117,54 @@ TEST_F(SigningPhaseTest, AmateurRoundsGoByLastSeasonsWinsOneAmateurAClubARound) 
                   0);
         EXPECT_EQ(count("SELECT COUNT(*) FROM SigningPhase"), 0);
     }
+}
+
+// With player affinity a club standing for a real one lists only that
+// club's amateurs while the historical data covers the coming season, and
+// counts its own men three times; a fictional club is left alone.
+TEST_F(SigningPhaseTest, ARealClubDraftsItsOwnAmateursWhileTheHistoricalDataLasts) {
+    pool(1000, 60, true);
+    exec("UPDATE Player SET LahmanTeamID = IIf(PlayerID % 3 = 0, 'BOS', 'NYA') WHERE PlayerID >= 1000");
+    exec("UPDATE Team SET ForceLahman = 'BOS' WHERE TeamID = 4");
+    setWorld("RealPlayers", -1);
+    setWorld("PlayerAffinity", -1);
+    auto hist = dao::createDatabase((folder_.path() / "history.db").string());
+    hist->Execute("CREATE TABLE tbCorvaneBatters (PlayerID TEXT(20), YearID LONG)");
+    sim::simModel().historicalDatabase = [hist] { return hist; };
+    struct Case {
+        std::int32_t lastHistoricalYear;
+        bool narrowed;
+    } cases[] = {{kYear + 5, true}, {kYear + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("data through " + std::to_string(c.lastHistoricalYear));
+        hist->Execute("DELETE FROM tbCorvaneBatters");
+        hist->Execute("INSERT INTO tbCorvaneBatters VALUES ('x', ?)", {c.lastHistoricalYear});
+        modGlobals::assocCache().removeByPrefix("MaxYearInLahman", false);
+        exec("DELETE FROM FreeAgentAI");
+        COtherDrafts phase;
+        phase.setMode(corvane::money::dmAmmyDraft);
+        phase.buildTeamOrder();
+        phase.computeRosterNeeds();
+        EXPECT_EQ(phase.historicalTeamFilter(4), c.narrowed ? "BOS" : "");
+        EXPECT_EQ(phase.historicalTeamFilter(5), "");
+        phase.makeComputerOffers(1, nullptr, false);
+        const std::string others = "SELECT COUNT(*) FROM FreeAgentAI a INNER JOIN Player p ON a.PlayerID = p.PlayerID "
+                                   "WHERE a.TeamID = ? AND p.LahmanTeamID <> 'BOS'";
+        EXPECT_GT(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 4"), 0);
+        EXPECT_EQ(count(others, {4}) == 0, c.narrowed);
+        EXPECT_GT(count(others, {5}), 0);
+        // 2 x rank + 4 x potential, three times over for the club's own men.
+        auto rs = rows("SELECT a.TeamID, a.MagicNumber, e.PercentRank, e.FuturePotential, p.LahmanTeamID FROM "
+                       "FreeAgentAI a INNER JOIN Player p ON a.PlayerID = p.PlayerID INNER JOIN ScoutEvals e ON "
+                       "e.PlayerID = a.PlayerID AND e.ScoutID = a.TeamID WHERE a.TeamID IN (4, 5)");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const bool own = rs->getValue(0).toLong() == 4 && rs->getValue(4).toText() == "BOS";
+            const double base = 2 * rs->getValue(2).toDouble() + 4 * rs->getValue(3).toDouble();
+            EXPECT_DOUBLE_EQ(rs->getValue(1).toDouble(), own ? 3 * base : base);
+        }
+    }
+    sim::simModel().historicalDatabase = nullptr;
+    modGlobals::assocCache().removeByPrefix("MaxYearInLahman", false);
 }
 
 // A free-agent period stopped after the commit of week 2 resumes at week
