@@ -82,6 +82,14 @@ public:
 // player edits then.
 bool signingPhaseRunning();
 
+// The news bites of the franchise pass, written by the news network once
+// it is there; empty: no bite.
+struct FranchiseNews {
+    std::function<void(std::int32_t teamID)> postFranchiseSaved;
+    std::function<void(std::int32_t teamID, std::int32_t oldRegion, std::int32_t newRegion)> postFranchiseRelocation;
+};
+FranchiseNews& franchiseNews();
+
 // What a phase did, for the callers that report it.
 struct PhaseSummary {
     std::int32_t roundsOrWeeks = 0;
