@@ -217,7 +217,9 @@ struct Globals {
     std::int32_t autoPlayTargetYear = 0;
     // A released player is on the user's Short List.
     bool shortListFreeAgentNotice = false;
-    // An expansion draft is running: its signings are recorded as its picks.
+    // An expansion draft has run and its free-agent period not yet begun:
+    // signings are recorded as expansion picks, and the pages word that
+    // period as the post-expansion one.
     bool expansionDraftRunning = false;
     // Per team id: the team's lineups must be rebuilt (every roster move).
     std::vector<bool> tendencyReviewDue;

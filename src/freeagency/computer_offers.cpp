@@ -19,6 +19,7 @@
 #include "money/contract_offer.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "players/player_ager.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
@@ -131,9 +132,25 @@ std::int32_t yearsChance(std::int32_t age, std::int32_t j) {
 struct Candidate {
     std::int32_t id, age, spare2, pos, cls, futurePotential;
     double currentTradeValue, percentRank;
+    std::string lahmanTeamID;
 };
 
+std::string textOf(const Variant& v) { return v.isEmpty() || v.isNull() ? std::string() : v.toText(); }
+
+// The real club a team stands for (empty for a fictional one).
+std::string forceLahmanOf(std::int32_t teamID) {
+    return textOf(scalar("SELECT ForceLahman FROM Team WHERE TeamID = ?", {teamID}));
+}
+
 }  // namespace
+
+std::string COtherDrafts::historicalTeamFilter(std::int32_t teamID) const {
+    if (!worldBool(core::winRealPlayers) || !worldBool(core::winPlayerAffinity)) return {};
+    // Past the seasons the historical data covers a club has no real
+    // players left to draw.
+    if (!(worldLong(core::winCurrentYear) < players::getMaxYearInLahman())) return {};
+    return forceLahmanOf(teamID);
+}
 
 std::int32_t COtherDrafts::offerPoolPercent(std::int32_t week) {
     if (week <= 1) return 10;
@@ -191,9 +208,17 @@ restart:
             "Player.PlayerID WHERE ScoutID = ? AND Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) AND (NOT "
             "Retired)";
         std::string sql;
+        std::vector<Variant> params{scout};
+        std::string forceLahman;
         if (mode_ == kAmateurMode) {
-            sql = head + (finances ? " AND (Amateur = True)" : "") +
-                  " AND (SpareField2 = 0) ORDER BY (CurrentTradeValue + (FuturePotential * 1.5)) DESC";
+            // While the historical data lasts, a club standing for a real
+            // one lists only that club's amateurs.
+            const std::string realTeam = historicalTeamFilter(t);
+            sql = head + (finances ? " AND (Amateur = True)" : "") + " AND (SpareField2 = 0)" +
+                  (realTeam.empty() ? "" : " AND Player.LahmanTeamID = ?") +
+                  " ORDER BY (CurrentTradeValue + (FuturePotential * 1.5)) DESC";
+            if (!realTeam.empty()) params.emplace_back(realTeam);
+            if (worldBool(core::winPlayerAffinity)) forceLahman = forceLahmanOf(t);
         } else {
             sql = "SELECT Player.PlayerID, Age, SpareField2, PrimaryPos, PitcherClass, FuturePotential, "
                   "CurrentTradeValue, PercentRank, Player.LahmanTeamID FROM Player INNER JOIN ScoutEvals ON "
@@ -203,11 +228,11 @@ restart:
         }
         std::vector<Candidate> list;
         {
-            auto rs = query(sql, {scout});
+            auto rs = query(sql, params);
             for (; !rs->IsEOF(); rs->MoveNext())
                 list.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
                                 wholeOf(rs->getValue(3)), wholeOf(rs->getValue(4)), wholeOf(rs->getValue(5)),
-                                numberOf(rs->getValue(6)), numberOf(rs->getValue(7))});
+                                numberOf(rs->getValue(6)), numberOf(rs->getValue(7)), textOf(rs->getValue(8))});
         }
         if (mode_ == kFreeAgentMode) {
             // TOP p PERCENT, rounded up as the database engine rounds it.
@@ -251,6 +276,8 @@ restart:
                 magic = 2;
             } else if (mode_ == kAmateurMode) {
                 magic = c.percentRank * 2 + c.futurePotential * 4;
+                // Player affinity: a real club's own men count three times.
+                if (!forceLahman.empty() && c.lahmanTeamID == forceLahman) magic *= 3;
             } else if (wholeOf(scalar("SELECT COUNT(*) FROM Transactions WHERE PlayerID = ? AND TransactionType = ? "
                                       "AND SourceTeamID = ? AND YearNumber = ?",
                                       {c.id, kReleaseType, t, lastYear})) != 0) {

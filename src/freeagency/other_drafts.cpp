@@ -244,6 +244,11 @@ void signAndForget(std::int32_t teamID, std::int32_t playerID, std::int32_t year
 
 bool signingPhaseRunning() { return gPhaseRunning; }
 
+FranchiseNews& franchiseNews() {
+    static FranchiseNews news;
+    return news;
+}
+
 // ------------------------------------------------------------ the object
 
 struct COtherDrafts::Progress {};
@@ -993,12 +998,14 @@ void COtherDrafts::franchisePass() {
                 inform("The " + modGlobals::getRegionText(oldRegion, true) + " " + nick +
                        " have come under new ownership.  A local buyer was found -- saving the team from having to "
                        "move to another region.");
+                if (const auto& post = franchiseNews().postFranchiseSaved) post(t);
                 ++summary_.rescued;
             } else {
                 inform("The " + modGlobals::getRegionText(oldRegion, true) + " " + nick + " have moved to " +
                        modGlobals::getRegionText(newRegion, true) + " for financial reasons.");
                 exec("UPDATE Team SET RegionID = ?, TeamName = ? WHERE TeamID = ?",
                      {newRegion, modGlobals::getRegionText(newRegion, true), t});
+                if (const auto& post = franchiseNews().postFranchiseRelocation) post(t, oldRegion, newRegion);
                 ++summary_.moved;
             }
             exec("UPDATE Team SET FranchisePoints = ? WHERE TeamID = ?", {points + debt, t});
@@ -1115,6 +1122,9 @@ void COtherDrafts::clearProgress() const {
 
 void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progress) {
     mode_ = mode;
+    // The expansion draft is over once its free-agent period begins: the
+    // period's signings are free-agent signings again.
+    if (mode_ == kFreeAgentMode) modGlobals::g().expansionDraftRunning = false;
     struct Screens {
         explicit Screens(ISigningScreens* s) { gScreens = s; }
         ~Screens() { gScreens = nullptr; }

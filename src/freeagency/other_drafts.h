@@ -82,6 +82,14 @@ public:
 // player edits then.
 bool signingPhaseRunning();
 
+// The news bites of the franchise pass, written by the news network once
+// it is there; empty: no bite.
+struct FranchiseNews {
+    std::function<void(std::int32_t teamID)> postFranchiseSaved;
+    std::function<void(std::int32_t teamID, std::int32_t oldRegion, std::int32_t newRegion)> postFranchiseRelocation;
+};
+FranchiseNews& franchiseNews();
+
 // What a phase did, for the callers that report it.
 struct PhaseSummary {
     std::int32_t roundsOrWeeks = 0;
@@ -138,6 +146,9 @@ public:
     // --- the computer clubs' offers ---
     void makeComputerOffers(std::int32_t week, core::IProgessInfo* progress, bool widen);
     static std::int32_t offerPoolPercent(std::int32_t week);
+    // The real club whose players alone a computer club's amateur list
+    // holds: its code, empty when the list is not narrowed.
+    std::string historicalTeamFilter(std::int32_t teamID) const;
     std::int32_t allStarBonus(std::int32_t playerID, std::int32_t season) const;
     std::int32_t awardBonus(std::int32_t playerID, std::int32_t season) const;
     std::int32_t playingTimeBonus(std::int32_t playerID, std::int32_t season) const;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,6 +18,9 @@
 #include "freeagency/fa_internal.h"
 #include "money/economy.h"
 #include "money/money_fixture.h"
+#include "money/team_finances.h"
+#include "platform/base/rounding.h"
+#include "sim/model/engine_tunables.h"
 
 namespace corvane::freeagency {
 namespace {
@@ -118,6 +124,54 @@ TEST_F(SigningPhaseTest, AmateurRoundsGoByLastSeasonsWinsOneAmateurAClubARound) 
     }
 }
 
+// With player affinity a club standing for a real one lists only that
+// club's amateurs while the historical data covers the coming season, and
+// counts its own men three times; a fictional club is left alone.
+TEST_F(SigningPhaseTest, ARealClubDraftsItsOwnAmateursWhileTheHistoricalDataLasts) {
+    pool(1000, 60, true);
+    exec("UPDATE Player SET LahmanTeamID = IIf(PlayerID % 3 = 0, 'BOS', 'NYA') WHERE PlayerID >= 1000");
+    exec("UPDATE Team SET ForceLahman = 'BOS' WHERE TeamID = 4");
+    setWorld("RealPlayers", -1);
+    setWorld("PlayerAffinity", -1);
+    auto hist = dao::createDatabase((folder_.path() / "history.db").string());
+    hist->Execute("CREATE TABLE tbCorvaneBatters (PlayerID TEXT(20), YearID LONG)");
+    sim::simModel().historicalDatabase = [hist] { return hist; };
+    struct Case {
+        std::int32_t lastHistoricalYear;
+        bool narrowed;
+    } cases[] = {{kYear + 5, true}, {kYear + 1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("data through " + std::to_string(c.lastHistoricalYear));
+        hist->Execute("DELETE FROM tbCorvaneBatters");
+        hist->Execute("INSERT INTO tbCorvaneBatters VALUES ('x', ?)", {c.lastHistoricalYear});
+        modGlobals::assocCache().removeByPrefix("MaxYearInLahman", false);
+        exec("DELETE FROM FreeAgentAI");
+        COtherDrafts phase;
+        phase.setMode(corvane::money::dmAmmyDraft);
+        phase.buildTeamOrder();
+        phase.computeRosterNeeds();
+        EXPECT_EQ(phase.historicalTeamFilter(4), c.narrowed ? "BOS" : "");
+        EXPECT_EQ(phase.historicalTeamFilter(5), "");
+        phase.makeComputerOffers(1, nullptr, false);
+        const std::string others = "SELECT COUNT(*) FROM FreeAgentAI a INNER JOIN Player p ON a.PlayerID = p.PlayerID "
+                                   "WHERE a.TeamID = ? AND p.LahmanTeamID <> 'BOS'";
+        EXPECT_GT(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 4"), 0);
+        EXPECT_EQ(count(others, {4}) == 0, c.narrowed);
+        EXPECT_GT(count(others, {5}), 0);
+        // 2 x rank + 4 x potential, three times over for the club's own men.
+        auto rs = rows("SELECT a.TeamID, a.MagicNumber, e.PercentRank, e.FuturePotential, p.LahmanTeamID FROM "
+                       "FreeAgentAI a INNER JOIN Player p ON a.PlayerID = p.PlayerID INNER JOIN ScoutEvals e ON "
+                       "e.PlayerID = a.PlayerID AND e.ScoutID = a.TeamID WHERE a.TeamID IN (4, 5)");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const bool own = rs->getValue(0).toLong() == 4 && rs->getValue(4).toText() == "BOS";
+            const double base = 2 * rs->getValue(2).toDouble() + 4 * rs->getValue(3).toDouble();
+            EXPECT_DOUBLE_EQ(rs->getValue(1).toDouble(), own ? 3 * base : base);
+        }
+    }
+    sim::simModel().historicalDatabase = nullptr;
+    modGlobals::assocCache().removeByPrefix("MaxYearInLahman", false);
+}
+
 // A free-agent period stopped after the commit of week 2 resumes at week
 // 3; one stopped inside week 3 keeps what weeks 1 and 2 signed and runs
 // week 3 again; in all it lasts at most 16 weeks.
@@ -169,6 +223,125 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT PlayerID FROM TeamPlayer GROUP BY PlayerID HAVING COUNT(*) > 1)"), 0);
     EXPECT_GT(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", {kTransactionFreeAgent}), afterTwo);
     modGlobals::g().unattendedAutoPlay = false;
+}
+
+// The period that follows an expansion draft ends that draft: its own
+// signings are free-agent signings, not expansion picks.
+TEST_F(SigningPhaseTest, TheFreeAgentPeriodAfterAnExpansionDraftSignsFreeAgents) {
+    exec("UPDATE World SET State = 5");
+    reloadWorld();
+    modGlobals::g().unattendedAutoPlay = true;
+    modGlobals::g().expansionDraftRunning = true;
+    pool(2000, 120, false);
+    COtherDrafts phase;
+    phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
+    modGlobals::g().unattendedAutoPlay = false;
+    EXPECT_FALSE(modGlobals::g().expansionDraftRunning);
+    EXPECT_GT(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", {kTransactionFreeAgent}), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = 18"), 0);
+}
+
+// After the period a computer club that cannot pay the cheapest free agent
+// and has room is bought by a local owner, or less often moves to a free
+// region that is worth its budget; either way its points cover its debt and
+// it fills its organisation with one-year men.
+TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
+    const auto reference = folder_.path() / "custom.dat";
+    std::filesystem::copy_file(std::filesystem::path(CORVANE_TEST_APP_DIR) / "custom.dat", reference);
+    auto& G = modGlobals::g();
+    G.customDb = dao::openDatabase(reference.string());
+    G.customDb->Execute("DELETE FROM Regions");
+    G.customDb->Execute("INSERT INTO Regions (RegionsID, RegionDesc, FranchisePoints) VALUES (1, 'Springfield', 40000), "
+                        "(2, 'Dallas-Fort Worth', 40000), (3, 'Bay City', 40000), (4, 'New Haven', 40000)");
+    exec("INSERT INTO Regions (RegionsID, RegionDesc, StateProvince) VALUES (5, 'Harbor Town-North', 'HT')");
+    exec("UPDATE World SET State = 5");
+    reloadWorld();
+    pool(2000, 80, false);
+    // Club 4: one man whose contract eats every point.
+    add({.id = 3000, .team = 4, .pos = 2});
+    contract(3000, 60000, 3);
+    std::vector<std::int32_t> saved;
+    std::vector<std::array<std::int32_t, 3>> moves;
+    franchiseNews().postFranchiseSaved = [&](std::int32_t t) { saved.push_back(t); };
+    franchiseNews().postFranchiseRelocation = [&](std::int32_t t, std::int32_t from, std::int32_t to) {
+        moves.push_back({t, from, to});
+    };
+    struct Case {
+        bool freeRichRegion;
+        std::int32_t runs;
+    } cases[] = {{false, 5}, {true, 60}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.freeRichRegion ? "a free region" : "every region taken");
+        G.customDb->Execute(c.freeRichRegion ? "INSERT INTO Regions (RegionsID, RegionDesc, FranchisePoints) VALUES "
+                                               "(5, 'Harbor Town', 900000)"
+                                             : "DELETE FROM Regions WHERE RegionsID = 5");
+        std::int32_t rescued = 0, moved = 0;
+        for (std::int32_t run = 1; run <= c.runs; ++run) {
+            db().BeginTrans();
+            modGlobals::g().random = std::make_shared<core::CRandom2>(run);
+            detail::forgetMoney(0);
+            modGlobals::assocCache().removeByPrefix("team_", false);
+            const std::size_t seen = informed().size();
+            saved.clear();
+            moves.clear();
+            COtherDrafts phase;
+            phase.setMode(corvane::money::dmFreeAgentPeriod);
+            phase.buildTeamOrder();
+            phase.computeRosterNeeds();
+            money::CTeamFinancialState before;
+            before.init(4, 0);
+            ASSERT_GE(modGlobals::getCheapestFreeAgentSalary(4, false), before.FreeMoney());
+            const std::int32_t debt = std::abs(corvane::whole(before.FreeMoney()));
+            const std::int32_t budget = corvane::whole(before.Budget());
+            const double factor = phase.franchiseGrowthFactor();
+            phase.franchisePass();
+            const std::int32_t region = count("SELECT RegionID FROM Team WHERE TeamID = 4");
+            const std::int32_t points = count("SELECT FranchisePoints FROM Team WHERE TeamID = 4");
+            const std::string name = scalar("SELECT TeamName FROM Team WHERE TeamID = 4").toText();
+            if (region == 4) {
+                ++rescued;
+                EXPECT_EQ(name, "Drakes");
+                EXPECT_GE(points, corvane::whole(budget * 1.10) + debt);
+                EXPECT_LE(points, corvane::whole(budget * 1.35) + debt);
+                EXPECT_EQ(saved, std::vector<std::int32_t>{4});
+                EXPECT_TRUE(moves.empty());
+                ASSERT_EQ(informed().size(), seen + 1);
+                EXPECT_EQ(informed().back(), "The New Haven  Drakes Nine have come under new ownership.  A local buyer was "
+                                         "found -- saving the team from having to move to another region.");
+            } else {
+                ++moved;
+                EXPECT_EQ(region, 5);
+                EXPECT_EQ(name, "Harbor Town");
+                EXPECT_EQ(points, corvane::whole(900000 + 900000 * factor) + debt);
+                EXPECT_TRUE(saved.empty());
+                EXPECT_EQ(moves, (std::vector<std::array<std::int32_t, 3>>{{4, 4, 5}}));
+                ASSERT_EQ(informed().size(), seen + 1);
+                EXPECT_EQ(informed().back(), "The New Haven  Drakes Nine have moved to Harbor Town for financial reasons.");
+            }
+            // The fill: one-year free agents at their asking price.
+            EXPECT_GT(count("SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 4"), 1);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Transactions WHERE SourceTeamID = 4 AND TransactionType = ? AND "
+                            "(variable <> 1 OR variable2 <> (SELECT SalaryRequest1 FROM Player WHERE PlayerID = "
+                            "Transactions.PlayerID))",
+                            {kTransactionFreeAgent}),
+                      0);
+            // The other clubs have money: nobody else is touched.
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE TeamID <> 4 AND FranchisePoints <> 50000"), 0);
+            db().Rollback();
+        }
+        if (!c.freeRichRegion) {
+            EXPECT_EQ(moved, 0);
+        } else {
+            // The region is taken on one draw in two, the move on one in
+            // five of those: a move is the exception, never above 20 %.
+            EXPECT_GT(moved, 0);
+            EXPECT_LE(moved * 5, c.runs);
+        }
+        EXPECT_EQ(rescued + moved, c.runs);
+    }
+    franchiseNews() = {};
+    G.customDb->Close();
+    G.customDb.reset();
 }
 
 // The money of an offer: a percent over the request of its length, the

@@ -547,18 +547,28 @@ std::int32_t CPlayerAger::lookupOptimalLevel(std::int32_t yearsToPeak) {
     return whole(attributeNumber(ranges_ ? &ranges_->optimalLevel : nullptr, yearsToPeak, "optimal_level"));
 }
 
-std::int32_t CPlayerAger::maxHistoricalYear() {
+namespace {
+std::int32_t maxYearInLahman(dao::Database* historical) {
     const auto& cache = modGlobals::g().assocCache;
     if (cache && cache->exists(kMaxYearKey)) return cache->getValue(kMaxYearKey).toLong();
     std::int32_t year = 0;
-    if (historical_) {
-        const auto rs = historical_->OpenRecordset("SELECT Max(YearID) FROM tbCorvaneBatters", dao::dbOpenSnapshot);
+    if (historical) {
+        const auto rs = historical->OpenRecordset("SELECT Max(YearID) FROM tbCorvaneBatters", dao::dbOpenSnapshot);
         if (!rs->IsEOF()) year = static_cast<std::int32_t>(numberOrZero(rs->getValue(0)));
         rs->Close();
     }
     if (cache) cache->addValue(kMaxYearKey, Variant(year));
     return year;
 }
+}  // namespace
+
+std::int32_t getMaxYearInLahman() {
+    const auto& open = sim::simModel().historicalDatabase;
+    const auto historical = open ? open() : nullptr;
+    return maxYearInLahman(historical.get());
+}
+
+std::int32_t CPlayerAger::maxHistoricalYear() { return maxYearInLahman(historical_.get()); }
 
 std::int32_t CPlayerAger::getRealSeasonRating(std::int32_t playerID, std::int32_t stat, std::int32_t primaryPos) {
     // 1. Only seasons the historical data still covers.

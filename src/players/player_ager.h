@@ -111,4 +111,8 @@ private:
     std::unique_ptr<core::CSimulator> pitchDice_;
 };
 
+// The latest season of the historical database, 0 without one; kept in the
+// association cache until the association closes.
+std::int32_t getMaxYearInLahman();
+
 }  // namespace corvane::players

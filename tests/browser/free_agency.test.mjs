@@ -116,6 +116,9 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
     }
     const text = await message.first().locator('#Message').innerText();
     if (/is about to accept/.test(text)) {
+      // The week's progress goes with the busy box while the owner is asked.
+      assert.equal(await page.locator('#CorvaneBusy:visible').count(), 0);
+      assert.equal(await page.getByText(/Just Signed/).filter({visible: true}).count(), 0);
       await shot(page, 'counter-question');
       await message.first().locator('#YesSelect').click();
       await sheet.waitFor();
@@ -124,6 +127,11 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
       await sheet.locator('#AddPoints').fill('40');
       await sheet.locator('#AddPoints').dispatchEvent('change');
       await sheet.locator('#pctInc').filter({hasText: '+40%'}).waitFor();
+      // Lengths below the competing offer's are gone, lines and all.
+      const first = sheet.locator('#SignControls #SignYears:visible').first();
+      const top = (await sheet.locator('#SignControls').boundingBox()).y;
+      assert.ok((await first.boundingBox()).y - top < 20, 'the first length shown heads the list');
+      assert.equal(await page.locator('#CorvaneBusy:visible').count(), 0);
       await shot(page, 'counter-sheet');
       await sheet.locator('#OKOffer').click();
       const confirm = message.filter({hasText: /Are you sure you want to offer/});

@@ -69,7 +69,8 @@ void setTextOf(dom::Document& doc, const char* id, const std::string& text) {
     if (auto el = doc.getElementById(id)) el->setInnerText(text);
 }
 
-// A linkable player name inside the clicked element opens the player window.
+}  // namespace
+
 bool openPlayerLink(const dom::NodePtr& el) {
     for (auto node = el; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
@@ -79,8 +80,6 @@ bool openPlayerLink(const dom::NodePtr& el) {
     }
     return false;
 }
-
-}  // namespace
 
 // ================================================= computer-picks settings ==
 
@@ -161,6 +160,38 @@ std::shared_ptr<CHTMLGrid> newPoolGrid(const std::shared_ptr<dom::Document>& doc
     grid->setEvents(events);
     grid->init(doc, doc->getElementById(tableID), true, hidden);
     return grid;
+}
+
+void dropPoolGrid(std::shared_ptr<CHTMLGrid>& grid) {
+    if (grid) grid->setEvents(nullptr);
+    grid.reset();
+}
+
+void showPoolTab(const std::shared_ptr<dom::Document>& doc, bool pitchers) {
+    if (!doc) return;
+    showElement(doc, "BatterGridContainer", !pitchers);
+    showElement(doc, "PitcherGridContainer", pitchers);
+    if (auto el = doc->getElementById("PosPlayers")) el->setClassName(pitchers ? "pick-tab" : "pick-tab pick-tab-on");
+    if (auto el = doc->getElementById("Pitchers")) el->setClassName(pitchers ? "pick-tab pick-tab-on" : "pick-tab");
+}
+
+FrontOfficeFigures showFrontOffice(const std::shared_ptr<dom::Document>& doc, std::int32_t teamID, bool finances,
+                                   bool counts) {
+    money::CTeamFinancialState money;
+    money.init(teamID, 0);
+    FrontOfficeFigures figures;
+    figures.freeMoney = corvane::whole(money.FreeMoney());
+    setElementText(doc, "TotSalaries", finances ? modGlobals::formatMoney(Variant(money.Payroll())) : "n/a");
+    setElementText(doc, "AvailPoints", finances ? modGlobals::formatMoney(Variant(money.FreeMoney())) : "n/a");
+    if (counts) {
+        records::CTeamInfo team;
+        team.init(teamID);
+        figures.pitchers = team.PitcherCount();
+        figures.positionPlayers = team.PositionPlayerCount();
+        setElementText(doc, "TotPitchers", modGlobals::formatFixed(figures.pitchers, 0, true, true));
+        setElementText(doc, "TotPlayers", modGlobals::formatFixed(figures.positionPlayers, 0, true, true));
+    }
+    return figures;
 }
 
 std::optional<bool> sortPoolGridByHeader(const dom::NodePtr& header, std::int32_t dir, PoolGridState& batters,
@@ -339,27 +370,13 @@ void CDraftPlayerView::buildPage() {
     // 5.
     if (mode_ == money::dmGenericPlayerList) return;
     // 6. to 11.
-    money::CTeamFinancialState money;
-    money.init(teamID_, 0);
-    records::CTeamInfo team;
-    team.init(teamID_);
-    const std::int32_t positionPlayers = team.PositionPlayerCount();
-    const std::int32_t pitchers = team.PitcherCount();
-    setText("FrontCaption", "Front Office Data " + (mode_ == money::dmInitialDraft
-                                                         ? "(Round:" + std::to_string(draftRound_) + ")"
-                                                         : std::string()));
-    if (finances()) {
-        setText("TotSalaries", modGlobals::formatMoney(Variant(money.Payroll())));
-        setText("AvailPoints", modGlobals::formatMoney(Variant(money.FreeMoney())));
-    } else {
-        setText("TotSalaries", "n/a");
-        setText("AvailPoints", "n/a");
-    }
-    freeMoney_ = corvane::whole(money.FreeMoney());
-    if (mode_ == money::dmInitialDraft) {
-        setText("TotPlayers1", modGlobals::formatFixed(pitchers + positionPlayers, 0, true, true));
-        setText("TotPitchers", modGlobals::formatFixed(pitchers, 0, true, true));
-        setText("TotPlayers", modGlobals::formatFixed(positionPlayers, 0, true, true));
+    const bool initialDraft = mode_ == money::dmInitialDraft;
+    setText("FrontCaption", "Front Office Data " + (initialDraft ? "(Round:" + std::to_string(draftRound_) + ")"
+                                                                 : std::string()));
+    const FrontOfficeFigures office = showFrontOffice(moDoc_, teamID_, finances(), initialDraft);
+    freeMoney_ = office.freeMoney;
+    if (initialDraft) {
+        setText("TotPlayers1", modGlobals::formatFixed(office.pitchers + office.positionPlayers, 0, true, true));
         const auto firstChild = [this](const char* id) {
             auto el = moDoc_->getElementById(id);
             return el ? el->firstChild() : nullptr;
@@ -479,10 +496,7 @@ void CDraftPlayerView::chooseContract(const dom::NodePtr& line) {
 
 void CDraftPlayerView::showGrid(bool pitchers) {
     pitchersShown_ = pitchers;
-    show("BatterGridContainer", !pitchers);
-    show("PitcherGridContainer", pitchers);
-    if (auto el = moDoc_->getElementById("PosPlayers")) el->setClassName(pitchers ? "pick-tab" : "pick-tab pick-tab-on");
-    if (auto el = moDoc_->getElementById("Pitchers")) el->setClassName(pitchers ? "pick-tab pick-tab-on" : "pick-tab");
+    showPoolTab(moDoc_, pitchers);
 }
 
 void CDraftPlayerView::closeHost() {
@@ -663,10 +677,8 @@ void CDraftPlayerView::closeDown() {
 
 void CDraftPlayerView::releaseObjects() {
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
-    if (moBatterGrid_) moBatterGrid_->setEvents(nullptr);
-    if (moPitcherGrid_) moPitcherGrid_->setEvents(nullptr);
-    moBatterGrid_.reset();
-    moPitcherGrid_.reset();
+    dropPoolGrid(moBatterGrid_);
+    dropPoolGrid(moPitcherGrid_);
     if (standardMenu_) standardMenu_->closeDown();
     standardMenu_.reset();
     moDoc_.reset();
@@ -770,8 +782,9 @@ void CDraftHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
                          : "The association is ready to start the Initial draft.  Click the \"Start Draft\" button "
                            "to continue.";
     } else if (world().getLong(core::winState) == 5) {
-        text = "The association is ready to start the Free Agent Bidding and Signing Phase.  Click the \"Start Draft\" "
-               "button to continue.";
+        text = std::string("The association is ready to start the ") +
+               (modGlobals::g().expansionDraftRunning ? "Post-Expansion " : "") +
+               "Free Agent Bidding and Signing Phase.  Click the \"Start Draft\" button to continue.";
     } else {
         text = "The association is ready to start the " + std::to_string(world().getLong(core::winCurrentYear)) +
                " Amateur Draft.  Click the \"Start Draft\" button to continue.";
@@ -788,10 +801,10 @@ bool CDraftHTMLHandler::unload() {
 }
 
 void CDraftHTMLHandler::statusMessage(const std::string& text) {
+    // In the page's busy box: it goes with the box whenever an owner's
+    // screen or a message comes up.
     try {
-        show("KVBusyMsg", true);
-        if (auto el = moDoc_ ? moDoc_->getElementById("KVBusyMsg") : nullptr) el->setInnerText(text);
-        modGlobals::pumpMessages();
+        modHTML::showBusyMessage(true, text);
     } catch (...) {
         // A page without the element is no failure.
     }

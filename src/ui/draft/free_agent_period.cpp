@@ -18,7 +18,6 @@
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
-#include "records/team_info.h"
 #include "roster/roster_rules.h"
 #include "ui/draft/pool_grid.h"
 #include "ui/framework/busy_message.h"
@@ -55,16 +54,6 @@ std::int32_t request(std::int32_t playerID, std::int32_t years) {
                              " FROM Player WHERE PlayerID = ?",
                          {playerID})
                        ->getValue(0));
-}
-
-bool openPlayerLink(const dom::NodePtr& el) {
-    for (auto node = el; node; node = node->parentElement()) {
-        if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
-            modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
-            return true;
-        }
-    }
-    return false;
 }
 
 std::int32_t freeMoneyOf(std::int32_t teamID) {
@@ -143,7 +132,7 @@ void CFreeAgentOfferSheet::DocumentComplete(const std::shared_ptr<dom::Document>
         html += "<SPAN QZMouseOver=1 QZUnderlineOver=1 class=offer-choice ID=SignYears Points=" +
                 std::to_string(asked) + " Years=" + std::to_string(i) + ">Offer " +
                 modHTML::escapeHtml(first + " " + last) + " a " + std::to_string(i) + " year deal. At " +
-                moneyText(asked) + " " + unitWord() + " per year.</SPAN><BR>";
+                moneyText(asked) + " " + unitWord() + " per year.</SPAN>";
     }
     if (auto controls = moDoc_->getElementById("SignControls")) controls->setInnerHTML(html);
     if (years_ != 0) {
@@ -281,18 +270,10 @@ void CFreeAgentPeriodHTML::fillPage() {
     fillGrid(false);
     fillGrid(true);
     show("SubmitOffer", false);
-    money::CTeamFinancialState money;
-    money.init(teamID_, 0);
-    records::CTeamInfo team;
-    team.init(teamID_);
     const std::string caption = "Free Agent Bidding and Signing Period Week " + std::to_string(week_) + " of 16";
     setText("WeekCap", caption);
     setText("WeekCap2", caption);
-    setText("TotSalaries", moneyText(money.Payroll()));
-    setText("AvailPoints", moneyText(money.FreeMoney()));
-    freeMoney_ = corvane::whole(money.FreeMoney());
-    setText("TotPitchers", modGlobals::formatFixed(team.PitcherCount(), 0, true, true));
-    setText("TotPlayers", modGlobals::formatFixed(team.PositionPlayerCount(), 0, true, true));
+    freeMoney_ = showFrontOffice(moDoc_, teamID_, true, true).freeMoney;
     listOffersAndSignings();
 }
 
@@ -307,10 +288,7 @@ void CFreeAgentPeriodHTML::fillGrid(bool pitchers) {
 
 void CFreeAgentPeriodHTML::showGrid(bool pitchers) {
     pitchersShown_ = pitchers;
-    show("BatterGridContainer", !pitchers);
-    show("PitcherGridContainer", pitchers);
-    if (auto a = moDoc_->getElementById("PosPlayers")) a->setClassName(pitchers ? "pick-tab" : "pick-tab pick-tab-on");
-    if (auto b = moDoc_->getElementById("Pitchers")) b->setClassName(pitchers ? "pick-tab pick-tab-on" : "pick-tab");
+    showPoolTab(moDoc_, pitchers);
 }
 
 void CFreeAgentPeriodHTML::listOffersAndSignings() {
@@ -455,10 +433,8 @@ void CFreeAgentPeriodHTML::closeDown() {
 
 void CFreeAgentPeriodHTML::release() {
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
-    if (moBatterGrid_) moBatterGrid_->setEvents(nullptr);
-    if (moPitcherGrid_) moPitcherGrid_->setEvents(nullptr);
-    moBatterGrid_.reset();
-    moPitcherGrid_.reset();
+    dropPoolGrid(moBatterGrid_);
+    dropPoolGrid(moPitcherGrid_);
     moDoc_.reset();
     hostWindow_.reset();
 }

@@ -28,6 +28,25 @@ std::shared_ptr<CHTMLGrid> newPoolGrid(const std::shared_ptr<dom::Document>& doc
 std::optional<bool> sortPoolGridByHeader(const dom::NodePtr& header, std::int32_t dir, PoolGridState& batters,
                                          PoolGridState& pitchers);
 
+// Drops a pool grid; its events no longer reach the page.
+void dropPoolGrid(std::shared_ptr<CHTMLGrid>& grid);
+
+// The "Position Players" and "Pitchers" tabs: shows the grid of the one
+// chosen and marks its tab.
+void showPoolTab(const std::shared_ptr<dom::Document>& doc, bool pitchers);
+
+// The front-office box of the club: payroll and free money ("n/a" without
+// finances) and, with counts, its pitchers and position players.
+struct FrontOfficeFigures {
+    std::int32_t freeMoney = 0, pitchers = 0, positionPlayers = 0;
+};
+FrontOfficeFigures showFrontOffice(const std::shared_ptr<dom::Document>& doc, std::int32_t teamID, bool finances,
+                                   bool counts);
+
+// A linkable player name inside the clicked element opens the player
+// window; false when there is none.
+bool openPlayerLink(const dom::NodePtr& el);
+
 // Shows or hides the page's element; sets its text. Nothing without a page.
 void showElement(const std::shared_ptr<dom::Document>& doc, const char* id, bool shown);
 void setElementText(const std::shared_ptr<dom::Document>& doc, const char* id, const std::string& text);

@@ -274,7 +274,7 @@ void CMainMenuHTMLHandler::deleteAssociation(const std::string& file) {
 
 void CMainMenuHTMLHandler::finalizeRosterMoves() {
     modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
-    homeValues().postExpansion = false;
+    modGlobals::g().expansionDraftRunning = false;
     if (modGlobals::checkHumanRostersBeforePlay(0, true)) {
         const auto& expansion = assocCheckServices().showExpansionOptions;
         // Without the expansion subsystem no expansion is offered.
@@ -323,7 +323,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
         }
         return;
     case 2:
-        values.postExpansion = false;
+        G.expansionDraftRunning = false;
         modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
         modGlobals::assignComputerTeamRosters(G.mainWindow.get());
         setState(6);

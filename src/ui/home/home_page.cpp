@@ -693,7 +693,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         return;
     }
     case 5: {
-        if (values.postExpansion) {
+        if (G.expansionDraftRunning) {
             setPanel(k5A);
             if (G.unattendedAutoPlay && pageExists(kPageFreeAgents)) {
                 if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageFreeAgents);

@@ -28,7 +28,6 @@ struct HomeValues {
     bool assocInSync = false;
     bool syncChecked = false;
     bool expansionProtectMode = false;
-    bool postExpansion = false;
     bool quickStartPending = false;
     // The team page opens the user's roster editor until the roster is valid.
     bool rosterRepairMode = false;
