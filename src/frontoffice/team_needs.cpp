@@ -107,23 +107,58 @@ bool CTeamNeeds::attempt(bool second) {
     }
     std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    // Every player the scout rates, with what puts him in a slot, read once:
-    // a slot's raises touch only its own players' rows, so each slot sees the
-    // values it would have read by a query of its own.
+    // The slots that get raises: from 1.25 down by 0.05, the one whose
+    // factor reaches 1.0 the last.
+    std::vector<std::int32_t> raisedSlots;
+    {
+        Fixed4 f = Fixed4::fromReal(1.25);
+        for (const auto& entry : slots) {
+            raisedSlots.push_back(entry.second);
+            f = f - Fixed4::fromReal(0.05);
+            if (f == Fixed4::fromReal(1.0)) break;
+        }
+    }
+
+    // Every player the scout rates in those slots, with what puts him in a
+    // slot, read once: a slot's raises touch only its own players' rows, so
+    // each slot sees the values it would have read by a query of its own.
+    // The players of the other slots are left out before their evaluation
+    // and club are looked up.
     struct Rated {
+        std::int64_t evalRow;
         std::int32_t playerID;
         std::int32_t slot;  // 0: in no slot
         corvane::Variant club, current, original;
     };
     std::vector<Rated> rated;
     {
+        std::string positions, classes;
+        std::vector<corvane::Variant> params{scoutID_};
+        std::vector<corvane::Variant> classParams;
+        for (const std::int32_t slot : raisedSlots) {
+            if (slot < kStartingSlot) {
+                positions += positions.empty() ? "?" : ", ?";
+                params.emplace_back(slot);
+            } else {
+                classes += classes.empty() ? "?" : ", ?";
+                classParams.emplace_back(slot - 9);
+            }
+        }
+        params.insert(params.end(), classParams.begin(), classParams.end());
+        std::string where;
+        if (!positions.empty()) where = "Player.PrimaryPos IN (" + positions + ")";
+        if (!classes.empty()) {
+            where += (where.empty() ? "" : " OR ") + std::string("(Player.PrimaryPos = 1 AND Player.PitcherClass IN (") +
+                     classes + "))";
+        }
         // Read once: a stream, not a snapshot.
         auto evals = db().OpenRecordset(
             "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, ScoutEvals.OriginalTradeValue, "
-            "TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass FROM (Player CROSS JOIN ScoutEvals ON "
-            "ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?) LEFT JOIN TeamPlayer ON "
-            "TeamPlayer.PlayerID = Player.PlayerID",
-            dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {scoutID_});
+            "TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass, ScoutEvals.rowid FROM (Player CROSS JOIN "
+            "ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?) LEFT JOIN TeamPlayer ON "
+            "TeamPlayer.PlayerID = Player.PlayerID WHERE " +
+                where,
+            dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
         for (; !evals->IsEOF(); evals->MoveNext()) {
             const corvane::Variant pos = evals->getValue(4);
             const corvane::Variant pitcherClass = evals->getValue(5);
@@ -138,8 +173,8 @@ bool CTeamNeeds::attempt(bool second) {
                 }
             }
             if (slot == 0) continue;
-            rated.push_back({evals->getValue(0).toLong(), slot, evals->getValue(3), evals->getValue(1),
-                             evals->getValue(2)});
+            rated.push_back({evals->getValue(6).toInt64(), evals->getValue(0).toLong(), slot,
+                             evals->getValue(3), evals->getValue(1), evals->getValue(2)});
         }
     }
 
@@ -154,7 +189,7 @@ bool CTeamNeeds::attempt(bool second) {
         exec("INSERT INTO TeamNeeds (TeamID, Posit, NeedPriority, DateLastModified) VALUES (?, ?, ?, ?)",
              {teamID_, slot, priority, today.empty() ? corvane::Variant() : corvane::Variant(today)});
         if (priority <= 3) text += " " + slotName(slot) + ",";
-        std::vector<std::pair<std::int32_t, std::int32_t>> raised;
+        std::vector<std::pair<std::int64_t, std::int32_t>> raised;
         for (const Rated& r : rated) {
             if (r.slot != slot) continue;
             const bool freeAgent = r.club.isNull() || r.club.isEmpty();
@@ -164,11 +199,10 @@ bool CTeamNeeds::attempt(bool second) {
             const std::int32_t value = corvane::whole(0.5 * (current + factor.toReal() * original));
             // A value that stays is not written again.
             if (!r.current.isNull() && !r.current.isEmpty() && current == value) continue;
-            raised.emplace_back(r.playerID, value);
+            raised.emplace_back(r.evalRow, value);
         }
-        for (const auto& [playerID, value] : raised) {
-            exec("UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE PlayerID = ? AND ScoutID = ?",
-                 {value, playerID, scoutID_});
+        for (const auto& [evalRow, value] : raised) {
+            exec("UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?", {value, corvane::Variant(evalRow)});
         }
         factor = factor - step;
         if (factor == last) break;

@@ -74,6 +74,7 @@ struct Row {
     double percentRank = 0;
     // What the scout's row holds now: a value that stays is not written again.
     double trade = 0, inSeasonStuff = 0, inSeasonContact = 0, inSeasonPower = 0;
+    std::int64_t evalRow = 0;  // the scout's row, written by its rowid
 };
 
 std::int32_t longOf(const dao::Recordset& rs, int i) {
@@ -93,7 +94,7 @@ constexpr const char* kColumns =
     "Player.P_Avg_Against, ScoutEvals.FuturePotential, ScoutEvals.Contact, ScoutEvals.Power, ScoutEvals.Speed, "
     "ScoutEvals.Arm, ScoutEvals.Range, ScoutEvals.Hands, ScoutEvals.Stuff, ScoutEvals.Control, "
     "ScoutEvals.Endurance, ScoutEvals.PercentRank, ScoutEvals.CurrentTradeValue, ScoutEvals.InSeasonStuff, "
-    "ScoutEvals.InSeasonContact, ScoutEvals.InSeasonPower";
+    "ScoutEvals.InSeasonContact, ScoutEvals.InSeasonPower, ScoutEvals.rowid";
 
 // A stored value; NULL as NaN, which no new value equals.
 double storedOf(const dao::Recordset& rs, int i) {
@@ -152,6 +153,7 @@ std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t pl
         r.inSeasonStuff = storedOf(*rs, i++);
         r.inSeasonContact = storedOf(*rs, i++);
         r.inSeasonPower = storedOf(*rs, i++);
+        r.evalRow = rs->getValue(i++).toInt64();
         rows.push_back(r);
     }
     return rows;
@@ -333,13 +335,12 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
         if (pitcher) {
             if (trade != row.trade || stuff != row.inSeasonStuff) {
-                exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE PlayerID = ? AND ScoutID = ?",
-                     {trade, stuff, row.id, scoutID});
+                exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?",
+                     {trade, stuff, row.evalRow});
             }
         } else if (trade != row.trade || contact != row.inSeasonContact || power != row.inSeasonPower) {
-            exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE "
-                 "PlayerID = ? AND ScoutID = ?",
-                 {trade, contact, power, row.id, scoutID});
+            exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?",
+                 {trade, contact, power, row.evalRow});
         }
         if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
             ++count[static_cast<std::size_t>(row.pos)];

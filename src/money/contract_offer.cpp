@@ -44,7 +44,12 @@ std::vector<LengthWeight> contractLengthWeights(std::int32_t d, std::int32_t max
 
 void CContractOffer::computeOffer(std::int32_t playerID, std::int32_t, std::int32_t, bool) {
     if (!financesOn()) return;
-    auto rs = query("SELECT * FROM Player WHERE PlayerID = ?", {playerID});
+    // The columns the offer reads, not the whole row: the free-agent weeks
+    // price every player for every club.
+    auto rs = query(
+        "SELECT Age, CliffAge, DeclineAge, SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, "
+        "SalaryRequest5, SalaryRequest6, SalaryRequest7 FROM Player WHERE PlayerID = ?",
+        {playerID});
     if (rs->IsEOF()) throw corvane::Error(3021, "No current record.");
     const corvane::Variant maxNode = modGlobals::getXMLValue("//MAX_YEAR_DEAL");
     const std::int32_t maxYears = maxNode.isEmpty() ? 0 : maxNode.toLong();

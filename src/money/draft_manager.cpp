@@ -430,12 +430,16 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
                                                                 const DraftTeamRecord& team, bool realTeamFilter,
                                                                 std::int32_t offset) {
     // The scout's evaluations under their table's name, without the draft
-    // ratings both tables hold: the rankings mean the player's.
+    // ratings both tables hold: the rankings mean the player's. The pool's
+    // players are read first and each seeks his one row of the scout's:
+    // the other way round every pick walked every club's evaluations. The
+    // pool is read in the table's order (not through the name index, which
+    // costs a second seek for every player).
     std::string sql =
         "SELECT Player.PlayerID, PrimaryPos, SecondaryPos, PitcherClass, PlayLevel, SalaryRequest1, SalaryRequest3, "
         "LahmanTeamID, " +
         std::string(expansion_ ? "(SELECT TeamID FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID)" : "0") +
-        " AS Club FROM Player INNER JOIN (SELECT PlayerID, ScoutID, CurrentTradeValue, Velocity, Control, Stuff, Contact, "
+        " AS Club FROM Player NOT INDEXED CROSS JOIN (SELECT PlayerID, ScoutID, CurrentTradeValue, Velocity, Control, Stuff, Contact, "
         "Power, Speed, Hands FROM ScoutEvals WHERE ScoutID = ?) AS ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID "
         "WHERE Player.Retired = False AND Player.Available = True";
     std::vector<Variant> params{team.scoutID};

@@ -198,7 +198,7 @@ void CTransactions::activateFromDisabledList(std::int32_t teamID, std::int32_t p
     modGlobals::markRosterChanged(teamID);
     const bool pitcher = playerLong(playerID, "PrimaryPos") == kPitcher;
     const Variant last = scalar(std::string("SELECT PlayLevel FROM Outcomes2 WHERE ") +
-                                    (pitcher ? "PitcherID" : "BatterID") + " = ? ORDER BY GamesID DESC",
+                                    (pitcher ? "PitcherID" : "BatterID") + " = ? ORDER BY GamesID DESC LIMIT 1",
                                 {playerID});
     const std::int32_t level = last.isEmpty() || last.isNull() ? kTopMinors : last.toLong();
     exec("UPDATE Player SET Disabled = False WHERE PlayerID = ?", {playerID});

@@ -233,8 +233,10 @@ TEST_F(TransactionsTest, DisabledListPlacementAndReturn) {
     EXPECT_EQ(playerLong(900, "Disabled"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM DisabledList"), 0);
     EXPECT_EQ(count("SELECT Role * 10 + Depth FROM PitchingStaffRoles WHERE PlayerID = 900"), 25);
-    // With an appearance: the level of the latest one.
-    exec("INSERT INTO Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel) VALUES (3, 900, 5, 2), (4, 900, 5, -2)");
+    // With an appearance: the level of the latest game, whatever the order
+    // the rows were written in.
+    exec("INSERT INTO Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel) VALUES (3, 900, 5, 2), (4, 900, 5, -2), "
+         "(1, 900, 5, 1)");
     t().placeOnDisabledList(kTeam, 900, 60);
     t().activateFromDisabledList(kTeam, 900);
     EXPECT_EQ(playerLong(900, "PlayLevel"), -2);
