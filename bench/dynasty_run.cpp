@@ -132,6 +132,7 @@ ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAf
         if (!run.killed && !stopped && killAfter > 0 && now() - started >= killAfter) {
             kill(pid, SIGKILL);
             run.killed = true;
+            if (o_.echo) std::cout << "KILLED " << killAfter << " s after the start\n" << std::flush;
         }
     }
     close(out[0]);
