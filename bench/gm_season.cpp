@@ -8,8 +8,7 @@
 #include "core/globals.h"
 #include "season_rosters.h"
 #include "platform/dao/dao.h"
-#include "records/lookups.h"
-#include "roster/roster_rules.h"
+#include "roster/roster_audit.h"
 
 namespace corvane::bench {
 
@@ -38,25 +37,7 @@ std::vector<std::string> split(const std::string& line) {
 
 void dealRosters() { dealPoolToTeams(); }
 
-std::vector<std::string> invalidClubs() {
-    std::vector<std::string> wrong;
-    const std::int32_t size = modGlobals::getRosterSize();
-    auto rs = db().OpenRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, dao::dbReadOnly);
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const std::int32_t team = rs->getValue(0).toLong();
-        modGlobals::RosterCount c;
-        modGlobals::countRoster(team, c);
-        std::string what;
-        if (c.organisation() != size) what += " organisation " + std::to_string(c.organisation());
-        if (c.majorPitchers + c.majorPositionPlayers != modGlobals::getMajorRosterSize()) {
-            what += " majors " + std::to_string(c.majorPitchers + c.majorPositionPlayers);
-        }
-        if (!modGlobals::areLineupsComplete(team)) what += " lineups incomplete";
-        if (!modGlobals::isPitchingStaffValid(team)) what += " staff invalid";
-        if (!what.empty()) wrong.push_back(modGlobals::team_getTeamNameByID(team) + ":" + what);
-    }
-    return wrong;
-}
+std::vector<std::string> invalidClubs() { return modGlobals::invalidClubRosters(); }
 
 SeasonMoves countSeasonMoves() {
     SeasonMoves m;

@@ -158,6 +158,18 @@ void checkPlayers(const std::string& table, const std::map<std::int32_t, Line>& 
 
 SeasonBooks::SeasonBooks(dao::Database& db) : careerBefore_(totals(db, "CareerTotals")), gamesBefore_(completedGames(db)) {}
 
+SeasonBooks SeasonBooks::beforeNextSeason(dao::Database& db) {
+    SeasonBooks books;
+    books.careerBefore_ = totals(db, "CareerTotals");
+    return books;
+}
+
+SeasonBooks SeasonBooks::withoutCareers() {
+    SeasonBooks books;
+    books.careers_ = false;
+    return books;
+}
+
 std::vector<std::string> SeasonBooks::check(dao::Database& db, std::size_t maxFailures) const {
     Failures fail(maxFailures);
     const std::vector<std::int32_t> games = completedGames(db);
@@ -165,6 +177,7 @@ std::vector<std::string> SeasonBooks::check(dao::Database& db, std::size_t maxFa
     checkTeams(db, games, fail);
     // The season's totals hold this season alone: every game played.
     checkPlayers("Player", totals(db, "Player"), boxLines(db, games), fail);
+    if (!careers_) return fail.take();
     // The career totals moved by the games since the snapshot.
     std::vector<std::int32_t> since;
     std::set_difference(games.begin(), games.end(), gamesBefore_.begin(), gamesBefore_.end(),

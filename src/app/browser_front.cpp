@@ -131,6 +131,7 @@ void CBrowserFront::start() {
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.
     if (G.unattendedAutoPlay && G.autoCreateRun) ui::startUnattendedCreation();
+    else if (G.unattendedAutoPlay) ui::resumeUnattendedPlay();
 
     const std::string url = impl_->server->url();
     std::cout << "URL " << url << std::endl;

@@ -38,11 +38,17 @@ constexpr const char* kUsage =
     "                      (default: $XDG_DATA_HOME/corvane, else ~/.local/share/corvane)\n"
     "  --app DIR           install folder with the shipped files (default: beside the program)\n"
     "  --seed N            fixed seed of the random source (tests, benchmarks)\n"
-    "  --auto=N, /AUTO_N   unattended auto-play\n"
+    "  --auto=N, /AUTO_N   unattended auto-play: builds an association of configuration N\n"
+    "                      (8: 30 clubs) and plays it without anyone at the pages\n"
+    "  --seasons=N, /SEASONS=N\n"
+    "                      unattended play ends the program (status 0) once N seasons from\n"
+    "                      the association's start year are played (play-offs included;\n"
+    "                      --autoresume with a larger N rolls the last one over and goes on)\n"
+    "  --year=Y, /YEAR=Y   the start year of the association --auto builds (default: this year)\n"
     "  --fast, /FAST       fast simulation: no play-by-play is stored\n"
     "  --avgpark, /AVGPARK every game is played in the average park\n"
     "  --autoresume, /AUTORESUME\n"
-    "                      resume unattended auto-play\n"
+    "                      resume unattended auto-play of the last association where it stopped\n"
     "  --logtime, /LOGTIME write the time of each simulated game to the debug log\n"
     "  --numgames=N, /NUMGAMES=N\n"
     "                      shorten a newly generated schedule to N games\n"
@@ -53,7 +59,7 @@ constexpr const char* kUsage =
     "  --help              show this text\n"
     "\n"
     "Exit status:\n"
-    "  0  closed in order (the main window, SIGINT or SIGTERM)\n"
+    "  0  closed in order (the main window, SIGINT or SIGTERM, or the seasons of --seasons played)\n"
     "  1  the start was refused: another instance uses the home folder, or a file\n"
     "     the program needs is missing, damaged or of another version (the message\n"
     "     says which)\n"
@@ -97,7 +103,10 @@ std::optional<std::string> classicSwitch(std::string_view arg) {
         const char* linuxForm;
         const char* classic;
     };
-    static constexpr Valued kValued[] = {{"--auto=", "/AUTO_"}, {"--numgames=", "/NUMGAMES="}};
+    static constexpr Valued kValued[] = {{"--auto=", "/AUTO_"},
+                                         {"--numgames=", "/NUMGAMES="},
+                                         {"--seasons=", "/SEASONS="},
+                                         {"--year=", "/YEAR="}};
     for (const auto& v : kValued) {
         for (std::string_view prefix : {std::string_view(v.linuxForm), std::string_view(v.classic)}) {
             if (!startsWith(arg, prefix)) continue;

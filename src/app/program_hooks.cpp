@@ -1,7 +1,10 @@
 #include "app/program_hooks.h"
 
+#include <cstdlib>
+
 #include "core/engine_settings.h"
 #include "core/globals.h"
+#include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "creation/creation_services.h"
 #include "creation/pool_services.h"
@@ -12,6 +15,7 @@
 #include "money/money_hooks.h"
 #include "money/transactions.h"
 #include "records/records_hooks.h"
+#include "roster/roster_audit.h"
 #include "roster/roster_hooks.h"
 #include "season/daily/daily_services.h"
 #include "season/daily/schedule.h"
@@ -41,6 +45,14 @@ void installProgramHooks() {
     corvane::money::installMoneyHooks();
     corvane::frontoffice::installFrontOfficeHooks();
     corvane::season::installSeasonEndHooks();
+    // A debug check: every club's roster after every day's end, failures on the console.
+    if (const char* check = std::getenv("CORVANE_CHECK_ROSTERS"); check && *check) {
+        corvane::season::dailyCycleServices().afterDayComplete = [] {
+            for (const std::string& club : modGlobals::invalidClubRosters()) {
+                modGlobals::reportUnattendedProgress("invalid roster: " + club);
+            }
+        };
+    }
     // The season's end retires players, ends contracts and inflates budgets through the ledger and the finances.
     auto& seasonEnd = corvane::season::seasonEndServices();
     seasonEnd.retirePlayer = [](std::int32_t playerID) { corvane::money::transactions().retirePlayer(playerID); };

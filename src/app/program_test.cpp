@@ -157,6 +157,18 @@ protected:
     TempDir dir_{"corvane-program"};
 };
 
+// "/AUTORESUME" in a home without an association: said on stderr, and the
+// program ends instead of waiting for nobody.
+TEST_F(ProgramTest, AResumeWithNothingToResumeEnds) {
+    Program p(withHome({"--autoresume", "--no-browser"}), file("out"), file("err"));
+    ASSERT_TRUE(p.started());
+    for (int i = 0; i < 2400 && !p.ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(p.ended());
+    EXPECT_EQ(p.wait(), 0);
+    EXPECT_NE(readText(file("err")).find("there is no association to resume"), std::string::npos)
+        << readText(file("err"));
+}
+
 }  // namespace
 
 TEST_F(ProgramTest, HelpListsEverySwitch) {
@@ -166,7 +178,7 @@ TEST_F(ProgramTest, HelpListsEverySwitch) {
     const std::string out = readText(file("out"));
     for (const char* s : {"--home DIR", "--app DIR", "--seed N", "--auto=N", "/AUTO_N", "--fast", "/FAST", "--avgpark",
                           "/AVGPARK", "--autoresume", "/AUTORESUME", "--logtime", "/LOGTIME", "--numgames=N",
-                          "/NUMGAMES=N", "--port N", "--no-browser", "--databank DIR", "--help"}) {
+                          "/NUMGAMES=N", "--seasons=N", "/SEASONS=N", "--year=Y", "/YEAR=Y", "--port N", "--no-browser", "--databank DIR", "--help"}) {
         EXPECT_NE(out.find(s), std::string::npos) << s;
     }
     EXPECT_TRUE(fs::is_empty(home())) << "help starts nothing";
@@ -175,7 +187,7 @@ TEST_F(ProgramTest, HelpListsEverySwitch) {
 }
 
 TEST_F(ProgramTest, AWrongSwitchIsAUsageError) {
-    for (const char* bad : {"--numgames=many", "/AUTO_x", "--colour", "--seed", "--port", "--port=70000", "--databank"}) {
+    for (const char* bad : {"--numgames=many", "/AUTO_x", "--seasons=two", "/YEAR=", "--colour", "--seed", "--port", "--port=70000", "--databank"}) {
         Program p(withHome({bad}), file("out"), file("err"));
         ASSERT_TRUE(p.started());
         EXPECT_EQ(p.wait(), 2) << bad;

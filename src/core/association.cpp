@@ -22,6 +22,7 @@
 #include "core/msgbox.h"
 #include "core/paths.h"
 #include "core/startup.h"
+#include "core/user_settings.h"
 #include "core/world_info.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -239,7 +240,11 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
             createAssocCache();
         }
         // Only into the user settings: an empty document would mean the engine settings.
-        if (!fileName.empty() && G.userSettings) setXMLValue("//LAST_ASSOCIATION", fileName, G.userSettings);
+        if (!fileName.empty() && G.userSettings) {
+            setXMLValue("//LAST_ASSOCIATION", fileName, G.userSettings);
+            // An unattended run may end by a kill: "/AUTORESUME" finds the file here.
+            if (G.unattendedAutoPlay) saveUserSettings();
+        }
     }
     // 10.
     if (G.upgradeWantsScoutTradeValues && hooks.rebuildScoutTradeValues) hooks.rebuildScoutTradeValues();

@@ -290,6 +290,12 @@ struct Globals {
     // the configuration numbered n; "/AUTORESUME" clears it.
     bool autoCreateRun = false;
     std::int32_t gAutoAssnConfig = 0;
+    // "/SEASONS=<n>": the unattended run ends the program once n seasons
+    // from the association's start year are played, play-offs included (0:
+    // it goes on); "/YEAR=<y>": the start year of the association it creates
+    // (0: the present year).
+    std::int32_t autoPlaySeasons = 0;
+    std::int32_t autoStartYear = 0;
     // "/LOGTIME": the auto-player writes its timing log.
     bool logTimeMode = false;
     // The association home page is the last page loaded (cleared before

@@ -1,5 +1,6 @@
 #include "core/main_window.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "core/app_loop.h"
@@ -7,6 +8,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/speech_news.h"
+#include "core/unattended_session.h"
 #include "core/user_settings.h"
 #include "core/paths.h"
 #include "core/work_db.h"
@@ -20,6 +22,18 @@ constexpr const char* kAutoPlaySwitch = "/AUTO_";
 constexpr const char* kAveragePark = "/AVGPARK";  // in capitals only
 constexpr const char* kAutoResume = "/AUTORESUME";
 constexpr const char* kLogTime = "/LOGTIME";
+constexpr const char* kSeasons = "/SEASONS=";
+constexpr const char* kStartYear = "/YEAR=";
+
+// The whole number after a switch of the command line; 0 when it is absent.
+std::int32_t switchNumber(const std::string& upper, const char* name) {
+    const auto at = upper.find(name);
+    if (at == std::string::npos) return 0;
+    const char* first = upper.data() + at + std::char_traits<char>::length(name);
+    std::int32_t value = 0;
+    std::from_chars(first, upper.data() + upper.size(), value);
+    return value;
+}
 
 }  // namespace
 
@@ -73,6 +87,8 @@ void frmMain::setUpFirstPage() {
         G.autoCreateRun = false;
     }
     if (upper.find(kLogTime) != std::string::npos) G.logTimeMode = true;
+    G.autoPlaySeasons = std::max(0, switchNumber(upper, kSeasons));
+    G.autoStartYear = std::max(0, switchNumber(upper, kStartYear));
 }
 
 void frmMain::statusMessage(std::string& text) {
@@ -107,6 +123,7 @@ void frmMain::Quit() {
 }
 
 void frmMain::AssnStateChange(std::int32_t& lNewState) {
+    modGlobals::noteUnattendedState(lNewState);
     if (addInListener_ && (!statePassed_ || lNewState != lastPassedState_)) {
         statePassed_ = true;
         lastPassedState_ = lNewState;

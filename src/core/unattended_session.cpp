@@ -1,10 +1,94 @@
 #include "core/unattended_session.h"
 
+#include <chrono>
+#include <cstdio>
+
+#include "core/globals.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+
 namespace modGlobals {
+namespace {
+
+const auto kProgramStart = std::chrono::steady_clock::now();
+
+const char* stateName(std::int32_t state) {
+    namespace st = corvane::core::assnState;
+    switch (state) {
+    case st::kInitialDraft: return "initial draft";
+    case st::kFinalizeRosters: return "roster pass";
+    case st::kExpansionDraft: return "expansion draft";
+    case st::kAmateurDraft: return "amateur draft";
+    case st::kFreeAgency: return "free agency";
+    case st::kSpringTraining: return "spring training";
+    case st::kPreseasonMoves: return "pre-season moves";
+    case st::kRegularSeason: return "regular season";
+    case st::kDivisionRound: return "division round";
+    case st::kLeagueRound: return "league round";
+    case st::kFinalSeries: return "final series";
+    case st::kSeasonOver: return "season over";
+    case st::kRolloverWritten: return "rollover";
+    default: return "none";
+    }
+}
+
+}  // namespace
 
 UnattendedSession& unattendedSession() {
     static UnattendedSession session;
     return session;
+}
+
+void reportUnattendedProgress(const std::string& event) {
+    auto& G = g();
+    if (!G.unattendedAutoPlay) return;
+    std::int32_t year = 0, month = 0, day = 0, state = 0;
+    if (G.assocDb) {
+        try {
+            auto& world = worldInfo();
+            year = world.getLong(corvane::core::winCurrentYear);
+            month = world.getLong(corvane::core::winCurrentMonth);
+            day = world.getLong(corvane::core::winCurrentDay);
+            state = world.getLong(corvane::core::winState);
+        } catch (...) {
+            // A line without the season still says what happened.
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStart).count();
+    char head[160];
+    std::snprintf(head, sizeof head, "AUTO %9.1f s  season %d  state %d (%s)  date %04d-%02d-%02d  ", seconds, year,
+                  state, stateName(state), year, month, day);
+    const std::string line = head + event;
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+    writeDebugLog(line, true, false);
+}
+
+namespace {
+std::int32_t lastReportedState = -1;
+std::int32_t daysSinceReport = 0;
+}  // namespace
+
+void noteUnattendedState(std::int32_t state) {
+    if (!g().unattendedAutoPlay || state == lastReportedState) return;
+    lastReportedState = state;
+    daysSinceReport = 0;
+    reportUnattendedProgress("entered");
+}
+
+void noteUnattendedDayEnd() {
+    if (!g().unattendedAutoPlay || ++daysSinceReport < 7) return;
+    daysSinceReport = 0;
+    reportUnattendedProgress("week");
+}
+
+bool unattendedSeasonsDone() {
+    auto& G = g();
+    if (G.autoPlaySeasons <= 0 || !G.assocDb) return false;
+    auto& world = worldInfo();
+    const std::int32_t year = world.getLong(corvane::core::winCurrentYear);
+    const std::int32_t last = world.getLong(corvane::core::winStartYear) + G.autoPlaySeasons - 1;
+    return year > last || (year == last && world.getLong(corvane::core::winState) == corvane::core::assnState::kSeasonOver);
 }
 
 }  // namespace modGlobals

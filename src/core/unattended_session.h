@@ -3,6 +3,9 @@
 // session's options dialog, off again when the session ends.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace modGlobals {
 
 struct UnattendedSession {
@@ -16,5 +19,20 @@ struct UnattendedSession {
 };
 
 UnattendedSession& unattendedSession();
+
+// One line of an unattended run's progress, on the console and in the debug
+// log: the seconds since the program started, the season, its state and
+// date, then the event. Nothing outside unattended play.
+void reportUnattendedProgress(const std::string& event);
+
+// Reports a change of the season state (a repeat of the last one is none)
+// and every seventh day's end.
+void noteUnattendedState(std::int32_t state);
+void noteUnattendedDayEnd();
+
+// The run asked for a number of seasons and the last of them is over (its
+// play-offs played; the rollover is left to the next run, so that the
+// season's games and figures can still be seen).
+bool unattendedSeasonsDone();
 
 }  // namespace modGlobals

@@ -97,6 +97,9 @@ struct DailyCycleServices {
 
     // --- Minor-league statistics run (CSimulateMinors.simulateMinorsStats) ---
     std::function<void()> simulateMinorsStats;
+
+    // --- Checks: after every day's end pass (the program's debug check of the rosters) ---
+    std::function<void()> afterDayComplete;
 };
 
 // The program-wide hooks (made on first use).

@@ -14,6 +14,7 @@
 #include "core/range_table.h"
 #include "core/speech_news.h"
 #include "core/startup.h"
+#include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -346,6 +347,8 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
     }
     // 14.
     modGlobals::checkSeasonOver();
+    modGlobals::noteUnattendedDayEnd();
+    if (s.afterDayComplete) s.afterDayComplete();
     // 15.
     if (G.autoPlayUntilDate && modGlobals::getCurrentDate(true) >= G.autoPlayTargetDate) {
         G.autoPlayRunning = false;

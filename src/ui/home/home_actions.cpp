@@ -12,6 +12,7 @@
 #include "core/msgbox.h"
 #include "core/paths.h"
 #include "core/startup.h"
+#include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
@@ -312,6 +313,13 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
             if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(page, Variant());
         });
     };
+    if (modGlobals::unattendedSeasonsDone()) {
+        // The seasons asked for are played and rolled over: the program ends.
+        modGlobals::reportUnattendedProgress("done: " + std::to_string(G.autoPlaySeasons) + " seasons played");
+        endUnattendedSession();
+        core::appLoop().post([] { modGlobals::quitApplication(); });
+        return;
+    }
     switch (state) {
     case 1:
         // The initial draft, once the pool is large enough.

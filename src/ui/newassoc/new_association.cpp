@@ -1,11 +1,19 @@
 #include "ui/newassoc/new_association.h"
 
+#include <charconv>
+#include <iostream>
 #include <memory>
 
 #include "core/app_loop.h"
 #include "core/association.h"
+#include "core/engine_settings.h"
 #include "core/globals.h"
+#include "core/message_service.h"
+#include "core/startup.h"
+#include "core/unattended_session.h"
+#include "core/win_api.h"
 #include "creation/league_structure.h"
+#include "platform/base/text.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
@@ -37,6 +45,18 @@ HandlerPtr newAssociationPage() {
         c.configuration = modGlobals::countTeamsInConfiguration(G.gAutoAssnConfig) > 0 ? G.gAutoAssnConfig
                                                                                        : kDefaultAutoConfiguration;
         c.name = "Auto Association";
+        c.startYear = G.autoStartYear;
+        // "/NUMGAMES=<n>" shortens its schedule.
+        const std::string upper = corvane::upperAscii(G.commandLine);
+        if (const auto at = upper.find("/NUMGAMES="); at != std::string::npos) {
+            std::int32_t games = 0;
+            const char* first = upper.data() + at + 10;
+            std::from_chars(first, upper.data() + upper.size(), games);
+            if (games > 0) {
+                c.customSchedule = true;
+                c.numGames = games;
+            }
+        }
     } else {
         frmInitAssnCreateOptions dialog;
         dialog.show();
@@ -98,6 +118,33 @@ void handOverNewAssociation() {
 void startUnattendedCreation() {
     core::appLoop().post([] {
         if (auto& window = modGlobals::g().mainWindow) window->SetActiveHandlerByIndex(kPageCreateAssn, corvane::Variant());
+    });
+}
+
+void resumeUnattendedPlay() {
+    core::appLoop().post([] {
+        auto& G = modGlobals::g();
+        const corvane::Variant stored =
+            G.userSettings ? modGlobals::getXMLValue("//LAST_ASSOCIATION", G.userSettings) : corvane::Variant();
+        const std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
+        if (!last.empty() && modWinAPI::fileExists(last)) {
+            G.userOpenFlag = true;
+            if (modGlobals::openAssociation(last, false, 0, false) && G.assocDb && !G.associationReopened) {
+                modGlobals::reportUnattendedProgress("resumed");
+                // The home page goes on by the season state.
+                if (auto& window = G.mainWindow) window->SetActiveHandlerByIndex(kPageMainMenu, corvane::Variant());
+                return;
+            }
+        }
+        if (G.gAutoAssnConfig > 0) {
+            // Killed before its association was made: the creation starts again.
+            G.autoCreateRun = true;
+            startUnattendedCreation();
+            return;
+        }
+        std::cerr << "corvane: unattended auto play cannot resume: there is no association to resume\n";
+        endUnattendedSession();
+        modGlobals::quitApplication();
     });
 }
 

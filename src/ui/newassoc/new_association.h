@@ -17,5 +17,8 @@ void handOverNewAssociation();
 
 // "/AUTO_<n>": builds the association of configuration n unattended.
 void startUnattendedCreation();
+// "/AUTORESUME": opens the last association and goes on from its season
+// state; with "/AUTO_<n>" too and no association made yet, builds one.
+void resumeUnattendedPlay();
 
 }  // namespace corvane::ui

@@ -1,0 +1,31 @@
+#include "roster/roster_audit.h"
+
+#include "core/globals.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "roster/roster_rules.h"
+
+namespace modGlobals {
+
+std::vector<std::string> invalidClubRosters() {
+    std::vector<std::string> wrong;
+    const std::int32_t size = getRosterSize();
+    auto rs = g().assocDb->OpenRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot,
+                                         dao::dbReadOnly);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t team = rs->getValue(0).toLong();
+        RosterCount c;
+        countRoster(team, c);
+        std::string what;
+        if (c.organisation() != size) what += " organisation " + std::to_string(c.organisation());
+        if (c.majorPitchers + c.majorPositionPlayers != getMajorRosterSize()) {
+            what += " majors " + std::to_string(c.majorPitchers + c.majorPositionPlayers);
+        }
+        if (!areLineupsComplete(team)) what += " lineups incomplete";
+        if (!isPitchingStaffValid(team)) what += " staff invalid";
+        if (!what.empty()) wrong.push_back(team_getTeamNameByID(team) + ":" + what);
+    }
+    return wrong;
+}
+
+}  // namespace modGlobals
