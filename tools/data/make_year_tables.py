@@ -32,6 +32,8 @@ REFERENCE = (2000, 2009)
 # play like its own year.
 ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 HR_ERA_POWER = 1.4
+# The last season the engine settings' range tables cover.
+OPEN_END = 2100
 # The outcome model does not answer a strikeout factor in proportion: whole
 # simulated seasons (30 fictional clubs, seed 1) at the factor alone struck
 # out these shares of the real rate, and the response is proportional
@@ -148,9 +150,12 @@ def main():
     for first, last in ERAS:
         m = era_factors(span_rates(tot, first, last), ref)
         m["K"] /= k_response(first)
+        # Seasons after the last real one play like it (a missing row would
+        # read as neutral factors and turn the game into another era's).
+        upper = OPEN_END if last == LAST else last
         print('  <TIME_PERIOD_ADJUSTMENTS RangeMin="%d" RangeMax="%d" mult_singles="%.2f" mult_doubles="%.2f" '
               'mult_triples="%.2f" mult_hr="%.2f" mult_bb="%.2f" mult_k="%.2f" out="%.2f"/>'
-              % (first, last, m["1B"], m["2B"], m["3B"], m["HR"], m["BB"], m["K"], m["out"]))
+              % (first, upper, m["1B"], m["2B"], m["3B"], m["HR"], m["BB"], m["K"], m["out"]))
 
 
 if __name__ == "__main__":

@@ -207,6 +207,19 @@ TEST_F(TunablesTest, ShippedEraFactorsForFictionalLeagues) {
         EXPECT_LT(t.mult_hr.toReal(), c.hrBelow) << c.season;
         EXPECT_GT(t.mult_hr.toReal(), c.hrAbove) << c.season;
     }
+    // A league that plays on past the last real season keeps that season's game.
+    auto era = [](int season) {
+        EngineTunables t;
+        EraInputs in;
+        in.currentYear = season;
+        computeEraMultipliers(t, in);
+        return t;
+    };
+    for (int s : {2025, 2040}) {
+        EXPECT_EQ(era(s).mult_k, era(2024).mult_k) << s;
+        EXPECT_EQ(era(s).mult_hr, era(2024).mult_hr) << s;
+        EXPECT_EQ(era(s).mult_out, era(2024).mult_out) << s;
+    }
 }
 
 TEST_F(TunablesTest, ShippedEraFactorsForReplays) {
