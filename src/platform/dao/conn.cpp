@@ -435,7 +435,20 @@ void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const cha
     if (std::strcmp(zDb, "main") != 0) return;
     const Entries e = c->entriesOf(zName);
     // Only an update that keeps the rowid changes that one row alone.
-    if (e.writes) e.writes->note(op == SQLITE_UPDATE && oldKey == newKey ? newKey : TableWrites::kBarrier);
+    const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
+    if (e.writes) {
+        e.writes->note(inPlace ? newKey : TableWrites::kBarrier);
+        if (!c->fixing_) {
+            const std::vector<int>* cids = nullptr;
+            if (inPlace && c->rowWriteColumns_ && equalsNoCase(*c->rowWriteTable_, zName)) {
+                cids = c->rowWriteColumns_;
+            } else if (inPlace && c->writing_) {
+                cids = c->writing_->columnsUpdated(zName);
+            }
+            if (cids) e.writes->noteColumns(*cids);
+            else ++e.writes->anyColumn;
+        }
+    }
     if (c->trusted_ || op == SQLITE_DELETE) return;
     if (!e.rounding) {
         c->addPending(zName, newKey);  // a table met for the first time: checked afterwards
@@ -492,6 +505,12 @@ void Conn::applyFixups() {
     auto work = std::move(pending_);
     pending_.clear();
     Trusted trusted(*this);
+    // Only columns the statement wrote, and noted as written, are rounded.
+    fixing_ = true;
+    struct Fixing {
+        bool& f;
+        ~Fixing() { f = false; }
+    } fixing{fixing_};
     for (const auto& p : work) {
         const RoundCols* r = roundingOf(p.table);
         if (!r || (r->ints.empty() && r->flags.empty())) continue;

@@ -260,6 +260,10 @@ public:
     // from the table is still what it holds while the number stays. A
     // database that cannot tell moves it on every call.
     virtual std::uint64_t tableVersion(std::string_view table);
+    // The same for some columns of the table: it stays while updates write
+    // only other columns of its rows, and moves with an insert or a delete
+    // too. A column the table does not have raises 3265.
+    virtual std::uint64_t columnsVersion(std::string_view table, const std::vector<std::string>& columns);
 
     virtual std::vector<std::string> tableNames() = 0;
     virtual bool tableExists(std::string_view name) = 0;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <tuple>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -355,6 +356,40 @@ TEST_F(Dao, TableVersionMovesWithEveryChangeOfItsRows) {
         EXPECT_TRUE(moved()) << what;
         EXPECT_FALSE(moved()) << what;
     }
+}
+
+// A version of some columns moves only with the writes that may change
+// them: updates of other columns leave it, whoever writes them; an update
+// of one of them by a cursor or SQL, an insert, a delete, a rollback and
+// another connection's commit move it. The rounding SQL's rows get after an
+// update of other columns moves nothing either.
+TEST_F(Dao, ColumnsVersionMovesOnlyWithWritesThatMayChangeThem) {
+    auto other = openDatabase(path);
+    auto rs = table("Player");
+    rs->setIndex("PrimaryKey");
+    const std::vector<std::string> watched = {"Salary", "lastname"};
+    std::uint64_t seen = db->columnsVersion("Player", watched);
+    const std::vector<std::tuple<const char*, bool, std::function<void()>>> writes = {
+        {"cursor, other column", false, [&] { rs->Seek("=", 2); rs->Edit(); rs->set("TeamID", 7); rs->Update(); }},
+        {"sql, other column", false, [&] { db->Execute("UPDATE Player SET TeamID = 8 WHERE PlayerID = 3"); }},
+        {"sql, rounded other column", false, [&] { db->Execute("UPDATE Player SET TeamID = 2.5 WHERE PlayerID = 3"); }},
+        {"other table", false, [&] { db->Execute("UPDATE TeamPlayer SET Slot = 9 WHERE TeamID = 3"); }},
+        {"cursor, watched column", true, [&] { rs->Seek("=", 2); rs->Edit(); rs->set("Salary", 1); rs->Update(); }},
+        {"sql, watched column", true, [&] { db->Execute("UPDATE Player SET LastName = 'X' WHERE PlayerID = 4"); }},
+        {"sql, every column", true, [&] { db->Execute("UPDATE Player SET TeamID = TeamID, Salary = Salary + 1"); }},
+        {"insert", true, [&] { db->Execute("INSERT INTO Player (TeamID) VALUES (1)"); }},
+        {"delete", true, [&] { db->Execute("DELETE FROM Player WHERE LastName IS NULL"); }},
+        {"rollback", true, [&] { db->BeginTrans(); db->Execute("UPDATE Player SET TeamID = 1"); db->Rollback(); }},
+        {"other connection", true, [&] { other->Execute("UPDATE Player SET TeamID = 3 WHERE PlayerID = 4"); }},
+    };
+    for (const auto& [what, moves, write] : writes) {
+        write();
+        const std::uint64_t now = db->columnsVersion("Player", watched);
+        EXPECT_EQ(now != seen, moves) << what;
+        seen = now;
+        EXPECT_EQ(db->columnsVersion("Player", watched), seen) << what;
+    }
+    EXPECT_THROW(db->columnsVersion("Player", {"NoSuchColumn"}), dao::Error);
 }
 
 // The same for equality seeks on an index, on the whole key or a prefix,

@@ -36,6 +36,10 @@ std::uint64_t Database::tableVersion(std::string_view) {
     return ++moves;
 }
 
+std::uint64_t Database::columnsVersion(std::string_view table, const std::vector<std::string>&) {
+    return tableVersion(table);
+}
+
 namespace {
 
 using namespace detail;
@@ -420,6 +424,20 @@ public:
         c_->seeOtherWriters();
         const auto t = c_->table(table);
         return TableStamp(*c_, t ? t->name : std::string(table)).now();
+    }
+
+    std::uint64_t columnsVersion(std::string_view table, const std::vector<std::string>& columns) override {
+        c_->db();
+        c_->seeOtherWriters();
+        const auto t = c_->requireTable(table);
+        std::vector<int> cids;
+        cids.reserve(columns.size());
+        for (const auto& name : columns) {
+            const int cid = t->ordinal(name);
+            if (cid < 0) raise(errnum::kObjectNotFound, "Item not found in this collection. (" + name + ")");
+            cids.push_back(cid);
+        }
+        return c_->writes(t->name)->columnWrites(cids) + (c_->epoch() << 40);
     }
 
     std::vector<std::string> tableNames() override {

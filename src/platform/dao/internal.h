@@ -230,7 +230,25 @@ public:
         static constexpr std::int64_t kBarrier = INT64_MIN;
         std::uint64_t count = 0;
         std::array<std::int64_t, kRemembered> rows{};
+        // By column: the updates known to have written it; `anyColumn`:
+        // inserts, deletes and updates whose columns are not known.
+        std::uint64_t anyColumn = 0;
+        std::vector<std::uint64_t> byColumn;
         void note(std::int64_t rowid) { rows[static_cast<std::size_t>(count++ % kRemembered)] = rowid; }
+        void noteColumns(const std::vector<int>& cids) {
+            for (int cid : cids) {
+                const auto c = static_cast<std::size_t>(cid);
+                if (byColumn.size() <= c) byColumn.resize(c + 1, 0);
+                ++byColumn[c];
+            }
+        }
+        // Moves with every write that may have changed one of the columns.
+        std::uint64_t columnWrites(const std::vector<int>& cids) const {
+            std::uint64_t n = anyColumn;
+            for (int cid : cids)
+                if (static_cast<std::size_t>(cid) < byColumn.size()) n += byColumn[static_cast<std::size_t>(cid)];
+            return n;
+        }
         // No write since write number `since` changed the row.
         bool unchangedSince(std::uint64_t since, std::int64_t rowid) const {
             if (since > count || count - since > kRemembered) return false;
@@ -245,6 +263,24 @@ public:
         lastTable_.name.clear();
         return &writes_[table];
     }
+    // The row writers' UPDATE of `table` being stepped writes these columns
+    // (the hook tells which table a row belongs to, not which columns).
+    class WritingColumns {
+    public:
+        WritingColumns(Conn& c, const std::string& table, const std::vector<int>& cids) : c_(c) {
+            c.rowWriteTable_ = &table;
+            c.rowWriteColumns_ = &cids;
+        }
+        ~WritingColumns() {
+            c_.rowWriteTable_ = nullptr;
+            c_.rowWriteColumns_ = nullptr;
+        }
+        WritingColumns(const WritingColumns&) = delete;
+        WritingColumns& operator=(const WritingColumns&) = delete;
+
+    private:
+        Conn& c_;
+    };
     // Moves when a transaction is rolled back or the schema changes.
     std::uint64_t epoch() const { return epoch_; }
     void rolledBack() { ++epoch_; }
@@ -386,6 +422,9 @@ private:
     std::unordered_map<std::string, Stmt> fixStmts_;
     std::unordered_map<std::string, Stmt> writeStmts_;
     const QueryShape* writing_ = nullptr;  // the program's statement being stepped
+    const std::string* rowWriteTable_ = nullptr;
+    const std::vector<int>* rowWriteColumns_ = nullptr;
+    bool fixing_ = false;  // the rounding of rows already noted as written
     std::uint64_t writeGen_ = 1;
     std::list<CacheEntry> lru_;
     std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
@@ -559,6 +598,7 @@ private:
     std::string dirty_;  // one byte per field
     std::vector<int> order_;  // the fields set, first dirtyCount_ entries
     int dirtyCount_ = 0;
+    std::vector<int> dirtyColumns_;  // the table columns of an update being stepped
     std::string lastKey_[2];
     sqlite3_stmt* last_[2] = {nullptr, nullptr};
     // The connection's statements for the field sets met, while their

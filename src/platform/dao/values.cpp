@@ -502,6 +502,9 @@ void RowWriter::update(Conn& c, std::int64_t rowid) {
     sqlite3_stmt* st = statement(c, false);
     bindDirty(st);
     sqlite3_bind_int64(st, static_cast<int>(target_.size()) + 1, rowid);
+    dirtyColumns_.clear();
+    for (int k = 0; k < dirtyCount_; ++k) dirtyColumns_.push_back(target_[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])]);
+    Conn::WritingColumns columns(c, t_->name, dirtyColumns_);
     Conn::Trusted trusted(c);
     if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
     sqlite3_reset(st);

@@ -50,6 +50,12 @@ public:
     // Binds the object to a player; call it before anything else. Leaves the
     // shared recordset's index on "PrimaryKey".
     void load(std::int32_t lPlayerID);
+    // The same when the caller knows whether the player has rows (as load
+    // would find them now): no look-up.
+    void bind(std::int32_t lPlayerID, bool hasHints) {
+        playerID_ = lPlayerID;
+        hasHints_ = hasHints;
+    }
 
     // The player's value of the hint type, or its default (-1 numeric,
     // False boolean); Empty for a type outside 1..17. Defaults are read

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
@@ -123,20 +125,26 @@ struct CachedSplitLines : corvane::Object {
     std::unordered_map<std::uint64_t, CRatedPlayer> counts;  // PA to BB; no row: all 0
 };
 
-CachedSplitLines& splitLines(corvane::core::CAssocCache& cache) {
-    auto held = cache.getObjectAs<CachedSplitLines>(kSplitLinesKey);
+template <class Held>
+Held& heldObject(corvane::core::CAssocCache& cache, const char* key) {
+    auto held = cache.getObjectAs<Held>(key);
     if (!held) {
-        held = std::make_shared<CachedSplitLines>();
-        cache.addObject(kSplitLinesKey, held);
-    }
-    dao::Database& db = *modGlobals::g().assocDb;
-    const std::uint64_t version = db.tableVersion(kSplitTable);
-    if (held->db != &db || held->version != version) {
-        held->counts.clear();
-        held->db = &db;
-        held->version = version;
+        held = std::make_shared<Held>();
+        cache.addObject(key, held);
     }
     return *held;
+}
+
+CachedSplitLines& splitLines(corvane::core::CAssocCache& cache) {
+    auto& held = heldObject<CachedSplitLines>(cache, kSplitLinesKey);
+    dao::Database& db = *modGlobals::g().assocDb;
+    const std::uint64_t version = db.tableVersion(kSplitTable);
+    if (held.db != &db || held.version != version) {
+        held.counts.clear();
+        held.db = &db;
+        held.version = version;
+    }
+    return held;
 }
 
 // One rating line from the split row of the player, type and split; a
@@ -167,6 +175,92 @@ CRatedPlayer splitLine(CachedSplitLines& known, dao::Recordset& splits, std::int
     line.Hand = static_cast<handedNess>(hand);
     line.PlayerKey = playerID;
     return line;
+}
+
+// The Player columns a team load reads. A game never writes the first
+// ones (names, positions, ratings): they are kept between loads while no
+// write touches them. The others change with every game and day and come
+// with the roster query.
+enum PlayerColumn : std::size_t {
+    pcFirstName, pcLastName, pcPrimaryPos, pcSecondaryPos, pcBats, pcThrows, pcPitcherClass, pcPitches,
+    pcVelocityRating, pcStuffRating, pcHoldRating, pcSpeed, pcRange, pcArm, pcContactRating, pcPowerRating,
+    pcEyeRating, pcHands, pcControlRating, pcPos1Reduction, pcPos2Reduction, pcPos3Reduction, pcPos4Reduction,
+    pcPos5Reduction, pcPos6Reduction, pcPos7Reduction, pcPos8Reduction, pcPos9Reduction, pcDurability, pcAge,
+    kKeptColumns,
+    pcAvailPitches = kKeptColumns, pcInjurySeverity, pcConsecutiveAppearances, pcInjuryID, pcRest, pcBAvg, pcBHR,
+    pcPEra, pcGS, pcOutsPitched, pcG,
+    kPlayerColumns
+};
+constexpr std::array<const char*, kPlayerColumns> kPlayerColumnNames = {
+    "FirstName", "LastName", "PrimaryPos", "SecondaryPos", "Bats", "Throws", "PitcherClass", "Pitches",
+    "VelocityRating", "StuffRating", "HoldRating", "speed", "range", "arm", "ContactRating", "PowerRating",
+    "EyeRating", "Hands", "ControlRating", "Pos1Reduction", "Pos2Reduction", "Pos3Reduction", "Pos4Reduction",
+    "Pos5Reduction", "Pos6Reduction", "Pos7Reduction", "Pos8Reduction", "Pos9Reduction", "Durability", "Age",
+    "AvailPitches", "InjurySeverity", "ConsecutiveAppearances", "InjuryID", "Rest", "B_Avg", "B_HR", "P_Era", "GS",
+    "OutsPitched", "G"};
+using PlayerValues = std::array<corvane::Variant, kPlayerColumns>;
+
+constexpr const char* kKeptColumnsKey = "CTeamGameState::keptPlayerColumns";
+constexpr const char* kHintsTable = "AIHints";
+constexpr const char* kHintedPlayersKey = "CTeamGameState::hintedPlayers";
+
+// The kept columns of the players loaded, as their rows held them, while
+// no write of the database may have changed one of those columns.
+struct KeptPlayerColumns : corvane::Object {
+    const dao::Database* db = nullptr;
+    std::uint64_t version = 0;
+    std::unordered_map<std::int32_t, std::array<corvane::Variant, kKeptColumns>> players;
+};
+
+// The players with at least one hint row, while the hints are unwritten:
+// what CPlayerAIHints::load would find for each.
+struct HintedPlayers : corvane::Object {
+    const dao::Database* db = nullptr;
+    std::uint64_t version = 0;
+    bool known = false;
+    std::unordered_set<std::int32_t> players;
+};
+
+const std::vector<std::string>& keptColumnNames() {
+    static const std::vector<std::string> names(kPlayerColumnNames.begin(), kPlayerColumnNames.begin() + kKeptColumns);
+    return names;
+}
+
+KeptPlayerColumns& keptPlayerColumns(corvane::core::CAssocCache& cache) {
+    auto& held = heldObject<KeptPlayerColumns>(cache, kKeptColumnsKey);
+    dao::Database& db = *modGlobals::g().assocDb;
+    const std::uint64_t version = db.columnsVersion("Player", keptColumnNames());
+    if (held.db != &db || held.version != version) {
+        held.players.clear();
+        held.db = &db;
+        held.version = version;
+    }
+    return held;
+}
+
+HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
+    auto& held = heldObject<HintedPlayers>(cache, kHintedPlayersKey);
+    dao::Database& db = *modGlobals::g().assocDb;
+    const std::uint64_t version = db.tableVersion(kHintsTable);
+    if (held.db != &db || held.version != version || !held.known) {
+        held.players.clear();
+        loadsupport::QueryRows rows("SELECT DISTINCT PlayerID FROM AIHints WHERE PlayerID IS NOT NULL");
+        for (; !rows->IsEOF(); rows->MoveNext()) held.players.insert(rows->get("PlayerID").toLong());
+        held.db = &db;
+        held.version = version;
+        held.known = true;
+    }
+    return held;
+}
+
+// The roster query: the club's active major-league players with the
+// columns that change between its games.
+std::string rosterSql() {
+    std::string sql = "SELECT TeamPlayer.PlayerID";
+    for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c) sql += std::string(", Player.") + kPlayerColumnNames[c];
+    return sql +
+           " FROM TeamPlayer inner join Player on TeamPlayer.Playerid = Player.PlayerID  Where PlayLevel = 2 AND "
+           "TeamID = ? AND Player.Disabled = FALSE";
 }
 
 }  // namespace
@@ -214,25 +308,39 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     dao::Recordset& staff = loadsupport::persistent(corvane::core::kRsPitchingStaffRoles);
     auto& random = corvane::core::randomSource();
 
+    KeptPlayerColumns& kept = keptPlayerColumns(cache);
+    HintedPlayers& hinted = hintedPlayers(cache);
+    // A staff rebuild in the loop writes the database: the rows after it are
+    // read whole from the table, as they are then.
+    bool rebuilt = false;
+
     // 5. No ordering: records enter the collections as the rows come.
-    loadsupport::QueryRows roster("SELECT TeamPlayer.PlayerID FROM TeamPlayer inner join Player on "
-                                  "TeamPlayer.Playerid = Player.PlayerID  Where PlayLevel = 2 AND TeamID = ? AND "
-                                  "Player.Disabled = FALSE",
-                                  {teamID});
+    static const std::string kRosterSql = rosterSql();
+    loadsupport::QueryRows roster(kRosterSql, {teamID});
     for (; !roster->IsEOF(); roster->MoveNext()) {
         // 6.
         const std::int32_t playerID = roster->get("PlayerID").toLong();
-        player.Seek("=", corvane::Variant(playerID));
-        if (player.NoMatch()) continue;
+        PlayerValues v;
+        auto keptRow = rebuilt ? kept.players.end() : kept.players.find(playerID);
+        if (rebuilt || keptRow == kept.players.end()) {
+            player.Seek("=", corvane::Variant(playerID));
+            if (player.NoMatch()) continue;
+            for (std::size_t c = 0; c < kPlayerColumns; ++c)
+                if (c < kKeptColumns || rebuilt) v[c] = player.get(kPlayerColumnNames[c]);
+            if (!rebuilt) std::copy_n(v.begin(), kKeptColumns, kept.players[playerID].begin());
+        } else {
+            std::copy_n(keptRow->second.begin(), kKeptColumns, v.begin());
+        }
+        if (!rebuilt)
+            for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c) v[c] = roster->get(kPlayerColumnNames[c]);
         auto record = std::make_unique<CPlayerState>();
         CPlayerState& r = *record;
-        auto col = [&player](const char* name) { return player.get(name); };
-        auto whole = [&player](const char* name) { return loadsupport::longOrZero(player.get(name)); };
+        auto whole = [&v](PlayerColumn c) { return loadsupport::longOrZero(v[c]); };
 
         // 7.
-        const bool pitcher = whole("PrimaryPos") == records::posP;
-        const std::int32_t bats = whole("Bats");
-        const std::int32_t throws = whole("Throws");
+        const bool pitcher = whole(pcPrimaryPos) == records::posP;
+        const std::int32_t bats = whole(pcBats);
+        const std::int32_t throws = whole(pcThrows);
 
         // 8. Slots 3 and 4 of a position player are the fixed line.
         r.setRatedPlayer(kLineBatVsLeft, splitLine(knownSplits, splits, playerID, records::kSplitTypeBatting,
@@ -254,26 +362,26 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         }
 
         // 9.
-        const std::string first = loadsupport::textOrEmpty(col("FirstName"));
-        const std::string last = loadsupport::textOrEmpty(col("LastName"));
+        const std::string first = loadsupport::textOrEmpty(v[pcFirstName]);
+        const std::string last = loadsupport::textOrEmpty(v[pcLastName]);
         r.setValue(psd_Pitcher, pitcher);
         r.setValue(psd_LinkablePlayerName,
                    modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false));
         r.setValue(psd_Available, true);
-        r.setValue(psd_Bats, col("Bats"));
-        r.setValue(psd_Throws, col("Throws"));
+        r.setValue(psd_Bats, v[pcBats]);
+        r.setValue(psd_Throws, v[pcThrows]);
         r.setValue(psd_LastName, last);
         r.setValue(psd_FirstName, first);
         r.setValue(psd_name, first + " " + last);
-        r.setValue(psd_PrimaryPosition, col("PrimaryPos"));
-        r.setValue(psd_SecondaryPosition, col("SecondaryPos"));
+        r.setValue(psd_PrimaryPosition, v[pcPrimaryPos]);
+        r.setValue(psd_SecondaryPosition, v[pcSecondaryPos]);
 
         // 10.
-        const std::int32_t availPitches = whole("AvailPitches");
-        const std::int32_t pitches = whole("Pitches");
+        const std::int32_t availPitches = whole(pcAvailPitches);
+        const std::int32_t pitches = whole(pcPitches);
         if (pitcher) {
             std::int32_t now = availPitches;
-            if (whole("PitcherClass") == records::pitStarter &&
+            if (whole(pcPitcherClass) == records::pitStarter &&
                 modGlobals::isWithinRatio(kToastBonusRatio, availPitches, pitches)) {
                 now += corvane::whole(availPitches * toast);
             }
@@ -281,12 +389,12 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         }
 
         // 11. A position player's empty cell ends at 1 too.
-        const std::int32_t severity = whole("InjurySeverity");
-        const std::int32_t consecutive = whole("ConsecutiveAppearances");
-        r.setValue(psd_NumConsecAppears, col("ConsecutiveAppearances"));
-        r.setValue(psd_InjurySeverity, col("InjurySeverity"));
-        r.setValue(psd_InjuryID, col("InjuryID"));
-        r.setValue(psd_TotalPitches, col("Pitches"));
+        const std::int32_t severity = whole(pcInjurySeverity);
+        const std::int32_t consecutive = whole(pcConsecutiveAppearances);
+        r.setValue(psd_NumConsecAppears, v[pcConsecutiveAppearances]);
+        r.setValue(psd_InjurySeverity, v[pcInjurySeverity]);
+        r.setValue(psd_InjuryID, v[pcInjuryID]);
+        r.setValue(psd_TotalPitches, v[pcPitches]);
         if (r.getLong(psd_NumPitchesAvailableNow) > pitches) {
             r.setValue(psd_NumPitchesAvailableNow, pitches);
         } else if (r.getLong(psd_NumPitchesAvailableNow) < 1) {
@@ -295,7 +403,8 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
 
         // 12.
         auto loadedHints = std::make_unique<CPlayerAIHints>();
-        loadedHints->load(playerID);
+        if (rebuilt) loadedHints->load(playerID);
+        else loadedHints->bind(playerID, hinted.players.contains(playerID));
         CPlayerAIHints& hints = *keepHints(std::move(loadedHints));
         r.setAIHints(&hints);
         r.setValue(psd_forceRest,
@@ -312,37 +421,34 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             r.setValue(psd_ToastOverride, hook);
             r.setValue(psd_PitcherUsageRole, hints.hintLong(aiHint_PitcherReliefRole));
             r.setValue(psd_PitcherSaveSituationOnly, hints.hintBool(aiHint_PitcherSaveSituationOnly));
-            r.setValue(psd_Velocity_REAL, col("VelocityRating"));
-            r.setValue(psd_Stuff_REAL, col("StuffRating"));
-            r.setValue(psd_HoldRunner_REAL, col("HoldRating"));
+            r.setValue(psd_Velocity_REAL, v[pcVelocityRating]);
+            r.setValue(psd_Stuff_REAL, v[pcStuffRating]);
+            r.setValue(psd_HoldRunner_REAL, v[pcHoldRating]);
             r.setValue(psd_ToastPoints, 0);
             r.setValue(psd_EarnedRuns, 0);
-            r.setValue(psd_SimStats_ERA, col("P_ERA"));
+            r.setValue(psd_SimStats_ERA, v[pcPEra]);
         }
 
         // 14.
-        r.setValue(psd_SimStats_AVG, col("B_AVG"));
-        r.setValue(psd_SimStats_HR, col("B_HR"));
-        r.setValue(psd_Speed_REAL, col("speed"));
-        r.setValue(psd_Range_REAL, col("range"));
-        r.setValue(psd_Arm_REAL, col("arm"));
-        r.setValue(psd_Contact_REAL, col("ContactRating"));
-        r.setValue(psd_Power_REAL, col("PowerRating"));
-        r.setValue(psd_Eye_REAL, col("EyeRating"));
-        r.setValue(psd_Hands_REAL, col("Hands"));
+        r.setValue(psd_SimStats_AVG, v[pcBAvg]);
+        r.setValue(psd_SimStats_HR, v[pcBHR]);
+        r.setValue(psd_Speed_REAL, v[pcSpeed]);
+        r.setValue(psd_Range_REAL, v[pcRange]);
+        r.setValue(psd_Arm_REAL, v[pcArm]);
+        r.setValue(psd_Contact_REAL, v[pcContactRating]);
+        r.setValue(psd_Power_REAL, v[pcPowerRating]);
+        r.setValue(psd_Eye_REAL, v[pcEyeRating]);
+        r.setValue(psd_Hands_REAL, v[pcHands]);
         r.setValue(psd_playerid, playerID);
         r.setValue(psd_TeamIndex, sideIndex_);
-        r.setValue(psd_Control, col("ControlRating"));
+        r.setValue(psd_Control, v[pcControlRating]);
 
         // 15. A rating in no range gives class 0.
         r.setValue(psd_SpeedClass, speedClassTable_->LookupValue(r.getDouble(psd_Speed_REAL)).toLong());
         r.setValue(psd_ArmClass, armClassTable_->LookupValue(r.getDouble(psd_Arm_REAL)).toLong());
-        static constexpr const char* kReductionColumns[] = {"Pos1Reduction", "Pos2Reduction", "Pos3Reduction",
-                                                            "Pos4Reduction", "Pos5Reduction", "Pos6Reduction",
-                                                            "Pos7Reduction", "Pos8Reduction", "Pos9Reduction"};
         for (std::int32_t pos = 1; pos <= 9; ++pos) {
             r.setValue(static_cast<playerStateData>(psd_PosReductionRating1 + pos - 1),
-                       loadsupport::longOrZero(player.get(kReductionColumns[pos - 1])) * 0.01);
+                       whole(static_cast<PlayerColumn>(pcPos1Reduction + pos - 1)) * 0.01);
         }
 
         // 16. A pitcher without a staff row has the staff rebuilt.
@@ -351,30 +457,31 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             const auto& rebuild = teamStateServices().rebuildTeamLineups;
             for (int attempt = 0; staff.NoMatch() && rebuild && attempt < kStaffRebuildAttempts; ++attempt) {
                 rebuild(teamID, 0, true, true);
+                rebuilt = true;
                 staff.Seek("=", corvane::Variant(playerID));
             }
             r.setValue(psd_PitchingRole, staff.NoMatch() ? 0 : loadsupport::longOrZero(staff.get("Role")));
         }
 
         // 17.
-        const std::int32_t durability = whole("Durability");
-        r.setValue(psd_Dur, col("Durability"));
-        r.setValue(psd_Age, col("Age"));
-        r.setValue(psd_Rest, col("Rest"));
+        const std::int32_t durability = whole(pcDurability);
+        r.setValue(psd_Dur, v[pcDurability]);
+        r.setValue(psd_Age, v[pcAge]);
+        r.setValue(psd_Rest, v[pcRest]);
 
         std::int32_t b = severity != 0 ? corvane::whole(severity * loadsupport::injuries().getPlayingInjuredAdjustment()) : 0;
         const std::int32_t role = r.getLong(psd_PitchingRole);
         auto draw = [&random] { return random.randomInt(1, kExposureRollMax); };
         if (pitcher && role == pitchingStaffRoles::pitRoleStarter) {
-            const std::int32_t starts = whole("GS");
-            const std::int32_t outs = whole("OutsPitched");
+            const std::int32_t starts = whole(pcGS);
+            const std::int32_t outs = whole(pcOutsPitched);
             const std::int32_t share = starts > 0 && outs > 0 ? corvane::whole(100 * (outs * 0.3333) / (starts * 9)) : 1;
             if (starts >= kHeavyUseStarts && share > kHeavyUseShare) b += kHeavyUseBonus;
             const std::int32_t x = corvane::whole((durability - b) / 100.0 * 1000);
             if (x < draw() * fp) rollInjuryCandidate(r);
         } else if (role == pitchingStaffRoles::pitRoleMiddleReleif) {
             b += consecutive >= kConsecutiveTired ? kRelieverTiredBonus : kRelieverBonus;
-            const std::int32_t usage = gamesPlayed_ > 0 ? corvane::whole(100.0 * whole("g") / gamesPlayed_) : 1;
+            const std::int32_t usage = gamesPlayed_ > 0 ? corvane::whole(100.0 * whole(pcG) / gamesPlayed_) : 1;
             for (auto it = kRelieverUsage.rbegin(); it != kRelieverUsage.rend(); ++it) {
                 if (usage >= it->from) {
                     b += it->add;
@@ -387,7 +494,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             const std::int32_t t = corvane::whole(fp * (consecutive >= kConsecutiveTired ? s + 25 : s));
             if (draw() < t) rollInjuryCandidate(r);
         } else {
-            const std::int32_t rest = whole("Rest");
+            const std::int32_t rest = whole(pcRest);
             for (const RestBand& band : kPositionRest) {
                 if (rest >= 1 && rest <= band.to) {
                     b += band.add;

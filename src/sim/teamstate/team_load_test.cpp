@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
@@ -293,6 +295,49 @@ TEST_F(TeamLoadTest, UsageHintsAreCopiedIntoTheRecords) {
     const CPlayerState& other = *home->playerByID(relieverID(kHomeTeam, 3));
     EXPECT_EQ(other.getLong(psd_PitcherUsageRole), -1);
     EXPECT_FALSE(other.getBool(psd_PitcherSaveSituationOnly));
+}
+
+// What a load keeps for the next one never hides a write in between: a
+// rating, a name or a position written by SQL or by a cursor, a column that
+// changes every game, a hint, and a player who joins the club.
+TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
+    const std::int32_t ss = playerID(kHomeTeam, 5);
+    const std::int32_t closer = closerID(kHomeTeam);
+    const std::int32_t newcomer = playerID(kVisTeam, 5);
+    load(kHomeTeam);
+    auto cursor = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
+    cursor->setIndex("PrimaryKey");
+    struct Change {
+        const char* what;
+        std::function<void()> write;
+        std::function<bool(const CTeamGameState&)> seen;
+    };
+    const std::vector<Change> changes = {
+        {"rating by SQL", [&] { setPlayer(ss, "ContactRating", 12); },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_Contact_REAL) == 12; }},
+        {"name by cursor",
+         [&] {
+             cursor->Seek("=", Variant(ss));
+             cursor->Edit();
+             cursor->set("LastName", "Sands");
+             cursor->Update();
+         },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->getText(psd_name) == "Miguel Sands"; }},
+        {"position reduction", [&] { setPlayer(ss, "Pos6Reduction", 40); },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->getDouble(psd_PosReductionRating6) == 0.4; }},
+        {"rest", [&] { setPlayer(ss, "Rest", 37); },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_Rest) == 37; }},
+        {"pitches available", [&] { setPlayer(closer, "AvailPitches", 12); },
+         [&](const CTeamGameState& t) { return t.playerByID(closer)->getLong(psd_NumPitchesAvailableNow) == 12; }},
+        {"hint", [&] { setHint(ss, aiHint_Steal, steal_Never); },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_StealFreq) == steal_Never; }},
+        {"new player", [&] { exec("UPDATE TeamPlayer SET TeamID = ? WHERE PlayerID = ?", {kHomeTeam, newcomer}); },
+         [&](const CTeamGameState& t) { return t.playerByID(newcomer) != nullptr; }},
+    };
+    for (const Change& c : changes) {
+        c.write();
+        EXPECT_TRUE(c.seen(*load(kHomeTeam))) << c.what;
+    }
 }
 
 TEST_F(TeamLoadTest, InjuryExposureFollowsUsageRestAndFrequency) {
