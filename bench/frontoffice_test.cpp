@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <map>
@@ -19,6 +18,7 @@
 #include "frontoffice/roster_assigner.h"
 #include "frontoffice/team_needs.h"
 #include "frontoffice/trade_valuation.h"
+#include "cpu_time.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
@@ -82,11 +82,11 @@ TEST(FrontOffice, ValuesNeedsAssignmentAndReleasesOfANewAssociation) {
     // Every player, as every club's scout sees him.
     db().Execute("UPDATE ScoutEvals SET CurrentTradeValue = 0, OriginalTradeValue = NULL");
     const std::int64_t rows = one("SELECT COUNT(*) FROM ScoutEvals");
-    const auto start = std::chrono::steady_clock::now();
+    const double start = corvane::bench::processCpuSeconds();
     frontoffice::CTradeValuation().evaluateAllTeams(0);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = corvane::bench::processCpuSeconds() - start;
     std::cout << "valuing every player of " << teams().size() << " clubs (" << rows << " evaluations): " << seconds
-              << " s\n";
+              << " s CPU\n";
     EXPECT_LT(seconds, 2.0);
     EXPECT_EQ(one("SELECT COUNT(*) FROM ScoutEvals WHERE CurrentTradeValue = 0 OR CurrentTradeValue IS NULL"), 0);
     EXPECT_EQ(one("SELECT COUNT(*) FROM ScoutEvals WHERE OriginalTradeValue IS NULL OR OriginalTradeValue <> "

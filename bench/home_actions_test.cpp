@@ -4,7 +4,6 @@
 // before the initial draft.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -18,6 +17,7 @@
 #include "core/globals.h"
 #include "core/message_service.h"
 #include "core/world_info.h"
+#include "cpu_time.h"
 #include "headless_season.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -61,9 +61,9 @@ protected:
 TEST_F(HomeSeasonSteps, SpringTrainingGivesEveryRosteredPlayerHisLineWithProgressEveryTenthPlayer) {
     exec("UPDATE World SET State = 6, SpringTraining = True");
     std::vector<std::string> progress;
-    const auto start = std::chrono::steady_clock::now();
+    const double start = corvane::bench::processCpuSeconds();
     ASSERT_TRUE(ui::runSpringTraining([&](const std::string& text) { progress.push_back(text); }));
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = corvane::bench::processCpuSeconds() - start;
     const std::int64_t rostered = one("SELECT COUNT(*) FROM RostersAndSalsByTeam");
     std::cout << "{\"spring_training_seconds\":" << seconds << ",\"players\":" << rostered << "}" << std::endl;
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdint>
 #include <iostream>
 #include <map>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "cpu_time.h"
 #include "headless_season.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -136,10 +136,10 @@ TEST(RosterPass, EveryClubOfANewAssociationFieldsTheProductsLineupsAndStaff) {
     db.Execute("DELETE FROM LineupPlayer");
     db.Execute("DELETE FROM LineUp");
     db.Execute("DELETE FROM PitchingStaffRoles");
-    const auto start = std::chrono::steady_clock::now();
+    const double start = corvane::bench::processCpuSeconds();
     modGlobals::assignComputerTeamRosters(nullptr);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::cout << "roster pass, " << teams().size() << " clubs: " << seconds << " s\n";
+    const double seconds = corvane::bench::processCpuSeconds() - start;
+    std::cout << "roster pass, " << teams().size() << " clubs: " << seconds << " s CPU\n";
     EXPECT_LT(seconds, 1.0);
     expectEveryClubReady();
 }
