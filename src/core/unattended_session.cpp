@@ -11,6 +11,8 @@ namespace modGlobals {
 namespace {
 
 const auto kProgramStart = std::chrono::steady_clock::now();
+std::int32_t lastReportedState = -1;
+std::int32_t daysSinceReport = 0;
 
 const char* stateName(std::int32_t state) {
     namespace st = corvane::core::assnState;
@@ -63,11 +65,6 @@ void reportUnattendedProgress(const std::string& event) {
     std::fflush(stdout);
     writeDebugLog(line, true, false);
 }
-
-namespace {
-std::int32_t lastReportedState = -1;
-std::int32_t daysSinceReport = 0;
-}  // namespace
 
 void noteUnattendedState(std::int32_t state) {
     if (!g().unattendedAutoPlay || state == lastReportedState) return;

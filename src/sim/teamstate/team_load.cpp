@@ -116,12 +116,25 @@ std::int32_t hookFromToast(double v) {
 constexpr const char* kSplitTable = "SplitControlStats";
 constexpr const char* kSplitLinesKey = "CTeamGameState::splitLines";
 
+// What a team load keeps between loads, with the database and the version
+// of the rows it was read from.
+struct KeptFromRows : corvane::Object {
+    const dao::Database* db = nullptr;
+    std::uint64_t version = 0;
+
+    // True when the rows may have changed since: the caller reads them again.
+    bool renew(const dao::Database& now, std::uint64_t nowVersion) {
+        if (db == &now && version == nowVersion) return false;
+        db = &now;
+        version = nowVersion;
+        return true;
+    }
+};
+
 // The split rows' counts as every team load read them, kept while the
 // table is unwritten (it changes between seasons, not between games): the
 // clubs are loaded twice a day from rows that stay the same.
-struct CachedSplitLines : corvane::Object {
-    const dao::Database* db = nullptr;
-    std::uint64_t version = 0;
+struct CachedSplitLines : KeptFromRows {
     std::unordered_map<std::uint64_t, CRatedPlayer> counts;  // PA to BB; no row: all 0
 };
 
@@ -138,12 +151,7 @@ Held& heldObject(corvane::core::CAssocCache& cache, const char* key) {
 CachedSplitLines& splitLines(corvane::core::CAssocCache& cache) {
     auto& held = heldObject<CachedSplitLines>(cache, kSplitLinesKey);
     dao::Database& db = *modGlobals::g().assocDb;
-    const std::uint64_t version = db.tableVersion(kSplitTable);
-    if (held.db != &db || held.version != version) {
-        held.counts.clear();
-        held.db = &db;
-        held.version = version;
-    }
+    if (held.renew(db, db.tableVersion(kSplitTable))) held.counts.clear();
     return held;
 }
 
@@ -206,18 +214,13 @@ constexpr const char* kHintedPlayersKey = "CTeamGameState::hintedPlayers";
 
 // The kept columns of the players loaded, as their rows held them, while
 // no write of the database may have changed one of those columns.
-struct KeptPlayerColumns : corvane::Object {
-    const dao::Database* db = nullptr;
-    std::uint64_t version = 0;
+struct KeptPlayerColumns : KeptFromRows {
     std::unordered_map<std::int32_t, std::array<corvane::Variant, kKeptColumns>> players;
 };
 
 // The players with at least one hint row, while the hints are unwritten:
 // what CPlayerAIHints::load would find for each.
-struct HintedPlayers : corvane::Object {
-    const dao::Database* db = nullptr;
-    std::uint64_t version = 0;
-    bool known = false;
+struct HintedPlayers : KeptFromRows {
     std::unordered_set<std::int32_t> players;
 };
 
@@ -229,26 +232,17 @@ const std::vector<std::string>& keptColumnNames() {
 KeptPlayerColumns& keptPlayerColumns(corvane::core::CAssocCache& cache) {
     auto& held = heldObject<KeptPlayerColumns>(cache, kKeptColumnsKey);
     dao::Database& db = *modGlobals::g().assocDb;
-    const std::uint64_t version = db.columnsVersion("Player", keptColumnNames());
-    if (held.db != &db || held.version != version) {
-        held.players.clear();
-        held.db = &db;
-        held.version = version;
-    }
+    if (held.renew(db, db.columnsVersion("Player", keptColumnNames()))) held.players.clear();
     return held;
 }
 
 HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
     auto& held = heldObject<HintedPlayers>(cache, kHintedPlayersKey);
     dao::Database& db = *modGlobals::g().assocDb;
-    const std::uint64_t version = db.tableVersion(kHintsTable);
-    if (held.db != &db || held.version != version || !held.known) {
+    if (held.renew(db, db.tableVersion(kHintsTable))) {
         held.players.clear();
         loadsupport::QueryRows rows("SELECT DISTINCT PlayerID FROM AIHints WHERE PlayerID IS NOT NULL");
         for (; !rows->IsEOF(); rows->MoveNext()) held.players.insert(rows->get("PlayerID").toLong());
-        held.db = &db;
-        held.version = version;
-        held.known = true;
     }
     return held;
 }
