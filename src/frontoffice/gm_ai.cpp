@@ -115,6 +115,13 @@ std::int32_t tradeValue(std::int32_t playerID, std::int32_t scoutID) {
     return num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {playerID, scoutID}));
 }
 
+// A level change takes the player out of his club's lineups and staff; the
+// club ends the day with both whole.
+void closeLineupAndStaffHoles(std::int32_t teamID) {
+    if (!modGlobals::areLineupsComplete(teamID)) modGlobals::rebuildTeamLineups(teamID, 0, false, true);
+    if (!modGlobals::isPitchingStaffValid(teamID)) modGlobals::rebuildTeamLineups(teamID, 0, true, true);
+}
+
 bool personRunsClub(std::int32_t teamID) {
     if (worldBool(corvane::core::winMultiPlayer)) return modGlobals::isHumanOwned(teamID);
     return teamID == modGlobals::getHumanTeamID() && teamID != 0;
@@ -529,8 +536,7 @@ void CGmAI::callUpReplacement(std::int32_t teamID, std::int32_t p, std::int32_t 
     if (!pick && !rows.empty()) pick = &rows.front();
     if (!pick) return;
     money::transactions().promoteToMajors(teamID, pick->id, false);
-    if (!modGlobals::areLineupsComplete(teamID)) modGlobals::rebuildTeamLineups(teamID, 0, false, true);
-    if (!modGlobals::isPitchingStaffValid(teamID)) modGlobals::rebuildTeamLineups(teamID, 0, true, true);
+    closeLineupAndStaffHoles(teamID);
 }
 
 void CGmAI::demoteLowestAtPosition(std::int32_t teamID, std::int32_t keep, std::int32_t p, std::int32_t s) {
@@ -656,8 +662,13 @@ bool CGmAI::balanceRosters(std::int32_t hint, bool force) {
 }
 
 void CGmAI::handleInjuredPlayer(std::int32_t teamID, std::int32_t playerID, std::int32_t severity) {
-    if (state() != kRegularSeason) return;
     if (teamID_ != teamID) init(teamID, gamesPerSeason_);
+    if (state() != kRegularSeason) {
+        // A career ended in a play-off game has already taken the player off
+        // the club: it is made whole that day, not only at its next game.
+        if (severity == corvane::sim::kSeverityCareerEnding) maintainRoster(false);
+        return;
+    }
     auto rs = query("SELECT Durability, Age, PlayLevel, PrimaryPos, SecondaryPos FROM Player WHERE PlayerID = ?",
                     {playerID});
     if (rs->IsEOF()) return;
@@ -786,6 +797,7 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
         if (tradeValue(id, scout) <= pickValue) continue;
         money::transactions().changePlayLevel(teamID, weakest[pickSlot], kTopMinors, false);
         money::transactions().promoteToMajors(teamID, id, false);
+        closeLineupAndStaffHoles(teamID);
         return 0;
     }
     return pick;

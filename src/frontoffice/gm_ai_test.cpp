@@ -385,6 +385,109 @@ TEST_F(GmTest, AnInjuredMajorLeaguerGoesOnTheListAndTheBestMinorLeaguerComesUp) 
     EXPECT_EQ(count("SELECT Disabled FROM Player WHERE PlayerID = 1003"), 0);
 }
 
+// The pickup finds a free agent worth more than the club's weakest major
+// leaguer at a slot, but an own minor leaguer is worth more still: he comes
+// up in the weak man's place, and the club ends the day with whole lineups
+// and staff (the weak man's lineup or staff place went down with him).
+TEST_F(GmTest, AnOwnCallUpInPlaceOfAPickupLeavesNoHoleInTheLineupOrStaff) {
+    fullClub(kTeam, 1000);
+    const std::int32_t shortstop = count(
+        "SELECT LineupPlayer.PlayerID FROM LineupPlayer INNER JOIN LineUp ON LineUp.LineUpID = LineupPlayer.LineupID "
+        "INNER JOIN Player ON Player.PlayerID = LineupPlayer.PlayerID WHERE LineUp.TeamID = ? AND LineUp.PlayLevel = 2 "
+        "AND Player.PrimaryPos = 6 LIMIT 1",
+        {kTeam});
+    ASSERT_NE(shortstop, 0);
+    struct Case {
+        const char* what;
+        std::int32_t weak, pos, freeAgent, own;
+    } cases[] = {
+        {"a shortstop in the lineup", shortstop, 6, 9002, 1105},
+        {"a reliever on the staff", 1025, 1, 9001, 1125},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The weak man's slot-mates in the majors are worth more than he is.
+        exec("UPDATE ScoutEvals SET CurrentTradeValue = 80 WHERE PlayerID IN (SELECT PlayerID FROM Player WHERE "
+             "PrimaryPos = ? AND PlayLevel = 2)",
+             {c.pos});
+        exec("UPDATE ScoutEvals SET CurrentTradeValue = 10 WHERE PlayerID = ?", {c.weak});
+        exec("UPDATE ScoutEvals SET CurrentTradeValue = 95 WHERE PlayerID = ?", {c.own});
+        freeAgent(c.freeAgent, c.pos, 90, kTeam);
+        ASSERT_TRUE(modGlobals::areLineupsComplete(kTeam));
+        ASSERT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+        CGmAI gm;
+        gm.init(kTeam, 162);
+        // The search itself is a draw (80 in 100 for a club in a pennant drive).
+        for (std::int32_t day = 0; day < 20 && count("SELECT PlayLevel FROM Player WHERE PlayerID = ?", {c.own}) != 2;
+             ++day) {
+            EXPECT_EQ(gm.findFreeAgentPickup(kTeam, gmsPennantDrive, 0), 0);
+        }
+        ASSERT_EQ(count("SELECT PlayLevel FROM Player WHERE PlayerID = ?", {c.own}), 2);
+        EXPECT_EQ(count("SELECT PlayLevel FROM Player WHERE PlayerID = ?", {c.weak}), 1);
+        EXPECT_TRUE(modGlobals::areLineupsComplete(kTeam));
+        EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+        // The free agent was not signed.
+        EXPECT_EQ(count("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = ?", {c.freeAgent}), 0);
+    }
+}
+
+// ------------------------------------------------------------------ play-offs --
+
+// The club without games (its valuation before the play-offs has nothing to
+// weigh, and is not what these cases are about).
+class PlayoffGmTest : public GmTest {
+protected:
+    static constexpr std::int32_t kClub = 7;
+
+    void SetUp() override {
+        GmTest::SetUp();
+        if (HasFatalFailure()) return;
+        fullClub(kClub, 1000);
+        setWorld("State", 10);  // the division round
+        // The play-offs' four-man rotation, as the preparation sets it.
+        exec("UPDATE Team SET RotationType = 4 WHERE TeamID = ?", {kClub});
+        modGlobals::rebuildTeamLineups(kClub, 0, true, true);
+        ASSERT_TRUE(CGmAI::isClubValid(kClub));
+        freeAgent(9001, 1, 60, kClub);
+    }
+};
+
+// A career ended in a play-off game retires the player there and then; the
+// club he leaves is short and has a hole in its staff until it is repaired.
+TEST_F(PlayoffGmTest, ACareerEndedInAPlayoffGameIsReplacedTheSameDay) {
+    const std::int32_t starter = count(
+        "SELECT PlayerID FROM PitchingStaffRoles WHERE TeamID = ? AND PlayLevel = 2 AND Role = 1 ORDER BY Depth LIMIT 1",
+        {kClub});
+    ASSERT_NE(starter, 0);
+    const auto& s = corvane::sim::gameInjuryServices();
+    s.retirePlayer(starter);
+    ASSERT_FALSE(CGmAI::isClubValid(kClub));
+    s.handleInjuredPlayer(kClub, starter, corvane::sim::kSeverityCareerEnding);
+    EXPECT_TRUE(CGmAI::isClubValid(kClub));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = 9001 AND TeamID = ?", {kClub}), 1);
+    // Any other injury in the play-offs still changes nothing.
+    CGmAI gm;
+    gm.init(kClub, 162);
+    gm.handleInjuredPlayer(kClub, 1003, 80);
+    EXPECT_EQ(count("SELECT Disabled FROM Player WHERE PlayerID = 1003"), 0);
+}
+
+// A club that comes to the play-offs one short, with a hole in its staff:
+// the preparation fills the organisation and the four-man rotation.
+TEST_F(PlayoffGmTest, ThePreparationRepairsAShortClubWithAHoleInItsStaff) {
+    exec("UPDATE Team SET RotationType = 5 WHERE TeamID = ?", {kClub});
+    setWorld("State", 8);
+    corvane::money::transactions().releasePlayer(kClub, 1015);  // the second starter
+    ASSERT_EQ(organisation(kClub), 49);
+    ASSERT_FALSE(modGlobals::isPitchingStaffValid(kClub));
+    CGmAI gm;
+    gm.init(kClub, 162);
+    gm.prepareForPostseason();
+    EXPECT_EQ(count("SELECT RotationType FROM Team WHERE TeamID = ?", {kClub}), 4);
+    EXPECT_TRUE(CGmAI::isClubValid(kClub));
+    EXPECT_EQ(organisation(kClub), 50);
+}
+
 // ------------------------------------------------------------------ scanner --
 
 TEST_F(GmTest, AnAttemptEndsAtItsTimeLimitAndAFruitlessSearchEnds) {
