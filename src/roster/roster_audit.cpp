@@ -23,7 +23,11 @@ std::vector<std::string> invalidClubRosters() {
         }
         if (!areLineupsComplete(team)) what += " lineups incomplete";
         if (!isPitchingStaffValid(team)) what += " staff invalid";
-        if (!what.empty()) wrong.push_back(team_getTeamNameByID(team) + ":" + what);
+        if (what.empty()) continue;
+        // The counts behind it, so that one line is enough to look for the cause.
+        what += " (majors " + std::to_string(c.majorPitchers) + " pitchers " + std::to_string(c.majorPositionPlayers) +
+                " position players, disabled " + std::to_string(c.disabledTotal) + ")";
+        wrong.push_back(team_getTeamNameByID(team) + ":" + what);
     }
     return wrong;
 }
