@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "platform/os/clock.h"
 
 namespace modGlobals {
 namespace {
@@ -77,6 +78,14 @@ void noteUnattendedDayEnd() {
     if (!g().unattendedAutoPlay || ++daysSinceReport < 7) return;
     daysSinceReport = 0;
     reportUnattendedProgress("week");
+}
+
+void writeUnattendedTotalTime(bool onConsole) {
+    const std::string line = "Total Time:" + std::to_string(corvane::os::ticksSince(g().simStartTick));
+    writeDebugLog(line, true, false);
+    if (!onConsole) return;
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
 }
 
 bool unattendedSeasonsDone() {

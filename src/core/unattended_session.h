@@ -30,6 +30,11 @@ void reportUnattendedProgress(const std::string& event);
 void noteUnattendedState(std::int32_t state);
 void noteUnattendedDayEnd();
 
+// The "Total Time:" debug line of an unattended run that has reached its
+// target: the milliseconds since the start tick; on the console as well when
+// asked.
+void writeUnattendedTotalTime(bool onConsole);
+
 // The run asked for a number of seasons and the last of them is over (its
 // play-offs played; the rollover is left to the next run, so that the
 // season's games and figures can still be seen).

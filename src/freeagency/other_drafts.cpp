@@ -14,6 +14,7 @@
 #include "core/msgbox.h"
 #include "core/random2.h"
 #include "core/startup.h"
+#include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
 #include "creation/salary_requests.h"
@@ -1395,6 +1396,12 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     if (broke) r.outOfMoney = true;
 }
 
+void COtherDrafts::weekEnded(std::int32_t week, std::int32_t signings) const {
+    modGlobals::reportUnattendedProgress((mode_ == kAmateurMode ? "amateur draft round " : "free agency week ") +
+                                         std::to_string(week) + ": " + std::to_string(signings) + " signed");
+    if (weekCommitted) weekCommitted(week);
+}
+
 void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
     gPhaseRunning = true;
     struct Reset {
@@ -1461,7 +1468,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
                 saveProgress(w, 2);
                 tx->commit();
                 tx.reset();
-                if (weekCommitted) weekCommitted(w);
+                weekEnded(w, signings);
                 continue;
             }
             status(progress, "Players Are Deciding What They Want.  Please Wait... (Week " + std::to_string(w) +
@@ -1504,7 +1511,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
                 saveProgress(w, 2);
                 tx->commit();
                 tx.reset();
-                if (weekCommitted) weekCommitted(w);
+                weekEnded(w, signings);
                 break;
             }
             saveProgress(w, 1);
@@ -1544,7 +1551,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
         saveProgress(w, 2);
         tx->commit();
         tx.reset();
-        if (weekCommitted) weekCommitted(w);
+        weekEnded(w, signings);
     }
     // 7.
     std::optional<dao::Transaction> tx;

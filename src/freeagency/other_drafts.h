@@ -169,6 +169,8 @@ private:
     struct Progress;
 
     void runWeeks(core::IProgessInfo* progress);
+    // A round's or week's commit: its progress line, then weekCommitted.
+    void weekEnded(std::int32_t week, std::int32_t signings) const;
     void amateurRound(std::int32_t week, core::IProgessInfo* progress, std::int32_t& signings,
                       std::optional<::dao::Transaction>& tx);
     PassEnd decisionPass(std::int32_t week, std::int32_t nextSeason, core::IProgessInfo* progress,

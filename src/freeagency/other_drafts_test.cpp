@@ -210,10 +210,20 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
     std::vector<std::int32_t> weeks;
     COtherDrafts phase;
     phase.weekCommitted = [&](std::int32_t w) { weeks.push_back(w); };
+    testing::internal::CaptureStdout();
     phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr);
+    const std::string console = testing::internal::GetCapturedStdout();
     ASSERT_FALSE(weeks.empty());
     EXPECT_EQ(weeks.front(), 3);
     EXPECT_LE(weeks.back(), 16);
+    // Unattended, each week ends with its progress line and its signings.
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = console.find("free agency week ", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, weeks.size());
+    EXPECT_NE(console.find("free agency week 3: " + std::to_string(phase.summary().signingsPerWeek.front()) +
+                           " signed"),
+              std::string::npos)
+        << console;
     EXPECT_EQ(count("SELECT COUNT(*) FROM SigningPhase"), 0);
     // Every signing is one contract of the allowed lengths at the price of
     // the request or above, and no player signed twice.

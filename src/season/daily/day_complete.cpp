@@ -18,7 +18,6 @@
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
-#include "platform/os/clock.h"
 #include "records/lookups.h"
 #include "records/schedule_facts.h"
 #include "season/daily/daily_internal.h"
@@ -355,7 +354,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
         G.unattendedAutoPlay = false;
         G.uiBusy = false;
         G.stopAutoPlay = true;
-        modGlobals::writeDebugLog("Total Time:" + std::to_string(corvane::os::ticksSince(G.simStartTick)), true, false);
+        modGlobals::writeUnattendedTotalTime(false);
         modGlobals::common().inform(
             "Autoplay session complete.  Today is " + modGlobals::longDateText(modGlobals::getCurrentDate(true)), true);
         G.unattendedAutoPlay = false;
