@@ -10,6 +10,7 @@
 //
 //   build/bench/dynasty_bench --seasons N --year Y --seed S --home DIR
 //       [--kills K] [--kill-window SECONDS] [--numgames G] [--teams-csv FILE]
+//       [--program BINARY] [--app DIR]   (a copy, so a rebuild cannot change a run)
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +43,8 @@ struct Options {
     double killWindow = 60;  // a kill comes 1 to this many seconds after a start
     int numGames = 0;
     std::string home;
+    std::string program = CORVANE_BENCH_PROGRAM;
+    std::string app = CORVANE_BENCH_APP_DIR;
     std::string teamsCsv = std::string(CORVANE_BENCH_SOURCE_DIR) + "/../shared/data/lahman/Teams.csv";
 };
 
@@ -58,6 +61,8 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--kill-window") o.killWindow = std::atof(v.c_str());
         else if (arg == "--numgames") o.numGames = std::atoi(v.c_str());
         else if (arg == "--teams-csv") o.teamsCsv = v;
+        else if (arg == "--program") o.program = v;
+        else if (arg == "--app") o.app = v;
         else return false;
     }
     return !o.home.empty() && o.seasons > 0;
@@ -102,7 +107,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "usage: dynasty_bench --seasons N --year Y --seed S --home DIR [--kills K] [--kill-window S] "
-                     "[--numgames G] [--teams-csv FILE]\n";
+                     "[--numgames G] [--teams-csv FILE] [--program BINARY] [--app DIR]\n";
         return 2;
     }
     fs::create_directories(o.home);
@@ -110,8 +115,8 @@ int main(int argc, char** argv) {
     if (!haveReal) std::printf("%s is not there: the real figures are left out\n", o.teamsCsv.c_str());
 
     DynastyOptions d;
-    d.program = CORVANE_BENCH_PROGRAM;
-    d.app = CORVANE_BENCH_APP_DIR;
+    d.program = o.program;
+    d.app = o.app;
     d.home = o.home;
     d.year = o.year;
     d.seed = o.seed;
