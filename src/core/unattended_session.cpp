@@ -6,7 +6,6 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/world_info.h"
-#include "platform/os/clock.h"
 
 namespace modGlobals {
 namespace {
@@ -80,8 +79,13 @@ void noteUnattendedDayEnd() {
     reportUnattendedProgress("week");
 }
 
-void writeUnattendedTotalTime(bool onConsole) {
-    const std::string line = "Total Time:" + std::to_string(corvane::os::ticksSince(g().simStartTick));
+std::uint64_t millisecondsSinceProgramStart() {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - kProgramStart).count());
+}
+
+void writeTotalTime(std::uint64_t milliseconds, bool onConsole) {
+    const std::string line = "Total Time:" + std::to_string(milliseconds);
     writeDebugLog(line, true, false);
     if (!onConsole) return;
     std::printf("%s\n", line.c_str());

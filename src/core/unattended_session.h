@@ -30,10 +30,12 @@ void reportUnattendedProgress(const std::string& event);
 void noteUnattendedState(std::int32_t state);
 void noteUnattendedDayEnd();
 
-// The "Total Time:" debug line of an unattended run that has reached its
-// target: the milliseconds since the start tick; on the console as well when
-// asked.
-void writeUnattendedTotalTime(bool onConsole);
+// The "Total Time:" debug line of an auto-play run that has reached its
+// target, with the milliseconds it took; on the console as well when asked.
+void writeTotalTime(std::uint64_t milliseconds, bool onConsole);
+// Milliseconds since the program started: the clock of the progress lines,
+// and of a run of seasons, which the program starts and ends.
+std::uint64_t millisecondsSinceProgramStart();
 
 // The run asked for a number of seasons and the last of them is over (its
 // play-offs played; the rollover is left to the next run, so that the

@@ -18,6 +18,7 @@
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "platform/os/clock.h"
 #include "records/lookups.h"
 #include "records/schedule_facts.h"
 #include "season/daily/daily_internal.h"
@@ -354,7 +355,7 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
         G.unattendedAutoPlay = false;
         G.uiBusy = false;
         G.stopAutoPlay = true;
-        modGlobals::writeUnattendedTotalTime(false);
+        modGlobals::writeTotalTime(corvane::os::ticksSince(G.simStartTick), false);
         modGlobals::common().inform(
             "Autoplay session complete.  Today is " + modGlobals::longDateText(modGlobals::getCurrentDate(true)), true);
         G.unattendedAutoPlay = false;

@@ -316,7 +316,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
     if (modGlobals::unattendedSeasonsDone()) {
         // The seasons asked for are played and rolled over: the program ends.
         modGlobals::reportUnattendedProgress("done: " + std::to_string(G.autoPlaySeasons) + " seasons played");
-        modGlobals::writeUnattendedTotalTime(true);
+        modGlobals::writeTotalTime(modGlobals::millisecondsSinceProgramStart(), true);
         endUnattendedSession();
         core::appLoop().post([] { modGlobals::quitApplication(); });
         return;
