@@ -40,7 +40,10 @@ struct Options {
     int year = 2019;
     int seed = 1;
     int kills = 0;
-    double killWindow = 60;  // a kill comes 1 to this many seconds after a start
+    // A kill comes 1 to this many seconds after a start; a moment later than
+    // a start lasts waits for the next one (a season's first start lasts
+    // 40 s and more on a quiet machine).
+    double killWindow = 30;
     int numGames = 0;
     std::string home;
     std::string program = CORVANE_BENCH_PROGRAM;
@@ -202,6 +205,10 @@ int main(int argc, char** argv) {
     }
     std::printf("program starts %d, kills %d; integrity_check %s; invalid rosters at a day's end %zu\n",
                 run.starts(), run.kills(), integrity.c_str(), invalid.size());
+    if (run.kills() < o.kills) {
+        std::printf("KILLS MISSING: %d of the %d asked for came after every start had ended (see --kill-window)\n",
+                    o.kills - run.kills(), o.kills);
+    }
     for (std::size_t i = 0; i < invalid.size() && i < 20; ++i) std::printf("  %s\n", invalid[i].c_str());
     std::printf("season results: %s\n", results.empty() ? "every club's games, wins = losses" : "FAILURES");
     for (const std::string& f : results) std::printf("  %s\n", f.c_str());
@@ -218,6 +225,7 @@ int main(int argc, char** argv) {
     std::snprintf(tail, sizeof tail, "],\"peak_rss_mb\":%.1f}", run.peakRssMb());
     json << tail;
     std::printf("%s\n", json.str().c_str());
-    const bool ok = !failed && integrity == "ok" && results.empty() && booksBalance && invalid.empty();
+    const bool ok = !failed && integrity == "ok" && results.empty() && booksBalance && invalid.empty() &&
+                    run.kills() == o.kills;
     return ok ? 0 : 1;
 }
