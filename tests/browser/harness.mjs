@@ -160,3 +160,13 @@ export async function openAssociation(page, file) {
   await page.locator('#CurAssn1').filter({hasText: 'Association Menu'}).waitFor();
   await page.locator('#StatusDiv').filter({hasText: /\S/}).waitFor();
 }
+
+// Polls a condition (which may be async) until it holds: for effects that
+// land after the page has gone quiet, such as a file written in the background.
+export async function waitUntil(condition, timeout = 120000) {
+  const end = Date.now() + timeout;
+  while (!(await condition())) {
+    if (Date.now() > end) throw new Error('timed out: ' + condition);
+    await new Promise((resolve) => setTimeout(resolve, 250));
+  }
+}

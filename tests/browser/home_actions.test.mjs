@@ -8,23 +8,17 @@
 import assert from 'node:assert/strict';
 import {createHash} from 'node:crypto';
 import {execFileSync} from 'node:child_process';
+import {existsSync} from 'node:fs';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {openAssociation, screenshots, startWithHome, waitUntil, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
 let home;
 
 // Polls a condition that the program's writes make true.
-async function waitUntil(condition, timeout = 120000) {
-  const end = Date.now() + timeout;
-  while (!condition()) {
-    if (Date.now() > end) throw new Error('timed out: ' + condition);
-    await new Promise((resolve) => setTimeout(resolve, 250));
-  }
-}
 
 function sql(file, statement) {
   return execFileSync('sqlite3', [file, statement]).toString().trim();
@@ -113,6 +107,8 @@ test('home page actions: spring training, templates, unattended options, delete'
   await desc.locator('#cmdOK').click();
   await desc.waitFor({state: 'detached'});
   await status.filter({hasText: /Today is/}).waitFor();
+  // The copy goes on after the dialog closes; it lands by a rename.
+  await waitUntil(() => existsSync(template));
   assert.equal(sql(template, "SELECT DataValueLong FROM MiscData WHERE UniqueKey = 'mdTemplateDatabase'"), '1');
   assert.equal(sql(template, "SELECT DataValueMemo FROM MiscData WHERE UniqueKey = 'mdTemplateDatabaseDescription'"),
     "The 'Harbor' <b>league</b> & friends");
@@ -133,7 +129,7 @@ test('home page actions: spring training, templates, unattended options, delete'
   await desc.locator('#cmdOK').click();
   await desc.waitFor({state: 'detached'});
   await status.filter({hasText: /Today is/}).waitFor();
-  assert.equal(sql(template, "SELECT COUNT(*) FROM MiscData WHERE UniqueKey LIKE 'mdTemplate%'"), '1');
+  await waitUntil(() => sql(template, "SELECT COUNT(*) FROM MiscData WHERE UniqueKey LIKE 'mdTemplate%'") === '1');
 
   // A copy that fails (something in the way of the copy's work file): the
   // association is open again and unchanged, the template stays as it was.

@@ -7,7 +7,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {screenshots, startWithHome, waitUntil, watchProblems} from './harness.mjs';
 
 let session;
 
@@ -81,8 +81,7 @@ test('load: the associations of kva by their headers, the file chooser, and the 
   assert.deepEqual(rows, ['backups', 'broken.kva', 'Pacific.kva', 'Prairie 2.kva']);
   assert.match(await chooser.locator('#LookIn').textContent(), /kva$/);
   await chooser.locator('#FileList .fd-row', {hasText: 'Pacific.kva'}).click();
-  await chooser.locator('#FileName').waitFor();
-  assert.equal(await chooser.locator('#FileName').inputValue(), 'Pacific.kva');
+  await waitUntil(async () => (await chooser.locator('#FileName').inputValue()) === 'Pacific.kva', 10000);
   await shot(page, 'file-chooser');
 
   await chooser.locator('#AddFolder').click();
