@@ -429,6 +429,25 @@ Conn::Entries Conn::entriesOf(const char* table) {
     return e;
 }
 
+// An update of named columns (by a cursor, or SQL that names them) concerns
+// the watches of one of them; any other write every watch. A row met
+// under another rowid is told under both.
+void Conn::tellWatches(const TableWrites& w, const char* table, int op, sqlite3_int64 oldKey,
+                       sqlite3_int64 newKey) {
+    const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
+    const std::vector<int>* cids = nullptr;
+    if (inPlace && rowWriteColumns_ && equalsNoCase(*rowWriteTable_, table)) {
+        cids = rowWriteColumns_;
+    } else if (inPlace && writing_) {
+        cids = writing_->columnsUpdated(table);
+    }
+    for (WatchedRows* r : w.watches) {
+        if (cids && !r->watchesAny(*cids)) continue;
+        if (op != SQLITE_INSERT) r->note(oldKey);
+        if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && !inPlace)) r->note(newKey);
+    }
+}
+
 void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64 oldKey,
                      sqlite3_int64 newKey) {
     auto* c = static_cast<Conn*>(self);
@@ -438,16 +457,9 @@ void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const cha
     const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
     if (e.writes) {
         e.writes->note(inPlace ? newKey : TableWrites::kBarrier);
-        if (!c->fixing_) {
-            const std::vector<int>* cids = nullptr;
-            if (inPlace && c->rowWriteColumns_ && equalsNoCase(*c->rowWriteTable_, zName)) {
-                cids = c->rowWriteColumns_;
-            } else if (inPlace && c->writing_) {
-                cids = c->writing_->columnsUpdated(zName);
-            }
-            if (cids) e.writes->noteColumns(*cids);
-            else ++e.writes->anyColumn;
-        }
+        // The rounding changes only columns the statement wrote, of rows
+        // the watches were told of already.
+        if (!c->fixing_ && !e.writes->watches.empty()) c->tellWatches(*e.writes, zName, op, oldKey, newKey);
     }
     if (c->trusted_ || op == SQLITE_DELETE) return;
     if (!e.rounding) {

@@ -358,38 +358,72 @@ TEST_F(Dao, TableVersionMovesWithEveryChangeOfItsRows) {
     }
 }
 
-// A version of some columns moves only with the writes that may change
-// them: updates of other columns leave it, whoever writes them; an update
-// of one of them by a cursor or SQL, an insert, a delete, a rollback and
-// another connection's commit move it. The rounding SQL's rows get after an
-// update of other columns moves nothing either.
-TEST_F(Dao, ColumnsVersionMovesOnlyWithWritesThatMayChangeThem) {
+// A row watch tells the rows a write may have changed in its columns, each
+// once: updates of other columns, whoever writes them, and the rounding SQL
+// adds after them leave it; an update of a watched column by a cursor, a
+// dynaset or SQL names its rows, a new rowid names both, an insert or a
+// delete its row; a rollback, a schema change and another connection's
+// commit stand for every row.
+TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {
     auto other = openDatabase(path);
     auto rs = table("Player");
     rs->setIndex("PrimaryKey");
-    const std::vector<std::string> watched = {"Salary", "lastname"};
-    std::uint64_t seen = db->columnsVersion("Player", watched);
-    const std::vector<std::tuple<const char*, bool, std::function<void()>>> writes = {
-        {"cursor, other column", false, [&] { rs->Seek("=", 2); rs->Edit(); rs->set("TeamID", 7); rs->Update(); }},
-        {"sql, other column", false, [&] { db->Execute("UPDATE Player SET TeamID = 8 WHERE PlayerID = 3"); }},
-        {"sql, rounded other column", false, [&] { db->Execute("UPDATE Player SET TeamID = 2.5 WHERE PlayerID = 3"); }},
-        {"other table", false, [&] { db->Execute("UPDATE TeamPlayer SET Slot = 9 WHERE TeamID = 3"); }},
-        {"cursor, watched column", true, [&] { rs->Seek("=", 2); rs->Edit(); rs->set("Salary", 1); rs->Update(); }},
-        {"sql, watched column", true, [&] { db->Execute("UPDATE Player SET LastName = 'X' WHERE PlayerID = 4"); }},
-        {"sql, every column", true, [&] { db->Execute("UPDATE Player SET TeamID = TeamID, Salary = Salary + 1"); }},
-        {"insert", true, [&] { db->Execute("INSERT INTO Player (TeamID) VALUES (1)"); }},
-        {"delete", true, [&] { db->Execute("DELETE FROM Player WHERE LastName IS NULL"); }},
-        {"rollback", true, [&] { db->BeginTrans(); db->Execute("UPDATE Player SET TeamID = 1"); db->Rollback(); }},
-        {"other connection", true, [&] { other->Execute("UPDATE Player SET TeamID = 3 WHERE PlayerID = 4"); }},
+    auto watch = db->watchRows("Player", {"Salary", "lastname"});
+    constexpr bool kAll = true;
+    struct Write {
+        const char* what;
+        std::function<void()> write;
+        std::vector<std::int64_t> rows;
+        bool all = false;
     };
-    for (const auto& [what, moves, write] : writes) {
-        write();
-        const std::uint64_t now = db->columnsVersion("Player", watched);
-        EXPECT_EQ(now != seen, moves) << what;
-        seen = now;
-        EXPECT_EQ(db->columnsVersion("Player", watched), seen) << what;
+    const std::vector<Write> writes = {
+        {"cursor, other column", [&] { rs->Seek("=", 2); rs->Edit(); rs->set("TeamID", 7); rs->Update(); }, {}},
+        {"sql, other column", [&] { db->Execute("UPDATE Player SET TeamID = 8 WHERE PlayerID = 3"); }, {}},
+        {"sql, rounded other column", [&] { db->Execute("UPDATE Player SET TeamID = 2.5 WHERE PlayerID = 3"); }, {}},
+        {"other table", [&] { db->Execute("UPDATE TeamPlayer SET Slot = 9 WHERE TeamID = 3"); }, {}},
+        {"cursor, watched column", [&] { rs->Seek("=", 2); rs->Edit(); rs->set("Salary", 1); rs->Update(); }, {2}},
+        {"dynaset, watched column",
+         [&] {
+             auto d = db->OpenRecordset("SELECT * FROM Player WHERE PlayerID = 3", dbOpenDynaset);
+             d->Edit();
+             d->set("LastName", "Dyn");
+             d->Update();
+         },
+         {3}},
+        {"sql, watched column", [&] { db->Execute("UPDATE Player SET LastName = 'X' WHERE PlayerID = 4"); }, {4}},
+        {"sql, rows found by another column",
+         [&] { db->Execute("UPDATE Player SET TeamID = TeamID, Salary = Salary + 1 WHERE TeamID = 1"); }, {1, 5}},
+        {"sql, every row", [&] { db->Execute("UPDATE Player SET Salary = Salary + 1"); }, {1, 2, 3, 4, 5}},
+        {"new rowid", [&] { db->Execute("UPDATE Player SET PlayerID = 9 WHERE PlayerID = 5"); }, {5, 9}},
+        {"insert", [&] { db->Execute("INSERT INTO Player (TeamID) VALUES (1)"); }, {10}},
+        {"delete", [&] { db->Execute("DELETE FROM Player WHERE LastName IS NULL"); }, {10}},
+        {"replace", [&] { db->Execute("INSERT OR REPLACE INTO Player (PlayerID, TeamID) VALUES (1, 4)"); }, {1}},
+        {"rollback", [&] { db->BeginTrans(); db->Execute("UPDATE Player SET TeamID = 1"); db->Rollback(); }, {}, kAll},
+        {"rollback of a write already told",
+         [&] {
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 0 WHERE PlayerID = 2");
+             watch->take();
+             db->Rollback();
+         },
+         {}, kAll},
+        {"schema", [&] { db->Execute("CREATE INDEX Salary ON Player (Salary)"); }, {}, kAll},
+        {"other connection", [&] { other->Execute("UPDATE Player SET TeamID = 3 WHERE PlayerID = 4"); }, {}, kAll},
+    };
+    for (const Write& w : writes) {
+        w.write();
+        RowWatch::Changes told = watch->take();
+        std::sort(told.rows.begin(), told.rows.end());
+        told.rows.erase(std::unique(told.rows.begin(), told.rows.end()), told.rows.end());
+        EXPECT_EQ(told.all, w.all) << w.what;
+        if (!w.all) EXPECT_EQ(told.rows, w.rows) << w.what;
+        const RowWatch::Changes again = watch->take();
+        EXPECT_FALSE(again.all) << w.what;
+        EXPECT_TRUE(again.rows.empty()) << w.what;
     }
-    EXPECT_THROW(db->columnsVersion("Player", {"NoSuchColumn"}), dao::Error);
+    db->Close();
+    EXPECT_TRUE(watch->take().all);
+    EXPECT_THROW(other->watchRows("Player", {"NoSuchColumn"}), dao::Error);
 }
 
 // The same for equality seeks on an index, on the whole key or a prefix,

@@ -36,8 +36,11 @@ std::uint64_t Database::tableVersion(std::string_view) {
     return ++moves;
 }
 
-std::uint64_t Database::columnsVersion(std::string_view table, const std::vector<std::string>&) {
-    return tableVersion(table);
+std::shared_ptr<RowWatch> Database::watchRows(std::string_view, const std::vector<std::string>&) {
+    struct EveryRow final : RowWatch {
+        Changes take() override { return {true, {}}; }
+    };
+    return std::make_shared<EveryRow>();
 }
 
 namespace {
@@ -345,6 +348,39 @@ private:
     bool open_ = true;
 };
 
+// Told of the rows by the connection's pre-update hook as they are written;
+// what the hook cannot see moves the connection's epoch.
+class SqliteRowWatch final : public RowWatch {
+public:
+    SqliteRowWatch(std::shared_ptr<Conn> c, std::string table, std::vector<std::uint8_t> columns, bool byRowid)
+        : c_(std::move(c)), table_(std::move(table)), epoch_(c_->epoch()) {
+        rows_.columns = std::move(columns);
+        rows_.byRowid = byRowid;
+        c_->watch(table_, &rows_);
+    }
+    ~SqliteRowWatch() override { c_->unwatch(table_, &rows_); }
+    SqliteRowWatch(const SqliteRowWatch&) = delete;
+    SqliteRowWatch& operator=(const SqliteRowWatch&) = delete;
+
+    Changes take() override {
+        Changes out;
+        if (c_->isOpen()) c_->seeOtherWriters();
+        if (!c_->isOpen() || c_->epoch() != epoch_) rows_.all = true;
+        epoch_ = c_->epoch();
+        out.all = rows_.all;
+        if (!out.all) out.rows.swap(rows_.rows);
+        rows_.rows.clear();
+        rows_.all = false;
+        return out;
+    }
+
+private:
+    std::shared_ptr<Conn> c_;
+    std::string table_;
+    std::uint64_t epoch_;
+    WatchedRows rows_;
+};
+
 class SqliteDatabase final : public Database {
 public:
     explicit SqliteDatabase(std::shared_ptr<Conn> c) : c_(std::move(c)) {}
@@ -426,18 +462,17 @@ public:
         return TableStamp(*c_, t ? t->name : std::string(table)).now();
     }
 
-    std::uint64_t columnsVersion(std::string_view table, const std::vector<std::string>& columns) override {
+    std::shared_ptr<RowWatch> watchRows(std::string_view table, const std::vector<std::string>& columns) override {
         c_->db();
         c_->seeOtherWriters();
         const auto t = c_->requireTable(table);
-        std::vector<int> cids;
-        cids.reserve(columns.size());
+        std::vector<std::uint8_t> watched(t->cols.size(), 0);
         for (const auto& name : columns) {
             const int cid = t->ordinal(name);
             if (cid < 0) raise(errnum::kObjectNotFound, "Item not found in this collection. (" + name + ")");
-            cids.push_back(cid);
+            watched[static_cast<std::size_t>(cid)] = 1;
         }
-        return c_->writes(t->name)->columnWrites(cids) + (c_->epoch() << 40);
+        return std::make_shared<SqliteRowWatch>(c_, t->name, std::move(watched), !t->withoutRowid);
     }
 
     std::vector<std::string> tableNames() override {

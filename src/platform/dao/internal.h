@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -186,6 +187,31 @@ struct Prepared {
     std::string key;
 };
 
+// The rows a watch has been told of since its last take: those a write may
+// have changed in one of the watched columns.
+struct WatchedRows {
+    // More rows than this stand for "any row".
+    static constexpr std::size_t kMaxRows = std::size_t{1} << 16;
+    std::vector<std::uint8_t> columns;  // by column number: 1 when watched
+    bool byRowid = true;  // false: a table without rowid, whose rows cannot be named
+    bool all = false;
+    std::vector<std::int64_t> rows;
+    bool watchesAny(const std::vector<int>& cids) const {
+        for (int cid : cids)
+            if (static_cast<std::size_t>(cid) < columns.size() && columns[static_cast<std::size_t>(cid)]) return true;
+        return false;
+    }
+    void note(std::int64_t rowid) {
+        if (all) return;
+        if (!byRowid || rows.size() >= kMaxRows) {
+            all = true;
+            rows.clear();
+            return;
+        }
+        rows.push_back(rowid);
+    }
+};
+
 class Conn {
 public:
     // `shared`: other connections may write the file while this one is open.
@@ -230,25 +256,9 @@ public:
         static constexpr std::int64_t kBarrier = INT64_MIN;
         std::uint64_t count = 0;
         std::array<std::int64_t, kRemembered> rows{};
-        // By column: the updates known to have written it; `anyColumn`:
-        // inserts, deletes and updates whose columns are not known.
-        std::uint64_t anyColumn = 0;
-        std::vector<std::uint64_t> byColumn;
+        // The watches of the table (Database::watchRows).
+        std::vector<WatchedRows*> watches;
         void note(std::int64_t rowid) { rows[static_cast<std::size_t>(count++ % kRemembered)] = rowid; }
-        void noteColumns(const std::vector<int>& cids) {
-            for (int cid : cids) {
-                const auto c = static_cast<std::size_t>(cid);
-                if (byColumn.size() <= c) byColumn.resize(c + 1, 0);
-                ++byColumn[c];
-            }
-        }
-        // Moves with every write that may have changed one of the columns.
-        std::uint64_t columnWrites(const std::vector<int>& cids) const {
-            std::uint64_t n = anyColumn;
-            for (int cid : cids)
-                if (static_cast<std::size_t>(cid) < byColumn.size()) n += byColumn[static_cast<std::size_t>(cid)];
-            return n;
-        }
         // No write since write number `since` changed the row.
         bool unchangedSince(std::uint64_t since, std::int64_t rowid) const {
             if (since > count || count - since > kRemembered) return false;
@@ -262,6 +272,14 @@ public:
     const TableWrites* writes(const std::string& table) {
         lastTable_.name.clear();
         return &writes_[table];
+    }
+    void watch(const std::string& table, WatchedRows* w) {
+        lastTable_.name.clear();
+        writes_[table].watches.push_back(w);
+    }
+    void unwatch(const std::string& table, WatchedRows* w) {
+        auto& all = writes_[table].watches;
+        all.erase(std::remove(all.begin(), all.end(), w), all.end());
     }
     // The row writers' UPDATE of `table` being stepped writes these columns
     // (the hook tells which table a row belongs to, not which columns).
@@ -378,6 +396,7 @@ private:
     static void preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
                           sqlite3_int64 newKey);
     static void rollbackHook(void* self);
+    void tellWatches(const TableWrites& w, const char* table, int op, sqlite3_int64 oldKey, sqlite3_int64 newKey);
     std::shared_ptr<QueryShape> buildShape(std::string_view sql, Purpose purpose,
                                            const std::vector<std::string>* params, Stmt& stmt);
     Stmt prepareText(const std::string& text, bool retryWithView = true);
