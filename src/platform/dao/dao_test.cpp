@@ -347,7 +347,29 @@ TEST_F(Dao, TableVersionMovesWithEveryChangeOfItsRows) {
         {"sql", [&] { db->Execute("UPDATE Player SET Salary = 2 WHERE PlayerID = 5"); }},
         {"insert", [&] { db->Execute("INSERT INTO Player (LastName) VALUES ('New')"); }},
         {"delete", [&] { db->Execute("DELETE FROM Player WHERE LastName = 'New'"); }},
-        {"rollback", [&] { db->BeginTrans(); db->Rollback(); }},
+        {"rollback",
+         [&] {
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 7 WHERE PlayerID = 1");
+             moved();
+             db->Rollback();
+         }},
+        {"rollback to a savepoint",
+         [&] {
+             db->BeginTrans();
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 7 WHERE PlayerID = 1");
+             moved();
+             db->Rollback();
+             db->CommitTrans();
+         }},
+        {"rollback of a schema change",
+         [&] {
+             db->BeginTrans();
+             db->Execute("CREATE INDEX Team ON Player (TeamID)");
+             moved();
+             db->Rollback();
+         }},
         {"schema", [&] { db->Execute("CREATE INDEX Salary ON Player (Salary)"); }},
         {"other connection", [&] { other->Execute("UPDATE Player SET Salary = 3 WHERE PlayerID = 4"); }},
     };
@@ -356,14 +378,20 @@ TEST_F(Dao, TableVersionMovesWithEveryChangeOfItsRows) {
         EXPECT_TRUE(moved()) << what;
         EXPECT_FALSE(moved()) << what;
     }
+    // Undoing writes of other tables leaves it.
+    db->BeginTrans();
+    db->Execute("UPDATE TeamPlayer SET Slot = 4 WHERE TeamID = 3");
+    db->Rollback();
+    EXPECT_FALSE(moved());
 }
 
 // A row watch tells the rows a write may have changed in its columns, each
 // once: updates of other columns, whoever writes them, and the rounding SQL
 // adds after them leave it; an update of a watched column by a cursor, a
 // dynaset or SQL names its rows, a new rowid names both, an insert or a
-// delete its row; a rollback, a schema change and another connection's
-// commit stand for every row.
+// delete its row, a rollback the rows it undoes (also those told before);
+// a schema change, a rollback it cannot tell by row and another
+// connection's commit stand for every row.
 TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {
     auto other = openDatabase(path);
     auto rs = table("Player");
@@ -398,12 +426,41 @@ TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {
         {"insert", [&] { db->Execute("INSERT INTO Player (TeamID) VALUES (1)"); }, {10}},
         {"delete", [&] { db->Execute("DELETE FROM Player WHERE LastName IS NULL"); }, {10}},
         {"replace", [&] { db->Execute("INSERT OR REPLACE INTO Player (PlayerID, TeamID) VALUES (1, 4)"); }, {1}},
-        {"rollback", [&] { db->BeginTrans(); db->Execute("UPDATE Player SET TeamID = 1"); db->Rollback(); }, {}, kAll},
-        {"rollback of a write already told",
+        {"rollback of other columns",
+         [&] { db->BeginTrans(); db->Execute("UPDATE Player SET TeamID = 1"); db->Rollback(); }, {}},
+        {"rollback of writes already told",
          [&] {
              db->BeginTrans();
              db->Execute("UPDATE Player SET Salary = 0 WHERE PlayerID = 2");
+             db->Execute("INSERT INTO Player (LastName) VALUES ('Gone')");
              watch->take();
+             db->Rollback();
+         },
+         {2, 11}},
+        {"rollback to a savepoint",
+         [&] {
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 0 WHERE PlayerID = 3");
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 0 WHERE PlayerID = 4");
+             watch->take();
+             db->Rollback();
+             db->CommitTrans();
+         },
+         {3, 4}},
+        {"rollback of what a watch made in the transaction did not see",
+         [&] {
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 0 WHERE PlayerID = 2");
+             auto late = db->watchRows("Player", {"Salary"});
+             db->Rollback();
+             EXPECT_TRUE(late->take().all);
+         },
+         {2}},
+        {"rollback of a schema change",
+         [&] {
+             db->BeginTrans();
+             db->Execute("CREATE INDEX Team ON Player (TeamID)");
              db->Rollback();
          },
          {}, kAll},

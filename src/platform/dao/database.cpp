@@ -423,7 +423,10 @@ public:
         ++c_->depth;
         // The transaction's snapshot starts here (also a reader's): what
         // others committed before it is seen, nothing after.
-        if (outer) c_->checkDataVersion();
+        if (outer) {
+            c_->checkDataVersion();
+            c_->transactionBegun();
+        }
     }
     void CommitTrans() override {
         c_->syncTransaction();
@@ -433,6 +436,7 @@ public:
         requireTransaction();
         c_->run(c_->depth == 1 ? std::string("COMMIT") : "RELEASE " + savepointName(c_->depth - 1));
         --c_->depth;
+        if (c_->depth == 0) c_->transactionEnded();
     }
     void Rollback() override {
         c_->syncTransaction();
@@ -441,14 +445,20 @@ public:
             return;
         }
         requireTransaction();
-        if (c_->depth == 1) {
-            c_->run("ROLLBACK");
-        } else {
-            c_->run("ROLLBACK TO " + savepointName(c_->depth - 1));
-            c_->run("RELEASE " + savepointName(c_->depth - 1));
+        try {
+            Conn::RollingBack rolling(*c_);
+            if (c_->depth == 1) {
+                c_->run("ROLLBACK");
+            } else {
+                c_->run("ROLLBACK TO " + savepointName(c_->depth - 1));
+                c_->run("RELEASE " + savepointName(c_->depth - 1));
+            }
+        } catch (...) {
+            c_->rolledBack();  // what is undone is not known
+            throw;
         }
         --c_->depth;
-        c_->rolledBack();
+        c_->transactionUndone(c_->depth == 0);
     }
     int transactionDepth() const override {
         c_->syncTransaction();

@@ -196,12 +196,24 @@ struct WatchedRows {
     bool byRowid = true;  // false: a table without rowid, whose rows cannot be named
     bool all = false;
     std::vector<std::int64_t> rows;
+    // The rows noted since the outer transaction began, told again when it
+    // is undone; `txnAll`: more than can be listed, or since before the watch.
+    bool txnAll = false;
+    std::vector<std::int64_t> txnRows;
     bool watchesAny(const std::vector<int>& cids) const {
         for (int cid : cids)
             if (static_cast<std::size_t>(cid) < columns.size() && columns[static_cast<std::size_t>(cid)]) return true;
         return false;
     }
-    void note(std::int64_t rowid) {
+    void note(std::int64_t rowid, bool inTransaction) {
+        if (inTransaction && !txnAll) {
+            if (!byRowid || txnRows.size() >= kMaxRows) {
+                txnAll = true;
+                txnRows.clear();
+            } else {
+                txnRows.push_back(rowid);
+            }
+        }
         if (all) return;
         if (!byRowid || rows.size() >= kMaxRows) {
             all = true;
@@ -209,6 +221,19 @@ struct WatchedRows {
             return;
         }
         rows.push_back(rowid);
+    }
+    // The outer transaction is undone: its rows changed back.
+    void undone() {
+        if (txnAll) {
+            all = true;
+            rows.clear();
+        } else {
+            for (const std::int64_t r : txnRows) note(r, false);
+        }
+    }
+    void transactionEnded() {
+        txnAll = false;
+        txnRows.clear();
     }
 };
 
@@ -258,6 +283,7 @@ public:
         std::array<std::int64_t, kRemembered> rows{};
         // The watches of the table (Database::watchRows).
         std::vector<WatchedRows*> watches;
+        bool inTransaction = false;  // written since the outer transaction began
         void note(std::int64_t rowid) { rows[static_cast<std::size_t>(count++ % kRemembered)] = rowid; }
         // No write since write number `since` changed the row.
         bool unchangedSince(std::uint64_t since, std::int64_t rowid) const {
@@ -275,6 +301,8 @@ public:
     }
     void watch(const std::string& table, WatchedRows* w) {
         lastTable_.name.clear();
+        // What this transaction wrote before is not known to the watch.
+        w->txnAll = depth > 0;
         writes_[table].watches.push_back(w);
     }
     void unwatch(const std::string& table, WatchedRows* w) {
@@ -299,9 +327,36 @@ public:
     private:
         Conn& c_;
     };
-    // Moves when a transaction is rolled back or the schema changes.
+    // Moves when the schema changes, another connection's commit is seen,
+    // or a rollback cannot be told by table and row.
     std::uint64_t epoch() const { return epoch_; }
-    void rolledBack() { ++epoch_; }
+    void rolledBack() {
+        ++epoch_;
+        transactionEnded();
+    }
+    // The layer's outer transaction: begun, committed, or undone (also to a
+    // savepoint: `outer` false). A rollback moves the tables the
+    // transaction wrote and tells their watches its rows again, unless
+    // something it cannot tell by table happened since the transaction
+    // began (a schema change, a write to another schema, the engine's own
+    // rollback).
+    void transactionBegun() {
+        txnEpoch_ = epoch_;
+        txnElsewhere_ = false;
+    }
+    void transactionEnded();
+    void transactionUndone(bool outer);
+    // The layer runs ROLLBACK itself: the hook leaves it to transactionUndone.
+    class RollingBack {
+    public:
+        explicit RollingBack(Conn& c) : c_(c) { c.rollingBack_ = true; }
+        ~RollingBack() { c_.rollingBack_ = false; }
+        RollingBack(const RollingBack&) = delete;
+        RollingBack& operator=(const RollingBack&) = delete;
+
+    private:
+        Conn& c_;
+    };
     // Before a cursor trusts what it read earlier: another connection may
     // have committed since. Inside a transaction nothing of theirs becomes
     // visible (its snapshot is taken when it begins), so only outside one
@@ -421,6 +476,9 @@ private:
     bool readOnly_;
     bool shared_;
     std::uint64_t epoch_ = 0;
+    std::uint64_t txnEpoch_ = 0;
+    bool txnElsewhere_ = false;
+    bool rollingBack_ = false;
     // The file's data version as last seen (it moves with other connections'
     // commits only), and the statement that reads it.
     std::int64_t dataVersion_ = -1;
