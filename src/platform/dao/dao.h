@@ -259,6 +259,11 @@ public:
     virtual RecordsetPtr OpenRecordset(std::string_view source, int type = dbOpenDynaset, int options = 0,
                                        const std::vector<Variant>& params = {}) = 0;
     virtual void Execute(std::string_view sql, const std::vector<Variant>& params = {}) = 0;
+    // Adds rows to a table at once: `values` holds a value for each of
+    // `columns`, row after row (Empty: the column's default), converted as
+    // a recordset's AddNew and Update convert them. The last row's rowid.
+    virtual std::int64_t insertRows(std::string_view table, const std::vector<std::string>& columns,
+                                    const std::vector<Variant>& values);
     virtual std::int64_t RecordsAffected() const = 0;
 
     // Nested calls are savepoints; Rollback undoes recordset writes and

@@ -385,6 +385,65 @@ TEST_F(Dao, TableVersionMovesWithEveryChangeOfItsRows) {
     EXPECT_FALSE(moved());
 }
 
+// Rows added at once are stored as a recordset's AddNew and Update store
+// them, in order, past one statement's worth: flags as -1, fractions in
+// whole-number columns rounded half to even, Empty as the column's default
+// (a literal one, and one the file computes); a narrow column's overflow
+// is refused.
+TEST_F(Dao, InsertRowsStoresWhatAddNewAndUpdateStore) {
+    for (const char* name : {"ByCursor", "AtOnce"})
+        db->Execute(std::string("CREATE TABLE ") + name +
+                    " (ID INTEGER PRIMARY KEY AUTOINCREMENT, N LONG DEFAULT 7, Flag YESNO DEFAULT 0, "
+                    "Small BYTE, X DOUBLE, T TEXT(10), Made TEXT(30) DEFAULT (lower('A') || 'b'))");
+    const std::vector<std::string> columns = {"N", "Flag", "Small", "X", "T", "Made"};
+    std::vector<Variant> values;
+    constexpr int kRows = 70;
+    for (int r = 0; r < kRows; ++r) {
+        const std::vector<Variant> row = {
+            r % 3 ? Variant(r) : Variant(r + 0.5), r % 2 ? Variant(true) : Variant(),
+            r % 5 ? Variant(r) : Variant(corvane::Null), Variant(r / 4.0),
+            r % 7 ? Variant("t" + std::to_string(r)) : Variant(),
+            r % 11 || r < 40 ? Variant() : Variant("given")};
+        values.insert(values.end(), row.begin(), row.end());
+    }
+    auto rs = table("ByCursor");
+    for (int r = 0; r < kRows; ++r) {
+        rs->AddNew();
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (const Variant& v = values[static_cast<std::size_t>(r) * columns.size() + c]; !v.isEmpty())
+                rs->set(columns[c], v);
+        rs->Update();
+    }
+    // The first 40 rows leave the computed default to the file; the others
+    // ask for it by Empty.
+    const std::vector<std::string> literal(columns.begin(), columns.end() - 1);
+    std::vector<Variant> literalValues;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        if (k % columns.size() != columns.size() - 1) literalValues.push_back(values[k]);
+    EXPECT_EQ(db->insertRows("AtOnce", literal, std::vector<Variant>(literalValues.begin(), literalValues.begin() + 5 * 40)), 40);
+    EXPECT_EQ(db->insertRows("AtOnce", columns, std::vector<Variant>(values.begin() + 6 * 40, values.end())), kRows);
+    auto dump = [&](const char* name) {
+        std::vector<std::string> rows;
+        auto all = db->OpenRecordset(std::string("SELECT *, typeof(N), typeof(X), typeof(Small) FROM ") + name +
+                                         " ORDER BY ID",
+                                     dbOpenSnapshot);
+        for (; !all->IsEOF(); all->MoveNext()) {
+            std::string line;
+            for (int f = 0; f < all->fieldCount(); ++f) {
+                const Variant v = all->getValue(f);
+                line += (v.isNull() ? std::string("Null") : v.toText()) + "|";
+            }
+            rows.push_back(line);
+        }
+        return rows;
+    };
+    EXPECT_EQ(dump("AtOnce"), dump("ByCursor"));
+    EXPECT_EQ(scalar(*db, "SELECT Made FROM AtOnce WHERE ID = 46").toText(), "ab");
+    EXPECT_EQ(errorNumber([&] { db->insertRows("AtOnce", {"Small"}, {Variant(300)}); }), errnum::kConversion);
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM AtOnce").toLong(), kRows);
+    EXPECT_THROW(db->insertRows("AtOnce", {"NoSuchColumn"}, {Variant(1)}), dao::Error);
+}
+
 // A row watch tells the rows a write may have changed in its columns, each
 // once: updates of other columns, whoever writes them, and the rounding SQL
 // adds after them leave it; an update of a watched column by a cursor, a

@@ -36,6 +36,24 @@ std::uint64_t Database::tableVersion(std::string_view) {
     return ++moves;
 }
 
+std::int64_t Database::insertRows(std::string_view table, const std::vector<std::string>& columns,
+                                  const std::vector<Variant>& values) {
+    if (columns.empty()) return 0;
+    auto rs = OpenRecordset(table, dbOpenTable);
+    std::vector<int> ordinals;
+    for (const auto& name : columns) ordinals.push_back(rs->ordinalOf(name));
+    std::int64_t last = 0;
+    for (std::size_t at = 0; at + columns.size() <= values.size(); at += columns.size()) {
+        rs->AddNew();
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (!values[at + c].isEmpty()) rs->setValue(ordinals[c], values[at + c]);
+        rs->Update();
+        last = rs->LastModified();
+    }
+    rs->Close();
+    return last;
+}
+
 std::shared_ptr<RowWatch> Database::watchRows(std::string_view, const std::vector<std::string>&) {
     struct EveryRow final : RowWatch {
         Changes take() override { return {true, {}}; }
@@ -415,6 +433,52 @@ public:
         executeSql(*c_, sql, args);
     }
     std::int64_t RecordsAffected() const override { return c_->recordsAffected; }
+
+    // Rows in statements of up to kRowsPerInsert, their values converted as
+    // the row writer converts them (so, as it, trusted by the rules).
+    std::int64_t insertRows(std::string_view table, const std::vector<std::string>& columns,
+                            const std::vector<Variant>& values) override {
+        constexpr std::size_t kRowsPerInsert = 32;
+        c_->db();
+        if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
+        const auto t = c_->requireTable(table);
+        if (columns.empty() || values.size() < columns.size()) return 0;
+        std::vector<const ColumnInfo*> cols;
+        std::string names;
+        for (const auto& name : columns) {
+            const int cid = t->ordinal(name);
+            if (cid < 0) raise(errnum::kObjectNotFound, "Item not found in this collection. (" + name + ")");
+            cols.push_back(&t->cols[static_cast<std::size_t>(cid)]);
+            names += (names.empty() ? "" : ", ") + quoteIdent(t->cols[static_cast<std::size_t>(cid)].name);
+        }
+        const std::size_t width = columns.size();
+        const std::size_t rows = values.size() / width;
+        for (std::size_t v = 0; v < rows * width; ++v)
+            if (values[v].isEmpty() && !cols[v % width]->literalDefault)
+                return Database::insertRows(table, columns, values);  // the file computes that default
+        std::vector<Cell> cells(std::min(rows, kRowsPerInsert) * width);
+        std::string tuple = "(";
+        for (std::size_t c = 0; c < width; ++c) tuple += c ? ", ?" : "?";
+        tuple += ")";
+        Conn::Trusted trusted(*c_);
+        for (std::size_t first = 0; first < rows; first += kRowsPerInsert) {
+            const std::size_t n = std::min(kRowsPerInsert, rows - first);
+            std::string sql = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
+            for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
+            sqlite3_stmt* st = c_->writeStatement(sql);
+            for (std::size_t k = 0; k < n * width; ++k) {
+                const Variant& v = values[first * width + k];
+                const ColumnInfo& col = *cols[k % width];
+                coerceInto(cells[k], col, v.isEmpty() ? col.defaultValue : v);
+                bindCell(st, static_cast<int>(k) + 1, cells[k], false);
+            }
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE) raiseStep(st);
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);  // the cells are reused
+        }
+        return sqlite3_last_insert_rowid(c_->db());
+    }
 
     void BeginTrans() override {
         c_->syncTransaction();

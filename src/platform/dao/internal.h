@@ -81,6 +81,7 @@ struct ColumnInfo {
     bool rowidAlias = false;
     std::string collation;  // BINARY, NOCASE, ...
     Variant defaultValue;  // what AddNew shows before the row is written
+    bool literalDefault = true;  // none, or a literal: defaultValue is what the file would store
 };
 
 struct IndexDef {
