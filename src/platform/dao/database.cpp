@@ -434,7 +434,7 @@ public:
     }
     std::int64_t RecordsAffected() const override { return c_->recordsAffected; }
 
-    // Rows in statements of up to kRowsPerInsert, their values converted as
+    // Rows in statements of up to kRowsPerInsert (a power of two), their values converted as
     // the row writer converts them (so, as it, trusted by the rules).
     std::int64_t insertRows(std::string_view table, const std::vector<std::string>& columns,
                             const std::vector<Variant>& values) override {
@@ -461,8 +461,11 @@ public:
         for (std::size_t c = 0; c < width; ++c) tuple += c ? ", ?" : "?";
         tuple += ")";
         Conn::Trusted trusted(*c_);
-        for (std::size_t first = 0; first < rows; first += kRowsPerInsert) {
-            const std::size_t n = std::min(kRowsPerInsert, rows - first);
+        // Statements of powers of two rows: a few kept prepared, not one
+        // for every count.
+        for (std::size_t first = 0, n = 0; first < rows; first += n) {
+            n = kRowsPerInsert;
+            while (n > rows - first) n /= 2;
             std::string sql = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
             for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
             sqlite3_stmt* st = c_->writeStatement(sql);
