@@ -1,6 +1,8 @@
 #include "core/assoc_data.h"
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
@@ -9,10 +11,32 @@
 
 namespace corvane::core {
 
+namespace {
+
+// Field names of `Outcomes2` in the order of COutcomesWriter::Field.
+constexpr const char* kOutcomesFields[COutcomesWriter::kFieldCount] = {
+    "PitcherID", "BatterID", "PitcherHand", "NumOutsOnPlay", "LocationCode", "RBIsOnPlay",
+    "BatterHand", "PlayLevel", "EventType", "HitType", "HRDistance", "SAC", "HitToWhere",
+    "OutType", "HitDepth", "Runner1stID", "Runner2ndID", "Runner3rdID", "Outs", "Inning",
+    "BattingOrderSlot", "PitchSequence", "balls", "strikes", "GamesID", "GameMonth", "GameDay",
+    "GameTemp", "HomeTeamPlayerID", "FirstDest", "SecondDest", "ThirdDest",
+};
+
+}  // namespace
+
 void COutcomesWriter::append(const Row& row) {
     recordset->AddNew();
     for (const auto& [field, value] : row.fields) recordset->setValue(ordinal[field], value);
     recordset->Update();
+}
+
+void COutcomesWriter::appendAll(const std::vector<Row>& rows) {
+    if (rows.empty()) return;
+    static const std::vector<std::string> names(std::begin(kOutcomesFields), std::end(kOutcomesFields));
+    std::vector<corvane::Variant> values(rows.size() * kFieldCount);  // Empty: the column's default
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (const auto& [field, value] : rows[r].fields) values[r * kFieldCount + static_cast<std::size_t>(field)] = value;
+    modGlobals::g().assocDb->insertRows("Outcomes2", names, values);
 }
 
 void ScopedClose::close() {
@@ -84,14 +108,6 @@ constexpr PersistentSlot kPersistentAfter17[] = {
     {kRsMinorStats, "MinorStats", "PrimaryKey"},
 };
 
-// Field names of `Outcomes2` in the order of COutcomesWriter::Field.
-constexpr const char* kOutcomesFields[COutcomesWriter::kFieldCount] = {
-    "PitcherID", "BatterID", "PitcherHand", "NumOutsOnPlay", "LocationCode", "RBIsOnPlay",
-    "BatterHand", "PlayLevel", "EventType", "HitType", "HRDistance", "SAC", "HitToWhere",
-    "OutType", "HitDepth", "Runner1stID", "Runner2ndID", "Runner3rdID", "Outs", "Inning",
-    "BattingOrderSlot", "PitchSequence", "balls", "strikes", "GamesID", "GameMonth", "GameDay",
-    "GameTemp", "HomeTeamPlayerID", "FirstDest", "SecondDest", "ThirdDest",
-};
 
 dao::Database& assocDatabase() {
     auto& db = g().assocDb;
@@ -136,7 +152,7 @@ void openOutcomesWriter() {
     auto writer = std::make_shared<COutcomesWriter>();
     writer->recordset = openAssocRecordset("Outcomes2", dao::dbOpenTable, 0);
     for (int f = 0; f < COutcomesWriter::kFieldCount; ++f) {
-        writer->ordinal[static_cast<size_t>(f)] = writer->recordset->ordinalOf(kOutcomesFields[f]);
+        writer->ordinal[static_cast<size_t>(f)] = writer->recordset->ordinalOf(core::kOutcomesFields[f]);
     }
     auto& slots = g().persistent;
     if (slots.size() <= static_cast<size_t>(kRsOutcomes2)) slots.resize(kPersistentRecordsetCount + 1);

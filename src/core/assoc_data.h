@@ -74,6 +74,8 @@ struct COutcomesWriter {
 
     // Adds the row to the table.
     void append(const Row& row);
+    // Adds the rows, in order, in as few statements as the database takes.
+    void appendAll(const std::vector<Row>& rows);
 };
 
 // Closes a recordset when its holder leaves, also on an error.

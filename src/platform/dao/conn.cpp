@@ -52,7 +52,29 @@ int Conn::authorize(void* self, int action, const char* a, const char* b, const 
 
 // Every rollback of a whole transaction, the engine's own ones included:
 // rows read since it began may be gone.
-void Conn::rollbackHook(void* self) { static_cast<Conn*>(self)->rolledBack(); }
+void Conn::rollbackHook(void* self) {
+    auto* c = static_cast<Conn*>(self);
+    if (!c->rollingBack_) c->rolledBack();
+}
+
+void Conn::transactionEnded() {
+    for (auto& [name, w] : writes_) {
+        w.inTransaction = false;
+        for (WatchedRows* r : w.watches) r->transactionEnded();
+    }
+}
+
+void Conn::transactionUndone(bool outer) {
+    if (epoch_ != txnEpoch_ || txnElsewhere_) {
+        ++epoch_;
+    } else {
+        for (auto& [name, w] : writes_) {
+            if (w.inTransaction) w.note(TableWrites::kBarrier);
+            for (WatchedRows* r : w.watches) r->undone();
+        }
+    }
+    if (outer) transactionEnded();
+}
 
 Conn::~Conn() { close(); }
 
@@ -421,7 +443,10 @@ Conn::Entries Conn::entriesOf(const char* table) {
     const std::string_view name(table);
     if (lastTable_.name == name) return lastTable_.entries;
     Entries e;
+    // Every table written gets its entry: a rollback moves the tables a
+    // transaction wrote, also those nobody read yet.
     if (auto w = writes_.find(name); w != writes_.end()) e.writes = &w->second;
+    else e.writes = &writes_[std::string(name)];
     if (auto r = rounding_.find(name); r != rounding_.end()) e.rounding = &r->second;
     // SQLite's own tables (the autonumber counters) are written between the
     // rows of another table: they stay out of the cache.
@@ -429,25 +454,41 @@ Conn::Entries Conn::entriesOf(const char* table) {
     return e;
 }
 
+// An update of named columns (by a cursor, or SQL that names them) concerns
+// the watches of one of them; any other write every watch. A row met
+// under another rowid is told under both.
+void Conn::tellWatches(const TableWrites& w, const char* table, int op, sqlite3_int64 oldKey,
+                       sqlite3_int64 newKey) {
+    const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
+    const std::vector<int>* cids = nullptr;
+    if (inPlace && rowWriteColumns_ && equalsNoCase(*rowWriteTable_, table)) {
+        cids = rowWriteColumns_;
+    } else if (inPlace && writing_) {
+        cids = writing_->columnsUpdated(table);
+    }
+    for (WatchedRows* r : w.watches) {
+        if (cids && !r->watchesAny(*cids)) continue;
+        if (op != SQLITE_INSERT) r->note(oldKey, depth > 0);
+        if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && !inPlace)) r->note(newKey, depth > 0);
+    }
+}
+
 void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64 oldKey,
                      sqlite3_int64 newKey) {
     auto* c = static_cast<Conn*>(self);
-    if (std::strcmp(zDb, "main") != 0) return;
+    if (std::strcmp(zDb, "main") != 0) {
+        if (c->depth > 0) c->txnElsewhere_ = true;
+        return;
+    }
     const Entries e = c->entriesOf(zName);
     // Only an update that keeps the rowid changes that one row alone.
     const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
     if (e.writes) {
         e.writes->note(inPlace ? newKey : TableWrites::kBarrier);
-        if (!c->fixing_) {
-            const std::vector<int>* cids = nullptr;
-            if (inPlace && c->rowWriteColumns_ && equalsNoCase(*c->rowWriteTable_, zName)) {
-                cids = c->rowWriteColumns_;
-            } else if (inPlace && c->writing_) {
-                cids = c->writing_->columnsUpdated(zName);
-            }
-            if (cids) e.writes->noteColumns(*cids);
-            else ++e.writes->anyColumn;
-        }
+        if (c->depth > 0) e.writes->inTransaction = true;
+        // The rounding changes only columns the statement wrote, of rows
+        // the watches were told of already.
+        if (!c->fixing_ && !e.writes->watches.empty()) c->tellWatches(*e.writes, zName, op, oldKey, newKey);
     }
     if (c->trusted_ || op == SQLITE_DELETE) return;
     if (!e.rounding) {

@@ -231,6 +231,20 @@ public:
     virtual void Close() = 0;
 };
 
+// The rows of one table written since a moment, as a Database tells them.
+class RowWatch {
+public:
+    virtual ~RowWatch() = default;
+    struct Changes {
+        // Any row may have changed (a rollback, a schema change, another
+        // connection's commit, a closed database, too many rows to list).
+        bool all = false;
+        std::vector<std::int64_t> rows;  // by rowid, in the order written
+    };
+    // What changed since the last take, or since the watch was made.
+    virtual Changes take() = 0;
+};
+
 class Database : public corvane::Object {
 public:
     ~Database() override = default;
@@ -245,6 +259,11 @@ public:
     virtual RecordsetPtr OpenRecordset(std::string_view source, int type = dbOpenDynaset, int options = 0,
                                        const std::vector<Variant>& params = {}) = 0;
     virtual void Execute(std::string_view sql, const std::vector<Variant>& params = {}) = 0;
+    // Adds rows to a table at once: `values` holds a value for each of
+    // `columns`, row after row (Empty: the column's default), converted as
+    // a recordset's AddNew and Update convert them. The last row's rowid.
+    virtual std::int64_t insertRows(std::string_view table, const std::vector<std::string>& columns,
+                                    const std::vector<Variant>& values);
     virtual std::int64_t RecordsAffected() const = 0;
 
     // Nested calls are savepoints; Rollback undoes recordset writes and
@@ -260,10 +279,10 @@ public:
     // from the table is still what it holds while the number stays. A
     // database that cannot tell moves it on every call.
     virtual std::uint64_t tableVersion(std::string_view table);
-    // The same for some columns of the table: it stays while updates write
-    // only other columns of its rows, and moves with an insert or a delete
-    // too. A column the table does not have raises 3265.
-    virtual std::uint64_t columnsVersion(std::string_view table, const std::vector<std::string>& columns);
+    // Tells which rows of the table may have changed in some of its columns,
+    // for a caller that keeps those columns by row: updates of only other
+    // columns are left out. A column the table does not have raises 3265.
+    virtual std::shared_ptr<RowWatch> watchRows(std::string_view table, const std::vector<std::string>& columns);
 
     virtual std::vector<std::string> tableNames() = 0;
     virtual bool tableExists(std::string_view name) = 0;

@@ -347,7 +347,29 @@ TEST_F(Dao, TableVersionMovesWithEveryChangeOfItsRows) {
         {"sql", [&] { db->Execute("UPDATE Player SET Salary = 2 WHERE PlayerID = 5"); }},
         {"insert", [&] { db->Execute("INSERT INTO Player (LastName) VALUES ('New')"); }},
         {"delete", [&] { db->Execute("DELETE FROM Player WHERE LastName = 'New'"); }},
-        {"rollback", [&] { db->BeginTrans(); db->Rollback(); }},
+        {"rollback",
+         [&] {
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 7 WHERE PlayerID = 1");
+             moved();
+             db->Rollback();
+         }},
+        {"rollback to a savepoint",
+         [&] {
+             db->BeginTrans();
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 7 WHERE PlayerID = 1");
+             moved();
+             db->Rollback();
+             db->CommitTrans();
+         }},
+        {"rollback of a schema change",
+         [&] {
+             db->BeginTrans();
+             db->Execute("CREATE INDEX Team ON Player (TeamID)");
+             moved();
+             db->Rollback();
+         }},
         {"schema", [&] { db->Execute("CREATE INDEX Salary ON Player (Salary)"); }},
         {"other connection", [&] { other->Execute("UPDATE Player SET Salary = 3 WHERE PlayerID = 4"); }},
     };
@@ -356,40 +378,168 @@ TEST_F(Dao, TableVersionMovesWithEveryChangeOfItsRows) {
         EXPECT_TRUE(moved()) << what;
         EXPECT_FALSE(moved()) << what;
     }
+    // Undoing writes of other tables leaves it.
+    db->BeginTrans();
+    db->Execute("UPDATE TeamPlayer SET Slot = 4 WHERE TeamID = 3");
+    db->Rollback();
+    EXPECT_FALSE(moved());
 }
 
-// A version of some columns moves only with the writes that may change
-// them: updates of other columns leave it, whoever writes them; an update
-// of one of them by a cursor or SQL, an insert, a delete, a rollback and
-// another connection's commit move it. The rounding SQL's rows get after an
-// update of other columns moves nothing either.
-TEST_F(Dao, ColumnsVersionMovesOnlyWithWritesThatMayChangeThem) {
+// Rows added at once are stored as a recordset's AddNew and Update store
+// them, in order, past one statement's worth: flags as -1, fractions in
+// whole-number columns rounded half to even, Empty as the column's default
+// (a literal one, and one the file computes); a narrow column's overflow
+// is refused.
+TEST_F(Dao, InsertRowsStoresWhatAddNewAndUpdateStore) {
+    for (const char* name : {"ByCursor", "AtOnce"})
+        db->Execute(std::string("CREATE TABLE ") + name +
+                    " (ID INTEGER PRIMARY KEY AUTOINCREMENT, N LONG DEFAULT 7, Flag YESNO DEFAULT 0, "
+                    "Small BYTE, X DOUBLE, T TEXT(10), Made TEXT(30) DEFAULT (lower('A') || 'b'))");
+    const std::vector<std::string> columns = {"N", "Flag", "Small", "X", "T", "Made"};
+    std::vector<Variant> values;
+    constexpr int kRows = 70;
+    for (int r = 0; r < kRows; ++r) {
+        const std::vector<Variant> row = {
+            r % 3 ? Variant(r) : Variant(r + 0.5), r % 2 ? Variant(true) : Variant(),
+            r % 5 ? Variant(r) : Variant(corvane::Null), Variant(r / 4.0),
+            r % 7 ? Variant("t" + std::to_string(r)) : Variant(),
+            r % 11 || r < 40 ? Variant() : Variant("given")};
+        values.insert(values.end(), row.begin(), row.end());
+    }
+    auto rs = table("ByCursor");
+    for (int r = 0; r < kRows; ++r) {
+        rs->AddNew();
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (const Variant& v = values[static_cast<std::size_t>(r) * columns.size() + c]; !v.isEmpty())
+                rs->set(columns[c], v);
+        rs->Update();
+    }
+    // The first 40 rows leave the computed default to the file; the others
+    // ask for it by Empty.
+    const std::vector<std::string> literal(columns.begin(), columns.end() - 1);
+    std::vector<Variant> literalValues;
+    for (std::size_t k = 0; k < values.size(); ++k)
+        if (k % columns.size() != columns.size() - 1) literalValues.push_back(values[k]);
+    EXPECT_EQ(db->insertRows("AtOnce", literal, std::vector<Variant>(literalValues.begin(), literalValues.begin() + 5 * 40)), 40);
+    EXPECT_EQ(db->insertRows("AtOnce", columns, std::vector<Variant>(values.begin() + 6 * 40, values.end())), kRows);
+    auto dump = [&](const char* name) {
+        std::vector<std::string> rows;
+        auto all = db->OpenRecordset(std::string("SELECT *, typeof(N), typeof(X), typeof(Small) FROM ") + name +
+                                         " ORDER BY ID",
+                                     dbOpenSnapshot);
+        for (; !all->IsEOF(); all->MoveNext()) {
+            std::string line;
+            for (int f = 0; f < all->fieldCount(); ++f) {
+                const Variant v = all->getValue(f);
+                line += (v.isNull() ? std::string("Null") : v.toText()) + "|";
+            }
+            rows.push_back(line);
+        }
+        return rows;
+    };
+    EXPECT_EQ(dump("AtOnce"), dump("ByCursor"));
+    EXPECT_EQ(scalar(*db, "SELECT Made FROM AtOnce WHERE ID = 46").toText(), "ab");
+    EXPECT_EQ(errorNumber([&] { db->insertRows("AtOnce", {"Small"}, {Variant(300)}); }), errnum::kConversion);
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM AtOnce").toLong(), kRows);
+    EXPECT_THROW(db->insertRows("AtOnce", {"NoSuchColumn"}, {Variant(1)}), dao::Error);
+}
+
+// A row watch tells the rows a write may have changed in its columns, each
+// once: updates of other columns, whoever writes them, and the rounding SQL
+// adds after them leave it; an update of a watched column by a cursor, a
+// dynaset or SQL names its rows, a new rowid names both, an insert or a
+// delete its row, a rollback the rows it undoes (also those told before);
+// a schema change, a rollback it cannot tell by row and another
+// connection's commit stand for every row.
+TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {
     auto other = openDatabase(path);
     auto rs = table("Player");
     rs->setIndex("PrimaryKey");
-    const std::vector<std::string> watched = {"Salary", "lastname"};
-    std::uint64_t seen = db->columnsVersion("Player", watched);
-    const std::vector<std::tuple<const char*, bool, std::function<void()>>> writes = {
-        {"cursor, other column", false, [&] { rs->Seek("=", 2); rs->Edit(); rs->set("TeamID", 7); rs->Update(); }},
-        {"sql, other column", false, [&] { db->Execute("UPDATE Player SET TeamID = 8 WHERE PlayerID = 3"); }},
-        {"sql, rounded other column", false, [&] { db->Execute("UPDATE Player SET TeamID = 2.5 WHERE PlayerID = 3"); }},
-        {"other table", false, [&] { db->Execute("UPDATE TeamPlayer SET Slot = 9 WHERE TeamID = 3"); }},
-        {"cursor, watched column", true, [&] { rs->Seek("=", 2); rs->Edit(); rs->set("Salary", 1); rs->Update(); }},
-        {"sql, watched column", true, [&] { db->Execute("UPDATE Player SET LastName = 'X' WHERE PlayerID = 4"); }},
-        {"sql, every column", true, [&] { db->Execute("UPDATE Player SET TeamID = TeamID, Salary = Salary + 1"); }},
-        {"insert", true, [&] { db->Execute("INSERT INTO Player (TeamID) VALUES (1)"); }},
-        {"delete", true, [&] { db->Execute("DELETE FROM Player WHERE LastName IS NULL"); }},
-        {"rollback", true, [&] { db->BeginTrans(); db->Execute("UPDATE Player SET TeamID = 1"); db->Rollback(); }},
-        {"other connection", true, [&] { other->Execute("UPDATE Player SET TeamID = 3 WHERE PlayerID = 4"); }},
+    auto watch = db->watchRows("Player", {"Salary", "lastname"});
+    constexpr bool kAll = true;
+    struct Write {
+        const char* what;
+        std::function<void()> write;
+        std::vector<std::int64_t> rows;
+        bool all = false;
     };
-    for (const auto& [what, moves, write] : writes) {
-        write();
-        const std::uint64_t now = db->columnsVersion("Player", watched);
-        EXPECT_EQ(now != seen, moves) << what;
-        seen = now;
-        EXPECT_EQ(db->columnsVersion("Player", watched), seen) << what;
+    const std::vector<Write> writes = {
+        {"cursor, other column", [&] { rs->Seek("=", 2); rs->Edit(); rs->set("TeamID", 7); rs->Update(); }, {}},
+        {"sql, other column", [&] { db->Execute("UPDATE Player SET TeamID = 8 WHERE PlayerID = 3"); }, {}},
+        {"sql, rounded other column", [&] { db->Execute("UPDATE Player SET TeamID = 2.5 WHERE PlayerID = 3"); }, {}},
+        {"other table", [&] { db->Execute("UPDATE TeamPlayer SET Slot = 9 WHERE TeamID = 3"); }, {}},
+        {"cursor, watched column", [&] { rs->Seek("=", 2); rs->Edit(); rs->set("Salary", 1); rs->Update(); }, {2}},
+        {"dynaset, watched column",
+         [&] {
+             auto d = db->OpenRecordset("SELECT * FROM Player WHERE PlayerID = 3", dbOpenDynaset);
+             d->Edit();
+             d->set("LastName", "Dyn");
+             d->Update();
+         },
+         {3}},
+        {"sql, watched column", [&] { db->Execute("UPDATE Player SET LastName = 'X' WHERE PlayerID = 4"); }, {4}},
+        {"sql, rows found by another column",
+         [&] { db->Execute("UPDATE Player SET TeamID = TeamID, Salary = Salary + 1 WHERE TeamID = 1"); }, {1, 5}},
+        {"sql, every row", [&] { db->Execute("UPDATE Player SET Salary = Salary + 1"); }, {1, 2, 3, 4, 5}},
+        {"new rowid", [&] { db->Execute("UPDATE Player SET PlayerID = 9 WHERE PlayerID = 5"); }, {5, 9}},
+        {"insert", [&] { db->Execute("INSERT INTO Player (TeamID) VALUES (1)"); }, {10}},
+        {"delete", [&] { db->Execute("DELETE FROM Player WHERE LastName IS NULL"); }, {10}},
+        {"replace", [&] { db->Execute("INSERT OR REPLACE INTO Player (PlayerID, TeamID) VALUES (1, 4)"); }, {1}},
+        {"rollback of other columns",
+         [&] { db->BeginTrans(); db->Execute("UPDATE Player SET TeamID = 1"); db->Rollback(); }, {}},
+        {"rollback of writes already told",
+         [&] {
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 0 WHERE PlayerID = 2");
+             db->Execute("INSERT INTO Player (LastName) VALUES ('Gone')");
+             watch->take();
+             db->Rollback();
+         },
+         {2, 11}},
+        {"rollback to a savepoint",
+         [&] {
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 0 WHERE PlayerID = 3");
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 0 WHERE PlayerID = 4");
+             watch->take();
+             db->Rollback();
+             db->CommitTrans();
+         },
+         {3, 4}},
+        {"rollback of what a watch made in the transaction did not see",
+         [&] {
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 0 WHERE PlayerID = 2");
+             auto late = db->watchRows("Player", {"Salary"});
+             db->Rollback();
+             EXPECT_TRUE(late->take().all);
+         },
+         {2}},
+        {"rollback of a schema change",
+         [&] {
+             db->BeginTrans();
+             db->Execute("CREATE INDEX Team ON Player (TeamID)");
+             db->Rollback();
+         },
+         {}, kAll},
+        {"schema", [&] { db->Execute("CREATE INDEX Salary ON Player (Salary)"); }, {}, kAll},
+        {"other connection", [&] { other->Execute("UPDATE Player SET TeamID = 3 WHERE PlayerID = 4"); }, {}, kAll},
+    };
+    for (const Write& w : writes) {
+        w.write();
+        RowWatch::Changes told = watch->take();
+        std::sort(told.rows.begin(), told.rows.end());
+        told.rows.erase(std::unique(told.rows.begin(), told.rows.end()), told.rows.end());
+        EXPECT_EQ(told.all, w.all) << w.what;
+        if (!w.all) EXPECT_EQ(told.rows, w.rows) << w.what;
+        const RowWatch::Changes again = watch->take();
+        EXPECT_FALSE(again.all) << w.what;
+        EXPECT_TRUE(again.rows.empty()) << w.what;
     }
-    EXPECT_THROW(db->columnsVersion("Player", {"NoSuchColumn"}), dao::Error);
+    db->Close();
+    EXPECT_TRUE(watch->take().all);
+    EXPECT_THROW(other->watchRows("Player", {"NoSuchColumn"}), dao::Error);
 }
 
 // The same for equality seeks on an index, on the whole key or a prefix,

@@ -36,8 +36,29 @@ std::uint64_t Database::tableVersion(std::string_view) {
     return ++moves;
 }
 
-std::uint64_t Database::columnsVersion(std::string_view table, const std::vector<std::string>&) {
-    return tableVersion(table);
+std::int64_t Database::insertRows(std::string_view table, const std::vector<std::string>& columns,
+                                  const std::vector<Variant>& values) {
+    if (columns.empty()) return 0;
+    auto rs = OpenRecordset(table, dbOpenTable);
+    std::vector<int> ordinals;
+    for (const auto& name : columns) ordinals.push_back(rs->ordinalOf(name));
+    std::int64_t last = 0;
+    for (std::size_t at = 0; at + columns.size() <= values.size(); at += columns.size()) {
+        rs->AddNew();
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (!values[at + c].isEmpty()) rs->setValue(ordinals[c], values[at + c]);
+        rs->Update();
+        last = rs->LastModified();
+    }
+    rs->Close();
+    return last;
+}
+
+std::shared_ptr<RowWatch> Database::watchRows(std::string_view, const std::vector<std::string>&) {
+    struct EveryRow final : RowWatch {
+        Changes take() override { return {true, {}}; }
+    };
+    return std::make_shared<EveryRow>();
 }
 
 namespace {
@@ -345,6 +366,39 @@ private:
     bool open_ = true;
 };
 
+// Told of the rows by the connection's pre-update hook as they are written;
+// what the hook cannot see moves the connection's epoch.
+class SqliteRowWatch final : public RowWatch {
+public:
+    SqliteRowWatch(std::shared_ptr<Conn> c, std::string table, std::vector<std::uint8_t> columns, bool byRowid)
+        : c_(std::move(c)), table_(std::move(table)), epoch_(c_->epoch()) {
+        rows_.columns = std::move(columns);
+        rows_.byRowid = byRowid;
+        c_->watch(table_, &rows_);
+    }
+    ~SqliteRowWatch() override { c_->unwatch(table_, &rows_); }
+    SqliteRowWatch(const SqliteRowWatch&) = delete;
+    SqliteRowWatch& operator=(const SqliteRowWatch&) = delete;
+
+    Changes take() override {
+        Changes out;
+        if (c_->isOpen()) c_->seeOtherWriters();
+        if (!c_->isOpen() || c_->epoch() != epoch_) rows_.all = true;
+        epoch_ = c_->epoch();
+        out.all = rows_.all;
+        if (!out.all) out.rows.swap(rows_.rows);
+        rows_.rows.clear();
+        rows_.all = false;
+        return out;
+    }
+
+private:
+    std::shared_ptr<Conn> c_;
+    std::string table_;
+    std::uint64_t epoch_;
+    WatchedRows rows_;
+};
+
 class SqliteDatabase final : public Database {
 public:
     explicit SqliteDatabase(std::shared_ptr<Conn> c) : c_(std::move(c)) {}
@@ -380,6 +434,55 @@ public:
     }
     std::int64_t RecordsAffected() const override { return c_->recordsAffected; }
 
+    // Rows in statements of up to kRowsPerInsert (a power of two), their values converted as
+    // the row writer converts them (so, as it, trusted by the rules).
+    std::int64_t insertRows(std::string_view table, const std::vector<std::string>& columns,
+                            const std::vector<Variant>& values) override {
+        constexpr std::size_t kRowsPerInsert = 32;
+        c_->db();
+        if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
+        const auto t = c_->requireTable(table);
+        if (columns.empty() || values.size() < columns.size()) return 0;
+        std::vector<const ColumnInfo*> cols;
+        std::string names;
+        for (const auto& name : columns) {
+            const int cid = t->ordinal(name);
+            if (cid < 0) raise(errnum::kObjectNotFound, "Item not found in this collection. (" + name + ")");
+            cols.push_back(&t->cols[static_cast<std::size_t>(cid)]);
+            names += (names.empty() ? "" : ", ") + quoteIdent(t->cols[static_cast<std::size_t>(cid)].name);
+        }
+        const std::size_t width = columns.size();
+        const std::size_t rows = values.size() / width;
+        for (std::size_t v = 0; v < rows * width; ++v)
+            if (values[v].isEmpty() && !cols[v % width]->literalDefault)
+                return Database::insertRows(table, columns, values);  // the file computes that default
+        std::vector<Cell> cells(std::min(rows, kRowsPerInsert) * width);
+        std::string tuple = "(";
+        for (std::size_t c = 0; c < width; ++c) tuple += c ? ", ?" : "?";
+        tuple += ")";
+        Conn::Trusted trusted(*c_);
+        // Statements of powers of two rows: a few kept prepared, not one
+        // for every count.
+        for (std::size_t first = 0, n = 0; first < rows; first += n) {
+            n = kRowsPerInsert;
+            while (n > rows - first) n /= 2;
+            std::string sql = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
+            for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
+            sqlite3_stmt* st = c_->writeStatement(sql);
+            for (std::size_t k = 0; k < n * width; ++k) {
+                const Variant& v = values[first * width + k];
+                const ColumnInfo& col = *cols[k % width];
+                coerceInto(cells[k], col, v.isEmpty() ? col.defaultValue : v);
+                bindCell(st, static_cast<int>(k) + 1, cells[k], false);
+            }
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE) raiseStep(st);
+            sqlite3_reset(st);
+            sqlite3_clear_bindings(st);  // the cells are reused
+        }
+        return sqlite3_last_insert_rowid(c_->db());
+    }
+
     void BeginTrans() override {
         c_->syncTransaction();
         const bool outer = c_->depth == 0;
@@ -387,7 +490,10 @@ public:
         ++c_->depth;
         // The transaction's snapshot starts here (also a reader's): what
         // others committed before it is seen, nothing after.
-        if (outer) c_->checkDataVersion();
+        if (outer) {
+            c_->checkDataVersion();
+            c_->transactionBegun();
+        }
     }
     void CommitTrans() override {
         c_->syncTransaction();
@@ -397,6 +503,7 @@ public:
         requireTransaction();
         c_->run(c_->depth == 1 ? std::string("COMMIT") : "RELEASE " + savepointName(c_->depth - 1));
         --c_->depth;
+        if (c_->depth == 0) c_->transactionEnded();
     }
     void Rollback() override {
         c_->syncTransaction();
@@ -405,14 +512,20 @@ public:
             return;
         }
         requireTransaction();
-        if (c_->depth == 1) {
-            c_->run("ROLLBACK");
-        } else {
-            c_->run("ROLLBACK TO " + savepointName(c_->depth - 1));
-            c_->run("RELEASE " + savepointName(c_->depth - 1));
+        try {
+            Conn::RollingBack rolling(*c_);
+            if (c_->depth == 1) {
+                c_->run("ROLLBACK");
+            } else {
+                c_->run("ROLLBACK TO " + savepointName(c_->depth - 1));
+                c_->run("RELEASE " + savepointName(c_->depth - 1));
+            }
+        } catch (...) {
+            c_->rolledBack();  // what is undone is not known
+            throw;
         }
         --c_->depth;
-        c_->rolledBack();
+        c_->transactionUndone(c_->depth == 0);
     }
     int transactionDepth() const override {
         c_->syncTransaction();
@@ -426,18 +539,17 @@ public:
         return TableStamp(*c_, t ? t->name : std::string(table)).now();
     }
 
-    std::uint64_t columnsVersion(std::string_view table, const std::vector<std::string>& columns) override {
+    std::shared_ptr<RowWatch> watchRows(std::string_view table, const std::vector<std::string>& columns) override {
         c_->db();
         c_->seeOtherWriters();
         const auto t = c_->requireTable(table);
-        std::vector<int> cids;
-        cids.reserve(columns.size());
+        std::vector<std::uint8_t> watched(t->cols.size(), 0);
         for (const auto& name : columns) {
             const int cid = t->ordinal(name);
             if (cid < 0) raise(errnum::kObjectNotFound, "Item not found in this collection. (" + name + ")");
-            cids.push_back(cid);
+            watched[static_cast<std::size_t>(cid)] = 1;
         }
-        return c_->writes(t->name)->columnWrites(cids) + (c_->epoch() << 40);
+        return std::make_shared<SqliteRowWatch>(c_, t->name, std::move(watched), !t->withoutRowid);
     }
 
     std::vector<std::string> tableNames() override {

@@ -3,6 +3,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -80,6 +81,7 @@ struct ColumnInfo {
     bool rowidAlias = false;
     std::string collation;  // BINARY, NOCASE, ...
     Variant defaultValue;  // what AddNew shows before the row is written
+    bool literalDefault = true;  // none, or a literal: defaultValue is what the file would store
 };
 
 struct IndexDef {
@@ -186,6 +188,56 @@ struct Prepared {
     std::string key;
 };
 
+// The rows a watch has been told of since its last take: those a write may
+// have changed in one of the watched columns.
+struct WatchedRows {
+    // More rows than this stand for "any row".
+    static constexpr std::size_t kMaxRows = std::size_t{1} << 16;
+    std::vector<std::uint8_t> columns;  // by column number: 1 when watched
+    bool byRowid = true;  // false: a table without rowid, whose rows cannot be named
+    bool all = false;
+    std::vector<std::int64_t> rows;
+    // The rows noted since the outer transaction began, told again when it
+    // is undone; `txnAll`: more than can be listed, or since before the watch.
+    bool txnAll = false;
+    std::vector<std::int64_t> txnRows;
+    bool watchesAny(const std::vector<int>& cids) const {
+        for (int cid : cids)
+            if (static_cast<std::size_t>(cid) < columns.size() && columns[static_cast<std::size_t>(cid)]) return true;
+        return false;
+    }
+    void note(std::int64_t rowid, bool inTransaction) {
+        if (inTransaction && !txnAll) {
+            if (!byRowid || txnRows.size() >= kMaxRows) {
+                txnAll = true;
+                txnRows.clear();
+            } else {
+                txnRows.push_back(rowid);
+            }
+        }
+        if (all) return;
+        if (!byRowid || rows.size() >= kMaxRows) {
+            all = true;
+            rows.clear();
+            return;
+        }
+        rows.push_back(rowid);
+    }
+    // The outer transaction is undone: its rows changed back.
+    void undone() {
+        if (txnAll) {
+            all = true;
+            rows.clear();
+        } else {
+            for (const std::int64_t r : txnRows) note(r, false);
+        }
+    }
+    void transactionEnded() {
+        txnAll = false;
+        txnRows.clear();
+    }
+};
+
 class Conn {
 public:
     // `shared`: other connections may write the file while this one is open.
@@ -230,25 +282,10 @@ public:
         static constexpr std::int64_t kBarrier = INT64_MIN;
         std::uint64_t count = 0;
         std::array<std::int64_t, kRemembered> rows{};
-        // By column: the updates known to have written it; `anyColumn`:
-        // inserts, deletes and updates whose columns are not known.
-        std::uint64_t anyColumn = 0;
-        std::vector<std::uint64_t> byColumn;
+        // The watches of the table (Database::watchRows).
+        std::vector<WatchedRows*> watches;
+        bool inTransaction = false;  // written since the outer transaction began
         void note(std::int64_t rowid) { rows[static_cast<std::size_t>(count++ % kRemembered)] = rowid; }
-        void noteColumns(const std::vector<int>& cids) {
-            for (int cid : cids) {
-                const auto c = static_cast<std::size_t>(cid);
-                if (byColumn.size() <= c) byColumn.resize(c + 1, 0);
-                ++byColumn[c];
-            }
-        }
-        // Moves with every write that may have changed one of the columns.
-        std::uint64_t columnWrites(const std::vector<int>& cids) const {
-            std::uint64_t n = anyColumn;
-            for (int cid : cids)
-                if (static_cast<std::size_t>(cid) < byColumn.size()) n += byColumn[static_cast<std::size_t>(cid)];
-            return n;
-        }
         // No write since write number `since` changed the row.
         bool unchangedSince(std::uint64_t since, std::int64_t rowid) const {
             if (since > count || count - since > kRemembered) return false;
@@ -262,6 +299,16 @@ public:
     const TableWrites* writes(const std::string& table) {
         lastTable_.name.clear();
         return &writes_[table];
+    }
+    void watch(const std::string& table, WatchedRows* w) {
+        lastTable_.name.clear();
+        // What this transaction wrote before is not known to the watch.
+        w->txnAll = depth > 0;
+        writes_[table].watches.push_back(w);
+    }
+    void unwatch(const std::string& table, WatchedRows* w) {
+        auto& all = writes_[table].watches;
+        all.erase(std::remove(all.begin(), all.end(), w), all.end());
     }
     // The row writers' UPDATE of `table` being stepped writes these columns
     // (the hook tells which table a row belongs to, not which columns).
@@ -281,9 +328,36 @@ public:
     private:
         Conn& c_;
     };
-    // Moves when a transaction is rolled back or the schema changes.
+    // Moves when the schema changes, another connection's commit is seen,
+    // or a rollback cannot be told by table and row.
     std::uint64_t epoch() const { return epoch_; }
-    void rolledBack() { ++epoch_; }
+    void rolledBack() {
+        ++epoch_;
+        transactionEnded();
+    }
+    // The layer's outer transaction: begun, committed, or undone (also to a
+    // savepoint: `outer` false). A rollback moves the tables the
+    // transaction wrote and tells their watches its rows again, unless
+    // something it cannot tell by table happened since the transaction
+    // began (a schema change, a write to another schema, the engine's own
+    // rollback).
+    void transactionBegun() {
+        txnEpoch_ = epoch_;
+        txnElsewhere_ = false;
+    }
+    void transactionEnded();
+    void transactionUndone(bool outer);
+    // The layer runs ROLLBACK itself: the hook leaves it to transactionUndone.
+    class RollingBack {
+    public:
+        explicit RollingBack(Conn& c) : c_(c) { c.rollingBack_ = true; }
+        ~RollingBack() { c_.rollingBack_ = false; }
+        RollingBack(const RollingBack&) = delete;
+        RollingBack& operator=(const RollingBack&) = delete;
+
+    private:
+        Conn& c_;
+    };
     // Before a cursor trusts what it read earlier: another connection may
     // have committed since. Inside a transaction nothing of theirs becomes
     // visible (its snapshot is taken when it begins), so only outside one
@@ -378,6 +452,7 @@ private:
     static void preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
                           sqlite3_int64 newKey);
     static void rollbackHook(void* self);
+    void tellWatches(const TableWrites& w, const char* table, int op, sqlite3_int64 oldKey, sqlite3_int64 newKey);
     std::shared_ptr<QueryShape> buildShape(std::string_view sql, Purpose purpose,
                                            const std::vector<std::string>* params, Stmt& stmt);
     Stmt prepareText(const std::string& text, bool retryWithView = true);
@@ -402,6 +477,9 @@ private:
     bool readOnly_;
     bool shared_;
     std::uint64_t epoch_ = 0;
+    std::uint64_t txnEpoch_ = 0;
+    bool txnElsewhere_ = false;
+    bool rollingBack_ = false;
     // The file's data version as last seen (it moves with other connections'
     // commits only), and the statement that reads it.
     std::int64_t dataVersion_ = -1;

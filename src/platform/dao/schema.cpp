@@ -193,6 +193,8 @@ std::shared_ptr<TableInfo> loadTableInfo(sqlite3* db, std::string_view name) {
                 typeOfDecl(columnText(st, 1), c);
                 c.required = sqlite3_column_int(st, 2) != 0;
                 c.defaultValue = parseDefault(st, 3);
+                c.literalDefault = sqlite3_column_type(st, 3) == SQLITE_NULL || !c.defaultValue.isNull() ||
+                                   equalsNoCase(columnText(st, 3), "NULL");
                 if (sqlite3_column_int(st, 4) > 0) {
                     ++pkCount;
                     pkCol = static_cast<int>(t->cols.size());

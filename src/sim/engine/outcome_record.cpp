@@ -150,7 +150,7 @@ void CGameSimulator::writePendingOutcomes() {
     if (mPendingOutcomes.empty()) return;
     const auto& writer = modGlobals::g().outcomesWriter;
     if (!writer || !writer->recordset) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
-    for (const core::COutcomesWriter::Row& row : mPendingOutcomes) writer->append(row);
+    writer->appendAll(mPendingOutcomes);
     mPendingOutcomes.clear();
 }
 

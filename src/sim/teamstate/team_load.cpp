@@ -212,9 +212,12 @@ constexpr const char* kKeptColumnsKey = "CTeamGameState::keptPlayerColumns";
 constexpr const char* kHintsTable = "AIHints";
 constexpr const char* kHintedPlayersKey = "CTeamGameState::hintedPlayers";
 
-// The kept columns of the players loaded, as their rows held them, while
-// no write of the database may have changed one of those columns.
-struct KeptPlayerColumns : KeptFromRows {
+// The kept columns of the players loaded, as their rows held them; a
+// player's go when a write may have changed one of them in his row (the
+// watch names rows by rowid, which is PlayerID).
+struct KeptPlayerColumns : corvane::Object {
+    const dao::Database* db = nullptr;
+    std::shared_ptr<dao::RowWatch> watch;
     std::unordered_map<std::int32_t, std::array<corvane::Variant, kKeptColumns>> players;
 };
 
@@ -232,7 +235,15 @@ const std::vector<std::string>& keptColumnNames() {
 KeptPlayerColumns& keptPlayerColumns(corvane::core::CAssocCache& cache) {
     auto& held = heldObject<KeptPlayerColumns>(cache, kKeptColumnsKey);
     dao::Database& db = *modGlobals::g().assocDb;
-    if (held.renew(db, db.columnsVersion("Player", keptColumnNames()))) held.players.clear();
+    if (held.db != &db || !held.watch) {
+        held.db = &db;
+        held.watch = db.watchRows("Player", keptColumnNames());
+        held.players.clear();
+        return held;
+    }
+    const dao::RowWatch::Changes changed = held.watch->take();
+    if (changed.all) held.players.clear();
+    for (const std::int64_t id : changed.rows) held.players.erase(static_cast<std::int32_t>(id));
     return held;
 }
 

@@ -298,8 +298,10 @@ TEST_F(TeamLoadTest, UsageHintsAreCopiedIntoTheRecords) {
 }
 
 // What a load keeps for the next one never hides a write in between: a
-// rating, a name or a position written by SQL or by a cursor, a column that
-// changes every game, a hint, and a player who joins the club.
+// rating, a name or a position written by SQL or by a cursor, one player's
+// after another's, several players' by one statement, a write undone after
+// a load saw it, another connection's, a column that changes every game, a
+// hint, and a player who joins the club.
 TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
     const std::int32_t ss = playerID(kHomeTeam, 5);
     const std::int32_t closer = closerID(kHomeTeam);
@@ -307,6 +309,9 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
     load(kHomeTeam);
     auto cursor = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
     cursor->setIndex("PrimaryKey");
+    dao::OpenOptions shared;
+    shared.connect = dao::sharedConnect();
+    auto other = dao::openDatabase(db().Name(), shared);
     struct Change {
         const char* what;
         std::function<void()> write;
@@ -325,6 +330,29 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
          [&](const CTeamGameState& t) { return t.playerByID(ss)->getText(psd_name) == "Miguel Sands"; }},
         {"position reduction", [&] { setPlayer(ss, "Pos6Reduction", 40); },
          [&](const CTeamGameState& t) { return t.playerByID(ss)->getDouble(psd_PosReductionRating6) == 0.4; }},
+        {"another player's rating", [&] { setPlayer(closer, "StuffRating", 81); },
+         [&](const CTeamGameState& t) { return t.playerByID(closer)->getLong(psd_Stuff_REAL) == 81; }},
+        {"the club's ratings by one statement",
+         [&] {
+             exec("UPDATE Player SET PowerRating = 77 WHERE PlayerID IN "
+                  "(SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)",
+                  {kHomeTeam});
+         },
+         [&](const CTeamGameState& t) {
+             return std::all_of(t.Players().begin(), t.Players().end(),
+                                [](const CPlayerState* r) { return r->getLong(psd_Power_REAL) == 77; });
+         }},
+        {"a rating undone after a load saw it",
+         [&] {
+             db().BeginTrans();
+             setPlayer(ss, "ContactRating", 55);
+             EXPECT_EQ(load(kHomeTeam)->playerByID(ss)->getLong(psd_Contact_REAL), 55);
+             db().Rollback();
+         },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_Contact_REAL) == 12; }},
+        {"another connection's rating",
+         [&] { other->Execute("UPDATE Player SET EyeRating = 33 WHERE PlayerID = ?", {ss}); },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_Eye_REAL) == 33; }},
         {"rest", [&] { setPlayer(ss, "Rest", 37); },
          [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_Rest) == 37; }},
         {"pitches available", [&] { setPlayer(closer, "AvailPitches", 12); },
