@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -216,9 +218,9 @@ std::int32_t CTradeValuation::rollStatRatingC(double value) {
     return rollBand(value, {320, 350, 376, 401, 425, 459, 504}, false);
 }
 
-std::int32_t CTradeValuation::calcMagicPitcherNumber(std::int32_t gmState, std::int32_t stuff, std::int32_t control,
-                                                     std::int32_t youth, std::int32_t endurance,
-                                                     std::int32_t salaryRank) {
+namespace {
+
+std::array<double, 5> pitcherWeights(std::int32_t gmState) {
     auto& c = modGlobals::assocCache();
     const std::string stateKey = "calcMagicPitcherNumber_lGMState_" + std::to_string(gmState);
     std::string name;
@@ -228,10 +230,14 @@ std::int32_t CTradeValuation::calcMagicPitcherNumber(std::int32_t gmState, std::
         name = weightsNodeName(gmState);
         c.addValue(stateKey, name);
     }
-    const auto w = cachedWeights<5>("calcMagicPitcherNumber_oNode_" + name, name,
-                                    {"Stuff", "Control", "Youth", "Endurance", "Salary"},
-                                    {"dStuffWT_" + name, "dControlWT_" + name, "dYouthWT_" + name,
-                                     "dEnduranceWT_" + name, "dSalaryWT_" + name});
+    return cachedWeights<5>("calcMagicPitcherNumber_oNode_" + name, name,
+                            {"Stuff", "Control", "Youth", "Endurance", "Salary"},
+                            {"dStuffWT_" + name, "dControlWT_" + name, "dYouthWT_" + name, "dEnduranceWT_" + name,
+                             "dSalaryWT_" + name});
+}
+
+std::int32_t pitcherNumber(const std::array<double, 5>& w, std::int32_t stuff, std::int32_t control,
+                           std::int32_t youth, std::int32_t endurance, std::int32_t salaryRank) {
     const std::int64_t divisor = corvane::roundHalfEvenInt(w[0] + w[1] + w[2] + w[3]);
     if (divisor == 0) return 0;
     const double sum =
@@ -239,15 +245,18 @@ std::int32_t CTradeValuation::calcMagicPitcherNumber(std::int32_t gmState, std::
     return corvane::whole(sum / static_cast<double>(divisor));
 }
 
-std::int32_t CTradeValuation::calcMagicHitterNumber(std::int32_t gmState, std::int32_t contact, std::int32_t power,
-                                                    std::int32_t youth, std::int32_t speed, std::int32_t arm,
-                                                    std::int32_t range, std::int32_t hands, std::int32_t salaryRank) {
+std::array<double, 8> hitterWeights(std::int32_t gmState) {
     const std::string name = weightsNodeName(gmState);
     const std::string node = "//" + name;
-    const auto w = cachedWeights<8>(
+    return cachedWeights<8>(
         node, name, {"Contact", "Power", "YouthHitter", "Speed", "Arm", "Range", "Hands", "Salary"},
         {node + "_Contact", node + "_Power", node + "_YouthHitter", node + "_Speed", node + "_Arm", node + "_Range",
          node + "_Hands", node + "_Salary"});
+}
+
+std::int32_t hitterNumber(const std::array<double, 8>& w, std::int32_t contact, std::int32_t power,
+                          std::int32_t youth, std::int32_t speed, std::int32_t arm, std::int32_t range,
+                          std::int32_t hands, std::int32_t salaryRank) {
     double weights = 0;
     for (const double x : w) weights += x;
     const std::int64_t divisor = corvane::roundHalfEvenInt(weights);
@@ -255,6 +264,20 @@ std::int32_t CTradeValuation::calcMagicHitterNumber(std::int32_t gmState, std::i
     const double sum = w[0] * contact + w[1] * power + w[2] * youth + w[3] * speed + w[4] * arm + w[5] * range +
                        w[6] * hands + w[7] * salaryRank;
     return corvane::whole(sum / static_cast<double>(divisor));
+}
+
+}  // namespace
+
+std::int32_t CTradeValuation::calcMagicPitcherNumber(std::int32_t gmState, std::int32_t stuff, std::int32_t control,
+                                                     std::int32_t youth, std::int32_t endurance,
+                                                     std::int32_t salaryRank) {
+    return pitcherNumber(pitcherWeights(gmState), stuff, control, youth, endurance, salaryRank);
+}
+
+std::int32_t CTradeValuation::calcMagicHitterNumber(std::int32_t gmState, std::int32_t contact, std::int32_t power,
+                                                    std::int32_t youth, std::int32_t speed, std::int32_t arm,
+                                                    std::int32_t range, std::int32_t hands, std::int32_t salaryRank) {
+    return hitterNumber(hitterWeights(gmState), contact, power, youth, speed, arm, range, hands, salaryRank);
 }
 
 void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmState, bool force, bool applyNeeds,
@@ -283,6 +306,18 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     std::array<std::int32_t, 10> count{};
     std::array<double, 10> sum{};
     const bool clubWide = playerID == 0 && !allPlayers;
+    // The weights and the tables' ratings stay the same through the call:
+    // each is looked up once, on first need.
+    std::optional<std::array<double, 5>> pitching;
+    std::optional<std::array<double, 8>> hitting;
+    std::unordered_map<std::int64_t, std::int32_t> stuffByAverage, contactByAverage, powerByHomeRuns;
+    auto memo = [](std::unordered_map<std::int64_t, std::int32_t>& m, std::int64_t key, auto&& compute) {
+        const auto found = m.find(key);
+        if (found != m.end()) return found->second;
+        const std::int32_t v = compute();
+        m.emplace(key, v);
+        return v;
+    };
 
     dao::Transaction tx(db());
     for (const Row& row : readRows(scoutID, allPlayers, playerID)) {
@@ -315,12 +350,19 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
             if (sw > 0) {
                 const double total = sw + rw;
                 if (pitcher) {
-                    const std::int32_t st = modGMAI::getSTUFFAccumCalc(*contactTable, Fixed4::fromReal(row.avgAgainst));
+                    const Fixed4 against = Fixed4::fromReal(row.avgAgainst);
+                    const std::int32_t st = memo(stuffByAverage, against.raw(), [&] {
+                        return modGMAI::getSTUFFAccumCalc(*contactTable, against);
+                    });
                     stuff = corvane::whole((sw * st + rw * row.stuff) / total);
                 } else {
-                    const std::int32_t ch = modGMAI::getCONTACTAccumCalc(*contactTable, Fixed4::fromReal(row.avg));
-                    const std::int32_t pw =
-                        modGMAI::getPOWERAccumCalc(*powerTable, games, seasonGames, row.hr).toLong();
+                    const Fixed4 average = Fixed4::fromReal(row.avg);
+                    const std::int32_t ch = memo(contactByAverage, average.raw(), [&] {
+                        return modGMAI::getCONTACTAccumCalc(*contactTable, average);
+                    });
+                    const std::int32_t pw = memo(powerByHomeRuns, row.hr, [&] {
+                        return modGMAI::getPOWERAccumCalc(*powerTable, games, seasonGames, row.hr).toLong();
+                    });
                     contact = clampRating(corvane::whole((sw * ch + rw * row.contact) / total));
                     const std::int32_t p1 = corvane::whole((sw * pw + rw * row.power) / total);
                     power = clampRating(corvane::whole((sw * p1 + rw * row.power) / total));
@@ -328,10 +370,12 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
             }
         }
         const std::int32_t youth = modGMAI::ratingAgeFactor(row.age, row.potential).toLong();
+        if (pitcher && !pitching) pitching = pitcherWeights(gmState);
+        if (!pitcher && !hitting) hitting = hitterWeights(gmState);
         const std::int32_t value =
-            pitcher ? calcMagicPitcherNumber(gmState, stuff, row.control, youth, row.endurance, row.salaryRank)
-                    : calcMagicHitterNumber(gmState, contact, power, youth, row.speed, row.arm, row.range, row.hands,
-                                            row.salaryRank);
+            pitcher ? pitcherNumber(*pitching, stuff, row.control, youth, row.endurance, row.salaryRank)
+                    : hitterNumber(*hitting, contact, power, youth, row.speed, row.arm, row.range, row.hands,
+                                   row.salaryRank);
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
         if (pitcher) {
             if (trade != row.trade || stuff != row.inSeasonStuff) {
