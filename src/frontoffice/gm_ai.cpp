@@ -1,6 +1,7 @@
 #include "frontoffice/gm_ai.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -755,28 +756,44 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
             weakest[slot] = id;
         }
     }
-    // The top quarter of the scout's values of unsigned players, counted
-    // and ranked in one pass. Player first: the evaluations are keyed by
-    // player, not by scout.
+    // The top quarter of the scout's values of unsigned players, by value
+    // (none last), then player. Player first: the evaluations are keyed by
+    // player, not by scout. Read unsorted and ranked here: the key is unique,
+    // so the order is the one a sorting query gives.
+    struct Unsigned {
+        std::int32_t id, slot, value;
+        double rank;  // the value as the order sees it; none: below any
+        bool onClub;
+    };
+    std::vector<Unsigned> pool;
+    for (auto rs = db().OpenRecordset(
+             "SELECT Player.PlayerID, CurrentTradeValue, Player.PrimaryPos, Player.PitcherClass, EXISTS (SELECT 1 "
+             "FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID) FROM Player CROSS JOIN ScoutEvals ON "
+             "ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE Player.PlayLevel = 0 AND "
+             "Retired = 0 AND InjuryLevel = 0",
+             dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {scout});
+         !rs->IsEOF(); rs->MoveNext()) {
+        const Variant v = rs->getValue(1);
+        const bool none = v.isNull() || v.isEmpty();
+        pool.push_back({num(rs->getValue(0)), valueSlotOf(num(rs->getValue(2)), num(rs->getValue(3))), num(v),
+                        none ? -std::numeric_limits<double>::infinity() : v.toDouble(), num(rs->getValue(4)) != 0});
+    }
+    const std::size_t top = (pool.size() + 3) / 4;
+    const auto before = [](const Unsigned& a, const Unsigned& b) {
+        return a.rank != b.rank ? a.rank > b.rank : a.id < b.id;
+    };
+    std::partial_sort(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(top), pool.end(), before);
     std::int32_t pick = 0, pickValue = 0, pickSlot = 0, bestGain = 0;
-    auto rs = db().OpenRecordset(
-        "SELECT Player.PlayerID, CurrentTradeValue, Player.PrimaryPos, Player.PitcherClass, (SELECT COUNT(*) FROM "
-        "TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID), COUNT(*) OVER () FROM Player CROSS JOIN ScoutEvals "
-        "ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE Player.PlayLevel = 0 AND Retired = "
-        "0 AND InjuryLevel = 0 ORDER BY CurrentTradeValue DESC, Player.PlayerID",
-        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {scout});
-    const std::int32_t top = rs->IsEOF() ? 0 : (num(rs->getValue(5)) + 3) / 4;
-    for (std::int32_t read = 0; read < top && !rs->IsEOF(); ++read, rs->MoveNext()) {
-        if (num(rs->getValue(4)) != 0) continue;
-        const std::int32_t slot = valueSlotOf(num(rs->getValue(2)), num(rs->getValue(3)));
-        const std::int32_t v = num(rs->getValue(1));
-        if (slot == 0 || v <= lowest[slot]) continue;
-        const std::int32_t gain = v - lowest[slot];
+    for (std::size_t read = 0; read < top; ++read) {
+        const Unsigned& u = pool[read];
+        if (u.onClub) continue;
+        if (u.slot == 0 || u.value <= lowest[u.slot]) continue;
+        const std::int32_t gain = u.value - lowest[u.slot];
         if (gain > bestGain) {
             bestGain = gain;
-            pick = num(rs->getValue(0));
-            pickValue = v;
-            pickSlot = slot;
+            pick = u.id;
+            pickValue = u.value;
+            pickSlot = u.slot;
         }
     }
     if (pick == 0 || bestGain <= t) return 0;
