@@ -16,6 +16,7 @@
 #include "core/startup.h"
 #include "frontoffice/player_cutter.h"
 #include "frontoffice/roster_assigner.h"
+#include "frontoffice/scout_values.h"
 #include "frontoffice/team_needs.h"
 #include "frontoffice/trade_valuation.h"
 #include "platform/xml/document.h"
@@ -183,6 +184,40 @@ TEST_F(FrontOfficeTest, AFullEvaluationLeavesNoZeroAndCopiesTheOriginal) {
                   "OriginalTradeValue IS NULL"),
               0);
     EXPECT_EQ(tradeValue(501), 1);
+}
+
+// The kept copy of the scouts' values answers as the table does after every
+// kind of write: the front office's own, anyone else's, an undone one.
+TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
+    addClub(kTeam, 500, 13, 12);
+    const auto kept = [](std::int32_t player) {
+        const ScoutValue* v = ScoutValues::current().find(kTeam, player);
+        return v ? v->current : -1.0;
+    };
+    const std::int64_t row =
+        scalar("SELECT rowid FROM ScoutEvals WHERE PlayerID = 501 AND ScoutID = ?", {kTeam}).toInt64();
+    EXPECT_EQ(kept(501), tradeValue(501));
+
+    // Its own write is kept without reading the table again.
+    const std::int64_t loads = ScoutValues::loads();
+    ScoutValues::setTradeValue(row, 77);
+    EXPECT_EQ(tradeValue(501), 77);
+    EXPECT_EQ(kept(501), 77);
+    EXPECT_EQ(ScoutValues::loads(), loads);
+
+    // Another writer's update, an undone write and a deleted row are seen.
+    setEval(501, "CurrentTradeValue = 55");
+    EXPECT_EQ(kept(501), 55);
+    {
+        dao::Transaction undone(db());
+        ScoutValues::setHitterValue(row, 99, 1, 2);
+        EXPECT_EQ(kept(501), 99);
+        undone.rollback();
+    }
+    EXPECT_EQ(kept(501), 55);
+    exec("DELETE FROM ScoutEvals WHERE rowid = ?", {corvane::Variant(row)});
+    EXPECT_EQ(kept(501), -1.0);
+    EXPECT_EQ(kept(502), tradeValue(502));
 }
 
 // ----------------------------------------------------------------- needs --

@@ -1,6 +1,7 @@
 #include "frontoffice/gm_ai.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "core/xml_attr.h"
 #include "frontoffice/player_cutter.h"
 #include "frontoffice/roster_assigner.h"
+#include "frontoffice/scout_values.h"
 #include "frontoffice/trade_scanner.h"
 #include "frontoffice/trade_valuation.h"
 #include "money/contract_offer.h"
@@ -757,26 +759,28 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
         }
     }
     // The top quarter of the scout's values of unsigned players, by value
-    // (none last), then player. Player first: the evaluations are keyed by
-    // player, not by scout. Read unsorted and ranked here: the key is unique,
-    // so the order is the one a sorting query gives.
+    // (none last), then player: the players by SQL, the scout's values from
+    // the kept copy, ranked here. The key is unique, so the order is the one
+    // a sorting query gives.
     struct Unsigned {
         std::int32_t id, slot, value;
         double rank;  // the value as the order sees it; none: below any
         bool onClub;
     };
     std::vector<Unsigned> pool;
+    const ScoutValues values = ScoutValues::current();
     for (auto rs = db().OpenRecordset(
-             "SELECT Player.PlayerID, CurrentTradeValue, Player.PrimaryPos, Player.PitcherClass, EXISTS (SELECT 1 "
-             "FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID) FROM Player CROSS JOIN ScoutEvals ON "
-             "ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE Player.PlayLevel = 0 AND "
-             "Retired = 0 AND InjuryLevel = 0",
-             dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {scout});
+             "SELECT PlayerID, PrimaryPos, PitcherClass, EXISTS (SELECT 1 FROM TeamPlayer WHERE TeamPlayer.PlayerID "
+             "= Player.PlayerID) FROM Player WHERE PlayLevel = 0 AND Retired = 0 AND InjuryLevel = 0",
+             dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
          !rs->IsEOF(); rs->MoveNext()) {
-        const Variant v = rs->getValue(1);
-        const bool none = v.isNull() || v.isEmpty();
-        pool.push_back({num(rs->getValue(0)), valueSlotOf(num(rs->getValue(2)), num(rs->getValue(3))), num(v),
-                        none ? -std::numeric_limits<double>::infinity() : v.toDouble(), num(rs->getValue(4)) != 0});
+        const Variant id = rs->getValue(0);
+        const ScoutValue* e = id.isNull() || id.isEmpty() ? nullptr : values.find(scout, id.toLong());
+        if (!e) continue;
+        const bool none = std::isnan(e->current);
+        pool.push_back({num(id), valueSlotOf(num(rs->getValue(1)), num(rs->getValue(2))),
+                        none ? 0 : round(e->current), none ? -std::numeric_limits<double>::infinity() : e->current,
+                        num(rs->getValue(3)) != 0});
     }
     const std::size_t top = (pool.size() + 3) / 4;
     const auto before = [](const Unsigned& a, const Unsigned& b) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "frontoffice/frontoffice_support.h"
+#include "frontoffice/scout_values.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
@@ -128,12 +130,13 @@ bool CTeamNeeds::attempt(bool second) {
         std::int64_t evalRow;
         std::int32_t playerID;
         std::int32_t slot;  // 0: in no slot
-        corvane::Variant club, current, original;
+        corvane::Variant club;
+        double current, original;  // as stored; NULL: NaN
     };
     std::vector<Rated> rated;
     {
         std::string positions, classes;
-        std::vector<corvane::Variant> params{scoutID_};
+        std::vector<corvane::Variant> params;
         std::vector<corvane::Variant> classParams;
         for (const std::int32_t slot : raisedSlots) {
             if (slot < kStartingSlot) {
@@ -151,17 +154,17 @@ bool CTeamNeeds::attempt(bool second) {
             where += (where.empty() ? "" : " OR ") + std::string("(Player.PrimaryPos = 1 AND Player.PitcherClass IN (") +
                      classes + "))";
         }
-        // Read once: a stream, not a snapshot.
-        auto evals = db().OpenRecordset(
-            "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, ScoutEvals.OriginalTradeValue, "
-            "TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass, ScoutEvals.rowid FROM (Player CROSS JOIN "
-            "ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?) LEFT JOIN TeamPlayer ON "
-            "TeamPlayer.PlayerID = Player.PlayerID WHERE " +
+        // The players by SQL, player first; the scout's evaluations from
+        // the kept copy.
+        const ScoutValues values = ScoutValues::current();
+        auto players = db().OpenRecordset(
+            "SELECT Player.PlayerID, TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass FROM Player LEFT JOIN "
+            "TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE " +
                 where,
             dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
-        for (; !evals->IsEOF(); evals->MoveNext()) {
-            const corvane::Variant pos = evals->getValue(4);
-            const corvane::Variant pitcherClass = evals->getValue(5);
+        for (; !players->IsEOF(); players->MoveNext()) {
+            const corvane::Variant pos = players->getValue(2);
+            const corvane::Variant pitcherClass = players->getValue(3);
             std::int32_t slot = 0;
             if (!pos.isNull() && !pos.isEmpty()) {
                 const std::int32_t p = pos.toLong();
@@ -173,8 +176,10 @@ bool CTeamNeeds::attempt(bool second) {
                 }
             }
             if (slot == 0) continue;
-            rated.push_back({evals->getValue(6).toInt64(), evals->getValue(0).toLong(), slot,
-                             evals->getValue(3), evals->getValue(1), evals->getValue(2)});
+            const corvane::Variant id = players->getValue(0);
+            const ScoutValue* e = id.isNull() || id.isEmpty() ? nullptr : values.find(scoutID_, id.toLong());
+            if (!e) continue;
+            rated.push_back({e->row, id.toLong(), slot, players->getValue(1), e->current, e->original});
         }
     }
 
@@ -194,16 +199,14 @@ bool CTeamNeeds::attempt(bool second) {
             if (r.slot != slot) continue;
             const bool freeAgent = r.club.isNull() || r.club.isEmpty();
             if (!freeAgent && r.club.toLong() == teamID_ && !backups.contains(r.playerID)) continue;
-            const double current = r.current.isNull() ? 0.0 : r.current.toDouble();
-            const double original = r.original.isNull() ? 0.0 : r.original.toDouble();
+            const double current = std::isnan(r.current) ? 0.0 : r.current;
+            const double original = std::isnan(r.original) ? 0.0 : r.original;
             const std::int32_t value = corvane::whole(0.5 * (current + factor.toReal() * original));
             // A value that stays is not written again.
-            if (!r.current.isNull() && !r.current.isEmpty() && current == value) continue;
+            if (!std::isnan(r.current) && current == value) continue;
             raised.emplace_back(r.evalRow, value);
         }
-        for (const auto& [evalRow, value] : raised) {
-            exec("UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?", {value, corvane::Variant(evalRow)});
-        }
+        for (const auto& [evalRow, value] : raised) ScoutValues::setTradeValue(evalRow, value);
         factor = factor - step;
         if (factor == last) break;
     }

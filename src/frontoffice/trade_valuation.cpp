@@ -15,6 +15,7 @@
 #include "core/range_table.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
+#include "frontoffice/scout_values.h"
 #include "frontoffice/team_needs.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -104,6 +105,65 @@ double storedOf(const dao::Recordset& rs, int i) {
     return v.isNull() || v.isEmpty() ? std::nan("") : v.toDouble();
 }
 
+// The player's columns, the first of every mode's query, into the row;
+// the number of the next column.
+int playerColumns(const dao::Recordset& rs, Row& r) {
+    int i = 0;
+    r.id = longOf(rs, i++);
+    r.level = longOf(rs, i++);
+    r.age = longOf(rs, i++);
+    r.pos = longOf(rs, i++);
+    r.pitcherClass = longOf(rs, i++);
+    r.salaryRank = longOf(rs, i++);
+    r.spare = longOf(rs, i++);
+    r.outs = longOf(rs, i++);
+    r.pa = longOf(rs, i++);
+    r.hr = longOf(rs, i++);
+    r.avg = realOf(rs, i++);
+    r.avgAgainst = realOf(rs, i++);
+    return i;
+}
+
+std::int32_t wholeOf(double stored) { return std::isnan(stored) ? 0 : corvane::whole(stored); }
+
+// The scout's rows of the players on a club (the rows of the stored view
+// ScoutRosterAnalysis): the players by SQL, club player first, the scout's
+// evaluations from the kept copy.
+std::vector<Row> clubRows(std::int32_t scoutID) {
+    const ScoutValues values = ScoutValues::current();
+    std::vector<Row> rows;
+    auto rs = db().OpenRecordset(
+        "SELECT Player.PlayerID, Player.PlayLevel, Player.Age, Player.PrimaryPos, Player.PitcherClass, "
+        "Player.SalaryPercentRank, Player.SpareField2, Player.OutsPitched, Player.B_PA, Player.B_HR, Player.B_AVG, "
+        "Player.P_Avg_Against FROM TeamPlayer CROSS JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID",
+        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const corvane::Variant id = rs->getValue(0);
+        const ScoutValue* e = id.isNull() || id.isEmpty() ? nullptr : values.find(scoutID, id.toLong());
+        if (!e) continue;
+        Row r;
+        playerColumns(*rs, r);
+        r.potential = wholeOf(e->potential);
+        r.contact = wholeOf(e->contact);
+        r.power = wholeOf(e->power);
+        r.speed = wholeOf(e->speed);
+        r.arm = wholeOf(e->arm);
+        r.range = wholeOf(e->range);
+        r.hands = wholeOf(e->hands);
+        r.stuff = wholeOf(e->stuff);
+        r.control = wholeOf(e->control);
+        r.endurance = wholeOf(e->endurance);
+        r.percentRank = std::isnan(e->percentRank) ? 0.0 : e->percentRank;
+        r.trade = e->current;
+        r.inSeasonStuff = e->inSeasonStuff;
+        r.inSeasonContact = e->inSeasonContact;
+        r.inSeasonPower = e->inSeasonPower;
+        r.evalRow = e->row;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
 std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t playerID) {
     std::string sql = std::string("SELECT ") + kColumns;
     std::vector<corvane::Variant> params{scoutID};
@@ -116,30 +176,13 @@ std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t pl
             params.emplace_back(playerID);
         }
     } else {
-        // The scout's rows of the players on a club (the rows of the stored
-        // view ScoutRosterAnalysis), club player first: the evaluations are
-        // keyed by player, and every club's scout rates every player.
-        sql +=
-            " FROM (TeamPlayer CROSS JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID) CROSS JOIN ScoutEvals ON "
-            "ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?";
+        return clubRows(scoutID);
     }
     std::vector<Row> rows;
     auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         Row r;
-        int i = 0;
-        r.id = longOf(*rs, i++);
-        r.level = longOf(*rs, i++);
-        r.age = longOf(*rs, i++);
-        r.pos = longOf(*rs, i++);
-        r.pitcherClass = longOf(*rs, i++);
-        r.salaryRank = longOf(*rs, i++);
-        r.spare = longOf(*rs, i++);
-        r.outs = longOf(*rs, i++);
-        r.pa = longOf(*rs, i++);
-        r.hr = longOf(*rs, i++);
-        r.avg = realOf(*rs, i++);
-        r.avgAgainst = realOf(*rs, i++);
+        int i = playerColumns(*rs, r);
         r.potential = longOf(*rs, i++);
         r.contact = longOf(*rs, i++);
         r.power = longOf(*rs, i++);
@@ -378,13 +421,9 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
                                    row.salaryRank);
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
         if (pitcher) {
-            if (trade != row.trade || stuff != row.inSeasonStuff) {
-                exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?",
-                     {trade, stuff, row.evalRow});
-            }
+            if (trade != row.trade || stuff != row.inSeasonStuff) ScoutValues::setPitcherValue(row.evalRow, trade, stuff);
         } else if (trade != row.trade || contact != row.inSeasonContact || power != row.inSeasonPower) {
-            exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?",
-                 {trade, contact, power, row.evalRow});
+            ScoutValues::setHitterValue(row.evalRow, trade, contact, power);
         }
         if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
             ++count[static_cast<std::size_t>(row.pos)];
