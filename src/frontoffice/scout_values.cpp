@@ -20,14 +20,9 @@ namespace {
 
 constexpr const char* kHeldKey = "fo_scout_values";
 
-const std::vector<std::string>& keptColumns() {
-    static const std::vector<std::string> columns{
-        "PlayerID",   "ScoutID",   "FuturePotential", "Contact",           "Power",
-        "Speed",      "Arm",       "Range",           "Hands",             "Stuff",
-        "Control",    "Endurance", "PercentRank",     "CurrentTradeValue", "OriginalTradeValue",
-        "InSeasonStuff", "InSeasonContact", "InSeasonPower"};
-    return columns;
-}
+// Any write to the table moves its version; in the season only the front
+// office's own writes come, and those are kept in the copy.
+std::uint64_t versionOf(dao::Database& db) { return db.tableVersion("ScoutEvals"); }
 
 std::uint64_t key(std::int32_t scoutID, std::int32_t playerID) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(scoutID)) << 32) |
@@ -51,14 +46,14 @@ struct ScoutValues::Held : corvane::Object {
     std::unordered_map<std::int64_t, ScoutValue*> byRow;
 
     bool isCurrent(dao::Database& now) const {
-        return loaded && db == &now && version == now.columnsVersion("ScoutEvals", keptColumns());
+        return loaded && db == &now && version == versionOf(now);
     }
     void load(dao::Database& now) {
         ++loadCount();
         byKey.clear();
         byRow.clear();
         db = &now;
-        version = now.columnsVersion("ScoutEvals", keptColumns());
+        version = versionOf(now);
         auto rs = now.OpenRecordset(
             "SELECT rowid, PlayerID, ScoutID, FuturePotential, Contact, Power, Speed, Arm, Range, Hands, Stuff, "
             "Control, Endurance, PercentRank, CurrentTradeValue, OriginalTradeValue, InSeasonStuff, "
@@ -85,13 +80,18 @@ struct ScoutValues::Held : corvane::Object {
 
 namespace {
 
+// Held by the association's cache, so that it goes with the association;
+// found again only when the cache let it go.
 ScoutValues::Held& held() {
+    static std::weak_ptr<ScoutValues::Held> last;
+    if (auto h = last.lock()) return *h;
     auto& cache = modGlobals::assocCache();
     auto h = cache.getObjectAs<ScoutValues::Held>(kHeldKey);
     if (!h) {
         h = std::make_shared<ScoutValues::Held>();
         cache.addObject(kHeldKey, h);
     }
+    last = h;
     return *h;
 }
 
@@ -110,7 +110,7 @@ void writeThrough(std::int64_t row, const std::string& sql, const std::vector<Va
         return;
     }
     apply(*at->second);
-    h.version = now.columnsVersion("ScoutEvals", keptColumns());
+    h.version = versionOf(now);
 }
 
 }  // namespace

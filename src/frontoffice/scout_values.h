@@ -1,5 +1,5 @@
 // The scouts' evaluations the general managers read every day, kept in
-// memory while no write but the front office's own changes their columns.
+// memory while no write but the front office's own changes the table.
 // The table is keyed by player and every club's scout rates every player,
 // so reading one scout's view by SQL costs a keyed search per player.
 #pragma once
