@@ -2,6 +2,7 @@
 // the roster fixture's clubs, with small engine settings of their own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,6 +16,7 @@
 #include "core/range_table.h"
 #include "core/startup.h"
 #include "frontoffice/player_cutter.h"
+#include "frontoffice/player_facts.h"
 #include "frontoffice/roster_assigner.h"
 #include "frontoffice/scout_values.h"
 #include "frontoffice/team_needs.h"
@@ -218,6 +220,32 @@ TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
     exec("DELETE FROM ScoutEvals WHERE rowid = ?", {corvane::Variant(row)});
     EXPECT_EQ(kept(501), -1.0);
     EXPECT_EQ(kept(502), tradeValue(502));
+}
+
+// The kept players answer as the tables do after a write to a kept column
+// or to the clubs' rows, and a write to another column keeps them.
+TEST_F(FrontOfficeTest, TheKeptPlayersFollowTheirColumnsAndClubs) {
+    addClub(kTeam, 500, 13, 12);
+    const auto fact = [](std::int32_t player) {
+        for (const PlayerFact& f : PlayerFacts::current()) {
+            if (f.id == player) return f;
+        }
+        return PlayerFact{};
+    };
+    EXPECT_EQ(fact(501).clubs, std::vector<double>{kTeam});
+    const std::int64_t loads = PlayerFacts::loads();
+    setPlayer(501, "B_PA = B_PA + 4");
+    EXPECT_EQ(fact(501).playLevel, levelOf(501));
+    EXPECT_EQ(PlayerFacts::loads(), loads);
+
+    setPlayer(501, "PlayLevel = 1, InjuryLevel = NULL");
+    EXPECT_EQ(fact(501).playLevel, 1);
+    EXPECT_TRUE(std::isnan(fact(501).injuryLevel));
+    // A second club row comes after the first, as a join by player meets them.
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (501, 6)");
+    EXPECT_EQ(fact(501).clubs, (std::vector<double>{kTeam, 6}));
+    exec("DELETE FROM TeamPlayer WHERE PlayerID = 501");
+    EXPECT_TRUE(fact(501).clubs.empty());
 }
 
 // ----------------------------------------------------------------- needs --

@@ -18,6 +18,7 @@
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "frontoffice/player_cutter.h"
+#include "frontoffice/player_facts.h"
 #include "frontoffice/roster_assigner.h"
 #include "frontoffice/scout_values.h"
 #include "frontoffice/trade_scanner.h"
@@ -759,8 +760,8 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
         }
     }
     // The top quarter of the scout's values of unsigned players, by value
-    // (none last), then player: the players by SQL, the scout's values from
-    // the kept copy, ranked here. The key is unique, so the order is the one
+    // (none last), then player: the players and the scout's values from the
+    // kept copies, ranked here. The key is unique, so the order is the one
     // a sorting query gives.
     struct Unsigned {
         std::int32_t id, slot, value;
@@ -769,18 +770,14 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     };
     std::vector<Unsigned> pool;
     const ScoutValues values = ScoutValues::current();
-    for (auto rs = db().OpenRecordset(
-             "SELECT PlayerID, PrimaryPos, PitcherClass, EXISTS (SELECT 1 FROM TeamPlayer WHERE TeamPlayer.PlayerID "
-             "= Player.PlayerID) FROM Player WHERE PlayLevel = 0 AND Retired = 0 AND InjuryLevel = 0",
-             dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-         !rs->IsEOF(); rs->MoveNext()) {
-        const Variant id = rs->getValue(0);
-        const ScoutValue* e = id.isNull() || id.isEmpty() ? nullptr : values.find(scout, id.toLong());
+    for (const PlayerFact& f : PlayerFacts::current()) {
+        if (!sqlEquals(f.playLevel, 0) || !sqlEquals(f.retired, 0) || !sqlEquals(f.injuryLevel, 0)) continue;
+        const ScoutValue* e = values.find(scout, f.id);
         if (!e) continue;
         const bool none = std::isnan(e->current);
-        pool.push_back({num(id), valueSlotOf(num(rs->getValue(1)), num(rs->getValue(2))),
+        pool.push_back({f.id, valueSlotOf(wholeOrZero(f.primaryPos), wholeOrZero(f.pitcherClass)),
                         none ? 0 : round(e->current), none ? -std::numeric_limits<double>::infinity() : e->current,
-                        num(rs->getValue(3)) != 0});
+                        !f.clubs.empty()});
     }
     const std::size_t top = (pool.size() + 3) / 4;
     const auto before = [](const Unsigned& a, const Unsigned& b) {

@@ -9,6 +9,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
+#include "frontoffice/frontoffice_support.h"
 #include "platform/dao/dao.h"
 #include "roster/roster_internal.h"
 
@@ -80,20 +81,7 @@ struct ScoutValues::Held : corvane::Object {
 
 namespace {
 
-// Held by the association's cache, so that it goes with the association;
-// found again only when the cache let it go.
-ScoutValues::Held& held() {
-    static std::weak_ptr<ScoutValues::Held> last;
-    if (auto h = last.lock()) return *h;
-    auto& cache = modGlobals::assocCache();
-    auto h = cache.getObjectAs<ScoutValues::Held>(kHeldKey);
-    if (!h) {
-        h = std::make_shared<ScoutValues::Held>();
-        cache.addObject(kHeldKey, h);
-    }
-    last = h;
-    return *h;
-}
+ScoutValues::Held& held() { return keptObject<ScoutValues::Held>(kHeldKey); }
 
 // The write, then the copy: kept only when nothing else wrote the columns
 // since it was read, and the write touched exactly the row.

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "frontoffice/frontoffice_support.h"
+#include "frontoffice/player_facts.h"
 #include "frontoffice/scout_values.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -130,56 +131,42 @@ bool CTeamNeeds::attempt(bool second) {
         std::int64_t evalRow;
         std::int32_t playerID;
         std::int32_t slot;  // 0: in no slot
-        corvane::Variant club;
-        double current, original;  // as stored; NULL: NaN
+        double club, current, original;  // as stored; NULL: NaN
     };
     std::vector<Rated> rated;
     {
-        std::string positions, classes;
-        std::vector<corvane::Variant> params;
-        std::vector<corvane::Variant> classParams;
+        std::vector<std::int32_t> positions, classes;
         for (const std::int32_t slot : raisedSlots) {
-            if (slot < kStartingSlot) {
-                positions += positions.empty() ? "?" : ", ?";
-                params.emplace_back(slot);
-            } else {
-                classes += classes.empty() ? "?" : ", ?";
-                classParams.emplace_back(slot - 9);
-            }
+            if (slot < kStartingSlot) positions.push_back(slot);
+            else classes.push_back(slot - 9);
         }
-        params.insert(params.end(), classParams.begin(), classParams.end());
-        std::string where;
-        if (!positions.empty()) where = "Player.PrimaryPos IN (" + positions + ")";
-        if (!classes.empty()) {
-            where += (where.empty() ? "" : " OR ") + std::string("(Player.PrimaryPos = 1 AND Player.PitcherClass IN (") +
-                     classes + "))";
-        }
-        // The players by SQL, player first; the scout's evaluations from
-        // the kept copy.
+        const auto among = [](const std::vector<std::int32_t>& list, double stored) {
+            return std::any_of(list.begin(), list.end(), [&](std::int32_t x) { return sqlEquals(stored, x); });
+        };
+        // The players and the scout's evaluations from the kept copies, in
+        // the order of a join by player.
         const ScoutValues values = ScoutValues::current();
-        auto players = db().OpenRecordset(
-            "SELECT Player.PlayerID, TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass FROM Player LEFT JOIN "
-            "TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE " +
-                where,
-            dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
-        for (; !players->IsEOF(); players->MoveNext()) {
-            const corvane::Variant pos = players->getValue(2);
-            const corvane::Variant pitcherClass = players->getValue(3);
+        for (const PlayerFact& f : PlayerFacts::current()) {
+            if (!among(positions, f.primaryPos) && !(sqlEquals(f.primaryPos, 1) && among(classes, f.pitcherClass))) {
+                continue;
+            }
             std::int32_t slot = 0;
-            if (!pos.isNull() && !pos.isEmpty()) {
-                const std::int32_t p = pos.toLong();
+            if (!std::isnan(f.primaryPos)) {
+                const std::int32_t p = wholeOrZero(f.primaryPos);
                 if (p >= kFirstSlot && p < kStartingSlot) {
                     slot = p;
-                } else if (p == 1 && !pitcherClass.isNull() && !pitcherClass.isEmpty()) {
-                    const std::int32_t c = pitcherClass.toLong();
+                } else if (p == 1 && !std::isnan(f.pitcherClass)) {
+                    const std::int32_t c = wholeOrZero(f.pitcherClass);
                     if (c >= 1 && c <= kLastSlot - 9) slot = c + 9;
                 }
             }
             if (slot == 0) continue;
-            const corvane::Variant id = players->getValue(0);
-            const ScoutValue* e = id.isNull() || id.isEmpty() ? nullptr : values.find(scoutID_, id.toLong());
+            const ScoutValue* e = values.find(scoutID_, f.id);
             if (!e) continue;
-            rated.push_back({e->row, id.toLong(), slot, players->getValue(1), e->current, e->original});
+            const std::vector<double> none{std::nan("")};
+            for (const double club : f.clubs.empty() ? none : f.clubs) {
+                rated.push_back({e->row, f.id, slot, club, e->current, e->original});
+            }
         }
     }
 
@@ -197,8 +184,8 @@ bool CTeamNeeds::attempt(bool second) {
         std::vector<std::pair<std::int64_t, std::int32_t>> raised;
         for (const Rated& r : rated) {
             if (r.slot != slot) continue;
-            const bool freeAgent = r.club.isNull() || r.club.isEmpty();
-            if (!freeAgent && r.club.toLong() == teamID_ && !backups.contains(r.playerID)) continue;
+            const bool freeAgent = std::isnan(r.club);
+            if (!freeAgent && wholeOrZero(r.club) == teamID_ && !backups.contains(r.playerID)) continue;
             const double current = std::isnan(r.current) ? 0.0 : r.current;
             const double original = std::isnan(r.original) ? 0.0 : r.original;
             const std::int32_t value = corvane::whole(0.5 * (current + factor.toReal() * original));

@@ -14,6 +14,7 @@
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "frontoffice/player_facts.h"
 #include "frontoffice/scout_values.h"
 #include "money/draft_manager.h"
 #include "money/team_finances.h"
@@ -91,8 +92,8 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     money.init(teamID_, 0);
     const std::int32_t year = worldLong(corvane::core::winCurrentYear);
 
-    // The players by SQL, player first; the scout's values from the kept
-    // copy, ranked here. A player is on one club at most, so every order
+    // The players and the scout's values from the kept copies, ranked
+    // here. A player is on one club at most, so every order
     // below is the one a sorting query gives.
     struct Row {
         std::int32_t id, club, pos, pitcherClass, salary, years, level, severity;
@@ -104,27 +105,19 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     const bool restricted = !releasedPending && money.FreeMoney() > 1000 && restrictTeamID_ != 0;
     {
         const ScoutValues values = ScoutValues::current();
-        std::string sql =
-            "SELECT Player.PlayerID, TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass, "
-            "Player.ContractSalary, Player.ContractYears, Player.PlayLevel, Player.Retired, Player.InjurySeverity, "
-            "Player.SalaryRequest1 FROM Player LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID";
-        std::vector<Variant> params;
-        if (releasedPending) {
-            sql += " WHERE TeamPlayer.TeamID IS NULL";
-        } else if (restricted) {
-            sql += " WHERE TeamPlayer.TeamID IN (?, ?)";
-            params = {restrictTeamID_, teamID_};
-        }
-        auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            const Variant id = rs->getValue(0);
-            const ScoutValue* e = id.isNull() || id.isEmpty() ? nullptr : values.find(scoutID_, id.toLong());
+        const std::vector<double> none{std::nan("")};
+        for (const PlayerFact& f : PlayerFacts::current()) {
+            const ScoutValue* e = values.find(scoutID_, f.id);
             if (!e) continue;
-            const Variant request = rs->getValue(9);
-            rows.push_back({num(id), num(rs->getValue(1)), num(rs->getValue(2)), num(rs->getValue(3)),
-                            num(rs->getValue(4)), num(rs->getValue(5)), num(rs->getValue(6)), num(rs->getValue(8)),
-                            rs->getValue(7).toBool(), e->current,
-                            request.isNull() || request.isEmpty() ? std::nan("") : request.toDouble()});
+            // One row per club row of the player, as a join by player gives.
+            for (const double club : f.clubs.empty() ? none : f.clubs) {
+                if (releasedPending && !std::isnan(club)) continue;
+                if (restricted && !sqlEquals(club, restrictTeamID_) && !sqlEquals(club, teamID_)) continue;
+                rows.push_back({f.id, wholeOrZero(club), wholeOrZero(f.primaryPos), wholeOrZero(f.pitcherClass),
+                                wholeOrZero(f.contractSalary), wholeOrZero(f.contractYears),
+                                wholeOrZero(f.playLevel), wholeOrZero(f.injurySeverity),
+                                !std::isnan(f.retired) && f.retired != 0, e->current, f.salaryRequest});
+            }
         }
     }
     // NULL sorts below every value.
