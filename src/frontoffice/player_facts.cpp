@@ -1,8 +1,8 @@
 #include "frontoffice/player_facts.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
-#include <unordered_map>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
@@ -49,7 +49,6 @@ struct Held : corvane::Object {
         players = now.columnsVersion("Player", keptColumns());
         clubs = now.tableVersion("TeamPlayer");
         facts.clear();
-        std::unordered_map<std::int32_t, std::size_t> at;
         for (auto rs = now.OpenRecordset(
                  "SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, PitcherClass, "
                  "ContractSalary, ContractYears, SalaryRequest1 FROM Player ORDER BY PlayerID",
@@ -61,7 +60,6 @@ struct Held : corvane::Object {
                                 &f.pitcherClass, &f.contractSalary, &f.contractYears, &f.salaryRequest};
             int i = 1;
             for (double* field : fields) *field = stored(rs->getValue(i++));
-            at.emplace(f.id, facts.size());
             facts.push_back(std::move(f));
         }
         // A join by player meets a player's club rows in the index's order:
@@ -71,8 +69,10 @@ struct Held : corvane::Object {
              !rs->IsEOF(); rs->MoveNext()) {
             const Variant player = rs->getValue(0);
             if (player.isNull() || player.isEmpty()) continue;
-            const auto found = at.find(player.toLong());
-            if (found != at.end()) facts[found->second].clubs.push_back(stored(rs->getValue(1)));
+            const std::int32_t id = player.toLong();
+            const auto found = std::lower_bound(facts.begin(), facts.end(), id,
+                                                [](const PlayerFact& f, std::int32_t x) { return f.id < x; });
+            if (found != facts.end() && found->id == id) found->clubs.push_back(stored(rs->getValue(1)));
         }
         loaded = true;
     }
