@@ -116,7 +116,7 @@ const DailySettings& dailySettings() {
 
 std::int32_t scoutOf(std::int32_t teamID) { return teamLong(teamID, "ScoutID"); }
 std::int32_t tradeValue(std::int32_t playerID, std::int32_t scoutID) {
-    return num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {playerID, scoutID}));
+    return ScoutValues::tradeValue(scoutID, playerID);
 }
 
 bool personRunsClub(std::int32_t teamID) {

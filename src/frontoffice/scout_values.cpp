@@ -10,6 +10,7 @@
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "frontoffice/frontoffice_support.h"
+#include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "roster/roster_internal.h"
 
@@ -113,6 +114,11 @@ ScoutValues ScoutValues::current() {
 const ScoutValue* ScoutValues::find(std::int32_t scoutID, std::int32_t playerID) const {
     const auto at = held_->byKey.find(key(scoutID, playerID));
     return at == held_->byKey.end() ? nullptr : &at->second;
+}
+
+std::int32_t ScoutValues::tradeValue(std::int32_t scoutID, std::int32_t playerID) {
+    const ScoutValue* v = current().find(scoutID, playerID);
+    return !v || std::isnan(v->current) ? 0 : corvane::whole(v->current);
 }
 
 void ScoutValues::setTradeValue(std::int64_t row, std::int32_t value) {

@@ -24,6 +24,8 @@ public:
 
     // The scout's evaluation of the player; null without one.
     const ScoutValue* find(std::int32_t scoutID, std::int32_t playerID) const;
+    // The scout's current trade value of the player; 0 without one.
+    static std::int32_t tradeValue(std::int32_t scoutID, std::int32_t playerID);
 
     // The front office's writes by rowid, kept in the copy as written.
     static void setTradeValue(std::int64_t row, std::int32_t value);

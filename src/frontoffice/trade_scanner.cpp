@@ -50,7 +50,7 @@ std::int32_t playerLong(std::int32_t playerID, const char* column) {
 std::int32_t ownClubValue(std::int32_t playerID) {
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
     const std::int32_t scout = modGlobals::getScoutIDByTeam(team);
-    return num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {playerID, scout}));
+    return ScoutValues::tradeValue(scout, playerID);
 }
 
 }  // namespace
@@ -324,16 +324,14 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
     const std::int32_t cPos = num(p->getValue(1)), cSecondary = num(p->getValue(2)), cClass = num(p->getValue(3));
     // 1. Need: an older player must beat enough of the club's own.
     if (age >= 27) {
-        const std::int32_t theirs =
-            num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {c.PlayerID, scoutID_}));
+        const std::int32_t theirs = ScoutValues::tradeValue(scoutID_, c.PlayerID);
         const bool pitcher = cPos == kPitcher;
         const std::int32_t slots = pitcher ? (cClass == 1 ? 5 : cClass == 2 ? 4 : 1) : 2;
         const std::string extra = pitcher ? "PlayLevel = 2 AND PrimaryPos = 1 AND PitcherClass = " + std::to_string(cClass)
                                           : "PlayLevel = 2 AND PrimaryPos = " + std::to_string(cPos);
         std::int32_t better = 0;
         for (auto rs = modGlobals::openTeamPlayersRecordset(teamID_, extra); !rs->IsEOF(); rs->MoveNext()) {
-            const std::int32_t v = num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?",
-                                              {num(rs->get("PlayerID")), scoutID_}));
+            const std::int32_t v = ScoutValues::tradeValue(scoutID_, num(rs->get("PlayerID")));
             if (v > theirs && ++better >= slots) return TryEnd::Next;
         }
     }
