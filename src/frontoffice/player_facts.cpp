@@ -34,18 +34,22 @@ std::int64_t& loadCount() {
 }
 
 struct Held : corvane::Object {
+    // The database read, and whether it still lives: another one may come
+    // to the same address.
     const dao::Database* db = nullptr;
+    std::weak_ptr<dao::Database> alive;
     std::uint64_t players = 0, clubs = 0;
     bool loaded = false;
     std::vector<PlayerFact> facts;
 
     bool isCurrent(dao::Database& now) const {
-        return loaded && db == &now && players == now.columnsVersion("Player", keptColumns()) &&
+        return loaded && db == &now && !alive.expired() && players == now.columnsVersion("Player", keptColumns()) &&
                clubs == now.tableVersion("TeamPlayer");
     }
     void load(dao::Database& now) {
         ++loadCount();
         db = &now;
+        alive = modGlobals::g().assocDb;
         players = now.columnsVersion("Player", keptColumns());
         clubs = now.tableVersion("TeamPlayer");
         facts.clear();

@@ -41,20 +41,24 @@ std::int64_t& loadCount() {
 }  // namespace
 
 struct ScoutValues::Held : corvane::Object {
+    // The database read, and whether it still lives: another one may come
+    // to the same address.
     const dao::Database* db = nullptr;
+    std::weak_ptr<dao::Database> alive;
     std::uint64_t version = 0;
     bool loaded = false;
     std::unordered_map<std::uint64_t, ScoutValue> byKey;
     std::unordered_map<std::int64_t, ScoutValue*> byRow;
 
     bool isCurrent(dao::Database& now) const {
-        return loaded && db == &now && version == versionOf(now);
+        return loaded && db == &now && !alive.expired() && version == versionOf(now);
     }
     void load(dao::Database& now) {
         ++loadCount();
         byKey.clear();
         byRow.clear();
         db = &now;
+        alive = modGlobals::g().assocDb;
         version = versionOf(now);
         auto rs = now.OpenRecordset(
             "SELECT rowid, PlayerID, ScoutID, FuturePotential, Contact, Power, Speed, Arm, Range, Hands, Stuff, "
