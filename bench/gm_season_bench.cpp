@@ -47,5 +47,7 @@ int main(int argc, char** argv) {
     }
     std::cout << "games " << season.games << " s, end-of-day passes " << season.endOfDay << " s, ratio "
               << season.endOfDay / season.games << "\n";
+    std::cout << "CPU seconds: games " << season.gamesCpu << ", end-of-day passes " << season.endOfDayCpu << ", ratio "
+              << (season.gamesCpu > 0 ? season.endOfDayCpu / season.gamesCpu : 0.0) << "\n";
     return invalidDays == 0 ? 0 : 3;
 }

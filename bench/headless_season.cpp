@@ -1,6 +1,7 @@
 #include "headless_season.h"
 
 #include "headless_sink.h"
+#include "cpu_time.h"
 
 #include <chrono>
 #include <filesystem>
@@ -88,11 +89,14 @@ SeasonTimes playRegularSeason(std::int32_t throughMonth, std::int32_t throughDay
     std::int32_t none = 0;
     const bool through = throughMonth > 0;
     const auto start = Clock::now();
+    const double startCpu = processCpuSeconds();
     player.autoPlay(nullptr, through ? sim::auto_PlayThroughDate : sim::auto_PlayRestOfSeason,
                     through ? throughMonth : 12, through ? throughDay : 31, none);
     SeasonTimes times;
     times.endOfDay = std::chrono::duration<double>(sink->dayPasses).count();
     times.games = std::chrono::duration<double>(Clock::now() - start - sink->checks).count() - times.endOfDay;
+    times.endOfDayCpu = sink->dayPassesCpu;
+    times.gamesCpu = processCpuSeconds() - startCpu - sink->checksCpu - times.endOfDayCpu;
     times.gamesPlayed = sink->games;
     times.days = sink->days;
     return times;

@@ -13,6 +13,8 @@ namespace corvane::bench {
 struct SeasonTimes {
     double games = 0;      // seconds in the auto-player, passes excluded
     double endOfDay = 0;   // seconds in the end-of-day passes
+    double gamesCpu = 0;     // the same two as this process's CPU seconds
+    double endOfDayCpu = 0;
     std::int32_t gamesPlayed = 0;
     std::int32_t days = 0;
 };

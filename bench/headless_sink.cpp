@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cpu_time.h"
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "season/daily/day_complete.h"
@@ -10,6 +11,7 @@ namespace corvane::bench {
 
 void HeadlessSink::DayComplete(bool, std::int32_t month, std::int32_t day, bool& stop) {
     const auto start = Clock::now();
+    const double startCpu = processCpuSeconds();
     bool newsIssue = false;
     auto& world = modGlobals::worldInfo();
     modGlobals::dayCompleteHelper().processDayComplete(nullptr, world, nullptr, newsIssue);
@@ -19,11 +21,14 @@ void HeadlessSink::DayComplete(bool, std::int32_t month, std::int32_t day, bool&
     stop = modGlobals::g().stopAutoPlay;
     const auto took = Clock::now() - start;
     dayPasses += took;
+    dayPassesCpu += processCpuSeconds() - startCpu;
     longestPass = std::max(longestPass, took);
     if (afterDay) {
         const auto checked = Clock::now();
+        const double checkedCpu = processCpuSeconds();
         afterDay();
         checks += Clock::now() - checked;
+        checksCpu += processCpuSeconds() - checkedCpu;
     }
 }
 

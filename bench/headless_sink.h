@@ -22,6 +22,9 @@ public:
     // Called after each day's pass, untimed (the tests' daily checks).
     std::function<void()> afterDay;
     Clock::duration checks{};
+    // The same, as this process's CPU seconds: steady on a busy machine.
+    double dayPassesCpu = 0;
+    double checksCpu = 0;
 
     void StartAutoPlaySequence(std::int32_t) override {}
     void GameComplete(std::int32_t) override { ++games; }

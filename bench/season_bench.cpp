@@ -131,11 +131,14 @@ int run(const Options& o) {
     const double correlation =
         o.replay ? corvane::bench::winningPercentageCorrelation(*modGlobals::g().assocDb, csv, o.year) : 0;
     if (o.replay) std::cout << "clubs' simulated against real winning percentages: correlation " << correlation << "\n";
-    char times[256];
+    char times[384];
     std::snprintf(times, sizeof times,
                   "games %d, days %d; seconds: create %.2f, rosters %.2f, games %.2f, end of day %.2f, "
                   "total %.2f; peak RSS %.0f MB\n",
                   season.gamesPlayed, season.days, create, deal, season.games, season.endOfDay, total, peakRssMb());
+    std::cout << times;
+    std::snprintf(times, sizeof times, "CPU seconds: games %.2f, end of day %.2f (ratio %.3f)\n", season.gamesCpu,
+                  season.endOfDayCpu, season.gamesCpu > 0 ? season.endOfDayCpu / season.gamesCpu : 0.0);
     std::cout << times;
     const auto ledgerCount = [](std::int32_t type) {
         auto rs = modGlobals::g().assocDb->OpenRecordset("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?",
@@ -150,8 +153,8 @@ int run(const Options& o) {
     for (const std::string& f : failures) std::cout << "consistency: " << f << "\n";
     std::snprintf(times, sizeof times,
                   "\"seconds\":{\"create\":%.3f,\"rosters\":%.3f,\"games\":%.3f,\"end_of_day\":%.3f,"
-                  "\"total\":%.3f},\"peak_rss_mb\":%.1f}",
-                  create, deal, season.games, season.endOfDay, total, peakRssMb());
+                  "\"total\":%.3f},\"cpu_seconds\":{\"games\":%.3f,\"end_of_day\":%.3f},\"peak_rss_mb\":%.1f}",
+                  create, deal, season.games, season.endOfDay, total, season.gamesCpu, season.endOfDayCpu, peakRssMb());
     const int teams = modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
     std::cout << "{\"year\":" << o.year << ",\"teams\":" << teams << ",\"games\":" << season.gamesPlayed
               << ",\"sim\":" << corvane::bench::ratesJson(sim);

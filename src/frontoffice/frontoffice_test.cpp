@@ -2,6 +2,7 @@
 // the roster fixture's clubs, with small engine settings of their own.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <set>
@@ -15,7 +16,9 @@
 #include "core/range_table.h"
 #include "core/startup.h"
 #include "frontoffice/player_cutter.h"
+#include "frontoffice/player_facts.h"
 #include "frontoffice/roster_assigner.h"
+#include "frontoffice/scout_values.h"
 #include "frontoffice/team_needs.h"
 #include "frontoffice/trade_valuation.h"
 #include "platform/xml/document.h"
@@ -183,6 +186,66 @@ TEST_F(FrontOfficeTest, AFullEvaluationLeavesNoZeroAndCopiesTheOriginal) {
                   "OriginalTradeValue IS NULL"),
               0);
     EXPECT_EQ(tradeValue(501), 1);
+}
+
+// The kept copy of the scouts' values answers as the table does after every
+// kind of write: the front office's own, anyone else's, an undone one.
+TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
+    addClub(kTeam, 500, 13, 12);
+    const auto kept = [](std::int32_t player) {
+        const ScoutValue* v = ScoutValues::current().find(kTeam, player);
+        return v ? v->current : -1.0;
+    };
+    const std::int64_t row =
+        scalar("SELECT rowid FROM ScoutEvals WHERE PlayerID = 501 AND ScoutID = ?", {kTeam}).toInt64();
+    EXPECT_EQ(kept(501), tradeValue(501));
+
+    // Its own write is kept without reading the table again.
+    const std::int64_t loads = ScoutValues::loads();
+    ScoutValues::setTradeValue(row, 77);
+    EXPECT_EQ(tradeValue(501), 77);
+    EXPECT_EQ(kept(501), 77);
+    EXPECT_EQ(ScoutValues::loads(), loads);
+
+    // Another writer's update, an undone write and a deleted row are seen.
+    setEval(501, "CurrentTradeValue = 55");
+    EXPECT_EQ(kept(501), 55);
+    {
+        dao::Transaction undone(db());
+        ScoutValues::setHitterValue(row, 99, 1, 2);
+        EXPECT_EQ(kept(501), 99);
+        undone.rollback();
+    }
+    EXPECT_EQ(kept(501), 55);
+    exec("DELETE FROM ScoutEvals WHERE rowid = ?", {corvane::Variant(row)});
+    EXPECT_EQ(kept(501), -1.0);
+    EXPECT_EQ(kept(502), tradeValue(502));
+}
+
+// The kept players answer as the tables do after a write to a kept column
+// or to the clubs' rows, and a write to another column keeps them.
+TEST_F(FrontOfficeTest, TheKeptPlayersFollowTheirColumnsAndClubs) {
+    addClub(kTeam, 500, 13, 12);
+    const auto fact = [](std::int32_t player) {
+        for (const PlayerFact& f : PlayerFacts::current()) {
+            if (f.id == player) return f;
+        }
+        return PlayerFact{};
+    };
+    EXPECT_EQ(fact(501).clubs, std::vector<double>{kTeam});
+    const std::int64_t loads = PlayerFacts::loads();
+    setPlayer(501, "B_PA = B_PA + 4");
+    EXPECT_EQ(fact(501).playLevel, levelOf(501));
+    EXPECT_EQ(PlayerFacts::loads(), loads);
+
+    setPlayer(501, "PlayLevel = 1, InjuryLevel = NULL");
+    EXPECT_EQ(fact(501).playLevel, 1);
+    EXPECT_TRUE(std::isnan(fact(501).injuryLevel));
+    // A second club row comes after the first, as a join by player meets them.
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (501, 6)");
+    EXPECT_EQ(fact(501).clubs, (std::vector<double>{kTeam, 6}));
+    exec("DELETE FROM TeamPlayer WHERE PlayerID = 501");
+    EXPECT_TRUE(fact(501).clubs.empty());
 }
 
 // ----------------------------------------------------------------- needs --

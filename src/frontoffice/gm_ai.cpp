@@ -1,6 +1,8 @@
 #include "frontoffice/gm_ai.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -16,7 +18,9 @@
 #include "core/world_info.h"
 #include "core/xml_attr.h"
 #include "frontoffice/player_cutter.h"
+#include "frontoffice/player_facts.h"
 #include "frontoffice/roster_assigner.h"
+#include "frontoffice/scout_values.h"
 #include "frontoffice/trade_scanner.h"
 #include "frontoffice/trade_valuation.h"
 #include "money/contract_offer.h"
@@ -112,7 +116,7 @@ const DailySettings& dailySettings() {
 
 std::int32_t scoutOf(std::int32_t teamID) { return teamLong(teamID, "ScoutID"); }
 std::int32_t tradeValue(std::int32_t playerID, std::int32_t scoutID) {
-    return num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {playerID, scoutID}));
+    return ScoutValues::tradeValue(scoutID, playerID);
 }
 
 // A level change takes the player out of his club's lineups and staff; the
@@ -766,28 +770,42 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
             weakest[slot] = id;
         }
     }
-    // The top quarter of the scout's values of unsigned players, counted
-    // and ranked in one pass. Player first: the evaluations are keyed by
-    // player, not by scout.
+    // The top quarter of the scout's values of unsigned players, by value
+    // (none last), then player: the players and the scout's values from the
+    // kept copies, ranked here. The key is unique, so the order is the one
+    // a sorting query gives.
+    struct Unsigned {
+        std::int32_t id, slot, value;
+        double rank;  // the value as the order sees it; none: below any
+        bool onClub;
+    };
+    std::vector<Unsigned> pool;
+    const ScoutValues values = ScoutValues::current();
+    for (const PlayerFact& f : PlayerFacts::current()) {
+        if (!sqlEquals(f.playLevel, 0) || !sqlEquals(f.retired, 0) || !sqlEquals(f.injuryLevel, 0)) continue;
+        const ScoutValue* e = values.find(scout, f.id);
+        if (!e) continue;
+        const bool none = std::isnan(e->current);
+        pool.push_back({f.id, valueSlotOf(wholeOrZero(f.primaryPos), wholeOrZero(f.pitcherClass)),
+                        none ? 0 : round(e->current), none ? -std::numeric_limits<double>::infinity() : e->current,
+                        !f.clubs.empty()});
+    }
+    const std::size_t top = (pool.size() + 3) / 4;
+    const auto before = [](const Unsigned& a, const Unsigned& b) {
+        return a.rank != b.rank ? a.rank > b.rank : a.id < b.id;
+    };
+    std::partial_sort(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(top), pool.end(), before);
     std::int32_t pick = 0, pickValue = 0, pickSlot = 0, bestGain = 0;
-    auto rs = db().OpenRecordset(
-        "SELECT Player.PlayerID, CurrentTradeValue, Player.PrimaryPos, Player.PitcherClass, (SELECT COUNT(*) FROM "
-        "TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID), COUNT(*) OVER () FROM Player CROSS JOIN ScoutEvals "
-        "ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE Player.PlayLevel = 0 AND Retired = "
-        "0 AND InjuryLevel = 0 ORDER BY CurrentTradeValue DESC, Player.PlayerID",
-        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {scout});
-    const std::int32_t top = rs->IsEOF() ? 0 : (num(rs->getValue(5)) + 3) / 4;
-    for (std::int32_t read = 0; read < top && !rs->IsEOF(); ++read, rs->MoveNext()) {
-        if (num(rs->getValue(4)) != 0) continue;
-        const std::int32_t slot = valueSlotOf(num(rs->getValue(2)), num(rs->getValue(3)));
-        const std::int32_t v = num(rs->getValue(1));
-        if (slot == 0 || v <= lowest[slot]) continue;
-        const std::int32_t gain = v - lowest[slot];
+    for (std::size_t read = 0; read < top; ++read) {
+        const Unsigned& u = pool[read];
+        if (u.onClub) continue;
+        if (u.slot == 0 || u.value <= lowest[u.slot]) continue;
+        const std::int32_t gain = u.value - lowest[u.slot];
         if (gain > bestGain) {
             bestGain = gain;
-            pick = num(rs->getValue(0));
-            pickValue = v;
-            pickSlot = slot;
+            pick = u.id;
+            pickValue = u.value;
+            pickSlot = u.slot;
         }
     }
     if (pick == 0 || bestGain <= t) return 0;

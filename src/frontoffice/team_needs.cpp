@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <set>
 #include <utility>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "frontoffice/frontoffice_support.h"
+#include "frontoffice/player_facts.h"
+#include "frontoffice/scout_values.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
@@ -128,53 +131,42 @@ bool CTeamNeeds::attempt(bool second) {
         std::int64_t evalRow;
         std::int32_t playerID;
         std::int32_t slot;  // 0: in no slot
-        corvane::Variant club, current, original;
+        double club, current, original;  // as stored; NULL: NaN
     };
     std::vector<Rated> rated;
     {
-        std::string positions, classes;
-        std::vector<corvane::Variant> params{scoutID_};
-        std::vector<corvane::Variant> classParams;
+        std::vector<std::int32_t> positions, classes;
         for (const std::int32_t slot : raisedSlots) {
-            if (slot < kStartingSlot) {
-                positions += positions.empty() ? "?" : ", ?";
-                params.emplace_back(slot);
-            } else {
-                classes += classes.empty() ? "?" : ", ?";
-                classParams.emplace_back(slot - 9);
+            if (slot < kStartingSlot) positions.push_back(slot);
+            else classes.push_back(slot - 9);
+        }
+        const auto among = [](const std::vector<std::int32_t>& list, double stored) {
+            return std::any_of(list.begin(), list.end(), [&](std::int32_t x) { return sqlEquals(stored, x); });
+        };
+        // The players and the scout's evaluations from the kept copies, in
+        // the order of a join by player.
+        const ScoutValues values = ScoutValues::current();
+        for (const PlayerFact& f : PlayerFacts::current()) {
+            if (!among(positions, f.primaryPos) && !(sqlEquals(f.primaryPos, 1) && among(classes, f.pitcherClass))) {
+                continue;
             }
-        }
-        params.insert(params.end(), classParams.begin(), classParams.end());
-        std::string where;
-        if (!positions.empty()) where = "Player.PrimaryPos IN (" + positions + ")";
-        if (!classes.empty()) {
-            where += (where.empty() ? "" : " OR ") + std::string("(Player.PrimaryPos = 1 AND Player.PitcherClass IN (") +
-                     classes + "))";
-        }
-        // Read once: a stream, not a snapshot.
-        auto evals = db().OpenRecordset(
-            "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, ScoutEvals.OriginalTradeValue, "
-            "TeamPlayer.TeamID, Player.PrimaryPos, Player.PitcherClass, ScoutEvals.rowid FROM (Player CROSS JOIN "
-            "ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?) LEFT JOIN TeamPlayer ON "
-            "TeamPlayer.PlayerID = Player.PlayerID WHERE " +
-                where,
-            dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
-        for (; !evals->IsEOF(); evals->MoveNext()) {
-            const corvane::Variant pos = evals->getValue(4);
-            const corvane::Variant pitcherClass = evals->getValue(5);
             std::int32_t slot = 0;
-            if (!pos.isNull() && !pos.isEmpty()) {
-                const std::int32_t p = pos.toLong();
+            if (!std::isnan(f.primaryPos)) {
+                const std::int32_t p = wholeOrZero(f.primaryPos);
                 if (p >= kFirstSlot && p < kStartingSlot) {
                     slot = p;
-                } else if (p == 1 && !pitcherClass.isNull() && !pitcherClass.isEmpty()) {
-                    const std::int32_t c = pitcherClass.toLong();
+                } else if (p == 1 && !std::isnan(f.pitcherClass)) {
+                    const std::int32_t c = wholeOrZero(f.pitcherClass);
                     if (c >= 1 && c <= kLastSlot - 9) slot = c + 9;
                 }
             }
             if (slot == 0) continue;
-            rated.push_back({evals->getValue(6).toInt64(), evals->getValue(0).toLong(), slot,
-                             evals->getValue(3), evals->getValue(1), evals->getValue(2)});
+            const ScoutValue* e = values.find(scoutID_, f.id);
+            if (!e) continue;
+            const std::vector<double> none{std::nan("")};
+            for (const double club : f.clubs.empty() ? none : f.clubs) {
+                rated.push_back({e->row, f.id, slot, club, e->current, e->original});
+            }
         }
     }
 
@@ -192,18 +184,16 @@ bool CTeamNeeds::attempt(bool second) {
         std::vector<std::pair<std::int64_t, std::int32_t>> raised;
         for (const Rated& r : rated) {
             if (r.slot != slot) continue;
-            const bool freeAgent = r.club.isNull() || r.club.isEmpty();
-            if (!freeAgent && r.club.toLong() == teamID_ && !backups.contains(r.playerID)) continue;
-            const double current = r.current.isNull() ? 0.0 : r.current.toDouble();
-            const double original = r.original.isNull() ? 0.0 : r.original.toDouble();
+            const bool freeAgent = std::isnan(r.club);
+            if (!freeAgent && wholeOrZero(r.club) == teamID_ && !backups.contains(r.playerID)) continue;
+            const double current = std::isnan(r.current) ? 0.0 : r.current;
+            const double original = std::isnan(r.original) ? 0.0 : r.original;
             const std::int32_t value = corvane::whole(0.5 * (current + factor.toReal() * original));
             // A value that stays is not written again.
-            if (!r.current.isNull() && !r.current.isEmpty() && current == value) continue;
+            if (!std::isnan(r.current) && current == value) continue;
             raised.emplace_back(r.evalRow, value);
         }
-        for (const auto& [evalRow, value] : raised) {
-            exec("UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?", {value, corvane::Variant(evalRow)});
-        }
+        for (const auto& [evalRow, value] : raised) ScoutValues::setTradeValue(evalRow, value);
         factor = factor - step;
         if (factor == last) break;
     }

@@ -1,9 +1,12 @@
 #include "frontoffice/trade_scanner.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -11,6 +14,8 @@
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "frontoffice/player_facts.h"
+#include "frontoffice/scout_values.h"
 #include "money/draft_manager.h"
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
@@ -45,7 +50,7 @@ std::int32_t playerLong(std::int32_t playerID, const char* column) {
 std::int32_t ownClubValue(std::int32_t playerID) {
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
     const std::int32_t scout = modGlobals::getScoutIDByTeam(team);
-    return num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {playerID, scout}));
+    return ScoutValues::tradeValue(scout, playerID);
 }
 
 }  // namespace
@@ -87,40 +92,56 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     money.init(teamID_, 0);
     const std::int32_t year = worldLong(corvane::core::winCurrentYear);
 
-    static const std::string kSelect =
-        "SELECT ScoutEvals.PlayerID, ScoutEvals.CurrentTradeValue, TeamPlayer.TeamID, Player.PrimaryPos, "
-        "Player.PitcherClass, Player.ContractSalary, Player.ContractYears, Player.PlayLevel, Player.Retired, "
-        "Player.InjurySeverity";
-    static const std::string kFrom =
-        " FROM (Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?) "
-        "LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID WHERE 1 = 1";
-    static const std::string kColumns = kSelect + kFrom;
-    // Read once, in order: a stream, not a snapshot.
-    auto stream = [](const std::string& sql, const std::vector<Variant>& params) {
-        return db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
+    // The players and the scout's values from the kept copies, ranked
+    // here. A player is on one club at most, so every order
+    // below is the one a sorting query gives.
+    struct Row {
+        std::int32_t id, club, pos, pitcherClass, salary, years, level, severity;
+        bool retired;
+        double value, request;  // as stored; NULL: NaN
     };
-    std::shared_ptr<dao::Recordset> rs;
-    // Rows of the query to take; -1: all.
+    std::vector<Row> rows;
+    const bool releasedPending = modGlobals::g().releasedFreeAgentPending;
+    const bool restricted = !releasedPending && money.FreeMoney() > 1000 && restrictTeamID_ != 0;
+    {
+        const ScoutValues values = ScoutValues::current();
+        const std::vector<double> none{std::nan("")};
+        for (const PlayerFact& f : PlayerFacts::current()) {
+            const ScoutValue* e = values.find(scoutID_, f.id);
+            if (!e) continue;
+            // One row per club row of the player, as a join by player gives.
+            for (const double club : f.clubs.empty() ? none : f.clubs) {
+                if (releasedPending && !std::isnan(club)) continue;
+                if (restricted && !sqlEquals(club, restrictTeamID_) && !sqlEquals(club, teamID_)) continue;
+                rows.push_back({f.id, wholeOrZero(club), wholeOrZero(f.primaryPos), wholeOrZero(f.pitcherClass),
+                                wholeOrZero(f.contractSalary), wholeOrZero(f.contractYears),
+                                wholeOrZero(f.playLevel), wholeOrZero(f.injurySeverity),
+                                !std::isnan(f.retired) && f.retired != 0, e->current, f.salaryRequest});
+            }
+        }
+    }
+    // NULL sorts below every value.
+    const auto low = [](double v) { return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v; };
+    const auto byValue = [&](const Row& x, const Row& y) {
+        return low(x.value) != low(y.value) ? low(x.value) > low(y.value) : x.id < y.id;
+    };
+    // Rows of the list to take; -1: all.
     std::int32_t take = -1;
-    if (modGlobals::g().releasedFreeAgentPending) {
-        // The free agents counted and ranked in one pass.
-        rs = stream(kSelect + ", COUNT(*) OVER ()" + kFrom +
-                        " AND TeamPlayer.TeamID IS NULL ORDER BY ScoutEvals.CurrentTradeValue DESC, "
-                        "ScoutEvals.PlayerID",
-                    {scoutID_});
-        const std::int32_t pool = rs->IsEOF() ? 0 : num(rs->getValue(10));
+    if (releasedPending) {
+        std::stable_sort(rows.begin(), rows.end(), byValue);
+        const std::int32_t pool = static_cast<std::int32_t>(rows.size());
         const std::int32_t percent = a < 3 ? 20 : std::clamp(a, 20, 100);
         take = (pool * percent + 99) / 100;
     } else if (money.FreeMoney() > 1000) {
-        if (restrictTeamID_ != 0) {
-            rs = stream(kColumns + " AND TeamPlayer.TeamID IN (?, ?) ORDER BY ScoutEvals.PlayerID",
-                        {scoutID_, restrictTeamID_, teamID_});
+        if (restricted) {
+            std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.id < y.id; });
         } else {
-            rs = stream(kColumns + " ORDER BY ScoutEvals.CurrentTradeValue DESC, ScoutEvals.PlayerID",
-                        {scoutID_});
+            std::stable_sort(rows.begin(), rows.end(), byValue);
         }
     } else {
-        rs = stream(kColumns + " ORDER BY Player.SalaryRequest1 ASC, ScoutEvals.PlayerID", {scoutID_});
+        std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
+            return low(x.request) != low(y.request) ? low(x.request) < low(y.request) : x.id < y.id;
+        });
     }
 
     // The ledger's trades and the club's releases, read once.
@@ -144,14 +165,16 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
         }
     }
 
-    for (std::int32_t read = 0; (take < 0 || read < take) && !rs->IsEOF(); ++read, rs->MoveNext()) {
-        const std::int32_t id = num(rs->getValue(0));
+    const std::size_t taken = take < 0 ? rows.size() : std::min(rows.size(), static_cast<std::size_t>(take));
+    for (std::size_t read = 0; read < taken; ++read) {
+        const Row& r = rows[read];
+        const std::int32_t id = r.id;
         if (releasedByClub.count(id)) continue;
-        const std::int32_t club = num(rs->getValue(2));
+        const std::int32_t club = r.club;
         if (club != teamID_ && anyTrade.count(id) && tradedAwayByClub.count(id)) continue;
         if (tradedThisSeason.count(id)) continue;
-        if (rs->getValue(8).toBool() || num(rs->getValue(9)) >= 10) continue;
-        const std::int32_t pos = num(rs->getValue(3));
+        if (r.retired || r.severity >= 10) continue;
+        const std::int32_t pos = r.pos;
         if (playerKind_ == 1 && pos != kPitcher) continue;
         if (playerKind_ == 2 && pos == kPitcher) continue;
         ScanCandidate c;
@@ -159,13 +182,13 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
         c.PlayerID = id;
         c.TeamID = club;
         c.PrimaryPos = pos;
-        c.PitcherClass = num(rs->getValue(4));
-        const std::int32_t value = num(rs->getValue(1));
+        c.PitcherClass = r.pitcherClass;
+        const std::int32_t value = std::isnan(r.value) ? 0 : round(r.value);
         c.TradeValue = value > 0 ? value : 1;
         c.AdjMagic = c.TradeValue;
-        c.ContractSalary = num(rs->getValue(5));
-        c.ContractYears = num(rs->getValue(6));
-        c.PlayLevel = num(rs->getValue(7));
+        c.ContractSalary = r.salary;
+        c.ContractYears = r.years;
+        c.PlayLevel = r.level;
         candidates_.push_back(c);
     }
     sortCandidates(false);
@@ -301,16 +324,14 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
     const std::int32_t cPos = num(p->getValue(1)), cSecondary = num(p->getValue(2)), cClass = num(p->getValue(3));
     // 1. Need: an older player must beat enough of the club's own.
     if (age >= 27) {
-        const std::int32_t theirs =
-            num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {c.PlayerID, scoutID_}));
+        const std::int32_t theirs = ScoutValues::tradeValue(scoutID_, c.PlayerID);
         const bool pitcher = cPos == kPitcher;
         const std::int32_t slots = pitcher ? (cClass == 1 ? 5 : cClass == 2 ? 4 : 1) : 2;
         const std::string extra = pitcher ? "PlayLevel = 2 AND PrimaryPos = 1 AND PitcherClass = " + std::to_string(cClass)
                                           : "PlayLevel = 2 AND PrimaryPos = " + std::to_string(cPos);
         std::int32_t better = 0;
         for (auto rs = modGlobals::openTeamPlayersRecordset(teamID_, extra); !rs->IsEOF(); rs->MoveNext()) {
-            const std::int32_t v = num(scalar("SELECT CurrentTradeValue FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?",
-                                              {num(rs->get("PlayerID")), scoutID_}));
+            const std::int32_t v = ScoutValues::tradeValue(scoutID_, num(rs->get("PlayerID")));
             if (v > theirs && ++better >= slots) return TryEnd::Next;
         }
     }

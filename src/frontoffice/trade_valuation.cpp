@@ -3,7 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -13,6 +15,7 @@
 #include "core/range_table.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
+#include "frontoffice/scout_values.h"
 #include "frontoffice/team_needs.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -102,6 +105,65 @@ double storedOf(const dao::Recordset& rs, int i) {
     return v.isNull() || v.isEmpty() ? std::nan("") : v.toDouble();
 }
 
+// The player's columns, the first of every mode's query, into the row;
+// the number of the next column.
+int playerColumns(const dao::Recordset& rs, Row& r) {
+    int i = 0;
+    r.id = longOf(rs, i++);
+    r.level = longOf(rs, i++);
+    r.age = longOf(rs, i++);
+    r.pos = longOf(rs, i++);
+    r.pitcherClass = longOf(rs, i++);
+    r.salaryRank = longOf(rs, i++);
+    r.spare = longOf(rs, i++);
+    r.outs = longOf(rs, i++);
+    r.pa = longOf(rs, i++);
+    r.hr = longOf(rs, i++);
+    r.avg = realOf(rs, i++);
+    r.avgAgainst = realOf(rs, i++);
+    return i;
+}
+
+std::int32_t wholeOf(double stored) { return std::isnan(stored) ? 0 : corvane::whole(stored); }
+
+// The scout's rows of the players on a club (the rows of the stored view
+// ScoutRosterAnalysis): the players by SQL, club player first, the scout's
+// evaluations from the kept copy.
+std::vector<Row> clubRows(std::int32_t scoutID) {
+    const ScoutValues values = ScoutValues::current();
+    std::vector<Row> rows;
+    auto rs = db().OpenRecordset(
+        "SELECT Player.PlayerID, Player.PlayLevel, Player.Age, Player.PrimaryPos, Player.PitcherClass, "
+        "Player.SalaryPercentRank, Player.SpareField2, Player.OutsPitched, Player.B_PA, Player.B_HR, Player.B_AVG, "
+        "Player.P_Avg_Against FROM TeamPlayer CROSS JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID",
+        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const corvane::Variant id = rs->getValue(0);
+        const ScoutValue* e = id.isNull() || id.isEmpty() ? nullptr : values.find(scoutID, id.toLong());
+        if (!e) continue;
+        Row r;
+        playerColumns(*rs, r);
+        r.potential = wholeOf(e->potential);
+        r.contact = wholeOf(e->contact);
+        r.power = wholeOf(e->power);
+        r.speed = wholeOf(e->speed);
+        r.arm = wholeOf(e->arm);
+        r.range = wholeOf(e->range);
+        r.hands = wholeOf(e->hands);
+        r.stuff = wholeOf(e->stuff);
+        r.control = wholeOf(e->control);
+        r.endurance = wholeOf(e->endurance);
+        r.percentRank = std::isnan(e->percentRank) ? 0.0 : e->percentRank;
+        r.trade = e->current;
+        r.inSeasonStuff = e->inSeasonStuff;
+        r.inSeasonContact = e->inSeasonContact;
+        r.inSeasonPower = e->inSeasonPower;
+        r.evalRow = e->row;
+        rows.push_back(r);
+    }
+    return rows;
+}
+
 std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t playerID) {
     std::string sql = std::string("SELECT ") + kColumns;
     std::vector<corvane::Variant> params{scoutID};
@@ -114,30 +176,13 @@ std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t pl
             params.emplace_back(playerID);
         }
     } else {
-        // The scout's rows of the players on a club (the rows of the stored
-        // view ScoutRosterAnalysis), club player first: the evaluations are
-        // keyed by player, and every club's scout rates every player.
-        sql +=
-            " FROM (TeamPlayer CROSS JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID) CROSS JOIN ScoutEvals ON "
-            "ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = ?";
+        return clubRows(scoutID);
     }
     std::vector<Row> rows;
     auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         Row r;
-        int i = 0;
-        r.id = longOf(*rs, i++);
-        r.level = longOf(*rs, i++);
-        r.age = longOf(*rs, i++);
-        r.pos = longOf(*rs, i++);
-        r.pitcherClass = longOf(*rs, i++);
-        r.salaryRank = longOf(*rs, i++);
-        r.spare = longOf(*rs, i++);
-        r.outs = longOf(*rs, i++);
-        r.pa = longOf(*rs, i++);
-        r.hr = longOf(*rs, i++);
-        r.avg = realOf(*rs, i++);
-        r.avgAgainst = realOf(*rs, i++);
+        int i = playerColumns(*rs, r);
         r.potential = longOf(*rs, i++);
         r.contact = longOf(*rs, i++);
         r.power = longOf(*rs, i++);
@@ -216,9 +261,9 @@ std::int32_t CTradeValuation::rollStatRatingC(double value) {
     return rollBand(value, {320, 350, 376, 401, 425, 459, 504}, false);
 }
 
-std::int32_t CTradeValuation::calcMagicPitcherNumber(std::int32_t gmState, std::int32_t stuff, std::int32_t control,
-                                                     std::int32_t youth, std::int32_t endurance,
-                                                     std::int32_t salaryRank) {
+namespace {
+
+std::array<double, 5> pitcherWeights(std::int32_t gmState) {
     auto& c = modGlobals::assocCache();
     const std::string stateKey = "calcMagicPitcherNumber_lGMState_" + std::to_string(gmState);
     std::string name;
@@ -228,10 +273,14 @@ std::int32_t CTradeValuation::calcMagicPitcherNumber(std::int32_t gmState, std::
         name = weightsNodeName(gmState);
         c.addValue(stateKey, name);
     }
-    const auto w = cachedWeights<5>("calcMagicPitcherNumber_oNode_" + name, name,
-                                    {"Stuff", "Control", "Youth", "Endurance", "Salary"},
-                                    {"dStuffWT_" + name, "dControlWT_" + name, "dYouthWT_" + name,
-                                     "dEnduranceWT_" + name, "dSalaryWT_" + name});
+    return cachedWeights<5>("calcMagicPitcherNumber_oNode_" + name, name,
+                            {"Stuff", "Control", "Youth", "Endurance", "Salary"},
+                            {"dStuffWT_" + name, "dControlWT_" + name, "dYouthWT_" + name, "dEnduranceWT_" + name,
+                             "dSalaryWT_" + name});
+}
+
+std::int32_t pitcherNumber(const std::array<double, 5>& w, std::int32_t stuff, std::int32_t control,
+                           std::int32_t youth, std::int32_t endurance, std::int32_t salaryRank) {
     const std::int64_t divisor = corvane::roundHalfEvenInt(w[0] + w[1] + w[2] + w[3]);
     if (divisor == 0) return 0;
     const double sum =
@@ -239,15 +288,18 @@ std::int32_t CTradeValuation::calcMagicPitcherNumber(std::int32_t gmState, std::
     return corvane::whole(sum / static_cast<double>(divisor));
 }
 
-std::int32_t CTradeValuation::calcMagicHitterNumber(std::int32_t gmState, std::int32_t contact, std::int32_t power,
-                                                    std::int32_t youth, std::int32_t speed, std::int32_t arm,
-                                                    std::int32_t range, std::int32_t hands, std::int32_t salaryRank) {
+std::array<double, 8> hitterWeights(std::int32_t gmState) {
     const std::string name = weightsNodeName(gmState);
     const std::string node = "//" + name;
-    const auto w = cachedWeights<8>(
+    return cachedWeights<8>(
         node, name, {"Contact", "Power", "YouthHitter", "Speed", "Arm", "Range", "Hands", "Salary"},
         {node + "_Contact", node + "_Power", node + "_YouthHitter", node + "_Speed", node + "_Arm", node + "_Range",
          node + "_Hands", node + "_Salary"});
+}
+
+std::int32_t hitterNumber(const std::array<double, 8>& w, std::int32_t contact, std::int32_t power,
+                          std::int32_t youth, std::int32_t speed, std::int32_t arm, std::int32_t range,
+                          std::int32_t hands, std::int32_t salaryRank) {
     double weights = 0;
     for (const double x : w) weights += x;
     const std::int64_t divisor = corvane::roundHalfEvenInt(weights);
@@ -255,6 +307,20 @@ std::int32_t CTradeValuation::calcMagicHitterNumber(std::int32_t gmState, std::i
     const double sum = w[0] * contact + w[1] * power + w[2] * youth + w[3] * speed + w[4] * arm + w[5] * range +
                        w[6] * hands + w[7] * salaryRank;
     return corvane::whole(sum / static_cast<double>(divisor));
+}
+
+}  // namespace
+
+std::int32_t CTradeValuation::calcMagicPitcherNumber(std::int32_t gmState, std::int32_t stuff, std::int32_t control,
+                                                     std::int32_t youth, std::int32_t endurance,
+                                                     std::int32_t salaryRank) {
+    return pitcherNumber(pitcherWeights(gmState), stuff, control, youth, endurance, salaryRank);
+}
+
+std::int32_t CTradeValuation::calcMagicHitterNumber(std::int32_t gmState, std::int32_t contact, std::int32_t power,
+                                                    std::int32_t youth, std::int32_t speed, std::int32_t arm,
+                                                    std::int32_t range, std::int32_t hands, std::int32_t salaryRank) {
+    return hitterNumber(hitterWeights(gmState), contact, power, youth, speed, arm, range, hands, salaryRank);
 }
 
 void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmState, bool force, bool applyNeeds,
@@ -283,6 +349,18 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     std::array<std::int32_t, 10> count{};
     std::array<double, 10> sum{};
     const bool clubWide = playerID == 0 && !allPlayers;
+    // The weights and the tables' ratings stay the same through the call:
+    // each is looked up once, on first need.
+    std::optional<std::array<double, 5>> pitching;
+    std::optional<std::array<double, 8>> hitting;
+    std::unordered_map<std::int64_t, std::int32_t> stuffByAverage, contactByAverage, powerByHomeRuns;
+    auto memo = [](std::unordered_map<std::int64_t, std::int32_t>& m, std::int64_t key, auto&& compute) {
+        const auto found = m.find(key);
+        if (found != m.end()) return found->second;
+        const std::int32_t v = compute();
+        m.emplace(key, v);
+        return v;
+    };
 
     dao::Transaction tx(db());
     for (const Row& row : readRows(scoutID, allPlayers, playerID)) {
@@ -315,12 +393,19 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
             if (sw > 0) {
                 const double total = sw + rw;
                 if (pitcher) {
-                    const std::int32_t st = modGMAI::getSTUFFAccumCalc(*contactTable, Fixed4::fromReal(row.avgAgainst));
+                    const Fixed4 against = Fixed4::fromReal(row.avgAgainst);
+                    const std::int32_t st = memo(stuffByAverage, against.raw(), [&] {
+                        return modGMAI::getSTUFFAccumCalc(*contactTable, against);
+                    });
                     stuff = corvane::whole((sw * st + rw * row.stuff) / total);
                 } else {
-                    const std::int32_t ch = modGMAI::getCONTACTAccumCalc(*contactTable, Fixed4::fromReal(row.avg));
-                    const std::int32_t pw =
-                        modGMAI::getPOWERAccumCalc(*powerTable, games, seasonGames, row.hr).toLong();
+                    const Fixed4 average = Fixed4::fromReal(row.avg);
+                    const std::int32_t ch = memo(contactByAverage, average.raw(), [&] {
+                        return modGMAI::getCONTACTAccumCalc(*contactTable, average);
+                    });
+                    const std::int32_t pw = memo(powerByHomeRuns, row.hr, [&] {
+                        return modGMAI::getPOWERAccumCalc(*powerTable, games, seasonGames, row.hr).toLong();
+                    });
                     contact = clampRating(corvane::whole((sw * ch + rw * row.contact) / total));
                     const std::int32_t p1 = corvane::whole((sw * pw + rw * row.power) / total);
                     power = clampRating(corvane::whole((sw * p1 + rw * row.power) / total));
@@ -328,19 +413,17 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
             }
         }
         const std::int32_t youth = modGMAI::ratingAgeFactor(row.age, row.potential).toLong();
+        if (pitcher && !pitching) pitching = pitcherWeights(gmState);
+        if (!pitcher && !hitting) hitting = hitterWeights(gmState);
         const std::int32_t value =
-            pitcher ? calcMagicPitcherNumber(gmState, stuff, row.control, youth, row.endurance, row.salaryRank)
-                    : calcMagicHitterNumber(gmState, contact, power, youth, row.speed, row.arm, row.range, row.hands,
-                                            row.salaryRank);
+            pitcher ? pitcherNumber(*pitching, stuff, row.control, youth, row.endurance, row.salaryRank)
+                    : hitterNumber(*hitting, contact, power, youth, row.speed, row.arm, row.range, row.hands,
+                                   row.salaryRank);
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
         if (pitcher) {
-            if (trade != row.trade || stuff != row.inSeasonStuff) {
-                exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?",
-                     {trade, stuff, row.evalRow});
-            }
+            if (trade != row.trade || stuff != row.inSeasonStuff) ScoutValues::setPitcherValue(row.evalRow, trade, stuff);
         } else if (trade != row.trade || contact != row.inSeasonContact || power != row.inSeasonPower) {
-            exec("UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?",
-                 {trade, contact, power, row.evalRow});
+            ScoutValues::setHitterValue(row.evalRow, trade, contact, power);
         }
         if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
             ++count[static_cast<std::size_t>(row.pos)];

@@ -1,0 +1,41 @@
+// The players' level, position, health and contract as the general managers
+// scan them many times a day, kept in memory while those columns and the
+// clubs' rows stay unwritten: every scan would otherwise read the whole
+// player table.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/base/rounding.h"
+
+namespace corvane::frontoffice {
+
+// A player's row as stored; a NULL value is NaN.
+struct PlayerFact {
+    std::int32_t id = 0;
+    double playLevel = 0, retired = 0, injuryLevel = 0, injurySeverity = 0, primaryPos = 0, pitcherClass = 0,
+           contractSalary = 0, contractYears = 0, salaryRequest = 0;
+    // The clubs' rows of the player in the order a join by player meets
+    // them (NaN: a row without a club).
+    std::vector<double> clubs;
+};
+
+// The whole number of a stored value, 0 for NULL.
+inline std::int32_t wholeOrZero(double stored) {
+    return std::isnan(stored) ? 0 : corvane::whole(stored);
+}
+// SQL's equality: NULL equals nothing.
+inline bool sqlEquals(double stored, double value) { return !std::isnan(stored) && stored == value; }
+
+class PlayerFacts {
+public:
+    // Every player in PlayerID order, as the table now holds them; valid
+    // until the next write to the player or club tables.
+    static const std::vector<PlayerFact>& current();
+    // How often they were read from the tables (for the tests).
+    static std::int64_t loads();
+};
+
+}  // namespace corvane::frontoffice

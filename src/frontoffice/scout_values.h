@@ -1,0 +1,45 @@
+// The scouts' evaluations the general managers read every day, kept in
+// memory while no write but the front office's own changes the table.
+// The table is keyed by player and every club's scout rates every player,
+// so reading one scout's view by SQL costs a keyed search per player.
+#pragma once
+
+#include <cstdint>
+
+namespace corvane::frontoffice {
+
+// One evaluation as stored; a NULL value is NaN.
+struct ScoutValue {
+    std::int64_t row = 0;  // the rowid, for writes
+    double potential = 0, contact = 0, power = 0, speed = 0, arm = 0, range = 0, hands = 0, stuff = 0,
+           control = 0, endurance = 0, percentRank = 0;
+    double current = 0, original = 0, inSeasonStuff = 0, inSeasonContact = 0, inSeasonPower = 0;
+};
+
+class ScoutValues {
+public:
+    // The copy as the table now holds it (read again when anything else may
+    // have written the columns); valid until the next write to the table.
+    static ScoutValues current();
+
+    // The scout's evaluation of the player; null without one.
+    const ScoutValue* find(std::int32_t scoutID, std::int32_t playerID) const;
+    // The scout's current trade value of the player; 0 without one.
+    static std::int32_t tradeValue(std::int32_t scoutID, std::int32_t playerID);
+
+    // The front office's writes by rowid, kept in the copy as written.
+    static void setTradeValue(std::int64_t row, std::int32_t value);
+    static void setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff);
+    static void setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power);
+
+    // How often a copy was read from the table (for the tests).
+    static std::int64_t loads();
+
+    struct Held;
+
+private:
+    explicit ScoutValues(const Held& held) : held_(&held) {}
+    const Held* held_;
+};
+
+}  // namespace corvane::frontoffice
