@@ -38,19 +38,21 @@ struct Held : corvane::Object {
     // to the same address.
     const dao::Database* db = nullptr;
     std::weak_ptr<dao::Database> alive;
-    std::uint64_t players = 0, clubs = 0;
+    std::shared_ptr<dao::RowWatch> players;
+    std::uint64_t clubs = 0;
     bool loaded = false;
     std::vector<PlayerFact> facts;
 
-    bool isCurrent(dao::Database& now) const {
-        return loaded && db == &now && !alive.expired() && players == now.columnsVersion("Player", keptColumns()) &&
-               clubs == now.tableVersion("TeamPlayer");
+    bool isCurrent(dao::Database& now) {
+        if (!loaded || db != &now || alive.expired() || clubs != now.tableVersion("TeamPlayer")) return false;
+        const dao::RowWatch::Changes changed = players->take();
+        return !changed.all && changed.rows.empty();
     }
     void load(dao::Database& now) {
         ++loadCount();
         db = &now;
         alive = modGlobals::g().assocDb;
-        players = now.columnsVersion("Player", keptColumns());
+        players = now.watchRows("Player", keptColumns());
         clubs = now.tableVersion("TeamPlayer");
         facts.clear();
         for (auto rs = now.OpenRecordset(
