@@ -10,6 +10,7 @@
 //
 //   build/bench/dynasty_bench --seasons N --year Y --seed S --home DIR
 //       [--kills K] [--kill-window SECONDS] [--numgames G] [--teams-csv FILE]
+//       [--app DIR]
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,8 @@ struct Options {
     int numGames = 0;
     std::string home;
     std::string teamsCsv = std::string(CORVANE_BENCH_SOURCE_DIR) + "/../shared/data/lahman/Teams.csv";
+    // The program folder: a copy lets a run go on while the build's own changes.
+    std::string app = CORVANE_BENCH_APP_DIR;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -58,6 +61,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--kill-window") o.killWindow = std::atof(v.c_str());
         else if (arg == "--numgames") o.numGames = std::atoi(v.c_str());
         else if (arg == "--teams-csv") o.teamsCsv = v;
+        else if (arg == "--app") o.app = v;
         else return false;
     }
     return !o.home.empty() && o.seasons > 0;
@@ -102,7 +106,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "usage: dynasty_bench --seasons N --year Y --seed S --home DIR [--kills K] [--kill-window S] "
-                     "[--numgames G] [--teams-csv FILE]\n";
+                     "[--numgames G] [--teams-csv FILE] [--app DIR]\n";
         return 2;
     }
     fs::create_directories(o.home);
@@ -111,7 +115,7 @@ int main(int argc, char** argv) {
 
     DynastyOptions d;
     d.program = CORVANE_BENCH_PROGRAM;
-    d.app = CORVANE_BENCH_APP_DIR;
+    d.app = o.app;
     d.home = o.home;
     d.year = o.year;
     d.seed = o.seed;
