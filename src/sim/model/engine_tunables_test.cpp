@@ -152,7 +152,7 @@ TEST_F(TunablesTest, UnreadableSettingsKeepTheirFieldsButAreNamed) {
         const char* path;
     };
     const Case cases[] = {
-        {"<HOME_FIELD_ADVANTAGE Value=\"0.05\"", "<HOME_FIELD_ADVANTAGE Value=\"abc\"", "//HOME_FIELD_ADVANTAGE@Value"},
+        {"<HOME_FIELD_ADVANTAGE Value=\"", "<HOME_FIELD_ADVANTAGE Value=\"abc", "//HOME_FIELD_ADVANTAGE@Value"},
         {"<MAX_YEAR_DEAL>7<", "<MAX_YEAR_DEAL>ten<", "//MAX_YEAR_DEAL"},
         {"AltitudeAdjustment=\"100\"", "AltitudeAdjustment=\"1e99\"", "//ENVIRONMENT_ADJ@AltitudeAdjustment"},
         {"<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"quick\"/>",
