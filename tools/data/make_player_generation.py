@@ -26,16 +26,7 @@ home runs 0.7, walks 0.93 and strikeouts 0.8, a pitcher's walks allowed by
 0.87 and strikeouts by 0.8. Each seed's mean is the real per-600 rate of
 the position divided by those factors, so a prime-age player of the first
 season is stored at the real rates; its spread is the real spread between
-players less the chance spread of a season's plate appearances, widened
-by what the plate-appearance model takes away: it averages the batter's
-and the pitcher's lines (hits half and half, walks two parts pitcher to
-one part batter, strikeouts three to one), so a line that strays from
-the league by d moves the outcome against an average opponent by only
-its share of d. The spread is divided by that share, at most tripled (a
-hitter's strikeouts would need four times theirs, more than dice held
-above 0 can give). The kind of a hit comes from the batter's line alone,
-so his doubles, triples and home runs, which mostly decide the kind, keep
-their spread.
+players less the chance spread of a season's plate appearances.
 """
 import csv
 import math
@@ -63,14 +54,6 @@ BATCH_PITCHER = {"1B": 1.0, "2B": 1.0, "3B": 1.0, "HR": 1.0, "BB": 0.87, "K": 0.
 SECOND_HR_SHARE = 0.1
 CLOSER_K_SHARE, CLOSER_K_FACTOR = 0.3, 1.15
 STATS = ["1B", "2B", "3B", "HR", "BB", "K", "SH", "SF"]
-# A side's share of an outcome in the plate-appearance model, with the
-# engine settings' equal averaging weights of hits; the sacrifices and the
-# kind of hit are the batter's alone.
-OUTCOME_SHARE = {
-    False: {"1B": 0.5, "2B": 1.0, "3B": 1.0, "HR": 1.0, "BB": 1 / 3, "K": 0.25, "SH": 1.0, "SF": 1.0},
-    True: {"1B": 0.5, "2B": 0.5, "3B": 0.5, "HR": 0.5, "BB": 2 / 3, "K": 0.75, "SH": 1.0, "SF": 1.0},
-}
-MAX_WIDENING = 3.0
 # Columns of BattingSeedsByPos, in the order the generator reads them.
 SEED_COLUMNS = ["Singles", "Doubles", "Triples", "HomeRuns", "HomeRunsAgain", "Walks", "Strikeouts", "SacHits",
                 "SacFlies"]
@@ -369,13 +352,12 @@ def main():
                 shares[left] = 0
         # Pitchers' own batting is stored as rolled.
         batch = {k: 1.0 for k in STATS} if p == 1 else BATCH_HITTER
-        # Nobody picks a pitcher for his bat: his batting spread stays.
-        seed_rows.append((p, seeds_for(rate, spread, shares, vs_lhp, False, batch, 0, p != 1)))
+        seed_rows.append((p, seeds_for(rate, spread, shares, vs_lhp, False, batch, 0)))
         report.append((p, rate))
     lines = [pitching_line(pitching[k], teams) for k in by_pos[1] if k in pitching]
     lines = [(bf, l) for bf, l in lines if bf > 0]
     rate, spread = rate_and_spread(lines, MIN_BF_SPREAD)
-    seed_rows.append((10, seeds_for(rate, spread, hands[1], lhb_side, True, BATCH_PITCHER, closer_share, True)))
+    seed_rows.append((10, seeds_for(rate, spread, hands[1], lhb_side, True, BATCH_PITCHER, closer_share)))
     report.append((10, rate))
     with open(os.path.join(out, "BattingSeedsByPos.csv"), "w", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
@@ -425,16 +407,14 @@ def main():
         sys.stderr.write("row %2d: %s\n" % (row, " ".join("%s %.1f" % (k, rate[k]) for k in STATS)))
 
 
-def seeds_for(rate, spread, shares, left_share, pitching, batch, closer_share, widen):
-    """The nine dice texts of a seed row; widen: the spread is widened by
-    the outcome model's share (see above)."""
+def seeds_for(rate, spread, shares, left_share, pitching, batch, closer_share):
+    """The nine dice texts of a seed row."""
     texts = {}
     for k in STATS:
         factor = line_factor(shares, left_share, k, pitching) * batch[k] * FIRST_SEASON.get(k, 1.0)
         if k == "K" and pitching:
             factor *= 1 + closer_share * CLOSER_K_SHARE * (CLOSER_K_FACTOR - 1)
-        widening = min(1 / OUTCOME_SHARE[pitching][k], MAX_WIDENING) if widen else 1.0
-        mean, sd = rate[k] / factor, spread[k] / factor * widening
+        mean, sd = rate[k] / factor, spread[k] / factor
         if k == "HR":
             first, second = fit_home_runs(mean, sd)
             texts["HR"], texts["HR2"] = dice_text(*first), dice_text(*second)

@@ -45,7 +45,7 @@ TEST_F(TunablesTest, ShippedSettingsAreCompleteAndRealistic) {
     EXPECT_DOUBLE_EQ(t.pitcherAvgWeight, 1.0);
     EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.93));
     EXPECT_EQ(t.adjustWP, Fixed4::fromReal(1));
-    EXPECT_EQ(t.homeFieldAdvantage, Fixed4::fromReal(0.05));
+    EXPECT_EQ(t.homeFieldAdvantage, Fixed4::fromReal(0.09));
     EXPECT_EQ(t.maxYearDeal, 7);
     EXPECT_EQ(modGlobals::g().maxYearDeal, 7);
     EXPECT_EQ(t.gmActivity, 20);
