@@ -90,7 +90,7 @@ TEST_F(TunablesTest, KeysTakeDefaultsTransformsAndClamps) {
          [](const EngineTunables& t) { return t.outfieldAdvances.toReal(); }, 1.2},
         {"PitcherAvgWeight=\"100\"", "PitcherAvgWeight=\"80\"",
          [](const EngineTunables& t) { return t.pitcherAvgWeight; }, 0.8},
-        {"<ADJUST_HR Value=\"0.545\"/>", "<ADJUST_HR Value=\"1.23456\"/>",
+        {"<ADJUST_HR Value=\"", "<ADJUST_HR Value=\"1.23456\" Shipped=\"",
          [](const EngineTunables& t) { return t.adjustHR.toReal(); }, 1.2346},
     };
     for (const auto& c : cases) {
