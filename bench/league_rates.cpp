@@ -95,7 +95,7 @@ const std::vector<std::string>& rateKeys() {
     static const std::vector<std::string> keys = {
         "R_per_G",   "AVG",      "OBP",      "SLG",    "HR_per_PA",      "SO_per_PA",         "BB_per_PA",
         "SB_per_G",  "CS_per_G", "E_per_G",  "DP_per_G", "pitches_per_PA", "starter_IP_per_GS", "pitchers_per_team_game",
-        "CG_per_G",  "Wpct_SD",  "home_win_share", "extra_inning_share"};
+        "CG_per_G",  "Wpct_SD",  "RD_per_G_SD", "home_win_share", "extra_inning_share"};
     return keys;
 }
 
@@ -146,13 +146,16 @@ LeagueRates simulatedRates(dao::Database& db) {
     r["home_win_share"] = ratio(gv(0), teamGames / 2);
     r["extra_inning_share"] = ratio(gv(1), teamGames / 2);
 
-    std::vector<double> pct;
-    auto teams = db.OpenRecordset("SELECT Wins, Losses FROM Team", dao::dbOpenSnapshot);
+    std::vector<double> pct, margin;
+    auto teams = db.OpenRecordset("SELECT Wins, Losses, RunsFrom, RunsAgainst FROM Team", dao::dbOpenSnapshot);
     for (; !teams->IsEOF(); teams->MoveNext()) {
         const double w = teams->getValue(0).toDouble(), l = teams->getValue(1).toDouble();
-        if (w + l > 0) pct.push_back(w / (w + l));
+        if (w + l <= 0) continue;
+        pct.push_back(w / (w + l));
+        margin.push_back((teams->getValue(2).toDouble() - teams->getValue(3).toDouble()) / (w + l));
     }
     r["Wpct_SD"] = standardDeviation(pct);
+    r["RD_per_G_SD"] = standardDeviation(margin);
     return r;
 }
 
@@ -210,12 +213,15 @@ std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year) {
         r["starter_IP_per_GS"] = ratio(starterOuts / 3.0, starts);
         r["pitchers_per_team_game"] = ratio(games, g);
     }
-    std::vector<double> pct;
+    std::vector<double> pct, margin;
     for (const auto& row : tm.rows) {
         const double w = tm.number(row, "W"), l = tm.number(row, "L");
-        if (w + l > 0) pct.push_back(w / (w + l));
+        if (w + l <= 0) continue;
+        pct.push_back(w / (w + l));
+        margin.push_back((tm.number(row, "R") - tm.number(row, "RA")) / (w + l));
     }
     r["Wpct_SD"] = standardDeviation(pct);
+    r["RD_per_G_SD"] = standardDeviation(margin);
     return r;
 }
 

@@ -8,16 +8,20 @@
 //   season_bench --year Y --seed S --home DIR [--teams-csv FILE]
 //                [--app DIR]
 //                [--through MONTH/DAY] [--closers 0|1]
-//                [--replay] [--databank DIR]
+//                [--replay] [--databank DIR] [--clubs]
 //
 // --replay plays the historical season of the year with its real clubs,
 // leagues and players (the historical database is made in the home folder
 // from the databank's CSV release when it is missing) and adds
 // wpct_correlation: the clubs' simulated against their real winning
-// percentages.
+// percentages. --clubs adds a line per club: its franchise points, the
+// opening-day value of its major leaguers (by a league-wide scout's trade
+// values: the mean of its best 13 hitters and of its best 12 pitchers), its
+// record and its runs for and against.
 #include <sys/resource.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -48,6 +52,7 @@ struct Options {
     int throughDay = 0;
     corvane::bench::PoolDealOptions deal;
     bool replay = false;
+    bool clubs = false;
     std::string databank = std::string(CORVANE_BENCH_SOURCE_DIR) + "/../shared/data/lahman";
 };
 
@@ -74,6 +79,8 @@ bool parse(int argc, char** argv, Options& o) {
             o.closers = std::atoi(v.c_str()) != 0 ? 1 : 0;
         } else if (arg == "--replay") {
             o.replay = true;
+        } else if (arg == "--clubs") {
+            o.clubs = true;
         } else if (arg == "--databank" && next(v)) {
             o.databank = v;
         } else if (arg == "--through" && next(v)) {
@@ -92,6 +99,48 @@ double peakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+struct ClubLine {
+    std::int32_t teamID = 0;
+    double points = 0, payroll = 0, hitters = 0, pitchers = 0;
+};
+
+// The mean trade value of a club's best n major leaguers of one kind, by the
+// first club's scout (one judge for every club).
+std::vector<ClubLine> openingDayClubs() {
+    auto& db = *modGlobals::g().assocDb;
+    std::vector<ClubLine> clubs;
+    auto scoutRs = db.OpenRecordset("SELECT ScoutID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, dao::dbReadOnly);
+    const std::int32_t scout = scoutRs->IsEOF() ? 0 : scoutRs->getValue(0).toLong();
+    auto rs = db.OpenRecordset("SELECT TeamID, FranchisePoints FROM Team ORDER BY TeamID", dao::dbOpenSnapshot,
+                               dao::dbReadOnly);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        ClubLine c;
+        c.teamID = rs->getValue(0).toLong();
+        c.points = rs->getValue(1).toDouble();
+        auto pay = db.OpenRecordset("SELECT SUM(ContractSalary) FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
+                                    "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ?",
+                                    dao::dbOpenSnapshot, dao::dbReadOnly, {c.teamID});
+        c.payroll = pay->IsEOF() || pay->getValue(0).isNull() ? 0 : pay->getValue(0).toDouble();
+        auto best = [&](bool pitchers, int n) {
+            auto v = db.OpenRecordset(
+                std::string("SELECT ScoutEvals.CurrentTradeValue FROM (Player INNER JOIN TeamPlayer ON "
+                            "Player.PlayerID = TeamPlayer.PlayerID) INNER JOIN ScoutEvals ON ScoutEvals.PlayerID = "
+                            "Player.PlayerID WHERE TeamPlayer.TeamID = ? AND Player.PlayLevel = 2 AND "
+                            "ScoutEvals.ScoutID = ? AND Player.PrimaryPos ") +
+                    (pitchers ? "= 1" : "<> 1") + " ORDER BY ScoutEvals.CurrentTradeValue DESC",
+                dao::dbOpenSnapshot, dao::dbReadOnly, {c.teamID, scout});
+            double sum = 0;
+            int k = 0;
+            for (; !v->IsEOF() && k < n; v->MoveNext(), ++k) sum += v->getValue(0).toDouble();
+            return k > 0 ? sum / k : 0.0;
+        };
+        c.hitters = best(false, 13);
+        c.pitchers = best(true, 12);
+        clubs.push_back(c);
+    }
+    return clubs;
 }
 
 int run(const Options& o) {
@@ -116,6 +165,7 @@ int run(const Options& o) {
               << dealt.rosterPassSeconds << " s): " << dealt.teams << " teams, " << dealt.majorLeaguers
               << " major and " << dealt.minorLeaguers << " minor leaguers, " << dealt.leftFree << " left free.\n";
 
+    const std::vector<ClubLine> opening = o.clubs ? openingDayClubs() : std::vector<ClubLine>{};
     const corvane::bench::SeasonBooks books(*modGlobals::g().assocDb);
     const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
     const double total = secondsSince(t0);
@@ -128,6 +178,40 @@ int run(const Options& o) {
     if (!real) std::cout << "(no real totals: " << csv << " is missing or has no year " << o.year << ")\n";
 
     std::cout << corvane::bench::ratesTable(sim, real);
+    if (o.clubs) {
+        // The spread between regulars (400 plate appearances or more).
+        auto rs = modGlobals::g().assocDb->OpenRecordset(
+            "SELECT B_PA, B_AB, B_Hits, B_2b, B_3B, B_HR, B_BB, B_K, B_HBP FROM Player WHERE B_PA >= 400",
+            dao::dbOpenSnapshot, dao::dbReadOnly);
+        std::vector<double> obp, slg, hr, k;
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            auto v = [&](int i) { return rs->getValue(i).toDouble(); };
+            obp.push_back((v(2) + v(6) + v(8)) / (v(1) + v(6) + v(8)));
+            slg.push_back((v(2) + v(3) + 2 * v(4) + 3 * v(5)) / v(1));
+            hr.push_back(v(5) / v(0));
+            k.push_back(v(7) / v(0));
+        }
+        auto sd = [](const std::vector<double>& x) {
+            double m = 0, q = 0;
+            for (double a : x) m += a;
+            m /= static_cast<double>(x.size());
+            for (double a : x) q += (a - m) * (a - m);
+            return std::sqrt(q / static_cast<double>(x.size()));
+        };
+        if (!obp.empty())
+            std::printf("regulars %zu: SD OBP %.4f SLG %.4f HR/PA %.4f SO/PA %.4f\n", obp.size(), sd(obp), sd(slg),
+                        sd(hr), sd(k));
+    }
+    for (const ClubLine& c : opening) {
+        auto rs = modGlobals::g().assocDb->OpenRecordset(
+            "SELECT Wins, Losses, RunsFrom, RunsAgainst FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+            dao::dbReadOnly, {c.teamID});
+        char line[200];
+        std::snprintf(line, sizeof line, "club %3d points %9.0f payroll %9.0f hitters %6.1f pitchers %6.1f W %3d L %3d RF %4d RA %4d\n",
+                      c.teamID, c.points, c.payroll, c.hitters, c.pitchers, rs->getValue(0).toLong(), rs->getValue(1).toLong(),
+                      rs->getValue(2).toLong(), rs->getValue(3).toLong());
+        std::cout << line;
+    }
     const double correlation =
         o.replay ? corvane::bench::winningPercentageCorrelation(*modGlobals::g().assocDb, csv, o.year) : 0;
     if (o.replay) std::cout << "clubs' simulated against real winning percentages: correlation " << correlation << "\n";
@@ -172,7 +256,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--app DIR] "
-                     "[--through MONTH/DAY] [--closers 0|1] [--replay] [--databank DIR]\n";
+                     "[--through MONTH/DAY] [--closers 0|1] [--replay] [--databank DIR] [--clubs]\n";
         return 2;
     }
     try {

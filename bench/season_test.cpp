@@ -165,7 +165,7 @@ TEST(RealYearRates, StarterInningsLeaveOutTheSwingmensReliefAtAShareOfTheirStart
         std::ofstream out(dir.file(name));
         out << text;
     };
-    write("Teams.csv", "yearID,lgID,G,W,L\n2019,AL,20,12,8\n2019,NL,20,8,12\n2018,AL,20,10,10\n");
+    write("Teams.csv", "yearID,lgID,G,W,L,R,RA\n2019,AL,20,12,8,100,60\n2019,NL,20,8,12,60,100\n2018,AL,20,10,10,0,90\n");
     write("Pitching.csv",
           "yearID,lgID,G,GS,IPouts\n"
           "2019,AL,10,10,180\n"   // 6 innings a start
@@ -178,6 +178,8 @@ TEST(RealYearRates, StarterInningsLeaveOutTheSwingmensReliefAtAShareOfTheirStart
     EXPECT_DOUBLE_EQ(rates->at("starter_IP_per_GS"), 5.5);
     EXPECT_DOUBLE_EQ(rates->at("pitchers_per_team_game"), 2.0);
     EXPECT_DOUBLE_EQ(rates->at("Wpct_SD"), 0.1);
+    // Two runs a game better and worse than their opponents.
+    EXPECT_DOUBLE_EQ(rates->at("RD_per_G_SD"), 2.0);
 }
 
 }  // namespace

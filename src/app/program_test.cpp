@@ -248,7 +248,7 @@ TEST_F(ProgramTest, AnEngineSettingThatCannotBeReadRefusesTheStartByItsPath) {
         const char* path;
     };
     const Case cases[] = {
-        {"<HOME_FIELD_ADVANTAGE Value=\"0.05\"", "<HOME_FIELD_ADVANTAGE Value=\"abc\"", "//HOME_FIELD_ADVANTAGE@Value"},
+        {"<HOME_FIELD_ADVANTAGE Value=\"", "<HOME_FIELD_ADVANTAGE Value=\"abc", "//HOME_FIELD_ADVANTAGE@Value"},
         {"<MAX_YEAR_DEAL>7<", "<MAX_YEAR_DEAL>ten<", "//MAX_YEAR_DEAL"},
     };
     for (const auto& c : cases) {

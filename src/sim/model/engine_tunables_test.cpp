@@ -45,7 +45,7 @@ TEST_F(TunablesTest, ShippedSettingsAreCompleteAndRealistic) {
     EXPECT_DOUBLE_EQ(t.pitcherAvgWeight, 1.0);
     EXPECT_EQ(t.adjustBB, Fixed4::fromReal(0.93));
     EXPECT_EQ(t.adjustWP, Fixed4::fromReal(1));
-    EXPECT_EQ(t.homeFieldAdvantage, Fixed4::fromReal(0.05));
+    EXPECT_EQ(t.homeFieldAdvantage, Fixed4::fromReal(0.09));
     EXPECT_EQ(t.maxYearDeal, 7);
     EXPECT_EQ(modGlobals::g().maxYearDeal, 7);
     EXPECT_EQ(t.gmActivity, 20);
@@ -90,7 +90,7 @@ TEST_F(TunablesTest, KeysTakeDefaultsTransformsAndClamps) {
          [](const EngineTunables& t) { return t.outfieldAdvances.toReal(); }, 1.2},
         {"PitcherAvgWeight=\"100\"", "PitcherAvgWeight=\"80\"",
          [](const EngineTunables& t) { return t.pitcherAvgWeight; }, 0.8},
-        {"<ADJUST_HR Value=\"0.545\"/>", "<ADJUST_HR Value=\"1.23456\"/>",
+        {"<ADJUST_HR Value=\"", "<ADJUST_HR Value=\"1.23456\" Shipped=\"",
          [](const EngineTunables& t) { return t.adjustHR.toReal(); }, 1.2346},
     };
     for (const auto& c : cases) {
@@ -152,7 +152,7 @@ TEST_F(TunablesTest, UnreadableSettingsKeepTheirFieldsButAreNamed) {
         const char* path;
     };
     const Case cases[] = {
-        {"<HOME_FIELD_ADVANTAGE Value=\"0.05\"", "<HOME_FIELD_ADVANTAGE Value=\"abc\"", "//HOME_FIELD_ADVANTAGE@Value"},
+        {"<HOME_FIELD_ADVANTAGE Value=\"", "<HOME_FIELD_ADVANTAGE Value=\"abc", "//HOME_FIELD_ADVANTAGE@Value"},
         {"<MAX_YEAR_DEAL>7<", "<MAX_YEAR_DEAL>ten<", "//MAX_YEAR_DEAL"},
         {"AltitudeAdjustment=\"100\"", "AltitudeAdjustment=\"1e99\"", "//ENVIRONMENT_ADJ@AltitudeAdjustment"},
         {"<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"quick\"/>",

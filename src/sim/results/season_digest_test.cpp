@@ -46,11 +46,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 2521645128406691262u);
+    EXPECT_EQ(playMonth(false), 13342186008907810201u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 201611295002629999u);
+    EXPECT_EQ(playMonth(true), 2909135418398734903u);
 }
 
 }  // namespace
