@@ -10,7 +10,10 @@
 #include <random>
 #include <tuple>
 
+#include <filesystem>
+
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -1236,6 +1239,47 @@ TEST_F(Dao, CommitsAreInTheFileWhenTheyReturnWhateverTheirSize) {
     EXPECT_EQ(scalar(*again, "SELECT count(*) FROM Blob WHERE ID = 0").toLong(), 0);
     EXPECT_EQ(scalar(*again, "SELECT sum(length(Body)) FROM Blob").toDouble(), 3000.0 * 2541);
     EXPECT_EQ(scalar(*again, "SELECT integrity_check FROM pragma_integrity_check").toText(), "ok");
+}
+
+// A writer killed mid-transaction in a file still in rollback-journal mode
+// (a compacted copy before its first open) leaves a hot journal: a reader
+// opens the last committed state, and the later writer finds it whole.
+TEST_F(Dao, AHotJournalIsRolledBackBeforeAReaderOpens) {
+    db->Execute("CREATE TABLE Blob (ID LONG, Body LONGTEXT)");
+    {
+        Transaction t(*db);
+        for (int i = 1; i <= 200; ++i) db->Execute("INSERT INTO Blob VALUES (?, ?)", {i, std::string(3000, 'a')});
+        t.commit();
+    }
+    db->Close();
+    auto raw = [&](const char* sql) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+    };
+    raw("PRAGMA journal_mode = DELETE");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* h = nullptr;
+        sqlite3_open(path.c_str(), &h);
+        // A small cache spills the changed pages into the file before commit.
+        sqlite3_exec(h, "PRAGMA cache_size = 2; BEGIN; UPDATE Blob SET Body = hex(randomblob(1500))", nullptr, nullptr,
+                     nullptr);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_GT(std::filesystem::file_size(path + "-journal"), 0u);
+    OpenOptions ro;
+    ro.readOnly = true;
+    auto reader = openDatabase(path, ro);
+    EXPECT_EQ(scalar(*reader, "SELECT count(*) FROM Blob WHERE Body = '" + std::string(3000, 'a') + "'").toLong(), 200);
+    reader->Close();
+    auto writer = openDatabase(path);
+    EXPECT_EQ(scalar(*writer, "SELECT integrity_check FROM pragma_integrity_check").toText(), "ok");
 }
 
 TEST_F(Dao, DynasetRowsKeepTheParametersOfTheirSelectList) {

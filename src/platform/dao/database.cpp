@@ -223,6 +223,21 @@ struct ConnectSpec {
     bool create = false, readOnly = false, exclusive = false, defensive = false, immutable = false;
 };
 
+// A write cut short (the program killed mid-commit) leaves a hot journal
+// that only a writer may roll back; a reader would fail on it. The roll
+// back brings the file to its last committed state and changes nothing
+// else (the journal mode stays).
+void rollBackHotJournal(const std::string& path) {
+    std::error_code ec;
+    if (fs::file_size(path + "-journal", ec) == 0 || ec) return;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, walVfsName());
+    DbHandle db(raw);
+    if (rc != SQLITE_OK) return;  // the reader's own open reports why
+    sqlite3_busy_timeout(raw, kBusyTimeoutMs);
+    sqlite3_exec(raw, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+}
+
 std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     initLibrary();
     int flags = (s.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
@@ -644,7 +659,9 @@ DatabasePtr openDatabase(const std::string& path, const OpenOptions& opt) {
     // reading it without the log could see a half-written page, so only a
     // file from outside is always probed.
     std::error_code ec;
-    if (checkHeader(path, opt.outside) && (opt.outside || !fs::exists(path + "-wal", ec))) probe(path, opt);
+    const bool filled = checkHeader(path, opt.outside);
+    if (filled && !opt.outside) rollBackHotJournal(path);
+    if (filled && (opt.outside || !fs::exists(path + "-wal", ec))) probe(path, opt);
     ConnectSpec how;
     how.readOnly = opt.readOnly;
     how.exclusive = opt.exclusive;
@@ -669,7 +686,11 @@ void compactDatabase(const std::string& src, const std::string& dst) {
         raise(errnum::kDatabaseExists, "Database " + quoted(dst) + " already exists.");
     auto db = openDatabase(src);
     fs::path target = fs::absolute(dst);
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + ".compact-XXXXXX")).string();
+    // A compaction killed before its end left its work file (and journal).
+    const std::string stale = "." + target.filename().string() + ".compact-";
+    for (const auto& entry : fs::directory_iterator(target.parent_path(), ec))
+        if (entry.path().filename().string().rfind(stale, 0) == 0) fs::remove(entry.path(), ec);
+    std::string pattern = (target.parent_path() / (stale + "XXXXXX")).string();
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
