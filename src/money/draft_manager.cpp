@@ -375,13 +375,18 @@ std::string CDraftManager::chooseSalaryRankFilter(DraftTeamRecord& team, std::in
     // 1. to 4.
     const std::int32_t range = getRoundRange(round);
     const double free = freeMoneyOf(teamID);
-    double need = static_cast<double>(modGlobals::getAverageSalaryRequest()) *
-                  (modGlobals::getRosterSize() - round + 1);
     const std::int32_t thr = corvane::whole(modGlobals::getXMLValue("//AI_BUDGET_MIN_THRESHHOLD").toDouble());
     const double floor = thr * 1.025;
-    if (floor > need) need = corvane::roundHalfEven(floor);
+    // What the rest of the roster needs counts after round 10 only; the
+    // average request scans the pool, once a pick.
+    const auto shortOfNeed = [&] {
+        double need = static_cast<double>(modGlobals::getAverageSalaryRequest()) *
+                      (modGlobals::getRosterSize() - round + 1);
+        if (floor > need) need = corvane::roundHalfEven(floor);
+        return free < need;
+    };
     // 5. and 6.
-    if (free < need && round > 10) {
+    if (round > 10 && shortOfNeed()) {
         --team.fiscalLevel;
     } else if (team.fiscalLevel < team.maxFiscalLevel) {
         team.fiscalLevel = std::clamp(team.fiscalLevel + 1, 1, team.maxFiscalLevel);

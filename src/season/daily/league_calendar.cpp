@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <memory>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
@@ -34,6 +35,36 @@ Date aggregateDate(std::string_view sql) {
     Rs rs(query(sql));
     rs->MoveFirst();
     return makeLeagueDate(currentYear(), wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
+}
+
+// The first game's date, which the initial draft asks for at every signing:
+// kept while the schedule and the year stay as they were.
+struct FirstGameDate : corvane::Object {
+    const dao::Database* db = nullptr;
+    std::uint64_t version = 0;
+    std::int32_t year = 0;
+    Date date;
+};
+
+Date firstGameDate() {
+    const auto cache = g().assocCache;
+    if (!cache || !g().assocDb) return aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
+    constexpr const char* kKey = "first_game_date";
+    auto held = cache->getObjectAs<FirstGameDate>(kKey);
+    if (!held) {
+        held = std::make_shared<FirstGameDate>();
+        cache->addObject(kKey, held);
+    }
+    dao::Database& db = *g().assocDb;
+    const std::uint64_t version = db.tableVersion("Games");
+    const std::int32_t year = currentYear();
+    if (held->db != &db || held->version != version || held->year != year) {
+        held->date = aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
+        held->db = &db;
+        held->version = version;
+        held->year = year;
+    }
+    return held->date;
 }
 
 corvane::core::LifecycleHooks& hooks() { return lifecycleHooks(); }
@@ -79,9 +110,7 @@ std::int32_t toLongVariant(const Variant& value) {
 
 Date getCurrentDate(bool) {
     using corvane::core::winState;
-    if (worldLong(winState) == st::kInitialDraft) {
-        return aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
-    }
+    if (worldLong(winState) == st::kInitialDraft) return firstGameDate();
     const auto cache = g().assocCache;
     if (cache && cache->isSlotSet(kCurrentDateSlot)) return cache->getDate(kCurrentDateSlot);
     Date today;
