@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -126,6 +127,9 @@ struct CDraftManager::Rankings {
     bool stamped = false;
     std::unordered_map<std::string, std::vector<Candidate>> lists;
     std::unordered_set<std::int32_t> signedSince;
+    bool requestsRead = false;
+    std::optional<std::map<std::int32_t, std::int64_t>> requests;
+    std::int64_t requestSum = 0;
 };
 
 namespace {
@@ -397,7 +401,7 @@ std::string CDraftManager::chooseSalaryRankFilter(DraftTeamRecord& team, std::in
     // What the rest of the roster needs counts after round 10 only; the
     // average request scans the pool, once a pick.
     const auto shortOfNeed = [&] {
-        double need = static_cast<double>(modGlobals::getAverageSalaryRequest()) *
+        double need = static_cast<double>(averageRequest()) *
                       (modGlobals::getRosterSize() - round + 1);
         if (floor > need) need = corvane::roundHalfEven(floor);
         return free < need;
@@ -451,14 +455,43 @@ bool CDraftManager::rankingsCurrent() {
     return rankings_ && rankings_->stamped && rankings_->versions == rankingVersions();
 }
 
+CDraftManager::Rankings& CDraftManager::currentRankings() {
+    if (!rankingsCurrent()) {
+        rankings_ = std::make_unique<Rankings>();
+        rankings_->versions = rankingVersions();
+        rankings_->stamped = true;
+    }
+    return *rankings_;
+}
+
 void CDraftManager::noteSigned(std::int32_t playerID, bool rankingsWereCurrent) {
     if (!rankings_) return;
     if (!rankingsWereCurrent) {
         rankings_.reset();
         return;
     }
-    rankings_->signedSince.insert(playerID);
-    rankings_->versions = rankingVersions();
+    Rankings& r = *rankings_;
+    r.signedSince.insert(playerID);
+    if (r.requests) {
+        if (const auto it = r.requests->find(playerID); it != r.requests->end()) {
+            r.requestSum -= it->second;
+            r.requests->erase(it);
+        }
+    }
+    r.versions = rankingVersions();
+}
+
+std::int32_t CDraftManager::averageRequest() {
+    if (expansion_) return modGlobals::getAverageSalaryRequest();
+    Rankings& r = currentRankings();
+    if (!r.requestsRead) {
+        r.requestsRead = true;
+        r.requests = modGlobals::wholeSalaryRequests();
+        if (r.requests)
+            for (const auto& [player, request] : *r.requests) r.requestSum += request;
+    }
+    if (!r.requests) return modGlobals::getAverageSalaryRequest();
+    return modGlobals::averageOfWholeRequests(r.requestSum, r.requests->size());
 }
 
 std::vector<CDraftManager::Candidate> CDraftManager::rankedCandidates(const std::string& conditions,
@@ -476,19 +509,15 @@ std::vector<CDraftManager::Candidate> CDraftManager::rankedCandidates(const std:
             break;
         }
     }
-    if (!rankingsCurrent()) {
-        rankings_ = std::make_unique<Rankings>();
-        rankings_->versions = rankingVersions();
-        rankings_->stamped = true;
-    }
+    Rankings& kept = currentRankings();
     const std::string key = std::to_string(team.scoutID) + '\x1f' + base + '\x1f' + orderBy + '\x1f' +
                             (realTeamFilter ? "=" + team.forceLahman : std::string());
-    auto it = rankings_->lists.find(key);
-    if (it == rankings_->lists.end()) it = rankings_->lists.emplace(key, candidates(base, orderBy, team, realTeamFilter, -1)).first;
+    auto it = kept.lists.find(key);
+    if (it == kept.lists.end()) it = kept.lists.emplace(key, candidates(base, orderBy, team, realTeamFilter, -1)).first;
     std::vector<Candidate> out;
     std::int32_t skip = offset;
     for (const Candidate& c : it->second) {
-        if (rankings_->signedSince.count(c.playerID)) continue;
+        if (kept.signedSince.count(c.playerID)) continue;
         if (limit > 0 && !(c.salaryRank && *c.salaryRank <= limit)) continue;
         if (skip > 0) {
             --skip;

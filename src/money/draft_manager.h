@@ -130,6 +130,10 @@ private:
     // The kept rankings hold while nothing but this draft's own signings
     // wrote the tables they were read from.
     bool rankingsCurrent();
+    Rankings& currentRankings();
+    // The pool's average request as the economy computes it, kept with the
+    // rankings when the requests are whole numbers.
+    std::int32_t averageRequest();
     void noteSigned(std::int32_t playerID, bool rankingsWereCurrent);
     bool keepsAfterMoneyCheck(const Candidate& c, const DraftTeamRecord& team, bool bargain, std::int32_t phase) const;
     bool releasedByUser(std::int32_t playerID) const;
