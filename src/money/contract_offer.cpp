@@ -1,5 +1,12 @@
 #include "money/contract_offer.h"
 
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/assoc_cache.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/simulator.h"
@@ -17,6 +24,51 @@ namespace {
 std::int32_t wholeOrZero(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 
 bool financesOn() { return worldBool(corvane::core::winFinances); }
+
+struct OfferFacts {
+    std::int32_t age = 0, cliffAge = 0, declineAge = 0;
+    std::array<std::int32_t, 8> request{};  // by years, 1 to 7
+};
+
+// The columns an offer reads, kept by player while no write changes them:
+// the signing weeks price every player for every club.
+struct KeptOfferFacts : corvane::Object {
+    const dao::Database* db = nullptr;
+    std::uint64_t version = 0;
+    std::unordered_map<std::int32_t, OfferFacts> players;
+};
+
+const OfferFacts* offerFacts(std::int32_t playerID) {
+    static const std::vector<std::string> kColumns{
+        "Age",           "CliffAge",       "DeclineAge",     "SalaryRequest1", "SalaryRequest2",
+        "SalaryRequest3", "SalaryRequest4", "SalaryRequest5", "SalaryRequest6", "SalaryRequest7"};
+    constexpr const char* kKey = "offer_facts";
+    auto& cache = modGlobals::assocCache();
+    auto kept = cache.getObjectAs<KeptOfferFacts>(kKey);
+    if (!kept) {
+        kept = std::make_shared<KeptOfferFacts>();
+        cache.addObject(kKey, kept);
+    }
+    dao::Database& d = db();
+    const std::uint64_t version = d.columnsVersion("Player", kColumns);
+    if (kept->db != &d || kept->version != version) {
+        kept->players.clear();
+        kept->db = &d;
+        kept->version = version;
+    }
+    if (const auto it = kept->players.find(playerID); it != kept->players.end()) return &it->second;
+    auto rs = query(
+        "SELECT Age, CliffAge, DeclineAge, SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, "
+        "SalaryRequest5, SalaryRequest6, SalaryRequest7 FROM Player WHERE PlayerID = ?",
+        {playerID});
+    if (rs->IsEOF()) return nullptr;
+    OfferFacts f;
+    f.age = wholeOrZero(rs->getValue(0));
+    f.cliffAge = wholeOrZero(rs->getValue(1));
+    f.declineAge = wholeOrZero(rs->getValue(2));
+    for (std::size_t y = 1; y <= 7; ++y) f.request[y] = wholeOrZero(rs->getValue(static_cast<int>(y) + 2));
+    return &(kept->players[playerID] = f);
+}
 
 }  // namespace
 
@@ -44,29 +96,24 @@ std::vector<LengthWeight> contractLengthWeights(std::int32_t d, std::int32_t max
 
 void CContractOffer::computeOffer(std::int32_t playerID, std::int32_t, std::int32_t, bool) {
     if (!financesOn()) return;
-    // The columns the offer reads, not the whole row: the free-agent weeks
-    // price every player for every club.
-    auto rs = query(
-        "SELECT Age, CliffAge, DeclineAge, SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, "
-        "SalaryRequest5, SalaryRequest6, SalaryRequest7 FROM Player WHERE PlayerID = ?",
-        {playerID});
-    if (rs->IsEOF()) throw corvane::Error(3021, "No current record.");
+    const OfferFacts* p = offerFacts(playerID);
+    if (!p) throw corvane::Error(3021, "No current record.");
     const corvane::Variant maxNode = modGlobals::getXMLValue("//MAX_YEAR_DEAL");
     const std::int32_t maxYears = maxNode.isEmpty() ? 0 : maxNode.toLong();
-    const std::int32_t age = wholeOrZero(rs->get("Age"));
-    if (age >= wholeOrZero(rs->get("CliffAge"))) {
+    const std::int32_t age = p->age;
+    if (age >= p->cliffAge) {
         years_ = 1;
-        salary_ = wholeOrZero(rs->get("SalaryRequest1"));
+        salary_ = p->request[1];
         return;
     }
     corvane::core::CSimulator lottery;
     lottery.setMode(corvane::core::CSimulator::kWeightedItems);
-    for (const auto& [y, weight] : contractLengthWeights(wholeOrZero(rs->get("DeclineAge")) - age, maxYears)) {
+    for (const auto& [y, weight] : contractLengthWeights(p->declineAge - age, maxYears)) {
         lottery.addWeightedItem(weight, y);
     }
     const std::int32_t drawn = lottery.drawLong();
     years_ = drawn <= 0 ? 1 : drawn;
-    salary_ = wholeOrZero(rs->get("SalaryRequest" + std::to_string(years_)));
+    salary_ = p->request.at(static_cast<std::size_t>(years_));
 }
 
 std::int32_t CContractOffer::Years() const { return financesOn() ? years_ : 1; }
