@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -165,29 +164,11 @@ namespace {
 // What the phase reads of the players and clubs again and again, kept while
 // no write changes the columns it came from.
 template <class Facts>
-struct KeptFacts : corvane::Object {
-    const dao::Database* db = nullptr;
-    std::uint64_t version = 0;
-    std::unordered_map<std::int32_t, Facts> byID;
-};
-
-template <class Facts>
 std::unordered_map<std::int32_t, Facts>& keptFacts(const char* key, const char* table,
                                                    const std::vector<std::string>& columns) {
-    auto& cache = modGlobals::assocCache();
-    auto kept = cache.getObjectAs<KeptFacts<Facts>>(key);
-    if (!kept) {
-        kept = std::make_shared<KeptFacts<Facts>>();
-        cache.addObject(key, kept);
-    }
     dao::Database& d = db();
-    const std::uint64_t version = d.columnsVersion(table, columns);
-    if (kept->db != &d || kept->version != version) {
-        kept->byID.clear();
-        kept->db = &d;
-        kept->version = version;
-    }
-    return kept->byID;
+    return core::keptRows<std::unordered_map<std::int32_t, Facts>>(modGlobals::assocCache(), key, &d,
+                                                                   d.columnsVersion(table, columns));
 }
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "money/contract_offer.h"
 
 #include <array>
-#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -32,31 +31,14 @@ struct OfferFacts {
 
 // The columns an offer reads, kept by player while no write changes them:
 // the signing weeks price every player for every club.
-struct KeptOfferFacts : corvane::Object {
-    const dao::Database* db = nullptr;
-    std::uint64_t version = 0;
-    std::unordered_map<std::int32_t, OfferFacts> players;
-};
-
 const OfferFacts* offerFacts(std::int32_t playerID) {
     static const std::vector<std::string> kColumns{
         "Age",           "CliffAge",       "DeclineAge",     "SalaryRequest1", "SalaryRequest2",
         "SalaryRequest3", "SalaryRequest4", "SalaryRequest5", "SalaryRequest6", "SalaryRequest7"};
-    constexpr const char* kKey = "offer_facts";
-    auto& cache = modGlobals::assocCache();
-    auto kept = cache.getObjectAs<KeptOfferFacts>(kKey);
-    if (!kept) {
-        kept = std::make_shared<KeptOfferFacts>();
-        cache.addObject(kKey, kept);
-    }
     dao::Database& d = db();
-    const std::uint64_t version = d.columnsVersion("Player", kColumns);
-    if (kept->db != &d || kept->version != version) {
-        kept->players.clear();
-        kept->db = &d;
-        kept->version = version;
-    }
-    if (const auto it = kept->players.find(playerID); it != kept->players.end()) return &it->second;
+    auto& kept = corvane::core::keptRows<std::unordered_map<std::int32_t, OfferFacts>>(
+        modGlobals::assocCache(), "offer_facts", &d, d.columnsVersion("Player", kColumns));
+    if (const auto it = kept.find(playerID); it != kept.end()) return &it->second;
     auto rs = query(
         "SELECT Age, CliffAge, DeclineAge, SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, "
         "SalaryRequest5, SalaryRequest6, SalaryRequest7 FROM Player WHERE PlayerID = ?",
@@ -67,7 +49,7 @@ const OfferFacts* offerFacts(std::int32_t playerID) {
     f.cliffAge = wholeOrZero(rs->getValue(1));
     f.declineAge = wholeOrZero(rs->getValue(2));
     for (std::size_t y = 1; y <= 7; ++y) f.request[y] = wholeOrZero(rs->getValue(static_cast<int>(y) + 2));
-    return &(kept->players[playerID] = f);
+    return &(kept[playerID] = f);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
-#include <memory>
+#include <unordered_map>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
@@ -38,33 +38,16 @@ Date aggregateDate(std::string_view sql) {
 }
 
 // The first game's date, which the initial draft asks for at every signing:
-// kept while the schedule and the year stay as they were.
-struct FirstGameDate : corvane::Object {
-    const dao::Database* db = nullptr;
-    std::uint64_t version = 0;
-    std::int32_t year = 0;
-    Date date;
-};
-
+// kept by year while the schedule is unwritten.
 Date firstGameDate() {
     const auto cache = g().assocCache;
     if (!cache || !g().assocDb) return aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
-    constexpr const char* kKey = "first_game_date";
-    auto held = cache->getObjectAs<FirstGameDate>(kKey);
-    if (!held) {
-        held = std::make_shared<FirstGameDate>();
-        cache->addObject(kKey, held);
-    }
     dao::Database& db = *g().assocDb;
-    const std::uint64_t version = db.tableVersion("Games");
+    auto& byYear = corvane::core::keptRows<std::unordered_map<std::int32_t, Date>>(*cache, "first_game_date", &db,
+                                                                                   db.tableVersion("Games"));
     const std::int32_t year = currentYear();
-    if (held->db != &db || held->version != version || held->year != year) {
-        held->date = aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
-        held->db = &db;
-        held->version = version;
-        held->year = year;
-    }
-    return held->date;
+    if (const auto it = byYear.find(year); it != byYear.end()) return it->second;
+    return byYear[year] = aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
 }
 
 corvane::core::LifecycleHooks& hooks() { return lifecycleHooks(); }
