@@ -14,6 +14,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -300,6 +301,62 @@ TEST_F(InitialDraft, AUserPickOfAManOutOfThePoolOrTakenIsAskedAgainAndTheClubSti
     EXPECT_EQ(user.asked.count(3), 0u) << "the computer did not take over";
     EXPECT_NE(one("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?", {user.taken}), 1);
     for (const auto& [team, men] : rosters()) EXPECT_EQ(men.size(), static_cast<std::size_t>(kRounds)) << team;
+}
+
+// After the first pick of round 2 the last unsigned man of each kind and
+// field position (the ratings being equal, the last ranked) becomes the
+// pool's best and cheapest: the next pitcher picked is
+// the risen one, and so is the next hitter, whatever was ranked before.
+class RisingMen : public money::IDraftEngineCallback {
+public:
+    std::set<std::int32_t> risen;
+    std::int32_t nextPitcher = 0, nextHitter = 0;
+    void PlayerPicked(const std::string&, const std::string&, std::int32_t, std::int32_t round, std::int32_t player,
+                      std::int32_t, std::int32_t) override {
+        if (round < 2) return;
+        if (risen.empty()) {
+            rise();
+            return;
+        }
+        std::int32_t& next = one("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {player}) == 1 ? nextPitcher
+                                                                                                 : nextHitter;
+        if (next == 0) next = player;
+    }
+    void getHumanPick(std::int32_t, std::int32_t&, std::int32_t&, bool&, bool& computer, bool&, std::int32_t,
+                      std::int32_t, std::int32_t&, std::int32_t&) override {
+        computer = true;
+    }
+
+private:
+    void rise() {
+        for (std::int32_t pos = 1; pos <= 9; ++pos) {
+            const auto id = static_cast<std::int32_t>(
+                one("SELECT PlayerID FROM Player WHERE Retired = 0 AND Available <> 0 AND PrimaryPos = ? AND "
+                    "PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) ORDER BY PlayerID DESC LIMIT 1",
+                    {pos}));
+            if (id == 0) continue;
+            db().Execute("UPDATE Player SET HitterDraftRating = 9999, PitcherDraftRating = 9999, SalaryPercentRank = 1, "
+                         "SalaryRequest1 = 1, SalaryRequest3 = 1 WHERE PlayerID = ?",
+                         {id});
+            risen.insert(id);
+        }
+    }
+};
+
+TEST_F(InitialDraft, MenWhoseRatingsRiseBetweenTwoPicksAreTheNextOnesPicked) {
+    buildSeasonAssociation(2019, kSeed + 3);
+    RisingMen callback;
+    money::CDraftManager draft;
+    draft.RoundCompleted = [&callback](std::int32_t) {
+        if (callback.nextPitcher != 0 && callback.nextHitter != 0) throw std::runtime_error("enough");
+    };
+    try {
+        draft.runDraft(draft.init(&callback, false, false, 0, false), 0);
+    } catch (const std::runtime_error&) {
+    }
+    ASSERT_EQ(callback.risen.size(), 9u);
+    EXPECT_EQ(callback.risen.count(callback.nextPitcher), 1u) << "the next pitcher was " << callback.nextPitcher;
+    EXPECT_EQ(callback.risen.count(callback.nextHitter), 1u) << "the next hitter was " << callback.nextHitter;
 }
 
 }  // namespace

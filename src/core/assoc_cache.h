@@ -108,6 +108,31 @@ private:
     std::array<bool, kFlagSlots> set_{};
 };
 
+// Rows read from a database, kept in the cache while their version (of the
+// database's tableVersion or columnsVersion) stays: emptied when the
+// database or the version is another.
+template <class Rows>
+struct KeptRows : corvane::Object {
+    const void* db = nullptr;
+    std::uint64_t version = 0;
+    Rows rows{};
+};
+
+template <class Rows>
+Rows& keptRows(CAssocCache& cache, std::string_view key, const void* db, std::uint64_t version) {
+    auto kept = cache.getObjectAs<KeptRows<Rows>>(key);
+    if (!kept) {
+        kept = std::make_shared<KeptRows<Rows>>();
+        cache.addObject(key, kept);
+    }
+    if (kept->db != db || kept->version != version) {
+        kept->rows = Rows{};
+        kept->db = db;
+        kept->version = version;
+    }
+    return kept->rows;
+}
+
 }  // namespace corvane::core
 
 namespace modGlobals {

@@ -124,10 +124,22 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
         columns += (columns.empty() ? "" : ", ") + f.name;
         values += (values.empty() ? "" : ", ") + (corvane::equalsNoCase(f.name, "ScoutID") ? std::string("?") : f.name);
     }
-    const std::string copy =
-        "INSERT OR REPLACE INTO ScoutEvals (" + columns + ") SELECT " + values + " FROM ScoutEvals WHERE ScoutID = ?";
+    // Scout 1's rows are found once and sought by rowid for every copy (the
+    // copies replace only the other scouts' rows), in the order a walk of
+    // the table gives them.
+    std::string firstRows;
+    {
+        auto rs = db.OpenRecordset("SELECT rowid FROM ScoutEvals WHERE ScoutID = ?", dao::dbOpenSnapshot,
+                                   dao::dbReadOnly | dao::dbForwardOnly, {Variant(kFirstScout)});
+        for (; !rs->IsEOF(); rs->MoveNext())
+            firstRows += (firstRows.empty() ? "" : ",") + std::to_string(rs->getValue(0).toInt64());
+    }
+    firstRows = "[" + firstRows + "]";
+    const std::string copy = "INSERT OR REPLACE INTO ScoutEvals (" + columns + ") SELECT " + values +
+                             " FROM ScoutEvals WHERE rowid IN (SELECT value FROM json_each(?)) AND ScoutID = ? "
+                             "ORDER BY rowid";
     for (std::int32_t s = kFirstScout + 1; s <= scouts; ++s) {
-        db.Execute(copy, {Variant(s), Variant(kFirstScout)});
+        db.Execute(copy, {Variant(s), Variant(firstRows), Variant(kFirstScout)});
         modGlobals::showBusyText("Scouts are Evaluating Talent.  " +
                                  std::to_string(corvane::whole(100.0 * s / scouts)) + "% Complete...");
     }

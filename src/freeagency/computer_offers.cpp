@@ -202,11 +202,15 @@ restart:
             continue;
         // 3.5 the candidate list of the club's scout.
         const std::int32_t scout = modGlobals::getScoutIDByTeam(t);
+        // The unsigned players are read first and each seeks his row of the
+        // scout's (not every scout's rows walked for the one scout's); equal
+        // values stay in the order of the scout's rows, as a walk of them
+        // gave it.
         const std::string head =
             "SELECT Player.PlayerID, Age, SpareField2, PrimaryPos, PitcherClass, FuturePotential, CurrentTradeValue, "
-            "PercentRank, Player.LahmanTeamID FROM ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = "
-            "Player.PlayerID WHERE ScoutID = ? AND Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) AND (NOT "
-            "Retired)";
+            "PercentRank, Player.LahmanTeamID FROM Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = "
+            "Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) "
+            "AND (NOT Retired)";
         std::string sql;
         std::vector<Variant> params{scout};
         std::string forceLahman;
@@ -216,15 +220,12 @@ restart:
             const std::string realTeam = historicalTeamFilter(t);
             sql = head + (finances ? " AND (Amateur = True)" : "") + " AND (SpareField2 = 0)" +
                   (realTeam.empty() ? "" : " AND Player.LahmanTeamID = ?") +
-                  " ORDER BY (CurrentTradeValue + (FuturePotential * 1.5)) DESC";
+                  " ORDER BY (CurrentTradeValue + (FuturePotential * 1.5)) DESC, ScoutEvals.rowid";
             if (!realTeam.empty()) params.emplace_back(realTeam);
             if (worldBool(core::winPlayerAffinity)) forceLahman = forceLahmanOf(t);
         } else {
-            sql = "SELECT Player.PlayerID, Age, SpareField2, PrimaryPos, PitcherClass, FuturePotential, "
-                  "CurrentTradeValue, PercentRank, Player.LahmanTeamID FROM Player INNER JOIN ScoutEvals ON "
-                  "Player.PlayerID = ScoutEvals.PlayerID WHERE ScoutID = ? AND (PlayLevel = 0) AND (NOT Retired) "
-                  "AND Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)" +
-                  std::string(widen ? "" : " AND (SpareField2 = 0)") + " ORDER BY CurrentTradeValue DESC";
+            sql = head + " AND (PlayLevel = 0)" + std::string(widen ? "" : " AND (SpareField2 = 0)") +
+                  " ORDER BY CurrentTradeValue DESC, ScoutEvals.rowid";
         }
         std::vector<Candidate> list;
         {

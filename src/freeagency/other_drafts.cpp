@@ -33,6 +33,7 @@
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "season/daily/league_calendar.h"
+#include "sim/teamstate/team_game_state.h"
 
 namespace corvane::freeagency {
 
@@ -160,7 +161,25 @@ namespace detail {
 std::int32_t wholeOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0 : v.toLong(); }
 double numberOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0.0 : v.toDouble(); }
 
+namespace {
+// What the phase reads of the players and clubs again and again, kept while
+// no write changes the columns it came from.
+template <class Facts>
+std::unordered_map<std::int32_t, Facts>& keptFacts(const char* key, const char* table,
+                                                   const std::vector<std::string>& columns) {
+    dao::Database& d = db();
+    return core::keptRows<std::unordered_map<std::int32_t, Facts>>(modGlobals::assocCache(), key, &d,
+                                                                   d.columnsVersion(table, columns));
+}
+}  // namespace
+
 std::optional<PlayerFacts> loadPlayer(std::int32_t playerID) {
+    static const std::vector<std::string> kColumns{
+        "Age",           "SpareField2",    "PrimaryPos",     "SecondaryPos",   "PitcherClass",   "Greed",
+        "HomeRegion",    "WhatHeWants",    "ImprovementSeed", "SalaryRequest1", "SalaryRequest2", "SalaryRequest3",
+        "SalaryRequest4", "SalaryRequest5", "SalaryRequest6", "SalaryRequest7"};
+    auto& kept = keptFacts<PlayerFacts>("fa_player_facts", "Player", kColumns);
+    if (const auto it = kept.find(playerID); it != kept.end()) return it->second;
     auto rs = query(
         "SELECT PlayerID, Age, SpareField2, PrimaryPos, SecondaryPos, PitcherClass, Greed, HomeRegion, WhatHeWants, "
         "ImprovementSeed, SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, SalaryRequest5, "
@@ -179,7 +198,7 @@ std::optional<PlayerFacts> loadPlayer(std::int32_t playerID) {
     p.whatHeWants = wholeOf(rs->getValue(8));
     p.improvementSeed = wholeOf(rs->getValue(9));
     for (int y = 1; y <= 7; ++y) p.request[static_cast<std::size_t>(y)] = wholeOf(rs->getValue(9 + y));
-    return p;
+    return kept[playerID] = p;
 }
 
 std::int32_t maxYears() { return std::clamp(modGlobals::g().maxYearDeal, 1, 7); }
@@ -192,7 +211,16 @@ std::int32_t offerSalary(const PlayerFacts& p, std::int32_t years, double pctOff
     return corvane::whole(base + base * pctOffer / 100.0);
 }
 
-bool humanOwned(std::int32_t teamID) { return modGlobals::isHumanOwned(teamID); }
+bool humanOwned(std::int32_t teamID) {
+    // A commissioner's hand-over or an installed answer is not the club's
+    // row: asked each time.
+    const auto& G = modGlobals::g();
+    if ((G.gMultiplayer && G.commissionerMode) || corvane::sim::teamStateServices().isHumanOwned)
+        return modGlobals::isHumanOwned(teamID);
+    auto& kept = keptFacts<bool>("fa_human_owned", "Team", {"HumanOwned"});
+    if (const auto it = kept.find(teamID); it != kept.end()) return it->second;
+    return kept[teamID] = modGlobals::isHumanOwned(teamID);
+}
 bool unattended() { return modGlobals::g().unattendedAutoPlay; }
 bool multiPlayer() { return worldBool(core::winMultiPlayer); }
 

@@ -137,8 +137,8 @@ std::int32_t CPlayerCutter::getReleaseCount(std::int32_t teamID, bool tightBudge
 bool CPlayerCutter::isBetterFreeAgentAvailable(std::int32_t scoutID, double percentRank, std::int32_t primaryPos,
                                                std::int32_t pitcherClass) {
     std::string sql =
-        "SELECT COUNT(*) FROM Player INNER JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID WHERE "
-        "Player.Retired = 0 AND Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) AND ScoutEvals.ScoutID = ? "
+        "SELECT 1 FROM Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
+        "ScoutEvals.ScoutID = ? WHERE Player.Retired = 0 AND Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) "
         "AND ScoutEvals.PercentRank > ? AND ";
     std::vector<corvane::Variant> params{scoutID, percentRank};
     if (primaryPos == 1) {
@@ -150,7 +150,9 @@ bool CPlayerCutter::isBetterFreeAgentAvailable(std::int32_t scoutID, double perc
         sql += "Player.PrimaryPos = ?";
         params.emplace_back(primaryPos);
     }
-    return scalar(sql, params).toLong() > 0;
+    // One such man is enough: the players are read first, each seeks his
+    // row of the scout's, and the first one found ends it.
+    return !scalar(sql + " LIMIT 1", params).isEmpty();
 }
 
 bool CPlayerCutter::isProtectedByPotential(std::int32_t futurePotential, std::int32_t age) {

@@ -466,7 +466,9 @@ void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
         evaluateTeamTalent(team, 3, true, false, true, playerID);
     }
     exec("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE CurrentTradeValue = 0");
-    exec("UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue");
+    // Only the rows whose value moved are written again.
+    exec("UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue WHERE OriginalTradeValue IS NOT "
+         "CurrentTradeValue");
     tx.commit();
 }
 

@@ -1,5 +1,11 @@
 #include "money/contract_offer.h"
 
+#include <array>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/assoc_cache.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/simulator.h"
@@ -17,6 +23,34 @@ namespace {
 std::int32_t wholeOrZero(const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 
 bool financesOn() { return worldBool(corvane::core::winFinances); }
+
+struct OfferFacts {
+    std::int32_t age = 0, cliffAge = 0, declineAge = 0;
+    std::array<std::int32_t, 8> request{};  // by years, 1 to 7
+};
+
+// The columns an offer reads, kept by player while no write changes them:
+// the signing weeks price every player for every club.
+const OfferFacts* offerFacts(std::int32_t playerID) {
+    static const std::vector<std::string> kColumns{
+        "Age",           "CliffAge",       "DeclineAge",     "SalaryRequest1", "SalaryRequest2",
+        "SalaryRequest3", "SalaryRequest4", "SalaryRequest5", "SalaryRequest6", "SalaryRequest7"};
+    dao::Database& d = db();
+    auto& kept = corvane::core::keptRows<std::unordered_map<std::int32_t, OfferFacts>>(
+        modGlobals::assocCache(), "offer_facts", &d, d.columnsVersion("Player", kColumns));
+    if (const auto it = kept.find(playerID); it != kept.end()) return &it->second;
+    auto rs = query(
+        "SELECT Age, CliffAge, DeclineAge, SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, "
+        "SalaryRequest5, SalaryRequest6, SalaryRequest7 FROM Player WHERE PlayerID = ?",
+        {playerID});
+    if (rs->IsEOF()) return nullptr;
+    OfferFacts f;
+    f.age = wholeOrZero(rs->getValue(0));
+    f.cliffAge = wholeOrZero(rs->getValue(1));
+    f.declineAge = wholeOrZero(rs->getValue(2));
+    for (std::size_t y = 1; y <= 7; ++y) f.request[y] = wholeOrZero(rs->getValue(static_cast<int>(y) + 2));
+    return &(kept[playerID] = f);
+}
 
 }  // namespace
 
@@ -44,29 +78,24 @@ std::vector<LengthWeight> contractLengthWeights(std::int32_t d, std::int32_t max
 
 void CContractOffer::computeOffer(std::int32_t playerID, std::int32_t, std::int32_t, bool) {
     if (!financesOn()) return;
-    // The columns the offer reads, not the whole row: the free-agent weeks
-    // price every player for every club.
-    auto rs = query(
-        "SELECT Age, CliffAge, DeclineAge, SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, "
-        "SalaryRequest5, SalaryRequest6, SalaryRequest7 FROM Player WHERE PlayerID = ?",
-        {playerID});
-    if (rs->IsEOF()) throw corvane::Error(3021, "No current record.");
+    const OfferFacts* p = offerFacts(playerID);
+    if (!p) throw corvane::Error(3021, "No current record.");
     const corvane::Variant maxNode = modGlobals::getXMLValue("//MAX_YEAR_DEAL");
     const std::int32_t maxYears = maxNode.isEmpty() ? 0 : maxNode.toLong();
-    const std::int32_t age = wholeOrZero(rs->get("Age"));
-    if (age >= wholeOrZero(rs->get("CliffAge"))) {
+    const std::int32_t age = p->age;
+    if (age >= p->cliffAge) {
         years_ = 1;
-        salary_ = wholeOrZero(rs->get("SalaryRequest1"));
+        salary_ = p->request[1];
         return;
     }
     corvane::core::CSimulator lottery;
     lottery.setMode(corvane::core::CSimulator::kWeightedItems);
-    for (const auto& [y, weight] : contractLengthWeights(wholeOrZero(rs->get("DeclineAge")) - age, maxYears)) {
+    for (const auto& [y, weight] : contractLengthWeights(p->declineAge - age, maxYears)) {
         lottery.addWeightedItem(weight, y);
     }
     const std::int32_t drawn = lottery.drawLong();
     years_ = drawn <= 0 ? 1 : drawn;
-    salary_ = wholeOrZero(rs->get("SalaryRequest" + std::to_string(years_)));
+    salary_ = p->request.at(static_cast<std::size_t>(years_));
 }
 
 std::int32_t CContractOffer::Years() const { return financesOn() ? years_ : 1; }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/engine_settings.h"
@@ -55,6 +58,8 @@ constexpr std::int32_t kPassLimit = 200;
 constexpr std::int32_t kSingleSigningRound = -2;
 constexpr std::int32_t kCandidatePage = 60;
 constexpr std::int32_t kReleasedType = 3;
+// The salary-rank limits of the pick conditions 1 to 7 (0: none).
+constexpr std::array<std::int32_t, 8> kSalaryRankLimits{0, 100, 80, 70, 50, 40, 30, 20};
 
 std::int32_t wholeOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0 : v.toLong(); }
 double numberOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0.0 : v.toDouble(); }
@@ -110,7 +115,29 @@ struct CDraftManager::Candidate {
     std::int32_t salary3 = 0;
     std::string lahmanTeam;
     std::int32_t clubID = 0;  // his TeamPlayer row's club; 0 none
+    std::optional<double> salaryRank;  // read for the kept rankings only
 };
+
+// A club's whole ranking of the pool for one order and kind, kept through
+// the picks: a signing takes its man out, any other write to the tables it
+// was read from drops them all. The salary-rank limit of a pick is applied
+// to it, as the query would.
+struct CDraftManager::Rankings {
+    std::array<std::uint64_t, 3> versions{};
+    bool stamped = false;
+    std::unordered_map<std::string, std::vector<Candidate>> lists;
+    std::unordered_set<std::int32_t> signedSince;
+    bool requestsRead = false;
+    std::optional<std::map<std::int32_t, std::int64_t>> requests;
+    std::int64_t requestSum = 0;
+};
+
+namespace {
+std::array<std::uint64_t, 3> rankingVersions() {
+    dao::Database& d = db();
+    return {d.tableVersion("Player"), d.tableVersion("ScoutEvals"), d.tableVersion("TeamPlayer")};
+}
+}  // namespace
 
 CDraftManager::CDraftManager() = default;
 CDraftManager::~CDraftManager() = default;
@@ -240,15 +267,9 @@ void CDraftManager::loadFiscalTables() {
             }
         }
     }
-    const char* const texts[] = {"",
-                                 " AND (SalaryPercentRank <= 100)",
-                                 " AND (SalaryPercentRank <= 80)",
-                                 " AND (SalaryPercentRank <= 70)",
-                                 " AND (SalaryPercentRank <= 50)",
-                                 " AND (SalaryPercentRank <= 40)",
-                                 " AND (SalaryPercentRank <= 30)",
-                                 " AND (SalaryPercentRank <= 20)"};
-    for (std::size_t k = 0; k < conditionTexts_.size(); ++k) conditionTexts_[k] = texts[k];
+    conditionTexts_[0].clear();
+    for (std::size_t k = 1; k < conditionTexts_.size(); ++k)
+        conditionTexts_[k] = " AND (SalaryPercentRank <= " + std::to_string(kSalaryRankLimits[k]) + ")";
 }
 
 // ------------------------------------------------------------ the counts --
@@ -375,13 +396,18 @@ std::string CDraftManager::chooseSalaryRankFilter(DraftTeamRecord& team, std::in
     // 1. to 4.
     const std::int32_t range = getRoundRange(round);
     const double free = freeMoneyOf(teamID);
-    double need = static_cast<double>(modGlobals::getAverageSalaryRequest()) *
-                  (modGlobals::getRosterSize() - round + 1);
     const std::int32_t thr = corvane::whole(modGlobals::getXMLValue("//AI_BUDGET_MIN_THRESHHOLD").toDouble());
     const double floor = thr * 1.025;
-    if (floor > need) need = corvane::roundHalfEven(floor);
+    // What the rest of the roster needs counts after round 10 only; the
+    // average request scans the pool, once a pick.
+    const auto shortOfNeed = [&] {
+        double need = static_cast<double>(averageRequest()) *
+                      (modGlobals::getRosterSize() - round + 1);
+        if (floor > need) need = corvane::roundHalfEven(floor);
+        return free < need;
+    };
     // 5. and 6.
-    if (free < need && round > 10) {
+    if (round > 10 && shortOfNeed()) {
         --team.fiscalLevel;
     } else if (team.fiscalLevel < team.maxFiscalLevel) {
         team.fiscalLevel = std::clamp(team.fiscalLevel + 1, 1, team.maxFiscalLevel);
@@ -425,10 +451,92 @@ void CDraftManager::generateAmateurPool(std::int32_t round, std::int32_t count) 
 
 // ------------------------------------------------------ computer picks --
 
+bool CDraftManager::rankingsCurrent() {
+    return rankings_ && rankings_->stamped && rankings_->versions == rankingVersions();
+}
+
+CDraftManager::Rankings& CDraftManager::currentRankings() {
+    if (!rankingsCurrent()) {
+        rankings_ = std::make_unique<Rankings>();
+        rankings_->versions = rankingVersions();
+        rankings_->stamped = true;
+    }
+    return *rankings_;
+}
+
+void CDraftManager::noteSigned(std::int32_t playerID, bool rankingsWereCurrent) {
+    if (!rankings_) return;
+    if (!rankingsWereCurrent) {
+        rankings_.reset();
+        return;
+    }
+    Rankings& r = *rankings_;
+    r.signedSince.insert(playerID);
+    if (r.requests) {
+        if (const auto it = r.requests->find(playerID); it != r.requests->end()) {
+            r.requestSum -= it->second;
+            r.requests->erase(it);
+        }
+    }
+    r.versions = rankingVersions();
+}
+
+std::int32_t CDraftManager::averageRequest() {
+    if (expansion_) return modGlobals::getAverageSalaryRequest();
+    Rankings& r = currentRankings();
+    if (!r.requestsRead) {
+        r.requestsRead = true;
+        r.requests = modGlobals::wholeSalaryRequests();
+        if (r.requests)
+            for (const auto& [player, request] : *r.requests) r.requestSum += request;
+    }
+    if (!r.requests) return modGlobals::getAverageSalaryRequest();
+    return modGlobals::averageOfWholeRequests(r.requestSum, r.requests->size());
+}
+
+std::vector<CDraftManager::Candidate> CDraftManager::rankedCandidates(const std::string& conditions,
+                                                                      const std::string& orderBy,
+                                                                      const DraftTeamRecord& team,
+                                                                      bool realTeamFilter, std::int32_t offset) {
+    // The salary-rank limit is the conditions' last part when there is one.
+    std::string base = conditions;
+    std::int32_t limit = 0;
+    for (std::size_t k = 1; k < conditionTexts_.size(); ++k) {
+        const std::string& text = conditionTexts_[k];
+        if (base.size() >= text.size() && base.compare(base.size() - text.size(), text.size(), text) == 0) {
+            base.resize(base.size() - text.size());
+            limit = kSalaryRankLimits[k];
+            break;
+        }
+    }
+    Rankings& kept = currentRankings();
+    const std::string key = std::to_string(team.scoutID) + '\x1f' + base + '\x1f' + orderBy + '\x1f' +
+                            (realTeamFilter ? "=" + team.forceLahman : std::string());
+    auto it = kept.lists.find(key);
+    if (it == kept.lists.end()) it = kept.lists.emplace(key, candidates(base, orderBy, team, realTeamFilter, -1)).first;
+    std::vector<Candidate> out;
+    std::int32_t skip = offset;
+    for (const Candidate& c : it->second) {
+        if (kept.signedSince.count(c.playerID)) continue;
+        if (limit > 0 && !(c.salaryRank && *c.salaryRank <= limit)) continue;
+        if (skip > 0) {
+            --skip;
+            continue;
+        }
+        out.push_back(c);
+        if (static_cast<std::int32_t>(out.size()) == kCandidatePage) break;
+    }
+    return out;
+}
+
 std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::string& conditions,
                                                                 const std::string& orderBy,
                                                                 const DraftTeamRecord& team, bool realTeamFilter,
                                                                 std::int32_t offset) {
+    // Outside the expansion draft a club's rankings are kept (offset -1:
+    // the whole ranking, read for them).
+    if (!expansion_ && offset >= 0) return rankedCandidates(conditions, orderBy, team, realTeamFilter, offset);
+    const bool whole = offset < 0;
     // The scout's evaluations under their table's name, without the draft
     // ratings both tables hold: the rankings mean the player's. The pool's
     // players are read first and each seeks his one row of the scout's:
@@ -437,7 +545,7 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
     // costs a second seek for every player).
     std::string sql =
         "SELECT Player.PlayerID, PrimaryPos, SecondaryPos, PitcherClass, PlayLevel, SalaryRequest1, SalaryRequest3, "
-        "LahmanTeamID, " +
+        "LahmanTeamID, Player.SalaryPercentRank, " +
         std::string(expansion_ ? "(SELECT TeamID FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID)" : "0") +
         " AS Club FROM Player NOT INDEXED CROSS JOIN (SELECT PlayerID, ScoutID, CurrentTradeValue, Velocity, Control, Stuff, Contact, "
         "Power, Speed, Hands FROM ScoutEvals WHERE ScoutID = ?) AS ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID "
@@ -451,9 +559,12 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
     // the others are left out here rather than one by one.
     if (!expansion_) sql += " AND NOT EXISTS (SELECT 1 FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID)";
     // A page of the ranking at a time: nearly every pick is among its first rows.
-    sql += conditions + " ORDER BY" + orderBy + ", Player.PlayerID LIMIT ? OFFSET ?";
-    params.emplace_back(kCandidatePage);
-    params.emplace_back(offset);
+    sql += conditions + " ORDER BY" + orderBy + ", Player.PlayerID";
+    if (!whole) {
+        sql += " LIMIT ? OFFSET ?";
+        params.emplace_back(kCandidatePage);
+        params.emplace_back(offset);
+    }
     std::vector<Candidate> out;
     auto rs = query(sql, params);
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -467,7 +578,9 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
         c.salary3 = corvane::whole(numberOf(rs->getValue(6)));
         const Variant lahman = rs->getValue(7);
         c.lahmanTeam = lahman.isNull() || lahman.isEmpty() ? std::string() : lahman.toText();
-        c.clubID = wholeOf(rs->getValue(8));
+        const Variant rank = rs->getValue(8);
+        if (!rank.isNull() && !rank.isEmpty()) c.salaryRank = rank.toDouble();
+        c.clubID = wholeOf(rs->getValue(9));
         out.push_back(std::move(c));
     }
     return out;
@@ -849,8 +962,10 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID) {
                     }
                 } else {
                     std::int32_t year = 0, level = toMinors ? kAAA : kMajors;
+                    const bool current = rankingsCurrent();
                     transactions().signPlayer(t.teamID, pickedID, years, salary, r, year, level, tran_SignedPlayer,
                                               expansion_ ? sourceTeamID_ : 0, false, kNoDate);
+                    noteSigned(pickedID, current);
                 }
                 t.freeMoney -= salary;
                 if (callback_) callback_->PlayerPicked(name, t.teamName, t.teamID, singleSigning_ ? 1 : r, pickedID,

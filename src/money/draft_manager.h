@@ -120,10 +120,21 @@ public:
 private:
     struct Candidate;
     struct PickPass;
+    struct Rankings;
     std::int32_t pick(bool hitter, std::int32_t round, std::int32_t slot, bool toMinors, DraftTeamRecord& team,
                       bool followPhilosophy);
     std::vector<Candidate> candidates(const std::string& conditions, const std::string& orderBy,
                                       const DraftTeamRecord& team, bool realTeamFilter, std::int32_t offset);
+    std::vector<Candidate> rankedCandidates(const std::string& conditions, const std::string& orderBy,
+                                            const DraftTeamRecord& team, bool realTeamFilter, std::int32_t offset);
+    // The kept rankings hold while nothing but this draft's own signings
+    // wrote the tables they were read from.
+    bool rankingsCurrent();
+    Rankings& currentRankings();
+    // The pool's average request as the economy computes it, kept with the
+    // rankings when the requests are whole numbers.
+    std::int32_t averageRequest();
+    void noteSigned(std::int32_t playerID, bool rankingsWereCurrent);
     bool keepsAfterMoneyCheck(const Candidate& c, const DraftTeamRecord& team, bool bargain, std::int32_t phase) const;
     bool releasedByUser(std::int32_t playerID) const;
     bool isInPool(std::int32_t playerID) const;
@@ -148,6 +159,7 @@ private:
     std::int32_t sourceTeamID_ = 0;
     std::vector<std::int32_t> fiscal_;  // 5 x 9 x 7
     std::array<std::string, 8> conditionTexts_;
+    std::unique_ptr<Rankings> rankings_;
 };
 
 // The roster-populating draft of a new association as the draft room runs

@@ -1,6 +1,8 @@
 #include "money/economy.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -126,10 +128,36 @@ bool getExtensionAcceptanceChance(std::int32_t playerID, std::int32_t, std::int3
     return chance >= corvane::core::randomSource().randomInt(1, 100);
 }
 
+namespace {
+// The better regular players still available.
+constexpr const char* kRequestPool =
+    " FROM Player WHERE Available = True AND SpareField2 = 0 AND SalaryPercentRank >= 33";
+}  // namespace
+
 std::int32_t getAverageSalaryRequest() {
-    return corvane::whole(numberOrZero(
-        scalar("SELECT AVG(SalaryRequest1) FROM Player WHERE Available = True AND SpareField2 = 0 AND "
-               "SalaryPercentRank >= 33")));
+    return corvane::whole(numberOrZero(scalar(std::string("SELECT AVG(SalaryRequest1)") + kRequestPool)));
+}
+
+std::optional<std::map<std::int32_t, std::int64_t>> wholeSalaryRequests() {
+    // Whole numbers under 2^53 add up exactly as doubles, whatever the order.
+    constexpr double kExact = 9007199254740992.0;
+    std::map<std::int32_t, std::int64_t> out;
+    double sum = 0;
+    auto rs = query(std::string("SELECT PlayerID, SalaryRequest1") + kRequestPool);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const Variant v = rs->getValue(1);
+        if (v.isNull() || v.isEmpty()) continue;
+        if (!v.isNumeric()) return std::nullopt;
+        const double d = v.toDouble();
+        sum += std::abs(d);
+        if (d != std::floor(d) || sum >= kExact) return std::nullopt;
+        out[wholeOrZero(rs->getValue(0))] = static_cast<std::int64_t>(d);
+    }
+    return out;
+}
+
+std::int32_t averageOfWholeRequests(std::int64_t sum, std::size_t count) {
+    return count == 0 ? 0 : corvane::whole(static_cast<double>(sum) / static_cast<double>(count));
 }
 
 std::int32_t getCheapestFreeAgentSalary(std::int32_t teamID, bool pitcher) {

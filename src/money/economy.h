@@ -4,7 +4,10 @@
 // arithmetic.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <map>
+#include <optional>
 
 namespace corvane::money {
 
@@ -29,6 +32,11 @@ bool isExtensionEligible(std::int32_t playerID);
 // The average one-year request of the better regular players still
 // available; 0 when none qualifies.
 std::int32_t getAverageSalaryRequest();
+// The requests that average, by player, when every one is a whole number
+// (their sum is then the same in any order); nothing otherwise.
+std::optional<std::map<std::int32_t, std::int64_t>> wholeSalaryRequests();
+// The average of such requests as getAverageSalaryRequest() gives it.
+std::int32_t averageOfWholeRequests(std::int64_t sum, std::size_t count);
 // The lowest five-year request among unsigned players who have not retired,
 // only pitchers when a pitcher is replaced on a staff of at most 20; 0 when
 // there is none.

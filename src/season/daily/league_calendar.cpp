@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <unordered_map>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
@@ -34,6 +35,19 @@ Date aggregateDate(std::string_view sql) {
     Rs rs(query(sql));
     rs->MoveFirst();
     return makeLeagueDate(currentYear(), wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)));
+}
+
+// The first game's date, which the initial draft asks for at every signing:
+// kept by year while the schedule is unwritten.
+Date firstGameDate() {
+    const auto cache = g().assocCache;
+    if (!cache || !g().assocDb) return aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
+    dao::Database& db = *g().assocDb;
+    auto& byYear = corvane::core::keptRows<std::unordered_map<std::int32_t, Date>>(*cache, "first_game_date", &db,
+                                                                                   db.tableVersion("Games"));
+    const std::int32_t year = currentYear();
+    if (const auto it = byYear.find(year); it != byYear.end()) return it->second;
+    return byYear[year] = aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
 }
 
 corvane::core::LifecycleHooks& hooks() { return lifecycleHooks(); }
@@ -79,9 +93,7 @@ std::int32_t toLongVariant(const Variant& value) {
 
 Date getCurrentDate(bool) {
     using corvane::core::winState;
-    if (worldLong(winState) == st::kInitialDraft) {
-        return aggregateDate("SELECT MIN(GameMonth), MIN(GameDay) FROM Games");
-    }
+    if (worldLong(winState) == st::kInitialDraft) return firstGameDate();
     const auto cache = g().assocCache;
     if (cache && cache->isSlotSet(kCurrentDateSlot)) return cache->getDate(kCurrentDateSlot);
     Date today;
