@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/date.h"
 #include "platform/base/variant.h"
+#include "platform/dao/dao.h"
 
 namespace corvane::core {
 
@@ -109,7 +111,7 @@ private:
 };
 
 // Rows read from a database, kept in the cache while their version (of the
-// database's tableVersion or columnsVersion) stays: emptied when the
+// database's tableVersion) stays: emptied when the
 // database or the version is another.
 template <class Rows>
 struct KeptRows : corvane::Object {
@@ -129,6 +131,41 @@ Rows& keptRows(CAssocCache& cache, std::string_view key, const void* db, std::ui
         kept->rows = Rows{};
         kept->db = db;
         kept->version = version;
+    }
+    return kept->rows;
+}
+
+// Rows read from some columns of a table, kept in the cache while the
+// database's row watch says no write changed them. Keyed by rowid, only the
+// rows written are dropped; otherwise any write drops them all.
+template <class Rows>
+struct WatchedRows : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> watch;
+    Rows rows{};
+};
+
+enum class KeptBy { Rowid, Whole };
+
+template <class Rows>
+Rows& keptRows(CAssocCache& cache, std::string_view key, dao::Database& db, std::string_view table,
+               const std::vector<std::string>& columns, KeptBy by) {
+    auto kept = cache.getObjectAs<WatchedRows<Rows>>(key);
+    if (!kept) {
+        kept = std::make_shared<WatchedRows<Rows>>();
+        cache.addObject(key, kept);
+    }
+    if (kept->db != &db || !kept->watch) {
+        kept->db = &db;
+        kept->watch = db.watchRows(table, columns);
+        kept->rows = Rows{};
+        return kept->rows;
+    }
+    const dao::RowWatch::Changes changed = kept->watch->take();
+    if (changed.all || (by == KeptBy::Whole && !changed.rows.empty())) {
+        kept->rows = Rows{};
+    } else if (by == KeptBy::Rowid) {
+        for (const std::int64_t row : changed.rows) kept->rows.erase(static_cast<typename Rows::key_type>(row));
     }
     return kept->rows;
 }

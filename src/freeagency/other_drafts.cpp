@@ -166,10 +166,9 @@ namespace {
 // no write changes the columns it came from.
 template <class Facts>
 std::unordered_map<std::int32_t, Facts>& keptFacts(const char* key, const char* table,
-                                                   const std::vector<std::string>& columns) {
-    dao::Database& d = db();
-    return core::keptRows<std::unordered_map<std::int32_t, Facts>>(modGlobals::assocCache(), key, &d,
-                                                                   d.columnsVersion(table, columns));
+                                                   const std::vector<std::string>& columns, core::KeptBy by) {
+    return core::keptRows<std::unordered_map<std::int32_t, Facts>>(modGlobals::assocCache(), key, db(), table,
+                                                                   columns, by);
 }
 }  // namespace
 
@@ -178,7 +177,7 @@ std::optional<PlayerFacts> loadPlayer(std::int32_t playerID) {
         "Age",           "SpareField2",    "PrimaryPos",     "SecondaryPos",   "PitcherClass",   "Greed",
         "HomeRegion",    "WhatHeWants",    "ImprovementSeed", "SalaryRequest1", "SalaryRequest2", "SalaryRequest3",
         "SalaryRequest4", "SalaryRequest5", "SalaryRequest6", "SalaryRequest7"};
-    auto& kept = keptFacts<PlayerFacts>("fa_player_facts", "Player", kColumns);
+    auto& kept = keptFacts<PlayerFacts>("fa_player_facts", "Player", kColumns, core::KeptBy::Rowid);
     if (const auto it = kept.find(playerID); it != kept.end()) return it->second;
     auto rs = query(
         "SELECT PlayerID, Age, SpareField2, PrimaryPos, SecondaryPos, PitcherClass, Greed, HomeRegion, WhatHeWants, "
@@ -217,7 +216,7 @@ bool humanOwned(std::int32_t teamID) {
     const auto& G = modGlobals::g();
     if ((G.gMultiplayer && G.commissionerMode) || corvane::sim::teamStateServices().isHumanOwned)
         return modGlobals::isHumanOwned(teamID);
-    auto& kept = keptFacts<bool>("fa_human_owned", "Team", {"HumanOwned"});
+    auto& kept = keptFacts<bool>("fa_human_owned", "Team", {"HumanOwned"}, core::KeptBy::Whole);
     if (const auto it = kept.find(teamID); it != kept.end()) return it->second;
     return kept[teamID] = modGlobals::isHumanOwned(teamID);
 }

@@ -37,7 +37,7 @@ const OfferFacts* offerFacts(std::int32_t playerID) {
         "SalaryRequest3", "SalaryRequest4", "SalaryRequest5", "SalaryRequest6", "SalaryRequest7"};
     dao::Database& d = db();
     auto& kept = corvane::core::keptRows<std::unordered_map<std::int32_t, OfferFacts>>(
-        modGlobals::assocCache(), "offer_facts", &d, d.columnsVersion("Player", kColumns));
+        modGlobals::assocCache(), "offer_facts", d, "Player", kColumns, corvane::core::KeptBy::Rowid);
     if (const auto it = kept.find(playerID); it != kept.end()) return &it->second;
     auto rs = query(
         "SELECT Age, CliffAge, DeclineAge, SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, "
