@@ -335,8 +335,9 @@ private:
                     "PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) ORDER BY PlayerID DESC LIMIT 1",
                     {pos}));
             if (id == 0) continue;
-            db().Execute("UPDATE Player SET HitterDraftRating = 9999, PitcherDraftRating = 9999, SalaryPercentRank = 1, "
-                         "SalaryRequest1 = 1, SalaryRequest3 = 1 WHERE PlayerID = ?",
+            db().Execute("UPDATE Player SET SalaryPercentRank = 1, SalaryRequest1 = 1, SalaryRequest3 = 1 WHERE PlayerID = ?",
+                         {id});
+            db().Execute("UPDATE ScoutEvals SET HitterDraftRating = 9999, PitcherDraftRating = 9999 WHERE PlayerID = ?",
                          {id});
             risen.insert(id);
         }

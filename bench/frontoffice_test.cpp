@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "frontoffice/roster_assigner.h"
 #include "frontoffice/team_needs.h"
 #include "frontoffice/trade_valuation.h"
+#include "roster/roster_services.h"
 #include "cpu_time.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
@@ -149,7 +151,18 @@ TEST(FrontOffice, ValuesNeedsAssignmentAndReleasesOfANewAssociation) {
     core::randomSource().seed(2019);
     frontoffice::CPlayerCutter cutter;
     cutter.releaseSurplusPlayers(2019, nullptr, 0, false, 0, 0);
-    ASSERT_EQ(cutter.entries().size(), teams().size());
+    // A club with less than a quarter of its budget free releases nobody.
+    std::set<std::int32_t> evaluated;
+    for (const auto& e : cutter.entries()) evaluated.insert(e.teamID);
+    EXPECT_EQ(evaluated.size(), cutter.entries().size());
+    const auto& freeMoney = corvane::roster::rosterServices().freeMoney;
+    for (const std::int32_t team : teams()) {
+        if (evaluated.count(team)) continue;
+        ASSERT_TRUE(finances && freeMoney) << team;
+        const double budget = static_cast<double>(
+            one("SELECT FranchisePoints + AdjustedFranchisePoints FROM Team WHERE TeamID = ?", {team}));
+        EXPECT_LT(freeMoney(team) / budget * 100.0, 25.5) << team;
+    }
     std::int64_t total = 0;
     for (const auto& e : cutter.entries()) {
         const std::int64_t released = before[e.teamID] - one("SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = ?", {e.teamID});

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <optional>
+#include <regex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -41,6 +42,12 @@ using namespace corvane::roster::detail;
 namespace core = corvane::core;
 
 namespace {
+
+// The draft ratings a ranking names, as the picking club's scout's.
+std::string scoutsDraftRatings(const std::string& orderBy) {
+    static const std::regex names(R"((^|[^.\w])((Hitter|Pitcher)DraftRating(Youth)?)\b)", std::regex::icase);
+    return std::regex_replace(orderBy, names, "$1ScoutEvals.$2");
+}
 
 // The pick kinds under names of their own: the pick routines share theirs.
 constexpr std::int32_t kHitterKind = pickBatter;
@@ -537,8 +544,10 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
     // the whole ranking, read for them).
     if (!expansion_ && offset >= 0) return rankedCandidates(conditions, orderBy, team, realTeamFilter, offset);
     const bool whole = offset < 0;
-    // The scout's evaluations under their table's name, without the draft
-    // ratings both tables hold: the rankings mean the player's. The pool's
+    // The scout's evaluations under their table's name. The rankings name
+    // the draft ratings that both tables hold: the scout's are meant (only
+    // his evaluation computes them; the player's columns stay 0), so they
+    // are named by his table. The pool's
     // players are read first and each seeks his one row of the scout's:
     // the other way round every pick walked every club's evaluations. The
     // pool is read in the table's order (not through the name index, which
@@ -548,7 +557,8 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
         "LahmanTeamID, Player.SalaryPercentRank, " +
         std::string(expansion_ ? "(SELECT TeamID FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID)" : "0") +
         " AS Club FROM Player NOT INDEXED CROSS JOIN (SELECT PlayerID, ScoutID, CurrentTradeValue, Velocity, Control, Stuff, Contact, "
-        "Power, Speed, Hands FROM ScoutEvals WHERE ScoutID = ?) AS ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID "
+        "Power, Speed, Hands, HitterDraftRating, HitterDraftRatingYouth, PitcherDraftRating, PitcherDraftRatingYouth "
+        "FROM ScoutEvals WHERE ScoutID = ?) AS ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID "
         "WHERE Player.Retired = False AND Player.Available = True";
     std::vector<Variant> params{team.scoutID};
     if (realTeamFilter) {
@@ -559,7 +569,7 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
     // the others are left out here rather than one by one.
     if (!expansion_) sql += " AND NOT EXISTS (SELECT 1 FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID)";
     // A page of the ranking at a time: nearly every pick is among its first rows.
-    sql += conditions + " ORDER BY" + orderBy + ", Player.PlayerID";
+    sql += conditions + " ORDER BY" + scoutsDraftRatings(orderBy) + ", Player.PlayerID";
     if (!whole) {
         sql += " LIMIT ? OFFSET ?";
         params.emplace_back(kCandidatePage);
