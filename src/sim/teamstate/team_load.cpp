@@ -140,12 +140,7 @@ struct CachedSplitLines : KeptFromRows {
 
 template <class Held>
 Held& heldObject(corvane::core::CAssocCache& cache, const char* key) {
-    auto held = cache.getObjectAs<Held>(key);
-    if (!held) {
-        held = std::make_shared<Held>();
-        cache.addObject(key, held);
-    }
-    return *held;
+    return *corvane::core::cachedObject<Held>(cache, key);
 }
 
 CachedSplitLines& splitLines(corvane::core::CAssocCache& cache) {
