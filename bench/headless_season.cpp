@@ -44,7 +44,7 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
 }
 
 void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<bool> closers,
-                            std::int32_t configuration, std::int32_t games) {
+                            std::int32_t configuration, std::int32_t games, const SeasonVariant& variant) {
     creation::NewAssociationChoices choices;
     choices.seed = seed;
     // The benchmark's home is its own scratch folder: a rerun rebuilds it.
@@ -60,6 +60,9 @@ void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<
     // The one-inning closer of the ninth became the rule in the late 1980s;
     // before that the relief ace came in whenever the game was on the line.
     choices.closer = closers.value_or(year >= kFirstCloserSeason);
+    choices.rotationSize = variant.rotationSize.value_or(choices.rotationSize);
+    choices.rosterSize = variant.rosterSize.value_or(choices.rosterSize);
+    choices.dhChoice = variant.dhChoice.value_or(choices.dhChoice);
     creation::buildAssociation(choices);
 }
 

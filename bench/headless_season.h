@@ -28,8 +28,16 @@ bool startHeadlessProgram(const std::string& programFolder, const std::string& h
 // closers: the modern closer usage; none follows the real leagues of the year.
 // A configuration other than 0 replaces the 30 teams; games other than 0
 // make a schedule of that many games a team.
+// The creation choices the benchmark may set otherwise (the unattended
+// program takes others); empty ones keep the defaults above.
+struct SeasonVariant {
+    std::optional<std::int32_t> rotationSize;
+    std::optional<std::int32_t> rosterSize;
+    std::optional<std::int32_t> dhChoice;
+};
 void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<bool> closers = std::nullopt,
-                            std::int32_t configuration = 0, std::int32_t games = 0);
+                            std::int32_t configuration = 0, std::int32_t games = 0,
+                            const SeasonVariant& variant = {});
 
 // Builds a replay of the historical season: its real leagues, divisions,
 // clubs and players, from the home folder's historical database (made from

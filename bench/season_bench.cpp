@@ -8,8 +8,12 @@
 //   season_bench --year Y --seed S --home DIR [--teams-csv FILE]
 //                [--app DIR]
 //                [--through MONTH/DAY] [--closers 0|1]
+//                [--rotation 4|5] [--roster N] [--dh 0-3]
 //                [--replay] [--databank DIR] [--clubs]
 //
+// --rotation, --roster and --dh replace the benchmark's creation choices
+// (a 5-man rotation, organisations of 50, the designated hitter as the real
+// leagues had it) with others, such as the unattended program's.
 // --replay plays the historical season of the year with its real clubs,
 // leagues and players (the historical database is made in the home folder
 // from the databank's CSV release when it is missing) and adds
@@ -48,6 +52,7 @@ struct Options {
     std::string teamsCsv;
     std::string app = CORVANE_BENCH_APP_DIR;
     int closers = -1;  // -1: as the real leagues of the year
+    corvane::bench::SeasonVariant variant;
     int throughMonth = 0;
     int throughDay = 0;
     corvane::bench::PoolDealOptions deal;
@@ -77,6 +82,12 @@ bool parse(int argc, char** argv, Options& o) {
             o.app = v;
         } else if (arg == "--closers" && next(v)) {
             o.closers = std::atoi(v.c_str()) != 0 ? 1 : 0;
+        } else if (arg == "--rotation" && next(v)) {
+            o.variant.rotationSize = std::atoi(v.c_str());
+        } else if (arg == "--roster" && next(v)) {
+            o.variant.rosterSize = std::atoi(v.c_str());
+        } else if (arg == "--dh" && next(v)) {
+            o.variant.dhChoice = std::atoi(v.c_str());
         } else if (arg == "--replay") {
             o.replay = true;
         } else if (arg == "--clubs") {
@@ -154,7 +165,8 @@ int run(const Options& o) {
         corvane::bench::buildReplayAssociation(o.year, o.seed, o.databank);
     } else {
         corvane::bench::buildSeasonAssociation(o.year, o.seed,
-                                               o.closers < 0 ? std::nullopt : std::optional<bool>(o.closers == 1));
+                                               o.closers < 0 ? std::nullopt : std::optional<bool>(o.closers == 1), 0, 0,
+                                               o.variant);
     }
     const double create = secondsSince(t0);
 
@@ -256,7 +268,8 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--app DIR] "
-                     "[--through MONTH/DAY] [--closers 0|1] [--replay] [--databank DIR] [--clubs]\n";
+                     "[--through MONTH/DAY] [--closers 0|1] [--rotation 4|5] [--roster N] [--dh 0-3] "
+                     "[--replay] [--databank DIR] [--clubs]\n";
         return 2;
     }
     try {

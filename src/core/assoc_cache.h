@@ -110,6 +110,17 @@ private:
     std::array<bool, kFlagSlots> set_{};
 };
 
+// The object kept in the cache under the key, made empty on first use.
+template <class Held>
+std::shared_ptr<Held> cachedObject(CAssocCache& cache, std::string_view key) {
+    auto held = cache.getObjectAs<Held>(key);
+    if (!held) {
+        held = std::make_shared<Held>();
+        cache.addObject(key, held);
+    }
+    return held;
+}
+
 // Rows read from a database, kept in the cache while their version (of the
 // database's tableVersion) stays: emptied when the
 // database or the version is another.
@@ -122,11 +133,7 @@ struct KeptRows : corvane::Object {
 
 template <class Rows>
 Rows& keptRows(CAssocCache& cache, std::string_view key, const void* db, std::uint64_t version) {
-    auto kept = cache.getObjectAs<KeptRows<Rows>>(key);
-    if (!kept) {
-        kept = std::make_shared<KeptRows<Rows>>();
-        cache.addObject(key, kept);
-    }
+    auto kept = cachedObject<KeptRows<Rows>>(cache, key);
     if (kept->db != db || kept->version != version) {
         kept->rows = Rows{};
         kept->db = db;
@@ -150,11 +157,7 @@ enum class KeptBy { Rowid, Whole };
 template <class Rows>
 Rows& keptRows(CAssocCache& cache, std::string_view key, dao::Database& db, std::string_view table,
                const std::vector<std::string>& columns, KeptBy by) {
-    auto kept = cache.getObjectAs<WatchedRows<Rows>>(key);
-    if (!kept) {
-        kept = std::make_shared<WatchedRows<Rows>>();
-        cache.addObject(key, kept);
-    }
+    auto kept = cachedObject<WatchedRows<Rows>>(cache, key);
     if (kept->db != &db || !kept->watch) {
         kept->db = &db;
         kept->watch = db.watchRows(table, columns);

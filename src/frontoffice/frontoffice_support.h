@@ -18,12 +18,7 @@ template <class Held>
 Held& keptObject(const char* key) {
     static std::weak_ptr<Held> last;
     if (auto h = last.lock()) return *h;
-    auto& cache = modGlobals::assocCache();
-    auto h = cache.getObjectAs<Held>(key);
-    if (!h) {
-        h = std::make_shared<Held>();
-        cache.addObject(key, h);
-    }
+    auto h = core::cachedObject<Held>(modGlobals::assocCache(), key);
     last = h;
     return *h;
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -10,6 +11,7 @@
 #include "core/season_start.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "stats/stats_db.h"
@@ -146,16 +148,30 @@ bool CStatsAccumulator::archiveSeasonPlays() {
         // A replayed archive (its game rolled back after the history committed)
         // replaces the year's plays instead of adding them twice.
         hist->Execute("DELETE FROM Outcomes_History WHERE YearNumber = ?", {Variant(year)});
-        to = hist->OpenRecordset("Outcomes_History", dao::dbOpenTable);
+        // The season's plays, its largest table, go in a few thousand rows a
+        // statement rather than one by one.
         from = modGlobals::openAssocRecordset("Outcomes2", dao::dbOpenTable, 0);
-        for (; !from->IsEOF(); from->MoveNext()) {
-            to->AddNew();
-            copyRow(*from, *to);
-            to->set("YearNumber", year);
-            to->Update();
+        std::vector<std::string> columns;
+        std::vector<int> fields;
+        for (int i = 0; i < from->fieldCount(); ++i) {
+            if (corvane::lowerAscii(from->fieldName(i)) == "yearnumber") continue;
+            columns.push_back(from->fieldName(i));
+            fields.push_back(i);
         }
+        columns.push_back("YearNumber");
+        constexpr std::size_t kRowsAtOnce = 2000;
+        std::vector<Variant> values;
+        values.reserve(kRowsAtOnce * columns.size());
+        for (; !from->IsEOF(); from->MoveNext()) {
+            for (const int field : fields) values.push_back(from->getValue(field));
+            values.emplace_back(year);
+            if (values.size() == kRowsAtOnce * columns.size()) {
+                hist->insertRows("Outcomes_History", columns, values);
+                values.clear();
+            }
+        }
+        if (!values.empty()) hist->insertRows("Outcomes_History", columns, values);
         from->Close();
-        to->Close();
 
         to = hist->OpenRecordset("Games_History", dao::dbOpenTable);
         to->setIndex("PrimaryKey");

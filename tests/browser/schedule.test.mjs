@@ -231,6 +231,17 @@ test('schedule page: calendar, quick sim, a week, a stopped month and the texts 
   }
   await table.scrollIntoViewIfNeeded();
   await shot(page, 'result-texts');
+  // A pitcher's home run counts his season's through that game too.
+  const pitcherHomer = rows(file, `SELECT g.GamesID, g.GameMonth, g.GameDay, h.PlayerID FROM Games g JOIN BoxMaster b
+    ON b.GameID = g.GamesID JOIN BoxHittingDetail h ON h.BoxID = b.BoxID JOIN Player p ON p.PlayerID = h.PlayerID
+    WHERE g.Completed <> 0 AND g.GameType = 0 AND b.PlayLevel = 2 AND h.HRs > 0 AND p.PrimaryPos = 1 LIMIT 1`)[0];
+  if (pitcherHomer) {
+    const [pGame, pm, pd, pitcher] = pitcherHomer;
+    await clickDay(page, Number(pm), Number(pd));
+    const item = await page.locator(`#TodaysGames table.schedGame[GameID="${pGame}"] .schedHomeRuns [PlayerID="${pitcher}"]`)
+      .evaluate((n) => n.textContent + (n.nextSibling ? n.nextSibling.textContent : ''));
+    assert.match(item.replace(/\u00a0/g, ' '), /\(\d+\)/, item);
+  }
 
   // A Quick Sim of a game taken off the schedule meanwhile plays nothing:
   // the list is drawn anew without it.

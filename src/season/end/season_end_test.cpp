@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <vector>
 
 #include "core/association.h"
+#include "core/engine_settings.h"
+#include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/world_info.h"
 #include "season/end/awards.h"
@@ -246,6 +249,29 @@ TEST_F(HonoursTest, FailureInsideAStepIsUndoneAndRunAgain) {
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(CEndOfSeason::rolloverPending());
     EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kAmateurDraft);
+}
+
+// The new season's era factors are its own year's, whether or not the
+// rollover's compaction reopened the file (a fast run skips it).
+TEST_F(HonoursTest, TheNewYearsSettingsAreLoadedAfterTheRollover) {
+    auto& G = modGlobals::g();
+    const auto steps = G.engineSettingsSteps;
+    const auto openTest = G.associationOpenTest;
+    std::vector<std::int32_t> years;
+    modGlobals::registerEngineSettingsStep(modGlobals::EngineSettingsStep::EraAdjustments, [&] {
+        years.push_back(modGlobals::worldInfo().getLong(corvane::core::winCurrentYear));
+    });
+    modGlobals::registerAssociationOpenTest([] { return true; });
+    G.fastSimulationMode = true;
+    addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
+    setState(st::kSeasonOver);
+    const std::int32_t year = modGlobals::worldInfo().getLong(corvane::core::winCurrentYear);
+    completeSeason(nullptr);
+    G.fastSimulationMode = false;
+    G.engineSettingsSteps = steps;
+    G.associationOpenTest = openTest;
+    ASSERT_FALSE(years.empty());
+    EXPECT_EQ(years.back(), year + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, RolloverTest, ::testing::Range(0, 16));

@@ -140,12 +140,7 @@ struct CachedSplitLines : KeptFromRows {
 
 template <class Held>
 Held& heldObject(corvane::core::CAssocCache& cache, const char* key) {
-    auto held = cache.getObjectAs<Held>(key);
-    if (!held) {
-        held = std::make_shared<Held>();
-        cache.addObject(key, held);
-    }
-    return *held;
+    return *corvane::core::cachedObject<Held>(cache, key);
 }
 
 CachedSplitLines& splitLines(corvane::core::CAssocCache& cache) {
@@ -215,11 +210,7 @@ constexpr const char* kHintedPlayersKey = "CTeamGameState::hintedPlayers";
 // The kept columns of the players loaded, as their rows held them; a
 // player's go when a write may have changed one of them in his row (the
 // watch names rows by rowid, which is PlayerID).
-struct KeptPlayerColumns : corvane::Object {
-    const dao::Database* db = nullptr;
-    std::shared_ptr<dao::RowWatch> watch;
-    std::unordered_map<std::int32_t, std::array<corvane::Variant, kKeptColumns>> players;
-};
+using KeptPlayerColumns = std::unordered_map<std::int32_t, std::array<corvane::Variant, kKeptColumns>>;
 
 // The players with at least one hint row, while the hints are unwritten:
 // what CPlayerAIHints::load would find for each.
@@ -233,18 +224,8 @@ const std::vector<std::string>& keptColumnNames() {
 }
 
 KeptPlayerColumns& keptPlayerColumns(corvane::core::CAssocCache& cache) {
-    auto& held = heldObject<KeptPlayerColumns>(cache, kKeptColumnsKey);
-    dao::Database& db = *modGlobals::g().assocDb;
-    if (held.db != &db || !held.watch) {
-        held.db = &db;
-        held.watch = db.watchRows("Player", keptColumnNames());
-        held.players.clear();
-        return held;
-    }
-    const dao::RowWatch::Changes changed = held.watch->take();
-    if (changed.all) held.players.clear();
-    for (const std::int64_t id : changed.rows) held.players.erase(static_cast<std::int32_t>(id));
-    return held;
+    return corvane::core::keptRows<KeptPlayerColumns>(cache, kKeptColumnsKey, *modGlobals::g().assocDb, "Player",
+                                                      keptColumnNames(), corvane::core::KeptBy::Rowid);
 }
 
 HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
@@ -326,13 +307,13 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         // 6.
         const std::int32_t playerID = roster->get("PlayerID").toLong();
         PlayerValues v;
-        auto keptRow = rebuilt ? kept.players.end() : kept.players.find(playerID);
-        if (rebuilt || keptRow == kept.players.end()) {
+        auto keptRow = rebuilt ? kept.end() : kept.find(playerID);
+        if (rebuilt || keptRow == kept.end()) {
             player.Seek("=", corvane::Variant(playerID));
             if (player.NoMatch()) continue;
             for (std::size_t c = 0; c < kPlayerColumns; ++c)
                 if (c < kKeptColumns || rebuilt) v[c] = player.get(kPlayerColumnNames[c]);
-            if (!rebuilt) std::copy_n(v.begin(), kKeptColumns, kept.players[playerID].begin());
+            if (!rebuilt) std::copy_n(v.begin(), kKeptColumns, kept[playerID].begin());
         } else {
             std::copy_n(keptRow->second.begin(), kKeptColumns, v.begin());
         }

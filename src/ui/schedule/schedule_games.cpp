@@ -257,6 +257,18 @@ std::string CScheduleHTMLHandler::buildSavePitcherText(std::int32_t, std::int32_
            ")";
 }
 
+namespace {
+std::int32_t homeRunsThrough(std::int32_t batter, std::int32_t gameID) {
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT SUM(h.HRs) FROM BoxHittingDetail h INNER JOIN BoxMaster b ON b.BoxID = h.BoxID INNER JOIN Games g ON "
+        "g.GamesID = b.GameID WHERE h.PlayerID = ? AND b.PlayLevel = 2 AND g.GameType = 0 AND g.GamesID <= ?",
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(batter), Variant(gameID)});
+    const std::int32_t n = rs->IsEOF() ? 0 : longOf(rs->getValue(0));
+    rs->Close();
+    return n;
+}
+}  // namespace
+
 std::string CScheduleHTMLHandler::buildHomeRunsText(std::int32_t homeVisIndex, std::int32_t teamID,
                                                     std::int32_t gameID, std::int32_t playLevel) {
     auto box = modGlobals::openAssocRecordset("SELECT BoxID FROM BoxMaster WHERE GameID = ? AND PlayLevel = ?",
@@ -285,7 +297,11 @@ std::string CScheduleHTMLHandler::buildHomeRunsText(std::int32_t homeVisIndex, s
         text += firstItem ? team + " - " : "&nbsp;&nbsp;";
         text += modGlobals::buildLinkablePlayerName(batter, "font-size:8pt", false, false, false, 0, false);
         if (homers > 1) text += " " + num(homers);
-        text += "(" + season.stat(kHomeRuns) + ")";
+        std::string total = season.stat(kHomeRuns);
+        // A pitcher's lines over past games stop at his pitching: his home
+        // runs through this game are counted from the box scores.
+        if (total.empty()) total = num(homeRunsThrough(batter, gameID));
+        text += "(" + total + ")";
     }
     rs->Close();
     return text;
