@@ -4,7 +4,8 @@
 Usage: make_year_tables.py <Teams.csv> <output folder>
 
 Input: one row per team and season with AB, H, 2B, 3B, HR, BB, HBP, SF
-(the public baseball archive's team table). Output: HRThrottles.csv,
+(the public baseball archive's team table), and Batting.csv beside it for
+the sacrifice hits of the home-run factor's target. Output: HRThrottles.csv,
 HRThrottlePercentages.csv, DoubleThrottles.csv, SingleThrottles.csv for the
 seasons 1871-2024, and on standard output the era range-table elements of
 the engine settings (TIME_PERIOD_ADJUSTMENTS).
@@ -15,6 +16,7 @@ stands for the best hitters of an era (a league leader hits about three
 times the league's home runs, twice its doubles and 1.75 times its singles).
 """
 import csv
+import os
 import sys
 from collections import defaultdict
 
@@ -31,7 +33,29 @@ REFERENCE = (2000, 2009)
 # whole, 2019 a sixth more than 2015-2024), and a simulated season should
 # play like its own year.
 ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
-HR_ERA_POWER = 1.4
+# Home runs come two ways in the outcome model: a hit drawn as a home run
+# (the kind weighted by the era factor) and an outfield fly out that carries
+# over the fence, whose distance grows with the batter's home-run rating
+# whatever the era (fictional players' ratings follow the era only down to
+# three quarters of the reference, and every fictional league plays in the
+# modern parks). So the factor supplies what the fly outs leave of the
+# season's home runs: (real rate - fly outs' rate) / drawn rate per unit of
+# factor. Both were measured in whole simulated seasons (30 fictional clubs,
+# seed 1, and the mean of seeds 1 and 2 for 1968 and 2019; per plate
+# appearance): the fly outs' rate, and the drawn home runs divided by the
+# factor of the run, taken linearly between the measured seasons and at the
+# nearest one outside them. A drawn weight is at least 1, so a season of
+# the least factor measures no rate per unit: those seasons were measured
+# at the factors they had before (0.06 to 0.38). Where the fly outs alone
+# pass the real rate (most seasons before 1950), the factor is the least.
+HR_RESPONSE = {
+    # season: (fly outs' rate, drawn rate per unit of factor)
+    1905: (0.01599, 0.01983), 1915: (0.01523, 0.01575), 1925: (0.01536, 0.01300), 1935: (0.01475, 0.01289),
+    1945: (0.01582, 0.01381), 1955: (0.01461, 0.01361), 1965: (0.01376, 0.01410), 1968: (0.01358, 0.01465),
+    1975: (0.01466, 0.01478), 1985: (0.01395, 0.01436), 1995: (0.01385, 0.01577), 2005: (0.01358, 0.01613),
+    2015: (0.01305, 0.01622), 2019: (0.01332, 0.02056),
+}
+MIN_HR_FACTOR = 0.01  # a factor written as 0 would read as neutral
 # The last season the engine settings' range tables cover.
 OPEN_END = 2100
 # The outcome model does not answer a strikeout factor in proportion: whole
@@ -44,16 +68,27 @@ K_RESPONSE = {1905: 0.881, 1915: 0.876, 1925: 0.551, 1935: 0.555, 1945: 0.583, 1
               1968: 1.017, 1975: 0.862, 1985: 0.858, 1995: 1.007, 2005: 1.015, 2015: 1.012, 2019: 1.008}
 
 
-def k_response(year):
-    years = sorted(K_RESPONSE)
+def between_measured(table, year):
+    """A measured value of the season, linear between the measured ones."""
+    years = sorted(table)
     if year <= years[0]:
-        return K_RESPONSE[years[0]]
+        return table[years[0]]
     if year >= years[-1]:
-        return K_RESPONSE[years[-1]]
+        return table[years[-1]]
     for lo, hi in zip(years, years[1:]):
         if lo <= year <= hi:
             w = (year - lo) / (hi - lo)
-            return K_RESPONSE[lo] * (1 - w) + K_RESPONSE[hi] * w
+            return table[lo] * (1 - w) + table[hi] * w
+
+
+def k_response(year):
+    return between_measured(K_RESPONSE, year)
+
+
+def hr_factor(year, real_hr):
+    fly = between_measured({y: v[0] for y, v in HR_RESPONSE.items()}, year)
+    per_unit = between_measured({y: v[1] for y, v in HR_RESPONSE.items()}, year)
+    return max(MIN_HR_FACTOR, (real_hr - fly) / per_unit)
 
 
 def num(row, key):
@@ -70,6 +105,38 @@ def league_totals(path):
             for k in ("AB", "H", "2B", "3B", "HR", "BB", "SO", "HBP", "SF"):
                 t[k] += num(row, k)
     return tot
+
+
+def bench_hr_rates(teams_path):
+    """Home runs per plate appearance of the American and National Leagues
+    as the season benchmark counts them (sacrifice hits among the plate
+    appearances; hit by pitch and sacrifices from Batting.csv beside
+    Teams.csv), the measure of HR_RESPONSE."""
+    acc = defaultdict(lambda: defaultdict(float))
+    with open(teams_path, newline="") as f:
+        rows = [r for r in csv.DictReader(f)]
+    majors = {int(r["yearID"]) for r in rows if r["lgID"] in ("AL", "NL")}
+    for row in rows:
+        y = int(row["yearID"])
+        # Before the National League, its forerunner.
+        if row["lgID"] in ("AL", "NL") or y not in majors:
+            t = acc[y]
+            for k in ("AB", "HR", "BB", "HBP", "SF"):
+                t[k] += num(row, k)
+    batting = os.path.join(os.path.dirname(teams_path), "Batting.csv")
+    sac = defaultdict(lambda: defaultdict(float))
+    with open(batting, newline="") as f:
+        for row in csv.DictReader(f):
+            if row["lgID"] in ("AL", "NL"):
+                t = sac[int(row["yearID"])]
+                for k in ("HBP", "SF", "SH"):
+                    t[k] += num(row, k)
+    out = {}
+    for y, t in acc.items():
+        b = sac.get(y)
+        pa = t["AB"] + t["BB"] + (b["HBP"] + b["SF"] + b["SH"] if b else t["HBP"] + t["SF"])
+        out[y] = t["HR"] / pa
+    return out
 
 
 def rates(t):
@@ -106,12 +173,6 @@ def era_factors(e, ref):
     fewer hits a plate appearance has relatively more of everything else.
     """
     m = {k: e[k] / ref[k] for k in ("1B", "2B", "3B", "HR")}
-    # The engine's limits on a slugger's line (the season's throttles and
-    # the most home runs may be of his hits) damp an era's swing in home
-    # runs; stretching the factor's distance from 1 by this power gives the
-    # real rates within a few percent in whole simulated seasons of a
-    # high (2019) and a low (1968) home-run year.
-    m["HR"] **= HR_ERA_POWER
     z = hits(ref) / hits(e)
     m["BB"] = e["BB"] / ref["BB"] * z
     m["K"] = e["K"] / ref["K"] * z
@@ -144,12 +205,14 @@ def main():
             w.writerows(data)
 
     ref = span_rates(tot, *REFERENCE)
+    real_hr = bench_hr_rates(teams)
     # Fictional players are made at the reference level, so their era
     # factors take a reference line to the period's rates; real players
     # bring their own season's rates and need none.
     for first, last in ERAS:
         m = era_factors(span_rates(tot, first, last), ref)
         m["K"] /= k_response(first)
+        m["HR"] = hr_factor(first, real_hr[first])
         # Seasons after the last real one play like it (a missing row would
         # read as neutral factors and turn the game into another era's).
         upper = OPEN_END if last == LAST else last
