@@ -133,11 +133,12 @@ TEST_F(GeneratePlayersTest, ProgressCountsEveryPlayerTheGeneratorWrote) {
 
 TEST_F(GeneratePlayersTest, TheEraAndTheInfluencesMoveTheLines) {
     constexpr int kPlayers = 80;
+    constexpr double kShipped = 0.83;
     const std::vector<Line> base = generateFromSeed(kPlayers);
     ASSERT_FALSE(base.empty());
 
     // 1930: strikeouts at 0.55; home runs held to 0.75 of the generated
-    // ones (against the shipped 0.96 of 2005), the rest become singles.
+    // ones (against the shipped 0.83 of 2005), the rest become singles.
     setWorld(core::winCurrentYear, 1930);
     const std::vector<Line> era = generateFromSeed(kPlayers);
     setWorld(core::winCurrentYear, kYear);
@@ -153,10 +154,10 @@ TEST_F(GeneratePlayersTest, TheEraAndTheInfluencesMoveTheLines) {
             EXPECT_NEAR(e.k, b.k, 1e-9);
         }
         if (batting) {
-            const double h = b.hr / 0.96;
+            const double h = b.hr / kShipped;
             EXPECT_NEAR(e.hr, h * 0.75, 1e-9);
             EXPECT_NEAR(e.hits - b.hits,
-                        corvane::roundHalfEven(h - h * 0.75) - corvane::roundHalfEven(h - h * 0.96), 1e-9);
+                        corvane::roundHalfEven(h - h * 0.75) - corvane::roundHalfEven(h - h * kShipped), 1e-9);
         }
     }
 

@@ -42,19 +42,25 @@ async function openPage(url) {
   const context = await browser.newContext({viewport: {width: 1024, height: 768}});
   const page = await context.newPage();
   const problems = watchProblems(page);
-  // Every home run with the side at bat (the batting side's name is yellow).
+  // Every home run with the side at bat (the batting side's name is yellow),
+  // and every fly out that carried over the fence: the page is told of
+  // those as of an out that became a hit, so they get no fireworks.
   await page.addInitScript(() => {
     window.homers = [];
+    window.carried = [];
     let seen = 0;
+    let seenCarried = 0;
     new MutationObserver(() => {
       const history = document.getElementById('StatusMsgHistory');
       if (!history) return;
+      const home = document.getElementById('lblHomeTeamName');
+      const homeBats = !!home && home.style.color === 'yellow';
       const n = (history.textContent.match(/Homered to/g) || []).length;
-      if (n > seen) {
-        const home = document.getElementById('lblHomeTeamName');
-        window.homers.push({home: !!home && home.style.color === 'yellow', at: window.corvaneShowLog.length});
-      }
+      if (n > seen) window.homers.push({home: homeBats, at: window.corvaneShowLog.length});
       seen = n;
+      const c = (history.textContent.match(/fly out in most parks|carried that ball out/g) || []).length;
+      if (c > seenCarried) window.carried.push({home: homeBats, at: window.corvaneShowLog.length});
+      seenCarried = c;
     }).observe(document, {subtree: true, childList: true, characterData: true});
   });
   await page.goto(url);
@@ -128,6 +134,7 @@ test('a watched game: pitches, flights, the bat crack, runners, matchups and fir
     const shows = await page.evaluate(() => window.corvaneShowLog);
     const sounds = await page.evaluate(() => window.corvaneAudioLog);
     const homers = await page.evaluate(() => window.homers);
+    const carried = await page.evaluate(() => window.carried);
     const flights = shows.filter((s) => s.op === 'lg-flight');
     const pitches = shows.filter((s) => s.op === 'lg-pitch');
     // The home opener's show comes before the first pitch; the others follow home runs.
@@ -145,13 +152,15 @@ test('a watched game: pitches, flights, the bat crack, runners, matchups and fir
     assert.ok(sounds.some((s) => s.slot === 17), 'the catcher\'s mitt');
     assert.ok(sounds.some((s) => s.slot >= 19 && s.slot <= 22), 'a clap');
     assert.ok(sounds.some((s) => s.slot === 33 || s.slot === 34 || s.slot === 35 || s.slot === 36), 'strike three');
-    // The opener's fireworks, and one show for every home run of the home team.
+    // The opener's fireworks, and one show for every home run of the home team
+    // but those that were fly outs carried over the fence.
     const showMs = shows.reduce((sum, s) => sum + s.ms, 0);
     console.log(`watched ${watchedMs} ms; the browser's shows ${showMs} ms (${pitches.length} pitches, ` +
       `${flights.length} flights, ${fireworks.length} fireworks); home runs ${JSON.stringify(homers)}`);
     const homeHomers = homers.filter((h) => h.home).length;
     assert.ok(homeHomers > 0, 'the seeded game has a home run of the home team');
-    assert.equal(fireworks.length, homeHomers, JSON.stringify(homers));
+    const homeCarried = carried.filter((h) => h.home).length;
+    assert.equal(fireworks.length, homeHomers - homeCarried, JSON.stringify({homers, carried}));
     assert.ok(fireworks.every((s) => s.how === 'done'));
     assert.deepEqual(problems, []);
   });

@@ -198,8 +198,10 @@ TEST_F(TunablesTest, ShippedEraFactorsForFictionalLeagues) {
         int season;
         double hrBelow, hrAbove;
     };
-    // Dead-ball home runs a fifth of the reference; the 2015-2024 surge above it.
-    for (const Case c : {Case{1915, 0.3, 0.0}, Case{1968, 0.9, 0.4}, Case{2019, 1.6, 1.0}}) {
+    // The drawn home runs add to those of the fly outs, which alone pass the
+    // dead-ball years' and nearly reach 1968's; the 2015-2024 surge above
+    // the reference.
+    for (const Case c : {Case{1915, 0.05, 0.0}, Case{1968, 0.4, 0.1}, Case{2019, 1.6, 1.0}}) {
         EngineTunables t;
         EraInputs in;
         in.currentYear = c.season;
