@@ -80,8 +80,13 @@ std::shared_ptr<Object> CAssocCache::getObject(std::string_view key) const {
 }
 
 Variant CAssocCache::getValue(std::string_view key) const {
+    const Variant* v = findValue(key);
+    return v ? *v : Variant();
+}
+
+const Variant* CAssocCache::findValue(std::string_view key) const {
     auto it = index_.find(key);
-    return it == index_.end() ? Variant() : it->second->value;
+    return it == index_.end() ? nullptr : &it->second->value;
 }
 
 void CAssocCache::setLong(int slot, std::int32_t value) {

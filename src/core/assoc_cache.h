@@ -46,6 +46,9 @@ public:
     }
     // Empty for an absent key.
     corvane::Variant getValue(std::string_view key) const;
+    // The value under the key, nullptr when there is none: one look-up and
+    // no copy where a hit is the common case.
+    const corvane::Variant* findValue(std::string_view key) const;
 
     void setLong(int slot, std::int32_t value);
     std::int32_t getLong(int slot) const;

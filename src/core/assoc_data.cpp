@@ -26,7 +26,8 @@ constexpr const char* kOutcomesFields[COutcomesWriter::kFieldCount] = {
 
 void COutcomesWriter::append(const Row& row) {
     recordset->AddNew();
-    for (const auto& [field, value] : row.fields) recordset->setValue(ordinal[field], value);
+    for (std::size_t f = 0; f < kFieldCount; ++f)
+        if (row.given & (1u << f)) recordset->setValue(ordinal[f], row.values[f]);
     recordset->Update();
 }
 
@@ -34,8 +35,9 @@ void COutcomesWriter::appendAll(const std::vector<Row>& rows) {
     if (rows.empty()) return;
     static const std::vector<std::string> names(std::begin(kOutcomesFields), std::end(kOutcomesFields));
     std::vector<corvane::Variant> values(rows.size() * kFieldCount);  // Empty: the column's default
+    // A field not given is Empty in the row too.
     for (std::size_t r = 0; r < rows.size(); ++r)
-        for (const auto& [field, value] : rows[r].fields) values[r * kFieldCount + static_cast<std::size_t>(field)] = value;
+        std::copy(rows[r].values.begin(), rows[r].values.end(), values.begin() + static_cast<std::ptrdiff_t>(r * kFieldCount));
     modGlobals::g().assocDb->insertRows("Outcomes2", names, values);
 }
 

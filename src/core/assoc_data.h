@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -63,12 +64,17 @@ struct COutcomesWriter {
         FirstDest, SecondDest, ThirdDest,
         kFieldCount
     };
-    // One row: the fields given a value, in the order they were given one
-    // (the others keep the column's default).
+    // One row: the fields given a value (the others keep the column's
+    // default). In place, not a list: a game makes one per plate appearance.
     struct Row {
-        std::vector<std::pair<Field, corvane::Variant>> fields;
-        void set(Field f, const corvane::Variant& v) { fields.emplace_back(f, v); }
+        std::array<corvane::Variant, kFieldCount> values{};
+        std::uint32_t given = 0;  // bit f: field f has a value
+        void set(Field f, corvane::Variant v) {
+            values[static_cast<std::size_t>(f)] = std::move(v);
+            given |= 1u << f;
+        }
     };
+    static_assert(kFieldCount <= 32, "a field's bit in Row::given");
     std::shared_ptr<dao::Recordset> recordset;
     std::array<int, kFieldCount> ordinal{};
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <string>
+#include <unordered_map>
 
 #include "core/globals.h"
 #include "core/simulator.h"
@@ -50,10 +51,26 @@ std::int32_t wholeNumber(std::string_view part, std::string_view original, std::
     return v;
 }
 
+constexpr std::size_t kMaxParsedTexts = 256;
+
 CSimulator& roller() {
     auto& g = modGlobals::g();
     if (!g.diceRoller) createDiceSimulators();
     return *g.diceRoller;
+}
+
+// The managers roll a few texts of the settings at every plate appearance:
+// each is parsed once (a text that does not parse is not kept).
+const ParsedDice& parsedOnce(std::string_view text) {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    static std::unordered_map<std::string, ParsedDice, Hash, std::equal_to<>> parsed;
+    if (auto it = parsed.find(text); it != parsed.end()) return it->second;
+    ParsedDice d = parseDice(text);
+    if (parsed.size() >= kMaxParsedTexts) parsed.clear();
+    return parsed.emplace(std::string(text), d).first->second;
 }
 
 }  // namespace
@@ -99,7 +116,7 @@ std::int32_t rollDice(std::string_view text) {
         text.remove_prefix(1);
         sign = -1;
     }
-    const ParsedDice d = parseDice(text);
+    const ParsedDice& d = parsedOnce(text);
     CSimulator& sim = roller();
     sim.reset();
     sim.setMode(CSimulator::kEqualDice);

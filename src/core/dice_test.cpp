@@ -63,12 +63,15 @@ TEST_F(DiceTest, ParsesPartsAndClauses) {
 }
 
 TEST_F(DiceTest, MalformedTextsRaiseAnErrorNamingTheText) {
-    for (const char* text : {"abc", "3x6", "d6", "3d", "3d6+x", "3d6+", "2.5d6", "3d6+2 extra"}) {
-        try {
-            modDice::rollDice(text);
-            ADD_FAILURE() << "no error for " << text;
-        } catch (const corvane::Error& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("\"") + text + "\""), std::string::npos) << e.what();
+    // Twice each: a text that failed once fails again.
+    for (int round = 0; round < 2; ++round) {
+        for (const char* text : {"abc", "3x6", "d6", "3d", "3d6+x", "3d6+", "2.5d6", "3d6+2 extra"}) {
+            try {
+                modDice::rollDice(text);
+                ADD_FAILURE() << "no error for " << text;
+            } catch (const corvane::Error& e) {
+                EXPECT_NE(std::string(e.what()).find(std::string("\"") + text + "\""), std::string::npos) << e.what();
+            }
         }
     }
 }

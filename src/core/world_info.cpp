@@ -216,7 +216,14 @@ void CWorldInfo::WorldInfoData(int index, const Variant& value) {
 }
 
 Variant CWorldInfo::gamesPlayedNorm162() {
-    const std::int32_t gp = firstLong("SELECT (Wins + Losses) AS GP FROM Team WHERE TeamID = 1");
+    dao::Database* db = g().assocDb.get();
+    const std::uint64_t version = db ? db->tableVersion("Team") : 0;
+    if (!db || db != playedDb_ || version != playedVersion_) {
+        played_ = firstLong("SELECT (Wins + Losses) AS GP FROM Team WHERE TeamID = 1");
+        playedDb_ = db;
+        playedVersion_ = version;
+    }
+    const std::int32_t gp = played_;
     const std::int32_t games = column("NumGames").toLong();
     if (games == kFullSeasonGames) return gp;
     if (games == 0) throw Error(corvane::err::kDivisionByZero, "Division by zero");

@@ -95,6 +95,11 @@ private:
     // The file whose repair is under way: a load that fails inside it does
     // not start a second repair.
     std::string repairing_;
+    // Team 1's games played, kept while the Team table is unwritten: the
+    // managers ask for it at every matchup.
+    const void* playedDb_ = nullptr;
+    std::uint64_t playedVersion_ = 0;
+    std::int32_t played_ = 0;
 };
 
 }  // namespace corvane::core

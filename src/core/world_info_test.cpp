@@ -147,6 +147,15 @@ TEST_F(WorldInfoTest, GamesPlayedArePerOneHundredSixtyTwo) {
     const Variant plain = world().WorldInfoData(winNumGamesPlayedNorm162);
     EXPECT_EQ(plain.type(), VarType::Long);
     EXPECT_EQ(plain, 40);
+
+    // A game written, or one undone, counts at the next reading.
+    db().Execute("UPDATE Team SET Wins = 26 WHERE TeamID = 1");
+    EXPECT_EQ(world().WorldInfoData(winNumGamesPlayedNorm162), 41);
+    db().BeginTrans();
+    db().Execute("UPDATE Team SET Losses = 20 WHERE TeamID = 1");
+    EXPECT_EQ(world().WorldInfoData(winNumGamesPlayedNorm162), 46);
+    db().Rollback();
+    EXPECT_EQ(world().WorldInfoData(winNumGamesPlayedNorm162), 41);
 }
 
 TEST_F(WorldInfoTest, TradeDeadlineFollowsTheSeasonLength) {

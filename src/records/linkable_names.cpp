@@ -116,10 +116,15 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
                                     const std::string& title) {
     auto& cache = text::cache();
     const bool plain = title.empty() && style.empty();
-    const std::string key = kPlayerKeyPrefix + num(playerID) + "_" + style + "_" + text::boolWord(initialOnly) + "_" +
-                            text::boolWord(showNickname) + "_" + text::boolWord(showTeam) + "_" + num(year) + "_" +
-                            text::boolWord(lastNameOnly);
-    if (plain && cache.exists(key)) return cache.getValue(key).toText();
+    // Every team load asks for every player's: one string built, one look-up.
+    std::string key;
+    key.reserve(64 + style.size());
+    key.append(kPlayerKeyPrefix).append(num(playerID)).append("_").append(style).append("_");
+    key.append(text::boolWord(initialOnly)).append("_").append(text::boolWord(showNickname)).append("_");
+    key.append(text::boolWord(showTeam)).append("_").append(num(year)).append("_").append(text::boolWord(lastNameOnly));
+    if (plain) {
+        if (const Variant* known = cache.findValue(key)) return known->toText();
+    }
 
     dao::Recordset& player = db::persistent(corvane::core::kRsPlayer);
     if (!db::seekEqual(player, playerID)) return {};

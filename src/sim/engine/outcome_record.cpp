@@ -30,6 +30,8 @@ constexpr std::int32_t kOutGround = 2;
 constexpr std::int32_t kOutStrikeout = 3;
 // Destination of a runner who scored, and of one put out or gone.
 constexpr std::int32_t kScored = 4;
+// A game's plate appearances and a few more.
+constexpr std::size_t kPendingOutcomesReserve = 96;
 constexpr std::int32_t kOffTheBases = -1;
 constexpr std::size_t kPitchSequenceLength = 25;
 
@@ -66,77 +68,84 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
     const CPlayerState& pitcher = *snapshot.pitcher;
     const std::int32_t throws = pitcher.getLong(psd_Throws);
 
-    // 1.
-    core::COutcomesWriter::Row row;
-    row.fields.reserve(core::COutcomesWriter::kFieldCount);
-    row.set(Field::PitcherID, pitcher.playerID());
-    row.set(Field::BatterID, batter.playerID());
-    row.set(Field::HomeTeamPlayerID, batter.getLong(psd_TeamIndex) == idxHome ? batter.playerID() : pitcher.playerID());
-    row.set(Field::PitcherHand, throws);
-    row.set(Field::NumOutsOnPlay, outsOnPlay);
+    // Made in place among the pending rows: taken out again below when the
+    // game is watched.
+    if (mPendingOutcomes.capacity() == 0) mPendingOutcomes.reserve(kPendingOutcomesReserve);
+    core::COutcomesWriter::Row& row = mPendingOutcomes.emplace_back();
+    try {
+        // 1.
+        row.set(Field::PitcherID, pitcher.playerID());
+        row.set(Field::BatterID, batter.playerID());
+        row.set(Field::HomeTeamPlayerID, batter.getLong(psd_TeamIndex) == idxHome ? batter.playerID() : pitcher.playerID());
+        row.set(Field::PitcherHand, throws);
+        row.set(Field::NumOutsOnPlay, outsOnPlay);
 
-    // 2.
-    if (result != 0) {
-        const std::string& location = moOutcomeSim->LocationCode();
-        if (!location.empty()) row.set(Field::LocationCode, location);
-        const std::int32_t rbis = batter.getLong(psd_Batter_RBI) - snapshot.batterRBIBefore;
-        if (rbis > 0) row.set(Field::RBIsOnPlay, rbis);
-        row.set(Field::BatterHand, batterHand(batter, throws));
-        row.set(Field::PlayLevel, records::levelMajors);
-        if (result & simResult_Hit) {
-            row.set(Field::EventType, event_Hit);
-            const std::int32_t type = hitType(result);
-            row.set(Field::HitType, type);
-            if (result & simResult_HR) row.set(Field::HRDistance, moOutcomeSim->HitDistance());
-        } else if (result & simResult_PossibleOut) {
-            row.set(Field::EventType, event_Out);
-            if (result & simResult_SAC) row.set(Field::SAC, true);
-            row.set(Field::HitToWhere, fielderFromResult(result));
-            if (result & simResult_FB) {
-                row.set(Field::OutType, kOutFly);
-                row.set(Field::HitDepth, moOutcomeSim->HitDepth());
-            } else if (result & simResult_GB) {
-                row.set(Field::OutType, kOutGround);
+        // 2.
+        if (result != 0) {
+            const std::string& location = moOutcomeSim->LocationCode();
+            if (!location.empty()) row.set(Field::LocationCode, location);
+            const std::int32_t rbis = batter.getLong(psd_Batter_RBI) - snapshot.batterRBIBefore;
+            if (rbis > 0) row.set(Field::RBIsOnPlay, rbis);
+            row.set(Field::BatterHand, batterHand(batter, throws));
+            row.set(Field::PlayLevel, records::levelMajors);
+            if (result & simResult_Hit) {
+                row.set(Field::EventType, event_Hit);
+                const std::int32_t type = hitType(result);
+                row.set(Field::HitType, type);
+                if (result & simResult_HR) row.set(Field::HRDistance, moOutcomeSim->HitDistance());
+            } else if (result & simResult_PossibleOut) {
+                row.set(Field::EventType, event_Out);
+                if (result & simResult_SAC) row.set(Field::SAC, true);
+                row.set(Field::HitToWhere, fielderFromResult(result));
+                if (result & simResult_FB) {
+                    row.set(Field::OutType, kOutFly);
+                    row.set(Field::HitDepth, moOutcomeSim->HitDepth());
+                } else if (result & simResult_GB) {
+                    row.set(Field::OutType, kOutGround);
+                }
+            } else if (result & simResult_BB) {
+                row.set(Field::EventType, event_BB);
+            } else if (result & simResult_K) {
+                row.set(Field::EventType, event_Out);
+                row.set(Field::OutType, kOutStrikeout);
             }
-        } else if (result & simResult_BB) {
-            row.set(Field::EventType, event_BB);
-        } else if (result & simResult_K) {
-            row.set(Field::EventType, event_Out);
-            row.set(Field::OutType, kOutStrikeout);
         }
-    }
 
-    // 3.
-    for (std::int32_t base = 1; base <= 3; ++base) {
-        const CPlayerState* runner = snapshot.runners[static_cast<std::size_t>(base)];
-        if (!runner) continue;
-        row.set(kRunnerFields[static_cast<std::size_t>(base)], runner->playerID());
-        setRunnerDestination(row, runner->playerID(), base);
-    }
+        // 3.
+        for (std::int32_t base = 1; base <= 3; ++base) {
+            const CPlayerState* runner = snapshot.runners[static_cast<std::size_t>(base)];
+            if (!runner) continue;
+            row.set(kRunnerFields[static_cast<std::size_t>(base)], runner->playerID());
+            setRunnerDestination(row, runner->playerID(), base);
+        }
 
-    // 4.
-    row.set(Field::Outs, before.lOuts);
-    row.set(Field::Inning, before.Inning);
-    row.set(Field::BattingOrderSlot, moBatTeam ? moBatTeam->BattingOrderPos() : 0);
-    row.set(Field::PitchSequence, pitchText.substr(0, kPitchSequenceLength));
-    row.set(Field::balls, balls);
-    row.set(Field::strikes, strikes);
-    row.set(Field::GameMonth, mlGameMonth);
-    row.set(Field::GameDay, mlGameDay);
-    row.set(Field::GameTemp, mlTemperature);
-    row.set(Field::GamesID, mlGameID);
+        // 4.
+        row.set(Field::Outs, before.lOuts);
+        row.set(Field::Inning, before.Inning);
+        row.set(Field::BattingOrderSlot, moBatTeam ? moBatTeam->BattingOrderPos() : 0);
+        row.set(Field::PitchSequence, pitchText.substr(0, kPitchSequenceLength));
+        row.set(Field::balls, balls);
+        row.set(Field::strikes, strikes);
+        row.set(Field::GameMonth, mlGameMonth);
+        row.set(Field::GameDay, mlGameDay);
+        row.set(Field::GameTemp, mlTemperature);
+        row.set(Field::GamesID, mlGameID);
+    } catch (...) {
+        // A row cut short is no row.
+        mPendingOutcomes.pop_back();
+        throw;
+    }
 
     // 5. An unwatched game keeps its rows until it ends (one insert run at
     // the end instead of one per plate appearance); a watched one, or one
     // whose events an add-in follows, writes each row as it comes.
     const EngineServices& services = engineServices();
     const bool notify = services.wantsGameEvents && services.notifyGameEvent && services.wantsGameEvents();
-    if (!mbRaiseEvents && !notify) {
-        mPendingOutcomes.push_back(std::move(row));
-        return;
-    }
+    if (!mbRaiseEvents && !notify) return;
+    const core::COutcomesWriter::Row now = std::move(row);
+    mPendingOutcomes.pop_back();
     writePendingOutcomes();
-    writer->append(row);
+    writer->append(now);
 
     // 6.
     if (notify) {

@@ -142,9 +142,11 @@ void CTeamGameState::rollInjuryCandidate(CPlayerState& record) {
 }
 
 bool CTeamGameState::isInjuryCandidate(std::int32_t playerID) const {
+    // The list first: most plays involve nobody on it, and the setting is a
+    // look-up by name.
+    if (std::find(injuryRisk_.begin(), injuryRisk_.end(), playerID) == injuryRisk_.end()) return false;
     const auto& world = modGlobals::g().worldInfo;
     if (!world || !world->getBool(corvane::core::winInjuriesCanHappen)) return false;
-    if (std::find(injuryRisk_.begin(), injuryRisk_.end(), playerID) == injuryRisk_.end()) return false;
     const CPlayerState* r = findPlayerByID(playerID);
     const std::int32_t entered = r ? r->getLong(psd_AppearanceType) : 0;
     return entered != appPinchRunner && entered != appPinchHitter;

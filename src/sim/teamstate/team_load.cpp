@@ -303,22 +303,32 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     // 5. No ordering: records enter the collections as the rows come.
     static const std::string kRosterSql = rosterSql();
     loadsupport::QueryRows roster(kRosterSql, {teamID});
+    // The fields by position, found once a load instead of once a player.
+    std::array<int, kPlayerColumns> tableField{};
+    std::array<int, kPlayerColumns> rosterField{};
+    bool tableFieldsFound = false;
+    for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c) rosterField[c] = roster->ordinalOf(kPlayerColumnNames[c]);
+    const int rosterPlayerID = roster->ordinalOf("PlayerID");
     for (; !roster->IsEOF(); roster->MoveNext()) {
         // 6.
-        const std::int32_t playerID = roster->get("PlayerID").toLong();
+        const std::int32_t playerID = roster->getValue(rosterPlayerID).toLong();
         PlayerValues v;
         auto keptRow = rebuilt ? kept.end() : kept.find(playerID);
         if (rebuilt || keptRow == kept.end()) {
             player.Seek("=", corvane::Variant(playerID));
             if (player.NoMatch()) continue;
+            if (!tableFieldsFound) {
+                for (std::size_t c = 0; c < kPlayerColumns; ++c) tableField[c] = player.ordinalOf(kPlayerColumnNames[c]);
+                tableFieldsFound = true;
+            }
             for (std::size_t c = 0; c < kPlayerColumns; ++c)
-                if (c < kKeptColumns || rebuilt) v[c] = player.get(kPlayerColumnNames[c]);
+                if (c < kKeptColumns || rebuilt) v[c] = player.getValue(tableField[c]);
             if (!rebuilt) std::copy_n(v.begin(), kKeptColumns, kept[playerID].begin());
         } else {
             std::copy_n(keptRow->second.begin(), kKeptColumns, v.begin());
         }
         if (!rebuilt)
-            for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c) v[c] = roster->get(kPlayerColumnNames[c]);
+            for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c) v[c] = roster->getValue(rosterField[c]);
         auto record = std::make_unique<CPlayerState>();
         CPlayerState& r = *record;
         auto whole = [&v](PlayerColumn c) { return loadsupport::longOrZero(v[c]); };
