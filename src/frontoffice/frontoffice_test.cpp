@@ -23,6 +23,7 @@
 #include "frontoffice/trade_valuation.h"
 #include "platform/xml/document.h"
 #include "roster/roster_fixture.h"
+#include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
 #include "sim/model/engine_tunables.h"
@@ -222,6 +223,69 @@ TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
     EXPECT_EQ(kept(502), tradeValue(502));
 }
 
+// Deferred writes wait in the copy and reach the table at flush, only for
+// the rows that then differ from it; without a flush, or with another
+// writer meanwhile, the copy is read again rather than trusted.
+TEST_F(FrontOfficeTest, DeferredScoutValuesReachTheTableOnlyWhereTheyMoved) {
+    addClub(kTeam, 500, 13, 12);
+    const auto rowOf = [&](std::int32_t player) {
+        return scalar("SELECT rowid FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {player, kTeam}).toInt64();
+    };
+    const auto kept = [](std::int32_t player) { return ScoutValues::current().find(kTeam, player)->current; };
+    const auto later = ScoutValues::Write::Deferrable;
+    const std::int32_t v501 = tradeValue(501), v502 = tradeValue(502), v503 = tradeValue(503);
+    ASSERT_EQ(kept(501), v501);
+    const std::int64_t loads = ScoutValues::loads();
+    {
+        ScoutValues::Deferral deferral;
+        ScoutValues::setTradeValue(rowOf(501), v501 + 7, later);
+        ScoutValues::setHitterValue(rowOf(502), v502 + 3, 11, 12, later);
+        ScoutValues::setTradeValue(rowOf(502), v502, later);
+        ScoutValues::setTradeValue(rowOf(503), v503 + 1, later);
+        ScoutValues::setTradeValue(rowOf(503), v503, later);
+        // A write at once goes at once, also while others wait.
+        ScoutValues::setTradeValue(rowOf(504), 66);
+        EXPECT_EQ(tradeValue(504), 66);
+        EXPECT_EQ(tradeValue(501), v501);
+        EXPECT_EQ(kept(501), v501 + 7);
+        deferral.flush();
+    }
+    EXPECT_EQ(tradeValue(501), v501 + 7);
+    EXPECT_EQ(tradeValue(502), v502);
+    EXPECT_EQ(num("SELECT InSeasonContact FROM ScoutEvals WHERE rowid = ?", {corvane::Variant(rowOf(502))}), 11);
+    EXPECT_EQ(num("SELECT InSeasonPower FROM ScoutEvals WHERE rowid = ?", {corvane::Variant(rowOf(502))}), 12);
+    EXPECT_EQ(tradeValue(503), v503);
+    EXPECT_EQ(ScoutValues::loads(), loads);
+
+    // Rows that end where they were are not written at all.
+    std::uint64_t version = db().tableVersion("ScoutEvals");
+    {
+        ScoutValues::Deferral deferral;
+        ScoutValues::setPitcherValue(rowOf(520), 1, 2, later);
+        ScoutValues::setPitcherValue(rowOf(520), tradeValue(520),
+                                     num("SELECT InSeasonStuff FROM ScoutEvals WHERE PlayerID = 520"), later);
+        deferral.flush();
+    }
+    EXPECT_EQ(db().tableVersion("ScoutEvals"), version);
+
+    // Left without a flush (an error on the way): nothing written, the copy
+    // read again.
+    {
+        ScoutValues::Deferral deferral;
+        ScoutValues::setTradeValue(rowOf(501), 1, later);
+    }
+    EXPECT_EQ(tradeValue(501), v501 + 7);
+    EXPECT_EQ(kept(501), v501 + 7);
+    // Another writer while writes wait: the flush refuses a stale copy.
+    {
+        ScoutValues::Deferral deferral;
+        ScoutValues::setTradeValue(rowOf(501), 2, later);
+        setEval(501, "CurrentTradeValue = 3");
+        EXPECT_THROW(deferral.flush(), std::logic_error);
+    }
+    EXPECT_EQ(kept(501), 3);
+}
+
 // The kept players answer as the tables do after a write to a kept column
 // or to the clubs' rows, and a write to another column keeps them.
 TEST_F(FrontOfficeTest, TheKeptPlayersFollowTheirColumnsAndClubs) {
@@ -330,6 +394,54 @@ TEST_F(TeamNeedsTest, OnlyThePlayersOfTheNeediestSlotsRise) {
     needs.init(kTeam);
     needs.UpdateValuesBasedOnNeeds();
     for (const Case& c : cases) EXPECT_EQ(tradeValue(c.id), c.expected) << "player " << c.id;
+}
+
+// The club's evaluation with its needs, whose raises wait for the end of
+// the call, leaves every scout's row as its two steps one after the other
+// leave it, also a second time after a game (the raises build on the
+// first).
+TEST_F(TeamNeedsTest, TheEvaluationWithItsNeedsEndsAsItsStepsOneAfterTheOther) {
+    setGames(kTeam, 50, 50);
+    setPlayer(703, "B_PA = 300, B_AVG = 0.31, B_HR = 19");
+    setPlayer(720, "OutsPitched = 450, P_Avg_Against = 0.228");
+    setPlayer(750, "OutsPitched = 400, P_Avg_Against = 0.301");
+    const auto rows = [&] {
+        std::vector<std::vector<double>> out;
+        auto rs = db().OpenRecordset(
+            "SELECT rowid, CurrentTradeValue, InSeasonStuff, InSeasonContact, InSeasonPower FROM ScoutEvals ORDER BY "
+            "rowid",
+            dao::dbOpenSnapshot, dao::dbReadOnly);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::vector<double> row;
+            for (int i = 0; i < 5; ++i) row.push_back(rs->getValue(i).isNull() ? -1 : rs->getValue(i).toDouble());
+            out.push_back(row);
+        }
+        return out;
+    };
+    const auto game = [&] {
+        setGames(kTeam, 51, 50);
+        setPlayer(703, "B_PA = 304, B_AVG = 0.2, B_HR = 20");
+        setPlayer(750, "OutsPitched = 427, P_Avg_Against = 0.201");
+    };
+    std::vector<std::vector<double>> once, twice;
+    {
+        dao::Transaction undone(db());
+        for (auto* after : {&once, &twice}) {
+            if (after == &twice) game();
+            CTradeValuation().evaluateTeamTalent(kTeam, 3, false, false, false, 0);
+            CTeamNeeds needs;
+            needs.init(kTeam);
+            needs.UpdateValuesBasedOnNeeds();
+            *after = rows();
+        }
+        undone.rollback();
+    }
+    ASSERT_NE(once, twice);
+    CTradeValuation().evaluateTeamTalent(kTeam, 3, false, true, false, 0);
+    EXPECT_EQ(rows(), once);
+    game();
+    CTradeValuation().evaluateTeamTalent(kTeam, 3, false, true, false, 0);
+    EXPECT_EQ(rows(), twice);
 }
 
 TEST_F(TeamNeedsTest, APitcherWithoutARoleEndsAHumanClubsRunAndRebuildsAComputerClubsStaff) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,11 +51,29 @@ struct ScoutValues::Held : corvane::Object {
     std::unordered_map<std::uint64_t, ScoutValue> byKey;
     std::unordered_map<std::int64_t, ScoutValue*> byRow;
 
+    // The deferred writes: the columns written and what the table holds.
+    enum Columns : unsigned { kTrade = 1, kStuff = 2, kHitting = 4 };
+    struct Waiting {
+        ScoutValue* value;
+        unsigned columns;
+        double current, inSeasonStuff, inSeasonContact, inSeasonPower;
+    };
+    bool deferring = false;
+    std::unordered_map<std::int64_t, std::size_t> waitingAt;
+    std::vector<Waiting> waiting;
+
     bool isCurrent(dao::Database& now) const {
         return loaded && db == &now && !alive.expired() && version == versionOf(now);
     }
+    void drop() {
+        loaded = false;
+        waiting.clear();
+        waitingAt.clear();
+    }
     void load(dao::Database& now) {
         ++loadCount();
+        waiting.clear();
+        waitingAt.clear();
         byKey.clear();
         byRow.clear();
         db = &now;
@@ -88,21 +107,119 @@ namespace {
 
 ScoutValues::Held& held() { return keptObject<ScoutValues::Held>(kHeldKey); }
 
+// Something else wrote the table while writes waited in the copy.
+[[noreturn]] void lost(ScoutValues::Held& h) {
+    h.drop();
+    throw std::logic_error("the scouts' values were written under deferred writes");
+}
+
+bool differs(double a, double b) { return !(a == b || (std::isnan(a) && std::isnan(b))); }
+
 // The write, then the copy: kept only when nothing else wrote the columns
 // since it was read, and the write touched exactly the row.
-void writeThrough(std::int64_t row, const std::string& sql, const std::vector<Variant>& params,
-                  const std::function<void(ScoutValue&)>& apply) {
+void writeNow(ScoutValues::Held& h, std::int64_t row, const std::string& sql, const std::vector<Variant>& params,
+              const std::function<void(ScoutValue&)>& apply) {
     dao::Database& now = roster::detail::db();
-    ScoutValues::Held& h = held();
     const bool current = h.isCurrent(now);
     roster::detail::exec(sql, params);
-    if (!current) return;
+    if (!current) {
+        if (!h.waiting.empty()) lost(h);
+        h.drop();
+        return;
+    }
     const auto at = h.byRow.find(row);
     if (at == h.byRow.end() || now.RecordsAffected() != 1) {
-        h.loaded = false;
+        h.drop();
         return;
     }
     apply(*at->second);
+    // A row that also waits holds the written columns in the table now.
+    if (const auto w = h.waitingAt.find(row); w != h.waitingAt.end()) {
+        ScoutValues::Held::Waiting& x = h.waiting[w->second];
+        ScoutValue table;
+        table.current = x.current;
+        table.inSeasonStuff = x.inSeasonStuff;
+        table.inSeasonContact = x.inSeasonContact;
+        table.inSeasonPower = x.inSeasonPower;
+        apply(table);
+        x.current = table.current;
+        x.inSeasonStuff = table.inSeasonStuff;
+        x.inSeasonContact = table.inSeasonContact;
+        x.inSeasonPower = table.inSeasonPower;
+    }
+    h.version = versionOf(now);
+}
+
+void write(std::int64_t row, unsigned columns, ScoutValues::Write how, const std::string& sql,
+           const std::vector<Variant>& params, const std::function<void(ScoutValue&)>& apply) {
+    ScoutValues::Held& h = held();
+    if (how == ScoutValues::Write::Deferrable && h.deferring) {
+        ScoutValues::current();
+        if (const auto at = h.byRow.find(row); at != h.byRow.end()) {
+            ScoutValue& v = *at->second;
+            const auto [w, added] = h.waitingAt.emplace(row, h.waiting.size());
+            if (added) h.waiting.push_back({&v, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
+            h.waiting[w->second].columns |= columns;
+            apply(v);
+            return;
+        }
+    }
+    writeNow(h, row, sql, params, apply);
+}
+
+const std::string& updateOf(unsigned columns) {
+    static const std::string trade = "UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?";
+    static const std::string pitcher =
+        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?";
+    static const std::string hitter =
+        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?";
+    static const std::string all =
+        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ?, InSeasonContact = ?, InSeasonPower = ? "
+        "WHERE rowid = ?";
+    using H = ScoutValues::Held;
+    if (columns == (H::kTrade | H::kStuff)) return pitcher;
+    if (columns == (H::kTrade | H::kHitting)) return hitter;
+    return columns == H::kTrade ? trade : all;
+}
+
+void flushWaiting(ScoutValues::Held& h) {
+    using H = ScoutValues::Held;
+    std::vector<H::Waiting> rows;
+    rows.swap(h.waiting);
+    h.waitingAt.clear();
+    dao::Database& now = roster::detail::db();
+    if (rows.empty()) return;
+    // The copy no longer matches the table: it holds no truth to write.
+    if (!h.isCurrent(now)) lost(h);
+    dao::Transaction tx(now);
+    bool exact = true;
+    for (const H::Waiting& w : rows) {
+        const ScoutValue& v = *w.value;
+        const bool moved = differs(v.current, w.current) || differs(v.inSeasonStuff, w.inSeasonStuff) ||
+                           differs(v.inSeasonContact, w.inSeasonContact) ||
+                           differs(v.inSeasonPower, w.inSeasonPower);
+        if (!moved) continue;
+        // The columns written, as a write at once would have written them
+        // (every value written is a whole number).
+        unsigned columns = w.columns;
+        if (columns != H::kTrade && columns != (H::kTrade | H::kStuff) && columns != (H::kTrade | H::kHitting)) {
+            columns = H::kTrade | H::kStuff | H::kHitting;
+        }
+        std::vector<Variant> params{Variant(corvane::whole(v.current))};
+        if (columns & H::kStuff) params.emplace_back(corvane::whole(v.inSeasonStuff));
+        if (columns & H::kHitting) {
+            params.emplace_back(corvane::whole(v.inSeasonContact));
+            params.emplace_back(corvane::whole(v.inSeasonPower));
+        }
+        params.emplace_back(Variant(v.row));
+        roster::detail::exec(updateOf(columns), params);
+        exact = exact && now.RecordsAffected() == 1;
+    }
+    tx.commit();
+    if (!exact) {
+        h.drop();
+        return;
+    }
     h.version = versionOf(now);
 }
 
@@ -111,7 +228,10 @@ void writeThrough(std::int64_t row, const std::string& sql, const std::vector<Va
 ScoutValues ScoutValues::current() {
     dao::Database& now = roster::detail::db();
     Held& h = held();
-    if (!h.isCurrent(now)) h.load(now);
+    if (!h.isCurrent(now)) {
+        if (!h.waiting.empty()) lost(h);
+        h.load(now);
+    }
     return ScoutValues(h);
 }
 
@@ -125,27 +245,52 @@ std::int32_t ScoutValues::tradeValue(std::int32_t scoutID, std::int32_t playerID
     return !v || std::isnan(v->current) ? 0 : corvane::whole(v->current);
 }
 
-void ScoutValues::setTradeValue(std::int64_t row, std::int32_t value) {
-    writeThrough(row, "UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?", {value, Variant(row)},
-                 [&](ScoutValue& v) { v.current = value; });
+void ScoutValues::setTradeValue(std::int64_t row, std::int32_t value, Write how) {
+    write(row, Held::kTrade, how, "UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?", {value, Variant(row)},
+          [&](ScoutValue& v) { v.current = value; });
 }
 
-void ScoutValues::setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff) {
-    writeThrough(row, "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?",
-                 {value, stuff, Variant(row)}, [&](ScoutValue& v) {
-                     v.current = value;
-                     v.inSeasonStuff = stuff;
-                 });
+void ScoutValues::setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff, Write how) {
+    write(row, Held::kTrade | Held::kStuff, how,
+          "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?",
+          {value, stuff, Variant(row)}, [&](ScoutValue& v) {
+              v.current = value;
+              v.inSeasonStuff = stuff;
+          });
 }
 
-void ScoutValues::setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power) {
-    writeThrough(row,
-                 "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?",
-                 {value, contact, power, Variant(row)}, [&](ScoutValue& v) {
-                     v.current = value;
-                     v.inSeasonContact = contact;
-                     v.inSeasonPower = power;
-                 });
+void ScoutValues::setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power,
+                                 Write how) {
+    write(row, Held::kTrade | Held::kHitting, how,
+          "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?",
+          {value, contact, power, Variant(row)}, [&](ScoutValue& v) {
+              v.current = value;
+              v.inSeasonContact = contact;
+              v.inSeasonPower = power;
+          });
+}
+
+ScoutValues::Deferral::Deferral() {
+    Held& h = held();
+    if (h.deferring) throw std::logic_error("deferred writes of the scouts' values do not nest");
+    h.deferring = true;
+}
+
+ScoutValues::Deferral::~Deferral() {
+    Held& h = held();
+    h.deferring = false;
+    if (!h.waiting.empty()) h.drop();
+}
+
+void ScoutValues::Deferral::flush() {
+    Held& h = held();
+    h.deferring = false;
+    flushWaiting(h);
+}
+
+void ScoutValues::flushDeferred() {
+    Held& h = held();
+    if (!h.waiting.empty()) flushWaiting(h);
 }
 
 std::int64_t ScoutValues::loads() { return loadCount(); }

@@ -27,10 +27,29 @@ public:
     // The scout's current trade value of the player; 0 without one.
     static std::int32_t tradeValue(std::int32_t scoutID, std::int32_t playerID);
 
-    // The front office's writes by rowid, kept in the copy as written.
-    static void setTradeValue(std::int64_t row, std::int32_t value);
-    static void setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff);
-    static void setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power);
+    // The front office's writes by rowid, kept in the copy as written. A
+    // deferrable one waits in the copy while a Deferral lives.
+    enum class Write { Now, Deferrable };
+    static void setTradeValue(std::int64_t row, std::int32_t value, Write how = Write::Now);
+    static void setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff, Write how = Write::Now);
+    static void setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power,
+                               Write how = Write::Now);
+
+    // A club's evaluation writes most values twice (its base value, then a
+    // raise for its needs that lands where the last evaluation left it):
+    // while one lives, deferrable writes go to the copy only, and reach the
+    // table at flush, only for rows that then differ from what the table
+    // holds. Left without flush (an error), the copy is dropped.
+    class Deferral {
+    public:
+        Deferral();
+        ~Deferral();
+        Deferral(const Deferral&) = delete;
+        Deferral& operator=(const Deferral&) = delete;
+        void flush();
+    };
+    // Writes what waits, before something reads the table by SQL.
+    static void flushDeferred();
 
     // How often a copy was read from the table (for the tests).
     static std::int64_t loads();

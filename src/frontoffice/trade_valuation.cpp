@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -362,6 +363,21 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
         return v;
     };
 
+    // The club's needs raise many of the values just written: those of the
+    // other clubs' players and the free agents wait for the raise. The
+    // club's own rows go at once (its needs read them by SQL).
+    const bool deferring = applyNeeds && clubWide;
+    std::optional<ScoutValues::Deferral> deferral;
+    std::unordered_set<std::int32_t> ownPlayers;
+    if (deferring) {
+        deferral.emplace();
+        // Not a column of the rows' query: its plan, and so the order of the
+        // rows the rating look-ups first meet, stay as they are.
+        for (auto rs = query("SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?", {teamID}); !rs->IsEOF();
+             rs->MoveNext()) {
+            ownPlayers.insert(longOf(*rs, 0));
+        }
+    }
     dao::Transaction tx(db());
     for (const Row& row : readRows(scoutID, allPlayers, playerID)) {
         if (row.spare != 0) continue;
@@ -420,10 +436,14 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
                     : hitterNumber(*hitting, contact, power, youth, row.speed, row.arm, row.range, row.hands,
                                    row.salaryRank);
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
+        const auto how =
+            deferring && !ownPlayers.contains(row.id) ? ScoutValues::Write::Deferrable : ScoutValues::Write::Now;
         if (pitcher) {
-            if (trade != row.trade || stuff != row.inSeasonStuff) ScoutValues::setPitcherValue(row.evalRow, trade, stuff);
+            if (trade != row.trade || stuff != row.inSeasonStuff) {
+                ScoutValues::setPitcherValue(row.evalRow, trade, stuff, how);
+            }
         } else if (trade != row.trade || contact != row.inSeasonContact || power != row.inSeasonPower) {
-            ScoutValues::setHitterValue(row.evalRow, trade, contact, power);
+            ScoutValues::setHitterValue(row.evalRow, trade, contact, power, how);
         }
         if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
             ++count[static_cast<std::size_t>(row.pos)];
@@ -451,6 +471,7 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
         needs.init(teamID);
         needs.UpdateValuesBasedOnNeeds();
     }
+    if (deferral) deferral->flush();
 }
 
 void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
