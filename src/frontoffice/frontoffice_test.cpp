@@ -312,6 +312,75 @@ TEST_F(FrontOfficeTest, TheKeptPlayersFollowTheirColumnsAndClubs) {
     EXPECT_TRUE(fact(501).clubs.empty());
 }
 
+// Rows written since the last look are read again by row: after writes of
+// every kind, to both tables, the copy is what a whole read gives, without
+// a whole read.
+TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
+    addClub(kTeam, 500, 13, 12);
+    addClub(6, 600, 13, 12);
+    const auto whole = [&] {
+        std::vector<PlayerFact> facts;
+        using corvane::roster::detail::query;
+        for (auto rs = query("SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, "
+                             "PitcherClass, ContractSalary, ContractYears, SalaryRequest1 FROM Player ORDER BY PlayerID");
+             !rs->IsEOF(); rs->MoveNext()) {
+            PlayerFact f;
+            f.id = rs->getValue(0).toLong();
+            double* fields[] = {&f.playLevel,    &f.retired,        &f.injuryLevel,   &f.injurySeverity, &f.primaryPos,
+                                &f.pitcherClass, &f.contractSalary, &f.contractYears, &f.salaryRequest};
+            int i = 1;
+            for (double* field : fields) {
+                const corvane::Variant v = rs->getValue(i++);
+                *field = v.isNull() || v.isEmpty() ? std::nan("") : v.toDouble();
+            }
+            for (auto c = query("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ? ORDER BY rowid", {f.id}); !c->IsEOF();
+                 c->MoveNext()) {
+                f.clubs.push_back(c->getValue(0).isNull() ? std::nan("") : c->getValue(0).toDouble());
+            }
+            facts.push_back(f);
+        }
+        return facts;
+    };
+    // NaN equals nothing: the fields compared as text.
+    const auto text = [](const std::vector<PlayerFact>& facts) {
+        std::string out;
+        for (const PlayerFact& f : facts) {
+            out += std::to_string(f.id);
+            for (double x : {f.playLevel, f.retired, f.injuryLevel, f.injurySeverity, f.primaryPos, f.pitcherClass,
+                             f.contractSalary, f.contractYears, f.salaryRequest}) {
+                out += " " + std::to_string(x);
+            }
+            for (double c : f.clubs) out += " c" + std::to_string(c);
+            out += "\n";
+        }
+        return out;
+    };
+    ASSERT_EQ(text(PlayerFacts::current()), text(whole()));
+    const std::int64_t loads = PlayerFacts::loads();
+
+    setPlayer(501, "InjuryLevel = 4, InjurySeverity = 2");
+    setPlayer(602, "ContractSalary = NULL, PlayLevel = 3");
+    exec("UPDATE Player SET InjuryLevel = 1 WHERE PlayerID BETWEEN 610 AND 612");
+    // A club row before its player, a player without one, a deleted player.
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (900, 6)");
+    add({.id = 900, .pos = 3});
+    add({.id = 901, .pos = 1, .pitcherClass = 2});
+    exec("DELETE FROM Player WHERE PlayerID = 503");
+    // A trade, a second club row, a release.
+    exec("UPDATE TeamPlayer SET TeamID = 6 WHERE PlayerID = 504");
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (505, 4)");
+    exec("DELETE FROM TeamPlayer WHERE PlayerID = 606");
+    EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
+    {
+        dao::Transaction undone(db());
+        setPlayer(507, "PlayLevel = 9");
+        EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
+        undone.rollback();
+    }
+    EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
+    EXPECT_EQ(PlayerFacts::loads(), loads);
+}
+
 // ----------------------------------------------------------------- needs --
 
 class TeamNeedsTest : public FrontOfficeTest {
