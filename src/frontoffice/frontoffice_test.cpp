@@ -313,8 +313,8 @@ TEST_F(FrontOfficeTest, TheKeptPlayersFollowTheirColumnsAndClubs) {
 }
 
 // Rows written since the last look are read again by row: after writes of
-// every kind, to both tables, the copy is what a whole read gives, without
-// a whole read.
+// every kind, to both tables (a game's lines too), the copy is what a whole
+// read gives, without a whole read.
 TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
     addClub(kTeam, 500, 13, 12);
     addClub(6, 600, 13, 12);
@@ -322,12 +322,16 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
         std::vector<PlayerFact> facts;
         using corvane::roster::detail::query;
         for (auto rs = query("SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, "
-                             "PitcherClass, ContractSalary, ContractYears, SalaryRequest1 FROM Player ORDER BY PlayerID");
+                             "PitcherClass, ContractSalary, ContractYears, SalaryRequest1, Age, SalaryPercentRank, "
+                             "SpareField2, OutsPitched, B_PA, B_HR, B_AVG, P_Avg_Against FROM Player ORDER BY PlayerID");
              !rs->IsEOF(); rs->MoveNext()) {
             PlayerFact f;
             f.id = rs->getValue(0).toLong();
-            double* fields[] = {&f.playLevel,    &f.retired,        &f.injuryLevel,   &f.injurySeverity, &f.primaryPos,
-                                &f.pitcherClass, &f.contractSalary, &f.contractYears, &f.salaryRequest};
+            double* fields[] = {&f.playLevel,     &f.retired,        &f.injuryLevel,   &f.injurySeverity,
+                                &f.primaryPos,    &f.pitcherClass,   &f.contractSalary, &f.contractYears,
+                                &f.salaryRequest, &f.age,            &f.salaryRank,    &f.spare,
+                                &f.outsPitched,   &f.plateAppearances, &f.homeRuns,    &f.average,
+                                &f.averageAgainst};
             int i = 1;
             for (double* field : fields) {
                 const corvane::Variant v = rs->getValue(i++);
@@ -347,7 +351,8 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
         for (const PlayerFact& f : facts) {
             out += std::to_string(f.id);
             for (double x : {f.playLevel, f.retired, f.injuryLevel, f.injurySeverity, f.primaryPos, f.pitcherClass,
-                             f.contractSalary, f.contractYears, f.salaryRequest}) {
+                             f.contractSalary, f.contractYears, f.salaryRequest, f.age, f.salaryRank, f.spare,
+                             f.outsPitched, f.plateAppearances, f.homeRuns, f.average, f.averageAgainst}) {
                 out += " " + std::to_string(x);
             }
             for (double c : f.clubs) out += " c" + std::to_string(c);
@@ -358,7 +363,8 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
     ASSERT_EQ(text(PlayerFacts::current()), text(whole()));
     const std::int64_t loads = PlayerFacts::loads();
 
-    setPlayer(501, "InjuryLevel = 4, InjurySeverity = 2");
+    setPlayer(501, "InjuryLevel = 4, InjurySeverity = 2, B_PA = 4, B_AVG = 0.25");
+    setPlayer(520, "OutsPitched = 18, P_Avg_Against = NULL");
     setPlayer(602, "ContractSalary = NULL, PlayLevel = 3");
     exec("UPDATE Player SET InjuryLevel = 1 WHERE PlayerID BETWEEN 610 AND 612");
     // A club row before its player, a player without one, a deleted player.

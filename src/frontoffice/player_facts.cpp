@@ -20,10 +20,10 @@ namespace {
 constexpr const char* kHeldKey = "fo_player_facts";
 
 const std::vector<std::string>& keptColumns() {
-    static const std::vector<std::string> columns{"PlayerID",      "PlayLevel",      "Retired",
-                                                  "InjuryLevel",   "InjurySeverity", "PrimaryPos",
-                                                  "PitcherClass",  "ContractSalary", "ContractYears",
-                                                  "SalaryRequest1"};
+    static const std::vector<std::string> columns{
+        "PlayerID",       "PlayLevel",         "Retired",     "InjuryLevel", "InjurySeverity", "PrimaryPos",
+        "PitcherClass",   "ContractSalary",    "ContractYears", "SalaryRequest1", "Age",        "SalaryPercentRank",
+        "SpareField2",    "OutsPitched",       "B_PA",        "B_HR",        "B_AVG",          "P_Avg_Against"};
     return columns;
 }
 
@@ -36,21 +36,24 @@ std::int64_t& loadCount() {
 
 constexpr const char* kPlayerSelect =
     "SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, PitcherClass, ContractSalary, "
-    "ContractYears, SalaryRequest1 FROM Player";
+    "ContractYears, SalaryRequest1, Age, SalaryPercentRank, SpareField2, OutsPitched, B_PA, B_HR, B_AVG, "
+    "P_Avg_Against FROM Player";
 
 PlayerFact factOf(const dao::Recordset& rs) {
     PlayerFact f;
     f.id = rs.getValue(0).toLong();
-    double* fields[] = {&f.playLevel,    &f.retired,        &f.injuryLevel,   &f.injurySeverity, &f.primaryPos,
-                        &f.pitcherClass, &f.contractSalary, &f.contractYears, &f.salaryRequest};
+    double* fields[] = {&f.playLevel,     &f.retired,        &f.injuryLevel,      &f.injurySeverity, &f.primaryPos,
+                        &f.pitcherClass,  &f.contractSalary, &f.contractYears,    &f.salaryRequest,  &f.age,
+                        &f.salaryRank,    &f.spare,          &f.outsPitched,      &f.plateAppearances, &f.homeRuns,
+                        &f.average,       &f.averageAgainst};
     int i = 1;
     for (double* field : fields) *field = stored(rs.getValue(i++));
     return f;
 }
 
-// Past this many rows written since the last look, one read of the tables
-// costs less than a read by row.
-constexpr std::size_t kRowsByRow = 400;
+// Past this share of the rows written since the last look, one read of the
+// tables costs less than a read by row (a day of games writes the lines of
+// some 400 players).
 
 // The ids as an SQL list (whole numbers only).
 std::string idList(const std::vector<std::int64_t>& ids) {
@@ -86,7 +89,7 @@ struct Held : corvane::Object {
         dao::RowWatch::Changes changedPlayers = players->take();
         dao::RowWatch::Changes changedClubs = clubRows->take();
         if (changedPlayers.all || changedClubs.all ||
-            changedPlayers.rows.size() + changedClubs.rows.size() > kRowsByRow) {
+            changedPlayers.rows.size() + changedClubs.rows.size() > facts.size() / 2) {
             return load(now);
         }
         if (!changedPlayers.rows.empty()) readPlayers(now, changedPlayers.rows);
