@@ -1,5 +1,7 @@
 #include "frontoffice/ai_tendencies.h"
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +11,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/world_info.h"
+#include "frontoffice/player_facts.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
@@ -123,9 +126,9 @@ namespace {
 struct Mean {
     double sum = 0;
     std::int64_t count = 0;
-    void add(const Variant& v) {
-        if (v.isNull() || v.isEmpty()) return;
-        sum += v.toDouble();
+    void add(double stored) {
+        if (std::isnan(stored)) return;
+        sum += stored;
         ++count;
     }
     std::optional<double> value() const {
@@ -146,41 +149,36 @@ std::optional<bool> sameTeam(const Variant& team, std::int32_t teamID) {
 
 std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
     // The club's side and the rest of the league from one read of the
-    // lineups and one of the rostered major-league batters, not a query for
-    // each side.
-    struct LineupRow {
-        Variant team, player;
-        bool majors;  // a level-2 lineup of a player in the player table
-        Variant contact, eye, power, speed;
+    // lineups and the kept players, not a query for each side.
+    const std::vector<PlayerFact>& facts = PlayerFacts::current();
+    const auto factOf = [&](const Variant& id) -> const PlayerFact* {
+        if (id.isNull() || id.isEmpty()) return nullptr;
+        const auto at = std::lower_bound(facts.begin(), facts.end(), id.toInt64(),
+                                         [](const PlayerFact& f, std::int64_t x) { return f.id < x; });
+        return at != facts.end() && at->id == id.toInt64() ? &*at : nullptr;
     };
-    std::vector<LineupRow> lineups;
-    for (auto rs = query("SELECT LineUp.TeamID, LineUp.PlayLevel, LineupPlayer.PlayerID, Player.PlayerID, "
-                         "Player.ContactRating, Player.EyeRating, Player.PowerRating, Player.Speed FROM (LineUp INNER "
-                         "JOIN LineupPlayer ON LineUp.LineUpID = LineupPlayer.LineupID) LEFT JOIN Player ON "
-                         "LineupPlayer.PlayerID = Player.PlayerID");
-         !rs->IsEOF(); rs->MoveNext()) {
-        const Variant level = rs->getValue(1), found = rs->getValue(3);
-        const bool majors = !level.isNull() && !level.isEmpty() && level.toInt64() == 2 && !found.isNull() &&
-                            !found.isEmpty();
-        lineups.push_back(
-            {rs->getValue(0), rs->getValue(2), majors, rs->getValue(4), rs->getValue(5), rs->getValue(6), rs->getValue(7)});
-    }
     Mean lineup[2][4];  // [0] the club's, [1] the others'
     // The players of the lineups of each side; a NULL among them matches no
     // NOT IN.
     std::set<std::int64_t> inLineups[2];
     bool nullInLineups[2] = {false, false};
-    for (const LineupRow& r : lineups) {
-        const std::optional<bool> mine = sameTeam(r.team, teamID);
+    for (auto rs = query("SELECT LineUp.TeamID, LineUp.PlayLevel, LineupPlayer.PlayerID FROM LineUp INNER JOIN "
+                         "LineupPlayer ON LineUp.LineUpID = LineupPlayer.LineupID");
+         !rs->IsEOF(); rs->MoveNext()) {
+        const std::optional<bool> mine = sameTeam(rs->getValue(0), teamID);
         if (!mine) continue;
         const int side = *mine ? 0 : 1;
-        if (r.player.isNull() || r.player.isEmpty()) nullInLineups[side] = true;
-        else inLineups[side].insert(r.player.toInt64());
-        if (!r.majors) continue;
-        lineup[side][0].add(r.contact);
-        lineup[side][1].add(r.eye);
-        lineup[side][2].add(r.power);
-        lineup[side][3].add(r.speed);
+        const Variant player = rs->getValue(2), level = rs->getValue(1);
+        if (player.isNull() || player.isEmpty()) nullInLineups[side] = true;
+        else inLineups[side].insert(player.toInt64());
+        // The major-league lineups' players with their ratings.
+        if (level.isNull() || level.isEmpty() || level.toInt64() != 2) continue;
+        const PlayerFact* f = factOf(player);
+        if (!f) continue;
+        lineup[side][0].add(f->contactRating);
+        lineup[side][1].add(f->eyeRating);
+        lineup[side][2].add(f->powerRating);
+        lineup[side][3].add(f->speed);
     }
     double m[4], o[4];
     for (int i = 0; i < 4; ++i) {
@@ -188,17 +186,20 @@ std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
         o[i] = round(orZero(lineup[1][i].value()));
     }
     if (m[0] == 0 || o[0] == 0) return std::nullopt;
-    // The clubs' rostered batters outside their side's lineups.
+    // The clubs' rostered major-league batters (once for each club row)
+    // outside their side's lineups.
     Mean bench[2][4];  // contact, power, eye, speed
-    for (auto rs = query("SELECT TeamPlayer.TeamID, Player.PlayerID, Player.ContactRating, Player.PowerRating, "
-                         "Player.EyeRating, Player.Speed FROM TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = "
-                         "Player.PlayerID WHERE Player.PlayLevel = 2 AND Player.PrimaryPos <> 1");
-         !rs->IsEOF(); rs->MoveNext()) {
-        const std::optional<bool> mine = sameTeam(rs->getValue(0), teamID);
-        if (!mine) continue;
-        const int side = *mine ? 0 : 1;
-        if (nullInLineups[side] || inLineups[side].contains(rs->getValue(1).toInt64())) continue;
-        for (int i = 0; i < 4; ++i) bench[side][i].add(rs->getValue(2 + i));
+    for (const PlayerFact& f : facts) {
+        if (!sqlEquals(f.playLevel, 2) || std::isnan(f.primaryPos) || f.primaryPos == 1) continue;
+        for (const double club : f.clubs) {
+            if (std::isnan(club)) continue;
+            const int side = club == teamID ? 0 : 1;
+            if (nullInLineups[side] || inLineups[side].contains(f.id)) continue;
+            bench[side][0].add(f.contactRating);
+            bench[side][1].add(f.powerRating);
+            bench[side][2].add(f.eyeRating);
+            bench[side][3].add(f.speed);
+        }
     }
     // (avg(contact) * 3) + (avg(power) * 1.5) + avg(eye), NULL with any of them.
     const auto offense = [](const Mean* b) -> double {

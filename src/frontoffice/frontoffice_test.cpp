@@ -323,7 +323,8 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
         using corvane::roster::detail::query;
         for (auto rs = query("SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, "
                              "PitcherClass, ContractSalary, ContractYears, SalaryRequest1, Age, SalaryPercentRank, "
-                             "SpareField2, OutsPitched, B_PA, B_HR, B_AVG, P_Avg_Against FROM Player ORDER BY PlayerID");
+                             "SpareField2, OutsPitched, B_PA, B_HR, B_AVG, P_Avg_Against, ContactRating, EyeRating, "
+                             "PowerRating, Speed FROM Player ORDER BY PlayerID");
              !rs->IsEOF(); rs->MoveNext()) {
             PlayerFact f;
             f.id = rs->getValue(0).toLong();
@@ -331,7 +332,8 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
                                 &f.primaryPos,    &f.pitcherClass,   &f.contractSalary, &f.contractYears,
                                 &f.salaryRequest, &f.age,            &f.salaryRank,    &f.spare,
                                 &f.outsPitched,   &f.plateAppearances, &f.homeRuns,    &f.average,
-                                &f.averageAgainst};
+                                &f.averageAgainst, &f.contactRating, &f.eyeRating,    &f.powerRating,
+                                &f.speed};
             int i = 1;
             for (double* field : fields) {
                 const corvane::Variant v = rs->getValue(i++);
@@ -352,7 +354,8 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
             out += std::to_string(f.id);
             for (double x : {f.playLevel, f.retired, f.injuryLevel, f.injurySeverity, f.primaryPos, f.pitcherClass,
                              f.contractSalary, f.contractYears, f.salaryRequest, f.age, f.salaryRank, f.spare,
-                             f.outsPitched, f.plateAppearances, f.homeRuns, f.average, f.averageAgainst}) {
+                             f.outsPitched, f.plateAppearances, f.homeRuns, f.average, f.averageAgainst,
+                             f.contactRating, f.eyeRating, f.powerRating, f.speed}) {
                 out += " " + std::to_string(x);
             }
             for (double c : f.clubs) out += " c" + std::to_string(c);
@@ -364,7 +367,7 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
     const std::int64_t loads = PlayerFacts::loads();
 
     setPlayer(501, "InjuryLevel = 4, InjurySeverity = 2, B_PA = 4, B_AVG = 0.25");
-    setPlayer(520, "OutsPitched = 18, P_Avg_Against = NULL");
+    setPlayer(520, "OutsPitched = 18, P_Avg_Against = NULL, ContactRating = 41");
     setPlayer(602, "ContractSalary = NULL, PlayLevel = 3");
     exec("UPDATE Player SET InjuryLevel = 1 WHERE PlayerID BETWEEN 610 AND 612");
     // A club row before its player, a player without one, a deleted player.

@@ -23,7 +23,8 @@ const std::vector<std::string>& keptColumns() {
     static const std::vector<std::string> columns{
         "PlayerID",       "PlayLevel",         "Retired",     "InjuryLevel", "InjurySeverity", "PrimaryPos",
         "PitcherClass",   "ContractSalary",    "ContractYears", "SalaryRequest1", "Age",        "SalaryPercentRank",
-        "SpareField2",    "OutsPitched",       "B_PA",        "B_HR",        "B_AVG",          "P_Avg_Against"};
+        "SpareField2",    "OutsPitched",       "B_PA",        "B_HR",        "B_AVG",          "P_Avg_Against",
+        "ContactRating",  "EyeRating",         "PowerRating", "Speed"};
     return columns;
 }
 
@@ -37,7 +38,7 @@ std::int64_t& loadCount() {
 constexpr const char* kPlayerSelect =
     "SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, PitcherClass, ContractSalary, "
     "ContractYears, SalaryRequest1, Age, SalaryPercentRank, SpareField2, OutsPitched, B_PA, B_HR, B_AVG, "
-    "P_Avg_Against FROM Player";
+    "P_Avg_Against, ContactRating, EyeRating, PowerRating, Speed FROM Player";
 
 PlayerFact factOf(const dao::Recordset& rs) {
     PlayerFact f;
@@ -45,7 +46,8 @@ PlayerFact factOf(const dao::Recordset& rs) {
     double* fields[] = {&f.playLevel,     &f.retired,        &f.injuryLevel,      &f.injurySeverity, &f.primaryPos,
                         &f.pitcherClass,  &f.contractSalary, &f.contractYears,    &f.salaryRequest,  &f.age,
                         &f.salaryRank,    &f.spare,          &f.outsPitched,      &f.plateAppearances, &f.homeRuns,
-                        &f.average,       &f.averageAgainst};
+                        &f.average,       &f.averageAgainst, &f.contactRating,   &f.eyeRating,      &f.powerRating,
+                        &f.speed};
     int i = 1;
     for (double* field : fields) *field = stored(rs.getValue(i++));
     return f;

@@ -1,4 +1,4 @@
-// The players' level, position, health, contract and season line as the
+// The players' level, position, health, contract, ratings and season line as the
 // general managers scan them many times a day, kept in memory and read again
 // by row where those columns or the clubs' rows were written: every scan
 // would otherwise read the whole player table.
@@ -20,6 +20,8 @@ struct PlayerFact {
     // What the talent evaluation reads.
     double age = 0, salaryRank = 0, spare = 0, outsPitched = 0, plateAppearances = 0, homeRuns = 0, average = 0,
            averageAgainst = 0;
+    // What the tendency review reads.
+    double contactRating = 0, eyeRating = 0, powerRating = 0, speed = 0;
     // The clubs' rows of the player in the order a join by player meets
     // them (NaN: a row without a club).
     std::vector<double> clubs;
