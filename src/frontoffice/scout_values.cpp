@@ -1,7 +1,6 @@
 #include "frontoffice/scout_values.h"
 
 #include <cmath>
-#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -115,13 +114,62 @@ ScoutValues::Held& held() { return keptObject<ScoutValues::Held>(kHeldKey); }
 
 bool differs(double a, double b) { return !(a == b || (std::isnan(a) && std::isnan(b))); }
 
+// The columns of a write and their values.
+struct Written {
+    unsigned columns;
+    double current, inSeasonStuff, inSeasonContact, inSeasonPower;
+    void applyTo(ScoutValue& v) const {
+        v.current = current;
+        if (columns & ScoutValues::Held::kStuff) v.inSeasonStuff = inSeasonStuff;
+        if (columns & ScoutValues::Held::kHitting) {
+            v.inSeasonContact = inSeasonContact;
+            v.inSeasonPower = inSeasonPower;
+        }
+    }
+};
+
+void applyTo(const Written& w, ScoutValues::Held::Waiting& table) {
+    ScoutValue v;
+    v.current = table.current;
+    v.inSeasonStuff = table.inSeasonStuff;
+    v.inSeasonContact = table.inSeasonContact;
+    v.inSeasonPower = table.inSeasonPower;
+    w.applyTo(v);
+    table.current = v.current;
+    table.inSeasonStuff = v.inSeasonStuff;
+    table.inSeasonContact = v.inSeasonContact;
+    table.inSeasonPower = v.inSeasonPower;
+}
+
+// The columns' update by rowid (the trade value is in every write; every
+// value written is a whole number).
+void update(std::int64_t row, const Written& w) {
+    using H = ScoutValues::Held;
+    static const std::string trade = "UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?";
+    static const std::string pitcher =
+        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?";
+    static const std::string hitter =
+        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?";
+    static const std::string all =
+        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ?, InSeasonContact = ?, InSeasonPower = ? "
+        "WHERE rowid = ?";
+    std::vector<Variant> params{Variant(corvane::whole(w.current))};
+    if (w.columns & H::kStuff) params.emplace_back(corvane::whole(w.inSeasonStuff));
+    if (w.columns & H::kHitting) {
+        params.emplace_back(corvane::whole(w.inSeasonContact));
+        params.emplace_back(corvane::whole(w.inSeasonPower));
+    }
+    params.emplace_back(Variant(row));
+    const bool stuff = (w.columns & H::kStuff) != 0, hitting = (w.columns & H::kHitting) != 0;
+    roster::detail::exec(stuff && hitting ? all : stuff ? pitcher : hitting ? hitter : trade, params);
+}
+
 // The write, then the copy: kept only when nothing else wrote the columns
 // since it was read, and the write touched exactly the row.
-void writeNow(ScoutValues::Held& h, std::int64_t row, const std::string& sql, const std::vector<Variant>& params,
-              const std::function<void(ScoutValue&)>& apply) {
+void writeNow(ScoutValues::Held& h, std::int64_t row, const Written& w) {
     dao::Database& now = roster::detail::db();
     const bool current = h.isCurrent(now);
-    roster::detail::exec(sql, params);
+    update(row, w);
     if (!current) {
         if (!h.waiting.empty()) lost(h);
         h.drop();
@@ -132,54 +180,26 @@ void writeNow(ScoutValues::Held& h, std::int64_t row, const std::string& sql, co
         h.drop();
         return;
     }
-    apply(*at->second);
+    w.applyTo(*at->second);
     // A row that also waits holds the written columns in the table now.
-    if (const auto w = h.waitingAt.find(row); w != h.waitingAt.end()) {
-        ScoutValues::Held::Waiting& x = h.waiting[w->second];
-        ScoutValue table;
-        table.current = x.current;
-        table.inSeasonStuff = x.inSeasonStuff;
-        table.inSeasonContact = x.inSeasonContact;
-        table.inSeasonPower = x.inSeasonPower;
-        apply(table);
-        x.current = table.current;
-        x.inSeasonStuff = table.inSeasonStuff;
-        x.inSeasonContact = table.inSeasonContact;
-        x.inSeasonPower = table.inSeasonPower;
-    }
+    if (const auto x = h.waitingAt.find(row); x != h.waitingAt.end()) applyTo(w, h.waiting[x->second]);
     h.version = versionOf(now);
 }
 
-void write(std::int64_t row, unsigned columns, ScoutValues::Write how, const std::string& sql,
-           const std::vector<Variant>& params, const std::function<void(ScoutValue&)>& apply) {
+void write(std::int64_t row, const Written& w, ScoutValues::Write how) {
     ScoutValues::Held& h = held();
     if (how == ScoutValues::Write::Deferrable && h.deferring) {
         ScoutValues::current();
         if (const auto at = h.byRow.find(row); at != h.byRow.end()) {
             ScoutValue& v = *at->second;
-            const auto [w, added] = h.waitingAt.emplace(row, h.waiting.size());
+            const auto [x, added] = h.waitingAt.emplace(row, h.waiting.size());
             if (added) h.waiting.push_back({&v, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
-            h.waiting[w->second].columns |= columns;
-            apply(v);
+            h.waiting[x->second].columns |= w.columns;
+            w.applyTo(v);
             return;
         }
     }
-    writeNow(h, row, sql, params, apply);
-}
-
-const std::string& updateOf(unsigned columns) {
-    static const std::string trade = "UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?";
-    static const std::string pitcher =
-        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?";
-    static const std::string hitter =
-        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?";
-    static const std::string all =
-        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ?, InSeasonContact = ?, InSeasonPower = ? "
-        "WHERE rowid = ?";
-    using H = ScoutValues::Held;
-    if (columns == (H::kTrade | H::kStuff)) return pitcher;
-    if (columns == (H::kTrade | H::kHitting)) return hitter;
-    return columns == H::kTrade ? trade : all;
+    writeNow(h, row, w);
 }
 
 void flushWaiting(ScoutValues::Held& h) {
@@ -199,20 +219,8 @@ void flushWaiting(ScoutValues::Held& h) {
                            differs(v.inSeasonContact, w.inSeasonContact) ||
                            differs(v.inSeasonPower, w.inSeasonPower);
         if (!moved) continue;
-        // The columns written, as a write at once would have written them
-        // (every value written is a whole number).
-        unsigned columns = w.columns;
-        if (columns != H::kTrade && columns != (H::kTrade | H::kStuff) && columns != (H::kTrade | H::kHitting)) {
-            columns = H::kTrade | H::kStuff | H::kHitting;
-        }
-        std::vector<Variant> params{Variant(corvane::whole(v.current))};
-        if (columns & H::kStuff) params.emplace_back(corvane::whole(v.inSeasonStuff));
-        if (columns & H::kHitting) {
-            params.emplace_back(corvane::whole(v.inSeasonContact));
-            params.emplace_back(corvane::whole(v.inSeasonPower));
-        }
-        params.emplace_back(Variant(v.row));
-        roster::detail::exec(updateOf(columns), params);
+        // The columns written, as the writes at once would have left them.
+        update(v.row, {w.columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
         exact = exact && now.RecordsAffected() == 1;
     }
     tx.commit();
@@ -246,28 +254,19 @@ std::int32_t ScoutValues::tradeValue(std::int32_t scoutID, std::int32_t playerID
 }
 
 void ScoutValues::setTradeValue(std::int64_t row, std::int32_t value, Write how) {
-    write(row, Held::kTrade, how, "UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?", {value, Variant(row)},
-          [&](ScoutValue& v) { v.current = value; });
+    write(row, {Held::kTrade, static_cast<double>(value), 0, 0, 0}, how);
 }
 
 void ScoutValues::setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff, Write how) {
-    write(row, Held::kTrade | Held::kStuff, how,
-          "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?",
-          {value, stuff, Variant(row)}, [&](ScoutValue& v) {
-              v.current = value;
-              v.inSeasonStuff = stuff;
-          });
+    write(row, {Held::kTrade | Held::kStuff, static_cast<double>(value), static_cast<double>(stuff), 0, 0}, how);
 }
 
 void ScoutValues::setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power,
                                  Write how) {
-    write(row, Held::kTrade | Held::kHitting, how,
-          "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?",
-          {value, contact, power, Variant(row)}, [&](ScoutValue& v) {
-              v.current = value;
-              v.inSeasonContact = contact;
-              v.inSeasonPower = power;
-          });
+    write(row,
+          {Held::kTrade | Held::kHitting, static_cast<double>(value), 0, static_cast<double>(contact),
+           static_cast<double>(power)},
+          how);
 }
 
 ScoutValues::Deferral::Deferral() {
