@@ -190,7 +190,8 @@ TEST_F(FrontOfficeTest, AFullEvaluationLeavesNoZeroAndCopiesTheOriginal) {
 }
 
 // The kept copy of the scouts' values answers as the table does after every
-// kind of write: the front office's own, anyone else's, an undone one.
+// kind of write: the front office's own, anyone else's (an update, a delete,
+// an insert), an undone one.
 TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
     addClub(kTeam, 500, 13, 12);
     const auto kept = [](std::int32_t player) {
@@ -221,6 +222,10 @@ TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
     exec("DELETE FROM ScoutEvals WHERE rowid = ?", {corvane::Variant(row)});
     EXPECT_EQ(kept(501), -1.0);
     EXPECT_EQ(kept(502), tradeValue(502));
+    exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue) VALUES (501, ?, 12)", {kTeam});
+    EXPECT_EQ(kept(501), 12);
+    // Others' rows were read again by row, not the whole table.
+    EXPECT_EQ(ScoutValues::loads(), loads);
 }
 
 // Deferred writes wait in the copy and reach the table at flush, only for

@@ -1,5 +1,6 @@
 #include "frontoffice/scout_values.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -22,9 +23,20 @@ namespace {
 
 constexpr const char* kHeldKey = "fo_scout_values";
 
-// Any write to the table moves its version; in the season only the front
-// office's own writes come, and those are kept in the copy.
-std::uint64_t versionOf(dao::Database& db) { return db.tableVersion("ScoutEvals"); }
+// The columns kept; the rows others write in them are read again by row.
+const std::vector<std::string>& keptColumns() {
+    static const std::vector<std::string> columns{
+        "PlayerID", "ScoutID",     "FuturePotential", "Contact",           "Power",
+        "Speed",    "Arm",         "Range",           "Hands",             "Stuff",
+        "Control",  "Endurance",   "PercentRank",     "CurrentTradeValue", "OriginalTradeValue",
+        "InSeasonStuff", "InSeasonContact", "InSeasonPower"};
+    return columns;
+}
+
+constexpr const char* kSelect =
+    "SELECT rowid, PlayerID, ScoutID, FuturePotential, Contact, Power, Speed, Arm, Range, Hands, Stuff, Control, "
+    "Endurance, PercentRank, CurrentTradeValue, OriginalTradeValue, InSeasonStuff, InSeasonContact, InSeasonPower "
+    "FROM ScoutEvals";
 
 std::uint64_t key(std::int32_t scoutID, std::int32_t playerID) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(scoutID)) << 32) |
@@ -45,10 +57,14 @@ struct ScoutValues::Held : corvane::Object {
     // to the same address.
     const dao::Database* db = nullptr;
     std::weak_ptr<dao::Database> alive;
-    std::uint64_t version = 0;
+    std::shared_ptr<dao::RowWatch> watch;
     bool loaded = false;
     std::unordered_map<std::uint64_t, ScoutValue> byKey;
-    std::unordered_map<std::int64_t, ScoutValue*> byRow;
+    struct Found {
+        ScoutValue* value;
+        std::uint64_t key;
+    };
+    std::unordered_map<std::int64_t, Found> byRow;
 
     // The deferred writes: the columns written and what the table holds.
     enum Columns : unsigned { kTrade = 1, kStuff = 2, kHitting = 4 };
@@ -61,14 +77,76 @@ struct ScoutValues::Held : corvane::Object {
     std::unordered_map<std::int64_t, std::size_t> waitingAt;
     std::vector<Waiting> waiting;
 
-    bool isCurrent(dao::Database& now) const {
-        return loaded && db == &now && !alive.expired() && version == versionOf(now);
-    }
     void drop() {
         loaded = false;
         waiting.clear();
         waitingAt.clear();
     }
+
+    // Brings the copy to what the table holds: the rows written since the
+    // last look (but those the front office wrote itself, sorted in own)
+    // read again by row, or everything when that cannot be told. A write by
+    // someone else to a row whose writes wait leaves nothing to trust.
+    void sync(dao::Database& now, const std::vector<std::int64_t>& own = {}) {
+        if (!loaded || db != &now || alive.expired()) {
+            if (!waiting.empty()) lostWrites();
+            return load(now);
+        }
+        dao::RowWatch::Changes changed = watch->take();
+        if (changed.all) {
+            if (!waiting.empty()) lostWrites();
+            return load(now);
+        }
+        std::vector<std::int64_t> others;
+        for (const std::int64_t row : changed.rows) {
+            if (std::binary_search(own.begin(), own.end(), row)) continue;
+            if (waitingAt.contains(row)) lostWrites();
+            others.push_back(row);
+        }
+        if (!others.empty()) readAgain(now, std::move(others));
+    }
+
+    [[noreturn]] void lostWrites() {
+        drop();
+        throw std::logic_error("the scouts' values were written under deferred writes");
+    }
+
+    void add(const dao::Recordset& rs) {
+        const Variant player = rs.getValue(1), scout = rs.getValue(2);
+        // A row without both keys matches no join.
+        if (player.isNull() || player.isEmpty() || scout.isNull() || scout.isEmpty()) return;
+        ScoutValue v;
+        v.row = rs.getValue(0).toInt64();
+        double* fields[] = {&v.potential, &v.contact, &v.power,       &v.speed,   &v.arm,
+                            &v.range,     &v.hands,   &v.stuff,       &v.control, &v.endurance,
+                            &v.percentRank, &v.current, &v.original, &v.inSeasonStuff, &v.inSeasonContact,
+                            &v.inSeasonPower};
+        int i = 3;
+        for (double* f : fields) *f = stored(rs.getValue(i++));
+        const std::uint64_t k = key(scout.toLong(), player.toLong());
+        auto [at, added] = byKey.emplace(k, v);
+        if (added) byRow.emplace(v.row, Found{&at->second, k});
+    }
+
+    void readAgain(dao::Database& now, std::vector<std::int64_t> rows) {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        std::string list;
+        for (const std::int64_t row : rows) {
+            if (const auto at = byRow.find(row); at != byRow.end()) {
+                byKey.erase(at->second.key);
+                byRow.erase(at);
+            }
+            if (!list.empty()) list += ',';
+            list += std::to_string(row);
+        }
+        for (auto rs = now.OpenRecordset(std::string(kSelect) + " WHERE rowid IN (" + list + ") ORDER BY rowid",
+                                         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+             !rs->IsEOF(); rs->MoveNext()) {
+            add(*rs);
+        }
+    }
+
     void load(dao::Database& now) {
         ++loadCount();
         waiting.clear();
@@ -77,26 +155,10 @@ struct ScoutValues::Held : corvane::Object {
         byRow.clear();
         db = &now;
         alive = modGlobals::g().assocDb;
-        version = versionOf(now);
-        auto rs = now.OpenRecordset(
-            "SELECT rowid, PlayerID, ScoutID, FuturePotential, Contact, Power, Speed, Arm, Range, Hands, Stuff, "
-            "Control, Endurance, PercentRank, CurrentTradeValue, OriginalTradeValue, InSeasonStuff, "
-            "InSeasonContact, InSeasonPower FROM ScoutEvals",
-            dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            const Variant player = rs->getValue(1), scout = rs->getValue(2);
-            // A row without both keys matches no join.
-            if (player.isNull() || player.isEmpty() || scout.isNull() || scout.isEmpty()) continue;
-            ScoutValue v;
-            v.row = rs->getValue(0).toInt64();
-            double* fields[] = {&v.potential, &v.contact, &v.power,       &v.speed,   &v.arm,
-                                &v.range,     &v.hands,   &v.stuff,       &v.control, &v.endurance,
-                                &v.percentRank, &v.current, &v.original, &v.inSeasonStuff, &v.inSeasonContact,
-                                &v.inSeasonPower};
-            int i = 3;
-            for (double* f : fields) *f = stored(rs->getValue(i++));
-            auto [at, added] = byKey.emplace(key(scout.toLong(), player.toLong()), v);
-            if (added) byRow.emplace(v.row, &at->second);
+        watch = now.watchRows("ScoutEvals", keptColumns());
+        for (auto rs = now.OpenRecordset(kSelect, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+             !rs->IsEOF(); rs->MoveNext()) {
+            add(*rs);
         }
         loaded = true;
     }
@@ -105,12 +167,6 @@ struct ScoutValues::Held : corvane::Object {
 namespace {
 
 ScoutValues::Held& held() { return keptObject<ScoutValues::Held>(kHeldKey); }
-
-// Something else wrote the table while writes waited in the copy.
-[[noreturn]] void lost(ScoutValues::Held& h) {
-    h.drop();
-    throw std::logic_error("the scouts' values were written under deferred writes");
-}
 
 bool differs(double a, double b) { return !(a == b || (std::isnan(a) && std::isnan(b))); }
 
@@ -164,26 +220,20 @@ void update(std::int64_t row, const Written& w) {
     roster::detail::exec(stuff && hitting ? all : stuff ? pitcher : hitting ? hitter : trade, params);
 }
 
-// The write, then the copy: kept only when nothing else wrote the columns
-// since it was read, and the write touched exactly the row.
+// The write, then the copy: the copy brought up to the table first, the
+// written columns kept as written (the row read again when the write did
+// not touch exactly it).
 void writeNow(ScoutValues::Held& h, std::int64_t row, const Written& w) {
     dao::Database& now = roster::detail::db();
-    const bool current = h.isCurrent(now);
+    h.sync(now);
     update(row, w);
-    if (!current) {
-        if (!h.waiting.empty()) lost(h);
-        h.drop();
-        return;
-    }
+    if (now.RecordsAffected() != 1) return h.sync(now);
+    h.sync(now, {row});
     const auto at = h.byRow.find(row);
-    if (at == h.byRow.end() || now.RecordsAffected() != 1) {
-        h.drop();
-        return;
-    }
-    w.applyTo(*at->second);
+    if (at == h.byRow.end()) return;  // a row the copy leaves out
+    w.applyTo(*at->second.value);
     // A row that also waits holds the written columns in the table now.
     if (const auto x = h.waitingAt.find(row); x != h.waitingAt.end()) applyTo(w, h.waiting[x->second]);
-    h.version = versionOf(now);
 }
 
 void write(std::int64_t row, const Written& w, ScoutValues::Write how) {
@@ -191,7 +241,7 @@ void write(std::int64_t row, const Written& w, ScoutValues::Write how) {
     if (how == ScoutValues::Write::Deferrable && h.deferring) {
         ScoutValues::current();
         if (const auto at = h.byRow.find(row); at != h.byRow.end()) {
-            ScoutValue& v = *at->second;
+            ScoutValue& v = *at->second.value;
             const auto [x, added] = h.waitingAt.emplace(row, h.waiting.size());
             if (added) h.waiting.push_back({&v, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
             h.waiting[x->second].columns |= w.columns;
@@ -209,9 +259,12 @@ void flushWaiting(ScoutValues::Held& h) {
     h.waitingAt.clear();
     dao::Database& now = roster::detail::db();
     if (rows.empty()) return;
-    // The copy no longer matches the table: it holds no truth to write.
-    if (!h.isCurrent(now)) lost(h);
+    // Someone else wrote a waiting row: the copy holds no truth to write.
+    for (const H::Waiting& w : rows) h.waitingAt.emplace(w.value->row, 0);
+    h.sync(now);
+    h.waitingAt.clear();
     dao::Transaction tx(now);
+    std::vector<std::int64_t> written;
     bool exact = true;
     for (const H::Waiting& w : rows) {
         const ScoutValue& v = *w.value;
@@ -222,24 +275,22 @@ void flushWaiting(ScoutValues::Held& h) {
         // The columns written, as the writes at once would have left them.
         update(v.row, {w.columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
         exact = exact && now.RecordsAffected() == 1;
+        written.push_back(v.row);
     }
     tx.commit();
     if (!exact) {
         h.drop();
         return;
     }
-    h.version = versionOf(now);
+    std::sort(written.begin(), written.end());
+    h.sync(now, written);
 }
 
 }  // namespace
 
 ScoutValues ScoutValues::current() {
-    dao::Database& now = roster::detail::db();
     Held& h = held();
-    if (!h.isCurrent(now)) {
-        if (!h.waiting.empty()) lost(h);
-        h.load(now);
-    }
+    h.sync(roster::detail::db());
     return ScoutValues(h);
 }
 

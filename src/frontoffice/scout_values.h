@@ -1,5 +1,6 @@
 // The scouts' evaluations the general managers read every day, kept in
-// memory while no write but the front office's own changes the table.
+// memory: the front office's own writes go into the copy as written, the
+// rows anyone else writes are read again by row.
 // The table is keyed by player and every club's scout rates every player,
 // so reading one scout's view by SQL costs a keyed search per player.
 #pragma once
@@ -18,8 +19,8 @@ struct ScoutValue {
 
 class ScoutValues {
 public:
-    // The copy as the table now holds it (read again when anything else may
-    // have written the columns); valid until the next write to the table.
+    // The copy as the table now holds it; valid until the next write to the
+    // table.
     static ScoutValues current();
 
     // The scout's evaluation of the player; null without one.
