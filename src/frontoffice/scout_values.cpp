@@ -103,6 +103,8 @@ struct ScoutValues::Held : corvane::Object {
             if (waitingAt.contains(row)) lostWrites();
             others.push_back(row);
         }
+        // Past half the rows, one read of the table costs less.
+        if (others.size() > byRow.size() / 2 && waiting.empty()) return load(now);
         if (!others.empty()) readAgain(now, std::move(others));
     }
 
