@@ -1,11 +1,17 @@
 #include "frontoffice/ai_tendencies.h"
 
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/world_info.h"
+#include "frontoffice/player_facts.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
@@ -112,55 +118,103 @@ void CAITendencies::applyBands(const TendencyFigures& f, std::array<std::int32_t
     for (auto& v : L) v = clamp05(v);
 }
 
-void CAITendencies::init(std::int32_t teamID) {
-    auto& G = modGlobals::g();
-    if (modGlobals::isHumanOwned(teamID) || worldLong(corvane::core::winState) != kRegularSeason ||
-        !isTendencyReviewDue(teamID)) {
-        return;
+namespace {
+
+// The average of the values, as SQL's avg gives it: NULLs left out, the
+// sum a real. The ratings are whole numbers (columns of whole numbers), so
+// the sum is exact in any order.
+struct Mean {
+    double sum = 0;
+    std::int64_t count = 0;
+    void add(double stored) {
+        if (std::isnan(stored)) return;
+        sum += stored;
+        ++count;
     }
-    G.tendencyReviewDue[static_cast<std::size_t>(teamID)] = false;
-    const bool wasBusy = G.uiBusy;
-    modGlobals::showBusyText(modGlobals::team_getTeamNameByID(teamID) + " - Evaluating GM/Managerial tendencies...");
-    auto finish = [&] {
-        if (!wasBusy) modGlobals::hideBusyText();
+    std::optional<double> value() const {
+        if (count == 0) return std::nullopt;
+        return sum / static_cast<double>(count);
+    }
+};
+
+double orZero(const std::optional<double>& v) { return v.value_or(0.0); }
+
+// SQL's equality with a whole number: NULL equals nothing, nor differs.
+std::optional<bool> sameTeam(const Variant& team, std::int32_t teamID) {
+    if (team.isNull() || team.isEmpty()) return std::nullopt;
+    return team.toInt64() == teamID;
+}
+
+}  // namespace
+
+std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
+    // The club's side and the rest of the league from one read of the
+    // lineups and the kept players, not a query for each side.
+    const std::vector<PlayerFact>& facts = PlayerFacts::current();
+    const auto factOf = [&](const Variant& id) -> const PlayerFact* {
+        if (id.isNull() || id.isEmpty()) return nullptr;
+        const auto at = std::lower_bound(facts.begin(), facts.end(), id.toInt64(),
+                                         [](const PlayerFact& f, std::int64_t x) { return f.id < x; });
+        return at != facts.end() && at->id == id.toInt64() ? &*at : nullptr;
     };
-    auto lineup = [&](const char* op) {
-        return query(std::string("SELECT avg(ContactRating), avg(EyeRating), avg(Power), avg(Speed) FROM "
-                                 "LineupsByTeam2_MajorLeaguers WHERE TeamID ") +
-                         op + " ?",
-                     {teamID});
-    };
-    auto mine = lineup("=");
-    auto others = lineup("<>");
+    Mean lineup[2][4];  // [0] the club's, [1] the others'
+    // The players of the lineups of each side; a NULL among them matches no
+    // NOT IN.
+    std::set<std::int64_t> inLineups[2];
+    bool nullInLineups[2] = {false, false};
+    for (auto rs = query("SELECT LineUp.TeamID, LineUp.PlayLevel, LineupPlayer.PlayerID FROM LineUp INNER JOIN "
+                         "LineupPlayer ON LineUp.LineUpID = LineupPlayer.LineupID");
+         !rs->IsEOF(); rs->MoveNext()) {
+        const std::optional<bool> mine = sameTeam(rs->getValue(0), teamID);
+        if (!mine) continue;
+        const int side = *mine ? 0 : 1;
+        const Variant player = rs->getValue(2), level = rs->getValue(1);
+        if (player.isNull() || player.isEmpty()) nullInLineups[side] = true;
+        else inLineups[side].insert(player.toInt64());
+        // The major-league lineups' players with their ratings.
+        if (level.isNull() || level.isEmpty() || level.toInt64() != 2) continue;
+        const PlayerFact* f = factOf(player);
+        if (!f) continue;
+        lineup[side][0].add(f->contactRating);
+        lineup[side][1].add(f->eyeRating);
+        lineup[side][2].add(f->powerRating);
+        lineup[side][3].add(f->speed);
+    }
     double m[4], o[4];
     for (int i = 0; i < 4; ++i) {
-        m[i] = round(real(mine->getValue(i)));
-        o[i] = round(real(others->getValue(i)));
+        m[i] = round(orZero(lineup[0][i].value()));
+        o[i] = round(orZero(lineup[1][i].value()));
     }
-    if (m[0] == 0 || o[0] == 0) return finish();
-    // The clubs' rostered players (the rows of the roster view, without its
-    // sort and its joins).
-    auto bench = [&](const char* op) {
-        return query(std::string("SELECT (avg(Player.ContactRating) * 3) + (avg(Player.PowerRating) * 1.5) + "
-                                 "avg(Player.EyeRating), avg(Player.Speed) FROM TeamPlayer INNER JOIN Player ON "
-                                 "TeamPlayer.PlayerID = Player.PlayerID WHERE Player.PlayLevel = 2 AND "
-                                 "Player.PrimaryPos <> 1 AND TeamPlayer.TeamID ") +
-                         op + " ? AND Player.PlayerID NOT IN (SELECT LineupPlayer.PlayerID FROM LineupPlayer INNER JOIN "
-                              "LineUp ON LineUp.LineUpID = LineupPlayer.LineupID WHERE LineUp.TeamID " +
-                         op + " ?)",
-                     {teamID, teamID});
+    if (m[0] == 0 || o[0] == 0) return std::nullopt;
+    // The clubs' rostered major-league batters (once for each club row)
+    // outside their side's lineups.
+    Mean bench[2][4];  // contact, power, eye, speed
+    for (const PlayerFact& f : facts) {
+        if (!sqlEquals(f.playLevel, 2) || std::isnan(f.primaryPos) || f.primaryPos == 1) continue;
+        for (const double club : f.clubs) {
+            if (std::isnan(club)) continue;
+            const int side = club == teamID ? 0 : 1;
+            if (nullInLineups[side] || inLineups[side].contains(f.id)) continue;
+            bench[side][0].add(f.contactRating);
+            bench[side][1].add(f.powerRating);
+            bench[side][2].add(f.eyeRating);
+            bench[side][3].add(f.speed);
+        }
+    }
+    // (avg(contact) * 3) + (avg(power) * 1.5) + avg(eye), NULL with any of them.
+    const auto offense = [](const Mean* b) -> double {
+        const auto c = b[0].value(), p = b[1].value(), e = b[2].value();
+        return c && p && e ? (*c * 3 + *p * 1.5) + *e : 0.0;
     };
-    auto myBench = bench("=");
-    auto otherBench = bench("<>");
-    const double bo = real(myBench->getValue(0)), bs = real(myBench->getValue(1));
-    if (bo == 0 || bs == 0) return finish();
+    const double bo = offense(bench[0]), bs = orZero(bench[0][3].value());
+    if (bo == 0 || bs == 0) return std::nullopt;
     TendencyFigures f;
     f.contactDiff = pct(m[0], o[0]);
     f.eyeDiff = pct(m[1], o[1]);
     f.powerDiff = pct(m[2], o[2]);
     f.speedDiff = pct(m[3], o[3]);
-    f.benchOffenseDiff = pct(bo, real(otherBench->getValue(0)));
-    f.benchSpeedDiff = pct(bs, real(otherBench->getValue(1)));
+    f.benchOffenseDiff = pct(bo, offense(bench[1]));
+    f.benchSpeedDiff = pct(bs, orZero(bench[1][3].value()));
     f.offenseIndex = round((5.0 * f.contactDiff + f.eyeDiff + 2.0 * f.powerDiff) / 8);
     auto staff = [&](std::int32_t role) {
         return static_cast<std::int32_t>(real(scalar(
@@ -173,6 +227,24 @@ void CAITendencies::init(std::int32_t teamID) {
     f.relieverRating = staff(2);
     f.staffDiff = f.relieverRating > 0 ? pct(f.starterRating, f.relieverRating) : 0;
     f.staffRating = round(0.7 * f.starterRating + 0.3 * f.relieverRating);
+    return f;
+}
+
+void CAITendencies::init(std::int32_t teamID) {
+    auto& G = modGlobals::g();
+    if (modGlobals::isHumanOwned(teamID) || worldLong(corvane::core::winState) != kRegularSeason ||
+        !isTendencyReviewDue(teamID)) {
+        return;
+    }
+    G.tendencyReviewDue[static_cast<std::size_t>(teamID)] = false;
+    const bool wasBusy = G.uiBusy;
+    modGlobals::showBusyText(modGlobals::team_getTeamNameByID(teamID) + " - Evaluating GM/Managerial tendencies...");
+    auto finish = [&] {
+        if (!wasBusy) modGlobals::hideBusyText();
+    };
+    const std::optional<TendencyFigures> figures = figuresOf(teamID);
+    if (!figures) return finish();
+    const TendencyFigures& f = *figures;
 
     std::array<std::int32_t, tdCount> levels{};
     std::string columns;

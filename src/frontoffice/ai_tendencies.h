@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 namespace corvane::frontoffice {
 
@@ -38,6 +39,9 @@ struct TendencyFigures {
 class CAITendencies {
 public:
     void init(std::int32_t lTeamID);
+    // How the club's lineup, bench and staff compare with the rest of the
+    // league; none when its lineup or bench rates nothing.
+    static std::optional<TendencyFigures> figuresOf(std::int32_t teamID);
 
     // The bands: levels holds the club's current values (kept where a band
     // leaves them unchanged); draw gives a uniform 1..100.

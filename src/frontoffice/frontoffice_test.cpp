@@ -23,6 +23,7 @@
 #include "frontoffice/trade_valuation.h"
 #include "platform/xml/document.h"
 #include "roster/roster_fixture.h"
+#include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
 #include "sim/model/engine_tunables.h"
@@ -189,7 +190,8 @@ TEST_F(FrontOfficeTest, AFullEvaluationLeavesNoZeroAndCopiesTheOriginal) {
 }
 
 // The kept copy of the scouts' values answers as the table does after every
-// kind of write: the front office's own, anyone else's, an undone one.
+// kind of write: the front office's own, anyone else's (an update, a delete,
+// an insert), an undone one.
 TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
     addClub(kTeam, 500, 13, 12);
     const auto kept = [](std::int32_t player) {
@@ -220,6 +222,73 @@ TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
     exec("DELETE FROM ScoutEvals WHERE rowid = ?", {corvane::Variant(row)});
     EXPECT_EQ(kept(501), -1.0);
     EXPECT_EQ(kept(502), tradeValue(502));
+    exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue) VALUES (501, ?, 12)", {kTeam});
+    EXPECT_EQ(kept(501), 12);
+    // Others' rows were read again by row, not the whole table.
+    EXPECT_EQ(ScoutValues::loads(), loads);
+}
+
+// Deferred writes wait in the copy and reach the table at flush, only for
+// the rows that then differ from it; without a flush, or with another
+// writer meanwhile, the copy is read again rather than trusted.
+TEST_F(FrontOfficeTest, DeferredScoutValuesReachTheTableOnlyWhereTheyMoved) {
+    addClub(kTeam, 500, 13, 12);
+    const auto rowOf = [&](std::int32_t player) {
+        return scalar("SELECT rowid FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = ?", {player, kTeam}).toInt64();
+    };
+    const auto kept = [](std::int32_t player) { return ScoutValues::current().find(kTeam, player)->current; };
+    const auto later = ScoutValues::Write::Deferrable;
+    const std::int32_t v501 = tradeValue(501), v502 = tradeValue(502), v503 = tradeValue(503);
+    ASSERT_EQ(kept(501), v501);
+    const std::int64_t loads = ScoutValues::loads();
+    {
+        ScoutValues::Deferral deferral;
+        ScoutValues::setTradeValue(rowOf(501), v501 + 7, later);
+        ScoutValues::setHitterValue(rowOf(502), v502 + 3, 11, 12, later);
+        ScoutValues::setTradeValue(rowOf(502), v502, later);
+        ScoutValues::setTradeValue(rowOf(503), v503 + 1, later);
+        ScoutValues::setTradeValue(rowOf(503), v503, later);
+        // A write at once goes at once, also while others wait.
+        ScoutValues::setTradeValue(rowOf(504), 66);
+        EXPECT_EQ(tradeValue(504), 66);
+        EXPECT_EQ(tradeValue(501), v501);
+        EXPECT_EQ(kept(501), v501 + 7);
+        deferral.flush();
+    }
+    EXPECT_EQ(tradeValue(501), v501 + 7);
+    EXPECT_EQ(tradeValue(502), v502);
+    EXPECT_EQ(num("SELECT InSeasonContact FROM ScoutEvals WHERE rowid = ?", {corvane::Variant(rowOf(502))}), 11);
+    EXPECT_EQ(num("SELECT InSeasonPower FROM ScoutEvals WHERE rowid = ?", {corvane::Variant(rowOf(502))}), 12);
+    EXPECT_EQ(tradeValue(503), v503);
+    EXPECT_EQ(ScoutValues::loads(), loads);
+
+    // Rows that end where they were are not written at all.
+    std::uint64_t version = db().tableVersion("ScoutEvals");
+    {
+        ScoutValues::Deferral deferral;
+        ScoutValues::setPitcherValue(rowOf(520), 1, 2, later);
+        ScoutValues::setPitcherValue(rowOf(520), tradeValue(520),
+                                     num("SELECT InSeasonStuff FROM ScoutEvals WHERE PlayerID = 520"), later);
+        deferral.flush();
+    }
+    EXPECT_EQ(db().tableVersion("ScoutEvals"), version);
+
+    // Left without a flush (an error on the way): nothing written, the copy
+    // read again.
+    {
+        ScoutValues::Deferral deferral;
+        ScoutValues::setTradeValue(rowOf(501), 1, later);
+    }
+    EXPECT_EQ(tradeValue(501), v501 + 7);
+    EXPECT_EQ(kept(501), v501 + 7);
+    // Another writer while writes wait: the flush refuses a stale copy.
+    {
+        ScoutValues::Deferral deferral;
+        ScoutValues::setTradeValue(rowOf(501), 2, later);
+        setEval(501, "CurrentTradeValue = 3");
+        EXPECT_THROW(deferral.flush(), std::logic_error);
+    }
+    EXPECT_EQ(kept(501), 3);
 }
 
 // The kept players answer as the tables do after a write to a kept column
@@ -246,6 +315,84 @@ TEST_F(FrontOfficeTest, TheKeptPlayersFollowTheirColumnsAndClubs) {
     EXPECT_EQ(fact(501).clubs, (std::vector<double>{kTeam, 6}));
     exec("DELETE FROM TeamPlayer WHERE PlayerID = 501");
     EXPECT_TRUE(fact(501).clubs.empty());
+}
+
+// Rows written since the last look are read again by row: after writes of
+// every kind, to both tables (a game's lines too), the copy is what a whole
+// read gives, without a whole read.
+TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
+    addClub(kTeam, 500, 13, 12);
+    addClub(6, 600, 13, 12);
+    const auto whole = [&] {
+        std::vector<PlayerFact> facts;
+        using corvane::roster::detail::query;
+        for (auto rs = query("SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, "
+                             "PitcherClass, ContractSalary, ContractYears, SalaryRequest1, Age, SalaryPercentRank, "
+                             "SpareField2, OutsPitched, B_PA, B_HR, B_AVG, P_Avg_Against, ContactRating, EyeRating, "
+                             "PowerRating, Speed FROM Player ORDER BY PlayerID");
+             !rs->IsEOF(); rs->MoveNext()) {
+            PlayerFact f;
+            f.id = rs->getValue(0).toLong();
+            double* fields[] = {&f.playLevel,     &f.retired,        &f.injuryLevel,   &f.injurySeverity,
+                                &f.primaryPos,    &f.pitcherClass,   &f.contractSalary, &f.contractYears,
+                                &f.salaryRequest, &f.age,            &f.salaryRank,    &f.spare,
+                                &f.outsPitched,   &f.plateAppearances, &f.homeRuns,    &f.average,
+                                &f.averageAgainst, &f.contactRating, &f.eyeRating,    &f.powerRating,
+                                &f.speed};
+            int i = 1;
+            for (double* field : fields) {
+                const corvane::Variant v = rs->getValue(i++);
+                *field = v.isNull() || v.isEmpty() ? std::nan("") : v.toDouble();
+            }
+            for (auto c = query("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ? ORDER BY rowid", {f.id}); !c->IsEOF();
+                 c->MoveNext()) {
+                f.clubs.push_back(c->getValue(0).isNull() ? std::nan("") : c->getValue(0).toDouble());
+            }
+            facts.push_back(f);
+        }
+        return facts;
+    };
+    // NaN equals nothing: the fields compared as text.
+    const auto text = [](const std::vector<PlayerFact>& facts) {
+        std::string out;
+        for (const PlayerFact& f : facts) {
+            out += std::to_string(f.id);
+            for (double x : {f.playLevel, f.retired, f.injuryLevel, f.injurySeverity, f.primaryPos, f.pitcherClass,
+                             f.contractSalary, f.contractYears, f.salaryRequest, f.age, f.salaryRank, f.spare,
+                             f.outsPitched, f.plateAppearances, f.homeRuns, f.average, f.averageAgainst,
+                             f.contactRating, f.eyeRating, f.powerRating, f.speed}) {
+                out += " " + std::to_string(x);
+            }
+            for (double c : f.clubs) out += " c" + std::to_string(c);
+            out += "\n";
+        }
+        return out;
+    };
+    ASSERT_EQ(text(PlayerFacts::current()), text(whole()));
+    const std::int64_t loads = PlayerFacts::loads();
+
+    setPlayer(501, "InjuryLevel = 4, InjurySeverity = 2, B_PA = 4, B_AVG = 0.25");
+    setPlayer(520, "OutsPitched = 18, P_Avg_Against = NULL, ContactRating = 41");
+    setPlayer(602, "ContractSalary = NULL, PlayLevel = 3");
+    exec("UPDATE Player SET InjuryLevel = 1 WHERE PlayerID BETWEEN 610 AND 612");
+    // A club row before its player, a player without one, a deleted player.
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (900, 6)");
+    add({.id = 900, .pos = 3});
+    add({.id = 901, .pos = 1, .pitcherClass = 2});
+    exec("DELETE FROM Player WHERE PlayerID = 503");
+    // A trade, a second club row, a release.
+    exec("UPDATE TeamPlayer SET TeamID = 6 WHERE PlayerID = 504");
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (505, 4)");
+    exec("DELETE FROM TeamPlayer WHERE PlayerID = 606");
+    EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
+    {
+        dao::Transaction undone(db());
+        setPlayer(507, "PlayLevel = 9");
+        EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
+        undone.rollback();
+    }
+    EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
+    EXPECT_EQ(PlayerFacts::loads(), loads);
 }
 
 // ----------------------------------------------------------------- needs --
@@ -330,6 +477,54 @@ TEST_F(TeamNeedsTest, OnlyThePlayersOfTheNeediestSlotsRise) {
     needs.init(kTeam);
     needs.UpdateValuesBasedOnNeeds();
     for (const Case& c : cases) EXPECT_EQ(tradeValue(c.id), c.expected) << "player " << c.id;
+}
+
+// The club's evaluation with its needs, whose raises wait for the end of
+// the call, leaves every scout's row as its two steps one after the other
+// leave it, also a second time after a game (the raises build on the
+// first).
+TEST_F(TeamNeedsTest, TheEvaluationWithItsNeedsEndsAsItsStepsOneAfterTheOther) {
+    setGames(kTeam, 50, 50);
+    setPlayer(703, "B_PA = 300, B_AVG = 0.31, B_HR = 19");
+    setPlayer(720, "OutsPitched = 450, P_Avg_Against = 0.228");
+    setPlayer(750, "OutsPitched = 400, P_Avg_Against = 0.301");
+    const auto rows = [&] {
+        std::vector<std::vector<double>> out;
+        auto rs = db().OpenRecordset(
+            "SELECT rowid, CurrentTradeValue, InSeasonStuff, InSeasonContact, InSeasonPower FROM ScoutEvals ORDER BY "
+            "rowid",
+            dao::dbOpenSnapshot, dao::dbReadOnly);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::vector<double> row;
+            for (int i = 0; i < 5; ++i) row.push_back(rs->getValue(i).isNull() ? -1 : rs->getValue(i).toDouble());
+            out.push_back(row);
+        }
+        return out;
+    };
+    const auto game = [&] {
+        setGames(kTeam, 51, 50);
+        setPlayer(703, "B_PA = 304, B_AVG = 0.2, B_HR = 20");
+        setPlayer(750, "OutsPitched = 427, P_Avg_Against = 0.201");
+    };
+    std::vector<std::vector<double>> once, twice;
+    {
+        dao::Transaction undone(db());
+        for (auto* after : {&once, &twice}) {
+            if (after == &twice) game();
+            CTradeValuation().evaluateTeamTalent(kTeam, 3, false, false, false, 0);
+            CTeamNeeds needs;
+            needs.init(kTeam);
+            needs.UpdateValuesBasedOnNeeds();
+            *after = rows();
+        }
+        undone.rollback();
+    }
+    ASSERT_NE(once, twice);
+    CTradeValuation().evaluateTeamTalent(kTeam, 3, false, true, false, 0);
+    EXPECT_EQ(rows(), once);
+    game();
+    CTradeValuation().evaluateTeamTalent(kTeam, 3, false, true, false, 0);
+    EXPECT_EQ(rows(), twice);
 }
 
 TEST_F(TeamNeedsTest, APitcherWithoutARoleEndsAHumanClubsRunAndRebuildsAComputerClubsStaff) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "core/dice.h"
@@ -20,6 +21,7 @@
 #include "money/transactions.h"
 #include "records/lookups.h"
 #include "roster/lineup_rebuild.h"
+#include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
 #include "sim/model/engine_tunables.h"
@@ -291,6 +293,93 @@ TEST_F(GmTest, TendenciesAreReviewedOnceAfterARosterChange) {
     EXPECT_GE(rest(), 0);
     EXPECT_LE(rest(), 5);
     EXPECT_FALSE(isTendencyReviewDue(kTeam));
+}
+
+// The figures of the review, read in one pass over the lineups and the
+// batters, are those of a query for each side of each comparison, also with
+// a player in another club's lineup, a second club row, missing ratings and
+// NULLs in the lineups.
+TEST_F(GmTest, TheTendencyFiguresAreThoseOfTheQueriesForEachSide) {
+    fullClub(kTeam, 1000);
+    fullClub(kPartner, 3000);
+    fullClub(7, 5000);
+    using corvane::roster::detail::query;
+    const auto byQueries = [&]() -> std::optional<TendencyFigures> {
+        const auto real = [](const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); };
+        const auto pct = [](double a, double b) { return b == 0 ? 0 : corvane::whole((a / b - 1) * 100); };
+        auto lineup = [&](const char* op) {
+            return query(std::string("SELECT avg(ContactRating), avg(EyeRating), avg(Power), avg(Speed) FROM "
+                                     "LineupsByTeam2_MajorLeaguers WHERE TeamID ") +
+                             op + " ?",
+                         {kTeam});
+        };
+        auto mine = lineup("="), others = lineup("<>");
+        double m[4], o[4];
+        for (int i = 0; i < 4; ++i) {
+            m[i] = corvane::whole(real(mine->getValue(i)));
+            o[i] = corvane::whole(real(others->getValue(i)));
+        }
+        if (m[0] == 0 || o[0] == 0) return std::nullopt;
+        auto bench = [&](const char* op) {
+            return query(std::string("SELECT (avg(Player.ContactRating) * 3) + (avg(Player.PowerRating) * 1.5) + "
+                                     "avg(Player.EyeRating), avg(Player.Speed) FROM TeamPlayer INNER JOIN Player ON "
+                                     "TeamPlayer.PlayerID = Player.PlayerID WHERE Player.PlayLevel = 2 AND "
+                                     "Player.PrimaryPos <> 1 AND TeamPlayer.TeamID ") +
+                             op + " ? AND Player.PlayerID NOT IN (SELECT LineupPlayer.PlayerID FROM LineupPlayer "
+                                  "INNER JOIN LineUp ON LineUp.LineUpID = LineupPlayer.LineupID WHERE LineUp.TeamID " +
+                             op + " ?)",
+                         {kTeam, kTeam});
+        };
+        auto myBench = bench("="), otherBench = bench("<>");
+        const double bo = real(myBench->getValue(0)), bs = real(myBench->getValue(1));
+        if (bo == 0 || bs == 0) return std::nullopt;
+        TendencyFigures f;
+        f.contactDiff = pct(m[0], o[0]);
+        f.eyeDiff = pct(m[1], o[1]);
+        f.powerDiff = pct(m[2], o[2]);
+        f.speedDiff = pct(m[3], o[3]);
+        f.benchOffenseDiff = pct(bo, real(otherBench->getValue(0)));
+        f.benchSpeedDiff = pct(bs, real(otherBench->getValue(1)));
+        return f;
+    };
+    const auto text = [](const std::optional<TendencyFigures>& f) {
+        if (!f) return std::string("none");
+        return std::to_string(f->contactDiff) + " " + std::to_string(f->eyeDiff) + " " + std::to_string(f->powerDiff) +
+               " " + std::to_string(f->speedDiff) + " " + std::to_string(f->benchOffenseDiff) + " " +
+               std::to_string(f->benchSpeedDiff);
+    };
+    const auto lineupOf = [&](std::int32_t team) {
+        return count("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND PlayLevel = 2 LIMIT 1", {team});
+    };
+    const char* const steps[] = {
+        "",
+        // A partner's batter in the club's lineup, and one of the club's in a partner's.
+        "INSERT INTO LineupPlayer (LineupID, PlayerID) VALUES (%MINE%, 3001)",
+        "INSERT INTO LineupPlayer (LineupID, PlayerID) VALUES (%THEIRS%, 1013)",
+        // A second club row, and ratings that count for nothing.
+        "INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (5012, 4)",
+        "UPDATE Player SET EyeRating = NULL, Speed = NULL WHERE PlayerID IN (1001, 3002, 5013)",
+        "UPDATE Player SET Speed = 77 WHERE PlayerID = 5011",
+        // A lineup of no club, then a lineup row of no player on the partners' side.
+        "UPDATE LineUp SET TeamID = NULL WHERE LineUpID = %LAST%",
+        "INSERT INTO LineupPlayer (LineupID, PlayerID) VALUES (%THEIRS%, NULL)",
+    };
+    const std::int32_t mineID = lineupOf(kTeam), theirsID = lineupOf(kPartner), lastID = lineupOf(7);
+    for (const char* step : steps) {
+        std::string sql = step;
+        for (const auto& [key, value] : {std::pair<std::string, std::int32_t>{"%MINE%", mineID},
+                                         {"%THEIRS%", theirsID}, {"%LAST%", lastID}}) {
+            if (const auto at = sql.find(key); at != std::string::npos) sql.replace(at, key.size(), std::to_string(value));
+        }
+        if (!sql.empty()) exec(sql);
+        const auto expected = byQueries();
+        const auto got = CAITendencies::figuresOf(kTeam);
+        EXPECT_EQ(text(got), text(expected)) << sql;
+        if (got && expected) {
+            // The staff figures come from the staff query as before.
+            EXPECT_GT(got->starterRating, 0);
+        }
+    }
 }
 
 // ------------------------------------------------------------ roster upkeep --

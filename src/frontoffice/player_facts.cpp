@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
@@ -19,10 +20,11 @@ namespace {
 constexpr const char* kHeldKey = "fo_player_facts";
 
 const std::vector<std::string>& keptColumns() {
-    static const std::vector<std::string> columns{"PlayerID",      "PlayLevel",      "Retired",
-                                                  "InjuryLevel",   "InjurySeverity", "PrimaryPos",
-                                                  "PitcherClass",  "ContractSalary", "ContractYears",
-                                                  "SalaryRequest1"};
+    static const std::vector<std::string> columns{
+        "PlayerID",       "PlayLevel",         "Retired",     "InjuryLevel", "InjurySeverity", "PrimaryPos",
+        "PitcherClass",   "ContractSalary",    "ContractYears", "SalaryRequest1", "Age",        "SalaryPercentRank",
+        "SpareField2",    "OutsPitched",       "B_PA",        "B_HR",        "B_AVG",          "P_Avg_Against",
+        "ContactRating",  "EyeRating",         "PowerRating", "Speed"};
     return columns;
 }
 
@@ -33,52 +35,171 @@ std::int64_t& loadCount() {
     return n;
 }
 
+constexpr const char* kPlayerSelect =
+    "SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, PitcherClass, ContractSalary, "
+    "ContractYears, SalaryRequest1, Age, SalaryPercentRank, SpareField2, OutsPitched, B_PA, B_HR, B_AVG, "
+    "P_Avg_Against, ContactRating, EyeRating, PowerRating, Speed FROM Player";
+
+PlayerFact factOf(const dao::Recordset& rs) {
+    PlayerFact f;
+    f.id = rs.getValue(0).toLong();
+    double* fields[] = {&f.playLevel,     &f.retired,        &f.injuryLevel,      &f.injurySeverity, &f.primaryPos,
+                        &f.pitcherClass,  &f.contractSalary, &f.contractYears,    &f.salaryRequest,  &f.age,
+                        &f.salaryRank,    &f.spare,          &f.outsPitched,      &f.plateAppearances, &f.homeRuns,
+                        &f.average,       &f.averageAgainst, &f.contactRating,   &f.eyeRating,      &f.powerRating,
+                        &f.speed};
+    int i = 1;
+    for (double* field : fields) *field = stored(rs.getValue(i++));
+    return f;
+}
+
+// Past this share of the rows written since the last look, one read of the
+// tables costs less than a read by row (a day of games writes the lines of
+// some 400 players).
+
+// The ids as an SQL list (whole numbers only).
+std::string idList(const std::vector<std::int64_t>& ids) {
+    std::string list;
+    for (const std::int64_t id : ids) {
+        if (!list.empty()) list += ',';
+        list += std::to_string(id);
+    }
+    return list;
+}
+
 struct Held : corvane::Object {
     // The database read, and whether it still lives: another one may come
     // to the same address.
     const dao::Database* db = nullptr;
     std::weak_ptr<dao::Database> alive;
-    std::shared_ptr<dao::RowWatch> players;
-    std::uint64_t clubs = 0;
+    std::shared_ptr<dao::RowWatch> players, clubRows;
     bool loaded = false;
     std::vector<PlayerFact> facts;
+    // The player of each club row, as last read.
+    std::unordered_map<std::int64_t, std::int32_t> playerOfClubRow;
 
-    bool isCurrent(dao::Database& now) {
-        if (!loaded || db != &now || alive.expired() || clubs != now.tableVersion("TeamPlayer")) return false;
-        const dao::RowWatch::Changes changed = players->take();
-        return !changed.all && changed.rows.empty();
+    PlayerFact* find(std::int32_t id) {
+        const auto at = std::lower_bound(facts.begin(), facts.end(), id,
+                                         [](const PlayerFact& f, std::int32_t x) { return f.id < x; });
+        return at != facts.end() && at->id == id ? &*at : nullptr;
     }
+
+    // Brings the copy to what the tables hold: the rows written since the
+    // last look read again by row, or everything when that cannot be told.
+    void refresh(dao::Database& now) {
+        if (!loaded || db != &now || alive.expired()) return load(now);
+        dao::RowWatch::Changes changedPlayers = players->take();
+        dao::RowWatch::Changes changedClubs = clubRows->take();
+        if (changedPlayers.all || changedClubs.all ||
+            changedPlayers.rows.size() + changedClubs.rows.size() > facts.size() / 2) {
+            return load(now);
+        }
+        if (!changedPlayers.rows.empty()) readPlayers(now, changedPlayers.rows);
+        if (!changedClubs.rows.empty()) readClubs(now, changedClubs.rows);
+    }
+
+    void readPlayers(dao::Database& now, std::vector<std::int64_t> ids) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        std::unordered_map<std::int32_t, PlayerFact> read;
+        for (auto rs = now.OpenRecordset(std::string(kPlayerSelect) + " WHERE PlayerID IN (" + idList(ids) + ")",
+                                         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+             !rs->IsEOF(); rs->MoveNext()) {
+            PlayerFact f = factOf(*rs);
+            read.emplace(f.id, std::move(f));
+        }
+        bool added = false;
+        for (const std::int64_t id : ids) {
+            PlayerFact* kept = find(static_cast<std::int32_t>(id));
+            const auto at = read.find(static_cast<std::int32_t>(id));
+            if (at == read.end()) {
+                // A player deleted: his club rows (if any) went or go by
+                // their own watch.
+                if (kept) facts.erase(facts.begin() + (kept - facts.data()));
+                continue;
+            }
+            if (kept) {
+                at->second.clubs = std::move(kept->clubs);
+                *kept = std::move(at->second);
+            } else {
+                facts.push_back(std::move(at->second));
+                added = true;
+            }
+        }
+        if (!added) return;
+        std::sort(facts.begin(), facts.end(), [](const PlayerFact& a, const PlayerFact& b) { return a.id < b.id; });
+        // A new player's club rows may have come before him.
+        std::vector<std::int64_t> all;
+        for (const std::int64_t id : ids) all.push_back(id);
+        readClubsOf(now, all);
+    }
+
+    // The club rows written: the players they were and are of, read again.
+    void readClubs(dao::Database& now, const std::vector<std::int64_t>& rowids) {
+        std::vector<std::int64_t> affected;
+        for (const std::int64_t row : rowids) {
+            if (const auto at = playerOfClubRow.find(row); at != playerOfClubRow.end()) {
+                affected.push_back(at->second);
+                playerOfClubRow.erase(at);
+            }
+        }
+        std::vector<std::int64_t> rows(rowids);
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        for (auto rs = now.OpenRecordset("SELECT PlayerID FROM TeamPlayer WHERE rowid IN (" + idList(rows) + ")",
+                                         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+             !rs->IsEOF(); rs->MoveNext()) {
+            const Variant player = rs->getValue(0);
+            if (!player.isNull() && !player.isEmpty()) affected.push_back(player.toLong());
+        }
+        readClubsOf(now, affected);
+    }
+
+    // The players' club rows, in the order a join by player meets them.
+    void readClubsOf(dao::Database& now, std::vector<std::int64_t> ids) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        if (ids.empty()) return;
+        for (const std::int64_t id : ids) {
+            if (PlayerFact* f = find(static_cast<std::int32_t>(id))) f->clubs.clear();
+        }
+        for (auto it = playerOfClubRow.begin(); it != playerOfClubRow.end();) {
+            it = std::binary_search(ids.begin(), ids.end(), it->second) ? playerOfClubRow.erase(it) : std::next(it);
+        }
+        for (auto rs = now.OpenRecordset("SELECT PlayerID, TeamID, rowid FROM TeamPlayer WHERE PlayerID IN (" +
+                                             idList(ids) + ") ORDER BY PlayerID, rowid",
+                                         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+             !rs->IsEOF(); rs->MoveNext()) {
+            addClubRow(rs->getValue(0).toLong(), stored(rs->getValue(1)), rs->getValue(2).toInt64());
+        }
+    }
+
+    void addClubRow(std::int32_t player, double team, std::int64_t row) {
+        playerOfClubRow[row] = player;
+        if (PlayerFact* f = find(player)) f->clubs.push_back(team);
+    }
+
     void load(dao::Database& now) {
         ++loadCount();
         db = &now;
         alive = modGlobals::g().assocDb;
         players = now.watchRows("Player", keptColumns());
-        clubs = now.tableVersion("TeamPlayer");
+        clubRows = now.watchRows("TeamPlayer", {"PlayerID", "TeamID"});
         facts.clear();
-        for (auto rs = now.OpenRecordset(
-                 "SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, PitcherClass, "
-                 "ContractSalary, ContractYears, SalaryRequest1 FROM Player ORDER BY PlayerID",
-                 dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        playerOfClubRow.clear();
+        for (auto rs = now.OpenRecordset(std::string(kPlayerSelect) + " ORDER BY PlayerID", dao::dbOpenSnapshot,
+                                         dao::dbReadOnly | dao::dbForwardOnly);
              !rs->IsEOF(); rs->MoveNext()) {
-            PlayerFact f;
-            f.id = rs->getValue(0).toLong();
-            double* fields[] = {&f.playLevel,    &f.retired,        &f.injuryLevel,   &f.injurySeverity, &f.primaryPos,
-                                &f.pitcherClass, &f.contractSalary, &f.contractYears, &f.salaryRequest};
-            int i = 1;
-            for (double* field : fields) *field = stored(rs->getValue(i++));
-            facts.push_back(std::move(f));
+            facts.push_back(factOf(*rs));
         }
         // A join by player meets a player's club rows in the index's order:
         // by player, then rowid.
-        for (auto rs = now.OpenRecordset("SELECT PlayerID, TeamID FROM TeamPlayer ORDER BY PlayerID, rowid",
+        for (auto rs = now.OpenRecordset("SELECT PlayerID, TeamID, rowid FROM TeamPlayer ORDER BY PlayerID, rowid",
                                          dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
              !rs->IsEOF(); rs->MoveNext()) {
             const Variant player = rs->getValue(0);
             if (player.isNull() || player.isEmpty()) continue;
-            const std::int32_t id = player.toLong();
-            const auto found = std::lower_bound(facts.begin(), facts.end(), id,
-                                                [](const PlayerFact& f, std::int32_t x) { return f.id < x; });
-            if (found != facts.end() && found->id == id) found->clubs.push_back(stored(rs->getValue(1)));
+            addClubRow(player.toLong(), stored(rs->getValue(1)), rs->getValue(2).toInt64());
         }
         loaded = true;
     }
@@ -91,7 +212,7 @@ Held& held() { return keptObject<Held>(kHeldKey); }
 const std::vector<PlayerFact>& PlayerFacts::current() {
     dao::Database& now = roster::detail::db();
     Held& h = held();
-    if (!h.isCurrent(now)) h.load(now);
+    h.refresh(now);
     return h.facts;
 }
 

@@ -1,7 +1,7 @@
-// The players' level, position, health and contract as the general managers
-// scan them many times a day, kept in memory while those columns and the
-// clubs' rows stay unwritten: every scan would otherwise read the whole
-// player table.
+// The players' level, position, health, contract, ratings and season line as the
+// general managers scan them many times a day, kept in memory and read again
+// by row where those columns or the clubs' rows were written: every scan
+// would otherwise read the whole player table.
 #pragma once
 
 #include <cmath>
@@ -17,6 +17,11 @@ struct PlayerFact {
     std::int32_t id = 0;
     double playLevel = 0, retired = 0, injuryLevel = 0, injurySeverity = 0, primaryPos = 0, pitcherClass = 0,
            contractSalary = 0, contractYears = 0, salaryRequest = 0;
+    // What the talent evaluation reads.
+    double age = 0, salaryRank = 0, spare = 0, outsPitched = 0, plateAppearances = 0, homeRuns = 0, average = 0,
+           averageAgainst = 0;
+    // What the tendency review reads.
+    double contactRating = 0, eyeRating = 0, powerRating = 0, speed = 0;
     // The clubs' rows of the player in the order a join by player meets
     // them (NaN: a row without a club).
     std::vector<double> clubs;
@@ -31,7 +36,7 @@ inline bool sqlEquals(double stored, double value) { return !std::isnan(stored) 
 
 class PlayerFacts {
 public:
-    // Every player in PlayerID order, as the table now holds them; valid
+    // Every player in PlayerID order, as the tables now hold them; valid
     // until the next write to the player or club tables.
     static const std::vector<PlayerFact>& current();
     // How often they were read from the tables (for the tests).

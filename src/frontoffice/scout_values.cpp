@@ -1,8 +1,9 @@
 #include "frontoffice/scout_values.h"
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,9 +23,20 @@ namespace {
 
 constexpr const char* kHeldKey = "fo_scout_values";
 
-// Any write to the table moves its version; in the season only the front
-// office's own writes come, and those are kept in the copy.
-std::uint64_t versionOf(dao::Database& db) { return db.tableVersion("ScoutEvals"); }
+// The columns kept; the rows others write in them are read again by row.
+const std::vector<std::string>& keptColumns() {
+    static const std::vector<std::string> columns{
+        "PlayerID", "ScoutID",     "FuturePotential", "Contact",           "Power",
+        "Speed",    "Arm",         "Range",           "Hands",             "Stuff",
+        "Control",  "Endurance",   "PercentRank",     "CurrentTradeValue", "OriginalTradeValue",
+        "InSeasonStuff", "InSeasonContact", "InSeasonPower"};
+    return columns;
+}
+
+constexpr const char* kSelect =
+    "SELECT rowid, PlayerID, ScoutID, FuturePotential, Contact, Power, Speed, Arm, Range, Hands, Stuff, Control, "
+    "Endurance, PercentRank, CurrentTradeValue, OriginalTradeValue, InSeasonStuff, InSeasonContact, InSeasonPower "
+    "FROM ScoutEvals";
 
 std::uint64_t key(std::int32_t scoutID, std::int32_t playerID) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(scoutID)) << 32) |
@@ -45,40 +57,110 @@ struct ScoutValues::Held : corvane::Object {
     // to the same address.
     const dao::Database* db = nullptr;
     std::weak_ptr<dao::Database> alive;
-    std::uint64_t version = 0;
+    std::shared_ptr<dao::RowWatch> watch;
     bool loaded = false;
     std::unordered_map<std::uint64_t, ScoutValue> byKey;
-    std::unordered_map<std::int64_t, ScoutValue*> byRow;
+    struct Found {
+        ScoutValue* value;
+        std::uint64_t key;
+    };
+    std::unordered_map<std::int64_t, Found> byRow;
 
-    bool isCurrent(dao::Database& now) const {
-        return loaded && db == &now && !alive.expired() && version == versionOf(now);
+    // The deferred writes: the columns written and what the table holds.
+    enum Columns : unsigned { kTrade = 1, kStuff = 2, kHitting = 4 };
+    struct Waiting {
+        ScoutValue* value;
+        unsigned columns;
+        double current, inSeasonStuff, inSeasonContact, inSeasonPower;
+    };
+    bool deferring = false;
+    std::unordered_map<std::int64_t, std::size_t> waitingAt;
+    std::vector<Waiting> waiting;
+
+    void drop() {
+        loaded = false;
+        waiting.clear();
+        waitingAt.clear();
     }
+
+    // Brings the copy to what the table holds: the rows written since the
+    // last look (but those the front office wrote itself, sorted in own)
+    // read again by row, or everything when that cannot be told. A write by
+    // someone else to a row whose writes wait leaves nothing to trust.
+    void sync(dao::Database& now, const std::vector<std::int64_t>& own = {}) {
+        if (!loaded || db != &now || alive.expired()) {
+            if (!waiting.empty()) lostWrites();
+            return load(now);
+        }
+        dao::RowWatch::Changes changed = watch->take();
+        if (changed.all) {
+            if (!waiting.empty()) lostWrites();
+            return load(now);
+        }
+        std::vector<std::int64_t> others;
+        for (const std::int64_t row : changed.rows) {
+            if (std::binary_search(own.begin(), own.end(), row)) continue;
+            if (waitingAt.contains(row)) lostWrites();
+            others.push_back(row);
+        }
+        // Past half the rows, one read of the table costs less.
+        if (others.size() > byRow.size() / 2 && waiting.empty()) return load(now);
+        if (!others.empty()) readAgain(now, std::move(others));
+    }
+
+    [[noreturn]] void lostWrites() {
+        drop();
+        throw std::logic_error("the scouts' values were written under deferred writes");
+    }
+
+    void add(const dao::Recordset& rs) {
+        const Variant player = rs.getValue(1), scout = rs.getValue(2);
+        // A row without both keys matches no join.
+        if (player.isNull() || player.isEmpty() || scout.isNull() || scout.isEmpty()) return;
+        ScoutValue v;
+        v.row = rs.getValue(0).toInt64();
+        double* fields[] = {&v.potential, &v.contact, &v.power,       &v.speed,   &v.arm,
+                            &v.range,     &v.hands,   &v.stuff,       &v.control, &v.endurance,
+                            &v.percentRank, &v.current, &v.original, &v.inSeasonStuff, &v.inSeasonContact,
+                            &v.inSeasonPower};
+        int i = 3;
+        for (double* f : fields) *f = stored(rs.getValue(i++));
+        const std::uint64_t k = key(scout.toLong(), player.toLong());
+        auto [at, added] = byKey.emplace(k, v);
+        if (added) byRow.emplace(v.row, Found{&at->second, k});
+    }
+
+    void readAgain(dao::Database& now, std::vector<std::int64_t> rows) {
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        std::string list;
+        for (const std::int64_t row : rows) {
+            if (const auto at = byRow.find(row); at != byRow.end()) {
+                byKey.erase(at->second.key);
+                byRow.erase(at);
+            }
+            if (!list.empty()) list += ',';
+            list += std::to_string(row);
+        }
+        for (auto rs = now.OpenRecordset(std::string(kSelect) + " WHERE rowid IN (" + list + ") ORDER BY rowid",
+                                         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+             !rs->IsEOF(); rs->MoveNext()) {
+            add(*rs);
+        }
+    }
+
     void load(dao::Database& now) {
         ++loadCount();
+        waiting.clear();
+        waitingAt.clear();
         byKey.clear();
         byRow.clear();
         db = &now;
         alive = modGlobals::g().assocDb;
-        version = versionOf(now);
-        auto rs = now.OpenRecordset(
-            "SELECT rowid, PlayerID, ScoutID, FuturePotential, Contact, Power, Speed, Arm, Range, Hands, Stuff, "
-            "Control, Endurance, PercentRank, CurrentTradeValue, OriginalTradeValue, InSeasonStuff, "
-            "InSeasonContact, InSeasonPower FROM ScoutEvals",
-            dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            const Variant player = rs->getValue(1), scout = rs->getValue(2);
-            // A row without both keys matches no join.
-            if (player.isNull() || player.isEmpty() || scout.isNull() || scout.isEmpty()) continue;
-            ScoutValue v;
-            v.row = rs->getValue(0).toInt64();
-            double* fields[] = {&v.potential, &v.contact, &v.power,       &v.speed,   &v.arm,
-                                &v.range,     &v.hands,   &v.stuff,       &v.control, &v.endurance,
-                                &v.percentRank, &v.current, &v.original, &v.inSeasonStuff, &v.inSeasonContact,
-                                &v.inSeasonPower};
-            int i = 3;
-            for (double* f : fields) *f = stored(rs->getValue(i++));
-            auto [at, added] = byKey.emplace(key(scout.toLong(), player.toLong()), v);
-            if (added) byRow.emplace(v.row, &at->second);
+        watch = now.watchRows("ScoutEvals", keptColumns());
+        for (auto rs = now.OpenRecordset(kSelect, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+             !rs->IsEOF(); rs->MoveNext()) {
+            add(*rs);
         }
         loaded = true;
     }
@@ -88,30 +170,129 @@ namespace {
 
 ScoutValues::Held& held() { return keptObject<ScoutValues::Held>(kHeldKey); }
 
-// The write, then the copy: kept only when nothing else wrote the columns
-// since it was read, and the write touched exactly the row.
-void writeThrough(std::int64_t row, const std::string& sql, const std::vector<Variant>& params,
-                  const std::function<void(ScoutValue&)>& apply) {
+bool differs(double a, double b) { return !(a == b || (std::isnan(a) && std::isnan(b))); }
+
+// The columns of a write and their values.
+struct Written {
+    unsigned columns;
+    double current, inSeasonStuff, inSeasonContact, inSeasonPower;
+    void applyTo(ScoutValue& v) const {
+        v.current = current;
+        if (columns & ScoutValues::Held::kStuff) v.inSeasonStuff = inSeasonStuff;
+        if (columns & ScoutValues::Held::kHitting) {
+            v.inSeasonContact = inSeasonContact;
+            v.inSeasonPower = inSeasonPower;
+        }
+    }
+};
+
+void applyTo(const Written& w, ScoutValues::Held::Waiting& table) {
+    ScoutValue v;
+    v.current = table.current;
+    v.inSeasonStuff = table.inSeasonStuff;
+    v.inSeasonContact = table.inSeasonContact;
+    v.inSeasonPower = table.inSeasonPower;
+    w.applyTo(v);
+    table.current = v.current;
+    table.inSeasonStuff = v.inSeasonStuff;
+    table.inSeasonContact = v.inSeasonContact;
+    table.inSeasonPower = v.inSeasonPower;
+}
+
+// The columns' update by rowid (the trade value is in every write; every
+// value written is a whole number).
+void update(std::int64_t row, const Written& w) {
+    using H = ScoutValues::Held;
+    static const std::string trade = "UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?";
+    static const std::string pitcher =
+        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?";
+    static const std::string hitter =
+        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?";
+    static const std::string all =
+        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ?, InSeasonContact = ?, InSeasonPower = ? "
+        "WHERE rowid = ?";
+    std::vector<Variant> params{Variant(corvane::whole(w.current))};
+    if (w.columns & H::kStuff) params.emplace_back(corvane::whole(w.inSeasonStuff));
+    if (w.columns & H::kHitting) {
+        params.emplace_back(corvane::whole(w.inSeasonContact));
+        params.emplace_back(corvane::whole(w.inSeasonPower));
+    }
+    params.emplace_back(Variant(row));
+    const bool stuff = (w.columns & H::kStuff) != 0, hitting = (w.columns & H::kHitting) != 0;
+    roster::detail::exec(stuff && hitting ? all : stuff ? pitcher : hitting ? hitter : trade, params);
+}
+
+// The write, then the copy: the copy brought up to the table first, the
+// written columns kept as written (the row read again when the write did
+// not touch exactly it).
+void writeNow(ScoutValues::Held& h, std::int64_t row, const Written& w) {
     dao::Database& now = roster::detail::db();
-    ScoutValues::Held& h = held();
-    const bool current = h.isCurrent(now);
-    roster::detail::exec(sql, params);
-    if (!current) return;
+    h.sync(now);
+    update(row, w);
+    if (now.RecordsAffected() != 1) return h.sync(now);
+    h.sync(now, {row});
     const auto at = h.byRow.find(row);
-    if (at == h.byRow.end() || now.RecordsAffected() != 1) {
-        h.loaded = false;
+    if (at == h.byRow.end()) return;  // a row the copy leaves out
+    w.applyTo(*at->second.value);
+    // A row that also waits holds the written columns in the table now.
+    if (const auto x = h.waitingAt.find(row); x != h.waitingAt.end()) applyTo(w, h.waiting[x->second]);
+}
+
+void write(std::int64_t row, const Written& w, ScoutValues::Write how) {
+    ScoutValues::Held& h = held();
+    if (how == ScoutValues::Write::Deferrable && h.deferring) {
+        ScoutValues::current();
+        if (const auto at = h.byRow.find(row); at != h.byRow.end()) {
+            ScoutValue& v = *at->second.value;
+            const auto [x, added] = h.waitingAt.emplace(row, h.waiting.size());
+            if (added) h.waiting.push_back({&v, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
+            h.waiting[x->second].columns |= w.columns;
+            w.applyTo(v);
+            return;
+        }
+    }
+    writeNow(h, row, w);
+}
+
+void flushWaiting(ScoutValues::Held& h) {
+    using H = ScoutValues::Held;
+    std::vector<H::Waiting> rows;
+    rows.swap(h.waiting);
+    h.waitingAt.clear();
+    dao::Database& now = roster::detail::db();
+    if (rows.empty()) return;
+    // Someone else wrote a waiting row: the copy holds no truth to write.
+    for (const H::Waiting& w : rows) h.waitingAt.emplace(w.value->row, 0);
+    h.sync(now);
+    h.waitingAt.clear();
+    dao::Transaction tx(now);
+    std::vector<std::int64_t> written;
+    bool exact = true;
+    for (const H::Waiting& w : rows) {
+        const ScoutValue& v = *w.value;
+        const bool moved = differs(v.current, w.current) || differs(v.inSeasonStuff, w.inSeasonStuff) ||
+                           differs(v.inSeasonContact, w.inSeasonContact) ||
+                           differs(v.inSeasonPower, w.inSeasonPower);
+        if (!moved) continue;
+        // The columns written, as the writes at once would have left them.
+        update(v.row, {w.columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
+        exact = exact && now.RecordsAffected() == 1;
+        written.push_back(v.row);
+    }
+    tx.commit();
+    if (!exact) {
+        h.drop();
         return;
     }
-    apply(*at->second);
-    h.version = versionOf(now);
+    std::sort(written.begin(), written.end());
+    h.sync(now, written);
 }
 
 }  // namespace
 
 ScoutValues ScoutValues::current() {
-    dao::Database& now = roster::detail::db();
     Held& h = held();
-    if (!h.isCurrent(now)) h.load(now);
+    h.sync(roster::detail::db());
     return ScoutValues(h);
 }
 
@@ -125,27 +306,43 @@ std::int32_t ScoutValues::tradeValue(std::int32_t scoutID, std::int32_t playerID
     return !v || std::isnan(v->current) ? 0 : corvane::whole(v->current);
 }
 
-void ScoutValues::setTradeValue(std::int64_t row, std::int32_t value) {
-    writeThrough(row, "UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?", {value, Variant(row)},
-                 [&](ScoutValue& v) { v.current = value; });
+void ScoutValues::setTradeValue(std::int64_t row, std::int32_t value, Write how) {
+    write(row, {Held::kTrade, static_cast<double>(value), 0, 0, 0}, how);
 }
 
-void ScoutValues::setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff) {
-    writeThrough(row, "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?",
-                 {value, stuff, Variant(row)}, [&](ScoutValue& v) {
-                     v.current = value;
-                     v.inSeasonStuff = stuff;
-                 });
+void ScoutValues::setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff, Write how) {
+    write(row, {Held::kTrade | Held::kStuff, static_cast<double>(value), static_cast<double>(stuff), 0, 0}, how);
 }
 
-void ScoutValues::setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power) {
-    writeThrough(row,
-                 "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?",
-                 {value, contact, power, Variant(row)}, [&](ScoutValue& v) {
-                     v.current = value;
-                     v.inSeasonContact = contact;
-                     v.inSeasonPower = power;
-                 });
+void ScoutValues::setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power,
+                                 Write how) {
+    write(row,
+          {Held::kTrade | Held::kHitting, static_cast<double>(value), 0, static_cast<double>(contact),
+           static_cast<double>(power)},
+          how);
+}
+
+ScoutValues::Deferral::Deferral() {
+    Held& h = held();
+    if (h.deferring) throw std::logic_error("deferred writes of the scouts' values do not nest");
+    h.deferring = true;
+}
+
+ScoutValues::Deferral::~Deferral() {
+    Held& h = held();
+    h.deferring = false;
+    if (!h.waiting.empty()) h.drop();
+}
+
+void ScoutValues::Deferral::flush() {
+    Held& h = held();
+    h.deferring = false;
+    flushWaiting(h);
+}
+
+void ScoutValues::flushDeferred() {
+    Held& h = held();
+    if (!h.waiting.empty()) flushWaiting(h);
 }
 
 std::int64_t ScoutValues::loads() { return loadCount(); }

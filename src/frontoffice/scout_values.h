@@ -1,5 +1,6 @@
 // The scouts' evaluations the general managers read every day, kept in
-// memory while no write but the front office's own changes the table.
+// memory: the front office's own writes go into the copy as written, the
+// rows anyone else writes are read again by row.
 // The table is keyed by player and every club's scout rates every player,
 // so reading one scout's view by SQL costs a keyed search per player.
 #pragma once
@@ -18,8 +19,8 @@ struct ScoutValue {
 
 class ScoutValues {
 public:
-    // The copy as the table now holds it (read again when anything else may
-    // have written the columns); valid until the next write to the table.
+    // The copy as the table now holds it; valid until the next write to the
+    // table.
     static ScoutValues current();
 
     // The scout's evaluation of the player; null without one.
@@ -27,10 +28,29 @@ public:
     // The scout's current trade value of the player; 0 without one.
     static std::int32_t tradeValue(std::int32_t scoutID, std::int32_t playerID);
 
-    // The front office's writes by rowid, kept in the copy as written.
-    static void setTradeValue(std::int64_t row, std::int32_t value);
-    static void setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff);
-    static void setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power);
+    // The front office's writes by rowid, kept in the copy as written. A
+    // deferrable one waits in the copy while a Deferral lives.
+    enum class Write { Now, Deferrable };
+    static void setTradeValue(std::int64_t row, std::int32_t value, Write how = Write::Now);
+    static void setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff, Write how = Write::Now);
+    static void setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power,
+                               Write how = Write::Now);
+
+    // A club's evaluation writes most values twice (its base value, then a
+    // raise for its needs that lands where the last evaluation left it):
+    // while one lives, deferrable writes go to the copy only, and reach the
+    // table at flush, only for rows that then differ from what the table
+    // holds. Left without flush (an error), the copy is dropped.
+    class Deferral {
+    public:
+        Deferral();
+        ~Deferral();
+        Deferral(const Deferral&) = delete;
+        Deferral& operator=(const Deferral&) = delete;
+        void flush();
+    };
+    // Writes what waits, before something reads the table by SQL.
+    static void flushDeferred();
 
     // How often a copy was read from the table (for the tests).
     static std::int64_t loads();

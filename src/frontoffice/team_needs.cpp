@@ -83,6 +83,7 @@ bool CTeamNeeds::attempt(bool second) {
                 const bool human = modGlobals::isHumanOwned(teamID_) && !modGlobals::g().unattendedAutoPlay;
                 if (human || second) return false;
                 rs->Close();
+                ScoutValues::flushDeferred();
                 modGlobals::rebuildTeamLineups(teamID_, 0, true, true);
                 return attempt(true);
             }
@@ -193,7 +194,9 @@ bool CTeamNeeds::attempt(bool second) {
             if (!std::isnan(r.current) && current == value) continue;
             raised.emplace_back(r.evalRow, value);
         }
-        for (const auto& [evalRow, value] : raised) ScoutValues::setTradeValue(evalRow, value);
+        for (const auto& [evalRow, value] : raised) {
+            ScoutValues::setTradeValue(evalRow, value, ScoutValues::Write::Deferrable);
+        }
         factor = factor - step;
         if (factor == last) break;
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -15,6 +16,7 @@
 #include "core/range_table.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
+#include "frontoffice/player_facts.h"
 #include "frontoffice/scout_values.h"
 #include "frontoffice/team_needs.h"
 #include "platform/base/rounding.h"
@@ -127,22 +129,29 @@ int playerColumns(const dao::Recordset& rs, Row& r) {
 std::int32_t wholeOf(double stored) { return std::isnan(stored) ? 0 : corvane::whole(stored); }
 
 // The scout's rows of the players on a club (the rows of the stored view
-// ScoutRosterAnalysis): the players by SQL, club player first, the scout's
-// evaluations from the kept copy.
+// ScoutRosterAnalysis): a player's once for each of his club rows, in the
+// order a join of the club rows by player meets them, from the kept copies.
 std::vector<Row> clubRows(std::int32_t scoutID) {
     const ScoutValues values = ScoutValues::current();
     std::vector<Row> rows;
-    auto rs = db().OpenRecordset(
-        "SELECT Player.PlayerID, Player.PlayLevel, Player.Age, Player.PrimaryPos, Player.PitcherClass, "
-        "Player.SalaryPercentRank, Player.SpareField2, Player.OutsPitched, Player.B_PA, Player.B_HR, Player.B_AVG, "
-        "Player.P_Avg_Against FROM TeamPlayer CROSS JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID",
-        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const corvane::Variant id = rs->getValue(0);
-        const ScoutValue* e = id.isNull() || id.isEmpty() ? nullptr : values.find(scoutID, id.toLong());
+    const auto real = [](double stored) { return std::isnan(stored) ? 0.0 : stored; };
+    for (const PlayerFact& f : PlayerFacts::current()) {
+        if (f.clubs.empty()) continue;
+        const ScoutValue* e = values.find(scoutID, f.id);
         if (!e) continue;
         Row r;
-        playerColumns(*rs, r);
+        r.id = f.id;
+        r.level = wholeOrZero(f.playLevel);
+        r.age = wholeOrZero(f.age);
+        r.pos = wholeOrZero(f.primaryPos);
+        r.pitcherClass = wholeOrZero(f.pitcherClass);
+        r.salaryRank = wholeOrZero(f.salaryRank);
+        r.spare = wholeOrZero(f.spare);
+        r.outs = wholeOrZero(f.outsPitched);
+        r.pa = wholeOrZero(f.plateAppearances);
+        r.hr = wholeOrZero(f.homeRuns);
+        r.avg = real(f.average);
+        r.avgAgainst = real(f.averageAgainst);
         r.potential = wholeOf(e->potential);
         r.contact = wholeOf(e->contact);
         r.power = wholeOf(e->power);
@@ -153,13 +162,13 @@ std::vector<Row> clubRows(std::int32_t scoutID) {
         r.stuff = wholeOf(e->stuff);
         r.control = wholeOf(e->control);
         r.endurance = wholeOf(e->endurance);
-        r.percentRank = std::isnan(e->percentRank) ? 0.0 : e->percentRank;
+        r.percentRank = real(e->percentRank);
         r.trade = e->current;
         r.inSeasonStuff = e->inSeasonStuff;
         r.inSeasonContact = e->inSeasonContact;
         r.inSeasonPower = e->inSeasonPower;
         r.evalRow = e->row;
-        rows.push_back(r);
+        rows.insert(rows.end(), f.clubs.size(), r);
     }
     return rows;
 }
@@ -362,6 +371,21 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
         return v;
     };
 
+    // The club's needs raise many of the values just written: those of the
+    // other clubs' players and the free agents wait for the raise. The
+    // club's own rows go at once (its needs read them by SQL).
+    const bool deferring = applyNeeds && clubWide;
+    std::optional<ScoutValues::Deferral> deferral;
+    std::unordered_set<std::int32_t> ownPlayers;
+    if (deferring) {
+        deferral.emplace();
+        // Not a column of the rows' query: its plan, and so the order of the
+        // rows the rating look-ups first meet, stay as they are.
+        for (auto rs = query("SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?", {teamID}); !rs->IsEOF();
+             rs->MoveNext()) {
+            ownPlayers.insert(longOf(*rs, 0));
+        }
+    }
     dao::Transaction tx(db());
     for (const Row& row : readRows(scoutID, allPlayers, playerID)) {
         if (row.spare != 0) continue;
@@ -420,10 +444,14 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
                     : hitterNumber(*hitting, contact, power, youth, row.speed, row.arm, row.range, row.hands,
                                    row.salaryRank);
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
+        const auto how =
+            deferring && !ownPlayers.contains(row.id) ? ScoutValues::Write::Deferrable : ScoutValues::Write::Now;
         if (pitcher) {
-            if (trade != row.trade || stuff != row.inSeasonStuff) ScoutValues::setPitcherValue(row.evalRow, trade, stuff);
+            if (trade != row.trade || stuff != row.inSeasonStuff) {
+                ScoutValues::setPitcherValue(row.evalRow, trade, stuff, how);
+            }
         } else if (trade != row.trade || contact != row.inSeasonContact || power != row.inSeasonPower) {
-            ScoutValues::setHitterValue(row.evalRow, trade, contact, power);
+            ScoutValues::setHitterValue(row.evalRow, trade, contact, power, how);
         }
         if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
             ++count[static_cast<std::size_t>(row.pos)];
@@ -451,6 +479,7 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
         needs.init(teamID);
         needs.UpdateValuesBasedOnNeeds();
     }
+    if (deferral) deferral->flush();
 }
 
 void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
