@@ -141,8 +141,10 @@ test('players page and current roster', {skip: !fixtureTool && 'home_fixture is 
     assert.equal(await roster.locator('#TB1').isVisible(), false);
     await shot(page, 'roster-statistics');
 
+    // The major-league level holds the disabled list's men too.
     await roster.locator('#majMin').selectOption('2');
-    await roster.locator('#TotPlayers').filter({hasText: /25$/}).waitFor();
+    const majors = sql('SELECT COUNT(*) FROM Player JOIN TeamPlayer USING (PlayerID) WHERE TeamID = 1 AND PlayLevel = 2');
+    await roster.locator('#TotPlayers').filter({hasText: new RegExp('\\D' + majors + '$')}).waitFor();
     await shot(page, 'roster-majors');
     await roster.locator('#CloseRoster').click();
     await roster.waitFor({state: 'detached'});
