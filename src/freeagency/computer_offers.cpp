@@ -16,6 +16,7 @@
 #include "core/world_info.h"
 #include "freeagency/fa_internal.h"
 #include "freeagency/other_drafts.h"
+#include "frontoffice/scout_values.h"
 #include "money/contract_offer.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -137,6 +138,76 @@ struct Candidate {
 
 std::string textOf(const Variant& v) { return v.isEmpty() || v.isNull() ? std::string() : v.toText(); }
 
+// The unsigned players a free-agent week offers to, as their rows say; the
+// same for every club of the week, so read once while neither the players
+// nor the rosters are written.
+struct UnsignedPlayer {
+    std::int32_t id, age, spare2, pos, cls;
+    std::string lahmanTeamID;
+};
+struct UnsignedPool : corvane::Object {
+    const void* db = nullptr;
+    std::uint64_t players = 0, rosters = 0;
+    bool read = false;
+    std::vector<UnsignedPlayer> rows;
+};
+
+const std::vector<UnsignedPlayer>& unsignedPlayers(bool widen) {
+    UnsignedPool& pool =
+        *core::cachedObject<UnsignedPool>(modGlobals::assocCache(), widen ? "fa_unsigned_all" : "fa_unsigned");
+    dao::Database& d = db();
+    const std::uint64_t players = d.tableVersion("Player"), rosters = d.tableVersion("TeamPlayer");
+    if (pool.read && pool.db == &d && pool.players == players && pool.rosters == rosters) return pool.rows;
+    pool.rows.clear();
+    auto rs = query(std::string("SELECT PlayerID, Age, SpareField2, PrimaryPos, PitcherClass, LahmanTeamID FROM Player "
+                                "WHERE PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) AND (NOT Retired) AND "
+                                "(PlayLevel = 0)") +
+                    (widen ? "" : " AND (SpareField2 = 0)"));
+    for (; !rs->IsEOF(); rs->MoveNext())
+        pool.rows.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
+                             wholeOf(rs->getValue(3)), wholeOf(rs->getValue(4)), textOf(rs->getValue(5))});
+    pool.db = &d;
+    pool.players = players;
+    pool.rosters = rosters;
+    pool.read = true;
+    return pool.rows;
+}
+
+// A stored value as the database layer gives it: NULL is NaN in the copy.
+Variant storedValue(double v) { return std::isnan(v) ? Variant() : Variant(v); }
+
+// A club's free-agent candidates: the unsigned players with its scout's
+// values from the kept copy, the highest trade value first and equal values
+// in the order of the scout's rows (NULL values last), as the join of the
+// players and the scout's rows ordered them.
+std::vector<Candidate> freeAgentCandidates(std::int32_t scout, bool widen) {
+    struct Ranked {
+        Candidate c;
+        bool valued;
+        std::int64_t row;
+    };
+    std::vector<Ranked> ranked;
+    const auto values = frontoffice::ScoutValues::current();
+    for (const UnsignedPlayer& p : unsignedPlayers(widen)) {
+        const frontoffice::ScoutValue* v = values.find(scout, p.id);
+        if (!v) continue;
+        ranked.push_back({{p.id, p.age, p.spare2, p.pos, p.cls, wholeOf(storedValue(v->potential)),
+                           numberOf(storedValue(v->current)), numberOf(storedValue(v->percentRank)), p.lahmanTeamID},
+                          !std::isnan(v->current),
+                          v->row});
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.valued != b.valued) return a.valued;
+        if (a.valued && a.c.currentTradeValue != b.c.currentTradeValue)
+            return a.c.currentTradeValue > b.c.currentTradeValue;
+        return a.row < b.row;
+    });
+    std::vector<Candidate> list;
+    list.reserve(ranked.size());
+    for (Ranked& r : ranked) list.push_back(std::move(r.c));
+    return list;
+}
+
 // The real club a team stands for (empty for a fictional one).
 std::string forceLahmanOf(std::int32_t teamID) {
     return textOf(scalar("SELECT ForceLahman FROM Team WHERE TeamID = ?", {teamID}));
@@ -211,10 +282,11 @@ restart:
             "PercentRank, Player.LahmanTeamID FROM Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = "
             "Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) "
             "AND (NOT Retired)";
-        std::string sql;
-        std::vector<Variant> params{scout};
+        std::vector<Candidate> list;
         std::string forceLahman;
         if (mode_ == kAmateurMode) {
+            std::string sql;
+            std::vector<Variant> params{scout};
             // While the historical data lasts, a club standing for a real
             // one lists only that club's amateurs.
             const std::string realTeam = historicalTeamFilter(t);
@@ -223,17 +295,13 @@ restart:
                   " ORDER BY (CurrentTradeValue + (FuturePotential * 1.5)) DESC, ScoutEvals.rowid";
             if (!realTeam.empty()) params.emplace_back(realTeam);
             if (worldBool(core::winPlayerAffinity)) forceLahman = forceLahmanOf(t);
-        } else {
-            sql = head + " AND (PlayLevel = 0)" + std::string(widen ? "" : " AND (SpareField2 = 0)") +
-                  " ORDER BY CurrentTradeValue DESC, ScoutEvals.rowid";
-        }
-        std::vector<Candidate> list;
-        {
             auto rs = query(sql, params);
             for (; !rs->IsEOF(); rs->MoveNext())
                 list.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
                                 wholeOf(rs->getValue(3)), wholeOf(rs->getValue(4)), wholeOf(rs->getValue(5)),
                                 numberOf(rs->getValue(6)), numberOf(rs->getValue(7)), textOf(rs->getValue(8))});
+        } else {
+            list = freeAgentCandidates(scout, widen);
         }
         if (mode_ == kFreeAgentMode) {
             // TOP p PERCENT, rounded up as the database engine rounds it.
