@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -129,6 +130,9 @@ std::int32_t yearsChance(std::int32_t age, std::int32_t j) {
     const Range r = kYears[row][col];
     return r.hi == 0 ? 0 : R(r.lo, r.hi);
 }
+
+const std::vector<std::string> kOfferColumns{"PlayerID",   "TeamID",    "Scrub",      "MagicNumber",
+                                             "PlayerSlot", "YearOffer", "SalaryOffer"};
 
 struct Candidate {
     std::int32_t id, age, spare2, pos, cls, futurePotential;
@@ -335,6 +339,8 @@ restart:
         core::CSimulator lottery;
         lottery.setMode(core::CSimulator::kUnitTable);
         const std::int32_t lastYear = worldLong(core::winCurrentYear) - 1;
+        std::vector<Variant> offers;
+        offers.reserve(list.size() * kOfferColumns.size());
         for (const Candidate& c : list) {
             ++considered;
             if (considered % 50 == 0) status(progress, thinking + std::to_string(considered) + " players considered...");
@@ -400,10 +406,11 @@ restart:
                 contract.computeOffer(c.id, c.age, scout, false);
                 years = contract.Years();
             }
-            exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, Scrub, MagicNumber, PlayerSlot, YearOffer, SalaryOffer) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                 {c.id, t, c.spare2 != 0, magic, slot, years, salaryOffer});
+            offers.insert(offers.end(), {Variant(c.id), Variant(t), Variant(c.spare2 != 0), Variant(magic),
+                                         Variant(slot), Variant(years), Variant(salaryOffer)});
         }
+        // The club's offers go in at once, in the order made: nothing above reads the work table.
+        if (!offers.empty()) db().insertRows("FreeAgentAI", kOfferColumns, offers);
         // 3.8 the ranking pass and the weekly raises.
         struct Row {
             std::int32_t rowID, player, years;
@@ -418,6 +425,9 @@ restart:
                 rows.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
                                 numberOf(rs->getValue(3)), numberOf(rs->getValue(4))});
         }
+        // The candidates' ages as read with them: no player row is written here.
+        std::unordered_map<std::int32_t, std::int32_t> ageOf;
+        for (const Candidate& c : list) ageOf.emplace(c.id, c.age);
         const std::int32_t freePercent = freePercentOf(t);
         std::int32_t j = 0, lastQ = 0;
         for (Row& row : rows) {
@@ -429,7 +439,10 @@ restart:
             if (R(1, 100) <= corvane::whole(c)) raise = raiseBy(freePercent, r.spendingLevel);
             std::int32_t g = 0;
             if (row.years < cap) {
-                const std::int32_t age = wholeOf(scalar("SELECT Age FROM Player WHERE PlayerID = ?", {row.player}));
+                const auto known = ageOf.find(row.player);
+                const std::int32_t age =
+                    known != ageOf.end() ? known->second
+                                         : wholeOf(scalar("SELECT Age FROM Player WHERE PlayerID = ?", {row.player}));
                 g = yearsChance(age, j);
             }
             if (mode_ == kFreeAgentMode) {
