@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -16,6 +17,7 @@
 #include "core/world_info.h"
 #include "freeagency/fa_internal.h"
 #include "freeagency/other_drafts.h"
+#include "frontoffice/scout_values.h"
 #include "money/contract_offer.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -129,6 +131,9 @@ std::int32_t yearsChance(std::int32_t age, std::int32_t j) {
     return r.hi == 0 ? 0 : R(r.lo, r.hi);
 }
 
+const std::vector<std::string> kOfferColumns{"PlayerID",   "TeamID",    "Scrub",      "MagicNumber",
+                                             "PlayerSlot", "YearOffer", "SalaryOffer"};
+
 struct Candidate {
     std::int32_t id, age, spare2, pos, cls, futurePotential;
     double currentTradeValue, percentRank;
@@ -136,6 +141,76 @@ struct Candidate {
 };
 
 std::string textOf(const Variant& v) { return v.isEmpty() || v.isNull() ? std::string() : v.toText(); }
+
+// The unsigned players a free-agent week offers to, as their rows say; the
+// same for every club of the week, so read once while neither the players
+// nor the rosters are written.
+struct UnsignedPlayer {
+    std::int32_t id, age, spare2, pos, cls;
+    std::string lahmanTeamID;
+};
+struct UnsignedPool : corvane::Object {
+    const void* db = nullptr;
+    std::uint64_t players = 0, rosters = 0;
+    bool read = false;
+    std::vector<UnsignedPlayer> rows;
+};
+
+const std::vector<UnsignedPlayer>& unsignedPlayers(bool widen) {
+    UnsignedPool& pool =
+        *core::cachedObject<UnsignedPool>(modGlobals::assocCache(), widen ? "fa_unsigned_all" : "fa_unsigned");
+    dao::Database& d = db();
+    const std::uint64_t players = d.tableVersion("Player"), rosters = d.tableVersion("TeamPlayer");
+    if (pool.read && pool.db == &d && pool.players == players && pool.rosters == rosters) return pool.rows;
+    pool.rows.clear();
+    auto rs = query(std::string("SELECT PlayerID, Age, SpareField2, PrimaryPos, PitcherClass, LahmanTeamID FROM Player "
+                                "WHERE PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) AND (NOT Retired) AND "
+                                "(PlayLevel = 0)") +
+                    (widen ? "" : " AND (SpareField2 = 0)"));
+    for (; !rs->IsEOF(); rs->MoveNext())
+        pool.rows.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
+                             wholeOf(rs->getValue(3)), wholeOf(rs->getValue(4)), textOf(rs->getValue(5))});
+    pool.db = &d;
+    pool.players = players;
+    pool.rosters = rosters;
+    pool.read = true;
+    return pool.rows;
+}
+
+// A stored value as the database layer gives it: NULL is NaN in the copy.
+Variant storedValue(double v) { return std::isnan(v) ? Variant() : Variant(v); }
+
+// A club's free-agent candidates: the unsigned players with its scout's
+// values from the kept copy, the highest trade value first and equal values
+// in the order of the scout's rows (NULL values last), as the join of the
+// players and the scout's rows ordered them.
+std::vector<Candidate> freeAgentCandidates(std::int32_t scout, bool widen) {
+    struct Ranked {
+        Candidate c;
+        bool valued;
+        std::int64_t row;
+    };
+    std::vector<Ranked> ranked;
+    const auto values = frontoffice::ScoutValues::current();
+    for (const UnsignedPlayer& p : unsignedPlayers(widen)) {
+        const frontoffice::ScoutValue* v = values.find(scout, p.id);
+        if (!v) continue;
+        ranked.push_back({{p.id, p.age, p.spare2, p.pos, p.cls, wholeOf(storedValue(v->potential)),
+                           numberOf(storedValue(v->current)), numberOf(storedValue(v->percentRank)), p.lahmanTeamID},
+                          !std::isnan(v->current),
+                          v->row});
+    }
+    std::sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.valued != b.valued) return a.valued;
+        if (a.valued && a.c.currentTradeValue != b.c.currentTradeValue)
+            return a.c.currentTradeValue > b.c.currentTradeValue;
+        return a.row < b.row;
+    });
+    std::vector<Candidate> list;
+    list.reserve(ranked.size());
+    for (Ranked& r : ranked) list.push_back(std::move(r.c));
+    return list;
+}
 
 // The real club a team stands for (empty for a fictional one).
 std::string forceLahmanOf(std::int32_t teamID) {
@@ -211,10 +286,11 @@ restart:
             "PercentRank, Player.LahmanTeamID FROM Player CROSS JOIN ScoutEvals ON ScoutEvals.PlayerID = "
             "Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE Player.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) "
             "AND (NOT Retired)";
-        std::string sql;
-        std::vector<Variant> params{scout};
+        std::vector<Candidate> list;
         std::string forceLahman;
         if (mode_ == kAmateurMode) {
+            std::string sql;
+            std::vector<Variant> params{scout};
             // While the historical data lasts, a club standing for a real
             // one lists only that club's amateurs.
             const std::string realTeam = historicalTeamFilter(t);
@@ -223,17 +299,13 @@ restart:
                   " ORDER BY (CurrentTradeValue + (FuturePotential * 1.5)) DESC, ScoutEvals.rowid";
             if (!realTeam.empty()) params.emplace_back(realTeam);
             if (worldBool(core::winPlayerAffinity)) forceLahman = forceLahmanOf(t);
-        } else {
-            sql = head + " AND (PlayLevel = 0)" + std::string(widen ? "" : " AND (SpareField2 = 0)") +
-                  " ORDER BY CurrentTradeValue DESC, ScoutEvals.rowid";
-        }
-        std::vector<Candidate> list;
-        {
             auto rs = query(sql, params);
             for (; !rs->IsEOF(); rs->MoveNext())
                 list.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
                                 wholeOf(rs->getValue(3)), wholeOf(rs->getValue(4)), wholeOf(rs->getValue(5)),
                                 numberOf(rs->getValue(6)), numberOf(rs->getValue(7)), textOf(rs->getValue(8))});
+        } else {
+            list = freeAgentCandidates(scout, widen);
         }
         if (mode_ == kFreeAgentMode) {
             // TOP p PERCENT, rounded up as the database engine rounds it.
@@ -267,6 +339,8 @@ restart:
         core::CSimulator lottery;
         lottery.setMode(core::CSimulator::kUnitTable);
         const std::int32_t lastYear = worldLong(core::winCurrentYear) - 1;
+        std::vector<Variant> offers;
+        offers.reserve(list.size() * kOfferColumns.size());
         for (const Candidate& c : list) {
             ++considered;
             if (considered % 50 == 0) status(progress, thinking + std::to_string(considered) + " players considered...");
@@ -332,10 +406,11 @@ restart:
                 contract.computeOffer(c.id, c.age, scout, false);
                 years = contract.Years();
             }
-            exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, Scrub, MagicNumber, PlayerSlot, YearOffer, SalaryOffer) "
-                 "VALUES (?, ?, ?, ?, ?, ?, ?)",
-                 {c.id, t, c.spare2 != 0, magic, slot, years, salaryOffer});
+            offers.insert(offers.end(), {Variant(c.id), Variant(t), Variant(c.spare2 != 0), Variant(magic),
+                                         Variant(slot), Variant(years), Variant(salaryOffer)});
         }
+        // The club's offers go in at once, in the order made: nothing above reads the work table.
+        if (!offers.empty()) db().insertRows("FreeAgentAI", kOfferColumns, offers);
         // 3.8 the ranking pass and the weekly raises.
         struct Row {
             std::int32_t rowID, player, years;
@@ -350,6 +425,9 @@ restart:
                 rows.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
                                 numberOf(rs->getValue(3)), numberOf(rs->getValue(4))});
         }
+        // The candidates' ages as read with them: no player row is written here.
+        std::unordered_map<std::int32_t, std::int32_t> ageOf;
+        for (const Candidate& c : list) ageOf.emplace(c.id, c.age);
         const std::int32_t freePercent = freePercentOf(t);
         std::int32_t j = 0, lastQ = 0;
         for (Row& row : rows) {
@@ -361,7 +439,10 @@ restart:
             if (R(1, 100) <= corvane::whole(c)) raise = raiseBy(freePercent, r.spendingLevel);
             std::int32_t g = 0;
             if (row.years < cap) {
-                const std::int32_t age = wholeOf(scalar("SELECT Age FROM Player WHERE PlayerID = ?", {row.player}));
+                const auto known = ageOf.find(row.player);
+                const std::int32_t age =
+                    known != ageOf.end() ? known->second
+                                         : wholeOf(scalar("SELECT Age FROM Player WHERE PlayerID = ?", {row.player}));
                 g = yearsChance(age, j);
             }
             if (mode_ == kFreeAgentMode) {

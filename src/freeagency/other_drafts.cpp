@@ -1268,16 +1268,27 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
     const bool localOwners = multiPlayer() && !modGlobals::isOnlineAssociation();
     std::int32_t processed = 0, examined = 0;
     const std::int32_t h = modGlobals::getHumanTeamID();
+    // Whether any offer is still open. The row found last is sought first:
+    // the walk for the first open row gets longer as the clubs' offers are
+    // closed, so it is made again only once that row has closed.
+    const std::string openTest = localOwners ? " YearOffer <> 0" : " YearOffer <> 0 AND MagicNumber <> -1";
+    const std::string stillOpen = "SELECT FreeAgentAIID FROM FreeAgentAI WHERE FreeAgentAIID = ? AND" + openTest;
+    const std::string firstOpen = "SELECT FreeAgentAIID FROM FreeAgentAI WHERE" + openTest + " LIMIT 1";
+    std::int32_t openRow = 0;
+    auto offersLeft = [&] {
+        if (openRow != 0 && !query(stillOpen, {openRow})->IsEOF()) return true;
+        auto rs = query(firstOpen);
+        if (rs->IsEOF()) return false;
+        openRow = wholeOf(rs->getValue(0));
+        return true;
+    };
     for (const std::int32_t rowID : rows) {
         ++processed;
         if (processed % 100 == 0)
             busy("Week " + std::to_string(w) + " (" +
                                                std::to_string(corvane::whole(100.0 * processed / rows.size())) +
                                                "% Complete)");
-        if (query(localOwners ? "SELECT PlayerID FROM FreeAgentAI WHERE YearOffer <> 0 LIMIT 1"
-                              : "SELECT PlayerID FROM FreeAgentAI WHERE YearOffer <> 0 AND MagicNumber <> -1 LIMIT 1")
-                ->IsEOF())
-            return PassEnd::noOffersLeft;
+        if (!offersLeft()) return PassEnd::noOffersLeft;
         ++examined;
         auto rs = query("SELECT PlayerID, TeamID, SalaryOffer, Signed FROM FreeAgentAI WHERE FreeAgentAIID = ?",
                         {rowID});

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -232,6 +233,61 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
               0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT PlayerID FROM TeamPlayer GROUP BY PlayerID HAVING COUNT(*) > 1)"), 0);
     EXPECT_GT(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", {kTransactionFreeAgent}), afterTwo);
+    modGlobals::g().unattendedAutoPlay = false;
+}
+
+// A club's first week offers to the top tenth of the unsigned players by
+// its scout's trade value: equal values in the order of the scout's rows,
+// a player without a value after every valued one.
+TEST_F(SigningPhaseTest, TheFirstWeekOffersGoToTheTopTenthByTheScoutsValueTiesInTheScoutsRowOrder) {
+    exec("UPDATE World SET State = 5");
+    reloadWorld();
+    modGlobals::g().unattendedAutoPlay = true;
+    pool(2000, 60, false);
+    const std::int32_t scout = count("SELECT ScoutID FROM Team WHERE TeamID = 1");
+    // The scout's rows again, newest player first, so that their order is
+    // not the players'; eight share the top value, two have none.
+    exec("CREATE TEMP TABLE Kept AS SELECT * FROM ScoutEvals WHERE ScoutID = ?", {scout});
+    exec("DELETE FROM ScoutEvals WHERE ScoutID = ?", {scout});
+    exec("INSERT INTO ScoutEvals SELECT * FROM Kept ORDER BY PlayerID DESC");
+    exec("DROP TABLE Kept");
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 200 WHERE ScoutID = ? AND PlayerID BETWEEN 2010 AND 2017", {scout});
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = NULL WHERE ScoutID = ? AND PlayerID IN (2030, 2031)", {scout});
+    auto expectedOf = [&](std::int32_t s) {
+        std::vector<std::int32_t> ids;
+        auto rs = rows("SELECT Player.PlayerID FROM Player INNER JOIN ScoutEvals ON ScoutEvals.PlayerID = "
+                       "Player.PlayerID AND ScoutEvals.ScoutID = ? WHERE Player.PlayerID NOT IN (SELECT PlayerID "
+                       "FROM TeamPlayer) AND Retired = 0 AND PlayLevel = 0 AND SpareField2 = 0 ORDER BY "
+                       "CurrentTradeValue DESC, ScoutEvals.rowid",
+                       {s});
+        for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(rs->getValue(0).toLong());
+        ids.resize((ids.size() + 9) / 10);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> expected;
+    for (std::int32_t t = 1; t <= kTeams; ++t)
+        expected.emplace_back(t, expectedOf(count("SELECT ScoutID FROM Team WHERE TeamID = ?", {t})));
+    // Six of the eight tied at the top: the first six rows of the scout's,
+    // the highest players; none without a value.
+    EXPECT_EQ(expected.front().second, (std::vector<std::int32_t>{2012, 2013, 2014, 2015, 2016, 2017}));
+    struct Stop : std::runtime_error {
+        using std::runtime_error::runtime_error;
+    };
+    COtherDrafts phase;
+    phase.weekCommitted = [](std::int32_t) { throw Stop("after the first week"); };
+    EXPECT_THROW(phase.runSigningPhase(corvane::money::dmFreeAgentPeriod, nullptr), Stop);
+    std::int32_t clubs = 0;
+    for (const auto& [t, ids] : expected) {
+        std::vector<std::int32_t> offered;
+        auto rs = rows("SELECT PlayerID FROM FreeAgentAI WHERE TeamID = ? ORDER BY PlayerID", {t});
+        for (; !rs->IsEOF(); rs->MoveNext()) offered.push_back(rs->getValue(0).toLong());
+        if (offered.empty()) continue;
+        ++clubs;
+        EXPECT_EQ(offered, ids) << "club " << t;
+    }
+    EXPECT_GT(clubs, 0);
+    EXPECT_GT(count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = 1"), 0);
     modGlobals::g().unattendedAutoPlay = false;
 }
 

@@ -93,10 +93,12 @@ double realOf(const dao::Recordset& rs, int i) {
 
 // The player columns every mode needs, by its own query: the ratings are
 // the scout's, the level and statistics the player's.
-constexpr const char* kColumns =
+constexpr const char* kPlayerColumns =
     "Player.PlayerID, Player.PlayLevel, Player.Age, Player.PrimaryPos, Player.PitcherClass, "
     "Player.SalaryPercentRank, Player.SpareField2, Player.OutsPitched, Player.B_PA, Player.B_HR, Player.B_AVG, "
-    "Player.P_Avg_Against, ScoutEvals.FuturePotential, ScoutEvals.Contact, ScoutEvals.Power, ScoutEvals.Speed, "
+    "Player.P_Avg_Against";
+constexpr const char* kEvalColumns =
+    "ScoutEvals.FuturePotential, ScoutEvals.Contact, ScoutEvals.Power, ScoutEvals.Speed, "
     "ScoutEvals.Arm, ScoutEvals.Range, ScoutEvals.Hands, ScoutEvals.Stuff, ScoutEvals.Control, "
     "ScoutEvals.Endurance, ScoutEvals.PercentRank, ScoutEvals.CurrentTradeValue, ScoutEvals.InSeasonStuff, "
     "ScoutEvals.InSeasonContact, ScoutEvals.InSeasonPower, ScoutEvals.rowid";
@@ -128,6 +130,28 @@ int playerColumns(const dao::Recordset& rs, Row& r) {
 
 std::int32_t wholeOf(double stored) { return std::isnan(stored) ? 0 : corvane::whole(stored); }
 
+// The player's row with the scout's evaluation of him from the kept copy,
+// as the columns of the scout's row read.
+Row withEvaluation(Row r, const ScoutValue& e) {
+    r.potential = wholeOf(e.potential);
+    r.contact = wholeOf(e.contact);
+    r.power = wholeOf(e.power);
+    r.speed = wholeOf(e.speed);
+    r.arm = wholeOf(e.arm);
+    r.range = wholeOf(e.range);
+    r.hands = wholeOf(e.hands);
+    r.stuff = wholeOf(e.stuff);
+    r.control = wholeOf(e.control);
+    r.endurance = wholeOf(e.endurance);
+    r.percentRank = std::isnan(e.percentRank) ? 0.0 : e.percentRank;
+    r.trade = e.current;
+    r.inSeasonStuff = e.inSeasonStuff;
+    r.inSeasonContact = e.inSeasonContact;
+    r.inSeasonPower = e.inSeasonPower;
+    r.evalRow = e.row;
+    return r;
+}
+
 // The scout's rows of the players on a club (the rows of the stored view
 // ScoutRosterAnalysis): a player's once for each of his club rows, in the
 // order a join of the club rows by player meets them, from the kept copies.
@@ -152,41 +176,47 @@ std::vector<Row> clubRows(std::int32_t scoutID) {
         r.hr = wholeOrZero(f.homeRuns);
         r.avg = real(f.average);
         r.avgAgainst = real(f.averageAgainst);
-        r.potential = wholeOf(e->potential);
-        r.contact = wholeOf(e->contact);
-        r.power = wholeOf(e->power);
-        r.speed = wholeOf(e->speed);
-        r.arm = wholeOf(e->arm);
-        r.range = wholeOf(e->range);
-        r.hands = wholeOf(e->hands);
-        r.stuff = wholeOf(e->stuff);
-        r.control = wholeOf(e->control);
-        r.endurance = wholeOf(e->endurance);
-        r.percentRank = real(e->percentRank);
-        r.trade = e->current;
-        r.inSeasonStuff = e->inSeasonStuff;
-        r.inSeasonContact = e->inSeasonContact;
-        r.inSeasonPower = e->inSeasonPower;
-        r.evalRow = e->row;
-        rows.insert(rows.end(), f.clubs.size(), r);
+        rows.insert(rows.end(), f.clubs.size(), withEvaluation(r, *e));
+    }
+    return rows;
+}
+
+// Every active player's row of the scout, in the order of the players'
+// rows as the join of the players and the scout's rows gave them: the
+// players read once while no player row is written (the clubs are valued
+// one after another), the evaluations from the kept copy.
+std::vector<Row> allPlayerRows(std::int32_t scoutID) {
+    dao::Database& d = db();
+    auto& players = core::keptRows<std::vector<Row>>(modGlobals::assocCache(), "fo_valued_players", &d,
+                                                     d.tableVersion("Player"));
+    if (players.empty()) {
+        auto rs = d.OpenRecordset(std::string("SELECT ") + kPlayerColumns +
+                                      " FROM Player WHERE Player.SpareField2 = 0 AND Player.Retired = 0",
+                                  dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const corvane::Variant id = rs->getValue(0);
+            if (id.isNull() || id.isEmpty()) continue;  // matches no row of the scout's
+            Row r;
+            playerColumns(*rs, r);
+            players.push_back(r);
+        }
+    }
+    const ScoutValues values = ScoutValues::current();
+    std::vector<Row> rows;
+    rows.reserve(players.size());
+    for (const Row& p : players) {
+        if (const ScoutValue* e = values.find(scoutID, p.id)) rows.push_back(withEvaluation(p, *e));
     }
     return rows;
 }
 
 std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t playerID) {
-    std::string sql = std::string("SELECT ") + kColumns;
-    std::vector<corvane::Variant> params{scoutID};
-    if (playerID != 0 || allPlayers) {
-        sql +=
-            " FROM Player CROSS JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID AND ScoutEvals.ScoutID = ? "
-            "WHERE Player.SpareField2 = 0 AND Player.Retired = 0";
-        if (playerID != 0) {
-            sql += " AND Player.PlayerID = ?";
-            params.emplace_back(playerID);
-        }
-    } else {
-        return clubRows(scoutID);
-    }
+    if (playerID == 0) return allPlayers ? allPlayerRows(scoutID) : clubRows(scoutID);
+    const std::string sql =
+        std::string("SELECT ") + kPlayerColumns + ", " + kEvalColumns +
+        " FROM Player CROSS JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID AND ScoutEvals.ScoutID = ? "
+        "WHERE Player.SpareField2 = 0 AND Player.Retired = 0 AND Player.PlayerID = ?";
+    const std::vector<corvane::Variant> params{scoutID, playerID};
     std::vector<Row> rows;
     auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
     for (; !rs->IsEOF(); rs->MoveNext()) {

@@ -1,6 +1,9 @@
 #include "records/lookups.h"
 
+#include <cmath>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
@@ -123,7 +126,94 @@ std::int32_t getScoutIDByTeam(std::int32_t teamID) {
     return scout.toLong();
 }
 
+namespace {
+
+// The players' salaries the average counts, kept by row while the database
+// layer's row watch tells which rows were written since: the average is
+// asked for club after club (each extension at the rollover), and a walk of
+// every player each time grew with the pool.
+struct SalaryRows : corvane::Object {
+    struct Row {
+        bool counted = false, whole = true;
+        std::int64_t salary = 0;
+    };
+    const void* db = nullptr;
+    std::weak_ptr<dao::Database> alive;
+    std::shared_ptr<dao::RowWatch> watch;
+    std::unordered_map<std::int64_t, Row> rows;
+    std::int64_t sum = 0, counted = 0, notWhole = 0;
+
+    // A row as the query's WHERE and AVG see it: a whole salary is summed
+    // exactly; any other value leaves the average to the database.
+    static Row of(const Variant& salary, const Variant& level) {
+        Row r;
+        const bool levelKnown = level.type() == corvane::VarType::Long || level.type() == corvane::VarType::Double ||
+                                level.type() == corvane::VarType::Boolean;
+        if (level.isNull() || level.isEmpty() || salary.isNull() || salary.isEmpty()) return r;  // not averaged
+        if (!levelKnown || !salary.isNumeric()) {
+            r.whole = false;
+            return r;
+        }
+        if (level.toDouble() == 0) return r;
+        const double v = salary.toDouble();
+        r.counted = true;
+        r.whole = std::floor(v) == v && std::fabs(v) < 1e12;
+        r.salary = r.whole ? static_cast<std::int64_t>(v) : 0;
+        return r;
+    }
+    void add(const Row& r, int sign) {
+        if (!r.whole) notWhole += sign;
+        if (!r.counted) return;
+        counted += sign;
+        sum += sign * r.salary;
+    }
+    void put(std::int64_t rowid, const Row& r) {
+        if (const auto at = rows.find(rowid); at != rows.end()) {
+            add(at->second, -1);
+            rows.erase(at);
+        }
+        if (!r.counted && r.whole) return;
+        add(r, 1);
+        rows.emplace(rowid, r);
+    }
+    void load(dao::Database& d) {
+        rows.clear();
+        sum = counted = notWhole = 0;
+        db = &d;
+        alive = g().assocDb;
+        watch = d.watchRows("Player", {"ContractSalary", "PlayLevel"});
+        db::ScopedClose rs(db::open("SELECT rowid, ContractSalary, PlayLevel FROM Player", dao::dbOpenSnapshot,
+                                    dao::dbReadOnly | dao::dbForwardOnly));
+        for (; !rs->IsEOF(); rs->MoveNext())
+            put(rs->getValue(0).toInt64(), of(rs->getValue(1), rs->getValue(2)));
+    }
+    void refresh(dao::Database& d) {
+        if (db != &d || alive.expired() || !watch) return load(d);
+        const dao::RowWatch::Changes changed = watch->take();
+        if (changed.all) return load(d);
+        for (const std::int64_t rowid : changed.rows) {
+            db::ScopedClose rs(db::open("SELECT ContractSalary, PlayLevel FROM Player WHERE rowid = ?",
+                                        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly,
+                                        {Variant(static_cast<long long>(rowid))}));
+            put(rowid, rs->IsEOF() ? SalaryRows::Row{} : of(rs->getValue(0), rs->getValue(1)));
+        }
+    }
+};
+
+}  // namespace
+
 std::int32_t getAverageContractSalary() {
+    auto& G = g();
+    if (G.assocDb && G.assocDb->isOpen()) {
+        SalaryRows& kept = *corvane::core::cachedObject<SalaryRows>(cache(), "average_contract_salary");
+        kept.refresh(*G.assocDb);
+        // The database's average is its sum over its count: exact for whole salaries.
+        if (kept.notWhole == 0) {
+            if (kept.counted == 0) return 0;
+            return static_cast<std::int32_t>(
+                corvane::roundHalfEvenInt(static_cast<double>(kept.sum) / static_cast<double>(kept.counted)));
+        }
+    }
     db::ScopedClose rs(db::open("SELECT AVG(ContractSalary) FROM Player WHERE PlayLevel <> 0", dao::dbOpenDynaset));
     if (rs->IsEOF()) return 0;
     const Variant avg = (*rs)[0].value();

@@ -123,6 +123,20 @@ TEST_F(LookupsTest, AverageSalaryOfPlayersOnALevelRoundsHalfToEven) {
     exec("UPDATE Player SET PlayLevel = -3, ContractSalary = PlayerID WHERE PlayerID IN (3, 4)");
     exec("UPDATE Player SET PlayLevel = 0 WHERE PlayerID = 1");
     EXPECT_EQ(getAverageContractSalary(), 4);
+    // The average is kept between the calls: a player added or removed, and
+    // a write rolled back, count as the table then holds them.
+    exec("INSERT INTO Player (PlayerID, PlayLevel, ContractSalary) VALUES (50, 1, 10)");
+    EXPECT_EQ(getAverageContractSalary(), 6);
+    exec("DELETE FROM Player WHERE PlayerID = 50");
+    EXPECT_EQ(getAverageContractSalary(), 4);
+    {
+        dao::Transaction tx(*modGlobals::g().assocDb);
+        exec("UPDATE Player SET ContractSalary = 100 WHERE PlayerID = 4");
+        EXPECT_EQ(getAverageContractSalary(), 52);
+    }
+    EXPECT_EQ(getAverageContractSalary(), 4);
+    exec("UPDATE Player SET ContractSalary = NULL WHERE PlayerID = 4");
+    EXPECT_EQ(getAverageContractSalary(), 3) << "a salary never written is not averaged";
 }
 
 TEST_F(LookupsTest, DesignatedHitterFromTheLeagueCaches) {
