@@ -520,6 +520,35 @@ TEST_F(GmTest, AnOwnCallUpInPlaceOfAPickupLeavesNoHoleInTheLineupOrStaff) {
     }
 }
 
+// A major leaguer put on the list and released keeps his disabled-list row as
+// a free agent. When the pickup names him before he is healed and his old
+// club signs him back, he counts in its organisation as one of its disabled;
+// coming off the list he takes no second place in it.
+TEST_F(GmTest, AnInjuredFreeAgentSignedBackCountsOnceInTheOrganisation) {
+    fullClub(kTeam, 1000);
+    auto& ledger = corvane::money::transactions();
+    ledger.placeOnDisabledList(kTeam, 1003, 15);
+    ledger.releasePlayer(kTeam, 1003);
+    ASSERT_EQ(organisation(kTeam), 49);
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 40");
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 95 WHERE PlayerID = 1003");
+    freeAgent(9002, 4, 30, kTeam);  // the upkeep's man, were the club short
+    CGmAI gm;
+    gm.init(kTeam, 162);
+    std::int32_t named = 0;
+    for (std::int32_t day = 0; day < 20 && named == 0; ++day) named = gm.findFreeAgentPickup(kTeam, gmsPennantDrive, 0);
+    ASSERT_EQ(named, 1003);
+    std::int32_t year = 0, level = 2;
+    ledger.signPlayer(kTeam, named, 1, 100, 0, year, level, corvane::money::tran_SignedPlayer, 0, false,
+                      corvane::money::kNoDate);
+    EXPECT_EQ(organisation(kTeam), 50);
+    EXPECT_EQ(count("SELECT TeamID FROM DisabledList WHERE PlayerID = 1003"), kTeam);
+    EXPECT_TRUE(gm.maintainRoster(false));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = 9002"), 0);
+    ledger.activateFromDisabledList(kTeam, 1003);
+    EXPECT_EQ(organisation(kTeam), 50);
+}
+
 // ------------------------------------------------------------------ play-offs --
 
 // The club without games (its valuation before the play-offs has nothing to

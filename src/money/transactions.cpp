@@ -283,6 +283,9 @@ void CTransactions::signPlayer(std::int32_t teamID, std::int32_t playerID, std::
     }
 
     exec("INSERT INTO TeamPlayer (TeamID, PlayerID, RoundDrafted) VALUES (?, ?, ?)", {teamID, playerID, round});
+    // An injured free agent keeps his disabled-list row; it goes with him to
+    // the club that signs him, which counts him there until he is activated.
+    exec("UPDATE DisabledList SET TeamID = ? WHERE PlayerID = ?", {teamID, playerID});
     exec("UPDATE Player SET Available = False, PlayLevel = ?, ContractSalary = ?, ContractYears = ?, "
          "ContractYearsRemaining = ? WHERE PlayerID = ?",
          {level, salary, years, years, playerID});
