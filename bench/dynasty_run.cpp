@@ -122,7 +122,7 @@ ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAf
             if (year > 0) {
                 credit(now());
                 season_ = year;
-                phase_ = phaseOf(state);
+                phase_ = line.find("rollover started") != std::string::npos ? kRollover : phaseOf(state);
             }
             if (!stopped && stopWhen && stopWhen(year, state)) {
                 kill(pid, SIGTERM);

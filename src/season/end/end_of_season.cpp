@@ -15,6 +15,7 @@
 #include "core/random2.h"
 #include "core/season_start.h"
 #include "core/startup.h"
+#include "core/unattended_session.h"
 #include "core/world_info.h"
 #include "creation/league_generator.h"
 #include "creation/league_structure.h"
@@ -116,6 +117,8 @@ void CEndOfSeason::processEndOfSeason(IProgessInfo* progress) {
                     {kStepStart, worldLong(winNumSeasonsCompleted) + 1, worldLong(winCurrentYear)});
             tx.commit();
             step = kStepStart;
+            // Its state moves to 99 only halfway through: the line marks where it starts.
+            modGlobals::reportUnattendedProgress("rollover started");
         }
         const std::int32_t seasonNumber = wholeOrZero(scalar("SELECT SeasonNumber FROM SeasonRollover"));
         for (; step < kStepDone; ++step) {
