@@ -40,9 +40,10 @@ test('notable performances from the menu bar', {skip: !fixtureTool && 'home_fixt
   await batters.locator('[Action=BOX]').first().waitFor();
   const pitchers = page.locator('#PPerformances');
   // Every line: a date, the player (position) as a link, his club as a link,
-  // and the feat against the opponent as the box score's link.
+  // and the feat against the opponent as the box score's link. The one-letter
+  // positions end in a blank ("C ", "P ").
   const first = (await batters.innerText()).split('\n')[0];
-  assert.match(first, /^\S.*\s\(\w+\)\s\(.+\)\s\d+ (Hits|HRs|RBI|Stolen Bases|Doubles|Triples|Runs Scored) vs\. .+$/);
+  assert.match(first, /^\S.*\s\(\w+ ?\)\s\(.+\)\s\d+ (Hits|HRs|RBI|Stolen Bases|Doubles|Triples|Runs Scored) vs\. .+$/);
   assert.ok(await batters.locator('[PlayerLink="1"][PlayerID][TeamID][ScoutID]').count() > 0);
   const pitching = await pitchers.innerText();
   assert.ok(pitching === '(No News to Display)' ||

@@ -25,9 +25,11 @@ same (fly balls that carry over the fence add home runs that it does not
 reach, so the dead-ball seasons need a low one), and the out multiplier
 the square of the replayed batting average over the real one; then each
 anchor was replayed again with the new values, until its rates were
-within a few per cent. Seasons between two anchors take the straight line
-between them; seasons before the first anchor or after the last take the
-nearest anchor's values.
+within a few per cent. The home-run values of the anchors from 1950 on
+were measured again in two such rounds after the template parks'
+right-field fences were mended. Seasons between two anchors take the
+straight line between them; seasons before the first anchor or after the
+last take the nearest anchor's values.
 
 `out` multiplies the weight of an out in play. The engine reads a value
 below 1 as 1.05 times that value (within 0.93 to 1.01); the rows hold what
@@ -40,14 +42,14 @@ import sys
 # season: (singles, doubles, triples, hr, bb, k, out as the engine applies it)
 ANCHORS = {
     1925: (1.00, 1.00, 1.00, 0.490, 0.849, 0.933, 0.985),
-    1950: (1.00, 1.00, 1.00, 0.964, 0.919, 0.943, 0.948),
-    1962: (1.00, 1.00, 1.00, 1.057, 0.910, 0.962, 0.945),
-    1968: (1.00, 1.00, 1.00, 0.644, 0.826, 1.042, 1.048),
-    1969: (1.00, 1.00, 1.00, 0.979, 0.910, 0.998, 0.968),
-    1977: (1.00, 1.00, 1.00, 1.007, 0.907, 0.986, 0.956),
-    1985: (1.00, 1.00, 1.00, 0.966, 0.968, 0.962, 1.010),
-    2005: (1.00, 1.00, 1.00, 1.095, 0.871, 0.949, 0.951),
-    2019: (1.00, 1.00, 1.00, 1.515, 0.905, 1.020, 0.990),
+    1950: (1.00, 1.00, 1.00, 1.068, 0.919, 0.943, 0.948),
+    1962: (1.00, 1.00, 1.00, 1.158, 0.910, 0.962, 0.945),
+    1968: (1.00, 1.00, 1.00, 0.740, 0.826, 1.042, 1.048),
+    1969: (1.00, 1.00, 1.00, 1.210, 0.910, 0.998, 0.968),
+    1977: (1.00, 1.00, 1.00, 1.166, 0.907, 0.986, 0.956),
+    1985: (1.00, 1.00, 1.00, 1.138, 0.968, 0.962, 1.010),
+    2005: (1.00, 1.00, 1.00, 1.203, 0.871, 0.949, 0.951),
+    2019: (1.00, 1.00, 1.00, 1.543, 0.905, 1.020, 0.990),
 }
 FIRST, LAST = 1871, 2100
 NAMES = ("mult_singles", "mult_doubles", "mult_triples", "mult_hr", "mult_bb", "mult_k", "out")

@@ -39,22 +39,26 @@ ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 # whatever the era (fictional players' ratings follow the era only down to
 # three quarters of the reference, and every fictional league plays in the
 # modern parks). So the factor supplies what the fly outs leave of the
-# season's home runs: (real rate - fly outs' rate) / drawn rate per unit of
-# factor. Both were measured in whole simulated seasons (30 fictional clubs,
-# seed 1, and the mean of seeds 1 and 2 for 1968 and 2019; per plate
-# appearance): the fly outs' rate, and the drawn home runs divided by the
-# factor of the run, taken linearly between the measured seasons and at the
-# nearest one outside them. A drawn weight is at least 1, so a season of
-# the least factor measures no rate per unit: those seasons were measured
-# at the factors they had before (0.06 to 0.38). Where the fly outs alone
-# pass the real rate (most seasons before 1950), the factor is the least.
+# season's home runs. The drawn ones do not grow in proportion to the
+# factor: in whole simulated seasons (30 fictional clubs, seed 1, and the
+# mean of seeds 1 and 2 for 1968 and 2019; per plate appearance) they rose
+# about 0.011 per unit of factor up to 0.6, 0.033 from 0.6 to 1.15 (0.026
+# to 0.036 in the seasons measured there) and 0.019 above (2019), the same
+# in every era; HR_CURVE holds the home runs they add at a factor. Each
+# measured season holds its home runs at factor 0, the fly outs' (with the
+# least drawn ones): the season's home runs less those of the curve, in the
+# last of three whole seasons measured after the template parks'
+# right-field fences were mended, each run at the factor the one before
+# gave (the three agree within 0.001 to 0.003); linear between the measured
+# seasons and the nearest one outside them. The factor is where
+# the curve adds the rest of the real rate; where the fly outs alone pass
+# it (most seasons before 1950), the least.
 HR_RESPONSE = {
-    # season: (fly outs' rate, drawn rate per unit of factor)
-    1905: (0.01599, 0.01983), 1915: (0.01523, 0.01575), 1925: (0.01536, 0.01300), 1935: (0.01475, 0.01289),
-    1945: (0.01582, 0.01381), 1955: (0.01461, 0.01361), 1965: (0.01376, 0.01410), 1968: (0.01358, 0.01465),
-    1975: (0.01466, 0.01478), 1985: (0.01395, 0.01436), 1995: (0.01385, 0.01577), 2005: (0.01358, 0.01613),
-    2015: (0.01305, 0.01622), 2019: (0.01332, 0.02056),
+    1905: 0.01150, 1915: 0.01161, 1925: 0.01146, 1935: 0.01068, 1945: 0.01143, 1955: 0.00869, 1965: 0.00795,
+    1968: 0.00991, 1975: 0.01045, 1985: 0.00831, 1995: 0.01051, 2005: 0.01061, 2015: 0.00947, 2019: 0.00842,
 }
+# (factor, drawn home runs a plate appearance it adds), straight between.
+HR_CURVE = [(0.0, 0.0), (0.6, 0.0066), (1.15, 0.02475), (3.0, 0.0599)]
 MIN_HR_FACTOR = 0.01  # a factor written as 0 would read as neutral
 # The last season the engine settings' range tables cover.
 OPEN_END = 2100
@@ -86,9 +90,11 @@ def k_response(year):
 
 
 def hr_factor(year, real_hr):
-    fly = between_measured({y: v[0] for y, v in HR_RESPONSE.items()}, year)
-    per_unit = between_measured({y: v[1] for y, v in HR_RESPONSE.items()}, year)
-    return max(MIN_HR_FACTOR, (real_hr - fly) / per_unit)
+    rest = real_hr - between_measured(HR_RESPONSE, year)
+    for (f0, h0), (f1, h1) in zip(HR_CURVE, HR_CURVE[1:]):
+        if rest <= h1:
+            return max(MIN_HR_FACTOR, f0 + (rest - h0) * (f1 - f0) / (h1 - h0))
+    return HR_CURVE[-1][0]
 
 
 def num(row, key):

@@ -199,9 +199,9 @@ TEST_F(TunablesTest, ShippedEraFactorsForFictionalLeagues) {
         double hrBelow, hrAbove;
     };
     // The drawn home runs add to those of the fly outs, which alone pass the
-    // dead-ball years' and nearly reach 1968's; the 2015-2024 surge above
-    // the reference.
-    for (const Case c : {Case{1915, 0.05, 0.0}, Case{1968, 0.4, 0.1}, Case{2019, 1.6, 1.0}}) {
+    // dead-ball years' and give more than half of 1968's; the 2015-2024 surge
+    // above the reference.
+    for (const Case c : {Case{1915, 0.05, 0.0}, Case{1968, 0.7, 0.3}, Case{2019, 1.6, 1.0}}) {
         EngineTunables t;
         EraInputs in;
         in.currentYear = c.season;
