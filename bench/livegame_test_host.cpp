@@ -134,6 +134,14 @@ int main(int argc, char** argv) {
         bench::dealPoolToTeams({});
         game = nextGame();
         if (photos) modGlobals::worldInfo().WorldInfoData(core::winPhotos, Variant(true));
+        // A watched game is played with its host, as in the program, and
+        // the user's club is his: set before the seed is tried, so that
+        // the silent trial makes the watched game's decisions.
+        auto& G = modGlobals::g();
+        G.unattendedAutoPlay = false;
+        G.fastSimulationMode = false;
+        modGlobals::setHumanTeamID(1);
+        G.assocDb->Execute("UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1");
         if (homeHomer) {
             const std::int32_t seed = seedWithHomeHomer(game);
             if (seed == 0) throw std::runtime_error("no seed gives the home club a home run");
@@ -144,13 +152,6 @@ int main(int argc, char** argv) {
         std::cerr << "livegame_test_host: " << e.what() << "\n";
         return 1;
     }
-    // A watched game is played with its host, as in the program.
-    auto& G = modGlobals::g();
-    G.unattendedAutoPlay = false;
-    G.fastSimulationMode = false;
-    modGlobals::setHumanTeamID(1);
-    // The user's club is his, as in the program.
-    G.assocDb->Execute("UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1");
     std::cout << "GAME " << game << std::endl;
 
     ui::test::PageHostOptions options{app, port};

@@ -115,8 +115,18 @@ test('players page and current roster', {skip: !fixtureTool && 'home_fixture is 
     // A click while the lists are still being drawn again is ignored, as
     // every click is while the program is busy: the user clicks again.
     const title = page.locator('#TeamTitle').filter({hasText: /\S/});
+    const clubLink = page.locator('#BatBody [TeamLink][TeamID="1"]');
+    // The long grid paints only the rows in view: scroll down to his men.
+    for (let i = 0; i < 100 && await clubLink.count() === 0; i++) {
+      await page.evaluate(() => {
+        let el = document.getElementById('BatBody');
+        while (el && !(el.scrollHeight > el.clientHeight && getComputedStyle(el).overflowY !== 'visible')) el = el.parentElement;
+        if (el) el.scrollTop += el.clientHeight;
+      });
+      await page.waitForTimeout(100);
+    }
     for (let tries = 0; ; tries++) {
-      await page.locator('#BatBody [TeamLink][TeamID="1"]').first().click();
+      await clubLink.first().click();
       try {
         await title.waitFor({timeout: 10000});
         break;
