@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -225,8 +226,12 @@ bool CGmAI::wasDumpSalaryAnnounced(std::int32_t teamID) {
 
 std::int32_t CGmAI::chooseGMState(std::int32_t g) {
     auto& G = modGlobals::g();
-    money::CTeamFinancialState money;
-    money.init(teamID_, 0);
+    // The payroll sums are dear and most days end before the money counts.
+    std::optional<money::CTeamFinancialState> money;
+    auto freePercent = [&] {
+        if (!money) money.emplace().init(teamID_, 0);
+        return money->FreePercent();
+    };
     auto rs = query("SELECT Wins, Losses, GMState, LeagueID, DivisionID, GMStateLastChanged FROM Team WHERE TeamID = ?",
                     {teamID_});
     if (rs->IsEOF()) return gmsNotLooking;
@@ -293,12 +298,12 @@ std::int32_t CGmAI::chooseGMState(std::int32_t g) {
             if (race) lottery.addWeightedItem(30, gmsPennantDrive);
         }
     }
-    if (!modGlobals::isPastTradingDeadline() && money.FreePercent() < 10 && d >= 55) {
+    if (!modGlobals::isPastTradingDeadline() && d >= 55 && freePercent() < 10) {
         load();
         if (const auto club = entry()) {
             const double gb = behind(club->GamesBehind());
             if ((gb > 15 || club->WinPct() <= 400) && club->Place() >= 3) {
-                const std::int32_t weight = dumpSalaryWeight(money.FreePercent(), club->WinPct());
+                const std::int32_t weight = dumpSalaryWeight(freePercent(), club->WinPct());
                 if (weight > 0) lottery.addWeightedItem(weight, gmsDumpSalary);
             }
         }
@@ -308,7 +313,7 @@ std::int32_t CGmAI::chooseGMState(std::int32_t g) {
     if (worldBool(corvane::core::winReplayMode) && (chosen == gmsGetYounger || chosen == gmsDumpSalary)) {
         chosen = gmsNotLooking;
     }
-    if (money.FreePercent() <= 2 && chosen != gmsDumpSalary) chosen = gmsNotLooking;
+    if (freePercent() <= 2 && chosen != gmsDumpSalary) chosen = gmsNotLooking;
     if (chosen == gmsDumpSalary && current != gmsDumpSalary && !G.unattendedAutoPlay && !G.autoPlayUntilDate &&
         !modGlobals::isPastTradingDeadline() && !wasDumpSalaryAnnounced(teamID_)) {
         modGlobals::common().inform(modGlobals::team_getTeamNameByID(teamID_) +

@@ -191,24 +191,27 @@ std::int32_t restAfterDayOff(std::int32_t rest, std::int32_t durability, std::in
 void CRestDay::recoverPitchers(std::int32_t) {
     const auto& t = corvane::sim::tunables();
     struct Row {
-        std::int32_t id, avail, pitches, pitcherClass;
+        std::int32_t id, avail, pitches, role;
     };
+    // The staff role comes with the row (the first by rowid, as a seek on the
+    // index finds it); a pitcher without one recovers by his class.
     std::vector<Row> rows;
     {
-        Rs rs(dynaset("SELECT PlayerID,AvailPitches,Pitches,PitcherClass FROM Player WHERE (PrimaryPos = 1) AND "
-                      "(AvailPitches < Pitches)"));
+        Rs rs(query("SELECT PlayerID,AvailPitches,Pitches,PitcherClass,"
+                    "EXISTS (SELECT 1 FROM PitchingStaffRoles AS r WHERE r.PlayerID = Player.PlayerID),"
+                    "(SELECT r.Role FROM PitchingStaffRoles AS r WHERE r.PlayerID = Player.PlayerID "
+                    "ORDER BY r.rowid LIMIT 1) "
+                    "FROM Player WHERE (PrimaryPos = 1) AND (AvailPitches < Pitches)"));
         for (; !rs->IsEOF(); rs->MoveNext()) {
-            rows.push_back({wholeOrZero(rs->get("PlayerID")), wholeOrZero(rs->get("AvailPitches")),
-                            wholeOrZero(rs->get("Pitches")), wholeOrZero(rs->get("PitcherClass"))});
+            const bool staffed = wholeOrZero(rs->getValue(4)) != 0;
+            rows.push_back({wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)), wholeOrZero(rs->getValue(2)),
+                            wholeOrZero(rs->getValue(staffed ? 5 : 3))});
         }
     }
     dao::Transaction change(assocDb());
     for (const auto& r : rows) {
-        const std::int32_t role = seek(corvane::core::kRsPitchingStaffRoles, r.id)
-                                      ? wholeOrZero(persistent(corvane::core::kRsPitchingStaffRoles).get("Role"))
-                                      : r.pitcherClass;
         double gained = 0;
-        switch (role) {
+        switch (r.role) {
             case kRoleStarter: gained = t.starterRecovery * (kStarterRecoveryShare * r.pitches); break;
             case kRoleReliever: gained = t.relieverRecovery * (kRelieverRecoveryShare * r.pitches); break;
             case kRoleCloser: gained = kCloserRecoveryShare * r.pitches; break;
@@ -220,6 +223,8 @@ void CRestDay::recoverPitchers(std::int32_t) {
         } else if (value < 1) {
             value = 1;
         }
+        // A wide row rewritten to the same value costs the same as a change.
+        if (value == r.avail) continue;
         execute("UPDATE Player SET AvailPitches = ? WHERE PlayerID = ?", {Variant(value), Variant(r.id)});
     }
     change.commit();

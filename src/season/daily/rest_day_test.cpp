@@ -45,6 +45,7 @@ TEST_F(RestDayTest, PitchRecoveryByRoleRoundedAndLimited) {
         {2, 0, 100, 0, 0, 0, 1},      // never below 1
         {3, 0, 100, 40, 0, 0, 70},    // closers are not scaled
         {1, 2, 100, 40, 1, 1, 70},    // the staff role wins over the class
+        {1, 4, 100, 40, 1, 1, 40},    // also a staff role without a rule: untouched
         {2, 0, 100, 100, 1, 1, 100},  // at capacity: untouched
     };
     for (const auto& c : cases) {
