@@ -185,6 +185,9 @@ void BM_Game(benchmark::State& state) {
     state.counters["steps_per_game"] = games ? static_cast<double>(plateAppearances) / games : 0;
 }
 BENCHMARK(BM_Game)->Arg(0)->Arg(1)->ArgName("setup")->MinTime(3.0)->Unit(benchmark::kMicrosecond);
+// The same 240 games every run (each of the 60 four times): instruction counts
+// under a simulator compare like with like.
+BENCHMARK(BM_Game)->Arg(0)->Arg(1)->ArgName("setup")->Iterations(240)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

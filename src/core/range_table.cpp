@@ -21,6 +21,11 @@ void CXMLRangeTable::init(const std::string& sTag, const corvane::xml::Document*
         e.min = modGlobals::parseLocaleNumber(e.rangeMin.toText());
         e.max = modGlobals::parseLocaleNumber(e.rangeMax.toText());
         e.text = Variant(node.text());
+        try {
+            e.whole = e.text.toLong();
+        } catch (const Error&) {
+            // A look-up raises it again, as the text would.
+        }
         e.node = std::move(node);
         entries_.push_back(std::move(e));
     }
@@ -40,6 +45,12 @@ const CXMLRangeTable::Entry* CXMLRangeTable::find(double v) const {
 Variant CXMLRangeTable::LookupValue(double vSearchVar) const {
     const Entry* e = find(vSearchVar);
     return e ? e->text : Variant();
+}
+
+std::int32_t CXMLRangeTable::LookupLong(double vSearchVar) const {
+    const Entry* e = find(vSearchVar);
+    if (!e) return 0;
+    return e->whole ? *e->whole : e->text.toLong();
 }
 
 Variant CXMLRangeTable::LookupAttribute(double vSearchVar, const std::string& sAttr, int lTypeConv) const {

@@ -22,6 +22,8 @@ public:
     // match. Every element is expected to carry both bounds as numbers; a
     // look-up that meets one without raises corvane::Error.
     corvane::Variant LookupValue(double vSearchVar) const;  // Empty when none
+    // LookupValue(v).toLong(), the text read as a number once at load.
+    std::int32_t LookupLong(double vSearchVar) const;
     corvane::Variant LookupAttribute(double vSearchVar, const std::string& sAttr, int lTypeConv) const;
     corvane::xml::Node LookupRawIXMLDOMNode(double vSearchVar) const;
     std::vector<corvane::xml::Node> LookupChildNodeCollection(double vSearchVar) const;
@@ -36,6 +38,7 @@ private:
         std::optional<double> min;  // read as numbers once
         std::optional<double> max;
         corvane::Variant text;
+        std::optional<std::int32_t> whole;  // the text as a whole number, when it reads as one
         corvane::xml::Node node;
     };
     const Entry* find(double v) const;

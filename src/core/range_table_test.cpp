@@ -57,6 +57,15 @@ TEST_F(RangeTableTest, ClosedRangesFirstMatchWins) {
     }
 }
 
+// The number read at load answers as the text would: rounded half to even,
+// 0 for no match, and a text that is no number raising at the look-up.
+TEST_F(RangeTableTest, WholeNumbersAnswerAsTheirTexts) {
+    for (double v : {0.0, 25.0, 24.5, -1.0}) EXPECT_EQ(table.LookupLong(v), table.LookupValue(v).toLong()) << v;
+    EXPECT_EQ(table.LookupLong(0), 2);
+    EXPECT_EQ(table.LookupLong(24.5), 0);
+    EXPECT_THROW(table.LookupLong(30), corvane::Error);
+}
+
 TEST_F(RangeTableTest, ElementLookups) {
     EXPECT_EQ(table.LookupAttribute(10, "Factor", modHTML::xmlDouble), Variant(0.5));
     EXPECT_EQ(table.LookupAttribute(35, "Flag", modHTML::xmlBoolean), Variant(true));

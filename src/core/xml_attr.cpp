@@ -62,7 +62,7 @@ Variant getXMLAttribute(const corvane::xml::Node& element, std::string_view name
         key += '\\';
         key += defaultText;
         key += attr ? "\\=" + *attr : std::string("\\!");
-        if (cache->exists(key)) return cache->getValue(key);
+        if (const Variant* held = cache->findValue(key)) return *held;
     }
     Variant answer = attr ? convert(*attr, defaultText, kind) : Variant(std::string(defaultText));
     if (cache) cache->addValue(key, answer);

@@ -325,6 +325,8 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
 
 // A name alone (possibly quoted) stands for a table.
 bool isName(std::string_view source, std::string& name) {
+    // Statements, the common case, are told apart without tokenizing them whole.
+    if (opensWithTwoTokens(source)) return false;
     const Token* only = nullptr;
     auto tokens = tokenize(source);
     for (const auto& t : tokens) {

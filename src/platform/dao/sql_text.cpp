@@ -604,6 +604,17 @@ std::vector<Token> tokenize(std::string_view s) {
     return out;
 }
 
+bool opensWithTwoTokens(std::string_view s) {
+    const std::size_t n = s.size();
+    auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    std::size_t i = 0;
+    while (i < n && std::isspace(at(i))) ++i;
+    if (i == n || !isIdStart(at(i))) return false;
+    while (i < n && isIdChar(at(i))) ++i;
+    while (i < n && std::isspace(at(i))) ++i;
+    return i < n && at(i) != '-' && at(i) != '/';
+}
+
 bool jetType(std::string_view word, int size, TypeSpelling& out) {
     const std::string w = upperAscii(word);
     auto is = [&](std::initializer_list<std::string_view> names) {

@@ -21,6 +21,9 @@ struct Token {
 };
 
 std::vector<Token> tokenize(std::string_view sql);
+// Whether the text opens with a word and another token that is no comment:
+// then it is no name alone, told without tokenizing the rest.
+bool opensWithTwoTokens(std::string_view sql);
 
 using corvane::equalsNoCase;
 using corvane::lowerAscii;

@@ -116,5 +116,24 @@ TEST(SqlText, MapsTypeWords) {
     EXPECT_FALSE(jetType("Hyperlink", 0, sp));
 }
 
+// The shortcut must never call a name alone a statement: checked against the
+// tokens, on names with comments and quotes and on statements.
+TEST(SqlText, TellsTwoTokensOnlyWhereThereAreTwo) {
+    const char* cases[] = {"Player", "  Player  ", "Player -- note", "Player/* note */", "Player\t\n",
+                           "[Career Totals]", "\"Team\" ", "SELECT * FROM Player", "Player x", "Player;",
+                           "Team.Name", "  SELECT\tTeamID FROM Team", "Player -", "Player /", "x1$ y", "", " "};
+    for (const char* sql : cases) {
+        int significant = 0;
+        for (const auto& t : tokenize(sql)) significant += t.kind != Tok::Space && t.kind != Tok::Comment;
+        if (opensWithTwoTokens(sql)) {
+            EXPECT_GE(significant, 2) << sql;
+        }
+    }
+    EXPECT_TRUE(opensWithTwoTokens("SELECT * FROM Player"));
+    EXPECT_TRUE(opensWithTwoTokens(" Player;"));
+    EXPECT_FALSE(opensWithTwoTokens("Player -- note"));
+    EXPECT_FALSE(opensWithTwoTokens("[Player] x"));
+}
+
 }  // namespace
 }  // namespace dao::detail

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,20 @@
 namespace corvane::xml {
 
 namespace {
+
+// A pointer as glibc's %p writes it: "(nil)", or 0x and lower-case hex digits.
+void appendPointer(std::string& out, const void* p) {
+    if (!p) {
+        out += "(nil)";
+        return;
+    }
+    auto v = reinterpret_cast<std::uintptr_t>(p);
+    char digits[2 * sizeof v];
+    std::size_t n = 0;
+    for (; v != 0; v >>= 4) digits[n++] = "0123456789abcdef"[v & 0xF];
+    out += "0x";
+    while (n > 0) out += digits[--n];
+}
 std::uint64_t nextSerial() {
     static std::atomic<std::uint64_t> serial{0};
     return ++serial;
@@ -265,10 +280,14 @@ std::string Node::outerXml() const {
 
 std::string Node::identity() const {
     if (!node_ && !attr_) return {};
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%llu:%p:%p", static_cast<unsigned long long>(doc_->serial),
-                  static_cast<const void*>(node_), static_cast<const void*>(attr_));
-    return buf;
+    // Spelled as printf's "%llu:%p:%p" but built by hand: every cached
+    // settings read asks for it.
+    std::string out = std::to_string(static_cast<unsigned long long>(doc_->serial));
+    out += ':';
+    appendPointer(out, node_);
+    out += ':';
+    appendPointer(out, attr_);
+    return out;
 }
 
 // ---- Document ----

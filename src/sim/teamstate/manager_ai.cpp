@@ -131,8 +131,8 @@ void CManagerAI::loadTuning() {
     for (const auto& k : kCached) {
         const Variant& style = settings_[k.style];
         const std::string key = k.xpath + std::to_string(style.toLong());
-        if (cache.exists(key)) {
-            settings_[k.slot] = cache.getValue(key);
+        if (const Variant* held = cache.findValue(key)) {
+            settings_[k.slot] = *held;
         } else {
             settings_[k.slot] = readSetting(k.xpath, styleAttribute(style), kNumber);
             cache.addValue(key, settings_[k.slot]);

@@ -22,7 +22,7 @@ namespace {
 // The whole-number text of a decision table at the key; a key in no range
 // (or a table never loaded) reads 0.
 std::int32_t tableScore(const RangeTablePtr& table, double key) {
-    return table ? table->LookupValue(key).toLong() : 0;
+    return table ? table->LookupLong(key) : 0;
 }
 
 std::int32_t hittingValue(const CPlayerState& p) { return p.getLong(psd_Contact_REAL) + p.getLong(psd_Power_REAL); }

@@ -440,8 +440,8 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         r.setValue(psd_Control, v[pcControlRating]);
 
         // 15. A rating in no range gives class 0.
-        r.setValue(psd_SpeedClass, speedClassTable_->LookupValue(r.getDouble(psd_Speed_REAL)).toLong());
-        r.setValue(psd_ArmClass, armClassTable_->LookupValue(r.getDouble(psd_Arm_REAL)).toLong());
+        r.setValue(psd_SpeedClass, speedClassTable_->LookupLong(r.getDouble(psd_Speed_REAL)));
+        r.setValue(psd_ArmClass, armClassTable_->LookupLong(r.getDouble(psd_Arm_REAL)));
         for (std::int32_t pos = 1; pos <= 9; ++pos) {
             r.setValue(static_cast<playerStateData>(psd_PosReductionRating1 + pos - 1),
                        whole(static_cast<PlayerColumn>(pcPos1Reduction + pos - 1)) * 0.01);
