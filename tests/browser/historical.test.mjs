@@ -85,7 +85,7 @@ test('replay of 1968: the databank converted, the real season laid out and built
   const options = await openOptions(page);
 
   // No historical database yet: the style is off, the folder can be given.
-  assert.ok(await options.locator('#optAssn2').isDisabled());
+  await options.locator('#optAssn2:disabled').waitFor({state: 'attached'});
   await options.locator('#DatabankRow').waitFor();
   // A folder that is not the databank is refused with the file it lacks.
   await options.locator('#txtDatabank').fill('/nonexistent-databank');
