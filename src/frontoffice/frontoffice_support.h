@@ -1,16 +1,28 @@
 // Small helpers of the front office (private to it).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
+#include "platform/base/variant.h"
 
 namespace corvane::frontoffice {
 
 // The league's current date as stored; empty without a league calendar.
 std::string todayIso();
+
+// A stored value; NULL as NaN, which no new value equals.
+double storedReal(const corvane::Variant& v);
+
+// Whole numbers as an SQL list: "1,2,3".
+std::string idList(const std::vector<std::int64_t>& ids);
+
+// "SELECT <the columns> FROM <table>".
+std::string selectOf(const std::vector<std::string>& columns, const std::string& table);
 
 // An object kept for the association in its cache under the key (made on
 // first use); found again only when the cache let it go.

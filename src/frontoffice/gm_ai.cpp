@@ -116,9 +116,6 @@ const DailySettings& dailySettings() {
 }
 
 std::int32_t scoutOf(std::int32_t teamID) { return teamLong(teamID, "ScoutID"); }
-std::int32_t tradeValue(std::int32_t playerID, std::int32_t scoutID) {
-    return ScoutValues::tradeValue(scoutID, playerID);
-}
 
 // A level change takes the player out of his club's lineups and staff; the
 // club ends the day with both whole.
@@ -769,7 +766,7 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     for (auto rs = modGlobals::openTeamPlayersRecordset(teamID, "PlayLevel = 2"); !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = num(rs->get("PlayerID"));
         const std::int32_t slot = valueSlotOf(num(rs->get("PrimaryPos")), num(rs->get("PitcherClass")));
-        const std::int32_t v = tradeValue(id, scout);
+        const std::int32_t v = ScoutValues::tradeValue(scout, id);
         if (slot != 0 && v < lowest[slot]) {
             lowest[slot] = v;
             weakest[slot] = id;
@@ -817,7 +814,7 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     for (auto own = modGlobals::openTeamPlayersRecordset(teamID, "(PlayLevel <> 2)"); !own->IsEOF(); own->MoveNext()) {
         const std::int32_t id = num(own->get("PlayerID"));
         if (valueSlotOf(num(own->get("PrimaryPos")), num(own->get("PitcherClass"))) != pickSlot) continue;
-        if (tradeValue(id, scout) <= pickValue) continue;
+        if (ScoutValues::tradeValue(scout, id) <= pickValue) continue;
         money::transactions().changePlayLevel(teamID, weakest[pickSlot], kTopMinors, false);
         money::transactions().promoteToMajors(teamID, id, false);
         closeLineupAndStaffHoles(teamID);

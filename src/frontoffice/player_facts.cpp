@@ -28,17 +28,15 @@ const std::vector<std::string>& keptColumns() {
     return columns;
 }
 
-double stored(const Variant& v) { return v.isNull() || v.isEmpty() ? std::nan("") : v.toDouble(); }
-
 std::int64_t& loadCount() {
     static std::int64_t n = 0;
     return n;
 }
 
-constexpr const char* kPlayerSelect =
-    "SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, PitcherClass, ContractSalary, "
-    "ContractYears, SalaryRequest1, Age, SalaryPercentRank, SpareField2, OutsPitched, B_PA, B_HR, B_AVG, "
-    "P_Avg_Against, ContactRating, EyeRating, PowerRating, Speed FROM Player";
+const std::string& playerSelect() {
+    static const std::string sql = selectOf(keptColumns(), "Player");
+    return sql;
+}
 
 PlayerFact factOf(const dao::Recordset& rs) {
     PlayerFact f;
@@ -49,22 +47,8 @@ PlayerFact factOf(const dao::Recordset& rs) {
                         &f.average,       &f.averageAgainst, &f.contactRating,   &f.eyeRating,      &f.powerRating,
                         &f.speed};
     int i = 1;
-    for (double* field : fields) *field = stored(rs.getValue(i++));
+    for (double* field : fields) *field = storedReal(rs.getValue(i++));
     return f;
-}
-
-// Past this share of the rows written since the last look, one read of the
-// tables costs less than a read by row (a day of games writes the lines of
-// some 400 players).
-
-// The ids as an SQL list (whole numbers only).
-std::string idList(const std::vector<std::int64_t>& ids) {
-    std::string list;
-    for (const std::int64_t id : ids) {
-        if (!list.empty()) list += ',';
-        list += std::to_string(id);
-    }
-    return list;
 }
 
 struct Held : corvane::Object {
@@ -90,6 +74,8 @@ struct Held : corvane::Object {
         if (!loaded || db != &now || alive.expired()) return load(now);
         dao::RowWatch::Changes changedPlayers = players->take();
         dao::RowWatch::Changes changedClubs = clubRows->take();
+        // Past half the rows, one read of the tables costs less than reads
+        // by row (a day of games writes the lines of some 400 players).
         if (changedPlayers.all || changedClubs.all ||
             changedPlayers.rows.size() + changedClubs.rows.size() > facts.size() / 2) {
             return load(now);
@@ -102,7 +88,7 @@ struct Held : corvane::Object {
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         std::unordered_map<std::int32_t, PlayerFact> read;
-        for (auto rs = now.OpenRecordset(std::string(kPlayerSelect) + " WHERE PlayerID IN (" + idList(ids) + ")",
+        for (auto rs = now.OpenRecordset(playerSelect() + " WHERE PlayerID IN (" + idList(ids) + ")",
                                          dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
              !rs->IsEOF(); rs->MoveNext()) {
             PlayerFact f = factOf(*rs);
@@ -129,9 +115,7 @@ struct Held : corvane::Object {
         if (!added) return;
         std::sort(facts.begin(), facts.end(), [](const PlayerFact& a, const PlayerFact& b) { return a.id < b.id; });
         // A new player's club rows may have come before him.
-        std::vector<std::int64_t> all;
-        for (const std::int64_t id : ids) all.push_back(id);
-        readClubsOf(now, all);
+        readClubsOf(now, ids);
     }
 
     // The club rows written: the players they were and are of, read again.
@@ -170,7 +154,7 @@ struct Held : corvane::Object {
                                              idList(ids) + ") ORDER BY PlayerID, rowid",
                                          dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
              !rs->IsEOF(); rs->MoveNext()) {
-            addClubRow(rs->getValue(0).toLong(), stored(rs->getValue(1)), rs->getValue(2).toInt64());
+            addClubRow(rs->getValue(0).toLong(), storedReal(rs->getValue(1)), rs->getValue(2).toInt64());
         }
     }
 
@@ -187,7 +171,7 @@ struct Held : corvane::Object {
         clubRows = now.watchRows("TeamPlayer", {"PlayerID", "TeamID"});
         facts.clear();
         playerOfClubRow.clear();
-        for (auto rs = now.OpenRecordset(std::string(kPlayerSelect) + " ORDER BY PlayerID", dao::dbOpenSnapshot,
+        for (auto rs = now.OpenRecordset(playerSelect() + " ORDER BY PlayerID", dao::dbOpenSnapshot,
                                          dao::dbReadOnly | dao::dbForwardOnly);
              !rs->IsEOF(); rs->MoveNext()) {
             facts.push_back(factOf(*rs));
@@ -199,7 +183,7 @@ struct Held : corvane::Object {
              !rs->IsEOF(); rs->MoveNext()) {
             const Variant player = rs->getValue(0);
             if (player.isNull() || player.isEmpty()) continue;
-            addClubRow(player.toLong(), stored(rs->getValue(1)), rs->getValue(2).toInt64());
+            addClubRow(player.toLong(), storedReal(rs->getValue(1)), rs->getValue(2).toInt64());
         }
         loaded = true;
     }

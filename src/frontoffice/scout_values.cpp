@@ -33,17 +33,20 @@ const std::vector<std::string>& keptColumns() {
     return columns;
 }
 
-constexpr const char* kSelect =
-    "SELECT rowid, PlayerID, ScoutID, FuturePotential, Contact, Power, Speed, Arm, Range, Hands, Stuff, Control, "
-    "Endurance, PercentRank, CurrentTradeValue, OriginalTradeValue, InSeasonStuff, InSeasonContact, InSeasonPower "
-    "FROM ScoutEvals";
+// The row id first, then the kept columns in their order.
+const std::string& selectAll() {
+    static const std::string sql = [] {
+        std::vector<std::string> columns{"rowid"};
+        columns.insert(columns.end(), keptColumns().begin(), keptColumns().end());
+        return selectOf(columns, "ScoutEvals");
+    }();
+    return sql;
+}
 
 std::uint64_t key(std::int32_t scoutID, std::int32_t playerID) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(scoutID)) << 32) |
            static_cast<std::uint32_t>(playerID);
 }
-
-double stored(const Variant& v) { return v.isNull() || v.isEmpty() ? std::nan("") : v.toDouble(); }
 
 std::int64_t& loadCount() {
     static std::int64_t n = 0;
@@ -124,7 +127,7 @@ struct ScoutValues::Held : corvane::Object {
                             &v.percentRank, &v.current, &v.original, &v.inSeasonStuff, &v.inSeasonContact,
                             &v.inSeasonPower};
         int i = 3;
-        for (double* f : fields) *f = stored(rs.getValue(i++));
+        for (double* f : fields) *f = storedReal(rs.getValue(i++));
         const std::uint64_t k = key(scout.toLong(), player.toLong());
         auto [at, added] = byKey.emplace(k, v);
         if (added) byRow.emplace(v.row, Found{&at->second, k});
@@ -133,16 +136,13 @@ struct ScoutValues::Held : corvane::Object {
     void readAgain(dao::Database& now, std::vector<std::int64_t> rows) {
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        std::string list;
         for (const std::int64_t row : rows) {
             if (const auto at = byRow.find(row); at != byRow.end()) {
                 byKey.erase(at->second.key);
                 byRow.erase(at);
             }
-            if (!list.empty()) list += ',';
-            list += std::to_string(row);
         }
-        for (auto rs = now.OpenRecordset(std::string(kSelect) + " WHERE rowid IN (" + list + ") ORDER BY rowid",
+        for (auto rs = now.OpenRecordset(selectAll() + " WHERE rowid IN (" + idList(rows) + ") ORDER BY rowid",
                                          dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
              !rs->IsEOF(); rs->MoveNext()) {
             add(*rs);
@@ -158,7 +158,7 @@ struct ScoutValues::Held : corvane::Object {
         db = &now;
         alive = modGlobals::g().assocDb;
         watch = now.watchRows("ScoutEvals", keptColumns());
-        for (auto rs = now.OpenRecordset(kSelect, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
+        for (auto rs = now.OpenRecordset(selectAll(), dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
              !rs->IsEOF(); rs->MoveNext()) {
             add(*rs);
         }

@@ -16,6 +16,7 @@
 #include "core/range_table.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
+#include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_facts.h"
 #include "frontoffice/scout_values.h"
 #include "frontoffice/team_needs.h"
@@ -103,11 +104,7 @@ constexpr const char* kEvalColumns =
     "ScoutEvals.Endurance, ScoutEvals.PercentRank, ScoutEvals.CurrentTradeValue, ScoutEvals.InSeasonStuff, "
     "ScoutEvals.InSeasonContact, ScoutEvals.InSeasonPower, ScoutEvals.rowid";
 
-// A stored value; NULL as NaN, which no new value equals.
-double storedOf(const dao::Recordset& rs, int i) {
-    const corvane::Variant v = rs.getValue(i);
-    return v.isNull() || v.isEmpty() ? std::nan("") : v.toDouble();
-}
+double storedOf(const dao::Recordset& rs, int i) { return storedReal(rs.getValue(i)); }
 
 // The player's columns, the first of every mode's query, into the row;
 // the number of the next column.
@@ -128,21 +125,19 @@ int playerColumns(const dao::Recordset& rs, Row& r) {
     return i;
 }
 
-std::int32_t wholeOf(double stored) { return std::isnan(stored) ? 0 : corvane::whole(stored); }
-
 // The player's row with the scout's evaluation of him from the kept copy,
 // as the columns of the scout's row read.
 Row withEvaluation(Row r, const ScoutValue& e) {
-    r.potential = wholeOf(e.potential);
-    r.contact = wholeOf(e.contact);
-    r.power = wholeOf(e.power);
-    r.speed = wholeOf(e.speed);
-    r.arm = wholeOf(e.arm);
-    r.range = wholeOf(e.range);
-    r.hands = wholeOf(e.hands);
-    r.stuff = wholeOf(e.stuff);
-    r.control = wholeOf(e.control);
-    r.endurance = wholeOf(e.endurance);
+    r.potential = wholeOrZero(e.potential);
+    r.contact = wholeOrZero(e.contact);
+    r.power = wholeOrZero(e.power);
+    r.speed = wholeOrZero(e.speed);
+    r.arm = wholeOrZero(e.arm);
+    r.range = wholeOrZero(e.range);
+    r.hands = wholeOrZero(e.hands);
+    r.stuff = wholeOrZero(e.stuff);
+    r.control = wholeOrZero(e.control);
+    r.endurance = wholeOrZero(e.endurance);
     r.percentRank = std::isnan(e.percentRank) ? 0.0 : e.percentRank;
     r.trade = e.current;
     r.inSeasonStuff = e.inSeasonStuff;
