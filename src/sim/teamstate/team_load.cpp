@@ -116,38 +116,14 @@ std::int32_t hookFromToast(double v) {
 constexpr const char* kSplitTable = "SplitControlStats";
 constexpr const char* kSplitLinesKey = "CTeamGameState::splitLines";
 
-// What a team load keeps between loads, with the database and the version
-// of the rows it was read from.
-struct KeptFromRows : corvane::Object {
-    const dao::Database* db = nullptr;
-    std::uint64_t version = 0;
-
-    // True when the rows may have changed since: the caller reads them again.
-    bool renew(const dao::Database& now, std::uint64_t nowVersion) {
-        if (db == &now && version == nowVersion) return false;
-        db = &now;
-        version = nowVersion;
-        return true;
-    }
-};
-
 // The split rows' counts as every team load read them, kept while the
 // table is unwritten (it changes between seasons, not between games): the
 // clubs are loaded twice a day from rows that stay the same.
-struct CachedSplitLines : KeptFromRows {
-    std::unordered_map<std::uint64_t, CRatedPlayer> counts;  // PA to BB; no row: all 0
-};
-
-template <class Held>
-Held& heldObject(corvane::core::CAssocCache& cache, const char* key) {
-    return *corvane::core::cachedObject<Held>(cache, key);
-}
+using CachedSplitLines = std::unordered_map<std::uint64_t, CRatedPlayer>;  // PA to BB; no row: all 0
 
 CachedSplitLines& splitLines(corvane::core::CAssocCache& cache) {
-    auto& held = heldObject<CachedSplitLines>(cache, kSplitLinesKey);
     dao::Database& db = *modGlobals::g().assocDb;
-    if (held.renew(db, db.tableVersion(kSplitTable))) held.counts.clear();
-    return held;
+    return corvane::core::keptRows<CachedSplitLines>(cache, kSplitLinesKey, &db, db.tableVersion(kSplitTable));
 }
 
 // One rating line from the split row of the player, type and split; a
@@ -158,7 +134,7 @@ CRatedPlayer splitLine(CachedSplitLines& known, dao::Recordset& splits, std::int
                              (static_cast<std::uint64_t>(type & 0xFF) << 8) | static_cast<std::uint64_t>(split & 0xFF);
     const bool keyed = type >= 0 && type <= 0xFF && split >= 0 && split <= 0xFF;
     CRatedPlayer line;
-    if (auto it = keyed ? known.counts.find(id) : known.counts.end(); it != known.counts.end()) {
+    if (auto it = keyed ? known.find(id) : known.end(); it != known.end()) {
         line = it->second;
     } else {
         const std::array<corvane::Variant, 3> key{playerID, type, split};
@@ -172,7 +148,7 @@ CRatedPlayer splitLine(CachedSplitLines& known, dao::Recordset& splits, std::int
             line.K = splits.get("K").toLong();
             line.BB = splits.get("BB").toLong();
         }
-        if (keyed) known.counts.emplace(id, line);
+        if (keyed) known.emplace(id, line);
     }
     line.PlayerType = kind;
     line.Hand = static_cast<handedNess>(hand);
@@ -214,7 +190,8 @@ using KeptPlayerColumns = std::unordered_map<std::int32_t, std::array<corvane::V
 
 // The players with at least one hint row, while the hints are unwritten:
 // what CPlayerAIHints::load would find for each.
-struct HintedPlayers : KeptFromRows {
+struct HintedPlayers {
+    bool read = false;
     std::unordered_set<std::int32_t> players;
 };
 
@@ -229,10 +206,10 @@ KeptPlayerColumns& keptPlayerColumns(corvane::core::CAssocCache& cache) {
 }
 
 HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
-    auto& held = heldObject<HintedPlayers>(cache, kHintedPlayersKey);
     dao::Database& db = *modGlobals::g().assocDb;
-    if (held.renew(db, db.tableVersion(kHintsTable))) {
-        held.players.clear();
+    auto& held = corvane::core::keptRows<HintedPlayers>(cache, kHintedPlayersKey, &db, db.tableVersion(kHintsTable));
+    if (!held.read) {
+        held.read = true;
         loadsupport::QueryRows rows("SELECT DISTINCT PlayerID FROM AIHints WHERE PlayerID IS NOT NULL");
         for (; !rows->IsEOF(); rows->MoveNext()) held.players.insert(rows->get("PlayerID").toLong());
     }
