@@ -1,5 +1,6 @@
 #include "records/lookups.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -191,7 +192,11 @@ struct SalaryRows : corvane::Object {
         if (db != &d || alive.expired() || !watch) return load(d);
         const dao::RowWatch::Changes changed = watch->take();
         if (changed.all) return load(d);
-        for (const std::int64_t rowid : changed.rows) {
+        // A row written twice is read once.
+        std::vector<std::int64_t> written(changed.rows.begin(), changed.rows.end());
+        std::sort(written.begin(), written.end());
+        written.erase(std::unique(written.begin(), written.end()), written.end());
+        for (const std::int64_t rowid : written) {
             db::ScopedClose rs(db::open("SELECT ContractSalary, PlayLevel FROM Player WHERE rowid = ?",
                                         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly,
                                         {Variant(static_cast<long long>(rowid))}));
