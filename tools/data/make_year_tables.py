@@ -55,16 +55,19 @@ ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 # to 0.036 in the seasons measured there) and 0.019 above (2019), the same
 # in every era; HR_CURVE holds the home runs they add at a factor. Each
 # measured season holds its home runs at factor 0, the fly outs' (with the
-# least drawn ones): the season's home runs less those of the curve, in the
-# last of three whole seasons measured after the template parks'
-# right-field fences were mended, each run at the factor the one before
-# gave (the three agree within 0.001 to 0.003); linear between the measured
-# seasons and the nearest one outside them. The factor is where
-# the curve adds the rest of the real rate; where the fly outs alone pass
-# it (most seasons before 1950), the least.
+# least drawn ones): the season's home runs less those of the curve, in
+# whole seasons each run at the factor the one before gave: three after the
+# template parks' right-field fences were mended (they agree within 0.001 to
+# 0.003), and for the seasons the home-run throttle had held under the
+# fictional lines (before 1950) and those off their real rate by more than
+# 2 percent (1968, 1975, 1985, 1995, 2005) one more after the throttle
+# stopped taking hits off the lines; linear between the measured seasons
+# and the nearest one outside them. The factor is where the curve adds the
+# rest of the real rate; where the fly outs alone pass it (most seasons
+# before 1950), the least.
 HR_RESPONSE = {
-    1905: 0.01150, 1915: 0.01161, 1925: 0.01146, 1935: 0.01068, 1945: 0.01143, 1955: 0.00869, 1965: 0.00795,
-    1968: 0.00991, 1975: 0.01045, 1985: 0.00831, 1995: 0.01051, 2005: 0.01061, 2015: 0.00947, 2019: 0.00842,
+    1905: 0.01074, 1915: 0.01123, 1925: 0.01058, 1935: 0.01083, 1945: 0.01061, 1955: 0.00869, 1965: 0.00795,
+    1968: 0.01050, 1975: 0.01072, 1985: 0.00932, 1995: 0.00976, 2005: 0.00943, 2015: 0.00947, 2019: 0.00842,
 }
 # (factor, drawn home runs a plate appearance it adds), straight between.
 HR_CURVE = [(0.0, 0.0), (0.6, 0.0066), (1.15, 0.02475), (3.0, 0.0599)]
