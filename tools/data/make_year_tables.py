@@ -61,13 +61,14 @@ ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 # 0.003), and for the seasons the home-run throttle had held under the
 # fictional lines (before 1950) and those off their real rate by more than
 # 2 percent (1968, 1975, 1985, 1995, 2005) one more after the throttle
-# stopped taking hits off the lines; linear between the measured seasons
-# and the nearest one outside them. The factor is where the curve adds the
-# rest of the real rate; where the fly outs alone pass it (most seasons
-# before 1950), the least.
+# stopped taking hits off the lines (1968, whose seeds differ by 7
+# percent, the mean of two such rounds: four seasons); linear between the
+# measured seasons and the nearest one outside them. The factor is where
+# the curve adds the rest of the real rate; where the fly outs alone pass
+# it (most seasons before 1950), the least.
 HR_RESPONSE = {
     1905: 0.01074, 1915: 0.01123, 1925: 0.01058, 1935: 0.01083, 1945: 0.01061, 1955: 0.00869, 1965: 0.00795,
-    1968: 0.01050, 1975: 0.01072, 1985: 0.00932, 1995: 0.00976, 2005: 0.00943, 2015: 0.00947, 2019: 0.00842,
+    1968: 0.01021, 1975: 0.01072, 1985: 0.00932, 1995: 0.00976, 2005: 0.00943, 2015: 0.00947, 2019: 0.00842,
 }
 # (factor, drawn home runs a plate appearance it adds), straight between.
 HR_CURVE = [(0.0, 0.0), (0.6, 0.0066), (1.15, 0.02475), (3.0, 0.0599)]
