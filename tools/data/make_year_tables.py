@@ -59,10 +59,10 @@ ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 # whole seasons each run at the factor the one before gave: three after the
 # template parks' right-field fences were mended (they agree within 0.001 to
 # 0.003), and for the seasons the home-run throttle had held under the
-# fictional lines (before 1950) and those off their real rate by more than
-# 2 percent (1968, 1975, 1985, 1995, 2005) one more after the throttle
-# stopped taking hits off the lines (1968, whose seeds differ by 7
-# percent, the mean of two such rounds: four seasons); linear between the
+# fictional lines (before 1950) and for 1968, 1975, 1985, 1995 and 2005
+# one more after the throttle stopped taking hits off the lines (1968,
+# whose seeds differ by 7 percent, the mean of two such rounds: four
+# seasons); linear between the
 # measured seasons and the nearest one outside them. The factor is where
 # the curve adds the rest of the real rate; where the fly outs alone pass
 # it (most seasons before 1950), the least.
