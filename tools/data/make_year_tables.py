@@ -62,10 +62,9 @@ ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 # fictional lines (before 1950) and for 1968, 1975, 1985, 1995 and 2005
 # one more after the throttle stopped taking hits off the lines (1968,
 # whose seeds differ by 7 percent, the mean of two such rounds: four
-# seasons); linear between the
-# measured seasons and the nearest one outside them. The factor is where
-# the curve adds the rest of the real rate; where the fly outs alone pass
-# it (most seasons before 1950), the least.
+# seasons); linear between the measured seasons and the nearest one outside
+# them. The factor is where the curve adds the rest of the real rate; where
+# the fly outs alone pass it (most seasons before 1950), the least.
 HR_RESPONSE = {
     1905: 0.01074, 1915: 0.01123, 1925: 0.01058, 1935: 0.01083, 1945: 0.01061, 1955: 0.00869, 1965: 0.00795,
     1968: 0.01021, 1975: 0.01072, 1985: 0.00932, 1995: 0.00976, 2005: 0.00943, 2015: 0.00947, 2019: 0.00842,
@@ -117,7 +116,7 @@ def hr_factor(year, real_hr):
 def written_out(wanted):
     if wanted >= 1:
         return wanted
-    # Two decimals whose reading is nearest the wanted factor.
+    # Two decimals, as the other factors are written.
     return round(wanted / OUT_READ_FACTOR, 2)
 
 
@@ -200,9 +199,9 @@ def era_factors(e, ref):
     (less those walks and strikeouts) times the out factor; then it draws
     the kind of a hit from the line's kinds times their factors. So the
     kinds keep the rates' ratios (only their shares count; the home-run
-    factor is hr_factor's), while walks,
-    strikeouts and outs are measured against the era's hits: an era with
-    fewer hits a plate appearance has relatively more of everything else.
+    factor is hr_factor's), while walks, strikeouts and outs are measured
+    against the era's hits: an era with fewer hits a plate appearance has
+    relatively more of everything else.
     """
     m = {k: e[k] / ref[k] for k in ("1B", "2B", "3B")}
     z = hits(ref) / hits(e)
