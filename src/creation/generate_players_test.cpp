@@ -133,12 +133,12 @@ TEST_F(GeneratePlayersTest, ProgressCountsEveryPlayerTheGeneratorWrote) {
 
 TEST_F(GeneratePlayersTest, TheEraAndTheInfluencesMoveTheLines) {
     constexpr int kPlayers = 80;
-    constexpr double kShipped = 0.89;
+    constexpr double kShipped = 0.93;
     const std::vector<Line> base = generateFromSeed(kPlayers);
     ASSERT_FALSE(base.empty());
 
     // 1930: strikeouts at 0.55; home runs held to 0.75 of the generated
-    // ones (against the shipped 0.89 of 2005), the rest become singles.
+    // ones (against the shipped 0.93 of 2005), the rest become singles.
     setWorld(core::winCurrentYear, 1930);
     const std::vector<Line> era = generateFromSeed(kPlayers);
     setWorld(core::winCurrentYear, kYear);

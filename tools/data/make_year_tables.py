@@ -14,6 +14,14 @@ A throttle is the most a rating line may hold of a hit kind per 600 plate
 appearances in that season: the league rate per 600 times a factor that
 stands for the best hitters of an era (a league leader hits about three
 times the league's home runs, twice its doubles and 1.75 times its singles).
+The outcome model counts a line's hits only up to the throttles when it
+weighs a hit against an out, so a home-run throttle under what a fictional
+line holds takes hits off the line instead of holding a slugger back; the
+home-run throttle is never below the same factor on the least home-run rate
+a fictional line is made with (three quarters of the reference span's). At
+the season's rate alone (7 in 1905, 9 in 1915) it took 8 of the 15 home
+runs of the average fictional hitter's line and 10 of the 17 a pitcher's
+allows, 6 percent of their hits, off the weights of a whole simulated 1905.
 """
 import csv
 import os
@@ -25,7 +33,8 @@ PA_PER_LINE = 600
 HR_FACTOR, DOUBLE_FACTOR, SINGLE_FACTOR = 3.0, 2.0, 1.75
 # The share of home runs among hits a slugger reaches against the league's.
 HR_SHARE_FACTOR, HR_SHARE_CAP = 4.0, 0.6
-MIN_HR_THROTTLE = 3
+# The least era home-run factor fictional players are generated with.
+GENERATED_HR_FLOOR = 0.75
 # The era multipliers compare periods with this reference span.
 REFERENCE = (2000, 2009)
 # One era per season: a period's average hides the swings inside it (1968
@@ -46,22 +55,29 @@ ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 # to 0.036 in the seasons measured there) and 0.019 above (2019), the same
 # in every era; HR_CURVE holds the home runs they add at a factor. Each
 # measured season holds its home runs at factor 0, the fly outs' (with the
-# least drawn ones): the season's home runs less those of the curve, in the
-# last of three whole seasons measured after the template parks'
-# right-field fences were mended, each run at the factor the one before
-# gave (the three agree within 0.001 to 0.003); linear between the measured
-# seasons and the nearest one outside them. The factor is where
-# the curve adds the rest of the real rate; where the fly outs alone pass
-# it (most seasons before 1950), the least.
+# least drawn ones): the season's home runs less those of the curve, in
+# whole seasons each run at the factor the one before gave: three after the
+# template parks' right-field fences were mended (they agree within 0.001 to
+# 0.003), and for the seasons the home-run throttle had held under the
+# fictional lines (before 1950) and for 1968, 1975, 1985, 1995 and 2005
+# one more after the throttle stopped taking hits off the lines (1968,
+# whose seeds differ by 7 percent, the mean of two such rounds: four
+# seasons); linear between the measured seasons and the nearest one outside
+# them. The factor is where the curve adds the rest of the real rate; where
+# the fly outs alone pass it (most seasons before 1950), the least.
 HR_RESPONSE = {
-    1905: 0.01150, 1915: 0.01161, 1925: 0.01146, 1935: 0.01068, 1945: 0.01143, 1955: 0.00869, 1965: 0.00795,
-    1968: 0.00991, 1975: 0.01045, 1985: 0.00831, 1995: 0.01051, 2005: 0.01061, 2015: 0.00947, 2019: 0.00842,
+    1905: 0.01074, 1915: 0.01123, 1925: 0.01058, 1935: 0.01083, 1945: 0.01061, 1955: 0.00869, 1965: 0.00795,
+    1968: 0.01021, 1975: 0.01072, 1985: 0.00932, 1995: 0.00976, 2005: 0.00943, 2015: 0.00947, 2019: 0.00842,
 }
 # (factor, drawn home runs a plate appearance it adds), straight between.
 HR_CURVE = [(0.0, 0.0), (0.6, 0.0066), (1.15, 0.02475), (3.0, 0.0599)]
 MIN_HR_FACTOR = 0.01  # a factor written as 0 would read as neutral
 # The last season the engine settings' range tables cover.
 OPEN_END = 2100
+# An out factor below 1 is read times 1.05 and held to 0.93..1.01; a written
+# factor is the one that reads as the wanted one (an era that wants fewer
+# outs than 0.93 gets 0.93).
+OUT_READ_FACTOR = 1.05
 # The outcome model does not answer a strikeout factor in proportion: whole
 # simulated seasons (30 fictional clubs, seed 1) at the factor alone struck
 # out these shares of the real rate, and the response is proportional
@@ -97,30 +113,38 @@ def hr_factor(year, real_hr):
     return HR_CURVE[-1][0]
 
 
+def written_out(wanted):
+    if wanted >= 1:
+        return wanted
+    # Two decimals, as the other factors are written.
+    return round(wanted / OUT_READ_FACTOR, 2)
+
+
 def num(row, key):
     v = row.get(key, "")
     return float(v) if v not in ("", None) else 0.0
 
 
-def league_totals(path):
-    tot = defaultdict(lambda: defaultdict(float))
+def read_teams(path):
     with open(path, newline="") as f:
-        for row in csv.DictReader(f):
-            y = int(row["yearID"])
-            t = tot[y]
-            for k in ("AB", "H", "2B", "3B", "HR", "BB", "SO", "HBP", "SF"):
-                t[k] += num(row, k)
+        return list(csv.DictReader(f))
+
+
+def league_totals(rows):
+    tot = defaultdict(lambda: defaultdict(float))
+    for row in rows:
+        t = tot[int(row["yearID"])]
+        for k in ("AB", "H", "2B", "3B", "HR", "BB", "SO", "HBP", "SF"):
+            t[k] += num(row, k)
     return tot
 
 
-def bench_hr_rates(teams_path):
+def bench_hr_rates(rows, teams_path):
     """Home runs per plate appearance of the American and National Leagues
     as the season benchmark counts them (sacrifice hits among the plate
     appearances; hit by pitch and sacrifices from Batting.csv beside
     Teams.csv), the measure of HR_RESPONSE."""
     acc = defaultdict(lambda: defaultdict(float))
-    with open(teams_path, newline="") as f:
-        rows = [r for r in csv.DictReader(f)]
     majors = {int(r["yearID"]) for r in rows if r["lgID"] in ("AL", "NL")}
     for row in rows:
         y = int(row["yearID"])
@@ -174,11 +198,12 @@ def era_factors(e, ref):
     strikeouts times their factors, and the rest of the plate appearances
     (less those walks and strikeouts) times the out factor; then it draws
     the kind of a hit from the line's kinds times their factors. So the
-    kinds keep the rates' ratios (only their shares count), while walks,
-    strikeouts and outs are measured against the era's hits: an era with
-    fewer hits a plate appearance has relatively more of everything else.
+    kinds keep the rates' ratios (only their shares count; the home-run
+    factor is hr_factor's), while walks, strikeouts and outs are measured
+    against the era's hits: an era with fewer hits a plate appearance has
+    relatively more of everything else.
     """
-    m = {k: e[k] / ref[k] for k in ("1B", "2B", "3B", "HR")}
+    m = {k: e[k] / ref[k] for k in ("1B", "2B", "3B")}
     z = hits(ref) / hits(e)
     m["BB"] = e["BB"] / ref["BB"] * z
     m["K"] = e["K"] / ref["K"] * z
@@ -190,14 +215,17 @@ def era_factors(e, ref):
 
 def main():
     teams, out = sys.argv[1], sys.argv[2]
-    tot = league_totals(teams)
+    team_rows = read_teams(teams)
+    tot = league_totals(team_rows)
     missing = [y for y in range(FIRST, LAST + 1) if y not in tot]
     if missing:
         sys.exit("no league totals for seasons %s" % missing)
+    ref = span_rates(tot, *REFERENCE)
+    least_hr_throttle = round(ref["HR"] * GENERATED_HR_FLOOR * PA_PER_LINE * HR_FACTOR)
     rows = {"HRThrottles": [], "HRThrottlePercentages": [], "DoubleThrottles": [], "SingleThrottles": []}
     for y in range(FIRST, LAST + 1):
         r = rates(tot[y])
-        rows["HRThrottles"].append((y, max(MIN_HR_THROTTLE, round(r["HR"] * PA_PER_LINE * HR_FACTOR))))
+        rows["HRThrottles"].append((y, max(least_hr_throttle, round(r["HR"] * PA_PER_LINE * HR_FACTOR))))
         rows["DoubleThrottles"].append((y, round(r["2B"] * PA_PER_LINE * DOUBLE_FACTOR)))
         rows["SingleThrottles"].append((y, round(r["1B"] * PA_PER_LINE * SINGLE_FACTOR)))
         rows["HRThrottlePercentages"].append(
@@ -210,8 +238,7 @@ def main():
             w.writerow(["YearID", columns[name]])
             w.writerows(data)
 
-    ref = span_rates(tot, *REFERENCE)
-    real_hr = bench_hr_rates(teams)
+    real_hr = bench_hr_rates(team_rows, teams)
     # Fictional players are made at the reference level, so their era
     # factors take a reference line to the period's rates; real players
     # bring their own season's rates and need none.
@@ -219,6 +246,7 @@ def main():
         m = era_factors(span_rates(tot, first, last), ref)
         m["K"] /= k_response(first)
         m["HR"] = hr_factor(first, real_hr[first])
+        m["out"] = written_out(m["out"])
         # Seasons after the last real one play like it (a missing row would
         # read as neutral factors and turn the game into another era's).
         upper = OPEN_END if last == LAST else last

@@ -15,12 +15,14 @@ using testing::TunablesTest;
 
 TEST_F(TunablesTest, ThrottlesFollowTheEras) {
     const auto& t = loaded(shippedSettings());
+    // Home runs: no season holds a line under what the dead ball's does,
+    // the floor that keeps a fictional slugger's hits on his line; above
+    // it the 1960s lull and the 1990s.
     for (int s = kFirstSeason; s <= kLastSeason; ++s) {
-        EXPECT_GT(t.hrThrottles.at(s), 0) << s;
+        EXPECT_GE(t.hrThrottles.at(s), t.hrThrottles.at(1915)) << s;
         EXPECT_GT(t.singleThrottles.at(s), t.doubleThrottles.at(s)) << s;
     }
-    // Home runs: the dead ball, the live ball, the 1960s lull, the 1990s.
-    EXPECT_LT(t.hrThrottles.at(1915), t.hrThrottles.at(1930));
+    EXPECT_GE(t.hrThrottles.at(1915), 30);
     EXPECT_LT(t.hrThrottles.at(1968), t.hrThrottles.at(1961));
     EXPECT_LT(t.hrThrottles.at(1968), t.hrThrottles.at(2000));
     // Singles were commoner before strikeouts rose.
