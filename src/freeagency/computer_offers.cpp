@@ -261,7 +261,7 @@ restart:
         const std::string thinking = "Team " + std::to_string(position) + " of " + std::to_string(numTeams_) + " (" +
                                      modGlobals::team_getTeamNameByID(t) + ") Thinking...";
         status(progress, thinking);
-        const bool human = humanOwned(t);
+        const bool human = modGlobals::isHumanOwned(t);
         if (!((online || unattended() || !human) && (state == kFreeAgentMode || r.rosterCount < rosterSize) &&
               (r.rosterCount < rosterSize || freePercentOf(t) > 10)))
             continue;
