@@ -1306,19 +1306,20 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     const std::int32_t slot = slotOf(p);
     // 3.
     std::int32_t fav = 0;
-    if (p.spare2 == 0) {
+    // The best salary, asked once: nothing is written between the asks.
+    const bool bySalary = p.spare2 != 0 || p.whatHeWants == 1;
+    if (bySalary) {
+        fav = bestSalaryTeam(playerID);
+    } else {
         switch (p.whatHeWants) {
-        case 1: fav = bestSalaryTeam(playerID); break;
         case 2: fav = topMagicNumberTeam(playerID); break;
         case 3: fav = lastSeasonTeam(playerID, nextSeason); break;
         case 4: fav = bestYearsTeam(playerID); break;
         case 5: fav = homeRegionTeam(playerID); break;
         default: break;
         }
-    } else {
-        fav = bestSalaryTeam(playerID);
     }
-    if (fav == 0) fav = bestSalaryTeam(playerID);
+    if (fav == 0 && !bySalary) fav = bestSalaryTeam(playerID);
     if (fav != 0 && isComputerTeamForFavour(fav) && isSlotFilled(fav, slot)) fav = 0;
     // 4.
     bool humanOnly = false;
@@ -1365,7 +1366,10 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     const std::int32_t t = teamIndexOf(fav);
     if (t == 0) return;
     TeamSigningState& r = team(t);
-    exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ?", {fav, playerID});
+    // A row that holds the club already is left alone: a write of the wide
+    // row costs as much as a change and drops what is kept of the players.
+    exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ? AND CurrentFavoriteFATeam IS NOT ?",
+         {fav, playerID, fav});
     static constexpr double kWeekFactor[] = {0, 0.15, 0.25, 0.35, 0.45, 0.55, 0.65, 0.75, 0.85};
     std::int32_t chance = 0;
     if (w == 1) {
