@@ -45,8 +45,6 @@ TEST(ProgramHooks, EveryBuiltSubsystemIsWired) {
          static_cast<bool>(corvane::season::dailyCycleServices().rebuildTeamLineups)},
         {"manager's shuffle for the daily cycle",
          static_cast<bool>(corvane::season::dailyCycleServices().rollManagerAutoShuffle)},
-        {"rest recovery for the daily cycle",
-         static_cast<bool>(corvane::season::dailyCycleServices().computeRestRecovery)},
         {"one-for-one trade for the daily cycle",
          static_cast<bool>(corvane::season::dailyCycleServices().tradePlayersOneForOne)},
         {"status text for long operations", static_cast<bool>(modGlobals::lifecycleHooks().setStatusText)},

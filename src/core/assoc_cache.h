@@ -3,8 +3,11 @@
 // Renewed (replaced by an empty one) whenever its contents may be stale.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <iterator>
 #include <list>
 #include <memory>
 #include <set>
@@ -124,25 +127,45 @@ std::shared_ptr<Held> cachedObject(CAssocCache& cache, std::string_view key) {
     return held;
 }
 
-// Rows read from a database, kept in the cache while their version (of the
-// database's tableVersion) stays: emptied when the
-// database or the version is another.
+// Rows read from a database, kept while their versions (of the database's
+// tableVersion, one for each table they were read from) stay: emptied when
+// the database or a version is another.
 template <class Rows>
 struct KeptRows : corvane::Object {
     const void* db = nullptr;
-    std::uint64_t version = 0;
+    std::vector<std::uint64_t> versions;
     Rows rows{};
+
+    template <class Versions>
+    bool holds(const void* d, const Versions& v) const {
+        return db == d && std::equal(versions.begin(), versions.end(), std::begin(v), std::end(v));
+    }
+    // Keeps the rows as they are for these versions: a holder that writes
+    // the tables itself and mends its rows to match.
+    template <class Versions>
+    void stamp(const void* d, const Versions& v) {
+        db = d;
+        versions.assign(std::begin(v), std::end(v));
+    }
+    template <class Versions>
+    Rows& at(const void* d, const Versions& v) {
+        if (!holds(d, v)) {
+            rows = Rows{};
+            stamp(d, v);
+        }
+        return rows;
+    }
 };
 
 template <class Rows>
+Rows& keptRows(CAssocCache& cache, std::string_view key, const void* db,
+               std::initializer_list<std::uint64_t> versions) {
+    return cachedObject<KeptRows<Rows>>(cache, key)->at(db, versions);
+}
+
+template <class Rows>
 Rows& keptRows(CAssocCache& cache, std::string_view key, const void* db, std::uint64_t version) {
-    auto kept = cachedObject<KeptRows<Rows>>(cache, key);
-    if (kept->db != db || kept->version != version) {
-        kept->rows = Rows{};
-        kept->db = db;
-        kept->version = version;
-    }
-    return kept->rows;
+    return keptRows<Rows>(cache, key, db, {version});
 }
 
 // Rows read from some columns of a table, kept in the cache while the

@@ -93,9 +93,9 @@ void changeDatabasePassword(const std::string& path, const std::string& oldPassw
     db->Close();
 }
 
-void compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode) {
+bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode) {
     auto& G = g();
-    if (G.fastSimulationMode && mode == CompactMode::Normal) return;
+    if (G.fastSimulationMode && mode == CompactMode::Normal) return false;
     const std::string F = G.currentAssociationFile;
     const std::string tempBackup = F + kTempBackupSuffix;
     const std::string compacted = F + kCompactSuffix;
@@ -158,6 +158,7 @@ void compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode)
     }
     setWaitCursor(false);
     if (showBusyMessage) hideBusyText();
+    return !skipReopen;
 }
 
 std::string nextBackupSuffix() {

@@ -16,7 +16,8 @@ enum class CompactMode {
 // Compacts the open association file; reopens it unless skipReopen. The file
 // is replaced in one atomic step, so it stays complete whenever the program
 // ends; a failed compaction puts the safety copy back and warns the user.
-void compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode = CompactMode::Normal);
+// True when the association was opened again (and its settings loaded).
+bool compactAssociation(bool showBusyMessage, bool skipReopen, CompactMode mode = CompactMode::Normal);
 
 // Opens the file exclusively with the old password. The layer keeps files
 // unencrypted, so the password itself lives in the connect string only and

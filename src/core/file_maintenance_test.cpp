@@ -58,7 +58,7 @@ TEST_F(FileMaintenanceTest, CompactionKeepsTheDataAndLeavesNoTemporaryFile) {
     touch(file_ + "2");
     touch(folder_.path() / "profile.txt");
     db().Execute("DELETE FROM Games WHERE GamesID > 6");
-    modGlobals::compactAssociation(true, false);
+    EXPECT_TRUE(modGlobals::compactAssociation(true, false));  // reopened
     ASSERT_TRUE(modGlobals::g().assocDb);
     EXPECT_TRUE(modGlobals::worldInfo().isLoaded());
     EXPECT_EQ(scalar("SELECT COUNT(*) FROM Games"), 6);
@@ -72,11 +72,11 @@ TEST_F(FileMaintenanceTest, CompactionKeepsTheDataAndLeavesNoTemporaryFile) {
 TEST_F(FileMaintenanceTest, FastModeSkipsCompactionAndSkipReopenLeavesTheFileClosed) {
     modGlobals::g().fastSimulationMode = true;
     const auto db0 = modGlobals::g().assocDb;
-    modGlobals::compactAssociation(true, false);
+    EXPECT_FALSE(modGlobals::compactAssociation(true, false));
     EXPECT_EQ(modGlobals::g().assocDb, db0);  // untouched, still open
 
     modGlobals::g().fastSimulationMode = false;
-    modGlobals::compactAssociation(false, true);
+    EXPECT_FALSE(modGlobals::compactAssociation(false, true));
     EXPECT_FALSE(modGlobals::g().assocDb);
     EXPECT_EQ(scalarOnFile(file_, "SELECT COUNT(*) FROM Games"), 12);
     expectNoTemporaryFiles();

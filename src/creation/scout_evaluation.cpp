@@ -122,24 +122,37 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
     std::string columns, values;
     for (const auto& f : db.tableDef("ScoutEvals").fields) {
         columns += (columns.empty() ? "" : ", ") + f.name;
-        values += (values.empty() ? "" : ", ") + (corvane::equalsNoCase(f.name, "ScoutID") ? std::string("?") : f.name);
+        values += (values.empty() ? "" : ", ") +
+                  (corvane::equalsNoCase(f.name, "ScoutID") ? std::string("?") : "ScoutEvals." + f.name);
     }
-    // Scout 1's rows are found once and sought by rowid for every copy (the
-    // copies replace only the other scouts' rows), in the order a walk of
-    // the table gives them.
+    // Each copy replaced the other scout's rows of those players: the old
+    // rows went and the new ones took the next rowids, scout after scout in
+    // the order a walk of scout 1's rows gives. The old rows go at once and
+    // the new ones are written with those rowids, which costs no seek of the
+    // key for every row. Scout 1's rows are found once and sought by rowid
+    // for every copy.
     std::string firstRows;
+    std::int64_t rows = 0, lastRowid = 0;
     {
         auto rs = db.OpenRecordset("SELECT rowid FROM ScoutEvals WHERE ScoutID = ?", dao::dbOpenSnapshot,
                                    dao::dbReadOnly | dao::dbForwardOnly, {Variant(kFirstScout)});
-        for (; !rs->IsEOF(); rs->MoveNext())
+        for (; !rs->IsEOF(); rs->MoveNext(), ++rows)
             firstRows += (firstRows.empty() ? "" : ",") + std::to_string(rs->getValue(0).toInt64());
+        auto last = db.OpenRecordset("SELECT Max(rowid) FROM ScoutEvals", dao::dbOpenSnapshot,
+                                     dao::dbReadOnly | dao::dbForwardOnly);
+        if (!last->getValue(0).isNull()) lastRowid = last->getValue(0).toInt64();
     }
     firstRows = "[" + firstRows + "]";
-    const std::string copy = "INSERT OR REPLACE INTO ScoutEvals (" + columns + ") SELECT " + values +
-                             " FROM ScoutEvals WHERE rowid IN (SELECT value FROM json_each(?)) AND ScoutID = ? "
-                             "ORDER BY rowid";
+    db.Execute("DELETE FROM ScoutEvals WHERE ScoutID > ? AND ScoutID <= ? AND PlayerID IN "
+               "(SELECT PlayerID FROM ScoutEvals WHERE ScoutID = ?)",
+               {Variant(kFirstScout), Variant(scouts), Variant(kFirstScout)});
+    const std::string copy = "INSERT INTO ScoutEvals (rowid, " + columns + ") SELECT ? + first.key, " + values +
+                             " FROM json_each(?) AS first CROSS JOIN ScoutEvals ON ScoutEvals.rowid = first.value "
+                             "ORDER BY first.key";
     for (std::int32_t s = kFirstScout + 1; s <= scouts; ++s) {
-        db.Execute(copy, {Variant(s), Variant(firstRows), Variant(kFirstScout)});
+        // The next rowid after the rows there are and the copies before.
+        const std::int64_t before = lastRowid + 1 + (s - kFirstScout - 1) * rows;
+        db.Execute(copy, {Variant(before), Variant(s), Variant(firstRows)});
         modGlobals::showBusyText("Scouts are Evaluating Talent.  " +
                                  std::to_string(corvane::whole(100.0 * s / scouts)) + "% Complete...");
     }

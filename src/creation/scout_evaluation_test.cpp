@@ -130,6 +130,34 @@ TEST_F(ScoutEvaluationTest, EveryScoutHasOneRowPerActivePlayer) {
     EXPECT_EQ(sink.clears, 7);
 }
 
+// Scouts 2 to 7 get scout 1's rows anew, as if each row replaced the
+// scout's old one: the new rows follow every row there was, scout after
+// scout in the order of scout 1's rows; the rows of a man scout 1 no longer
+// has stay where they were.
+TEST_F(ScoutEvaluationTest, TheCopiesFollowEveryRowScoutAfterScout) {
+    evaluate(nullptr);
+    const std::int32_t gone = scalar("SELECT Max(PlayerID) FROM Player WHERE Retired = False").toLong();
+    exec("UPDATE Player SET Retired = True WHERE PlayerID = ?", {gone});
+    exec("DELETE FROM ScoutEvals WHERE ScoutID = 1 AND PlayerID = ?", {gone});
+    const std::int64_t last = count("SELECT Max(rowid) FROM ScoutEvals");
+    const std::string goneRows =
+        snapshotOf("SELECT rowid, ScoutID FROM ScoutEvals WHERE PlayerID = ? AND ScoutID <> 1 ORDER BY rowid", {gone});
+    evaluate(nullptr);
+
+    std::string expected;
+    const std::string firsts = snapshotOf("SELECT PlayerID FROM ScoutEvals WHERE ScoutID = 1 ORDER BY rowid");
+    std::int64_t rowid = last;
+    for (std::int32_t scout = 2; scout <= 7; ++scout) {
+        for (std::size_t at = 0, end; (end = firsts.find(",\n", at)) != std::string::npos; at = end + 2)
+            expected += std::to_string(++rowid) + "," + firsts.substr(at, end - at) + "," + std::to_string(scout) + ",\n";
+    }
+    EXPECT_EQ(snapshotOf("SELECT rowid, PlayerID, ScoutID FROM ScoutEvals WHERE rowid > ? ORDER BY rowid", {last}),
+              expected);
+    EXPECT_EQ(snapshotOf("SELECT rowid, ScoutID FROM ScoutEvals WHERE PlayerID = ? AND ScoutID <> 1 ORDER BY rowid",
+                         {gone}),
+              goneRows);
+}
+
 TEST_F(ScoutEvaluationTest, NewPlayersOnlyLeavesTheRowsAScoutHas) {
     evaluate(nullptr);
     const std::string own = snapshot(12);

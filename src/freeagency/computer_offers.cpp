@@ -3,6 +3,7 @@
 // the performance bonuses their valuation of a free agent adds.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -149,32 +150,21 @@ struct UnsignedPlayer {
     std::int32_t id, age, spare2, pos, cls;
     std::string lahmanTeamID;
 };
-struct UnsignedPool : corvane::Object {
-    const void* db = nullptr;
-    std::uint64_t players = 0, rosters = 0;
-    bool read = false;
-    std::vector<UnsignedPlayer> rows;
-};
-
 const std::vector<UnsignedPlayer>& unsignedPlayers(bool widen) {
-    UnsignedPool& pool =
-        *core::cachedObject<UnsignedPool>(modGlobals::assocCache(), widen ? "fa_unsigned_all" : "fa_unsigned");
     dao::Database& d = db();
-    const std::uint64_t players = d.tableVersion("Player"), rosters = d.tableVersion("TeamPlayer");
-    if (pool.read && pool.db == &d && pool.players == players && pool.rosters == rosters) return pool.rows;
-    pool.rows.clear();
+    auto& pool = core::keptRows<std::optional<std::vector<UnsignedPlayer>>>(
+        modGlobals::assocCache(), widen ? "fa_unsigned_all" : "fa_unsigned", &d,
+        {d.tableVersion("Player"), d.tableVersion("TeamPlayer")});
+    if (pool) return *pool;
+    pool.emplace();
     auto rs = query(std::string("SELECT PlayerID, Age, SpareField2, PrimaryPos, PitcherClass, LahmanTeamID FROM Player "
                                 "WHERE PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) AND (NOT Retired) AND "
                                 "(PlayLevel = 0)") +
                     (widen ? "" : " AND (SpareField2 = 0)"));
     for (; !rs->IsEOF(); rs->MoveNext())
-        pool.rows.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
-                             wholeOf(rs->getValue(3)), wholeOf(rs->getValue(4)), textOf(rs->getValue(5))});
-    pool.db = &d;
-    pool.players = players;
-    pool.rosters = rosters;
-    pool.read = true;
-    return pool.rows;
+        pool->push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
+                         wholeOf(rs->getValue(3)), wholeOf(rs->getValue(4)), textOf(rs->getValue(5))});
+    return *pool;
 }
 
 // A stored value as the database layer gives it: NULL is NaN in the copy.
@@ -271,7 +261,7 @@ restart:
         const std::string thinking = "Team " + std::to_string(position) + " of " + std::to_string(numTeams_) + " (" +
                                      modGlobals::team_getTeamNameByID(t) + ") Thinking...";
         status(progress, thinking);
-        const bool human = humanOwned(t);
+        const bool human = modGlobals::isHumanOwned(t);
         if (!((online || unattended() || !human) && (state == kFreeAgentMode || r.rosterCount < rosterSize) &&
               (r.rosterCount < rosterSize || freePercentOf(t) > 10)))
             continue;

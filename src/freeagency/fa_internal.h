@@ -33,7 +33,6 @@ double numberOf(const corvane::Variant& v);
 std::int32_t offerYears(std::int32_t yearOffer);
 // The yearly salary of a percent offer over the request of those years.
 std::int32_t offerSalary(const PlayerFacts& p, std::int32_t years, double pctOffer);
-bool humanOwned(std::int32_t teamID);
 bool unattended();
 bool multiPlayer();
 std::int32_t freeMoneyOf(std::int32_t teamID);

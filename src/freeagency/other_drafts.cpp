@@ -33,7 +33,6 @@
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "season/daily/league_calendar.h"
-#include "sim/teamstate/team_game_state.h"
 
 namespace corvane::freeagency {
 
@@ -210,16 +209,6 @@ std::int32_t offerSalary(const PlayerFacts& p, std::int32_t years, double pctOff
     return corvane::whole(base + base * pctOffer / 100.0);
 }
 
-bool humanOwned(std::int32_t teamID) {
-    // A commissioner's hand-over or an installed answer is not the club's
-    // row: asked each time.
-    const auto& G = modGlobals::g();
-    if ((G.gMultiplayer && G.commissionerMode) || corvane::sim::teamStateServices().isHumanOwned)
-        return modGlobals::isHumanOwned(teamID);
-    auto& kept = keptFacts<bool>("fa_human_owned", "Team", {"HumanOwned"}, core::KeptBy::Whole);
-    if (const auto it = kept.find(teamID); it != kept.end()) return it->second;
-    return kept[teamID] = modGlobals::isHumanOwned(teamID);
-}
 bool unattended() { return modGlobals::g().unattendedAutoPlay; }
 bool multiPlayer() { return worldBool(core::winMultiPlayer); }
 
@@ -427,12 +416,12 @@ void COtherDrafts::computeRosterNeeds() {
         if (!(r.rosterCount < rosterSize || mode_ == kFreeAgentMode)) continue;
         if (mode_ == kAmateurMode) {
             if (online) {
-                if (humanOwned(r.teamID)) {
+                if (modGlobals::isHumanOwned(r.teamID)) {
                     r.amateurQuota = kQuota;
                 } else if (r.amateurQuota == 0 || unattended()) {
                     r.amateurQuota = kQuota;
                 }
-            } else if ((!humanOwned(r.teamID) || unattended()) && r.amateurQuota == 0) {
+            } else if ((!modGlobals::isHumanOwned(r.teamID) || unattended()) && r.amateurQuota == 0) {
                 r.amateurQuota = kQuota;
             }
         }
@@ -477,7 +466,7 @@ bool COtherDrafts::isSlotFilled(std::int32_t teamID, std::int32_t slot) const {
 bool COtherDrafts::isContentionOver() const {
     const std::int32_t rosterSize = worldLong(core::winRosterSize);
     for (const auto& r : teams_) {
-        const bool human = humanOwned(r.teamID);
+        const bool human = modGlobals::isHumanOwned(r.teamID);
         if (!human && r.rosterCount < modGlobals::getRosterSize() && !r.outOfMoney) return false;
         if (!human || unattended()) {
             const std::int32_t free = freePercentOf(r.teamID);
@@ -505,7 +494,7 @@ std::int32_t COtherDrafts::firstTeamStillSigning() const {
         const double free = freeMoneyOf(r.teamID);
         if (!(free + 25 * points > threshold)) continue;
         if (!(r.rosterCount < modGlobals::getRosterSize())) continue;
-        if (localOwners || !humanOwned(r.teamID) || unattended()) return r.teamID;
+        if (localOwners || !modGlobals::isHumanOwned(r.teamID) || unattended()) return r.teamID;
     }
     return 0;
 }
@@ -517,7 +506,7 @@ bool COtherDrafts::hasNoOpenOffers(std::int32_t teamID) const {
 
 bool COtherDrafts::isPlayerNeeded(std::int32_t teamID, std::int32_t playerID, std::int32_t primaryPos,
                                   std::int32_t secondaryPos, std::int32_t tradeValue) const {
-    if (humanOwned(teamID) && !unattended()) return true;
+    if (modGlobals::isHumanOwned(teamID) && !unattended()) return true;
     const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID);
     const auto p = loadPlayer(playerID);
     const std::int32_t cls = p ? p->pitcherClass : 0;
@@ -650,7 +639,7 @@ std::int32_t COtherDrafts::bestSalaryTeam(std::int32_t playerID) const {
                     {playerID});
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t t = wholeOf(rs->getValue(0));
-        if (!(humanOwned(t) || hasRoom(*this, t))) continue;
+        if (!(modGlobals::isHumanOwned(t) || hasRoom(*this, t))) continue;
         const double offer = p->request[1] + p->request[1] * numberOf(rs->getValue(1)) * 0.01;
         if (freeMoneyOf(t) > offer) return t;
     }
@@ -714,7 +703,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     const std::int32_t salary =
         mode_ == kAmateurMode ? p.request[static_cast<std::size_t>(years)] : offerSalary(p, years, salaryOffer);
     // 5.
-    const bool human = humanOwned(t);
+    const bool human = modGlobals::isHumanOwned(t);
     const std::int32_t free = freeMoneyOf(t);
     const std::int32_t floor = budgetFloor();
     auto withdrawIfFull = [&] {
@@ -875,7 +864,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
             auto rs = query("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ?", {playerID});
             for (; !rs->IsEOF(); rs->MoveNext()) {
                 const std::int32_t other = wholeOf(rs->getValue(0));
-                if (humanOwned(other) && !(other < static_cast<std::int32_t>(skipRest_.size()) &&
+                if (modGlobals::isHumanOwned(other) && !(other < static_cast<std::int32_t>(skipRest_.size()) &&
                                            skipRest_[static_cast<std::size_t>(other)]))
                     list += teamName(other) + ", ";
             }
@@ -920,7 +909,7 @@ void COtherDrafts::endOfPeriodSignings() {
             if (wholeOf(scalar("SELECT COUNT(*) FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ? AND Signed = False",
                                {o.player, o.team})) == 0)
                 continue;
-            if (!humanOwned(o.team)) continue;
+            if (!modGlobals::isHumanOwned(o.team)) continue;
             const auto p = loadPlayer(o.player);
             if (!p) continue;
             const std::int32_t years = offerYears(o.years);
@@ -1009,7 +998,7 @@ void COtherDrafts::franchisePass() {
         for (int rescue = 0; rescue < kRescueRounds; ++rescue) {
             money::CTeamFinancialState fs;
             fs.init(t, 0);
-            if (humanOwned(t) && !unattended()) break;
+            if (modGlobals::isHumanOwned(t) && !unattended()) break;
             if (!(modGlobals::getCheapestFreeAgentSalary(t, false) >= fs.FreeMoney() &&
                   team(i).rosterCount < worldLong(core::winRosterSize)))
                 break;
@@ -1190,7 +1179,7 @@ void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, st
         const std::int32_t i = teamIndexOf(t);
         TeamSigningState& r = team(i);
         const bool notFull = r.rosterCount < modGlobals::getRosterSize();
-        const bool human = humanOwned(t);
+        const bool human = modGlobals::isHumanOwned(t);
         if (!((human && !unattended()) || notFull)) continue;
         if (human && !unattended() && !online) {
             if (skipToEnd_[static_cast<std::size_t>(t)] || !screens_) continue;
@@ -1249,7 +1238,7 @@ void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, st
 
 bool COtherDrafts::isComputerTeamForFavour(std::int32_t teamID) const {
     if (unattended()) return true;
-    return multiPlayer() ? !humanOwned(teamID) : teamID != modGlobals::getHumanTeamID();
+    return multiPlayer() ? !modGlobals::isHumanOwned(teamID) : teamID != modGlobals::getHumanTeamID();
 }
 
 COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t nextSeason,
@@ -1298,7 +1287,7 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
         const bool closed = wholeOf(rs->getValue(3)) != 0 || numberOf(rs->getValue(2)) == 0;
         rs->Close();
         if (!closed) {
-            const bool computerRow = modGlobals::isOnlineAssociation() ? !humanOwned(rowTeam) : rowTeam != h;
+            const bool computerRow = modGlobals::isOnlineAssociation() ? !modGlobals::isHumanOwned(rowTeam) : rowTeam != h;
             if (examined > limit && computerRow) return PassEnd::rowsUsedUp;
             bool saturated = false;
             decideForPlayer(playerID, w, nextSeason, progress, signings, saturated);
@@ -1317,19 +1306,20 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     const std::int32_t slot = slotOf(p);
     // 3.
     std::int32_t fav = 0;
-    if (p.spare2 == 0) {
+    // The best salary, asked once: nothing is written between the asks.
+    const bool bySalary = p.spare2 != 0 || p.whatHeWants == 1;
+    if (bySalary) {
+        fav = bestSalaryTeam(playerID);
+    } else {
         switch (p.whatHeWants) {
-        case 1: fav = bestSalaryTeam(playerID); break;
         case 2: fav = topMagicNumberTeam(playerID); break;
         case 3: fav = lastSeasonTeam(playerID, nextSeason); break;
         case 4: fav = bestYearsTeam(playerID); break;
         case 5: fav = homeRegionTeam(playerID); break;
         default: break;
         }
-    } else {
-        fav = bestSalaryTeam(playerID);
     }
-    if (fav == 0) fav = bestSalaryTeam(playerID);
+    if (fav == 0 && !bySalary) fav = bestSalaryTeam(playerID);
     if (fav != 0 && isComputerTeamForFavour(fav) && isSlotFilled(fav, slot)) fav = 0;
     // 4.
     bool humanOnly = false;
@@ -1376,7 +1366,10 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     const std::int32_t t = teamIndexOf(fav);
     if (t == 0) return;
     TeamSigningState& r = team(t);
-    exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ?", {fav, playerID});
+    // A row that holds the club already is left alone: a write of the wide
+    // row costs as much as a change and drops what is kept of the players.
+    exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ? AND CurrentFavoriteFATeam IS NOT ?",
+         {fav, playerID, fav});
     static constexpr double kWeekFactor[] = {0, 0.15, 0.25, 0.35, 0.45, 0.55, 0.65, 0.75, 0.85};
     std::int32_t chance = 0;
     if (w == 1) {
@@ -1390,7 +1383,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     }
     const bool online = modGlobals::isOnlineAssociation();
     if (multiPlayer() && !online) chance = corvane::whole(chance * 1.33);
-    if (r.rosterCount >= worldLong(core::winRosterSize) && (!humanOwned(fav) || unattended())) {
+    if (r.rosterCount >= worldLong(core::winRosterSize) && (!modGlobals::isHumanOwned(fav) || unattended())) {
         exec("UPDATE FreeAgentAI SET SalaryOffer = 0, YearOffer = 0 WHERE TeamID = ?", {fav});
         std::vector<std::int32_t> fans;
         {
@@ -1416,7 +1409,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
         ++signings;
         ++r.rosterCount;
         if (p.spare2 != 0) r.signedScrub = true;
-        const bool favHuman = humanOwned(fav);
+        const bool favHuman = modGlobals::isHumanOwned(fav);
         if (p.primaryPos == 1) {
             ++r.pitchers;
             if (r.pitchers >= modGlobals::getMaxPitchersDrafted() && !favHuman)

@@ -10,6 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/assoc_cache.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -130,8 +131,6 @@ struct CDraftManager::Candidate {
 // was read from drops them all. The salary-rank limit of a pick is applied
 // to it, as the query would.
 struct CDraftManager::Rankings {
-    std::array<std::uint64_t, 3> versions{};
-    bool stamped = false;
     std::unordered_map<std::string, std::vector<Candidate>> lists;
     std::unordered_set<std::int32_t> signedSince;
     bool requestsRead = false;
@@ -146,7 +145,7 @@ std::array<std::uint64_t, 3> rankingVersions() {
 }
 }  // namespace
 
-CDraftManager::CDraftManager() = default;
+CDraftManager::CDraftManager() : rankings_(std::make_unique<core::KeptRows<Rankings>>()) {}
 CDraftManager::~CDraftManager() = default;
 
 std::int32_t CDraftManager::numTeamsInLeague() const { return world().getLong(core::winNumTeamsInLeague); }
@@ -274,9 +273,6 @@ void CDraftManager::loadFiscalTables() {
             }
         }
     }
-    conditionTexts_[0].clear();
-    for (std::size_t k = 1; k < conditionTexts_.size(); ++k)
-        conditionTexts_[k] = " AND (SalaryPercentRank <= " + std::to_string(kSalaryRankLimits[k]) + ")";
 }
 
 // ------------------------------------------------------------ the counts --
@@ -399,7 +395,7 @@ std::int32_t CDraftManager::getRoundRange(std::int32_t round) {
     return 0;
 }
 
-std::string CDraftManager::chooseSalaryRankFilter(DraftTeamRecord& team, std::int32_t round, std::int32_t teamID) {
+std::int32_t CDraftManager::chooseSalaryRankLimit(DraftTeamRecord& team, std::int32_t round, std::int32_t teamID) {
     // 1. to 4.
     const std::int32_t range = getRoundRange(round);
     const double free = freeMoneyOf(teamID);
@@ -421,16 +417,16 @@ std::string CDraftManager::chooseSalaryRankFilter(DraftTeamRecord& team, std::in
     }
     team.fiscalLevel = floor > free ? 1 : std::clamp(team.fiscalLevel, 1, 5);
     // 7. Without a range or a positive percentage there is no limit.
-    if (range == 0) return conditionTexts_[1];
+    if (range == 0) return kSalaryRankLimits[1];
     core::CSimulator lottery;
     lottery.setMode(core::CSimulator::kPercentItems);
     for (std::int32_t k = 1; k <= 7; ++k) {
         const std::int32_t p = fiscalProb(team.fiscalLevel, range, k);
         if (p > 0) lottery.addPercentItem(static_cast<double>(p), k);
     }
-    if (lottery.itemCount() == 0) return conditionTexts_[1];
+    if (lottery.itemCount() == 0) return kSalaryRankLimits[1];
     const std::int32_t drawn = lottery.drawLong();
-    return conditionTexts_[static_cast<std::size_t>(std::clamp(drawn, 1, 7))];
+    return kSalaryRankLimits[static_cast<std::size_t>(std::clamp(drawn, 1, 7))];
 }
 
 // ----------------------------------------------------------- pool top-up --
@@ -458,26 +454,14 @@ void CDraftManager::generateAmateurPool(std::int32_t round, std::int32_t count) 
 
 // ------------------------------------------------------ computer picks --
 
-bool CDraftManager::rankingsCurrent() {
-    return rankings_ && rankings_->stamped && rankings_->versions == rankingVersions();
-}
+bool CDraftManager::rankingsCurrent() { return rankings_->holds(&db(), rankingVersions()); }
 
-CDraftManager::Rankings& CDraftManager::currentRankings() {
-    if (!rankingsCurrent()) {
-        rankings_ = std::make_unique<Rankings>();
-        rankings_->versions = rankingVersions();
-        rankings_->stamped = true;
-    }
-    return *rankings_;
-}
+CDraftManager::Rankings& CDraftManager::currentRankings() { return rankings_->at(&db(), rankingVersions()); }
 
 void CDraftManager::noteSigned(std::int32_t playerID, bool rankingsWereCurrent) {
-    if (!rankings_) return;
-    if (!rankingsWereCurrent) {
-        rankings_.reset();
-        return;
-    }
-    Rankings& r = *rankings_;
+    // Rankings read before another write drop at their next use.
+    if (!rankingsWereCurrent) return;
+    Rankings& r = rankings_->rows;
     r.signedSince.insert(playerID);
     if (r.requests) {
         if (const auto it = r.requests->find(playerID); it != r.requests->end()) {
@@ -485,7 +469,7 @@ void CDraftManager::noteSigned(std::int32_t playerID, bool rankingsWereCurrent) 
             r.requests->erase(it);
         }
     }
-    r.versions = rankingVersions();
+    rankings_->stamp(&db(), rankingVersions());
 }
 
 std::int32_t CDraftManager::averageRequest() {
@@ -502,30 +486,21 @@ std::int32_t CDraftManager::averageRequest() {
 }
 
 std::vector<CDraftManager::Candidate> CDraftManager::rankedCandidates(const std::string& conditions,
+                                                                      std::int32_t salaryRankLimit,
                                                                       const std::string& orderBy,
                                                                       const DraftTeamRecord& team,
                                                                       bool realTeamFilter, std::int32_t offset) {
-    // The salary-rank limit is the conditions' last part when there is one.
-    std::string base = conditions;
-    std::int32_t limit = 0;
-    for (std::size_t k = 1; k < conditionTexts_.size(); ++k) {
-        const std::string& text = conditionTexts_[k];
-        if (base.size() >= text.size() && base.compare(base.size() - text.size(), text.size(), text) == 0) {
-            base.resize(base.size() - text.size());
-            limit = kSalaryRankLimits[k];
-            break;
-        }
-    }
     Rankings& kept = currentRankings();
-    const std::string key = std::to_string(team.scoutID) + '\x1f' + base + '\x1f' + orderBy + '\x1f' +
+    const std::string key = std::to_string(team.scoutID) + '\x1f' + conditions + '\x1f' + orderBy + '\x1f' +
                             (realTeamFilter ? "=" + team.forceLahman : std::string());
     auto it = kept.lists.find(key);
-    if (it == kept.lists.end()) it = kept.lists.emplace(key, candidates(base, orderBy, team, realTeamFilter, -1)).first;
+    if (it == kept.lists.end())
+        it = kept.lists.emplace(key, candidates(conditions, 0, orderBy, team, realTeamFilter, -1)).first;
     std::vector<Candidate> out;
     std::int32_t skip = offset;
     for (const Candidate& c : it->second) {
         if (kept.signedSince.count(c.playerID)) continue;
-        if (limit > 0 && !(c.salaryRank && *c.salaryRank <= limit)) continue;
+        if (salaryRankLimit > 0 && !(c.salaryRank && *c.salaryRank <= salaryRankLimit)) continue;
         if (skip > 0) {
             --skip;
             continue;
@@ -537,12 +512,14 @@ std::vector<CDraftManager::Candidate> CDraftManager::rankedCandidates(const std:
 }
 
 std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::string& conditions,
+                                                                std::int32_t salaryRankLimit,
                                                                 const std::string& orderBy,
                                                                 const DraftTeamRecord& team, bool realTeamFilter,
                                                                 std::int32_t offset) {
     // Outside the expansion draft a club's rankings are kept (offset -1:
     // the whole ranking, read for them).
-    if (!expansion_ && offset >= 0) return rankedCandidates(conditions, orderBy, team, realTeamFilter, offset);
+    if (!expansion_ && offset >= 0)
+        return rankedCandidates(conditions, salaryRankLimit, orderBy, team, realTeamFilter, offset);
     const bool whole = offset < 0;
     // The scout's evaluations under their table's name. The rankings name
     // the draft ratings that both tables hold: the scout's are meant (only
@@ -569,7 +546,9 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
     // the others are left out here rather than one by one.
     if (!expansion_) sql += " AND NOT EXISTS (SELECT 1 FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID)";
     // A page of the ranking at a time: nearly every pick is among its first rows.
-    sql += conditions + " ORDER BY" + scoutsDraftRatings(orderBy) + ", Player.PlayerID";
+    sql += conditions;
+    if (salaryRankLimit > 0) sql += " AND (SalaryPercentRank <= " + std::to_string(salaryRankLimit) + ")";
+    sql += " ORDER BY" + scoutsDraftRatings(orderBy) + ", Player.PlayerID";
     if (!whole) {
         sql += " LIMIT ? OFFSET ?";
         params.emplace_back(kCandidatePage);
@@ -662,6 +641,7 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
         if (!hitter) topUpDraftMoney(slot, bargain);
         // 3.
         std::string conditions, orderBy;
+        std::int32_t salaryRankLimit = 0;
         if ((followPhilosophy && !bargain) || replay) {
             if (hitter) {
                 orderBy = modGlobals::getHitterDraftOrderBy(t.philosophy);
@@ -673,21 +653,23 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
             }
             // A replay's clubs take their own real players first, whatever
             // their salary rank.
-            if (!realTeamFilter) conditions += chooseSalaryRankFilter(t, round, t.teamID);
+            if (!realTeamFilter) salaryRankLimit = chooseSalaryRankLimit(t, round, t.teamID);
         } else if (bargain) {
             conditions = hitter ? " AND (PrimaryPos <> 1)" : " AND (PrimaryPos = 1)";
-            if (!hitter) conditions += chooseSalaryRankFilter(t, round, t.teamID);
+            if (!hitter) salaryRankLimit = chooseSalaryRankLimit(t, round, t.teamID);
             orderBy = " SalaryRequest1 ASC";
         } else if (hitter) {
-            conditions = " AND (PrimaryPos <> 1)" + chooseSalaryRankFilter(t, round, t.teamID);
+            conditions = " AND (PrimaryPos <> 1)";
+            salaryRankLimit = chooseSalaryRankLimit(t, round, t.teamID);
             orderBy = round > kLateHitterRound ? " (((HitterDraftRatingYouth * 3) + HitterDraftRating)/4) DESC"
                                                : " HitterDraftRating DESC";
         } else {
-            conditions = " AND (PrimaryPos = 1)" + chooseSalaryRankFilter(t, round, t.teamID);
+            conditions = " AND (PrimaryPos = 1)";
+            salaryRankLimit = chooseSalaryRankLimit(t, round, t.teamID);
             orderBy = round >= kLateHitterRound ? " (((PitcherDraftRatingYouth *3)+ PitcherDraftRating) /4) DESC"
                                                 : " PitcherDraftRating DESC";
         }
-        std::vector<Candidate> rows = candidates(conditions, orderBy, t, realTeamFilter, 0);
+        std::vector<Candidate> rows = candidates(conditions, salaryRankLimit, orderBy, t, realTeamFilter, 0);
         // 4.
         if (rows.empty()) {
             if (hitter) {
@@ -712,7 +694,7 @@ std::int32_t CDraftManager::pick(bool hitter, std::int32_t round, std::int32_t s
             if (next == rows.size()) {
                 if (static_cast<std::int32_t>(rows.size()) < kCandidatePage) break;
                 offset += kCandidatePage;
-                rows = candidates(conditions, orderBy, t, realTeamFilter, offset);
+                rows = candidates(conditions, salaryRankLimit, orderBy, t, realTeamFilter, offset);
                 next = 0;
                 if (rows.empty()) break;
             }

@@ -19,6 +19,8 @@
 namespace corvane::core {
 class CSimulator;
 class IProgessInfo;
+template <class Rows>
+struct KeptRows;
 }  // namespace corvane::core
 
 namespace corvane::money {
@@ -99,7 +101,8 @@ public:
     void countRosters(std::int32_t teamID);
     void tallyPlayer(DraftTeamRecord& team, std::int32_t playerID, bool toMinors);
     bool isRosterFull(std::int32_t teamID) const;
-    std::string chooseSalaryRankFilter(DraftTeamRecord& team, std::int32_t round, std::int32_t teamID);
+    // The highest salary rank a pick may take (0: any).
+    std::int32_t chooseSalaryRankLimit(DraftTeamRecord& team, std::int32_t round, std::int32_t teamID);
     static std::int32_t getRoundRange(std::int32_t round);
 
     std::int32_t mode() const { return mode_; }
@@ -123,10 +126,12 @@ private:
     struct Rankings;
     std::int32_t pick(bool hitter, std::int32_t round, std::int32_t slot, bool toMinors, DraftTeamRecord& team,
                       bool followPhilosophy);
-    std::vector<Candidate> candidates(const std::string& conditions, const std::string& orderBy,
-                                      const DraftTeamRecord& team, bool realTeamFilter, std::int32_t offset);
-    std::vector<Candidate> rankedCandidates(const std::string& conditions, const std::string& orderBy,
-                                            const DraftTeamRecord& team, bool realTeamFilter, std::int32_t offset);
+    std::vector<Candidate> candidates(const std::string& conditions, std::int32_t salaryRankLimit,
+                                      const std::string& orderBy, const DraftTeamRecord& team, bool realTeamFilter,
+                                      std::int32_t offset);
+    std::vector<Candidate> rankedCandidates(const std::string& conditions, std::int32_t salaryRankLimit,
+                                            const std::string& orderBy, const DraftTeamRecord& team,
+                                            bool realTeamFilter, std::int32_t offset);
     // The kept rankings hold while nothing but this draft's own signings
     // wrote the tables they were read from.
     bool rankingsCurrent();
@@ -158,8 +163,7 @@ private:
     bool progressShown_ = false;
     std::int32_t sourceTeamID_ = 0;
     std::vector<std::int32_t> fiscal_;  // 5 x 9 x 7
-    std::array<std::string, 8> conditionTexts_;
-    std::unique_ptr<Rankings> rankings_;
+    std::unique_ptr<core::KeptRows<Rankings>> rankings_;
 };
 
 // The roster-populating draft of a new association as the draft room runs

@@ -18,7 +18,6 @@ void installRosterHooks() {
     team.rebuildTeamLineups = modGlobals::rebuildTeamLineups;
 
     auto& daily = corvane::season::dailyCycleServices();
-    daily.computeRestRecovery = modGlobals::computeRestRecovery;
     daily.rebuildTeamLineups = modGlobals::rebuildTeamLineups;
     daily.rollManagerAutoShuffle = modGlobals::rollManagerAutoShuffle;
     daily.tradePlayersOneForOne = modGlobals::tradePlayersOneForOne;

@@ -85,9 +85,6 @@ struct DailyCycleServices {
     std::function<void(std::int32_t teamID, std::int32_t playerID, std::int32_t days)> placeOnDisabledList;
 
     // --- Rosters and lineups ---
-    // modGlobals.computeRestRecovery(player); empty: the rule over the
-    // engine settings' position recovery.
-    std::function<std::int32_t(std::int32_t playerID)> computeRestRecovery;
     std::function<void(std::int32_t teamID, std::int32_t scoutID, bool pitchingOnly, bool force)>
         rebuildTeamLineups;
     // rollManagerAutoShuffle(level 1 minors or 2 majors, team).

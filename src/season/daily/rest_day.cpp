@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -51,17 +53,6 @@ Date worldToday() {
     using namespace corvane::core;
     return modGlobals::makeLeagueDate(worldLong(winCurrentYear), worldLong(winCurrentMonth),
                                       worldLong(winCurrentDay));
-}
-
-// The rule of the rosters' rest recovery, for a player whose Player row is
-// current.
-std::int32_t restRecoveryOf(std::int32_t playerID) {
-    if (const auto& hook = services().computeRestRecovery) return hook(playerID);
-    seek(corvane::core::kRsPlayer, playerID);
-    const auto& p = persistent(corvane::core::kRsPlayer);
-    const std::int32_t rest = wholeOrZero(p.get("Rest"));
-    const std::int32_t durability = wholeOrZero(p.get("Durability"));
-    return restAfterDayOff(rest, durability, wholeOrZero(p.get("PrimaryPos")));
 }
 
 void rebuildLineups(std::int32_t teamID, std::int32_t scoutID, bool pitchingOnly, bool force) {
@@ -233,20 +224,38 @@ void CRestDay::recoverPitchers(std::int32_t) {
 void CRestDay::restPositionPlayers(std::int32_t lTeamID) { restPositionPlayers(lTeamID, true); }
 
 void CRestDay::restPositionPlayers(std::int32_t lTeamID, bool withInjuries) {
-    using corvane::core::kRsPlayer;
-    const auto ids = lTeamID != 0 ? playerIDs("SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?", {lTeamID})
-                                  : playerIDs("SELECT PlayerID FROM TeamPlayer");
-    dao::Transaction change(assocDb());
-    for (const std::int32_t id : ids) {
-        seek(kRsPlayer, id);
-        if (wholeOrZero(persistent(kRsPlayer).get("PrimaryPos")) == records::posP) continue;
-        const std::int32_t rest = restRecoveryOf(id);
-        seek(kRsPlayer, id);
-        auto& p = persistent(kRsPlayer);
-        p.Edit();
-        p.set("Rest", Variant(rest));
-        p.Update();
+    // The rows read at once and only the changed ones written: a day off of
+    // every roster rewrote thousands of wide rows, most to the same rest.
+    struct Body {
+        std::int32_t pos, rest, durability;
+        bool changed;
+    };
+    std::unordered_map<std::int32_t, Body> bodies;
+    std::vector<std::int32_t> order;
+    {
+        const std::string players =
+            "SELECT PlayerID, PrimaryPos, Rest, Durability FROM Player WHERE PlayerID IN (SELECT PlayerID FROM "
+            "TeamPlayer";
+        Rs rs(lTeamID != 0 ? query(players + " WHERE TeamID = ?)", {lTeamID}) : query(players + ")"));
+        for (; !rs->IsEOF(); rs->MoveNext())
+            bodies.emplace(wholeOrZero(rs->getValue(0)), Body{wholeOrZero(rs->getValue(1)), wholeOrZero(rs->getValue(2)),
+                                                              wholeOrZero(rs->getValue(3)), false});
     }
+    // A man on two roster rows rests twice, as row by row.
+    for (const std::int32_t id : lTeamID != 0 ? playerIDs("SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?", {lTeamID})
+                                              : playerIDs("SELECT PlayerID FROM TeamPlayer")) {
+        const auto it = bodies.find(id);
+        if (it == bodies.end() || it->second.pos == records::posP) continue;
+        Body& b = it->second;
+        const std::int32_t rest = restAfterDayOff(b.rest, b.durability, b.pos);
+        if (rest == b.rest) continue;
+        b.rest = rest;
+        if (!b.changed) order.push_back(id);
+        b.changed = true;
+    }
+    dao::Transaction change(assocDb());
+    for (const std::int32_t id : order)
+        execute("UPDATE Player SET Rest = ? WHERE PlayerID = ?", {Variant(bodies.at(id).rest), Variant(id)});
     if (withInjuries && lTeamID == 0 && worldLong(corvane::core::winState) == corvane::core::assnState::kRegularSeason) {
         advanceInjuries(false);
     }

@@ -135,11 +135,10 @@ void CEndOfSeason::processEndOfSeason(IProgessInfo* progress) {
             if (s.afterRolloverStep) s.afterRolloverStep(step);
         }
         execute("DROP TABLE SeasonRollover");
-        if (!modGlobals::InIDE()) modGlobals::compactAssociation(false, false);
         // The compaction's reopen loads the settings for the new year; a fast
         // run skips the compaction, and its next season would play on with
         // the past year's era factors (a restarted run would not).
-        modGlobals::applyEngineSettings();
+        if (modGlobals::InIDE() || !modGlobals::compactAssociation(false, false)) modGlobals::applyEngineSettings();
     } catch (const std::exception& e) {
         modUI::msgBox("Debug Message: Error processing end of season:" + std::string(e.what()), modUI::vbExclamation);
     }
