@@ -213,26 +213,33 @@ void CSimulateMinors::loadLeagueAverages() {
     for (std::int32_t index = 1; index <= kMinorLevels; ++index) {
         averageBatter_[index] = defaultBatter();
         averagePitcher_[index] = defaultPitcher();
-        auto rs = modGlobals::openAssocRecordset(
-            "SELECT SplitControlStats.Type, avg(SplitControlStats.Hits) AS H, avg(SplitControlStats.Doubles) AS "
-            "Doubles, avg(SplitControlStats.Triples) AS Triples, avg(SplitControlStats.HR) AS HR, "
-            "avg(SplitControlStats.BB) AS BB, avg(SplitControlStats.K) AS K FROM SplitControlStats INNER JOIN Player "
-            "ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel = ? GROUP BY type",
-            dao::dbOpenDynaset, 0, {levelCode(index)});
-        if (!rs->IsEOF()) {
-            const auto avg = [&](std::string_view c) { return number(*rs, c); };
+    }
+    // The three levels in one pass over the splits: a level's first group
+    // (by type) is its batters', the second its pitchers'.
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT Player.PlayLevel AS Level, SplitControlStats.Type, avg(SplitControlStats.Hits) AS H, "
+        "avg(SplitControlStats.Doubles) AS Doubles, avg(SplitControlStats.Triples) AS Triples, "
+        "avg(SplitControlStats.HR) AS HR, avg(SplitControlStats.BB) AS BB, avg(SplitControlStats.K) AS K FROM "
+        "SplitControlStats INNER JOIN Player ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel "
+        "IN (?, ?, ?) GROUP BY Player.PlayLevel, SplitControlStats.Type ORDER BY Player.PlayLevel, SplitControlStats.Type",
+        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {levelCode(1), levelCode(2), levelCode(3)});
+    std::int32_t lastLevel = -1, groups = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t index = levelIndex(rs->get("Level").toLong());
+        groups = index == lastLevel ? groups + 1 : 1;
+        lastLevel = index;
+        const auto avg = [&](std::string_view c) { return number(*rs, c); };
+        if (groups == 1) {
             averageBatter_[index] =
                 line(whole(1.15 * avg("H")), whole(1.1 * avg("Doubles")), whole(avg("Triples")), whole(avg("HR")),
                      whole(0.98 * avg("K")), whole(1.05 * avg("BB")), corvane::sim::PlayerTypes::typBatter);
-            rs->MoveNext();
-            if (!rs->IsEOF()) {
-                averagePitcher_[index] =
-                    line(whole(avg("H")), whole(avg("Doubles")), whole(avg("Triples")), whole(avg("HR")),
-                         whole(avg("K")), whole(avg("BB")), corvane::sim::PlayerTypes::typPitcher);
-            }
+        } else if (groups == 2) {
+            averagePitcher_[index] =
+                line(whole(avg("H")), whole(avg("Doubles")), whole(avg("Triples")), whole(avg("HR")), whole(avg("K")),
+                     whole(avg("BB")), corvane::sim::PlayerTypes::typPitcher);
         }
-        rs->Close();
     }
+    rs->Close();
 }
 
 void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
