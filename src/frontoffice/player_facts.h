@@ -31,6 +31,12 @@ struct PlayerFact {
 inline std::int32_t wholeOrZero(double stored) {
     return std::isnan(stored) ? 0 : corvane::whole(stored);
 }
+// The player's clubs as a join of the club rows by player meets them, a
+// player without one as one row without a club (NaN).
+inline const std::vector<double>& joinedClubs(const PlayerFact& f) {
+    static const std::vector<double> none{std::nan("")};
+    return f.clubs.empty() ? none : f.clubs;
+}
 // SQL's equality: NULL equals nothing.
 inline bool sqlEquals(double stored, double value) { return !std::isnan(stored) && stored == value; }
 

@@ -164,8 +164,7 @@ bool CTeamNeeds::attempt(bool second) {
             if (slot == 0) continue;
             const ScoutValue* e = values.find(scoutID_, f.id);
             if (!e) continue;
-            const std::vector<double> none{std::nan("")};
-            for (const double club : f.clubs.empty() ? none : f.clubs) {
+            for (const double club : joinedClubs(f)) {
                 rated.push_back({e->row, f.id, slot, club, e->current, e->original});
             }
         }

@@ -105,12 +105,11 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     const bool restricted = !releasedPending && money.FreeMoney() > 1000 && restrictTeamID_ != 0;
     {
         const ScoutValues values = ScoutValues::current();
-        const std::vector<double> none{std::nan("")};
         for (const PlayerFact& f : PlayerFacts::current()) {
             const ScoutValue* e = values.find(scoutID_, f.id);
             if (!e) continue;
             // One row per club row of the player, as a join by player gives.
-            for (const double club : f.clubs.empty() ? none : f.clubs) {
+            for (const double club : joinedClubs(f)) {
                 if (releasedPending && !std::isnan(club)) continue;
                 if (restricted && !sqlEquals(club, restrictTeamID_) && !sqlEquals(club, teamID_)) continue;
                 rows.push_back({f.id, wholeOrZero(club), wholeOrZero(f.primaryPos), wholeOrZero(f.pitcherClass),

@@ -83,51 +83,23 @@ struct Row {
     std::int64_t evalRow = 0;  // the scout's row, written by its rowid
 };
 
-std::int32_t longOf(const dao::Recordset& rs, int i) {
-    const corvane::Variant v = rs.getValue(i);
-    return v.isNull() || v.isEmpty() ? 0 : corvane::whole(v.toDouble());
-}
-double realOf(const dao::Recordset& rs, int i) {
-    const corvane::Variant v = rs.getValue(i);
-    return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble();
-}
-
-// The player columns every mode needs, by its own query: the ratings are
-// the scout's, the level and statistics the player's.
-constexpr const char* kPlayerColumns =
-    "Player.PlayerID, Player.PlayLevel, Player.Age, Player.PrimaryPos, Player.PitcherClass, "
-    "Player.SalaryPercentRank, Player.SpareField2, Player.OutsPitched, Player.B_PA, Player.B_HR, Player.B_AVG, "
-    "Player.P_Avg_Against";
-constexpr const char* kEvalColumns =
-    "ScoutEvals.FuturePotential, ScoutEvals.Contact, ScoutEvals.Power, ScoutEvals.Speed, "
-    "ScoutEvals.Arm, ScoutEvals.Range, ScoutEvals.Hands, ScoutEvals.Stuff, ScoutEvals.Control, "
-    "ScoutEvals.Endurance, ScoutEvals.PercentRank, ScoutEvals.CurrentTradeValue, ScoutEvals.InSeasonStuff, "
-    "ScoutEvals.InSeasonContact, ScoutEvals.InSeasonPower, ScoutEvals.rowid";
-
-double storedOf(const dao::Recordset& rs, int i) { return storedReal(rs.getValue(i)); }
-
-// The player's columns, the first of every mode's query, into the row;
-// the number of the next column.
-int playerColumns(const dao::Recordset& rs, Row& r) {
-    int i = 0;
-    r.id = longOf(rs, i++);
-    r.level = longOf(rs, i++);
-    r.age = longOf(rs, i++);
-    r.pos = longOf(rs, i++);
-    r.pitcherClass = longOf(rs, i++);
-    r.salaryRank = longOf(rs, i++);
-    r.spare = longOf(rs, i++);
-    r.outs = longOf(rs, i++);
-    r.pa = longOf(rs, i++);
-    r.hr = longOf(rs, i++);
-    r.avg = realOf(rs, i++);
-    r.avgAgainst = realOf(rs, i++);
-    return i;
-}
-
-// The player's row with the scout's evaluation of him from the kept copy,
-// as the columns of the scout's row read.
-Row withEvaluation(Row r, const ScoutValue& e) {
+// The player's row from the kept copy with the scout's evaluation of him,
+// as the columns of the player's and the scout's rows read.
+Row rowOf(const PlayerFact& f, const ScoutValue& e) {
+    const auto real = [](double stored) { return std::isnan(stored) ? 0.0 : stored; };
+    Row r;
+    r.id = f.id;
+    r.level = wholeOrZero(f.playLevel);
+    r.age = wholeOrZero(f.age);
+    r.pos = wholeOrZero(f.primaryPos);
+    r.pitcherClass = wholeOrZero(f.pitcherClass);
+    r.salaryRank = wholeOrZero(f.salaryRank);
+    r.spare = wholeOrZero(f.spare);
+    r.outs = wholeOrZero(f.outsPitched);
+    r.pa = wholeOrZero(f.plateAppearances);
+    r.hr = wholeOrZero(f.homeRuns);
+    r.avg = real(f.average);
+    r.avgAgainst = real(f.averageAgainst);
     r.potential = wholeOrZero(e.potential);
     r.contact = wholeOrZero(e.contact);
     r.power = wholeOrZero(e.power);
@@ -138,7 +110,7 @@ Row withEvaluation(Row r, const ScoutValue& e) {
     r.stuff = wholeOrZero(e.stuff);
     r.control = wholeOrZero(e.control);
     r.endurance = wholeOrZero(e.endurance);
-    r.percentRank = std::isnan(e.percentRank) ? 0.0 : e.percentRank;
+    r.percentRank = real(e.percentRank);
     r.trade = e.current;
     r.inSeasonStuff = e.inSeasonStuff;
     r.inSeasonContact = e.inSeasonContact;
@@ -147,93 +119,22 @@ Row withEvaluation(Row r, const ScoutValue& e) {
     return r;
 }
 
-// The scout's rows of the players on a club (the rows of the stored view
-// ScoutRosterAnalysis): a player's once for each of his club rows, in the
-// order a join of the club rows by player meets them, from the kept copies.
-std::vector<Row> clubRows(std::int32_t scoutID) {
+// The scout's rows of the players, from the kept copies in the players'
+// (the table's) order. Club-wide: the players on a club (the rows of the
+// stored view ScoutRosterAnalysis), a player's once for each of his club
+// rows, as a join of the club rows by player meets them. Otherwise every
+// active player (or the one asked for), as a join of the players and the
+// scout's rows gives them.
+std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t playerID) {
+    const bool clubWide = playerID == 0 && !allPlayers;
     const ScoutValues values = ScoutValues::current();
     std::vector<Row> rows;
-    const auto real = [](double stored) { return std::isnan(stored) ? 0.0 : stored; };
     for (const PlayerFact& f : PlayerFacts::current()) {
-        if (f.clubs.empty()) continue;
+        if (playerID != 0 && f.id != playerID) continue;
+        if (clubWide ? f.clubs.empty() : !sqlEquals(f.spare, 0) || !sqlEquals(f.retired, 0)) continue;
         const ScoutValue* e = values.find(scoutID, f.id);
         if (!e) continue;
-        Row r;
-        r.id = f.id;
-        r.level = wholeOrZero(f.playLevel);
-        r.age = wholeOrZero(f.age);
-        r.pos = wholeOrZero(f.primaryPos);
-        r.pitcherClass = wholeOrZero(f.pitcherClass);
-        r.salaryRank = wholeOrZero(f.salaryRank);
-        r.spare = wholeOrZero(f.spare);
-        r.outs = wholeOrZero(f.outsPitched);
-        r.pa = wholeOrZero(f.plateAppearances);
-        r.hr = wholeOrZero(f.homeRuns);
-        r.avg = real(f.average);
-        r.avgAgainst = real(f.averageAgainst);
-        rows.insert(rows.end(), f.clubs.size(), withEvaluation(r, *e));
-    }
-    return rows;
-}
-
-// Every active player's row of the scout, in the order of the players'
-// rows as the join of the players and the scout's rows gave them: the
-// players read once while no player row is written (the clubs are valued
-// one after another), the evaluations from the kept copy.
-std::vector<Row> allPlayerRows(std::int32_t scoutID) {
-    dao::Database& d = db();
-    auto& players = core::keptRows<std::vector<Row>>(modGlobals::assocCache(), "fo_valued_players", &d,
-                                                     d.tableVersion("Player"));
-    if (players.empty()) {
-        auto rs = d.OpenRecordset(std::string("SELECT ") + kPlayerColumns +
-                                      " FROM Player WHERE Player.SpareField2 = 0 AND Player.Retired = 0",
-                                  dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            const corvane::Variant id = rs->getValue(0);
-            if (id.isNull() || id.isEmpty()) continue;  // matches no row of the scout's
-            Row r;
-            playerColumns(*rs, r);
-            players.push_back(r);
-        }
-    }
-    const ScoutValues values = ScoutValues::current();
-    std::vector<Row> rows;
-    rows.reserve(players.size());
-    for (const Row& p : players) {
-        if (const ScoutValue* e = values.find(scoutID, p.id)) rows.push_back(withEvaluation(p, *e));
-    }
-    return rows;
-}
-
-std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t playerID) {
-    if (playerID == 0) return allPlayers ? allPlayerRows(scoutID) : clubRows(scoutID);
-    const std::string sql =
-        std::string("SELECT ") + kPlayerColumns + ", " + kEvalColumns +
-        " FROM Player CROSS JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID AND ScoutEvals.ScoutID = ? "
-        "WHERE Player.SpareField2 = 0 AND Player.Retired = 0 AND Player.PlayerID = ?";
-    const std::vector<corvane::Variant> params{scoutID, playerID};
-    std::vector<Row> rows;
-    auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        Row r;
-        int i = playerColumns(*rs, r);
-        r.potential = longOf(*rs, i++);
-        r.contact = longOf(*rs, i++);
-        r.power = longOf(*rs, i++);
-        r.speed = longOf(*rs, i++);
-        r.arm = longOf(*rs, i++);
-        r.range = longOf(*rs, i++);
-        r.hands = longOf(*rs, i++);
-        r.stuff = longOf(*rs, i++);
-        r.control = longOf(*rs, i++);
-        r.endurance = longOf(*rs, i++);
-        r.percentRank = realOf(*rs, i++);
-        r.trade = storedOf(*rs, i++);
-        r.inSeasonStuff = storedOf(*rs, i++);
-        r.inSeasonContact = storedOf(*rs, i++);
-        r.inSeasonPower = storedOf(*rs, i++);
-        r.evalRow = rs->getValue(i++).toInt64();
-        rows.push_back(r);
+        rows.insert(rows.end(), clubWide ? f.clubs.size() : 1, rowOf(f, *e));
     }
     return rows;
 }
@@ -404,11 +305,9 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     std::unordered_set<std::int32_t> ownPlayers;
     if (deferring) {
         deferral.emplace();
-        // Not a column of the rows' query: its plan, and so the order of the
-        // rows the rating look-ups first meet, stay as they are.
         for (auto rs = query("SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?", {teamID}); !rs->IsEOF();
              rs->MoveNext()) {
-            ownPlayers.insert(longOf(*rs, 0));
+            ownPlayers.insert(wholeOrZero(storedReal(rs->getValue(0))));
         }
     }
     dao::Transaction tx(db());

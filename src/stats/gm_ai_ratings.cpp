@@ -1,5 +1,6 @@
 #include "stats/gm_ai_ratings.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/assoc_cache.h"
@@ -40,9 +41,14 @@ corvane::core::CAssocCache& cache() {
 // 1000 x the average, unrounded, as the real the table's key is compared to.
 double thousandths(Fixed4 average) { return static_cast<double>(average.raw()) / 10.0; }
 
+// The table is keyed by whole thousandths: every average finds the row of
+// the whole thousandth at or above it (>=) or at or below it (<=), and that
+// thousandth keys the cache. Rounded, two averages of one key could find
+// different rows, and the first met would answer for both.
 std::int32_t cachedLookup(dao::Recordset& lookup, Fixed4 average, const char* prefix, const char* comparison,
                           const char* column) {
-    const std::string key = prefix + std::to_string(corvane::roundHalfEvenInt(thousandths(average)));
+    const double at = comparison[0] == '>' ? std::ceil(thousandths(average)) : std::floor(thousandths(average));
+    const std::string key = prefix + std::to_string(static_cast<std::int64_t>(at));
     auto& c = cache();
     if (c.exists(key)) return c.getValue(key).toLong();
     lookup.setIndex(kLookupIndex);

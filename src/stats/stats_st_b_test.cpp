@@ -59,7 +59,7 @@ TEST_F(StatsStBTest, LookupsFindTheirRowAndContactAndStuffAreCached) {
     EXPECT_EQ(modGMAI::getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.275)), 80);  // first key >= 275
     EXPECT_EQ(modGMAI::getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.25)), 50);
     exec("UPDATE CH_RatingsLookup SET ch = 1, st = 1");
-    EXPECT_EQ(modGMAI::getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.2751)), 80);  // same thousandth: cached
+    EXPECT_EQ(modGMAI::getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.275)), 80);  // the same average: cached
     EXPECT_EQ(modGMAI::getSTUFFAccumCalc(*ch, Fixed4::fromReal(0.275)), 50);
     EXPECT_EQ(modGMAI::getCONTACTAccumCalc(*ch, Fixed4::fromReal(0.210)), 1);   // a new key reads the table
     EXPECT_NE(errorOf([&] { modGMAI::getSTUFFAccumCalc(*ch, Fixed4::fromReal(0.150)); }), 0);
@@ -73,6 +73,33 @@ TEST_F(StatsStBTest, LookupsFindTheirRowAndContactAndStuffAreCached) {
     EXPECT_NE(errorOf([&] { modGMAI::getPOWERAccumCalc(*ph, 10, 162, 30); }), 0);  // beyond the table
     ch->Close();
     ph->Close();
+}
+
+// An average between two whole thousandths is rated by the row its seek
+// finds, whichever average of its rounded thousandth was asked first.
+TEST_F(StatsStBTest, LookupsRateEachAverageByItsOwnRow) {
+    exec("CREATE TABLE CH_RatingsLookup (AvgKey LONG, ch LONG, st LONG)");
+    exec("CREATE UNIQUE INDEX PrimaryKey ON CH_RatingsLookup (AvgKey)");
+    exec("INSERT INTO CH_RatingsLookup VALUES (274, 59, 41), (275, 60, 40), (276, 61, 39)");
+    auto ch = modGlobals::openAssocRecordset("CH_RatingsLookup", dao::dbOpenTable, 0);
+    struct Case {
+        bool contact;
+        double average;
+        std::int32_t want;
+    } cases[] = {
+        // Each second average rounds to the thousandth of the first.
+        {true, 0.2750, 60}, {true, 0.2754, 61},    // first key >= 275.4 is 276
+        {true, 0.2744, 60}, {true, 0.2740, 59},
+        {false, 0.2756, 40}, {false, 0.2760, 39},  // last key <= 275.6 is 275
+        {false, 0.2749, 41}, {false, 0.2750, 40},
+    };
+    for (const auto& c : cases) {
+        const Fixed4 average = Fixed4::fromReal(c.average);
+        const std::int32_t rating =
+            c.contact ? modGMAI::getCONTACTAccumCalc(*ch, average) : modGMAI::getSTUFFAccumCalc(*ch, average);
+        EXPECT_EQ(rating, c.want) << (c.contact ? "contact " : "stuff ") << c.average;
+    }
+    ch->Close();
 }
 
 // --- Career milestones ---

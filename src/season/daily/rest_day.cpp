@@ -185,18 +185,19 @@ void CRestDay::recoverPitchers(std::int32_t) {
         std::int32_t id, avail, pitches, role;
     };
     // The staff role comes with the row (the first by rowid, as a seek on the
-    // index finds it); a pitcher without one recovers by his class.
+    // index finds it; a staff row without a role reads 0, no row Null); a
+    // pitcher without one recovers by his class.
     std::vector<Row> rows;
     {
         Rs rs(query("SELECT PlayerID,AvailPitches,Pitches,PitcherClass,"
-                    "EXISTS (SELECT 1 FROM PitchingStaffRoles AS r WHERE r.PlayerID = Player.PlayerID),"
-                    "(SELECT r.Role FROM PitchingStaffRoles AS r WHERE r.PlayerID = Player.PlayerID "
+                    "(SELECT IFNULL(r.Role, 0) FROM PitchingStaffRoles AS r WHERE r.PlayerID = Player.PlayerID "
                     "ORDER BY r.rowid LIMIT 1) "
                     "FROM Player WHERE (PrimaryPos = 1) AND (AvailPitches < Pitches)"));
         for (; !rs->IsEOF(); rs->MoveNext()) {
-            const bool staffed = wholeOrZero(rs->getValue(4)) != 0;
+            const Variant role = rs->getValue(4);
+            const bool staffed = !role.isNull() && !role.isEmpty();
             rows.push_back({wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)), wholeOrZero(rs->getValue(2)),
-                            wholeOrZero(rs->getValue(staffed ? 5 : 3))});
+                            staffed ? wholeOrZero(role) : wholeOrZero(rs->getValue(3))});
         }
     }
     dao::Transaction change(assocDb());

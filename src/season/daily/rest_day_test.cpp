@@ -31,6 +31,7 @@ protected:
 };
 
 TEST_F(RestDayTest, PitchRecoveryByRoleRoundedAndLimited) {
+    constexpr std::int32_t kNullRole = -1;  // a staff row whose role is Null
     struct Case {
         std::int32_t pitcherClass, staffRole, pitches, availBefore;
         double starterScale, relieverScale;
@@ -46,6 +47,7 @@ TEST_F(RestDayTest, PitchRecoveryByRoleRoundedAndLimited) {
         {3, 0, 100, 40, 0, 0, 70},    // closers are not scaled
         {1, 2, 100, 40, 1, 1, 70},    // the staff role wins over the class
         {1, 4, 100, 40, 1, 1, 40},    // also a staff role without a rule: untouched
+        {1, kNullRole, 100, 40, 1, 1, 40},  // a staff row without a role: untouched, not by the class
         {2, 0, 100, 100, 1, 1, 100},  // at capacity: untouched
     };
     for (const auto& c : cases) {
@@ -55,7 +57,10 @@ TEST_F(RestDayTest, PitchRecoveryByRoleRoundedAndLimited) {
         exec("DELETE FROM PitchingStaffRoles");
         exec("UPDATE Player SET PitcherClass = ?, Pitches = ?, AvailPitches = ? WHERE PlayerID = 1",
              {c.pitcherClass, c.pitches, c.availBefore});
-        if (c.staffRole != 0) exec("INSERT INTO PitchingStaffRoles (PlayerID, Role) VALUES (1, ?)", {c.staffRole});
+        if (c.staffRole != 0) {
+            exec("INSERT INTO PitchingStaffRoles (PlayerID, Role) VALUES (1, ?)",
+                 {c.staffRole == kNullRole ? corvane::Variant(corvane::Null) : corvane::Variant(c.staffRole)});
+        }
         corvane::season::CRestDay().recoverPitchers(1);
         EXPECT_EQ(avail(1), c.expected) << c.pitcherClass << "/" << c.staffRole << " " << c.availBefore;
     }

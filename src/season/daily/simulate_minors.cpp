@@ -181,10 +181,15 @@ void CSimulateMinors::simulateMinorsStats() {
     auto& hooks = modGlobals::lifecycleHooks();
     if (hooks.showBusyMessage) hooks.showBusyMessage(true, "Updating statistics. 0% Complete...", false, false);
     runFacts_ = currentSeasonFacts();
+    runRosters_ = readRosters("", {});
     struct EndOfRun {
         std::optional<SeasonFacts>& facts;
-        ~EndOfRun() { facts.reset(); }
-    } endOfRun{runFacts_};
+        std::optional<Rosters>& rosters;
+        ~EndOfRun() {
+            facts.reset();
+            rosters.reset();
+        }
+    } endOfRun{runFacts_, runRosters_};
     loadLeagueAverages();
     const std::int32_t total = 3 * modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
     std::int32_t done = 0;
@@ -213,49 +218,89 @@ void CSimulateMinors::loadLeagueAverages() {
     for (std::int32_t index = 1; index <= kMinorLevels; ++index) {
         averageBatter_[index] = defaultBatter();
         averagePitcher_[index] = defaultPitcher();
-        auto rs = modGlobals::openAssocRecordset(
-            "SELECT SplitControlStats.Type, avg(SplitControlStats.Hits) AS H, avg(SplitControlStats.Doubles) AS "
-            "Doubles, avg(SplitControlStats.Triples) AS Triples, avg(SplitControlStats.HR) AS HR, "
-            "avg(SplitControlStats.BB) AS BB, avg(SplitControlStats.K) AS K FROM SplitControlStats INNER JOIN Player "
-            "ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel = ? GROUP BY type",
-            dao::dbOpenDynaset, 0, {levelCode(index)});
-        if (!rs->IsEOF()) {
-            const auto avg = [&](std::string_view c) { return number(*rs, c); };
+    }
+    // The three levels in one pass over the splits: a level's first group
+    // (by type) is its batters', the second its pitchers'.
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT Player.PlayLevel AS Level, SplitControlStats.Type, avg(SplitControlStats.Hits) AS H, "
+        "avg(SplitControlStats.Doubles) AS Doubles, avg(SplitControlStats.Triples) AS Triples, "
+        "avg(SplitControlStats.HR) AS HR, avg(SplitControlStats.BB) AS BB, avg(SplitControlStats.K) AS K FROM "
+        "SplitControlStats INNER JOIN Player ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel "
+        "IN (?, ?, ?) GROUP BY Player.PlayLevel, SplitControlStats.Type ORDER BY Player.PlayLevel, SplitControlStats.Type",
+        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {levelCode(1), levelCode(2), levelCode(3)});
+    std::int32_t lastLevel = -1, groups = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t index = levelIndex(rs->get("Level").toLong());
+        groups = index == lastLevel ? groups + 1 : 1;
+        lastLevel = index;
+        const auto avg = [&](std::string_view c) { return number(*rs, c); };
+        if (groups == 1) {
             averageBatter_[index] =
                 line(whole(1.15 * avg("H")), whole(1.1 * avg("Doubles")), whole(avg("Triples")), whole(avg("HR")),
                      whole(0.98 * avg("K")), whole(1.05 * avg("BB")), corvane::sim::PlayerTypes::typBatter);
-            rs->MoveNext();
-            if (!rs->IsEOF()) {
-                averagePitcher_[index] =
-                    line(whole(avg("H")), whole(avg("Doubles")), whole(avg("Triples")), whole(avg("HR")),
-                         whole(avg("K")), whole(avg("BB")), corvane::sim::PlayerTypes::typPitcher);
-            }
+        } else if (groups == 2) {
+            averagePitcher_[index] =
+                line(whole(avg("H")), whole(avg("Doubles")), whole(avg("Triples")), whole(avg("HR")), whole(avg("K")),
+                     whole(avg("BB")), corvane::sim::PlayerTypes::typPitcher);
         }
-        rs->Close();
     }
+    rs->Close();
 }
 
-void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
+CSimulateMinors::Rosters CSimulateMinors::readRosters(const std::string& condition,
+                                                      const std::vector<Variant>& params) {
     // The columns read below (of all the player's, which the joined rows
-    // would copy for every squad).
+    // would copy for every squad), a club's players in the order of its
+    // club rows' key.
     auto rs = modGlobals::openAssocRecordset(
-        "SELECT Player.PlayerID, Player.SecondaryPos, Player.PrimaryPos, Player.Bats, Player.PowerRating FROM Player "
-        "INNER JOIN TeamPLayer ON Player.PlayerID = TeamPlayer.PlayerID WHERE PrimaryPos <> 1 AND TeamID = ? AND "
-        "PlayLevel = ? AND (InjurySeverity = 0)",
-        dao::dbOpenDynaset, 0, {teamID, level});
+        "SELECT TeamPlayer.TeamID, Player.PlayLevel, Player.PlayerID, Player.SecondaryPos, Player.PrimaryPos, "
+        "Player.Bats, Player.PowerRating, Player.PitcherClass FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
+        "TeamPlayer.PlayerID WHERE (InjurySeverity = 0)" +
+            condition + " ORDER BY TeamPlayer.TeamID, Player.PlayerID",
+        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
+    Rosters rosters;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const Variant team = rs->getValue(0), level = rs->getValue(1);
+        if (team.isNull() || team.isEmpty() || level.isNull() || level.isEmpty()) continue;  // matches no club
+        rosters[{team.toLong(), level.toLong()}].push_back(
+            {rs->getValue(2), rs->getValue(3), rs->getValue(4), rs->getValue(5), rs->getValue(6), rs->getValue(7)});
+    }
+    rs->Close();
+    return rosters;
+}
+
+std::vector<CSimulateMinors::RosterRow> CSimulateMinors::rosterOf(std::int32_t teamID, std::int32_t level) const {
+    const Rosters rosters = runRosters_ ? Rosters{} : readRosters(" AND TeamPlayer.TeamID = ? AND Player.PlayLevel = ?",
+                                                                  {teamID, level});
+    const Rosters& from = runRosters_ ? *runRosters_ : rosters;
+    const auto at = from.find({teamID, level});
+    return at == from.end() ? std::vector<RosterRow>{} : at->second;
+}
+
+namespace {
+
+// SQL's PrimaryPos = 1 (pitcher) or <> 1: NULL is neither.
+bool pitcherRow(const Variant& primaryPos, bool pitcher) {
+    if (primaryPos.isNull() || primaryPos.isEmpty()) return false;
+    return (primaryPos.toDouble() == 1) == pitcher;
+}
+
+}  // namespace
+
+void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
     std::vector<MinorHitter> hitters;
     std::array<std::int32_t, records::posDH + 1> depth{};  // the designated hitter has a counter of his own
-    for (; !rs->IsEOF(); rs->MoveNext()) {
+    for (const RosterRow& r : rosterOf(teamID, level)) {
+        if (!pitcherRow(r.primaryPos, false)) continue;
         MinorHitter h;
-        h.playerID = rs->get("PlayerID").toLong();
-        h.hasSecondaryPos = number(*rs, "SecondaryPos") != 0;
-        h.primaryPos = rs->get("PrimaryPos").toLong();
-        h.bats = rs->get("Bats").toLong();
-        h.powerRating = rs->get("PowerRating").toLong();
+        h.playerID = r.id.toLong();
+        h.hasSecondaryPos = (r.secondaryPos.isNull() ? 0.0 : r.secondaryPos.toDouble()) != 0;
+        h.primaryPos = r.primaryPos.toLong();
+        h.bats = r.bats.toLong();
+        h.powerRating = r.powerRating.toLong();
         if (h.primaryPos >= records::posC && h.primaryPos <= records::posDH) ++depth[h.primaryPos];
         hitters.push_back(h);
     }
-    rs->Close();
     if (hitters.empty()) return;
 
     const std::int32_t base = whole(static_cast<double>(kHitterPlateAppearanceBudget) / hitters.size());
@@ -378,17 +423,14 @@ std::int32_t CSimulateMinors::drawPlateAppearance(const CRatedPlayer& pitcherLin
 }
 
 void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) {
-    auto rs = modGlobals::openAssocRecordset(
-        "SELECT Player.PlayerID, Player.PitcherClass FROM Player INNER JOIN TeamPLayer ON Player.PlayerID = "
-        "TeamPlayer.PlayerID WHERE PrimaryPos = 1 AND TeamID = ? AND PlayLevel = ? AND (InjurySeverity = 0)",
-        dao::dbOpenDynaset, 0, {teamID, level});
     struct Row {
         std::int32_t id;
         std::int32_t pitcherClass;
     };
     std::vector<Row> rows;
-    for (; !rs->IsEOF(); rs->MoveNext()) rows.push_back({rs->get("PlayerID").toLong(), rs->get("PitcherClass").toLong()});
-    rs->Close();
+    for (const RosterRow& r : rosterOf(teamID, level)) {
+        if (pitcherRow(r.primaryPos, true)) rows.push_back({r.id.toLong(), r.pitcherClass.toLong()});
+    }
     if (rows.empty()) return;
     const auto count = [&](std::int32_t c) {
         return static_cast<std::int32_t>(std::count_if(rows.begin(), rows.end(), [&](const Row& r) {

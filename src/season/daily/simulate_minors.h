@@ -6,11 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/base/variant.h"
 #include "sim/types/rated_player.h"
 
 namespace corvane::core {
@@ -92,6 +95,16 @@ private:
     };
     static SeasonFacts currentSeasonFacts();
     std::optional<SeasonFacts> runFacts_;
+
+    // A healthy player of a club's level, as stored. The run reads every
+    // club's at its start (it writes none of these columns).
+    struct RosterRow {
+        corvane::Variant id, secondaryPos, primaryPos, bats, powerRating, pitcherClass;
+    };
+    using Rosters = std::map<std::pair<std::int32_t, std::int32_t>, std::vector<RosterRow>>;  // by club, level
+    static Rosters readRosters(const std::string& condition, const std::vector<corvane::Variant>& params);
+    std::vector<RosterRow> rosterOf(std::int32_t teamID, std::int32_t level) const;
+    std::optional<Rosters> runRosters_;
 
     std::array<corvane::sim::CRatedPlayer, kMinorLevels + 1> averageBatter_{};
     std::array<corvane::sim::CRatedPlayer, kMinorLevels + 1> averagePitcher_{};
