@@ -144,8 +144,8 @@ TEST_F(HistoricalDbTest, CheckFindsWhatAStartMustRebuild) {
         EXPECT_EQ(told, corvane::historical::prepareMessage(c.need));
         EXPECT_EQ(corvane::historical::checkHistoricalDatabase(*db), PrepareNeed::None);
         EXPECT_EQ(rows(*db, "SELECT COUNT(*) FROM tbCorvaneBatters"), "3\n");
-        // 7 complete games in 162 team-games, times 1.2.
-        EXPECT_EQ(rows(*db, "SELECT ToastMod FROM ToastModifiers WHERE YearID = 2000"), "0.0519\n");
+        // 7 complete games in 162 team-games: -0.15 + 2 x 0.0432.
+        EXPECT_EQ(rows(*db, "SELECT ToastMod FROM ToastModifiers WHERE YearID = 2000"), "-0.0636\n");
     }
     // A current file is left as it is.
     std::string told = "untouched";

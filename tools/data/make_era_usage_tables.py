@@ -4,12 +4,16 @@
 Usage: make_era_usage_tables.py <lahman folder> <output folder>
 
 ToastModifiers (1871-2024): the share of a starter's pitch count he may go
-past in a season, taken as 1.2 x the season's complete-game rate (complete
-games per team-game, Teams.csv): above 1 when starters finished nearly every
-game, about 0.3 in the late 1960s and 1970s, under 0.05 by 2005 (where a
-pitcher without a hook setting still gets none from the era). The factor
-comes from whole simulated seasons of 1968, whose starters came out far too
-early with the old 0.45.
+past in a season (or, below 0, the share he is held under), taken as
+TOAST_BASE + TOAST_PER_COMPLETE_GAME_RATE x the season's complete-game rate
+(complete games per team-game, Teams.csv). The starters' stamina roll of
+corvane.xml is the workload of the long-outing eras; a fresh starter's count
+is cut to about 0.87 of it in modern play (rate near 0.01), and from the
+late 1960s back (rate 0.28 and up) he keeps all of it with the most patient
+hook settings. Both values come from whole simulated seasons (the season
+benchmark, 1905-2019): with 1.2 x the rate and a roll of about 84 pitches
+the starters of 1968 went 0.91 of the real innings a start and those of
+1905 0.72, and the teams of both used far too many pitchers.
 CloserUsage (1871-2024): saves per pitcher appearance (Pitching.csv), the
 era measure of bullpen use.
 """
@@ -20,7 +24,8 @@ from collections import defaultdict
 
 TOAST_FIRST, TOAST_LAST = 1871, 2024
 CLOSER_FIRST, CLOSER_LAST = 1871, 2024
-TOAST_PER_COMPLETE_GAME_RATE = 1.2
+TOAST_BASE = -0.15
+TOAST_PER_COMPLETE_GAME_RATE = 2.0
 
 
 def main():
@@ -42,7 +47,7 @@ def main():
         w.writerow(["YearID", "ToastMod"])
         for y in range(TOAST_FIRST, TOAST_LAST + 1):
             rate = complete[y] / games[y]
-            w.writerow([y, f"{round(TOAST_PER_COMPLETE_GAME_RATE * rate, 4):.4f}"])
+            w.writerow([y, f"{round(TOAST_BASE + TOAST_PER_COMPLETE_GAME_RATE * rate, 4):.4f}"])
     with open(os.path.join(out, "CloserUsage.csv"), "w", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
         w.writerow(["YearID", "CloserUsage"])
