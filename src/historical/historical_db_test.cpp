@@ -50,7 +50,7 @@ std::map<std::string, std::string> fixture() {
         {"Teams.csv",
          "yearID,lgID,teamID,franchID,divID,G,W,L,CG,name\n"
          "2000,AL,BOS,BOS,E,162,85,77,7,\"Boston Red Sox\"\n"
-         "2001,AL,NYA,NYY,E,161,95,65,7,\"New York Yankees\"\n"},
+         "2001,AL,NYA,NYY,E,161,95,65,40,\"New York Yankees\"\n"},
     };
 }
 
@@ -144,8 +144,9 @@ TEST_F(HistoricalDbTest, CheckFindsWhatAStartMustRebuild) {
         EXPECT_EQ(told, corvane::historical::prepareMessage(c.need));
         EXPECT_EQ(corvane::historical::checkHistoricalDatabase(*db), PrepareNeed::None);
         EXPECT_EQ(rows(*db, "SELECT COUNT(*) FROM tbCorvaneBatters"), "3\n");
-        // 7 complete games in 162 team-games, times 1.2.
-        EXPECT_EQ(rows(*db, "SELECT ToastMod FROM ToastModifiers WHERE YearID = 2000"), "0.0519\n");
+        // 7 complete games in 162 team-games are under the knee: the floor;
+        // 40 in 161 are 0.1034 above it.
+        EXPECT_EQ(rows(*db, "SELECT ToastMod FROM ToastModifiers ORDER BY YearID"), "-0.33\n0.3631\n");
     }
     // A current file is left as it is.
     std::string told = "untouched";

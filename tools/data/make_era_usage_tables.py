@@ -4,12 +4,23 @@
 Usage: make_era_usage_tables.py <lahman folder> <output folder>
 
 ToastModifiers (1871-2024): the share of a starter's pitch count he may go
-past in a season, taken as 1.2 x the season's complete-game rate (complete
-games per team-game, Teams.csv): above 1 when starters finished nearly every
-game, about 0.3 in the late 1960s and 1970s, under 0.05 by 2005 (where a
-pitcher without a hook setting still gets none from the era). The factor
-comes from whole simulated seasons of 1968, whose starters came out far too
-early with the old 0.45.
+past in a season (below 0, the share he is held under), from the season's
+complete-game rate (complete games per team-game, Teams.csv): TOAST_FLOOR
+where the rate is at most TOAST_KNEE, rising by TOAST_SLOPE per unit of
+rate above it. The starters' stamina roll of corvane.xml is the workload
+of the long-outing eras: from 1985 on (rate 0.15 and less) a fresh
+starter's count is cut to two thirds of it; from 1980 back (0.20 and up)
+he keeps all of it, and the values above 0.20 and 0.35 of the 1960s and
+before also bring the patient hook settings. The values come from whole
+simulated seasons (the season benchmark, 1905-2019, seed 1): with 1.2 x
+the rate and a roll of about 84 pitches the starters of 1968 went 0.91 of
+the real innings a start with 0.51 of the complete games, those of 1905
+0.72; with these values and a roll of about 119 they go 1.01 of 1968's
+innings a start with 0.86 of its complete games (league seeds 1 and 2),
+0.82 and 1.05 of 1985's, and 0.90 of 2019's innings. A floor of -0.28
+gave 1985 and 1995 1.3 times their complete games. No value brings modern
+complete games down: the starters of 2005-2019 who go the distance are
+those whose good outings raised their own pitch allowance.
 CloserUsage (1871-2024): saves per pitcher appearance (Pitching.csv), the
 era measure of bullpen use.
 """
@@ -20,7 +31,7 @@ from collections import defaultdict
 
 TOAST_FIRST, TOAST_LAST = 1871, 2024
 CLOSER_FIRST, CLOSER_LAST = 1871, 2024
-TOAST_PER_COMPLETE_GAME_RATE = 1.2
+TOAST_FLOOR, TOAST_KNEE, TOAST_SLOPE = -0.33, 0.145, 6.7
 
 
 def main():
@@ -42,7 +53,7 @@ def main():
         w.writerow(["YearID", "ToastMod"])
         for y in range(TOAST_FIRST, TOAST_LAST + 1):
             rate = complete[y] / games[y]
-            w.writerow([y, f"{round(TOAST_PER_COMPLETE_GAME_RATE * rate, 4):.4f}"])
+            w.writerow([y, f"{round(TOAST_FLOOR + TOAST_SLOPE * max(0.0, rate - TOAST_KNEE), 4):.4f}"])
     with open(os.path.join(out, "CloserUsage.csv"), "w", newline="") as f:
         w = csv.writer(f, lineterminator="\n")
         w.writerow(["YearID", "CloserUsage"])

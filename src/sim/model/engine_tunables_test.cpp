@@ -85,7 +85,7 @@ TEST_F(TunablesTest, KeysTakeDefaultsTransformsAndClamps) {
         {"Activity=\"20\"", "", activity, 20},
         {"<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", "", steal, 0},
         {"<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"140\"/>", steal, 1.4},
-        {"BaseAdj=\"-7\"", "BaseAdj=\"25\"", [](const EngineTunables& t) { return t.fieldingErrorBaseAdj; }, 0.025},
+        {"BaseAdj=\"-6\"", "BaseAdj=\"25\"", [](const EngineTunables& t) { return t.fieldingErrorBaseAdj; }, 0.025},
         {"<ADJUST_OUTFIELD_ADVANCES Value=\"140\"/>", "<ADJUST_OUTFIELD_ADVANCES Value=\"120\"/>",
          [](const EngineTunables& t) { return t.outfieldAdvances.toReal(); }, 1.2},
         {"PitcherAvgWeight=\"100\"", "PitcherAvgWeight=\"80\"",

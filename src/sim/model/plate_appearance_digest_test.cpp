@@ -218,7 +218,7 @@ TEST_F(PlateAppearanceDigest, ScriptedPlateAppearancesKeepTheirResults) {
     EXPECT_GT(homeRuns, 500);
     EXPECT_GT(errors, 200);
     EXPECT_GT(specials, 1000);
-    EXPECT_EQ(digest.value(), 9010499450056332280u) << "hits " << hits << ", home runs " << homeRuns << ", strikeouts " << strikeouts
+    EXPECT_EQ(digest.value(), 819004257411678511u) << "hits " << hits << ", home runs " << homeRuns << ", strikeouts " << strikeouts
                                   << ", walks " << walks << ", errors " << errors << ", special plays " << specials;
 }
 

@@ -29,10 +29,11 @@ TEST_F(TunablesTest, ThrottlesFollowTheEras) {
     EXPECT_GT(t.singleThrottles.at(1930), t.singleThrottles.at(2020));
     EXPECT_LT(t.hrThrottleMaxPct.at(1910), t.hrThrottleMaxPct.at(1998));
     // Without a historical database the era tables of pitcher use come from
-    // the reference database: starters went deep long ago, closers came late.
+    // the reference database: starters went deep long ago and are held
+    // under their count in modern play; closers came late.
     EXPECT_GT(t.toastModifiers.at(1885), Fixed4::fromReal(0.35));
-    EXPECT_LT(t.toastModifiers.at(2005), Fixed4::fromReal(0.05));
-    EXPECT_LT(t.toastModifiers.at(2019), t.toastModifiers.at(2005));
+    EXPECT_LT(t.toastModifiers.at(1985), t.toastModifiers.at(1968));
+    EXPECT_LT(t.toastModifiers.at(2019), Fixed4::fromReal(0));
     EXPECT_LT(t.closerUsage.at(1925), t.closerUsage.at(2010));
 }
 

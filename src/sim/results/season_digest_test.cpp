@@ -46,11 +46,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 5920159062214133970u);
+    EXPECT_EQ(playMonth(false), 17132895011736181505u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 5141802696905444308u);
+    EXPECT_EQ(playMonth(true), 7566361791602509353u);
 }
 
 }  // namespace
