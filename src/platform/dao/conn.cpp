@@ -457,9 +457,8 @@ Conn::Entries Conn::entriesOf(const char* table) {
 // An update of named columns (by a cursor, or SQL that names them) concerns
 // the watches of one of them; any other write every watch. A row met
 // under another rowid is told under both.
-void Conn::tellWatches(const TableWrites& w, const char* table, int op, sqlite3_int64 oldKey,
+void Conn::tellWatches(const TableWrites& w, const char* table, int op, bool inPlace, sqlite3_int64 oldKey,
                        sqlite3_int64 newKey) {
-    const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
     const std::vector<int>* cids = nullptr;
     if (inPlace && rowWriteColumns_ && equalsNoCase(*rowWriteTable_, table)) {
         cids = rowWriteColumns_;
@@ -488,7 +487,7 @@ void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const cha
         if (c->depth > 0) e.writes->inTransaction = true;
         // The rounding changes only columns the statement wrote, of rows
         // the watches were told of already.
-        if (!c->fixing_ && !e.writes->watches.empty()) c->tellWatches(*e.writes, zName, op, oldKey, newKey);
+        if (!c->fixing_ && !e.writes->watches.empty()) c->tellWatches(*e.writes, zName, op, inPlace, oldKey, newKey);
     }
     if (c->trusted_ || op == SQLITE_DELETE) return;
     if (!e.rounding) {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/sql_text.h"
 
@@ -436,10 +437,6 @@ private:
             if (rangeIndex >= 0) range[c] = rangeIndex;
         }
     };
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     struct Pending {
         std::string table;
         std::vector<sqlite3_int64> rowids;
@@ -452,7 +449,9 @@ private:
     static void preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
                           sqlite3_int64 newKey);
     static void rollbackHook(void* self);
-    void tellWatches(const TableWrites& w, const char* table, int op, sqlite3_int64 oldKey, sqlite3_int64 newKey);
+    // `inPlace`: an update that keeps the row's rowid.
+    void tellWatches(const TableWrites& w, const char* table, int op, bool inPlace, sqlite3_int64 oldKey,
+                     sqlite3_int64 newKey);
     std::shared_ptr<QueryShape> buildShape(std::string_view sql, Purpose purpose,
                                            const std::vector<std::string>* params, Stmt& stmt);
     Stmt prepareText(const std::string& text, bool retryWithView = true);
@@ -486,8 +485,8 @@ private:
     Stmt versionStmt_;
     bool trusted_ = false;
     bool roundStale_ = true;
-    std::unordered_map<std::string, RoundCols, NameHash, std::equal_to<>> rounding_;
-    std::unordered_map<std::string, TableWrites, NameHash, std::equal_to<>> writes_;
+    std::unordered_map<std::string, RoundCols, corvane::TextHash, std::equal_to<>> rounding_;
+    std::unordered_map<std::string, TableWrites, corvane::TextHash, std::equal_to<>> writes_;
     std::vector<Pending> pending_;
     std::string overflow_;
     Written* written_ = nullptr;  // collecting for the shape being built
