@@ -437,12 +437,16 @@ public:
         c_->db();
         if (options & dbForwardOnly) type = dbOpenForwardOnly;
         const bool readOnly = (options & dbReadOnly) != 0 || c_->readOnly();
-        std::string name, sql(source);
+        // The caller's text as it is: the statement cache finds a literal
+        // again by its address.
+        std::string name, built;
+        std::string_view sql = source;
         if (isName(source, name)) {
             // A table, or a stored query standing for one.
             auto table = type == dbOpenTable ? c_->requireTable(name) : c_->table(name);
             if (type == dbOpenTable) return openTableRecordset(c_, table, readOnly);
-            sql = "SELECT * FROM " + quoteIdent(table ? table->name : name);
+            built = "SELECT * FROM " + quoteIdent(table ? table->name : name);
+            sql = built;
         } else if (type == dbOpenTable) {
             raise(errnum::kInvalidOperation, "Invalid operation: a query cannot open as a table.");
         }
