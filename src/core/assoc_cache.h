@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/date.h"
+#include "platform/base/text.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 
@@ -90,11 +91,7 @@ private:
     // Insertion order is kept: prefix removal visits keys in that order.
     std::list<Entry> entries_;
     // Looked up by the caller's text without a copy of it.
-    struct KeyHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    std::unordered_map<std::string, std::list<Entry>::iterator, KeyHash, std::equal_to<>> index_;
+    std::unordered_map<std::string, std::list<Entry>::iterator, corvane::TextHash, std::equal_to<>> index_;
     // The keys in case-folded order: a prefix's keys are one range (the
     // cache holds thousands, its prefix removals run every game).
     struct Folded {

@@ -27,11 +27,11 @@ constexpr const char* kOutcomesFields[COutcomesWriter::kFieldCount] = {
 void COutcomesWriter::append(const Row& row) {
     recordset->AddNew();
     for (std::size_t f = 0; f < kFieldCount; ++f)
-        if (row.given & (1u << f)) recordset->setValue(ordinal[f], row.values[f]);
+        if (!row.values[f].isEmpty()) recordset->setValue(ordinal[f], row.values[f]);
     recordset->Update();
 }
 
-void COutcomesWriter::appendAll(const std::vector<Row>& rows) {
+void COutcomesWriter::appendAll(std::span<const Row> rows) {
     if (rows.empty()) return;
     static const std::vector<std::string> names(std::begin(kOutcomesFields), std::end(kOutcomesFields));
     std::vector<corvane::Variant> values(rows.size() * kFieldCount);  // Empty: the column's default

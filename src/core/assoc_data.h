@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -64,24 +65,20 @@ struct COutcomesWriter {
         FirstDest, SecondDest, ThirdDest,
         kFieldCount
     };
-    // One row: the fields given a value (the others keep the column's
-    // default). In place, not a list: a game makes one per plate appearance.
+    // One row: the fields given a value; the others stay Empty and keep the
+    // column's default. In place, not a list: a game makes one per plate
+    // appearance.
     struct Row {
         std::array<corvane::Variant, kFieldCount> values{};
-        std::uint32_t given = 0;  // bit f: field f has a value
-        void set(Field f, corvane::Variant v) {
-            values[static_cast<std::size_t>(f)] = std::move(v);
-            given |= 1u << f;
-        }
+        void set(Field f, corvane::Variant v) { values[static_cast<std::size_t>(f)] = std::move(v); }
     };
-    static_assert(kFieldCount <= 32, "a field's bit in Row::given");
     std::shared_ptr<dao::Recordset> recordset;
     std::array<int, kFieldCount> ordinal{};
 
     // Adds the row to the table.
     void append(const Row& row);
     // Adds the rows, in order, in as few statements as the database takes.
-    void appendAll(const std::vector<Row>& rows);
+    void appendAll(std::span<const Row> rows);
 };
 
 // Closes a recordset when its holder leaves, also on an error.

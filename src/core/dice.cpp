@@ -62,11 +62,7 @@ CSimulator& roller() {
 // The managers roll a few texts of the settings at every plate appearance:
 // each is parsed once (a text that does not parse is not kept).
 const ParsedDice& parsedOnce(std::string_view text) {
-    struct Hash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
-    static std::unordered_map<std::string, ParsedDice, Hash, std::equal_to<>> parsed;
+    static std::unordered_map<std::string, ParsedDice, corvane::TextHash, std::equal_to<>> parsed;
     if (auto it = parsed.find(text); it != parsed.end()) return it->second;
     ParsedDice d = parseDice(text);
     if (parsed.size() >= kMaxParsedTexts) parsed.clear();

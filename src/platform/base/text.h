@@ -3,6 +3,7 @@
 // safe to write to a terminal.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,12 @@ std::string trimWhitespace(std::string_view s);
 // valid UTF-8, line breaks and tabs stay; control characters (C0, DEL, C1)
 // and bytes that are not UTF-8 are shown as "\xNN".
 std::string terminalSafe(std::string_view s);
+
+// A hash of std::string keys that also takes a std::string_view: with
+// std::equal_to<> a map keyed by text is searched without a copy of the key.
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
 
 }  // namespace corvane

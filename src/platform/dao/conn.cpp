@@ -90,8 +90,7 @@ void Conn::close() {
     live_.clear();
     writeStmts_.clear();
     ++writeGen_;
-    cache_.clear();
-    lru_.clear();
+    dropCached();
     fixStmts_.clear();
     tables_.clear();
     versionStmt_.reset();
@@ -295,45 +294,73 @@ bool Conn::writesNarrowColumn(const Written& written) {
     return false;
 }
 
+void Conn::dropCached() {
+    for (auto& e : lru_) e->cached = false;
+    forgetRecent();
+    cache_.clear();
+    lru_.clear();
+}
+
+Prepared Conn::take(CacheList::iterator it) {
+    lru_.splice(lru_.begin(), lru_, it);
+    const std::shared_ptr<CachedStatement>& e = *it;
+    Prepared p{nullptr, e->shape, e};
+    if (!e->idle.empty()) {
+        p.stmt = std::move(e->idle.back());
+        e->idle.pop_back();
+    } else if (e->shape->sql.kind != SqlKind::AddCounter) {
+        p.stmt = prepareText(e->shape->text);
+    }
+    return p;
+}
+
 Prepared Conn::acquire(std::string_view sql, Purpose purpose, const std::vector<std::string>* params) {
     db();
+    const bool named = params && !params->empty();
+    Recent* recent = nullptr;
+    if (!named) {
+        recent = &recent_[recentSlot(sql.data(), sql.size(), purpose)];
+        if (recent->data == sql.data() && recent->size == sql.size() && recent->purpose == purpose &&
+            std::memcmp((*recent->it)->key.data() + 1, sql.data(), sql.size()) == 0)
+            return take(recent->it);
+    }
     std::string key(1, static_cast<char>(purpose));
-    if (params && !params->empty()) {
+    if (named) {
         for (const auto& p : *params) key += lowerAscii(p) + '\x1f';
         key += '\x1e';
     }
     key += sql;
     auto it = cache_.find(key);
-    if (it != cache_.end()) {
-        lru_.splice(lru_.begin(), lru_, it->second);
-        CacheEntry& e = *it->second;
-        Prepared p{nullptr, e.shape, key};
-        if (!e.idle.empty()) {
-            p.stmt = std::move(e.idle.back());
-            e.idle.pop_back();
-        } else if (e.shape->sql.kind != SqlKind::AddCounter) {
-            p.stmt = prepareText(e.shape->text);
+    if (it == cache_.end()) {
+        Stmt st;
+        auto shape = buildShape(sql, purpose, params, st);
+        auto entry = std::make_shared<CachedStatement>();
+        entry->key = key;
+        entry->shape = shape;
+        lru_.push_front(entry);
+        it = cache_.emplace(std::move(key), lru_.begin()).first;
+        while (lru_.size() > kCachedStatements) {
+            const auto last = std::prev(lru_.end());
+            for (Recent& r : recent_)
+                if (r.data && r.it == last) r = Recent{};
+            (*last)->cached = false;
+            cache_.erase((*last)->key);
+            lru_.pop_back();
         }
-        return p;
+        if (recent) *recent = Recent{sql.data(), sql.size(), purpose, lru_.begin()};
+        return Prepared{std::move(st), std::move(shape), entry};
     }
-    Stmt st;
-    auto shape = buildShape(sql, purpose, params, st);
-    lru_.push_front(CacheEntry{key, shape, {}});
-    cache_[key] = lru_.begin();
-    while (lru_.size() > kCachedStatements) {
-        cache_.erase(lru_.back().key);
-        lru_.pop_back();
-    }
-    return Prepared{std::move(st), std::move(shape), std::move(key)};
+    if (recent) *recent = Recent{sql.data(), sql.size(), purpose, it->second};
+    return take(it->second);
 }
 
 void Conn::release(Prepared&& p) {
     if (!p.stmt || !db_) return;
     sqlite3_reset(p.stmt.get());
     sqlite3_clear_bindings(p.stmt.get());
-    auto it = cache_.find(p.key);
-    if (it != cache_.end() && it->second->idle.size() < kIdlePerText) it->second->idle.push_back(std::move(p.stmt));
+    if (p.entry && p.entry->cached && p.entry->idle.size() < kIdlePerText) p.entry->idle.push_back(std::move(p.stmt));
     p.stmt.reset();
+    p.entry.reset();
 }
 
 void Conn::run(const std::string& sql) {
@@ -362,8 +389,7 @@ std::shared_ptr<const TableInfo> Conn::requireTable(std::string_view name) {
 void Conn::schemaChanged() {
     // What a text was found to mean (its columns, where the rowid is) may
     // have changed with the schema.
-    cache_.clear();
-    lru_.clear();
+    dropCached();
     tables_.clear();
     fixStmts_.clear();
     roundStale_ = true;
@@ -457,9 +483,8 @@ Conn::Entries Conn::entriesOf(const char* table) {
 // An update of named columns (by a cursor, or SQL that names them) concerns
 // the watches of one of them; any other write every watch. A row met
 // under another rowid is told under both.
-void Conn::tellWatches(const TableWrites& w, const char* table, int op, sqlite3_int64 oldKey,
+void Conn::tellWatches(const TableWrites& w, const char* table, int op, bool inPlace, sqlite3_int64 oldKey,
                        sqlite3_int64 newKey) {
-    const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
     const std::vector<int>* cids = nullptr;
     if (inPlace && rowWriteColumns_ && equalsNoCase(*rowWriteTable_, table)) {
         cids = rowWriteColumns_;
@@ -488,7 +513,7 @@ void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const cha
         if (c->depth > 0) e.writes->inTransaction = true;
         // The rounding changes only columns the statement wrote, of rows
         // the watches were told of already.
-        if (!c->fixing_ && !e.writes->watches.empty()) c->tellWatches(*e.writes, zName, op, oldKey, newKey);
+        if (!c->fixing_ && !e.writes->watches.empty()) c->tellWatches(*e.writes, zName, op, inPlace, oldKey, newKey);
     }
     if (c->trusted_ || op == SQLITE_DELETE) return;
     if (!e.rounding) {

@@ -1045,6 +1045,28 @@ TEST_F(Dao, CachedStatementsFollowSchemaChanges) {
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM TeamPlayer WHERE Note IS NOT NULL").toLong(), 1);
 }
 
+// The cache finds a text again by where it lies: a buffer rewritten in
+// place with another statement of the same length is that statement, and
+// texts pushed out of the cache (one of them still being stepped) work on.
+TEST_F(Dao, CachedStatementsAreFoundByTheirTextNotTheirAddress) {
+    std::string sql = "SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 3";
+    const char* where = sql.data();
+    EXPECT_EQ(scalar(*db, sql).toLong(), 1);
+    sql.replace(sql.size() - 1, 1, "9");
+    ASSERT_EQ(sql.data(), where);
+    EXPECT_EQ(scalar(*db, sql).toLong(), 0);
+    db->Execute("UPDATE TeamPlayer SET TeamID = 9 WHERE TeamID = 3");
+    EXPECT_EQ(scalar(*db, sql).toLong(), 1);
+
+    auto stepping = db->OpenRecordset("SELECT PlayerID FROM TeamPlayer ORDER BY PlayerID", dbOpenForwardOnly);
+    for (int i = 0; i < 600; ++i) EXPECT_EQ(scalar(*db, "SELECT " + std::to_string(i)).toLong(), i);
+    std::int64_t rows = 0;
+    for (; !stepping->IsEOF(); stepping->MoveNext()) ++rows;
+    EXPECT_EQ(rows, scalar(*db, "SELECT COUNT(*) FROM TeamPlayer").toLong());
+    stepping->Close();
+    EXPECT_EQ(scalar(*db, sql).toLong(), 1);
+}
+
 TEST_F(Dao, ClosingTheDatabaseInvalidatesItsObjects) {
     auto rs = table("Player");
     auto fwd = db->OpenRecordset("SELECT * FROM Player", dbOpenForwardOnly);

@@ -416,6 +416,13 @@ private:
     WatchedRows rows_;
 };
 
+// The number of a column the caller names; 3265 when there is none.
+std::size_t columnOf(const TableInfo& t, const std::string& name) {
+    const int cid = t.ordinal(name);
+    if (cid < 0) raise(errnum::kObjectNotFound, "Item not found in this collection. (" + name + ")");
+    return static_cast<std::size_t>(cid);
+}
+
 class SqliteDatabase final : public Database {
 public:
     explicit SqliteDatabase(std::shared_ptr<Conn> c) : c_(std::move(c)) {}
@@ -430,12 +437,16 @@ public:
         c_->db();
         if (options & dbForwardOnly) type = dbOpenForwardOnly;
         const bool readOnly = (options & dbReadOnly) != 0 || c_->readOnly();
-        std::string name, sql(source);
+        // The caller's text as it is: the statement cache finds a literal
+        // again by its address.
+        std::string name, built;
+        std::string_view sql = source;
         if (isName(source, name)) {
             // A table, or a stored query standing for one.
             auto table = type == dbOpenTable ? c_->requireTable(name) : c_->table(name);
             if (type == dbOpenTable) return openTableRecordset(c_, table, readOnly);
-            sql = "SELECT * FROM " + quoteIdent(table ? table->name : name);
+            built = "SELECT * FROM " + quoteIdent(table ? table->name : name);
+            sql = built;
         } else if (type == dbOpenTable) {
             raise(errnum::kInvalidOperation, "Invalid operation: a query cannot open as a table.");
         }
@@ -463,10 +474,9 @@ public:
         std::vector<const ColumnInfo*> cols;
         std::string names;
         for (const auto& name : columns) {
-            const int cid = t->ordinal(name);
-            if (cid < 0) raise(errnum::kObjectNotFound, "Item not found in this collection. (" + name + ")");
-            cols.push_back(&t->cols[static_cast<std::size_t>(cid)]);
-            names += (names.empty() ? "" : ", ") + quoteIdent(t->cols[static_cast<std::size_t>(cid)].name);
+            const ColumnInfo& col = t->cols[columnOf(*t, name)];
+            cols.push_back(&col);
+            names += (names.empty() ? "" : ", ") + quoteIdent(col.name);
         }
         const std::size_t width = columns.size();
         const std::size_t rows = values.size() / width;
@@ -561,11 +571,7 @@ public:
         c_->seeOtherWriters();
         const auto t = c_->requireTable(table);
         std::vector<std::uint8_t> watched(t->cols.size(), 0);
-        for (const auto& name : columns) {
-            const int cid = t->ordinal(name);
-            if (cid < 0) raise(errnum::kObjectNotFound, "Item not found in this collection. (" + name + ")");
-            watched[static_cast<std::size_t>(cid)] = 1;
-        }
+        for (const auto& name : columns) watched[columnOf(*t, name)] = 1;
         return std::make_shared<SqliteRowWatch>(c_, t->name, std::move(watched), !t->withoutRowid);
     }
 

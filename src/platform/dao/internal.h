@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/sql_text.h"
 
@@ -182,10 +183,19 @@ struct QueryShape {
 
 enum class Purpose : char { Plain = 'p', Rows = 'r', Keyset = 'k', Internal = 'i' };
 
+// One text of the statement cache: what it means, and idle statements of it.
+struct CachedStatement {
+    std::string key;  // the purpose, the parameter names, the text
+    std::shared_ptr<const QueryShape> shape;
+    std::vector<Stmt> idle;
+    bool cached = true;  // false once dropped: statements given back are finalized
+};
+
 struct Prepared {
     Stmt stmt;
     std::shared_ptr<const QueryShape> shape;
-    std::string key;
+    // Where the statement goes back to (no look-up of its text again).
+    std::shared_ptr<CachedStatement> entry;
 };
 
 // The rows a watch has been told of since its last take: those a write may
@@ -436,23 +446,16 @@ private:
             if (rangeIndex >= 0) range[c] = rangeIndex;
         }
     };
-    struct NameHash {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-    };
     struct Pending {
         std::string table;
         std::vector<sqlite3_int64> rowids;
     };
-    struct CacheEntry {
-        std::string key;
-        std::shared_ptr<const QueryShape> shape;
-        std::vector<Stmt> idle;
-    };
     static void preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
                           sqlite3_int64 newKey);
     static void rollbackHook(void* self);
-    void tellWatches(const TableWrites& w, const char* table, int op, sqlite3_int64 oldKey, sqlite3_int64 newKey);
+    // `inPlace`: an update that keeps the row's rowid.
+    void tellWatches(const TableWrites& w, const char* table, int op, bool inPlace, sqlite3_int64 oldKey,
+                     sqlite3_int64 newKey);
     std::shared_ptr<QueryShape> buildShape(std::string_view sql, Purpose purpose,
                                            const std::vector<std::string>* params, Stmt& stmt);
     Stmt prepareText(const std::string& text, bool retryWithView = true);
@@ -486,8 +489,8 @@ private:
     Stmt versionStmt_;
     bool trusted_ = false;
     bool roundStale_ = true;
-    std::unordered_map<std::string, RoundCols, NameHash, std::equal_to<>> rounding_;
-    std::unordered_map<std::string, TableWrites, NameHash, std::equal_to<>> writes_;
+    std::unordered_map<std::string, RoundCols, corvane::TextHash, std::equal_to<>> rounding_;
+    std::unordered_map<std::string, TableWrites, corvane::TextHash, std::equal_to<>> writes_;
     std::vector<Pending> pending_;
     std::string overflow_;
     Written* written_ = nullptr;  // collecting for the shape being built
@@ -504,8 +507,27 @@ private:
     const std::vector<int>* rowWriteColumns_ = nullptr;
     bool fixing_ = false;  // the rounding of rows already noted as written
     std::uint64_t writeGen_ = 1;
-    std::list<CacheEntry> lru_;
-    std::unordered_map<std::string, std::list<CacheEntry>::iterator> cache_;
+    using CacheList = std::list<std::shared_ptr<CachedStatement>>;
+    CacheList lru_;
+    std::unordered_map<std::string, CacheList::iterator, corvane::TextHash, std::equal_to<>> cache_;
+    // The texts met last, by address and length: the program's SQL is
+    // mostly literals, found again without building and hashing the key
+    // (the bytes are still compared). Entries leave with their statement.
+    struct Recent {
+        const char* data = nullptr;
+        std::size_t size = 0;
+        Purpose purpose = Purpose::Plain;
+        CacheList::iterator it;
+    };
+    static constexpr std::size_t kRecentSlots = 64;
+    std::array<Recent, kRecentSlots> recent_{};
+    static std::size_t recentSlot(const char* data, std::size_t size, Purpose purpose) {
+        const std::uint64_t k = reinterpret_cast<std::uintptr_t>(data) + size + static_cast<std::uint64_t>(purpose);
+        return static_cast<std::size_t>((k * 0x9E3779B97F4A7C15ull) >> 58) & (kRecentSlots - 1);
+    }
+    Prepared take(CacheList::iterator it);
+    void forgetRecent() { recent_.fill(Recent{}); }
+    void dropCached();
     std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;
     std::vector<RecordsetImpl*> live_;
     int viewDepth_ = 0;

@@ -68,8 +68,7 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
     const CPlayerState& pitcher = *snapshot.pitcher;
     const std::int32_t throws = pitcher.getLong(psd_Throws);
 
-    // Made in place among the pending rows: taken out again below when the
-    // game is watched.
+    // Made in place among the pending rows, and written from there.
     if (mPendingOutcomes.capacity() == 0) mPendingOutcomes.reserve(kPendingOutcomesReserve);
     core::COutcomesWriter::Row& row = mPendingOutcomes.emplace_back();
     try {
@@ -142,10 +141,19 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
     const EngineServices& services = engineServices();
     const bool notify = services.wantsGameEvents && services.notifyGameEvent && services.wantsGameEvents();
     if (!mbRaiseEvents && !notify) return;
-    const core::COutcomesWriter::Row now = std::move(row);
-    mPendingOutcomes.pop_back();
-    writePendingOutcomes();
-    writer->append(now);
+    // This row through the recordset (its id is the event's), those before
+    // it first.
+    if (const std::size_t earlier = mPendingOutcomes.size() - 1; earlier > 0) {
+        writer->appendAll(std::span(mPendingOutcomes).first(earlier));
+        mPendingOutcomes.erase(mPendingOutcomes.begin(), mPendingOutcomes.begin() + static_cast<std::ptrdiff_t>(earlier));
+    }
+    try {
+        writer->append(mPendingOutcomes.back());
+    } catch (...) {
+        mPendingOutcomes.clear();
+        throw;
+    }
+    mPendingOutcomes.clear();
 
     // 6.
     if (notify) {

@@ -141,44 +141,73 @@ SortedTeam sortPlayers(const CTeamGameState& team) {
     return sorted;
 }
 
-void writeHittingRow(dao::Recordset& rs, std::int32_t boxID, const CTeamGameState& team, const CPlayerState& p,
-                     std::int32_t sequence, bool sub) {
+// The box's batting columns, found once for the rows of a club.
+struct HittingRowFields {
+    explicit HittingRowFields(const dao::Recordset& rs)
+        : box(rs.ordinalOf("BoxID")),
+          side(rs.ordinalOf("HomeVisIndex")),
+          player(rs.ordinalOf("PlayerID")),
+          sequence(rs.ordinalOf("sequence")),
+          sub(rs.ordinalOf("Sub")),
+          atBats(rs.ordinalOf("ab")),
+          runs(rs.ordinalOf("Runs")),
+          hits(rs.ordinalOf("Hits")),
+          doubles(rs.ordinalOf("Doubles")),
+          triples(rs.ordinalOf("Triples")),
+          homeRuns(rs.ordinalOf("Hrs")),
+          rbi(rs.ordinalOf("rbi")),
+          walks(rs.ordinalOf("BB")),
+          strikeouts(rs.ordinalOf("K")),
+          errors(rs.ordinalOf("e")),
+          stolenBases(rs.ordinalOf("SB")),
+          caughtStealing(rs.ordinalOf("CS")),
+          sacrifices(rs.ordinalOf("SH")),
+          position(rs.ordinalOf("PosDesc")),
+          appearance(rs.ordinalOf("AppearDesc")) {}
+    int box, side, player, sequence, sub, atBats, runs, hits, doubles, triples, homeRuns, rbi, walks, strikeouts;
+    int errors, stolenBases, caughtStealing, sacrifices, position, appearance;
+};
+
+void writeHittingRow(dao::Recordset& rs, const HittingRowFields& f, std::int32_t boxID, const CTeamGameState& team,
+                     const CPlayerState& p, std::int32_t sequence, bool sub) {
     rs.AddNew();
-    rs["BoxID"] = boxID;
-    rs["HomeVisIndex"] = team.SideIndex();
-    rs["PlayerID"] = p.playerID();
-    rs["sequence"] = sequence;
-    rs["Sub"] = sub;
-    rs["ab"] = p.getLong(psd_Batter_AB);
-    rs["Runs"] = p.getLong(psd_Batter_Runs);
-    rs["Hits"] = p.getLong(psd_Batter_H_Total);
-    rs["Doubles"] = p.getLong(psd_Batter_2B);
-    rs["Triples"] = p.getLong(psd_Batter_3B);
-    rs["Hrs"] = p.getLong(psd_Batter_HR);
-    rs["rbi"] = p.getLong(psd_Batter_RBI);
-    rs["BB"] = p.getLong(psd_Batter_BB);
-    rs["K"] = p.getLong(psd_Batter_K);
-    rs["e"] = p.getLong(psd_ErrorsCommitted);
-    rs["SB"] = p.getLong(psd_Batter_SB);
-    rs["CS"] = p.getLong(psd_Batter_CS);
-    rs["SH"] = p.getLong(psd_Batter_SAC_BUNTS) + p.getLong(psd_Batter_SAC_FLIES);
+    rs.setValue(f.box, boxID);
+    rs.setValue(f.side, team.SideIndex());
+    rs.setValue(f.player, p.playerID());
+    rs.setValue(f.sequence, sequence);
+    rs.setValue(f.sub, sub);
+    rs.setValue(f.atBats, p.getLong(psd_Batter_AB));
+    rs.setValue(f.runs, p.getLong(psd_Batter_Runs));
+    rs.setValue(f.hits, p.getLong(psd_Batter_H_Total));
+    rs.setValue(f.doubles, p.getLong(psd_Batter_2B));
+    rs.setValue(f.triples, p.getLong(psd_Batter_3B));
+    rs.setValue(f.homeRuns, p.getLong(psd_Batter_HR));
+    rs.setValue(f.rbi, p.getLong(psd_Batter_RBI));
+    rs.setValue(f.walks, p.getLong(psd_Batter_BB));
+    rs.setValue(f.strikeouts, p.getLong(psd_Batter_K));
+    rs.setValue(f.errors, p.getLong(psd_ErrorsCommitted));
+    rs.setValue(f.stolenBases, p.getLong(psd_Batter_SB));
+    rs.setValue(f.caughtStealing, p.getLong(psd_Batter_CS));
+    rs.setValue(f.sacrifices, p.getLong(psd_Batter_SAC_BUNTS) + p.getLong(psd_Batter_SAC_FLIES));
     const std::int32_t position = std::abs(p.getLong(psd_CurPosition));
-    if (position != 0) rs["PosDesc"] = modGlobals::getPositionAbbrev(position, false, p.playerID());
-    if (sub && !p.getBool(psd_Pitcher)) rs["AppearDesc"] = CBoxScoreMaker::getSubstituteCode(p.getLong(psd_AppearanceType));
+    if (position != 0) rs.setValue(f.position, modGlobals::getPositionAbbrev(position, false, p.playerID()));
+    if (sub && !p.getBool(psd_Pitcher))
+        rs.setValue(f.appearance, CBoxScoreMaker::getSubstituteCode(p.getLong(psd_AppearanceType)));
     rs.Update();
 }
 
 void writeHittingRows(std::int32_t boxID, const CTeamGameState& team, const SortedTeam& sorted) {
     dao::Recordset& rs = modGlobals::requirePersistentRecordset(kRsBoxHitting);
+    const HittingRowFields fields(rs);
     std::int32_t sequence = 0;
     for (std::int32_t slot = 1; slot <= CTeamGameState::kLineupSlots; ++slot) {
         ++sequence;
         if (const CPlayerState* starter = sorted.starters[static_cast<std::size_t>(slot)]) {
-            writeHittingRow(rs, boxID, team, *starter, sequence, false);
+            writeHittingRow(rs, fields, boxID, team, *starter, sequence, false);
         }
         for (const CPlayerState* sub : sorted.substitutes) {
             if (sub->getLong(psd_BattingOrderSlot) != slot) continue;
-            writeHittingRow(rs, boxID, team, *sub, ++sequence, true);
+            writeHittingRow(rs, fields, boxID, team, *sub, ++sequence, true);
         }
     }
 }

@@ -18,12 +18,13 @@ namespace {
 
 constexpr std::string_view kCareerTotalsUpper = "CAREERTOTALS";
 
-using detail::longOf;
+using detail::addAt;
+using detail::longAt;
 
 // Adds to a counter of the row and returns its new total.
-std::int32_t addTo(dao::Recordset& rs, std::string_view column, std::int32_t by) {
-    detail::addTo(rs, column, by);
-    return longOf(rs, column);
+std::int32_t addTo(dao::Recordset& rs, int field, std::int32_t by) {
+    addAt(rs, field, by);
+    return longAt(rs, field);
 }
 
 bool isCareerTable(std::string_view tableName) {
@@ -35,65 +36,95 @@ bool isCareerTable(std::string_view tableName) {
 
 }  // namespace
 
-void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, std::string_view tableName,
-                    const CPlayerState& player, bool isPostSeason) {
+HittingLineFields::HittingLineFields(const dao::Recordset& rs)
+    : playerID(rs.ordinalOf("PlayerID")),
+      games(rs.ordinalOf("G")),
+      errors(rs.ordinalOf("E")),
+      assists(rs.ordinalOf("Assists")),
+      putOuts(rs.ordinalOf("PO")),
+      doublePlays(rs.ordinalOf("B_DP")),
+      doublePlaysHit(rs.ordinalOf("B_DP_Hit")),
+      passedBalls(rs.ordinalOf("PB")),
+      fieldingPct(rs.ordinalOf("FPCT")),
+      stolenBases(rs.ordinalOf("SB")),
+      sacrifices(rs.ordinalOf("SAC")),
+      rbi(rs.ordinalOf("RBI")),
+      runs(rs.ordinalOf("R")),
+      caughtStealing(rs.ordinalOf("CS")),
+      atBats(rs.ordinalOf("B_AB")),
+      plateAppearances(rs.ordinalOf("B_PA")),
+      strikeouts(rs.ordinalOf("B_K")),
+      walks(rs.ordinalOf("B_BB")),
+      hits(rs.ordinalOf("B_Hits")),
+      doubles(rs.ordinalOf("B_2b")),
+      triples(rs.ordinalOf("B_3B")),
+      homeRuns(rs.ordinalOf("B_HR")),
+      average(rs.ordinalOf("B_Avg")),
+      onBase(rs.ordinalOf("B_OBP")),
+      totalBases(rs.ordinalOf("B_TB")),
+      slugging(rs.ordinalOf("B_Slug")),
+      ops(rs.ordinalOf("B_OPS")) {}
+
+void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const HittingLineFields& f,
+                    std::string_view tableName, const CPlayerState& player, bool isPostSeason) {
     const bool milestones = !isPostSeason && isCareerTable(tableName);
-    const std::int32_t playerID = longOf(totals, "PlayerID");
+    const std::int32_t playerID = longAt(totals, f.playerID);
     auto checkMilestone = [&](Milestones kind, std::int32_t total) {
         if (milestones && isMilestone(kind, total)) recordMilestone(playerID, kind, total, team.gameID());
     };
 
     // 1. The callers have already counted this game in G.
-    checkMilestone(Milestones::msb_1000Games, longOf(totals, "G"));
+    checkMilestone(Milestones::msb_1000Games, longAt(totals, f.games));
 
     // 2, 3.
-    const std::int32_t errors = addTo(totals, "E", player.getLong(psd_ErrorsCommitted));
-    const std::int32_t assists = addTo(totals, "Assists", player.getLong(psd_Assists));
-    const std::int32_t putOuts = addTo(totals, "PO", player.getLong(psd_PutOuts));
-    addTo(totals, "B_DP", player.getLong(psd_Batter_DPsFielded));
-    addTo(totals, "B_DP_Hit", player.getLong(psd_Batter_DPsHit));
-    addTo(totals, "PB", player.getLong(psd_PB));
+    const std::int32_t errors = addTo(totals, f.errors, player.getLong(psd_ErrorsCommitted));
+    const std::int32_t assists = addTo(totals, f.assists, player.getLong(psd_Assists));
+    const std::int32_t putOuts = addTo(totals, f.putOuts, player.getLong(psd_PutOuts));
+    addAt(totals, f.doublePlays, player.getLong(psd_Batter_DPsFielded));
+    addAt(totals, f.doublePlaysHit, player.getLong(psd_Batter_DPsHit));
+    addAt(totals, f.passedBalls, player.getLong(psd_PB));
     if (putOuts + assists > 0) {
-        totals.set("FPCT", static_cast<double>(assists + putOuts) / static_cast<double>(errors + assists + putOuts));
+        totals.setValue(f.fieldingPct,
+                        static_cast<double>(assists + putOuts) / static_cast<double>(errors + assists + putOuts));
     }
 
     // 4. Sacrifices are bunts and flies together.
-    addTo(totals, "SB", player.getLong(psd_Batter_SB));
-    addTo(totals, "SAC", player.getLong(psd_Batter_SAC_BUNTS) + player.getLong(psd_Batter_SAC_FLIES));
-    addTo(totals, "RBI", player.getLong(psd_Batter_RBI));
-    addTo(totals, "R", player.getLong(psd_Batter_Runs));
-    addTo(totals, "CS", player.getLong(psd_Batter_CS));
-    addTo(totals, "B_AB", player.getLong(psd_Batter_AB));
-    addTo(totals, "B_PA", player.getLong(psd_Batter_PA));
-    addTo(totals, "B_K", player.getLong(psd_Batter_K));
-    addTo(totals, "B_BB", player.getLong(psd_Batter_BB));
+    addAt(totals, f.stolenBases, player.getLong(psd_Batter_SB));
+    addAt(totals, f.sacrifices, player.getLong(psd_Batter_SAC_BUNTS) + player.getLong(psd_Batter_SAC_FLIES));
+    addAt(totals, f.rbi, player.getLong(psd_Batter_RBI));
+    addAt(totals, f.runs, player.getLong(psd_Batter_Runs));
+    addAt(totals, f.caughtStealing, player.getLong(psd_Batter_CS));
+    addAt(totals, f.atBats, player.getLong(psd_Batter_AB));
+    addAt(totals, f.plateAppearances, player.getLong(psd_Batter_PA));
+    addAt(totals, f.strikeouts, player.getLong(psd_Batter_K));
+    addAt(totals, f.walks, player.getLong(psd_Batter_BB));
 
     // 5.
     const std::int32_t hits = player.getLong(psd_Batter_H_Total);
     if (hits != 0) {
-        checkMilestone(Milestones::msb_1000Hits, addTo(totals, "B_Hits", hits));
-        addTo(totals, "B_2b", player.getLong(psd_Batter_2B));
-        addTo(totals, "B_3B", player.getLong(psd_Batter_3B));
+        checkMilestone(Milestones::msb_1000Hits, addTo(totals, f.hits, hits));
+        addAt(totals, f.doubles, player.getLong(psd_Batter_2B));
+        addAt(totals, f.triples, player.getLong(psd_Batter_3B));
         const std::int32_t homeRuns = player.getLong(psd_Batter_HR);
-        const std::int32_t totalHomeRuns = addTo(totals, "B_HR", homeRuns);
+        const std::int32_t totalHomeRuns = addTo(totals, f.homeRuns, homeRuns);
         if (homeRuns > 0) checkMilestone(Milestones::msb_100HR, totalHomeRuns);
     }
 
     // 6. A row without a hit keeps its rates (the season row has its own rule).
-    const std::int32_t totalHits = longOf(totals, "B_Hits");
-    const std::int32_t atBats = longOf(totals, "B_AB");
+    const std::int32_t totalHits = longAt(totals, f.hits);
+    const std::int32_t atBats = longAt(totals, f.atBats);
     if (totalHits > 0 && atBats > 0) {
-        const std::int32_t walks = longOf(totals, "B_BB");
-        const std::int32_t totalBases = totalHits + longOf(totals, "B_2b") + 2 * longOf(totals, "B_3B") +
-                                        3 * longOf(totals, "B_HR");
-        const double obp =
-            static_cast<double>(totalHits + walks) / static_cast<double>(atBats + walks + longOf(totals, "SAC"));
+        const std::int32_t walks = longAt(totals, f.walks);
+        const std::int32_t totalBases = totalHits + longAt(totals, f.doubles) + 2 * longAt(totals, f.triples) +
+                                        3 * longAt(totals, f.homeRuns);
+        const double obp = static_cast<double>(totalHits + walks) /
+                           static_cast<double>(atBats + walks + longAt(totals, f.sacrifices));
         const double slugging = static_cast<double>(totalBases) / static_cast<double>(atBats);
-        totals.set("B_Avg", static_cast<double>(totalHits) / static_cast<double>(atBats));
-        totals.set("B_OBP", obp);
-        totals.set("B_TB", totalBases);
-        totals.set("B_Slug", slugging);
-        totals.set("B_OPS", obp + slugging);
+        totals.setValue(f.average, static_cast<double>(totalHits) / static_cast<double>(atBats));
+        totals.setValue(f.onBase, obp);
+        totals.setValue(f.totalBases, totalBases);
+        totals.setValue(f.slugging, slugging);
+        totals.setValue(f.ops, obp + slugging);
     }
 }
 
@@ -103,7 +134,7 @@ void addGameAtPosition(const CPlayerState& player, dao::Recordset& playerRow) {
     const std::int32_t position = player.getLong(psd_PositionToChargeFatigueOn);
     const std::int32_t index = position - records::posC;
     if (index < 0 || index >= static_cast<std::int32_t>(std::size(kColumns))) return;
-    addTo(playerRow, kColumns[index], 1);
+    detail::addTo(playerRow, kColumns[index], 1);
 }
 
 }  // namespace corvane::sim

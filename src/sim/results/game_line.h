@@ -14,11 +14,21 @@ namespace corvane::sim {
 class CPlayerState;
 class CTeamGameState;
 
+// The field numbers of the columns a hitting line reads and writes, found
+// once for a recordset: a writer adds the lines of a whole club through one.
+struct HittingLineFields {
+    explicit HittingLineFields(const dao::Recordset& rs);
+    int playerID, games, errors, assists, putOuts, doublePlays, doublePlaysHit, passedBalls, fieldingPct;
+    int stolenBases, sacrifices, rbi, runs, caughtStealing, atBats, plateAppearances, strikeouts, walks;
+    int hits, doubles, triples, homeRuns, average, onBase, totalBases, slugging, ops;
+};
+
 // totals stands on the row to change, already in edit or add-new mode; the
-// caller saves it. tableName is the table the recordset is on: milestones
-// are looked for only on CareerTotals in a regular-season game.
-void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, std::string_view tableName,
-                    const CPlayerState& player, bool isPostSeason);
+// caller saves it. `fields` are those of totals. tableName is the table the
+// recordset is on: milestones are looked for only on CareerTotals in a
+// regular-season game.
+void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const HittingLineFields& fields,
+                    std::string_view tableName, const CPlayerState& player, bool isPostSeason);
 
 // One game started at the fielding position the player is charged with (2
 // to 10) on his season row, which stands on him in edit mode.

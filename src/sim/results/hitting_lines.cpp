@@ -2,6 +2,7 @@
 #include "sim/results/hitting_lines.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -61,34 +62,35 @@ std::shared_ptr<dao::Recordset> teamPlayerTable(const CTeamGameState& team) {
     return rs;
 }
 
-using detail::longOf;
+using detail::addAt;
+using detail::longAt;
 using detail::seekOrAddRow;
 
 void addOne(dao::Recordset& rs, std::string_view column) { detail::addTo(rs, column, 1); }
 
 // The season rates of the Player row, from its totals after the game.
-void setSeasonRates(dao::Recordset& row) {
-    const std::int32_t pa = longOf(row, "B_PA");
-    const std::int32_t ab = longOf(row, "B_AB");
-    const std::int32_t hits = longOf(row, "B_Hits");
+void setSeasonRates(dao::Recordset& row, const HittingLineFields& f) {
+    const std::int32_t pa = longAt(row, f.plateAppearances);
+    const std::int32_t ab = longAt(row, f.atBats);
+    const std::int32_t hits = longAt(row, f.hits);
     if (!(pa > 0 || (ab > 0 && hits > 0))) return;
-    const std::int32_t walks = longOf(row, "B_BB");
-    if (ab > 0) row.set("B_Avg", static_cast<double>(hits) / static_cast<double>(ab));
+    const std::int32_t walks = longAt(row, f.walks);
+    if (ab > 0) row.setValue(f.average, static_cast<double>(hits) / static_cast<double>(ab));
     double obp = 0;
     const bool hasOBP = ab + walks > 0;
     if (hasOBP) {
-        obp = static_cast<double>(hits + walks) / static_cast<double>(ab + walks + longOf(row, "SAC"));
-        row.set("B_OBP", obp);
+        obp = static_cast<double>(hits + walks) / static_cast<double>(ab + walks + longAt(row, f.sacrifices));
+        row.setValue(f.onBase, obp);
     }
     const std::int32_t totalBases =
-        hits + longOf(row, "B_2b") + 2 * longOf(row, "B_3B") + 3 * longOf(row, "B_HR");
-    row.set("B_TB", totalBases);
+        hits + longAt(row, f.doubles) + 2 * longAt(row, f.triples) + 3 * longAt(row, f.homeRuns);
+    row.setValue(f.totalBases, totalBases);
     if (ab > 0) {
         const double slugging = static_cast<double>(totalBases) / static_cast<double>(ab);
-        row.set("B_Slug", slugging);
+        row.setValue(f.slugging, slugging);
         // On-base as it stands on the row, when this game did not change it.
-        if (!hasOBP) obp = row.get("B_OBP").toDouble();
-        row.set("B_OPS", obp + slugging);
+        if (!hasOBP) obp = row.getValue(f.onBase).toDouble();
+        row.setValue(f.ops, obp + slugging);
     }
 }
 
@@ -111,6 +113,9 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
     const auto edits = activePlayerRowEdits();
     std::shared_ptr<dao::Recordset> season;
     if (!isPostSeason) season = edits ? edits : teamPlayerTable(team);
+    const HittingLineFields totalsFields(*totals);
+    const std::optional<HittingLineFields> seasonFields =
+        season ? std::optional<HittingLineFields>(std::in_place, *season) : std::nullopt;
 
     // 2.
     for (CPlayerState* player : team.Players()) {
@@ -128,16 +133,16 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
         // 2.4. A pitcher's game is counted by his pitching line, also when
         // he left before facing a batter.
         if (!pitchedInGame(*player)) {
-            if (season) addOne(*season, "G");
-            addOne(*totals, "G");
+            if (season) addAt(*season, seasonFields->games, 1);
+            addAt(*totals, totalsFields.games, 1);
         }
 
         // 2.5.
-        addHittingLine(team, *totals, totalsTable, *player, isPostSeason);
+        addHittingLine(team, *totals, totalsFields, totalsTable, *player, isPostSeason);
 
         // 2.6.
         if (season) {
-            addHittingLine(team, *season, kPlayerTable, *player, false);
+            addHittingLine(team, *season, *seasonFields, kPlayerTable, *player, false);
             if (player->getBool(psd_StartedGame)) {
                 const std::int32_t position = player->getLong(psd_PositionToChargeFatigueOn);
                 if (position != 0 && position != records::posP) {
@@ -159,7 +164,7 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
             } else {
                 addOne(*season, "HittingStreak");
             }
-            setSeasonRates(*season);
+            setSeasonRates(*season, *seasonFields);
         }
 
         // 2.7.
@@ -175,6 +180,7 @@ void saveHittingStatsByTeam(CTeamGameState& team) {
     const std::int32_t year = currentYear();
     auto byTeam = persistent(kRsCareerTotalsByTeam);
     byTeam->setIndex(kPrimaryKey);
+    const HittingLineFields fields(*byTeam);
 
     for (CPlayerState* player : team.Players()) {
         if (!takesPart(*player)) continue;
@@ -185,8 +191,8 @@ void saveHittingStatsByTeam(CTeamGameState& team) {
         }
         // A pitcher's game here is counted by his pitching line by team
         // (with the designated hitter he is charged at no position at all).
-        if (!pitchedInGame(*player)) addOne(*byTeam, "G");
-        addHittingLine(team, *byTeam, kCareerTotalsByTeam, *player, false);
+        if (!pitchedInGame(*player)) addAt(*byTeam, fields.games, 1);
+        addHittingLine(team, *byTeam, fields, kCareerTotalsByTeam, *player, false);
         byTeam->Update();
     }
 }

@@ -106,7 +106,7 @@ protected:
         rs->Seek("=", Variant(pid));
         ASSERT_FALSE(rs->NoMatch());
         rs->Edit();
-        addHittingLine(*team, *rs, table, p, postSeason);
+        addHittingLine(*team, *rs, HittingLineFields(*rs), table, p, postSeason);
         rs->Update();
     }
 

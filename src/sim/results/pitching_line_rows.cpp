@@ -31,14 +31,13 @@ void editPlayerRow(dao::Recordset& rs, std::int32_t playerID) {
     rs.Edit();
 }
 
-std::int32_t longOf(const dao::Recordset& rs, std::string_view column) {
-    const corvane::Variant v = rs.get(column);
-    return v.toLongOrZero();
-}
+std::int32_t longAt(const dao::Recordset& rs, int field) { return rs.getValue(field).toLongOrZero(); }
 
-void addTo(dao::Recordset& rs, std::string_view column, std::int32_t amount) {
-    rs.set(column, longOf(rs, column) + amount);
-}
+void addAt(dao::Recordset& rs, int field, std::int32_t amount) { rs.setValue(field, longAt(rs, field) + amount); }
+
+std::int32_t longOf(const dao::Recordset& rs, std::string_view column) { return longAt(rs, rs.ordinalOf(column)); }
+
+void addTo(dao::Recordset& rs, std::string_view column, std::int32_t amount) { addAt(rs, rs.ordinalOf(column), amount); }
 
 namespace {
 

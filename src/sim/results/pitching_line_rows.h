@@ -30,6 +30,9 @@ bool isQualityStart(const CPlayerState& p);
 
 void addTo(dao::Recordset& rs, std::string_view column, std::int32_t amount);
 std::int32_t longOf(const dao::Recordset& rs, std::string_view column);
+// The same by field number.
+void addAt(dao::Recordset& rs, int field, std::int32_t amount);
+std::int32_t longAt(const dao::Recordset& rs, int field);
 
 // The counters every pitching line adds when the game's count is above 0
 // (outs, runs, earned runs, home runs, holds, run support, strikeouts,
