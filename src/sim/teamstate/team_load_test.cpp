@@ -316,6 +316,12 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
     dao::OpenOptions shared;
     shared.connect = dao::sharedConnect();
     auto other = dao::openDatabase(db().Name(), shared);
+    auto undoneAfterALoad = [&](const char* column, std::int32_t value, playerStateData cell) {
+        db().BeginTrans();
+        setPlayer(ss, column, value);
+        EXPECT_EQ(load(kHomeTeam)->playerByID(ss)->getLong(cell), value) << column;
+        db().Rollback();
+    };
     struct Change {
         const char* what;
         std::function<void()> write;
@@ -346,13 +352,7 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
              return std::all_of(t.Players().begin(), t.Players().end(),
                                 [](const CPlayerState* r) { return r->getLong(psd_Power_REAL) == 77; });
          }},
-        {"a rating undone after a load saw it",
-         [&] {
-             db().BeginTrans();
-             setPlayer(ss, "ContactRating", 55);
-             EXPECT_EQ(load(kHomeTeam)->playerByID(ss)->getLong(psd_Contact_REAL), 55);
-             db().Rollback();
-         },
+        {"a rating undone after a load saw it", [&] { undoneAfterALoad("ContactRating", 55, psd_Contact_REAL); },
          [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_Contact_REAL) == 12; }},
         {"another connection's rating",
          [&] { other->Execute("UPDATE Player SET EyeRating = 33 WHERE PlayerID = ?", {ss}); },
@@ -363,13 +363,7 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
          [&](const CTeamGameState& t) { return t.playerByID(closer)->getLong(psd_NumPitchesAvailableNow) == 12; }},
         {"hint", [&] { setHint(ss, aiHint_Steal, steal_Never); },
          [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_StealFreq) == steal_Never; }},
-        {"rest undone after a load saw it",
-         [&] {
-             db().BeginTrans();
-             setPlayer(ss, "Rest", 2);
-             EXPECT_EQ(load(kHomeTeam)->playerByID(ss)->getLong(psd_Rest), 2);
-             db().Rollback();
-         },
+        {"rest undone after a load saw it", [&] { undoneAfterALoad("Rest", 2, psd_Rest); },
          [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_Rest) == 37; }},
         {"another connection's rest",
          [&] { other->Execute("UPDATE Player SET Rest = 8 WHERE PlayerID = ?", {ss}); },
