@@ -137,6 +137,39 @@ TEST_F(TeamLoadTest, LoadedTeamsTakeTheirLineupsAgainstTheOtherStarter) {
     EXPECT_EQ(visitors->batterInSlot(4)->getLong(psd_CurPosition), 5);
 }
 
+// The lineup a club keeps between games follows every edit of it: by SQL,
+// undone after a game saw it, and by another connection.
+TEST_F(TeamLoadTest, ALineupEditedBetweenGamesIsSeen) {
+    const std::int32_t type = load(kVisTeam, 2)->CurrentPitcher()->getLong(psd_Throws);
+    auto fourth = [&] {
+        auto home = load(kHomeTeam);
+        home->loadLineup(type);
+        return home->batterInSlot(4)->playerID();
+    };
+    auto swapFirstAndFourth = [&](dao::Database& on) {
+        on.Execute("UPDATE LineUpPlayer SET BattingPos = 5 - BattingPos WHERE BattingPos IN (1, 4) AND LineUpID IN "
+                   "(SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = ?)",
+                   {kHomeTeam, type});
+    };
+    const std::int32_t dh = playerID(kHomeTeam, 13);
+    ASSERT_EQ(fourth(), dh);
+    swapFirstAndFourth(db());
+    const std::int32_t leadOff = fourth();
+    EXPECT_NE(leadOff, dh);
+
+    db().BeginTrans();
+    swapFirstAndFourth(db());
+    EXPECT_EQ(fourth(), dh);
+    db().Rollback();
+    EXPECT_EQ(fourth(), leadOff);
+
+    dao::OpenOptions shared;
+    shared.connect = dao::sharedConnect();
+    auto other = dao::openDatabase(db().Name(), shared);
+    swapFirstAndFourth(*other);
+    EXPECT_EQ(fourth(), dh);
+}
+
 TEST_F(TeamLoadTest, RecordsCarryRatingsLinesAndClasses) {
     const auto home = load(kHomeTeam);
     const std::int32_t ssID = playerID(kHomeTeam, 5);
