@@ -181,7 +181,6 @@ constexpr std::array<const char*, kPlayerColumns> kPlayerColumnNames = {
 using PlayerValues = std::array<corvane::Variant, kPlayerColumns>;
 
 constexpr const char* kKeptColumnsKey = "CTeamGameState::keptPlayers";
-constexpr const char* kBuiltSplitsKey = "CTeamGameState::builtSplits";
 constexpr const char* kConditionKey = "CTeamGameState::keptCondition";
 constexpr const char* kRostersKey = "CTeamGameState::keptRosters";
 constexpr const char* kTeamPlayerTable = "TeamPlayer";
@@ -189,15 +188,10 @@ constexpr const char* kStaffTable = "PitchingStaffRoles";
 constexpr const char* kHintsTable = "AIHints";
 constexpr const char* kHintedPlayersKey = "CTeamGameState::hintedPlayers";
 
-// The kept columns of the players loaded, as their rows held them, and
-// the part of a player's record built from them and his split lines
-// alone; a player's go when a write may have changed one of them in his
-// row (the watch names rows by rowid, which is PlayerID).
-struct KeptPlayer {
-    std::array<corvane::Variant, kKeptColumns> columns;
-    std::optional<CPlayerState> built;
-};
-using KeptPlayers = std::unordered_map<std::int32_t, KeptPlayer>;
+// The kept columns of the players loaded, as their rows held them; a
+// player's go when a write may have changed one of them in his row (the
+// watch names rows by rowid, which is PlayerID).
+using KeptPlayers = std::unordered_map<std::int32_t, std::array<corvane::Variant, kKeptColumns>>;
 
 // The columns that change with every game and day, of the players whose
 // rows were read since they last changed.
@@ -234,16 +228,8 @@ const std::vector<std::string>& changingColumnNames() {
 }
 
 KeptPlayers& keptPlayers(corvane::core::CAssocCache& cache) {
-    dao::Database& db = *modGlobals::g().assocDb;
-    auto& players = corvane::core::keptRows<KeptPlayers>(cache, kKeptColumnsKey, db, "Player", keptColumnNames(),
-                                                         corvane::core::KeptBy::Rowid);
-    // What was built holds the split lines as they were.
-    bool& sameSplits = corvane::core::keptRows<bool>(cache, kBuiltSplitsKey, &db, db.tableVersion(kSplitTable));
-    if (!sameSplits) {
-        for (auto& [id, kept] : players) kept.built.reset();
-        sameSplits = true;
-    }
-    return players;
+    return corvane::core::keptRows<KeptPlayers>(cache, kKeptColumnsKey, *modGlobals::g().assocDb, "Player",
+                                                keptColumnNames(), corvane::core::KeptBy::Rowid);
 }
 
 KeptCondition& keptCondition(corvane::core::CAssocCache& cache) {
@@ -279,7 +265,7 @@ std::string rosterSql() {
 }
 
 // The part of a player's record that comes from his kept columns and split
-// lines alone: the same for every game until one of them is written.
+// lines alone.
 CPlayerState builtRecord(std::int32_t playerID, const corvane::Variant* v, CachedSplitLines& knownSplits,
                          dao::Recordset& splits, const corvane::core::CXMLRangeTable& speedClasses,
                          const corvane::core::CXMLRangeTable& armClasses) {
@@ -426,7 +412,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     auto addRow = [&](std::int32_t playerID, const ChangingValues& changingRow, std::optional<std::int32_t> knownRole) {
         // 6.
         PlayerValues v;
-        KeptPlayer* keptRow = nullptr;
+        std::array<corvane::Variant, kKeptColumns>* keptRow = nullptr;
         if (!rebuilt) {
             auto it = kept.find(playerID);
             if (it != kept.end()) keptRow = &it->second;
@@ -442,11 +428,10 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
                 if (c < kKeptColumns || rebuilt) v[c] = player.getValue(tableField[c]);
             if (!rebuilt) {
                 keptRow = &kept[playerID];
-                std::copy_n(v.begin(), kKeptColumns, keptRow->columns.begin());
-                keptRow->built.reset();
+                std::copy_n(v.begin(), kKeptColumns, keptRow->begin());
             }
         }
-        const corvane::Variant* keptColumns = rebuilt ? v.data() : keptRow->columns.data();
+        const corvane::Variant* keptColumns = rebuilt ? v.data() : keptRow->data();
         const corvane::Variant* changing = rebuilt ? v.data() + kKeptColumns : changingRow.data();
         auto value = [&](PlayerColumn c) -> const corvane::Variant& {
             return c < kKeptColumns ? keptColumns[c] : changing[c - kKeptColumns];
@@ -454,17 +439,8 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         auto whole = [&value](PlayerColumn c) { return loadsupport::longOrZero(value(c)); };
 
         // 7.-9., 14.-15. and part of 17.
-        std::unique_ptr<CPlayerState> record;
-        if (rebuilt) {
-            record = std::make_unique<CPlayerState>(
-                builtRecord(playerID, keptColumns, knownSplits, splits, *speedClassTable_, *armClassTable_));
-        } else {
-            if (!keptRow->built) {
-                keptRow->built =
-                    builtRecord(playerID, keptColumns, knownSplits, splits, *speedClassTable_, *armClassTable_);
-            }
-            record = std::make_unique<CPlayerState>(*keptRow->built);
-        }
+        auto record = std::make_unique<CPlayerState>(
+            builtRecord(playerID, keptColumns, knownSplits, splits, *speedClassTable_, *armClassTable_));
         CPlayerState& r = *record;
         const bool pitcher = whole(pcPrimaryPos) == records::posP;
         r.setValue(psd_LinkablePlayerName,
