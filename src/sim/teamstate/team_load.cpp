@@ -266,10 +266,10 @@ std::string rosterSql() {
 
 // The part of a player's record that comes from his kept columns and split
 // lines alone.
-CPlayerState builtRecord(std::int32_t playerID, const corvane::Variant* v, CachedSplitLines& knownSplits,
-                         dao::Recordset& splits, const corvane::core::CXMLRangeTable& speedClasses,
-                         const corvane::core::CXMLRangeTable& armClasses) {
-    CPlayerState r;
+void buildFromKeptColumns(CPlayerState& r, std::int32_t playerID, const corvane::Variant* v,
+                          CachedSplitLines& knownSplits, dao::Recordset& splits,
+                          const corvane::core::CXMLRangeTable& speedClasses,
+                          const corvane::core::CXMLRangeTable& armClasses) {
     auto whole = [v](PlayerColumn c) { return loadsupport::longOrZero(v[c]); };
     const bool pitcher = whole(pcPrimaryPos) == records::posP;
     const std::int32_t bats = whole(pcBats);
@@ -332,7 +332,6 @@ CPlayerState builtRecord(std::int32_t playerID, const corvane::Variant* v, Cache
     }
     r.setValue(psd_Dur, v[pcDurability]);
     r.setValue(psd_Age, v[pcAge]);
-    return r;
 }
 
 }  // namespace
@@ -439,8 +438,8 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         auto whole = [&value](PlayerColumn c) { return loadsupport::longOrZero(value(c)); };
 
         // 7.-9., 14.-15. and part of 17.
-        auto record = std::make_unique<CPlayerState>(
-            builtRecord(playerID, keptColumns, knownSplits, splits, *speedClassTable_, *armClassTable_));
+        auto record = std::make_unique<CPlayerState>();
+        buildFromKeptColumns(*record, playerID, keptColumns, knownSplits, splits, *speedClassTable_, *armClassTable_);
         CPlayerState& r = *record;
         const bool pitcher = whole(pcPrimaryPos) == records::posP;
         r.setValue(psd_LinkablePlayerName,
