@@ -2,6 +2,10 @@
 
 #include <cstdlib>
 #include <exception>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,57 @@ constexpr std::int32_t kPitcherPosition = records::posP;
 constexpr int kMaxLineupRepairs = 3;
 
 constexpr const char* kReliefQueryPrefix = "GetNewPitcher() -";
+constexpr const char* kLineupsKey = "CTeamGameState::keptLineups";
+
+// A club's stored lineup of one type as the lineup queries read it: the
+// PlayerID and FieldingPos of its rows in batting order; none when the
+// club has no lineup of the type.
+using StoredLineup = std::optional<std::vector<std::pair<corvane::Variant, corvane::Variant>>>;
+
+// The lineups read, by club, type and whether the designated hitter's row
+// is read: kept while neither lineup table is written (the clubs' lineups
+// change with their rosters, not with their games).
+struct KeptLineups : corvane::Object {
+    const void* db = nullptr;
+    std::uint64_t lineUps = 0;
+    std::uint64_t lineUpPlayers = 0;
+    std::map<std::tuple<std::int32_t, std::int32_t, bool>, StoredLineup> lineups;
+};
+
+const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool useDH) {
+    auto& db = *modGlobals::g().assocDb;
+    auto kept = corvane::core::cachedObject<KeptLineups>(modGlobals::assocCache(), kLineupsKey);
+    const std::uint64_t lineUps = db.tableVersion("LineUp");
+    const std::uint64_t lineUpPlayers = db.tableVersion("LineUpPlayer");
+    if (kept->db != &db || kept->lineUps != lineUps || kept->lineUpPlayers != lineUpPlayers) {
+        kept->lineups.clear();
+        kept->db = &db;
+        kept->lineUps = lineUps;
+        kept->lineUpPlayers = lineUpPlayers;
+    }
+    const auto key = std::make_tuple(teamID, type, useDH);
+    if (auto it = kept->lineups.find(key); it != kept->lineups.end()) return it->second;
+
+    StoredLineup read;
+    auto lineups = db.OpenRecordset("SELECT LineUpID FROM LineUp WHERE Type = ? AND TeamID = ? AND PlayLevel = 2",
+                                    dao::dbOpenSnapshot, dao::dbReadOnly, {type, teamID});
+    if (!lineups->IsEOF()) {
+        const corvane::Variant lineupID = lineups->get("LineUpID");
+        lineups->Close();
+        std::string sql = "SELECT * FROM LineUpPlayer WHERE LineUpID = ?";
+        std::vector<corvane::Variant> params{lineupID};
+        if (!useDH) {
+            sql += " AND (FieldingPos <> ?)";
+            params.emplace_back(records::posDH);
+        }
+        sql += " ORDER BY BattingPos ASC";
+        auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, params);
+        read.emplace();
+        for (; !rows->IsEOF(); rows->MoveNext()) read->emplace_back(rows->get("PlayerID"), rows->get("FieldingPos"));
+        rows->Close();
+    }
+    return kept->lineups.emplace(key, std::move(read)).first->second;
+}
 
 void requireSlot(std::int32_t slot) {
     if (slot < 1 || slot > CTeamGameState::kLineupSlots) {
@@ -162,42 +217,28 @@ bool CTeamGameState::fillLineupSlots(bool lastAttempt) {
         return false;
     };
     try {
-        auto& db = *modGlobals::g().assocDb;
-        auto lineups = db.OpenRecordset(
-            "SELECT LineUpID FROM LineUp WHERE Type = ? AND TeamID = ? AND PlayLevel = 2", dao::dbOpenSnapshot,
-            dao::dbReadOnly, {lineupType_, teamID_});
-        if (lineups->IsEOF()) return shortLineup();
-        const corvane::Variant lineupID = lineups->get("LineUpID");
-        lineups->Close();
-
-        std::string sql = "SELECT * FROM LineUpPlayer WHERE LineUpID = ?";
-        std::vector<corvane::Variant> params{lineupID};
-        if (!useDH_) {
-            sql += " AND (FieldingPos <> ?)";
-            params.emplace_back(records::posDH);
-        }
-        sql += " ORDER BY BattingPos ASC";
-        auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, params);
+        const StoredLineup& lineup = storedLineup(teamID_, lineupType_, useDH_);
+        if (!lineup) return shortLineup();
 
         // A team from a league without the designated hitter, playing where
         // it is used, takes its ninth batter from the bench.
         const bool borrowDH = useDH_ && !modGlobals::teamUsesDH(teamID_);
         const std::int32_t toFill = useDH_ ? kLineupSlots : kLineupSlots - 1;
+        std::size_t next = 0;
         for (std::int32_t j = 1; j <= toFill; ++j) {
-            if (rows->IsEOF()) {
+            if (next == lineup->size()) {
                 if (borrowDH && j == kLineupSlots) break;
                 return shortLineup();
             }
-            const std::int32_t position = rows->get("FieldingPos").toLong();
-            CPlayerState* r = findPlayerByID(rows->get("PlayerID").toLong());
+            const auto& [id, fieldingPos] = (*lineup)[next++];
+            const std::int32_t position = fieldingPos.toLong();
+            CPlayerState* r = findPlayerByID(id.toLong());
             if (!r) return shortLineup();
             slots_[static_cast<std::size_t>(j)] = r;
             placeStarter(*r, position);
             r->setValue(psd_playerid, r->playerID());
             placed.push_back(r);
-            rows->MoveNext();
         }
-        rows->Close();
 
         if (borrowDH) {
             CPlayerState* dh = pickDesignatedHitter();

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -179,14 +180,35 @@ constexpr std::array<const char*, kPlayerColumns> kPlayerColumnNames = {
     "OutsPitched", "G"};
 using PlayerValues = std::array<corvane::Variant, kPlayerColumns>;
 
-constexpr const char* kKeptColumnsKey = "CTeamGameState::keptPlayerColumns";
+constexpr const char* kKeptColumnsKey = "CTeamGameState::keptPlayers";
+constexpr const char* kConditionKey = "CTeamGameState::keptCondition";
+constexpr const char* kRostersKey = "CTeamGameState::keptRosters";
+constexpr const char* kTeamPlayerTable = "TeamPlayer";
+constexpr const char* kStaffTable = "PitchingStaffRoles";
 constexpr const char* kHintsTable = "AIHints";
 constexpr const char* kHintedPlayersKey = "CTeamGameState::hintedPlayers";
 
 // The kept columns of the players loaded, as their rows held them; a
 // player's go when a write may have changed one of them in his row (the
 // watch names rows by rowid, which is PlayerID).
-using KeptPlayerColumns = std::unordered_map<std::int32_t, std::array<corvane::Variant, kKeptColumns>>;
+using KeptPlayers = std::unordered_map<std::int32_t, std::array<corvane::Variant, kKeptColumns>>;
+
+// The columns that change with every game and day, of the players whose
+// rows were read since they last changed.
+constexpr std::size_t kChangingColumns = kPlayerColumns - kKeptColumns;
+using ChangingValues = std::array<corvane::Variant, kChangingColumns>;
+using KeptCondition = std::unordered_map<std::int32_t, ChangingValues>;
+
+// A club's roster as the roster query gave it, in its order, with each
+// pitcher's staff role: kept while TeamPlayer and the staff are unwritten,
+// and no Player row changed its level or disabled flag.
+struct KeptRoster {
+    std::uint64_t teamPlayers = 0;
+    std::uint64_t staff = 0;
+    std::vector<std::int32_t> players;
+    std::vector<std::optional<std::int32_t>> roles;  // none for a position player
+};
+using KeptRosters = std::unordered_map<std::int32_t, KeptRoster>;
 
 // The players with at least one hint row, while the hints are unwritten:
 // what CPlayerAIHints::load would find for each.
@@ -200,9 +222,25 @@ const std::vector<std::string>& keptColumnNames() {
     return names;
 }
 
-KeptPlayerColumns& keptPlayerColumns(corvane::core::CAssocCache& cache) {
-    return corvane::core::keptRows<KeptPlayerColumns>(cache, kKeptColumnsKey, *modGlobals::g().assocDb, "Player",
-                                                      keptColumnNames(), corvane::core::KeptBy::Rowid);
+const std::vector<std::string>& changingColumnNames() {
+    static const std::vector<std::string> names(kPlayerColumnNames.begin() + kKeptColumns, kPlayerColumnNames.end());
+    return names;
+}
+
+KeptPlayers& keptPlayers(corvane::core::CAssocCache& cache) {
+    return corvane::core::keptRows<KeptPlayers>(cache, kKeptColumnsKey, *modGlobals::g().assocDb, "Player",
+                                                keptColumnNames(), corvane::core::KeptBy::Rowid);
+}
+
+KeptCondition& keptCondition(corvane::core::CAssocCache& cache) {
+    return corvane::core::keptRows<KeptCondition>(cache, kConditionKey, *modGlobals::g().assocDb, "Player",
+                                                  changingColumnNames(), corvane::core::KeptBy::Rowid);
+}
+
+KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
+    static const std::vector<std::string> membership{"PlayLevel", "Disabled"};
+    return corvane::core::keptRows<KeptRosters>(cache, kRostersKey, *modGlobals::g().assocDb, "Player", membership,
+                                                corvane::core::KeptBy::Whole);
 }
 
 HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
@@ -224,6 +262,76 @@ std::string rosterSql() {
     return sql +
            " FROM TeamPlayer inner join Player on TeamPlayer.Playerid = Player.PlayerID  Where PlayLevel = 2 AND "
            "TeamID = ? AND Player.Disabled = FALSE";
+}
+
+// The part of a player's record that comes from his kept columns and split
+// lines alone.
+void buildFromKeptColumns(CPlayerState& r, std::int32_t playerID, const corvane::Variant* v,
+                          CachedSplitLines& knownSplits, dao::Recordset& splits,
+                          const corvane::core::CXMLRangeTable& speedClasses,
+                          const corvane::core::CXMLRangeTable& armClasses) {
+    auto whole = [v](PlayerColumn c) { return loadsupport::longOrZero(v[c]); };
+    const bool pitcher = whole(pcPrimaryPos) == records::posP;
+    const std::int32_t bats = whole(pcBats);
+    const std::int32_t throws = whole(pcThrows);
+
+    // Slots 3 and 4 of a position player are the fixed line.
+    r.setRatedPlayer(kLineBatVsLeft, splitLine(knownSplits, splits, playerID, records::kSplitTypeBatting,
+                                               records::kSplitVsLeft, bats, PlayerTypes::typBatter));
+    r.setRatedPlayer(kLineBatVsRight, splitLine(knownSplits, splits, playerID, records::kSplitTypeBatting,
+                                                records::kSplitVsRight, bats, PlayerTypes::typBatter));
+    if (pitcher) {
+        r.setRatedPlayer(kLinePitchVsLeft, splitLine(knownSplits, splits, playerID, records::kSplitTypePitching,
+                                                     records::kSplitVsLeft, throws, PlayerTypes::typPitcher));
+        r.setRatedPlayer(kLinePitchVsRight, splitLine(knownSplits, splits, playerID, records::kSplitTypePitching,
+                                                      records::kSplitVsRight, throws, PlayerTypes::typPitcher));
+    } else {
+        for (const std::int32_t slot : {kLinePitchVsLeft, kLinePitchVsRight}) {
+            CRatedPlayer line = kPositionPlayerPitching;
+            line.Hand = static_cast<handedNess>(throws);
+            line.PlayerKey = playerID;
+            r.setRatedPlayer(slot, line);
+        }
+    }
+
+    const std::string first = loadsupport::textOrEmpty(v[pcFirstName]);
+    const std::string last = loadsupport::textOrEmpty(v[pcLastName]);
+    r.setValue(psd_Pitcher, pitcher);
+    r.setValue(psd_Available, true);
+    r.setValue(psd_Bats, v[pcBats]);
+    r.setValue(psd_Throws, v[pcThrows]);
+    r.setValue(psd_LastName, last);
+    r.setValue(psd_FirstName, first);
+    r.setValue(psd_name, first + " " + last);
+    r.setValue(psd_PrimaryPosition, v[pcPrimaryPos]);
+    r.setValue(psd_SecondaryPosition, v[pcSecondaryPos]);
+    r.setValue(psd_TotalPitches, v[pcPitches]);
+    if (pitcher) {
+        r.setValue(psd_Velocity_REAL, v[pcVelocityRating]);
+        r.setValue(psd_Stuff_REAL, v[pcStuffRating]);
+        r.setValue(psd_HoldRunner_REAL, v[pcHoldRating]);
+        r.setValue(psd_ToastPoints, 0);
+        r.setValue(psd_EarnedRuns, 0);
+    }
+    r.setValue(psd_Speed_REAL, v[pcSpeed]);
+    r.setValue(psd_Range_REAL, v[pcRange]);
+    r.setValue(psd_Arm_REAL, v[pcArm]);
+    r.setValue(psd_Contact_REAL, v[pcContactRating]);
+    r.setValue(psd_Power_REAL, v[pcPowerRating]);
+    r.setValue(psd_Eye_REAL, v[pcEyeRating]);
+    r.setValue(psd_Hands_REAL, v[pcHands]);
+    r.setValue(psd_playerid, playerID);
+    r.setValue(psd_Control, v[pcControlRating]);
+
+    // A rating in no range gives class 0.
+    r.setValue(psd_SpeedClass, speedClasses.LookupLong(r.getDouble(psd_Speed_REAL)));
+    r.setValue(psd_ArmClass, armClasses.LookupLong(r.getDouble(psd_Arm_REAL)));
+    for (std::int32_t pos = 1; pos <= 9; ++pos) {
+        r.setValue(static_cast<playerStateData>(psd_PosReductionRating1 + pos - 1),
+                   whole(static_cast<PlayerColumn>(pcPos1Reduction + pos - 1)) * 0.01);
+    }
+    r.setValue(psd_Dur, v[pcDurability]);
+    r.setValue(psd_Age, v[pcAge]);
 }
 
 }  // namespace
@@ -271,83 +379,71 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     dao::Recordset& staff = loadsupport::persistent(corvane::core::kRsPitchingStaffRoles);
     auto& random = corvane::core::randomSource();
 
-    KeptPlayerColumns& kept = keptPlayerColumns(cache);
+    KeptPlayers& kept = keptPlayers(cache);
+    KeptCondition& condition = keptCondition(cache);
+    KeptRosters& rosters = keptRosters(cache);
     HintedPlayers& hinted = hintedPlayers(cache);
+    dao::Database& db = *modGlobals::g().assocDb;
     // A staff rebuild in the loop writes the database: the rows after it are
     // read whole from the table, as they are then.
     bool rebuilt = false;
 
-    // 5. No ordering: records enter the collections as the rows come.
-    static const std::string kRosterSql = rosterSql();
-    loadsupport::QueryRows roster(kRosterSql, {teamID});
+    // 5. No ordering: records enter the collections as the rows come. A club
+    // whose rows are all unwritten since its last load takes them, in the
+    // same order, from what that load kept, without the roster query.
+    KeptRoster fresh;
+    fresh.teamPlayers = db.tableVersion(kTeamPlayerTable);
+    fresh.staff = db.tableVersion(kStaffTable);
+    std::optional<KeptRoster> known;
+    if (auto it = rosters.find(teamID); it != rosters.end() && it->second.teamPlayers == fresh.teamPlayers &&
+                                        it->second.staff == fresh.staff &&
+                                        std::all_of(it->second.players.begin(), it->second.players.end(),
+                                                    [&condition](std::int32_t id) { return condition.contains(id); })) {
+        known = it->second;
+    }
+    bool staffComplete = true;
     // The fields by position, found once a load instead of once a player.
     std::array<int, kPlayerColumns> tableField{};
-    std::array<int, kPlayerColumns> rosterField{};
     bool tableFieldsFound = false;
-    for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c) rosterField[c] = roster->ordinalOf(kPlayerColumnNames[c]);
-    const int rosterPlayerID = roster->ordinalOf("PlayerID");
-    for (; !roster->IsEOF(); roster->MoveNext()) {
+
+    // One roster row: its changing columns as the query or the kept rows
+    // give them, and the pitcher's staff role when it is known.
+    auto addRow = [&](std::int32_t playerID, const ChangingValues& changingRow, std::optional<std::int32_t> knownRole) {
         // 6.
-        const std::int32_t playerID = roster->getValue(rosterPlayerID).toLong();
         PlayerValues v;
-        auto keptRow = rebuilt ? kept.end() : kept.find(playerID);
-        if (rebuilt || keptRow == kept.end()) {
+        std::array<corvane::Variant, kKeptColumns>* keptRow = nullptr;
+        if (!rebuilt) {
+            auto it = kept.find(playerID);
+            if (it != kept.end()) keptRow = &it->second;
+        }
+        if (rebuilt || !keptRow) {
             player.Seek("=", corvane::Variant(playerID));
-            if (player.NoMatch()) continue;
+            if (player.NoMatch()) return;
             if (!tableFieldsFound) {
                 for (std::size_t c = 0; c < kPlayerColumns; ++c) tableField[c] = player.ordinalOf(kPlayerColumnNames[c]);
                 tableFieldsFound = true;
             }
             for (std::size_t c = 0; c < kPlayerColumns; ++c)
                 if (c < kKeptColumns || rebuilt) v[c] = player.getValue(tableField[c]);
-            if (!rebuilt) std::copy_n(v.begin(), kKeptColumns, kept[playerID].begin());
-        } else {
-            std::copy_n(keptRow->second.begin(), kKeptColumns, v.begin());
-        }
-        if (!rebuilt)
-            for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c) v[c] = roster->getValue(rosterField[c]);
-        auto record = std::make_unique<CPlayerState>();
-        CPlayerState& r = *record;
-        auto whole = [&v](PlayerColumn c) { return loadsupport::longOrZero(v[c]); };
-
-        // 7.
-        const bool pitcher = whole(pcPrimaryPos) == records::posP;
-        const std::int32_t bats = whole(pcBats);
-        const std::int32_t throws = whole(pcThrows);
-
-        // 8. Slots 3 and 4 of a position player are the fixed line.
-        r.setRatedPlayer(kLineBatVsLeft, splitLine(knownSplits, splits, playerID, records::kSplitTypeBatting,
-                                                   records::kSplitVsLeft, bats, PlayerTypes::typBatter));
-        r.setRatedPlayer(kLineBatVsRight, splitLine(knownSplits, splits, playerID, records::kSplitTypeBatting,
-                                                    records::kSplitVsRight, bats, PlayerTypes::typBatter));
-        if (pitcher) {
-            r.setRatedPlayer(kLinePitchVsLeft, splitLine(knownSplits, splits, playerID, records::kSplitTypePitching,
-                                                         records::kSplitVsLeft, throws, PlayerTypes::typPitcher));
-            r.setRatedPlayer(kLinePitchVsRight, splitLine(knownSplits, splits, playerID, records::kSplitTypePitching,
-                                                          records::kSplitVsRight, throws, PlayerTypes::typPitcher));
-        } else {
-            for (const std::int32_t slot : {kLinePitchVsLeft, kLinePitchVsRight}) {
-                CRatedPlayer line = kPositionPlayerPitching;
-                line.Hand = static_cast<handedNess>(throws);
-                line.PlayerKey = playerID;
-                r.setRatedPlayer(slot, line);
+            if (!rebuilt) {
+                keptRow = &kept[playerID];
+                std::copy_n(v.begin(), kKeptColumns, keptRow->begin());
             }
         }
+        const corvane::Variant* keptColumns = rebuilt ? v.data() : keptRow->data();
+        const corvane::Variant* changing = rebuilt ? v.data() + kKeptColumns : changingRow.data();
+        auto value = [&](PlayerColumn c) -> const corvane::Variant& {
+            return c < kKeptColumns ? keptColumns[c] : changing[c - kKeptColumns];
+        };
+        auto whole = [&value](PlayerColumn c) { return loadsupport::longOrZero(value(c)); };
 
-        // 9.
-        const std::string first = loadsupport::textOrEmpty(v[pcFirstName]);
-        const std::string last = loadsupport::textOrEmpty(v[pcLastName]);
-        r.setValue(psd_Pitcher, pitcher);
+        // 7.-9., 14.-15. and part of 17.
+        auto record = std::make_unique<CPlayerState>();
+        buildFromKeptColumns(*record, playerID, keptColumns, knownSplits, splits, *speedClassTable_, *armClassTable_);
+        CPlayerState& r = *record;
+        const bool pitcher = whole(pcPrimaryPos) == records::posP;
         r.setValue(psd_LinkablePlayerName,
                    modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false));
-        r.setValue(psd_Available, true);
-        r.setValue(psd_Bats, v[pcBats]);
-        r.setValue(psd_Throws, v[pcThrows]);
-        r.setValue(psd_LastName, last);
-        r.setValue(psd_FirstName, first);
-        r.setValue(psd_name, first + " " + last);
-        r.setValue(psd_PrimaryPosition, v[pcPrimaryPos]);
-        r.setValue(psd_SecondaryPosition, v[pcSecondaryPos]);
 
         // 10.
         const std::int32_t availPitches = whole(pcAvailPitches);
@@ -364,10 +460,9 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         // 11. A position player's empty cell ends at 1 too.
         const std::int32_t severity = whole(pcInjurySeverity);
         const std::int32_t consecutive = whole(pcConsecutiveAppearances);
-        r.setValue(psd_NumConsecAppears, v[pcConsecutiveAppearances]);
-        r.setValue(psd_InjurySeverity, v[pcInjurySeverity]);
-        r.setValue(psd_InjuryID, v[pcInjuryID]);
-        r.setValue(psd_TotalPitches, v[pcPitches]);
+        r.setValue(psd_NumConsecAppears, value(pcConsecutiveAppearances));
+        r.setValue(psd_InjurySeverity, value(pcInjurySeverity));
+        r.setValue(psd_InjuryID, value(pcInjuryID));
         if (r.getLong(psd_NumPitchesAvailableNow) > pitches) {
             r.setValue(psd_NumPitchesAvailableNow, pitches);
         } else if (r.getLong(psd_NumPitchesAvailableNow) < 1) {
@@ -394,38 +489,20 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             r.setValue(psd_ToastOverride, hook);
             r.setValue(psd_PitcherUsageRole, hints.hintLong(aiHint_PitcherReliefRole));
             r.setValue(psd_PitcherSaveSituationOnly, hints.hintBool(aiHint_PitcherSaveSituationOnly));
-            r.setValue(psd_Velocity_REAL, v[pcVelocityRating]);
-            r.setValue(psd_Stuff_REAL, v[pcStuffRating]);
-            r.setValue(psd_HoldRunner_REAL, v[pcHoldRating]);
-            r.setValue(psd_ToastPoints, 0);
-            r.setValue(psd_EarnedRuns, 0);
-            r.setValue(psd_SimStats_ERA, v[pcPEra]);
+            r.setValue(psd_SimStats_ERA, value(pcPEra));
         }
 
         // 14.
-        r.setValue(psd_SimStats_AVG, v[pcBAvg]);
-        r.setValue(psd_SimStats_HR, v[pcBHR]);
-        r.setValue(psd_Speed_REAL, v[pcSpeed]);
-        r.setValue(psd_Range_REAL, v[pcRange]);
-        r.setValue(psd_Arm_REAL, v[pcArm]);
-        r.setValue(psd_Contact_REAL, v[pcContactRating]);
-        r.setValue(psd_Power_REAL, v[pcPowerRating]);
-        r.setValue(psd_Eye_REAL, v[pcEyeRating]);
-        r.setValue(psd_Hands_REAL, v[pcHands]);
-        r.setValue(psd_playerid, playerID);
+        r.setValue(psd_SimStats_AVG, value(pcBAvg));
+        r.setValue(psd_SimStats_HR, value(pcBHR));
         r.setValue(psd_TeamIndex, sideIndex_);
-        r.setValue(psd_Control, v[pcControlRating]);
-
-        // 15. A rating in no range gives class 0.
-        r.setValue(psd_SpeedClass, speedClassTable_->LookupLong(r.getDouble(psd_Speed_REAL)));
-        r.setValue(psd_ArmClass, armClassTable_->LookupLong(r.getDouble(psd_Arm_REAL)));
-        for (std::int32_t pos = 1; pos <= 9; ++pos) {
-            r.setValue(static_cast<playerStateData>(psd_PosReductionRating1 + pos - 1),
-                       whole(static_cast<PlayerColumn>(pcPos1Reduction + pos - 1)) * 0.01);
-        }
 
         // 16. A pitcher without a staff row has the staff rebuilt.
-        if (pitcher) {
+        std::optional<std::int32_t> staffRole;
+        if (pitcher && knownRole) {
+            staffRole = knownRole;
+            r.setValue(psd_PitchingRole, *staffRole);
+        } else if (pitcher) {
             staff.Seek("=", corvane::Variant(playerID));
             const auto& rebuild = teamStateServices().rebuildTeamLineups;
             for (int attempt = 0; staff.NoMatch() && rebuild && attempt < kStaffRebuildAttempts; ++attempt) {
@@ -433,14 +510,16 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
                 rebuilt = true;
                 staff.Seek("=", corvane::Variant(playerID));
             }
-            r.setValue(psd_PitchingRole, staff.NoMatch() ? 0 : loadsupport::longOrZero(staff.get("Role")));
+            if (staff.NoMatch()) staffComplete = false;
+            else staffRole = loadsupport::longOrZero(staff.get("Role"));
+            r.setValue(psd_PitchingRole, staffRole.value_or(0));
         }
+        fresh.players.push_back(playerID);
+        fresh.roles.push_back(staffRole);
 
         // 17.
         const std::int32_t durability = whole(pcDurability);
-        r.setValue(psd_Dur, v[pcDurability]);
-        r.setValue(psd_Age, v[pcAge]);
-        r.setValue(psd_Rest, v[pcRest]);
+        r.setValue(psd_Rest, value(pcRest));
 
         std::int32_t b = severity != 0 ? corvane::whole(severity * loadsupport::injuries().getPlayingInjuredAdjustment()) : 0;
         const std::int32_t role = r.getLong(psd_PitchingRole);
@@ -487,8 +566,35 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
 
         // 18.
         addPlayer(std::move(record));
+    };
+
+    if (known) {
+        for (std::size_t k = 0; k < known->players.size(); ++k) {
+            const std::int32_t id = known->players[k];
+            addRow(id, condition.at(id), known->roles[k]);
+        }
+    } else {
+        static const std::string kRosterSql = rosterSql();
+        loadsupport::QueryRows roster(kRosterSql, {teamID});
+        std::array<int, kPlayerColumns> rosterField{};
+        for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c)
+            rosterField[c] = roster->ordinalOf(kPlayerColumnNames[c]);
+        const int rosterPlayerID = roster->ordinalOf("PlayerID");
+        ChangingValues changing;
+        for (; !roster->IsEOF(); roster->MoveNext()) {
+            const std::int32_t playerID = roster->getValue(rosterPlayerID).toLong();
+            if (!rebuilt) {
+                for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c)
+                    changing[c - kKeptColumns] = roster->getValue(rosterField[c]);
+            }
+            const bool readWhole = rebuilt;
+            addRow(playerID, changing, std::nullopt);
+            if (!readWhole) condition[playerID] = changing;
+        }
+        roster.close();
+        if (!rebuilt && staffComplete) rosters[teamID] = std::move(fresh);
     }
-    roster.close();
+    if (rebuilt) rosters.erase(teamID);
 
     chooseStartingPitcher();
     initStarterHookTable();

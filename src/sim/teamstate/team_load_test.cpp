@@ -137,6 +137,39 @@ TEST_F(TeamLoadTest, LoadedTeamsTakeTheirLineupsAgainstTheOtherStarter) {
     EXPECT_EQ(visitors->batterInSlot(4)->getLong(psd_CurPosition), 5);
 }
 
+// The lineup a club keeps between games follows every edit of it: by SQL,
+// undone after a game saw it, and by another connection.
+TEST_F(TeamLoadTest, ALineupEditedBetweenGamesIsSeen) {
+    const std::int32_t type = load(kVisTeam, 2)->CurrentPitcher()->getLong(psd_Throws);
+    auto fourth = [&] {
+        auto home = load(kHomeTeam);
+        home->loadLineup(type);
+        return home->batterInSlot(4)->playerID();
+    };
+    auto swapFirstAndFourth = [&](dao::Database& on) {
+        on.Execute("UPDATE LineUpPlayer SET BattingPos = 5 - BattingPos WHERE BattingPos IN (1, 4) AND LineUpID IN "
+                   "(SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = ?)",
+                   {kHomeTeam, type});
+    };
+    const std::int32_t dh = playerID(kHomeTeam, 13);
+    ASSERT_EQ(fourth(), dh);
+    swapFirstAndFourth(db());
+    const std::int32_t leadOff = fourth();
+    EXPECT_NE(leadOff, dh);
+
+    db().BeginTrans();
+    swapFirstAndFourth(db());
+    EXPECT_EQ(fourth(), dh);
+    db().Rollback();
+    EXPECT_EQ(fourth(), leadOff);
+
+    dao::OpenOptions shared;
+    shared.connect = dao::sharedConnect();
+    auto other = dao::openDatabase(db().Name(), shared);
+    swapFirstAndFourth(*other);
+    EXPECT_EQ(fourth(), dh);
+}
+
 TEST_F(TeamLoadTest, RecordsCarryRatingsLinesAndClasses) {
     const auto home = load(kHomeTeam);
     const std::int32_t ssID = playerID(kHomeTeam, 5);
@@ -301,17 +334,27 @@ TEST_F(TeamLoadTest, UsageHintsAreCopiedIntoTheRecords) {
 // rating, a name or a position written by SQL or by a cursor, one player's
 // after another's, several players' by one statement, a write undone after
 // a load saw it, another connection's, a column that changes every game, a
-// hint, and a player who joins the club.
+// hint, a split line, a staff role, and a player who joins the club, leaves
+// it, goes down or on and off the disabled list.
 TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
     const std::int32_t ss = playerID(kHomeTeam, 5);
     const std::int32_t closer = closerID(kHomeTeam);
     const std::int32_t newcomer = playerID(kVisTeam, 5);
+    const std::int32_t traded = playerID(kHomeTeam, 3);
+    const std::int32_t sentDown = playerID(kHomeTeam, 4);
+    const std::int32_t hurt = relieverID(kHomeTeam, 3);
     load(kHomeTeam);
     auto cursor = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
     cursor->setIndex("PrimaryKey");
     dao::OpenOptions shared;
     shared.connect = dao::sharedConnect();
     auto other = dao::openDatabase(db().Name(), shared);
+    auto undoneAfterALoad = [&](const char* column, std::int32_t value, playerStateData cell) {
+        db().BeginTrans();
+        setPlayer(ss, column, value);
+        EXPECT_EQ(load(kHomeTeam)->playerByID(ss)->getLong(cell), value) << column;
+        db().Rollback();
+    };
     struct Change {
         const char* what;
         std::function<void()> write;
@@ -342,13 +385,7 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
              return std::all_of(t.Players().begin(), t.Players().end(),
                                 [](const CPlayerState* r) { return r->getLong(psd_Power_REAL) == 77; });
          }},
-        {"a rating undone after a load saw it",
-         [&] {
-             db().BeginTrans();
-             setPlayer(ss, "ContactRating", 55);
-             EXPECT_EQ(load(kHomeTeam)->playerByID(ss)->getLong(psd_Contact_REAL), 55);
-             db().Rollback();
-         },
+        {"a rating undone after a load saw it", [&] { undoneAfterALoad("ContactRating", 55, psd_Contact_REAL); },
          [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_Contact_REAL) == 12; }},
         {"another connection's rating",
          [&] { other->Execute("UPDATE Player SET EyeRating = 33 WHERE PlayerID = ?", {ss}); },
@@ -359,12 +396,92 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
          [&](const CTeamGameState& t) { return t.playerByID(closer)->getLong(psd_NumPitchesAvailableNow) == 12; }},
         {"hint", [&] { setHint(ss, aiHint_Steal, steal_Never); },
          [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_StealFreq) == steal_Never; }},
+        {"rest undone after a load saw it", [&] { undoneAfterALoad("Rest", 2, psd_Rest); },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_Rest) == 37; }},
+        {"another connection's rest",
+         [&] { other->Execute("UPDATE Player SET Rest = 8 WHERE PlayerID = ?", {ss}); },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_Rest) == 8; }},
+        {"a season line by cursor",
+         [&] {
+             cursor->Seek("=", Variant(ss));
+             cursor->Edit();
+             cursor->set("B_HR", 19);
+             cursor->Update();
+         },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->getLong(psd_SimStats_HR) == 19; }},
+        {"split line",
+         [&] {
+             exec("UPDATE SplitControlStats SET hr = 41 WHERE PlayerID = ? AND Type = ? AND Split = ?",
+                  {ss, records::kSplitTypeBatting, records::kSplitVsLeft});
+         },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->RatedPlayer(kLineBatVsLeft).HR == 41; }},
+        {"staff role",
+         [&] {
+             exec("UPDATE PitchingStaffRoles SET Role = ? WHERE PlayerID = ?",
+                  {records::pitchingStaffRoles::pitRoleMiddleReleif, closer});
+         },
+         [&](const CTeamGameState& t) {
+             return t.playerByID(closer)->getLong(psd_PitchingRole) == records::pitchingStaffRoles::pitRoleMiddleReleif;
+         }},
         {"new player", [&] { exec("UPDATE TeamPlayer SET TeamID = ? WHERE PlayerID = ?", {kHomeTeam, newcomer}); },
          [&](const CTeamGameState& t) { return t.playerByID(newcomer) != nullptr; }},
+        {"player traded away", [&] { exec("UPDATE TeamPlayer SET TeamID = ? WHERE PlayerID = ?", {kVisTeam, traded}); },
+         [&](const CTeamGameState& t) { return t.findPlayerByID(traded) == nullptr; }},
+        {"player sent down", [&] { setPlayer(sentDown, "PlayLevel", records::levelMajors - 1); },
+         [&](const CTeamGameState& t) { return t.findPlayerByID(sentDown) == nullptr; }},
+        {"player disabled", [&] { setPlayer(hurt, "Disabled", true); },
+         [&](const CTeamGameState& t) { return t.findPlayerByID(hurt) == nullptr; }},
+        {"player back from the disabled list", [&] { setPlayer(hurt, "Disabled", false); },
+         [&](const CTeamGameState& t) { return t.findPlayerByID(hurt) != nullptr; }},
+        {"a position player made a pitcher", [&] { setPlayer(ss, "PrimaryPos", records::posP); },
+         [&](const CTeamGameState& t) { return t.playerByID(ss)->getBool(psd_Pitcher); }},
     };
     for (const Change& c : changes) {
         c.write();
         EXPECT_TRUE(c.seen(*load(kHomeTeam))) << c.what;
+    }
+}
+
+// A load from what the last one kept builds the records a load from the
+// rows alone builds, cell for cell and in the same order: with no write in
+// between, and after a day's writes to some rows.
+TEST_F(TeamLoadTest, AKeptLoadBuildsWhatAFreshLoadBuilds) {
+    auto sameCell = [](const Variant& a, const Variant& b) { return a.type() == b.type() && (a.isNull() || a == b); };
+    const std::vector<std::pair<const char*, std::function<void()>>> between = {
+        {"no write", [] {}},
+        {"a day's writes",
+         [&] {
+             setPlayer(playerID(kHomeTeam, 2), "Rest", 4);
+             setPlayer(starterID(kHomeTeam, 1), "AvailPitches", 30);
+             setPlayer(closerID(kHomeTeam), "ConsecutiveAppearances", 3);
+             setPlayer(playerID(kHomeTeam, 6), "speed", 91);
+         }},
+    };
+    for (const auto& [what, write] : between) {
+        load(kHomeTeam);
+        write();
+        corvane::core::randomSource().seed(77);
+        auto kept = load(kHomeTeam);
+        modGlobals::createAssocCache();
+        corvane::core::randomSource().seed(77);
+        auto fresh = load(kHomeTeam);
+        ASSERT_EQ(kept->Players().size(), fresh->Players().size()) << what;
+        for (std::size_t i = 0; i < fresh->Players().size(); ++i) {
+            const CPlayerState& a = *kept->Players()[i];
+            const CPlayerState& b = *fresh->Players()[i];
+            ASSERT_EQ(a.playerID(), b.playerID()) << what;
+            for (std::int32_t n = 1; n <= CPlayerState::kCellCount; ++n) {
+                const auto cell = static_cast<playerStateData>(n);
+                EXPECT_TRUE(sameCell(a.Attribute(cell), b.Attribute(cell))) << what << ": player " << b.playerID()
+                                                                           << ", cell " << n;
+            }
+            for (std::int32_t slot = 1; slot <= CPlayerState::kRatingLines; ++slot) {
+                EXPECT_EQ(counts(a.RatedPlayer(slot)), counts(b.RatedPlayer(slot))) << what;
+                EXPECT_EQ(a.RatedPlayer(slot).Hand, b.RatedPlayer(slot).Hand) << what;
+            }
+        }
+        ASSERT_TRUE(fresh->CurrentPitcher()) << what;
+        EXPECT_EQ(kept->CurrentPitcher()->playerID(), fresh->CurrentPitcher()->playerID()) << what;
     }
 }
 
