@@ -368,9 +368,8 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
                     : hitterNumber(*hitting, contact, power, youth, row.speed, row.arm, row.range, row.hands,
                                    row.salaryRank);
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
-        // Every player's pass writes to the copy when its caller defers.
-        const auto how = (deferring && !ownPlayers.contains(row.id)) || allPlayers ? ScoutValues::Write::Deferrable
-                                                                                   : ScoutValues::Write::Now;
+        const auto how =
+            deferring && !ownPlayers.contains(row.id) ? ScoutValues::Write::Deferrable : ScoutValues::Write::Now;
         if (pitcher) {
             if (trade != row.trade || stuff != row.inSeasonStuff) {
                 ScoutValues::setPitcherValue(row.evalRow, trade, stuff, how);
@@ -412,18 +411,12 @@ void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
     for (auto rs = query("SELECT TeamID FROM Team"); !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
     const auto& hooks = modGlobals::lifecycleHooks();
     dao::Transaction tx(db());
-    {
-        // Each club writes only its scout's rows: they reach the table once,
-        // after the last club, instead of a statement a changed row.
-        ScoutValues::Deferral deferral;
-        for (const std::int32_t team : teams) {
-            if (hooks.showBusyMessage) {
-                hooks.showBusyMessage(
-                    true, modGlobals::team_getTeamNameByID(team) + " is evaluating talent, please wait...", false, false);
-            }
-            evaluateTeamTalent(team, 3, true, false, true, playerID);
+    for (const std::int32_t team : teams) {
+        if (hooks.showBusyMessage) {
+            hooks.showBusyMessage(true, modGlobals::team_getTeamNameByID(team) + " is evaluating talent, please wait...",
+                                  false, false);
         }
-        deferral.flush();
+        evaluateTeamTalent(team, 3, true, false, true, playerID);
     }
     exec("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE CurrentTradeValue = 0");
     // Only the rows whose value moved are written again.
