@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -202,6 +203,26 @@ std::vector<Candidate> freeAgentCandidates(std::int32_t scout, bool widen) {
     return list;
 }
 
+std::int64_t releaseKey(std::int32_t playerID, std::int32_t teamID) {
+    return (static_cast<std::int64_t>(playerID) << 32) | static_cast<std::uint32_t>(teamID);
+}
+
+// The players each club released in the given year, by player and club: the
+// offers never write a transaction, so one read serves all of a week's clubs.
+const std::unordered_set<std::int64_t>& releasedLastYear(std::int32_t year) {
+    dao::Database& d = db();
+    auto& kept = core::keptRows<std::optional<std::pair<std::int32_t, std::unordered_set<std::int64_t>>>>(
+        modGlobals::assocCache(), "fa_released", &d, {d.tableVersion("Transactions")});
+    if (kept && kept->first == year) return kept->second;
+    kept.emplace(year, std::unordered_set<std::int64_t>{});
+    auto rs = query("SELECT PlayerID, SourceTeamID FROM Transactions WHERE TransactionType = ? AND YearNumber = ? AND "
+                    "PlayerID IS NOT NULL AND SourceTeamID IS NOT NULL",
+                    {kReleaseType, year});
+    for (; !rs->IsEOF(); rs->MoveNext())
+        kept->second.insert(releaseKey(wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1))));
+    return kept->second;
+}
+
 // The real club a team stands for (empty for a fictional one).
 std::string forceLahmanOf(std::int32_t teamID) {
     return textOf(scalar("SELECT ForceLahman FROM Team WHERE TeamID = ?", {teamID}));
@@ -343,9 +364,7 @@ restart:
                 magic = c.percentRank * 2 + c.futurePotential * 4;
                 // Player affinity: a real club's own men count three times.
                 if (!forceLahman.empty() && c.lahmanTeamID == forceLahman) magic *= 3;
-            } else if (wholeOf(scalar("SELECT COUNT(*) FROM Transactions WHERE PlayerID = ? AND TransactionType = ? "
-                                      "AND SourceTeamID = ? AND YearNumber = ?",
-                                      {c.id, kReleaseType, t, lastYear})) != 0) {
+            } else if (releasedLastYear(lastYear).contains(releaseKey(c.id, t))) {
                 magic = 1;
             } else {
                 std::int32_t* cached = nullptr;

@@ -1261,11 +1261,54 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
     // the walk for the first open row gets longer as the clubs' offers are
     // closed, so it is made again only once that row has closed.
     const std::string openTest = localOwners ? " YearOffer <> 0" : " YearOffer <> 0 AND MagicNumber <> -1";
-    const std::string stillOpen = "SELECT FreeAgentAIID FROM FreeAgentAI WHERE FreeAgentAIID = ? AND" + openTest;
     const std::string firstOpen = "SELECT FreeAgentAIID FROM FreeAgentAI WHERE" + openTest + " LIMIT 1";
+    // The offers' rows are read once; the decisions write few of them, and
+    // only the rows written are read again.
+    struct Offer {
+        Variant player, team, salary, isSigned, years, magic;
+    };
+    std::unordered_map<std::int32_t, Offer> offers;
+    const std::string columns = "PlayerID, TeamID, SalaryOffer, Signed, YearOffer, MagicNumber";
+    const auto watch = db().watchRows("FreeAgentAI", {"PlayerID", "TeamID", "SalaryOffer", "Signed", "YearOffer",
+                                                      "MagicNumber"});
+    auto keep = [&](dao::Recordset& rs, int first) {
+        return Offer{rs.getValue(first), rs.getValue(first + 1), rs.getValue(first + 2),
+                     rs.getValue(first + 3), rs.getValue(first + 4), rs.getValue(first + 5)};
+    };
+    auto readAll = [&] {
+        offers.clear();
+        watch->take();
+        for (auto rs = query("SELECT FreeAgentAIID, " + columns + " FROM FreeAgentAI"); !rs->IsEOF(); rs->MoveNext())
+            offers.insert_or_assign(wholeOf(rs->getValue(0)), keep(*rs, 1));
+    };
+    auto current = [&](std::int32_t rowID) -> const Offer* {
+        const auto changes = watch->take();
+        if (changes.all) {
+            readAll();
+        } else {
+            for (const std::int64_t row : changes.rows) {
+                const auto id = static_cast<std::int32_t>(row);
+                auto rs = query("SELECT " + columns + " FROM FreeAgentAI WHERE FreeAgentAIID = ?", {id});
+                if (rs->IsEOF()) offers.erase(id);
+                else offers.insert_or_assign(id, keep(*rs, 0));
+            }
+        }
+        const auto at = offers.find(rowID);
+        return at == offers.end() ? nullptr : &at->second;
+    };
+    // The open test of the statement above, as the database compares: a
+    // NULL is never unequal.
+    auto isOpen = [&](const Offer& o) {
+        const auto differs = [](const Variant& v, double x) { return !v.isEmpty() && !v.isNull() && v.toDouble() != x; };
+        return differs(o.years, 0) && (localOwners || differs(o.magic, -1));
+    };
+    readAll();
     std::int32_t openRow = 0;
     auto offersLeft = [&] {
-        if (openRow != 0 && !query(stillOpen, {openRow})->IsEOF()) return true;
+        if (openRow != 0) {
+            const Offer* o = current(openRow);
+            if (o && isOpen(*o)) return true;
+        }
         auto rs = query(firstOpen);
         if (rs->IsEOF()) return false;
         openRow = wholeOf(rs->getValue(0));
@@ -1279,13 +1322,11 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
                                                "% Complete)");
         if (!offersLeft()) return PassEnd::noOffersLeft;
         ++examined;
-        auto rs = query("SELECT PlayerID, TeamID, SalaryOffer, Signed FROM FreeAgentAI WHERE FreeAgentAIID = ?",
-                        {rowID});
-        if (rs->IsEOF()) continue;
-        const std::int32_t playerID = wholeOf(rs->getValue(0));
-        const std::int32_t rowTeam = wholeOf(rs->getValue(1));
-        const bool closed = wholeOf(rs->getValue(3)) != 0 || numberOf(rs->getValue(2)) == 0;
-        rs->Close();
+        const Offer* offer = current(rowID);
+        if (!offer) continue;
+        const std::int32_t playerID = wholeOf(offer->player);
+        const std::int32_t rowTeam = wholeOf(offer->team);
+        const bool closed = wholeOf(offer->isSigned) != 0 || numberOf(offer->salary) == 0;
         if (!closed) {
             const bool computerRow = modGlobals::isOnlineAssociation() ? !modGlobals::isHumanOwned(rowTeam) : rowTeam != h;
             if (examined > limit && computerRow) return PassEnd::rowsUsedUp;

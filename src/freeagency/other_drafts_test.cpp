@@ -291,6 +291,41 @@ TEST_F(SigningPhaseTest, TheFirstWeekOffersGoToTheTopTenthByTheScoutsValueTiesIn
     modGlobals::g().unattendedAutoPlay = false;
 }
 
+// A club values a man it released last season at next to nothing; its
+// older releases and other clubs' releases leave his value alone.
+TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
+    exec("UPDATE World SET State = 5");
+    reloadWorld();
+    modGlobals::g().unattendedAutoPlay = true;
+    pool(2000, 30, false);
+    exec("INSERT INTO Transactions (PlayerID, SourceTeamID, TransactionType, YearNumber) VALUES (2003, 2, 3, ?), "
+         "(2004, 2, 3, ?), (2005, 3, 3, ?), (2006, 2, 4, ?)",
+         {kYear, kYear - 1, kYear, kYear});
+    COtherDrafts phase;
+    phase.setMode(corvane::money::dmFreeAgentPeriod);
+    phase.buildTeamOrder();
+    phase.computeRosterNeeds();
+    phase.makeComputerOffers(1, nullptr, true);
+    auto magicOf = [&](std::int32_t team, std::int32_t player) {
+        auto rs = rows("SELECT MagicNumber FROM FreeAgentAI WHERE TeamID = ? AND PlayerID = ?", {team, player});
+        return rs->IsEOF() ? -1.0 : rs->getValue(0).toDouble();
+    };
+    const struct {
+        std::int32_t team, player;
+        bool released;
+    } cases[] = {{2, 2003, true}, {3, 2003, false}, {2, 2004, false}, {3, 2005, true}, {2, 2005, false},
+                 {2, 2006, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("club " + std::to_string(c.team) + ", player " + std::to_string(c.player));
+        const double magic = magicOf(c.team, c.player);
+        ASSERT_GE(magic, 0) << "no offer";
+        // 1 times the club's need factor (0.75 to 1.25).
+        if (c.released) EXPECT_LE(magic, 1.25);
+        else EXPECT_GT(magic, 1.25);
+    }
+    modGlobals::g().unattendedAutoPlay = false;
+}
+
 // The period that follows an expansion draft ends that draft: its own
 // signings are free-agent signings, not expansion picks.
 TEST_F(SigningPhaseTest, TheFreeAgentPeriodAfterAnExpansionDraftSignsFreeAgents) {
