@@ -74,7 +74,17 @@ void noteUnattendedState(std::int32_t state) {
 }
 
 void noteUnattendedDayEnd() {
-    if (!g().unattendedAutoPlay || ++daysSinceReport < 7) return;
+    if (!g().unattendedAutoPlay) return;
+    // The play-off check writes the next state without a change notice (a
+    // season that opens with the league round): its first day end tells it.
+    if (g().assocDb) {
+        const std::int32_t state = worldInfo().getLong(corvane::core::winState);
+        if (lastReportedState != -1 && state != lastReportedState) {
+            noteUnattendedState(state);
+            return;
+        }
+    }
+    if (++daysSinceReport < 7) return;
     daysSinceReport = 0;
     reportUnattendedProgress("week");
 }
