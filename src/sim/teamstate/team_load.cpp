@@ -183,6 +183,7 @@ using PlayerValues = std::array<corvane::Variant, kPlayerColumns>;
 constexpr const char* kKeptColumnsKey = "CTeamGameState::keptPlayers";
 constexpr const char* kConditionKey = "CTeamGameState::keptCondition";
 constexpr const char* kRostersKey = "CTeamGameState::keptRosters";
+constexpr const char* kChangingRowsKey = "CTeamGameState::changingRows";
 constexpr const char* kTeamPlayerTable = "TeamPlayer";
 constexpr const char* kStaffTable = "PitchingStaffRoles";
 constexpr const char* kHintsTable = "AIHints";
@@ -252,6 +253,17 @@ HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
         for (; !rows->IsEOF(); rows->MoveNext()) held.players.insert(rows->get("PlayerID").toLong());
     }
     return held;
+}
+
+// The Player table by PlayerID, kept in the cache under the key.
+std::shared_ptr<dao::Recordset> playerTable(corvane::core::CAssocCache& cache, const std::string& key) {
+    auto rows = cache.getObjectAs<dao::Recordset>(key);
+    if (!rows) {
+        rows = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
+        rows->setIndex("PrimaryKey");
+        cache.addObject(key, rows);
+    }
+    return rows;
 }
 
 // The roster query: the club's active major-league players with the
@@ -361,13 +373,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     clearPlayers();
 
     // 4. One table recordset per team and association.
-    const std::string playerKey = kPlayerTableKeyPrefix + std::to_string(teamID);
-    playerTable_ = cache.getObjectAs<dao::Recordset>(playerKey);
-    if (!playerTable_) {
-        playerTable_ = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
-        playerTable_->setIndex("PrimaryKey");
-        cache.addObject(playerKey, playerTable_);
-    }
+    playerTable_ = playerTable(cache, kPlayerTableKeyPrefix + std::to_string(teamID));
     dao::Recordset& player = *playerTable_;
 
     const EngineTunables& tun = tunables();
@@ -394,17 +400,35 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     KeptRoster fresh;
     fresh.teamPlayers = db.tableVersion(kTeamPlayerTable);
     fresh.staff = db.tableVersion(kStaffTable);
-    std::optional<KeptRoster> known;
-    if (auto it = rosters.find(teamID); it != rosters.end() && it->second.teamPlayers == fresh.teamPlayers &&
-                                        it->second.staff == fresh.staff &&
-                                        std::all_of(it->second.players.begin(), it->second.players.end(),
-                                                    [&condition](std::int32_t id) { return condition.contains(id); })) {
-        known = it->second;
-    }
     bool staffComplete = true;
     // The fields by position, found once a load instead of once a player.
     std::array<int, kPlayerColumns> tableField{};
     bool tableFieldsFound = false;
+
+    // The games and days write the changing columns of most of a club's
+    // players between its loads: those rows are read again one by one, which
+    // gives what the roster query would, without it.
+    std::optional<KeptRoster> known;
+    if (auto it = rosters.find(teamID);
+        it != rosters.end() && it->second.teamPlayers == fresh.teamPlayers && it->second.staff == fresh.staff) {
+        dao::Recordset* rows = nullptr;
+        std::array<int, kChangingColumns> field{};
+        auto reread = [&](std::int32_t id) {
+            if (condition.contains(id)) return true;
+            if (!rows) {
+                // One recordset for every club, which reads no other column.
+                rows = playerTable(cache, kChangingRowsKey).get();
+                for (std::size_t c = 0; c < kChangingColumns; ++c)
+                    field[c] = rows->ordinalOf(kPlayerColumnNames[kKeptColumns + c]);
+            }
+            rows->Seek("=", corvane::Variant(id));
+            if (rows->NoMatch()) return false;
+            ChangingValues& row = condition[id];
+            for (std::size_t c = 0; c < kChangingColumns; ++c) row[c] = rows->getValue(field[c]);
+            return true;
+        };
+        if (std::all_of(it->second.players.begin(), it->second.players.end(), reread)) known = it->second;
+    }
 
     // One roster row: its changing columns as the query or the kept rows
     // give them, and the pitcher's staff role when it is known.

@@ -444,7 +444,8 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
 
 // A load from what the last one kept builds the records a load from the
 // rows alone builds, cell for cell and in the same order: with no write in
-// between, and after a day's writes to some rows.
+// between, after a day's writes to some or all of the club's rows, and
+// after a row is deleted.
 TEST_F(TeamLoadTest, AKeptLoadBuildsWhatAFreshLoadBuilds) {
     auto sameCell = [](const Variant& a, const Variant& b) { return a.type() == b.type() && (a.isNull() || a == b); };
     const std::vector<std::pair<const char*, std::function<void()>>> between = {
@@ -456,6 +457,13 @@ TEST_F(TeamLoadTest, AKeptLoadBuildsWhatAFreshLoadBuilds) {
              setPlayer(closerID(kHomeTeam), "ConsecutiveAppearances", 3);
              setPlayer(playerID(kHomeTeam, 6), "speed", 91);
          }},
+        {"the club's rest by one statement",
+         [&] {
+             exec("UPDATE Player SET Rest = Rest + 3, AvailPitches = 55 WHERE PlayerID IN "
+                  "(SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)",
+                  {kHomeTeam});
+         }},
+        {"a player's row gone", [&] { exec("DELETE FROM Player WHERE PlayerID = ?", {playerID(kHomeTeam, 7)}); }},
     };
     for (const auto& [what, write] : between) {
         load(kHomeTeam);
