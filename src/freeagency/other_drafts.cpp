@@ -64,10 +64,6 @@ constexpr std::int32_t kSaturatedFreePercent = 7;
 // candidates has nothing left it can afford: it stops there.
 constexpr std::int32_t kRescueRounds = 3;
 
-std::string idText(std::int32_t id) { return std::to_string(id); }
-
-core::CWorldInfo& world() { return modGlobals::worldInfo(); }
-
 std::string teamName(std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); }
 std::string playerName(std::int32_t playerID) { return modGlobals::player_getPlayerNameByID(playerID); }
 std::string moneyText(std::int32_t amount) { return modGlobals::formatMoney(Variant(amount)); }
