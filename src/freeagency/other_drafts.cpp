@@ -156,23 +156,14 @@ namespace detail {
 std::int32_t wholeOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0 : v.toLong(); }
 double numberOf(const Variant& v) { return v.isEmpty() || v.isNull() ? 0.0 : v.toDouble(); }
 
-namespace {
-// What the phase reads of the players and clubs again and again, kept while
-// no write changes the columns it came from.
-template <class Facts>
-std::unordered_map<std::int32_t, Facts>& keptFacts(const char* key, const char* table,
-                                                   const std::vector<std::string>& columns, core::KeptBy by) {
-    return core::keptRows<std::unordered_map<std::int32_t, Facts>>(modGlobals::assocCache(), key, db(), table,
-                                                                   columns, by);
-}
-}  // namespace
-
 std::optional<PlayerFacts> loadPlayer(std::int32_t playerID) {
     static const std::vector<std::string> kColumns{
         "Age",           "SpareField2",    "PrimaryPos",     "SecondaryPos",   "PitcherClass",   "Greed",
         "HomeRegion",    "WhatHeWants",    "ImprovementSeed", "SalaryRequest1", "SalaryRequest2", "SalaryRequest3",
         "SalaryRequest4", "SalaryRequest5", "SalaryRequest6", "SalaryRequest7"};
-    auto& kept = keptFacts<PlayerFacts>("fa_player_facts", "Player", kColumns, core::KeptBy::Rowid);
+    // Read again and again by the phase: kept while no write changes them.
+    auto& kept = core::keptRows<std::unordered_map<std::int32_t, PlayerFacts>>(
+        modGlobals::assocCache(), "fa_player_facts", db(), "Player", kColumns, core::KeptBy::Rowid);
     if (const auto it = kept.find(playerID); it != kept.end()) return it->second;
     auto rs = query(
         "SELECT PlayerID, Age, SpareField2, PrimaryPos, SecondaryPos, PitcherClass, Greed, HomeRegion, WhatHeWants, "
@@ -1264,7 +1255,9 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
         Variant player, team, salary, isSigned, years, magic;
     };
     std::unordered_map<std::int32_t, Offer> offers;
-    const std::string columns = "PlayerID, TeamID, SalaryOffer, Signed, YearOffer, MagicNumber";
+    static const std::string kColumns = "PlayerID, TeamID, SalaryOffer, Signed, YearOffer, MagicNumber";
+    static const std::string kReadAll = "SELECT FreeAgentAIID, " + kColumns + " FROM FreeAgentAI";
+    static const std::string kReadOne = "SELECT " + kColumns + " FROM FreeAgentAI WHERE FreeAgentAIID = ?";
     const auto watch = db().watchRows("FreeAgentAI", {"PlayerID", "TeamID", "SalaryOffer", "Signed", "YearOffer",
                                                       "MagicNumber"});
     auto keep = [&](dao::Recordset& rs, int first) {
@@ -1274,7 +1267,7 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
     auto readAll = [&] {
         offers.clear();
         watch->take();
-        for (auto rs = query("SELECT FreeAgentAIID, " + columns + " FROM FreeAgentAI"); !rs->IsEOF(); rs->MoveNext())
+        for (auto rs = query(kReadAll); !rs->IsEOF(); rs->MoveNext())
             offers.insert_or_assign(wholeOf(rs->getValue(0)), keep(*rs, 1));
     };
     auto current = [&](std::int32_t rowID) -> const Offer* {
@@ -1284,7 +1277,7 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
         } else {
             for (const std::int64_t row : changes.rows) {
                 const auto id = static_cast<std::int32_t>(row);
-                auto rs = query("SELECT " + columns + " FROM FreeAgentAI WHERE FreeAgentAIID = ?", {id});
+                auto rs = query(kReadOne, {id});
                 if (rs->IsEOF()) offers.erase(id);
                 else offers.insert_or_assign(id, keep(*rs, 0));
             }

@@ -405,8 +405,8 @@ void rebuildDerivedTables(dao::Database& db) {
     db.Execute("CREATE TABLE ToastModifiers (YearID LONG, ToastMod DOUBLE)");
     db.Execute(
         "INSERT INTO ToastModifiers (YearID, ToastMod) SELECT yearID, "
-        "ROUND(-0.33 + 6.7 * IIf(1.0 * SUM(CG) / SUM(G) > 0.145, 1.0 * SUM(CG) / SUM(G) - 0.145, 0), 4) FROM Teams "
-        "GROUP BY yearID HAVING SUM(G) > 0");
+        "ROUND(-0.33 + 6.7 * IIf(rate > 0.145, rate - 0.145, 0), 4) FROM "
+        "(SELECT yearID, 1.0 * SUM(CG) / SUM(G) AS rate FROM Teams GROUP BY yearID HAVING SUM(G) > 0)");
     db.Execute("CREATE TABLE tbCorvaneVersion (Version LONG)");
     db.Execute("INSERT INTO tbCorvaneVersion (Version) VALUES (?)", {Variant(kDerivedVersion)});
     tx.commit();

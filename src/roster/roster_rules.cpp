@@ -1,10 +1,8 @@
 #include "roster/roster_rules.h"
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -310,18 +308,7 @@ bool isFreeAgentSigningAllowed() {
     return state != 4 && state != 5;
 }
 
-bool isHumanOwned(std::int32_t teamID) {
-    // A commissioner's hand-over or an installed answer is not the club's
-    // row: asked each time. The rows' answers are kept while no write
-    // touches the column.
-    const auto& G = g();
-    if ((G.gMultiplayer && G.commissionerMode) || corvane::sim::teamStateServices().isHumanOwned || !G.assocDb)
-        return corvane::sim::teamIsHumanOwned(teamID);
-    auto& kept = corvane::core::keptRows<std::unordered_map<std::int32_t, bool>>(
-        assocCache(), "human_owned", *G.assocDb, "Team", {"HumanOwned"}, corvane::core::KeptBy::Whole);
-    if (const auto it = kept.find(teamID); it != kept.end()) return it->second;
-    return kept[teamID] = corvane::sim::teamIsHumanOwned(teamID);
-}
+bool isHumanOwned(std::int32_t teamID) { return corvane::sim::teamIsHumanOwned(teamID); }
 
 std::int32_t countHumanOwnedTeams() {
     return query("SELECT COUNT(*) FROM Team WHERE HumanOwned <> 0")->getValue(0).toLong();

@@ -28,6 +28,8 @@ import os
 import sys
 from collections import defaultdict
 
+from make_real_adjustments import stored_out
+
 FIRST, LAST = 1871, 2024
 PA_PER_LINE = 600
 HR_FACTOR, DOUBLE_FACTOR, SINGLE_FACTOR = 3.0, 2.0, 1.75
@@ -74,10 +76,6 @@ HR_CURVE = [(0.0, 0.0), (0.6, 0.0066), (1.15, 0.02475), (3.0, 0.0599)]
 MIN_HR_FACTOR = 0.01  # a factor written as 0 would read as neutral
 # The last season the engine settings' range tables cover.
 OPEN_END = 2100
-# An out factor below 1 is read times 1.05 and held to 0.93..1.01; a written
-# factor is the one that reads as the wanted one (an era that wants fewer
-# outs than 0.93 gets 0.93).
-OUT_READ_FACTOR = 1.05
 # The outcome model does not answer a strikeout factor in proportion: whole
 # simulated seasons (30 fictional clubs, seed 1) at the factor alone struck
 # out these shares of the real rate, and the response is proportional
@@ -111,13 +109,6 @@ def hr_factor(year, real_hr):
         if rest <= h1:
             return max(MIN_HR_FACTOR, f0 + (rest - h0) * (f1 - f0) / (h1 - h0))
     return HR_CURVE[-1][0]
-
-
-def written_out(wanted):
-    if wanted >= 1:
-        return wanted
-    # Two decimals, as the other factors are written.
-    return round(wanted / OUT_READ_FACTOR, 2)
 
 
 def num(row, key):
@@ -246,7 +237,9 @@ def main():
         m = era_factors(span_rates(tot, first, last), ref)
         m["K"] /= k_response(first)
         m["HR"] = hr_factor(first, real_hr[first])
-        m["out"] = written_out(m["out"])
+        # An out factor below 1 is read times 1.05 and held to 0.93..1.01
+        # (year_tables.cpp kOutFactor): write the one that reads as wanted.
+        m["out"] = stored_out(m["out"])
         # Seasons after the last real one play like it (a missing row would
         # read as neutral factors and turn the game into another era's).
         upper = OPEN_END if last == LAST else last

@@ -143,12 +143,10 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
     if (!mbRaiseEvents && !notify) return;
     // This row through the recordset (its id is the event's), those before
     // it first.
-    if (const std::size_t earlier = mPendingOutcomes.size() - 1; earlier > 0) {
-        writer->appendAll(std::span(mPendingOutcomes).first(earlier));
-        mPendingOutcomes.erase(mPendingOutcomes.begin(), mPendingOutcomes.begin() + static_cast<std::ptrdiff_t>(earlier));
-    }
+    const std::span<const core::COutcomesWriter::Row> pending(mPendingOutcomes);
+    if (pending.size() > 1) writer->appendAll(pending.first(pending.size() - 1));
     try {
-        writer->append(mPendingOutcomes.back());
+        writer->append(pending.back());
     } catch (...) {
         mPendingOutcomes.clear();
         throw;

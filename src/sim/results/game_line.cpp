@@ -20,9 +20,10 @@ constexpr std::string_view kCareerTotalsUpper = "CAREERTOTALS";
 
 using detail::addAt;
 using detail::longAt;
+using detail::addTo;
 
 // Adds to a counter of the row and returns its new total.
-std::int32_t addTo(dao::Recordset& rs, int field, std::int32_t by) {
+std::int32_t addedAt(dao::Recordset& rs, int field, std::int32_t by) {
     addAt(rs, field, by);
     return longAt(rs, field);
 }
@@ -77,9 +78,9 @@ void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const Hi
     checkMilestone(Milestones::msb_1000Games, longAt(totals, f.games));
 
     // 2, 3.
-    const std::int32_t errors = addTo(totals, f.errors, player.getLong(psd_ErrorsCommitted));
-    const std::int32_t assists = addTo(totals, f.assists, player.getLong(psd_Assists));
-    const std::int32_t putOuts = addTo(totals, f.putOuts, player.getLong(psd_PutOuts));
+    const std::int32_t errors = addedAt(totals, f.errors, player.getLong(psd_ErrorsCommitted));
+    const std::int32_t assists = addedAt(totals, f.assists, player.getLong(psd_Assists));
+    const std::int32_t putOuts = addedAt(totals, f.putOuts, player.getLong(psd_PutOuts));
     addAt(totals, f.doublePlays, player.getLong(psd_Batter_DPsFielded));
     addAt(totals, f.doublePlaysHit, player.getLong(psd_Batter_DPsHit));
     addAt(totals, f.passedBalls, player.getLong(psd_PB));
@@ -102,11 +103,11 @@ void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const Hi
     // 5.
     const std::int32_t hits = player.getLong(psd_Batter_H_Total);
     if (hits != 0) {
-        checkMilestone(Milestones::msb_1000Hits, addTo(totals, f.hits, hits));
+        checkMilestone(Milestones::msb_1000Hits, addedAt(totals, f.hits, hits));
         addAt(totals, f.doubles, player.getLong(psd_Batter_2B));
         addAt(totals, f.triples, player.getLong(psd_Batter_3B));
         const std::int32_t homeRuns = player.getLong(psd_Batter_HR);
-        const std::int32_t totalHomeRuns = addTo(totals, f.homeRuns, homeRuns);
+        const std::int32_t totalHomeRuns = addedAt(totals, f.homeRuns, homeRuns);
         if (homeRuns > 0) checkMilestone(Milestones::msb_100HR, totalHomeRuns);
     }
 
@@ -134,7 +135,7 @@ void addGameAtPosition(const CPlayerState& player, dao::Recordset& playerRow) {
     const std::int32_t position = player.getLong(psd_PositionToChargeFatigueOn);
     const std::int32_t index = position - records::posC;
     if (index < 0 || index >= static_cast<std::int32_t>(std::size(kColumns))) return;
-    detail::addTo(playerRow, kColumns[index], 1);
+    addTo(playerRow, kColumns[index], 1);
 }
 
 }  // namespace corvane::sim

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 #include <utility>
 #include <string>
 #include <vector>
@@ -39,26 +40,14 @@ using StoredLineup = std::optional<std::vector<std::pair<corvane::Variant, corva
 // The lineups read, by club, type and whether the designated hitter's row
 // is read: kept while neither lineup table is written (the clubs' lineups
 // change with their rosters, not with their games).
-struct KeptLineups : corvane::Object {
-    const void* db = nullptr;
-    std::uint64_t lineUps = 0;
-    std::uint64_t lineUpPlayers = 0;
-    std::map<std::tuple<std::int32_t, std::int32_t, bool>, StoredLineup> lineups;
-};
+using KeptLineups = std::map<std::tuple<std::int32_t, std::int32_t, bool>, StoredLineup>;
 
 const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool useDH) {
     auto& db = *modGlobals::g().assocDb;
-    auto kept = corvane::core::cachedObject<KeptLineups>(modGlobals::assocCache(), kLineupsKey);
-    const std::uint64_t lineUps = db.tableVersion("LineUp");
-    const std::uint64_t lineUpPlayers = db.tableVersion("LineUpPlayer");
-    if (kept->db != &db || kept->lineUps != lineUps || kept->lineUpPlayers != lineUpPlayers) {
-        kept->lineups.clear();
-        kept->db = &db;
-        kept->lineUps = lineUps;
-        kept->lineUpPlayers = lineUpPlayers;
-    }
+    auto& kept = corvane::core::keptRows<KeptLineups>(modGlobals::assocCache(), kLineupsKey, &db,
+                                                      {db.tableVersion("LineUp"), db.tableVersion("LineUpPlayer")});
     const auto key = std::make_tuple(teamID, type, useDH);
-    if (auto it = kept->lineups.find(key); it != kept->lineups.end()) return it->second;
+    if (auto it = kept.find(key); it != kept.end()) return it->second;
 
     StoredLineup read;
     auto lineups = db.OpenRecordset("SELECT LineUpID FROM LineUp WHERE Type = ? AND TeamID = ? AND PlayLevel = 2",
@@ -78,7 +67,7 @@ const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool us
         for (; !rows->IsEOF(); rows->MoveNext()) read->emplace_back(rows->get("PlayerID"), rows->get("FieldingPos"));
         rows->Close();
     }
-    return kept->lineups.emplace(key, std::move(read)).first->second;
+    return kept.emplace(key, std::move(read)).first->second;
 }
 
 void requireSlot(std::int32_t slot) {
@@ -108,11 +97,15 @@ bool humanOwnedFromTeamRow(std::int32_t teamID) {
     if (g.gMultiplayer && g.commissionerMode && modGlobals::computerControlOverride(teamID)) return false;
     const auto& db = g.assocDb;
     if (!db) return false;
+    // The rows' answers are kept while no write touches the column.
+    auto& kept = corvane::core::keptRows<std::unordered_map<std::int32_t, bool>>(
+        modGlobals::assocCache(), "human_owned", *db, "Team", {"HumanOwned"}, corvane::core::KeptBy::Whole);
+    if (const auto it = kept.find(teamID); it != kept.end()) return it->second;
     auto rs = db->OpenRecordset("SELECT HumanOwned FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
                                 dao::dbReadOnly, {teamID});
     const bool owned = !rs->IsEOF() && !rs->get("HumanOwned").isNull() && rs->get("HumanOwned").toBool();
     rs->Close();
-    return owned;
+    return kept[teamID] = owned;
 }
 
 }  // namespace

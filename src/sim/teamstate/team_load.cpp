@@ -611,9 +611,9 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
                 for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c)
                     changing[c - kKeptColumns] = roster->getValue(rosterField[c]);
             }
-            const bool readWhole = rebuilt;
             addRow(playerID, changing, std::nullopt);
-            if (!readWhole) condition[playerID] = changing;
+            // A staff rebuild during this row may have written it since.
+            if (!rebuilt) condition[playerID] = changing;
         }
         roster.close();
         if (!rebuilt && staffComplete) rosters[teamID] = std::move(fresh);
