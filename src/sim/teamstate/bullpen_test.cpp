@@ -442,6 +442,8 @@ TEST_F(RelieverChoiceTest, QueriesAndManagerStayCachedForTheGameOnly) {
     choose(newPitcher_Normal);
     auto& cache = *modGlobals::g().assocCache;
     EXPECT_TRUE(cache.exists("oMGRAI.init " + std::to_string(kTeam) + ", Nothing, False"));
+    // The clubs' kept ownership answers outlive a game too.
+    corvane::sim::teamIsHumanOwned(kTeam);
     const std::int32_t held = cache.Count();
     choose(newPitcher_Normal);
     EXPECT_EQ(cache.Count(), held);
