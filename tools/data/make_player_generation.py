@@ -69,6 +69,10 @@ PITCHES_PER_PA = 3.8
 STAMINA_HEADROOM = {1: 1.12, 2: 1.8, 3: 1.8}
 STAMINA_SPREAD = 0.1
 SUBJECTIVE_MINIMUM = 30
+# The starter's roll is set by hand, not fitted: one roll serves every era,
+# so it is the workload of the eras of long outings, and the era's stamina
+# factor (ToastModifiers) shortens it where complete games are rare.
+STARTER_ROLL = "3d15+95"
 RATING_MAXIMUM = 100
 RELIEVER_MINIMUM = 20
 # Running speed: 50 is the league's middle, one standard deviation 12.
@@ -547,16 +551,23 @@ def print_settings(hands, seasons, by_pos, classes, n_cls, outing, people):
         s = min(statistics.pstdev(outing[cls]) * PITCHES_PER_PA * STAMINA_HEADROOM[cls], STAMINA_SPREAD * m)
         n, sides, b = fit_dice(m, s, minimum)
         return dice_text(n, sides, b), per_pa, m
-    starter, a1, m1 = stamina(1, SUBJECTIVE_MINIMUM)
     mid, a2, m2 = stamina(2, RELIEVER_MINIMUM)
     short, a3, m3 = stamina(3, RELIEVER_MINIMUM)
-    print("  <!-- Pitch-count stamina by pitcher class: the average outing of")
-    print("       2000-2009 (batters faced times %.1f pitches: %d, %d and %d) with"
-          % (PITCHES_PER_PA, a1, a2, a3))
-    print("       headroom, about %d, %d and %d pitches. The relievers' minimum" % (m1, m2, m3))
+    print("  <!-- Pitch-count stamina by pitcher class. Starters: about 119 pitches")
+    print("       (98 to 140), the workload of the eras of long outings. The era's")
+    print("       stamina factor (ToastModifiers) cuts a fresh starter's count to two")
+    print("       thirds of it when complete games are rare (to about 80 from 1985 on)")
+    print("       and lets him keep all of it from 1980 back; the factor never takes")
+    print("       him past his own count. At 84 pitches for every era a simulated 1968")
+    print("       went 6.0 innings a start (real 6.7) with 3.0 pitchers a team-game")
+    print("       (real 2.5) and 1905 6.0 (real 8.3); at 119 the same seasons go 6.8")
+    print("       and 6.8 with 2.6 and 2.4 pitchers, and 2019 4.8 (real 5.3). Relievers: the average")
+    print("       outing of 2000-2009 (batters faced times %.1f pitches: %d and %d) with"
+          % (PITCHES_PER_PA, a2, a3))
+    print("       headroom, about %d and %d pitches. The relievers' minimum" % (m2, m3))
     print("       replaces the usual 30; it also bounds the hold rating drawn after it. -->")
     print('  <PITCHER_ENDURANCE_ROLLS Starter="%s" MidReliever="%s/min=%d" ShortReliever="%s/min=%d"/>'
-          % (starter, mid, RELIEVER_MINIMUM, short, RELIEVER_MINIMUM))
+          % (STARTER_ROLL, mid, RELIEVER_MINIMUM, short, RELIEVER_MINIMUM))
 
     c1 = round(100 * classes[1] / n_cls)
     c2 = round(100 * classes[2] / n_cls)
