@@ -175,6 +175,20 @@ TEST_F(FrontOfficeTest, AClubWidePassNeedsGamesAndKeepsItsScoutsAverages) {
     EXPECT_GT(num("SELECT LeagueAvg2 FROM ScoutTradeAI WHERE ScoutID = ?", {kTeam}), 0);
 }
 
+// A player on two club rows is valued once and counts twice in his
+// position's average, as the join by club row meets him twice.
+TEST_F(FrontOfficeTest, APlayerOnTwoClubRowsCountsTwiceInTheAverage) {
+    setGames(kTeam, 10, 10);
+    add({.id = 960, .team = kTeam, .pos = 3, .contact = 90, .power = 90, .tradeValue = 0});
+    add({.id = 961, .team = kTeam, .pos = 3, .contact = 30, .power = 30, .tradeValue = 0});
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (960, 6)");
+    CTradeValuation().evaluateTeamTalent(kTeam, 3, false, false, false, 0);
+    const std::int32_t twice = tradeValue(960), once = tradeValue(961);
+    ASSERT_NE(twice, once);
+    EXPECT_EQ(scalar("SELECT LeagueAvg3 FROM ScoutTradeAI WHERE ScoutID = ?", {kTeam}).toDouble(),
+              (2.0 * twice + once) / 3);
+}
+
 TEST_F(FrontOfficeTest, AFullEvaluationLeavesNoZeroAndCopiesTheOriginal) {
     addClub(kTeam, 500, 13, 12);
     addClub(6, 600, 13, 12);
