@@ -195,12 +195,26 @@ TEST_F(FrontOfficeTest, AFullEvaluationLeavesNoZeroAndCopiesTheOriginal) {
     // A player whose formula gives 0 still gets 1.
     setPlayer(501, "Age = 40, SalaryPercentRank = 0");
     setEval(501, "Contact = 0, Power = 0, Speed = 0, PercentRank = 0");
+    ScoutValues::current();
+    const std::int64_t loads = ScoutValues::loads();
     CTradeValuation().evaluateAllTeams(0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM ScoutEvals WHERE CurrentTradeValue = 0"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM ScoutEvals WHERE OriginalTradeValue <> CurrentTradeValue OR "
                   "OriginalTradeValue IS NULL"),
               0);
     EXPECT_EQ(tradeValue(501), 1);
+    // The kept copy followed the statements over every row without reading
+    // the table again, and holds what the table holds.
+    const ScoutValues kept = ScoutValues::current();
+    EXPECT_EQ(ScoutValues::loads(), loads);
+    auto rs = db().OpenRecordset("SELECT ScoutID, PlayerID, CurrentTradeValue, OriginalTradeValue FROM ScoutEvals",
+                                 dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const ScoutValue* v = kept.find(rs->getValue(0).toLong(), rs->getValue(1).toLong());
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->current, rs->getValue(2).toDouble());
+        EXPECT_EQ(v->original, rs->getValue(3).toDouble());
+    }
 }
 
 // The kept copy of the scouts' values answers as the table does after every

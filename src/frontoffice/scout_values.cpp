@@ -122,6 +122,22 @@ struct ScoutValues::Held : corvane::Object {
         if (!others.empty()) readAgain(now, std::move(others));
     }
 
+    // The rows this connection's last statement wrote, changed in the copy
+    // by `same`; those it cannot tell read again.
+    void follow(dao::Database& now, bool (*same)(ScoutValue&)) {
+        dao::RowWatch::Changes changed = watch->take();
+        if (changed.all) return load(now);
+        std::vector<std::int64_t>& rows = changed.rows;
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        std::vector<std::int64_t> again;
+        for (const std::int64_t row : rows) {
+            const auto at = byRow.find(row);
+            if (at == byRow.end() || !same(*at->second.value)) again.push_back(row);
+        }
+        if (!again.empty()) readAgain(now, std::move(again));
+    }
+
     [[noreturn]] void lostWrites() {
         drop();
         throw std::logic_error("the scouts' values were written under deferred writes");
@@ -352,6 +368,15 @@ void ScoutValues::Deferral::flush() {
 void ScoutValues::flushDeferred() {
     Held& h = held();
     if (!h.waiting.empty()) flushWaiting(h);
+}
+
+void ScoutValues::executeAndFollow(const std::string& sql, bool (*same)(ScoutValue&)) {
+    Held& h = held();
+    if (!h.waiting.empty()) flushWaiting(h);
+    dao::Database& now = roster::detail::db();
+    h.sync(now);
+    roster::detail::exec(sql);
+    h.follow(now, same);
 }
 
 std::int64_t ScoutValues::loads() { return loadCount(); }

@@ -425,10 +425,23 @@ void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
         }
         evaluateTeamTalent(team, 3, true, false, true, playerID);
     }
-    exec("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE CurrentTradeValue = 0");
-    // Only the rows whose value moved are written again.
-    exec("UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue WHERE OriginalTradeValue IS NOT "
-         "CurrentTradeValue");
+    // The kept copy follows both statements itself: most of its rows move.
+    ScoutValues::executeAndFollow("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE CurrentTradeValue = 0",
+                                  [](ScoutValue& v) {
+                                      if (v.current != 0) return false;
+                                      v.current = 1;
+                                      return true;
+                                  });
+    // Only the rows whose value moved are written again; a fraction copied
+    // is rounded as stored, so such a row is read again.
+    ScoutValues::executeAndFollow(
+        "UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue WHERE OriginalTradeValue IS NOT "
+        "CurrentTradeValue",
+        [](ScoutValue& v) {
+            if (!std::isnan(v.current) && std::trunc(v.current) != v.current) return false;
+            v.original = v.current;
+            return true;
+        });
     tx.commit();
 }
 
