@@ -237,7 +237,9 @@ void update(std::int64_t row, const Written& w) {
     static const std::string all =
         "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ?, InSeasonContact = ?, InSeasonPower = ? "
         "WHERE rowid = ?";
-    std::vector<Variant> params{Variant(corvane::whole(w.current))};
+    std::vector<Variant> params;
+    params.reserve(5);
+    params.emplace_back(corvane::whole(w.current));
     if (w.columns & H::kStuff) params.emplace_back(corvane::whole(w.inSeasonStuff));
     if (w.columns & H::kHitting) {
         params.emplace_back(corvane::whole(w.inSeasonContact));

@@ -142,6 +142,13 @@ std::vector<std::pair<Row, std::size_t>> readRows(std::int32_t scoutID, bool all
     return rows;
 }
 
+// The ratings of an average in the read-only reference tables, kept in the
+// association's cache as the lookups keep their own answers: what the
+// tables say of an average never changes.
+struct RatingsByAverage : corvane::Object {
+    std::unordered_map<std::int64_t, std::int32_t> stuff, contact;
+};
+
 std::int32_t clampRating(std::int32_t v) { return v < 1 ? 1 : (v > 100 ? 100 : v); }
 
 // The dice text of the band that holds c (first band whose upper bound is
@@ -287,11 +294,14 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     std::array<std::int32_t, 10> count{};
     std::array<double, 10> sum{};
     const bool clubWide = playerID == 0 && !allPlayers;
-    // The weights and the tables' ratings stay the same through the call:
-    // each is looked up once, on first need.
+    // The weights and the power ratings stay the same through the call: each
+    // is looked up once, on first need.
     std::optional<std::array<double, 5>> pitching;
     std::optional<std::array<double, 8>> hitting;
-    std::unordered_map<std::int64_t, std::int32_t> stuffByAverage, contactByAverage, powerByHomeRuns;
+    RatingsByAverage& byAverage = keptObject<RatingsByAverage>("fo_ratings_by_average");
+    auto& stuffByAverage = byAverage.stuff;
+    auto& contactByAverage = byAverage.contact;
+    std::unordered_map<std::int64_t, std::int32_t> powerByHomeRuns;
     auto memo = [](std::unordered_map<std::int64_t, std::int32_t>& m, std::int64_t key, auto&& compute) {
         const auto found = m.find(key);
         if (found != m.end()) return found->second;
