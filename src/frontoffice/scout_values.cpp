@@ -297,12 +297,14 @@ void flushWaiting(ScoutValues::Held& h) {
     bool exact = true;
     for (const H::Waiting& w : rows) {
         const ScoutValue& v = *w.found->value;
-        const bool moved = differs(v.current, w.current) || differs(v.inSeasonStuff, w.inSeasonStuff) ||
-                           differs(v.inSeasonContact, w.inSeasonContact) ||
-                           differs(v.inSeasonPower, w.inSeasonPower);
-        if (!moved) continue;
-        // The columns written, as the writes at once would have left them.
-        update(v.row, {w.columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
+        const bool trade = differs(v.current, w.current);
+        const bool stuff = differs(v.inSeasonStuff, w.inSeasonStuff);
+        const bool hitting = differs(v.inSeasonContact, w.inSeasonContact) || differs(v.inSeasonPower, w.inSeasonPower);
+        if (!trade && !stuff && !hitting) continue;
+        // The columns written, as the writes at once would have left them;
+        // a column that holds its value already is left out.
+        const unsigned columns = w.columns & (H::kTrade | (stuff ? H::kStuff : 0u) | (hitting ? H::kHitting : 0u));
+        update(v.row, {columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
         exact = exact && now.RecordsAffected() == 1;
         written.push_back(v.row);
     }
