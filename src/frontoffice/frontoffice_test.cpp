@@ -175,18 +175,46 @@ TEST_F(FrontOfficeTest, AClubWidePassNeedsGamesAndKeepsItsScoutsAverages) {
     EXPECT_GT(num("SELECT LeagueAvg2 FROM ScoutTradeAI WHERE ScoutID = ?", {kTeam}), 0);
 }
 
+// A player on two club rows is valued once and counts twice in his
+// position's average, as the join by club row meets him twice.
+TEST_F(FrontOfficeTest, APlayerOnTwoClubRowsCountsTwiceInTheAverage) {
+    setGames(kTeam, 10, 10);
+    add({.id = 960, .team = kTeam, .pos = 3, .contact = 90, .power = 90, .tradeValue = 0});
+    add({.id = 961, .team = kTeam, .pos = 3, .contact = 30, .power = 30, .tradeValue = 0});
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (960, 6)");
+    CTradeValuation().evaluateTeamTalent(kTeam, 3, false, false, false, 0);
+    const std::int32_t twice = tradeValue(960), once = tradeValue(961);
+    ASSERT_NE(twice, once);
+    EXPECT_EQ(scalar("SELECT LeagueAvg3 FROM ScoutTradeAI WHERE ScoutID = ?", {kTeam}).toDouble(),
+              (2.0 * twice + once) / 3);
+}
+
 TEST_F(FrontOfficeTest, AFullEvaluationLeavesNoZeroAndCopiesTheOriginal) {
     addClub(kTeam, 500, 13, 12);
     addClub(6, 600, 13, 12);
     // A player whose formula gives 0 still gets 1.
     setPlayer(501, "Age = 40, SalaryPercentRank = 0");
     setEval(501, "Contact = 0, Power = 0, Speed = 0, PercentRank = 0");
+    ScoutValues::current();
+    const std::int64_t loads = ScoutValues::loads();
     CTradeValuation().evaluateAllTeams(0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM ScoutEvals WHERE CurrentTradeValue = 0"), 0);
     EXPECT_EQ(num("SELECT COUNT(*) FROM ScoutEvals WHERE OriginalTradeValue <> CurrentTradeValue OR "
                   "OriginalTradeValue IS NULL"),
               0);
     EXPECT_EQ(tradeValue(501), 1);
+    // The kept copy followed the statements over every row without reading
+    // the table again, and holds what the table holds.
+    const ScoutValues kept = ScoutValues::current();
+    EXPECT_EQ(ScoutValues::loads(), loads);
+    auto rs = db().OpenRecordset("SELECT ScoutID, PlayerID, CurrentTradeValue, OriginalTradeValue FROM ScoutEvals",
+                                 dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const ScoutValue* v = kept.find(rs->getValue(0).toLong(), rs->getValue(1).toLong());
+        ASSERT_NE(v, nullptr);
+        EXPECT_EQ(v->current, rs->getValue(2).toDouble());
+        EXPECT_EQ(v->original, rs->getValue(3).toDouble());
+    }
 }
 
 // The kept copy of the scouts' values answers as the table does after every

@@ -63,27 +63,38 @@ struct ScoutValues::Held : corvane::Object {
     std::shared_ptr<dao::RowWatch> watch;
     bool loaded = false;
     std::unordered_map<std::uint64_t, ScoutValue> byKey;
+    static constexpr std::size_t kNotWaiting = static_cast<std::size_t>(-1);
     struct Found {
         ScoutValue* value;
         std::uint64_t key;
+        std::size_t waiting = kNotWaiting;  // its deferred write's place
     };
     std::unordered_map<std::int64_t, Found> byRow;
 
     // The deferred writes: the columns written and what the table holds.
     enum Columns : unsigned { kTrade = 1, kStuff = 2, kHitting = 4 };
     struct Waiting {
-        ScoutValue* value;
+        Found* found;
         unsigned columns;
         double current, inSeasonStuff, inSeasonContact, inSeasonPower;
     };
     bool deferring = false;
-    std::unordered_map<std::int64_t, std::size_t> waitingAt;
     std::vector<Waiting> waiting;
 
     void drop() {
         loaded = false;
         waiting.clear();
-        waitingAt.clear();
+    }
+    bool waits(std::int64_t row) const {
+        const auto at = byRow.find(row);
+        return at != byRow.end() && at->second.waiting != kNotWaiting;
+    }
+    // The waiting writes, taken out of the copy's rows.
+    std::vector<Waiting> takeWaiting() {
+        for (const Waiting& w : waiting) w.found->waiting = kNotWaiting;
+        std::vector<Waiting> rows;
+        rows.swap(waiting);
+        return rows;
     }
 
     // Brings the copy to what the table holds: the rows written since the
@@ -103,12 +114,28 @@ struct ScoutValues::Held : corvane::Object {
         std::vector<std::int64_t> others;
         for (const std::int64_t row : changed.rows) {
             if (std::binary_search(own.begin(), own.end(), row)) continue;
-            if (waitingAt.contains(row)) lostWrites();
+            if (!waiting.empty() && waits(row)) lostWrites();
             others.push_back(row);
         }
         // Past half the rows, one read of the table costs less.
         if (others.size() > byRow.size() / 2 && waiting.empty()) return load(now);
         if (!others.empty()) readAgain(now, std::move(others));
+    }
+
+    // The rows this connection's last statement wrote, changed in the copy
+    // by `same`; those it cannot tell read again.
+    void follow(dao::Database& now, bool (*same)(ScoutValue&)) {
+        dao::RowWatch::Changes changed = watch->take();
+        if (changed.all) return load(now);
+        std::vector<std::int64_t>& rows = changed.rows;
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+        std::vector<std::int64_t> again;
+        for (const std::int64_t row : rows) {
+            const auto at = byRow.find(row);
+            if (at == byRow.end() || !same(*at->second.value)) again.push_back(row);
+        }
+        if (!again.empty()) readAgain(now, std::move(again));
     }
 
     [[noreturn]] void lostWrites() {
@@ -152,7 +179,6 @@ struct ScoutValues::Held : corvane::Object {
     void load(dao::Database& now) {
         ++loadCount();
         waiting.clear();
-        waitingAt.clear();
         byKey.clear();
         byRow.clear();
         db = &now;
@@ -211,7 +237,9 @@ void update(std::int64_t row, const Written& w) {
     static const std::string all =
         "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ?, InSeasonContact = ?, InSeasonPower = ? "
         "WHERE rowid = ?";
-    std::vector<Variant> params{Variant(corvane::whole(w.current))};
+    std::vector<Variant> params;
+    params.reserve(5);
+    params.emplace_back(corvane::whole(w.current));
     if (w.columns & H::kStuff) params.emplace_back(corvane::whole(w.inSeasonStuff));
     if (w.columns & H::kHitting) {
         params.emplace_back(corvane::whole(w.inSeasonContact));
@@ -235,18 +263,21 @@ void writeNow(ScoutValues::Held& h, std::int64_t row, const Written& w) {
     if (at == h.byRow.end()) return;  // a row the copy leaves out
     w.applyTo(*at->second.value);
     // A row that also waits holds the written columns in the table now.
-    if (const auto x = h.waitingAt.find(row); x != h.waitingAt.end()) applyTo(w, h.waiting[x->second]);
+    if (at->second.waiting != ScoutValues::Held::kNotWaiting) applyTo(w, h.waiting[at->second.waiting]);
 }
 
 void write(std::int64_t row, const Written& w, ScoutValues::Write how) {
     ScoutValues::Held& h = held();
     if (how == ScoutValues::Write::Deferrable && h.deferring) {
-        ScoutValues::current();
+        h.sync(roster::detail::db());
         if (const auto at = h.byRow.find(row); at != h.byRow.end()) {
-            ScoutValue& v = *at->second.value;
-            const auto [x, added] = h.waitingAt.emplace(row, h.waiting.size());
-            if (added) h.waiting.push_back({&v, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
-            h.waiting[x->second].columns |= w.columns;
+            ScoutValues::Held::Found& f = at->second;
+            ScoutValue& v = *f.value;
+            if (f.waiting == ScoutValues::Held::kNotWaiting) {
+                f.waiting = h.waiting.size();
+                h.waiting.push_back({&f, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
+            }
+            h.waiting[f.waiting].columns |= w.columns;
             w.applyTo(v);
             return;
         }
@@ -256,26 +287,24 @@ void write(std::int64_t row, const Written& w, ScoutValues::Write how) {
 
 void flushWaiting(ScoutValues::Held& h) {
     using H = ScoutValues::Held;
-    std::vector<H::Waiting> rows;
-    rows.swap(h.waiting);
-    h.waitingAt.clear();
+    if (h.waiting.empty()) return;
     dao::Database& now = roster::detail::db();
-    if (rows.empty()) return;
     // Someone else wrote a waiting row: the copy holds no truth to write.
-    for (const H::Waiting& w : rows) h.waitingAt.emplace(w.value->row, 0);
     h.sync(now);
-    h.waitingAt.clear();
+    const std::vector<H::Waiting> rows = h.takeWaiting();
     dao::Transaction tx(now);
     std::vector<std::int64_t> written;
     bool exact = true;
     for (const H::Waiting& w : rows) {
-        const ScoutValue& v = *w.value;
-        const bool moved = differs(v.current, w.current) || differs(v.inSeasonStuff, w.inSeasonStuff) ||
-                           differs(v.inSeasonContact, w.inSeasonContact) ||
-                           differs(v.inSeasonPower, w.inSeasonPower);
-        if (!moved) continue;
-        // The columns written, as the writes at once would have left them.
-        update(v.row, {w.columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
+        const ScoutValue& v = *w.found->value;
+        const bool trade = differs(v.current, w.current);
+        const bool stuff = differs(v.inSeasonStuff, w.inSeasonStuff);
+        const bool hitting = differs(v.inSeasonContact, w.inSeasonContact) || differs(v.inSeasonPower, w.inSeasonPower);
+        if (!trade && !stuff && !hitting) continue;
+        // The columns written, as the writes at once would have left them;
+        // a column that holds its value already is left out.
+        const unsigned columns = w.columns & (H::kTrade | (stuff ? H::kStuff : 0u) | (hitting ? H::kHitting : 0u));
+        update(v.row, {columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
         exact = exact && now.RecordsAffected() == 1;
         written.push_back(v.row);
     }
@@ -343,6 +372,15 @@ void ScoutValues::Deferral::flush() {
 void ScoutValues::flushDeferred() {
     Held& h = held();
     if (!h.waiting.empty()) flushWaiting(h);
+}
+
+void ScoutValues::executeAndFollow(const std::string& sql, bool (*same)(ScoutValue&)) {
+    Held& h = held();
+    if (!h.waiting.empty()) flushWaiting(h);
+    dao::Database& now = roster::detail::db();
+    h.sync(now);
+    roster::detail::exec(sql);
+    h.follow(now, same);
 }
 
 std::int64_t ScoutValues::loads() { return loadCount(); }

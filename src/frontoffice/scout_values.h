@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace corvane::frontoffice {
 
@@ -51,6 +52,12 @@ public:
     };
     // Writes what waits, before something reads the table by SQL.
     static void flushDeferred();
+
+    // Runs a statement over the table whose change to a row's kept columns
+    // `same` makes to the row's copy (false: it cannot tell): the rows the
+    // statement wrote are brought up to date by it, the others it could not
+    // tell read again, instead of reading the whole table again.
+    static void executeAndFollow(const std::string& sql, bool (*same)(ScoutValue&));
 
     // How often a copy was read from the table (for the tests).
     static std::int64_t loads();

@@ -120,24 +120,34 @@ Row rowOf(const PlayerFact& f, const ScoutValue& e) {
 }
 
 // The scout's rows of the players, from the kept copies in the players'
-// (the table's) order. Club-wide: the players on a club (the rows of the
-// stored view ScoutRosterAnalysis), a player's once for each of his club
+// (the table's) order, each with the number of rows it stands for, read
+// before any is written. Club-wide: the players on a club (the rows of the
+// stored view ScoutRosterAnalysis), a player once for each of his club
 // rows, as a join of the club rows by player meets them. Otherwise every
 // active player (or the one asked for), as a join of the players and the
 // scout's rows gives them.
-std::vector<Row> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t playerID) {
+std::vector<std::pair<Row, std::size_t>> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t playerID) {
     const bool clubWide = playerID == 0 && !allPlayers;
     const ScoutValues values = ScoutValues::current();
-    std::vector<Row> rows;
-    for (const PlayerFact& f : PlayerFacts::current()) {
+    const std::vector<PlayerFact>& facts = PlayerFacts::current();
+    std::vector<std::pair<Row, std::size_t>> rows;
+    rows.reserve(playerID != 0 ? 1 : facts.size());
+    for (const PlayerFact& f : facts) {
         if (playerID != 0 && f.id != playerID) continue;
         if (clubWide ? f.clubs.empty() : !sqlEquals(f.spare, 0) || !sqlEquals(f.retired, 0)) continue;
         const ScoutValue* e = values.find(scoutID, f.id);
         if (!e) continue;
-        rows.insert(rows.end(), clubWide ? f.clubs.size() : 1, rowOf(f, *e));
+        rows.emplace_back(rowOf(f, *e), clubWide ? f.clubs.size() : 1);
     }
     return rows;
 }
+
+// The ratings of an average in the read-only reference tables, kept in the
+// association's cache as the lookups keep their own answers: what the
+// tables say of an average never changes.
+struct RatingsByAverage : corvane::Object {
+    std::unordered_map<std::int64_t, std::int32_t> stuff, contact;
+};
 
 std::int32_t clampRating(std::int32_t v) { return v < 1 ? 1 : (v > 100 ? 100 : v); }
 
@@ -284,11 +294,14 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     std::array<std::int32_t, 10> count{};
     std::array<double, 10> sum{};
     const bool clubWide = playerID == 0 && !allPlayers;
-    // The weights and the tables' ratings stay the same through the call:
-    // each is looked up once, on first need.
+    // The weights and the power ratings stay the same through the call: each
+    // is looked up once, on first need.
     std::optional<std::array<double, 5>> pitching;
     std::optional<std::array<double, 8>> hitting;
-    std::unordered_map<std::int64_t, std::int32_t> stuffByAverage, contactByAverage, powerByHomeRuns;
+    RatingsByAverage& byAverage = keptObject<RatingsByAverage>("fo_ratings_by_average");
+    auto& stuffByAverage = byAverage.stuff;
+    auto& contactByAverage = byAverage.contact;
+    std::unordered_map<std::int64_t, std::int32_t> powerByHomeRuns;
     auto memo = [](std::unordered_map<std::int64_t, std::int32_t>& m, std::int64_t key, auto&& compute) {
         const auto found = m.find(key);
         if (found != m.end()) return found->second;
@@ -311,7 +324,9 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
         }
     }
     dao::Transaction tx(db());
-    for (const Row& row : readRows(scoutID, allPlayers, playerID)) {
+    // A player's rows are alike: he is valued once, his value counted for
+    // each (a second write would write what the first did).
+    for (const auto& [row, times] : readRows(scoutID, allPlayers, playerID)) {
         if (row.spare != 0) continue;
         const bool pitcher = row.pos == kPitcher;
         std::int32_t stuff = row.stuff, contact = row.contact, power = row.power;
@@ -378,8 +393,10 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
             ScoutValues::setHitterValue(row.evalRow, trade, contact, power, how);
         }
         if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
-            ++count[static_cast<std::size_t>(row.pos)];
-            sum[static_cast<std::size_t>(row.pos)] += value;
+            for (std::size_t i = 0; i < times; ++i) {
+                ++count[static_cast<std::size_t>(row.pos)];
+                sum[static_cast<std::size_t>(row.pos)] += value;
+            }
         }
     }
     if (clubWide) {
@@ -418,10 +435,23 @@ void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
         }
         evaluateTeamTalent(team, 3, true, false, true, playerID);
     }
-    exec("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE CurrentTradeValue = 0");
-    // Only the rows whose value moved are written again.
-    exec("UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue WHERE OriginalTradeValue IS NOT "
-         "CurrentTradeValue");
+    // The kept copy follows both statements itself: most of its rows move.
+    ScoutValues::executeAndFollow("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE CurrentTradeValue = 0",
+                                  [](ScoutValue& v) {
+                                      if (v.current != 0) return false;
+                                      v.current = 1;
+                                      return true;
+                                  });
+    // Only the rows whose value moved are written again; a fraction copied
+    // is rounded as stored, so such a row is read again.
+    ScoutValues::executeAndFollow(
+        "UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue WHERE OriginalTradeValue IS NOT "
+        "CurrentTradeValue",
+        [](ScoutValue& v) {
+            if (!std::isnan(v.current) && std::trunc(v.current) != v.current) return false;
+            v.original = v.current;
+            return true;
+        });
     tx.commit();
 }
 
