@@ -222,6 +222,22 @@ TEST_F(WindowHelpersTest, WaitServicesTheQueueAtLeastOnceWithTheBusyFlagSet) {
     EXPECT_GE(modGlobals::markTime() - start, 20u);
 }
 
+TEST_F(WindowHelpersTest, UnattendedPumpsServeTheQueueWithoutWaitingAndAWaitStillWaits) {
+    auto& G = modGlobals::g();
+    G.unattendedAutoPlay = true;
+    int runs = 0;
+    corvane::core::appLoop().post([&] { ++runs; });
+    // A thousand pumps that each paused a millisecond took a second.
+    const auto start = modGlobals::markTime();
+    for (int i = 0; i < 1000; ++i) modGlobals::pumpMessages();
+    EXPECT_EQ(runs, 1);
+    EXPECT_LT(modGlobals::markTime() - start, 500u);
+    const auto waited = modGlobals::markTime();
+    modGlobals::waitMilliseconds(20);
+    EXPECT_GE(modGlobals::markTime() - waited, 20u);
+    G.unattendedAutoPlay = false;
+}
+
 TEST_F(WindowHelpersTest, UpdateLockRules) {
     auto& G = modGlobals::g();
     modGlobals::unlockWindowUpdates(false);

@@ -71,22 +71,30 @@ void applySmallScreenFormStyle(IForm& form, bool captioned, bool force) {
     G.lastStyleApplied = true;
 }
 
+namespace {
+
+void pump(bool pause) {
+    if (pause) corvane::os::sleepMs(1);
+    flushScreen();
+    DoEvents();
+}
+
+}  // namespace
+
 void waitMilliseconds(std::int32_t milliseconds) {
     auto& G = g();
     G.uiBusy = true;
     const std::uint32_t start = corvane::os::tickCount();
     const auto wanted = static_cast<std::uint32_t>(milliseconds < 0 ? 0 : milliseconds);
     do {
-        pumpMessages();
+        pump(true);
     } while (corvane::os::ticksSince(start) < wanted);
     G.uiBusy = false;
 }
 
-void pumpMessages() {
-    corvane::os::sleepMs(1);
-    flushScreen();
-    DoEvents();
-}
+// Unattended play has nobody to give the time to: its thousands of busy
+// messages a season would each wait a millisecond.
+void pumpMessages() { pump(!g().unattendedAutoPlay); }
 
 void yieldToMessages() {
     corvane::os::yieldToOthers();

@@ -123,6 +123,30 @@ TEST_F(SeasonArchiveTest, PlaysAndGamesGoToTheHistoryFileOncePerGameAndYear) {
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);
 }
 
+TEST_F(SeasonArchiveTest, PlaysKeepTheirValuesAndOrder) {
+    exec("DELETE FROM Outcomes2");
+    for (const int event : {7, 3, 9, 1})
+        exec("INSERT INTO Outcomes2 (PitcherID, BatterID, GamesID, PlayLevel, EventType) VALUES (1, ?, 2, 2, ?)",
+             {Variant(event + 10), Variant(event)});
+    // A play deleted and a later one added: the copy follows the rows as they stand.
+    exec("DELETE FROM Outcomes2 WHERE EventType = 3");
+    exec("INSERT INTO Outcomes2 (PitcherID, BatterID, GamesID, PlayLevel, EventType) VALUES (1, 15, 2, 2, 5)");
+    ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
+    auto h = dao::openDatabase(historyFile(0));
+    std::vector<std::int32_t> events;
+    auto rs = h->OpenRecordset("SELECT EventType, BatterID, GamesID, YearNumber FROM Outcomes_History ORDER BY rowid",
+                               dao::dbOpenSnapshot, 0);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        events.push_back(rs->getValue(0).toLong());
+        EXPECT_EQ(rs->getValue(1).toLong(), events.back() + 10);
+        EXPECT_EQ(rs->getValue(2).toLong(), 2);
+        EXPECT_EQ(rs->getValue(3).toLong(), kYear);
+    }
+    rs->Close();
+    h->Close();
+    EXPECT_EQ(events, (std::vector<std::int32_t>{7, 9, 1, 5}));
+}
+
 // A file grown past the limit (1,500,000,000 bytes; lowered here) gets no
 // further rows: each archive then starts the next numbered file.
 TEST_F(SeasonArchiveTest, FullHistoryFileStartsTheNextNumberedOne) {

@@ -149,8 +149,10 @@ bool CStatsAccumulator::archiveSeasonPlays() {
         // replaces the year's plays instead of adding them twice.
         hist->Execute("DELETE FROM Outcomes_History WHERE YearNumber = ?", {Variant(year)});
         // The season's plays, its largest table, go in a few thousand rows a
-        // statement rather than one by one.
-        from = modGlobals::openAssocRecordset("Outcomes2", dao::dbOpenTable, 0);
+        // statement rather than one by one, read in one forward walk in the
+        // rowid order a table walk gives (a table walk seeks every next row).
+        from = modGlobals::openAssocRecordset("SELECT * FROM Outcomes2 ORDER BY rowid", dao::dbOpenSnapshot,
+                                              dao::dbReadOnly | dao::dbForwardOnly);
         std::vector<std::string> columns;
         std::vector<int> fields;
         for (int i = 0; i < from->fieldCount(); ++i) {
