@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -179,6 +183,78 @@ std::int32_t restAfterDayOff(std::int32_t rest, std::int32_t durability, std::in
     return std::min(whole(rest + (durability - rest) * factor), durability);
 }
 
+namespace {
+
+// The recovery's columns of every player, kept between days and read again
+// by row where a write touched them: the pass would otherwise read the whole
+// wide player table every day for the few pitchers short of their pitches.
+struct RecoveryRow {
+    Variant primaryPos, avail, pitches, pitcherClass;
+};
+struct KeptRecoveryRows : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> watch;
+    std::map<std::int64_t, RecoveryRow> rows;  // by PlayerID, the table's order
+};
+
+constexpr const char* kRecoveryRowsKey = "season_recovery_rows";
+constexpr const char* kRecoverySelect = "SELECT PlayerID,PrimaryPos,AvailPitches,Pitches,PitcherClass FROM Player";
+
+void readRecoveryRows(KeptRecoveryRows& kept, const std::string& sql) {
+    Rs rs(query(sql));
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        kept.rows[rs->getValue(0).toInt64()] = {rs->getValue(1), rs->getValue(2), rs->getValue(3), rs->getValue(4)};
+    }
+}
+
+const std::map<std::int64_t, RecoveryRow>& recoveryRows() {
+    dao::Database& db = assocDb();
+    auto kept = corvane::core::cachedObject<KeptRecoveryRows>(modGlobals::assocCache(), kRecoveryRowsKey);
+    dao::RowWatch::Changes changed;
+    if (kept->db != &db || !kept->watch) {
+        kept->db = &db;
+        kept->watch = db.watchRows("Player", {"PlayerID", "PrimaryPos", "AvailPitches", "Pitches", "PitcherClass"});
+        changed.all = true;
+    } else {
+        changed = kept->watch->take();
+    }
+    if (changed.all) {
+        kept->rows.clear();
+        readRecoveryRows(*kept, kRecoverySelect);
+    } else if (!changed.rows.empty()) {
+        std::string ids;
+        for (const std::int64_t id : changed.rows) {
+            kept->rows.erase(id);
+            ids += (ids.empty() ? "" : ",") + std::to_string(id);
+        }
+        readRecoveryRows(*kept, std::string(kRecoverySelect) + " WHERE PlayerID IN (" + ids + ")");
+    }
+    return kept->rows;
+}
+
+// SQL's comparisons of the stored numbers: NULL passes neither.
+bool sqlEqual(const Variant& v, double x) { return v.isNumeric() && v.toDouble() == x; }
+bool sqlLess(const Variant& a, const Variant& b) { return a.isNumeric() && b.isNumeric() && a.toDouble() < b.toDouble(); }
+
+// Each player's first staff role by rowid (a staff row without a role reads
+// 0), kept while the staff table is unwritten.
+const std::unordered_map<std::int64_t, std::int32_t>& firstStaffRoles() {
+    dao::Database& db = assocDb();
+    auto& kept = corvane::core::keptRows<std::optional<std::unordered_map<std::int64_t, std::int32_t>>>(
+        modGlobals::assocCache(), "season_first_staff_roles", &db, db.tableVersion("PitchingStaffRoles"));
+    if (kept) return *kept;
+    kept.emplace();
+    Rs rs(query("SELECT PlayerID, IFNULL(Role, 0) FROM PitchingStaffRoles ORDER BY rowid"));
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const Variant player = rs->getValue(0);
+        if (!player.isNumeric()) continue;
+        kept->emplace(player.toInt64(), wholeOrZero(rs->getValue(1)));
+    }
+    return *kept;
+}
+
+}  // namespace
+
 void CRestDay::recoverPitchers(std::int32_t) {
     const auto& t = corvane::sim::tunables();
     struct Row {
@@ -188,17 +264,12 @@ void CRestDay::recoverPitchers(std::int32_t) {
     // index finds it; a staff row without a role reads 0, no row Null); a
     // pitcher without one recovers by his class.
     std::vector<Row> rows;
-    {
-        Rs rs(query("SELECT PlayerID,AvailPitches,Pitches,PitcherClass,"
-                    "(SELECT IFNULL(r.Role, 0) FROM PitchingStaffRoles AS r WHERE r.PlayerID = Player.PlayerID "
-                    "ORDER BY r.rowid LIMIT 1) "
-                    "FROM Player WHERE (PrimaryPos = 1) AND (AvailPitches < Pitches)"));
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            const Variant role = rs->getValue(4);
-            const bool staffed = !role.isNull() && !role.isEmpty();
-            rows.push_back({wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)), wholeOrZero(rs->getValue(2)),
-                            staffed ? wholeOrZero(role) : wholeOrZero(rs->getValue(3))});
-        }
+    const auto& roles = firstStaffRoles();
+    for (const auto& [id, r] : recoveryRows()) {
+        if (!sqlEqual(r.primaryPos, 1) || !sqlLess(r.avail, r.pitches)) continue;
+        const auto role = roles.find(id);
+        rows.push_back({static_cast<std::int32_t>(id), wholeOrZero(r.avail), wholeOrZero(r.pitches),
+                        role != roles.end() ? role->second : wholeOrZero(r.pitcherClass)});
     }
     dao::Transaction change(assocDb());
     for (const auto& r : rows) {

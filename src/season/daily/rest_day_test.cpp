@@ -66,6 +66,24 @@ TEST_F(RestDayTest, PitchRecoveryByRoleRoundedAndLimited) {
     }
 }
 
+// The pass keeps the players' rows between days: what games and moves write
+// in between is what the next pass reads.
+TEST_F(RestDayTest, PitchRecoveryReadsTheWritesSinceThePreviousPass) {
+    exec("DELETE FROM PitchingStaffRoles");
+    exec("UPDATE Player SET PrimaryPos = 1, PitcherClass = 1, Pitches = 100, AvailPitches = 40 WHERE PlayerID = 1");
+    exec("UPDATE Player SET PrimaryPos = 1, PitcherClass = 2, Pitches = 100, AvailPitches = 100 WHERE PlayerID = 2");
+    corvane::season::CRestDay().recoverPitchers(1);
+    EXPECT_EQ(avail(1), 62);
+    EXPECT_EQ(avail(2), 100);
+
+    exec("UPDATE Player SET AvailPitches = 50 WHERE PlayerID = 2");  // he pitched
+    exec("INSERT INTO PitchingStaffRoles (PlayerID, Role) VALUES (2, 3)");
+    exec("UPDATE Player SET PrimaryPos = 7, AvailPitches = 30 WHERE PlayerID = 1");  // no pitcher any more
+    corvane::season::CRestDay().recoverPitchers(1);
+    EXPECT_EQ(avail(1), 30);
+    EXPECT_EQ(avail(2), 80);  // a closer now: 50 + 30
+}
+
 TEST_F(RestDayTest, OffDayRestOnlyForIdleTeamsOnConsecutiveDays) {
     auto& t = corvane::sim::simModel().tunables;
     t.positionRecovery.fill(0.5);
