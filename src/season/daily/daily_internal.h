@@ -2,18 +2,16 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "platform/base/variant.h"
-
-namespace dao {
-class Database;
-class Recordset;
-}
+#include "platform/dao/dao.h"
 
 namespace corvane::season::detail {
 
@@ -35,6 +33,54 @@ void execute(std::string_view sql, const std::vector<corvane::Variant>& params =
 dao::Database& assocDb();
 // World item as a whole number or flag.
 std::int32_t worldLong(int index);
+// SQL's equality of a stored number: NULL equals nothing.
+inline bool sqlEquals(const corvane::Variant& v, double x) { return v.isNumeric() && v.toDouble() == x; }
+
+// Some columns of a table's rows, kept in the association's cache by rowid
+// between passes and read again by row where a write touched those columns:
+// a pass that asks many times a day would otherwise read the table each time.
+template <class Row>
+struct KeptTableRows : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> watch;
+    std::map<std::int64_t, Row> rows;
+};
+
+// `select` reads the rowid first and then the watched columns, without a
+// WHERE; `where` is the condition of the rows kept; `read` makes a Row of a
+// recordset's row.
+template <class Row, class Read>
+const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::string_view table,
+                                                 const std::vector<std::string>& columns, const std::string& select,
+                                                 const std::string& where, Read read) {
+    dao::Database& db = assocDb();
+    auto kept = corvane::core::cachedObject<KeptTableRows<Row>>(modGlobals::assocCache(), key);
+    dao::RowWatch::Changes changed;
+    if (kept->db != &db || !kept->watch) {
+        kept->db = &db;
+        kept->watch = db.watchRows(table, columns);
+        changed.all = true;
+    } else {
+        changed = kept->watch->take();
+    }
+    std::string sql;
+    if (changed.all) {
+        kept->rows.clear();
+        sql = select + (where.empty() ? "" : " WHERE (" + where + ")");
+    } else if (!changed.rows.empty()) {
+        std::string ids;
+        for (const std::int64_t id : changed.rows) {
+            kept->rows.erase(id);
+            ids += (ids.empty() ? "" : ",") + std::to_string(id);
+        }
+        sql = select + " WHERE " + (where.empty() ? "" : "(" + where + ") AND ") + "rowid IN (" + ids + ")";
+    }
+    if (!sql.empty()) {
+        Rs rs(query(sql));
+        for (; !rs->IsEOF(); rs->MoveNext()) kept->rows[rs->getValue(0).toInt64()] = read(*rs);
+    }
+    return kept->rows;
+}
 
 }  // namespace corvane::season::detail
 

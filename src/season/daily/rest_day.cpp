@@ -185,55 +185,22 @@ std::int32_t restAfterDayOff(std::int32_t rest, std::int32_t durability, std::in
 
 namespace {
 
-// The recovery's columns of every player, kept between days and read again
-// by row where a write touched them: the pass would otherwise read the whole
-// wide player table every day for the few pitchers short of their pitches.
+// The recovery's columns of every player, kept between days: the pass would
+// otherwise read the whole wide player table every day for the few pitchers
+// short of their pitches.
 struct RecoveryRow {
     Variant primaryPos, avail, pitches, pitcherClass;
 };
-struct KeptRecoveryRows : corvane::Object {
-    const void* db = nullptr;
-    std::shared_ptr<dao::RowWatch> watch;
-    std::map<std::int64_t, RecoveryRow> rows;  // by PlayerID, the table's order
-};
-
-constexpr const char* kRecoveryRowsKey = "season_recovery_rows";
-constexpr const char* kRecoverySelect = "SELECT PlayerID,PrimaryPos,AvailPitches,Pitches,PitcherClass FROM Player";
-
-void readRecoveryRows(KeptRecoveryRows& kept, const std::string& sql) {
-    Rs rs(query(sql));
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        kept.rows[rs->getValue(0).toInt64()] = {rs->getValue(1), rs->getValue(2), rs->getValue(3), rs->getValue(4)};
-    }
-}
 
 const std::map<std::int64_t, RecoveryRow>& recoveryRows() {
-    dao::Database& db = assocDb();
-    auto kept = corvane::core::cachedObject<KeptRecoveryRows>(modGlobals::assocCache(), kRecoveryRowsKey);
-    dao::RowWatch::Changes changed;
-    if (kept->db != &db || !kept->watch) {
-        kept->db = &db;
-        kept->watch = db.watchRows("Player", {"PlayerID", "PrimaryPos", "AvailPitches", "Pitches", "PitcherClass"});
-        changed.all = true;
-    } else {
-        changed = kept->watch->take();
-    }
-    if (changed.all) {
-        kept->rows.clear();
-        readRecoveryRows(*kept, kRecoverySelect);
-    } else if (!changed.rows.empty()) {
-        std::string ids;
-        for (const std::int64_t id : changed.rows) {
-            kept->rows.erase(id);
-            ids += (ids.empty() ? "" : ",") + std::to_string(id);
-        }
-        readRecoveryRows(*kept, std::string(kRecoverySelect) + " WHERE PlayerID IN (" + ids + ")");
-    }
-    return kept->rows;
+    return keptTableRows<RecoveryRow>(
+        "season_recovery_rows", "Player", {"PlayerID", "PrimaryPos", "AvailPitches", "Pitches", "PitcherClass"},
+        "SELECT PlayerID,PrimaryPos,AvailPitches,Pitches,PitcherClass FROM Player", "", [](const dao::Recordset& rs) {
+            return RecoveryRow{rs.getValue(1), rs.getValue(2), rs.getValue(3), rs.getValue(4)};
+        });
 }
 
-// SQL's comparisons of the stored numbers: NULL passes neither.
-bool sqlEqual(const Variant& v, double x) { return v.isNumeric() && v.toDouble() == x; }
+// SQL's comparison of the stored numbers: NULL passes it never.
 bool sqlLess(const Variant& a, const Variant& b) { return a.isNumeric() && b.isNumeric() && a.toDouble() < b.toDouble(); }
 
 // Each player's first staff role by rowid (a staff row without a role reads
@@ -266,7 +233,7 @@ void CRestDay::recoverPitchers(std::int32_t) {
     std::vector<Row> rows;
     const auto& roles = firstStaffRoles();
     for (const auto& [id, r] : recoveryRows()) {
-        if (!sqlEqual(r.primaryPos, 1) || !sqlLess(r.avail, r.pitches)) continue;
+        if (!sqlEquals(r.primaryPos, 1) || !sqlLess(r.avail, r.pitches)) continue;
         const auto role = roles.find(id);
         rows.push_back({static_cast<std::int32_t>(id), wholeOrZero(r.avail), wholeOrZero(r.pitches),
                         role != roles.end() ? role->second : wholeOrZero(r.pitcherClass)});
