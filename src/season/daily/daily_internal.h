@@ -12,6 +12,7 @@
 #include "core/assoc_data.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
+#include "season/daily/key_chunks.h"
 
 namespace corvane::season::detail {
 
@@ -63,21 +64,19 @@ const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::stri
     } else {
         changed = kept->watch->take();
     }
-    std::string sql;
+    auto readAll = [&](const std::string& sql, const std::vector<corvane::Variant>& params) {
+        Rs rs(query(sql, params));
+        for (; !rs->IsEOF(); rs->MoveNext()) kept->rows[rs->getValue(0).toInt64()] = read(*rs);
+    };
     if (changed.all) {
         kept->rows.clear();
-        sql = select + (where.empty() ? "" : " WHERE (" + where + ")");
+        readAll(select + (where.empty() ? "" : " WHERE (" + where + ")"), {});
     } else if (!changed.rows.empty()) {
-        std::string ids;
-        for (const std::int64_t id : changed.rows) {
-            kept->rows.erase(id);
-            ids += (ids.empty() ? "" : ",") + std::to_string(id);
-        }
-        sql = select + " WHERE " + (where.empty() ? "" : "(" + where + ") AND ") + "rowid IN (" + ids + ")";
-    }
-    if (!sql.empty()) {
-        Rs rs(query(sql));
-        for (; !rs->IsEOF(); rs->MoveNext()) kept->rows[rs->getValue(0).toInt64()] = read(*rs);
+        for (const std::int64_t id : changed.rows) kept->rows.erase(id);
+        const std::string byRow = select + " WHERE " + (where.empty() ? "" : "(" + where + ") AND ") + "rowid IN ";
+        forEachKeyChunk(changed.rows, [&](const std::string& placeholders, const std::vector<corvane::Variant>& keys) {
+            readAll(byRow + placeholders, keys);
+        });
     }
     return kept->rows;
 }
