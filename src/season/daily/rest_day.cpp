@@ -185,23 +185,33 @@ std::int32_t restAfterDayOff(std::int32_t rest, std::int32_t durability, std::in
 
 namespace {
 
-// The recovery's columns of every player, kept between days: the pass would
-// otherwise read the whole wide player table every day for the few pitchers
-// short of their pitches.
-struct RecoveryRow {
-    Variant primaryPos, avail, pitches, pitcherClass;
+// The daily passes' columns of every player, kept between days: each pass
+// would otherwise read the whole wide player table every day for the few
+// pitchers short of their pitches and the few players hurt.
+struct DailyPlayerRow {
+    Variant primaryPos, avail, pitches, pitcherClass, playLevel, injurySeverity;
 };
 
-const std::map<std::int64_t, RecoveryRow>& recoveryRows() {
-    return keptTableRows<RecoveryRow>(
-        "season_recovery_rows", "Player", {"PlayerID", "PrimaryPos", "AvailPitches", "Pitches", "PitcherClass"},
-        "SELECT PlayerID,PrimaryPos,AvailPitches,Pitches,PitcherClass FROM Player", "", [](const dao::Recordset& rs) {
-            return RecoveryRow{rs.getValue(1), rs.getValue(2), rs.getValue(3), rs.getValue(4)};
+const std::map<std::int64_t, DailyPlayerRow>& dailyPlayerRows() {
+    return keptTableRows<DailyPlayerRow>(
+        "season_daily_player_rows", "Player",
+        {"PlayerID", "PrimaryPos", "AvailPitches", "Pitches", "PitcherClass", "PlayLevel", "InjurySeverity"},
+        "SELECT PlayerID,PrimaryPos,AvailPitches,Pitches,PitcherClass,PlayLevel,InjurySeverity FROM Player", "",
+        [](const dao::Recordset& rs) {
+            return DailyPlayerRow{rs.getValue(1), rs.getValue(2), rs.getValue(3),
+                                  rs.getValue(4), rs.getValue(5), rs.getValue(6)};
         });
 }
 
-// SQL's comparison of the stored numbers: NULL passes it never.
-bool sqlLess(const Variant& a, const Variant& b) { return a.isNumeric() && b.isNumeric() && a.toDouble() < b.toDouble(); }
+// The players whose kept row passes the test, in PlayerID order.
+template <class Test>
+std::vector<std::int32_t> dailyPlayersWhere(Test test) {
+    std::vector<std::int32_t> ids;
+    for (const auto& [id, r] : dailyPlayerRows()) {
+        if (test(r)) ids.push_back(static_cast<std::int32_t>(id));
+    }
+    return ids;
+}
 
 // Each player's first staff role by rowid (a staff row without a role reads
 // 0), kept while the staff table is unwritten.
@@ -232,7 +242,7 @@ void CRestDay::recoverPitchers(std::int32_t) {
     // pitcher without one recovers by his class.
     std::vector<Row> rows;
     const auto& roles = firstStaffRoles();
-    for (const auto& [id, r] : recoveryRows()) {
+    for (const auto& [id, r] : dailyPlayerRows()) {
         if (!sqlEquals(r.primaryPos, 1) || !sqlLess(r.avail, r.pitches)) continue;
         const auto role = roles.find(id);
         rows.push_back({static_cast<std::int32_t>(id), wholeOrZero(r.avail), wholeOrZero(r.pitches),
@@ -306,7 +316,8 @@ void CRestDay::advanceInjuries(bool bBothPasses) {
     // Only the rows present when the pass began: a new stint replaces a row.
     for (const std::int32_t id : playerIDs("SELECT PlayerID FROM DisabledList")) advancePlayer(id, true, bBothPasses);
     if (bBothPasses) {
-        for (const std::int32_t id : playerIDs("SELECT PlayerID FROM Player WHERE InjurySeverity > 0")) {
+        const auto hurt = dailyPlayersWhere([](const DailyPlayerRow& r) { return sqlLess(Variant(0), r.injurySeverity); });
+        for (const std::int32_t id : hurt) {
             advancePlayer(id, false, bBothPasses);
         }
     }
@@ -315,8 +326,9 @@ void CRestDay::advanceInjuries(bool bBothPasses) {
 
 void CRestDay::advanceMinorLeagueInjuries() {
     using corvane::core::kRsPlayer;
-    const auto ids = playerIDs(
-        "SELECT Player.PlayerID FROM Player WHERE (PlayLevel <> 0) AND (PlayLevel <> 2) AND (InjurySeverity <> 0)");
+    const auto ids = dailyPlayersWhere([](const DailyPlayerRow& r) {
+        return sqlDiffers(r.playLevel, 0) && sqlDiffers(r.playLevel, 2) && sqlDiffers(r.injurySeverity, 0);
+    });
     dao::Transaction change(assocDb());
     for (const std::int32_t id : ids) {
         auto& inj = injury();
