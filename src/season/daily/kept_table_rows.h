@@ -71,4 +71,21 @@ const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::stri
     return kept->rows;
 }
 
+// After the caller's own writes to kept rows (and no other write since the
+// last look): `patch(rowid, row)` brings each row written to what was
+// written instead of a read again; a row it did not write (false) leaves
+// the copy to be read whole at the next look.
+template <class Row, class Patch>
+void patchKeptTableRows(std::string_view key, Patch patch) {
+    auto kept = corvane::core::cachedObject<KeptTableRows<Row>>(modGlobals::assocCache(), key);
+    if (!kept->watch) return;
+    const dao::RowWatch::Changes changed = kept->watch->take();
+    bool whole = changed.all;
+    for (std::size_t i = 0; !whole && i < changed.rows.size(); ++i) {
+        const auto at = kept->rows.find(changed.rows[i]);
+        whole = at == kept->rows.end() || !patch(at->first, at->second);
+    }
+    if (whole) kept->watch.reset();
+}
+
 }  // namespace corvane::season

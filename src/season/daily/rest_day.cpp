@@ -192,9 +192,11 @@ struct DailyPlayerRow {
     Variant primaryPos, avail, pitches, pitcherClass, playLevel, injurySeverity;
 };
 
+constexpr const char* kDailyPlayerRowsKey = "season_daily_player_rows";
+
 const std::map<std::int64_t, DailyPlayerRow>& dailyPlayerRows() {
     return keptTableRows<DailyPlayerRow>(
-        "season_daily_player_rows", "Player",
+        kDailyPlayerRowsKey, "Player",
         {"PlayerID", "PrimaryPos", "AvailPitches", "Pitches", "PitcherClass", "PlayLevel", "InjurySeverity"},
         "SELECT PlayerID,PrimaryPos,AvailPitches,Pitches,PitcherClass,PlayLevel,InjurySeverity FROM Player", "",
         [](const dao::Recordset& rs) {
@@ -248,6 +250,7 @@ void CRestDay::recoverPitchers(std::int32_t) {
         rows.push_back({static_cast<std::int32_t>(id), wholeOrZero(r.avail), wholeOrZero(r.pitches),
                         role != roles.end() ? role->second : wholeOrZero(r.pitcherClass)});
     }
+    std::unordered_map<std::int32_t, std::int32_t> written;
     dao::Transaction change(assocDb());
     for (const auto& r : rows) {
         double gained = 0;
@@ -266,7 +269,16 @@ void CRestDay::recoverPitchers(std::int32_t) {
         // A wide row rewritten to the same value costs the same as a change.
         if (value == r.avail) continue;
         execute("UPDATE Player SET AvailPitches = ? WHERE PlayerID = ?", {Variant(value), Variant(r.id)});
+        written.emplace(r.id, value);
     }
+    // Only these updates ran since the rows were read: the kept copy takes
+    // the values written rather than reading the rows again.
+    patchKeptTableRows<DailyPlayerRow>(kDailyPlayerRowsKey, [&](std::int64_t id, DailyPlayerRow& row) {
+        const auto at = written.find(static_cast<std::int32_t>(id));
+        if (at == written.end()) return false;
+        row.avail = Variant(at->second);
+        return true;
+    });
     change.commit();
 }
 

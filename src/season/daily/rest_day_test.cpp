@@ -83,6 +83,11 @@ TEST_F(RestDayTest, PitchRecoveryReadsTheWritesSinceThePreviousPass) {
     corvane::season::CRestDay().recoverPitchers(1);
     EXPECT_EQ(avail(1), 30);
     EXPECT_EQ(avail(2), 80);  // a closer now: 50 + 30
+
+    // Nothing written since: the pass goes on from its own values.
+    corvane::season::CRestDay().recoverPitchers(1);
+    EXPECT_EQ(avail(2), 100);  // 80 + 30, capped
+    EXPECT_EQ(avail(1), 30);
 }
 
 // The kept rows are filtered as the statements filtered them: the order of
