@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -17,6 +17,7 @@
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
+#include "season/daily/kept_table_rows.h"
 
 namespace corvane::frontoffice {
 
@@ -145,6 +146,32 @@ std::optional<bool> sameTeam(const Variant& team, std::int32_t teamID) {
     return team.toInt64() == teamID;
 }
 
+// The lineups' rows and their players' rows, kept between reviews: a review
+// follows every rebuild of a club's lineups and reads every club's.
+struct LineupRow {
+    Variant teamID, playLevel;
+};
+struct LineupPlayerRow {
+    Variant lineupID, playerID;
+};
+
+const std::map<std::int64_t, LineupRow>& keptLineups() {
+    return season::keptTableRows<LineupRow>("fo_tendency_lineups", "LineUp", {"LineUpID", "TeamID", "PlayLevel"},
+                                            "SELECT LineUpID, TeamID, PlayLevel FROM LineUp", "",
+                                            [](const dao::Recordset& rs) {
+                                                return LineupRow{rs.getValue(1), rs.getValue(2)};
+                                            });
+}
+
+const std::map<std::int64_t, LineupPlayerRow>& keptLineupPlayers() {
+    return season::keptTableRows<LineupPlayerRow>("fo_tendency_lineup_players", "LineupPlayer",
+                                                  {"LineupID", "PlayerID"},
+                                                  "SELECT rowid, LineupID, PlayerID FROM LineupPlayer", "",
+                                                  [](const dao::Recordset& rs) {
+                                                      return LineupPlayerRow{rs.getValue(1), rs.getValue(2)};
+                                                  });
+}
+
 }  // namespace
 
 std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
@@ -160,17 +187,22 @@ std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
     Mean lineup[2][4];  // [0] the club's, [1] the others'
     // The players of the lineups of each side; a NULL among them matches no
     // NOT IN.
-    std::set<std::int64_t> inLineups[2];
+    std::vector<std::int64_t> inLineups[2];
     bool nullInLineups[2] = {false, false};
-    for (auto rs = query("SELECT LineUp.TeamID, LineUp.PlayLevel, LineupPlayer.PlayerID FROM LineUp INNER JOIN "
-                         "LineupPlayer ON LineUp.LineUpID = LineupPlayer.LineupID");
-         !rs->IsEOF(); rs->MoveNext()) {
-        const std::optional<bool> mine = sameTeam(rs->getValue(0), teamID);
+    const auto& lineups = keptLineups();
+    for (const auto& [row, entry] : keptLineupPlayers()) {
+        // The join: the lineup row of the entry's LineupID, if any.
+        const Variant& id = entry.lineupID;
+        if (!id.isNumeric() || id.toDouble() != static_cast<double>(id.toInt64())) continue;
+        const auto of = lineups.find(id.toInt64());
+        if (of == lineups.end()) continue;
+        const std::optional<bool> mine = sameTeam(of->second.teamID, teamID);
         if (!mine) continue;
         const int side = *mine ? 0 : 1;
-        const Variant player = rs->getValue(2), level = rs->getValue(1);
+        const Variant& player = entry.playerID;
+        const Variant& level = of->second.playLevel;
         if (player.isNull() || player.isEmpty()) nullInLineups[side] = true;
-        else inLineups[side].insert(player.toInt64());
+        else inLineups[side].push_back(player.toInt64());
         // The major-league lineups' players with their ratings.
         if (level.isNull() || level.isEmpty() || level.toInt64() != 2) continue;
         const PlayerFact* f = factOf(player);
@@ -186,6 +218,10 @@ std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
         o[i] = round(orZero(lineup[1][i].value()));
     }
     if (m[0] == 0 || o[0] == 0) return std::nullopt;
+    for (auto& ids : inLineups) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    }
     // The clubs' rostered major-league batters (once for each club row)
     // outside their side's lineups.
     Mean bench[2][4];  // contact, power, eye, speed
@@ -194,7 +230,10 @@ std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
         for (const double club : f.clubs) {
             if (std::isnan(club)) continue;
             const int side = club == teamID ? 0 : 1;
-            if (nullInLineups[side] || inLineups[side].contains(f.id)) continue;
+            if (nullInLineups[side] || std::binary_search(inLineups[side].begin(), inLineups[side].end(),
+                                                          static_cast<std::int64_t>(f.id))) {
+                continue;
+            }
             bench[side][0].add(f.contactRating);
             bench[side][1].add(f.powerRating);
             bench[side][2].add(f.eyeRating);

@@ -37,6 +37,7 @@
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "season/daily/league_calendar.h"
+#include "season/daily/transaction_ledger.h"
 #include "sim/model/injury.h"
 #include "stats/div_standings.h"
 
@@ -349,12 +350,14 @@ bool CGmAI::rollTradeChance(std::int32_t teamID, std::int32_t s, std::int32_t g,
     const DailySettings& settings = dailySettings();
     if (g < settings.minGames) return false;
     const std::int32_t year = today().year;
-    auto rs = query(
-        "SELECT VariableDate FROM Transactions WHERE TransactionType = 1 AND (SourceTeamID = ? OR TargetTeamID = ?) "
-        "AND YearNumber = ? ORDER BY Sequence DESC LIMIT 1",
-        {teamID, teamID, year});
-    if (!rs->IsEOF() && (113 - g) > randomInt(2, 7)) {
-        const Variant v = rs->getValue(0);
+    // The club's latest trade of the year.
+    const corvane::season::LedgerRow* last = nullptr;
+    const auto& trades = corvane::season::ledgerRows(corvane::season::kLedgerTrade);
+    for (auto it = trades.rbegin(); it != trades.rend() && !last; ++it) {
+        if (it->second.inYear(year) && it->second.involves(teamID)) last = &it->second;
+    }
+    if (last && (113 - g) > randomInt(2, 7)) {
+        const Variant v = last->date;
         if (!v.isNull() && !v.isEmpty()) {
             if (const auto on = Date::fromIso(v.toText().substr(0, 10))) {
                 const std::int32_t apart = modGlobals::toDaySerial(today()) - modGlobals::toDaySerial(*on);

@@ -363,6 +363,9 @@ TEST_F(GmTest, TheTendencyFiguresAreThoseOfTheQueriesForEachSide) {
         // A lineup of no club, then a lineup row of no player on the partners' side.
         "UPDATE LineUp SET TeamID = NULL WHERE LineUpID = %LAST%",
         "INSERT INTO LineupPlayer (LineupID, PlayerID) VALUES (%THEIRS%, NULL)",
+        // Rows taken out again: a lineup's player, then a whole lineup of the partner's.
+        "DELETE FROM LineupPlayer WHERE PlayerID = 3001",
+        "DELETE FROM LineUp WHERE LineUpID = %THEIRS%",
     };
     const std::int32_t mineID = lineupOf(kTeam), theirsID = lineupOf(kPartner), lastID = lineupOf(7);
     for (const char* step : steps) {

@@ -10,6 +10,7 @@
 #include "frontoffice/frontoffice_support.h"
 #include "platform/dao/dao.h"
 #include "roster/roster_internal.h"
+#include "season/daily/key_chunks.h"
 
 namespace corvane::frontoffice {
 
@@ -51,6 +52,20 @@ PlayerFact factOf(const dao::Recordset& rs) {
     return f;
 }
 
+// The rows of `sql` followed by an IN list of the keys (and `tail`), in the
+// keys' order chunk by chunk.
+template <class Row>
+void byKeys(dao::Database& now, const std::string& sql, const std::vector<std::int64_t>& keys, Row row,
+            const std::string& tail = "") {
+    season::forEachKeyChunk(keys, [&](const std::string& placeholders, const std::vector<Variant>& params) {
+        for (auto rs = now.OpenRecordset(sql + placeholders + tail, dao::dbOpenSnapshot,
+                                         dao::dbReadOnly | dao::dbForwardOnly, params);
+             !rs->IsEOF(); rs->MoveNext()) {
+            row(*rs);
+        }
+    });
+}
+
 struct Held : corvane::Object {
     // The database read, and whether it still lives: another one may come
     // to the same address.
@@ -88,12 +103,10 @@ struct Held : corvane::Object {
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         std::unordered_map<std::int32_t, PlayerFact> read;
-        for (auto rs = now.OpenRecordset(playerSelect() + " WHERE PlayerID IN (" + idList(ids) + ")",
-                                         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-             !rs->IsEOF(); rs->MoveNext()) {
-            PlayerFact f = factOf(*rs);
+        byKeys(now, playerSelect() + " WHERE PlayerID IN ", ids, [&](const dao::Recordset& rs) {
+            PlayerFact f = factOf(rs);
             read.emplace(f.id, std::move(f));
-        }
+        });
         bool added = false;
         for (const std::int64_t id : ids) {
             PlayerFact* kept = find(static_cast<std::int32_t>(id));
@@ -130,12 +143,10 @@ struct Held : corvane::Object {
         std::vector<std::int64_t> rows(rowids);
         std::sort(rows.begin(), rows.end());
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-        for (auto rs = now.OpenRecordset("SELECT PlayerID FROM TeamPlayer WHERE rowid IN (" + idList(rows) + ")",
-                                         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-             !rs->IsEOF(); rs->MoveNext()) {
-            const Variant player = rs->getValue(0);
+        byKeys(now, "SELECT PlayerID FROM TeamPlayer WHERE rowid IN ", rows, [&](const dao::Recordset& rs) {
+            const Variant player = rs.getValue(0);
             if (!player.isNull() && !player.isEmpty()) affected.push_back(player.toLong());
-        }
+        });
         readClubsOf(now, affected);
     }
 
@@ -150,12 +161,12 @@ struct Held : corvane::Object {
         for (auto it = playerOfClubRow.begin(); it != playerOfClubRow.end();) {
             it = std::binary_search(ids.begin(), ids.end(), it->second) ? playerOfClubRow.erase(it) : std::next(it);
         }
-        for (auto rs = now.OpenRecordset("SELECT PlayerID, TeamID, rowid FROM TeamPlayer WHERE PlayerID IN (" +
-                                             idList(ids) + ") ORDER BY PlayerID, rowid",
-                                         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly);
-             !rs->IsEOF(); rs->MoveNext()) {
-            addClubRow(rs->getValue(0).toLong(), storedReal(rs->getValue(1)), rs->getValue(2).toInt64());
-        }
+        // The chunks follow the sorted ids, so their rows come in the join's order.
+        byKeys(now, "SELECT PlayerID, TeamID, rowid FROM TeamPlayer WHERE PlayerID IN ", ids,
+               [&](const dao::Recordset& rs) {
+                   addClubRow(rs.getValue(0).toLong(), storedReal(rs.getValue(1)), rs.getValue(2).toInt64());
+               },
+               " ORDER BY PlayerID, rowid");
     }
 
     void addClubRow(std::int32_t player, double team, std::int64_t row) {

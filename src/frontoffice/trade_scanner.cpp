@@ -26,6 +26,7 @@
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
 #include "season/daily/day_complete.h"
+#include "season/daily/transaction_ledger.h"
 #include "sim/teamstate/ai_hints.h"
 
 namespace corvane::frontoffice {
@@ -145,20 +146,15 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
 
     // The ledger's trades and the club's releases, read once.
     std::set<std::int32_t> releasedByClub, anyTrade, tradedThisSeason, tradedAwayByClub;
-    for (auto r = query("SELECT PlayerID FROM Transactions WHERE SourceTeamID = ? AND TransactionType = 3 AND "
-                        "YearNumber = ?",
-                        {teamID_, year});
-         !r->IsEOF(); r->MoveNext()) {
-        releasedByClub.insert(num(r->getValue(0)));
+    for (const auto& [sequence, r] : corvane::season::ledgerRows(corvane::season::kLedgerRelease)) {
+        if (r.from(teamID_) && r.inYear(year)) releasedByClub.insert(num(r.player));
     }
-    for (auto r = query("SELECT PlayerID, YearNumber, SourceTeamID, VariableDate FROM Transactions WHERE "
-                        "TransactionType = 1");
-         !r->IsEOF(); r->MoveNext()) {
-        const std::int32_t id = num(r->getValue(0));
+    for (const auto& [sequence, r] : corvane::season::ledgerRows(corvane::season::kLedgerTrade)) {
+        const std::int32_t id = num(r.player);
         anyTrade.insert(id);
-        if (num(r->getValue(1)) == year) tradedThisSeason.insert(id);
-        const Variant on = r->getValue(3);
-        if (num(r->getValue(2)) == teamID_ && !on.isNull() && !on.isEmpty() &&
+        if (num(r.year) == year) tradedThisSeason.insert(id);
+        const Variant& on = r.date;
+        if (num(r.source) == teamID_ && !on.isNull() && !on.isEmpty() &&
             on.toText().substr(0, 4) == std::to_string(year)) {
             tradedAwayByClub.insert(id);
         }

@@ -1,5 +1,7 @@
 #include "season/daily/daily_internal.h"
 
+#include <optional>
+
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/world_info.h"
@@ -40,6 +42,33 @@ dao::Database& assocDb() {
 }
 
 void execute(std::string_view sql, const std::vector<corvane::Variant>& params) { assocDb().Execute(sql, params); }
+
+std::optional<int> sqlCompare(const corvane::Variant& a, const corvane::Variant& b) {
+    using corvane::VarType;
+    const auto rank = [](const corvane::Variant& v) {
+        switch (v.type()) {
+            case VarType::Boolean:
+            case VarType::Long:
+            case VarType::Double: return 1;
+            case VarType::Text: return 2;
+            case VarType::Bytes: return 3;
+            default: return 0;  // NULL (or never read)
+        }
+    };
+    const int ra = rank(a), rb = rank(b);
+    if (ra == 0 || rb == 0) return std::nullopt;
+    if (ra != rb) return ra < rb ? -1 : 1;
+    if (ra == 1) {
+        const auto* x = a.longPtr();
+        const auto* y = b.longPtr();
+        if (x && y) return *x < *y ? -1 : *x > *y ? 1 : 0;
+        const double p = a.toDouble(), q = b.toDouble();
+        return p < q ? -1 : p > q ? 1 : 0;
+    }
+    if (ra == 3) return a.bytes() < b.bytes() ? -1 : b.bytes() < a.bytes() ? 1 : 0;
+    const int c = a.textPtr()->compare(*b.textPtr());
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
 
 std::int32_t worldLong(int index) { return wholeOrZero(modGlobals::worldInfo().WorldInfoData(index)); }
 

@@ -3,17 +3,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/assoc_data.h"
 #include "platform/base/variant.h"
-
-namespace dao {
-class Database;
-class Recordset;
-}
+#include "season/daily/kept_table_rows.h"
 
 namespace corvane::season::detail {
 
@@ -35,6 +32,19 @@ void execute(std::string_view sql, const std::vector<corvane::Variant>& params =
 dao::Database& assocDb();
 // World item as a whole number or flag.
 std::int32_t worldLong(int index);
+// SQL's order of two stored values without a collation: NULL compares with
+// nothing (nullopt), numbers come before text and text before blobs, text
+// by its bytes. Negative, 0 or positive.
+std::optional<int> sqlCompare(const corvane::Variant& a, const corvane::Variant& b);
+inline bool sqlEquals(const corvane::Variant& v, double x) { return sqlCompare(v, corvane::Variant(x)) == 0; }
+inline bool sqlDiffers(const corvane::Variant& v, double x) {
+    const auto c = sqlCompare(v, corvane::Variant(x));
+    return c && *c != 0;
+}
+inline bool sqlLess(const corvane::Variant& a, const corvane::Variant& b) {
+    const auto c = sqlCompare(a, b);
+    return c && *c < 0;
+}
 
 }  // namespace corvane::season::detail
 

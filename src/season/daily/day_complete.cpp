@@ -25,6 +25,7 @@
 #include "season/daily/daily_services.h"
 #include "season/daily/league_calendar.h"
 #include "season/daily/rest_day.h"
+#include "season/daily/transaction_ledger.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/teamstate/team_game_state.h"
 
@@ -41,8 +42,6 @@ constexpr std::int32_t kSeasonGames = corvane::core::CWorldInfo::kFullSeasonGame
 // A season this short has no all-star break.
 constexpr std::int32_t kShortestSeason = 5;
 constexpr std::int32_t kRequestedEval = -1;
-constexpr std::int32_t kTransactionTrade = 1;
-constexpr std::int32_t kTransactionSigning = 4;
 // Backups "often" (every 40 games) rather than at the season's end only.
 constexpr std::int32_t kBackupOften = 1;
 constexpr const char* kShortListPrompt =
@@ -72,16 +71,13 @@ void markLineupRebuild(std::int32_t teamID) {
     due[static_cast<std::size_t>(teamID)] = true;
 }
 
-// teamValues: the values of the team condition's parameters.
-std::int32_t transactionsThisYear(std::int32_t type, const char* teamCondition, const std::vector<Variant>& teamValues,
-                                  const char* extra) {
+// The ledger's rows of the type this year that pass the test.
+template <class Test>
+std::int32_t ledgerCountThisYear(std::int32_t type, Test test) {
     const std::int32_t year = modGlobals::getCurrentDate(true).year;
-    std::vector<Variant> params{type};
-    params.insert(params.end(), teamValues.begin(), teamValues.end());
-    params.emplace_back(year);
-    return wholeOrZero(scalar(std::string("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ? AND ") +
-                                  teamCondition + " AND YearNumber = ?" + extra,
-                              params));
+    std::int32_t n = 0;
+    for (const auto& [sequence, row] : ledgerRows(type)) n += row.inYear(year) && test(row);
+    return n;
 }
 
 struct TeamRow {
@@ -124,12 +120,13 @@ bool CDayCompleteHelper::gmStateChangeNeedsEval(std::int32_t newState, std::int3
 }
 
 bool CDayCompleteHelper::hasReachedTradeLimit(std::int32_t teamID) {
-    return transactionsThisYear(kTransactionTrade, "(SourceTeamID = ? OR TargetTeamID = ?)", {teamID, teamID}, "") >= kTradeLimit;
+    return ledgerCountThisYear(kLedgerTrade, [&](const LedgerRow& r) { return r.involves(teamID); }) >= kTradeLimit;
 }
 
 bool CDayCompleteHelper::hasReachedSigningLimit(std::int32_t teamID) {
-    return transactionsThisYear(kTransactionSigning, "(SourceTeamID = ?)", {teamID}, " AND RoundDrafted = -1") >=
-           kSigningLimit;
+    return ledgerCountThisYear(kLedgerSigning, [&](const LedgerRow& r) {
+               return r.from(teamID) && sqlEquals(r.roundDrafted, -1);
+           }) >= kSigningLimit;
 }
 
 void CDayCompleteHelper::signFreeAgent(std::int32_t teamID, std::int32_t playerID) {

@@ -57,6 +57,14 @@ TEST_F(DayCompleteTest, TradeAndSigningLimitsCountThisYearsLedger) {
     EXPECT_FALSE(h.hasReachedSigningLimit(2));
     addTransactions(4, 2, 0, kYear, -1, 1);
     EXPECT_TRUE(h.hasReachedSigningLimit(2));
+
+    // A row rewritten or removed counts as it now stands.
+    exec("UPDATE Transactions SET TransactionType = 7 WHERE TransactionType = 1 AND SourceTeamID = 4");
+    EXPECT_FALSE(h.hasReachedTradeLimit(1));
+    exec("UPDATE Transactions SET YearNumber = ? WHERE TransactionType = 1 AND YearNumber = ?", {kYear, kYear - 1});
+    EXPECT_TRUE(h.hasReachedTradeLimit(3));
+    exec("DELETE FROM Transactions WHERE TransactionType = 4 AND RoundDrafted = -1");
+    EXPECT_FALSE(h.hasReachedSigningLimit(2));
 }
 
 TEST_F(DayCompleteTest, OutsideTheRegularSeasonOnlyTheDailyUpkeepRuns) {

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -179,6 +183,57 @@ std::int32_t restAfterDayOff(std::int32_t rest, std::int32_t durability, std::in
     return std::min(whole(rest + (durability - rest) * factor), durability);
 }
 
+namespace {
+
+// The daily passes' columns of every player, kept between days: each pass
+// would otherwise read the whole wide player table every day for the few
+// pitchers short of their pitches and the few players hurt.
+struct DailyPlayerRow {
+    Variant primaryPos, avail, pitches, pitcherClass, playLevel, injurySeverity;
+};
+
+constexpr const char* kDailyPlayerRowsKey = "season_daily_player_rows";
+
+const std::map<std::int64_t, DailyPlayerRow>& dailyPlayerRows() {
+    return keptTableRows<DailyPlayerRow>(
+        kDailyPlayerRowsKey, "Player",
+        {"PlayerID", "PrimaryPos", "AvailPitches", "Pitches", "PitcherClass", "PlayLevel", "InjurySeverity"},
+        "SELECT PlayerID,PrimaryPos,AvailPitches,Pitches,PitcherClass,PlayLevel,InjurySeverity FROM Player", "",
+        [](const dao::Recordset& rs) {
+            return DailyPlayerRow{rs.getValue(1), rs.getValue(2), rs.getValue(3),
+                                  rs.getValue(4), rs.getValue(5), rs.getValue(6)};
+        });
+}
+
+// The players whose kept row passes the test, in PlayerID order.
+template <class Test>
+std::vector<std::int32_t> dailyPlayersWhere(Test test) {
+    std::vector<std::int32_t> ids;
+    for (const auto& [id, r] : dailyPlayerRows()) {
+        if (test(r)) ids.push_back(static_cast<std::int32_t>(id));
+    }
+    return ids;
+}
+
+// Each player's first staff role by rowid (a staff row without a role reads
+// 0), kept while the staff table is unwritten.
+const std::unordered_map<std::int64_t, std::int32_t>& firstStaffRoles() {
+    dao::Database& db = assocDb();
+    auto& kept = corvane::core::keptRows<std::optional<std::unordered_map<std::int64_t, std::int32_t>>>(
+        modGlobals::assocCache(), "season_first_staff_roles", &db, db.tableVersion("PitchingStaffRoles"));
+    if (kept) return *kept;
+    kept.emplace();
+    Rs rs(query("SELECT PlayerID, IFNULL(Role, 0) FROM PitchingStaffRoles ORDER BY rowid"));
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const Variant player = rs->getValue(0);
+        if (!player.isNumeric()) continue;
+        kept->emplace(player.toInt64(), wholeOrZero(rs->getValue(1)));
+    }
+    return *kept;
+}
+
+}  // namespace
+
 void CRestDay::recoverPitchers(std::int32_t) {
     const auto& t = corvane::sim::tunables();
     struct Row {
@@ -188,18 +243,14 @@ void CRestDay::recoverPitchers(std::int32_t) {
     // index finds it; a staff row without a role reads 0, no row Null); a
     // pitcher without one recovers by his class.
     std::vector<Row> rows;
-    {
-        Rs rs(query("SELECT PlayerID,AvailPitches,Pitches,PitcherClass,"
-                    "(SELECT IFNULL(r.Role, 0) FROM PitchingStaffRoles AS r WHERE r.PlayerID = Player.PlayerID "
-                    "ORDER BY r.rowid LIMIT 1) "
-                    "FROM Player WHERE (PrimaryPos = 1) AND (AvailPitches < Pitches)"));
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            const Variant role = rs->getValue(4);
-            const bool staffed = !role.isNull() && !role.isEmpty();
-            rows.push_back({wholeOrZero(rs->getValue(0)), wholeOrZero(rs->getValue(1)), wholeOrZero(rs->getValue(2)),
-                            staffed ? wholeOrZero(role) : wholeOrZero(rs->getValue(3))});
-        }
+    const auto& roles = firstStaffRoles();
+    for (const auto& [id, r] : dailyPlayerRows()) {
+        if (!sqlEquals(r.primaryPos, 1) || !sqlLess(r.avail, r.pitches)) continue;
+        const auto role = roles.find(id);
+        rows.push_back({static_cast<std::int32_t>(id), wholeOrZero(r.avail), wholeOrZero(r.pitches),
+                        role != roles.end() ? role->second : wholeOrZero(r.pitcherClass)});
     }
+    std::unordered_map<std::int32_t, std::int32_t> written;
     dao::Transaction change(assocDb());
     for (const auto& r : rows) {
         double gained = 0;
@@ -218,7 +269,16 @@ void CRestDay::recoverPitchers(std::int32_t) {
         // A wide row rewritten to the same value costs the same as a change.
         if (value == r.avail) continue;
         execute("UPDATE Player SET AvailPitches = ? WHERE PlayerID = ?", {Variant(value), Variant(r.id)});
+        written.emplace(r.id, value);
     }
+    // Only these updates ran since the rows were read: the kept copy takes
+    // the values written rather than reading the rows again.
+    patchKeptTableRows<DailyPlayerRow>(kDailyPlayerRowsKey, [&](std::int64_t id, DailyPlayerRow& row) {
+        const auto at = written.find(static_cast<std::int32_t>(id));
+        if (at == written.end()) return false;
+        row.avail = Variant(at->second);
+        return true;
+    });
     change.commit();
 }
 
@@ -268,7 +328,8 @@ void CRestDay::advanceInjuries(bool bBothPasses) {
     // Only the rows present when the pass began: a new stint replaces a row.
     for (const std::int32_t id : playerIDs("SELECT PlayerID FROM DisabledList")) advancePlayer(id, true, bBothPasses);
     if (bBothPasses) {
-        for (const std::int32_t id : playerIDs("SELECT PlayerID FROM Player WHERE InjurySeverity > 0")) {
+        const auto hurt = dailyPlayersWhere([](const DailyPlayerRow& r) { return sqlLess(Variant(0), r.injurySeverity); });
+        for (const std::int32_t id : hurt) {
             advancePlayer(id, false, bBothPasses);
         }
     }
@@ -277,8 +338,9 @@ void CRestDay::advanceInjuries(bool bBothPasses) {
 
 void CRestDay::advanceMinorLeagueInjuries() {
     using corvane::core::kRsPlayer;
-    const auto ids = playerIDs(
-        "SELECT Player.PlayerID FROM Player WHERE (PlayLevel <> 0) AND (PlayLevel <> 2) AND (InjurySeverity <> 0)");
+    const auto ids = dailyPlayersWhere([](const DailyPlayerRow& r) {
+        return sqlDiffers(r.playLevel, 0) && sqlDiffers(r.playLevel, 2) && sqlDiffers(r.injurySeverity, 0);
+    });
     dao::Transaction change(assocDb());
     for (const std::int32_t id : ids) {
         auto& inj = injury();

@@ -6,6 +6,7 @@
 #include "core/message_service.h"
 #include "records/lookups.h"
 #include "season/daily/daily_fixture.h"
+#include "season/daily/daily_internal.h"
 #include "season/daily/daily_services.h"
 #include "sim/model/injury.h"
 #include "sim/model/engine_tunables.h"
@@ -63,6 +64,51 @@ TEST_F(RestDayTest, PitchRecoveryByRoleRoundedAndLimited) {
         }
         corvane::season::CRestDay().recoverPitchers(1);
         EXPECT_EQ(avail(1), c.expected) << c.pitcherClass << "/" << c.staffRole << " " << c.availBefore;
+    }
+}
+
+// The pass keeps the players' rows between days: what games and moves write
+// in between is what the next pass reads.
+TEST_F(RestDayTest, PitchRecoveryReadsTheWritesSinceThePreviousPass) {
+    exec("DELETE FROM PitchingStaffRoles");
+    exec("UPDATE Player SET PrimaryPos = 1, PitcherClass = 1, Pitches = 100, AvailPitches = 40 WHERE PlayerID = 1");
+    exec("UPDATE Player SET PrimaryPos = 1, PitcherClass = 2, Pitches = 100, AvailPitches = 100 WHERE PlayerID = 2");
+    corvane::season::CRestDay().recoverPitchers(1);
+    EXPECT_EQ(avail(1), 62);
+    EXPECT_EQ(avail(2), 100);
+
+    exec("UPDATE Player SET AvailPitches = 50 WHERE PlayerID = 2");  // he pitched
+    exec("INSERT INTO PitchingStaffRoles (PlayerID, Role) VALUES (2, 3)");
+    exec("UPDATE Player SET PrimaryPos = 7, AvailPitches = 30 WHERE PlayerID = 1");  // no pitcher any more
+    corvane::season::CRestDay().recoverPitchers(1);
+    EXPECT_EQ(avail(1), 30);
+    EXPECT_EQ(avail(2), 80);  // a closer now: 50 + 30
+
+    // Nothing written since: the pass goes on from its own values.
+    corvane::season::CRestDay().recoverPitchers(1);
+    EXPECT_EQ(avail(2), 100);  // 80 + 30, capped
+    EXPECT_EQ(avail(1), 30);
+}
+
+// The kept rows are filtered as the statements filtered them: the order of
+// stored values is the database's own.
+TEST_F(RestDayTest, KeptRowsCompareStoredValuesAsTheDatabaseDoes) {
+    using corvane::Variant;
+    const Variant values[] = {Variant(corvane::Null), Variant(std::int64_t{0}), Variant(std::int64_t{2}),
+                              Variant(2.0), Variant(1.5), Variant(-3.25), Variant(std::string("2")),
+                              Variant(std::string("abc")), Variant(std::string(""))};
+    const auto show = [](const Variant& v) { return v.isNull() ? std::string("NULL") : v.toText(); };
+    for (const Variant& a : values) {
+        for (const Variant& b : values) {
+            const Variant want = scalar("SELECT CASE WHEN ? < ? THEN -1 WHEN ? > ? THEN 1 WHEN ? = ? THEN 0 END",
+                                        {a, b, a, b, a, b});
+            const std::optional<int> got = corvane::season::detail::sqlCompare(a, b);
+            if (want.isNull()) {
+                EXPECT_FALSE(got.has_value()) << show(a) << " " << show(b);
+            } else {
+                EXPECT_EQ(got, want.toLong()) << show(a) << " " << show(b);
+            }
+        }
     }
 }
 

@@ -1,0 +1,91 @@
+// Some columns of a table's rows kept in memory between passes (see below).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "platform/base/error.h"
+#include "platform/base/variant.h"
+#include "platform/dao/dao.h"
+#include "season/daily/key_chunks.h"
+
+namespace corvane::season {
+
+// Some columns of a table's rows, kept in the association's cache by rowid
+// between passes and read again by row where a write touched those columns:
+// a pass that asks many times a day would otherwise read the table each time.
+template <class Row>
+struct KeptTableRows : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> watch;
+    std::map<std::int64_t, Row> rows;
+};
+
+// `select` reads the rowid first and then the watched columns, without a
+// WHERE; `where` is the condition of the rows kept; `read` makes a Row of a
+// recordset's row.
+template <class Row, class Read>
+const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::string_view table,
+                                                 const std::vector<std::string>& columns, const std::string& select,
+                                                 const std::string& where, Read read) {
+    auto& open = modGlobals::g().assocDb;
+    if (!open) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
+    dao::Database& db = *open;
+    auto kept = corvane::core::cachedObject<KeptTableRows<Row>>(modGlobals::assocCache(), key);
+    dao::RowWatch::Changes changed;
+    if (kept->db != &db || !kept->watch) {
+        kept->db = &db;
+        kept->watch = db.watchRows(table, columns);
+        changed.all = true;
+    } else {
+        changed = kept->watch->take();
+    }
+    auto readAll = [&](const std::string& sql, const std::vector<corvane::Variant>& params) {
+        corvane::core::ScopedClose rs(
+            modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params));
+        for (; !rs->IsEOF(); rs->MoveNext()) kept->rows[rs->getValue(0).toInt64()] = read(*rs);
+    };
+    try {
+        if (changed.all) {
+            kept->rows.clear();
+            readAll(select + (where.empty() ? "" : " WHERE (" + where + ")"), {});
+        } else if (!changed.rows.empty()) {
+            for (const std::int64_t id : changed.rows) kept->rows.erase(id);
+            const std::string byRow = select + " WHERE " + (where.empty() ? "" : "(" + where + ") AND ") + "rowid IN ";
+            forEachKeyChunk(changed.rows, [&](const std::string& marks, const std::vector<corvane::Variant>& keys) {
+                readAll(byRow + marks, keys);
+            });
+        }
+    } catch (...) {
+        // Half read: the next look reads everything again.
+        kept->watch.reset();
+        throw;
+    }
+    return kept->rows;
+}
+
+// After the caller's own writes to kept rows (and no other write since the
+// last look): `patch(rowid, row)` brings each row written to what was
+// written instead of a read again; a row it did not write (false) leaves
+// the copy to be read whole at the next look.
+template <class Row, class Patch>
+void patchKeptTableRows(std::string_view key, Patch patch) {
+    auto kept = corvane::core::cachedObject<KeptTableRows<Row>>(modGlobals::assocCache(), key);
+    if (!kept->watch) return;
+    const dao::RowWatch::Changes changed = kept->watch->take();
+    bool whole = changed.all;
+    for (std::size_t i = 0; !whole && i < changed.rows.size(); ++i) {
+        const auto at = kept->rows.find(changed.rows[i]);
+        whole = at == kept->rows.end() || !patch(at->first, at->second);
+    }
+    if (whole) kept->watch.reset();
+}
+
+}  // namespace corvane::season
