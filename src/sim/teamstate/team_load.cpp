@@ -185,7 +185,6 @@ constexpr const char* kConditionKey = "CTeamGameState::keptCondition";
 constexpr const char* kRostersKey = "CTeamGameState::keptRosters";
 constexpr const char* kChangingRowsKey = "CTeamGameState::changingRows";
 constexpr const char* kPlayerTeamsKey = "CTeamGameState::playerTeams";
-constexpr const char* kStaffRowsKey = "CTeamGameState::staffRows";
 constexpr const char* kTeamPlayerTable = "TeamPlayer";
 constexpr const char* kStaffTable = "PitchingStaffRoles";
 constexpr const char* kHintsTable = "AIHints";
@@ -251,15 +250,20 @@ KeptCondition& keptCondition(corvane::core::CAssocCache& cache) {
 }
 
 // A table recordset kept in the cache under the key, on the index.
-dao::Recordset& tableRecordset(corvane::core::CAssocCache& cache, const std::string& key, const char* table,
-                               const char* index) {
+std::shared_ptr<dao::Recordset> tableRecordset(corvane::core::CAssocCache& cache, const std::string& key,
+                                               const char* table, const char* index) {
     auto rows = cache.getObjectAs<dao::Recordset>(key);
     if (!rows) {
         rows = modGlobals::openAssocRecordset(table, dao::dbOpenTable, 0);
         rows->setIndex(index);
         cache.addObject(key, rows);
     }
-    return *rows;
+    return rows;
+}
+
+// The Player table by PlayerID, kept in the cache under the key.
+std::shared_ptr<dao::Recordset> playerTable(corvane::core::CAssocCache& cache, const std::string& key) {
+    return tableRecordset(cache, key, "Player", "PrimaryKey");
 }
 
 // The kept rosters less the clubs whose roster a write since the last look
@@ -300,7 +304,7 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
     };
 
     if (!players.rows.empty()) {
-        dao::Recordset& teams = tableRecordset(cache, kPlayerTeamsKey, kTeamPlayerTable, "PlayerID");
+        dao::Recordset& teams = *tableRecordset(cache, kPlayerTeamsKey, kTeamPlayerTable, "PlayerID");
         const int teamPlayer = teams.ordinalOf("PlayerID");
         const int teamClub = teams.ordinalOf("TeamID");
         for (const std::int64_t row : players.rows) {
@@ -313,20 +317,12 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
                 gone.insert(loadsupport::longOrZero(teams.getValue(teamClub)));
         }
     }
-    if (!staff.rows.empty()) {
-        dao::Recordset& roles = tableRecordset(cache, kStaffRowsKey, kStaffTable, "PlayerID");
-        const int rolePlayer = roles.ordinalOf("PlayerID");
-        for (const std::int64_t row : staff.rows) {
-            dropHolders(byStaffRow, row);
-            // A row that is now a kept pitcher's may come before the one he had.
-            try {
-                roles.setBookmark(row);
-            } catch (const dao::Error& e) {
-                if (e.number() != dao::errnum::kInvalidBookmark) throw;
-                continue;  // deleted
-            }
-            dropHolders(byPlayer, loadsupport::longOrZero(roles.getValue(rolePlayer)));
-        }
+    for (const std::int64_t row : staff.rows) {
+        dropHolders(byStaffRow, row);
+        // A row that is now a kept pitcher's may come before the one he had;
+        // a deleted one has no player now.
+        loadsupport::QueryRows now("SELECT PlayerID FROM PitchingStaffRoles WHERE rowid = ?", {corvane::Variant(row)});
+        if (!now.empty()) dropHolders(byPlayer, loadsupport::longOrZero(now->getValue(0)));
     }
     for (const std::int32_t club : gone) kept->clubs.erase(club);
     return *kept;
@@ -341,17 +337,6 @@ HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
         for (; !rows->IsEOF(); rows->MoveNext()) held.players.insert(rows->get("PlayerID").toLong());
     }
     return held;
-}
-
-// The Player table by PlayerID, kept in the cache under the key.
-std::shared_ptr<dao::Recordset> playerTable(corvane::core::CAssocCache& cache, const std::string& key) {
-    auto rows = cache.getObjectAs<dao::Recordset>(key);
-    if (!rows) {
-        rows = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
-        rows->setIndex("PrimaryKey");
-        cache.addObject(key, rows);
-    }
-    return rows;
 }
 
 // The roster query: the club's active major-league players with the
