@@ -501,11 +501,14 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         if (std::all_of(it->second.players.begin(), it->second.players.end(), reread)) known = it->second;
     }
 
+    // A row read from the table: its kept columns, and all of them once the
+    // staff was rebuilt (one array for the load, not one a row).
+    PlayerValues v;
+
     // One roster row: its changing columns as the query or the kept rows
     // give them, and the pitcher's staff role when it is known.
     auto addRow = [&](std::int32_t playerID, const ChangingValues& changingRow, std::optional<std::int32_t> knownRole) {
         // 6.
-        PlayerValues v;
         std::array<corvane::Variant, kKeptColumns>* keptRow = nullptr;
         if (!rebuilt) {
             auto it = kept.find(playerID);
