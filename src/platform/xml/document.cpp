@@ -361,6 +361,8 @@ bool Document::saveFile(const std::string& path) const {
 
 bool Document::hasRoot() const { return static_cast<bool>(data_->doc.document_element()); }
 
+std::pair<std::uint64_t, std::uint64_t> Document::revision() const { return {data_->serial, data_->generation}; }
+
 Node Document::documentElement() const {
     return DocumentData::wrap(data_, data_->doc.document_element());
 }

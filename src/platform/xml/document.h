@@ -3,10 +3,12 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pugi {
@@ -106,6 +108,9 @@ public:
     std::string toString() const;
 
     bool hasRoot() const;
+    // The tree and how often it was changed through a node: what was read
+    // from the document still holds while both stay.
+    std::pair<std::uint64_t, std::uint64_t> revision() const;
     Node documentElement() const;
     Node selectSingleNode(const std::string& xpath) const;
     std::vector<Node> selectNodes(const std::string& xpath) const;

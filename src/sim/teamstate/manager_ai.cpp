@@ -1,5 +1,7 @@
 #include "sim/teamstate/manager_ai.h"
 
+#include <array>
+#include <map>
 #include <string_view>
 #include <utility>
 
@@ -58,7 +60,7 @@ corvane::xml::Node settingsElement(const std::string& xpath) {
 }
 
 // "v" followed by the style written as a decimal number.
-std::string styleAttribute(const Variant& style) { return "v" + std::to_string(style.toLong()); }
+std::string styleAttribute(std::int32_t style) { return "v" + std::to_string(style); }
 
 Variant readSetting(const std::string& xpath, const std::string& attribute, int kind) {
     return modHTML::getXMLAttribute(settingsElement(xpath), attribute, kind, "");
@@ -113,8 +115,72 @@ void CManagerAI::init(std::int32_t teamID, std::shared_ptr<CGameLog> gameLog, bo
     loadTuning();
 }
 
+namespace {
+
+// The tuning a manager of these styles reads from the settings, kept while
+// the document is unwritten: every game reads it for both managers.
+struct ManagerTuning {
+    corvane::Variant basePinchRun, cancelPinchRun, steal, ibb, sac, hitAndRun, defensiveSubs;
+    std::array<std::int32_t, CManagerAI::kInnings + 1> pinchHitChanceByInning{};
+};
+using TuningStyles = std::array<std::int32_t, 6>;  // pinch run, steal, IBB, sacrifice, hit and run, defensive subs
+
+ManagerTuning readTuning(const TuningStyles& style) {
+    ManagerTuning t;
+    const std::string pinchRun = styleAttribute(style[0]);
+    t.basePinchRun = readSetting("//BASE_PINCH_RUN_MOD", pinchRun, kNumber);
+    t.cancelPinchRun = readSetting("//CANCEL_PINCH_RUN_IF_AHEAD_BY", pinchRun, kNumber);
+    for (std::int32_t i = 1; i <= CManagerAI::kInnings; ++i) {
+        t.pinchHitChanceByInning[static_cast<std::size_t>(i)] =
+            wholeSetting("//BASE_PINCH_HIT_CHANCE_BY_INNING", "v" + std::to_string(i));
+    }
+    t.steal = readSetting("//BASE_STEAL_ADJ", styleAttribute(style[1]), kText).toText();
+    const std::string ibb = readSetting("//IBB_ADJ", styleAttribute(style[2]), kText).toText();
+    double ibbAdjust = 0;
+    if (!ibb.empty()) {
+        const auto parsed = modGlobals::parseLocaleNumber(ibb);
+        if (!parsed) {
+            throw corvane::Error(corvane::err::kTypeMismatch,
+                                 "Type mismatch: engine setting //IBB_ADJ is not a number: " + ibb);
+        }
+        ibbAdjust = *parsed;
+    }
+    t.ibb = ibbAdjust;
+    t.sac = wholeSetting("//BASE_SAC_ADJ", styleAttribute(style[3]));
+    t.hitAndRun = wholeSetting("//HIT_AND_RUN_ADJ", styleAttribute(style[4]));
+    t.defensiveSubs = wholeSetting("//DEFENSIVE_SUBS_ADJ", styleAttribute(style[5]));
+    return t;
+}
+
+const ManagerTuning& tuningFor(const TuningStyles& style) {
+    struct Kept {
+        const corvane::xml::Document* doc = nullptr;
+        std::pair<std::uint64_t, std::uint64_t> revision;
+        std::map<TuningStyles, ManagerTuning> byStyle;
+    };
+    static Kept kept;
+    const auto& doc = modGlobals::g().engineSettings;
+    const auto revision = doc ? doc->revision() : std::pair<std::uint64_t, std::uint64_t>{};
+    if (kept.doc != doc.get() || kept.revision != revision) {
+        kept.doc = doc.get();
+        kept.revision = revision;
+        kept.byStyle.clear();
+    }
+    if (auto it = kept.byStyle.find(style); it != kept.byStyle.end()) return it->second;
+    return kept.byStyle.emplace(style, readTuning(style)).first->second;
+}
+
+// The pinch-hit keys and the earliest pinch-run inning of each style, as
+// first read while the association cache lives.
+struct PinchKeys : corvane::Object {
+    std::map<std::pair<mgrTendencies, std::int32_t>, corvane::Variant> rows;
+};
+constexpr const char* kPinchKeysKey = "CManagerAI::pinchKeys";
+
+}  // namespace
+
 void CManagerAI::loadTuning() {
-    auto& cache = assocCache();
+    auto& pinchKeys = *corvane::core::cachedObject<PinchKeys>(assocCache(), kPinchKeysKey);
     // The pinch-hit keys and the earliest pinch-run inning are shared by
     // every team of the same style through the association cache.
     struct CachedKey {
@@ -129,43 +195,30 @@ void CManagerAI::loadTuning() {
         {mgr_EarliestInningPinchRun, "//MIN_PINCH_RUN_INNING", mgr_autoPinchRun},
     };
     for (const auto& k : kCached) {
-        const Variant& style = settings_[k.style];
-        const std::string key = k.xpath + std::to_string(style.toLong());
-        if (const Variant* held = cache.findValue(key)) {
-            settings_[k.slot] = *held;
-        } else {
-            settings_[k.slot] = readSetting(k.xpath, styleAttribute(style), kNumber);
-            cache.addValue(key, settings_[k.slot]);
+        const std::int32_t style = settings_[k.style].toLong();
+        auto [it, added] = pinchKeys.rows.try_emplace({k.slot, style});
+        if (added) {
+            try {
+                it->second = readSetting(k.xpath, styleAttribute(style), kNumber);
+            } catch (...) {
+                pinchKeys.rows.erase(it);
+                throw;
+            }
         }
+        settings_[k.slot] = it->second;
     }
-    const std::string pinchRun = styleAttribute(settings_[mgr_autoPinchRun]);
-    settings_[mgr_BasePinchRunModifier] = readSetting("//BASE_PINCH_RUN_MOD", pinchRun, kNumber);
-    settings_[mgr_CancelPinchRunIfAheadBy] = readSetting("//CANCEL_PINCH_RUN_IF_AHEAD_BY", pinchRun, kNumber);
-
-    for (std::int32_t i = 1; i <= kInnings; ++i) {
-        pinchHitChanceByInning_[static_cast<std::size_t>(i)] =
-            wholeSetting("//BASE_PINCH_HIT_CHANCE_BY_INNING", "v" + std::to_string(i));
-    }
-
-    settings_[mgr_StealBaseAdjustment] =
-        readSetting("//BASE_STEAL_ADJ", styleAttribute(settings_[mgr_autoSteal]), kText).toText();
-    const std::string ibb = readSetting("//IBB_ADJ", styleAttribute(settings_[mgr_autoIBB]), kText).toText();
-    double ibbAdjust = 0;
-    if (!ibb.empty()) {
-        const auto parsed = modGlobals::parseLocaleNumber(ibb);
-        if (!parsed) {
-            throw corvane::Error(corvane::err::kTypeMismatch,
-                                 "Type mismatch: engine setting //IBB_ADJ is not a number: " + ibb);
-        }
-        ibbAdjust = *parsed;
-    }
-    settings_[mgr_IBBBaseAdjustment] = ibbAdjust;
-    settings_[mgr_SacBaseAdjustment] =
-        wholeSetting("//BASE_SAC_ADJ", styleAttribute(settings_[mgr_autoSacrafice]));
-    settings_[mgr_HitAndRunAdjustment] =
-        wholeSetting("//HIT_AND_RUN_ADJ", styleAttribute(settings_[mgr_autoHitAndRun]));
-    settings_[mgr_DefensiveSubs] =
-        wholeSetting("//DEFENSIVE_SUBS_ADJ", styleAttribute(settings_[mgr_DefensiveSubs]));
+    const ManagerTuning& t =
+        tuningFor({settings_[mgr_autoPinchRun].toLong(), settings_[mgr_autoSteal].toLong(),
+                   settings_[mgr_autoIBB].toLong(), settings_[mgr_autoSacrafice].toLong(),
+                   settings_[mgr_autoHitAndRun].toLong(), settings_[mgr_DefensiveSubs].toLong()});
+    settings_[mgr_BasePinchRunModifier] = t.basePinchRun;
+    settings_[mgr_CancelPinchRunIfAheadBy] = t.cancelPinchRun;
+    pinchHitChanceByInning_ = t.pinchHitChanceByInning;
+    settings_[mgr_StealBaseAdjustment] = t.steal;
+    settings_[mgr_IBBBaseAdjustment] = t.ibb;
+    settings_[mgr_SacBaseAdjustment] = t.sac;
+    settings_[mgr_HitAndRunAdjustment] = t.hitAndRun;
+    settings_[mgr_DefensiveSubs] = t.defensiveSubs;
 }
 
 std::int32_t CManagerAI::pinchHitChanceByInning(std::int32_t inning) const {

@@ -184,6 +184,7 @@ constexpr const char* kKeptColumnsKey = "CTeamGameState::keptPlayers";
 constexpr const char* kConditionKey = "CTeamGameState::keptCondition";
 constexpr const char* kRostersKey = "CTeamGameState::keptRosters";
 constexpr const char* kChangingRowsKey = "CTeamGameState::changingRows";
+constexpr const char* kPlayerTeamsKey = "CTeamGameState::playerTeams";
 constexpr const char* kTeamPlayerTable = "TeamPlayer";
 constexpr const char* kStaffTable = "PitchingStaffRoles";
 constexpr const char* kHintsTable = "AIHints";
@@ -201,15 +202,25 @@ using ChangingValues = std::array<corvane::Variant, kChangingColumns>;
 using KeptCondition = std::unordered_map<std::int32_t, ChangingValues>;
 
 // A club's roster as the roster query gave it, in its order, with each
-// pitcher's staff role: kept while TeamPlayer and the staff are unwritten,
-// and no Player row changed its level or disabled flag.
+// pitcher's staff role and the rowid of the staff row it came from: kept
+// while TeamPlayer is unwritten and no write touched the membership of one
+// of its players or the staff row of one of its pitchers.
 struct KeptRoster {
     std::uint64_t teamPlayers = 0;
-    std::uint64_t staff = 0;
     std::vector<std::int32_t> players;
     std::vector<std::optional<std::int32_t>> roles;  // none for a position player
+    std::vector<std::int64_t> staffRows;             // of the pitchers with a role
 };
-using KeptRosters = std::unordered_map<std::int32_t, KeptRoster>;
+
+// The kept rosters by club, and the watches that tell which clubs a write
+// may have changed: one club's roster moves or staff rebuild leaves the
+// others kept.
+struct KeptRosters : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> membership;  // Player's level and disabled flag
+    std::shared_ptr<dao::RowWatch> staffRows;   // PitchingStaffRoles' player and role
+    std::unordered_map<std::int32_t, KeptRoster> clubs;
+};
 
 // The players with at least one hint row, while the hints are unwritten:
 // what CPlayerAIHints::load would find for each.
@@ -238,10 +249,83 @@ KeptCondition& keptCondition(corvane::core::CAssocCache& cache) {
                                                   changingColumnNames(), corvane::core::KeptBy::Rowid);
 }
 
+// A table recordset kept in the cache under the key, on the index.
+std::shared_ptr<dao::Recordset> tableRecordset(corvane::core::CAssocCache& cache, const std::string& key,
+                                               const char* table, const char* index) {
+    auto rows = cache.getObjectAs<dao::Recordset>(key);
+    if (!rows) {
+        rows = modGlobals::openAssocRecordset(table, dao::dbOpenTable, 0);
+        rows->setIndex(index);
+        cache.addObject(key, rows);
+    }
+    return rows;
+}
+
+// The Player table by PlayerID, kept in the cache under the key.
+std::shared_ptr<dao::Recordset> playerTable(corvane::core::CAssocCache& cache, const std::string& key) {
+    return tableRecordset(cache, key, "Player", "PrimaryKey");
+}
+
+// The kept rosters less the clubs whose roster a write since the last look
+// may have changed: a player's club when his level or disabled flag moved
+// (the one that kept him and the one he is on now) and a pitcher's club when
+// a staff row that is or was his was written.
 KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
-    static const std::vector<std::string> membership{"PlayLevel", "Disabled"};
-    return corvane::core::keptRows<KeptRosters>(cache, kRostersKey, *modGlobals::g().assocDb, "Player", membership,
-                                                corvane::core::KeptBy::Whole);
+    dao::Database& db = *modGlobals::g().assocDb;
+    auto kept = corvane::core::cachedObject<KeptRosters>(cache, kRostersKey);
+    if (kept->db != &db || !kept->membership || !kept->staffRows) {
+        kept->db = &db;
+        kept->membership = db.watchRows("Player", {"PlayLevel", "Disabled"});
+        kept->staffRows = db.watchRows(kStaffTable, {"PlayerID", "Role"});
+        kept->clubs.clear();
+        return *kept;
+    }
+    const dao::RowWatch::Changes players = kept->membership->take();
+    const dao::RowWatch::Changes staff = kept->staffRows->take();
+    if (players.all || staff.all) {
+        kept->clubs.clear();
+        return *kept;
+    }
+    if (kept->clubs.empty() || (players.rows.empty() && staff.rows.empty())) return *kept;
+
+    // Who and which staff rows each kept roster holds, sorted for look-ups.
+    std::vector<std::pair<std::int64_t, std::int32_t>> byPlayer, byStaffRow;
+    for (const auto& [club, roster] : kept->clubs) {
+        for (const std::int32_t id : roster.players) byPlayer.emplace_back(id, club);
+        for (const std::int64_t row : roster.staffRows) byStaffRow.emplace_back(row, club);
+    }
+    std::sort(byPlayer.begin(), byPlayer.end());
+    std::sort(byStaffRow.begin(), byStaffRow.end());
+    std::unordered_set<std::int32_t> gone;
+    auto dropHolders = [&gone](const std::vector<std::pair<std::int64_t, std::int32_t>>& held, std::int64_t key) {
+        for (auto it = std::lower_bound(held.begin(), held.end(), std::make_pair(key, INT32_MIN));
+             it != held.end() && it->first == key; ++it)
+            gone.insert(it->second);
+    };
+
+    if (!players.rows.empty()) {
+        dao::Recordset& teams = *tableRecordset(cache, kPlayerTeamsKey, kTeamPlayerTable, "PlayerID");
+        const int teamPlayer = teams.ordinalOf("PlayerID");
+        const int teamClub = teams.ordinalOf("TeamID");
+        for (const std::int64_t row : players.rows) {
+            dropHolders(byPlayer, row);
+            // A player called up or back from the disabled list joins his club.
+            const corvane::Variant id(static_cast<std::int32_t>(row));
+            for (teams.Seek("=", id);
+                 !teams.NoMatch() && !teams.IsEOF() && loadsupport::longOrZero(teams.getValue(teamPlayer)) == row;
+                 teams.MoveNext())
+                gone.insert(loadsupport::longOrZero(teams.getValue(teamClub)));
+        }
+    }
+    for (const std::int64_t row : staff.rows) {
+        dropHolders(byStaffRow, row);
+        // A row that is now a kept pitcher's may come before the one he had;
+        // a deleted one has no player now.
+        loadsupport::QueryRows now("SELECT PlayerID FROM PitchingStaffRoles WHERE rowid = ?", {corvane::Variant(row)});
+        if (!now.empty()) dropHolders(byPlayer, loadsupport::longOrZero(now->getValue(0)));
+    }
+    for (const std::int32_t club : gone) kept->clubs.erase(club);
+    return *kept;
 }
 
 HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
@@ -253,17 +337,6 @@ HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
         for (; !rows->IsEOF(); rows->MoveNext()) held.players.insert(rows->get("PlayerID").toLong());
     }
     return held;
-}
-
-// The Player table by PlayerID, kept in the cache under the key.
-std::shared_ptr<dao::Recordset> playerTable(corvane::core::CAssocCache& cache, const std::string& key) {
-    auto rows = cache.getObjectAs<dao::Recordset>(key);
-    if (!rows) {
-        rows = modGlobals::openAssocRecordset("Player", dao::dbOpenTable, 0);
-        rows->setIndex("PrimaryKey");
-        cache.addObject(key, rows);
-    }
-    return rows;
 }
 
 // The roster query: the club's active major-league players with the
@@ -399,7 +472,6 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     // same order, from what that load kept, without the roster query.
     KeptRoster fresh;
     fresh.teamPlayers = db.tableVersion(kTeamPlayerTable);
-    fresh.staff = db.tableVersion(kStaffTable);
     bool staffComplete = true;
     // The fields by position, found once a load instead of once a player.
     std::array<int, kPlayerColumns> tableField{};
@@ -409,8 +481,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     // players between its loads: those rows are read again one by one, which
     // gives what the roster query would, without it.
     std::optional<KeptRoster> known;
-    if (auto it = rosters.find(teamID);
-        it != rosters.end() && it->second.teamPlayers == fresh.teamPlayers && it->second.staff == fresh.staff) {
+    if (auto it = rosters.clubs.find(teamID); it != rosters.clubs.end() && it->second.teamPlayers == fresh.teamPlayers) {
         dao::Recordset* rows = nullptr;
         std::array<int, kChangingColumns> field{};
         auto reread = [&](std::int32_t id) {
@@ -430,11 +501,14 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         if (std::all_of(it->second.players.begin(), it->second.players.end(), reread)) known = it->second;
     }
 
+    // A row read from the table: its kept columns, and all of them once the
+    // staff was rebuilt (one array for the load, not one a row).
+    PlayerValues v;
+
     // One roster row: its changing columns as the query or the kept rows
     // give them, and the pitcher's staff role when it is known.
     auto addRow = [&](std::int32_t playerID, const ChangingValues& changingRow, std::optional<std::int32_t> knownRole) {
         // 6.
-        PlayerValues v;
         std::array<corvane::Variant, kKeptColumns>* keptRow = nullptr;
         if (!rebuilt) {
             auto it = kept.find(playerID);
@@ -534,8 +608,12 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
                 rebuilt = true;
                 staff.Seek("=", corvane::Variant(playerID));
             }
-            if (staff.NoMatch()) staffComplete = false;
-            else staffRole = loadsupport::longOrZero(staff.get("Role"));
+            if (staff.NoMatch()) {
+                staffComplete = false;
+            } else {
+                staffRole = loadsupport::longOrZero(staff.get("Role"));
+                fresh.staffRows.push_back(staff.bookmark());
+            }
             r.setValue(psd_PitchingRole, staffRole.value_or(0));
         }
         fresh.players.push_back(playerID);
@@ -616,9 +694,9 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             if (!rebuilt) condition[playerID] = changing;
         }
         roster.close();
-        if (!rebuilt && staffComplete) rosters[teamID] = std::move(fresh);
+        if (!rebuilt && staffComplete) rosters.clubs[teamID] = std::move(fresh);
     }
-    if (rebuilt) rosters.erase(teamID);
+    if (rebuilt) rosters.clubs.erase(teamID);
 
     chooseStartingPitcher();
     initStarterHookTable();

@@ -433,11 +433,32 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
          [&](const CTeamGameState& t) { return t.findPlayerByID(hurt) == nullptr; }},
         {"player back from the disabled list", [&] { setPlayer(hurt, "Disabled", false); },
          [&](const CTeamGameState& t) { return t.findPlayerByID(hurt) != nullptr; }},
+        {"player called up", [&] { setPlayer(sentDown, "PlayLevel", records::levelMajors); },
+         [&](const CTeamGameState& t) { return t.findPlayerByID(sentDown) != nullptr; }},
+        {"the closer's staff row written again",
+         [&] {
+             exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {closer});
+             exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, ?, 1)",
+                  {kHomeTeam, closer, records::pitchingStaffRoles::pitRoleCloser});
+         },
+         [&](const CTeamGameState& t) {
+             return t.playerByID(closer)->getLong(psd_PitchingRole) == records::pitchingStaffRoles::pitRoleCloser;
+         }},
+        // The staff row found first for the closer is now one no kept club
+        // read for him: the other club's.
+        {"the other club's starter's staff row made the closer's",
+         [&] { exec("UPDATE PitchingStaffRoles SET PlayerID = ? WHERE PlayerID = ?", {closer, starterID(kVisTeam, 1)}); },
+         [&](const CTeamGameState& t) {
+             return t.playerByID(closer)->getLong(psd_PitchingRole) == records::pitchingStaffRoles::pitRoleStarter;
+         }},
         {"a position player made a pitcher", [&] { setPlayer(ss, "PrimaryPos", records::posP); },
          [&](const CTeamGameState& t) { return t.playerByID(ss)->getBool(psd_Pitcher); }},
     };
+    // The other club is loaded between the writes too: each write must reach
+    // the club it changed, not only the last one loaded.
     for (const Change& c : changes) {
         c.write();
+        load(kVisTeam, 2);
         EXPECT_TRUE(c.seen(*load(kHomeTeam))) << c.what;
     }
 }
