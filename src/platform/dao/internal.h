@@ -287,10 +287,11 @@ public:
     // by executed SQL alike): their count, and which rows the latest writes
     // changed. The address stays valid while the connection lives.
     struct TableWrites {
-        // The last write of each row (writes numbered from 1) since the
-        // last barrier: a row not written since, with no barrier since, is
-        // as it was.
-        static constexpr std::size_t kRemembered = std::size_t{1} << 16;  // rows, then a barrier
+        // The last write of each row (writes numbered from 1): a row not
+        // written since, with no barrier since, is as it was. Entries from
+        // before the last barrier are left in place (emptying the map on
+        // every insert would cost more than they do).
+        static constexpr std::size_t kRemembered = std::size_t{1} << 12;  // rows, then a barrier
         // An insert, a delete or a new rowid: any row may have changed.
         static constexpr std::int64_t kBarrier = INT64_MIN;
         std::uint64_t count = 0;
@@ -301,10 +302,13 @@ public:
         bool inTransaction = false;  // written since the outer transaction began
         void note(std::int64_t rowid) {
             ++count;
-            if (rowid == kBarrier || lastWrite.size() >= kRemembered) {
+            if (rowid == kBarrier) {
+                barrierAt = count;
+                return;
+            }
+            if (lastWrite.size() >= kRemembered && !lastWrite.count(rowid)) {
                 barrierAt = count;
                 lastWrite.clear();
-                return;
             }
             lastWrite[rowid] = count;
         }
