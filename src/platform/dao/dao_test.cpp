@@ -325,6 +325,63 @@ TEST_F(Dao, CachedRowsOutliveWritesToOtherRowsOnly) {
     EXPECT_EQ(slotAndPlayer({1, 20}), -1);
 }
 
+// A cursor's own write is kept on its row and in its caches without reading
+// the row again: whatever the column's type makes of the value, the cursor
+// gives back what the file gives, on the row, after a seek by rowid and
+// after a seek by a unique key (also once many other rows were written).
+TEST_F(Dao, ACursorsOwnWriteReadsBackAsTheFileStoresIt) {
+    db->Execute("CREATE TABLE Kept (ID INTEGER PRIMARY KEY, K LONG, L LONG, D DOUBLE, S SINGLE, T TEXT(20), "
+                "M MEMO, W DATETIME, B BLOB, V VARIANT)");
+    db->Execute("CREATE UNIQUE INDEX ByK ON Kept (K)");
+    for (int i = 1; i <= 40; ++i) db->Execute("INSERT INTO Kept (ID, K, L, D, S, T, M) VALUES (?, ?, 1, 0.5, 0.5, 'a', 'a')", {i, 100 + i});
+    struct Case {
+        const char* column;
+        Variant value;
+    };
+    const Case cases[] = {
+        {"L", 7},          {"L", 2.5},         {"L", Variant()},   {"D", 3},          {"D", 2.25},
+        {"D", 4.0},        {"D", -0.0},        {"S", 1.5},         {"S", 2.0},        {"T", "12"},
+        {"T", 12},         {"M", "12"},        {"M", "twelve"},    {"W", 45000.0},    {"W", 45000.5},
+        {"V", 3.0},        {"V", "7"},         {"B", 1.0},         {"D", 1e300},
+    };
+    auto byRowid = table("Kept");
+    byRowid->setIndex("PrimaryKey");
+    auto byKey = table("Kept");
+    byKey->setIndex("ByK");
+    auto stored = [&](const char* column) {
+        return scalar(*db, std::string("SELECT ") + column + " FROM Kept WHERE ID = 5");
+    };
+    auto text = [](const Variant& v) { return v.isNull() ? std::string("Null") : v.toText(); };
+    auto expectSame = [&](const Variant& got, const Variant& want) {
+        EXPECT_EQ(got.type(), want.type()) << text(got) << " / " << text(want);
+        EXPECT_EQ(text(got), text(want));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.column) + " = " + text(c.value));
+        for (Recordset* rs : {byRowid.get(), byKey.get()}) {
+            auto seek = [&] { rs == byRowid.get() ? rs->Seek("=", 5) : rs->Seek("=", 105); };
+            seek();
+            rs->get(c.column);  // in the projection, and cached
+            rs->get("L");
+            seek();
+            rs->Edit();
+            rs->set(c.column, c.value);
+            rs->Update();
+            const Variant want = stored(c.column);
+            expectSame(rs->get(c.column), want);
+            seek();
+            expectSame(rs->get(c.column), want);
+            for (int i = 0; i < 260; ++i) db->Execute("UPDATE Kept SET L = ? WHERE ID = 9", {i});
+            seek();
+            expectSame(rs->get(c.column), want);
+            expectSame(rs->get("L"), stored("L"));
+            db->Execute("UPDATE Kept SET L = L + 1 WHERE ID = 5");
+            seek();
+            expectSame(rs->get("L"), stored("L"));
+        }
+    }
+}
+
 // A table's version moves with every way its rows can change (a cursor's
 // write, executed SQL, a rollback, a schema change, another connection's
 // commit) and stays while only other tables or nothing are written.

@@ -81,6 +81,8 @@ struct ColumnInfo {
     bool required = false;
     bool rowidAlias = false;
     std::string collation;  // BINARY, NOCASE, ...
+    // SQLite's affinity of the declared type: what a stored value becomes.
+    enum class Affinity : std::uint8_t { Blob, Text, Numeric, Integer, Real } affinity = Affinity::Numeric;
     Variant defaultValue;  // what AddNew shows before the row is written
     bool literalDefault = true;  // none, or a literal: defaultValue is what the file would store
 };
@@ -285,25 +287,36 @@ public:
     // by executed SQL alike): their count, and which rows the latest writes
     // changed. The address stays valid while the connection lives.
     struct TableWrites {
-        // Writes remembered by row; a row met in them, or a barrier, has
-        // changed since.
-        static constexpr std::size_t kRemembered = 256;
+        // The last write of each row (writes numbered from 1): a row not
+        // written since, with no barrier since, is as it was. Entries from
+        // before the last barrier are left in place (emptying the map on
+        // every insert would cost more than they do).
+        static constexpr std::size_t kRemembered = std::size_t{1} << 12;  // rows, then a barrier
         // An insert, a delete or a new rowid: any row may have changed.
         static constexpr std::int64_t kBarrier = INT64_MIN;
         std::uint64_t count = 0;
-        std::array<std::int64_t, kRemembered> rows{};
+        std::uint64_t barrierAt = 0;
+        std::unordered_map<std::int64_t, std::uint64_t> lastWrite;
         // The watches of the table (Database::watchRows).
         std::vector<WatchedRows*> watches;
         bool inTransaction = false;  // written since the outer transaction began
-        void note(std::int64_t rowid) { rows[static_cast<std::size_t>(count++ % kRemembered)] = rowid; }
+        void note(std::int64_t rowid) {
+            ++count;
+            if (rowid == kBarrier) {
+                barrierAt = count;
+                return;
+            }
+            if (lastWrite.size() >= kRemembered && !lastWrite.count(rowid)) {
+                barrierAt = count;
+                lastWrite.clear();
+            }
+            lastWrite[rowid] = count;
+        }
         // No write since write number `since` changed the row.
         bool unchangedSince(std::uint64_t since, std::int64_t rowid) const {
-            if (since > count || count - since > kRemembered) return false;
-            for (std::uint64_t k = since; k < count; ++k) {
-                const std::int64_t r = rows[static_cast<std::size_t>(k % kRemembered)];
-                if (r == rowid || r == kBarrier) return false;
-            }
-            return true;
+            if (since > count || barrierAt > since) return false;
+            const auto it = lastWrite.find(rowid);
+            return it == lastWrite.end() || it->second <= since;
         }
     };
     const TableWrites* writes(const std::string& table) {
@@ -670,6 +683,11 @@ public:
     }
     std::int64_t insert(Conn& c);
     void update(Conn& c, std::int64_t rowid);
+    // The fields the last update wrote and their values as bound (until
+    // the next edit begins).
+    int writtenCount() const { return writtenCount_; }
+    int writtenField(int k) const { return order_[static_cast<std::size_t>(k)]; }
+    const Cell& cell(int field) const { return buf_[static_cast<std::size_t>(field)]; }
     void releaseStatements();
 
 private:
@@ -698,6 +716,7 @@ private:
     std::string dirty_;  // one byte per field
     std::vector<int> order_;  // the fields set, first dirtyCount_ entries
     int dirtyCount_ = 0;
+    int writtenCount_ = 0;
     std::vector<int> dirtyColumns_;  // the table columns of an update being stepped
     std::string lastKey_[2];
     sqlite3_stmt* last_[2] = {nullptr, nullptr};

@@ -61,8 +61,22 @@ Variant parseDefault(sqlite3_stmt* st, int col) {
     return Variant(corvane::Null);
 }
 
+// SQLite's rules, in their order.
+ColumnInfo::Affinity affinityOfDecl(const std::string& decl) {
+    std::string up = decl;
+    for (auto& ch : up) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    auto has = [&](const char* part) { return up.find(part) != std::string::npos; };
+    using A = ColumnInfo::Affinity;
+    if (has("INT")) return A::Integer;
+    if (has("CHAR") || has("CLOB") || has("TEXT")) return A::Text;
+    if (has("BLOB") || up.find_first_not_of(' ') == std::string::npos) return A::Blob;
+    if (has("REAL") || has("FLOA") || has("DOUB")) return A::Real;
+    return A::Numeric;
+}
+
 // The field type of a declared column type.
 void typeOfDecl(const std::string& decl, ColumnInfo& c) {
+    c.affinity = affinityOfDecl(decl);
     std::size_t paren = decl.find('(');
     std::string word = decl.substr(0, paren);
     while (!word.empty() && word.back() == ' ') word.pop_back();

@@ -3,6 +3,7 @@
 // table (rows changed by executed SQL included) instead of a snapshot. Only
 // the columns the caller has read are fetched with each row.
 #include <bit>
+#include <cmath>
 
 #include "platform/dao/internal.h"
 
@@ -30,6 +31,24 @@ std::uint32_t seekOp(std::string_view cmp) {
 }
 
 std::string param(int k) { return "?" + std::to_string(k); }
+
+// Whether SQLite stores and gives back a value bound to a column of that
+// affinity as it is: no conversion, and a real that is a whole number is
+// kept as an integer by all but the REAL affinity (and -0.0 even by that).
+bool storedAsBound(const Cell& c, ColumnInfo::Affinity a) {
+    using A = ColumnInfo::Affinity;
+    switch (c.type) {
+        case SQLITE_NULL:
+        case SQLITE_BLOB: return true;
+        case SQLITE_INTEGER: return a != A::Real && a != A::Text;
+        case SQLITE_FLOAT:
+            if (std::isnan(c.d) || (c.d == 0 && std::signbit(c.d))) return false;
+            if (a == A::Real || a == A::Blob) return true;
+            return a != A::Text && std::isfinite(c.d) && c.d != std::trunc(c.d);
+        case SQLITE_TEXT: return a == A::Text || a == A::Blob;
+        default: return false;
+    }
+}
 
 class TableRecordset final : public RecordsetImpl {
 public:
@@ -228,6 +247,9 @@ private:
     bool seekCached(std::int64_t rowid);
     void cacheCurrentRow();
     void takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now);
+    // The current row as the update just made left it, kept without
+    // reading it again, with what the caches hold of it.
+    void keepWrittenRow(bool rowAsRead);
 
     // Equality seeks on an index the same way: the index, the key values
     // as bound -> the row found, or none (split lines and hints are seeked
@@ -239,6 +261,7 @@ private:
     };
     std::unordered_map<std::string, KeyedRow> keyCache_;
     std::string keyBuf_;  // the key of the seek under way
+    const IndexDef* keyIdx_ = nullptr;  // the index of keyBuf_
     void keyOf(const Variant* keys, int count);
     // True when the seek was answered from the cache; found tells how.
     // wholeUniqueKey: the values are the whole key of a unique index.
@@ -247,6 +270,7 @@ private:
 };
 
 void TableRecordset::keyOf(const Variant* keys, int count) {
+    keyIdx_ = idx_;
     keyBuf_.clear();
     keyBuf_.push_back(static_cast<char>(indexNumber()));
     keyBuf_.push_back(static_cast<char>(count));
@@ -729,12 +753,44 @@ void TableRecordset::Update() {
     switch (writer_.mode()) {
         case RowWriter::Mode::None: raise(errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
         case RowWriter::Mode::Add: lastModified_ = writer_.insert(*conn_); break;
-        case RowWriter::Mode::Edit:
+        case RowWriter::Mode::Edit: {
+            const bool rowAsRead = cur_ == Cur::Row && stampNow_.unchanged(stamp_, rowid_);
             writer_.update(*conn_, rowid_);
             lastModified_ = rowid_;
+            keepWrittenRow(rowAsRead);
             break;
+        }
     }
     hasLast_ = true;
+}
+
+void TableRecordset::keepWrittenRow(bool rowAsRead) {
+    const int n = writer_.writtenCount();
+    if (!rowAsRead || n == 0) return;
+    for (int k = 0; k < n; ++k) {
+        const ColumnInfo& c = col(writer_.writtenField(k));
+        if (c.rowidAlias || !storedAsBound(writer_.cell(writer_.writtenField(k)), c.affinity)) return;
+    }
+    // The update changed only the columns it wrote; the other cells of the
+    // projection stand.
+    for (int k = 0; k < n; ++k) {
+        const int f = writer_.writtenField(k);
+        Cell& cell = cells_[static_cast<std::size_t>(f)];
+        if (cell.gen == gen_) cell.copyValue(writer_.cell(f));
+    }
+    stamp_ = stampNow_.now();
+    if (rowidOrder_ && rowCache_.count(rowid_)) cacheCurrentRow();
+    // The entry of the key that found the row, while the key columns are
+    // not among those written.
+    if (!keyIdx_ || keyBuf_.empty()) return;
+    const auto it = keyCache_.find(keyBuf_);
+    if (it == keyCache_.end() || !it->second.found || it->second.rowid != rowid_) return;
+    for (int k = 0; k < n; ++k)
+        if (std::find(keyIdx_->cols.begin(), keyIdx_->cols.end(), writer_.writtenField(k)) != keyIdx_->cols.end()) return;
+    CachedRow& row = it->second.row;
+    row.stamp = stamp_;
+    row.cells.resize(proj_.size());
+    for (std::size_t j = 0; j < proj_.size(); ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
 }
 
 void TableRecordset::Delete() {

@@ -403,6 +403,7 @@ RowWriter::RowWriter(std::shared_ptr<const TableInfo> table, std::vector<int> ta
 }
 
 void RowWriter::start(Mode m) {
+    if (m != Mode::None) writtenCount_ = 0;
     if (mode_ == Mode::None && m == Mode::None) return;
     mode_ = m;
     dirty_.assign(target_.size(), '\0');
@@ -495,6 +496,7 @@ std::int64_t RowWriter::insert(Conn& c) {
 }
 
 void RowWriter::update(Conn& c, std::int64_t rowid) {
+    writtenCount_ = 0;
     if (dirtyCount_ == 0) {
         start(Mode::None);
         return;
@@ -508,6 +510,7 @@ void RowWriter::update(Conn& c, std::int64_t rowid) {
     Conn::Trusted trusted(c);
     if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
     sqlite3_reset(st);
+    writtenCount_ = dirtyCount_;
     start(Mode::None);
 }
 

@@ -133,12 +133,7 @@ std::int32_t CGameResultRecorder::updateGameInformation() {
         recordPitcherGameEvent(game_.gameID, vis.StartingPitcherID(), pitcherEvent_Started);
         recordCompleteGameFeats(idxHome);
         recordCompleteGameFeats(idxvis);
-        const bool homeWon = home.Runs() > vis.Runs();
-        const CTeamGameState& winner = homeWon ? home : vis;
-        const CTeamGameState& loser = homeWon ? vis : home;
-        modGlobals::assocExecute("UPDATE Team SET Wins = Wins + 1 WHERE TeamID = ?", {winner.TeamID()});
-        addTeamRuns(kResultsPlayLevel);
-        modGlobals::assocExecute("UPDATE Team SET Losses = Losses + 1 WHERE TeamID = ?", {loser.TeamID()});
+        addTeamRecords();
     } else {
         // 10.
         creditPostSeasonCompleteGames();
@@ -146,22 +141,18 @@ std::int32_t CGameResultRecorder::updateGameInformation() {
     return noHitterPitcherID_;
 }
 
-void CGameResultRecorder::addTeamRuns(std::int32_t playLevel) {
-    const bool majors = playLevel == kResultsPlayLevel;
-    const std::string from = majors ? "RunsFrom" : "RunsFromMinor";
-    const std::string against = majors ? "RunsAgainst" : "RunsAgainstMinor";
+void CGameResultRecorder::addTeamRecords() {
     const std::int32_t h = game_.home->Runs();
     const std::int32_t v = game_.visitor->Runs();
-    const std::int32_t homeID = game_.home->TeamID();
-    const std::int32_t visID = game_.visitor->TeamID();
-    auto add = [](const std::string& column, std::int32_t runs, std::int32_t teamID) {
-        modGlobals::assocExecute("UPDATE Team SET " + column + " = " + column + " + ? WHERE TeamID = ?",
-                                 {runs, teamID});
+    const bool homeWon = h > v;
+    auto add = [](const CTeamGameState& team, bool won, std::int32_t runsFrom, std::int32_t runsAgainst) {
+        modGlobals::assocExecute(
+            "UPDATE Team SET Wins = Wins + ?, Losses = Losses + ?, RunsFrom = RunsFrom + ?, "
+            "RunsAgainst = RunsAgainst + ? WHERE TeamID = ?",
+            {won ? 1 : 0, won ? 0 : 1, runsFrom, runsAgainst, team.TeamID()});
     };
-    add(from, h, homeID);
-    add(against, v, homeID);
-    add(from, v, visID);
-    add(against, h, visID);
+    add(*game_.home, homeWon, h, v);
+    add(*game_.visitor, !homeWon, v, h);
 }
 
 std::int32_t updateGameInformation(CGameSimulator& game, bool isPostSeason) {

@@ -57,9 +57,9 @@ public:
     // Writes everything; returns the pitcher of a regular-season no-hitter
     // (the visiting starter when both threw one), 0 when none.
     std::int32_t updateGameInformation();
-    // Both teams' runs of this game into their Team rows (RunsFrom and
-    // RunsAgainst at the major-league level, the Minor columns otherwise).
-    void addTeamRuns(std::int32_t playLevel);
+    // Both teams' win or loss and runs for and against of this game into
+    // their Team rows, one statement a team.
+    void addTeamRecords();
 
     // ===== pitcher_decisions.cpp =====
 

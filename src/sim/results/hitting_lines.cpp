@@ -153,13 +153,11 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
                 }
             }
             if (player->getLong(psd_Batter_H_Total) < 1) {
-                // The streak's check reads the stored row (and its news
-                // whatever it likes).
-                if (edits) {
-                    edits->writeCurrent();
-                    if (hittingStreakServices().postHittingStreakEnded) edits->write();
-                }
-                endHittingStreak(team, *player);
+                // No edit of this game has touched the streak yet: the row
+                // shows it as stored. The news reads whatever it likes.
+                endHittingStreak(team, *player, season->get("HittingStreak"), [&] {
+                    if (edits) edits->write();
+                });
                 season->set("HittingStreak", 0);
             } else {
                 addOne(*season, "HittingStreak");

@@ -16,6 +16,7 @@
 #include "sim/results/hitting_streaks.h"
 #include "sim/results/milestones.h"
 #include "sim/results/pitching_lines.h"
+#include "sim/results/player_row_edits.h"
 #include "sim/teamstate/teamstate_test_support.h"
 
 namespace corvane::sim {
@@ -458,6 +459,65 @@ TEST_F(HittingLinesTest, AnEndedStreakIsMeasuredAgainstTheRecord) {
         EXPECT_EQ(streakRecords(), c.after);
         EXPECT_EQ(news, c.news);
         EXPECT_EQ(value("Player", "HittingStreak", me).toLong(), c.streakAfter);
+    }
+}
+
+// Among a game's held Player edits: the ended streak is read from the row
+// as it stood (an earlier edit of his row pending), and the news of a
+// record finds every held edit written; a streak short of the record
+// writes nothing early.
+TEST_F(HittingLinesTest, AnEndedStreakAmongHeldEditsWritesThemOnlyForTheNews) {
+    const std::int32_t me = id(1);
+    const std::int32_t other = id(2);
+    const CellValues hitless{{psd_AppearedInGame, true}, {psd_Batter_PA, 4}, {psd_Batter_AB, 4}};
+    struct Case {
+        const char* name;
+        std::int32_t streak;
+        std::vector<NewsCall> news;
+        bool writtenForNews;
+    };
+    const Case cases[] = {
+        {"short of the record", 9, {}, false},
+        {"a new record", 22, {{me, 22, false, kGameID}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        news.clear();
+        exec("DELETE FROM Records");
+        exec("DELETE FROM CareerTotals");
+        setPlayer(me, "HittingStreak", c.streak);
+        setPlayer(me, "Rest", 50);
+        setPlayer(other, "Rest", 50);
+        TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true);
+        team->clearPlayers();
+        player(1, hitless);
+
+        db().BeginTrans();
+        beginPlayerRowEdits();
+        std::vector<std::int32_t> restSeenByNews;
+        hittingStreakServices().postHittingStreakEnded = [&](std::int32_t id, std::int32_t streak, bool tie,
+                                                             std::int32_t game) {
+            news.push_back({id, streak, tie, game});
+            restSeenByNews = {value("Player", "Rest", me).toLong(), value("Player", "Rest", other).toLong()};
+        };
+        auto edits = activePlayerRowEdits();
+        for (std::int32_t pid : {other, me}) {
+            edits->Seek("=", Variant(pid));
+            edits->Edit();
+            edits->set("Rest", 40);
+            edits->Update();
+        }
+        saveHittingStats(*team, false);
+        EXPECT_EQ(news, c.news);
+        if (c.writtenForNews) {
+            EXPECT_EQ(restSeenByNews, (std::vector<std::int32_t>{40, 40}));
+        } else {
+            EXPECT_EQ(value("Player", "Rest", other).toLong(), 50);
+        }
+        endPlayerRowEdits();
+        db().CommitTrans();
+        EXPECT_EQ(value("Player", "HittingStreak", me).toLong(), 0);
+        EXPECT_EQ(value("Player", "Rest", other).toLong(), 40);
     }
 }
 

@@ -18,18 +18,6 @@ namespace {
 
 using modGlobals::rec_HittingStreak;
 
-std::int32_t storedStreak(std::int32_t playerID) {
-    auto rs = modGlobals::openAssocRecordset("SELECT HittingStreak FROM Player WHERE PlayerID = ?",
-                                             dao::dbOpenSnapshot, 0, {playerID});
-    std::int32_t streak = 0;
-    if (!rs->IsEOF()) {
-        const corvane::Variant v = rs->getValue(0);
-        if (!v.isNull()) streak = static_cast<std::int32_t>(corvane::roundHalfEvenInt(v.toDouble()));
-    }
-    rs->Close();
-    return streak;
-}
-
 }  // namespace
 
 HittingStreakServices& hittingStreakServices() {
@@ -37,13 +25,18 @@ HittingStreakServices& hittingStreakServices() {
     return services;
 }
 
-void endHittingStreak(const CTeamGameState& team, const CPlayerState& player) {
+std::int32_t storedStreak(const corvane::Variant& value) {
+    return value.isNull() ? 0 : static_cast<std::int32_t>(corvane::roundHalfEvenInt(value.toDouble()));
+}
+
+void endHittingStreak(const CTeamGameState& team, const CPlayerState& player, const corvane::Variant& storedValue,
+                      const std::function<void()>& beforeNews) {
     // 1. A player who never came to bat loses the streak without a check.
     if (player.getLong(psd_Batter_PA) < 1) return;
 
-    // 2, 3. The row still holds the streak as it stood before this game.
+    // 2, 3.
     const std::int32_t playerID = player.playerID();
-    const std::int32_t streak = storedStreak(playerID);
+    const std::int32_t streak = storedStreak(storedValue);
     if (streak < kRecordStreakMinimum) return;
 
     // 4.
@@ -76,7 +69,10 @@ void endHittingStreak(const CTeamGameState& team, const CPlayerState& player) {
     records->Close();
 
     // 7.
-    if (auto& post = hittingStreakServices().postHittingStreakEnded) post(playerID, streak, tie, team.gameID());
+    if (auto& post = hittingStreakServices().postHittingStreakEnded) {
+        if (beforeNews) beforeNews();
+        post(playerID, streak, tie, team.gameID());
+    }
 }
 
 }  // namespace corvane::sim

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/base/variant.h"
+
 namespace corvane::sim {
 
 class CPlayerState;
@@ -23,9 +25,14 @@ struct HittingStreakServices {
 // The program-wide hooks (made on first use).
 HittingStreakServices& hittingStreakServices();
 
-// player took part in a regular-season game without a hit; called before
-// the caller sets his HittingStreak to 0. A streak long enough to reach the
-// record replaces it (or ties it) and is announced.
-void endHittingStreak(const CTeamGameState& team, const CPlayerState& player);
+// The streak a stored HittingStreak value stands for.
+std::int32_t storedStreak(const corvane::Variant& value);
+
+// player took part in a regular-season game without a hit; storedValue is
+// his HittingStreak as it stood before this game (the caller sets it to 0
+// after). A streak long enough to reach the record replaces it (or ties it)
+// and is announced, after beforeNews (which writes what the news may read).
+void endHittingStreak(const CTeamGameState& team, const CPlayerState& player, const corvane::Variant& storedValue,
+                      const std::function<void()>& beforeNews = {});
 
 }  // namespace corvane::sim

@@ -81,11 +81,6 @@ void PlayerRowEdits::write() {
     rows_.clear();
 }
 
-void PlayerRowEdits::writeCurrent() {
-    if (current_ == 0) return;
-    if (Row* r = pending(current_)) writeRow(*r);
-}
-
 void PlayerRowEdits::discard() {
     if (editing_ && baseAt_ == current_ && base_->isOpen()) base_->CancelUpdate();
     rows_.clear();

@@ -9,7 +9,7 @@
 // is not written yet is never read from memory: the row is written first
 // and read again, as if each edit had been written when it ended. Code
 // that reads Player rows by other means (queries, other cursors) must
-// come after write() (or writeCurrent() for the edited row).
+// come after write().
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,6 @@ public:
 
     // Writes every row with edits not written yet.
     void write();
-    // Writes the earlier edits of the current row (an open edit stays open).
-    void writeCurrent();
     // Forgets what is not written (after an error the transaction is rolled
     // back anyway).
     void discard();
