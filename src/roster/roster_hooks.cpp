@@ -1,6 +1,7 @@
 #include "roster/roster_hooks.h"
 
 #include "core/lifecycle_hooks.h"
+#include "roster/lineup_check.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/player_actions.h"
 #include "roster/roster_moves.h"
@@ -13,8 +14,8 @@ namespace corvane::roster {
 
 void installRosterHooks() {
     auto& team = corvane::sim::teamStateServices();
-    team.areTeamLineupsValid = modGlobals::areTeamLineupsValid;
-    team.areLineupsComplete = modGlobals::areLineupsComplete;
+    team.areTeamLineupsValid = keptTeamLineupsValid;
+    team.areLineupsComplete = keptLineupsComplete;
     team.rebuildTeamLineups = modGlobals::rebuildTeamLineups;
 
     auto& daily = corvane::season::dailyCycleServices();

@@ -1,0 +1,162 @@
+#include "roster/lineup_check.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/assoc_cache.h"
+#include "core/globals.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "roster/roster_internal.h"
+#include "roster/roster_rules.h"
+
+namespace corvane::roster {
+
+namespace {
+
+constexpr const char* kKeptChecksKey = "roster::keptLineupChecks";
+
+// The columns the checks read, table by table, and for each table the rows
+// of a club (by rowid, what a watch names) and the club a row is now of.
+struct Read {
+    const char* table;
+    std::vector<std::string> columns;
+    const char* clubRows;   // ? the club
+    const char* clubOfRow;  // ? the rowid
+};
+const std::array<Read, 4> kRead = {{
+    {"TeamPlayer", {"PlayerID", "TeamID"}, "SELECT rowid FROM TeamPlayer WHERE TeamID = ?",
+     "SELECT TeamID FROM TeamPlayer WHERE rowid = ?"},
+    {"DisabledList", {"PlayerID", "TeamID"}, "SELECT rowid FROM DisabledList WHERE TeamID = ?",
+     "SELECT TeamID FROM DisabledList WHERE rowid = ?"},
+    {"Lineup", {"LineupID", "PlayLevel", "TeamID"}, "SELECT rowid FROM Lineup WHERE TeamID = ?",
+     "SELECT TeamID FROM Lineup WHERE rowid = ?"},
+    {"LineupPlayer", {"LineupID"},
+     "SELECT LineupPlayer.rowid FROM LineupPlayer INNER JOIN Lineup ON Lineup.LineupID = LineupPlayer.LineupID "
+     "WHERE Lineup.TeamID = ?",
+     "SELECT Lineup.TeamID FROM LineupPlayer INNER JOIN Lineup ON Lineup.LineupID = LineupPlayer.LineupID WHERE "
+     "LineupPlayer.rowid = ?"},
+}};
+
+// The world fields and settings the answers were read under.
+struct Inputs {
+    std::int32_t rosterSize = 0;
+    std::int32_t state = 0;
+    bool usesDH = false;
+    bool operator==(const Inputs&) const = default;
+};
+
+struct Answers {
+    Inputs inputs;
+    std::optional<bool> valid, complete;
+};
+
+// The answers by club, with the rows each club's were read from: a write to
+// a read column of a row drops the club that had the row and the one it is
+// of now; a player's position, level or disabled flag drops his club.
+struct KeptChecks : corvane::Object {
+    const void* db = nullptr;
+    std::array<std::shared_ptr<dao::RowWatch>, kRead.size()> watches;
+    std::shared_ptr<dao::RowWatch> players;
+    std::unordered_map<std::int32_t, Answers> clubs;
+    // Rowid to club, table by table; PlayerID to club.
+    std::array<std::unordered_map<std::int64_t, std::int32_t>, kRead.size()> rowClub;
+    std::unordered_map<std::int64_t, std::int32_t> playerClub;
+};
+
+void forget(KeptChecks& kept, std::int32_t club) {
+    if (kept.clubs.erase(club) == 0) return;
+    for (auto& rows : kept.rowClub) std::erase_if(rows, [club](const auto& r) { return r.second == club; });
+    std::erase_if(kept.playerClub, [club](const auto& r) { return r.second == club; });
+}
+
+void forgetAll(KeptChecks& kept) {
+    kept.clubs.clear();
+    for (auto& rows : kept.rowClub) rows.clear();
+    kept.playerClub.clear();
+}
+
+// Takes the watches' news and drops the clubs it may have changed.
+void dropChanged(KeptChecks& kept) {
+    std::array<dao::RowWatch::Changes, kRead.size()> changes;
+    bool all = false;
+    for (std::size_t i = 0; i < kRead.size(); ++i) {
+        changes[i] = kept.watches[i]->take();
+        all = all || changes[i].all;
+    }
+    const dao::RowWatch::Changes players = kept.players->take();
+    if (all || players.all) return forgetAll(kept);
+    std::unordered_set<std::int32_t> gone;
+    for (std::size_t i = 0; i < kRead.size(); ++i) {
+        for (const std::int64_t row : changes[i].rows) {
+            if (const auto it = kept.rowClub[i].find(row); it != kept.rowClub[i].end()) gone.insert(it->second);
+            const corvane::Variant now = detail::scalar(kRead[i].clubOfRow, {corvane::Variant(row)});
+            if (!now.isNull() && !now.isEmpty()) gone.insert(now.toLong());
+        }
+    }
+    for (const std::int64_t player : players.rows) {
+        if (const auto it = kept.playerClub.find(player); it != kept.playerClub.end()) gone.insert(it->second);
+    }
+    for (const std::int32_t club : gone) forget(kept, club);
+}
+
+// Notes the rows the club's answers are read from.
+void noteRows(KeptChecks& kept, std::int32_t club) {
+    for (std::size_t i = 0; i < kRead.size(); ++i) {
+        for (auto rs = detail::query(kRead[i].clubRows, {club}); !rs->IsEOF(); rs->MoveNext())
+            kept.rowClub[i][rs->getValue(0).toInt64()] = club;
+    }
+    for (const char* sql : {"SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?",
+                            "SELECT PlayerID FROM DisabledList WHERE TeamID = ?"}) {
+        for (auto rs = detail::query(sql, {club}); !rs->IsEOF(); rs->MoveNext())
+            kept.playerClub[rs->getValue(0).toInt64()] = club;
+    }
+}
+
+// The club's answers as far as they still hold; nullptr when the checks
+// cannot be kept (the multi-player commissioner's human clubs are judged by
+// their staff and Team row too).
+Answers* answersOf(std::int32_t teamID) {
+    if (modGlobals::isCommissionerMode() && detail::worldBool(corvane::core::winMultiPlayer)) return nullptr;
+    dao::Database& db = detail::db();
+    auto kept = corvane::core::cachedObject<KeptChecks>(modGlobals::assocCache(), kKeptChecksKey);
+    if (kept->db != &db || !kept->players) {
+        kept->db = &db;
+        for (std::size_t i = 0; i < kRead.size(); ++i)
+            kept->watches[i] = db.watchRows(kRead[i].table, kRead[i].columns);
+        kept->players = db.watchRows("Player", {"PrimaryPos", "PlayLevel", "Disabled"});
+        forgetAll(*kept);
+    } else {
+        dropChanged(*kept);
+    }
+    const Inputs now{detail::worldLong(corvane::core::winRosterSize), detail::worldLong(corvane::core::winState),
+                     modGlobals::teamUsesDH(teamID)};
+    auto it = kept->clubs.find(teamID);
+    if (it != kept->clubs.end() && it->second.inputs == now) return &it->second;
+    forget(*kept, teamID);
+    noteRows(*kept, teamID);
+    return &kept->clubs.emplace(teamID, Answers{now, std::nullopt, std::nullopt}).first->second;
+}
+
+}  // namespace
+
+bool keptTeamLineupsValid(std::int32_t teamID, bool report) {
+    Answers* answers = report ? nullptr : answersOf(teamID);
+    if (!answers) return modGlobals::areTeamLineupsValid(teamID, report);
+    if (!answers->valid) answers->valid = modGlobals::areTeamLineupsValid(teamID, false);
+    return *answers->valid;
+}
+
+bool keptLineupsComplete(std::int32_t teamID) {
+    Answers* answers = answersOf(teamID);
+    if (!answers) return modGlobals::areLineupsComplete(teamID);
+    if (!answers->complete) answers->complete = modGlobals::areLineupsComplete(teamID);
+    return *answers->complete;
+}
+
+}  // namespace corvane::roster
