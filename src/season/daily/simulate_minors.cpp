@@ -219,13 +219,15 @@ void CSimulateMinors::loadLeagueAverages() {
         averageBatter_[index] = defaultBatter();
         averagePitcher_[index] = defaultPitcher();
     }
-    // The three levels in one pass over the splits: a level's first group
-    // (by type) is its batters', the second its pitchers'.
+    // The three levels in one pass: a level's first group (by type) is its
+    // batters', the second its pitchers'. The players lead the join (CROSS
+    // JOIN keeps them outside), so only the minor leaguers' splits are read,
+    // each group's rows still summed in player then split order.
     auto rs = modGlobals::openAssocRecordset(
         "SELECT Player.PlayLevel AS Level, SplitControlStats.Type, avg(SplitControlStats.Hits) AS H, "
         "avg(SplitControlStats.Doubles) AS Doubles, avg(SplitControlStats.Triples) AS Triples, "
         "avg(SplitControlStats.HR) AS HR, avg(SplitControlStats.BB) AS BB, avg(SplitControlStats.K) AS K FROM "
-        "SplitControlStats INNER JOIN Player ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel "
+        "Player CROSS JOIN SplitControlStats ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel "
         "IN (?, ?, ?) GROUP BY Player.PlayLevel, SplitControlStats.Type ORDER BY Player.PlayLevel, SplitControlStats.Type",
         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {levelCode(1), levelCode(2), levelCode(3)});
     std::int32_t lastLevel = -1, groups = 0;
