@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "core/assoc_data.h"
 #include "core/dice.h"
@@ -129,16 +130,12 @@ CRatedPlayer line(std::int32_t hits, std::int32_t doubles, std::int32_t triples,
 CRatedPlayer defaultBatter() { return line(60, 30, 5, 12, 90, 45, corvane::sim::PlayerTypes::typBatter); }
 CRatedPlayer defaultPitcher() { return line(70, 30, 5, 20, 50, 80, corvane::sim::PlayerTypes::typPitcher); }
 
-// Weighted items (value, weight) drawn once from a lottery emptied first.
-struct Weighted {
-    std::int32_t value;
-    double weight;
-};
+// Weighted items (weight, value) drawn once from a lottery refilled with
+// them (in one pass: these are refilled at every plate appearance).
+using Weighted = CSimulator::WholeItem;
 
-template <std::size_t N>
-std::int32_t drawFrom(CSimulator& lottery, const Weighted (&items)[N]) {
-    lottery.reset();
-    for (const auto& i : items) lottery.addWeightedItem(i.weight, i.value);
+std::int32_t drawFrom(CSimulator& lottery, std::initializer_list<Weighted> items) {
+    lottery.resetWeightedItems(items);
     return lottery.drawLong();
 }
 
@@ -219,13 +216,15 @@ void CSimulateMinors::loadLeagueAverages() {
         averageBatter_[index] = defaultBatter();
         averagePitcher_[index] = defaultPitcher();
     }
-    // The three levels in one pass over the splits: a level's first group
-    // (by type) is its batters', the second its pitchers'.
+    // The three levels in one pass: a level's first group (by type) is its
+    // batters', the second its pitchers'. The players lead the join (CROSS
+    // JOIN keeps them outside), so only the minor leaguers' splits are read,
+    // each group's rows still summed in player then split order.
     auto rs = modGlobals::openAssocRecordset(
         "SELECT Player.PlayLevel AS Level, SplitControlStats.Type, avg(SplitControlStats.Hits) AS H, "
         "avg(SplitControlStats.Doubles) AS Doubles, avg(SplitControlStats.Triples) AS Triples, "
         "avg(SplitControlStats.HR) AS HR, avg(SplitControlStats.BB) AS BB, avg(SplitControlStats.K) AS K FROM "
-        "SplitControlStats INNER JOIN Player ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel "
+        "Player CROSS JOIN SplitControlStats ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel "
         "IN (?, ?, ?) GROUP BY Player.PlayLevel, SplitControlStats.Type ORDER BY Player.PlayLevel, SplitControlStats.Type",
         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {levelCode(1), levelCode(2), levelCode(3)});
     std::int32_t lastLevel = -1, groups = 0;
@@ -333,10 +332,10 @@ void CSimulateMinors::simulateHitterLine(std::int32_t index, const std::array<CR
     CSimulator runs;
     runs.setMode(CSimulator::kWeightedItems);
     std::int32_t singles = 0, doubles = 0, triples = 0, homers = 0, walks = 0, strikeouts = 0, rbi = 0;
-    static constexpr Weighted kSingle[] = {{0, 88}, {1, 10}, {2, 2}};
-    static constexpr Weighted kDouble[] = {{0, 55}, {1, 30}, {2, 10}, {3, 5}};
-    static constexpr Weighted kTriple[] = {{0, 55}, {1, 20}, {2, 20}, {3, 5}};
-    static constexpr Weighted kHomer[] = {{1, 30}, {2, 45}, {3, 20}, {4, 5}};
+    static constexpr std::initializer_list<Weighted> kSingle = {{88, 0}, {10, 1}, {2, 2}};
+    static constexpr std::initializer_list<Weighted> kDouble = {{55, 0}, {30, 1}, {10, 2}, {5, 3}};
+    static constexpr std::initializer_list<Weighted> kTriple = {{55, 0}, {20, 1}, {20, 2}, {5, 3}};
+    static constexpr std::initializer_list<Weighted> kHomer = {{30, 1}, {45, 2}, {20, 3}, {5, 4}};
     for (std::int32_t i = 0; i < m; ++i) {
         const std::int32_t hand = roll(1, 100) > kRightHandedShare ? kHandLeft : kHandRight;
         switch (drawPlateAppearance(averagePitcher_.at(index), lines[hand])) {
@@ -408,13 +407,10 @@ std::int32_t CSimulateMinors::drawPlateAppearance(const CRatedPlayer& pitcherLin
                        (real ? t.adjustHitIntoOutReal : t.adjustHitIntoOut);
     const double hit = single + dbl + triple + homer;
 
-    const Weighted outcomes[] = {{rollHit, hit}, {rollOutInPlay, out}, {rollK, strikeout}, {rollBB, walk}};
-    switch (drawFrom(*outcomeLottery_, outcomes)) {
-        case rollHit: {
-            const Weighted kinds[] = {{simResult_1B, single}, {simResult_2B, dbl}, {simResult_3B, triple},
-                                      {simResult_HR, homer}};
-            return drawFrom(*hitTypeLottery_, kinds);
-        }
+    switch (drawFrom(*outcomeLottery_, {{hit, rollHit}, {out, rollOutInPlay}, {strikeout, rollK}, {walk, rollBB}})) {
+        case rollHit:
+            return drawFrom(*hitTypeLottery_,
+                            {{single, simResult_1B}, {dbl, simResult_2B}, {triple, simResult_3B}, {homer, simResult_HR}});
         case rollOutInPlay: return simResult_PossibleOut;
         case rollK: return simResult_K;
         case rollBB: return simResult_BB;
@@ -509,11 +505,11 @@ void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t ba
     }
     CSimulator earned;
     earned.setMode(CSimulator::kWeightedItems);
-    static constexpr Weighted kSingle[] = {{0, 80}, {1, 15}, {2, 5}};
-    static constexpr Weighted kDouble[] = {{0, 46}, {1, 35}, {2, 12}, {3, 8}};
-    static constexpr Weighted kTriple[] = {{0, 30}, {1, 42}, {2, 17}, {3, 7}};
-    static constexpr Weighted kHomer[] = {{1, 31}, {2, 41}, {3, 22}, {4, 5}};
-    static constexpr Weighted kWalk[] = {{0, 88}, {1, 12}};
+    static constexpr std::initializer_list<Weighted> kSingle = {{80, 0}, {15, 1}, {5, 2}};
+    static constexpr std::initializer_list<Weighted> kDouble = {{46, 0}, {35, 1}, {12, 2}, {8, 3}};
+    static constexpr std::initializer_list<Weighted> kTriple = {{30, 0}, {42, 1}, {17, 2}, {7, 3}};
+    static constexpr std::initializer_list<Weighted> kHomer = {{31, 1}, {41, 2}, {22, 3}, {5, 4}};
+    static constexpr std::initializer_list<Weighted> kWalk = {{88, 0}, {12, 1}};
     std::int32_t outs = 0, singles = 0, doubles = 0, triples = 0, homers = 0, walks = 0, strikeouts = 0;
     std::int32_t runners = 0, er = 0;
     const std::int32_t index = levelIndex(level);
