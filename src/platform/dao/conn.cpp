@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <limits>
 
 #include "platform/base/rounding.h"
 #include "platform/dao/internal.h"
@@ -28,6 +29,61 @@ bool tailIsEmpty(const char* tail) {
     for (const auto& t : tokenize(tail))
         if (t.kind != Tok::Space && t.kind != Tok::Comment && !(t.kind == Tok::Punct && t.text == ";")) return false;
     return true;
+}
+
+// `UPDATE t SET a = ?, b = ?N [WHERE ...]` or `INSERT INTO t (a, b) VALUES
+// (?, ?N)`: the table, and the column each parameter writes. Any other shape
+// (an expression, a subquery, named or more rows) is none.
+bool plainParamWrite(std::string_view text, std::string& table, std::vector<std::pair<int, std::string>>& writes,
+                     bool& insert) {
+    std::vector<Token> t;
+    for (const auto& tok : tokenize(text))
+        if (tok.kind != Tok::Space && tok.kind != Tok::Comment) t.push_back(tok);
+    while (!t.empty() && t.back().kind == Tok::Punct && t.back().text == ";") t.pop_back();
+    std::size_t i = 0;
+    auto word = [&](std::string_view w) {
+        return i < t.size() && t[i].kind == Tok::Word && equalsNoCase(t[i].text, w) && ++i;
+    };
+    auto punct = [&](std::string_view p) { return i < t.size() && t[i].kind == Tok::Punct && t[i].text == p && ++i; };
+    auto name = [&](std::string& out) {
+        if (i >= t.size() || (t[i].kind != Tok::Word && t[i].kind != Tok::Quoted)) return false;
+        out = identifierName(t[i++]);
+        return true;
+    };
+    // SQLite numbers a bare ? one past the highest number so far.
+    int highest = 0;
+    auto param = [&](int& n) {
+        if (i >= t.size() || t[i].kind != Tok::Param || t[i].text[0] != '?') return false;
+        const std::string_view digits = t[i++].text.substr(1);
+        if (digits.empty()) n = ++highest;
+        else if (digits.size() > 6) return false;
+        else n = std::stoi(std::string(digits));
+        highest = std::max(highest, n);
+        return n > 0;
+    };
+    std::string col;
+    int n = 0;
+    if (word("UPDATE")) {
+        if (!name(table) || !word("SET")) return false;
+        do {
+            if (!name(col) || !punct("=") || !param(n)) return false;
+            writes.emplace_back(n, col);
+        } while (punct(","));
+        return i == t.size() || word("WHERE");
+    }
+    insert = true;
+    if (!word("INSERT") || !word("INTO") || !name(table) || !punct("(")) return false;
+    std::vector<std::string> cols;
+    do {
+        if (!name(col)) return false;
+        cols.push_back(col);
+    } while (punct(","));
+    if (!punct(")") || !word("VALUES") || !punct("(")) return false;
+    for (const auto& c : cols) {
+        if ((&c != &cols.front() && !punct(",")) || !param(n)) return false;
+        writes.emplace_back(n, c);
+    }
+    return punct(")") && i == t.size();
 }
 
 }  // namespace
@@ -216,6 +272,7 @@ std::shared_ptr<QueryShape> Conn::buildShape(std::string_view sql, Purpose purpo
         s->text = s->sql.text;
         s->writesNarrow = writesNarrowColumn(written);
         s->updatesOnly = updatedColumns(written);
+        noteBoundRules(*s, written);
         s->visible = sqlite3_column_count(stmt.get());
         return s;
     }
@@ -281,6 +338,68 @@ std::vector<std::pair<std::string, std::vector<int>>> Conn::updatedColumns(const
     }
     std::erase_if(r, [&](const auto& e) { return std::find(whole.begin(), whole.end(), e.first) != whole.end(); });
     return r;
+}
+
+void Conn::noteBoundRules(QueryShape& s, const Written& written) {
+    std::string name;
+    std::vector<std::pair<int, std::string>> writes;
+    bool insert = false;
+    if (!plainParamWrite(s.sql.text, name, writes, insert)) return;
+    auto info = table(name);
+    if (!info || info->withoutRowid) return;
+    // Nothing else written: no trigger, no other table.
+    for (const auto& [t, column] : written)
+        if (!equalsNoCase(t, info->name)) return;
+    {
+        Stmt q = prepare("SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE");
+        sqlite3_bind_text(q.get(), 1, info->name.data(), static_cast<int>(info->name.size()), SQLITE_STATIC);
+        if (sqlite3_step(q.get()) != SQLITE_DONE) return;
+    }
+    if (roundStale_) loadRounding();
+    const RoundCols* r = roundingOf(info->name);
+    if (!r) return;
+    std::vector<bool> given(r->rule.size(), false);
+    std::vector<QueryShape::BoundRule> rules;
+    for (const auto& [param, column] : writes) {
+        const int cid = info->ordinal(column);
+        if (cid < 0) return;
+        const auto c = static_cast<std::size_t>(cid);
+        if (c >= r->rule.size() || r->rule[c] == 0) continue;
+        given[c] = true;
+        QueryShape::BoundRule b{param, r->rule[c], std::numeric_limits<std::int64_t>::min(),
+                                std::numeric_limits<std::int64_t>::max()};
+        if (r->range[c] >= 0) {
+            const Range& rg = r->ranges[static_cast<std::size_t>(r->range[c])];
+            b.lo = rg.lo;
+            b.hi = rg.hi;
+        }
+        rules.push_back(b);
+    }
+    // A row inserted takes its defaults in the columns not named.
+    if (insert)
+        for (std::size_t c = 0; c < given.size(); ++c)
+            if (r->rule[c] != 0 && !given[c]) return;
+    s.boundTable = info->name;
+    s.boundRules = std::move(rules);
+}
+
+void Conn::trustBound(const QueryShape& shape, const Args& args) {
+    if (shape.boundTable.empty()) return;
+    // A cascade writes other rows with the values bound.
+    int keys = 0;
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_ENABLE_FKEY, -1, &keys);
+    if (keys) return;
+    for (const auto& b : shape.boundRules) {
+        const Variant* v = paramValue(shape, args, b.param);
+        if (!v) return;
+        std::int64_t i;
+        if (v->type() == corvane::VarType::Long) i = v->toInt64();
+        else if (v->type() == corvane::VarType::Boolean) i = v->toBool() ? -1 : 0;
+        else return;  // a real, text or NULL: the check decides
+        if ((b.rule & RoundCols::kFlag) && i != 0 && i != -1) return;
+        if ((b.rule & RoundCols::kInt) && (i < b.lo || i > b.hi)) return;
+    }
+    boundTrusted_ = &shape.boundTable;
 }
 
 bool Conn::writesNarrowColumn(const Written& written) {
@@ -451,6 +570,7 @@ const Conn::RoundCols* Conn::roundingOf(const std::string& table) {
 
 void Conn::beforeWrite(const QueryShape* shape) {
     writing_ = shape;
+    boundTrusted_ = nullptr;
     if (roundStale_) loadRounding();
     pending_.clear();
     overflow_.clear();
@@ -516,6 +636,7 @@ void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const cha
         if (!c->fixing_ && !e.writes->watches.empty()) c->tellWatches(*e.writes, zName, op, inPlace, oldKey, newKey);
     }
     if (c->trusted_ || op == SQLITE_DELETE) return;
+    if (c->boundTrusted_ && equalsNoCase(*c->boundTrusted_, zName)) return;
     if (!e.rounding) {
         c->addPending(zName, newKey);  // a table met for the first time: checked afterwards
         return;

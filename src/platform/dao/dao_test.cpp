@@ -903,6 +903,52 @@ TEST_F(Dao, WholeNumberColumnsRoundHalfToEvenOnEveryWrite) {
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM sqlite_schema WHERE type = 'trigger'").toLong(), 0);
 }
 
+// Statements of plain parameters skip the check when the values follow the
+// rules already; anything else is rounded or refused as ever.
+TEST_F(Dao, BoundValuesAreStoredByTheRulesWhateverTheStatementsShape) {
+    db->Execute("CREATE TABLE N (ID Counter, L Long, S Short, B Byte, F YesNo, D Double, T Text(10))");
+    const Variant null = Variant(corvane::Null);
+    const struct {
+        const char* sql;
+        std::vector<Variant> args;
+        const char* stored;  // L S B F D, or the error
+    } cases[] = {
+        {"UPDATE N SET L = ?, S = ?, B = ?, F = ? WHERE ID > ?", {7, -3, 255, true, 0}, "7 -3 255 -1 0.5"},
+        {"UPDATE N SET D = ?1, L = ?2, T = ?3", {2.5, 9, 1.5}, "9 1 1 0 2.5"},
+        {"UPDATE N SET B = ?, L = ?5, S = ?", {2, 0, 0, 0, 4, 5}, "4 5 2 0 0.5"},
+        {"update [N] set [L] = ? ;", {-4}, "-4 1 1 0 0.5"},
+        {"UPDATE N SET L = ?", {2.5}, "2 1 1 0 0.5"},
+        {"UPDATE N SET S = ?", {7.0}, "1 7 1 0 0.5"},
+        {"UPDATE N SET L = ?", {"4.5"}, "4 1 1 0 0.5"},
+        {"UPDATE N SET F = ?", {5}, "1 1 1 -1 0.5"},
+        {"UPDATE N SET F = ?", {-1}, "1 1 1 -1 0.5"},
+        {"UPDATE N SET F = ?", {null}, "1 1 1 NULL 0.5"},
+        {"UPDATE N SET B = ?", {256}, "error 3421"},
+        {"UPDATE N SET S = ?, L = ?", {-32769, 1}, "error 3421"},
+        {"UPDATE N SET L = L + ?", {0.5}, "2 1 1 0 0.5"},
+        {"UPDATE N SET L = (SELECT ?)", {3.5}, "4 1 1 0 0.5"},
+        {"UPDATE N SET L = ? WHERE ID IN (SELECT ID FROM N WHERE D > ?)", {5.5, 0}, "6 1 1 0 0.5"},
+        {"INSERT INTO N (L, S, B, F, D) VALUES (?, ?, ?, ?, ?)", {3, 4, 5, false, 1.5}, "3 4 5 0 1.5"},
+        {"INSERT INTO N (L, S, B, F, D) VALUES (?, ?2, ?, ?, ?)", {2.5, 4, 5, 7, 0}, "2 4 5 -1 0.0"},
+        {"INSERT INTO N (B, L) VALUES (?, ?)", {300, 1}, "error 3421"},
+        {"INSERT INTO N (L, S, B, F) VALUES (?, ?, ?, ?), (?, ?, ?, ?)", {1, 1, 1, 0, 6.5, 1, 1, 2, 0}, "6 1 1 -1 NULL"},
+    };
+    for (const auto& c : cases) {
+        db->Execute("DELETE FROM N");
+        db->Execute("INSERT INTO N (L, S, B, F, D) VALUES (1, 1, 1, 0, 0.5)");
+        const int error = errorNumber([&] { db->Execute(c.sql, c.args); });
+        const std::string stored =
+            error ? "error " + std::to_string(error)
+                  : scalar(*db, "SELECT quote(L) || ' ' || quote(S) || ' ' || quote(B) || ' ' || quote(F) || ' ' || "
+                                "quote(D) FROM N ORDER BY ID DESC LIMIT 1")
+                        .toText();
+        EXPECT_EQ(stored, c.stored) << c.sql;
+        if (error) {
+            EXPECT_EQ(scalar(*db, "SELECT COUNT(*) || ' ' || SUM(L + S + B) FROM N").toText(), "1 3") << c.sql;
+        }
+    }
+}
+
 TEST_F(Dao, TopReturnsTheRowsTiedWithTheLast) {
     db->Execute("CREATE TABLE Sc (Name TEXT(10), Score LONG)");
     const std::pair<const char*, int> scores[] = {{"a", 10}, {"b", 9}, {"c", 8}, {"d", 8}, {"e", 7}, {"f", 7}};

@@ -290,6 +290,7 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
     const bool wrap = write && (sqlite3_get_autocommit(c.db()) || shape.writesNarrow);
     if (write) c.beforeWrite(&shape);
     if (wrap) c.run("SAVEPOINT dao_exec");
+    if (write) c.trustBound(shape, args);
     auto undo = [&] {
         c.dropFixups();
         // A statement can make SQLite roll everything back, the savepoint too.

@@ -181,6 +181,17 @@ struct QueryShape {
             if (name == table) return &cids;
         return nullptr;
     }
+    // An UPDATE whose SET list, or an INSERT whose VALUES list, is plain
+    // parameters, of a table without triggers: the rule of the column each
+    // parameter writes (ruled columns only). When every bound value follows
+    // its rule already, the table's rows need no check.
+    struct BoundRule {
+        int param;  // ?N
+        std::uint8_t rule;
+        std::int64_t lo, hi;
+    };
+    std::string boundTable;  // empty: no such statement
+    std::vector<BoundRule> boundRules;
 };
 
 enum class Purpose : char { Plain = 'p', Rows = 'r', Keyset = 'k', Internal = 'i' };
@@ -417,7 +428,13 @@ public:
     // Before and after a statement of the program: whole-number and flag
     // columns written by it get their Jet values.
     void beforeWrite(const QueryShape* shape = nullptr);
-    void afterStep() { writing_ = nullptr; }
+    void afterStep() {
+        writing_ = nullptr;
+        boundTrusted_ = nullptr;
+    }
+    // After beforeWrite: the statement's rows of its table need no check
+    // when its bound values follow the rules (until afterStep).
+    void trustBound(const QueryShape& shape, const Args& args);
     void applyFixups();
     void dropFixups() { pending_.clear(); }
     // A value out of its Byte or Integer column's range was written since
@@ -479,6 +496,7 @@ private:
     static int authorize(void* self, int action, const char* a, const char* b, const char* dbName, const char*);
     bool createStoredQueryView(const std::string& name);
     void loadRounding();
+    void noteBoundRules(QueryShape& s, const Written& written);
     const RoundCols* roundingOf(const std::string& table);
     void addPending(const char* table, sqlite3_int64 rowid);
     // What the hook keeps of a table written to.
@@ -501,6 +519,7 @@ private:
     std::int64_t dataVersion_ = -1;
     Stmt versionStmt_;
     bool trusted_ = false;
+    const std::string* boundTrusted_ = nullptr;  // the table of trustBound
     bool roundStale_ = true;
     std::unordered_map<std::string, RoundCols, corvane::TextHash, std::equal_to<>> rounding_;
     std::unordered_map<std::string, TableWrites, corvane::TextHash, std::equal_to<>> writes_;
