@@ -5,6 +5,8 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
@@ -67,18 +69,32 @@ struct KeptChecks : corvane::Object {
     // Rowid to club, table by table; PlayerID to club.
     std::array<std::unordered_map<std::int64_t, std::int32_t>, kRead.size()> rowClub;
     std::unordered_map<std::int64_t, std::int32_t> playerClub;
+    // What each club noted, so that forgetting one club does not walk every
+    // club's rows.
+    struct Noted {
+        std::vector<std::pair<std::size_t, std::int64_t>> rows;
+        std::vector<std::int64_t> players;
+    };
+    std::unordered_map<std::int32_t, Noted> noted;
 };
 
 void forget(KeptChecks& kept, std::int32_t club) {
     if (kept.clubs.erase(club) == 0) return;
-    for (auto& rows : kept.rowClub) std::erase_if(rows, [club](const auto& r) { return r.second == club; });
-    std::erase_if(kept.playerClub, [club](const auto& r) { return r.second == club; });
+    const auto noted = kept.noted.find(club);
+    if (noted == kept.noted.end()) return;
+    auto drop = [club](auto& map, std::int64_t key) {
+        if (const auto it = map.find(key); it != map.end() && it->second == club) map.erase(it);
+    };
+    for (const auto& [table, row] : noted->second.rows) drop(kept.rowClub[table], row);
+    for (const std::int64_t player : noted->second.players) drop(kept.playerClub, player);
+    kept.noted.erase(noted);
 }
 
 void forgetAll(KeptChecks& kept) {
     kept.clubs.clear();
     for (auto& rows : kept.rowClub) rows.clear();
     kept.playerClub.clear();
+    kept.noted.clear();
 }
 
 // Takes the watches' news and drops the clubs it may have changed.
@@ -107,14 +123,21 @@ void dropChanged(KeptChecks& kept) {
 
 // Notes the rows the club's answers are read from.
 void noteRows(KeptChecks& kept, std::int32_t club) {
+    auto& noted = kept.noted[club];
     for (std::size_t i = 0; i < kRead.size(); ++i) {
-        for (auto rs = detail::query(kRead[i].clubRows, {club}); !rs->IsEOF(); rs->MoveNext())
-            kept.rowClub[i][rs->getValue(0).toInt64()] = club;
+        for (auto rs = detail::query(kRead[i].clubRows, {club}); !rs->IsEOF(); rs->MoveNext()) {
+            const std::int64_t row = rs->getValue(0).toInt64();
+            kept.rowClub[i][row] = club;
+            noted.rows.emplace_back(i, row);
+        }
     }
     for (const char* sql : {"SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?",
                             "SELECT PlayerID FROM DisabledList WHERE TeamID = ?"}) {
-        for (auto rs = detail::query(sql, {club}); !rs->IsEOF(); rs->MoveNext())
-            kept.playerClub[rs->getValue(0).toInt64()] = club;
+        for (auto rs = detail::query(sql, {club}); !rs->IsEOF(); rs->MoveNext()) {
+            const std::int64_t player = rs->getValue(0).toInt64();
+            kept.playerClub[player] = club;
+            noted.players.push_back(player);
+        }
     }
 }
 
