@@ -17,7 +17,7 @@
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
-#include "season/daily/kept_table_rows.h"
+#include "core/kept_table_rows.h"
 
 namespace corvane::frontoffice {
 
@@ -156,7 +156,7 @@ struct LineupPlayerRow {
 };
 
 const std::map<std::int64_t, LineupRow>& keptLineups() {
-    return season::keptTableRows<LineupRow>("fo_tendency_lineups", "LineUp", {"LineUpID", "TeamID", "PlayLevel"},
+    return core::keptTableRows<LineupRow>("fo_tendency_lineups", "LineUp", {"LineUpID", "TeamID", "PlayLevel"},
                                             "SELECT LineUpID, TeamID, PlayLevel FROM LineUp", "",
                                             [](const dao::Recordset& rs) {
                                                 return LineupRow{rs.getValue(1), rs.getValue(2)};
@@ -164,7 +164,7 @@ const std::map<std::int64_t, LineupRow>& keptLineups() {
 }
 
 const std::map<std::int64_t, LineupPlayerRow>& keptLineupPlayers() {
-    return season::keptTableRows<LineupPlayerRow>("fo_tendency_lineup_players", "LineupPlayer",
+    return core::keptTableRows<LineupPlayerRow>("fo_tendency_lineup_players", "LineupPlayer",
                                                   {"LineupID", "PlayerID"},
                                                   "SELECT rowid, LineupID, PlayerID FROM LineupPlayer", "",
                                                   [](const dao::Recordset& rs) {

@@ -10,7 +10,7 @@
 #include "frontoffice/frontoffice_support.h"
 #include "platform/dao/dao.h"
 #include "roster/roster_internal.h"
-#include "season/daily/key_chunks.h"
+#include "core/key_chunks.h"
 
 namespace corvane::frontoffice {
 
@@ -57,7 +57,7 @@ PlayerFact factOf(const dao::Recordset& rs) {
 template <class Row>
 void byKeys(dao::Database& now, const std::string& sql, const std::vector<std::int64_t>& keys, Row row,
             const std::string& tail = "") {
-    season::forEachKeyChunk(keys, [&](const std::string& placeholders, const std::vector<Variant>& params) {
+    core::forEachKeyChunk(keys, [&](const std::string& placeholders, const std::vector<Variant>& params) {
         for (auto rs = now.OpenRecordset(sql + placeholders + tail, dao::dbOpenSnapshot,
                                          dao::dbReadOnly | dao::dbForwardOnly, params);
              !rs->IsEOF(); rs->MoveNext()) {

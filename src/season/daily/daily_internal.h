@@ -10,7 +10,7 @@
 
 #include "core/assoc_data.h"
 #include "platform/base/variant.h"
-#include "season/daily/kept_table_rows.h"
+#include "core/kept_table_rows.h"
 
 namespace corvane::season::detail {
 

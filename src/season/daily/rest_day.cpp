@@ -195,7 +195,7 @@ struct DailyPlayerRow {
 constexpr const char* kDailyPlayerRowsKey = "season_daily_player_rows";
 
 const std::map<std::int64_t, DailyPlayerRow>& dailyPlayerRows() {
-    return keptTableRows<DailyPlayerRow>(
+    return core::keptTableRows<DailyPlayerRow>(
         kDailyPlayerRowsKey, "Player",
         {"PlayerID", "PrimaryPos", "AvailPitches", "Pitches", "PitcherClass", "PlayLevel", "InjurySeverity"},
         "SELECT PlayerID,PrimaryPos,AvailPitches,Pitches,PitcherClass,PlayLevel,InjurySeverity FROM Player", "",
@@ -273,7 +273,7 @@ void CRestDay::recoverPitchers(std::int32_t) {
     }
     // Only these updates ran since the rows were read: the kept copy takes
     // the values written rather than reading the rows again.
-    patchKeptTableRows<DailyPlayerRow>(kDailyPlayerRowsKey, [&](std::int64_t id, DailyPlayerRow& row) {
+    core::patchKeptTableRows<DailyPlayerRow>(kDailyPlayerRowsKey, [&](std::int64_t id, DailyPlayerRow& row) {
         const auto at = written.find(static_cast<std::int32_t>(id));
         if (at == written.end()) return false;
         row.avail = Variant(at->second);

@@ -16,7 +16,7 @@ bool LedgerRow::involves(std::int32_t team) const { return from(team) || sqlEqua
 
 const std::map<std::int64_t, LedgerRow>& ledgerRows(std::int32_t type) {
     const std::string t = std::to_string(type);
-    return keptTableRows<LedgerRow>(
+    return core::keptTableRows<LedgerRow>(
         "season_transaction_ledger_" + t, "Transactions",
         {"Sequence", "TransactionType", "YearNumber", "SourceTeamID", "TargetTeamID", "PlayerID", "VariableDate",
          "RoundDrafted"},

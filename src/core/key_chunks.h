@@ -10,7 +10,7 @@
 
 #include "platform/base/variant.h"
 
-namespace corvane::season {
+namespace corvane::core {
 
 inline constexpr std::size_t kSmallKeyChunk = 8;
 inline constexpr std::size_t kKeyChunk = 64;
@@ -40,4 +40,4 @@ void forEachKeyChunk(const std::vector<std::int64_t>& keys, Read read) {
     }
 }
 
-}  // namespace corvane::season
+}  // namespace corvane::core

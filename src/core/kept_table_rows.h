@@ -14,9 +14,9 @@
 #include "platform/base/error.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
-#include "season/daily/key_chunks.h"
+#include "core/key_chunks.h"
 
-namespace corvane::season {
+namespace corvane::core {
 
 // Some columns of a table's rows, kept in the association's cache by rowid
 // between passes and read again by row where a write touched those columns:
@@ -88,4 +88,4 @@ void patchKeptTableRows(std::string_view key, Patch patch) {
     if (whole) kept->watch.reset();
 }
 
-}  // namespace corvane::season
+}  // namespace corvane::core

@@ -1,4 +1,4 @@
-#include "season/daily/key_chunks.h"
+#include "core/key_chunks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,8 @@ TEST(KeyChunksTest, EveryKeyOnceInOrderInTheFixedShapes) {
         std::vector<std::int64_t> keys(n);
         std::iota(keys.begin(), keys.end(), 100);
         std::vector<std::int64_t> seen;
-        season::forEachKeyChunk(keys, [&](const std::string& placeholders, const std::vector<Variant>& params) {
-            ASSERT_TRUE(params.size() == season::kSmallKeyChunk || params.size() == season::kKeyChunk) << n;
+        core::forEachKeyChunk(keys, [&](const std::string& placeholders, const std::vector<Variant>& params) {
+            ASSERT_TRUE(params.size() == core::kSmallKeyChunk || params.size() == core::kKeyChunk) << n;
             EXPECT_EQ(static_cast<std::size_t>(std::count(placeholders.begin(), placeholders.end(), '?')),
                       params.size());
             std::vector<std::int64_t> chunk;
