@@ -107,7 +107,8 @@ ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAf
     LineReader stdoutLines(out[0]), stderrLines(err[0]);
     bool outOpen = true, errOpen = true, stopped = false;
     while (outOpen || errOpen) {
-        pollfd fds[2] = {{out[0], outOpen ? POLLIN : short(0), 0}, {err[0], errOpen ? POLLIN : short(0), 0}};
+        const short none = 0;
+        pollfd fds[2] = {{out[0], outOpen ? short(POLLIN) : none, 0}, {err[0], errOpen ? short(POLLIN) : none, 0}};
         poll(fds, 2, 50);
         std::vector<std::string> lines, errors;
         if (outOpen && (fds[0].revents & (POLLIN | POLLHUP))) outOpen = stdoutLines.read(lines);

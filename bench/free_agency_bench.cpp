@@ -87,7 +87,7 @@ int main(int argc, char** argv) {
                     std::to_string(world.getLong(corvane::core::winCurrentYear) - 1) +
                     " WHERE t.TransactionType = 11 AND t.RoundDrafted = 1 ORDER BY t.Sequence",
                 dao::dbOpenSnapshot);
-            for (; !rs->IsEOF(); rs->MoveNext()) std::printf(" %ld(%ld)", rs->getValue(0).toLong(), rs->getValue(1).toLong());
+            for (; !rs->IsEOF(); rs->MoveNext()) std::printf(" %ld(%ld)", static_cast<long>(rs->getValue(0).toLong()), static_cast<long>(rs->getValue(1).toLong()));
         }
         std::printf("\n");
 

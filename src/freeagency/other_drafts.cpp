@@ -1159,8 +1159,7 @@ void COtherDrafts::signHumanAmateur(std::int32_t teamID, std::int32_t playerID, 
     }
 }
 
-void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, std::int32_t& signings,
-                                std::optional<dao::Transaction>& tx) {
+void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, std::int32_t& signings) {
     const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
     for (const std::int32_t t : teamOrder_) {
         const std::int32_t i = teamIndexOf(t);
@@ -1522,7 +1521,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
                 break;
             }
             if (mode_ == kAmateurMode) {
-                amateurRound(w, progress, signings, tx);
+                amateurRound(w, progress, signings);
                 summary_.signings += signings;
                 summary_.signingsPerWeek.push_back(signings);
                 summary_.roundsOrWeeks = w;

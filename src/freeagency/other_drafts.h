@@ -171,8 +171,7 @@ private:
     void runWeeks(core::IProgessInfo* progress);
     // A round's or week's commit: its progress line, then weekCommitted.
     void weekEnded(std::int32_t week, std::int32_t signings) const;
-    void amateurRound(std::int32_t week, core::IProgessInfo* progress, std::int32_t& signings,
-                      std::optional<::dao::Transaction>& tx);
+    void amateurRound(std::int32_t week, core::IProgessInfo* progress, std::int32_t& signings);
     PassEnd decisionPass(std::int32_t week, std::int32_t nextSeason, core::IProgessInfo* progress,
                          std::int32_t& signings);
     void decideForPlayer(std::int32_t playerID, std::int32_t week, std::int32_t nextSeason,

@@ -592,7 +592,9 @@ TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {
         std::sort(told.rows.begin(), told.rows.end());
         told.rows.erase(std::unique(told.rows.begin(), told.rows.end()), told.rows.end());
         EXPECT_EQ(told.all, w.all) << w.what;
-        if (!w.all) EXPECT_EQ(told.rows, w.rows) << w.what;
+        if (!w.all) {
+            EXPECT_EQ(told.rows, w.rows) << w.what;
+        }
         const RowWatch::Changes again = watch->take();
         EXPECT_FALSE(again.all) << w.what;
         EXPECT_TRUE(again.rows.empty()) << w.what;
@@ -1345,7 +1347,9 @@ TEST_F(Dao, CommitsAreInTheFileWhenTheyReturnWhateverTheirSize) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        auto own = openDatabase(path, OpenOptions{.exclusive = true});
+        OpenOptions exclusive;
+        exclusive.exclusive = true;
+        auto own = openDatabase(path, exclusive);
         int id = 0;
         for (int n : sizes) {
             Transaction t(*own);

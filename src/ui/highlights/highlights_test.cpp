@@ -148,7 +148,9 @@ TEST_F(HighlightsTest, ThresholdsComeFromUserXmlRoundedHalfToEven) {
         const Panes p = build();
         EXPECT_EQ(p.batters, c.batters);
         EXPECT_EQ(p.pitchers.size(), c.pitchers);
-        if (c.batters.empty()) EXPECT_EQ(p.battersHtml, kNoNews);
+        if (c.batters.empty()) {
+            EXPECT_EQ(p.battersHtml, kNoNews);
+        }
     }
 }
 
