@@ -134,16 +134,16 @@ struct CRosterAssigner::Club {
             "TeamPlayer.TeamID = ? ORDER BY Player.PlayerID",
             {teamID});
         for (; !rs->IsEOF(); rs->MoveNext()) {
-            Member m;
-            m.id = rs->getValue(0).toLong();
-            m.storedWhole = isTrue(rs->getValue(2));
-            m.stored = m.storedWhole ? rs->getValue(1).toLong() : 0;
-            m.storedNotMajors = isTrue(rs->getValue(3));
-            m.healthy = isTrue(rs->getValue(4));
-            m.majors = isTrue(rs->getValue(5));
-            m.starterCapable = isTrue(rs->getValue(6));
-            m.classOne = isTrue(rs->getValue(7));
-            members.push_back(m);
+            const auto flag = [&rs](int i) { return isTrue(rs->getValue(i)); };
+            const bool whole = flag(2);
+            members.push_back({.id = rs->getValue(0).toLong(),
+                               .stored = whole ? rs->getValue(1).toLong() : 0,
+                               .storedWhole = whole,
+                               .storedNotMajors = flag(3),
+                               .healthy = flag(4),
+                               .majors = flag(5),
+                               .starterCapable = flag(6),
+                               .classOne = flag(7)});
         }
     }
 
