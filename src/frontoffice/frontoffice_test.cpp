@@ -2,7 +2,9 @@
 // the roster fixture's clubs, with small engine settings of their own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -749,6 +751,139 @@ TEST_F(AssignerTest, InvalidLocksOnTheTeamPageAbandonAndMayClearTheHints) {
     EXPECT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
     EXPECT_EQ(levelOf(103), 2);
     EXPECT_EQ(levelOf(104), 2);
+}
+
+// Clubs whose passes read back what earlier passes wrote: ties in the
+// orders, injured men, locks, more men than places, a repair by the
+// manager. The levels are those of the assignment that went through the
+// table row by row; only rows whose level moved are written, and a second
+// assignment of the same club writes none.
+TEST_F(AssignerTest, LevelsOfAssortedClubsAndOnlyMovedRowsWritten) {
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        const char* levels;  // "id:level" by id
+        bool repairs = false;
+    };
+    const auto addMen = [this](std::int32_t from, std::int32_t count, std::int32_t level) {
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::int32_t id = from + i;
+            if (i % 3 == 0) {
+                add({.id = id, .team = kTeam, .pos = 1, .level = level, .pitcherClass = 1 + i % 4,
+                     .tradeValue = 60 - i % 7, .enduranceRating = 40 + i % 5 * 10});
+                setPlayer(id, "Pitches = " + std::to_string(60 + i % 4 * 10) +
+                                  ", Age = " + std::to_string(19 + i % 15));
+            } else {
+                add({.id = id, .team = kTeam, .pos = 2 + i % 8, .level = level, .tradeValue = 65 - i % 5});
+                setPlayer(id, "SecondaryPos = " + std::to_string(2 + (i + 3) % 8) +
+                                  ", Age = " + std::to_string(18 + i % 17));
+            }
+        }
+    };
+    const std::vector<Case> cases{
+        {"as set up", [] {},
+         "100:2 101:2 102:1 103:2 104:2 105:2 106:2 107:2 108:2 109:2 110:2 111:2 112:2 113:2 114:2 115:2 "
+             "116:1 117:1 118:1 119:1 120:1 121:1 122:2 123:2 124:2 125:2 126:2 127:2 128:2 129:2 130:1 131:1 "
+             "132:1 133:1 134:2 135:2 136:-2 137:-2 138:-2 139:-2 140:1 141:1 142:-3 143:-3 144:-2 145:-2 "
+             "146:1 147:1 148:-3 149:-3 "},
+        {"ties", [this] {
+             exec("UPDATE ScoutEvals SET CurrentTradeValue = 50 WHERE ScoutID = ?", {kTeam});
+             exec("UPDATE Player SET EnduranceRating = 60, Age = 25 WHERE PlayerID BETWEEN 100 AND 149");
+         },
+         "100:2 101:2 102:1 103:2 104:2 105:2 106:2 107:2 108:2 109:2 110:2 111:2 112:2 113:1 114:1 115:1 "
+             "116:1 117:2 118:2 119:2 120:1 121:1 122:2 123:2 124:2 125:2 126:2 127:2 128:2 129:2 130:1 131:1 "
+             "132:1 133:1 134:2 135:2 136:1 137:1 138:1 139:1 140:-2 141:-2 142:-2 143:-2 144:-3 145:-3 "
+             "146:-2 147:-2 148:-2 149:-2 "},
+        {"injured", [this] {
+             setPlayer(100, "Disabled = 1");
+             setPlayer(122, "Disabled = 1");
+             setPlayer(115, "Disabled = 1");
+             setPlayer(140, "Disabled = 1, PlayLevel = 0");
+         },
+         "100:0 101:2 102:2 103:2 104:2 105:2 106:2 107:2 108:2 109:2 110:2 111:2 112:2 113:2 114:2 115:0 "
+             "116:2 117:1 118:1 119:1 120:1 121:1 122:0 123:2 124:2 125:2 126:2 127:2 128:2 129:2 130:1 131:1 "
+             "132:1 133:1 134:2 135:2 136:2 137:1 138:1 139:1 140:0 141:1 142:-3 143:-3 144:-2 145:-2 146:1 "
+             "147:1 148:-3 149:-3 "},
+        {"locked", [this] {
+             setPlayer(102, "PlayLevel = 2");
+             setPlayer(120, "PlayLevel = -3");
+             exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, 136, 2, 2, 1)",
+                  {kTeam});
+             for (const std::int32_t p : {102, 103, 120, 136}) hint(p, kTeam, 16);
+             hint(133, kTeam, 15);
+         },
+         "100:2 101:2 102:2 103:2 104:2 105:2 106:2 107:2 108:2 109:2 110:2 111:2 112:2 113:2 114:2 115:1 "
+             "116:1 117:1 118:1 119:1 120:1 121:1 122:2 123:2 124:2 125:2 126:2 127:2 128:2 129:2 130:1 131:1 "
+             "132:1 133:1 134:2 135:-2 136:2 137:-2 138:-2 139:-2 140:1 141:1 142:-3 143:-3 144:-2 145:-2 "
+             "146:1 147:1 148:-3 149:-3 "},
+        {"over the limits", [&] {
+             addMen(300, 40, 1);
+             addMen(340, 6, 0);
+             exec("UPDATE ScoutEvals SET CurrentTradeValue = 55 WHERE PlayerID BETWEEN 300 AND 345 AND "
+                  "PlayerID % 4 = 0");
+         },
+         "100:2 101:2 102:1 103:2 104:2 105:2 106:2 107:2 108:2 109:2 110:2 111:2 112:2 113:2 114:2 115:2 "
+             "116:-2 117:-2 118:1 119:1 120:1 121:1 122:2 123:2 124:2 125:2 126:2 127:2 128:2 129:2 130:2 "
+             "131:2 132:1 133:1 134:1 135:-3 136:-3 137:-3 138:-3 139:-2 140:-2 141:-2 142:-3 143:-3 144:-2 "
+             "145:-2 146:1 147:1 148:-3 149:-3 300:-3 301:-3 302:-3 303:-2 304:-2 305:-3 306:-2 307:-3 308:-3 "
+             "309:-2 310:-2 311:1 312:-2 313:1 314:1 315:-3 316:1 317:-3 318:-2 319:-3 320:-3 321:-3 322:-3 "
+             "323:-3 324:-3 325:-2 326:-2 327:1 328:-2 329:-2 330:-3 331:1 332:-2 333:-2 334:-3 335:-3 336:-3 "
+             "337:-3 338:-2 339:1 340:-3 341:-3 342:-3 343:-2 344:-2 345:-3 "},
+        {"repaired", [this] {
+             exec("UPDATE Player SET Disabled = 1 WHERE PrimaryPos = 1 AND PlayerID BETWEEN 100 AND 149");
+             corvane::roster::rosterServices().maintainRoster = [this](std::int32_t team, bool) {
+                 // The manager sees the levels of the assignment so far.
+                 EXPECT_EQ(num("SELECT COUNT(*) FROM Player INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = "
+                               "Player.PlayerID WHERE TeamPlayer.TeamID = ? AND PlayLevel <> 0",
+                               {team}),
+                           0);
+                 exec("UPDATE Player SET Disabled = 0 WHERE PlayerID BETWEEN 122 AND 134");
+                 setPlayer(101, "PlayLevel = -3");
+             };
+         },
+         "100:2 101:1 102:2 103:2 104:2 105:2 106:2 107:2 108:2 109:2 110:2 111:2 112:2 113:2 114:2 115:2 "
+             "116:1 117:1 118:1 119:1 120:1 121:1 122:2 123:2 124:2 125:2 126:2 127:2 128:2 129:2 130:2 131:2 "
+             "132:1 133:1 134:1 135:0 136:0 137:0 138:0 139:0 140:0 141:0 142:0 143:0 144:0 145:0 146:0 147:0 "
+             "148:0 149:0 ", true},
+    };
+    const auto text = [this] {
+        std::string out;
+        for (const auto& [player, level] : levels(kTeam)) {
+            out += std::to_string(player) + ":" + std::to_string(level) + " ";
+        }
+        return out;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        exec("CREATE TABLE LevelWrites (PlayerID LONG)");
+        exec("CREATE TRIGGER CountLevelWrites AFTER UPDATE OF PlayLevel ON Player BEGIN INSERT INTO LevelWrites "
+             "VALUES (NEW.PlayerID); END");
+        c.setUp();
+        for (const bool again : {false, true}) {
+            const auto before = levels(kTeam);
+            exec("DELETE FROM LevelWrites");
+            promoted.clear();
+            sentDown.clear();
+            ASSERT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
+            const auto after = levels(kTeam);
+            if (!again) {
+                EXPECT_EQ(text(), c.levels);
+            }
+            // Each row written is one the ledger moved or one whose level
+            // changed; a repair is shown the levels as they stand then.
+            if (again || !c.repairs) {
+                auto rs = db().OpenRecordset("SELECT PlayerID FROM LevelWrites", dao::dbOpenSnapshot);
+                for (; !rs->IsEOF(); rs->MoveNext()) {
+                    const std::int32_t p = rs->getValue(0).toLong();
+                    const bool ledger = std::find(promoted.begin(), promoted.end(), p) != promoted.end() ||
+                                        std::find(sentDown.begin(), sentDown.end(), p) != sentDown.end();
+                    EXPECT_TRUE(ledger || before.at(p) != after.at(p)) << p;
+                }
+            }
+        }
+    }
 }
 
 TEST_F(AssignerTest, MinorLevelsByQuotaThenAge) {

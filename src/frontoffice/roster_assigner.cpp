@@ -81,8 +81,11 @@ std::vector<Candidate> candidates(const std::string& where, const std::string& o
     return list;
 }
 
-std::vector<Candidate> candidateList(std::int32_t teamID, std::int32_t scoutID, double factor) {
-    return candidates("WHERE (Player.PlayLevel = 0) AND (Player.Disabled = 0)",
+// Every healthy man in the order the passes take them; the passes keep
+// those still at level 0. The order ends on PlayerID, so it is the order of
+// any subset too.
+std::vector<Candidate> byValue(std::int32_t teamID, std::int32_t scoutID, double factor) {
+    return candidates("WHERE (Player.Disabled = 0)",
                       "(ScoutEvals.CurrentTradeValue * ?) DESC," + tieBreak() + " Player.PrimaryPos, Player.PlayerID",
                       teamID, scoutID, factor);
 }
@@ -94,13 +97,108 @@ std::vector<Candidate> pitcherList(std::int32_t teamID, std::int32_t scoutID, do
                       teamID, scoutID, factor);
 }
 
-void setLevel(std::int32_t playerID, std::int32_t level) {
+void writeLevel(std::int32_t playerID, std::int32_t level) {
     exec("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {level, playerID});
 }
 
+bool isTrue(const corvane::Variant& v) { return !(v.isNull() || v.isEmpty()) && v.toLong() != 0; }
+
 }  // namespace
 
+// The club's players as the assignment sees them. Levels move here and reach
+// the table once, for the rows whose level differs from what it holds: a
+// rewrite of a wide Player row costs much and makes every roster kept from
+// it be read again. The conditions are SQLite's own, read with the rows.
+struct CRosterAssigner::Club {
+    struct Member {
+        std::int32_t id = 0;
+        std::int32_t level = 0;  // as the assignment has it, once set
+        bool set = false;
+        std::int32_t stored = 0;  // what the table holds, when a whole number
+        bool storedWhole = false;
+        bool storedNotMajors = false;  // PlayLevel <> 2 of the stored value
+        bool healthy = false;          // Disabled = 0
+        bool majors = false;           // a healthy major leaguer when loaded
+        // A healthy pitcher of class 1 or 2; of class 1.
+        bool starterCapable = false, classOne = false;
+    };
+    std::vector<Member> members;  // by id
+
+    void load(std::int32_t teamID) {
+        members.clear();
+        auto rs = query(
+            "SELECT Player.PlayerID, Player.PlayLevel, typeof(Player.PlayLevel) = 'integer', Player.PlayLevel <> 2, "
+            "Player.Disabled = 0, Player.PlayLevel = 2 AND Player.Disabled = 0, Player.PrimaryPos = 1 AND "
+            "Player.Disabled = 0 AND Player.PitcherClass IN (1, 2), Player.PrimaryPos = 1 AND Player.Disabled = 0 AND "
+            "Player.PitcherClass = 1 FROM TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = Player.PlayerID WHERE "
+            "TeamPlayer.TeamID = ? ORDER BY Player.PlayerID",
+            {teamID});
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const auto flag = [&rs](int i) { return isTrue(rs->getValue(i)); };
+            const bool whole = flag(2);
+            members.push_back({.id = rs->getValue(0).toLong(),
+                               .stored = whole ? rs->getValue(1).toLong() : 0,
+                               .storedWhole = whole,
+                               .storedNotMajors = flag(3),
+                               .healthy = flag(4),
+                               .majors = flag(5),
+                               .starterCapable = flag(6),
+                               .classOne = flag(7)});
+        }
+    }
+
+    Member* find(std::int32_t id) {
+        auto it = std::lower_bound(members.begin(), members.end(), id,
+                                   [](const Member& m, std::int32_t key) { return m.id < key; });
+        return it != members.end() && it->id == id ? &*it : nullptr;
+    }
+
+    // PlayLevel = level, as the table would answer it now.
+    bool atLevel(std::int32_t id, std::int32_t level) {
+        const Member* m = find(id);
+        if (m == nullptr) return false;
+        return m->set ? m->level == level : m->storedWhole && m->stored == level;
+    }
+
+    bool notMajors(std::int32_t id) {
+        const Member* m = find(id);
+        if (m == nullptr) return false;
+        return m->set ? m->level != kMajors : m->storedNotMajors;
+    }
+
+    void setLevel(std::int32_t id, std::int32_t level) {
+        Member* m = find(id);
+        if (m == nullptr) {
+            writeLevel(id, level);
+            return;
+        }
+        m->level = level;
+        m->set = true;
+    }
+
+    // After a move by the ledger, which writes the level itself.
+    void reread(std::int32_t id) {
+        Member* m = find(id);
+        if (m == nullptr) return;
+        auto rs = query("SELECT PlayLevel, typeof(PlayLevel) = 'integer' FROM Player WHERE PlayerID = ?", {id});
+        m->storedWhole = !rs->IsEOF() && isTrue(rs->getValue(1));
+        m->stored = m->storedWhole ? rs->getValue(0).toLong() : 0;
+    }
+
+    void write() {
+        for (Member& m : members) {
+            if (!m.set || (m.storedWhole && m.stored == m.level)) continue;
+            writeLevel(m.id, m.level);
+            m.stored = m.level;
+            m.storedWhole = true;
+        }
+    }
+};
+
 struct CRosterAssigner::Work {
+    Club club;
+    std::vector<Candidate> order;  // by value, read on first use
+    bool orderRead = false;
     std::int32_t pitcherSlots = 0, positionSlots = 0, relieverSlots = 0;
     std::int32_t pitchersTaken = 0, positionTaken = 0, startersTaken = 0, catchers = 0;
     std::array<std::int32_t, 16> tally{};
@@ -111,6 +209,19 @@ struct CRosterAssigner::Work {
     std::int32_t classOne = 0;
     std::int32_t pass = 0;
     double factor = 1.0;
+
+    // What the query of the healthy men at level 0 would answer now.
+    std::vector<Candidate> waiting(std::int32_t teamID, std::int32_t scoutID) {
+        if (!orderRead) {
+            order = byValue(teamID, scoutID, factor);
+            orderRead = true;
+        }
+        std::vector<Candidate> list;
+        for (const Candidate& c : order) {
+            if (club.atLevel(c.id, 0)) list.push_back(c);
+        }
+        return list;
+    }
 };
 
 bool CRosterAssigner::wasOnMajors(std::int32_t playerID) const {
@@ -125,19 +236,18 @@ std::int32_t CRosterAssigner::getMinorLevelCapacity() {
     return corvane::whole(0.45 * size);
 }
 
-void CRosterAssigner::loadCurrentMajors(std::int32_t teamID) {
+void CRosterAssigner::loadCurrentMajors(const Club& club) {
     priorMajors_.clear();
-    auto rs = query(
-        "SELECT Player.PlayerID, Player.PlayLevel FROM TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = "
-        "Player.PlayerID WHERE TeamPlayer.TeamID = ? AND (Player.PlayLevel = 2) AND (Player.Disabled = 0)",
-        {teamID});
-    for (; !rs->IsEOF(); rs->MoveNext()) priorMajors_.push_back(rs->getValue(0).toLong());
+    for (const Club::Member& m : club.members) {
+        if (m.majors) priorMajors_.push_back(m.id);
+    }
     noPriorMajors_ = priorMajors_.empty();
 }
 
-void CRosterAssigner::recordPromotion(std::int32_t teamID, std::int32_t playerID) {
+void CRosterAssigner::recordPromotion(Club& club, std::int32_t teamID, std::int32_t playerID) {
     if (!priorMajors_.empty() && !wasOnMajors(playerID)) {
         modGlobals::movePlayerToLevel(playerID, teamID, kMajors, false, false);
+        club.reread(playerID);
     }
 }
 
@@ -190,7 +300,14 @@ void CRosterAssigner::buildRotation(Work& w, std::int32_t teamID, std::int32_t s
     // One roster repair by the general manager; a club that still has no
     // healthy evaluated pitcher gets its staff from the passes, if any.
     if (list.empty()) {
-        if (const auto& repair = corvane::roster::rosterServices().maintainRoster) repair(teamID, false);
+        if (const auto& repair = corvane::roster::rosterServices().maintainRoster) {
+            // The manager reads and writes the table: it sees the levels so
+            // far, and the club is read again after him.
+            w.club.write();
+            repair(teamID, false);
+            w.club.load(teamID);
+            w.orderRead = false;
+        }
         list = pitcherList(teamID, scoutID, w.factor);
     }
     for (const Candidate& c : list) {
@@ -201,8 +318,8 @@ void CRosterAssigner::buildRotation(Work& w, std::int32_t teamID, std::int32_t s
         ++w.pitchersTaken;
         w.locked.insert(c.id);
         ++w.tally[kRotation];
-        recordPromotion(teamID, c.id);
-        setLevel(c.id, kMajors);
+        recordPromotion(w.club, teamID, c.id);
+        w.club.setLevel(c.id, kMajors);
     }
 }
 
@@ -213,8 +330,8 @@ void CRosterAssigner::placeInMajors(Work& w, std::int32_t teamID, std::int32_t p
         ++w.positionTaken;
     }
     w.placed.insert(playerID);
-    recordPromotion(teamID, playerID);
-    setLevel(playerID, kMajors);
+    recordPromotion(w.club, teamID, playerID);
+    w.club.setLevel(playerID, kMajors);
     if (catcher) ++w.catchers;
 }
 
@@ -225,7 +342,7 @@ void CRosterAssigner::placeInMajors(Work& w, std::int32_t teamID, std::int32_t p
 void CRosterAssigner::fillOpenPlaces(Work& w, std::int32_t teamID, std::int32_t scoutID) {
     const std::int32_t places = w.pitcherSlots + w.positionSlots;
     for (const bool anyKind : {false, true}) {
-        for (const Candidate& c : candidateList(teamID, scoutID, w.factor)) {
+        for (const Candidate& c : w.waiting(teamID, scoutID)) {
             if (w.pitchersTaken + w.positionTaken >= places) return;
             if (w.locked.contains(c.id) || w.placed.contains(c.id)) continue;
             const bool pitcher = modGlobals::getPositionNeedIndex(c.primary) > 9;
@@ -240,7 +357,7 @@ bool CRosterAssigner::runPasses(Work& w, std::int32_t teamID, std::int32_t scout
     for (;;) {
         if (++w.pass > kMaxPasses) return false;
         bool restart = false, full = false;
-        for (const Candidate& c : candidateList(teamID, scoutID, w.factor)) {
+        for (const Candidate& c : w.waiting(teamID, scoutID)) {
             if (w.locked.contains(c.id) || w.placed.contains(c.id)) continue;
             if (c.spare != 0 && !w.includeScrubs) continue;
             std::int32_t need = modGlobals::getPositionNeedIndex(c.primary);
@@ -329,15 +446,12 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
     dao::Transaction tx(db());
     Work w;
     w.factor = talentFactor();
-    auto counts = query(
-        "SELECT SUM(CASE WHEN Player.PitcherClass IN (1, 2) THEN 1 ELSE 0 END), SUM(CASE WHEN Player.PitcherClass = 1 "
-        "THEN 1 ELSE 0 END) FROM TeamPlayer INNER JOIN Player ON TeamPlayer.PlayerID = Player.PlayerID WHERE "
-        "TeamPlayer.TeamID = ? AND Player.PrimaryPos = 1 AND Player.Disabled = 0",
-        {teamID});
-    const auto num = [](const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); };
-    const std::int32_t starterCapable = num(counts->getValue(0));
-    w.classOne = num(counts->getValue(1));
-    counts->Close();
+    w.club.load(teamID);
+    std::int32_t starterCapable = 0;
+    for (const Club::Member& m : w.club.members) {
+        starterCapable += m.starterCapable ? 1 : 0;
+        w.classOne += m.classOne ? 1 : 0;
+    }
     w.shortOfStarters = starterCapable < 10;
 
     w.pitcherSlots = modGlobals::getEraPitchers() - (rotationSize == 0 ? 5 : 0);
@@ -355,12 +469,10 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
         }
         return false;
     }
-    loadCurrentMajors(teamID);
-    exec("UPDATE Player SET PlayLevel = 0 WHERE PlayerID IN (SELECT Player.PlayerID FROM TeamPlayer INNER JOIN Player "
-         "ON TeamPlayer.PlayerID = Player.PlayerID WHERE TeamPlayer.TeamID = ?)",
-         {teamID});
+    loadCurrentMajors(w.club);
+    for (const Club::Member& m : w.club.members) w.club.setLevel(m.id, 0);
     if (locks == Locks::Honoured) {
-        for (const auto& [playerID, level] : w.lockLevels) setLevel(playerID, level);
+        for (const auto& [playerID, level] : w.lockLevels) w.club.setLevel(playerID, level);
     }
     buildRotation(w, teamID, scoutID, rotationSize);
     if (!runPasses(w, teamID, scoutID, rotationSize)) return false;  // the transaction rolls back
@@ -368,10 +480,11 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
 
     {
         dao::Transaction minors(db());
-        exec("UPDATE Player SET PlayLevel = 1 WHERE PlayLevel = 0 AND Disabled = 0 AND PlayerID IN (SELECT PlayerID "
-             "FROM TeamPlayer WHERE TeamID = ?)",
-             {teamID});
-        assignMinorLevels(teamID);
+        for (const Club::Member& m : w.club.members) {
+            if (m.healthy && w.club.atLevel(m.id, 0)) w.club.setLevel(m.id, kAAA);
+        }
+        assignMinorLevels(teamID, w.club);
+        w.club.write();
         minors.commit();
     }
     modGlobals::rebuildTeamLineups(teamID, modGlobals::getScoutIDByTeam(teamID), false, true);
@@ -380,13 +493,16 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
 }
 
 void CRosterAssigner::autoAssignAllMinorLevels(std::int32_t lTeamID) {
-    loadCurrentMajors(lTeamID);
+    Club club;
+    club.load(lTeamID);
+    loadCurrentMajors(club);
     dao::Transaction tx(db());
-    assignMinorLevels(lTeamID);
+    assignMinorLevels(lTeamID, club);
+    club.write();
     tx.commit();
 }
 
-void CRosterAssigner::assignMinorLevels(std::int32_t teamID) {
+void CRosterAssigner::assignMinorLevels(std::int32_t teamID, Club& club) {
     const std::int32_t scoutID = teamLong(teamID, "ScoutID");
     struct Man {
         std::int32_t id, primary, age, pitcherClass;
@@ -396,11 +512,11 @@ void CRosterAssigner::assignMinorLevels(std::int32_t teamID) {
     auto rs = query(
         "SELECT Player.PlayerID, Player.PrimaryPos, Player.Age, Player.PitcherClass FROM Team INNER JOIN ((Player "
         "INNER JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID) INNER JOIN TeamPlayer ON Player.PlayerID = "
-        "TeamPlayer.PlayerID) ON Team.TeamID = TeamPlayer.TeamID WHERE (Player.PlayLevel <> 2) AND (Player.Disabled = "
-        "0) AND Team.TeamID = ? AND ScoutEvals.ScoutID = ? ORDER BY (Player.Age * 3) + ScoutEvals.CurrentTradeValue "
-        "DESC, Player.PlayerID",
+        "TeamPlayer.PlayerID) ON Team.TeamID = TeamPlayer.TeamID WHERE (Player.Disabled = 0) AND Team.TeamID = ? AND "
+        "ScoutEvals.ScoutID = ? ORDER BY (Player.Age * 3) + ScoutEvals.CurrentTradeValue DESC, Player.PlayerID",
         {teamID, scoutID});
     for (; !rs->IsEOF(); rs->MoveNext()) {
+        if (!club.notMajors(rs->getValue(0).toLong())) continue;
         const corvane::Variant age = rs->getValue(2);
         const bool known = !(age.isNull() || age.isEmpty());
         men.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), known ? age.toLong() : 0,
@@ -439,8 +555,9 @@ void CRosterAssigner::assignMinorLevels(std::int32_t teamID) {
         }
         if (!priorMajors_.empty() && wasOnMajors(m.id)) {
             modGlobals::movePlayerToLevel(m.id, teamID, level, false, false);
+            club.reread(m.id);
         }
-        if (scalar("SELECT PlayLevel FROM Player WHERE PlayerID = ?", {m.id}).toLong() != level) setLevel(m.id, level);
+        club.setLevel(m.id, level);
     }
 }
 

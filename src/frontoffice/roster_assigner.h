@@ -25,13 +25,14 @@ public:
 
 private:
     enum class Locks { Abandon, Honoured, Dropped };
+    struct Club;
     struct Work;
 
     bool wasOnMajors(std::int32_t playerID) const;
     Locks applyLockedRoles(Work& w, std::int32_t teamID, std::int32_t rotationSize);
-    void assignMinorLevels(std::int32_t teamID);
-    void loadCurrentMajors(std::int32_t teamID);
-    void recordPromotion(std::int32_t teamID, std::int32_t playerID);
+    void assignMinorLevels(std::int32_t teamID, Club& club);
+    void loadCurrentMajors(const Club& club);
+    void recordPromotion(Club& club, std::int32_t teamID, std::int32_t playerID);
     void buildRotation(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize);
     void placeInMajors(Work& w, std::int32_t teamID, std::int32_t playerID, bool pitcher, bool catcher);
     void fillOpenPlaces(Work& w, std::int32_t teamID, std::int32_t scoutID);
