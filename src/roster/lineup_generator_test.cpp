@@ -111,6 +111,38 @@ TEST_F(LineupGeneratorTest, BothLineupsHoldTheSameCorePlayers) {
     EXPECT_EQ(players(1), players(2));
 }
 
+TEST_F(LineupGeneratorTest, BothLineupsFromOneReadAreThoseOfTwoBuilds) {
+    // Platoon factors, an injured man and one kept on the bench tell the
+    // two types apart.
+    addClub(kTeam, 1000, 14, 0);
+    for (std::int32_t id = 1001; id <= 1014; id += 3) exec("UPDATE Player SET Bats = 1 WHERE PlayerID = ?", {id});
+    exec("UPDATE Player SET Bats = 5, Throws = 1 WHERE PlayerID = 1005");
+    exec("UPDATE Player SET InjurySeverity = 30 WHERE PlayerID = 1002");
+    hint(1003, kTeam, corvane::sim::aiHint_KeeponTheBench);
+    const auto lineups = [&] {
+        std::vector<std::vector<std::int32_t>> rows;
+        auto rs = db().OpenRecordset(
+            "SELECT LineUp.Type, PlayerID, BattingPos, FieldingPos FROM LineupPlayer INNER JOIN LineUp ON "
+            "LineUp.LineUpID = LineupPlayer.LineupID ORDER BY LineUp.Type, BattingPos",
+            dao::dbOpenSnapshot, 0);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            rows.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong(),
+                            rs->getValue(3).toLong()});
+        }
+        return rows;
+    };
+    auto apart = generator(true);
+    ASSERT_TRUE(apart.buildBattingLineup(1, true));
+    apart.clearFilledPositions();
+    ASSERT_TRUE(apart.buildBattingLineup(2, true));
+    const auto expected = lineups();
+    ASSERT_EQ(expected.size(), 18u);
+    exec("DELETE FROM LineupPlayer");
+    exec("DELETE FROM LineUp");
+    generator(true).buildBattingLineups(true);
+    EXPECT_EQ(lineups(), expected);
+}
+
 TEST_F(LineupGeneratorTest, WithoutACatcherTheRelaxedAttemptPutsSomeoneBehindThePlate) {
     // Positions 3 to 9, twice: nobody lists catcher.
     for (std::int32_t i = 0; i < 14; ++i) {
