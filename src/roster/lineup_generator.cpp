@@ -298,7 +298,8 @@ bool CLineupGenerator::attempt(std::int32_t lineupType, bool useDH, bool strict,
     loadCandidates(lineupType, useDH, strict);
     if (candidates_.empty()) return false;
     clearFilledPositions();
-    locks_.load(teamID_);
+    if (!locksRead_) locks_.load(teamID_);
+    locksRead_ = true;
     reserveLockedPositions(lineupType);
     const std::int32_t count = useDH ? 9 : 8;
     slots.assign(static_cast<std::size_t>(count + 1), Placement{});
@@ -327,12 +328,12 @@ void CLineupGenerator::storeLineup(std::int32_t lineupType, const std::vector<Pl
 }
 
 bool CLineupGenerator::buildBattingLineup(std::int32_t lLineupType, bool bUseDH) {
-    battersRead_ = false;
+    battersRead_ = locksRead_ = false;
     return buildLineup(lLineupType, bUseDH);
 }
 
 void CLineupGenerator::buildBattingLineups(bool bUseDH) {
-    battersRead_ = false;
+    battersRead_ = locksRead_ = false;
     for (const std::int32_t type : {1, 2}) {
         buildLineup(type, bUseDH);
         clearFilledPositions();

@@ -41,8 +41,8 @@ public:
     // false (nothing written) when a slot stays empty.
     bool buildBattingLineup(std::int32_t lLineupType, bool bUseDH);
     // Both lineups, as buildBattingLineup of each type followed by
-    // clearFilledPositions, from one read of the batters: storing a lineup
-    // does not change them.
+    // clearFilledPositions, from one read of the batters and the locks:
+    // storing a lineup changes neither (nor a lock's spot in the other type).
     void buildBattingLineups(bool bUseDH);
     void clearFilledPositions();
     // Rewrites the team's staff; false (the old staff kept) when the
@@ -76,7 +76,7 @@ private:
     };
     bool buildLineup(std::int32_t lineupType, bool useDH);
     bool attempt(std::int32_t lineupType, bool useDH, bool strict, std::vector<Placement>& slots);
-    // The batters, read once for each build call.
+    // The batters, read once for each build call, as are the locks.
     const std::vector<BatterRow>& batters();
     void loadCandidates(std::int32_t lineupType, bool useDH, bool strict);
     bool pickBatterForSlot(std::int32_t slot, std::int32_t lineupType, bool useDH, Placement& placed);
@@ -100,6 +100,7 @@ private:
     std::vector<LineupCandidate> candidates_;
     std::vector<BatterRow> batters_;
     bool battersRead_ = false;
+    bool locksRead_ = false;
     corvane::sim::CLockedRoleManager locks_;
 
     std::vector<std::int32_t> assigned_;
