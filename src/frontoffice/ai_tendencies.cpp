@@ -177,7 +177,7 @@ const std::map<std::int64_t, LineupPlayerRow>& keptLineupPlayers() {
 std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
     // The club's side and the rest of the league from one read of the
     // lineups and the kept players, not a query for each side.
-    const std::vector<PlayerFact>& facts = PlayerFacts::current();
+    const std::vector<PlayerFact>& facts = PlayerFacts::currentRatings();
     const auto factOf = [&](const Variant& id) -> const PlayerFact* {
         if (id.isNull() || id.isEmpty()) return nullptr;
         const auto at = std::lower_bound(facts.begin(), facts.end(), id.toInt64(),
