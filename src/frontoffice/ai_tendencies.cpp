@@ -181,7 +181,7 @@ const std::map<std::int64_t, LineupPlayerRow>& keptLineupPlayers() {
 std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
     // The club's side and the rest of the league from one read of the
     // lineups and the kept players, not a query for each side.
-    const std::vector<PlayerFact>& facts = PlayerFacts::currentRatings();
+    const std::vector<PlayerFact>& facts = PlayerFacts::current();
     const auto factOf = [&](std::int64_t id) -> const PlayerFact* {
         const auto at = std::lower_bound(facts.begin(), facts.end(), id,
                                          [](const PlayerFact& f, std::int64_t x) { return f.id < x; });

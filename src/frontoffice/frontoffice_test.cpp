@@ -396,19 +396,6 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
         }
         return out;
     };
-    // What currentRatings answers for.
-    const auto ratings = [](const std::vector<PlayerFact>& facts) {
-        std::string out;
-        for (const PlayerFact& f : facts) {
-            out += std::to_string(f.id);
-            for (double x : {f.playLevel, f.primaryPos, f.contactRating, f.eyeRating, f.powerRating, f.speed}) {
-                out += " " + std::to_string(x);
-            }
-            for (double c : f.clubs) out += " c" + std::to_string(c);
-            out += "\n";
-        }
-        return out;
-    };
     ASSERT_EQ(text(PlayerFacts::current()), text(whole()));
     const std::int64_t loads = PlayerFacts::loads();
 
@@ -425,20 +412,13 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
     exec("UPDATE TeamPlayer SET TeamID = 6 WHERE PlayerID = 504");
     exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (505, 4)");
     exec("DELETE FROM TeamPlayer WHERE PlayerID = 606");
-    // The ratings first: the rows of other columns wait for the whole look.
-    EXPECT_EQ(ratings(PlayerFacts::currentRatings()), ratings(whole()));
     EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
     {
         dao::Transaction undone(db());
         setPlayer(507, "PlayLevel = 9");
-        setPlayer(508, "B_HR = 3");
-        EXPECT_EQ(ratings(PlayerFacts::currentRatings()), ratings(whole()));
         EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
         undone.rollback();
     }
-    setPlayer(509, "Speed = 12, Age = 31");
-    setPlayer(510, "B_AVG = 0.3");
-    EXPECT_EQ(ratings(PlayerFacts::currentRatings()), ratings(whole()));
     EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
     EXPECT_EQ(PlayerFacts::loads(), loads);
 }

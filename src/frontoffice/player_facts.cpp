@@ -29,14 +29,6 @@ const std::vector<std::string>& keptColumns() {
     return columns;
 }
 
-// What the tendency review reads of a player (besides his clubs): a day of
-// games writes none of them.
-const std::vector<std::string>& ratingColumns() {
-    static const std::vector<std::string> columns{"PlayerID",      "PlayLevel",   "PrimaryPos", "ContactRating",
-                                                  "EyeRating",     "PowerRating", "Speed"};
-    return columns;
-}
-
 std::int64_t& loadCount() {
     static std::int64_t n = 0;
     return n;
@@ -80,9 +72,6 @@ struct Held : corvane::Object {
     const dao::Database* db = nullptr;
     std::weak_ptr<dao::Database> alive;
     std::shared_ptr<dao::RowWatch> players, clubRows;
-    // The players whose rating columns were written: some of those
-    // `players` lists.
-    std::shared_ptr<dao::RowWatch> ratedPlayers;
     bool loaded = false;
     std::vector<PlayerFact> facts;
     // The player of each club row, as last read.
@@ -96,13 +85,9 @@ struct Held : corvane::Object {
 
     // Brings the copy to what the tables hold: the rows written since the
     // last look read again by row, or everything when that cannot be told.
-    // With ratingsOnly, the rows whose rating columns were written: they
-    // stay listed by `players`, for the next whole refresh.
-    void refresh(dao::Database& now, bool ratingsOnly) {
+    void refresh(dao::Database& now) {
         if (!loaded || db != &now || alive.expired()) return load(now);
-        dao::RowWatch::Changes changedPlayers = (ratingsOnly ? ratedPlayers : players)->take();
-        // A whole refresh reads again every row the ratings' watch lists.
-        if (!ratingsOnly) ratedPlayers->take();
+        dao::RowWatch::Changes changedPlayers = players->take();
         dao::RowWatch::Changes changedClubs = clubRows->take();
         // Past half the rows, one read of the tables costs less than reads
         // by row (a day of games writes the lines of some 400 players).
@@ -195,7 +180,6 @@ struct Held : corvane::Object {
         alive = modGlobals::g().assocDb;
         players = now.watchRows("Player", keptColumns());
         clubRows = now.watchRows("TeamPlayer", {"PlayerID", "TeamID"});
-        ratedPlayers = now.watchRows("Player", ratingColumns());
         facts.clear();
         playerOfClubRow.clear();
         for (auto rs = now.OpenRecordset(playerSelect() + " ORDER BY PlayerID", dao::dbOpenSnapshot,
@@ -223,14 +207,7 @@ Held& held() { return keptObject<Held>(kHeldKey); }
 const std::vector<PlayerFact>& PlayerFacts::current() {
     dao::Database& now = roster::detail::db();
     Held& h = held();
-    h.refresh(now, false);
-    return h.facts;
-}
-
-const std::vector<PlayerFact>& PlayerFacts::currentRatings() {
-    dao::Database& now = roster::detail::db();
-    Held& h = held();
-    h.refresh(now, true);
+    h.refresh(now);
     return h.facts;
 }
 

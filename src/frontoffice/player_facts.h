@@ -45,10 +45,6 @@ public:
     // Every player in PlayerID order, as the tables now hold them; valid
     // until the next write to the player or club tables.
     static const std::vector<PlayerFact>& current();
-    // As current(), but only the id, level, position, batting ratings and
-    // clubs are sure to be what the tables hold: after a day of games it
-    // reads far fewer rows.
-    static const std::vector<PlayerFact>& currentRatings();
     // How often they were read from the tables (for the tests).
     static std::int64_t loads();
 };
