@@ -5,6 +5,7 @@
 #include <optional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/globals.h"
@@ -284,20 +285,23 @@ void CAITendencies::init(std::int32_t teamID) {
     const TendencyFigures& f = *figures;
 
     std::array<std::int32_t, tdCount> levels{};
-    std::string columns;
-    for (std::size_t i = 0; i < tdCount; ++i) columns += std::string(i ? "," : "") + kTendencyColumns[i];
-    auto row = query("SELECT " + columns + " FROM Team WHERE TeamID = ?", {teamID});
+    // The statements' text, made once.
+    static const auto [select, update] = [] {
+        std::string columns, set;
+        for (std::size_t i = 0; i < tdCount; ++i) {
+            columns += std::string(i ? "," : "") + kTendencyColumns[i];
+            set += std::string(i ? ", " : "") + kTendencyColumns[i] + " = ?";
+        }
+        return std::pair{"SELECT " + columns + " FROM Team WHERE TeamID = ?",
+                         "UPDATE Team SET " + set + " WHERE TeamID = ?"};
+    }();
+    auto row = query(select, {teamID});
     if (row->IsEOF()) return finish();
     for (std::size_t i = 0; i < tdCount; ++i) levels[i] = static_cast<std::int32_t>(real(row->getValue(static_cast<int>(i))));
     applyBands(f, levels, [] { return corvane::core::randomSource().randomInt(1, 100); });
-    std::string set;
-    std::vector<Variant> params;
-    for (std::size_t i = 0; i < tdCount; ++i) {
-        set += std::string(i ? ", " : "") + kTendencyColumns[i] + " = ?";
-        params.emplace_back(levels[i]);
-    }
+    std::vector<Variant> params(levels.begin(), levels.end());
     params.emplace_back(teamID);
-    exec("UPDATE Team SET " + set + " WHERE TeamID = ?", params);
+    exec(update, params);
     finish();
 }
 
