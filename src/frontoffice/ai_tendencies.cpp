@@ -5,6 +5,7 @@
 #include <optional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/globals.h"
@@ -140,36 +141,40 @@ struct Mean {
 
 double orZero(const std::optional<double>& v) { return v.value_or(0.0); }
 
-// SQL's equality with a whole number: NULL equals nothing, nor differs.
-std::optional<bool> sameTeam(const Variant& team, std::int32_t teamID) {
-    if (team.isNull() || team.isEmpty()) return std::nullopt;
-    return team.toInt64() == teamID;
+// A stored key as a whole number; none for NULL.
+std::optional<std::int64_t> keyOf(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return std::nullopt;
+    return v.toInt64();
 }
 
 // The lineups' rows and their players' rows, kept between reviews: a review
-// follows every rebuild of a club's lineups and reads every club's.
+// follows every rebuild of a club's lineups and reads every club's. The
+// values are decoded once, as read, not at every review.
 struct LineupRow {
-    Variant teamID, playLevel;
+    std::optional<std::int64_t> teamID;  // none: NULL, which equals no club, nor differs
+    bool major = false;                  // PlayLevel = 2
 };
 struct LineupPlayerRow {
-    Variant lineupID, playerID;
+    std::optional<std::int64_t> lineupID;  // none: not a whole number, which joins no lineup
+    std::optional<std::int64_t> playerID;
 };
 
 const std::map<std::int64_t, LineupRow>& keptLineups() {
     return core::keptTableRows<LineupRow>("fo_tendency_lineups", "LineUp", {"LineUpID", "TeamID", "PlayLevel"},
                                             "SELECT LineUpID, TeamID, PlayLevel FROM LineUp", "",
                                             [](const dao::Recordset& rs) {
-                                                return LineupRow{rs.getValue(1), rs.getValue(2)};
+                                                return LineupRow{keyOf(rs.getValue(1)), keyOf(rs.getValue(2)) == 2};
                                             });
 }
 
 const std::map<std::int64_t, LineupPlayerRow>& keptLineupPlayers() {
-    return core::keptTableRows<LineupPlayerRow>("fo_tendency_lineup_players", "LineupPlayer",
-                                                  {"LineupID", "PlayerID"},
-                                                  "SELECT rowid, LineupID, PlayerID FROM LineupPlayer", "",
-                                                  [](const dao::Recordset& rs) {
-                                                      return LineupPlayerRow{rs.getValue(1), rs.getValue(2)};
-                                                  });
+    return core::keptTableRows<LineupPlayerRow>(
+        "fo_tendency_lineup_players", "LineupPlayer", {"LineupID", "PlayerID"},
+        "SELECT rowid, LineupID, PlayerID FROM LineupPlayer", "", [](const dao::Recordset& rs) {
+            const Variant id = rs.getValue(1);
+            const bool whole = id.isNumeric() && id.toDouble() == static_cast<double>(id.toInt64());
+            return LineupPlayerRow{whole ? std::optional(id.toInt64()) : std::nullopt, keyOf(rs.getValue(2))};
+        });
 }
 
 }  // namespace
@@ -178,11 +183,10 @@ std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
     // The club's side and the rest of the league from one read of the
     // lineups and the kept players, not a query for each side.
     const std::vector<PlayerFact>& facts = PlayerFacts::current();
-    const auto factOf = [&](const Variant& id) -> const PlayerFact* {
-        if (id.isNull() || id.isEmpty()) return nullptr;
-        const auto at = std::lower_bound(facts.begin(), facts.end(), id.toInt64(),
+    const auto factOf = [&](std::int64_t id) -> const PlayerFact* {
+        const auto at = std::lower_bound(facts.begin(), facts.end(), id,
                                          [](const PlayerFact& f, std::int64_t x) { return f.id < x; });
-        return at != facts.end() && at->id == id.toInt64() ? &*at : nullptr;
+        return at != facts.end() && at->id == id ? &*at : nullptr;
     };
     Mean lineup[2][4];  // [0] the club's, [1] the others'
     // The players of the lineups of each side; a NULL among them matches no
@@ -192,20 +196,15 @@ std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
     const auto& lineups = keptLineups();
     for (const auto& [row, entry] : keptLineupPlayers()) {
         // The join: the lineup row of the entry's LineupID, if any.
-        const Variant& id = entry.lineupID;
-        if (!id.isNumeric() || id.toDouble() != static_cast<double>(id.toInt64())) continue;
-        const auto of = lineups.find(id.toInt64());
-        if (of == lineups.end()) continue;
-        const std::optional<bool> mine = sameTeam(of->second.teamID, teamID);
-        if (!mine) continue;
-        const int side = *mine ? 0 : 1;
-        const Variant& player = entry.playerID;
-        const Variant& level = of->second.playLevel;
-        if (player.isNull() || player.isEmpty()) nullInLineups[side] = true;
-        else inLineups[side].push_back(player.toInt64());
+        if (!entry.lineupID) continue;
+        const auto of = lineups.find(*entry.lineupID);
+        if (of == lineups.end() || !of->second.teamID) continue;
+        const int side = *of->second.teamID == teamID ? 0 : 1;
+        if (!entry.playerID) nullInLineups[side] = true;
+        else inLineups[side].push_back(*entry.playerID);
         // The major-league lineups' players with their ratings.
-        if (level.isNull() || level.isEmpty() || level.toInt64() != 2) continue;
-        const PlayerFact* f = factOf(player);
+        if (!of->second.major || !entry.playerID) continue;
+        const PlayerFact* f = factOf(*entry.playerID);
         if (!f) continue;
         lineup[side][0].add(f->contactRating);
         lineup[side][1].add(f->eyeRating);
@@ -286,20 +285,23 @@ void CAITendencies::init(std::int32_t teamID) {
     const TendencyFigures& f = *figures;
 
     std::array<std::int32_t, tdCount> levels{};
-    std::string columns;
-    for (std::size_t i = 0; i < tdCount; ++i) columns += std::string(i ? "," : "") + kTendencyColumns[i];
-    auto row = query("SELECT " + columns + " FROM Team WHERE TeamID = ?", {teamID});
+    // The statements' text, made once.
+    static const auto [select, update] = [] {
+        std::string columns, set;
+        for (std::size_t i = 0; i < tdCount; ++i) {
+            columns += std::string(i ? "," : "") + kTendencyColumns[i];
+            set += std::string(i ? ", " : "") + kTendencyColumns[i] + " = ?";
+        }
+        return std::pair{"SELECT " + columns + " FROM Team WHERE TeamID = ?",
+                         "UPDATE Team SET " + set + " WHERE TeamID = ?"};
+    }();
+    auto row = query(select, {teamID});
     if (row->IsEOF()) return finish();
     for (std::size_t i = 0; i < tdCount; ++i) levels[i] = static_cast<std::int32_t>(real(row->getValue(static_cast<int>(i))));
     applyBands(f, levels, [] { return corvane::core::randomSource().randomInt(1, 100); });
-    std::string set;
-    std::vector<Variant> params;
-    for (std::size_t i = 0; i < tdCount; ++i) {
-        set += std::string(i ? ", " : "") + kTendencyColumns[i] + " = ?";
-        params.emplace_back(levels[i]);
-    }
+    std::vector<Variant> params(levels.begin(), levels.end());
     params.emplace_back(teamID);
-    exec("UPDATE Team SET " + set + " WHERE TeamID = ?", params);
+    exec(update, params);
     finish();
 }
 

@@ -111,14 +111,9 @@ void CLineupGenerator::reserveLockedPositions(std::int32_t lineupType) {
     }
 }
 
-void CLineupGenerator::loadCandidates(std::int32_t lineupType, bool useDH, bool strict) {
-    candidates_.clear();
-    struct Row {
-        LineupCandidate c;
-        std::int32_t severity = 0, tradeValue = 0, contact = 0, power = 0, eye = 0, speed = 0;
-        double factor = 1;
-    };
-    std::vector<Row> rows;
+const std::vector<CLineupGenerator::BatterRow>& CLineupGenerator::batters() {
+    if (battersRead_) return batters_;
+    batters_.clear();
     auto rs = query(
         "SELECT Player.PlayerID, Player.PrimaryPos, Player.SecondaryPos, Player.Bats, Player.Throws, "
         "Player.InjurySeverity, Player.Pos2Reduction, Player.Pos3Reduction, Player.Pos4Reduction, "
@@ -131,11 +126,12 @@ void CLineupGenerator::loadCandidates(std::int32_t lineupType, bool useDH, bool 
         "ScoutEvals.Power) DESC, Player.PlayerID",
         {scoutID_, teamID_});
     for (; !rs->IsEOF(); rs->MoveNext()) {
-        Row r;
+        BatterRow r;
         r.c.playerID = rs->getValue(0).toLong();
         r.c.primaryPos = rs->getValue(1).toLong();
         r.c.secondaryPos = rs->getValue(2).toLong();
-        r.factor = platoonFactor(rs->getValue(3).toLong(), rs->getValue(4).toLong(), lineupType);
+        r.bats = rs->getValue(3).toLong();
+        r.throws = rs->getValue(4).toLong();
         r.severity = rs->getValue(5).toLong();
         for (int k = 2; k <= 9; ++k) r.c.reduction[static_cast<std::size_t>(k)] = rs->getValue(4 + k).toLong();
         r.contact = rs->getValue(14).toLong();
@@ -147,9 +143,25 @@ void CLineupGenerator::loadCandidates(std::int32_t lineupType, bool useDH, bool 
             r.power = whole(0.5 * (r.power + clamp100(rs->getValue(19).toLong())));
         }
         r.tradeValue = rs->getValue(20).toLong();
-        rows.push_back(r);
+        batters_.push_back(r);
     }
     rs->Close();
+    for (BatterRow& r : batters_) r.benched = hintSet(r.c.playerID, corvane::sim::aiHint_KeeponTheBench);
+    battersRead_ = true;
+    return batters_;
+}
+
+void CLineupGenerator::loadCandidates(std::int32_t lineupType, bool useDH, bool strict) {
+    candidates_.clear();
+    struct Row : BatterRow {
+        double factor = 1;
+    };
+    std::vector<Row> rows;
+    for (const BatterRow& b : batters()) {
+        Row r{b};
+        r.factor = platoonFactor(b.bats, b.throws, lineupType);
+        rows.push_back(r);
+    }
 
     // The core picks of the strict attempt: the best healthy man at each
     // position, then the designated hitter by trade value.
@@ -202,7 +214,7 @@ void CLineupGenerator::loadCandidates(std::int32_t lineupType, bool useDH, bool 
         c.overallValue = whole(f * (3.0 * r.tradeValue + 3.0 * r.contact + 2.0 * r.power) / 8.0);
         if (c.core) c.overallValue = whole(c.overallValue * 2.5);
         c.unavailable = strict && r.severity > 0 && !canPlayInjured(r.severity);
-        if (hintSet(c.playerID, corvane::sim::aiHint_KeeponTheBench)) {
+        if (r.benched) {
             c.unavailable = true;
             c.overallValue = 0;
         }
@@ -286,7 +298,8 @@ bool CLineupGenerator::attempt(std::int32_t lineupType, bool useDH, bool strict,
     loadCandidates(lineupType, useDH, strict);
     if (candidates_.empty()) return false;
     clearFilledPositions();
-    locks_.load(teamID_);
+    if (!locksRead_) locks_.load(teamID_);
+    locksRead_ = true;
     reserveLockedPositions(lineupType);
     const std::int32_t count = useDH ? 9 : 8;
     slots.assign(static_cast<std::size_t>(count + 1), Placement{});
@@ -315,11 +328,24 @@ void CLineupGenerator::storeLineup(std::int32_t lineupType, const std::vector<Pl
 }
 
 bool CLineupGenerator::buildBattingLineup(std::int32_t lLineupType, bool bUseDH) {
+    battersRead_ = locksRead_ = false;
+    return buildLineup(lLineupType, bUseDH);
+}
+
+void CLineupGenerator::buildBattingLineups(bool bUseDH) {
+    battersRead_ = locksRead_ = false;
+    for (const std::int32_t type : {1, 2}) {
+        buildLineup(type, bUseDH);
+        clearFilledPositions();
+    }
+}
+
+bool CLineupGenerator::buildLineup(std::int32_t lineupType, bool useDH) {
     std::vector<Placement> slots;
     bool strict = true;
     for (std::int32_t n = 0; n < kMaxLineupAttempts; ++n) {
-        if (attempt(lLineupType, bUseDH, strict, slots)) {
-            storeLineup(lLineupType, slots);
+        if (attempt(lineupType, useDH, strict, slots)) {
+            storeLineup(lineupType, slots);
             return true;
         }
         if (candidates_.empty()) return false;
@@ -370,14 +396,19 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
                 std::int32_t player, role, depth;
             };
             std::vector<StaffRow> rows;
+            // Whole-number players only: each row's delete by player then
+            // takes exactly that row.
+            bool wholeIDs = true;
             auto rs = query("SELECT PlayerID, Role, Depth FROM PitchingStaffRoles WHERE TeamID = ?", {teamID_});
             for (; !rs->IsEOF(); rs->MoveNext()) {
+                wholeIDs = wholeIDs && rs->getValue(0).type() == corvane::VarType::Long;
                 rows.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong()});
             }
             rs->Close();
+            std::vector<std::int32_t> unlocked;
             for (const StaffRow& r : rows) {
                 if (!hintSet(r.player, corvane::sim::aiHint_LockRotationSlot)) {
-                    exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayerID = ?", {teamID_, r.player});
+                    unlocked.push_back(r.player);
                     continue;
                 }
                 assigned_.push_back(r.player);
@@ -391,6 +422,14 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
                         bullpenDepths_[static_cast<std::size_t>(r.depth)] = true;
                 } else if (r.role == 3) {
                     lockedCloser_ = true;
+                }
+            }
+            // Without a locked row, one statement takes the team's rows.
+            if (wholeIDs && !rows.empty() && unlocked.size() == rows.size()) {
+                exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ?", {teamID_});
+            } else {
+                for (const std::int32_t player : unlocked) {
+                    exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayerID = ?", {teamID_, player});
                 }
             }
         }

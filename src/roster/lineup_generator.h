@@ -40,6 +40,10 @@ public:
     // against right-handers), 9 slots with the designated hitter, else 8;
     // false (nothing written) when a slot stays empty.
     bool buildBattingLineup(std::int32_t lLineupType, bool bUseDH);
+    // Both lineups, as buildBattingLineup of each type followed by
+    // clearFilledPositions, from one read of the batters and the locks:
+    // storing a lineup changes neither (nor a lock's spot in the other type).
+    void buildBattingLineups(bool bUseDH);
     void clearFilledPositions();
     // Rewrites the team's staff; false (the old staff kept) when the
     // rotation cannot be filled.
@@ -64,7 +68,16 @@ private:
         std::int32_t playerID = 0;
         std::int32_t fieldingPos = 0;
     };
+    // A batter as read, before the lineup type's platoon factor.
+    struct BatterRow {
+        LineupCandidate c;
+        std::int32_t bats = 0, throws = 0, severity = 0, tradeValue = 0, contact = 0, power = 0, eye = 0, speed = 0;
+        bool benched = false;
+    };
+    bool buildLineup(std::int32_t lineupType, bool useDH);
     bool attempt(std::int32_t lineupType, bool useDH, bool strict, std::vector<Placement>& slots);
+    // The batters, read once for each build call, as are the locks.
+    const std::vector<BatterRow>& batters();
     void loadCandidates(std::int32_t lineupType, bool useDH, bool strict);
     bool pickBatterForSlot(std::int32_t slot, std::int32_t lineupType, bool useDH, Placement& placed);
     void reserveLockedPositions(std::int32_t lineupType);
@@ -85,6 +98,9 @@ private:
     bool useDH_ = false;
     std::array<bool, 11> filled_{};
     std::vector<LineupCandidate> candidates_;
+    std::vector<BatterRow> batters_;
+    bool battersRead_ = false;
+    bool locksRead_ = false;
     corvane::sim::CLockedRoleManager locks_;
 
     std::vector<std::int32_t> assigned_;

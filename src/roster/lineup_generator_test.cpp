@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
 #include <vector>
 
 #include "platform/base/rounding.h"
@@ -109,6 +110,51 @@ TEST_F(LineupGeneratorTest, BothLineupsHoldTheSameCorePlayers) {
         return ids;
     };
     EXPECT_EQ(players(1), players(2));
+}
+
+TEST_F(LineupGeneratorTest, BothLineupsFromOneReadAreThoseOfTwoBuilds) {
+    // Platoon factors, an injured man, one kept on the bench and one locked
+    // at other spots in each type tell the two types apart.
+    addClub(kTeam, 1000, 14, 0);
+    for (std::int32_t id = 1001; id <= 1014; id += 3) exec("UPDATE Player SET Bats = 1 WHERE PlayerID = ?", {id});
+    exec("UPDATE Player SET Bats = 5, Throws = 1 WHERE PlayerID = 1005");
+    exec("UPDATE Player SET InjurySeverity = 30 WHERE PlayerID = 1002");
+    hint(1003, kTeam, corvane::sim::aiHint_KeeponTheBench);
+    hint(1014, kTeam, corvane::sim::aiHint_LockRole);
+    const auto lockedSpots = [&] {
+        exec("DELETE FROM LineupPlayer");
+        exec("DELETE FROM LineUp");
+        for (const auto& [type, batting, fielding] : {std::tuple{1, 4, 3}, std::tuple{2, 1, 2}}) {
+            exec("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (?, 'Old', ?, 2)", {kTeam, type});
+            exec("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES ((SELECT "
+                 "MAX(LineUpID) FROM LineUp), 1014, ?, ?)",
+                 {batting, fielding});
+        }
+    };
+    const auto lineups = [&] {
+        std::vector<std::vector<std::int32_t>> rows;
+        auto rs = db().OpenRecordset(
+            "SELECT LineUp.Type, PlayerID, BattingPos, FieldingPos FROM LineupPlayer INNER JOIN LineUp ON "
+            "LineUp.LineUpID = LineupPlayer.LineupID ORDER BY LineUp.Type, BattingPos",
+            dao::dbOpenSnapshot, 0);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            rows.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong(),
+                            rs->getValue(3).toLong()});
+        }
+        return rows;
+    };
+    lockedSpots();
+    auto apart = generator(true);
+    ASSERT_TRUE(apart.buildBattingLineup(1, true));
+    apart.clearFilledPositions();
+    ASSERT_TRUE(apart.buildBattingLineup(2, true));
+    const auto expected = lineups();
+    ASSERT_EQ(expected.size(), 18u);
+    EXPECT_EQ(expected[3], (std::vector<std::int32_t>{1, 1014, 4, 3}));
+    EXPECT_EQ(expected[9], (std::vector<std::int32_t>{2, 1014, 1, 2}));
+    lockedSpots();
+    generator(true).buildBattingLineups(true);
+    EXPECT_EQ(lineups(), expected);
 }
 
 TEST_F(LineupGeneratorTest, WithoutACatcherTheRelaxedAttemptPutsSomeoneBehindThePlate) {

@@ -86,10 +86,7 @@ void buildTeamLineupsAndStaff(std::int32_t teamID, std::int32_t scoutID, bool in
     CLineupGenerator generator;
     generator.init(teamID, scoutID, inSeason, true);
     if (lineups) {
-        generator.buildBattingLineup(1, generator.usesDH());
-        generator.clearFilledPositions();
-        generator.buildBattingLineup(2, generator.usesDH());
-        generator.clearFilledPositions();
+        generator.buildBattingLineups(generator.usesDH());
     }
     generator.buildPitchingStaff(teamID);
 }
