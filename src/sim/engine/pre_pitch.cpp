@@ -273,12 +273,15 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
         default: break;
     }
     // 3.
+    // Drawn by index: the kinds' names as Variants cost more than the rest.
+    static constexpr const char* kKinds[] = {kFastball, kBreakingPitch, kOffSpeed};
     core::CSimulator lottery;
     lottery.setMode(core::CSimulator::kWeightedItems);
-    lottery.addWeightedItem(fastball, corvane::Variant(std::string(kFastball)));
-    lottery.addWeightedItem(breaking, corvane::Variant(std::string(kBreakingPitch)));
-    lottery.addWeightedItem(offSpeed, corvane::Variant(std::string(kOffSpeed)));
-    pitchName = lottery.draw().toText();
+    lottery.resetWeightedItems({{static_cast<double>(fastball), 0},
+                                {static_cast<double>(breaking), 1},
+                                {static_cast<double>(offSpeed), 2}});
+    const std::int32_t kind = lottery.drawIndex();
+    pitchName = kind < 0 ? std::string() : kKinds[kind];
     // 4.
     std::int32_t g = row->baseSpeed + jitter;
     if (pitcher) {
