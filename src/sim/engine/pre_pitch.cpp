@@ -123,8 +123,9 @@ bool CGameSimulator::changePitcherIfDue(const tyGameState& situation) {
             fielding.pitchingSituation(situation) == bpSit_SaveSituation ? newPitcher_Closer : newPitcher_Normal;
         arriving = fielding.GetNewPitcher(mode, widened);
         if (!arriving && fielding.MustChangePitcher()) arriving = fielding.GetNewPitcher(newPitcher_MustChange, widened);
-    } else if (!userManaged && worldFlag(core::winCloser) && !fielding.CloserUsed() &&
-               fielding.pitchingSituation(situation) == bpSit_SaveSituation) {
+    } else if (!userManaged && !fielding.CloserUsed() &&
+               // The setting last: the other tests are cheap and seldom all pass.
+               fielding.pitchingSituation(situation) == bpSit_SaveSituation && worldFlag(core::winCloser)) {
         arriving = fielding.GetNewPitcher(newPitcher_Closer, widened);
         if (arriving) fielding.setCloserUsed(true);
     }
