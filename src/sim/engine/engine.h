@@ -287,6 +287,9 @@ public:
     // ===== engine_tables.cpp: dice and probability tables =====
 
     void buildDiceTables();
+    // The commentary's words of a ball and of a called strike (their own draws).
+    std::string ballLocationWord() const;
+    std::string calledStrikeWord() const;
 
     // ===== matchup.cpp: matchup ratings at game start =====
 
