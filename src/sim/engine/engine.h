@@ -466,6 +466,8 @@ protected:
     std::shared_ptr<core::CSimulator> moSimBallLocation;
     std::shared_ptr<core::CSimulator> moPitcherRed;
     std::shared_ptr<core::CSimulator> moSimLookingDesc;
+    // The kind of the last pitch, refilled at every plate appearance.
+    std::unique_ptr<core::CSimulator> moPitchKind;
 
     std::int32_t mlRunsThisHalf = 0;
     std::int32_t mlHitsThisHalf = 0;

@@ -276,7 +276,8 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
     // 3.
     // Drawn by index: the kinds' names as Variants cost more than the rest.
     static constexpr const char* kKinds[] = {kFastball, kBreakingPitch, kOffSpeed};
-    core::CSimulator lottery;
+    if (!moPitchKind) moPitchKind = std::make_unique<core::CSimulator>();
+    core::CSimulator& lottery = *moPitchKind;
     lottery.setMode(core::CSimulator::kWeightedItems);
     lottery.resetWeightedItems({{static_cast<double>(fastball), 0},
                                 {static_cast<double>(breaking), 1},
