@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -71,6 +72,13 @@ struct COutcomesWriter {
     struct Row {
         std::array<corvane::Variant, kFieldCount> values{};
         void set(Field f, corvane::Variant v) { values[static_cast<std::size_t>(f)] = std::move(v); }
+        // Most fields are whole numbers, set for every plate appearance. Only
+        // an int itself: a bool or a double keeps its own Variant.
+        template <class T>
+            requires std::same_as<T, int>
+        void set(Field f, T v) {
+            values[static_cast<std::size_t>(f)].assignLong(v);
+        }
     };
     std::shared_ptr<dao::Recordset> recordset;
     std::array<int, kFieldCount> ordinal{};

@@ -65,7 +65,10 @@ public:
     // The raw alternatives, for code that must not convert.
     const std::string* textPtr() const { return std::get_if<std::string>(&v_); }
     // The stored whole number or real, without conversion (hot paths).
+    const bool* boolPtr() const { return std::get_if<bool>(&v_); }
     const std::int64_t* longPtr() const { return std::get_if<std::int64_t>(&v_); }
+    // The same as assigning Variant(i), without a second Variant to visit.
+    void assignLong(std::int64_t i) { v_.emplace<std::int64_t>(i); }
     const double* doublePtr() const { return std::get_if<double>(&v_); }
 
     // Loose equality: numbers compare by value across kinds, texts exactly,

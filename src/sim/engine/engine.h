@@ -287,6 +287,9 @@ public:
     // ===== engine_tables.cpp: dice and probability tables =====
 
     void buildDiceTables();
+    // The commentary's words of a ball and of a called strike (their own draws).
+    std::string ballLocationWord() const;
+    std::string calledStrikeWord() const;
 
     // ===== matchup.cpp: matchup ratings at game start =====
 
@@ -463,6 +466,8 @@ protected:
     std::shared_ptr<core::CSimulator> moSimBallLocation;
     std::shared_ptr<core::CSimulator> moPitcherRed;
     std::shared_ptr<core::CSimulator> moSimLookingDesc;
+    // The kind of the last pitch, refilled at every plate appearance.
+    std::unique_ptr<core::CSimulator> moPitchKind;
 
     std::int32_t mlRunsThisHalf = 0;
     std::int32_t mlHitsThisHalf = 0;

@@ -88,6 +88,15 @@ void addWords(CSimulator& lottery, const WeightedWord (&words)[N]) {
     for (const auto& w : words) lottery.addWeightedItem(w.weight, corvane::Variant(std::string(w.word)));
 }
 
+// The word the lottery draws, read from the list that filled it, item by
+// item: a word drawn as a Variant was copied twice.
+template <std::size_t N>
+std::string drawnWord(const std::shared_ptr<CSimulator>& lottery, const WeightedWord (&words)[N]) {
+    const std::int32_t i = lottery ? lottery->drawIndex() : -1;
+    if (i < 0 || static_cast<std::size_t>(i) >= N) return {};
+    return words[static_cast<std::size_t>(i)].word;
+}
+
 // Row r of a 1-based table from the values of columns 1.. in order.
 template <class Row, std::size_t N>
 void fillRow(Row& row, const std::int32_t (&values)[N]) {
@@ -95,6 +104,10 @@ void fillRow(Row& row, const std::int32_t (&values)[N]) {
 }
 
 }  // namespace
+
+std::string CGameSimulator::ballLocationWord() const { return drawnWord(moSimBallLocation, kBallLocations); }
+
+std::string CGameSimulator::calledStrikeWord() const { return drawnWord(moSimLookingDesc, kLookingDescriptions); }
 
 void seedCommentaryWords(std::int32_t gameID) {
     // 0 would seed from the clock.

@@ -2,6 +2,7 @@
 // fly balls and tag-ups). Private to the engine's sources.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ inline bool hasLetter(const std::string& text, char letter) {
 // The pieces of the text between the separators (one piece for a text without any).
 inline std::vector<std::string> splitAt(const std::string& text, char separator) {
     std::vector<std::string> pieces;
+    // Room for every piece at once: a play's codes are split on every ball in play.
+    pieces.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), separator)) + 1);
     std::string::size_type start = 0;
     while (true) {
         const auto at = text.find(separator, start);

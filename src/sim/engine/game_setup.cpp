@@ -9,6 +9,7 @@
 #include "core/globals.h"
 #include "core/league_caches.h"
 #include "core/msgbox.h"
+#include "core/simulator.h"
 #include "platform/dao/dao.h"
 #include "sim/engine/engine.h"
 #include "sim/model/ball_park.h"

@@ -69,7 +69,11 @@ void CGameSimulator::updateSuddenDeath() {
 }
 
 void CGameSimulator::clearReachedOnError() {
-    for (CPlayerState* player : moBatTeam->Players()) player->setValue(psd_ReachedOnError, false);
+    // Nearly every flag is false already: only the others are written.
+    for (CPlayerState* player : moBatTeam->Players()) {
+        const bool* flag = player->Attribute(psd_ReachedOnError).boolPtr();
+        if (!flag || *flag) player->setValue(psd_ReachedOnError, false);
+    }
 }
 
 bool CGameSimulator::endHalfInning(bool walkOff) {

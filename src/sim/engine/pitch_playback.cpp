@@ -28,10 +28,6 @@ constexpr std::int32_t kFullCountStrikes = 2;
 constexpr std::int32_t kTwoOuts = 2;
 constexpr const char* kRunningOnFullCount = " will be running on the 3-2 pitch...";
 
-std::string drawWord(const std::shared_ptr<core::CSimulator>& words) {
-    return words ? words->draw().toText() : std::string();
-}
-
 // 1-based position of the letter in the text, compared in capitals; 0 when absent.
 std::size_t findLetter(const std::string& text, char letter) {
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -119,11 +115,11 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
             case 'P':
                 ++balls;
                 commentary = bPlainBalls ? "Ball " + std::to_string(balls)
-                                         : drawWord(moSimBallLocation) + ", Ball " + std::to_string(balls);
+                                         : ballLocationWord() + ", Ball " + std::to_string(balls);
                 break;
             case 'L':
                 ++strikes;
-                commentary = drawWord(moSimLookingDesc) + " Strike " + std::to_string(strikes);
+                commentary = calledStrikeWord() + " Strike " + std::to_string(strikes);
                 break;
             case 'S':
                 ++strikes;

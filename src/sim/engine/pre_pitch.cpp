@@ -123,8 +123,9 @@ bool CGameSimulator::changePitcherIfDue(const tyGameState& situation) {
             fielding.pitchingSituation(situation) == bpSit_SaveSituation ? newPitcher_Closer : newPitcher_Normal;
         arriving = fielding.GetNewPitcher(mode, widened);
         if (!arriving && fielding.MustChangePitcher()) arriving = fielding.GetNewPitcher(newPitcher_MustChange, widened);
-    } else if (!userManaged && worldFlag(core::winCloser) && !fielding.CloserUsed() &&
-               fielding.pitchingSituation(situation) == bpSit_SaveSituation) {
+    } else if (!userManaged && !fielding.CloserUsed() &&
+               // The setting last: the other tests are cheap and seldom all pass.
+               fielding.pitchingSituation(situation) == bpSit_SaveSituation && worldFlag(core::winCloser)) {
         arriving = fielding.GetNewPitcher(newPitcher_Closer, widened);
         if (arriving) fielding.setCloserUsed(true);
     }
@@ -273,12 +274,16 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
         default: break;
     }
     // 3.
-    core::CSimulator lottery;
+    // Drawn by index: the kinds' names as Variants cost more than the rest.
+    static constexpr const char* kKinds[] = {kFastball, kBreakingPitch, kOffSpeed};
+    if (!moPitchKind) moPitchKind = std::make_unique<core::CSimulator>();
+    core::CSimulator& lottery = *moPitchKind;
     lottery.setMode(core::CSimulator::kWeightedItems);
-    lottery.addWeightedItem(fastball, corvane::Variant(std::string(kFastball)));
-    lottery.addWeightedItem(breaking, corvane::Variant(std::string(kBreakingPitch)));
-    lottery.addWeightedItem(offSpeed, corvane::Variant(std::string(kOffSpeed)));
-    pitchName = lottery.draw().toText();
+    lottery.resetWeightedItems({{static_cast<double>(fastball), 0},
+                                {static_cast<double>(breaking), 1},
+                                {static_cast<double>(offSpeed), 2}});
+    const std::int32_t kind = lottery.drawIndex();
+    pitchName = kind < 0 ? std::string() : kKinds[kind];
     // 4.
     std::int32_t g = row->baseSpeed + jitter;
     if (pitcher) {

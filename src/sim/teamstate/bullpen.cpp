@@ -302,7 +302,7 @@ bool CTeamGameState::shouldHookPitcher(const tyGameState& situation) {
     hookFactor(c->getLong(psd_ToastOverride), true, f);
     t = whole(t + t * f);
     if (starterBranch) {
-        t = whole(t + 0.5 * yearToastModifier().toReal() * t);
+        t = whole(t + 0.5 * starterToast_.toReal() * t);
     } else {
         t += tunables().reliefHookAdjust;
     }
@@ -324,7 +324,8 @@ bool CTeamGameState::shouldHookPitcher(const tyGameState& situation) {
 
 void CTeamGameState::initStarterHookTable() {
     const auto& row = postSeason_ ? kPostSeasonHookRow : kRegularHookRow;
-    const Fixed4 toast = yearToastModifier();
+    starterToast_ = yearToastModifier();
+    const Fixed4 toast = starterToast_;
     const Fixed4 half = Fixed4::fromReal(0.5);
     for (std::int32_t n = 1; n <= kHookTableEntries; ++n) {
         const Fixed4 e = Fixed4::fromRaw(row[static_cast<std::size_t>(n)] * Fixed4::kScale);

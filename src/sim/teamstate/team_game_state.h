@@ -322,6 +322,8 @@ private:
     // The engine's game situation; corvane::Error while no engine is linked.
     tyGameState gameSituation() const;
     std::array<std::int32_t, kHookTableEntries + 1> starterHook_{};  // entry 0 unused
+    // The season's toast the table was laid with: a game keeps its season.
+    Fixed4 starterToast_{};
 
     // --- pitching_changes.cpp ---
     bool mustChangePitcher_ = false;

@@ -176,7 +176,7 @@ double CPlayerState::convertDouble(playerStateData n) const {
     return v.isEmpty() || v.isNull() ? 0.0 : v.toDouble();
 }
 
-bool CPlayerState::getBool(playerStateData n) const {
+bool CPlayerState::convertBool(playerStateData n) const {
     const corvane::Variant& v = Attribute(n);
     return v.isEmpty() || v.isNull() ? false : v.toBool();
 }

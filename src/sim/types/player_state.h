@@ -220,7 +220,11 @@ public:
         if (const std::int64_t* p = v.longPtr()) return static_cast<double>(*p);
         return convertDouble(n);
     }
-    bool getBool(playerStateData n) const;
+    bool getBool(playerStateData n) const {
+        // The common case inline: a flag stored as such.
+        if (const bool* b = cells_[checkedCell(n)].boolPtr()) return *b;
+        return convertBool(n);
+    }
     std::string getText(playerStateData n) const;
     bool isEmpty(playerStateData n) const { return Attribute(n).isEmpty(); }
 
@@ -261,6 +265,7 @@ private:
     [[noreturn]] static void badLine(std::int32_t slot);
     std::int32_t convertLong(playerStateData n) const;
     double convertDouble(playerStateData n) const;
+    bool convertBool(playerStateData n) const;
 
     std::array<corvane::Variant, kCellCount + 1> cells_{};  // slot 0 unused
     std::array<CRatedPlayer, kRatingLines + 1> lines_{};    // slot 0 unused
