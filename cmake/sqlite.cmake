@@ -7,7 +7,27 @@ set(CORVANE_SQLITE_DIR ${PROJECT_SOURCE_DIR}/.deps/sqlite)
 if(NOT EXISTS ${CORVANE_SQLITE_DIR}/sqlite3.c)
   message(FATAL_ERROR "SQLite's source is missing from ${CORVANE_SQLITE_DIR}: run scripts/install-deps")
 endif()
-add_library(corvane_sqlite3 STATIC ${CORVANE_SQLITE_DIR}/sqlite3.c)
+# One change to the source. A B-tree balance swaps two pages through the
+# lock page's number (a page no file holds), and the page cache then counts
+# that number as its highest key: every later commit's truncation of the
+# cache walks every cached page instead of the few past the file's end. With
+# the program's 64 MB cache that walk is up to 16,000 pages a commit. The
+# swap moves the page on at once, so the lock page's number is never kept.
+file(READ ${CORVANE_SQLITE_DIR}/sqlite3.c CORVANE_SQLITE_SOURCE)
+set(CORVANE_SQLITE_REKEY "  pCache->apHash[hNew] = pPage;
+  if( iNew>pCache->iMaxKey ){")
+string(FIND "${CORVANE_SQLITE_SOURCE}" "${CORVANE_SQLITE_REKEY}" CORVANE_SQLITE_AT)
+if(CORVANE_SQLITE_AT EQUAL -1)
+  message(FATAL_ERROR "SQLite's page cache rekey is not where cmake/sqlite.cmake expects it")
+endif()
+string(REPLACE "${CORVANE_SQLITE_REKEY}" "  pCache->apHash[hNew] = pPage;
+  if( iNew>pCache->iMaxKey && iNew!=(unsigned int)(sqlite3PendingByte/pCache->szPage)+1 ){"
+  CORVANE_SQLITE_SOURCE "${CORVANE_SQLITE_SOURCE}")
+file(WRITE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new "${CORVANE_SQLITE_SOURCE}")
+file(COPY_FILE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c ONLY_IF_DIFFERENT)
+file(REMOVE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CORVANE_SQLITE_DIR}/sqlite3.c)
+add_library(corvane_sqlite3 STATIC ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c)
 target_include_directories(corvane_sqlite3 BEFORE PUBLIC ${CORVANE_SQLITE_DIR})
 target_compile_definitions(corvane_sqlite3 PRIVATE
   SQLITE_THREADSAFE=2
