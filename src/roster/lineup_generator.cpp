@@ -396,19 +396,14 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
                 std::int32_t player, role, depth;
             };
             std::vector<StaffRow> rows;
-            // Whole-number players only: each row's delete by player then
-            // takes exactly that row.
-            bool wholeIDs = true;
             auto rs = query("SELECT PlayerID, Role, Depth FROM PitchingStaffRoles WHERE TeamID = ?", {teamID_});
             for (; !rs->IsEOF(); rs->MoveNext()) {
-                wholeIDs = wholeIDs && rs->getValue(0).type() == corvane::VarType::Long;
                 rows.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong()});
             }
             rs->Close();
-            std::vector<std::int32_t> unlocked;
             for (const StaffRow& r : rows) {
                 if (!hintSet(r.player, corvane::sim::aiHint_LockRotationSlot)) {
-                    unlocked.push_back(r.player);
+                    exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayerID = ?", {teamID_, r.player});
                     continue;
                 }
                 assigned_.push_back(r.player);
@@ -422,14 +417,6 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
                         bullpenDepths_[static_cast<std::size_t>(r.depth)] = true;
                 } else if (r.role == 3) {
                     lockedCloser_ = true;
-                }
-            }
-            // Without a locked row, one statement takes the team's rows.
-            if (wholeIDs && !rows.empty() && unlocked.size() == rows.size()) {
-                exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ?", {teamID_});
-            } else {
-                for (const std::int32_t player : unlocked) {
-                    exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayerID = ?", {teamID_, player});
                 }
             }
         }
