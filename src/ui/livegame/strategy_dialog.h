@@ -24,7 +24,7 @@ public:
 protected:
     std::string pageFile() const override { return "strategy.html"; }
     int width() const override { return 470; }
-    int height() const override { return 650; }
+    int height() const override { return 700; }
     void load() override;
     void onEvent(dom::Event& e) override;
 
