@@ -85,6 +85,9 @@ ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAf
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("no pipe");
     std::vector<std::string> all = {o_.program};
     all.insert(all.end(), args.begin(), args.end());
+    // The phases count the program's time alone: what this side read of
+    // the file between two starts goes to none.
+    since_ = now();
     const pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("no fork");
     if (pid == 0) {

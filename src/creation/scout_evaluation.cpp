@@ -130,7 +130,8 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
     // the order a walk of scout 1's rows gives. The old rows go at once and
     // the new ones are written with those rowids, which costs no seek of the
     // key for every row. Scout 1's rows are found once and sought by rowid
-    // for every copy.
+    // for every copy. The list is walked in its order (a CROSS JOIN keeps
+    // it outside): an ORDER BY of its keys only sorted every copy again.
     std::string firstRows;
     std::int64_t rows = 0, lastRowid = 0;
     {
@@ -147,8 +148,7 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
                "(SELECT PlayerID FROM ScoutEvals WHERE ScoutID = ?)",
                {Variant(kFirstScout), Variant(scouts), Variant(kFirstScout)});
     const std::string copy = "INSERT INTO ScoutEvals (rowid, " + columns + ") SELECT ? + first.key, " + values +
-                             " FROM json_each(?) AS first CROSS JOIN ScoutEvals ON ScoutEvals.rowid = first.value "
-                             "ORDER BY first.key";
+                             " FROM json_each(?) AS first CROSS JOIN ScoutEvals ON ScoutEvals.rowid = first.value";
     for (std::int32_t s = kFirstScout + 1; s <= scouts; ++s) {
         // The next rowid after the rows there are and the copies before.
         const std::int64_t before = lastRowid + 1 + (s - kFirstScout - 1) * rows;

@@ -490,6 +490,50 @@ void Conn::run(const std::string& sql) {
     if (rc != SQLITE_DONE) raiseStep(lease.get());
 }
 
+bool Conn::truncate(std::string_view name) {
+    const auto t = table(name);
+    if (!t || readOnly_) return false;
+    TableWrites& w = writes_[t->name];
+    lastTable_.name.clear();
+    if (!w.watches.empty()) return false;
+    int foreignKeys = 0;
+    sqlite3_db_config(db(), SQLITE_DBCONFIG_ENABLE_FKEY, -1, &foreignKeys);
+    if (foreignKeys) return false;
+    bool plain = false;
+    {
+        Stmt st = prepare(
+            "SELECT sql NOT LIKE 'CREATE VIRTUAL%' AND NOT EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'trigger' "
+            "AND tbl_name = ?1 COLLATE NOCASE) FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+        sqlite3_bind_text(st.get(), 1, t->name.data(), static_cast<int>(t->name.size()), SQLITE_TRANSIENT);
+        plain = sqlite3_step(st.get()) == SQLITE_ROW && sqlite3_column_int(st.get(), 0) != 0;
+    }
+    if (!plain) return false;
+    // Prepared and stepped without the hook: SQLite decides on the
+    // truncation when it builds the statement (again after a schema change).
+    struct HookOff {
+        Conn& c;
+        explicit HookOff(Conn& conn) : c(conn) { sqlite3_preupdate_hook(c.db_, nullptr, nullptr); }
+        ~HookOff() { sqlite3_preupdate_hook(c.db_, &Conn::preupdate, &c); }
+    };
+    std::int64_t gone = 0;
+    {
+        HookOff off(*this);
+        Stmt st = prepare("DELETE FROM main." + quoteIdent(t->name));
+        int rc;
+        while ((rc = sqlite3_step(st.get())) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE) raiseStep(st.get());
+        gone = sqlite3_changes64(db_);
+    }
+    // What the hook notes of every deleted row.
+    if (gone > 0) {
+        w.note(TableWrites::kBarrier);
+        if (depth > 0) w.inTransaction = true;
+    }
+    recordsAffected = gone;
+    return true;
+}
+
 std::shared_ptr<const TableInfo> Conn::table(std::string_view name) {
     std::string key = lowerAscii(name);
     auto it = tables_.find(key);

@@ -445,6 +445,52 @@ TEST_F(Dao, TableVersionMovesWithEveryChangeOfItsRows) {
     EXPECT_FALSE(moved());
 }
 
+// Deleting every row (the engine frees the table's pages at once where no
+// watch wants the rows one by one) leaves what row-by-row deletes leave:
+// the table's version moves, cursors find nothing, the autonumber goes on,
+// a rollback brings the rows back, a watch is told every row, a trigger fires.
+TEST_F(Dao, DeletingEveryRowIsSeenAsEachRowsDelete) {
+    auto rs = table("Player");
+    rs->setIndex("PrimaryKey");
+    std::uint64_t version = db->tableVersion("Player");
+    db->Execute("DELETE FROM Player");
+    EXPECT_EQ(db->RecordsAffected(), 5);
+    EXPECT_NE(db->tableVersion("Player"), version);
+    rs->Seek("=", 2);
+    EXPECT_TRUE(rs->NoMatch());
+    EXPECT_EQ(scalar(*db, "SELECT Count(*) FROM Player WHERE LastName = 'Jones'").toLong(), 0);
+    db->Execute("INSERT INTO Player (LastName) VALUES ('Next')");
+    EXPECT_EQ(scalar(*db, "SELECT Max(PlayerID) FROM Player").toLong(), 6);
+    version = db->tableVersion("Player");
+    db->Execute("DELETE FROM Version");  // another table's rows
+    EXPECT_EQ(db->tableVersion("Player"), version);
+
+    db->BeginTrans();
+    db->Execute("DELETE FROM TeamPlayer");
+    rs = table("TeamPlayer");
+    EXPECT_TRUE(rs->IsEOF());
+    db->Rollback();
+    EXPECT_EQ(scalar(*db, "SELECT Count(*) FROM TeamPlayer").toLong(), 6);
+    rs->setIndex("PrimaryKey");
+    const Variant key[] = {Variant(2), Variant(40)};
+    rs->SeekKeys("=", key, 2);
+    ASSERT_FALSE(rs->NoMatch());
+    EXPECT_EQ(rs->get("Slot").toLong(), 1);
+
+    auto watch = db->watchRows("TeamPlayer", {"Slot"});
+    db->Execute("DELETE FROM TeamPlayer;");
+    RowWatch::Changes told = watch->take();
+    std::sort(told.rows.begin(), told.rows.end());
+    EXPECT_FALSE(told.all);
+    EXPECT_EQ(told.rows, (std::vector<std::int64_t>{1, 2, 3, 4, 5, 6}));
+
+    db->Execute("CREATE TABLE Gone (PlayerID LONG)");
+    db->Execute("CREATE TRIGGER Keep AFTER DELETE ON Player BEGIN INSERT INTO Gone VALUES (old.PlayerID); END");
+    db->Execute("delete from player");
+    EXPECT_EQ(scalar(*db, "SELECT Count(*) FROM Player").toLong(), 0);
+    EXPECT_EQ(scalar(*db, "SELECT Sum(PlayerID) FROM Gone").toLong(), 6);
+}
+
 // Rows added at once are stored as a recordset's AddNew and Update store
 // them, in order, past one statement's worth: flags as -1, fractions in
 // whole-number columns rounded half to even, Empty as the column's default

@@ -271,6 +271,7 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
 
 // Runs an action statement of the program.
 void executeSql(Conn& c, std::string_view sql, const Args& args) {
+    if (std::string table; deletesEveryRow(sql, table) && c.truncate(table)) return;
     const auto names = args.names();
     Lease lease(c, c.acquire(sql, Purpose::Plain, args.named ? &names : nullptr));
     const QueryShape& shape = lease.shape();

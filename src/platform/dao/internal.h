@@ -445,6 +445,10 @@ public:
     void detach(RecordsetImpl* rs);
 
     void addCounterColumn(const std::string& table, const std::string& column);
+    // Every row of a table deleted at once, as SQLite's truncation (which it
+    // skips while a preupdate hook is set): false, nothing done, where the
+    // rows must go one by one (watched rows, a trigger, a virtual table).
+    bool truncate(std::string_view table);
     std::int64_t countRows(const QueryShape& shape, const Args& args);
 
     int depth = 0;  // transaction levels open through the layer

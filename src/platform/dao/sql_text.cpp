@@ -615,6 +615,22 @@ bool opensWithTwoTokens(std::string_view s) {
     return i < n && at(i) != '-' && at(i) != '/';
 }
 
+bool deletesEveryRow(std::string_view sql, std::string& table) {
+    // Most statements are told apart by their first word alone.
+    std::size_t i = 0;
+    while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
+    if (!equalsNoCase(sql.substr(i, 6), "DELETE")) return false;
+    std::vector<Token> words;
+    for (const auto& t : tokenize(sql))
+        if (significant(t)) words.push_back(t);
+    if (!words.empty() && isPunct(words.back(), ";")) words.pop_back();
+    if (words.size() != 3 || !isWord(words[0], "DELETE") || !isWord(words[1], "FROM") ||
+        (words[2].kind != Tok::Word && words[2].kind != Tok::Quoted))
+        return false;
+    table = identifierName(words[2]);
+    return true;
+}
+
 bool jetType(std::string_view word, int size, TypeSpelling& out) {
     const std::string w = upperAscii(word);
     auto is = [&](std::initializer_list<std::string_view> names) {

@@ -24,6 +24,8 @@ std::vector<Token> tokenize(std::string_view sql);
 // Whether the text opens with a word and another token that is no comment:
 // then it is no name alone, told without tokenizing the rest.
 bool opensWithTwoTokens(std::string_view sql);
+// "DELETE FROM name", nothing else but a closing semicolon: sets the name.
+bool deletesEveryRow(std::string_view sql, std::string& table);
 
 using corvane::equalsNoCase;
 using corvane::lowerAscii;

@@ -135,5 +135,31 @@ TEST(SqlText, TellsTwoTokensOnlyWhereThereAreTwo) {
     EXPECT_FALSE(opensWithTwoTokens("[Player] x"));
 }
 
+// Only a DELETE with no condition, whatever its spelling, names its table.
+TEST(SqlText, FindsDeletesOfEveryRow) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"DELETE FROM Player", "Player"},
+        {"  delete from player ; ", "player"},
+        {"DELETE FROM [Career Totals]", "Career Totals"},
+        {"DELETE /* all */ FROM \"Team\"", "Team"},
+        {"DELETE FROM Player WHERE PlayerID = 1", nullptr},
+        {"DELETE FROM Player WHERE PlayerID = ?", nullptr},
+        {"DELETE FROM main.Player", nullptr},
+        {"DELETE * FROM Player", nullptr},
+        {"DELETE FROM Player; DELETE FROM Team", nullptr},
+        {"DELETE FROM", nullptr},
+        {"DELETED FROM Player", nullptr},
+        {"UPDATE Player SET Salary = 0", nullptr},
+        {"WITH x AS (SELECT 1) DELETE FROM Player", nullptr},
+    };
+    for (const auto& [sql, name] : cases) {
+        std::string table;
+        EXPECT_EQ(deletesEveryRow(sql, table), name != nullptr) << sql;
+        if (name) {
+            EXPECT_EQ(table, name) << sql;
+        }
+    }
+}
+
 }  // namespace
 }  // namespace dao::detail
