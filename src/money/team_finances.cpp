@@ -1,17 +1,16 @@
 #include "money/team_finances.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "core/kept_table_rows.h"
 #include "core/world_info.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "platform/base/rounding.h"
+#include "roster/club_players.h"
 #include "roster/roster_internal.h"
 
 namespace corvane::money {
@@ -47,65 +46,14 @@ void CTeamFinancialState::init(std::int32_t teamID, std::int32_t extraCommitment
 
 namespace {
 
-// A player's salary as the payroll adds it up: the clubs' money is asked for
-// many times a day, and the sum over a club's players read from the player
-// table each time cost more than the rest of a pickup's look.
-struct SalaryRow {
-    std::optional<std::int64_t> salary;  // none: NULL, which a sum leaves out
-    bool whole = true;                   // a value the database's sum may not add up as we do: false
-    bool running = false, runningNextYear = false;
-};
-
-struct ClubRow {
-    std::optional<std::int64_t> playerID;  // none: no whole number, which joins no player
-};
-
-// A stored number that is whole; none for any other value.
-std::optional<std::int64_t> wholeKey(const corvane::Variant& v) {
-    if (v.type() != corvane::VarType::Long && v.type() != corvane::VarType::Double) return std::nullopt;
-    const double d = v.toDouble();
-    if (d != std::floor(d) || std::fabs(d) >= 1e15) return std::nullopt;
-    return static_cast<std::int64_t>(d);
-}
-
-const std::map<std::int64_t, SalaryRow>& keptSalaries() {
-    return corvane::core::keptTableRows<SalaryRow>(
-        "money_payroll_salaries", "Player", {"PlayerID", "ContractSalary", "ContractYearsRemaining"},
-        "SELECT PlayerID, ContractSalary, ContractYearsRemaining > 0, (ContractYearsRemaining - 1) > 0 FROM Player",
-        "", [](const dao::Recordset& rs) {
-            SalaryRow r;
-            const corvane::Variant salary = rs.getValue(1);
-            if (!salary.isNull() && !salary.isEmpty()) {
-                r.salary = wholeKey(salary);
-                r.whole = r.salary.has_value();
-            }
-            r.running = numberOrZero(rs.getValue(2)) != 0;
-            r.runningNextYear = numberOrZero(rs.getValue(3)) != 0;
-            return r;
-        });
-}
-
-const std::map<std::int64_t, ClubRow>& keptClubRows(std::int32_t teamID) {
-    const std::string team = std::to_string(teamID);
-    return corvane::core::keptTableRows<ClubRow>(
-        "money_payroll_club_" + team, "TeamPlayer", {"PlayerID", "TeamID"},
-        "SELECT rowid, PlayerID FROM TeamPlayer", "TeamID = " + team,
-        [](const dao::Recordset& rs) { return ClubRow{wholeKey(rs.getValue(1))}; });
-}
-
 // The club's running salaries from the kept rows; none when a salary is not
 // a whole number the database adds up alike.
 std::optional<double> keptSalarySum(std::int32_t teamID, bool seasonOver) {
-    const auto& salaries = keptSalaries();
     std::int64_t sum = 0;
-    for (const auto& [row, club] : keptClubRows(teamID)) {
-        if (!club.playerID) continue;
-        const auto at = salaries.find(*club.playerID);
-        if (at == salaries.end()) continue;
-        const SalaryRow& s = at->second;
-        if (!(seasonOver ? s.runningNextYear : s.running)) continue;
-        if (!s.whole) return std::nullopt;
-        if (s.salary) sum += *s.salary;
+    for (const corvane::roster::ClubPlayer* p : corvane::roster::clubPlayers(teamID)) {
+        if (!(seasonOver ? p->runningNextYear : p->running)) continue;
+        if (!p->wholeSalary) return std::nullopt;
+        if (p->salary) sum += *p->salary;
     }
     return static_cast<double>(sum);
 }
