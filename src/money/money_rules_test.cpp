@@ -2,6 +2,7 @@
 // inflation, the fall of salary demands and the affordability rules.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
 #include <map>
 
@@ -11,6 +12,8 @@
 #include "money/economy.h"
 #include "money/money_fixture.h"
 #include "money/team_finances.h"
+#include "platform/base/rounding.h"
+#include "platform/dao/dao.h"
 #include "roster/roster_rules.h"
 
 namespace corvane::test {
@@ -71,6 +74,73 @@ TEST_F(MoneyRulesTest, BudgetPayrollAndFreeMoney) {
     EXPECT_EQ(scalar("SELECT AdjustedFranchisePoints FROM Team WHERE TeamID = ?", {kTeam}).toLong(), 50);
     EXPECT_EQ(f.Budget(), 0) << "a snapshot is not refreshed";
     EXPECT_EQ(errorOf([] { CTeamFinancialState().init(99, 0); }), 3021);
+}
+
+// The payroll sums kept salaries: after each write it is still the
+// database's own sum over the club's players.
+TEST_F(MoneyRulesTest, PayrollFollowsEveryWrite) {
+    const std::int32_t other = kTeam + 1;
+    add({.id = 900, .team = kTeam, .pos = 2});
+    add({.id = 901, .team = kTeam, .pos = 3});
+    add({.id = 902, .team = other, .pos = 4});
+    contract(900, 300, 2);
+    contract(901, 200, 1);
+    contract(902, 700, 3);
+    setWorld("State", 8);
+    const auto databaseSum = [&](std::int32_t team) {
+        const bool over = modGlobals::worldInfo().getLong(corvane::core::winState) == 99;
+        const corvane::Variant v = scalar(
+            std::string("SELECT SUM(ContractSalary) FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
+                        "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ? AND ") +
+                (over ? "(Player.ContractYearsRemaining - 1) > 0" : "Player.ContractYearsRemaining > 0"),
+            {team});
+        return v.isNull() ? 0 : corvane::whole(v.toDouble());
+    };
+    const auto payroll = [](std::int32_t team) {
+        CTeamFinancialState f;
+        f.init(team, 0);
+        return f.Payroll();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> write;
+        std::int32_t mine, theirs;
+    } steps[] = {
+        {"as signed", [] {}, 500, 700},
+        {"a raise", [&] { exec("UPDATE Player SET ContractSalary = 350 WHERE PlayerID = 900"); }, 550, 700},
+        {"a contract run out", [&] { exec("UPDATE Player SET ContractYearsRemaining = 0 WHERE PlayerID = 901"); },
+         350, 700},
+        {"a trade", [&] { exec("UPDATE TeamPlayer SET TeamID = ? WHERE PlayerID = 902", {kTeam}); }, 1050, 0},
+        {"a salary not whole", [&] { exec("UPDATE Player SET ContractSalary = 100.75 WHERE PlayerID = 902"); }, 451,
+         0},
+        {"a salary unknown", [&] { exec("UPDATE Player SET ContractSalary = NULL WHERE PlayerID = 902"); }, 350, 0},
+        {"a club row without its player",
+         [&] { exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (950, ?)", {other}); }, 350, 0},
+        {"its player arrives",
+         [&] {
+             add({.id = 950, .team = 0, .pos = 5});
+             contract(950, 80, 2);
+         },
+         350, 80},
+        {"a release", [&] { exec("DELETE FROM TeamPlayer WHERE PlayerID = 900"); }, 0, 80},
+        {"a player row gone", [&] { exec("DELETE FROM Player WHERE PlayerID = 950"); }, 0, 0},
+        {"undone", [&] {
+             dao::Transaction t(db());
+             exec("UPDATE Player SET ContractSalary = 9999, ContractYearsRemaining = 5");
+             EXPECT_EQ(payroll(kTeam), databaseSum(kTeam));
+         }, 0, 0},
+        {"the season over", [&] {
+             contract(902, 400, 2);
+             setWorld("State", 99);
+         }, 400, 0},
+    };
+    for (const Step& s : steps) {
+        s.write();
+        EXPECT_EQ(payroll(kTeam), s.mine) << s.what;
+        EXPECT_EQ(payroll(other), s.theirs) << s.what;
+        EXPECT_EQ(payroll(kTeam), databaseSum(kTeam)) << s.what;
+        EXPECT_EQ(payroll(other), databaseSum(other)) << s.what;
+    }
 }
 
 TEST_F(MoneyRulesTest, ScaleByRosterSize) {

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "core/world_info.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "platform/base/rounding.h"
+#include "roster/club_players.h"
 #include "roster/roster_internal.h"
 
 namespace corvane::money {
@@ -41,17 +44,36 @@ void CTeamFinancialState::init(std::int32_t teamID, std::int32_t extraCommitment
                                              static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }
 
+namespace {
+
+// The club's running salaries from the kept rows; none when a salary is not
+// a whole number the database adds up alike.
+std::optional<double> keptSalarySum(std::int32_t teamID, bool seasonOver) {
+    std::int64_t sum = 0;
+    for (const corvane::roster::ClubPlayer* p : corvane::roster::clubPlayers(teamID)) {
+        if (!(seasonOver ? p->runningNextYear : p->running)) continue;
+        if (!p->wholeSalary) return std::nullopt;
+        if (p->salary) sum += *p->salary;
+    }
+    return static_cast<double>(sum);
+}
+
+}  // namespace
+
 std::int32_t CTeamFinancialState::computePayroll() const {
     const bool seasonOver = worldLong(corvane::core::winState) == kSeasonOver;
-    const std::string running = seasonOver ? " AND (Player.ContractYearsRemaining - 1) > 0"
-                                           : " AND Player.ContractYearsRemaining > 0";
-    const double salaries = numberOrZero(
-        scalar("SELECT SUM(ContractSalary) FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
-               "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ?" + running,
-               {teamID_}));
+    std::optional<double> salaries = keptSalarySum(teamID_, seasonOver);
+    if (!salaries) {
+        const std::string running = seasonOver ? " AND (Player.ContractYearsRemaining - 1) > 0"
+                                               : " AND Player.ContractYearsRemaining > 0";
+        salaries = numberOrZero(
+            scalar("SELECT SUM(ContractSalary) FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
+                   "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ?" + running,
+                   {teamID_}));
+    }
     const double owed =
         numberOrZero(scalar("SELECT SUM(YearlyObligation) FROM ContractObligations WHERE TeamID = ?", {teamID_}));
-    return corvane::whole(salaries + owed);
+    return corvane::whole(*salaries + owed);
 }
 
 void CTeamFinancialState::deductFunds(std::int32_t amount) const {

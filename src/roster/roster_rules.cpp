@@ -12,6 +12,7 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
+#include "roster/club_players.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_services.h"
 #include "sim/teamstate/team_game_state.h"
@@ -87,13 +88,10 @@ std::int32_t countDisabledList(std::int32_t teamID, std::int32_t& pitchers, std:
 
 std::int32_t countRoster(std::int32_t teamID, RosterCount& count) {
     count = RosterCount{};
-    auto rs = query(
-        "SELECT Player.PrimaryPos, Player.PlayLevel FROM TeamPlayer INNER JOIN Player ON Player.PlayerID = "
-        "TeamPlayer.PlayerID WHERE Player.Disabled = 0 AND TeamPlayer.TeamID = ?",
-        {teamID});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const bool pitcher = rs->getValue(0).toLong() == 1;
-        const bool majors = rs->getValue(1).toLong() == 2;
+    for (const corvane::roster::ClubPlayer* p : corvane::roster::clubPlayers(teamID)) {
+        if (!p->active) continue;
+        const bool pitcher = p->primaryPos.toLong() == 1;
+        const bool majors = p->playLevel.toLong() == 2;
         if (pitcher) {
             (majors ? count.majorPitchers : count.minorPitchers) += 1;
         } else {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "core/globals.h"
 #include "roster/roster_fixture.h"
 
@@ -78,6 +80,57 @@ TEST_F(RosterRulesTest, CountsKeepTheDisabledListApart) {
     EXPECT_EQ(c.disabledTotal, 1);
     EXPECT_EQ(c.disabledPitchers, 1);
     EXPECT_EQ(c.disabledPositionPlayers, 0);
+}
+
+// The counts come from kept rows: after each write they are still what the
+// database's join of the club's rows and players holds.
+TEST_F(RosterRulesTest, CountsFollowEveryWrite) {
+    const std::int32_t other = kTeam + 1;
+    add({.id = 501, .team = kTeam, .pos = 1, .level = 2});
+    add({.id = 502, .team = kTeam, .pos = 6, .level = 2});
+    add({.id = 503, .team = other, .pos = 1, .level = 3});
+    const auto counts = [](std::int32_t team) {
+        RosterCount c;
+        countRoster(team, c);
+        return std::array{c.majorPitchers, c.majorPositionPlayers, c.minorPitchers, c.minorPositionPlayers};
+    };
+    const auto joined = [&](std::int32_t team) {
+        std::array<std::int32_t, 4> c{};
+        for (auto rs = db().OpenRecordset(
+                 "SELECT Player.PrimaryPos, Player.PlayLevel FROM TeamPlayer INNER JOIN Player ON Player.PlayerID = "
+                 "TeamPlayer.PlayerID WHERE Player.Disabled = 0 AND TeamPlayer.TeamID = ?",
+                 dao::dbOpenSnapshot, 0, {team});
+             !rs->IsEOF(); rs->MoveNext()) {
+            ++c[(rs->getValue(0).toLong() == 1 ? 0 : 1) + (rs->getValue(1).toLong() == 2 ? 0 : 2)];
+        }
+        return c;
+    };
+    using Counts = std::array<std::int32_t, 4>;
+    struct Step {
+        const char* what;
+        const char* sql;
+        Counts mine, theirs;
+    } steps[] = {
+        {"as added", "", {1, 1, 0, 0}, {0, 0, 1, 0}},
+        {"a call-up", "UPDATE Player SET PlayLevel = 2 WHERE PlayerID = 503", {1, 1, 0, 0}, {1, 0, 0, 0}},
+        {"a new position", "UPDATE Player SET PrimaryPos = 4 WHERE PlayerID = 501", {0, 2, 0, 0}, {1, 0, 0, 0}},
+        {"disabled", "UPDATE Player SET Disabled = -1 WHERE PlayerID = 502", {0, 1, 0, 0}, {1, 0, 0, 0}},
+        {"a trade", "UPDATE TeamPlayer SET TeamID = 5 WHERE PlayerID = 503", {1, 1, 0, 0}, {0, 0, 0, 0}},
+        {"a club row of nobody", "INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (599, 6)", {1, 1, 0, 0},
+         {0, 0, 0, 0}},
+        {"released", "DELETE FROM TeamPlayer WHERE PlayerID = 501", {1, 0, 0, 0}, {0, 0, 0, 0}},
+        {"a player gone", "DELETE FROM Player WHERE PlayerID = 503", {0, 0, 0, 0}, {0, 0, 0, 0}},
+    };
+    for (const Step& s : steps) {
+        if (*s.sql) exec(s.sql);
+        EXPECT_EQ(counts(kTeam), s.mine) << s.what;
+        EXPECT_EQ(counts(other), s.theirs) << s.what;
+        EXPECT_EQ(counts(kTeam), joined(kTeam)) << s.what;
+        EXPECT_EQ(counts(other), joined(other)) << s.what;
+    }
+    // The player of the club row of nobody arrives.
+    add({.id = 599, .team = 0, .pos = 8, .level = 2});
+    EXPECT_EQ(counts(other), (Counts{0, 1, 0, 0}));
 }
 
 TEST_F(RosterRulesTest, DepthSumsTestOnlyTheTotal) {

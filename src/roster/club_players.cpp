@@ -1,0 +1,66 @@
+#include "roster/club_players.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "core/kept_table_rows.h"
+
+namespace corvane::roster {
+
+namespace {
+
+// A stored number that is whole; none for any other value.
+std::optional<std::int64_t> wholeNumber(const corvane::Variant& v) {
+    if (v.type() != corvane::VarType::Long && v.type() != corvane::VarType::Double) return std::nullopt;
+    const double d = v.toDouble();
+    if (d != std::floor(d) || std::fabs(d) >= 1e15) return std::nullopt;
+    return static_cast<std::int64_t>(d);
+}
+
+bool isTrue(const corvane::Variant& v) { return !v.isNull() && !v.isEmpty() && v.toDouble() != 0; }
+
+const std::map<std::int64_t, ClubPlayer>& keptPlayers() {
+    return corvane::core::keptTableRows<ClubPlayer>(
+        "roster_club_players", "Player",
+        {"PlayerID", "PrimaryPos", "PlayLevel", "Disabled", "ContractSalary", "ContractYearsRemaining"},
+        "SELECT PlayerID, PrimaryPos, PlayLevel, Disabled = 0, ContractSalary, ContractYearsRemaining > 0, "
+        "(ContractYearsRemaining - 1) > 0 FROM Player",
+        "", [](const dao::Recordset& rs) {
+            ClubPlayer p;
+            p.primaryPos = rs.getValue(1);
+            p.playLevel = rs.getValue(2);
+            p.active = isTrue(rs.getValue(3));
+            const corvane::Variant salary = rs.getValue(4);
+            if (!salary.isNull() && !salary.isEmpty()) {
+                p.salary = wholeNumber(salary);
+                p.wholeSalary = p.salary.has_value();
+            }
+            p.running = isTrue(rs.getValue(5));
+            p.runningNextYear = isTrue(rs.getValue(6));
+            return p;
+        });
+}
+
+// The club's rows by rowid: the player each names (none: no whole number,
+// which joins no player).
+const std::map<std::int64_t, std::optional<std::int64_t>>& keptClubRows(std::int32_t teamID) {
+    const std::string team = std::to_string(teamID);
+    return corvane::core::keptTableRows<std::optional<std::int64_t>>(
+        "roster_club_rows_" + team, "TeamPlayer", {"PlayerID", "TeamID"}, "SELECT rowid, PlayerID FROM TeamPlayer",
+        "TeamID = " + team, [](const dao::Recordset& rs) { return wholeNumber(rs.getValue(1)); });
+}
+
+}  // namespace
+
+std::vector<const ClubPlayer*> clubPlayers(std::int32_t teamID) {
+    const auto& players = keptPlayers();
+    std::vector<const ClubPlayer*> joined;
+    for (const auto& [row, player] : keptClubRows(teamID)) {
+        if (!player) continue;
+        if (const auto at = players.find(*player); at != players.end()) joined.push_back(&at->second);
+    }
+    return joined;
+}
+
+}  // namespace corvane::roster
