@@ -1,7 +1,6 @@
 // A game's edits of the Player rows, written once per row.
 #include "sim/results/player_row_edits.h"
 
-#include <algorithm>
 #include <string>
 
 #include "core/assoc_cache.h"
@@ -21,26 +20,34 @@ std::weak_ptr<PlayerRowEdits>& active() {
 
 }  // namespace
 
-PlayerRowEdits::PlayerRowEdits(std::shared_ptr<dao::Recordset> base) : base_(std::move(base)) {}
+PlayerRowEdits::PlayerRowEdits(std::shared_ptr<dao::Recordset> base)
+    : base_(std::move(base)), fields_(base_->fieldCount()) {
+    edit_.at.assign(static_cast<std::size_t>(fields_), -1);
+}
 
 void PlayerRowEdits::unsupported() {
     throw dao::Error(dao::errnum::kNotSupported, "Operation is not supported for this type of object.");
 }
 
-void PlayerRowEdits::put(Values& values, int ordinal, const corvane::Variant& v) {
-    for (auto& [o, value] : values) {
-        if (o == ordinal) {
-            value = v;
-            return;
-        }
+void PlayerRowEdits::Values::put(int ordinal, const corvane::Variant& v) {
+    std::int16_t& i = at[static_cast<std::size_t>(ordinal)];
+    if (i >= 0) {
+        set[static_cast<std::size_t>(i)].second = v;
+        return;
     }
-    values.emplace_back(ordinal, v);
+    i = static_cast<std::int16_t>(set.size());
+    set.emplace_back(ordinal, v);
+}
+
+void PlayerRowEdits::Values::clear() {
+    for (const auto& e : set) at[static_cast<std::size_t>(e.first)] = -1;
+    set.clear();
 }
 
 PlayerRowEdits::Row* PlayerRowEdits::pending(std::int64_t id) {
     // A club's few dozen rows: a search beats a map.
-    for (Row& r : rows_)
-        if (r.id == id) return &r;
+    for (std::size_t k = 0; k < rowCount_; ++k)
+        if (rows_[k].id == id) return &rows_[k];
     return nullptr;
 }
 
@@ -54,36 +61,37 @@ void PlayerRowEdits::positionBase() {
     baseAt_ = current_;
     if (editing_) {
         base_->Edit();
-        for (const auto& [o, v] : edit_) base_->setValue(o, v);
+        for (const auto& [o, v] : edit_.set) base_->setValue(o, v);
     }
 }
 
 void PlayerRowEdits::writeRow(Row& row) {
-    if (row.values.empty()) return;
+    if (row.values.set.empty()) return;
     if (editing_ && baseAt_ == current_) base_->CancelUpdate();
     baseAt_ = 0;
     base_->Seek("=", corvane::Variant(row.id));
     if (base_->NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record (Player " + std::to_string(row.id) + ").");
     base_->Edit();
-    for (const auto& [o, v] : row.values) base_->setValue(o, v);
+    for (const auto& [o, v] : row.values.set) base_->setValue(o, v);
     base_->Update();
     baseAt_ = row.id;
     row.values.clear();
     // The open edit goes on on top of what is written now.
     if (editing_ && baseAt_ == current_) {
         base_->Edit();
-        for (const auto& [o, v] : edit_) base_->setValue(o, v);
+        for (const auto& [o, v] : edit_.set) base_->setValue(o, v);
     }
 }
 
 void PlayerRowEdits::write() {
-    for (Row& r : rows_) writeRow(r);
-    rows_.clear();
+    for (std::size_t k = 0; k < rowCount_; ++k) writeRow(rows_[k]);
+    rowCount_ = 0;
 }
 
 void PlayerRowEdits::discard() {
     if (editing_ && baseAt_ == current_ && base_->isOpen()) base_->CancelUpdate();
-    rows_.clear();
+    for (std::size_t k = 0; k < rowCount_; ++k) rows_[k].values.clear();
+    rowCount_ = 0;
     edit_.clear();
     editing_ = false;
     current_ = baseAt_ = 0;
@@ -111,14 +119,9 @@ void PlayerRowEdits::SeekKeys(std::string_view comparison, const corvane::Varian
 
 corvane::Variant PlayerRowEdits::read(int ordinal) {
     if (current_ == 0) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
-    const bool ownValue =
-        editing_ && std::any_of(edit_.begin(), edit_.end(), [ordinal](const auto& e) { return e.first == ordinal; });
-    if (!ownValue) {
+    if (isField(ordinal) && !(editing_ && edit_.has(ordinal))) {
         // An earlier edit's value is read as stored: written first.
-        if (Row* r = pending(current_)) {
-            if (std::any_of(r->values.begin(), r->values.end(), [ordinal](const auto& e) { return e.first == ordinal; }))
-                writeRow(*r);
-        }
+        if (Row* r = pending(current_); r && r->values.has(ordinal)) writeRow(*r);
     }
     positionBase();
     return base_->getValue(ordinal);
@@ -131,7 +134,7 @@ void PlayerRowEdits::setValue(int ordinal, const corvane::Variant& v) {
     positionBase();
     // The cursor checks and converts the value as it will when written.
     base_->setValue(ordinal, v);
-    put(edit_, ordinal, v);
+    edit_.put(ordinal, v);
 }
 
 void PlayerRowEdits::Edit() {
@@ -147,13 +150,17 @@ void PlayerRowEdits::Update() {
     if (!editing_) throw dao::Error(dao::errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");
     if (baseAt_ == current_) base_->CancelUpdate();
     editing_ = false;
-    if (!edit_.empty()) {
+    if (!edit_.set.empty()) {
         Row* r = pending(current_);
         if (!r) {
-            rows_.push_back(Row{current_, {}});
-            r = &rows_.back();
+            if (rowCount_ == rows_.size()) {
+                rows_.emplace_back();
+                rows_.back().values.at.assign(static_cast<std::size_t>(fields_), -1);
+            }
+            r = &rows_[rowCount_++];
+            r->id = current_;
         }
-        for (const auto& [o, v] : edit_) put(r->values, o, v);
+        for (const auto& [o, v] : edit_.set) r->values.put(o, v);
     }
     edit_.clear();
     lastModified_ = current_;

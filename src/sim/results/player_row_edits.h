@@ -66,13 +66,22 @@ public:
     dao::Bookmark LastModified() const override { return lastModified_; }
 
 private:
-    using Values = std::vector<std::pair<int, corvane::Variant>>;
+    // The last value of each column set, in the order first set, with the
+    // place of each by ordinal (a row's edits read and set a few dozen of
+    // its many columns again and again).
+    struct Values {
+        std::vector<std::pair<int, corvane::Variant>> set;
+        std::vector<std::int16_t> at;  // by ordinal: the index in `set`, -1: not set
+        bool has(int ordinal) const { return at[static_cast<std::size_t>(ordinal)] >= 0; }
+        void put(int ordinal, const corvane::Variant& v);
+        void clear();
+    };
     struct Row {
         std::int64_t id = 0;
-        Values values;  // the last value of each column, not written yet
+        Values values;  // not written yet
     };
     [[noreturn]] static void unsupported();
-    static void put(Values& values, int ordinal, const corvane::Variant& v);
+    bool isField(int ordinal) const { return ordinal >= 0 && ordinal < fields_; }
     Row* pending(std::int64_t id);
     // The base cursor on the current row (open for the edit when one is).
     void positionBase();
@@ -80,7 +89,11 @@ private:
     corvane::Variant read(int ordinal);
 
     std::shared_ptr<dao::Recordset> base_;
-    std::vector<Row> rows_;     // in the order first edited
+    int fields_;
+    // The first rowCount_ rows, in the order first edited (the others keep
+    // their room for the next game).
+    std::vector<Row> rows_;
+    std::size_t rowCount_ = 0;
     std::int64_t current_ = 0;  // 0: no current row
     std::int64_t baseAt_ = 0;   // the row the base cursor is on, 0: unknown
     bool noMatch_ = false;

@@ -121,5 +121,39 @@ TEST_F(PlayerRowEditsTest, CancelledOpenAndAbandonedEditsAreNotStored) {
     EXPECT_EQ(stored(id[1], "B_PA").toLong(), pa1);
 }
 
+// The edits of one game leave nothing behind for the next: its rows (in
+// other places now) are written with their own values only.
+TEST_F(PlayerRowEditsTest, TheNextGamesEditsStartClean) {
+    const std::int32_t pa0 = stored(id[0], "B_PA").toLong();
+    const std::int32_t pa1 = stored(id[1], "B_PA").toLong();
+    const std::int32_t hr1 = stored(id[1], "B_HR").toLong();
+    edit(id[0]);
+    edits->set("B_HR", 7);
+    edits->set("B_PA", pa0 + 4);
+    edits->Update();
+    edit(id[2]);
+    edits->set("B_PA", 1);
+    edits->Update();
+    endPlayerRowEdits();
+
+    beginPlayerRowEdits();
+    edits = activePlayerRowEdits();
+    ASSERT_TRUE(edits);
+    edit(id[1]);
+    edits->set("B_PA", pa1 + 2);
+    edits->Update();
+    edit(id[1]);
+    // Not an edit of this game: read as stored.
+    EXPECT_EQ(edits->get("B_HR").toLong(), hr1);
+    edits->set("B_PA", edits->get("B_PA").toLong() + 1);
+    edits->Update();
+    endPlayerRowEdits();
+    EXPECT_EQ(stored(id[0], "B_PA").toLong(), pa0 + 4);
+    EXPECT_EQ(stored(id[0], "B_HR").toLong(), 7);
+    EXPECT_EQ(stored(id[1], "B_PA").toLong(), pa1 + 3);
+    EXPECT_EQ(stored(id[1], "B_HR").toLong(), hr1);
+    EXPECT_EQ(stored(id[2], "B_PA").toLong(), 1);
+}
+
 }  // namespace
 }  // namespace corvane::sim
