@@ -2,6 +2,7 @@
 // relievers, when the pitcher on the mound is done and who comes in.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -109,16 +110,25 @@ CManagerAI& cachedManager(std::int32_t teamID) {
     return held->manager;
 }
 
-// The staff query of the team, opened once per game and rewound for each
-// use.
-dao::Recordset& reliefQuery(const std::string& sql, std::int32_t teamID) {
+constexpr const char* kReliefQueryBase =
+    "SELECT Player.PlayerID, Player.Throws AS Throws, PitchingStaffRoles.Role, PitchingStaffRoles.Depth, "
+    "Player.PITCHES, Player.AvailPitches, Player.InjurySeverity, Player.PitcherClass FROM Player INNER JOIN "
+    "PitchingStaffRoles ON Player.PlayerID = PitchingStaffRoles.PlayerID WHERE InjurySeverity <= 40 AND TeamID = ? "
+    "AND ";
+
+// The staff query of the team with the clause, opened once per game and
+// rewound for each use. Its key names the clause by its own address, not
+// by its text: the long statements shared a long prefix that every look-up
+// and insertion in the cache compared.
+dao::Recordset& reliefQuery(const char* clause, std::int32_t teamID) {
     auto& cache = assocCache();
-    const std::string key = kReliefQueryPrefix + sql + " " + std::to_string(teamID);
+    const std::string key = kReliefQueryPrefix + std::to_string(reinterpret_cast<std::uintptr_t>(clause)) + " " +
+                            std::to_string(teamID);
     if (auto rs = cache.getObjectAs<dao::Recordset>(key)) {
         rs->MoveFirst();
         return *rs;
     }
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0, {teamID});
+    auto rs = modGlobals::openAssocRecordset(std::string(kReliefQueryBase) + clause, dao::dbOpenDynaset, 0, {teamID});
     cache.addObject(key, rs);
     return *rs;
 }
@@ -217,15 +227,9 @@ CPlayerState* CTeamGameState::GetNewPitcher(std::int32_t mode, bool& widened) {
         for (Pass& p : passes) p.minimum = kMinimumNone;
     }
 
-    const std::string base =
-        "SELECT Player.PlayerID, Player.Throws AS Throws, PitchingStaffRoles.Role, PitchingStaffRoles.Depth, "
-        "Player.PITCHES, Player.AvailPitches, Player.InjurySeverity, Player.PitcherClass FROM Player INNER JOIN "
-        "PitchingStaffRoles ON Player.PlayerID = PitchingStaffRoles.PlayerID WHERE InjurySeverity <= 40 AND TeamID = ? "
-        "AND ";
-
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const Pass& pass = passes[i];
-        dao::Recordset& rows = reliefQuery(base + pass.clause, teamID_);
+        dao::Recordset& rows = reliefQuery(pass.clause, teamID_);
         const CManagerAI& manager = cachedManager(teamID_);
         for (; !rows.IsEOF(); rows.MoveNext()) {
             // A staff row of a pitcher who is not in this game is passed over.

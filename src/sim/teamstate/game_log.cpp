@@ -1,5 +1,7 @@
 #include "sim/teamstate/game_log.h"
 
+#include <algorithm>
+
 namespace corvane::sim {
 
 namespace {
@@ -15,7 +17,13 @@ constexpr const char* kLineEnd = "<BR>";
 CGameLog::CGameLog() { reset(); }
 
 void CGameLog::reset() {
-    buffer_.assign(kInitialCapacity, ' ');
+    // Past the write position the buffer holds blanks only: a buffer of the
+    // first size gets back its blanks where lines were written.
+    if (buffer_.size() == kInitialCapacity) {
+        std::fill_n(buffer_.begin(), writePos_, ' ');
+    } else {
+        buffer_.assign(kInitialCapacity, ' ');
+    }
     writePos_ = 0;
     length_ = 0;
 }

@@ -42,5 +42,18 @@ TEST(GameLog, GrowsPastItsCapacityAndEmptiesOnReset) {
     EXPECT_EQ(log.Count(), 251);
 }
 
+// A reused log holds only what was written since its reset, however much
+// the game before wrote: nothing, a little, all but a few characters of the
+// first size, exactly that size, or more.
+TEST(GameLog, AResetLogHoldsOnlyTheNextGamesLines) {
+    for (const std::size_t written : {0u, 5u, 99990u, 100000u, 100001u, 250000u}) {
+        CGameLog log;
+        if (written >= 4) log.add(std::string(written - 4, 'x'));  // with its break
+        log.reset();
+        log.add("next");
+        EXPECT_EQ(log.getText(), "next<BR>") << written;
+    }
+}
+
 }  // namespace
 }  // namespace corvane::sim
