@@ -491,9 +491,27 @@ std::vector<CDraftManager::Candidate> CDraftManager::rankedCandidates(const std:
                                                                       const DraftTeamRecord& team,
                                                                       bool realTeamFilter, std::int32_t offset) {
     Rankings& kept = currentRankings();
-    const std::string key = std::to_string(team.scoutID) + '\x1f' + conditions + '\x1f' + orderBy + '\x1f' +
-                            (realTeamFilter ? "=" + team.forceLahman : std::string());
+    const auto listKey = [&](std::int32_t scoutID, bool filtered) {
+        return std::to_string(scoutID) + '\x1f' + conditions + '\x1f' + orderBy + '\x1f' +
+               (filtered ? "=" + team.forceLahman : std::string());
+    };
+    const std::string key = listKey(team.scoutID, realTeamFilter);
     auto it = kept.lists.find(key);
+    if (it == kept.lists.end() && !realTeamFilter) {
+        // Every club's scout ranks the same pool: one reading serves them all.
+        std::vector<std::int32_t> scouts;
+        std::vector<Candidate> rows = candidates(conditions, 0, orderBy, team, false, -1, &scouts);
+        for (std::size_t from = 0; from < rows.size();) {
+            std::size_t to = from;
+            while (to < rows.size() && scouts[to] == scouts[from]) ++to;
+            const auto begin = rows.begin();
+            kept.lists.try_emplace(listKey(scouts[from], false),
+                                   std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(from)),
+                                   std::make_move_iterator(begin + static_cast<std::ptrdiff_t>(to)));
+            from = to;
+        }
+        it = kept.lists.find(key);
+    }
     if (it == kept.lists.end())
         it = kept.lists.emplace(key, candidates(conditions, 0, orderBy, team, realTeamFilter, -1)).first;
     std::vector<Candidate> out;
@@ -515,7 +533,8 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
                                                                 std::int32_t salaryRankLimit,
                                                                 const std::string& orderBy,
                                                                 const DraftTeamRecord& team, bool realTeamFilter,
-                                                                std::int32_t offset) {
+                                                                std::int32_t offset,
+                                                                std::vector<std::int32_t>* scoutOfRow) {
     // Outside the expansion draft a club's rankings are kept (offset -1:
     // the whole ranking, read for them).
     if (!expansion_ && offset >= 0)
@@ -533,11 +552,14 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
         "SELECT Player.PlayerID, PrimaryPos, SecondaryPos, PitcherClass, PlayLevel, SalaryRequest1, SalaryRequest3, "
         "LahmanTeamID, Player.SalaryPercentRank, " +
         std::string(expansion_ ? "(SELECT TeamID FROM TeamPlayer WHERE TeamPlayer.PlayerID = Player.PlayerID)" : "0") +
-        " AS Club FROM Player NOT INDEXED CROSS JOIN (SELECT PlayerID, ScoutID, CurrentTradeValue, Velocity, Control, Stuff, Contact, "
-        "Power, Speed, Hands, HitterDraftRating, HitterDraftRatingYouth, PitcherDraftRating, PitcherDraftRatingYouth "
-        "FROM ScoutEvals WHERE ScoutID = ?) AS ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID "
+        " AS Club, ScoutEvals.ScoutID FROM Player NOT INDEXED CROSS JOIN (SELECT PlayerID, ScoutID, CurrentTradeValue, "
+        "Velocity, Control, Stuff, Contact, Power, Speed, Hands, HitterDraftRating, HitterDraftRatingYouth, "
+        "PitcherDraftRating, PitcherDraftRatingYouth FROM ScoutEvals" +
+        std::string(scoutOfRow ? " WHERE ScoutID IS NOT NULL" : " WHERE ScoutID = ?") +
+        ") AS ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID "
         "WHERE Player.Retired = False AND Player.Available = True";
-    std::vector<Variant> params{team.scoutID};
+    std::vector<Variant> params;
+    if (!scoutOfRow) params.emplace_back(team.scoutID);
     if (realTeamFilter) {
         sql += " AND LahmanTeamID = ?";
         params.emplace_back(team.forceLahman);
@@ -548,7 +570,8 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
     // A page of the ranking at a time: nearly every pick is among its first rows.
     sql += conditions;
     if (salaryRankLimit > 0) sql += " AND (SalaryPercentRank <= " + std::to_string(salaryRankLimit) + ")";
-    sql += " ORDER BY" + scoutsDraftRatings(orderBy) + ", Player.PlayerID";
+    sql += std::string(" ORDER BY") + (scoutOfRow ? " ScoutEvals.ScoutID," : "") + scoutsDraftRatings(orderBy) +
+           ", Player.PlayerID";
     if (!whole) {
         sql += " LIMIT ? OFFSET ?";
         params.emplace_back(kCandidatePage);
@@ -570,6 +593,7 @@ std::vector<CDraftManager::Candidate> CDraftManager::candidates(const std::strin
         const Variant rank = rs->getValue(8);
         if (!rank.isNull() && !rank.isEmpty()) c.salaryRank = rank.toDouble();
         c.clubID = wholeOf(rs->getValue(9));
+        if (scoutOfRow) scoutOfRow->push_back(wholeOf(rs->getValue(10)));
         out.push_back(std::move(c));
     }
     return out;

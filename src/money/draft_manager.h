@@ -126,9 +126,11 @@ private:
     struct Rankings;
     std::int32_t pick(bool hitter, std::int32_t round, std::int32_t slot, bool toMinors, DraftTeamRecord& team,
                       bool followPhilosophy);
+    // With `scoutOfRow`, every scout's whole ranking (offset -1), scout by
+    // scout, and the scout of each row.
     std::vector<Candidate> candidates(const std::string& conditions, std::int32_t salaryRankLimit,
                                       const std::string& orderBy, const DraftTeamRecord& team, bool realTeamFilter,
-                                      std::int32_t offset);
+                                      std::int32_t offset, std::vector<std::int32_t>* scoutOfRow = nullptr);
     std::vector<Candidate> rankedCandidates(const std::string& conditions, std::int32_t salaryRankLimit,
                                             const std::string& orderBy, const DraftTeamRecord& team,
                                             bool realTeamFilter, std::int32_t offset);

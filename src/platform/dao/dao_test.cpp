@@ -650,6 +650,23 @@ TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {
     EXPECT_THROW(other->watchRows("Player", {"NoSuchColumn"}), dao::Error);
 }
 
+// One statement over a table of 100,000 rows names each of them; writes past
+// a quarter of a million rows stand for every row.
+TEST_F(Dao, RowWatchNamesALargeTablesRowsUpToItsBound) {
+    db->Execute("CREATE TABLE Wide (N LONG)");
+    db->Execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 100000) "
+                "INSERT INTO Wide (N) SELECT i FROM k");
+    auto watch = db->watchRows("Wide", {"N"});
+    db->Execute("UPDATE Wide SET N = N + 1");
+    const RowWatch::Changes once = watch->take();
+    EXPECT_FALSE(once.all);
+    ASSERT_EQ(once.rows.size(), 100000u);
+    EXPECT_EQ(once.rows.front(), 1);
+    EXPECT_EQ(once.rows.back(), 100000);
+    for (int i = 0; i < 3; ++i) db->Execute("UPDATE Wide SET N = N + 1");
+    EXPECT_TRUE(watch->take().all);
+}
+
 // The same for equality seeks on an index, on the whole key or a prefix,
 // found or not, on two indexes taken in turn.
 TEST_F(Dao, RepeatedIndexSeeksSeeEveryWriteInBetween) {
