@@ -10,6 +10,7 @@
 #include "records/lookups.h"
 #include "records/record_types.h"
 #include "roster/roster_internal.h"
+#include "season/daily/daily_internal.h"
 #include "sim/model/injury.h"
 #include "sim/teamstate/ai_hints.h"
 
@@ -41,11 +42,36 @@ const char* const kPitcherPool =
     " FROM (ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) INNER JOIN TeamPlayer ON "
     "TeamPlayer.PlayerID = Player.PlayerID WHERE ScoutEvals.ScoutID = ? AND Player.PrimaryPos = 1 AND "
     "TeamPlayer.TeamID = ? AND Player.Disabled = 0 AND Player.PlayLevel = 2";
-const char* const kPitcherCandidates =
-    "SELECT Player.PlayerID, Player.PitcherClass, Player.InjurySeverity, Player.EnduranceRating";
-const char* const kCloserRating =
+// The pool's columns, then (from kPoolKeys on) what the passes order by.
+const char* const kPitcherPoolColumns =
+    "SELECT Player.PlayerID, Player.PitcherClass, Player.InjurySeverity, Player.EnduranceRating, "
+    "(Player.PitcherClass <> 0 AND Player.PitcherClass <> 3), Player.PitcherClass, "
+    "((ScoutEvals.Stuff * 5) + (ScoutEvals.Endurance * 4) + (ScoutEvals.Control * 2.5)) / 11.5, "
+    "(ScoutEvals.Endurance * 5) + ScoutEvals.Stuff, "
+    "((ScoutEvals.Stuff * 3) + ScoutEvals.Control + (ScoutEvals.Endurance * 3)) / 7, "
     "((150 - ScoutEvals.Endurance) + (ScoutEvals.Stuff * 4) + (ScoutEvals.Velocity * 2) + (ScoutEvals.Control * "
-    "1.5)) / 8.5";
+    "1.5)) / 8.5, "
+    "Player.InjurySeverity, "
+    "((ScoutEvals.Stuff * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5, "
+    "((ScoutEvals.InSeasonStuff * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5";
+constexpr int kPoolKeys = 5;
+enum PoolKey : int {
+    keyClass,
+    keyStarter,
+    keyLongRelief,
+    keyLongReliefNext,
+    keyCloser,
+    keySeverity,
+    keyBullpen,
+    keyBullpenInSeason,
+    kPoolKeyCount
+};
+
+// ORDER BY's order of two values: NULL first, then as SQL compares them.
+int orderOf(const Variant& a, const Variant& b) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
+    return *corvane::season::detail::sqlCompare(a, b);
+}
 
 bool hasStaffRow(std::int32_t playerID) {
     return scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID}).toLong() > 0;
@@ -362,26 +388,49 @@ bool CLineupGenerator::isPitcherAssigned(std::int32_t lPlayerID) const {
     return std::find(assigned_.begin(), assigned_.end(), lPlayerID) != assigned_.end();
 }
 
+void CLineupGenerator::readPitcherPool() {
+    pool_.clear();
+    auto rs = query(std::string(kPitcherPoolColumns) + kPitcherPool, {scoutID_, teamID_});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        PoolArm a;
+        a.id = rs->getValue(0).toLong();
+        a.pitcherClass = rs->getValue(1);
+        a.severity = rs->getValue(2);
+        a.endurance = rs->getValue(3);
+        const Variant starter = rs->getValue(4);
+        a.starterClass = !starter.isNull() && starter.toDouble() != 0;
+        for (int k = 0; k < kPoolKeyCount; ++k) a.keys.push_back(rs->getValue(kPoolKeys + k));
+        a.closerRating = a.keys[keyCloser];
+        pool_.push_back(std::move(a));
+    }
+}
+
+std::vector<const CLineupGenerator::PoolArm*> CLineupGenerator::poolOrder(
+    std::initializer_list<std::pair<int, bool>> keys, bool starterClassOnly) const {
+    std::vector<const PoolArm*> arms;
+    for (const PoolArm& a : pool_) {
+        if (!starterClassOnly || a.starterClass) arms.push_back(&a);
+    }
+    std::sort(arms.begin(), arms.end(), [&](const PoolArm* x, const PoolArm* y) {
+        for (const auto& [key, descending] : keys) {
+            const int c = orderOf(x->keys[static_cast<std::size_t>(key)], y->keys[static_cast<std::size_t>(key)]);
+            if (c != 0) return descending ? c > 0 : c < 0;
+        }
+        return x->id < y->id;
+    });
+    return arms;
+}
+
 bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
     for (std::int32_t pass = 1; pass <= kMaxRotationPasses; ++pass) {
         const bool strict = pass == 1;
-        const std::string sql =
-            std::string(kPitcherCandidates) + kPitcherPool +
-            (strict ? " AND Player.PitcherClass <> 0 AND Player.PitcherClass <> 3 ORDER BY Player.PitcherClass, "
-                      "((ScoutEvals.Stuff * 5) + (ScoutEvals.Endurance * 4) + (ScoutEvals.Control * 2.5)) / 11.5 "
-                      "DESC, Player.PlayerID"
-                    : " ORDER BY (ScoutEvals.Endurance * 5) + ScoutEvals.Stuff DESC, ((ScoutEvals.Stuff * 3) + "
-                      "ScoutEvals.Control + (ScoutEvals.Endurance * 3)) / 7 DESC, Player.PlayerID");
         struct Arm {
             std::int32_t id, pitcherClass, severity, endurance;
         };
         std::vector<Arm> arms;
-        {
-            auto rs = query(sql, {scoutID_, teamID_});
-            for (; !rs->IsEOF(); rs->MoveNext()) {
-                arms.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong(),
-                                rs->getValue(3).toLong()});
-            }
+        for (const PoolArm* a : strict ? poolOrder({{keyClass, false}, {keyStarter, true}}, true)
+                                       : poolOrder({{keyLongRelief, true}, {keyLongReliefNext, true}}, false)) {
+            arms.push_back({a->id, a->pitcherClass.toLong(), a->severity.toLong(), a->endurance.toLong()});
         }
         if (arms.empty()) return false;
 
@@ -445,21 +494,17 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
 
 void CLineupGenerator::chooseCloser() {
     if (!worldBool(corvane::core::winCloser)) return;
-    auto rs = query(std::string("SELECT Player.PlayerID, Player.PitcherClass, ") + kCloserRating + kPitcherPool +
-                        " ORDER BY Player.PitcherClass DESC, " + kCloserRating + " DESC, Player.PlayerID",
-                    {scoutID_, teamID_});
     double best = 0;
     std::int32_t choice = 0;
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const std::int32_t id = rs->getValue(0).toLong();
-        if (isPitcherAssigned(id)) continue;
-        const std::int32_t cls = rs->getValue(1).toLong();
+    for (const PoolArm* a : poolOrder({{keyClass, true}, {keyCloser, true}}, false)) {
+        if (isPitcherAssigned(a->id)) continue;
+        const std::int32_t cls = a->pitcherClass.toLong();
         const double weight = cls == corvane::records::pitReliever      ? 2.0
                               : cls == corvane::records::pitSpotStarter ? 1.2
                                                                         : 0.5;
-        const double weighted = rs->getValue(2).toDouble() * weight;
+        const double weighted = a->closerRating.toDouble() * weight;
         if (weighted > best) {
-            choice = id;
+            choice = a->id;
             best = whole(weighted);
         }
     }
@@ -470,17 +515,9 @@ void CLineupGenerator::chooseCloser() {
 }
 
 void CLineupGenerator::fillBullpen() {
-    const char* stuff =
-        inSeason_ && !modGlobals::g().rosterFixPending ? "ScoutEvals.InSeasonStuff" : "ScoutEvals.Stuff";
+    const PoolKey stuff = inSeason_ && !modGlobals::g().rosterFixPending ? keyBullpenInSeason : keyBullpen;
     std::vector<std::int32_t> arms;
-    {
-        auto rs =
-            query(std::string("SELECT Player.PlayerID") + kPitcherPool + " ORDER BY Player.InjurySeverity, ((" + stuff +
-                      " * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5 DESC, "
-                      "Player.PlayerID",
-                  {scoutID_, teamID_});
-        for (; !rs->IsEOF(); rs->MoveNext()) arms.push_back(rs->getValue(0).toLong());
-    }
+    for (const PoolArm* a : poolOrder({{keySeverity, false}, {stuff, true}}, false)) arms.push_back(a->id);
     std::int32_t cursor = 0;
     for (const std::int32_t id : arms) {
         if (isPitcherAssigned(id) || hasStaffRow(id)) continue;
@@ -509,6 +546,7 @@ bool CLineupGenerator::buildPitchingStaff(std::int32_t lTeamID) {
     if (lTeamID != teamID_) init(lTeamID, scoutID_, inSeason_, replace_);
     const std::int32_t rotationSize = std::clamp(teamLong(teamID_, "RotationType"), 0, 5);
     dao::Transaction tx(db());
+    readPitcherPool();
     if (!fillRotation(rotationSize)) return false;
     chooseCloser();
     fillBullpen();

@@ -6,8 +6,11 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
+#include "platform/base/variant.h"
 #include "sim/teamstate/locked_roles.h"
 
 namespace corvane::roster {
@@ -87,6 +90,21 @@ private:
     std::int32_t slotScore(std::int32_t slot, const LineupCandidate& c) const;
     bool positionOpen(std::int32_t pos, bool useDH) const;
     void storeLineup(std::int32_t lineupType, const std::vector<Placement>& slots);
+    // A pitcher of the staff pool as read, with the values the passes order
+    // by as the database computes them; each pass converts what it uses.
+    struct PoolArm {
+        std::int32_t id = 0;
+        corvane::Variant pitcherClass, severity, endurance, closerRating;
+        bool starterClass = false;
+        std::vector<corvane::Variant> keys;
+    };
+    // The pool, read once for the staff build: only the staff table is
+    // written while it is built.
+    void readPitcherPool();
+    // The pool's arms (of a starter's class only if asked) in the order of
+    // the keys (by number, true: descending), then by player.
+    std::vector<const PoolArm*> poolOrder(std::initializer_list<std::pair<int, bool>> keys,
+                                          bool starterClassOnly) const;
     bool fillRotation(std::int32_t rotationSize);
     void chooseCloser();
     void fillBullpen();
@@ -103,6 +121,7 @@ private:
     bool locksRead_ = false;
     corvane::sim::CLockedRoleManager locks_;
 
+    std::vector<PoolArm> pool_;
     std::vector<std::int32_t> assigned_;
     std::array<bool, 6> rotationSlots_{};
     std::array<bool, kMaxBullpenDepth + 1> bullpenDepths_{};

@@ -331,6 +331,48 @@ TEST_F(StaffBuildTest, TheCloserIsChosenByHisRatingWeightedByClass) {
     EXPECT_EQ(closer(), 2012);
 }
 
+TEST_F(StaffBuildTest, TheRotationAndBullpenTakeTheDatabasesOrderOfNullsTiesAndFractions) {
+    exec("UPDATE World SET Closer = 0");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    // Starters whose keys tie but for the integer division's remainder, a
+    // fractional stuff, a class and an injury left NULL.
+    const std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t, std::int32_t>> arms{
+        // id, class, stuff, endurance
+        {2001, 1, 60, 60}, {2002, 1, 60, 60}, {2003, 2, 70, 61}, {2004, 1, 61, 59}, {2005, 1, 59, 62},
+        {2006, 2, 80, 40}, {2007, 3, 90, 90}, {2008, 3, 50, 50}, {2009, 3, 50, 50}, {2010, 3, 49, 52},
+        {2011, 1, 55, 55}, {2012, 3, 65, 20}};
+    for (const auto& [id, cls, stuff, endurance] : arms) {
+        add({.id = id, .team = kTeam, .pos = 1, .pitcherClass = cls, .stuff = stuff, .endurance = endurance});
+    }
+    exec("UPDATE ScoutEvals SET Stuff = 60.5 WHERE PlayerID = 2002");
+    exec("UPDATE Player SET PitcherClass = NULL WHERE PlayerID = 2011");
+    exec("UPDATE Player SET InjurySeverity = NULL WHERE PlayerID IN (2009, 2012)");
+    exec("UPDATE Player SET InjurySeverity = 3 WHERE PlayerID = 2007");
+    const auto ids = [&](const std::string& sql) {
+        std::vector<std::int32_t> out;
+        auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, {kTeam});
+        for (; !rs->IsEOF(); rs->MoveNext()) out.push_back(rs->getValue(0).toLong());
+        return out;
+    };
+    const std::string pool =
+        "SELECT Player.PlayerID FROM (ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) "
+        "INNER JOIN PitchingStaffRoles ON PitchingStaffRoles.PlayerID = Player.PlayerID WHERE ScoutEvals.ScoutID = ?";
+    for (const bool inSeason : {false, true}) {
+        SCOPED_TRACE(inSeason);
+        exec("DELETE FROM PitchingStaffRoles");
+        auto g = generator(inSeason);
+        ASSERT_TRUE(g.buildPitchingStaff(kTeam));
+        EXPECT_EQ(starters(), ids(pool + " AND Role = 1 AND Player.PitcherClass <> 0 AND Player.PitcherClass <> 3 "
+                                         "ORDER BY Player.PitcherClass, ((ScoutEvals.Stuff * 5) + (ScoutEvals.Endurance "
+                                         "* 4) + (ScoutEvals.Control * 2.5)) / 11.5 DESC, Player.PlayerID"));
+        EXPECT_EQ(ids("SELECT PlayerID FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 2 ORDER BY Depth"),
+                  ids(pool + " AND Role = 2 ORDER BY Player.InjurySeverity, ((ScoutEvals." +
+                      (inSeason ? "InSeasonStuff" : "Stuff") +
+                      " * 3) + (ScoutEvals.Endurance * 1) + ScoutEvals.CurrentTradeValue) / 5 DESC, Player.PlayerID"));
+        EXPECT_TRUE(modGlobals::isPitchingStaffValid(kTeam));
+    }
+}
+
 TEST_F(StaffBuildTest, WithoutClosersTheStaffIsARotationAndABullpen) {
     exec("UPDATE World SET Closer = 0");
     modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
