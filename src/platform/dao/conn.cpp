@@ -31,11 +31,18 @@ bool tailIsEmpty(const char* tail) {
     return true;
 }
 
-// `UPDATE t SET a = ?, b = ?N [WHERE ...]` or `INSERT INTO t (a, b) VALUES
-// (?, ?N)`: the table, and the column each parameter writes. Any other shape
-// (an expression, a subquery, named or more rows) is none.
-bool plainParamWrite(std::string_view text, std::string& table, std::vector<std::pair<int, std::string>>& writes,
-                     bool& insert) {
+// What one column of a plain write gets: parameter ?N, or (param 0) a
+// whole-number literal, known before the statement runs.
+struct PlainValue {
+    int param;
+    std::int64_t literal;
+    std::string column;
+};
+
+// `UPDATE t SET a = ?, b = 2 [WHERE ...]` or `INSERT INTO t (a, b) VALUES
+// (?N, -1)`: the table, and what each column gets. Any other shape (an
+// expression, a subquery, named or more rows) is none.
+bool plainParamWrite(std::string_view text, std::string& table, std::vector<PlainValue>& writes, bool& insert) {
     std::vector<Token> t;
     for (const auto& tok : tokenize(text))
         if (tok.kind != Tok::Space && tok.kind != Tok::Comment) t.push_back(tok);
@@ -61,13 +68,27 @@ bool plainParamWrite(std::string_view text, std::string& table, std::vector<std:
         highest = std::max(highest, n);
         return n > 0;
     };
+    // A parameter, or digits with an optional minus (SQLite folds -1 to a
+    // whole number too).
+    auto value = [&](const std::string& column) {
+        int n = 0;
+        if (param(n)) {
+            writes.push_back({n, 0, column});
+            return true;
+        }
+        const bool minus = punct("-");
+        if (i >= t.size() || t[i].kind != Tok::Number || t[i].text.size() > 18) return false;
+        const std::string_view digits = t[i++].text;
+        if (!std::all_of(digits.begin(), digits.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
+        const std::int64_t v = std::stoll(std::string(digits));
+        writes.push_back({0, minus ? -v : v, column});
+        return true;
+    };
     std::string col;
-    int n = 0;
     if (word("UPDATE")) {
         if (!name(table) || !word("SET")) return false;
         do {
-            if (!name(col) || !punct("=") || !param(n)) return false;
-            writes.emplace_back(n, col);
+            if (!name(col) || !punct("=") || !value(col)) return false;
         } while (punct(","));
         return i == t.size() || word("WHERE");
     }
@@ -79,10 +100,8 @@ bool plainParamWrite(std::string_view text, std::string& table, std::vector<std:
         cols.push_back(col);
     } while (punct(","));
     if (!punct(")") || !word("VALUES") || !punct("(")) return false;
-    for (const auto& c : cols) {
-        if ((&c != &cols.front() && !punct(",")) || !param(n)) return false;
-        writes.emplace_back(n, c);
-    }
+    for (const auto& c : cols)
+        if ((&c != &cols.front() && !punct(",")) || !value(c)) return false;
     return punct(")") && i == t.size();
 }
 
@@ -342,7 +361,7 @@ std::vector<std::pair<std::string, std::vector<int>>> Conn::updatedColumns(const
 
 void Conn::noteBoundRules(QueryShape& s, const Written& written) {
     std::string name;
-    std::vector<std::pair<int, std::string>> writes;
+    std::vector<PlainValue> writes;
     bool insert = false;
     if (!plainParamWrite(s.sql.text, name, writes, insert)) return;
     auto info = table(name);
@@ -360,18 +379,24 @@ void Conn::noteBoundRules(QueryShape& s, const Written& written) {
     if (!r) return;
     std::vector<bool> given(r->rule.size(), false);
     std::vector<QueryShape::BoundRule> rules;
-    for (const auto& [param, column] : writes) {
-        const int cid = info->ordinal(column);
+    for (const auto& w : writes) {
+        const int cid = info->ordinal(w.column);
         if (cid < 0) return;
         const auto c = static_cast<std::size_t>(cid);
         if (c >= r->rule.size() || r->rule[c] == 0) continue;
         given[c] = true;
-        QueryShape::BoundRule b{param, r->rule[c], std::numeric_limits<std::int64_t>::min(),
+        QueryShape::BoundRule b{w.param, r->rule[c], std::numeric_limits<std::int64_t>::min(),
                                 std::numeric_limits<std::int64_t>::max()};
         if (r->range[c] >= 0) {
             const Range& rg = r->ranges[static_cast<std::size_t>(r->range[c])];
             b.lo = rg.lo;
             b.hi = rg.hi;
+        }
+        // A literal is checked now: one that breaks its rule leaves the
+        // statement to the check of its rows.
+        if (w.param == 0) {
+            if (!followsRule(b, w.literal)) return;
+            continue;
         }
         rules.push_back(b);
     }
@@ -381,6 +406,11 @@ void Conn::noteBoundRules(QueryShape& s, const Written& written) {
             if (r->rule[c] != 0 && !given[c]) return;
     s.boundTable = info->name;
     s.boundRules = std::move(rules);
+}
+
+bool Conn::followsRule(const QueryShape::BoundRule& b, std::int64_t i) {
+    if ((b.rule & RoundCols::kFlag) && i != 0 && i != -1) return false;
+    return !(b.rule & RoundCols::kInt) || (i >= b.lo && i <= b.hi);
 }
 
 void Conn::trustBound(const QueryShape& shape, const Args& args) {
@@ -396,8 +426,7 @@ void Conn::trustBound(const QueryShape& shape, const Args& args) {
         if (v->type() == corvane::VarType::Long) i = v->toInt64();
         else if (v->type() == corvane::VarType::Boolean) i = v->toBool() ? -1 : 0;
         else return;  // a real, text or NULL: the check decides
-        if ((b.rule & RoundCols::kFlag) && i != 0 && i != -1) return;
-        if ((b.rule & RoundCols::kInt) && (i < b.lo || i > b.hi)) return;
+        if (!followsRule(b, i)) return;
     }
     boundTrusted_ = &shape.boundTable;
 }

@@ -997,6 +997,18 @@ TEST_F(Dao, BoundValuesAreStoredByTheRulesWhateverTheStatementsShape) {
         {"INSERT INTO N (L, S, B, F, D) VALUES (?, ?2, ?, ?, ?)", {2.5, 4, 5, 7, 0}, "2 4 5 -1 0.0"},
         {"INSERT INTO N (B, L) VALUES (?, ?)", {300, 1}, "error 3421"},
         {"INSERT INTO N (L, S, B, F) VALUES (?, ?, ?, ?), (?, ?, ?, ?)", {1, 1, 1, 0, 6.5, 1, 1, 2, 0}, "6 1 1 -1 NULL"},
+        // Whole-number literals among the parameters follow their rules, or
+        // the rows are checked as ever.
+        {"UPDATE N SET L = 5, S = -2, B = ?, F = - 1 WHERE ID > 0", {3}, "5 -2 3 -1 0.5"},
+        {"UPDATE N SET F = 1", {}, "1 1 1 -1 0.5"},
+        {"UPDATE N SET B = 256", {}, "error 3421"},
+        {"UPDATE N SET L = ?, B = -1", {2}, "error 3421"},
+        {"UPDATE N SET S = 40000", {}, "error 3421"},
+        {"UPDATE N SET L = 2.5, S = ?", {3}, "2 3 1 0 0.5"},
+        {"INSERT INTO N (L, S, B, F, D) VALUES (?, 2, 3, 0, ?)", {4, 1.5}, "4 2 3 0 1.5"},
+        {"INSERT INTO N (L, S, B, F, D) VALUES (?, 2, 3, 5, ?)", {4, 1.5}, "4 2 3 -1 1.5"},
+        {"INSERT INTO N (L, S, B, F) VALUES (?, 1, 1, 0)", {6.5}, "6 1 1 0 NULL"},
+        {"INSERT INTO N (L, S, B) VALUES (1, 1, 1)", {}, "1 1 1 NULL NULL"},
     };
     for (const auto& c : cases) {
         db->Execute("DELETE FROM N");

@@ -182,8 +182,9 @@ struct QueryShape {
         return nullptr;
     }
     // An UPDATE whose SET list, or an INSERT whose VALUES list, is plain
-    // parameters, of a table without triggers: the rule of the column each
-    // parameter writes (ruled columns only). When every bound value follows
+    // parameters and whole-number literals, of a table without triggers:
+    // the rule of the column each parameter writes (ruled columns only; the
+    // literals follow theirs). When every bound value follows
     // its rule already, the table's rows need no check.
     struct BoundRule {
         int param;  // ?N
@@ -503,6 +504,8 @@ private:
     bool createStoredQueryView(const std::string& name);
     void loadRounding();
     void noteBoundRules(QueryShape& s, const Written& written);
+    // A whole number, as SQLite stores it, meets the rule.
+    static bool followsRule(const QueryShape::BoundRule& b, std::int64_t i);
     const RoundCols* roundingOf(const std::string& table);
     void addPending(const char* table, sqlite3_int64 rowid);
     // What the hook keeps of a table written to.
