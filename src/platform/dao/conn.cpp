@@ -369,11 +369,7 @@ void Conn::noteBoundRules(QueryShape& s, const Written& written) {
     // Nothing else written: no trigger, no other table.
     for (const auto& [t, column] : written)
         if (!equalsNoCase(t, info->name)) return;
-    {
-        Stmt q = prepare("SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE");
-        sqlite3_bind_text(q.get(), 1, info->name.data(), static_cast<int>(info->name.size()), SQLITE_STATIC);
-        if (sqlite3_step(q.get()) != SQLITE_DONE) return;
-    }
+    if (hasTriggers(info->name)) return;
     if (roundStale_) loadRounding();
     const RoundCols* r = roundingOf(info->name);
     if (!r) return;
@@ -406,6 +402,13 @@ void Conn::noteBoundRules(QueryShape& s, const Written& written) {
             if (r->rule[c] != 0 && !given[c]) return;
     s.boundTable = info->name;
     s.boundRules = std::move(rules);
+}
+
+bool Conn::hasTriggers(const std::string& table) {
+    Stmt q = prepare("SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE");
+    sqlite3_bind_text(q.get(), 1, table.data(), static_cast<int>(table.size()), SQLITE_STATIC);
+    // A failed look counts as a trigger: the careful path.
+    return sqlite3_step(q.get()) != SQLITE_DONE;
 }
 
 bool Conn::followsRule(const QueryShape::BoundRule& b, std::int64_t i) {
@@ -528,15 +531,13 @@ bool Conn::truncate(std::string_view name) {
     int foreignKeys = 0;
     sqlite3_db_config(db(), SQLITE_DBCONFIG_ENABLE_FKEY, -1, &foreignKeys);
     if (foreignKeys) return false;
-    bool plain = false;
+    if (hasTriggers(t->name)) return false;
     {
         Stmt st = prepare(
-            "SELECT sql NOT LIKE 'CREATE VIRTUAL%' AND NOT EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'trigger' "
-            "AND tbl_name = ?1 COLLATE NOCASE) FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
+            "SELECT sql NOT LIKE 'CREATE VIRTUAL%' FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE");
         sqlite3_bind_text(st.get(), 1, t->name.data(), static_cast<int>(t->name.size()), SQLITE_TRANSIENT);
-        plain = sqlite3_step(st.get()) == SQLITE_ROW && sqlite3_column_int(st.get(), 0) != 0;
+        if (sqlite3_step(st.get()) != SQLITE_ROW || sqlite3_column_int(st.get(), 0) == 0) return false;
     }
-    if (!plain) return false;
     // Prepared and stepped without the hook: SQLite decides on the
     // truncation when it builds the statement (again after a schema change).
     struct HookOff {

@@ -504,6 +504,8 @@ private:
     bool createStoredQueryView(const std::string& name);
     void loadRounding();
     void noteBoundRules(QueryShape& s, const Written& written);
+    // Whether a trigger is defined on the table (true too when the look fails).
+    bool hasTriggers(const std::string& table);
     // A whole number, as SQLite stores it, meets the rule.
     static bool followsRule(const QueryShape::BoundRule& b, std::int64_t i);
     const RoundCols* roundingOf(const std::string& table);
