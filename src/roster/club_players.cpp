@@ -18,7 +18,8 @@ std::optional<std::int64_t> wholeNumber(const corvane::Variant& v) {
     return static_cast<std::int64_t>(d);
 }
 
-bool isTrue(const corvane::Variant& v) { return !v.isNull() && !v.isEmpty() && v.toDouble() != 0; }
+// The comparisons read are 0, 1 or NULL.
+bool isTrue(const corvane::Variant& v) { return !v.isNull() && v.toBool(); }
 
 const std::map<std::int64_t, ClubPlayer>& keptPlayers() {
     return corvane::core::keptTableRows<ClubPlayer>(
