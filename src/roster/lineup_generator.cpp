@@ -400,7 +400,6 @@ void CLineupGenerator::readPitcherPool() {
         const Variant starter = rs->getValue(4);
         a.starterClass = !starter.isNull() && starter.toDouble() != 0;
         for (int k = 0; k < kPoolKeyCount; ++k) a.keys.push_back(rs->getValue(kPoolKeys + k));
-        a.closerRating = a.keys[keyCloser];
         pool_.push_back(std::move(a));
     }
 }
@@ -502,7 +501,7 @@ void CLineupGenerator::chooseCloser() {
         const double weight = cls == corvane::records::pitReliever      ? 2.0
                               : cls == corvane::records::pitSpotStarter ? 1.2
                                                                         : 0.5;
-        const double weighted = a->closerRating.toDouble() * weight;
+        const double weighted = a->keys[keyCloser].toDouble() * weight;
         if (weighted > best) {
             choice = a->id;
             best = whole(weighted);

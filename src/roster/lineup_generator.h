@@ -94,7 +94,7 @@ private:
     // by as the database computes them; each pass converts what it uses.
     struct PoolArm {
         std::int32_t id = 0;
-        corvane::Variant pitcherClass, severity, endurance, closerRating;
+        corvane::Variant pitcherClass, severity, endurance;
         bool starterClass = false;
         std::vector<corvane::Variant> keys;
     };
