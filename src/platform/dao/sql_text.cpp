@@ -620,6 +620,8 @@ bool deletesEveryRow(std::string_view sql, std::string& table) {
     std::size_t i = 0;
     while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
     if (!equalsNoCase(sql.substr(i, 6), "DELETE")) return false;
+    // The row deletes of the program name their rows: told without tokenizing.
+    if (lowerAscii(sql).find("where") != std::string::npos) return false;
     std::vector<Token> words;
     for (const auto& t : tokenize(sql))
         if (significant(t)) words.push_back(t);
