@@ -1,8 +1,10 @@
 #include "roster/club_players.h"
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "core/kept_table_rows.h"
 
@@ -18,6 +20,14 @@ std::optional<std::int64_t> wholeNumber(const corvane::Variant& v) {
     return static_cast<std::int64_t>(d);
 }
 
+// A stored whole number that toLong reads as itself, without an overflow.
+std::optional<std::int32_t> plainLong(const corvane::Variant& v) {
+    const std::int64_t* i = v.longPtr();
+    if (!i || *i < std::numeric_limits<std::int32_t>::min() || *i > std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    return static_cast<std::int32_t>(*i);
+}
+
 // The comparisons read are 0, 1 or NULL.
 bool isTrue(const corvane::Variant& v) { return !v.isNull() && v.toBool(); }
 
@@ -29,8 +39,15 @@ const std::map<std::int64_t, ClubPlayer>& keptPlayers() {
         "(ContractYearsRemaining - 1) > 0 FROM Player",
         "", [](const dao::Recordset& rs) {
             ClubPlayer p;
-            p.primaryPos = rs.getValue(1);
-            p.playLevel = rs.getValue(2);
+            corvane::Variant pos = rs.getValue(1), level = rs.getValue(2);
+            const std::optional<std::int32_t> wholePos = plainLong(pos), wholeLevel = plainLong(level);
+            if (wholePos && wholeLevel) {
+                p.pitcher = *wholePos == 1;
+                p.majors = *wholeLevel == 2;
+            } else {
+                p.oddLevels = std::make_unique<const std::pair<corvane::Variant, corvane::Variant>>(std::move(pos),
+                                                                                                   std::move(level));
+            }
             p.active = isTrue(rs.getValue(3));
             const corvane::Variant salary = rs.getValue(4);
             if (!salary.isNull() && !salary.isEmpty()) {

@@ -90,8 +90,8 @@ std::int32_t countRoster(std::int32_t teamID, RosterCount& count) {
     count = RosterCount{};
     for (const corvane::roster::ClubPlayer* p : corvane::roster::clubPlayers(teamID)) {
         if (!p->active) continue;
-        const bool pitcher = p->primaryPos.toLong() == 1;
-        const bool majors = p->playLevel.toLong() == 2;
+        const bool pitcher = p->isPitcher();
+        const bool majors = p->inMajors();
         if (pitcher) {
             (majors ? count.majorPitchers : count.minorPitchers) += 1;
         } else {

@@ -133,6 +133,52 @@ TEST_F(RosterRulesTest, CountsFollowEveryWrite) {
     EXPECT_EQ(counts(other), (Counts{0, 1, 0, 0}));
 }
 
+// Positions and levels that are not plain whole numbers are read as a count
+// of the joined rows reads them: a real rounds half to even, a NULL or a text
+// stops the count with the same error, and a disabled player's is never read.
+TEST_F(RosterRulesTest, CountsReadOddPositionsAndLevelsAsTheJoinDoes) {
+    add({.id = 501, .team = kTeam, .pos = 6, .level = 2});
+    add({.id = 502, .team = kTeam, .pos = 1, .level = 3});
+    struct Case {
+        const char *pos, *level;
+        std::int32_t majorPitchers, majorPositionPlayers, minorPitchers, minorPositionPlayers;
+        int error;  // 0: none
+    };
+    const Case cases[] = {
+        {"0.5", "2", 0, 1, 1, 0, 0},   // 0 and 2: a position player in the majors
+        {"1.5", "2.5", 0, 1, 1, 0, 0},  // 2 and 2
+        {"0.75", "1.5", 1, 0, 1, 0, 0},  // 1 and 2: a major pitcher
+        {"NULL", "2", 0, 0, 0, 0, corvane::err::kInvalidUseOfNull},
+        {"1", "'x'", 0, 0, 0, 0, corvane::err::kTypeMismatch},
+        {"4294967297", "2", 0, 0, 0, 0, corvane::err::kOverflow},
+        {"1", "2", 1, 0, 1, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pos) + " " + c.level);
+        exec(std::string("UPDATE Player SET PrimaryPos = ") + c.pos + ", PlayLevel = " + c.level +
+             " WHERE PlayerID = 501");
+        RosterCount count;
+        if (c.error) {
+            try {
+                countRoster(kTeam, count);
+                ADD_FAILURE() << "no error";
+            } catch (const corvane::Error& e) {
+                EXPECT_EQ(e.number(), c.error);
+            }
+            // Disabled, the same player is left out without a look at his values.
+            exec("UPDATE Player SET Disabled = -1 WHERE PlayerID = 501");
+            EXPECT_EQ(countRoster(kTeam, count), 1);
+            exec("UPDATE Player SET Disabled = 0 WHERE PlayerID = 501");
+            continue;
+        }
+        countRoster(kTeam, count);
+        EXPECT_EQ(count.majorPitchers, c.majorPitchers);
+        EXPECT_EQ(count.majorPositionPlayers, c.majorPositionPlayers);
+        EXPECT_EQ(count.minorPitchers, c.minorPitchers);
+        EXPECT_EQ(count.minorPositionPlayers, c.minorPositionPlayers);
+    }
+}
+
 TEST_F(RosterRulesTest, DepthSumsTestOnlyTheTotal) {
     struct Case {
         std::int32_t count, sum;
