@@ -223,8 +223,8 @@ public:
         const Stored& s = cells_[static_cast<std::size_t>(pos_ * cols_.count() + ordinal)];
         Cell c;
         c.type = s.type;
-        c.i = s.i;
-        c.d = s.d;
+        if (s.type == SQLITE_INTEGER) c.i = s.i;
+        if (s.type == SQLITE_FLOAT) c.d = s.d;
         if (s.type == SQLITE_TEXT || s.type == SQLITE_BLOB) c.s.assign(arena_, s.off, s.len);
         return cellVariant(c, cols_.kinds[static_cast<std::size_t>(ordinal)]);
     }
@@ -240,20 +240,26 @@ public:
     }
 
 private:
+    // One value of the copy; the storage class tells which member holds it.
+    // Small, as a snapshot of a wide or long result holds one per value.
     struct Stored {
         int type;
-        std::int64_t i;
-        double d;
-        std::size_t off, len;
+        std::uint32_t len;  // of a text or blob (SQLite's bound is below 2^31)
+        union {
+            std::int64_t i;
+            double d;
+            std::size_t off;  // into the arena
+        };
     };
+    static_assert(sizeof(Stored) == 16);
     Stored store(sqlite3_stmt* st, int col) {
-        Stored s{sqlite3_column_type(st, col), 0, 0, 0, 0};
+        Stored s{sqlite3_column_type(st, col), 0, {0}};
         if (s.type == SQLITE_INTEGER) s.i = sqlite3_column_int64(st, col);
         if (s.type == SQLITE_FLOAT) s.d = sqlite3_column_double(st, col);
         if (s.type == SQLITE_TEXT || s.type == SQLITE_BLOB) {
             const void* p = s.type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(st, col))
                                                   : sqlite3_column_blob(st, col);
-            s.len = static_cast<std::size_t>(sqlite3_column_bytes(st, col));
+            s.len = static_cast<std::uint32_t>(sqlite3_column_bytes(st, col));
             s.off = arena_.size();
             if (p) arena_.append(static_cast<const char*>(p), s.len);
         }
