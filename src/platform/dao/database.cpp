@@ -406,7 +406,7 @@ public:
         epoch_ = c_->epoch();
         out.all = rows_.all;
         if (!out.all) out.rows.swap(rows_.rows);
-        rows_.rows.clear();
+        WatchedRows::release(rows_.rows);
         rows_.all = false;
         return out;
     }

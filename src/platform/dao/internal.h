@@ -232,11 +232,21 @@ struct WatchedRows {
             if (static_cast<std::size_t>(cid) < columns.size() && columns[static_cast<std::size_t>(cid)]) return true;
         return false;
     }
+    // A list longer than this is given back once it is no longer needed
+    // rather than kept for the next: a long one is rare and may be megabytes.
+    static constexpr std::size_t kKeptCapacity = std::size_t{1} << 12;
+    static void release(std::vector<std::int64_t>& list) {
+        if (list.capacity() > kKeptCapacity) {
+            std::vector<std::int64_t>().swap(list);
+        } else {
+            list.clear();
+        }
+    }
     void note(std::int64_t rowid, bool inTransaction) {
         if (inTransaction && !txnAll) {
             if (!byRowid || txnRows.size() >= kMaxRows) {
                 txnAll = true;
-                txnRows.clear();
+                release(txnRows);
             } else {
                 txnRows.push_back(rowid);
             }
@@ -244,7 +254,7 @@ struct WatchedRows {
         if (all) return;
         if (!byRowid || rows.size() >= kMaxRows) {
             all = true;
-            rows.clear();
+            release(rows);
             return;
         }
         rows.push_back(rowid);
@@ -253,14 +263,14 @@ struct WatchedRows {
     void undone() {
         if (txnAll) {
             all = true;
-            rows.clear();
+            release(rows);
         } else {
             for (const std::int64_t r : txnRows) note(r, false);
         }
     }
     void transactionEnded() {
         txnAll = false;
-        txnRows.clear();
+        release(txnRows);
     }
 };
 
