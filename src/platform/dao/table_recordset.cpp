@@ -238,9 +238,38 @@ private:
     // Rows found by key, with the projected cells as they were read: a key
     // seeked again while the table has had no write is answered without a
     // statement (players are seeked many times between writes).
+    // A cell as kept there: no generation (the row's stamp stands for it),
+    // and one number, the storage class telling which; up to 2^15 rows of
+    // every projected column are held.
+    struct CachedCell {
+        int type = SQLITE_NULL;
+        union {
+            std::int64_t i = 0;
+            double d;
+        };
+        std::string s;
+        void copyValue(const Cell& from) {
+            type = from.type;
+            if (type == SQLITE_FLOAT) {
+                d = from.d;
+            } else {
+                i = from.i;
+            }
+            if (type == SQLITE_TEXT || type == SQLITE_BLOB) s.assign(from.s);
+        }
+        void copyTo(Cell& to) const {
+            to.type = type;
+            if (type == SQLITE_FLOAT) {
+                to.d = d;
+            } else {
+                to.i = i;
+            }
+            if (type == SQLITE_TEXT || type == SQLITE_BLOB) to.s.assign(s);
+        }
+    };
     struct CachedRow {
         std::uint64_t stamp = 0;
-        std::vector<Cell> cells;  // in proj_ order; a shorter projection is stale
+        std::vector<CachedCell> cells;  // in proj_ order; a shorter projection is stale
     };
     static constexpr std::size_t kMaxCachedRows = 1 << 15;
     std::unordered_map<std::int64_t, CachedRow> rowCache_;
@@ -348,7 +377,7 @@ void TableRecordset::takeCells(const CachedRow& row, std::int64_t rowid, std::ui
     ++gen_;
     for (std::size_t j = 0; j < proj_.size(); ++j) {
         Cell& c = cells_[static_cast<std::size_t>(proj_[j])];
-        c.copyValue(row.cells[j]);
+        row.cells[j].copyTo(c);
         c.gen = gen_;
     }
     stamp_ = now;
