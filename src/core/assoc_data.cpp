@@ -27,7 +27,7 @@ constexpr const char* kOutcomesFields[COutcomesWriter::kFieldCount] = {
 void COutcomesWriter::append(const Row& row) {
     recordset->AddNew();
     for (std::size_t f = 0; f < kFieldCount; ++f)
-        if (!row.values[f].isEmpty()) recordset->setValue(ordinal[f], row.values[f]);
+        if (row.given(f)) recordset->setValue(ordinal[f], row.value(f));
     recordset->Update();
 }
 
@@ -37,7 +37,7 @@ void COutcomesWriter::appendAll(std::span<const Row> rows) {
     std::vector<corvane::Variant> values(rows.size() * kFieldCount);  // Empty: the column's default
     // A field not given is Empty in the row too.
     for (std::size_t r = 0; r < rows.size(); ++r)
-        std::copy(rows[r].values.begin(), rows[r].values.end(), values.begin() + static_cast<std::ptrdiff_t>(r * kFieldCount));
+        for (std::size_t f = 0; f < kFieldCount; ++f) values[r * kFieldCount + f] = rows[r].value(f);
     modGlobals::g().assocDb->insertRows("Outcomes2", names, values);
 }
 

@@ -70,15 +70,31 @@ struct COutcomesWriter {
     // column's default. In place, not a list: a game makes one per plate
     // appearance.
     struct Row {
-        std::array<corvane::Variant, kFieldCount> values{};
-        void set(Field f, corvane::Variant v) { values[static_cast<std::size_t>(f)] = std::move(v); }
-        // Most fields are whole numbers, set for every plate appearance. Only
-        // an int itself: a bool or a double keeps its own Variant.
+        void set(Field f, corvane::Variant v) {
+            values_[static_cast<std::size_t>(f)] = std::move(v);
+            wholes_ &= ~bit(f);
+        }
+        // Most fields are whole numbers, set for every plate appearance: kept
+        // as such, with no Variant to visit. Only an int itself: a bool or a
+        // double keeps its own Variant.
         template <class T>
             requires std::same_as<T, int>
         void set(Field f, T v) {
-            values[static_cast<std::size_t>(f)].assignLong(v);
+            whole_[static_cast<std::size_t>(f)] = v;
+            wholes_ |= bit(f);
         }
+        // The field's value; Empty when it was not given.
+        corvane::Variant value(std::size_t f) const {
+            return (wholes_ >> f & 1) != 0 ? corvane::Variant(whole_[f]) : values_[f];
+        }
+        bool given(std::size_t f) const { return (wholes_ >> f & 1) != 0 || !values_[f].isEmpty(); }
+
+    private:
+        static_assert(kFieldCount <= 64);
+        static std::uint64_t bit(Field f) { return std::uint64_t{1} << static_cast<unsigned>(f); }
+        std::array<corvane::Variant, kFieldCount> values_{};
+        std::array<std::int32_t, kFieldCount> whole_{};
+        std::uint64_t wholes_ = 0;  // bit f: field f holds whole_[f]
     };
     std::shared_ptr<dao::Recordset> recordset;
     std::array<int, kFieldCount> ordinal{};

@@ -12,7 +12,7 @@ std::size_t newAssociationSlot() {
     return next++;
 }
 
-std::shared_ptr<void>& associationSlot(std::size_t slot) {
+std::shared_ptr<void>& growAssociationSlots(std::size_t slot) {
     auto& slots = modGlobals::g().associationState;
     if (slots.size() <= slot) slots.resize(slot + 1);
     return slots[slot];

@@ -12,13 +12,20 @@
 #include <cstddef>
 #include <memory>
 
+#include "core/globals.h"
+
 namespace corvane::core {
 
 namespace detail {
 // A slot number of its own for every type held.
 std::size_t newAssociationSlot();
-// The holder of the slot in the open association's state.
-std::shared_ptr<void>& associationSlot(std::size_t slot);
+// The holder of the slot in the open association's state, once the slots
+// reach it.
+std::shared_ptr<void>& growAssociationSlots(std::size_t slot);
+inline std::shared_ptr<void>& associationSlot(std::size_t slot) {
+    auto& slots = modGlobals::g().associationState;
+    return slot < slots.size() ? slots[slot] : growAssociationSlots(slot);
+}
 }  // namespace detail
 
 template <class T>

@@ -1,6 +1,9 @@
 #include "core/dice.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -69,6 +72,44 @@ const ParsedDice& parsedOnce(std::string_view text) {
     return parsed.emplace(std::string(text), d).first->second;
 }
 
+// A short text with its length, packed into two words that compare at once.
+struct ShortText {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    bool operator==(const ShortText&) const = default;
+};
+constexpr std::size_t kShortTextLength = 15;
+
+ShortText packed(std::string_view text) {
+    std::array<char, 16> bytes{};
+    std::memcpy(bytes.data(), text.data(), text.size());
+    bytes[kShortTextLength] = static_cast<char>(text.size());
+    ShortText key;
+    std::memcpy(&key.low, bytes.data(), sizeof key.low);
+    std::memcpy(&key.high, bytes.data() + sizeof key.low, sizeof key.high);
+    return key;
+}
+
+// The parts of a text, from a small table of short texts in front of the
+// parsed ones: a roll costs a few instructions of look-up instead of hashing
+// and comparing the text in the map.
+const ParsedDice& parsedQuickly(std::string_view text) {
+    if (text.size() > kShortTextLength) return parsedOnce(text);
+    struct Slot {
+        ShortText key;
+        bool filled = false;
+        ParsedDice dice;
+    };
+    static std::array<Slot, 64> slots;
+    const ShortText key = packed(text);
+    constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+    Slot& slot = slots[static_cast<std::size_t>(((key.low ^ key.high) * kMix) >> 58)];
+    if (slot.filled && slot.key == key) return slot.dice;
+    const ParsedDice& dice = parsedOnce(text);
+    slot = Slot{key, true, dice};
+    return slot.dice;
+}
+
 }  // namespace
 
 void createDiceSimulators() {
@@ -112,7 +153,7 @@ std::int32_t rollDice(std::string_view text) {
         text.remove_prefix(1);
         sign = -1;
     }
-    const ParsedDice& d = parsedOnce(text);
+    const ParsedDice& d = parsedQuickly(text);
     CSimulator& sim = roller();
     sim.reset();
     sim.setMode(CSimulator::kEqualDice);

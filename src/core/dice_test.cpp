@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/random2.h"
@@ -84,4 +87,28 @@ TEST_F(DiceTest, RollsDoNotDisturbTheSharedSimulatorOrCarryState) {
     }
     EXPECT_NE(modGlobals::g().sharedSimulator, nullptr);
     EXPECT_NE(modGlobals::g().sharedSimulator, modGlobals::g().diceRoller);
+}
+
+TEST_F(DiceTest, EveryTextRollsItsOwnPartsWhenManyAreRolledInTurn) {
+    // More texts than the parsed ones kept up front, some alike but for the
+    // last characters, around the length that is kept there: each roll
+    // draws the dice of its own text, the first time and again.
+    std::vector<std::string> texts = {"1d6+00000000001", "1d6+00000000002", "1d6+000000000001",
+                                      "1d6+000000000002", "2D6", "2d6", "-3d4+1", "3d4+1"};
+    for (int k = 0; k < 200; ++k) {
+        texts.push_back(std::to_string(1 + k % 3) + "d" + std::to_string(2 + k) + "+" + std::to_string(k));
+    }
+    constexpr std::int32_t kSeed = 99;
+    modGlobals::g().random = std::make_shared<corvane::core::CRandom2>(kSeed);
+    modDice::createDiceSimulators();
+    corvane::core::CRandom2 mirror(kSeed);
+    for (int round = 0; round < 2; ++round) {
+        for (const std::string& text : texts) {
+            const bool negated = text.front() == '-';
+            const modDice::ParsedDice d = modDice::parseDice(negated ? text.substr(1) : text);
+            std::int32_t want = d.bonus;
+            for (std::int32_t i = 0; i < d.count; ++i) want += mirror.randomInt(1, d.sides);
+            ASSERT_EQ(modDice::rollDice(text), negated ? -want : want) << text << " round " << round;
+        }
+    }
 }

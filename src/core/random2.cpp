@@ -43,9 +43,9 @@ std::int32_t CRandom2::normalInt(double standardDeviation, double mean) {
     return static_cast<std::int32_t>(roundHalfEven(std::fabs(standardDeviation * normal() + mean)));
 }
 
-CRandom2& randomSource() {
+CRandom2& detail::newRandomSource() {
     auto& r = modGlobals::g().random;
-    if (!r) r = std::make_shared<CRandom2>();
+    r = std::make_shared<CRandom2>();
     return *r;
 }
 

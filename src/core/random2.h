@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/globals.h"
 #include "platform/random/uniform.h"
 
 namespace corvane::core {
@@ -39,8 +40,16 @@ private:
     double spare_ = 0;
 };
 
-// The program-wide instance (created on first use when start-up has not made it).
-CRandom2& randomSource();
+namespace detail {
+CRandom2& newRandomSource();
+}  // namespace detail
+
+// The program-wide instance (created on first use when start-up has not made
+// it). Inline: every draw of the engine goes through it.
+inline CRandom2& randomSource() {
+    if (CRandom2* r = modGlobals::g().random.get()) return *r;
+    return detail::newRandomSource();
+}
 
 }  // namespace corvane::core
 

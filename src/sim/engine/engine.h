@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/assoc_data.h"
@@ -288,8 +289,8 @@ public:
 
     void buildDiceTables();
     // The commentary's words of a ball and of a called strike (their own draws).
-    std::string ballLocationWord() const;
-    std::string calledStrikeWord() const;
+    std::string_view ballLocationWord() const;
+    std::string_view calledStrikeWord() const;
 
     // ===== matchup.cpp: matchup ratings at game start =====
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/simulator.h"
 #include "platform/base/text.h"
@@ -106,39 +107,53 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
             }
         }
 
-        // 6.2
+        // 6.2 The words are drawn for every pitch (their own draws); the line
+        //     is made only for a host that is told of the pitch.
+        const bool last = i == n;
+        ISimHost* host = linkedHost();
+        const bool told = host && (!mbRaiseEvents || last);
         const char letter = upperAsciiChar(sSequence[i - 1]);
         std::string commentary;
+        const auto line = [&](std::string_view words, std::int32_t number) {
+            if (!told) return;
+            commentary = words;
+            if (number > 0) commentary += std::to_string(number);
+        };
         switch (letter) {
             case 'B':
             case 'W':
             case 'P':
                 ++balls;
-                commentary = bPlainBalls ? "Ball " + std::to_string(balls)
-                                         : ballLocationWord() + ", Ball " + std::to_string(balls);
+                if (bPlainBalls) {
+                    line("Ball ", balls);
+                } else {
+                    const std::string_view where = ballLocationWord();
+                    if (told) line(std::string(where) + ", Ball ", balls);
+                }
                 break;
-            case 'L':
+            case 'L': {
                 ++strikes;
-                commentary = calledStrikeWord() + " Strike " + std::to_string(strikes);
+                const std::string_view called = calledStrikeWord();
+                if (told) line(std::string(called) + " Strike ", strikes);
                 break;
+            }
             case 'S':
                 ++strikes;
-                commentary = "Swing and Miss, Strike " + std::to_string(strikes);
+                line("Swing and Miss, Strike ", strikes);
                 break;
             case 'F':
                 if (strikes < kFullCountStrikes) {
                     ++strikes;
-                    commentary = "Foul Ball, Strike " + std::to_string(strikes);
+                    line("Foul Ball, Strike ", strikes);
                 } else {
-                    commentary = "Foul Ball.";
+                    line("Foul Ball.", 0);
                 }
                 break;
-            default: commentary = " (In Play)"; break;
+            default: line(" (In Play)", 0); break;
         }
 
         // 6.3
-        const bool last = i == n;
-        if (ISimHost* host = linkedHost(); host && (!mbRaiseEvents || last)) {
+        if (told) {
             const auto at = static_cast<std::int32_t>(i);
             host->Pitch(std::string(1, sSequence[i - 1]), commentary + " " + stealText, balls, strikes, last, at,
                         thrownBefore + at, sSequence);

@@ -211,6 +211,29 @@ TEST_F(PitchPlaybackTest, AWatchedGameShowsTheLastPitchAndPacesEveryOne) {
     }
 }
 
+TEST_F(PitchPlaybackTest, TheWordsOfPitchesNobodyIsToldAreDrawnAllTheSame) {
+    // The words have their own draws: a watched game, told of the last pitch
+    // only, shows the word an unwatched one shows for it (over a few games,
+    // so that words equal by chance do not hide a draw left out).
+    const std::string sequence = "BLBLFFBB";
+    for (std::int32_t gameID = 1; gameID <= 6; ++gameID) {
+        std::vector<std::string> last;
+        for (const bool watched : {false, true}) {
+            restart();
+            RecordingSimHost host;
+            g().show(host, watched);
+            seedCommentaryWords(gameID);
+            play(sequence);
+            const std::vector<HostCall> pitches = host.of("Pitch");
+            ASSERT_EQ(pitches.size(), watched ? 1u : sequence.size());
+            last.push_back(pitches.back().args[1]);
+        }
+        EXPECT_EQ(last[0], last[1]) << "game " << gameID;
+        EXPECT_TRUE(endsWith(last[0], ", Ball 4 ")) << last[0];
+        EXPECT_GT(last[0].size(), std::string(", Ball 4 ").size()) << "no drawn word: " << last[0];
+    }
+}
+
 TEST_F(PitchPlaybackTest, WithoutALinkedHostNothingIsShownButThePitchesArePaced) {
     CountingEvents events;
     g().setEventReceiver(&events);

@@ -2,7 +2,10 @@
 // appended through them, and the binding renewed after the table is emptied.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -81,6 +84,64 @@ TEST_F(OutcomesWriterTest, EveryFieldLandsInItsColumn) {
         }
     }
     rs->Close();
+}
+
+TEST_F(OutcomesWriterTest, WholeNumbersLandAsVariantsDoAndTheLastValueOfAFieldWins) {
+    using W = COutcomesWriter;
+    // The same row of game 1 through appendAll with the whole numbers given
+    // as ints and then as Variants, and game 3 through append as ints.
+    const auto made = [](int game, bool asInts) {
+        W::Row row;
+        for (int f = 0; f < W::kFieldCount; ++f) {
+            const auto field = static_cast<W::Field>(f);
+            if (asInts && !isText(f) && f != W::SAC) {
+                row.set(field, static_cast<int>(valueOf(f, game).toLong()));
+            } else {
+                row.set(field, valueOf(f, game));
+            }
+        }
+        row.set(W::Inning, Variant(1));
+        row.set(W::Inning, 8);
+        row.set(W::Outs, 1);
+        row.set(W::Outs, Variant(2));
+        row.set(W::GameTemp, 70);
+        row.set(W::GameTemp, Variant());
+        return row;
+    };
+    const std::vector<W::Row> both = {made(1, true), made(1, false)};
+    modGlobals::g().outcomesWriter->appendAll(both);
+    modGlobals::g().outcomesWriter->append(made(3, true));
+    W::Row bare;
+    bare.set(W::GamesID, 9);
+    modGlobals::g().outcomesWriter->append(bare);
+
+    auto rs = db().OpenRecordset("SELECT * FROM Outcomes2 ORDER BY GameEventID", dao::dbOpenSnapshot);
+    std::vector<std::vector<Variant>> stored;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        stored.emplace_back();
+        for (const char* column : kColumns) stored.back().push_back(rs->get(column));
+    }
+    rs->Close();
+    ASSERT_EQ(stored.size(), 4u);
+    for (int f = 0; f < W::kFieldCount; ++f) {
+        const auto at = static_cast<std::size_t>(f);
+        EXPECT_EQ(stored[0][at].type(), stored[1][at].type()) << kColumns[f];
+        EXPECT_EQ(stored[0][at].toText(), stored[1][at].toText()) << kColumns[f];
+    }
+    for (const auto& [row, game] : {std::pair{0, 1}, std::pair{2, 3}}) {
+        const auto& got = stored[static_cast<std::size_t>(row)];
+        for (int f = 0; f < W::kFieldCount; ++f) {
+            const auto at = static_cast<std::size_t>(f);
+            if (f == W::GameTemp) {
+                EXPECT_EQ(got[at].toText(), stored[3][at].toText()) << "a value taken back keeps the default";
+            } else if (isText(f)) {
+                EXPECT_EQ(got[at].toText(), valueOf(f, game).toText()) << kColumns[f];
+            } else {
+                const std::int64_t want = f == W::Inning ? 8 : f == W::Outs ? 2 : valueOf(f, game).toLong();
+                EXPECT_EQ(got[at].toLong(), want) << kColumns[f] << " game " << game;
+            }
+        }
+    }
 }
 
 // Before the playoffs the table is closed, emptied and bound again; the new
