@@ -1225,6 +1225,34 @@ TEST_F(Dao, CachedStatementsFollowSchemaChanges) {
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM TeamPlayer WHERE Note IS NOT NULL").toLong(), 1);
 }
 
+// Recordsets of one text name and type their fields as its statement does:
+// after another connection's schema change, SQLite prepares it again on its
+// next step.
+TEST_F(Dao, QueryFieldsFollowTheStatementAfterAnotherConnectionsSchemaChange) {
+    db->Execute("CREATE TABLE Swap (A LONG, B YESNO)");
+    db->Execute("INSERT INTO Swap VALUES (1, True)");
+    const std::string sql = "SELECT * FROM Swap";
+    auto expectFields = [&](const char* first, const char* second, corvane::VarType a, corvane::VarType b) {
+        for (int type : {dbOpenSnapshot, dbOpenForwardOnly, dbOpenSnapshot}) {
+            auto rs = db->OpenRecordset(sql, type);
+            ASSERT_EQ(rs->fieldCount(), 2);
+            EXPECT_EQ(rs->fieldName(0), first);
+            EXPECT_EQ(rs->fieldName(1), second);
+            EXPECT_EQ(rs->fieldOrdinal(first), 0);
+            EXPECT_EQ(rs->get("A").type(), a) << type;
+            EXPECT_EQ(rs->get("B").type(), b) << type;
+        }
+    };
+    expectFields("A", "B", corvane::VarType::Long, corvane::VarType::Boolean);
+    auto other = openDatabase(path);
+    other->Execute("DROP TABLE Swap");
+    other->Execute("CREATE TABLE Swap (B LONG, A YESNO)");
+    other->Execute("INSERT INTO Swap VALUES (5, False)");
+    db->OpenRecordset(sql, dbOpenSnapshot)->Close();
+    expectFields("B", "A", corvane::VarType::Boolean, corvane::VarType::Long);
+    EXPECT_EQ(scalar(*db, sql).toLong(), 5);
+}
+
 // The cache finds a text again by where it lies: a buffer rewritten in
 // place with another statement of the same length is that statement, and
 // texts pushed out of the cache (one of them still being stepped) work on.

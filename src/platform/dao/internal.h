@@ -197,10 +197,16 @@ struct QueryShape {
 
 enum class Purpose : char { Plain = 'p', Rows = 'r', Keyset = 'k', Internal = 'i' };
 
+// The names and kinds of a query's visible columns (query_recordsets.cpp).
+struct ResultColumns;
+
 // One text of the statement cache: what it means, and idle statements of it.
 struct CachedStatement {
     std::string key;  // the purpose, the parameter names, the text
     std::shared_ptr<const QueryShape> shape;
+    // The columns as its recordsets last read them: most recordsets are
+    // opened on a text met before.
+    std::shared_ptr<const ResultColumns> columns;
     std::vector<Stmt> idle;
     bool cached = true;  // false once dropped: statements given back are finalized
 };
@@ -586,6 +592,7 @@ public:
     Lease& operator=(const Lease&) = delete;
     sqlite3_stmt* get() const { return p_.stmt.get(); }
     const QueryShape& shape() const { return *p_.shape; }
+    CachedStatement* entry() const { return p_.entry.get(); }
     void giveBack() {
         if (c_ && p_.stmt) c_->release(std::move(p_));
         c_ = nullptr;
