@@ -325,6 +325,40 @@ TEST_F(Dao, CachedRowsOutliveWritesToOtherRowsOnly) {
     EXPECT_EQ(slotAndPlayer({1, 20}), -1);
 }
 
+// Seeks answered from the cache see every row written in between, among
+// more distinct rows than the connection remembers writes of.
+TEST_F(Dao, CachedRowsFollowWritesToThousandsOfRows) {
+    constexpr int kRows = 9000;
+    db->Execute("CREATE TABLE Big (ID INTEGER PRIMARY KEY, V LONG)");
+    db->Execute("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < ?) "
+                "INSERT INTO Big (ID, V) SELECT n, n FROM k",
+                {kRows});
+    auto reader = table("Big");
+    reader->setIndex("PrimaryKey");
+    auto valueOf = [&](int id) {
+        reader->Seek("=", id);
+        return reader->NoMatch() ? -1 : reader->get("V").toLong();
+    };
+    auto writer = table("Big");
+    writer->setIndex("PrimaryKey");
+    const int probes[] = {1, 2, 17, 4095, 4096, 4097, 4098, 8191, 8192, 8193, kRows};
+    for (int id : probes) EXPECT_EQ(valueOf(id), id);
+    // Rows written one by one in a scattered order; the probes are read
+    // again now and then (from the cache where their rows were not written).
+    std::vector<bool> written(kRows + 1);
+    for (int k = 0; k < kRows; ++k) {
+        const int id = 1 + static_cast<int>(static_cast<long long>(k) * 7919 % kRows);
+        writer->Seek("=", id);
+        writer->Edit();
+        writer->set("V", -id);
+        writer->Update();
+        written[static_cast<std::size_t>(id)] = true;
+        if (k % 613 != 0) continue;
+        for (int p : probes) ASSERT_EQ(valueOf(p), written[static_cast<std::size_t>(p)] ? -p : p) << k;
+    }
+    for (int id : probes) EXPECT_EQ(valueOf(id), -id);
+}
+
 // A cursor's own write is kept on its row and in its caches without reading
 // the row again: whatever the column's type makes of the value, the cursor
 // gives back what the file gives, on the row, after a seek by rowid and
