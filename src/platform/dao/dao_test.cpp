@@ -325,6 +325,40 @@ TEST_F(Dao, CachedRowsOutliveWritesToOtherRowsOnly) {
     EXPECT_EQ(slotAndPlayer({1, 20}), -1);
 }
 
+// Seeks answered from the cache see every row written in between, among
+// more distinct rows than the connection remembers writes of.
+TEST_F(Dao, CachedRowsFollowWritesToThousandsOfRows) {
+    constexpr int kRows = 9000;
+    db->Execute("CREATE TABLE Big (ID INTEGER PRIMARY KEY, V LONG)");
+    db->Execute("WITH RECURSIVE k(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM k WHERE n < ?) "
+                "INSERT INTO Big (ID, V) SELECT n, n FROM k",
+                {kRows});
+    auto reader = table("Big");
+    reader->setIndex("PrimaryKey");
+    auto valueOf = [&](int id) {
+        reader->Seek("=", id);
+        return reader->NoMatch() ? -1 : reader->get("V").toLong();
+    };
+    auto writer = table("Big");
+    writer->setIndex("PrimaryKey");
+    const int probes[] = {1, 2, 17, 4095, 4096, 4097, 4098, 8191, 8192, 8193, kRows};
+    for (int id : probes) EXPECT_EQ(valueOf(id), id);
+    // Rows written one by one in a scattered order; the probes are read
+    // again now and then (from the cache where their rows were not written).
+    std::vector<bool> written(kRows + 1);
+    for (int k = 0; k < kRows; ++k) {
+        const int id = 1 + static_cast<int>(static_cast<long long>(k) * 7919 % kRows);
+        writer->Seek("=", id);
+        writer->Edit();
+        writer->set("V", -id);
+        writer->Update();
+        written[static_cast<std::size_t>(id)] = true;
+        if (k % 613 != 0) continue;
+        for (int p : probes) ASSERT_EQ(valueOf(p), written[static_cast<std::size_t>(p)] ? -p : p) << k;
+    }
+    for (int id : probes) EXPECT_EQ(valueOf(id), -id);
+}
+
 // A cursor's own write is kept on its row and in its caches without reading
 // the row again: whatever the column's type makes of the value, the cursor
 // gives back what the file gives, on the row, after a seek by rowid and
@@ -1223,6 +1257,34 @@ TEST_F(Dao, CachedStatementsFollowSchemaChanges) {
     rs->Update();
     EXPECT_EQ(scalar(*db, "SELECT Note || PlayerID FROM TeamPlayer WHERE TeamID = 3").toText(), "ace50");
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM TeamPlayer WHERE Note IS NOT NULL").toLong(), 1);
+}
+
+// Recordsets of one text name and type their fields as its statement does:
+// after another connection's schema change, SQLite prepares it again on its
+// next step.
+TEST_F(Dao, QueryFieldsFollowTheStatementAfterAnotherConnectionsSchemaChange) {
+    db->Execute("CREATE TABLE Swap (A LONG, B YESNO)");
+    db->Execute("INSERT INTO Swap VALUES (1, True)");
+    const std::string sql = "SELECT * FROM Swap";
+    auto expectFields = [&](const char* first, const char* second, corvane::VarType a, corvane::VarType b) {
+        for (int type : {dbOpenSnapshot, dbOpenForwardOnly, dbOpenSnapshot}) {
+            auto rs = db->OpenRecordset(sql, type);
+            ASSERT_EQ(rs->fieldCount(), 2);
+            EXPECT_EQ(rs->fieldName(0), first);
+            EXPECT_EQ(rs->fieldName(1), second);
+            EXPECT_EQ(rs->fieldOrdinal(first), 0);
+            EXPECT_EQ(rs->get("A").type(), a) << type;
+            EXPECT_EQ(rs->get("B").type(), b) << type;
+        }
+    };
+    expectFields("A", "B", corvane::VarType::Long, corvane::VarType::Boolean);
+    auto other = openDatabase(path);
+    other->Execute("DROP TABLE Swap");
+    other->Execute("CREATE TABLE Swap (B LONG, A YESNO)");
+    other->Execute("INSERT INTO Swap VALUES (5, False)");
+    db->OpenRecordset(sql, dbOpenSnapshot)->Close();
+    expectFields("B", "A", corvane::VarType::Boolean, corvane::VarType::Long);
+    EXPECT_EQ(scalar(*db, sql).toLong(), 5);
 }
 
 // The cache finds a text again by where it lies: a buffer rewritten in

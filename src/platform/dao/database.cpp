@@ -68,6 +68,8 @@ using namespace detail;
 // The page cache of a connection, in KiB (a league file's hot tables fit).
 constexpr int kCacheKiB = 65536;
 constexpr int kBusyTimeoutMs = 5000;
+constexpr int kLookasideSlotBytes = 8192;
+constexpr int kLookasideSlots = 128;
 // Pages the write-ahead log takes before it is copied into the file (64 MB).
 // Every copy syncs the disk twice, and a game rewrites about a hundred pages,
 // most of them the same ones as the game before: a long log syncs and copies
@@ -112,6 +114,9 @@ void exec(sqlite3* db, const char* sql, const std::string& path) {
 
 // Settings every connection of the layer gets.
 void configure(sqlite3* db, bool defensive, const std::string& path) {
+    // Room for what a statement allocates on each run (cursors over wide
+    // tables, the rows a write hook reads) without a malloc each time.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_LOOKASIDE, nullptr, kLookasideSlotBytes, kLookasideSlots);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);

@@ -197,10 +197,16 @@ struct QueryShape {
 
 enum class Purpose : char { Plain = 'p', Rows = 'r', Keyset = 'k', Internal = 'i' };
 
+// The names and kinds of a query's visible columns (query_recordsets.cpp).
+struct ResultColumns;
+
 // One text of the statement cache: what it means, and idle statements of it.
 struct CachedStatement {
     std::string key;  // the purpose, the parameter names, the text
     std::shared_ptr<const QueryShape> shape;
+    // The columns as its recordsets last read them: most recordsets are
+    // opened on a text met before.
+    std::shared_ptr<const ResultColumns> columns;
     std::vector<Stmt> idle;
     bool cached = true;  // false once dropped: statements given back are finalized
 };
@@ -274,6 +280,56 @@ struct WatchedRows {
     }
 };
 
+// Row -> the number of its last write (numbers from 1), by open addressing
+// on the rowid: a node map cost a malloc, a free and a few cache misses on
+// every write of a row, and the hook notes every one.
+class RowWrites {
+public:
+    std::size_t size() const { return used_; }
+    // 0 for a row not written since the last clear.
+    std::uint64_t find(std::int64_t rowid) const {
+        if (slots_.empty()) return 0;
+        for (std::size_t i = slotOf(rowid);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[i];
+            if (s.write == 0) return 0;
+            if (s.rowid == rowid) return s.write;
+        }
+    }
+    void set(std::int64_t rowid, std::uint64_t write) {  // write > 0
+        if (2 * (used_ + 1) > slots_.size()) grow();
+        for (std::size_t i = slotOf(rowid);; i = (i + 1) & (slots_.size() - 1)) {
+            Slot& s = slots_[i];
+            if (s.write == 0) {
+                s = Slot{rowid, write};
+                ++used_;
+                return;
+            }
+            if (s.rowid == rowid) {
+                s.write = write;
+                return;
+            }
+        }
+    }
+    // The room stays for the rows to come.
+    void clear() {
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+        used_ = 0;
+    }
+
+private:
+    struct Slot {
+        std::int64_t rowid = 0;
+        std::uint64_t write = 0;  // 0: empty
+    };
+    std::size_t slotOf(std::int64_t rowid) const {
+        const std::uint64_t h = static_cast<std::uint64_t>(rowid) * 0x9E3779B97F4A7C15ull;
+        return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+    }
+    void grow();
+    std::vector<Slot> slots_;  // a power of two, at most half used
+    std::size_t used_ = 0;
+};
+
 class Conn {
 public:
     // `shared`: other connections may write the file while this one is open.
@@ -320,7 +376,7 @@ public:
         static constexpr std::int64_t kBarrier = INT64_MIN;
         std::uint64_t count = 0;
         std::uint64_t barrierAt = 0;
-        std::unordered_map<std::int64_t, std::uint64_t> lastWrite;
+        RowWrites lastWrite;
         // The watches of the table (Database::watchRows).
         std::vector<WatchedRows*> watches;
         bool inTransaction = false;  // written since the outer transaction began
@@ -330,17 +386,16 @@ public:
                 barrierAt = count;
                 return;
             }
-            if (lastWrite.size() >= kRemembered && !lastWrite.count(rowid)) {
+            if (lastWrite.size() >= kRemembered && lastWrite.find(rowid) == 0) {
                 barrierAt = count;
                 lastWrite.clear();
             }
-            lastWrite[rowid] = count;
+            lastWrite.set(rowid, count);
         }
         // No write since write number `since` changed the row.
         bool unchangedSince(std::uint64_t since, std::int64_t rowid) const {
             if (since > count || barrierAt > since) return false;
-            const auto it = lastWrite.find(rowid);
-            return it == lastWrite.end() || it->second <= since;
+            return lastWrite.find(rowid) <= since;
         }
     };
     const TableWrites* writes(const std::string& table) {
@@ -596,6 +651,7 @@ public:
     Lease& operator=(const Lease&) = delete;
     sqlite3_stmt* get() const { return p_.stmt.get(); }
     const QueryShape& shape() const { return *p_.shape; }
+    CachedStatement* entry() const { return p_.entry.get(); }
     void giveBack() {
         if (c_ && p_.stmt) c_->release(std::move(p_));
         c_ = nullptr;

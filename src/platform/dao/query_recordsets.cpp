@@ -34,31 +34,56 @@ void RecordsetImpl::notSupported(const char* what) const {
     raise(errnum::kNotSupported, std::string("Operation is not supported for this type of object: ") + what + ".");
 }
 
-namespace {
-
-[[noreturn]] void readOnlyError() { raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only."); }
-
-// Names and kinds of a statement's visible columns.
-struct Columns {
+// Names and kinds of a statement's visible columns, as SQLite names and
+// declares them.
+struct ResultColumns {
     std::vector<std::string> names;
+    std::vector<std::string> decls;  // "" for none
     std::vector<Kind> kinds;
     NameIndex byName;
 
-    void read(sqlite3_stmt* st, int visible) {
-        for (int i = 0; i < visible; ++i) {
-            const char* n = sqlite3_column_name(st, i);
-            names.emplace_back(n ? n : "");
-            kinds.push_back(kindOfDecl(sqlite3_column_decltype(st, i)));
-            byName.add(names.back(), i);
-        }
-    }
     int count() const { return static_cast<int>(names.size()); }
     int ordinal(std::string_view n) const { return byName.find(n); }
     int check(int ordinal) const {
         if (ordinal < 0 || ordinal >= count()) raise(errnum::kObjectNotFound, "Item not found in this collection.");
         return ordinal;
     }
+    // The statement names and declares its columns as these were read.
+    bool sameAs(sqlite3_stmt* st, int visible) const {
+        if (count() != visible) return false;
+        for (int i = 0; i < visible; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            const char* n = sqlite3_column_name(st, i);
+            const char* d = sqlite3_column_decltype(st, i);
+            if (names[k] != (n ? n : "") || decls[k] != (d ? d : "")) return false;
+        }
+        return true;
+    }
 };
+
+namespace {
+
+// The columns of a lease's statement: those its text's recordsets read
+// last while SQLite still reports them alike (a schema change may alter
+// them), else read anew.
+std::shared_ptr<const ResultColumns> resultColumns(const Lease& lease, int visible) {
+    sqlite3_stmt* st = lease.get();
+    CachedStatement* entry = lease.entry();
+    if (entry && entry->columns && entry->columns->sameAs(st, visible)) return entry->columns;
+    auto cols = std::make_shared<ResultColumns>();
+    for (int i = 0; i < visible; ++i) {
+        const char* n = sqlite3_column_name(st, i);
+        const char* d = sqlite3_column_decltype(st, i);
+        cols->names.emplace_back(n ? n : "");
+        cols->decls.emplace_back(d ? d : "");
+        cols->kinds.push_back(kindOfDecl(d));
+        cols->byName.add(cols->names.back(), i);
+    }
+    if (entry) entry->columns = cols;
+    return cols;
+}
+
+[[noreturn]] void readOnlyError() { raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only."); }
 
 // The fields of a query's rows; no index to seek on.
 class QueryRecordset : public RecordsetImpl {
@@ -67,12 +92,13 @@ public:
     void setIndex(std::string_view) override { notSupported("Index"); }
     std::string index() const override { return {}; }
     void Seek(std::string_view, const std::vector<Variant>&) override { notSupported("Seek"); }
-    int fieldCount() const override { return cols_.count(); }
-    const std::string& fieldName(int ordinal) const override { return cols_.names[static_cast<std::size_t>(cols_.check(ordinal))]; }
-    int fieldOrdinal(std::string_view name) const override { return cols_.ordinal(name); }
+    int fieldCount() const override { return cols().count(); }
+    const std::string& fieldName(int ordinal) const override { return cols().names[static_cast<std::size_t>(cols().check(ordinal))]; }
+    int fieldOrdinal(std::string_view name) const override { return cols().ordinal(name); }
 
 protected:
-    Columns cols_;
+    const ResultColumns& cols() const { return *cols_; }
+    std::shared_ptr<const ResultColumns> cols_;
 };
 
 // What every read-only kind of query recordset refuses.
@@ -103,7 +129,7 @@ class ForwardOnlyRecordset final : public ReadOnlyRecordset {
 public:
     ForwardOnlyRecordset(std::shared_ptr<Conn> c, Prepared&& p, const Args& args)
         : ReadOnlyRecordset(c, dbOpenForwardOnly), lease_(*c, std::move(p)) {
-        cols_.read(lease_.get(), lease_.shape().visible);
+        cols_ = resultColumns(lease_, lease_.shape().visible);
         // Stepped row by row long after the caller's values may be gone.
         bindParams(lease_.get(), lease_.shape(), args, true);
         if (lease_.shape().sql.hasTop) top_ = TopLimit(lease_.shape(), topRows(*c, lease_.shape(), args));
@@ -135,9 +161,9 @@ public:
     void MovePrevious() override { notSupported("MovePrevious"); }
     Variant getValue(int ordinal) const override {
         checkOpen();
-        cols_.check(ordinal);
+        cols().check(ordinal);
         if (eof_) raiseNoCurrent();
-        return columnVariant(lease_.get(), ordinal, cols_.kinds[static_cast<std::size_t>(ordinal)]);
+        return columnVariant(lease_.get(), ordinal, cols().kinds[static_cast<std::size_t>(ordinal)]);
     }
     Bookmark bookmark() const override { notSupported("Bookmark"); }
     void setBookmark(Bookmark) override { notSupported("Bookmark"); }
@@ -177,11 +203,11 @@ public:
         Lease lease(*c, std::move(p));
         sqlite3_stmt* st = lease.get();
         const QueryShape& shape = lease.shape();
-        cols_.read(st, shape.visible);
+        cols_ = resultColumns(lease, shape.visible);
         bindParams(st, shape, args);
         TopLimit top;
         if (shape.sql.hasTop) top = TopLimit(shape, topRows(*c, shape, args));
-        const int n = cols_.count();
+        const int n = cols().count();
         int rc;
         while ((rc = sqlite3_step(st)) == SQLITE_ROW && top.accept(st)) {
             for (int i = 0; i < n; ++i) cells_.push_back(store(st, i));
@@ -218,15 +244,15 @@ public:
     }
     Variant getValue(int ordinal) const override {
         checkOpen();
-        cols_.check(ordinal);
+        cols().check(ordinal);
         if (pos_ < 0 || pos_ >= rows_) raiseNoCurrent();
-        const Stored& s = cells_[static_cast<std::size_t>(pos_ * cols_.count() + ordinal)];
+        const Stored& s = cells_[static_cast<std::size_t>(pos_ * cols().count() + ordinal)];
         Cell c;
         c.type = s.type;
         if (s.type == SQLITE_INTEGER) c.i = s.i;
         if (s.type == SQLITE_FLOAT) c.d = s.d;
         if (s.type == SQLITE_TEXT || s.type == SQLITE_BLOB) c.s.assign(arena_, s.off, s.len);
-        return cellVariant(c, cols_.kinds[static_cast<std::size_t>(ordinal)]);
+        return cellVariant(c, cols().kinds[static_cast<std::size_t>(ordinal)]);
     }
     Bookmark bookmark() const override {
         checkOpen();
@@ -292,15 +318,15 @@ public:
           readOnly_(readOnly) {
         Lease lease(*c, std::move(p));
         sqlite3_stmt* st = lease.get();
-        cols_.read(st, shape_->visible);
+        cols_ = resultColumns(lease, shape_->visible);
         std::vector<int> target;
-        for (int i = 0; i < cols_.count(); ++i) {
+        for (int i = 0; i < cols().count(); ++i) {
             const char* table = sqlite3_column_table_name(st, i);
             const char* origin = sqlite3_column_origin_name(st, i);
             target.push_back(table && origin && equalsNoCase(table, t_->name) ? t_->ordinal(origin) : -1);
         }
         writer_ = RowWriter(t_, target);
-        cells_.resize(static_cast<std::size_t>(cols_.count()));
+        cells_.resize(static_cast<std::size_t>(cols().count()));
         bindParams(st, *shape_, args);
         // A row is read again with the same select list, and so with the
         // values of the parameters in it: kept for as long as the rows.
@@ -349,7 +375,7 @@ public:
     void setValue(int ordinal, const Variant& v) override {
         checkOpen();
         checkWritable();
-        writer_.set(cols_.check(ordinal), v);
+        writer_.set(cols().check(ordinal), v);
     }
     void AddNew() override {
         checkOpen();
@@ -443,7 +469,7 @@ private:
         sqlite3_bind_int64(st, static_cast<int>(params_.size()) + 1, rowid);
         int rc = sqlite3_step(st);
         if (rc == SQLITE_ROW) {
-            for (int i = 0; i < cols_.count(); ++i) cells_[static_cast<std::size_t>(i)].load(st, i);
+            for (int i = 0; i < cols().count(); ++i) cells_[static_cast<std::size_t>(i)].load(st, i);
             sqlite3_reset(st);
             loaded_ = true;
             stamp_ = stampNow_.now();
@@ -476,13 +502,13 @@ private:
     }
     Variant valueAt(int ordinal) {
         checkOpen();
-        cols_.check(ordinal);
+        cols().check(ordinal);
         if (writer_.mode() != RowWriter::Mode::None) {
             if (writer_.isDirty(ordinal)) return writer_.value(ordinal);
             if (writer_.mode() == RowWriter::Mode::Add) return writer_.defaultValue(ordinal);
         }
         current();
-        return cellVariant(cells_[static_cast<std::size_t>(ordinal)], cols_.kinds[static_cast<std::size_t>(ordinal)]);
+        return cellVariant(cells_[static_cast<std::size_t>(ordinal)], cols().kinds[static_cast<std::size_t>(ordinal)]);
     }
 
     std::shared_ptr<const QueryShape> shape_;

@@ -50,6 +50,66 @@ bool storedAsBound(const Cell& c, ColumnInfo::Affinity a) {
     }
 }
 
+// A cursor's cached seeks by key: open addressing over one array of slots,
+// the entries in one vector (a node map chased pointers and divided on each
+// seek). Emptied only as a whole; an insert may move the entries.
+template <class Key, class Value>
+class SeekCache {
+public:
+    std::size_t size() const { return entries_.size(); }
+    Value* find(const Key& key) {
+        if (slots_.empty()) return nullptr;
+        const std::uint64_t h = hashOf(key);
+        const auto tag = static_cast<std::uint32_t>(h >> 32);
+        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
+            const Slot& s = slots_[i];
+            if (s.entry == 0) return nullptr;
+            if (s.tag == tag) {
+                Entry& e = entries_[s.entry - 1];
+                if (e.key == key) return &e.value;
+            }
+        }
+    }
+    Value& operator[](const Key& key) {
+        if (Value* v = find(key)) return *v;
+        if (2 * (entries_.size() + 1) > slots_.size()) grow();
+        entries_.push_back(Entry{key, Value{}});
+        place(hashOf(key), static_cast<std::uint32_t>(entries_.size()));
+        return entries_.back().value;
+    }
+    void clear() {
+        entries_.clear();
+        std::fill(slots_.begin(), slots_.end(), Slot{});
+    }
+
+private:
+    struct Entry {
+        Key key;
+        Value value;
+    };
+    struct Slot {
+        std::uint32_t tag = 0;    // the high half of the key's hash
+        std::uint32_t entry = 0;  // its index + 1; 0: empty
+    };
+    static std::uint64_t hashOf(std::int64_t k) {
+        const std::uint64_t h = static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    }
+    static std::uint64_t hashOf(const std::string& k) { return std::hash<std::string_view>{}(k); }
+    void place(std::uint64_t h, std::uint32_t entry) {
+        std::size_t i = h & (slots_.size() - 1);
+        while (slots_[i].entry != 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = Slot{static_cast<std::uint32_t>(h >> 32), entry};
+    }
+    void grow() {
+        slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), Slot{});
+        for (std::size_t j = 0; j < entries_.size(); ++j)
+            place(hashOf(entries_[j].key), static_cast<std::uint32_t>(j + 1));
+    }
+    std::vector<Entry> entries_;
+    std::vector<Slot> slots_;  // a power of two, at most half used
+};
+
 class TableRecordset final : public RecordsetImpl {
 public:
     TableRecordset(std::shared_ptr<Conn> c, std::shared_ptr<const TableInfo> t, bool readOnly)
@@ -272,7 +332,7 @@ private:
         std::vector<CachedCell> cells;  // in proj_ order; a shorter projection is stale
     };
     static constexpr std::size_t kMaxCachedRows = 1 << 15;
-    std::unordered_map<std::int64_t, CachedRow> rowCache_;
+    SeekCache<std::int64_t, CachedRow> rowCache_;
     bool seekCached(std::int64_t rowid);
     void cacheCurrentRow();
     void takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now);
@@ -288,7 +348,7 @@ private:
         std::int64_t rowid = 0;
         CachedRow row;
     };
-    std::unordered_map<std::string, KeyedRow> keyCache_;
+    SeekCache<std::string, KeyedRow> keyCache_;
     std::string keyBuf_;  // the key of the seek under way
     const IndexDef* keyIdx_ = nullptr;  // the index of keyBuf_
     void keyOf(const Variant* keys, int count);
@@ -332,10 +392,10 @@ void TableRecordset::keyOf(const Variant* keys, int count) {
 }
 
 bool TableRecordset::seekKeyCached(bool& found, bool wholeUniqueKey) {
-    auto it = keyCache_.find(keyBuf_);
-    if (it == keyCache_.end()) return false;
+    KeyedRow* entry = keyCache_.find(keyBuf_);
+    if (!entry) return false;
     const std::uint64_t now = stampNow_.now();
-    KeyedRow& k = it->second;
+    KeyedRow& k = *entry;
     if (k.row.stamp != now) {
         // A row found by the whole of a unique key stays the one for it
         // while no write changed it; any write may make a key that found
@@ -362,10 +422,10 @@ void TableRecordset::cacheKeyResult(bool found) {
 }
 
 bool TableRecordset::seekCached(std::int64_t rowid) {
-    auto it = rowCache_.find(rowid);
-    if (it == rowCache_.end()) return false;
+    CachedRow* entry = rowCache_.find(rowid);
+    if (!entry) return false;
     const std::uint64_t now = stampNow_.now();
-    CachedRow& row = it->second;
+    CachedRow& row = *entry;
     if (row.cells.size() != proj_.size() || !stampNow_.unchanged(row.stamp, rowid)) return false;
     row.stamp = now;
     takeCells(row, rowid, now);
@@ -808,15 +868,15 @@ void TableRecordset::keepWrittenRow(bool rowAsRead) {
         if (cell.gen == gen_) cell.copyValue(writer_.cell(f));
     }
     stamp_ = stampNow_.now();
-    if (rowidOrder_ && rowCache_.count(rowid_)) cacheCurrentRow();
+    if (rowidOrder_ && rowCache_.find(rowid_)) cacheCurrentRow();
     // The entry of the key that found the row, while the key columns are
     // not among those written.
     if (!keyIdx_ || keyBuf_.empty()) return;
-    const auto it = keyCache_.find(keyBuf_);
-    if (it == keyCache_.end() || !it->second.found || it->second.rowid != rowid_) return;
+    KeyedRow* entry = keyCache_.find(keyBuf_);
+    if (!entry || !entry->found || entry->rowid != rowid_) return;
     for (int k = 0; k < n; ++k)
         if (std::find(keyIdx_->cols.begin(), keyIdx_->cols.end(), writer_.writtenField(k)) != keyIdx_->cols.end()) return;
-    CachedRow& row = it->second.row;
+    CachedRow& row = entry->row;
     row.stamp = stamp_;
     row.cells.resize(proj_.size());
     for (std::size_t j = 0; j < proj_.size(); ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
