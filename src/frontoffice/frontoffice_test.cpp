@@ -256,6 +256,22 @@ TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
     EXPECT_EQ(kept(501), 12);
     // Others' rows were read again by row, not the whole table.
     EXPECT_EQ(ScoutValues::loads(), loads);
+
+    // A row moved to another player, and ids past any club's or player's.
+    const auto found = [](std::int32_t scout, std::int32_t player) {
+        const ScoutValue* v = ScoutValues::current().find(scout, player);
+        return v ? v->current : -1.0;
+    };
+    setEval(501, "PlayerID = 9501");
+    EXPECT_EQ(kept(501), -1.0);
+    EXPECT_EQ(found(kTeam, 9501), 12);
+    exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue) VALUES (?, ?, 21), (501, -3, 22), (501, ?, 23)",
+         {1 << 23, kTeam, 1 << 13});
+    EXPECT_EQ(found(kTeam, 1 << 23), 21);
+    EXPECT_EQ(found(-3, 501), 22);
+    EXPECT_EQ(found(1 << 13, 501), 23);
+    EXPECT_EQ(found(-3, 502), -1.0);
+    EXPECT_EQ(kept(502), tradeValue(502));
 }
 
 // Deferred writes wait in the copy and reach the table at flush, only for

@@ -63,6 +63,28 @@ struct ScoutValues::Held : corvane::Object {
     std::shared_ptr<dao::RowWatch> watch;
     bool loaded = false;
     std::unordered_map<std::uint64_t, ScoutValue> byKey;
+    // The same rows by scout, then player: the passes over the players ask
+    // for them in player order, which a hash of the key scatters.
+    static constexpr std::int32_t kDenseScouts = 1 << 12, kDensePlayers = 1 << 22;
+    std::vector<std::vector<ScoutValue*>> dense;
+    static bool inDense(std::int32_t scoutID, std::int32_t playerID) {
+        return scoutID >= 0 && scoutID < kDenseScouts && playerID >= 0 && playerID < kDensePlayers;
+    }
+    ScoutValue* denseFind(std::int32_t scoutID, std::int32_t playerID) const {
+        const auto s = static_cast<std::size_t>(scoutID), p = static_cast<std::size_t>(playerID);
+        return s < dense.size() && p < dense[s].size() ? dense[s][p] : nullptr;
+    }
+    void denseSet(std::uint64_t k, ScoutValue* v) {
+        const auto scoutID = static_cast<std::int32_t>(k >> 32), playerID = static_cast<std::int32_t>(k & 0xffffffffu);
+        if (!inDense(scoutID, playerID)) return;
+        const auto s = static_cast<std::size_t>(scoutID), p = static_cast<std::size_t>(playerID);
+        if (dense.size() <= s) dense.resize(s + 1);
+        if (dense[s].size() <= p) {
+            if (!v) return;
+            dense[s].resize(p + 1, nullptr);
+        }
+        dense[s][p] = v;
+    }
     static constexpr std::size_t kNotWaiting = static_cast<std::size_t>(-1);
     struct Found {
         ScoutValue* value;
@@ -157,7 +179,10 @@ struct ScoutValues::Held : corvane::Object {
         for (double* f : fields) *f = storedReal(rs.getValue(i++));
         const std::uint64_t k = key(scout.toLong(), player.toLong());
         auto [at, added] = byKey.emplace(k, v);
-        if (added) byRow.emplace(v.row, Found{&at->second, k});
+        if (added) {
+            byRow.emplace(v.row, Found{&at->second, k});
+            denseSet(k, &at->second);
+        }
     }
 
     void readAgain(dao::Database& now, std::vector<std::int64_t> rows) {
@@ -165,6 +190,7 @@ struct ScoutValues::Held : corvane::Object {
         rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
         for (const std::int64_t row : rows) {
             if (const auto at = byRow.find(row); at != byRow.end()) {
+                denseSet(at->second.key, nullptr);
                 byKey.erase(at->second.key);
                 byRow.erase(at);
             }
@@ -180,6 +206,7 @@ struct ScoutValues::Held : corvane::Object {
         ++loadCount();
         waiting.clear();
         byKey.clear();
+        dense.clear();
         byRow.clear();
         db = &now;
         alive = modGlobals::g().assocDb;
@@ -326,6 +353,7 @@ ScoutValues ScoutValues::current() {
 }
 
 const ScoutValue* ScoutValues::find(std::int32_t scoutID, std::int32_t playerID) const {
+    if (Held::inDense(scoutID, playerID)) return held_->denseFind(scoutID, playerID);
     const auto at = held_->byKey.find(key(scoutID, playerID));
     return at == held_->byKey.end() ? nullptr : &at->second;
 }
