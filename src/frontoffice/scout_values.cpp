@@ -65,7 +65,8 @@ struct ScoutValues::Held : corvane::Object {
     std::unordered_map<std::uint64_t, ScoutValue> byKey;
     // The same rows by scout, then player: the passes over the players ask
     // for them in player order, which a hash of the key scatters.
-    static constexpr std::int32_t kDenseScouts = 1 << 12, kDensePlayers = 1 << 22;
+    // Bounded so that a stray large ID costs at most a megabyte a scout.
+    static constexpr std::int32_t kDenseScouts = 1 << 10, kDensePlayers = 1 << 17;
     std::vector<std::vector<ScoutValue*>> dense;
     static bool inDense(std::int32_t scoutID, std::int32_t playerID) {
         return scoutID >= 0 && scoutID < kDenseScouts && playerID >= 0 && playerID < kDensePlayers;
