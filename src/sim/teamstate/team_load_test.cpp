@@ -594,6 +594,27 @@ TEST_F(TeamLoadTest, TeamWithoutActivePlayersLoadsEmptyAndFindsNoStarter) {
     EXPECT_LE(repairs, 2);
 }
 
+// A class table read again from other settings reaches the next load of
+// players whose rows did not change: a load that copies what the last one
+// built must not keep the old classes.
+TEST_F(TeamLoadTest, AClassTableReadAgainReachesTheNextLoad) {
+    const std::int32_t ss = playerID(kHomeTeam, 1);
+    const auto before = load(kHomeTeam);
+    const std::int32_t armClass = before->playerByID(ss)->getLong(psd_ArmClass);
+    ASSERT_EQ(before->playerByID(ss)->getLong(psd_SpeedClass), 2);
+    std::ifstream in(std::filesystem::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string close = "</CLASSIFY_SPEED>";
+    for (std::size_t at = 0; (at = text.find(close, at)) != std::string::npos; at += close.size()) text[at - 1] = '9';
+    auto doc = std::make_shared<corvane::xml::Document>();
+    ASSERT_TRUE(doc->loadString(text));
+    modGlobals::g().engineSettings = doc;
+    modGlobals::g().assocCache->removeByPrefix("CLASSIFY_SPEED", false);
+    const auto after = load(kHomeTeam);
+    for (const CPlayerState* r : after->Players()) EXPECT_EQ(r->getLong(psd_SpeedClass), 9) << r->playerID();
+    EXPECT_EQ(after->playerByID(ss)->getLong(psd_ArmClass), armClass);
+}
+
 TEST_F(TeamLoadTest, RangeTableMissingFromTheSettingsIsAnError) {
     std::ifstream in(std::filesystem::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml", std::ios::binary);
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
