@@ -193,12 +193,15 @@ constexpr const char* kHintedPlayersKey = "CTeamGameState::hintedPlayers";
 // player's go when a write may have changed one of them in his row (the
 // watch names rows by rowid, which is PlayerID). With them, the part of his
 // record built from them, and the split rows' version and class tables it
-// was built with: a load copies it while all of these stay.
+// was built with: a load copies it while all of these stay. His linkable
+// name in it is the cache's while the cache's plain names stay.
 struct KeptPlayer {
     std::array<corvane::Variant, kKeptColumns> columns;
-    std::unique_ptr<const CPlayerState> built;
+    std::unique_ptr<CPlayerState> built;
     std::uint64_t splitsVersion = 0;
     std::shared_ptr<const corvane::core::CXMLRangeTable> speedClasses, armClasses;
+    bool named = false;
+    std::uint64_t namesVersion = 0;
 };
 using KeptPlayers = std::unordered_map<std::int32_t, KeptPlayer>;
 
@@ -344,6 +347,11 @@ HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
         for (; !rows->IsEOF(); rows->MoveNext()) held.players.insert(rows->get("PlayerID").toLong());
     }
     return held;
+}
+
+// The player's plain linkable name, as the pages show it.
+std::string linkableName(std::int32_t playerID) {
+    return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
 }
 
 // The roster query: the club's active major-league players with the
@@ -560,13 +568,21 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
                 keptRow->splitsVersion = splitsVersion;
                 keptRow->speedClasses = speedClassTable_;
                 keptRow->armClasses = armClassTable_;
+                keptRow->named = false;
+            }
+            if (const std::uint64_t namesVersion = modGlobals::plainPlayerNamesVersion();
+                !keptRow->named || keptRow->namesVersion != namesVersion) {
+                std::string name = linkableName(playerID);
+                // An empty one was not kept by the cache: it is asked for again.
+                keptRow->named = !name.empty();
+                keptRow->namesVersion = namesVersion;
+                keptRow->built->setValue(psd_LinkablePlayerName, std::move(name));
             }
             record = std::make_unique<CPlayerState>(*keptRow->built);
         }
         CPlayerState& r = *record;
         const bool pitcher = whole(pcPrimaryPos) == records::posP;
-        r.setValue(psd_LinkablePlayerName,
-                   modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false));
+        if (rebuilt) r.setValue(psd_LinkablePlayerName, linkableName(playerID));
 
         // 10.
         const std::int32_t availPitches = whole(pcAvailPitches);

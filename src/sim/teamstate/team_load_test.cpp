@@ -15,6 +15,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/range_table.h"
 #include "platform/xml/document.h"
+#include "records/linkable_names.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/teamstate/ai_hints.h"
 #include "sim/teamstate/team_game_state.h"
@@ -592,6 +593,28 @@ TEST_F(TeamLoadTest, TeamWithoutActivePlayersLoadsEmptyAndFindsNoStarter) {
     EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = 6").toLong(), -1);
     EXPECT_GE(repairs, 1);
     EXPECT_LE(repairs, 2);
+}
+
+// A record's linkable name is what a plain call gives now: the cache's
+// span while it holds one (even when the span's inputs moved), a new one
+// once it left the cache under any spelling of its key.
+TEST_F(TeamLoadTest, ALinkableNameIsTheCachesPlainSpan) {
+    const std::int32_t ss = playerID(kHomeTeam, 5);
+    const std::int32_t other = playerID(kHomeTeam, 2);
+    auto plain = [](std::int32_t id) { return modGlobals::buildLinkablePlayerName(id, "", false, false, false, 0, false); };
+    auto span = [](const CTeamGameState& t, std::int32_t id) { return t.playerByID(id)->getText(psd_LinkablePlayerName); };
+    const std::string before = span(*load(kHomeTeam), ss);
+    EXPECT_EQ(before, plain(ss));
+    const std::int32_t scout = modGlobals::g().userScoutID;
+    modGlobals::g().userScoutID = 4242;
+    EXPECT_EQ(span(*load(kHomeTeam), ss), before);
+    modGlobals::g().assocCache->removeByPrefix("BuildLinkablePlayerName_" + std::to_string(ss) + "_", false);
+    const auto after = load(kHomeTeam);
+    EXPECT_NE(span(*after, ss).find("ScoutID=4242"), std::string::npos) << span(*after, ss);
+    EXPECT_EQ(span(*after, ss), plain(ss));
+    EXPECT_EQ(span(*after, other), plain(other));
+    EXPECT_EQ(span(*after, other).find("ScoutID=4242"), std::string::npos);
+    modGlobals::g().userScoutID = scout;
 }
 
 // A class table read again from other settings reaches the next load of
