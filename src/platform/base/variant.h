@@ -58,9 +58,12 @@ public:
         else if (valued()) u_.i = o.u_.i;
     }
     Variant& operator=(const Variant& o) {
-        if (!heavy() && !o.heavy()) {
+        if (!o.heavy()) {
+            assignBytes(o);
+        } else if (!heavy()) {
+            t_ = VarType::Empty;  // a failed copy leaves Empty
+            constructFrom(o);
             t_ = o.t_;
-            if (valued()) u_.i = o.u_.i;
         } else if (t_ == VarType::Text && o.t_ == VarType::Text) {
             u_.s = o.u_.s;
         } else if (this != &o) {
@@ -70,15 +73,16 @@ public:
         return *this;
     }
     Variant& operator=(Variant&& o) noexcept {
-        if (!heavy() && !o.heavy()) {
+        if (!o.heavy()) {
+            assignBytes(o);
+        } else if (!heavy()) {
+            constructFrom(std::move(o));
             t_ = o.t_;
-            if (valued()) u_.i = o.u_.i;
         } else if (this != &o) {
             Variant taken(std::move(o));  // o may live inside what this one holds
-            if (heavy()) destroy();
+            destroy();
+            constructFrom(std::move(taken));
             t_ = taken.t_;
-            if (heavy()) constructFrom(std::move(taken));
-            else if (valued()) u_.i = taken.u_.i;
         }
         return *this;
     }
@@ -129,6 +133,16 @@ private:
     // bytes; Empty and Null have no value.
     bool heavy() const { return t_ >= VarType::Text; }
     bool valued() const { return t_ >= VarType::Boolean; }
+    // Takes a flag, number, Empty or Null; read before this one's value
+    // goes, which may hold o.
+    void assignBytes(const Variant& o) noexcept {
+        const VarType t = o.t_;
+        std::int64_t bits = 0;
+        if (o.valued()) bits = o.u_.i;
+        if (heavy()) destroy();
+        t_ = t;
+        u_.i = bits;
+    }
     // Of a text, byte string or object; a moved-from one stays of its kind.
     void constructFrom(const Variant& o);
     void constructFrom(Variant&& o) noexcept;
