@@ -147,6 +147,7 @@ void CAssocCache::removeByPrefix(std::string_view prefix, bool stopAfterFirst) {
         } catch (const std::exception&) {
             // A recordset that fails to close is dropped all the same.
         }
+        noteRemoval(key);
         entries_.erase(it->second);
         ordered_.erase(key);
         index_.erase(it);
@@ -155,9 +156,26 @@ void CAssocCache::removeByPrefix(std::string_view prefix, bool stopAfterFirst) {
 }
 
 void CAssocCache::removeAllKeys() {
+    if (!entries_.empty()) {
+        for (WatchedPrefix& w : watched_) ++w.removals;
+    }
     index_.clear();
     ordered_.clear();
     entries_.clear();
+}
+
+std::uint64_t CAssocCache::removalsUnder(std::string_view prefix) {
+    for (const WatchedPrefix& w : watched_) {
+        if (w.prefix == prefix) return w.removals;
+    }
+    watched_.push_back(WatchedPrefix{std::string(prefix), 0});
+    return 0;
+}
+
+void CAssocCache::noteRemoval(std::string_view key) {
+    for (WatchedPrefix& w : watched_) {
+        if (startsWithNoCase(key, w.prefix)) ++w.removals;
+    }
 }
 
 }  // namespace corvane::core

@@ -79,6 +79,12 @@ public:
 
     std::int32_t Count() const { return static_cast<std::int32_t>(entries_.size()); }
 
+    // How many keys that start with the prefix (ignoring case) have left the
+    // cache since the prefix was first asked about. A value, once added,
+    // changes only by leaving: while the count stays, a value read under
+    // such a key is the one the cache still holds.
+    std::uint64_t removalsUnder(std::string_view prefix);
+
 private:
     struct Entry {
         std::string key;
@@ -105,6 +111,12 @@ private:
     };
     std::set<std::string, FoldedLess> ordered_;
     std::uint64_t adds_ = 0;
+    struct WatchedPrefix {
+        std::string prefix;
+        std::uint64_t removals = 0;
+    };
+    std::vector<WatchedPrefix> watched_;
+    void noteRemoval(std::string_view key);
 
     std::array<std::int32_t, kLongSlots> longs_{};
     std::array<double, kDoubleSlots> doubles_{};

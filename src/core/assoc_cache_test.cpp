@@ -170,6 +170,38 @@ TEST(CAssocCache, StopAfterFirstRemovesTheEarliestAdded) {
     EXPECT_EQ(c.Count(), 2);
 }
 
+// The removals under a prefix count each key of any case that leaves by a
+// removal of a shorter, equal or longer prefix, or by emptying the cache,
+// from the first ask on; other keys and other prefixes' removals do not.
+TEST(CAssocCache, RemovalsUnderAPrefixCountEveryKeyThatLeft) {
+    CAssocCache c;
+    c.addValue("name_1_x", 1);
+    c.addValue("NAME_2_x", 2);
+    c.addValue("named", 3);
+    c.addValue("other", 4);
+    c.removeByPrefix("name_1", false);  // before the first ask: not counted
+    EXPECT_EQ(c.removalsUnder("name_"), 0u);
+    c.addValue("name_1_x", 1);
+    struct Step {
+        const char* removed;
+        std::uint64_t after;
+    };
+    const Step steps[] = {{"other", 0}, {"named", 0}, {"name_1_x", 1}, {"name_9", 1}, {"NAME_", 2}};
+    for (const Step& s : steps) {
+        c.removeByPrefix(s.removed, false);
+        EXPECT_EQ(c.removalsUnder("name_"), s.after) << s.removed;
+    }
+    c.addValue("name_3", 3);
+    c.addValue("Name_4", 4);
+    c.removeByPrefix("n", true);
+    EXPECT_EQ(c.removalsUnder("name_"), 3u);
+    c.removeByPrefix("", false);
+    EXPECT_EQ(c.removalsUnder("name_"), 4u);
+    c.addValue("name_5", 5);
+    c.removeAllKeys();
+    EXPECT_EQ(c.removalsUnder("name_"), 5u);
+}
+
 TEST(CAssocCache, RemoveAllKeysClosesNothingButClearAllDoes) {
     CAssocCache c;
     auto rs = std::make_shared<FakeRecordset>();

@@ -159,6 +159,8 @@ std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& st
     return span;
 }
 
+std::uint64_t plainPlayerNamesVersion() { return text::cache().removalsUnder(kPlayerKeyPrefix); }
+
 std::string buildLinkableTeamName(std::int32_t teamID, const std::string& style) {
     auto& cache = text::cache();
     const std::string key = kTeamKeyPrefix + num(teamID) + "_" + style;

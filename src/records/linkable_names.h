@@ -22,6 +22,10 @@ namespace modGlobals {
 std::string buildLinkablePlayerName(std::int32_t playerID, const std::string& style, bool initialOnly,
                                     bool showNickname, bool showTeam, std::int32_t year, bool lastNameOnly,
                                     const std::string& title = {});
+// A number that moves whenever a plain player span kept in the cache may
+// have left it: while it stays, a plain call for a player whose last plain
+// call gave a span gives that span again.
+std::uint64_t plainPlayerNamesVersion();
 // The team's span; empty for an unknown team. Cached per team and style.
 std::string buildLinkableTeamName(std::int32_t teamID, const std::string& style);
 

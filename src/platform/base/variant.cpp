@@ -54,12 +54,12 @@ double Variant::toDouble() const {
     switch (type()) {
         case VarType::Empty: return 0;
         case VarType::Null: nullError();
-        case VarType::Boolean: return std::get<bool>(v_) ? -1.0 : 0.0;
-        case VarType::Long: return static_cast<double>(std::get<std::int64_t>(v_));
-        case VarType::Double: return std::get<double>(v_);
+        case VarType::Boolean: return u_.b ? -1.0 : 0.0;
+        case VarType::Long: return static_cast<double>(u_.i);
+        case VarType::Double: return u_.d;
         case VarType::Text: {
             double d;
-            if (!parseNumber(std::get<std::string>(v_), d)) mismatch();
+            if (!parseNumber(u_.s, d)) mismatch();
             return d;
         }
         default: mismatch();
@@ -67,7 +67,7 @@ double Variant::toDouble() const {
 }
 
 std::int64_t Variant::toInt64() const {
-    if (type() == VarType::Long) return std::get<std::int64_t>(v_);
+    if (type() == VarType::Long) return u_.i;
     double d = toDouble();
     if (!std::isfinite(d) || std::fabs(d) > 9.2e18) throw Error(err::kOverflow, "Overflow");
     return roundHalfEvenInt(d);
@@ -84,12 +84,12 @@ bool Variant::toBool() const {
     switch (type()) {
         case VarType::Empty: return false;
         case VarType::Null: nullError();
-        case VarType::Boolean: return std::get<bool>(v_);
-        case VarType::Long: return std::get<std::int64_t>(v_) != 0;
-        case VarType::Double: return std::get<double>(v_) != 0.0;
+        case VarType::Boolean: return u_.b;
+        case VarType::Long: return u_.i != 0;
+        case VarType::Double: return u_.d != 0.0;
         case VarType::Text: {
             double d;
-            if (!parseNumber(std::get<std::string>(v_), d)) mismatch();
+            if (!parseNumber(u_.s, d)) mismatch();
             return d != 0.0;
         }
         default: mismatch();
@@ -100,18 +100,18 @@ std::string Variant::toText() const {
     switch (type()) {
         case VarType::Empty: return {};
         case VarType::Null: nullError();
-        case VarType::Boolean: return std::get<bool>(v_) ? "True" : "False";
-        case VarType::Long: return std::to_string(std::get<std::int64_t>(v_));
+        case VarType::Boolean: return u_.b ? "True" : "False";
+        case VarType::Long: return std::to_string(u_.i);
         case VarType::Double: {
-            double d = std::get<double>(v_);
+            double d = u_.d;
             if (d == std::floor(d) && std::fabs(d) < 1e15) return std::to_string(static_cast<std::int64_t>(d));
             char buf[32];
             std::snprintf(buf, sizeof buf, "%.15g", d);
             return buf;
         }
-        case VarType::Text: return std::get<std::string>(v_);
+        case VarType::Text: return u_.s;
         case VarType::Bytes: {
-            const auto& b = std::get<Bytes>(v_);
+            const auto& b = u_.y;
             return std::string(b.begin(), b.end());
         }
         default: mismatch();
@@ -119,14 +119,41 @@ std::string Variant::toText() const {
 }
 
 const Bytes& Variant::bytes() const {
-    if (auto p = std::get_if<Bytes>(&v_)) return *p;
+    if (t_ == VarType::Bytes) return u_.y;
     mismatch();
 }
 
 std::shared_ptr<Object> Variant::object() const {
-    if (auto p = std::get_if<std::shared_ptr<Object>>(&v_)) return *p;
+    if (t_ == VarType::Object) return u_.o;
     if (isEmpty()) return nullptr;
     mismatch();
+}
+
+void Variant::constructFrom(const Variant& o) {
+    switch (o.t_) {
+        case VarType::Text: new (&u_.s) std::string(o.u_.s); break;
+        case VarType::Bytes: new (&u_.y) Bytes(o.u_.y); break;
+        case VarType::Object: new (&u_.o) std::shared_ptr<Object>(o.u_.o); break;
+        default: break;
+    }
+}
+
+void Variant::constructFrom(Variant&& o) noexcept {
+    switch (o.t_) {
+        case VarType::Text: new (&u_.s) std::string(std::move(o.u_.s)); break;
+        case VarType::Bytes: new (&u_.y) Bytes(std::move(o.u_.y)); break;
+        case VarType::Object: new (&u_.o) std::shared_ptr<Object>(std::move(o.u_.o)); break;
+        default: break;
+    }
+}
+
+void Variant::destroy() noexcept {
+    switch (t_) {
+        case VarType::Text: u_.s.~basic_string(); break;
+        case VarType::Bytes: u_.y.~vector(); break;
+        case VarType::Object: u_.o.~shared_ptr(); break;
+        default: break;
+    }
 }
 
 bool Variant::operator==(const Variant& o) const {
@@ -138,7 +165,13 @@ bool Variant::operator==(const Variant& o) const {
         if (o.isEmpty()) return o == *this;
         return false;
     }
-    return v_ == o.v_;
+    // The same kind, a text, byte string or object.
+    switch (t_) {
+        case VarType::Text: return u_.s == o.u_.s;
+        case VarType::Bytes: return u_.y == o.u_.y;
+        case VarType::Object: return u_.o == o.u_.o;
+        default: return false;
+    }
 }
 
 }  // namespace corvane

@@ -7,6 +7,9 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
+#include <string>
+#include <vector>
 
 using corvane::Variant;
 
@@ -81,4 +84,84 @@ TEST(Rounding, HalfEvenEverywhere) {
     }
     EXPECT_TRUE(std::isnan(corvane::roundHalfEven(std::numeric_limits<double>::quiet_NaN())));
     EXPECT_EQ(corvane::roundHalfEven(std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
+}
+
+namespace {
+
+// One value of every kind (two texts: short and past the small-string size).
+struct Holder : corvane::Object {
+    Variant inner;
+};
+std::vector<Variant> everyKind(const std::shared_ptr<corvane::Object>& object) {
+    return {Variant(),     Variant(corvane::Null), Variant(true),  Variant(false),
+            Variant(-7),   Variant(2.5),           Variant("ab"),  Variant(std::string(40, 'x')),
+            Variant(corvane::Bytes{1, 2, 3}),      Variant(object)};
+}
+// The same kind and value; Null only by kind, objects by identity.
+bool same(const Variant& a, const Variant& b) {
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case corvane::VarType::Empty:
+        case corvane::VarType::Null: return true;
+        case corvane::VarType::Boolean: return *a.boolPtr() == *b.boolPtr();
+        case corvane::VarType::Long: return *a.longPtr() == *b.longPtr();
+        case corvane::VarType::Double: return *a.doublePtr() == *b.doublePtr();
+        case corvane::VarType::Text: return *a.textPtr() == *b.textPtr();
+        case corvane::VarType::Bytes: return a.bytes() == b.bytes();
+        case corvane::VarType::Object: return a.object() == b.object();
+    }
+    return false;
+}
+
+}  // namespace
+
+// Every way of copying and assigning, from every kind into every kind,
+// keeps the value; the source of a copy is unchanged, one assigned to
+// itself too.
+TEST(Variant, CopiesAndAssignmentsKeepTheValueFromAndToEveryKind) {
+    const auto object = std::make_shared<Holder>();
+    const std::vector<Variant> values = everyKind(object);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            SCOPED_TRACE(std::to_string(i) + " <- " + std::to_string(j));
+            const Variant& from = values[j];
+            Variant copied(from);
+            EXPECT_TRUE(same(copied, from));
+            Variant target = values[i];
+            target = from;
+            EXPECT_TRUE(same(target, from));
+            EXPECT_TRUE(same(from, everyKind(object)[j]));
+            Variant moved = values[i];
+            Variant source = from;
+            moved = std::move(source);
+            EXPECT_TRUE(same(moved, from));
+            Variant built(std::move(copied));
+            EXPECT_TRUE(same(built, from));
+        }
+        Variant self = values[i];
+        const Variant& alias = self;
+        self = alias;
+        EXPECT_TRUE(same(self, values[i]));
+        self = std::move(self);
+        EXPECT_TRUE(same(self, values[i]));
+        Variant cleared = values[i];
+        cleared.assignLong(9);
+        EXPECT_EQ(*cleared.longPtr(), 9);
+    }
+    EXPECT_EQ(object.use_count(), 2);  // the list's own copy only
+}
+
+// A value assigned from a cell of the object it holds alone: the object
+// goes with the old value, the cell's value must not.
+TEST(Variant, AnAssignmentFromInsideTheHeldObjectKeepsTheValue) {
+    for (const bool byMove : {false, true}) {
+        auto holder = std::make_shared<Holder>();
+        holder->inner = std::string(40, 'y');
+        Variant v(std::shared_ptr<corvane::Object>(std::move(holder)));
+        auto& inner = std::dynamic_pointer_cast<Holder>(v.object())->inner;
+        if (byMove) v = std::move(inner);
+        else v = inner;
+        ASSERT_TRUE(v.isText()) << byMove;
+        EXPECT_EQ(*v.textPtr(), std::string(40, 'y')) << byMove;
+    }
 }

@@ -122,9 +122,8 @@ constexpr const char* kSplitLinesKey = "CTeamGameState::splitLines";
 // clubs are loaded twice a day from rows that stay the same.
 using CachedSplitLines = std::unordered_map<std::uint64_t, CRatedPlayer>;  // PA to BB; no row: all 0
 
-CachedSplitLines& splitLines(corvane::core::CAssocCache& cache) {
-    dao::Database& db = *modGlobals::g().assocDb;
-    return corvane::core::keptRows<CachedSplitLines>(cache, kSplitLinesKey, &db, db.tableVersion(kSplitTable));
+CachedSplitLines& splitLines(corvane::core::CAssocCache& cache, std::uint64_t version) {
+    return corvane::core::keptRows<CachedSplitLines>(cache, kSplitLinesKey, modGlobals::g().assocDb.get(), version);
 }
 
 // One rating line from the split row of the player, type and split; a
@@ -192,8 +191,19 @@ constexpr const char* kHintedPlayersKey = "CTeamGameState::hintedPlayers";
 
 // The kept columns of the players loaded, as their rows held them; a
 // player's go when a write may have changed one of them in his row (the
-// watch names rows by rowid, which is PlayerID).
-using KeptPlayers = std::unordered_map<std::int32_t, std::array<corvane::Variant, kKeptColumns>>;
+// watch names rows by rowid, which is PlayerID). With them, the part of his
+// record built from them, and the split rows' version and class tables it
+// was built with: a load copies it while all of these stay. His linkable
+// name in it is the cache's while the cache's plain names stay.
+struct KeptPlayer {
+    std::array<corvane::Variant, kKeptColumns> columns;
+    std::unique_ptr<CPlayerState> built;
+    std::uint64_t splitsVersion = 0;
+    std::shared_ptr<const corvane::core::CXMLRangeTable> speedClasses, armClasses;
+    bool named = false;
+    std::uint64_t namesVersion = 0;
+};
+using KeptPlayers = std::unordered_map<std::int32_t, KeptPlayer>;
 
 // The columns that change with every game and day, of the players whose
 // rows were read since they last changed.
@@ -339,6 +349,11 @@ HintedPlayers& hintedPlayers(corvane::core::CAssocCache& cache) {
     return held;
 }
 
+// The player's plain linkable name, as the pages show it.
+std::string linkableName(std::int32_t playerID) {
+    return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
+}
+
 // The roster query: the club's active major-league players with the
 // columns that change between its games.
 std::string rosterSql() {
@@ -454,7 +469,8 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     const double fp = tun.injuryFreqPitchers;
     const double toast = yearToastModifier().toReal();
     dao::Recordset& splits = loadsupport::persistent(corvane::core::kRsSplitControlStats);
-    CachedSplitLines& knownSplits = splitLines(cache);
+    const std::uint64_t splitsVersion = modGlobals::g().assocDb->tableVersion(kSplitTable);
+    CachedSplitLines& knownSplits = splitLines(cache, splitsVersion);
     dao::Recordset& staff = loadsupport::persistent(corvane::core::kRsPitchingStaffRoles);
     auto& random = corvane::core::randomSource();
 
@@ -509,7 +525,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     // give them, and the pitcher's staff role when it is known.
     auto addRow = [&](std::int32_t playerID, const ChangingValues& changingRow, std::optional<std::int32_t> knownRole) {
         // 6.
-        std::array<corvane::Variant, kKeptColumns>* keptRow = nullptr;
+        KeptPlayer* keptRow = nullptr;
         if (!rebuilt) {
             auto it = kept.find(playerID);
             if (it != kept.end()) keptRow = &it->second;
@@ -525,10 +541,11 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
                 if (c < kKeptColumns || rebuilt) v[c] = player.getValue(tableField[c]);
             if (!rebuilt) {
                 keptRow = &kept[playerID];
-                std::copy_n(v.begin(), kKeptColumns, keptRow->begin());
+                std::copy_n(v.begin(), kKeptColumns, keptRow->columns.begin());
+                keptRow->built.reset();
             }
         }
-        const corvane::Variant* keptColumns = rebuilt ? v.data() : keptRow->data();
+        const corvane::Variant* keptColumns = rebuilt ? v.data() : keptRow->columns.data();
         const corvane::Variant* changing = rebuilt ? v.data() + kKeptColumns : changingRow.data();
         auto value = [&](PlayerColumn c) -> const corvane::Variant& {
             return c < kKeptColumns ? keptColumns[c] : changing[c - kKeptColumns];
@@ -536,12 +553,36 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         auto whole = [&value](PlayerColumn c) { return loadsupport::longOrZero(value(c)); };
 
         // 7.-9., 14.-15. and part of 17.
-        auto record = std::make_unique<CPlayerState>();
-        buildFromKeptColumns(*record, playerID, keptColumns, knownSplits, splits, *speedClassTable_, *armClassTable_);
+        std::unique_ptr<CPlayerState> record;
+        if (rebuilt) {
+            record = std::make_unique<CPlayerState>();
+            buildFromKeptColumns(*record, playerID, keptColumns, knownSplits, splits, *speedClassTable_,
+                                 *armClassTable_);
+        } else {
+            if (!keptRow->built || keptRow->splitsVersion != splitsVersion ||
+                keptRow->speedClasses != speedClassTable_ || keptRow->armClasses != armClassTable_) {
+                auto built = std::make_unique<CPlayerState>();
+                buildFromKeptColumns(*built, playerID, keptColumns, knownSplits, splits, *speedClassTable_,
+                                     *armClassTable_);
+                keptRow->built = std::move(built);
+                keptRow->splitsVersion = splitsVersion;
+                keptRow->speedClasses = speedClassTable_;
+                keptRow->armClasses = armClassTable_;
+                keptRow->named = false;
+            }
+            if (const std::uint64_t namesVersion = modGlobals::plainPlayerNamesVersion();
+                !keptRow->named || keptRow->namesVersion != namesVersion) {
+                std::string name = linkableName(playerID);
+                // An empty one was not kept by the cache: it is asked for again.
+                keptRow->named = !name.empty();
+                keptRow->namesVersion = namesVersion;
+                keptRow->built->setValue(psd_LinkablePlayerName, std::move(name));
+            }
+            record = std::make_unique<CPlayerState>(*keptRow->built);
+        }
         CPlayerState& r = *record;
         const bool pitcher = whole(pcPrimaryPos) == records::posP;
-        r.setValue(psd_LinkablePlayerName,
-                   modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false));
+        if (rebuilt) r.setValue(psd_LinkablePlayerName, linkableName(playerID));
 
         // 10.
         const std::int32_t availPitches = whole(pcAvailPitches);

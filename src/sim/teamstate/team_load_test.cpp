@@ -15,6 +15,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/range_table.h"
 #include "platform/xml/document.h"
+#include "records/linkable_names.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/teamstate/ai_hints.h"
 #include "sim/teamstate/team_game_state.h"
@@ -592,6 +593,49 @@ TEST_F(TeamLoadTest, TeamWithoutActivePlayersLoadsEmptyAndFindsNoStarter) {
     EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = 6").toLong(), -1);
     EXPECT_GE(repairs, 1);
     EXPECT_LE(repairs, 2);
+}
+
+// A record's linkable name is what a plain call gives now: the cache's
+// span while it holds one (even when the span's inputs moved), a new one
+// once it left the cache under any spelling of its key.
+TEST_F(TeamLoadTest, ALinkableNameIsTheCachesPlainSpan) {
+    const std::int32_t ss = playerID(kHomeTeam, 5);
+    const std::int32_t other = playerID(kHomeTeam, 2);
+    auto plain = [](std::int32_t id) { return modGlobals::buildLinkablePlayerName(id, "", false, false, false, 0, false); };
+    auto span = [](const CTeamGameState& t, std::int32_t id) { return t.playerByID(id)->getText(psd_LinkablePlayerName); };
+    const std::string before = span(*load(kHomeTeam), ss);
+    EXPECT_EQ(before, plain(ss));
+    const std::int32_t scout = modGlobals::g().userScoutID;
+    modGlobals::g().userScoutID = 4242;
+    EXPECT_EQ(span(*load(kHomeTeam), ss), before);
+    modGlobals::g().assocCache->removeByPrefix("BuildLinkablePlayerName_" + std::to_string(ss) + "_", false);
+    const auto after = load(kHomeTeam);
+    EXPECT_NE(span(*after, ss).find("ScoutID=4242"), std::string::npos) << span(*after, ss);
+    EXPECT_EQ(span(*after, ss), plain(ss));
+    EXPECT_EQ(span(*after, other), plain(other));
+    EXPECT_EQ(span(*after, other).find("ScoutID=4242"), std::string::npos);
+    modGlobals::g().userScoutID = scout;
+}
+
+// A class table read again from other settings reaches the next load of
+// players whose rows did not change: a load that copies what the last one
+// built must not keep the old classes.
+TEST_F(TeamLoadTest, AClassTableReadAgainReachesTheNextLoad) {
+    const std::int32_t ss = playerID(kHomeTeam, 1);
+    const auto before = load(kHomeTeam);
+    const std::int32_t armClass = before->playerByID(ss)->getLong(psd_ArmClass);
+    ASSERT_EQ(before->playerByID(ss)->getLong(psd_SpeedClass), 2);
+    std::ifstream in(std::filesystem::path(CORVANE_TEST_APP_DIR) / "xml" / "corvane.xml", std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string close = "</CLASSIFY_SPEED>";
+    for (std::size_t at = 0; (at = text.find(close, at)) != std::string::npos; at += close.size()) text[at - 1] = '9';
+    auto doc = std::make_shared<corvane::xml::Document>();
+    ASSERT_TRUE(doc->loadString(text));
+    modGlobals::g().engineSettings = doc;
+    modGlobals::g().assocCache->removeByPrefix("CLASSIFY_SPEED", false);
+    const auto after = load(kHomeTeam);
+    for (const CPlayerState* r : after->Players()) EXPECT_EQ(r->getLong(psd_SpeedClass), 9) << r->playerID();
+    EXPECT_EQ(after->playerByID(ss)->getLong(psd_ArmClass), armClass);
 }
 
 TEST_F(TeamLoadTest, RangeTableMissingFromTheSettingsIsAnError) {

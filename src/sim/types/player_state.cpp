@@ -188,7 +188,7 @@ std::string CPlayerState::getText(playerStateData n) const {
 
 std::int32_t CPlayerState::increment(playerStateData n, std::int32_t by) {
     const std::int32_t value = getLong(n) + by;
-    cells_[checkedCell(n)] = value;
+    cells_[checkedCell(n)].assignLong(value);
     return value;
 }
 
