@@ -69,7 +69,9 @@ using namespace detail;
 constexpr int kCacheKiB = 65536;
 constexpr int kBusyTimeoutMs = 5000;
 constexpr int kLookasideSlotBytes = 8192;
-constexpr int kLookasideSlots = 128;
+// 32 slots take nearly all of what 128 save (0.06 % more instructions) for a
+// quarter of the memory.
+constexpr int kLookasideSlots = 32;
 // Pages the write-ahead log takes before it is copied into the file (64 MB).
 // Every copy syncs the disk twice, and a game rewrites about a hundred pages,
 // most of them the same ones as the game before: a long log syncs and copies

@@ -195,9 +195,41 @@ constexpr const char* kHintedPlayersKey = "CTeamGameState::hintedPlayers";
 // record built from them, and the split rows' version and class tables it
 // was built with: a load copies it while all of these stay. His linkable
 // name in it is the cache's while the cache's plain names stay.
+// A built record as its written cells and its lines: most cells of a record
+// are the game's counters, still Empty, and every player loaded keeps one.
+class KeptRecord {
+public:
+    explicit KeptRecord(const CPlayerState& r) {
+        for (std::int32_t n = 1; n <= CPlayerState::kCellCount; ++n) {
+            const auto cell = static_cast<playerStateData>(n);
+            if (!r.isEmpty(cell)) cells_.emplace_back(cell, r.Attribute(cell));
+        }
+        cells_.shrink_to_fit();
+        for (std::int32_t slot = 1; slot <= CPlayerState::kRatingLines; ++slot) lines_[slot - 1] = r.RatedPlayer(slot);
+    }
+    void setValue(playerStateData n, corvane::Variant v) {
+        for (auto& [cell, value] : cells_)
+            if (cell == n) {
+                value = std::move(v);
+                return;
+            }
+        cells_.emplace_back(n, std::move(v));
+    }
+    std::unique_ptr<CPlayerState> make() const {
+        auto r = std::make_unique<CPlayerState>();
+        for (const auto& [cell, value] : cells_) r->setValue(cell, value);
+        for (std::int32_t slot = 1; slot <= CPlayerState::kRatingLines; ++slot) r->setRatedPlayer(slot, lines_[slot - 1]);
+        return r;
+    }
+
+private:
+    std::vector<std::pair<playerStateData, corvane::Variant>> cells_;
+    std::array<CRatedPlayer, CPlayerState::kRatingLines> lines_;
+};
+
 struct KeptPlayer {
     std::array<corvane::Variant, kKeptColumns> columns;
-    std::unique_ptr<CPlayerState> built;
+    std::unique_ptr<KeptRecord> built;
     std::uint64_t splitsVersion = 0;
     std::shared_ptr<const corvane::core::CXMLRangeTable> speedClasses, armClasses;
     bool named = false;
@@ -561,10 +593,10 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         } else {
             if (!keptRow->built || keptRow->splitsVersion != splitsVersion ||
                 keptRow->speedClasses != speedClassTable_ || keptRow->armClasses != armClassTable_) {
-                auto built = std::make_unique<CPlayerState>();
-                buildFromKeptColumns(*built, playerID, keptColumns, knownSplits, splits, *speedClassTable_,
+                CPlayerState built;
+                buildFromKeptColumns(built, playerID, keptColumns, knownSplits, splits, *speedClassTable_,
                                      *armClassTable_);
-                keptRow->built = std::move(built);
+                keptRow->built = std::make_unique<KeptRecord>(built);
                 keptRow->splitsVersion = splitsVersion;
                 keptRow->speedClasses = speedClassTable_;
                 keptRow->armClasses = armClassTable_;
@@ -578,7 +610,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
                 keptRow->namesVersion = namesVersion;
                 keptRow->built->setValue(psd_LinkablePlayerName, std::move(name));
             }
-            record = std::make_unique<CPlayerState>(*keptRow->built);
+            record = keptRow->built->make();
         }
         CPlayerState& r = *record;
         const bool pitcher = whole(pcPrimaryPos) == records::posP;
