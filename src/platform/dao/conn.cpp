@@ -107,14 +107,6 @@ bool plainParamWrite(std::string_view text, std::string& table, std::vector<Plai
 
 }  // namespace
 
-void RowWrites::grow() {
-    std::vector<Slot> old(std::max<std::size_t>(16, 2 * slots_.size()));
-    old.swap(slots_);
-    used_ = 0;
-    for (const Slot& s : old)
-        if (s.write != 0) set(s.rowid, s.write);
-}
-
 Conn::Conn(sqlite3* db, std::string path, bool readOnly, bool shared)
     : db_(db), path_(std::move(path)), readOnly_(readOnly), shared_(shared) {
     sqlite3_preupdate_hook(db_, &Conn::preupdate, this);

@@ -7,11 +7,13 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/base/text.h"
@@ -280,54 +282,66 @@ struct WatchedRows {
     }
 };
 
-// Row -> the number of its last write (numbers from 1), by open addressing
-// on the rowid: a node map cost a malloc, a free and a few cache misses on
-// every write of a row, and the hook notes every one.
-class RowWrites {
+// A map by rowid or text for lookups on every write or seek: open
+// addressing over one array of slots, the entries in one vector (a node map
+// cost a malloc and a free per entry and chased pointers on each look).
+// Emptied only as a whole, keeping its room; an insert may move the entries.
+template <class Key, class Value>
+class FlatMap {
 public:
-    std::size_t size() const { return used_; }
-    // 0 for a row not written since the last clear.
-    std::uint64_t find(std::int64_t rowid) const {
-        if (slots_.empty()) return 0;
-        for (std::size_t i = slotOf(rowid);; i = (i + 1) & (slots_.size() - 1)) {
+    std::size_t size() const { return entries_.size(); }
+    Value* find(const Key& key) { return const_cast<Value*>(std::as_const(*this).find(key)); }
+    const Value* find(const Key& key) const {
+        if (slots_.empty()) return nullptr;
+        const std::uint64_t h = hashOf(key);
+        const auto tag = static_cast<std::uint32_t>(h >> 32);
+        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
             const Slot& s = slots_[i];
-            if (s.write == 0) return 0;
-            if (s.rowid == rowid) return s.write;
-        }
-    }
-    void set(std::int64_t rowid, std::uint64_t write) {  // write > 0
-        if (2 * (used_ + 1) > slots_.size()) grow();
-        for (std::size_t i = slotOf(rowid);; i = (i + 1) & (slots_.size() - 1)) {
-            Slot& s = slots_[i];
-            if (s.write == 0) {
-                s = Slot{rowid, write};
-                ++used_;
-                return;
-            }
-            if (s.rowid == rowid) {
-                s.write = write;
-                return;
+            if (s.entry == 0) return nullptr;
+            if (s.tag == tag) {
+                const Entry& e = entries_[s.entry - 1];
+                if (e.key == key) return &e.value;
             }
         }
     }
-    // The room stays for the rows to come.
+    Value& operator[](const Key& key) {
+        if (Value* v = find(key)) return *v;
+        if (2 * (entries_.size() + 1) > slots_.size()) grow();
+        entries_.push_back(Entry{key, Value{}});
+        place(hashOf(key), static_cast<std::uint32_t>(entries_.size()));
+        return entries_.back().value;
+    }
     void clear() {
+        entries_.clear();
         std::fill(slots_.begin(), slots_.end(), Slot{});
-        used_ = 0;
     }
 
 private:
-    struct Slot {
-        std::int64_t rowid = 0;
-        std::uint64_t write = 0;  // 0: empty
+    struct Entry {
+        Key key;
+        Value value;
     };
-    std::size_t slotOf(std::int64_t rowid) const {
-        const std::uint64_t h = static_cast<std::uint64_t>(rowid) * 0x9E3779B97F4A7C15ull;
-        return static_cast<std::size_t>(h >> 32) & (slots_.size() - 1);
+    struct Slot {
+        std::uint32_t tag = 0;    // the high half of the key's hash
+        std::uint32_t entry = 0;  // its index + 1; 0: empty
+    };
+    static std::uint64_t hashOf(std::int64_t k) {
+        const std::uint64_t h = static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
     }
-    void grow();
+    static std::uint64_t hashOf(const std::string& k) { return std::hash<std::string_view>{}(k); }
+    void place(std::uint64_t h, std::uint32_t entry) {
+        std::size_t i = h & (slots_.size() - 1);
+        while (slots_[i].entry != 0) i = (i + 1) & (slots_.size() - 1);
+        slots_[i] = Slot{static_cast<std::uint32_t>(h >> 32), entry};
+    }
+    void grow() {
+        slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), Slot{});
+        for (std::size_t j = 0; j < entries_.size(); ++j)
+            place(hashOf(entries_[j].key), static_cast<std::uint32_t>(j + 1));
+    }
+    std::vector<Entry> entries_;
     std::vector<Slot> slots_;  // a power of two, at most half used
-    std::size_t used_ = 0;
 };
 
 class Conn {
@@ -376,7 +390,7 @@ public:
         static constexpr std::int64_t kBarrier = INT64_MIN;
         std::uint64_t count = 0;
         std::uint64_t barrierAt = 0;
-        RowWrites lastWrite;
+        FlatMap<std::int64_t, std::uint64_t> lastWrite;  // row -> the number of its last write
         // The watches of the table (Database::watchRows).
         std::vector<WatchedRows*> watches;
         bool inTransaction = false;  // written since the outer transaction began
@@ -386,16 +400,17 @@ public:
                 barrierAt = count;
                 return;
             }
-            if (lastWrite.size() >= kRemembered && lastWrite.find(rowid) == 0) {
+            if (lastWrite.size() >= kRemembered && !lastWrite.find(rowid)) {
                 barrierAt = count;
                 lastWrite.clear();
             }
-            lastWrite.set(rowid, count);
+            lastWrite[rowid] = count;
         }
         // No write since write number `since` changed the row.
         bool unchangedSince(std::uint64_t since, std::int64_t rowid) const {
             if (since > count || barrierAt > since) return false;
-            return lastWrite.find(rowid) <= since;
+            const std::uint64_t* last = lastWrite.find(rowid);
+            return !last || *last <= since;
         }
     };
     const TableWrites* writes(const std::string& table) {

@@ -50,66 +50,6 @@ bool storedAsBound(const Cell& c, ColumnInfo::Affinity a) {
     }
 }
 
-// A cursor's cached seeks by key: open addressing over one array of slots,
-// the entries in one vector (a node map chased pointers and divided on each
-// seek). Emptied only as a whole; an insert may move the entries.
-template <class Key, class Value>
-class SeekCache {
-public:
-    std::size_t size() const { return entries_.size(); }
-    Value* find(const Key& key) {
-        if (slots_.empty()) return nullptr;
-        const std::uint64_t h = hashOf(key);
-        const auto tag = static_cast<std::uint32_t>(h >> 32);
-        for (std::size_t i = h & (slots_.size() - 1);; i = (i + 1) & (slots_.size() - 1)) {
-            const Slot& s = slots_[i];
-            if (s.entry == 0) return nullptr;
-            if (s.tag == tag) {
-                Entry& e = entries_[s.entry - 1];
-                if (e.key == key) return &e.value;
-            }
-        }
-    }
-    Value& operator[](const Key& key) {
-        if (Value* v = find(key)) return *v;
-        if (2 * (entries_.size() + 1) > slots_.size()) grow();
-        entries_.push_back(Entry{key, Value{}});
-        place(hashOf(key), static_cast<std::uint32_t>(entries_.size()));
-        return entries_.back().value;
-    }
-    void clear() {
-        entries_.clear();
-        std::fill(slots_.begin(), slots_.end(), Slot{});
-    }
-
-private:
-    struct Entry {
-        Key key;
-        Value value;
-    };
-    struct Slot {
-        std::uint32_t tag = 0;    // the high half of the key's hash
-        std::uint32_t entry = 0;  // its index + 1; 0: empty
-    };
-    static std::uint64_t hashOf(std::int64_t k) {
-        const std::uint64_t h = static_cast<std::uint64_t>(k) * 0x9E3779B97F4A7C15ull;
-        return h ^ (h >> 29);
-    }
-    static std::uint64_t hashOf(const std::string& k) { return std::hash<std::string_view>{}(k); }
-    void place(std::uint64_t h, std::uint32_t entry) {
-        std::size_t i = h & (slots_.size() - 1);
-        while (slots_[i].entry != 0) i = (i + 1) & (slots_.size() - 1);
-        slots_[i] = Slot{static_cast<std::uint32_t>(h >> 32), entry};
-    }
-    void grow() {
-        slots_.assign(std::max<std::size_t>(16, 2 * slots_.size()), Slot{});
-        for (std::size_t j = 0; j < entries_.size(); ++j)
-            place(hashOf(entries_[j].key), static_cast<std::uint32_t>(j + 1));
-    }
-    std::vector<Entry> entries_;
-    std::vector<Slot> slots_;  // a power of two, at most half used
-};
-
 class TableRecordset final : public RecordsetImpl {
 public:
     TableRecordset(std::shared_ptr<Conn> c, std::shared_ptr<const TableInfo> t, bool readOnly)
@@ -332,7 +272,7 @@ private:
         std::vector<CachedCell> cells;  // in proj_ order; a shorter projection is stale
     };
     static constexpr std::size_t kMaxCachedRows = 1 << 15;
-    SeekCache<std::int64_t, CachedRow> rowCache_;
+    FlatMap<std::int64_t, CachedRow> rowCache_;
     bool seekCached(std::int64_t rowid);
     void cacheCurrentRow();
     void takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now);
@@ -348,7 +288,7 @@ private:
         std::int64_t rowid = 0;
         CachedRow row;
     };
-    SeekCache<std::string, KeyedRow> keyCache_;
+    FlatMap<std::string, KeyedRow> keyCache_;
     std::string keyBuf_;  // the key of the seek under way
     const IndexDef* keyIdx_ = nullptr;  // the index of keyBuf_
     void keyOf(const Variant* keys, int count);
