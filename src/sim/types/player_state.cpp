@@ -162,10 +162,6 @@ void CPlayerState::badCell(std::int32_t n) { outOfRange("Player attribute", n); 
 
 void CPlayerState::badLine(std::int32_t slot) { outOfRange("Rating line", slot); }
 
-void CPlayerState::setValue(playerStateData n, corvane::Variant v) {
-    cells_[checkedCell(n)] = std::move(v);
-}
-
 std::int32_t CPlayerState::convertLong(playerStateData n) const {
     const corvane::Variant& v = Attribute(n);
     return v.toLongOrZero();
@@ -184,12 +180,6 @@ bool CPlayerState::convertBool(playerStateData n) const {
 std::string CPlayerState::getText(playerStateData n) const {
     const corvane::Variant& v = Attribute(n);
     return v.isEmpty() || v.isNull() ? std::string() : v.toText();
-}
-
-std::int32_t CPlayerState::increment(playerStateData n, std::int32_t by) {
-    const std::int32_t value = getLong(n) + by;
-    cells_[checkedCell(n)].assignLong(value);
-    return value;
 }
 
 const CRatedPlayer& CPlayerState::battingLineAgainst(const CPlayerState& pitcher) const {

@@ -204,7 +204,9 @@ public:
     // The cell's value; Empty when never written. An index outside 1..131
     // raises corvane::Error (subscript out of range).
     const corvane::Variant& Attribute(playerStateData n) const { return cells_[checkedCell(n)]; }
-    void setValue(playerStateData n, corvane::Variant v);
+    // Inline: a game's set-up and its plate appearances write cells by the
+    // hundred thousand.
+    void setValue(playerStateData n, corvane::Variant v) { cells_[checkedCell(n)] = std::move(v); }
 
     // Typed reads: Empty and Null read as 0, false or "" so that counters
     // and flags never written behave as cleared. True reads as -1.
@@ -230,7 +232,11 @@ public:
 
     // Adds to a counter (Empty counts as 0, so the first increment gives 1)
     // and returns the new value.
-    std::int32_t increment(playerStateData n, std::int32_t by = 1);
+    std::int32_t increment(playerStateData n, std::int32_t by = 1) {
+        const std::int32_t value = getLong(n) + by;
+        cells_[checkedCell(n)].assignLong(value);
+        return value;
+    }
 
     // Slots 1..4 (kLineBatVsLeft .. kLinePitchVsRight); another slot raises
     // corvane::Error.
