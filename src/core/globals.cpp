@@ -2,11 +2,6 @@
 
 namespace modGlobals {
 
-Globals& g() {
-    static Globals instance;
-    return instance;
-}
-
 void resetGlobals() { g() = Globals{}; }
 
 }  // namespace modGlobals

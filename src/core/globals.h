@@ -317,8 +317,12 @@ struct Globals {
     bool gOnlineLeague = false;
 };
 
-// The one instance.
-Globals& g();
+// The one instance; inline, as the engine asks for it hundreds of
+// thousands of times a day of games.
+inline Globals& g() {
+    static Globals instance;
+    return instance;
+}
 
 // Drops every program-wide value (tests start from a clean state).
 void resetGlobals();
