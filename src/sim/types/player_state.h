@@ -201,6 +201,10 @@ public:
     static constexpr std::int32_t kCellCount = 131;
     static constexpr std::int32_t kRatingLines = 4;
 
+    // Defaulted below the class: a new record takes its members' own
+    // initial values and is not zeroed first, byte by byte, as well.
+    CPlayerState();
+
     // The cell's value; Empty when never written. An index outside 1..131
     // raises corvane::Error (subscript out of range).
     const corvane::Variant& Attribute(playerStateData n) const { return cells_[checkedCell(n)]; }
@@ -277,5 +281,7 @@ private:
     std::array<CRatedPlayer, kRatingLines + 1> lines_{};    // slot 0 unused
     CPlayerAIHints* hints_ = nullptr;
 };
+
+inline CPlayerState::CPlayerState() = default;
 
 }  // namespace corvane::sim
