@@ -163,8 +163,8 @@ void Conn::close() {
     auto live = live_;
     for (auto* rs : live) rs->connectionClosed();
     live_.clear();
-    writeStmts_.clear();
-    ++writeGen_;
+    sharedStmts_.clear();
+    ++sharedGen_;
     dropCached();
     fixStmts_.clear();
     tables_.clear();
@@ -198,17 +198,17 @@ Stmt Conn::prepare(const std::string& sql) {
     return Stmt(raw);
 }
 
-sqlite3_stmt* Conn::writeStatement(const std::string& sql) {
+sqlite3_stmt* Conn::sharedStatement(const std::string& sql) {
     // Bounded: a table's column sets are few, but nothing stops a caller
     // from writing every combination.
-    constexpr std::size_t kMaxWriteStatements = 4096;
-    auto it = writeStmts_.find(sql);
-    if (it != writeStmts_.end()) return it->second.get();
-    if (writeStmts_.size() >= kMaxWriteStatements) {
-        writeStmts_.clear();
-        ++writeGen_;
+    constexpr std::size_t kMaxSharedStatements = 4096;
+    auto it = sharedStmts_.find(sql);
+    if (it != sharedStmts_.end()) return it->second.get();
+    if (sharedStmts_.size() >= kMaxSharedStatements) {
+        sharedStmts_.clear();
+        ++sharedGen_;
     }
-    return writeStmts_.emplace(sql, prepare(sql)).first->second.get();
+    return sharedStmts_.emplace(sql, prepare(sql)).first->second.get();
 }
 
 Stmt Conn::prepareText(const std::string& text, bool retryWithView) {

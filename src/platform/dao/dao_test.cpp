@@ -865,6 +865,42 @@ TEST_F(Dao, WritesReachCursorsOpenedAfterTheTableWasFirstWritten) {
     EXPECT_EQ(scalar(*db, "SELECT typeof(X) || X FROM Again").toText(), "integer2");
 }
 
+// A column first read on a cursor's row is read with a statement the
+// connection shares among its cursors: each reads its own row, before and
+// after the other one wrote, closed, or the table grew a column.
+TEST_F(Dao, CursorsOnOneTableReadTheirFirstColumnsFromTheirOwnRows) {
+    auto at = [&](RecordsetPtr rs, int id) {
+        if (!rs) {
+            rs = table("Player");
+            rs->setIndex("PrimaryKey");
+        }
+        rs->Seek("=", id);
+        return rs;
+    };
+    auto first = at(nullptr, 2);
+    auto second = at(nullptr, 4);
+    EXPECT_EQ(first->get("LastName").toText(), "adams");
+    EXPECT_EQ(second->get("LastName").toText(), "baker");
+    EXPECT_EQ(second->get("Salary").toLong(), 400);
+    EXPECT_EQ(first->get("Salary").toLong(), 200);
+
+    second->Edit();
+    second->set("TeamID", 9);
+    second->Update();
+    EXPECT_EQ(at(first, 4)->get("TeamID").toLong(), 9);
+    second->Close();
+    auto third = at(nullptr, 5);
+    EXPECT_EQ(third->get("TeamID").toLong(), 1);
+
+    db->Execute("ALTER TABLE Player ADD COLUMN Bonus LONG");
+    db->Execute("UPDATE Player SET Bonus = PlayerID * 7");
+    auto fourth = at(nullptr, 3);
+    auto fifth = at(nullptr, 1);
+    EXPECT_EQ(fourth->get("Bonus").toLong(), 21);
+    EXPECT_EQ(fifth->get("Bonus").toLong(), 7);
+    EXPECT_EQ(at(third, 3)->get("Salary").toLong(), 300);
+}
+
 TEST_F(Dao, DeleteLeavesNoCurrentRowUntilAMove) {
     auto rs = table("Player");
     rs->MoveNext();

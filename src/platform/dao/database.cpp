@@ -504,7 +504,7 @@ public:
             while (n > rows - first) n /= 2;
             std::string sql = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
             for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
-            sqlite3_stmt* st = c_->writeStatement(sql);
+            sqlite3_stmt* st = c_->sharedStatement(sql);
             for (std::size_t k = 0; k < n * width; ++k) {
                 const Variant& v = values[first * width + k];
                 const ColumnInfo& col = *cols[k % width];

@@ -365,13 +365,14 @@ public:
     void run(const std::string& sql);
     // Prepares SQL of the layer's own; the caller owns the statement.
     Stmt prepare(const std::string& sql);
-    // The row writers' INSERT and UPDATE statements, by text, shared by every
-    // recordset of the connection: each cursor on a table would otherwise
-    // prepare the same few hundred column sets again. A caller binds, steps
+    // The row writers' INSERT and UPDATE statements and the table cursors'
+    // reads of one column, by text, shared by every recordset of the
+    // connection: each cursor on a table would otherwise prepare the same
+    // few hundred column sets again. A caller binds, steps
     // and resets the statement before it asks for another; what it keeps of
-    // one is valid while writeStatementsGeneration() stays the same.
-    sqlite3_stmt* writeStatement(const std::string& sql);
-    std::uint64_t writeStatementsGeneration() const { return writeGen_; }
+    // one is valid while sharedStatementsGeneration() stays the same.
+    sqlite3_stmt* sharedStatement(const std::string& sql);
+    std::uint64_t sharedStatementsGeneration() const { return sharedGen_; }
 
     std::shared_ptr<const TableInfo> table(std::string_view name);
     std::shared_ptr<const TableInfo> requireTable(std::string_view name);
@@ -624,12 +625,12 @@ private:
         Entries entries;
     } lastTable_;
     std::unordered_map<std::string, Stmt> fixStmts_;
-    std::unordered_map<std::string, Stmt> writeStmts_;
+    std::unordered_map<std::string, Stmt> sharedStmts_;
     const QueryShape* writing_ = nullptr;  // the program's statement being stepped
     const std::string* rowWriteTable_ = nullptr;
     const std::vector<int>* rowWriteColumns_ = nullptr;
     bool fixing_ = false;  // the rounding of rows already noted as written
-    std::uint64_t writeGen_ = 1;
+    std::uint64_t sharedGen_ = 1;
     using CacheList = std::list<std::shared_ptr<CachedStatement>>;
     CacheList lru_;
     std::unordered_map<std::string, CacheList::iterator, corvane::TextHash, std::equal_to<>> cache_;

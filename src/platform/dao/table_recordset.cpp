@@ -162,7 +162,6 @@ private:
 
     void releaseStatements() override {
         stmts_.clear();
-        columnStmts_.clear();
         rowCache_.clear();
         keyCache_.clear();
         levels_.clear();
@@ -228,7 +227,6 @@ private:
     bool bof_ = true, eof_ = true, noMatch_ = false;
     std::unordered_map<std::uint64_t, Stmt> stmts_, levels_;
     bool projectionChanged_ = false;
-    std::unordered_map<int, Stmt> columnStmts_;  // one column by rowid
     Stmt count_, delete_;
     RowWriter writer_;
     bool readOnly_;
@@ -556,14 +554,10 @@ bool TableRecordset::fetch(sqlite3_stmt* st) {
 }
 
 bool TableRecordset::fetchColumn(int c) {
-    auto it = columnStmts_.find(c);
-    if (it == columnStmts_.end()) {
-        it = columnStmts_
-                 .emplace(c, conn_->prepare("SELECT " + quoteIdent(col(c).name) + " FROM " + quoteIdent(t_->name) +
-                                            " WHERE rowid = ?1"))
-                 .first;
-    }
-    sqlite3_stmt* st = it->second.get();
+    // Shared by the connection: each cursor asks once a column, and the
+    // cursors on a table are many (one per club for the players).
+    sqlite3_stmt* st =
+        conn_->sharedStatement("SELECT " + quoteIdent(col(c).name) + " FROM " + quoteIdent(t_->name) + " WHERE rowid = ?1");
     sqlite3_bind_int64(st, 1, rowid_);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {

@@ -453,9 +453,9 @@ void RowWriter::bindDirty(sqlite3_stmt* st) const {
 
 sqlite3_stmt* RowWriter::statement(Conn& c, bool insert) {
     const int w = insert ? 0 : 1;
-    if (stmtsGen_ != c.writeStatementsGeneration()) {
+    if (stmtsGen_ != c.sharedStatementsGeneration()) {
         releaseStatements();
-        stmtsGen_ = c.writeStatementsGeneration();
+        stmtsGen_ = c.sharedStatementsGeneration();
     }
     if (last_[w] && lastKey_[w] == dirty_) return last_[w];
     auto it = stmts_[w].find(dirty_);
@@ -478,7 +478,7 @@ sqlite3_stmt* RowWriter::statement(Conn& c, bool insert) {
                                : "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
         else
             sql = "UPDATE " + table + " SET " + cols + " WHERE rowid = ?" + std::to_string(target_.size() + 1);
-        it = stmts_[w].emplace(dirty_, c.writeStatement(sql)).first;
+        it = stmts_[w].emplace(dirty_, c.sharedStatement(sql)).first;
     }
     lastKey_[w] = dirty_;
     last_[w] = it->second;
