@@ -85,7 +85,10 @@ target_compile_definitions(corvane_sqlite3 PRIVATE
   SQLITE_USE_URI=1
   SQLITE_OMIT_SHARED_CACHE
   HAVE_ISNAN
-  HAVE_USLEEP)
+  HAVE_USLEEP
+  # No progress handler is set: the check after every jump goes (-0.6 % of
+  # a season's instructions).
+  SQLITE_OMIT_PROGRESS_CALLBACK)
 # The public headers of the options the program relies on.
 target_compile_definitions(corvane_sqlite3 PUBLIC SQLITE_ENABLE_PREUPDATE_HOOK SQLITE_ENABLE_COLUMN_METADATA)
 target_compile_options(corvane_sqlite3 PRIVATE -O3 -w)
