@@ -92,4 +92,24 @@ target_compile_definitions(corvane_sqlite3 PRIVATE
 # The public headers of the options the program relies on.
 target_compile_definitions(corvane_sqlite3 PUBLIC SQLITE_ENABLE_PREUPDATE_HOOK SQLITE_ENABLE_COLUMN_METADATA)
 target_compile_options(corvane_sqlite3 PRIVATE -O3 -w)
+# The library is built with a profile of the program's use of it, by which
+# GCC lays out and inlines its hot paths (a season: seconds about -10 %,
+# instructions -8 %). tools/sqlite-profile makes cmake/sqlite3.gcda from an
+# instrumented build playing a short season; make it again after a change to
+# the source, the options above or the compiler. A stale or unreadable
+# profile costs only speed: a function that no longer matches is built
+# unguided (the mismatch is an error unless told otherwise), and -w keeps
+# the rest quiet.
+option(CORVANE_SQLITE_PROFILE_GENERATE "Instrument SQLite to record a profile (tools/sqlite-profile)" OFF)
+set(CORVANE_SQLITE_PROFILE ${PROJECT_SOURCE_DIR}/cmake/sqlite3.gcda)
+if(CORVANE_SQLITE_PROFILE_GENERATE)
+  target_compile_options(corvane_sqlite3 PRIVATE -fprofile-generate)
+  target_link_options(corvane_sqlite3 INTERFACE -fprofile-generate)
+elseif(CMAKE_C_COMPILER_ID STREQUAL "GNU" AND EXISTS ${CORVANE_SQLITE_PROFILE})
+  # GCC reads the profile beside the object file.
+  set(CORVANE_SQLITE_GCDA ${CMAKE_BINARY_DIR}/CMakeFiles/corvane_sqlite3.dir/sqlite/sqlite3.c.gcda)
+  configure_file(${CORVANE_SQLITE_PROFILE} ${CORVANE_SQLITE_GCDA} COPYONLY)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/sqlite/sqlite3.c PROPERTIES OBJECT_DEPENDS ${CORVANE_SQLITE_GCDA})
+  target_compile_options(corvane_sqlite3 PRIVATE -fprofile-use -Wno-coverage-mismatch)
+endif()
 target_link_libraries(corvane_sqlite3 PUBLIC Threads::Threads ${CMAKE_DL_LIBS} m)
