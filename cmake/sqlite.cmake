@@ -7,22 +7,67 @@ set(CORVANE_SQLITE_DIR ${PROJECT_SOURCE_DIR}/.deps/sqlite)
 if(NOT EXISTS ${CORVANE_SQLITE_DIR}/sqlite3.c)
   message(FATAL_ERROR "SQLite's source is missing from ${CORVANE_SQLITE_DIR}: run scripts/install-deps")
 endif()
-# One change to the source. A B-tree balance swaps two pages through the
-# lock page's number (a page no file holds), and the page cache then counts
-# that number as its highest key: every later commit's truncation of the
-# cache walks every cached page instead of the few past the file's end. With
-# the program's 64 MB cache that walk is up to 16,000 pages a commit. The
-# swap moves the page on at once, so the lock page's number is never kept.
+# Changes to the source, each by replacing a piece of it that must be there.
 file(READ ${CORVANE_SQLITE_DIR}/sqlite3.c CORVANE_SQLITE_SOURCE)
-set(CORVANE_SQLITE_REKEY "  pCache->apHash[hNew] = pPage;
-  if( iNew>pCache->iMaxKey ){")
-string(FIND "${CORVANE_SQLITE_SOURCE}" "${CORVANE_SQLITE_REKEY}" CORVANE_SQLITE_AT)
-if(CORVANE_SQLITE_AT EQUAL -1)
-  message(FATAL_ERROR "SQLite's page cache rekey is not where cmake/sqlite.cmake expects it")
-endif()
-string(REPLACE "${CORVANE_SQLITE_REKEY}" "  pCache->apHash[hNew] = pPage;
-  if( iNew>pCache->iMaxKey && iNew!=(unsigned int)(sqlite3PendingByte/pCache->szPage)+1 ){"
-  CORVANE_SQLITE_SOURCE "${CORVANE_SQLITE_SOURCE}")
+function(corvane_sqlite_patch what from to)
+  string(FIND "${CORVANE_SQLITE_SOURCE}" "${from}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "SQLite's ${what} is not where cmake/sqlite.cmake expects it")
+  endif()
+  string(REPLACE "${from}" "${to}" patched "${CORVANE_SQLITE_SOURCE}")
+  set(CORVANE_SQLITE_SOURCE "${patched}" PARENT_SCOPE)
+endfunction()
+# A B-tree balance swaps two pages through the lock page's number (a page no
+# file holds), and the page cache then counts that number as its highest key:
+# every later commit's truncation of the cache walks every cached page instead
+# of the few past the file's end. With the program's 64 MB cache that walk is
+# up to 16,000 pages a commit. The swap moves the page on at once, so the lock
+# page's number is never kept.
+corvane_sqlite_patch("page cache rekey" "  pCache->apHash[hNew] = pPage;
+  if( iNew>pCache->iMaxKey ){" "  pCache->apHash[hNew] = pPage;
+  if( iNew>pCache->iMaxKey && iNew!=(unsigned int)(sqlite3PendingByte/pCache->szPage)+1 ){")
+# The preupdate hook's first new.* value of an UPDATE zeroed a cell for every
+# column of the table (8 KB for the players' 149), and the hook's end released
+# every one; the program asks for a few. Past the cells are a list of the
+# cells in use (a count first) and a byte per column that marks them: a cell
+# is zeroed when first asked for, and only the listed ones are released.
+corvane_sqlite_patch("preupdate new.* cells" "      p->aNew = (Mem *)sqlite3DbMallocZero(db, sizeof(Mem) * p->pCsr->nField);
+      if( !p->aNew ){
+        rc = SQLITE_NOMEM;
+        goto preupdate_new_out;
+      }
+    }
+    assert( iIdx>=0 && iIdx<p->pCsr->nField );
+    pMem = &p->aNew[iIdx];
+" "      int n = p->pCsr->nField;
+      p->aNew = (Mem *)sqlite3DbMallocRaw(db, (sizeof(Mem)+sizeof(int)+1)*n + sizeof(int));
+      if( !p->aNew ){
+        rc = SQLITE_NOMEM;
+        goto preupdate_new_out;
+      }
+      *(int*)&p->aNew[n] = 0;
+      memset((int*)&p->aNew[n] + 1 + n, 0, n);
+    }
+    assert( iIdx>=0 && iIdx<p->pCsr->nField );
+    pMem = &p->aNew[iIdx];
+    {
+      int *aUsed = (int*)&p->aNew[p->pCsr->nField];
+      u8 *abUsed = (u8*)(aUsed + 1 + p->pCsr->nField);
+      if( abUsed[iIdx]==0 ){
+        abUsed[iIdx] = 1;
+        aUsed[++aUsed[0]] = iIdx;
+        memset(pMem, 0, sizeof(Mem));
+      }
+    }
+")
+corvane_sqlite_patch("preupdate hook's release" "    int i;
+    for(i=0; i<pCsr->nField; i++){
+      sqlite3VdbeMemRelease(&preupdate.aNew[i]);
+    }" "    int *aUsed = (int*)&preupdate.aNew[pCsr->nField];
+    int i;
+    for(i=1; i<=aUsed[0]; i++){
+      sqlite3VdbeMemRelease(&preupdate.aNew[aUsed[i]]);
+    }")
 file(WRITE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new "${CORVANE_SQLITE_SOURCE}")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c ONLY_IF_DIFFERENT)
 file(REMOVE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new)
@@ -40,8 +85,31 @@ target_compile_definitions(corvane_sqlite3 PRIVATE
   SQLITE_USE_URI=1
   SQLITE_OMIT_SHARED_CACHE
   HAVE_ISNAN
-  HAVE_USLEEP)
+  HAVE_USLEEP
+  # No progress handler is set: the check after every jump goes (-0.6 % of
+  # a season's instructions).
+  SQLITE_OMIT_PROGRESS_CALLBACK)
 # The public headers of the options the program relies on.
 target_compile_definitions(corvane_sqlite3 PUBLIC SQLITE_ENABLE_PREUPDATE_HOOK SQLITE_ENABLE_COLUMN_METADATA)
 target_compile_options(corvane_sqlite3 PRIVATE -O3 -w)
+# The library is built with a profile of the program's use of it, by which
+# GCC lays out and inlines its hot paths (a season: seconds about -10 %,
+# instructions -8 %). tools/sqlite-profile makes cmake/sqlite3.gcda from an
+# instrumented build playing a short season; make it again after a change to
+# the source, the options above or the compiler. A stale or unreadable
+# profile costs only speed: a function that no longer matches is built
+# unguided (the mismatch is an error unless told otherwise), and -w keeps
+# the rest quiet.
+option(CORVANE_SQLITE_PROFILE_GENERATE "Instrument SQLite to record a profile (tools/sqlite-profile)" OFF)
+set(CORVANE_SQLITE_PROFILE ${PROJECT_SOURCE_DIR}/cmake/sqlite3.gcda)
+if(CORVANE_SQLITE_PROFILE_GENERATE)
+  target_compile_options(corvane_sqlite3 PRIVATE -fprofile-generate)
+  target_link_options(corvane_sqlite3 INTERFACE -fprofile-generate)
+elseif(CMAKE_C_COMPILER_ID STREQUAL "GNU" AND EXISTS ${CORVANE_SQLITE_PROFILE})
+  # GCC reads the profile beside the object file.
+  set(CORVANE_SQLITE_GCDA ${CMAKE_BINARY_DIR}/CMakeFiles/corvane_sqlite3.dir/sqlite/sqlite3.c.gcda)
+  configure_file(${CORVANE_SQLITE_PROFILE} ${CORVANE_SQLITE_GCDA} COPYONLY)
+  set_source_files_properties(${CMAKE_BINARY_DIR}/sqlite/sqlite3.c PROPERTIES OBJECT_DEPENDS ${CORVANE_SQLITE_GCDA})
+  target_compile_options(corvane_sqlite3 PRIVATE -fprofile-use -Wno-coverage-mismatch)
+endif()
 target_link_libraries(corvane_sqlite3 PUBLIC Threads::Threads ${CMAKE_DL_LIBS} m)

@@ -1823,5 +1823,50 @@ TEST_F(Dao, UnchangingFilesAreReadWithoutLocks) {
     EXPECT_EQ(errorNumber([&] { reader->Execute("DELETE FROM Player"); }), errnum::kNotUpdatable);
 }
 
+// SQLite's new.* values of an UPDATE as a preupdate hook reads them (the
+// build changes how they are kept): each row's own values, whichever columns
+// are asked for, in any order and more than once, texts included; rows that
+// follow one another must not see the cells of the one before.
+TEST(SqliteBuild, PreupdateNewValuesOfEachUpdatedRow) {
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &h), SQLITE_OK);
+    std::string create = "CREATE TABLE T (ID INTEGER PRIMARY KEY, Name TEXT, Score REAL";
+    for (int i = 0; i < 40; ++i) create += ", C" + std::to_string(i) + " LONG";
+    ASSERT_EQ(sqlite3_exec(h, (create + ")").c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "INSERT INTO T (ID, Name, Score, C39) VALUES (1, 'a', 1.5, 7), (2, 'b', 2.5, 8), "
+                              "(3, 'c', 3.5, 9)",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    struct Seen {
+        std::string text;
+        int range = SQLITE_OK;
+    } seen;
+    // Asks for C39, Name, ID, Score, Name again and one past the last column.
+    auto hook = [](void* arg, sqlite3* db, int op, const char*, const char*, sqlite3_int64, sqlite3_int64) {
+        auto& s = *static_cast<Seen*>(arg);
+        if (op != SQLITE_UPDATE) return;
+        sqlite3_value* v = nullptr;
+        for (int cid : {42, 1, 0, 2, 1}) {
+            if (sqlite3_preupdate_new(db, cid, &v) != SQLITE_OK) {
+                s.text += "! ";
+                continue;
+            }
+            s.text += sqlite3_value_type(v) == SQLITE_TEXT ? reinterpret_cast<const char*>(sqlite3_value_text(v))
+                                                           : std::to_string(sqlite3_value_double(v)).substr(0, 4);
+            s.text += " ";
+        }
+        s.range = sqlite3_preupdate_new(db, 43, &v);
+        s.text += "| ";
+    };
+    sqlite3_preupdate_hook(h, hook, &seen);
+    ASSERT_EQ(sqlite3_exec(h, "UPDATE T SET Name = Name || 'x', C39 = C39 * 10 WHERE ID >= 2", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(h, "UPDATE T SET ID = 5, Score = 0.25 WHERE ID = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(seen.text, "80.0 bx 2.00 2.50 bx | 90.0 cx 3.00 3.50 cx | 7.00 a 5.00 0.25 a | ");
+    EXPECT_EQ(seen.range, SQLITE_RANGE);
+    sqlite3_close(h);
+}
+
 }  // namespace
 }  // namespace dao
