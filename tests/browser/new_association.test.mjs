@@ -195,7 +195,8 @@ test('template: the shipped template chosen, named and opened', async () => {
   await page.click('#new');
   const options = page.locator('.cv-window', {has: page.locator('#optAssn4')});
   await options.waitFor();
-  assert.ok(await options.locator('#optAssn4').isChecked());
+  // Checked once the dialog has read its templates.
+  await page.waitForFunction(() => document.querySelector('.cv-window #optAssn4')?.checked);
   // Continue with no template chosen is refused.
   await options.locator('#cmdOK').click();
   const message = page.locator('.cv-window #Message');
