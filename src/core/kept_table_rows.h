@@ -26,15 +26,24 @@ struct KeptTableRows : corvane::Object {
     const void* db = nullptr;
     std::shared_ptr<dao::RowWatch> watch;
     std::map<std::int64_t, Row> rows;
+    // Changes whenever the rows may have: what is built on them is built
+    // again. Unique over all copies, so that a copy made anew never repeats
+    // an earlier copy's number.
+    std::uint64_t version = 0;
 };
+
+inline std::uint64_t nextKeptRowsVersion() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
 
 // `select` reads the rowid first and then the watched columns, without a
 // WHERE; `where` is the condition of the rows kept; `read` makes a Row of a
 // recordset's row.
 template <class Row, class Read>
-const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::string_view table,
-                                                 const std::vector<std::string>& columns, const std::string& select,
-                                                 const std::string& where, Read read) {
+const KeptTableRows<Row>& keptTableRowsCopy(std::string_view key, std::string_view table,
+                                            const std::vector<std::string>& columns, const std::string& select,
+                                            const std::string& where, Read read) {
     auto& open = modGlobals::g().assocDb;
     if (!open) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
     dao::Database& db = *open;
@@ -52,6 +61,7 @@ const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::stri
             modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params));
         for (; !rs->IsEOF(); rs->MoveNext()) kept->rows[rs->getValue(0).toInt64()] = read(*rs);
     };
+    if (changed.all || !changed.rows.empty()) kept->version = nextKeptRowsVersion();
     try {
         if (changed.all) {
             kept->rows.clear();
@@ -68,7 +78,14 @@ const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::stri
         kept->watch.reset();
         throw;
     }
-    return kept->rows;
+    return *kept;
+}
+
+template <class Row, class Read>
+const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::string_view table,
+                                                 const std::vector<std::string>& columns, const std::string& select,
+                                                 const std::string& where, Read read) {
+    return keptTableRowsCopy<Row>(key, table, columns, select, where, read).rows;
 }
 
 // After the caller's own writes to kept rows (and no other write since the
@@ -80,6 +97,7 @@ void patchKeptTableRows(std::string_view key, Patch patch) {
     auto kept = corvane::core::cachedObject<KeptTableRows<Row>>(modGlobals::assocCache(), key);
     if (!kept->watch) return;
     const dao::RowWatch::Changes changed = kept->watch->take();
+    if (changed.all || !changed.rows.empty()) kept->version = nextKeptRowsVersion();
     bool whole = changed.all;
     for (std::size_t i = 0; !whole && i < changed.rows.size(); ++i) {
         const auto at = kept->rows.find(changed.rows[i]);

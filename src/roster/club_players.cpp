@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "core/kept_table_rows.h"
@@ -31,8 +32,8 @@ std::optional<std::int32_t> plainLong(const corvane::Variant& v) {
 // The comparisons read are 0, 1 or NULL.
 bool isTrue(const corvane::Variant& v) { return !v.isNull() && v.toBool(); }
 
-const std::map<std::int64_t, ClubPlayer>& keptPlayers() {
-    return corvane::core::keptTableRows<ClubPlayer>(
+const corvane::core::KeptTableRows<ClubPlayer>& keptPlayers() {
+    return corvane::core::keptTableRowsCopy<ClubPlayer>(
         "roster_club_players", "Player",
         {"PlayerID", "PrimaryPos", "PlayLevel", "Disabled", "ContractSalary", "ContractYearsRemaining"},
         "SELECT PlayerID, PrimaryPos, PlayLevel, Disabled = 0, ContractSalary, ContractYearsRemaining > 0, "
@@ -60,25 +61,54 @@ const std::map<std::int64_t, ClubPlayer>& keptPlayers() {
         });
 }
 
-// The club's rows by rowid: the player each names (none: no whole number,
-// which joins no player).
-const std::map<std::int64_t, std::optional<std::int64_t>>& keptClubRows(std::int32_t teamID) {
-    const std::string team = std::to_string(teamID);
-    return corvane::core::keptTableRows<std::optional<std::int64_t>>(
-        "roster_club_rows_" + team, "TeamPlayer", {"PlayerID", "TeamID"}, "SELECT rowid, PlayerID FROM TeamPlayer",
-        "TeamID = " + team, [](const dao::Recordset& rs) { return wholeNumber(rs.getValue(1)); });
+// A club row: the player it names and the club whose "TeamID = n" it meets
+// (none: no whole number, which joins no player or meets no club).
+struct ClubRow {
+    std::optional<std::int64_t> player, team;
+};
+
+// Every club's rows by rowid in one copy: a write to the table is read
+// again once, not once for each club.
+const corvane::core::KeptTableRows<ClubRow>& keptClubRows() {
+    return corvane::core::keptTableRowsCopy<ClubRow>(
+        "roster_club_rows", "TeamPlayer", {"PlayerID", "TeamID"}, "SELECT rowid, PlayerID, TeamID FROM TeamPlayer",
+        "", [](const dao::Recordset& rs) { return ClubRow{wholeNumber(rs.getValue(1)), wholeNumber(rs.getValue(2))}; });
 }
+
+// The clubs' players as joined, built again only when either copy changed.
+struct JoinedClubs : corvane::Object {
+    std::uint64_t rowsVersion = 0, playersVersion = 0;
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> playersByClub;  // in rowid order
+    std::unordered_map<std::int64_t, std::vector<const ClubPlayer*>> joined;
+};
 
 }  // namespace
 
 std::vector<const ClubPlayer*> clubPlayers(std::int32_t teamID) {
     const auto& players = keptPlayers();
-    std::vector<const ClubPlayer*> joined;
-    for (const auto& [row, player] : keptClubRows(teamID)) {
-        if (!player) continue;
-        if (const auto at = players.find(*player); at != players.end()) joined.push_back(&at->second);
+    const auto& rows = keptClubRows();
+    auto clubs = corvane::core::cachedObject<JoinedClubs>(modGlobals::assocCache(), "roster_joined_clubs");
+    if (clubs->rowsVersion != rows.version) {
+        clubs->rowsVersion = rows.version;
+        clubs->playersByClub.clear();
+        clubs->joined.clear();
+        for (const auto& [row, r] : rows.rows) {
+            if (r.team && r.player) clubs->playersByClub[*r.team].push_back(*r.player);
+        }
     }
-    return joined;
+    if (clubs->playersVersion != players.version) {
+        clubs->playersVersion = players.version;
+        clubs->joined.clear();
+    }
+    const auto [at, added] = clubs->joined.try_emplace(teamID);
+    if (added) {
+        if (const auto own = clubs->playersByClub.find(teamID); own != clubs->playersByClub.end()) {
+            for (const std::int64_t player : own->second) {
+                if (const auto p = players.rows.find(player); p != players.rows.end()) at->second.push_back(&p->second);
+            }
+        }
+    }
+    return at->second;
 }
 
 }  // namespace corvane::roster
