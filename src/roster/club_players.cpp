@@ -75,11 +75,40 @@ const corvane::core::KeptTableRows<ClubRow>& keptClubRows() {
         "", [](const dao::Recordset& rs) { return ClubRow{wholeNumber(rs.getValue(1)), wholeNumber(rs.getValue(2))}; });
 }
 
-// The clubs' players as joined, built again only when either copy changed.
+// The clubs' players as joined: the clubs' rows follow the copy's changes
+// row by row, a club's players are joined again once its rows or any
+// player changed.
 struct JoinedClubs : corvane::Object {
     std::uint64_t rowsVersion = 0, playersVersion = 0;
-    std::unordered_map<std::int64_t, std::vector<std::int64_t>> playersByClub;  // in rowid order
+    std::unordered_map<std::int64_t, std::int64_t> clubOfRow;
+    std::unordered_map<std::int64_t, std::map<std::int64_t, std::int64_t>> playersByClub;  // by rowid
     std::unordered_map<std::int64_t, std::vector<const ClubPlayer*>> joined;
+
+    void add(std::int64_t row, const ClubRow& r) {
+        if (!r.team || !r.player) return;
+        clubOfRow[row] = *r.team;
+        playersByClub[*r.team][row] = *r.player;
+        joined.erase(*r.team);
+    }
+    void follow(const corvane::core::KeptTableRows<ClubRow>& rows) {
+        if (rows.version == rowsVersion) return;
+        if (rows.lastAll || rows.previousVersion != rowsVersion) {
+            clubOfRow.clear();
+            playersByClub.clear();
+            joined.clear();
+            for (const auto& [row, r] : rows.rows) add(row, r);
+        } else {
+            for (const std::int64_t row : rows.lastChanged) {
+                if (const auto at = clubOfRow.find(row); at != clubOfRow.end()) {
+                    playersByClub[at->second].erase(row);
+                    joined.erase(at->second);
+                    clubOfRow.erase(at);
+                }
+                if (const auto now = rows.rows.find(row); now != rows.rows.end()) add(row, now->second);
+            }
+        }
+        rowsVersion = rows.version;
+    }
 };
 
 }  // namespace
@@ -88,14 +117,7 @@ std::vector<const ClubPlayer*> clubPlayers(std::int32_t teamID) {
     const auto& players = keptPlayers();
     const auto& rows = keptClubRows();
     auto clubs = corvane::core::cachedObject<JoinedClubs>(modGlobals::assocCache(), "roster_joined_clubs");
-    if (clubs->rowsVersion != rows.version) {
-        clubs->rowsVersion = rows.version;
-        clubs->playersByClub.clear();
-        clubs->joined.clear();
-        for (const auto& [row, r] : rows.rows) {
-            if (r.team && r.player) clubs->playersByClub[*r.team].push_back(*r.player);
-        }
-    }
+    clubs->follow(rows);
     if (clubs->playersVersion != players.version) {
         clubs->playersVersion = players.version;
         clubs->joined.clear();
@@ -103,7 +125,7 @@ std::vector<const ClubPlayer*> clubPlayers(std::int32_t teamID) {
     const auto [at, added] = clubs->joined.try_emplace(teamID);
     if (added) {
         if (const auto own = clubs->playersByClub.find(teamID); own != clubs->playersByClub.end()) {
-            for (const std::int64_t player : own->second) {
+            for (const auto& [row, player] : own->second) {
                 if (const auto p = players.rows.find(player); p != players.rows.end()) at->second.push_back(&p->second);
             }
         }
