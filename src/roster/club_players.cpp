@@ -1,5 +1,6 @@
 #include "roster/club_players.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -76,38 +77,62 @@ const corvane::core::KeptTableRows<ClubRow>& keptClubRows() {
 }
 
 // The clubs' players as joined: the clubs' rows follow the copy's changes
-// row by row, a club's players are joined again once its rows or any
-// player changed.
+// row by row, and a club's players are joined again once its rows or one
+// of its players changed.
 struct JoinedClubs : corvane::Object {
     std::uint64_t rowsVersion = 0, playersVersion = 0;
     std::unordered_map<std::int64_t, std::int64_t> clubOfRow;
     std::unordered_map<std::int64_t, std::map<std::int64_t, std::int64_t>> playersByClub;  // by rowid
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> clubsOfPlayer;  // once for each row
     std::unordered_map<std::int64_t, std::vector<const ClubPlayer*>> joined;
 
     void add(std::int64_t row, const ClubRow& r) {
         if (!r.team || !r.player) return;
         clubOfRow[row] = *r.team;
         playersByClub[*r.team][row] = *r.player;
+        clubsOfPlayer[*r.player].push_back(*r.team);
         joined.erase(*r.team);
+    }
+    void remove(std::int64_t row) {
+        const auto at = clubOfRow.find(row);
+        if (at == clubOfRow.end()) return;
+        auto& rows = playersByClub[at->second];
+        const auto entry = rows.find(row);
+        auto& clubs = clubsOfPlayer[entry->second];
+        clubs.erase(std::find(clubs.begin(), clubs.end(), at->second));
+        rows.erase(entry);
+        joined.erase(at->second);
+        clubOfRow.erase(at);
     }
     void follow(const corvane::core::KeptTableRows<ClubRow>& rows) {
         if (rows.version == rowsVersion) return;
         if (rows.lastAll || rows.previousVersion != rowsVersion) {
             clubOfRow.clear();
             playersByClub.clear();
+            clubsOfPlayer.clear();
             joined.clear();
             for (const auto& [row, r] : rows.rows) add(row, r);
         } else {
             for (const std::int64_t row : rows.lastChanged) {
-                if (const auto at = clubOfRow.find(row); at != clubOfRow.end()) {
-                    playersByClub[at->second].erase(row);
-                    joined.erase(at->second);
-                    clubOfRow.erase(at);
-                }
+                remove(row);
                 if (const auto now = rows.rows.find(row); now != rows.rows.end()) add(row, now->second);
             }
         }
         rowsVersion = rows.version;
+    }
+    // A player's row read again is kept anew: the clubs that hold him join again.
+    void follow(const corvane::core::KeptTableRows<ClubPlayer>& players) {
+        if (players.version == playersVersion) return;
+        if (players.lastAll || players.previousVersion != playersVersion) {
+            joined.clear();
+        } else {
+            for (const std::int64_t player : players.lastChanged) {
+                if (const auto at = clubsOfPlayer.find(player); at != clubsOfPlayer.end()) {
+                    for (const std::int64_t club : at->second) joined.erase(club);
+                }
+            }
+        }
+        playersVersion = players.version;
     }
 };
 
@@ -118,10 +143,7 @@ std::vector<const ClubPlayer*> clubPlayers(std::int32_t teamID) {
     const auto& rows = keptClubRows();
     auto clubs = corvane::core::cachedObject<JoinedClubs>(modGlobals::assocCache(), "roster_joined_clubs");
     clubs->follow(rows);
-    if (clubs->playersVersion != players.version) {
-        clubs->playersVersion = players.version;
-        clubs->joined.clear();
-    }
+    clubs->follow(players);
     const auto [at, added] = clubs->joined.try_emplace(teamID);
     if (added) {
         if (const auto own = clubs->playersByClub.find(teamID); own != clubs->playersByClub.end()) {
