@@ -21,20 +21,42 @@ namespace corvane::core {
 // Some columns of a table's rows, kept in the association's cache by rowid
 // between passes and read again by row where a write touched those columns:
 // a pass that asks many times a day would otherwise read the table each time.
+inline std::uint64_t nextKeptRowsVersion() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
+
 template <class Row>
 struct KeptTableRows : corvane::Object {
     const void* db = nullptr;
     std::shared_ptr<dao::RowWatch> watch;
     std::map<std::int64_t, Row> rows;
+    // Changes whenever the rows may have: what is built on them is built
+    // again. Unique over all copies, so that a copy made anew never repeats
+    // an earlier copy's number.
+    std::uint64_t version = 0;
+    // The change that made this version of the one before: the rows read
+    // again, or all of them.
+    std::uint64_t previousVersion = 0;
+    bool lastAll = true;
+    std::vector<std::int64_t> lastChanged;
+
+    void noteChange(const dao::RowWatch::Changes& changed) {
+        previousVersion = version;
+        version = nextKeptRowsVersion();
+        lastAll = changed.all;
+        lastChanged = changed.all ? std::vector<std::int64_t>{} : changed.rows;
+    }
 };
+
 
 // `select` reads the rowid first and then the watched columns, without a
 // WHERE; `where` is the condition of the rows kept; `read` makes a Row of a
 // recordset's row.
 template <class Row, class Read>
-const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::string_view table,
-                                                 const std::vector<std::string>& columns, const std::string& select,
-                                                 const std::string& where, Read read) {
+const KeptTableRows<Row>& keptTableRowsCopy(std::string_view key, std::string_view table,
+                                            const std::vector<std::string>& columns, const std::string& select,
+                                            const std::string& where, Read read) {
     auto& open = modGlobals::g().assocDb;
     if (!open) throw corvane::Error(corvane::err::kObjectNotSet, "Object variable or With block variable not set");
     dao::Database& db = *open;
@@ -52,6 +74,7 @@ const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::stri
             modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params));
         for (; !rs->IsEOF(); rs->MoveNext()) kept->rows[rs->getValue(0).toInt64()] = read(*rs);
     };
+    if (changed.all || !changed.rows.empty()) kept->noteChange(changed);
     try {
         if (changed.all) {
             kept->rows.clear();
@@ -68,7 +91,14 @@ const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::stri
         kept->watch.reset();
         throw;
     }
-    return kept->rows;
+    return *kept;
+}
+
+template <class Row, class Read>
+const std::map<std::int64_t, Row>& keptTableRows(std::string_view key, std::string_view table,
+                                                 const std::vector<std::string>& columns, const std::string& select,
+                                                 const std::string& where, Read read) {
+    return keptTableRowsCopy<Row>(key, table, columns, select, where, read).rows;
 }
 
 // After the caller's own writes to kept rows (and no other write since the
@@ -80,6 +110,8 @@ void patchKeptTableRows(std::string_view key, Patch patch) {
     auto kept = corvane::core::cachedObject<KeptTableRows<Row>>(modGlobals::assocCache(), key);
     if (!kept->watch) return;
     const dao::RowWatch::Changes changed = kept->watch->take();
+    // Patched in place: what is built on the rows is built again whole.
+    if (changed.all || !changed.rows.empty()) kept->noteChange({true, {}});
     bool whole = changed.all;
     for (std::size_t i = 0; !whole && i < changed.rows.size(); ++i) {
         const auto at = kept->rows.find(changed.rows[i]);

@@ -37,7 +37,7 @@ void getDivisionStanding(std::int32_t teamID, std::int32_t& place, double& games
     db::ScopedClose standings(db::open(
         "SELECT TeamID, Wins, Losses FROM Team WHERE DivisionID = ? "
         "ORDER BY iif(Wins > 0, 1.0 * Wins / (Wins + Losses), Wins) DESC, RunsFrom DESC, RunsAgainst ASC",
-        dao::dbOpenDynaset, 0, {team.get("DivisionID").toLong()}));
+        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {team.get("DivisionID").toLong()}));
     std::int32_t count = 0;
     std::int32_t leaderDiff = 0;
     for (; !standings->IsEOF(); standings->MoveNext()) {

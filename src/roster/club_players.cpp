@@ -1,9 +1,11 @@
 #include "roster/club_players.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 #include "core/kept_table_rows.h"
@@ -31,8 +33,8 @@ std::optional<std::int32_t> plainLong(const corvane::Variant& v) {
 // The comparisons read are 0, 1 or NULL.
 bool isTrue(const corvane::Variant& v) { return !v.isNull() && v.toBool(); }
 
-const std::map<std::int64_t, ClubPlayer>& keptPlayers() {
-    return corvane::core::keptTableRows<ClubPlayer>(
+const corvane::core::KeptTableRows<ClubPlayer>& keptPlayers() {
+    return corvane::core::keptTableRowsCopy<ClubPlayer>(
         "roster_club_players", "Player",
         {"PlayerID", "PrimaryPos", "PlayLevel", "Disabled", "ContractSalary", "ContractYearsRemaining"},
         "SELECT PlayerID, PrimaryPos, PlayLevel, Disabled = 0, ContractSalary, ContractYearsRemaining > 0, "
@@ -60,25 +62,97 @@ const std::map<std::int64_t, ClubPlayer>& keptPlayers() {
         });
 }
 
-// The club's rows by rowid: the player each names (none: no whole number,
-// which joins no player).
-const std::map<std::int64_t, std::optional<std::int64_t>>& keptClubRows(std::int32_t teamID) {
-    const std::string team = std::to_string(teamID);
-    return corvane::core::keptTableRows<std::optional<std::int64_t>>(
-        "roster_club_rows_" + team, "TeamPlayer", {"PlayerID", "TeamID"}, "SELECT rowid, PlayerID FROM TeamPlayer",
-        "TeamID = " + team, [](const dao::Recordset& rs) { return wholeNumber(rs.getValue(1)); });
+// A club row: the player it names and the club whose "TeamID = n" it meets
+// (none: no whole number, which joins no player or meets no club).
+struct ClubRow {
+    std::optional<std::int64_t> player, team;
+};
+
+// Every club's rows by rowid in one copy: a write to the table is read
+// again once, not once for each club.
+const corvane::core::KeptTableRows<ClubRow>& keptClubRows() {
+    return corvane::core::keptTableRowsCopy<ClubRow>(
+        "roster_club_rows", "TeamPlayer", {"PlayerID", "TeamID"}, "SELECT rowid, PlayerID, TeamID FROM TeamPlayer",
+        "", [](const dao::Recordset& rs) { return ClubRow{wholeNumber(rs.getValue(1)), wholeNumber(rs.getValue(2))}; });
 }
+
+// The clubs' players as joined: the clubs' rows follow the copy's changes
+// row by row, and a club's players are joined again once its rows or one
+// of its players changed.
+struct JoinedClubs : corvane::Object {
+    std::uint64_t rowsVersion = 0, playersVersion = 0;
+    std::unordered_map<std::int64_t, std::int64_t> clubOfRow;
+    std::unordered_map<std::int64_t, std::map<std::int64_t, std::int64_t>> playersByClub;  // by rowid
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> clubsOfPlayer;  // once for each row
+    std::unordered_map<std::int64_t, std::vector<const ClubPlayer*>> joined;
+
+    void add(std::int64_t row, const ClubRow& r) {
+        if (!r.team || !r.player) return;
+        clubOfRow[row] = *r.team;
+        playersByClub[*r.team][row] = *r.player;
+        clubsOfPlayer[*r.player].push_back(*r.team);
+        joined.erase(*r.team);
+    }
+    void remove(std::int64_t row) {
+        const auto at = clubOfRow.find(row);
+        if (at == clubOfRow.end()) return;
+        auto& rows = playersByClub[at->second];
+        const auto entry = rows.find(row);
+        auto& clubs = clubsOfPlayer[entry->second];
+        clubs.erase(std::find(clubs.begin(), clubs.end(), at->second));
+        rows.erase(entry);
+        joined.erase(at->second);
+        clubOfRow.erase(at);
+    }
+    void follow(const corvane::core::KeptTableRows<ClubRow>& rows) {
+        if (rows.version == rowsVersion) return;
+        if (rows.lastAll || rows.previousVersion != rowsVersion) {
+            clubOfRow.clear();
+            playersByClub.clear();
+            clubsOfPlayer.clear();
+            joined.clear();
+            for (const auto& [row, r] : rows.rows) add(row, r);
+        } else {
+            for (const std::int64_t row : rows.lastChanged) {
+                remove(row);
+                if (const auto now = rows.rows.find(row); now != rows.rows.end()) add(row, now->second);
+            }
+        }
+        rowsVersion = rows.version;
+    }
+    // A player's row read again is kept anew: the clubs that hold him join again.
+    void follow(const corvane::core::KeptTableRows<ClubPlayer>& players) {
+        if (players.version == playersVersion) return;
+        if (players.lastAll || players.previousVersion != playersVersion) {
+            joined.clear();
+        } else {
+            for (const std::int64_t player : players.lastChanged) {
+                if (const auto at = clubsOfPlayer.find(player); at != clubsOfPlayer.end()) {
+                    for (const std::int64_t club : at->second) joined.erase(club);
+                }
+            }
+        }
+        playersVersion = players.version;
+    }
+};
 
 }  // namespace
 
 std::vector<const ClubPlayer*> clubPlayers(std::int32_t teamID) {
     const auto& players = keptPlayers();
-    std::vector<const ClubPlayer*> joined;
-    for (const auto& [row, player] : keptClubRows(teamID)) {
-        if (!player) continue;
-        if (const auto at = players.find(*player); at != players.end()) joined.push_back(&at->second);
+    const auto& rows = keptClubRows();
+    auto clubs = corvane::core::cachedObject<JoinedClubs>(modGlobals::assocCache(), "roster_joined_clubs");
+    clubs->follow(rows);
+    clubs->follow(players);
+    const auto [at, added] = clubs->joined.try_emplace(teamID);
+    if (added) {
+        if (const auto own = clubs->playersByClub.find(teamID); own != clubs->playersByClub.end()) {
+            for (const auto& [row, player] : own->second) {
+                if (const auto p = players.rows.find(player); p != players.rows.end()) at->second.push_back(&p->second);
+            }
+        }
     }
-    return joined;
+    return at->second;
 }
 
 }  // namespace corvane::roster

@@ -27,6 +27,7 @@ constexpr std::int32_t kMaxRotationPasses = 6;
 bool canPlayInjured(std::int32_t severity) { return severity <= 0 || severity < corvane::sim::kPlayInjuredBelow; }
 
 bool hintSet(std::int32_t playerID, std::int32_t hint) {
+    if (corvane::sim::associationHasNoHints()) return false;
     corvane::sim::CPlayerAIHints hints;
     hints.load(playerID);
     return hints.hintBool(hint);

@@ -131,6 +131,21 @@ TEST_F(RosterRulesTest, CountsFollowEveryWrite) {
     // The player of the club row of nobody arrives.
     add({.id = 599, .team = 0, .pos = 8, .level = 2});
     EXPECT_EQ(counts(other), (Counts{0, 1, 0, 0}));
+    // A club id meets "TeamID = n" only as that whole number.
+    const struct {
+        const char* sql;
+        Counts theirs;
+    } ids[] = {
+        {"UPDATE TeamPlayer SET TeamID = 'six' WHERE PlayerID = 599", {0, 0, 0, 0}},
+        {"UPDATE TeamPlayer SET TeamID = NULL WHERE PlayerID = 599", {0, 0, 0, 0}},
+        {"UPDATE TeamPlayer SET TeamID = 6.0 WHERE PlayerID = 599", {0, 1, 0, 0}},
+    };
+    for (const auto& s : ids) {
+        exec(s.sql);
+        EXPECT_EQ(counts(other), s.theirs) << s.sql;
+        EXPECT_EQ(counts(other), joined(other)) << s.sql;
+        EXPECT_EQ(counts(kTeam), joined(kTeam)) << s.sql;
+    }
 }
 
 // Positions and levels that are not plain whole numbers are read as a count

@@ -88,8 +88,8 @@ struct TeamRow {
 // The teams, fewest wins first.
 std::vector<TeamRow> readTeams() {
     std::vector<TeamRow> rows;
-    Rs rs(dynaset("SELECT TeamID,GMState,DaysSinceLastTalentEval,ScoutID,HumanOwned,Tendency19,Tendency18 FROM Team "
-                  "ORDER BY Wins ASC"));
+    Rs rs(query("SELECT TeamID,GMState,DaysSinceLastTalentEval,ScoutID,HumanOwned,Tendency19,Tendency18 FROM Team "
+                "ORDER BY Wins ASC"));
     for (; !rs->IsEOF(); rs->MoveNext()) {
         rows.push_back({wholeOrZero(rs->get("TeamID")), wholeOrZero(rs->get("GMState")),
                         wholeOrZero(rs->get("DaysSinceLastTalentEval")), wholeOrZero(rs->get("ScoutID")),

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "core/assoc_cache.h"
+#include "core/globals.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "sim/teamstate/team_load_support.h"
@@ -36,6 +38,22 @@ bool isNumericHintType(std::int32_t t) {
         default:
             return false;
     }
+}
+
+bool associationHasNoHints() {
+    const auto& open = modGlobals::g().assocDb;
+    // Without the table the callers' own reads raise as they always did.
+    if (!open || !open->tableExists("AIHints")) return false;
+    struct Known {
+        bool read = false, empty = false;
+    };
+    Known& known = corvane::core::keptRows<Known>(modGlobals::assocCache(), "sim_ai_hints_empty", open.get(),
+                                                  open->tableVersion("AIHints"));
+    if (!known.read) {
+        known.empty = loadsupport::QueryRows("SELECT 1 FROM AIHints LIMIT 1").empty();
+        known.read = true;
+    }
+    return known.empty;
 }
 
 bool isBooleanHintType(std::int32_t t) { return t >= kFirstHintType && t <= kLastHintType && !isNumericHintType(t); }

@@ -43,6 +43,11 @@ enum buntFrequencies : std::int32_t { bunt_Less = 1, bunt_More = 2, bunt_Never =
 bool isNumericHintType(std::int32_t hintType);
 bool isBooleanHintType(std::int32_t hintType);
 
+// True when the association's hints table is there and holds no row at all
+// (known again only after a write to it): the passes that look for a club's
+// or a player's hints then find none without asking.
+bool associationHasNoHints();
+
 // The accessor of one player's hints. Every instance works on the shared
 // persistent `AIHints` recordset; it owns nothing but the player id.
 class CPlayerAIHints {

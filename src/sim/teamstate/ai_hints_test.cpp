@@ -125,6 +125,28 @@ TEST_F(LockedRolesTest, TeamWithoutLocksHasNoEntries) {
     EXPECT_EQ(locks.playerLockedBattingSlot(playerID(kTeam, 1), 1), 0);
 }
 
+// An empty hints table lets the look skip its query: a hint written after
+// that look, by a recordset or by SQL, is still found.
+TEST_F(LockedRolesTest, AHintWrittenAfterAnEmptyLookIsFound) {
+    exec("DELETE FROM AIHints");
+    const auto count = [] {
+        CLockedRoleManager locks;
+        locks.load(kTeam);
+        return locks.LockCount();
+    };
+    EXPECT_TRUE(associationHasNoHints());
+    EXPECT_EQ(count(), 0);
+    setHint(kPlatoonBat, aiHint_LockRole, true);
+    EXPECT_FALSE(associationHasNoHints());
+    EXPECT_EQ(count(), 1);
+    exec("DELETE FROM AIHints");
+    EXPECT_TRUE(associationHasNoHints());
+    EXPECT_EQ(count(), 0);
+    exec("INSERT INTO AIHints (PlayerID, TeamID, HintType, HintValueBoolean, HintValueNumeric) VALUES (?, ?, ?, -1, 0)",
+         {kPlatoonBat, kTeam, aiHint_LockRole});
+    EXPECT_EQ(count(), 1);
+}
+
 TEST_F(LockedRolesTest, EntriesCarryLevelRoleAndLineupSpots) {
     const std::int32_t shortstop = playerID(kTeam, 5);
     const std::int32_t reliever = relieverID(kTeam, 3);

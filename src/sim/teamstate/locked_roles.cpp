@@ -49,6 +49,7 @@ void getLineupSpot(std::int32_t playerID, std::int32_t lineupType, tyLockedRole&
 void CLockedRoleManager::load(std::int32_t lTeamID) {
     teamID_ = lTeamID;
     locks_.clear();
+    if (associationHasNoHints()) return;
     QueryRows hints("SELECT * FROM AIHints WHERE ((HintType = ?) OR (HintType = ?)) AND (HintValueBoolean = True) AND "
                     "(PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?))",
                     {aiHint_LockRoster, aiHint_LockRole, lTeamID});
