@@ -4,6 +4,7 @@
 // the columns the caller has read are fetched with each row.
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/dao/internal.h"
 
@@ -204,6 +205,7 @@ private:
     }
     // Reads one column of the current row; false when the row is gone.
     bool fetchColumn(int c);
+    bool editKeepsRow();
     std::uint32_t rowNullMask() const;
     void bindRowKeys(sqlite3_stmt* st) const;
     void first();
@@ -227,6 +229,9 @@ private:
     bool bof_ = true, eof_ = true, noMatch_ = false;
     std::unordered_map<std::uint64_t, Stmt> stmts_, levels_;
     bool projectionChanged_ = false;
+    // Whether the table has triggers, as looked up in that epoch.
+    std::uint64_t triggersEpoch_ = ~std::uint64_t{0};
+    bool triggers_ = true;
     Stmt count_, delete_;
     RowWriter writer_;
     bool readOnly_;
@@ -778,6 +783,11 @@ void TableRecordset::Update() {
         case RowWriter::Mode::Add: lastModified_ = writer_.insert(*conn_); break;
         case RowWriter::Mode::Edit: {
             const bool rowAsRead = cur_ == Cur::Row && stampNow_.unchanged(stamp_, rowid_);
+            if (rowAsRead && editKeepsRow()) {
+                writer_.cancel();
+                lastModified_ = rowid_;
+                break;
+            }
             writer_.update(*conn_, rowid_);
             lastModified_ = rowid_;
             keepWrittenRow(rowAsRead);
@@ -785,6 +795,38 @@ void TableRecordset::Update() {
         }
     }
     hasLast_ = true;
+}
+
+// Whether every field set holds, as read, the very value it would be bound
+// to: then the edit leaves the row as it is and no statement runs. A wide
+// row is rebuilt whole by any UPDATE, a rewrite of its own values
+// included; the row's watches and the cursors' caches have nothing to learn
+// from it. Not with a trigger on the table: the statement would fire it.
+bool TableRecordset::editKeepsRow() {
+    const int n = writer_.setCount();
+    for (int k = 0; k < n; ++k) {
+        const int f = writer_.writtenField(k);
+        const Cell& now = cells_[static_cast<std::size_t>(f)];
+        const Cell& set = writer_.cell(f);
+        if (now.gen != gen_ || now.type != set.type) return false;
+        switch (set.type) {
+            case SQLITE_NULL: break;
+            case SQLITE_INTEGER:
+                if (now.i != set.i) return false;
+                break;
+            case SQLITE_FLOAT:
+                if (std::memcmp(&now.d, &set.d, sizeof set.d) != 0) return false;
+                break;
+            default:
+                if (now.s != set.s) return false;
+                break;
+        }
+    }
+    if (triggersEpoch_ != conn_->epoch()) {
+        triggers_ = conn_->hasTriggers(t_->name);
+        triggersEpoch_ = conn_->epoch();
+    }
+    return !triggers_;
 }
 
 void TableRecordset::keepWrittenRow(bool rowAsRead) {
