@@ -684,10 +684,10 @@ TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {
     EXPECT_THROW(other->watchRows("Player", {"NoSuchColumn"}), dao::Error);
 }
 
-// An edit that sets only the values the row holds runs no statement: the
-// watches are not told and the table's version stays. Any difference (a
-// text's case, a real's last bit, a row changed by SQL during the edit)
-// and a trigger on the table make it a write again.
+// An edit that sets only the values the row holds (read before or not)
+// runs no statement: the watches are not told and the table's version
+// stays. Any difference (a text's case, a real's last bit, a row changed by
+// SQL during the edit) and a trigger on the table make it a write again.
 TEST_F(Dao, AnEditOfTheRowsOwnValuesLeavesTheRowAlone) {
     db->Execute("UPDATE Player SET LastName = NULL WHERE PlayerID = 5");
     auto rs = table("Player");
@@ -699,6 +699,7 @@ TEST_F(Dao, AnEditOfTheRowsOwnValuesLeavesTheRowAlone) {
         std::vector<std::pair<const char*, Variant>> set;
         bool written;
         std::function<void()> during = {};  // between Edit and Update
+        bool readFirst = true;                // the fields read before the edit
     } cases[] = {
         {"the same whole number", 2, {{"Salary", 200}}, false},
         {"the same text", 2, {{"LastName", "adams"}}, false},
@@ -710,10 +711,15 @@ TEST_F(Dao, AnEditOfTheRowsOwnValuesLeavesTheRowAlone) {
         {"one value the same, one not", 3, {{"Salary", 300}, {"Avg", 0.5}}, true},
         {"a value the row held until SQL changed it", 4, {{"Salary", 400}}, true,
          [&] { db->Execute("UPDATE Player SET Salary = 1 WHERE PlayerID = 4"); }},
+        {"the same values, not read before", 1, {{"Salary", 100}, {"Avg", 0.25}}, false, {}, false},
+        {"one value not read before and new", 1, {{"Salary", 100}, {"Avg", 0.5}}, true, {}, false},
     };
     for (const Case& c : cases) {
+        if (!c.readFirst) rs = table("Player");
+        rs->setIndex("PrimaryKey");
         rs->Seek("=", c.row);
-        for (const auto& [field, value] : c.set) rs->get(field);
+        for (const auto& [field, value] : c.set)
+            if (c.readFirst) rs->get(field);
         watch->take();
         const std::uint64_t version = db->tableVersion("Player");
         rs->Edit();

@@ -51,6 +51,17 @@ bool storedAsBound(const Cell& c, ColumnInfo::Affinity a) {
     }
 }
 
+// The same value, kind and bytes (a real to the last bit).
+bool sameValue(const Cell& a, const Cell& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case SQLITE_NULL: return true;
+        case SQLITE_INTEGER: return a.i == b.i;
+        case SQLITE_FLOAT: return std::memcmp(&a.d, &b.d, sizeof a.d) == 0;
+        default: return a.s == b.s;
+    }
+}
+
 class TableRecordset final : public RecordsetImpl {
 public:
     TableRecordset(std::shared_ptr<Conn> c, std::shared_ptr<const TableInfo> t, bool readOnly)
@@ -797,36 +808,36 @@ void TableRecordset::Update() {
     hasLast_ = true;
 }
 
-// Whether every field set holds, as read, the very value it would be bound
-// to: then the edit leaves the row as it is and no statement runs. A wide
-// row is rebuilt whole by any UPDATE, a rewrite of its own values
-// included; the row's watches and the cursors' caches have nothing to learn
-// from it. Not with a trigger on the table: the statement would fire it.
+// Whether every field set holds the very value it would be bound to: then
+// the edit leaves the row as it is and no statement runs. A wide row is
+// rebuilt whole by any UPDATE, a rewrite of its own values included; the
+// row's watches and the cursors' caches have nothing to learn from it. Not
+// with a trigger on the table: the statement would fire it. A field not
+// read yet is read for this row alone, and only when the others are all
+// unchanged.
 bool TableRecordset::editKeepsRow() {
-    const int n = writer_.setCount();
-    for (int k = 0; k < n; ++k) {
-        const int f = writer_.writtenField(k);
-        const Cell& now = cells_[static_cast<std::size_t>(f)];
-        const Cell& set = writer_.cell(f);
-        if (now.gen != gen_ || now.type != set.type) return false;
-        switch (set.type) {
-            case SQLITE_NULL: break;
-            case SQLITE_INTEGER:
-                if (now.i != set.i) return false;
-                break;
-            case SQLITE_FLOAT:
-                if (std::memcmp(&now.d, &set.d, sizeof set.d) != 0) return false;
-                break;
-            default:
-                if (now.s != set.s) return false;
-                break;
-        }
-    }
     if (triggersEpoch_ != conn_->epoch()) {
         triggers_ = conn_->hasTriggers(t_->name);
         triggersEpoch_ = conn_->epoch();
     }
-    return !triggers_;
+    if (triggers_) return false;
+    const int n = writer_.setCount();
+    bool unread = false;
+    for (int k = 0; k < n; ++k) {
+        const int f = writer_.writtenField(k);
+        const Cell& now = cells_[static_cast<std::size_t>(f)];
+        if (now.gen != gen_) {
+            unread = true;
+        } else if (!sameValue(now, writer_.cell(f))) {
+            return false;
+        }
+    }
+    for (int k = 0; unread && k < n; ++k) {
+        const int f = writer_.writtenField(k);
+        if (cells_[static_cast<std::size_t>(f)].gen == gen_) continue;
+        if (!fetchColumn(f) || !sameValue(cells_[static_cast<std::size_t>(f)], writer_.cell(f))) return false;
+    }
+    return true;
 }
 
 void TableRecordset::keepWrittenRow(bool rowAsRead) {
