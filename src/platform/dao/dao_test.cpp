@@ -684,6 +684,73 @@ TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {
     EXPECT_THROW(other->watchRows("Player", {"NoSuchColumn"}), dao::Error);
 }
 
+// An edit that sets only the values the row holds (read before or not)
+// runs no statement: the watches are not told and the table's version
+// stays. Any difference (a text's case, a real's last bit, a row changed by
+// SQL during the edit) and a trigger on the table make it a write again.
+TEST_F(Dao, AnEditOfTheRowsOwnValuesLeavesTheRowAlone) {
+    db->Execute("UPDATE Player SET LastName = NULL WHERE PlayerID = 5");
+    auto rs = table("Player");
+    rs->setIndex("PrimaryKey");
+    auto watch = db->watchRows("Player", {"LastName", "Salary", "Avg"});
+    struct Case {
+        const char* what;
+        std::int64_t row;
+        std::vector<std::pair<const char*, Variant>> set;
+        bool written;
+        std::function<void()> during = {};  // between Edit and Update
+        bool readFirst = true;                // the fields read before the edit
+    } cases[] = {
+        {"the same whole number", 2, {{"Salary", 200}}, false},
+        {"the same text", 2, {{"LastName", "adams"}}, false},
+        {"the same real", 2, {{"Avg", 0.25}}, false},
+        {"Null where the row holds Null", 5, {{"LastName", Variant(corvane::Null)}}, false},
+        {"a whole real into a whole-number column", 3, {{"Salary", 300.0}}, false},
+        {"the text in another case", 2, {{"LastName", "ADAMS"}}, true},
+        {"a real one bit off", 2, {{"Avg", std::nextafter(0.25, 1.0)}}, true},
+        {"one value the same, one not", 3, {{"Salary", 300}, {"Avg", 0.5}}, true},
+        {"a value the row held until SQL changed it", 4, {{"Salary", 400}}, true,
+         [&] { db->Execute("UPDATE Player SET Salary = 1 WHERE PlayerID = 4"); }},
+        {"the same values, not read before", 1, {{"Salary", 100}, {"Avg", 0.25}}, false, {}, false},
+        {"one value not read before and new", 1, {{"Salary", 100}, {"Avg", 0.5}}, true, {}, false},
+    };
+    for (const Case& c : cases) {
+        if (!c.readFirst) rs = table("Player");
+        rs->setIndex("PrimaryKey");
+        rs->Seek("=", c.row);
+        for (const auto& [field, value] : c.set)
+            if (c.readFirst) rs->get(field);
+        watch->take();
+        const std::uint64_t version = db->tableVersion("Player");
+        rs->Edit();
+        if (c.during) c.during();
+        for (const auto& [field, value] : c.set) rs->set(field, value);
+        rs->Update();
+        EXPECT_EQ(rs->LastModified(), c.row) << c.what;
+        EXPECT_EQ(!watch->take().rows.empty(), c.written) << c.what;
+        EXPECT_EQ(db->tableVersion("Player") != version, c.written) << c.what;
+        for (const auto& [field, value] : c.set) {
+            const Variant stored =
+                scalar(*db, std::string("SELECT ") + field + " FROM Player WHERE PlayerID = ?", {c.row});
+            if (value.isNull()) {
+                EXPECT_TRUE(stored.isNull()) << c.what;
+            } else if (value.isText()) {
+                EXPECT_EQ(stored.toText(), value.toText()) << c.what;
+            } else {
+                EXPECT_EQ(stored.toDouble(), value.toDouble()) << c.what;
+            }
+        }
+    }
+
+    db->Execute("CREATE TABLE Log (PlayerID LONG)");
+    db->Execute("CREATE TRIGGER Logged AFTER UPDATE ON Player BEGIN INSERT INTO Log VALUES (new.PlayerID); END");
+    rs->Seek("=", 2);
+    rs->Edit();
+    rs->set("Salary", rs->get("Salary"));
+    rs->Update();
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Log WHERE PlayerID = 2").toLong(), 1);
+}
+
 // One statement over a table of 100,000 rows names each of them; writes past
 // a quarter of a million rows stand for every row.
 TEST_F(Dao, RowWatchNamesALargeTablesRowsUpToItsBound) {

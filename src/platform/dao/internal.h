@@ -373,6 +373,8 @@ public:
     // one is valid while sharedStatementsGeneration() stays the same.
     sqlite3_stmt* sharedStatement(const std::string& sql);
     std::uint64_t sharedStatementsGeneration() const { return sharedGen_; }
+    // Whether a trigger is defined on the table (true too when the look fails).
+    bool hasTriggers(const std::string& table);
 
     std::shared_ptr<const TableInfo> table(std::string_view name);
     std::shared_ptr<const TableInfo> requireTable(std::string_view name);
@@ -585,8 +587,6 @@ private:
     bool createStoredQueryView(const std::string& name);
     void loadRounding();
     void noteBoundRules(QueryShape& s, const Written& written);
-    // Whether a trigger is defined on the table (true too when the look fails).
-    bool hasTriggers(const std::string& table);
     // A whole number, as SQLite stores it, meets the rule.
     static bool followsRule(const QueryShape::BoundRule& b, std::int64_t i);
     const RoundCols* roundingOf(const std::string& table);
@@ -795,6 +795,8 @@ public:
     }
     std::int64_t insert(Conn& c);
     void update(Conn& c, std::int64_t rowid);
+    // The fields set so far, in the order first set (writtenField gives them).
+    int setCount() const { return dirtyCount_; }
     // The fields the last update wrote and their values as bound (until
     // the next edit begins).
     int writtenCount() const { return writtenCount_; }

@@ -4,6 +4,7 @@
 // the columns the caller has read are fetched with each row.
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/dao/internal.h"
 
@@ -47,6 +48,17 @@ bool storedAsBound(const Cell& c, ColumnInfo::Affinity a) {
             return a != A::Text && std::isfinite(c.d) && c.d != std::trunc(c.d);
         case SQLITE_TEXT: return a == A::Text || a == A::Blob;
         default: return false;
+    }
+}
+
+// The same value, kind and bytes (a real to the last bit).
+bool sameValue(const Cell& a, const Cell& b) {
+    if (a.type != b.type) return false;
+    switch (a.type) {
+        case SQLITE_NULL: return true;
+        case SQLITE_INTEGER: return a.i == b.i;
+        case SQLITE_FLOAT: return std::memcmp(&a.d, &b.d, sizeof a.d) == 0;
+        default: return a.s == b.s;
     }
 }
 
@@ -204,6 +216,7 @@ private:
     }
     // Reads one column of the current row; false when the row is gone.
     bool fetchColumn(int c);
+    bool editKeepsRow();
     std::uint32_t rowNullMask() const;
     void bindRowKeys(sqlite3_stmt* st) const;
     void first();
@@ -227,6 +240,9 @@ private:
     bool bof_ = true, eof_ = true, noMatch_ = false;
     std::unordered_map<std::uint64_t, Stmt> stmts_, levels_;
     bool projectionChanged_ = false;
+    // Whether the table has triggers, as looked up in that epoch.
+    std::uint64_t triggersEpoch_ = ~std::uint64_t{0};
+    bool triggers_ = true;
     Stmt count_, delete_;
     RowWriter writer_;
     bool readOnly_;
@@ -778,6 +794,11 @@ void TableRecordset::Update() {
         case RowWriter::Mode::Add: lastModified_ = writer_.insert(*conn_); break;
         case RowWriter::Mode::Edit: {
             const bool rowAsRead = cur_ == Cur::Row && stampNow_.unchanged(stamp_, rowid_);
+            if (rowAsRead && editKeepsRow()) {
+                writer_.cancel();
+                lastModified_ = rowid_;
+                break;
+            }
             writer_.update(*conn_, rowid_);
             lastModified_ = rowid_;
             keepWrittenRow(rowAsRead);
@@ -785,6 +806,38 @@ void TableRecordset::Update() {
         }
     }
     hasLast_ = true;
+}
+
+// Whether every field set holds the very value it would be bound to: then
+// the edit leaves the row as it is and no statement runs. A wide row is
+// rebuilt whole by any UPDATE, a rewrite of its own values included; the
+// row's watches and the cursors' caches have nothing to learn from it. Not
+// with a trigger on the table: the statement would fire it. A field not
+// read yet is read for this row alone, and only when the others are all
+// unchanged.
+bool TableRecordset::editKeepsRow() {
+    if (triggersEpoch_ != conn_->epoch()) {
+        triggers_ = conn_->hasTriggers(t_->name);
+        triggersEpoch_ = conn_->epoch();
+    }
+    if (triggers_) return false;
+    const int n = writer_.setCount();
+    bool unread = false;
+    for (int k = 0; k < n; ++k) {
+        const int f = writer_.writtenField(k);
+        const Cell& now = cells_[static_cast<std::size_t>(f)];
+        if (now.gen != gen_) {
+            unread = true;
+        } else if (!sameValue(now, writer_.cell(f))) {
+            return false;
+        }
+    }
+    for (int k = 0; unread && k < n; ++k) {
+        const int f = writer_.writtenField(k);
+        if (cells_[static_cast<std::size_t>(f)].gen == gen_) continue;
+        if (!fetchColumn(f) || !sameValue(cells_[static_cast<std::size_t>(f)], writer_.cell(f))) return false;
+    }
+    return true;
 }
 
 void TableRecordset::keepWrittenRow(bool rowAsRead) {

@@ -116,8 +116,10 @@ bool isPastTradingDeadline() {
 }
 
 void checkSeasonOver() {
-    const auto open = wholeOrZero(scalar("SELECT COUNT(*) FROM Games WHERE (Completed = False)"));
-    if (open == 0 && worldLong(corvane::core::winState) < st::kSeasonOver) worldInfo().closeRegularSeason();
+    // Asked every day: looked for from the last rows, the season's latest
+    // games, an open game is found at once instead of after a count of all.
+    const bool open = !scalar("SELECT 1 FROM Games WHERE (Completed = False) ORDER BY rowid DESC LIMIT 1").isEmpty();
+    if (!open && worldLong(corvane::core::winState) < st::kSeasonOver) worldInfo().closeRegularSeason();
 }
 
 std::string buildSeasonSelect(bool seasonsOnly, bool withCurrentSeason, const std::string& id) {

@@ -59,11 +59,14 @@ TEST_F(CalendarTest, SeasonOverOnlyFromTheRegularSeasonWithNothingOpen) {
         std::int32_t state;
         bool openGame;
         std::int32_t expected;
-    } cases[] = {{8, false, 99}, {8, true, 8}, {10, false, 10}, {7, false, 7}};
+        bool openFirst = false;  // the open game in an earlier row than the completed ones
+    } cases[] = {{8, false, 99}, {8, true, 8}, {10, false, 10}, {7, false, 7}, {8, true, 8, true}};
     for (const auto& c : cases) {
         exec("DELETE FROM Games");
+        if (c.openFirst) addGame(3, 4, 1, 1, 2, 0, false);
         addGame(1, 4, 5, 1, 2, 0, true);
-        if (c.openGame) addGame(2, 10, 1, 1, 2, -1, false);  // cancelled but not completed
+        if (c.openFirst) addGame(4, 4, 6, 1, 2, 0, true);
+        if (c.openGame && !c.openFirst) addGame(2, 10, 1, 1, 2, -1, false);  // cancelled but not completed
         setState(c.state);
         modGlobals::checkSeasonOver();
         reloadWorld();
