@@ -74,8 +74,9 @@ void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const Hi
         if (milestones && isMilestone(kind, total)) recordMilestone(playerID, kind, total, team.gameID());
     };
 
-    // 1. The callers have already counted this game in G.
-    checkMilestone(Milestones::msb_1000Games, longAt(totals, f.games));
+    // 1. The callers have already counted this game in G. Read only for a
+    // milestone: on Player the pitching line's G may not be written yet.
+    if (milestones) checkMilestone(Milestones::msb_1000Games, longAt(totals, f.games));
 
     // 2, 3.
     const std::int32_t errors = addedAt(totals, f.errors, player.getLong(psd_ErrorsCommitted));

@@ -521,6 +521,31 @@ TEST_F(HittingLinesTest, AnEndedStreakAmongHeldEditsWritesThemOnlyForTheNews) {
     }
 }
 
+// A pitcher's row held with his pitching line's edits is not written by his
+// hitting line: it is written once, with both, when the edits end.
+TEST_F(HittingLinesTest, APitchersHeldRowIsWrittenOnceWithBothLines) {
+    const std::int32_t pitcher = id(14);
+    TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true);
+    team->clearPlayers();
+    player(14, {{psd_AppearedInGame, true}, {psd_AppearanceType, kFirstPitchingAppearance},
+                {psd_Batter_PA, 2}, {psd_Batter_AB, 2}});
+    db().BeginTrans();
+    beginPlayerRowEdits();
+    auto edits = activePlayerRowEdits();
+    edits->Seek("=", Variant(pitcher));
+    edits->Edit();
+    edits->set("G", 1);
+    edits->Update();
+    saveHittingStats(*team, false);
+    EXPECT_EQ(value("Player", "G", pitcher).toLong(), 0);
+    EXPECT_EQ(value("Player", "B_PA", pitcher).toLong(), 0);
+    endPlayerRowEdits();
+    db().CommitTrans();
+    EXPECT_EQ(value("Player", "G", pitcher).toLong(), 1);
+    EXPECT_EQ(value("Player", "B_PA", pitcher).toLong(), 2);
+    EXPECT_EQ(value("CareerTotals", "B_PA", pitcher).toLong(), 2);
+}
+
 // ---------- a game played by the engine ----------
 
 // The hitting writers of a game, with every player's counters kept as the

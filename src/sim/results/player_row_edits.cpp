@@ -1,6 +1,7 @@
 // A game's edits of the Player rows, written once per row.
 #include "sim/results/player_row_edits.h"
 
+#include <bit>
 #include <string>
 
 #include "core/assoc_cache.h"
@@ -18,11 +19,27 @@ std::weak_ptr<PlayerRowEdits>& active() {
     return edits;
 }
 
+// The same kind and the same value (bit for bit for a double).
+bool sameStored(const corvane::Variant& a, const corvane::Variant& b) {
+    using VT = corvane::VarType;
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case VT::Empty:
+        case VT::Null: return true;
+        case VT::Boolean: return a.toBool() == b.toBool();
+        case VT::Long: return a.toInt64() == b.toInt64();
+        case VT::Double: return std::bit_cast<std::int64_t>(a.toDouble()) == std::bit_cast<std::int64_t>(b.toDouble());
+        case VT::Text: return *a.textPtr() == *b.textPtr();
+        default: return false;
+    }
+}
+
 }  // namespace
 
 PlayerRowEdits::PlayerRowEdits(std::shared_ptr<dao::Recordset> base)
     : base_(std::move(base)), fields_(base_->fieldCount()) {
     edit_.at.assign(static_cast<std::size_t>(fields_), -1);
+    everSetMark_.assign(static_cast<std::size_t>(fields_), 0);
 }
 
 void PlayerRowEdits::unsupported() {
@@ -72,15 +89,34 @@ void PlayerRowEdits::writeRow(Row& row) {
     base_->Seek("=", corvane::Variant(row.id));
     if (base_->NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record (Player " + std::to_string(row.id) + ").");
     base_->Edit();
+    if (row.lines > 1 && !setStoredColumns(row.values)) {
+        base_->CancelUpdate();
+        base_->Edit();
+    }
     for (const auto& [o, v] : row.values.set) base_->setValue(o, v);
     base_->Update();
     baseAt_ = row.id;
     row.values.clear();
+    row.lines = 0;
     // The open edit goes on on top of what is written now.
     if (editing_ && baseAt_ == current_) {
         base_->Edit();
         for (const auto& [o, v] : edit_.set) base_->setValue(o, v);
     }
+}
+
+bool PlayerRowEdits::setStoredColumns(const Values& values) {
+    for (const int o : everSet_) {
+        if (values.has(o)) continue;
+        const corvane::Variant stored = base_->getValue(o);
+        try {
+            base_->setValue(o, stored);
+        } catch (const corvane::Error&) {
+            return false;  // a value the column would not take from a cursor
+        }
+        if (!sameStored(base_->getValue(o), stored)) return false;
+    }
+    return true;
 }
 
 void PlayerRowEdits::write() {
@@ -90,7 +126,10 @@ void PlayerRowEdits::write() {
 
 void PlayerRowEdits::discard() {
     if (editing_ && baseAt_ == current_ && base_->isOpen()) base_->CancelUpdate();
-    for (std::size_t k = 0; k < rowCount_; ++k) rows_[k].values.clear();
+    for (std::size_t k = 0; k < rowCount_; ++k) {
+        rows_[k].values.clear();
+        rows_[k].lines = 0;
+    }
     rowCount_ = 0;
     edit_.clear();
     editing_ = false;
@@ -160,7 +199,14 @@ void PlayerRowEdits::Update() {
             r = &rows_[rowCount_++];
             r->id = current_;
         }
-        for (const auto& [o, v] : edit_.set) r->values.put(o, v);
+        for (const auto& [o, v] : edit_.set) {
+            r->values.put(o, v);
+            if (!everSetMark_[static_cast<std::size_t>(o)]) {
+                everSetMark_[static_cast<std::size_t>(o)] = 1;
+                everSet_.push_back(o);
+            }
+        }
+        if (edit_.set.size() > 1) ++r->lines;
     }
     edit_.clear();
     lastModified_ = current_;
