@@ -62,10 +62,13 @@ void PlayerRowEdits::Values::clear() {
 }
 
 PlayerRowEdits::Row* PlayerRowEdits::pending(std::int64_t id) {
-    // A club's few dozen rows: a search beats a map.
-    for (std::size_t k = 0; k < rowCount_; ++k)
-        if (rows_[k].id == id) return &rows_[k];
-    return nullptr;
+    if (id != foundId_ || id == 0) {
+        // A club's few dozen rows: a search beats a map.
+        found_ = 0;
+        while (found_ < rowCount_ && rows_[found_].id != id) ++found_;
+        foundId_ = id;
+    }
+    return found_ < rowCount_ ? &rows_[found_] : nullptr;
 }
 
 void PlayerRowEdits::positionBase() {
@@ -122,6 +125,7 @@ bool PlayerRowEdits::setStoredColumns(const Values& values) {
 void PlayerRowEdits::write() {
     for (std::size_t k = 0; k < rowCount_; ++k) writeRow(rows_[k]);
     rowCount_ = 0;
+    foundId_ = 0;
 }
 
 void PlayerRowEdits::discard() {
@@ -131,6 +135,7 @@ void PlayerRowEdits::discard() {
         rows_[k].lines = 0;
     }
     rowCount_ = 0;
+    foundId_ = 0;
     edit_.clear();
     editing_ = false;
     current_ = baseAt_ = 0;
@@ -196,7 +201,9 @@ void PlayerRowEdits::Update() {
                 rows_.emplace_back();
                 rows_.back().values.at.assign(static_cast<std::size_t>(fields_), -1);
             }
-            r = &rows_[rowCount_++];
+            found_ = rowCount_++;
+            foundId_ = current_;
+            r = &rows_[found_];
             r->id = current_;
         }
         for (const auto& [o, v] : edit_.set) {

@@ -104,6 +104,10 @@ private:
     // their room for the next game).
     std::vector<Row> rows_;
     std::size_t rowCount_ = 0;
+    // The last row looked for (reads ask for the current row again and
+    // again): its id, 0 for none, and its index, rowCount_ or more: none.
+    std::int64_t foundId_ = 0;
+    std::size_t found_ = 0;
     std::int64_t current_ = 0;  // 0: no current row
     std::int64_t baseAt_ = 0;   // the row the base cursor is on, 0: unknown
     bool noMatch_ = false;
