@@ -66,6 +66,16 @@ HittingLineFields::HittingLineFields(const dao::Recordset& rs)
       slugging(rs.ordinalOf("B_Slug")),
       ops(rs.ordinalOf("B_OPS")) {}
 
+std::vector<int> HittingLineFields::written() const {
+    std::vector<int> fields;
+    for (const int f : {games, errors, assists, putOuts, doublePlays, doublePlaysHit, passedBalls, fieldingPct,
+                        stolenBases, sacrifices, rbi, runs, caughtStealing, atBats, plateAppearances, strikeouts, walks,
+                        hits, doubles, triples, homeRuns, average, onBase, totalBases, slugging, ops}) {
+        if (f >= 0) fields.push_back(f);
+    }
+    return fields;
+}
+
 void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const HittingLineFields& f,
                     std::string_view tableName, const CPlayerState& player, bool isPostSeason) {
     const bool milestones = !isPostSeason && isCareerTable(tableName);

@@ -1,12 +1,12 @@
 // A game's edits of the Player rows, written once per row.
 #include "sim/results/player_row_edits.h"
 
-#include <bit>
 #include <string>
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "sim/results/pitching_line_rows.h"
 
 namespace corvane::sim {
 
@@ -17,21 +17,6 @@ constexpr const char* kEditsKey = "PlayerRowEdits";
 std::weak_ptr<PlayerRowEdits>& active() {
     static std::weak_ptr<PlayerRowEdits> edits;
     return edits;
-}
-
-// The same kind and the same value (bit for bit for a double).
-bool sameStored(const corvane::Variant& a, const corvane::Variant& b) {
-    using VT = corvane::VarType;
-    if (a.type() != b.type()) return false;
-    switch (a.type()) {
-        case VT::Empty:
-        case VT::Null: return true;
-        case VT::Boolean: return a.toBool() == b.toBool();
-        case VT::Long: return a.toInt64() == b.toInt64();
-        case VT::Double: return std::bit_cast<std::int64_t>(a.toDouble()) == std::bit_cast<std::int64_t>(b.toDouble());
-        case VT::Text: return *a.textPtr() == *b.textPtr();
-        default: return false;
-    }
 }
 
 }  // namespace
@@ -109,17 +94,10 @@ void PlayerRowEdits::writeRow(Row& row) {
 }
 
 bool PlayerRowEdits::setStoredColumns(const Values& values) {
-    for (const int o : everSet_) {
-        if (values.has(o)) continue;
-        const corvane::Variant stored = base_->getValue(o);
-        try {
-            base_->setValue(o, stored);
-        } catch (const corvane::Error&) {
-            return false;  // a value the column would not take from a cursor
-        }
-        if (!sameStored(base_->getValue(o), stored)) return false;
-    }
-    return true;
+    padding_.clear();
+    for (const int o : everSet_)
+        if (!values.has(o)) padding_.push_back(o);
+    return detail::setAsShown(*base_, padding_);
 }
 
 void PlayerRowEdits::write() {

@@ -115,6 +115,7 @@ private:
     Values edit_;  // the open edit's values
     std::vector<int> everSet_;       // every column any row's edits have set, in the order first set
     std::vector<char> everSetMark_;  // by ordinal
+    std::vector<int> padding_;       // the columns setStoredColumns sets
     dao::Bookmark lastModified_ = 0;
 };
 
