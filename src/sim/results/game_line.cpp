@@ -66,6 +66,16 @@ HittingLineFields::HittingLineFields(const dao::Recordset& rs)
       slugging(rs.ordinalOf("B_Slug")),
       ops(rs.ordinalOf("B_OPS")) {}
 
+std::vector<int> HittingLineFields::written() const {
+    std::vector<int> fields;
+    for (const int f : {games, errors, assists, putOuts, doublePlays, doublePlaysHit, passedBalls, fieldingPct,
+                        stolenBases, sacrifices, rbi, runs, caughtStealing, atBats, plateAppearances, strikeouts, walks,
+                        hits, doubles, triples, homeRuns, average, onBase, totalBases, slugging, ops}) {
+        if (f >= 0) fields.push_back(f);
+    }
+    return fields;
+}
+
 void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const HittingLineFields& f,
                     std::string_view tableName, const CPlayerState& player, bool isPostSeason) {
     const bool milestones = !isPostSeason && isCareerTable(tableName);
@@ -74,8 +84,9 @@ void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const Hi
         if (milestones && isMilestone(kind, total)) recordMilestone(playerID, kind, total, team.gameID());
     };
 
-    // 1. The callers have already counted this game in G.
-    checkMilestone(Milestones::msb_1000Games, longAt(totals, f.games));
+    // 1. The callers have already counted this game in G. Read only for a
+    // milestone: on Player the pitching line's G may not be written yet.
+    if (milestones) checkMilestone(Milestones::msb_1000Games, longAt(totals, f.games));
 
     // 2, 3.
     const std::int32_t errors = addedAt(totals, f.errors, player.getLong(psd_ErrorsCommitted));

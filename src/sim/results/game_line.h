@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 namespace dao {
 class Recordset;
@@ -18,6 +19,8 @@ class CTeamGameState;
 // once for a recordset: a writer adds the lines of a whole club through one.
 struct HittingLineFields {
     explicit HittingLineFields(const dao::Recordset& rs);
+    // The fields a line may write (all but the player's id).
+    std::vector<int> written() const;
     int playerID, games, errors, assists, putOuts, doublePlays, doublePlaysHit, passedBalls, fieldingPct;
     int stolenBases, sacrifices, rbi, runs, caughtStealing, atBats, plateAppearances, strikeouts, walks;
     int hits, doubles, triples, homeRuns, average, onBase, totalBases, slugging, ops;

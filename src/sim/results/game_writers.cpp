@@ -56,8 +56,21 @@ void CGameResultWriters::updatePlayerCondition(CTeamGameState& team) {
     });
 }
 void CGameResultWriters::processGameInjuries(CTeamGameState& team) { sim::processGameInjuries(team); }
-void CGameResultWriters::saveHittingStatsByTeam(CTeamGameState& team) { sim::saveHittingStatsByTeam(team); }
-void CGameResultWriters::savePitchingStatsByTeam(CTeamGameState& team) { sim::savePitchingStatsByTeam(team); }
+// A pitcher's by-team row is written once with both his lines: the pitching
+// lines go with the hitting lines, and the call for them that follows finds
+// them written.
+void CGameResultWriters::saveHittingStatsByTeam(CTeamGameState& team) {
+    linesByTeam_ = false;
+    sim::saveLinesByTeam(team);
+    linesByTeam_ = true;
+    linesByTeamGame_ = team.gameID();
+    linesByTeamTeam_ = team.TeamID();
+}
+void CGameResultWriters::savePitchingStatsByTeam(CTeamGameState& team) {
+    const bool written = linesByTeam_ && linesByTeamGame_ == team.gameID() && linesByTeamTeam_ == team.TeamID();
+    linesByTeam_ = false;
+    if (!written) sim::savePitchingStatsByTeam(team);
+}
 std::int32_t CGameResultWriters::updateGameInformation(CGameSimulator& game, bool postSeason) {
     return sim::updateGameInformation(game, postSeason);
 }

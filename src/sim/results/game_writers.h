@@ -34,6 +34,13 @@ public:
     void postNoHitter(std::int32_t pitcherID, std::int32_t gameID) override;
     void recordNoHitterMilestone(std::int32_t pitcherID, std::int32_t gameID) override;
     void savePostSeasonHistory(CGameSimulator& game, std::int32_t boxScoreID) override;
+
+private:
+    // The team whose by-team rows took its pitching lines with its hitting
+    // lines (the game's id and the team's), for the pitching call after.
+    bool linesByTeam_ = false;
+    std::int32_t linesByTeamGame_ = 0;
+    std::int32_t linesByTeamTeam_ = 0;
 };
 
 // The post-season history row of a finished game (the game's id, its

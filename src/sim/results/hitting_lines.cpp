@@ -1,10 +1,12 @@
 // Every player's hitting and fielding line written after a game.
 #include "sim/results/hitting_lines.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
@@ -17,6 +19,7 @@
 #include "sim/results/pitching_line_rows.h"
 #include "sim/results/pitching_lines.h"
 #include "sim/results/player_row_edits.h"
+#include "sim/results/team_pitching_lines.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"
 
@@ -174,25 +177,63 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
     if (isPostSeason) totals->Close();
 }
 
-void saveHittingStatsByTeam(CTeamGameState& team) {
+namespace {
+
+// The hitting lines by team, each with the player's pitching line when
+// withPitching; then, with it, the pitching lines of the pitchers who took
+// no part otherwise.
+void saveByTeam(CTeamGameState& team, bool withPitching) {
     const std::int32_t year = currentYear();
     auto byTeam = persistent(kRsCareerTotalsByTeam);
     byTeam->setIndex(kPrimaryKey);
     const HittingLineFields fields(*byTeam);
+    // A row with both lines is written with all their columns.
+    std::vector<int> bothLines;
+    if (withPitching) {
+        bothLines = fields.written();
+        for (const std::string_view column : pitchingLineByTeamColumns()) {
+            const int f = byTeam->ordinalOf(column);
+            if (f >= 0 && std::find(bothLines.begin(), bothLines.end(), f) == bothLines.end()) bothLines.push_back(f);
+        }
+    }
+    // The row is keyed by the team the game was played for: a player whose
+    // roster row is gone or moved keeps one row for the team.
+    auto editRow = [&](const CPlayerState& player) {
+        if (seekOrAddRow(*byTeam, {"PlayerID", "TeamID", "YearNumber"}, {player.playerID(), team.TeamID(), year})) {
+            byTeam->set("PlayLevel", kMajors);
+            return true;
+        }
+        return false;
+    };
 
     for (CPlayerState* player : team.Players()) {
         if (!takesPart(*player)) continue;
-        // The row is keyed by the team the game was played for: a player
-        // whose roster row is gone or moved keeps one row for the team.
-        if (seekOrAddRow(*byTeam, {"PlayerID", "TeamID", "YearNumber"}, {player->playerID(), team.TeamID(), year})) {
-            byTeam->set("PlayLevel", kMajors);
-        }
+        const bool added = editRow(*player);
         // A pitcher's game here is counted by his pitching line by team
         // (with the designated hitter he is charged at no position at all).
-        if (!pitchedInGame(*player)) addAt(*byTeam, fields.games, 1);
+        const bool pitched = pitchedInGame(*player);
+        if (withPitching && pitched && !added && !detail::setAsShown(*byTeam, bothLines)) {
+            byTeam->CancelUpdate();
+            byTeam->Edit();
+        }
+        if (!pitched) addAt(*byTeam, fields.games, 1);
         addHittingLine(team, *byTeam, fields, kCareerTotalsByTeam, *player, false);
+        if (withPitching && pitched) addPitchingLineByTeam(*byTeam, *player);
+        byTeam->Update();
+    }
+    if (!withPitching) return;
+    for (CPlayerState* player : team.Players()) {
+        if (takesPart(*player) || !pitchedInGame(*player)) continue;
+        editRow(*player);
+        addPitchingLineByTeam(*byTeam, *player);
         byTeam->Update();
     }
 }
+
+}  // namespace
+
+void saveHittingStatsByTeam(CTeamGameState& team) { saveByTeam(team, false); }
+
+void saveLinesByTeam(CTeamGameState& team) { saveByTeam(team, true); }
 
 }  // namespace corvane::sim

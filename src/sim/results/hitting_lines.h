@@ -16,4 +16,8 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason);
 // the team and year.
 void saveHittingStatsByTeam(CTeamGameState& team);
 
+// saveHittingStatsByTeam and then savePitchingStatsByTeam, with a row that
+// takes both lines written once: the rows are added in the same order.
+void saveLinesByTeam(CTeamGameState& team);
+
 }  // namespace corvane::sim

@@ -12,10 +12,12 @@
 #include "platform/dao/dao.h"
 #include "sim/engine/engine_test_support.h"
 #include "sim/results/game_line.h"
+#include "sim/results/game_writers.h"
 #include "sim/results/hitting_lines.h"
 #include "sim/results/hitting_streaks.h"
 #include "sim/results/milestones.h"
 #include "sim/results/pitching_lines.h"
+#include "sim/results/team_pitching_lines.h"
 #include "sim/results/player_row_edits.h"
 #include "sim/teamstate/teamstate_test_support.h"
 
@@ -519,6 +521,82 @@ TEST_F(HittingLinesTest, AnEndedStreakAmongHeldEditsWritesThemOnlyForTheNews) {
         EXPECT_EQ(value("Player", "HittingStreak", me).toLong(), 0);
         EXPECT_EQ(value("Player", "Rest", other).toLong(), 40);
     }
+}
+
+// The game writers' by-team calls write both lines in one pass: the rows are
+// those the two passes leave, row for row in rowid order, for a pitcher who
+// batted (his row new, then kept), one whose row holds a value a cursor
+// would not write back, and one who pitched without taking part otherwise
+// (added after the others).
+TEST_F(HittingLinesTest, ByTeamRowsOfBothLinesAreTheRowsOfTheTwoPasses) {
+    player(1, {{psd_AppearedInGame, true}, {psd_PositionToChargeFatigueOn, 7}, {psd_Batter_PA, 4},
+               {psd_Batter_AB, 3}, {psd_Batter_H_Total, 1}, {psd_PutOuts, 2}});
+    player(14, {{psd_AppearedInGame, true}, {psd_AppearanceType, appStartingPitcher_YES_BAT},
+                {psd_StartedGame, true}, {psd_PositionToChargeFatigueOn, 1}, {psd_NumBattersFaced, 25},
+                {psd_NumOutsCompleted, 18}, {psd_NumInningsCompleted, 6}, {psd_EarnedRuns, 2},
+                {psd_Pitcher_HitsAllowed, 5}, {psd_Pitcher_NumK, 7}, {psd_pitcher_NumPitchesThrown, 96},
+                {psd_Batter_PA, 2}, {psd_Batter_AB, 2}, {psd_Batter_H_Total, 1}});
+    player(15, {{psd_AppearedInGame, true}, {psd_AppearanceType, appReliefPitcher_YES_BAT},
+                {psd_NumBattersFaced, 4}, {psd_NumOutsCompleted, 3}, {psd_PitcherHold, true}});
+    player(16, {{psd_AppearanceType, appReliefPitcher_NO_BAT}, {psd_NumBattersFaced, 1}, {psd_NumOutsCompleted, 1}});
+    auto rowsNow = [&] {
+        std::vector<std::string> all;
+        auto rs = db().OpenRecordset("SELECT rowid, * FROM CareerTotalsByTeam ORDER BY rowid", dao::dbOpenSnapshot);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::string row;
+            for (int f = 0; f < rs->fieldCount(); ++f) {
+                const Variant v = rs->getValue(f);
+                row += std::to_string(static_cast<int>(v.type())) + ":" + (v.isNull() ? "" : v.toText()) + "|";
+            }
+            all.push_back(row);
+        }
+        return all;
+    };
+    auto games = [&](bool together) {
+        db().BeginTrans();
+        for (int game = 0; game < 2; ++game) {
+            if (together) {
+                CGameResultWriters writers;
+                writers.saveHittingStatsByTeam(*team);
+                writers.savePitchingStatsByTeam(*team);
+            } else {
+                saveHittingStatsByTeam(*team);
+                savePitchingStatsByTeam(*team);
+            }
+            if (game == 0) exec("UPDATE CareerTotalsByTeam SET P_HR = 'x' WHERE PlayerID = ?", {id(15)});
+        }
+        auto all = rowsNow();
+        db().Rollback();
+        return all;
+    };
+    const auto twoPasses = games(false);
+    ASSERT_EQ(twoPasses.size(), 4u);
+    EXPECT_EQ(games(true), twoPasses);
+}
+
+// A pitcher's row held with his pitching line's edits is not written by his
+// hitting line: it is written once, with both, when the edits end.
+TEST_F(HittingLinesTest, APitchersHeldRowIsWrittenOnceWithBothLines) {
+    const std::int32_t pitcher = id(14);
+    TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true);
+    team->clearPlayers();
+    player(14, {{psd_AppearedInGame, true}, {psd_AppearanceType, kFirstPitchingAppearance},
+                {psd_Batter_PA, 2}, {psd_Batter_AB, 2}});
+    db().BeginTrans();
+    beginPlayerRowEdits();
+    auto edits = activePlayerRowEdits();
+    edits->Seek("=", Variant(pitcher));
+    edits->Edit();
+    edits->set("G", 1);
+    edits->Update();
+    saveHittingStats(*team, false);
+    EXPECT_EQ(value("Player", "G", pitcher).toLong(), 0);
+    EXPECT_EQ(value("Player", "B_PA", pitcher).toLong(), 0);
+    endPlayerRowEdits();
+    db().CommitTrans();
+    EXPECT_EQ(value("Player", "G", pitcher).toLong(), 1);
+    EXPECT_EQ(value("Player", "B_PA", pitcher).toLong(), 2);
+    EXPECT_EQ(value("CareerTotals", "B_PA", pitcher).toLong(), 2);
 }
 
 // ---------- a game played by the engine ----------

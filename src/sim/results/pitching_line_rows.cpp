@@ -1,6 +1,7 @@
 // Row helpers shared by the pitching-line writers.
 #include "sim/results/pitching_line_rows.h"
 
+#include <bit>
 #include <string>
 
 #include "platform/dao/dao.h"
@@ -29,6 +30,38 @@ void editPlayerRow(dao::Recordset& rs, std::int32_t playerID) {
         throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record (Player " + std::to_string(playerID) + ").");
     }
     rs.Edit();
+}
+
+namespace {
+
+// The same kind and the same value (bit for bit for a double).
+bool sameStored(const corvane::Variant& a, const corvane::Variant& b) {
+    using VT = corvane::VarType;
+    if (a.type() != b.type()) return false;
+    switch (a.type()) {
+        case VT::Empty:
+        case VT::Null: return true;
+        case VT::Boolean: return a.toBool() == b.toBool();
+        case VT::Long: return a.toInt64() == b.toInt64();
+        case VT::Double: return std::bit_cast<std::int64_t>(a.toDouble()) == std::bit_cast<std::int64_t>(b.toDouble());
+        case VT::Text: return *a.textPtr() == *b.textPtr();
+        default: return false;
+    }
+}
+
+}  // namespace
+
+bool setAsShown(dao::Recordset& rs, std::span<const int> fields) {
+    for (const int f : fields) {
+        const corvane::Variant shown = rs.getValue(f);
+        try {
+            rs.setValue(f, shown);
+        } catch (const corvane::Error&) {
+            return false;  // a value the column would not take from a cursor
+        }
+        if (!sameStored(rs.getValue(f), shown)) return false;
+    }
+    return true;
 }
 
 std::int32_t longAt(const dao::Recordset& rs, int field) { return rs.getValue(field).toLongOrZero(); }

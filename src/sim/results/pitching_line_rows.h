@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "platform/base/variant.h"
@@ -24,6 +25,12 @@ bool seekOrAddRow(dao::Recordset& rs, std::initializer_list<std::string_view> ke
 // Seeks the player's Player row and opens it for editing; no such row is
 // the no-current-record error.
 void editPlayerRow(dao::Recordset& rs, std::int32_t playerID);
+
+// Sets each of the fields, of the row in edit, to the value it shows (as
+// stored, when this edit did not set it): a row that two lines' edits reach
+// is written with one column set whatever each line set. False when a value
+// would not be written back as it is; the edit is then to be begun again.
+bool setAsShown(dao::Recordset& rs, std::span<const int> fields);
 
 // Started with at least six completed innings and at most three earned runs.
 bool isQualityStart(const CPlayerState& p);

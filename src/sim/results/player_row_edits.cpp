@@ -6,6 +6,7 @@
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "sim/results/pitching_line_rows.h"
 
 namespace corvane::sim {
 
@@ -23,6 +24,7 @@ std::weak_ptr<PlayerRowEdits>& active() {
 PlayerRowEdits::PlayerRowEdits(std::shared_ptr<dao::Recordset> base)
     : base_(std::move(base)), fields_(base_->fieldCount()) {
     edit_.at.assign(static_cast<std::size_t>(fields_), -1);
+    everSetMark_.assign(static_cast<std::size_t>(fields_), 0);
 }
 
 void PlayerRowEdits::unsupported() {
@@ -45,10 +47,13 @@ void PlayerRowEdits::Values::clear() {
 }
 
 PlayerRowEdits::Row* PlayerRowEdits::pending(std::int64_t id) {
-    // A club's few dozen rows: a search beats a map.
-    for (std::size_t k = 0; k < rowCount_; ++k)
-        if (rows_[k].id == id) return &rows_[k];
-    return nullptr;
+    if (id != foundId_ || id == 0) {
+        // A club's few dozen rows: a search beats a map.
+        found_ = 0;
+        while (found_ < rowCount_ && rows_[found_].id != id) ++found_;
+        foundId_ = id;
+    }
+    return found_ < rowCount_ ? &rows_[found_] : nullptr;
 }
 
 void PlayerRowEdits::positionBase() {
@@ -72,10 +77,15 @@ void PlayerRowEdits::writeRow(Row& row) {
     base_->Seek("=", corvane::Variant(row.id));
     if (base_->NoMatch()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record (Player " + std::to_string(row.id) + ").");
     base_->Edit();
+    if (row.lines > 1 && !setStoredColumns(row.values)) {
+        base_->CancelUpdate();
+        base_->Edit();
+    }
     for (const auto& [o, v] : row.values.set) base_->setValue(o, v);
     base_->Update();
     baseAt_ = row.id;
     row.values.clear();
+    row.lines = 0;
     // The open edit goes on on top of what is written now.
     if (editing_ && baseAt_ == current_) {
         base_->Edit();
@@ -83,15 +93,27 @@ void PlayerRowEdits::writeRow(Row& row) {
     }
 }
 
+bool PlayerRowEdits::setStoredColumns(const Values& values) {
+    padding_.clear();
+    for (const int o : everSet_)
+        if (!values.has(o)) padding_.push_back(o);
+    return detail::setAsShown(*base_, padding_);
+}
+
 void PlayerRowEdits::write() {
     for (std::size_t k = 0; k < rowCount_; ++k) writeRow(rows_[k]);
     rowCount_ = 0;
+    foundId_ = 0;
 }
 
 void PlayerRowEdits::discard() {
     if (editing_ && baseAt_ == current_ && base_->isOpen()) base_->CancelUpdate();
-    for (std::size_t k = 0; k < rowCount_; ++k) rows_[k].values.clear();
+    for (std::size_t k = 0; k < rowCount_; ++k) {
+        rows_[k].values.clear();
+        rows_[k].lines = 0;
+    }
     rowCount_ = 0;
+    foundId_ = 0;
     edit_.clear();
     editing_ = false;
     current_ = baseAt_ = 0;
@@ -157,10 +179,19 @@ void PlayerRowEdits::Update() {
                 rows_.emplace_back();
                 rows_.back().values.at.assign(static_cast<std::size_t>(fields_), -1);
             }
-            r = &rows_[rowCount_++];
+            found_ = rowCount_++;
+            foundId_ = current_;
+            r = &rows_[found_];
             r->id = current_;
         }
-        for (const auto& [o, v] : edit_.set) r->values.put(o, v);
+        for (const auto& [o, v] : edit_.set) {
+            r->values.put(o, v);
+            if (!everSetMark_[static_cast<std::size_t>(o)]) {
+                everSetMark_[static_cast<std::size_t>(o)] = 1;
+                everSet_.push_back(o);
+            }
+        }
+        if (edit_.set.size() > 1) ++r->lines;
     }
     edit_.clear();
     lastModified_ = current_;

@@ -10,6 +10,11 @@
 // and read again, as if each edit had been written when it ended. Code
 // that reads Player rows by other means (queries, other cursors) must
 // come after write().
+//
+// A row that holds two lines' edits (a pitcher who batted) combines two
+// varying column sets, and each combination is a statement to prepare and
+// keep; such a row is written with every column the edits have set so far,
+// those it did not change as stored, so that a few statements serve all.
 #pragma once
 
 #include <cstdint>
@@ -79,6 +84,7 @@ private:
     struct Row {
         std::int64_t id = 0;
         Values values;  // not written yet
+        int lines = 0;  // the edits of more than one column put in values
     };
     [[noreturn]] static void unsupported();
     bool isField(int ordinal) const { return ordinal >= 0 && ordinal < fields_; }
@@ -86,6 +92,10 @@ private:
     // The base cursor on the current row (open for the edit when one is).
     void positionBase();
     void writeRow(Row& row);
+    // Sets on the base cursor, in edit on the row, every column set so far
+    // that the row's values do not hold, as stored; false (and nothing set)
+    // when a stored value would not be written back as it is.
+    bool setStoredColumns(const Values& values);
     corvane::Variant read(int ordinal);
 
     std::shared_ptr<dao::Recordset> base_;
@@ -94,11 +104,18 @@ private:
     // their room for the next game).
     std::vector<Row> rows_;
     std::size_t rowCount_ = 0;
+    // The last row looked for (reads ask for the current row again and
+    // again): its id, 0 for none, and its index, rowCount_ or more: none.
+    std::int64_t foundId_ = 0;
+    std::size_t found_ = 0;
     std::int64_t current_ = 0;  // 0: no current row
     std::int64_t baseAt_ = 0;   // the row the base cursor is on, 0: unknown
     bool noMatch_ = false;
     bool editing_ = false;
     Values edit_;  // the open edit's values
+    std::vector<int> everSet_;       // every column any row's edits have set, in the order first set
+    std::vector<char> everSetMark_;  // by ordinal
+    std::vector<int> padding_;       // the columns setStoredColumns sets
     dao::Bookmark lastModified_ = 0;
 };
 

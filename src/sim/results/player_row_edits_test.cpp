@@ -16,6 +16,7 @@ namespace corvane::sim {
 namespace {
 
 using corvane::Variant;
+using corvane::VarType;
 
 class PlayerRowEditsTest : public corvane::test::TeamStateFixture {
 protected:
@@ -153,6 +154,45 @@ TEST_F(PlayerRowEditsTest, TheNextGamesEditsStartClean) {
     EXPECT_EQ(stored(id[1], "B_PA").toLong(), pa1 + 3);
     EXPECT_EQ(stored(id[1], "B_HR").toLong(), hr1);
     EXPECT_EQ(stored(id[2], "B_PA").toLong(), 1);
+}
+
+// A row edited by two lines is written with the columns other rows' edits
+// set as well; those keep the row's own stored values, also one a cursor
+// would not write back as it is (a text in a whole-number column), and
+// never another row's held value.
+TEST_F(PlayerRowEditsTest, ARowOfTwoLinesKeepsTheStoredValuesOfColumnsItDidNotSet) {
+    db().Execute("UPDATE Player SET B_HR = 'x', Rest = 9 WHERE PlayerID = ?", {Variant(id[1])});
+    const Variant hr1 = stored(id[1], "B_HR");
+    ASSERT_EQ(hr1.type(), VarType::Text);
+    const Variant hr2 = stored(id[2], "B_HR");
+    const Variant rest2 = stored(id[2], "Rest");
+    const std::int32_t pa2 = stored(id[2], "B_PA").toLong();
+    for (const std::int32_t player : {id[1], id[2]}) {
+        edit(player);
+        edits->set("G", 40);
+        edits->set("GS", 20);
+        edits->Update();
+        edit(player);
+        edits->set("B_PA", edits->get("B_PA").toLong() + 3);
+        edits->set("R", 1);
+        edits->Update();
+    }
+    edit(id[0]);
+    edits->set("B_HR", 7);
+    edits->set("Rest", 1);
+    edits->Update();
+    endPlayerRowEdits();
+    EXPECT_EQ(stored(id[0], "B_HR").toLong(), 7);
+    EXPECT_EQ(stored(id[1], "B_HR"), hr1);
+    EXPECT_EQ(stored(id[1], "Rest").toLong(), 9);
+    EXPECT_EQ(stored(id[2], "B_HR"), hr2);
+    EXPECT_EQ(stored(id[2], "Rest"), rest2);
+    for (const std::int32_t player : {id[1], id[2]}) {
+        EXPECT_EQ(stored(player, "G").toLong(), 40);
+        EXPECT_EQ(stored(player, "GS").toLong(), 20);
+        EXPECT_EQ(stored(player, "R").toLong(), 1);
+    }
+    EXPECT_EQ(stored(id[2], "B_PA").toLong(), pa2 + 3);
 }
 
 }  // namespace

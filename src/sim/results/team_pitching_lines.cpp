@@ -29,16 +29,28 @@ void savePitchingStatsByTeam(CTeamGameState& team) {
         if (detail::seekOrAddRow(rs, {"PlayerID", "TeamID", "YearNumber"}, {p->playerID(), team.TeamID(), year})) {
             rs.set("PlayLevel", kResultsPlayLevel);
         }
-        if (startedAsPitcher(*p)) {
-            detail::addTo(rs, "GS", 1);
-            if (detail::isQualityStart(*p)) detail::addTo(rs, "P_QualityStarts", 1);
-        }
-        detail::addTo(rs, "P_Appearances", 1);
-        detail::addTo(rs, "G", 1);
-        detail::addPitchingCounts(rs, *p);
-        detail::addRatesAndOpponents(rs, *p);
+        addPitchingLineByTeam(rs, *p);
         rs.Update();
     }
+}
+
+std::span<const std::string_view> pitchingLineByTeamColumns() {
+    static constexpr std::string_view kColumns[] = {
+        "GS",   "P_QualityStarts", "P_Appearances", "G",    "P_NumPitches", "OutsPitched",  "P_R",  "ER",
+        "P_HR", "Holds",           "P_RunSupport",  "P_K",  "P_Hits",       "P_BB",         "P_ERA", "P_AB_Against",
+        "P_BF", "P_Avg_Against"};
+    return kColumns;
+}
+
+void addPitchingLineByTeam(dao::Recordset& row, const CPlayerState& pitcher) {
+    if (startedAsPitcher(pitcher)) {
+        detail::addTo(row, "GS", 1);
+        if (detail::isQualityStart(pitcher)) detail::addTo(row, "P_QualityStarts", 1);
+    }
+    detail::addTo(row, "P_Appearances", 1);
+    detail::addTo(row, "G", 1);
+    detail::addPitchingCounts(row, pitcher);
+    detail::addRatesAndOpponents(row, pitcher);
 }
 
 }  // namespace corvane::sim
