@@ -466,8 +466,9 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
 
 // A load from what the last one kept builds the records a load from the
 // rows alone builds, cell for cell and in the same order: with no write in
-// between, after a day's writes to some or all of the club's rows, and
-// after a row is deleted.
+// between, after a day's writes to some or all of the club's rows, after
+// values of other kinds in the columns that change, and after a row is
+// deleted.
 TEST_F(TeamLoadTest, AKeptLoadBuildsWhatAFreshLoadBuilds) {
     auto sameCell = [](const Variant& a, const Variant& b) { return a.type() == b.type() && (a.isNull() || a == b); };
     const std::vector<std::pair<const char*, std::function<void()>>> between = {
@@ -482,6 +483,12 @@ TEST_F(TeamLoadTest, AKeptLoadBuildsWhatAFreshLoadBuilds) {
         {"the club's rest by one statement",
          [&] {
              exec("UPDATE Player SET Rest = Rest + 3, AvailPitches = 55 WHERE PlayerID IN "
+                  "(SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)",
+                  {kHomeTeam});
+         }},
+        {"changing columns holding NULL, a real and a text",
+         [&] {
+             exec("UPDATE Player SET InjuryID = NULL, Rest = 2.5, B_Avg = '0.301', P_Era = NULL WHERE PlayerID IN "
                   "(SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?)",
                   {kHomeTeam});
          }},
