@@ -88,15 +88,19 @@ void updatePlayerCondition(CTeamGameState& team) {
 
         // Injury recovery: the percentage is drawn for every player. The
         // injury model positions the shared Player cursor itself, so the row
-        // is saved before and edited again after.
+        // is edited again after.
         const std::int32_t r = corvane::core::randomSource().randomInt(1, kPercentRoll);
         const bool rolls =
             p->getLong(psd_InjurySeverity) <= kMinorInjurySeverity || !appeared || r <= kPlayedHurtRecoveryChance;
         if (rolls && detail::longOf(player, "InjurySeverity") > 0) {
             const auto injury = modGlobals::injuryModel();
             if (!injury) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
-            // The model reads and writes the rows itself.
-            if (edits) edits->write();
+            // The model reads these columns of the row itself: held values
+            // of them are written first, the rest reads the same as stored.
+            if (edits) {
+                edits->writeBeforeReading(id, {edits->fieldOrdinal("InjurySeverity"), edits->fieldOrdinal("InjuryID"),
+                                               edits->fieldOrdinal("Disabled"), edits->fieldOrdinal("SpareField3")});
+            }
             injury->initWithPlayer(id);
             const double severity = injury->rollDailyRecovery(id, false, appeared);
             detail::editPlayerRow(player, id);
@@ -108,6 +112,7 @@ void updatePlayerCondition(CTeamGameState& team) {
                 player.set("InjurySeverity", severity);
             }
             player.Update();
+            if (edits) edits->writeCurrentAsCombined();
         }
 
         // After the save, so that the rebuilt lineups see the healed player.

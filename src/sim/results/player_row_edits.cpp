@@ -106,6 +106,21 @@ void PlayerRowEdits::write() {
     foundId_ = 0;
 }
 
+void PlayerRowEdits::writeBeforeReading(std::int64_t id, std::initializer_list<int> ordinals) {
+    const Row* r = pending(id);
+    if (!r) return;
+    for (const int o : ordinals) {
+        if (isField(o) && r->values.has(o)) {
+            write();
+            return;
+        }
+    }
+}
+
+void PlayerRowEdits::writeCurrentAsCombined() {
+    if (Row* r = pending(current_); r && r->lines < 2) r->lines = 2;
+}
+
 void PlayerRowEdits::discard() {
     if (editing_ && baseAt_ == current_ && base_->isOpen()) base_->CancelUpdate();
     for (std::size_t k = 0; k < rowCount_; ++k) {

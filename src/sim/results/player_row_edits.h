@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,6 +35,13 @@ public:
 
     // Writes every row with edits not written yet.
     void write();
+    // Writes them only when the row's edits hold one of the columns (by
+    // ordinal) that another reader is about to read of it: the others read
+    // as stored as they would once written.
+    void writeBeforeReading(std::int64_t id, std::initializer_list<int> ordinals);
+    // The current row, when held, is written as a row of two lines: a rare
+    // edit added to a line would make a column set of its own.
+    void writeCurrentAsCombined();
     // Forgets what is not written (after an error the transaction is rolled
     // back anyway).
     void discard();

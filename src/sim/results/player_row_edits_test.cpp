@@ -195,5 +195,51 @@ TEST_F(PlayerRowEditsTest, ARowOfTwoLinesKeepsTheStoredValuesOfColumnsItDidNotSe
     EXPECT_EQ(stored(id[2], "B_PA").toLong(), pa2 + 3);
 }
 
+// A reader of a few columns by other means: the edits are written first
+// only when the row holds one of them, so the reader never sees a held
+// value as stored; a row holding other columns stays held to the end.
+TEST_F(PlayerRowEditsTest, EditsAreWrittenBeforeAReadOfAColumnTheRowHolds) {
+    const std::int32_t pa0 = stored(id[0], "B_PA").toLong();
+    const std::int32_t pa1 = stored(id[1], "B_PA").toLong();
+    const std::int32_t injury1 = stored(id[1], "InjurySeverity").toLong();
+    const int injury = edits->fieldOrdinal("InjurySeverity");
+    const int disabled = edits->fieldOrdinal("Disabled");
+    edit(id[0]);
+    edits->set("B_PA", pa0 + 2);
+    edits->Update();
+    edit(id[1]);
+    edits->set("B_PA", pa1 + 1);
+    edits->set("InjurySeverity", injury1 + 6);
+    edits->Update();
+
+    edits->writeBeforeReading(id[0], {injury, disabled});
+    edits->writeBeforeReading(id[2], {injury, disabled});
+    EXPECT_EQ(stored(id[0], "B_PA").toLong(), pa0);
+    EXPECT_EQ(stored(id[1], "InjurySeverity").toLong(), injury1);
+    EXPECT_EQ(stored(id[1], "B_PA").toLong(), pa1);
+
+    edits->writeBeforeReading(id[1], {disabled, injury});
+    EXPECT_EQ(stored(id[1], "InjurySeverity").toLong(), injury1 + 6);
+    EXPECT_EQ(stored(id[1], "B_PA").toLong(), pa1 + 1);
+    EXPECT_EQ(stored(id[0], "B_PA").toLong(), pa0 + 2);
+
+    // Written as a row of two lines: the column another row set keeps this
+    // row's stored value.
+    const Variant hr0 = stored(id[0], "B_HR");
+    edit(id[2]);
+    edits->set("B_HR", hr0.toLong() + 9);
+    edits->set("R", 2);
+    edits->Update();
+    edit(id[0]);
+    edits->set("InjurySeverity", 3);
+    edits->Update();
+    edits->writeCurrentAsCombined();
+    endPlayerRowEdits();
+    EXPECT_EQ(stored(id[0], "InjurySeverity").toLong(), 3);
+    EXPECT_EQ(stored(id[0], "B_PA").toLong(), pa0 + 2);
+    EXPECT_EQ(stored(id[0], "B_HR"), hr0);
+    EXPECT_EQ(stored(id[2], "B_HR").toLong(), hr0.toLong() + 9);
+}
+
 }  // namespace
 }  // namespace corvane::sim
