@@ -68,6 +68,55 @@ corvane_sqlite_patch("preupdate hook's release" "    int i;
     for(i=1; i<=aUsed[0]; i++){
       sqlite3VdbeMemRelease(&preupdate.aNew[aUsed[i]]);
     }")
+# A write-ahead log frame's checksum ran as one chain of dependent additions,
+# two words a step, over every page a commit writes (a game's hundred). A
+# step is linear in the two sums, so 64 steps are a dot product of their
+# 128 words with Fibonacci numbers (F(128-i) into the second sum, F(127-i)
+# into the first) plus the sums times F(127), F(128) and F(129): the same
+# values mod 2^32, in products that vectorize. The other byte order stays.
+corvane_sqlite_patch("log checksum blocks" "static void walChecksumBytes(
+  int nativeCksum," "#if defined(__GNUC__) && defined(__x86_64__) && !defined(__clang__)
+__attribute__((target_clones(\"avx2\",\"default\")))
+#endif
+static void walChecksumNative(const u32 *aData, const u32 *aEnd, u32 *pS1, u32 *pS2){
+  enum { nStep = 64, nWord = 2*nStep };
+  u32 f[nWord+1];  /* f[i] is F(nWord-i) */
+  u32 s1 = *pS1, s2 = *pS2;
+  int i;
+  if( aEnd-aData>=nWord ){
+    f[nWord] = 0;
+    f[nWord-1] = 1;
+    for(i=nWord-2; i>=0; i--) f[i] = f[i+1] + f[i+2];
+  }
+  while( aEnd-aData>=nWord ){
+    u32 t1 = 0, t2 = 0, n1;
+    for(i=0; i<nWord; i++){
+      t1 += f[i+1]*aData[i];
+      t2 += f[i]*aData[i];
+    }
+    n1 = f[1]*s1 + f[0]*s2 + t1;
+    s2 = f[0]*s1 + (f[0]+f[1])*s2 + t2;
+    s1 = n1;
+    aData += nWord;
+  }
+  while( aData<aEnd ){
+    s1 += aData[0] + s2;
+    s2 += aData[1] + s1;
+    aData += 2;
+  }
+  *pS1 = s1;
+  *pS2 = s2;
+}
+static void walChecksumBytes(
+  int nativeCksum,")
+corvane_sqlite_patch("log checksum's native loop" "  if( nativeCksum ){
+    do {
+      s1 += *aData++ + s2;
+      s2 += *aData++ + s1;
+    }while( aData<aEnd );
+  }else{" "  if( nativeCksum ){
+    walChecksumNative(aData, aEnd, &s1, &s2);
+  }else{")
 file(WRITE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new "${CORVANE_SQLITE_SOURCE}")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c ONLY_IF_DIFFERENT)
 file(REMOVE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new)

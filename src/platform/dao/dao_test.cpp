@@ -1935,5 +1935,88 @@ TEST(SqliteBuild, PreupdateNewValuesOfEachUpdatedRow) {
     sqlite3_close(h);
 }
 
+// The log's frame checksums (the build computes them in blocks) are the
+// file format's: each frame's pair equals the step-by-step sums over the
+// header's first 8 bytes and the page, chained from the log header's, for
+// pages of one block, several, and many; and a copy of the file with its
+// log reads back every committed row.
+TEST(SqliteBuild, LogFramesCarryTheFormatsChecksums) {
+    testing::TempDir dir;
+    std::mt19937 random(7);
+    for (const int pageSize : {512, 1024, 4096, 65536}) {
+        const std::string file = dir.file("log" + std::to_string(pageSize) + ".db");
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &h), SQLITE_OK);
+        const std::string setup = "PRAGMA page_size = " + std::to_string(pageSize) +
+                                  "; PRAGMA journal_mode = WAL; PRAGMA wal_autocheckpoint = 0; "
+                                  "CREATE TABLE T (ID INTEGER PRIMARY KEY, Body BLOB)";
+        ASSERT_EQ(sqlite3_exec(h, setup.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_stmt* insert = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(h, "INSERT INTO T (Body) VALUES (?)", -1, &insert, nullptr), SQLITE_OK);
+        std::uint64_t stored = 0;
+        for (int commit = 0; commit < 3; ++commit) {
+            ASSERT_EQ(sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr), SQLITE_OK);
+            for (int row = 0; row < 20; ++row) {
+                std::string body(static_cast<std::size_t>(random() % (3 * pageSize)), '\0');
+                for (char& c : body) c = static_cast<char>(random());
+                for (unsigned char c : body) stored += c;
+                sqlite3_bind_blob(insert, 1, body.data(), static_cast<int>(body.size()), SQLITE_TRANSIENT);
+                ASSERT_EQ(sqlite3_step(insert), SQLITE_DONE);
+                sqlite3_reset(insert);
+            }
+            ASSERT_EQ(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        sqlite3_finalize(insert);
+        // Read while the connection holds the log (closing checkpoints it).
+        const std::string log = testing::readBytes(file + "-wal");
+        const std::string copy = dir.file("copy" + std::to_string(pageSize) + ".db");
+        testing::writeBytes(copy, testing::readBytes(file));
+        testing::writeBytes(copy + "-wal", log);
+        sqlite3_close(h);
+
+        auto word = [&](std::size_t at, bool big) {
+            const auto* b = reinterpret_cast<const unsigned char*>(log.data() + at);
+            return big ? std::uint32_t{b[0]} << 24 | std::uint32_t{b[1]} << 16 | std::uint32_t{b[2]} << 8 | b[3]
+                       : std::uint32_t{b[3]} << 24 | std::uint32_t{b[2]} << 16 | std::uint32_t{b[1]} << 8 | b[0];
+        };
+        ASSERT_GE(log.size(), 32u);
+        const bool bigEndian = word(0, true) == 0x377f0683;
+        std::uint32_t s1 = 0, s2 = 0;
+        auto sum = [&](std::size_t at, std::size_t n) {
+            for (std::size_t i = at; i < at + n; i += 8) {
+                s1 += word(i, bigEndian) + s2;
+                s2 += word(i + 4, bigEndian) + s1;
+            }
+        };
+        sum(0, 24);
+        ASSERT_EQ(s1, word(24, true));
+        ASSERT_EQ(s2, word(28, true));
+        const std::size_t frame = 24 + static_cast<std::size_t>(pageSize);
+        int frames = 0;
+        for (std::size_t at = 32; at + frame <= log.size(); at += frame, ++frames) {
+            sum(at, 8);
+            sum(at + 24, static_cast<std::size_t>(pageSize));
+            ASSERT_EQ(s1, word(at + 16, true)) << pageSize << " frame " << frames;
+            ASSERT_EQ(s2, word(at + 20, true)) << pageSize << " frame " << frames;
+        }
+        EXPECT_GT(frames, 20) << pageSize;
+
+        ASSERT_EQ(sqlite3_open(copy.c_str(), &h), SQLITE_OK);
+        sqlite3_stmt* q = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT Body FROM T", -1, &q, nullptr), SQLITE_OK);
+        std::uint64_t read = 0;
+        int rows = 0;
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            const auto* b = static_cast<const unsigned char*>(sqlite3_column_blob(q, 0));
+            for (int i = 0; i < sqlite3_column_bytes(q, 0); ++i) read += b[i];
+            ++rows;
+        }
+        sqlite3_finalize(q);
+        sqlite3_close(h);
+        EXPECT_EQ(rows, 60) << pageSize;
+        EXPECT_EQ(read, stored) << pageSize;
+    }
+}
+
 }  // namespace
 }  // namespace dao
