@@ -121,6 +121,24 @@ void refreshTeamLogos() {
     if (auto& f = lifecycleHooks().exportAllTeamLogos) f();
 }
 
+// A file made before the template's step 520 keeps Outcomes2's two keys by
+// player; it is given the template's key by game instead, in one change.
+void upgradeOutcomeKeys(dao::Database& db) {
+    if (!tableExists("Outcomes2", db)) return;
+    std::vector<std::string> byPlayer;
+    bool byGame = false;
+    for (const auto& index : db.tableDef("Outcomes2").indexes) {
+        const std::string name = lowerAscii(index.name);
+        if (name == "pitchergames" || name == "battergames") byPlayer.push_back(index.name);
+        byGame = byGame || name == "gameplayers";
+    }
+    if (byPlayer.empty() && byGame) return;
+    dao::Transaction change(db);
+    for (const auto& name : byPlayer) db.Execute("DROP INDEX " + name + " ON Outcomes2");
+    if (!byGame) db.Execute("CREATE INDEX GamePlayers ON Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel)");
+    change.commit();
+}
+
 // One pass of the opening loop. CompactedAgain: the upgrade asked for a
 // compaction, which has closed, compacted and reopened the file, and the
 // next pass finishes the open.
@@ -144,6 +162,7 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
         G.assocDb.reset();
         return PassResult::Refused;
     }
+    upgradeOutcomeKeys(*G.assocDb);
     const std::string name = G.assocDb->Name();
     for (auto& ext : G.registeredExtensions) {
         if (ext) ext->setLeagueDatabase(G.assocDb, name);
