@@ -74,6 +74,11 @@ struct COutcomesWriter {
             wholes_ &= ~bit(f);
             slot(f) = std::move(v);
         }
+        // A text, made in the field's own Variant.
+        void setText(Field f, std::string_view text) {
+            wholes_ &= ~bit(f);
+            slot(f).assignText(text);
+        }
         // Most fields are whole numbers, set for every plate appearance: kept
         // as such, with no Variant to visit. Only an int itself: a bool or a
         // double keeps its own Variant.
