@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -23,6 +24,31 @@ constexpr const char* kOutcomesFields[COutcomesWriter::kFieldCount] = {
 };
 
 }  // namespace
+
+template <class Self>
+auto* COutcomesWriter::Row::lookUp(Self& row, std::size_t f) {
+    using Cell = std::conditional_t<std::is_const_v<Self>, const corvane::Variant, corvane::Variant>;
+    Cell* found = nullptr;
+    if ((row.slotted_ >> f & 1) == 0) return found;
+    for (std::size_t i = 0; i < row.nearCount_ && !found; ++i)
+        if (row.nearField_[i] == f) found = &row.near_[i];
+    for (auto& [field, v] : row.aside_)
+        if (!found && field == f) found = &v;
+    return found;
+}
+
+const corvane::Variant* COutcomesWriter::Row::find(std::size_t f) const { return lookUp(*this, f); }
+
+corvane::Variant& COutcomesWriter::Row::slot(Field f) {
+    const auto n = static_cast<std::size_t>(f);
+    if (corvane::Variant* held = lookUp(*this, n)) return *held;
+    slotted_ |= bit(f);
+    if (nearCount_ < kNearSlots) {
+        nearField_[nearCount_] = static_cast<std::uint8_t>(n);
+        return near_[nearCount_++];
+    }
+    return aside_.emplace_back(static_cast<std::uint8_t>(n), corvane::Variant()).second;
+}
 
 void COutcomesWriter::append(const Row& row) {
     recordset->AddNew();

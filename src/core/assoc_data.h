@@ -71,8 +71,13 @@ struct COutcomesWriter {
     // appearance.
     struct Row {
         void set(Field f, corvane::Variant v) {
-            values_[static_cast<std::size_t>(f)] = std::move(v);
             wholes_ &= ~bit(f);
+            slot(f) = std::move(v);
+        }
+        // A text, made in the field's own Variant.
+        void setText(Field f, std::string_view text) {
+            wholes_ &= ~bit(f);
+            slot(f).assignText(text);
         }
         // Most fields are whole numbers, set for every plate appearance: kept
         // as such, with no Variant to visit. Only an int itself: a bool or a
@@ -85,16 +90,36 @@ struct COutcomesWriter {
         }
         // The field's value; Empty when it was not given.
         corvane::Variant value(std::size_t f) const {
-            return (wholes_ >> f & 1) != 0 ? corvane::Variant(whole_[f]) : values_[f];
+            if ((wholes_ >> f & 1) != 0) return corvane::Variant(whole_[f]);
+            const corvane::Variant* v = find(f);
+            return v ? *v : corvane::Variant();
         }
-        bool given(std::size_t f) const { return (wholes_ >> f & 1) != 0 || !values_[f].isEmpty(); }
+        bool given(std::size_t f) const {
+            if ((wholes_ >> f & 1) != 0) return true;
+            const corvane::Variant* v = find(f);
+            return v && !v->isEmpty();
+        }
 
     private:
         static_assert(kFieldCount <= 64);
         static std::uint64_t bit(Field f) { return std::uint64_t{1} << static_cast<unsigned>(f); }
-        std::array<corvane::Variant, kFieldCount> values_{};
+        // The Variant of field f, made Empty on its first use.
+        corvane::Variant& slot(Field f);
+        const corvane::Variant* find(std::size_t f) const;
+        template <class Self>
+        static auto* lookUp(Self& row, std::size_t f);
+        // A plate appearance gives at most three fields that are not whole
+        // numbers (its location, pitches and sacrifice flag): they sit in the
+        // row; a row given more keeps the rest aside. A row of a Variant per
+        // field was most of the cost of a plate appearance's row.
+        static constexpr std::size_t kNearSlots = 3;
         std::array<std::int32_t, kFieldCount> whole_{};
         std::uint64_t wholes_ = 0;  // bit f: field f holds whole_[f]
+        std::uint64_t slotted_ = 0;  // bit f: field f has a Variant
+        std::uint8_t nearCount_ = 0;
+        std::array<std::uint8_t, kNearSlots> nearField_{};
+        std::array<corvane::Variant, kNearSlots> near_;
+        std::vector<std::pair<std::uint8_t, corvane::Variant>> aside_;
     };
     std::shared_ptr<dao::Recordset> recordset;
     std::array<int, kFieldCount> ordinal{};

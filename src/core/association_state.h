@@ -26,14 +26,25 @@ inline std::shared_ptr<void>& associationSlot(std::size_t slot) {
     auto& slots = modGlobals::g().associationState;
     return slot < slots.size() ? slots[slot] : growAssociationSlots(slot);
 }
-}  // namespace detail
-
+// The piece of the slot, made on its first use.
 template <class T>
-T& perAssociation() {
-    static const std::size_t slot = detail::newAssociationSlot();
-    std::shared_ptr<void>& held = detail::associationSlot(slot);
+[[gnu::noinline]] T& madeAssociationState(std::size_t slot) {
+    std::shared_ptr<void>& held = associationSlot(slot);
     if (!held) held = std::make_shared<T>();
     return *static_cast<T*>(held.get());
+}
+}  // namespace detail
+
+// The piece held is found inline and made out of line: the engine reads
+// some pieces over a hundred times a game.
+template <class T>
+[[gnu::always_inline]] inline T& perAssociation() {
+    static const std::size_t slot = detail::newAssociationSlot();
+    const auto& slots = modGlobals::g().associationState;
+    if (slot < slots.size()) {
+        if (void* held = slots[slot].get()) return *static_cast<T*>(held);
+    }
+    return detail::madeAssociationState<T>(slot);
 }
 
 }  // namespace corvane::core

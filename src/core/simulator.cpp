@@ -25,12 +25,16 @@ std::shared_ptr<CRandom2> programRandom() {
 // Lays the item's percentage on the scale after `end` and moves `end` on; a
 // negative share or a scale overrun breaks the ordered ends. Answers whether
 // the range can be drawn.
+// The end is kept as a double (a whole number, so exactly the one an int
+// would give back): each range waits on the one before, and converting the
+// end to int and back lengthened that chain in the lotteries rebuilt at
+// every plate appearance.
 template <typename Item>
-bool layRange(Item& item, std::int32_t& end, bool& ordered) {
-    item.rangeStart = end + 1;
-    end = static_cast<std::int32_t>(roundHalfEven(end + item.percentage * 100));
-    item.rangeEnd = end;
-    if (item.percentage < 0 || end > CSimulator::kScale) ordered = false;
+bool layRange(Item& item, double& end, bool& ordered) {
+    item.rangeStart = static_cast<std::int32_t>(end) + 1;
+    end = roundHalfEven(end + item.percentage * 100);
+    item.rangeEnd = static_cast<std::int32_t>(end);
+    if (item.percentage < 0 || item.rangeEnd > CSimulator::kScale) ordered = false;
     return item.rangeEnd >= item.rangeStart;
 }
 
@@ -69,7 +73,9 @@ CSimulator::Item& CSimulator::appendPercentItem(double percentage) {
     built_ = true;
     Item& item = items_.emplace_back();
     item.percentage = percentage;
-    if (layRange(item, runningEnd_, orderedEnds_)) lastLive_ = static_cast<std::int32_t>(items_.size()) - 1;
+    double end = runningEnd_;
+    if (layRange(item, end, orderedEnds_)) lastLive_ = static_cast<std::int32_t>(items_.size()) - 1;
+    runningEnd_ = static_cast<std::int32_t>(end);
     return item;
 }
 
@@ -160,7 +166,7 @@ void CSimulator::buildRanges() {
 // The ranges of the weights: their shares of the total, laid in item order.
 void CSimulator::layWeightedRanges(std::int64_t total) {
     // On locals: the lotteries of a plate appearance are rebuilt every time.
-    std::int32_t end = 0;
+    double end = 0;
     std::int32_t live = -1;
     bool ordered = true;
     const auto n = static_cast<std::int32_t>(items_.size());
@@ -169,7 +175,7 @@ void CSimulator::layWeightedRanges(std::int64_t total) {
         item.percentage = total > 0 ? static_cast<double>(item.weight) / static_cast<double>(total) * 100 : 0;
         if (layRange(item, end, ordered)) live = i;
     }
-    runningEnd_ = end;
+    runningEnd_ = static_cast<std::int32_t>(end);
     lastLive_ = live;
     orderedEnds_ = ordered;
     // A zero-weight item keeps its empty range: the end of the scale goes to

@@ -121,6 +121,17 @@ public:
         t_ = VarType::Long;
         u_.i = i;
     }
+    // The same as assigning Variant(std::string(s)), the text made in place.
+    void assignText(std::string_view s) {
+        if (t_ == VarType::Text) {
+            u_.s.assign(s);
+            return;
+        }
+        std::string text(s);  // s may view what this one holds
+        if (heavy()) destroy();
+        new (&u_.s) std::string(std::move(text));
+        t_ = VarType::Text;
+    }
     const double* doublePtr() const { return t_ == VarType::Double ? &u_.d : nullptr; }
 
     // Loose equality: numbers compare by value across kinds, texts exactly,

@@ -147,6 +147,16 @@ TEST(Variant, CopiesAndAssignmentsKeepTheValueFromAndToEveryKind) {
         Variant cleared = values[i];
         cleared.assignLong(9);
         EXPECT_EQ(*cleared.longPtr(), 9);
+        for (const std::string& text : {std::string("cd"), std::string(50, 'z')}) {
+            Variant written = values[i];
+            written.assignText(text);
+            EXPECT_TRUE(same(written, Variant(text))) << text.size();
+        }
+        Variant own = values[i];
+        if (const std::string* held = own.textPtr()) {
+            own.assignText(std::string_view(*held).substr(1));
+            EXPECT_EQ(*own.textPtr(), values[i].textPtr()->substr(1));
+        }
     }
     EXPECT_EQ(object.use_count(), 2);  // the list's own copy only
 }
@@ -154,14 +164,16 @@ TEST(Variant, CopiesAndAssignmentsKeepTheValueFromAndToEveryKind) {
 // A value assigned from a cell of the object it holds alone: the object
 // goes with the old value, the cell's value must not.
 TEST(Variant, AnAssignmentFromInsideTheHeldObjectKeepsTheValue) {
-    for (const bool byMove : {false, true}) {
+    enum Way { kCopy, kMove, kText };
+    for (const Way way : {kCopy, kMove, kText}) {
         auto holder = std::make_shared<Holder>();
         holder->inner = std::string(40, 'y');
         Variant v(std::shared_ptr<corvane::Object>(std::move(holder)));
         auto& inner = std::dynamic_pointer_cast<Holder>(v.object())->inner;
-        if (byMove) v = std::move(inner);
-        else v = inner;
-        ASSERT_TRUE(v.isText()) << byMove;
-        EXPECT_EQ(*v.textPtr(), std::string(40, 'y')) << byMove;
+        if (way == kMove) v = std::move(inner);
+        else if (way == kCopy) v = inner;
+        else v.assignText(*inner.textPtr());
+        ASSERT_TRUE(v.isText()) << way;
+        EXPECT_EQ(*v.textPtr(), std::string(40, 'y')) << way;
     }
 }

@@ -3,9 +3,11 @@
 // catch in the air (tag-ups). The scorer's out code of a ground ball is shown
 // to the host and read back for the fielders' assists and putouts.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/globals.h"
@@ -29,7 +31,7 @@ constexpr const char* kDoublePlayTag = "GDP.";
 
 // The leading digits of a chain piece as a fielder ("6(3)" is 6); 0 when
 // there are none.
-std::int32_t leadingFielder(const std::string& piece) {
+std::int32_t leadingFielder(std::string_view piece) {
     std::int32_t n = 0;
     for (char c : piece) {
         if (!std::isdigit(static_cast<unsigned char>(c))) break;
@@ -136,20 +138,33 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
 }
 
 void CGameSimulator::creditAssistsAndPutOuts(const std::string& code, bool doublePlay) {
-    const std::vector<std::string> parts = splitAt(code, '.');
-    if (parts.size() < 2) return;
-    const std::vector<std::string> chain = splitAt(parts[1], '-');
+    // The chain is the second '.' part of the code, its fielders split at '-'.
+    // Read in place: this runs on every ball in play, and only the first
+    // three fielders and their count matter.
+    const auto dot = code.find('.');
+    if (dot == std::string::npos) return;
+    std::string_view rest = std::string_view(code).substr(dot + 1);
+    rest = rest.substr(0, rest.find('.'));
+    std::array<std::string_view, 3> chain;
+    std::size_t links = 0;
+    while (true) {
+        const auto dash = rest.find('-');
+        if (links < chain.size()) chain[links] = rest.substr(0, dash);
+        ++links;
+        if (dash == std::string_view::npos) break;
+        rest.remove_prefix(dash + 1);
+    }
     auto credit = [&](std::size_t n, playerStateData what) {
         const std::int32_t position = leadingFielder(chain[n]);
         if (position < 1) return;
         if (CPlayerState* p = moPitTeam->playerAtPosition(position)) p->increment(what);
     };
-    if (chain.size() == 1) {
+    if (links == 1) {
         credit(0, psd_PutOuts);
     } else if (!doublePlay) {
         credit(0, psd_Assists);
         credit(1, psd_PutOuts);
-    } else if (chain.size() >= 3) {
+    } else if (links >= 3) {
         credit(0, psd_Assists);
         credit(1, psd_PutOuts);
         credit(1, psd_Assists);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
@@ -40,7 +41,7 @@ core::CAssocCache& assocCache() {
 }
 
 struct WeightedWord {
-    const char* word;
+    std::string_view word;  // a draw hands it out without measuring it
     std::int32_t weight;
 };
 

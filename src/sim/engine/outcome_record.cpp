@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
@@ -82,7 +83,7 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
         // 2.
         if (result != 0) {
             const std::string& location = moOutcomeSim->LocationCode();
-            if (!location.empty()) row.set(Field::LocationCode, location);
+            if (!location.empty()) row.setText(Field::LocationCode, location);
             const std::int32_t rbis = batter.getLong(psd_Batter_RBI) - snapshot.batterRBIBefore;
             if (rbis > 0) row.set(Field::RBIsOnPlay, rbis);
             row.set(Field::BatterHand, batterHand(batter, throws));
@@ -122,7 +123,7 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
         row.set(Field::Outs, before.lOuts);
         row.set(Field::Inning, before.Inning);
         row.set(Field::BattingOrderSlot, moBatTeam ? moBatTeam->BattingOrderPos() : 0);
-        row.set(Field::PitchSequence, pitchText.substr(0, kPitchSequenceLength));
+        row.setText(Field::PitchSequence, std::string_view(pitchText).substr(0, kPitchSequenceLength));
         row.set(Field::balls, balls);
         row.set(Field::strikes, strikes);
         row.set(Field::GameMonth, mlGameMonth);

@@ -6,6 +6,7 @@
 // in-game lineup card instead of a computer decision.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/globals.h"
 #include "core/simulator.h"
@@ -60,9 +61,10 @@ constexpr VelocityRow kVelocityRows[] = {
     {90, 90, 20, 15, 94, 6}, {80, 85, 20, 15, 92, 6}, {70, 80, 20, 15, 89, 3},
     {55, 70, 20, 15, 86, 3}, {40, 60, 30, 20, 84, 4}, {0, 50, 30, 25, 82, 5},
 };
-constexpr const char* kFastball = "Fastball";
-constexpr const char* kBreakingPitch = "Breaking Pitch";
-constexpr const char* kOffSpeed = "Off Speed";
+// The kinds of pitch in the order of their lottery's items.
+constexpr std::string_view kPitchKinds[] = {"Fastball", "Breaking Pitch", "Off Speed"};
+constexpr std::int32_t kBreakingPitch = 1;
+constexpr std::int32_t kOffSpeed = 2;
 constexpr double kTiredSpeedLoss = 0.5;
 constexpr std::int32_t kBreakingMultiplierBase = 84;
 constexpr std::int32_t kOffSpeedMultiplierBase = 81;
@@ -275,7 +277,6 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
     }
     // 3.
     // Drawn by index: the kinds' names as Variants cost more than the rest.
-    static constexpr const char* kKinds[] = {kFastball, kBreakingPitch, kOffSpeed};
     if (!moPitchKind) moPitchKind = std::make_unique<core::CSimulator>();
     core::CSimulator& lottery = *moPitchKind;
     lottery.setMode(core::CSimulator::kWeightedItems);
@@ -283,7 +284,11 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
                                 {static_cast<double>(breaking), 1},
                                 {static_cast<double>(offSpeed), 2}});
     const std::int32_t kind = lottery.drawIndex();
-    pitchName = kind < 0 ? std::string() : kKinds[kind];
+    if (kind < 0) {
+        pitchName.clear();
+    } else {
+        pitchName.assign(kPitchKinds[kind]);
+    }
     // 4.
     std::int32_t g = row->baseSpeed + jitter;
     if (pitcher) {
@@ -292,9 +297,9 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
     }
     // 5.
     double multiplier = 1;
-    if (pitchName == kBreakingPitch) {
+    if (kind == kBreakingPitch) {
         multiplier = (roll(1, kMultiplierSides) + kBreakingMultiplierBase) / 100.0;
-    } else if (pitchName == kOffSpeed) {
+    } else if (kind == kOffSpeed) {
         multiplier = (roll(1, kMultiplierSides) + kOffSpeedMultiplierBase) / 100.0;
     }
     // 6.

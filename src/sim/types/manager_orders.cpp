@@ -4,7 +4,6 @@
 #include <iterator>
 #include <string>
 
-#include "core/association_state.h"
 #include "platform/base/text.h"
 
 #include "sim/types/game_types.h"
@@ -19,8 +18,6 @@ void tyManagerOrders::clearAfterPlateAppearance() {
 }
 
 void tyManagerOrders::blank() { *this = tyManagerOrders{}; }
-
-tyManagerOrders& gameOrders() { return core::perAssociation<tyManagerOrders>(); }
 
 }  // namespace corvane::sim
 

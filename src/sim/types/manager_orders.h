@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "core/association_state.h"
+
 namespace corvane::sim {
 
 struct tyManagerOrders {
@@ -32,7 +34,8 @@ struct tyManagerOrders {
 };
 
 // The one record of the game being played (user-interface thread only); the
-// open association's, so that the next one starts blank.
-tyManagerOrders& gameOrders();
+// open association's, so that the next one starts blank. Inline: the engine
+// and the managers read it over a hundred times a game.
+inline tyManagerOrders& gameOrders() { return core::perAssociation<tyManagerOrders>(); }
 
 }  // namespace corvane::sim

@@ -215,9 +215,12 @@ public:
     // Typed reads: Empty and Null read as 0, false or "" so that counters
     // and flags never written behave as cleared. True reads as -1.
     std::int32_t getLong(playerStateData n) const {
-        // The common case inline: a whole number stored as such.
-        const std::int64_t* p = cells_[checkedCell(n)].longPtr();
+        // The common cases inline: a whole number stored as such, and a cell
+        // never written (the decisions of a whole staff are read at every run).
+        const corvane::Variant& v = cells_[checkedCell(n)];
+        const std::int64_t* p = v.longPtr();
         if (p && *p >= INT32_MIN && *p <= INT32_MAX) return static_cast<std::int32_t>(*p);
+        if (v.isEmpty()) return 0;
         return convertLong(n);
     }
     double getDouble(playerStateData n) const {
