@@ -76,12 +76,22 @@ std::vector<int> HittingLineFields::written() const {
     return fields;
 }
 
+bool takesPart(const CPlayerState& player) {
+    return player.getBool(psd_AppearedInGame) || player.getLong(psd_Batter_PA) > 0;
+}
+
 void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const HittingLineFields& f,
-                    std::string_view tableName, const CPlayerState& player, bool isPostSeason) {
+                    std::string_view tableName, const CPlayerState& player, bool isPostSeason,
+                    bool* milestoneReached) {
     const bool milestones = !isPostSeason && isCareerTable(tableName);
     const std::int32_t playerID = longAt(totals, f.playerID);
     auto checkMilestone = [&](Milestones kind, std::int32_t total) {
-        if (milestones && isMilestone(kind, total)) recordMilestone(playerID, kind, total, team.gameID());
+        if (!milestones || !isMilestone(kind, total)) return;
+        if (milestoneReached) {
+            *milestoneReached = true;
+        } else {
+            recordMilestone(playerID, kind, total, team.gameID());
+        }
     };
 
     // 1. The callers have already counted this game in G. Read only for a

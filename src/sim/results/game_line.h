@@ -26,12 +26,17 @@ struct HittingLineFields {
     int hits, doubles, triples, homeRuns, average, onBase, totalBases, slugging, ops;
 };
 
+// Whether the player has a hitting and fielding line in the game.
+bool takesPart(const CPlayerState& player);
+
 // totals stands on the row to change, already in edit or add-new mode; the
 // caller saves it. `fields` are those of totals. tableName is the table the
 // recordset is on: milestones are looked for only on CareerTotals in a
-// regular-season game.
+// regular-season game. With milestoneReached, a milestone reached is not
+// recorded but told there (the caller adds the line again where it records).
 void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const HittingLineFields& fields,
-                    std::string_view tableName, const CPlayerState& player, bool isPostSeason);
+                    std::string_view tableName, const CPlayerState& player, bool isPostSeason,
+                    bool* milestoneReached = nullptr);
 
 // One game started at the fielding position the player is charged with (2
 // to 10) on his season row, which stands on him in edit mode.

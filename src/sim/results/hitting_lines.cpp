@@ -41,10 +41,6 @@ constexpr std::string_view kTeamPlayerTableKey = "CTeamGameState::moPlayers_";
 
 constexpr std::int32_t kMajors = records::levelMajors;
 
-bool takesPart(const CPlayerState& player) {
-    return player.getBool(psd_AppearedInGame) || player.getLong(psd_Batter_PA) > 0;
-}
-
 std::int32_t currentYear() { return modGlobals::worldInfo().getLong(corvane::core::winCurrentYear); }
 
 std::shared_ptr<dao::Recordset> persistent(int n) {
@@ -99,7 +95,7 @@ void setSeasonRates(dao::Recordset& row, const HittingLineFields& f) {
 
 }  // namespace
 
-void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
+void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsWritten* written) {
     const std::int32_t year = currentYear();
 
     // 1.
@@ -124,11 +120,13 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
     for (CPlayerState* player : team.Players()) {
         if (!takesPart(*player)) continue;
         const std::int32_t playerID = player->playerID();
+        // A pitcher's career row with both his lines.
+        const bool careerDone = !isPostSeason && written && written->has(team, playerID);
 
         // 2.1-2.3.
         if (isPostSeason) {
             seekOrAddRow(*totals, {"PlayerID", "PlayLevel", "YearNumber"}, {playerID, kMajors, year});
-        } else {
+        } else if (!careerDone) {
             seekOrAddRow(*totals, {"PlayerID", "PlayLevel"}, {playerID, kMajors});
         }
         if (season) detail::editPlayerRow(*season, playerID);
@@ -141,7 +139,7 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
         }
 
         // 2.5.
-        addHittingLine(team, *totals, totalsFields, totalsTable, *player, isPostSeason);
+        if (!careerDone) addHittingLine(team, *totals, totalsFields, totalsTable, *player, isPostSeason);
 
         // 2.6.
         if (season) {
@@ -170,7 +168,7 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
 
         // 2.7.
         if (season) season->Update();
-        totals->Update();
+        if (!careerDone) totals->Update();
     }
 
     // 3.

@@ -1,6 +1,7 @@
 // Regular-season pitching lines per player, team and year.
 #include "sim/results/team_pitching_lines.h"
 
+#include <iterator>
 #include <memory>
 
 #include "core/assoc_data.h"
@@ -34,13 +35,20 @@ void savePitchingStatsByTeam(CTeamGameState& team) {
     }
 }
 
+namespace {
+// The columns a by-team line sets, then those a career line adds.
+constexpr std::string_view kPitchingLineColumns[] = {
+    "GS",   "P_QualityStarts", "P_Appearances", "G",    "P_NumPitches", "OutsPitched",  "P_R",  "ER",
+    "P_HR", "Holds",           "P_RunSupport",  "P_K",  "P_Hits",       "P_BB",         "P_ERA", "P_AB_Against",
+    "P_BF", "P_Avg_Against",   "P_WP",          "P_DP"};
+constexpr std::size_t kByTeamLineColumns = std::size(kPitchingLineColumns) - 2;
+}  // namespace
+
 std::span<const std::string_view> pitchingLineByTeamColumns() {
-    static constexpr std::string_view kColumns[] = {
-        "GS",   "P_QualityStarts", "P_Appearances", "G",    "P_NumPitches", "OutsPitched",  "P_R",  "ER",
-        "P_HR", "Holds",           "P_RunSupport",  "P_K",  "P_Hits",       "P_BB",         "P_ERA", "P_AB_Against",
-        "P_BF", "P_Avg_Against"};
-    return kColumns;
+    return std::span(kPitchingLineColumns).first(kByTeamLineColumns);
 }
+
+std::span<const std::string_view> pitchingLineColumns() { return kPitchingLineColumns; }
 
 void addPitchingLineByTeam(dao::Recordset& row, const CPlayerState& pitcher) {
     if (startedAsPitcher(pitcher)) {

@@ -22,5 +22,8 @@ void addPitchingLineByTeam(dao::Recordset& row, const CPlayerState& pitcher);
 // The columns addPitchingLineByTeam may set (what a row of two lines is
 // written with; one left out only varies the statements).
 std::span<const std::string_view> pitchingLineByTeamColumns();
+// Every column savePitchingStats may set on a career or post-season row: the
+// by-team ones and the wild pitches and double plays.
+std::span<const std::string_view> pitchingLineColumns();
 
 }  // namespace corvane::sim
