@@ -186,12 +186,13 @@ void saveByTeam(CTeamGameState& team, bool withPitching) {
     byTeam->setIndex(kPrimaryKey);
     const HittingLineFields fields(*byTeam);
     // A row with both lines is written with all their columns.
+    std::optional<detail::PitchingLineFields> pitchingFields;
     std::vector<int> bothLines;
     if (withPitching) {
+        pitchingFields.emplace(*byTeam);
         bothLines = fields.written();
-        for (const std::string_view column : pitchingLineByTeamColumns()) {
-            const int f = byTeam->ordinalOf(column);
-            if (f >= 0 && std::find(bothLines.begin(), bothLines.end(), f) == bothLines.end()) bothLines.push_back(f);
+        for (const int f : pitchingFields->writtenByTeam()) {
+            if (std::find(bothLines.begin(), bothLines.end(), f) == bothLines.end()) bothLines.push_back(f);
         }
     }
     // The row is keyed by the team the game was played for: a player whose
@@ -216,14 +217,14 @@ void saveByTeam(CTeamGameState& team, bool withPitching) {
         }
         if (!pitched) addAt(*byTeam, fields.games, 1);
         addHittingLine(team, *byTeam, fields, kCareerTotalsByTeam, *player, false);
-        if (withPitching && pitched) addPitchingLineByTeam(*byTeam, *player);
+        if (withPitching && pitched) addPitchingLineByTeam(*byTeam, *pitchingFields, *player);
         byTeam->Update();
     }
     if (!withPitching) return;
     for (CPlayerState* player : team.Players()) {
         if (takesPart(*player) || !pitchedInGame(*player)) continue;
         editRow(*player);
-        addPitchingLineByTeam(*byTeam, *player);
+        addPitchingLineByTeam(*byTeam, *pitchingFields, *player);
         byTeam->Update();
     }
 }

@@ -17,7 +17,6 @@
 #include "sim/results/milestones.h"
 #include "sim/results/pitching_line_rows.h"
 #include "sim/results/player_row_edits.h"
-#include "sim/results/team_pitching_lines.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"
 
@@ -110,25 +109,29 @@ void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten*
     // A row of both lines is written with every pitching column: the
     // pitching line's varying set then adds no statements to the hitting
     // line's few.
+    const detail::PitchingLineFields totalsFields(totals);
     std::optional<HittingLineFields> hittingFields;
     std::vector<int> pitchingColumns;
     if (withHitting) {
         hittingFields.emplace(totals);
-        for (const std::string_view column : pitchingLineColumns()) pitchingColumns.push_back(totals.ordinalOf(column));
+        pitchingColumns = totalsFields.written();
     }
+    const detail::PitchingLineFields playerFields(player);
+    const int consecutive = player.ordinalOf("ConsecutiveAppearances");
     // The line on the totals row: the strikeouts before and after.
     auto addLine = [&](const CPlayerState& p, bool started) {
+        const detail::PitchingLineFields& f = totalsFields;
         if (started) {
-            detail::addTo(totals, "GS", 1);
-            if (regular && detail::isQualityStart(p)) detail::addTo(totals, "P_QualityStarts", 1);
+            detail::addAt(totals, f.gamesStarted, 1);
+            if (regular && detail::isQualityStart(p)) detail::addAt(totals, f.qualityStarts, 1);
         }
-        detail::addTo(totals, "P_Appearances", 1);
-        detail::addTo(totals, "G", 1);
-        detail::addTo(totals, "P_WP", p.getLong(psd_Pitcher_WP));
-        detail::addTo(totals, "P_DP", p.getLong(psd_Pitcher_DPsInduced));
-        const std::int32_t before = detail::longOf(totals, "P_K");
-        const std::int32_t after = detail::addPitchingCounts(totals, p);
-        detail::addRatesAndOpponents(totals, p);
+        detail::addAt(totals, f.appearances, 1);
+        detail::addAt(totals, f.games, 1);
+        detail::addAt(totals, f.wildPitches, p.getLong(psd_Pitcher_WP));
+        detail::addAt(totals, f.doublePlays, p.getLong(psd_Pitcher_DPsInduced));
+        const std::int32_t before = detail::longAt(totals, f.strikeouts);
+        const std::int32_t after = detail::addPitchingCounts(totals, f, p);
+        detail::addRatesAndOpponents(totals, f, p);
         return std::pair{before, after};
     };
 
@@ -138,9 +141,9 @@ void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten*
         if (!pitchedInGame(*p)) {
             if (p->getBool(psd_Pitcher)) {
                 player.Seek("=", corvane::Variant(id));
-                if (!player.NoMatch() && detail::longOf(player, "ConsecutiveAppearances") != 0) {
+                if (!player.NoMatch() && detail::longAt(player, consecutive) != 0) {
                     player.Edit();
-                    player.set("ConsecutiveAppearances", 0);
+                    player.setValue(consecutive, 0);
                     player.Update();
                 }
             }
@@ -163,19 +166,19 @@ void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten*
         }
 
         // 2.2 to 2.4 Appearances.
-        detail::addTo(player, "ConsecutiveAppearances", 1);
+        detail::addAt(player, consecutive, 1);
         const bool started = startedAsPitcher(*p);
         if (started) {
-            if (regular) detail::addTo(player, "GS", 1);
-            if (regular && detail::isQualityStart(*p)) detail::addTo(player, "P_QualityStarts", 1);
+            if (regular) detail::addAt(player, playerFields.gamesStarted, 1);
+            if (regular && detail::isQualityStart(*p)) detail::addAt(player, playerFields.qualityStarts, 1);
         } else if (regular) {
             detail::addTo(player, p->getLong(psd_PitchingRole) == kCloserRole ? "GasP_Closer" : "GasP_Reliever", 1);
         }
         if (regular) {
-            detail::addTo(player, "P_Appearances", 1);
-            detail::addTo(player, "G", 1);
-            detail::addTo(player, "P_WP", p->getLong(psd_Pitcher_WP));
-            detail::addTo(player, "P_DP", p->getLong(psd_Pitcher_DPsInduced));
+            detail::addAt(player, playerFields.appearances, 1);
+            detail::addAt(player, playerFields.games, 1);
+            detail::addAt(player, playerFields.wildPitches, p->getLong(psd_Pitcher_WP));
+            detail::addAt(player, playerFields.doublePlays, p->getLong(psd_Pitcher_DPsInduced));
         }
 
         // 2.5 Workload for the next games.
@@ -183,13 +186,13 @@ void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten*
                    availablePitchesAfterGame(p->getLong(psd_NumPitchesAvailableNow),
                                              p->getLong(psd_pitcher_NumPitchesThrown), started,
                                              p->getLong(psd_PitchingRole),
-                                             detail::longOf(player, "ConsecutiveAppearances"),
+                                             detail::longAt(player, consecutive),
                                              detail::longOf(player, "Pitches")));
 
         // 2.6 to 2.9 The line and its rates.
         if (regular) {
-            detail::addPitchingCounts(player, *p);
-            detail::addRatesAndOpponents(player, *p);
+            detail::addPitchingCounts(player, playerFields, *p);
+            detail::addRatesAndOpponents(player, playerFields, *p);
         }
         const auto [strikeoutsBefore, strikeouts] = addLine(*p, started);
         const bool milestone =
