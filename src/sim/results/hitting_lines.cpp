@@ -115,6 +115,7 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsW
     const HittingLineFields totalsFields(*totals);
     const std::optional<HittingLineFields> seasonFields =
         season ? std::optional<HittingLineFields>(std::in_place, *season) : std::nullopt;
+    const int streak = season ? season->ordinalOf("HittingStreak") : -1;
 
     // 2.
     for (CPlayerState* player : team.Players()) {
@@ -156,12 +157,12 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsW
             if (player->getLong(psd_Batter_H_Total) < 1) {
                 // No edit of this game has touched the streak yet: the row
                 // shows it as stored. The news reads whatever it likes.
-                endHittingStreak(team, *player, season->get("HittingStreak"), [&] {
+                endHittingStreak(team, *player, season->getValue(streak), [&] {
                     if (edits) edits->write();
                 });
-                season->set("HittingStreak", 0);
+                season->setValue(streak, 0);
             } else {
-                addOne(*season, "HittingStreak");
+                addAt(*season, streak, 1);
             }
             setSeasonRates(*season, *seasonFields);
         }
