@@ -1,10 +1,7 @@
 // Adding one game's hitting and fielding counters to a totals row.
 #include "sim/results/game_line.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/record_types.h"
 #include "sim/results/milestones.h"
@@ -16,24 +13,21 @@ namespace corvane::sim {
 
 namespace {
 
-constexpr std::string_view kCareerTotalsUpper = "CAREERTOTALS";
+constexpr std::string_view kCareerTotals = "CareerTotals";
 
 using detail::addAt;
 using detail::longAt;
 using detail::addTo;
 
-// Adds to a counter of the row and returns its new total.
+// Adds to a counter of the row and returns its new total (a counter column
+// holds the whole number as set, or the set raises).
 std::int32_t addedAt(dao::Recordset& rs, int field, std::int32_t by) {
-    addAt(rs, field, by);
-    return longAt(rs, field);
+    const std::int32_t total = longAt(rs, field) + by;
+    rs.setValue(field, total);
+    return total;
 }
 
-bool isCareerTable(std::string_view tableName) {
-    std::string upper(tableName);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper == kCareerTotalsUpper;
-}
+bool isCareerTable(std::string_view tableName) { return corvane::equalsNoCase(tableName, kCareerTotals); }
 
 }  // namespace
 
