@@ -68,21 +68,21 @@ using detail::seekOrAddRow;
 void addOne(dao::Recordset& rs, std::string_view column) { detail::addTo(rs, column, 1); }
 
 // The season rates of the Player row, from its totals after the game.
-void setSeasonRates(dao::Recordset& row, const HittingLineFields& f) {
-    const std::int32_t pa = longAt(row, f.plateAppearances);
-    const std::int32_t ab = longAt(row, f.atBats);
-    const std::int32_t hits = longAt(row, f.hits);
+void setSeasonRates(dao::Recordset& row, const HittingLineFields& f, HittingLineTotals t) {
+    const std::int32_t pa = t.plateAppearances;
+    const std::int32_t ab = t.atBats;
+    const std::int32_t hits = t.hits;
     if (!(pa > 0 || (ab > 0 && hits > 0))) return;
-    const std::int32_t walks = longAt(row, f.walks);
+    const std::int32_t walks = t.walks;
     if (ab > 0) row.setValue(f.average, static_cast<double>(hits) / static_cast<double>(ab));
     double obp = 0;
     const bool hasOBP = ab + walks > 0;
     if (hasOBP) {
-        obp = static_cast<double>(hits + walks) / static_cast<double>(ab + walks + longAt(row, f.sacrifices));
+        obp = static_cast<double>(hits + walks) / static_cast<double>(ab + walks + t.sacrifices);
         row.setValue(f.onBase, obp);
     }
-    const std::int32_t totalBases =
-        hits + longAt(row, f.doubles) + 2 * longAt(row, f.triples) + 3 * longAt(row, f.homeRuns);
+    readExtraBases(row, f, t);
+    const std::int32_t totalBases = hits + t.doubles + 2 * t.triples + 3 * t.homeRuns;
     row.setValue(f.totalBases, totalBases);
     if (ab > 0) {
         const double slugging = static_cast<double>(totalBases) / static_cast<double>(ab);
@@ -144,7 +144,7 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsW
 
         // 2.6.
         if (season) {
-            addHittingLine(team, *season, *seasonFields, kPlayerTable, *player, false);
+            const HittingLineTotals line = addHittingLine(team, *season, *seasonFields, kPlayerTable, *player, false);
             if (player->getBool(psd_StartedGame)) {
                 const std::int32_t position = player->getLong(psd_PositionToChargeFatigueOn);
                 if (position != 0 && position != records::posP) {
@@ -164,7 +164,7 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsW
             } else {
                 addAt(*season, streak, 1);
             }
-            setSeasonRates(*season, *seasonFields);
+            setSeasonRates(*season, *seasonFields, line);
         }
 
         // 2.7.

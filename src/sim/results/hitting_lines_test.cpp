@@ -189,6 +189,10 @@ TEST_F(HittingLinesTest, RatesFollowTheRowsTotalsOnceItHasAHit) {
         {"on earlier totals", {{"B_AB", 90}, {"B_Hits", 27}, {"B_3B", 2}, {"B_BB", 8}, {"SAC", 2}, {"PO", 95}, {"E", 4}},
          {{psd_Batter_AB, 10}, {psd_Batter_H_Total, 3}, {psd_Batter_SAC_FLIES, 1}, {psd_PutOuts, 5}},
          0.3, 38.0 / 111.0, 34, 0.34, 100.0 / 104.0},
+        // A hitless game on a row with hits: its stored extra-base hits count.
+        {"hitless on earlier totals",
+         {{"B_AB", 90}, {"B_Hits", 27}, {"B_2b", 5}, {"B_3B", 2}, {"B_HR", 3}, {"B_BB", 8}, {"SAC", 2}},
+         {{psd_Batter_AB, 4}, {psd_Batter_BB, 1}}, 27.0 / 94.0, 36.0 / 105.0, 45, 45.0 / 94.0, 0.9},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
