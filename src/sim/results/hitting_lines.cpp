@@ -1,7 +1,6 @@
 // Every player's hitting and fielding line written after a game.
 #include "sim/results/hitting_lines.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -186,15 +185,14 @@ void saveByTeam(CTeamGameState& team, bool withPitching) {
     auto byTeam = persistent(kRsCareerTotalsByTeam);
     byTeam->setIndex(kPrimaryKey);
     const HittingLineFields fields(*byTeam);
-    // A row with both lines is written with all their columns.
+    // A row with both lines is written with every pitching column: the
+    // pitching line's varying set then adds no statements to the hitting
+    // line's few.
     std::optional<detail::PitchingLineFields> pitchingFields;
-    std::vector<int> bothLines;
+    std::vector<int> pitchingColumns;
     if (withPitching) {
         pitchingFields.emplace(*byTeam);
-        bothLines = fields.written();
-        for (const int f : pitchingFields->writtenByTeam()) {
-            if (std::find(bothLines.begin(), bothLines.end(), f) == bothLines.end()) bothLines.push_back(f);
-        }
+        pitchingColumns = pitchingFields->writtenByTeam();
     }
     // The row is keyed by the team the game was played for: a player whose
     // roster row is gone or moved keeps one row for the team.
@@ -212,7 +210,7 @@ void saveByTeam(CTeamGameState& team, bool withPitching) {
         // A pitcher's game here is counted by his pitching line by team
         // (with the designated hitter he is charged at no position at all).
         const bool pitched = pitchedInGame(*player);
-        if (withPitching && pitched && !added && !detail::setAsShown(*byTeam, bothLines)) {
+        if (withPitching && pitched && !added && !detail::setAsShown(*byTeam, pitchingColumns)) {
             byTeam->CancelUpdate();
             byTeam->Edit();
         }
