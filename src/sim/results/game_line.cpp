@@ -1,10 +1,7 @@
 // Adding one game's hitting and fielding counters to a totals row.
 #include "sim/results/game_line.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
-
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/record_types.h"
 #include "sim/results/milestones.h"
@@ -16,24 +13,21 @@ namespace corvane::sim {
 
 namespace {
 
-constexpr std::string_view kCareerTotalsUpper = "CAREERTOTALS";
+constexpr std::string_view kCareerTotals = "CareerTotals";
 
 using detail::addAt;
 using detail::longAt;
 using detail::addTo;
 
-// Adds to a counter of the row and returns its new total.
+// Adds to a counter of the row and returns its new total (a counter column
+// holds the whole number as set, or the set raises).
 std::int32_t addedAt(dao::Recordset& rs, int field, std::int32_t by) {
-    addAt(rs, field, by);
-    return longAt(rs, field);
+    const std::int32_t total = longAt(rs, field) + by;
+    rs.setValue(field, total);
+    return total;
 }
 
-bool isCareerTable(std::string_view tableName) {
-    std::string upper(tableName);
-    std::transform(upper.begin(), upper.end(), upper.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return upper == kCareerTotalsUpper;
-}
+bool isCareerTable(std::string_view tableName) { return corvane::equalsNoCase(tableName, kCareerTotals); }
 
 }  // namespace
 
@@ -76,12 +70,22 @@ std::vector<int> HittingLineFields::written() const {
     return fields;
 }
 
-void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const HittingLineFields& f,
-                    std::string_view tableName, const CPlayerState& player, bool isPostSeason) {
+bool takesPart(const CPlayerState& player) {
+    return player.getBool(psd_AppearedInGame) || player.getLong(psd_Batter_PA) > 0;
+}
+
+HittingLineTotals addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const HittingLineFields& f,
+                                 std::string_view tableName, const CPlayerState& player, bool isPostSeason,
+                                 bool* milestoneReached) {
     const bool milestones = !isPostSeason && isCareerTable(tableName);
     const std::int32_t playerID = longAt(totals, f.playerID);
     auto checkMilestone = [&](Milestones kind, std::int32_t total) {
-        if (milestones && isMilestone(kind, total)) recordMilestone(playerID, kind, total, team.gameID());
+        if (!milestones || !isMilestone(kind, total)) return;
+        if (milestoneReached) {
+            *milestoneReached = true;
+        } else {
+            recordMilestone(playerID, kind, total, team.gameID());
+        }
     };
 
     // 1. The callers have already counted this game in G. Read only for a
@@ -101,43 +105,55 @@ void addHittingLine(const CTeamGameState& team, dao::Recordset& totals, const Hi
     }
 
     // 4. Sacrifices are bunts and flies together.
+    HittingLineTotals t;
     addAt(totals, f.stolenBases, player.getLong(psd_Batter_SB));
-    addAt(totals, f.sacrifices, player.getLong(psd_Batter_SAC_BUNTS) + player.getLong(psd_Batter_SAC_FLIES));
+    t.sacrifices =
+        addedAt(totals, f.sacrifices, player.getLong(psd_Batter_SAC_BUNTS) + player.getLong(psd_Batter_SAC_FLIES));
     addAt(totals, f.rbi, player.getLong(psd_Batter_RBI));
     addAt(totals, f.runs, player.getLong(psd_Batter_Runs));
     addAt(totals, f.caughtStealing, player.getLong(psd_Batter_CS));
-    addAt(totals, f.atBats, player.getLong(psd_Batter_AB));
-    addAt(totals, f.plateAppearances, player.getLong(psd_Batter_PA));
+    t.atBats = addedAt(totals, f.atBats, player.getLong(psd_Batter_AB));
+    t.plateAppearances = addedAt(totals, f.plateAppearances, player.getLong(psd_Batter_PA));
     addAt(totals, f.strikeouts, player.getLong(psd_Batter_K));
-    addAt(totals, f.walks, player.getLong(psd_Batter_BB));
+    t.walks = addedAt(totals, f.walks, player.getLong(psd_Batter_BB));
 
     // 5.
     const std::int32_t hits = player.getLong(psd_Batter_H_Total);
     if (hits != 0) {
-        checkMilestone(Milestones::msb_1000Hits, addedAt(totals, f.hits, hits));
-        addAt(totals, f.doubles, player.getLong(psd_Batter_2B));
-        addAt(totals, f.triples, player.getLong(psd_Batter_3B));
+        t.hits = addedAt(totals, f.hits, hits);
+        checkMilestone(Milestones::msb_1000Hits, t.hits);
+        t.doubles = addedAt(totals, f.doubles, player.getLong(psd_Batter_2B));
+        t.triples = addedAt(totals, f.triples, player.getLong(psd_Batter_3B));
         const std::int32_t homeRuns = player.getLong(psd_Batter_HR);
-        const std::int32_t totalHomeRuns = addedAt(totals, f.homeRuns, homeRuns);
-        if (homeRuns > 0) checkMilestone(Milestones::msb_100HR, totalHomeRuns);
+        t.homeRuns = addedAt(totals, f.homeRuns, homeRuns);
+        t.extraBasesKnown = true;
+        if (homeRuns > 0) checkMilestone(Milestones::msb_100HR, t.homeRuns);
+    } else {
+        t.hits = longAt(totals, f.hits);
     }
 
     // 6. A row without a hit keeps its rates (the season row has its own rule).
-    const std::int32_t totalHits = longAt(totals, f.hits);
-    const std::int32_t atBats = longAt(totals, f.atBats);
-    if (totalHits > 0 && atBats > 0) {
-        const std::int32_t walks = longAt(totals, f.walks);
-        const std::int32_t totalBases = totalHits + longAt(totals, f.doubles) + 2 * longAt(totals, f.triples) +
-                                        3 * longAt(totals, f.homeRuns);
-        const double obp = static_cast<double>(totalHits + walks) /
-                           static_cast<double>(atBats + walks + longAt(totals, f.sacrifices));
-        const double slugging = static_cast<double>(totalBases) / static_cast<double>(atBats);
-        totals.setValue(f.average, static_cast<double>(totalHits) / static_cast<double>(atBats));
+    if (t.hits > 0 && t.atBats > 0) {
+        readExtraBases(totals, f, t);
+        const std::int32_t totalBases = t.hits + t.doubles + 2 * t.triples + 3 * t.homeRuns;
+        const double obp =
+            static_cast<double>(t.hits + t.walks) / static_cast<double>(t.atBats + t.walks + t.sacrifices);
+        const double slugging = static_cast<double>(totalBases) / static_cast<double>(t.atBats);
+        totals.setValue(f.average, static_cast<double>(t.hits) / static_cast<double>(t.atBats));
         totals.setValue(f.onBase, obp);
         totals.setValue(f.totalBases, totalBases);
         totals.setValue(f.slugging, slugging);
         totals.setValue(f.ops, obp + slugging);
     }
+    return t;
+}
+
+void readExtraBases(const dao::Recordset& row, const HittingLineFields& f, HittingLineTotals& t) {
+    if (t.extraBasesKnown) return;
+    t.doubles = longAt(row, f.doubles);
+    t.triples = longAt(row, f.triples);
+    t.homeRuns = longAt(row, f.homeRuns);
+    t.extraBasesKnown = true;
 }
 
 void addGameAtPosition(const CPlayerState& player, dao::Recordset& playerRow) {

@@ -44,10 +44,13 @@ void withPlayerRowEdits(F&& write) {
 
 void CGameResultWriters::savePitchingStats(CTeamGameState& team, bool postSeason) {
     beginPlayerRowEdits();
-    withPlayerRowEdits([&] { sim::savePitchingStats(team, postSeason); });
+    withPlayerRowEdits([&] { sim::savePitchingStats(team, postSeason, &careerRows_); });
 }
+// A pitcher's career row is written once, by the pitching call, with both
+// his lines.
 void CGameResultWriters::saveHittingStats(CTeamGameState& team, bool postSeason) {
-    withPlayerRowEdits([&] { sim::saveHittingStats(team, postSeason); });
+    withPlayerRowEdits([&] { sim::saveHittingStats(team, postSeason, &careerRows_); });
+    careerRows_.clear();
 }
 void CGameResultWriters::updatePlayerCondition(CTeamGameState& team) {
     withPlayerRowEdits([&] {

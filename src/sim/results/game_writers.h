@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sim/engine/engine.h"
+#include "sim/results/pitching_lines.h"
 
 namespace corvane::sim {
 
@@ -36,6 +37,8 @@ public:
     void savePostSeasonHistory(CGameSimulator& game, std::int32_t boxScoreID) override;
 
 private:
+    // The team's pitchers whose career row took both lines.
+    CareerRowsWritten careerRows_;
     // The team whose by-team rows took its pitching lines with its hitting
     // lines (the game's id and the team's), for the pitching call after.
     bool linesByTeam_ = false;

@@ -1,7 +1,6 @@
 // Every player's hitting and fielding line written after a game.
 #include "sim/results/hitting_lines.h"
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,10 +40,6 @@ constexpr std::string_view kTeamPlayerTableKey = "CTeamGameState::moPlayers_";
 
 constexpr std::int32_t kMajors = records::levelMajors;
 
-bool takesPart(const CPlayerState& player) {
-    return player.getBool(psd_AppearedInGame) || player.getLong(psd_Batter_PA) > 0;
-}
-
 std::int32_t currentYear() { return modGlobals::worldInfo().getLong(corvane::core::winCurrentYear); }
 
 std::shared_ptr<dao::Recordset> persistent(int n) {
@@ -72,21 +67,21 @@ using detail::seekOrAddRow;
 void addOne(dao::Recordset& rs, std::string_view column) { detail::addTo(rs, column, 1); }
 
 // The season rates of the Player row, from its totals after the game.
-void setSeasonRates(dao::Recordset& row, const HittingLineFields& f) {
-    const std::int32_t pa = longAt(row, f.plateAppearances);
-    const std::int32_t ab = longAt(row, f.atBats);
-    const std::int32_t hits = longAt(row, f.hits);
+void setSeasonRates(dao::Recordset& row, const HittingLineFields& f, HittingLineTotals t) {
+    const std::int32_t pa = t.plateAppearances;
+    const std::int32_t ab = t.atBats;
+    const std::int32_t hits = t.hits;
     if (!(pa > 0 || (ab > 0 && hits > 0))) return;
-    const std::int32_t walks = longAt(row, f.walks);
+    const std::int32_t walks = t.walks;
     if (ab > 0) row.setValue(f.average, static_cast<double>(hits) / static_cast<double>(ab));
     double obp = 0;
     const bool hasOBP = ab + walks > 0;
     if (hasOBP) {
-        obp = static_cast<double>(hits + walks) / static_cast<double>(ab + walks + longAt(row, f.sacrifices));
+        obp = static_cast<double>(hits + walks) / static_cast<double>(ab + walks + t.sacrifices);
         row.setValue(f.onBase, obp);
     }
-    const std::int32_t totalBases =
-        hits + longAt(row, f.doubles) + 2 * longAt(row, f.triples) + 3 * longAt(row, f.homeRuns);
+    readExtraBases(row, f, t);
+    const std::int32_t totalBases = hits + t.doubles + 2 * t.triples + 3 * t.homeRuns;
     row.setValue(f.totalBases, totalBases);
     if (ab > 0) {
         const double slugging = static_cast<double>(totalBases) / static_cast<double>(ab);
@@ -99,7 +94,7 @@ void setSeasonRates(dao::Recordset& row, const HittingLineFields& f) {
 
 }  // namespace
 
-void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
+void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsWritten* written) {
     const std::int32_t year = currentYear();
 
     // 1.
@@ -119,16 +114,19 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
     const HittingLineFields totalsFields(*totals);
     const std::optional<HittingLineFields> seasonFields =
         season ? std::optional<HittingLineFields>(std::in_place, *season) : std::nullopt;
+    const int streak = season ? season->ordinalOf("HittingStreak") : -1;
 
     // 2.
     for (CPlayerState* player : team.Players()) {
         if (!takesPart(*player)) continue;
         const std::int32_t playerID = player->playerID();
+        // A pitcher's career row with both his lines.
+        const bool careerDone = !isPostSeason && written && written->has(team, playerID);
 
         // 2.1-2.3.
         if (isPostSeason) {
             seekOrAddRow(*totals, {"PlayerID", "PlayLevel", "YearNumber"}, {playerID, kMajors, year});
-        } else {
+        } else if (!careerDone) {
             seekOrAddRow(*totals, {"PlayerID", "PlayLevel"}, {playerID, kMajors});
         }
         if (season) detail::editPlayerRow(*season, playerID);
@@ -141,11 +139,11 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
         }
 
         // 2.5.
-        addHittingLine(team, *totals, totalsFields, totalsTable, *player, isPostSeason);
+        if (!careerDone) addHittingLine(team, *totals, totalsFields, totalsTable, *player, isPostSeason);
 
         // 2.6.
         if (season) {
-            addHittingLine(team, *season, *seasonFields, kPlayerTable, *player, false);
+            const HittingLineTotals line = addHittingLine(team, *season, *seasonFields, kPlayerTable, *player, false);
             if (player->getBool(psd_StartedGame)) {
                 const std::int32_t position = player->getLong(psd_PositionToChargeFatigueOn);
                 if (position != 0 && position != records::posP) {
@@ -158,19 +156,19 @@ void saveHittingStats(CTeamGameState& team, bool isPostSeason) {
             if (player->getLong(psd_Batter_H_Total) < 1) {
                 // No edit of this game has touched the streak yet: the row
                 // shows it as stored. The news reads whatever it likes.
-                endHittingStreak(team, *player, season->get("HittingStreak"), [&] {
+                endHittingStreak(team, *player, season->getValue(streak), [&] {
                     if (edits) edits->write();
                 });
-                season->set("HittingStreak", 0);
+                season->setValue(streak, 0);
             } else {
-                addOne(*season, "HittingStreak");
+                addAt(*season, streak, 1);
             }
-            setSeasonRates(*season, *seasonFields);
+            setSeasonRates(*season, *seasonFields, line);
         }
 
         // 2.7.
         if (season) season->Update();
-        totals->Update();
+        if (!careerDone) totals->Update();
     }
 
     // 3.
@@ -187,14 +185,14 @@ void saveByTeam(CTeamGameState& team, bool withPitching) {
     auto byTeam = persistent(kRsCareerTotalsByTeam);
     byTeam->setIndex(kPrimaryKey);
     const HittingLineFields fields(*byTeam);
-    // A row with both lines is written with all their columns.
-    std::vector<int> bothLines;
+    // A row with both lines is written with every pitching column: the
+    // pitching line's varying set then adds no statements to the hitting
+    // line's few.
+    std::optional<detail::PitchingLineFields> pitchingFields;
+    std::vector<int> pitchingColumns;
     if (withPitching) {
-        bothLines = fields.written();
-        for (const std::string_view column : pitchingLineByTeamColumns()) {
-            const int f = byTeam->ordinalOf(column);
-            if (f >= 0 && std::find(bothLines.begin(), bothLines.end(), f) == bothLines.end()) bothLines.push_back(f);
-        }
+        pitchingFields.emplace(*byTeam);
+        pitchingColumns = pitchingFields->writtenByTeam();
     }
     // The row is keyed by the team the game was played for: a player whose
     // roster row is gone or moved keeps one row for the team.
@@ -212,20 +210,20 @@ void saveByTeam(CTeamGameState& team, bool withPitching) {
         // A pitcher's game here is counted by his pitching line by team
         // (with the designated hitter he is charged at no position at all).
         const bool pitched = pitchedInGame(*player);
-        if (withPitching && pitched && !added && !detail::setAsShown(*byTeam, bothLines)) {
+        if (withPitching && pitched && !added && !detail::setAsShown(*byTeam, pitchingColumns)) {
             byTeam->CancelUpdate();
             byTeam->Edit();
         }
         if (!pitched) addAt(*byTeam, fields.games, 1);
         addHittingLine(team, *byTeam, fields, kCareerTotalsByTeam, *player, false);
-        if (withPitching && pitched) addPitchingLineByTeam(*byTeam, *player);
+        if (withPitching && pitched) addPitchingLineByTeam(*byTeam, *pitchingFields, *player);
         byTeam->Update();
     }
     if (!withPitching) return;
     for (CPlayerState* player : team.Players()) {
         if (takesPart(*player) || !pitchedInGame(*player)) continue;
         editRow(*player);
-        addPitchingLineByTeam(*byTeam, *player);
+        addPitchingLineByTeam(*byTeam, *pitchingFields, *player);
         byTeam->Update();
     }
 }

@@ -6,11 +6,13 @@
 namespace corvane::sim {
 
 class CTeamGameState;
+class CareerRowsWritten;
 
 // Once per team at the end of every game. Regular season: the season row
 // on Player (games, games started, hitting streak, season rates) and the
 // CareerTotals row; post-season: the PostSeasonTotals row of the year only.
-void saveHittingStats(CTeamGameState& team, bool isPostSeason);
+// The career rows in written already took the line with the pitching line.
+void saveHittingStats(CTeamGameState& team, bool isPostSeason, const CareerRowsWritten* written = nullptr);
 
 // Once per team after a regular-season game: the CareerTotalsByTeam row of
 // the team and year.

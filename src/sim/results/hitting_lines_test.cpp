@@ -113,6 +113,36 @@ protected:
         rs->Update();
     }
 
+    // A hitter, a starter who batted, a reliever who batted with a hold and
+    // one who pitched without taking part otherwise (slots 1, 14, 15, 16).
+    void addPlayersOfBothLines() {
+        player(1, {{psd_AppearedInGame, true}, {psd_PositionToChargeFatigueOn, 7}, {psd_Batter_PA, 4},
+                   {psd_Batter_AB, 3}, {psd_Batter_H_Total, 1}, {psd_PutOuts, 2}});
+        player(14, {{psd_AppearedInGame, true}, {psd_AppearanceType, appStartingPitcher_YES_BAT},
+                    {psd_StartedGame, true}, {psd_PositionToChargeFatigueOn, 1}, {psd_NumBattersFaced, 25},
+                    {psd_NumOutsCompleted, 18}, {psd_NumInningsCompleted, 6}, {psd_EarnedRuns, 2},
+                    {psd_Pitcher_HitsAllowed, 5}, {psd_Pitcher_NumK, 7}, {psd_pitcher_NumPitchesThrown, 96},
+                    {psd_Batter_PA, 2}, {psd_Batter_AB, 2}, {psd_Batter_H_Total, 1}});
+        player(15, {{psd_AppearedInGame, true}, {psd_AppearanceType, appReliefPitcher_YES_BAT},
+                    {psd_NumBattersFaced, 4}, {psd_NumOutsCompleted, 3}, {psd_PitcherHold, true}});
+        player(16, {{psd_AppearanceType, appReliefPitcher_NO_BAT}, {psd_NumBattersFaced, 1}, {psd_NumOutsCompleted, 1}});
+    }
+
+    // Every row of the table in rowid order, each value with its type.
+    std::vector<std::string> tableRows(const std::string& table) {
+        std::vector<std::string> all;
+        auto rs = db().OpenRecordset("SELECT rowid, * FROM " + table + " ORDER BY rowid", dao::dbOpenSnapshot);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::string row;
+            for (int f = 0; f < rs->fieldCount(); ++f) {
+                const Variant v = rs->getValue(f);
+                row += std::to_string(static_cast<int>(v.type())) + ":" + (v.isNull() ? "" : v.toText()) + "|";
+            }
+            all.push_back(row);
+        }
+        return all;
+    }
+
     std::unique_ptr<CTeamGameState> team;
     std::vector<MilestoneCall> milestones;
     std::vector<NewsCall> news;
@@ -159,6 +189,10 @@ TEST_F(HittingLinesTest, RatesFollowTheRowsTotalsOnceItHasAHit) {
         {"on earlier totals", {{"B_AB", 90}, {"B_Hits", 27}, {"B_3B", 2}, {"B_BB", 8}, {"SAC", 2}, {"PO", 95}, {"E", 4}},
          {{psd_Batter_AB, 10}, {psd_Batter_H_Total, 3}, {psd_Batter_SAC_FLIES, 1}, {psd_PutOuts, 5}},
          0.3, 38.0 / 111.0, 34, 0.34, 100.0 / 104.0},
+        // A hitless game on a row with hits: its stored extra-base hits count.
+        {"hitless on earlier totals",
+         {{"B_AB", 90}, {"B_Hits", 27}, {"B_2b", 5}, {"B_3B", 2}, {"B_HR", 3}, {"B_BB", 8}, {"SAC", 2}},
+         {{psd_Batter_AB, 4}, {psd_Batter_BB, 1}}, 27.0 / 94.0, 36.0 / 105.0, 45, 45.0 / 94.0, 0.9},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -529,29 +563,7 @@ TEST_F(HittingLinesTest, AnEndedStreakAmongHeldEditsWritesThemOnlyForTheNews) {
 // would not write back, and one who pitched without taking part otherwise
 // (added after the others).
 TEST_F(HittingLinesTest, ByTeamRowsOfBothLinesAreTheRowsOfTheTwoPasses) {
-    player(1, {{psd_AppearedInGame, true}, {psd_PositionToChargeFatigueOn, 7}, {psd_Batter_PA, 4},
-               {psd_Batter_AB, 3}, {psd_Batter_H_Total, 1}, {psd_PutOuts, 2}});
-    player(14, {{psd_AppearedInGame, true}, {psd_AppearanceType, appStartingPitcher_YES_BAT},
-                {psd_StartedGame, true}, {psd_PositionToChargeFatigueOn, 1}, {psd_NumBattersFaced, 25},
-                {psd_NumOutsCompleted, 18}, {psd_NumInningsCompleted, 6}, {psd_EarnedRuns, 2},
-                {psd_Pitcher_HitsAllowed, 5}, {psd_Pitcher_NumK, 7}, {psd_pitcher_NumPitchesThrown, 96},
-                {psd_Batter_PA, 2}, {psd_Batter_AB, 2}, {psd_Batter_H_Total, 1}});
-    player(15, {{psd_AppearedInGame, true}, {psd_AppearanceType, appReliefPitcher_YES_BAT},
-                {psd_NumBattersFaced, 4}, {psd_NumOutsCompleted, 3}, {psd_PitcherHold, true}});
-    player(16, {{psd_AppearanceType, appReliefPitcher_NO_BAT}, {psd_NumBattersFaced, 1}, {psd_NumOutsCompleted, 1}});
-    auto rowsNow = [&] {
-        std::vector<std::string> all;
-        auto rs = db().OpenRecordset("SELECT rowid, * FROM CareerTotalsByTeam ORDER BY rowid", dao::dbOpenSnapshot);
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            std::string row;
-            for (int f = 0; f < rs->fieldCount(); ++f) {
-                const Variant v = rs->getValue(f);
-                row += std::to_string(static_cast<int>(v.type())) + ":" + (v.isNull() ? "" : v.toText()) + "|";
-            }
-            all.push_back(row);
-        }
-        return all;
-    };
+    addPlayersOfBothLines();
     auto games = [&](bool together) {
         db().BeginTrans();
         for (int game = 0; game < 2; ++game) {
@@ -565,12 +577,53 @@ TEST_F(HittingLinesTest, ByTeamRowsOfBothLinesAreTheRowsOfTheTwoPasses) {
             }
             if (game == 0) exec("UPDATE CareerTotalsByTeam SET P_HR = 'x' WHERE PlayerID = ?", {id(15)});
         }
-        auto all = rowsNow();
+        auto all = tableRows("CareerTotalsByTeam");
         db().Rollback();
         return all;
     };
     const auto twoPasses = games(false);
     ASSERT_EQ(twoPasses.size(), 4u);
+    EXPECT_EQ(games(true), twoPasses);
+}
+
+// The game writers write a pitcher's career row once with his pitching and
+// hitting lines: the rows and the milestones, in order, are those of the two
+// passes, for a starter who batted (his row new, then kept), a reliever
+// whose row holds a value a cursor would not write back, one who pitched
+// without taking part otherwise, and one whose strikeouts and then games
+// reach a milestone (the games' after a hitter's).
+TEST_F(HittingLinesTest, CareerRowsOfBothLinesAreTheRowsOfTheTwoPasses) {
+    addPlayersOfBothLines();
+    player(17, {{psd_AppearedInGame, true}, {psd_AppearanceType, appReliefPitcher_NO_BAT}, {psd_NumBattersFaced, 6},
+                {psd_NumOutsCompleted, 3}, {psd_Pitcher_NumK, 3}, {psd_Pitcher_WP, 1}});
+    auto games = [&](bool together) {
+        milestones.clear();
+        db().BeginTrans();
+        // The hitter's 1000th hit and the reliever's 1000th game come in the
+        // second game, after the reliever's 1000th strikeout in the first.
+        exec("INSERT INTO CareerTotals (PlayerID, PlayLevel, B_Hits) VALUES (?, 2, 998)", {id(1)});
+        for (const std::int32_t slot : {15, 16}) exec("INSERT INTO CareerTotals (PlayerID, PlayLevel) VALUES (?, 2)", {id(slot)});
+        exec("INSERT INTO CareerTotals (PlayerID, PlayLevel, P_K, G) VALUES (?, 2, 997, 998)", {id(17)});
+        CGameResultWriters writers;
+        for (int game = 0; game < 2; ++game) {
+            if (together) {
+                writers.savePitchingStats(*team, false);
+                writers.saveHittingStats(*team, false);
+            } else {
+                beginPlayerRowEdits();
+                savePitchingStats(*team, false);
+                saveHittingStats(*team, false);
+            }
+            endPlayerRowEdits();
+            if (game == 0) exec("UPDATE CareerTotals SET P_HR = 'x' WHERE PlayerID = ?", {id(15)});
+        }
+        auto all = tableRows("CareerTotals");
+        db().Rollback();
+        return std::make_pair(all, milestones);
+    };
+    const auto twoPasses = games(false);
+    ASSERT_EQ(twoPasses.first.size(), 5u);
+    ASSERT_EQ(twoPasses.second.size(), 3u);
     EXPECT_EQ(games(true), twoPasses);
 }
 

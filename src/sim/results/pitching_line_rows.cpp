@@ -79,46 +79,81 @@ constexpr double kOutsPerInning = 3.0;
 constexpr std::int32_t kQualityStartInnings = 6;
 constexpr std::int32_t kQualityStartMaxEarnedRuns = 3;
 
-void addWhenAbove0(dao::Recordset& rs, std::string_view column, std::int32_t amount) {
-    if (amount > 0) addTo(rs, column, amount);
+void addWhenAbove0(dao::Recordset& rs, int field, std::int32_t amount) {
+    if (amount > 0) addAt(rs, field, amount);
 }
 
 }  // namespace
+
+PitchingLineFields::PitchingLineFields(const dao::Recordset& rs)
+    : gamesStarted(rs.ordinalOf("GS")),
+      qualityStarts(rs.ordinalOf("P_QualityStarts")),
+      appearances(rs.ordinalOf("P_Appearances")),
+      games(rs.ordinalOf("G")),
+      pitches(rs.ordinalOf("P_NumPitches")),
+      outs(rs.ordinalOf("OutsPitched")),
+      runs(rs.ordinalOf("P_R")),
+      earnedRuns(rs.ordinalOf("ER")),
+      homeRuns(rs.ordinalOf("P_HR")),
+      holds(rs.ordinalOf("Holds")),
+      runSupport(rs.ordinalOf("P_RunSupport")),
+      strikeouts(rs.ordinalOf("P_K")),
+      hits(rs.ordinalOf("P_Hits")),
+      walks(rs.ordinalOf("P_BB")),
+      era(rs.ordinalOf("P_ERA")),
+      atBatsAgainst(rs.ordinalOf("P_AB_Against")),
+      battersFaced(rs.ordinalOf("P_BF")),
+      averageAgainst(rs.ordinalOf("P_Avg_Against")),
+      wildPitches(rs.ordinalOf("P_WP")),
+      doublePlays(rs.ordinalOf("P_DP")) {}
+
+std::vector<int> PitchingLineFields::writtenByTeam() const {
+    return {gamesStarted, qualityStarts, appearances, games,        pitches,       outs,
+            runs,         earnedRuns,    homeRuns,    holds,        runSupport,    strikeouts,
+            hits,         walks,         era,         atBatsAgainst, battersFaced, averageAgainst};
+}
+
+std::vector<int> PitchingLineFields::written() const {
+    std::vector<int> fields = writtenByTeam();
+    fields.push_back(wildPitches);
+    fields.push_back(doublePlays);
+    return fields;
+}
 
 bool isQualityStart(const CPlayerState& p) {
     return startedAsPitcher(p) && p.getLong(psd_NumInningsCompleted) >= kQualityStartInnings &&
            p.getLong(psd_EarnedRuns) <= kQualityStartMaxEarnedRuns;
 }
 
-std::int32_t addPitchingCounts(dao::Recordset& rs, const CPlayerState& p) {
-    addTo(rs, "P_NumPitches", p.getLong(psd_pitcher_NumPitchesThrown));
-    addWhenAbove0(rs, "OutsPitched", p.getLong(psd_NumOutsCompleted));
-    addWhenAbove0(rs, "P_R", p.getLong(psd_PitcherRuns));
-    addWhenAbove0(rs, "ER", p.getLong(psd_EarnedRuns));
+std::int32_t addPitchingCounts(dao::Recordset& rs, const PitchingLineFields& f, const CPlayerState& p) {
+    addAt(rs, f.pitches, p.getLong(psd_pitcher_NumPitchesThrown));
+    addWhenAbove0(rs, f.outs, p.getLong(psd_NumOutsCompleted));
+    addWhenAbove0(rs, f.runs, p.getLong(psd_PitcherRuns));
+    addWhenAbove0(rs, f.earnedRuns, p.getLong(psd_EarnedRuns));
     // Home runs count whether or not a run was earned: an unearned home run
     // is still one allowed.
-    addWhenAbove0(rs, "P_HR", p.getLong(psd_Pitcher_HR));
-    if (p.getBool(psd_PitcherHold)) addTo(rs, "Holds", 1);
-    addWhenAbove0(rs, "P_RunSupport", p.getLong(psd_Pitcher_RunSupport));
-    addWhenAbove0(rs, "P_K", p.getLong(psd_Pitcher_NumK));
-    addWhenAbove0(rs, "P_Hits", p.getLong(psd_Pitcher_HitsAllowed));
-    addWhenAbove0(rs, "P_BB", p.getLong(psd_Pitcher_NumBB));
-    return longOf(rs, "P_K");
+    addWhenAbove0(rs, f.homeRuns, p.getLong(psd_Pitcher_HR));
+    if (p.getBool(psd_PitcherHold)) addAt(rs, f.holds, 1);
+    addWhenAbove0(rs, f.runSupport, p.getLong(psd_Pitcher_RunSupport));
+    addWhenAbove0(rs, f.strikeouts, p.getLong(psd_Pitcher_NumK));
+    addWhenAbove0(rs, f.hits, p.getLong(psd_Pitcher_HitsAllowed));
+    addWhenAbove0(rs, f.walks, p.getLong(psd_Pitcher_NumBB));
+    return longAt(rs, f.strikeouts);
 }
 
-void addRatesAndOpponents(dao::Recordset& rs, const CPlayerState& p) {
-    const std::int32_t outs = longOf(rs, "OutsPitched");
+void addRatesAndOpponents(dao::Recordset& rs, const PitchingLineFields& f, const CPlayerState& p) {
+    const std::int32_t outs = longAt(rs, f.outs);
     if (outs > 0) {
         // The two-decimal value the ERA text shows, stored as a number (the
         // text itself follows the locale's decimal separator).
-        rs.set("P_ERA", corvane::roundHalfAway(longOf(rs, "ER") * kInningsPerGame / (outs / kOutsPerInning), 2));
+        rs.setValue(f.era, corvane::roundHalfAway(longAt(rs, f.earnedRuns) * kInningsPerGame / (outs / kOutsPerInning), 2));
     }
     const std::int32_t faced = p.getLong(psd_NumBattersFaced);
-    addTo(rs, "P_AB_Against", faced - p.getLong(psd_Pitcher_NumBB));
-    addTo(rs, "P_BF", faced);
-    const std::int32_t hits = longOf(rs, "P_Hits");
-    const std::int32_t atBats = longOf(rs, "P_AB_Against");
-    if (hits > 0 && atBats > 0) rs.set("P_Avg_Against", 1.0 * hits / atBats);
+    addAt(rs, f.atBatsAgainst, faced - p.getLong(psd_Pitcher_NumBB));
+    addAt(rs, f.battersFaced, faced);
+    const std::int32_t hits = longAt(rs, f.hits);
+    const std::int32_t atBats = longAt(rs, f.atBatsAgainst);
+    if (hits > 0 && atBats > 0) rs.setValue(f.averageAgainst, 1.0 * hits / atBats);
 }
 
 }  // namespace corvane::sim::detail

@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/variant.h"
 
@@ -41,12 +42,25 @@ std::int32_t longOf(const dao::Recordset& rs, std::string_view column);
 void addAt(dao::Recordset& rs, int field, std::int32_t amount);
 std::int32_t longAt(const dao::Recordset& rs, int field);
 
+// The field numbers of the columns a pitching line reads and writes, found
+// once for a recordset: a writer adds the lines of a whole club through one.
+struct PitchingLineFields {
+    explicit PitchingLineFields(const dao::Recordset& rs);
+    // The fields a by-team line may write; a season, career or post-season
+    // line may also write the wild pitches and double plays.
+    std::vector<int> writtenByTeam() const;
+    std::vector<int> written() const;
+    int gamesStarted, qualityStarts, appearances, games, pitches, outs, runs, earnedRuns, homeRuns, holds;
+    int runSupport, strikeouts, hits, walks, era, atBatsAgainst, battersFaced, averageAgainst, wildPitches;
+    int doublePlays;
+};
+
 // The counters every pitching line adds when the game's count is above 0
 // (outs, runs, earned runs, home runs, holds, run support, strikeouts,
 // hits, walks), returning the row's new strikeout total; then the rates
-// (ERA, at-bats and batters faced, average against).
-std::int32_t addPitchingCounts(dao::Recordset& rs, const CPlayerState& p);
-void addRatesAndOpponents(dao::Recordset& rs, const CPlayerState& p);
+// (ERA, at-bats and batters faced, average against). `f` are rs's fields.
+std::int32_t addPitchingCounts(dao::Recordset& rs, const PitchingLineFields& f, const CPlayerState& p);
+void addRatesAndOpponents(dao::Recordset& rs, const PitchingLineFields& f, const CPlayerState& p);
 
 }  // namespace detail
 }  // namespace corvane::sim

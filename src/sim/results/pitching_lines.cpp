@@ -1,7 +1,10 @@
 // Pitching lines after a game.
 #include "sim/results/pitching_lines.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <string>
 
 #include "core/assoc_data.h"
@@ -10,6 +13,7 @@
 #include "core/world_info_types.h"
 #include "platform/dao/dao.h"
 #include "records/record_types.h"
+#include "sim/results/game_line.h"
 #include "sim/results/milestones.h"
 #include "sim/results/pitching_line_rows.h"
 #include "sim/results/player_row_edits.h"
@@ -75,7 +79,18 @@ std::int32_t nextRotationTurn(std::int32_t turn, std::int32_t rotationSize, bool
     return next;
 }
 
-void savePitchingStats(CTeamGameState& team, bool postSeason) {
+void CareerRowsWritten::begin(const CTeamGameState& team) {
+    gameID_ = team.gameID();
+    teamID_ = team.TeamID();
+    players_.clear();
+}
+
+bool CareerRowsWritten::has(const CTeamGameState& team, std::int32_t playerID) const {
+    if (gameID_ != team.gameID() || teamID_ != team.TeamID()) return false;
+    return std::find(players_.begin(), players_.end(), playerID) != players_.end();
+}
+
+void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten* withHitting) {
     auto& world = modGlobals::worldInfo();
     const std::int32_t year = world.getLong(corvane::core::winCurrentYear);
     const auto edits = activePlayerRowEdits();
@@ -89,6 +104,36 @@ void savePitchingStats(CTeamGameState& team, bool postSeason) {
     dao::Recordset& totals =
         postSeason ? *postSeasonTotals : openOrFail(modGlobals::persistentRecordset(kRsCareerTotals), "CareerTotals");
     const bool regular = !postSeason;
+    if (withHitting) withHitting->begin(team);
+    if (postSeason) withHitting = nullptr;
+    // A row of both lines is written with every pitching column: the
+    // pitching line's varying set then adds no statements to the hitting
+    // line's few.
+    const detail::PitchingLineFields totalsFields(totals);
+    std::optional<HittingLineFields> hittingFields;
+    std::vector<int> pitchingColumns;
+    if (withHitting) {
+        hittingFields.emplace(totals);
+        pitchingColumns = totalsFields.written();
+    }
+    const detail::PitchingLineFields playerFields(player);
+    const int consecutive = player.ordinalOf("ConsecutiveAppearances");
+    // The line on the totals row: the strikeouts before and after.
+    auto addLine = [&](const CPlayerState& p, bool started) {
+        const detail::PitchingLineFields& f = totalsFields;
+        if (started) {
+            detail::addAt(totals, f.gamesStarted, 1);
+            if (regular && detail::isQualityStart(p)) detail::addAt(totals, f.qualityStarts, 1);
+        }
+        detail::addAt(totals, f.appearances, 1);
+        detail::addAt(totals, f.games, 1);
+        detail::addAt(totals, f.wildPitches, p.getLong(psd_Pitcher_WP));
+        detail::addAt(totals, f.doublePlays, p.getLong(psd_Pitcher_DPsInduced));
+        const std::int32_t before = detail::longAt(totals, f.strikeouts);
+        const std::int32_t after = detail::addPitchingCounts(totals, f, p);
+        detail::addRatesAndOpponents(totals, f, p);
+        return std::pair{before, after};
+    };
 
     for (CPlayerState* p : team.Players()) {
         const std::int32_t id = p->playerID();
@@ -96,9 +141,9 @@ void savePitchingStats(CTeamGameState& team, bool postSeason) {
         if (!pitchedInGame(*p)) {
             if (p->getBool(psd_Pitcher)) {
                 player.Seek("=", corvane::Variant(id));
-                if (!player.NoMatch() && detail::longOf(player, "ConsecutiveAppearances") != 0) {
+                if (!player.NoMatch() && detail::longAt(player, consecutive) != 0) {
                     player.Edit();
-                    player.set("ConsecutiveAppearances", 0);
+                    player.setValue(consecutive, 0);
                     player.Update();
                 }
             }
@@ -107,31 +152,33 @@ void savePitchingStats(CTeamGameState& team, bool postSeason) {
 
         // 2.1 Both rows open for editing.
         detail::editPlayerRow(player, id);
+        bool added = false;
         if (postSeason) {
             detail::seekOrAddRow(totals, {"PlayerID", "PlayLevel", "YearNumber"}, {id, kResultsPlayLevel, year});
         } else {
-            detail::seekOrAddRow(totals, {"PlayerID", "PlayLevel"}, {id, kResultsPlayLevel});
+            added = detail::seekOrAddRow(totals, {"PlayerID", "PlayLevel"}, {id, kResultsPlayLevel});
+        }
+        bool both = withHitting && !added && takesPart(*p);
+        if (both && !detail::setAsShown(totals, pitchingColumns)) {
+            totals.CancelUpdate();
+            totals.Edit();
+            both = false;
         }
 
         // 2.2 to 2.4 Appearances.
-        detail::addTo(player, "ConsecutiveAppearances", 1);
+        detail::addAt(player, consecutive, 1);
         const bool started = startedAsPitcher(*p);
         if (started) {
-            if (regular) detail::addTo(player, "GS", 1);
-            detail::addTo(totals, "GS", 1);
-            if (regular && detail::isQualityStart(*p)) {
-                detail::addTo(player, "P_QualityStarts", 1);
-                detail::addTo(totals, "P_QualityStarts", 1);
-            }
+            if (regular) detail::addAt(player, playerFields.gamesStarted, 1);
+            if (regular && detail::isQualityStart(*p)) detail::addAt(player, playerFields.qualityStarts, 1);
         } else if (regular) {
             detail::addTo(player, p->getLong(psd_PitchingRole) == kCloserRole ? "GasP_Closer" : "GasP_Reliever", 1);
         }
-        for (dao::Recordset* row : {&totals, regular ? &player : nullptr}) {
-            if (!row) continue;
-            detail::addTo(*row, "P_Appearances", 1);
-            detail::addTo(*row, "G", 1);
-            detail::addTo(*row, "P_WP", p->getLong(psd_Pitcher_WP));
-            detail::addTo(*row, "P_DP", p->getLong(psd_Pitcher_DPsInduced));
+        if (regular) {
+            detail::addAt(player, playerFields.appearances, 1);
+            detail::addAt(player, playerFields.games, 1);
+            detail::addAt(player, playerFields.wildPitches, p->getLong(psd_Pitcher_WP));
+            detail::addAt(player, playerFields.doublePlays, p->getLong(psd_Pitcher_DPsInduced));
         }
 
         // 2.5 Workload for the next games.
@@ -139,25 +186,35 @@ void savePitchingStats(CTeamGameState& team, bool postSeason) {
                    availablePitchesAfterGame(p->getLong(psd_NumPitchesAvailableNow),
                                              p->getLong(psd_pitcher_NumPitchesThrown), started,
                                              p->getLong(psd_PitchingRole),
-                                             detail::longOf(player, "ConsecutiveAppearances"),
+                                             detail::longAt(player, consecutive),
                                              detail::longOf(player, "Pitches")));
 
         // 2.6 to 2.9 The line and its rates.
         if (regular) {
-            detail::addPitchingCounts(player, *p);
-            detail::addRatesAndOpponents(player, *p);
+            detail::addPitchingCounts(player, playerFields, *p);
+            detail::addRatesAndOpponents(player, playerFields, *p);
         }
-        const std::int32_t strikeoutsBefore = detail::longOf(totals, "P_K");
-        const std::int32_t strikeouts = detail::addPitchingCounts(totals, *p);
-        detail::addRatesAndOpponents(totals, *p);
+        const auto [strikeoutsBefore, strikeouts] = addLine(*p, started);
+        const bool milestone =
+            regular && strikeouts > strikeoutsBefore && isMilestone(Milestones::msp_1000K, strikeouts);
+        if (both) {
+            // A milestone keeps the two writes, each before its record.
+            bool reached = milestone;
+            if (!reached) addHittingLine(team, totals, *hittingFields, "CareerTotals", *p, false, &reached);
+            if (reached) {
+                totals.CancelUpdate();
+                totals.Edit();
+                addLine(*p, started);
+                both = false;
+            }
+        }
 
         // 2.10 Totals row first, then the Player row.
         totals.Update();
         player.Update();
+        if (both) withHitting->add(id);
 
-        if (regular && strikeouts > strikeoutsBefore && isMilestone(Milestones::msp_1000K, strikeouts)) {
-            recordMilestone(id, Milestones::msp_1000K, strikeouts, team.gameID());
-        }
+        if (milestone) recordMilestone(id, Milestones::msp_1000K, strikeouts, team.gameID());
     }
 
     const bool postSeasonState = world.getLong(corvane::core::winState) > corvane::core::assnState::kRegularSeason;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace corvane::sim {
 
@@ -21,8 +22,28 @@ bool pitchedInGame(const CPlayerState& player);
 // in the field and later pitched made no start as a pitcher.
 bool startedAsPitcher(const CPlayerState& player);
 
+// The pitchers of one team's game whose CareerTotals row took the hitting
+// line with the pitching line: the wide row is written once instead of
+// twice, and saveHittingStats leaves it alone.
+class CareerRowsWritten {
+public:
+    // Empty, for the team's game.
+    void begin(const CTeamGameState& team);
+    void add(std::int32_t playerID) { players_.push_back(playerID); }
+    bool has(const CTeamGameState& team, std::int32_t playerID) const;
+    void clear() { players_.clear(); }
+
+private:
+    std::int32_t gameID_ = 0;
+    std::int32_t teamID_ = 0;
+    std::vector<std::int32_t> players_;
+};
+
 // CTeamGameState.savePitchingStats: every player of the team who pitched.
-void savePitchingStats(CTeamGameState& team, bool postSeason);
+// With withHitting, in a regular-season game a pitcher's career row that
+// stands takes his hitting line too, unless that line or his strikeouts
+// reach a milestone (recorded in the order of the two passes).
+void savePitchingStats(CTeamGameState& team, bool postSeason, CareerRowsWritten* withHitting = nullptr);
 
 // Pitches available for the next game by the workload rule. consecutive
 // counts this game; pitches is Player.Pitches.

@@ -59,12 +59,16 @@ void updatePlayerCondition(CTeamGameState& team) {
     const EngineTunables& t = tunables();
     const bool computerTeam = !team.isHumanOwned();
     bool rebuildLineups = false;
+    const int primaryPos = player.ordinalOf("PrimaryPos");
+    const int restAt = player.ordinalOf("Rest");
+    const int durabilityAt = player.ordinalOf("Durability");
+    const int severityAt = player.ordinalOf("InjurySeverity");
 
     for (CPlayerState* p : team.Players()) {
         const std::int32_t id = p->playerID();
         detail::editPlayerRow(player, id);
         const bool appeared = p->getBool(psd_AppearedInGame);
-        const bool pitcher = detail::longOf(player, "PrimaryPos") == records::posP;
+        const bool pitcher = detail::longAt(player, primaryPos) == records::posP;
 
         if (!pitcher && appeared) {
             putOffRetirement(id);
@@ -72,15 +76,15 @@ void updatePlayerCondition(CTeamGameState& team) {
             if (position >= defPos_C && position <= defPos_DH) {
                 const auto slot = static_cast<std::size_t>(position);
                 const double cost = p->getBool(psd_StartedGame) ? t.startFatigueCost[slot] : t.appearFatigueCost[slot];
-                double rest = player.get("Rest").toDouble() - cost;
+                double rest = player.getValue(restAt).toDouble() - cost;
                 if (rest < 0) rest = 0;
-                player.set("Rest", rest);
+                player.setValue(restAt, rest);
             }
         } else if (!pitcher) {
-            const std::int32_t rest = detail::longOf(player, "Rest");
-            const std::int32_t durability = detail::longOf(player, "Durability");
+            const std::int32_t rest = detail::longAt(player, restAt);
+            const std::int32_t durability = detail::longAt(player, durabilityAt);
             if (rest < durability) {
-                player.set("Rest", restAfterDayOff(t, durability, rest, detail::longOf(player, "PrimaryPos")));
+                player.setValue(restAt, restAfterDayOff(t, durability, rest, detail::longAt(player, primaryPos)));
             }
         }
 
@@ -92,24 +96,24 @@ void updatePlayerCondition(CTeamGameState& team) {
         const std::int32_t r = corvane::core::randomSource().randomInt(1, kPercentRoll);
         const bool rolls =
             p->getLong(psd_InjurySeverity) <= kMinorInjurySeverity || !appeared || r <= kPlayedHurtRecoveryChance;
-        if (rolls && detail::longOf(player, "InjurySeverity") > 0) {
+        if (rolls && detail::longAt(player, severityAt) > 0) {
             const auto injury = modGlobals::injuryModel();
             if (!injury) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
             // The model reads these columns of the row itself: held values
             // of them are written first, the rest reads the same as stored.
             if (edits) {
-                edits->writeBeforeReading(id, {edits->fieldOrdinal("InjurySeverity"), edits->fieldOrdinal("InjuryID"),
+                edits->writeBeforeReading(id, {severityAt, edits->fieldOrdinal("InjuryID"),
                                                edits->fieldOrdinal("Disabled"), edits->fieldOrdinal("SpareField3")});
             }
             injury->initWithPlayer(id);
             const double severity = injury->rollDailyRecovery(id, false, appeared);
             detail::editPlayerRow(player, id);
             if (severity <= 0) {
-                player.set("InjurySeverity", 0);
+                player.setValue(severityAt, 0);
                 player.set("InjuryID", 0);
                 if (computerTeam) rebuildLineups = true;
             } else {
-                player.set("InjurySeverity", severity);
+                player.setValue(severityAt, severity);
             }
             player.Update();
             if (edits) edits->writeCurrentAsCombined();

@@ -23,34 +23,27 @@ void savePitchingStatsByTeam(CTeamGameState& team) {
     const auto rsPtr = modGlobals::persistentRecordset(kRsCareerTotalsByTeam);
     if (!rsPtr) throw dao::Error(dao::errnum::kObjectNotFound, "The CareerTotalsByTeam recordset is not open.");
     dao::Recordset& rs = *rsPtr;
+    const detail::PitchingLineFields fields(rs);
 
     for (CPlayerState* p : team.Players()) {
         if (!pitchedInGame(*p)) continue;
         if (detail::seekOrAddRow(rs, {"PlayerID", "TeamID", "YearNumber"}, {p->playerID(), team.TeamID(), year})) {
             rs.set("PlayLevel", kResultsPlayLevel);
         }
-        addPitchingLineByTeam(rs, *p);
+        addPitchingLineByTeam(rs, fields, *p);
         rs.Update();
     }
 }
 
-std::span<const std::string_view> pitchingLineByTeamColumns() {
-    static constexpr std::string_view kColumns[] = {
-        "GS",   "P_QualityStarts", "P_Appearances", "G",    "P_NumPitches", "OutsPitched",  "P_R",  "ER",
-        "P_HR", "Holds",           "P_RunSupport",  "P_K",  "P_Hits",       "P_BB",         "P_ERA", "P_AB_Against",
-        "P_BF", "P_Avg_Against"};
-    return kColumns;
-}
-
-void addPitchingLineByTeam(dao::Recordset& row, const CPlayerState& pitcher) {
+void addPitchingLineByTeam(dao::Recordset& row, const detail::PitchingLineFields& f, const CPlayerState& pitcher) {
     if (startedAsPitcher(pitcher)) {
-        detail::addTo(row, "GS", 1);
-        if (detail::isQualityStart(pitcher)) detail::addTo(row, "P_QualityStarts", 1);
+        detail::addAt(row, f.gamesStarted, 1);
+        if (detail::isQualityStart(pitcher)) detail::addAt(row, f.qualityStarts, 1);
     }
-    detail::addTo(row, "P_Appearances", 1);
-    detail::addTo(row, "G", 1);
-    detail::addPitchingCounts(row, pitcher);
-    detail::addRatesAndOpponents(row, pitcher);
+    detail::addAt(row, f.appearances, 1);
+    detail::addAt(row, f.games, 1);
+    detail::addPitchingCounts(row, f, pitcher);
+    detail::addRatesAndOpponents(row, f, pitcher);
 }
 
 }  // namespace corvane::sim

@@ -1,14 +1,15 @@
 // Regular-season pitching lines kept per player, team and year.
 #pragma once
 
-#include <span>
-#include <string_view>
-
 namespace dao {
 class Recordset;
 }
 
 namespace corvane::sim {
+
+namespace detail {
+struct PitchingLineFields;
+}
 
 class CPlayerState;
 class CTeamGameState;
@@ -17,10 +18,7 @@ class CTeamGameState;
 void savePitchingStatsByTeam(CTeamGameState& team);
 
 // One pitcher's line added to his by-team row, which stands on him in edit
-// or add-new mode; the caller saves it.
-void addPitchingLineByTeam(dao::Recordset& row, const CPlayerState& pitcher);
-// The columns addPitchingLineByTeam may set (what a row of two lines is
-// written with; one left out only varies the statements).
-std::span<const std::string_view> pitchingLineByTeamColumns();
+// or add-new mode; the caller saves it. `fields` are those of row.
+void addPitchingLineByTeam(dao::Recordset& row, const detail::PitchingLineFields& fields, const CPlayerState& pitcher);
 
 }  // namespace corvane::sim
