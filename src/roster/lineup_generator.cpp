@@ -343,14 +343,19 @@ void CLineupGenerator::storeLineup(std::int32_t lineupType, const std::vector<Pl
         scalar("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {teamID_, lineupType});
     if (!first.isNull() && !first.isEmpty()) exec("DELETE FROM LineupPlayer WHERE LineupID = ?", {first});
     exec("DELETE FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {teamID_, lineupType});
-    exec("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (?, ?, ?, 2)",
-         {teamID_, lineupType == 1 ? "VsL" : "VsR", lineupType});
-    const Variant lineupID = scalar("SELECT MAX(LineUpID) FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2",
-                                    {teamID_, lineupType});
+    // The lineup's id is its row's, the only one of the type left; its
+    // players go in one statement, in slot order.
+    static const std::vector<std::string> kLineUpColumns{"TeamID", "LineUpName", "Type", "PlayLevel"};
+    static const std::vector<std::string> kPlayerColumns{"LineupID", "PlayerID", "BattingPos", "FieldingPos"};
+    const Variant lineupID = static_cast<std::int64_t>(
+        db().insertRows("LineUp", kLineUpColumns, {teamID_, lineupType == 1 ? "VsL" : "VsR", lineupType, 2}));
+    std::vector<Variant> rows;
+    rows.reserve(4 * slots.size());
     for (std::size_t slot = 1; slot < slots.size(); ++slot) {
-        exec("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, ?)",
-             {lineupID, slots[slot].playerID, static_cast<std::int32_t>(slot), slots[slot].fieldingPos});
+        rows.insert(rows.end(),
+                    {lineupID, slots[slot].playerID, static_cast<std::int32_t>(slot), slots[slot].fieldingPos});
     }
+    if (!rows.empty()) db().insertRows("LineupPlayer", kPlayerColumns, rows);
     tx.commit();
 }
 
