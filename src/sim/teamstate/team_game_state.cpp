@@ -1,8 +1,10 @@
 #include "sim/teamstate/team_game_state.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -38,23 +40,78 @@ constexpr const char* kLineupsKey = "CTeamGameState::keptLineups";
 using StoredLineup = std::optional<std::vector<std::pair<corvane::Variant, corvane::Variant>>>;
 
 // The lineups read, by club, type and whether the designated hitter's row
-// is read: kept while neither lineup table is written (the clubs' lineups
-// change with their rosters, not with their games).
-using KeptLineups = std::map<std::tuple<std::int32_t, std::int32_t, bool>, StoredLineup>;
+// is read, with the LineUp row each came from and the rowids of all that
+// row's players: kept while no write touches them (the clubs' lineups change
+// with their rosters, not with their games), so that one club's rebuild
+// leaves the others' kept.
+struct KeptLineup {
+    std::optional<std::int64_t> lineupID;  // none: the club has no lineup of the type
+    std::vector<std::int64_t> rows;
+    StoredLineup lineup;
+};
+struct KeptLineups : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> lineups, players;
+    std::map<std::tuple<std::int32_t, std::int32_t, bool>, KeptLineup> clubs;
+};
+
+// The kept lineups less those a write since the last look may have changed:
+// a LineUp row's club as it was (the lineup it gave) and as it is, and a
+// player row's lineup as it was (a row the lineup held) and as it is.
+KeptLineups& keptLineups(dao::Database& db) {
+    auto kept = corvane::core::cachedObject<KeptLineups>(modGlobals::assocCache(), kLineupsKey);
+    if (kept->db != &db || !kept->lineups || !kept->players) {
+        kept->db = &db;
+        kept->lineups = db.watchRows("LineUp", {"TeamID", "Type", "PlayLevel"});
+        kept->players = db.watchRows("LineupPlayer", {"LineupID", "PlayerID", "BattingPos", "FieldingPos"});
+        kept->clubs.clear();
+        return *kept;
+    }
+    const dao::RowWatch::Changes lineups = kept->lineups->take();
+    const dao::RowWatch::Changes players = kept->players->take();
+    if (lineups.all || players.all) {
+        kept->clubs.clear();
+        return *kept;
+    }
+    if (kept->clubs.empty()) return *kept;
+    const auto dropIf = [&kept](auto&& gone) {
+        std::erase_if(kept->clubs, [&gone](const auto& e) { return gone(e.second, e.first); });
+    };
+    const auto now = [&db](const char* sql, std::int64_t row) -> std::optional<std::int64_t> {
+        auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, {corvane::Variant(row)});
+        if (rs->IsEOF()) return std::nullopt;
+        const corvane::Variant v = rs->getValue(0);
+        if (v.isNull() || v.isEmpty()) return std::nullopt;
+        return v.toInt64();
+    };
+    for (const std::int64_t row : lineups.rows) {
+        const std::optional<std::int64_t> club = now("SELECT TeamID FROM LineUp WHERE rowid = ?", row);
+        dropIf([&](const KeptLineup& k, const auto& key) {
+            return k.lineupID == row || (club && *club == std::get<0>(key));
+        });
+    }
+    for (const std::int64_t row : players.rows) {
+        const std::optional<std::int64_t> lineup = now("SELECT LineupID FROM LineupPlayer WHERE rowid = ?", row);
+        dropIf([&](const KeptLineup& k, const auto&) {
+            return (lineup && k.lineupID == *lineup) || std::find(k.rows.begin(), k.rows.end(), row) != k.rows.end();
+        });
+    }
+    return *kept;
+}
 
 const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool useDH) {
     auto& db = *modGlobals::g().assocDb;
-    auto& kept = corvane::core::keptRows<KeptLineups>(modGlobals::assocCache(), kLineupsKey, &db,
-                                                      {db.tableVersion("LineUp"), db.tableVersion("LineUpPlayer")});
+    auto& kept = keptLineups(db).clubs;
     const auto key = std::make_tuple(teamID, type, useDH);
-    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    if (auto it = kept.find(key); it != kept.end()) return it->second.lineup;
 
-    StoredLineup read;
+    KeptLineup read;
     auto lineups = db.OpenRecordset("SELECT LineUpID FROM LineUp WHERE Type = ? AND TeamID = ? AND PlayLevel = 2",
                                     dao::dbOpenSnapshot, dao::dbReadOnly, {type, teamID});
     if (!lineups->IsEOF()) {
         const corvane::Variant lineupID = lineups->get("LineUpID");
         lineups->Close();
+        read.lineupID = lineupID.toInt64();
         std::string sql = "SELECT * FROM LineUpPlayer WHERE LineUpID = ?";
         std::vector<corvane::Variant> params{lineupID};
         if (!useDH) {
@@ -63,11 +120,15 @@ const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool us
         }
         sql += " ORDER BY BattingPos ASC";
         auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, params);
-        read.emplace();
-        for (; !rows->IsEOF(); rows->MoveNext()) read->emplace_back(rows->get("PlayerID"), rows->get("FieldingPos"));
+        read.lineup.emplace();
+        for (; !rows->IsEOF(); rows->MoveNext())
+            read.lineup->emplace_back(rows->get("PlayerID"), rows->get("FieldingPos"));
         rows->Close();
+        auto held = db.OpenRecordset("SELECT rowid FROM LineupPlayer WHERE LineupID = ?", dao::dbOpenSnapshot,
+                                     dao::dbReadOnly, {lineupID});
+        for (; !held->IsEOF(); held->MoveNext()) read.rows.push_back(held->getValue(0).toInt64());
     }
-    return kept.emplace(key, std::move(read)).first->second;
+    return kept.emplace(key, std::move(read)).first->second.lineup;
 }
 
 void requireSlot(std::int32_t slot) {
