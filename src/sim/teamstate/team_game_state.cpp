@@ -21,6 +21,7 @@
 #include "records/lookups.h"
 #include "records/record_types.h"
 #include "sim/teamstate/ai_hints.h"
+#include "sim/teamstate/team_load_support.h"
 
 namespace corvane::sim {
 
@@ -50,8 +51,7 @@ struct KeptLineup {
     StoredLineup lineup;
 };
 struct KeptLineups : corvane::Object {
-    const void* db = nullptr;
-    std::shared_ptr<dao::RowWatch> lineups, players;
+    loadsupport::TableWatches watches;
     std::map<std::tuple<std::int32_t, std::int32_t, bool>, KeptLineup> clubs;
 };
 
@@ -60,19 +60,15 @@ struct KeptLineups : corvane::Object {
 // player row's lineup as it was (a row the lineup held) and as it is.
 KeptLineups& keptLineups(dao::Database& db) {
     auto kept = corvane::core::cachedObject<KeptLineups>(modGlobals::assocCache(), kLineupsKey);
-    if (kept->db != &db || !kept->lineups || !kept->players) {
-        kept->db = &db;
-        kept->lineups = db.watchRows("LineUp", {"TeamID", "Type", "PlayLevel"});
-        kept->players = db.watchRows("LineupPlayer", {"LineupID", "PlayerID", "BattingPos", "FieldingPos"});
+    const auto changes = kept->watches.take(
+        db, {{"LineUp", {"TeamID", "Type", "PlayLevel"}},
+             {"LineupPlayer", {"LineupID", "PlayerID", "BattingPos", "FieldingPos"}}});
+    if (!changes) {
         kept->clubs.clear();
         return *kept;
     }
-    const dao::RowWatch::Changes lineups = kept->lineups->take();
-    const dao::RowWatch::Changes players = kept->players->take();
-    if (lineups.all || players.all) {
-        kept->clubs.clear();
-        return *kept;
-    }
+    const dao::RowWatch::Changes& lineups = (*changes)[0];
+    const dao::RowWatch::Changes& players = (*changes)[1];
     if (kept->clubs.empty()) return *kept;
     const auto dropIf = [&kept](auto&& gone) {
         std::erase_if(kept->clubs, [&gone](const auto& e) { return gone(e.second, e.first); });

@@ -258,9 +258,7 @@ struct KeptRoster {
 // may have changed: one club's roster moves or staff rebuild leaves the
 // others kept.
 struct KeptRosters : corvane::Object {
-    const void* db = nullptr;
-    std::shared_ptr<dao::RowWatch> membership;  // Player's level and disabled flag
-    std::shared_ptr<dao::RowWatch> staffRows;   // PitchingStaffRoles' player and role
+    loadsupport::TableWatches watches;  // Player's level and disabled flag, PitchingStaffRoles' player and role
     std::unordered_map<std::int32_t, KeptRoster> clubs;
 };
 
@@ -315,19 +313,14 @@ std::shared_ptr<dao::Recordset> playerTable(corvane::core::CAssocCache& cache, c
 KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
     dao::Database& db = *modGlobals::g().assocDb;
     auto kept = corvane::core::cachedObject<KeptRosters>(cache, kRostersKey);
-    if (kept->db != &db || !kept->membership || !kept->staffRows) {
-        kept->db = &db;
-        kept->membership = db.watchRows("Player", {"PlayLevel", "Disabled"});
-        kept->staffRows = db.watchRows(kStaffTable, {"PlayerID", "Role"});
+    const auto changes =
+        kept->watches.take(db, {{"Player", {"PlayLevel", "Disabled"}}, {kStaffTable, {"PlayerID", "Role"}}});
+    if (!changes) {
         kept->clubs.clear();
         return *kept;
     }
-    const dao::RowWatch::Changes players = kept->membership->take();
-    const dao::RowWatch::Changes staff = kept->staffRows->take();
-    if (players.all || staff.all) {
-        kept->clubs.clear();
-        return *kept;
-    }
+    const dao::RowWatch::Changes& players = (*changes)[0];
+    const dao::RowWatch::Changes& staff = (*changes)[1];
     if (kept->clubs.empty() || (players.rows.empty() && staff.rows.empty())) return *kept;
 
     // Who and which staff rows each kept roster holds, sorted for look-ups.

@@ -1,9 +1,11 @@
-// Private to the team load, the rotation, the usage hints and the locked
+// Private to the team load, its lineups, the rotation, the usage hints and the locked
 // roles: the shared recordsets they read and small reading helpers.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/assoc_data.h"
@@ -52,6 +54,39 @@ public:
 
 private:
     corvane::core::ScopedClose rs_;
+};
+
+// Row watches on a few tables of one database, for a holder that keeps rows
+// read from them and drops those the rows written may have changed.
+class TableWatches {
+public:
+    struct Watched {
+        std::string_view table;
+        std::vector<std::string> columns;
+    };
+    // The rows written in each table since the last call, in the order
+    // given; none when any row may have changed (the first call, another
+    // database, a watch that cannot list them): all that was kept goes.
+    std::optional<std::vector<dao::RowWatch::Changes>> take(dao::Database& db, const std::vector<Watched>& tables) {
+        if (db_ != &db || watches_.size() != tables.size()) {
+            db_ = &db;
+            watches_.clear();
+            for (const Watched& t : tables) watches_.push_back(db.watchRows(t.table, t.columns));
+            return std::nullopt;
+        }
+        std::vector<dao::RowWatch::Changes> changes;
+        bool all = false;
+        for (const auto& w : watches_) {
+            changes.push_back(w->take());
+            all = all || changes.back().all;
+        }
+        if (all) return std::nullopt;
+        return changes;
+    }
+
+private:
+    const void* db_ = nullptr;
+    std::vector<std::shared_ptr<dao::RowWatch>> watches_;
 };
 
 }  // namespace corvane::sim::loadsupport
