@@ -87,6 +87,12 @@ std::string terminalSafe(std::string_view s) {
     return out;
 }
 
+std::string jsonNumberList(const std::vector<std::int64_t>& numbers) {
+    std::string list = "[";
+    for (const std::int64_t n : numbers) list += (list.size() > 1 ? "," : "") + std::to_string(n);
+    return list + "]";
+}
+
 std::string trimWhitespace(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};

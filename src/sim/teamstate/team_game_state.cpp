@@ -60,38 +60,45 @@ struct KeptLineups : corvane::Object {
 // player row's lineup as it was (a row the lineup held) and as it is.
 KeptLineups& keptLineups(dao::Database& db) {
     auto kept = corvane::core::cachedObject<KeptLineups>(modGlobals::assocCache(), kLineupsKey);
-    const auto changes = kept->watches.take(
-        db, {{"LineUp", {"TeamID", "Type", "PlayLevel"}},
-             {"LineupPlayer", {"LineupID", "PlayerID", "BattingPos", "FieldingPos"}}});
+    static const std::vector<loadsupport::TableWatches::Watched> kWatched = {
+        {"LineUp", {"TeamID", "Type", "PlayLevel"}},
+        {"LineupPlayer", {"LineupID", "PlayerID", "BattingPos", "FieldingPos"}}};
+    const auto changes = kept->watches.take(db, kWatched);
     if (!changes) {
         kept->clubs.clear();
         return *kept;
     }
     const dao::RowWatch::Changes& lineups = (*changes)[0];
     const dao::RowWatch::Changes& players = (*changes)[1];
-    if (kept->clubs.empty()) return *kept;
-    const auto dropIf = [&kept](auto&& gone) {
-        std::erase_if(kept->clubs, [&gone](const auto& e) { return gone(e.second, e.first); });
+    if (kept->clubs.empty() || (lineups.rows.empty() && players.rows.empty())) return *kept;
+    const auto sorted = [](std::vector<std::int64_t> v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        return v;
     };
-    const auto now = [&db](const char* sql, std::int64_t row) -> std::optional<std::int64_t> {
-        auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, {corvane::Variant(row)});
-        if (rs->IsEOF()) return std::nullopt;
-        const corvane::Variant v = rs->getValue(0);
-        if (v.isNull() || v.isEmpty()) return std::nullopt;
-        return v.toInt64();
+    // The column's values in the rows as they are now.
+    const auto now = [&sorted](const char* sql, const std::vector<std::int64_t>& rows) {
+        std::vector<std::int64_t> values;
+        for (const corvane::Variant& v : loadsupport::valuesOfRows(sql, rows))
+            if (!v.isNull() && !v.isEmpty()) values.push_back(v.toInt64());
+        return sorted(std::move(values));
     };
-    for (const std::int64_t row : lineups.rows) {
-        const std::optional<std::int64_t> club = now("SELECT TeamID FROM LineUp WHERE rowid = ?", row);
-        dropIf([&](const KeptLineup& k, const auto& key) {
-            return k.lineupID == row || (club && *club == std::get<0>(key));
-        });
-    }
-    for (const std::int64_t row : players.rows) {
-        const std::optional<std::int64_t> lineup = now("SELECT LineupID FROM LineupPlayer WHERE rowid = ?", row);
-        dropIf([&](const KeptLineup& k, const auto&) {
-            return (lineup && k.lineupID == *lineup) || std::find(k.rows.begin(), k.rows.end(), row) != k.rows.end();
-        });
-    }
+    const std::vector<std::int64_t> lineupRows = sorted(lineups.rows), playerRows = sorted(players.rows);
+    const std::vector<std::int64_t> clubsNow =
+        now("SELECT LineUp.TeamID FROM json_each(?) AS j CROSS JOIN LineUp ON LineUp.rowid = j.value", lineupRows);
+    const std::vector<std::int64_t> lineupsNow =
+        now("SELECT LineupPlayer.LineupID FROM json_each(?) AS j CROSS JOIN LineupPlayer ON LineupPlayer.rowid = "
+            "j.value",
+            playerRows);
+    const auto in = [](const std::vector<std::int64_t>& v, std::int64_t x) {
+        return std::binary_search(v.begin(), v.end(), x);
+    };
+    std::erase_if(kept->clubs, [&](const auto& entry) {
+        const KeptLineup& k = entry.second;
+        if (in(clubsNow, std::get<0>(entry.first))) return true;
+        if (k.lineupID && (in(lineupRows, *k.lineupID) || in(lineupsNow, *k.lineupID))) return true;
+        return std::any_of(k.rows.begin(), k.rows.end(), [&](std::int64_t row) { return in(playerRows, row); });
+    });
     return *kept;
 }
 

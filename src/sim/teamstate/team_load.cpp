@@ -313,8 +313,9 @@ std::shared_ptr<dao::Recordset> playerTable(corvane::core::CAssocCache& cache, c
 KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
     dao::Database& db = *modGlobals::g().assocDb;
     auto kept = corvane::core::cachedObject<KeptRosters>(cache, kRostersKey);
-    const auto changes =
-        kept->watches.take(db, {{"Player", {"PlayLevel", "Disabled"}}, {kStaffTable, {"PlayerID", "Role"}}});
+    static const std::vector<loadsupport::TableWatches::Watched> kWatched = {{"Player", {"PlayLevel", "Disabled"}},
+                                                                            {kStaffTable, {"PlayerID", "Role"}}};
+    const auto changes = kept->watches.take(db, kWatched);
     if (!changes) {
         kept->clubs.clear();
         return *kept;
@@ -352,13 +353,14 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
                 gone.insert(loadsupport::longOrZero(teams.getValue(teamClub)));
         }
     }
-    for (const std::int64_t row : staff.rows) {
-        dropHolders(byStaffRow, row);
-        // A row that is now a kept pitcher's may come before the one he had;
-        // a deleted one has no player now.
-        loadsupport::QueryRows now("SELECT PlayerID FROM PitchingStaffRoles WHERE rowid = ?", {corvane::Variant(row)});
-        if (!now.empty()) dropHolders(byPlayer, loadsupport::longOrZero(now->getValue(0)));
-    }
+    for (const std::int64_t row : staff.rows) dropHolders(byStaffRow, row);
+    // A row that is now a kept pitcher's may come before the one he had; a
+    // deleted one has no player now.
+    for (const corvane::Variant& player : loadsupport::valuesOfRows(
+             "SELECT PitchingStaffRoles.PlayerID FROM json_each(?) AS j CROSS JOIN PitchingStaffRoles ON "
+             "PitchingStaffRoles.rowid = j.value",
+             staff.rows))
+        dropHolders(byPlayer, loadsupport::longOrZero(player));
     for (const std::int32_t club : gone) kept->clubs.erase(club);
     return *kept;
 }

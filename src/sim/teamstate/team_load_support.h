@@ -10,6 +10,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "platform/base/text.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 #include "sim/model/injury.h"
@@ -55,6 +56,17 @@ public:
 private:
     corvane::core::ScopedClose rs_;
 };
+
+// The first column of a query that takes the rowids of some rows as one
+// JSON array (its only parameter, read with json_each and joined to the
+// table by rowid): one statement for the rows a watch lists, not one a row.
+inline std::vector<corvane::Variant> valuesOfRows(const std::string& sql, const std::vector<std::int64_t>& rows) {
+    std::vector<corvane::Variant> values;
+    if (rows.empty()) return values;
+    QueryRows rs(sql, {corvane::Variant(corvane::jsonNumberList(rows))});
+    for (; !rs->IsEOF(); rs->MoveNext()) values.push_back(rs->getValue(0));
+    return values;
+}
 
 // Row watches on a few tables of one database, for a holder that keeps rows
 // read from them and drops those the rows written may have changed.

@@ -241,8 +241,11 @@ TEST_F(TeamLoadTest, KeptLineupsFollowEachClubsOwnRows) {
         const auto fresh = readAll();
         EXPECT_EQ(kept, fresh);
         EXPECT_NE(fresh, before);
-        for (const auto& [key, lineup] : kept)
-            if (std::get<0>(key) == w.untouched) EXPECT_EQ(lineup, before.at(key));
+        for (const auto& [key, lineup] : kept) {
+            if (std::get<0>(key) == w.untouched) {
+                EXPECT_EQ(lineup, before.at(key));
+            }
+        }
     }
 }
 
