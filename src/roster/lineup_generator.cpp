@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "records/record_types.h"
@@ -455,9 +456,12 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
                 rows.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong()});
             }
             rs->Close();
+            // The unlocked rows go in one statement: the hints are all the
+            // loop reads.
+            std::vector<std::int64_t> unlocked;
             for (const StaffRow& r : rows) {
                 if (!hintSet(r.player, corvane::sim::aiHint_LockRotationSlot)) {
-                    exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayerID = ?", {teamID_, r.player});
+                    unlocked.push_back(r.player);
                     continue;
                 }
                 assigned_.push_back(r.player);
@@ -472,6 +476,10 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
                 } else if (r.role == 3) {
                     lockedCloser_ = true;
                 }
+            }
+            if (!unlocked.empty()) {
+                exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayerID IN (SELECT value FROM json_each(?))",
+                     {teamID_, corvane::jsonNumberList(unlocked)});
             }
         }
 
