@@ -1,5 +1,6 @@
 #include "platform/base/text.h"
 
+#include <charconv>
 #include <cstdint>
 
 namespace corvane {
@@ -88,9 +89,16 @@ std::string terminalSafe(std::string_view s) {
 }
 
 std::string jsonNumberList(const std::vector<std::int64_t>& numbers) {
-    std::string list = "[";
-    for (const std::int64_t n : numbers) list += (list.size() > 1 ? "," : "") + std::to_string(n);
-    return list + "]";
+    std::string list;
+    list.reserve(2 + numbers.size() * 8);
+    list += '[';
+    char digits[24];
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) list += ',';
+        list.append(digits, std::to_chars(digits, digits + sizeof digits, numbers[i]).ptr);
+    }
+    list += ']';
+    return list;
 }
 
 std::string trimWhitespace(std::string_view s) {

@@ -182,7 +182,6 @@ using PlayerValues = std::array<corvane::Variant, kPlayerColumns>;
 constexpr const char* kKeptColumnsKey = "CTeamGameState::keptPlayers";
 constexpr const char* kConditionKey = "CTeamGameState::keptCondition";
 constexpr const char* kRostersKey = "CTeamGameState::keptRosters";
-constexpr const char* kChangingRowsKey = "CTeamGameState::changingRows";
 constexpr const char* kPlayerTeamsKey = "CTeamGameState::playerTeams";
 constexpr const char* kTeamPlayerTable = "TeamPlayer";
 constexpr const char* kStaffTable = "PitchingStaffRoles";
@@ -521,27 +520,29 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     bool tableFieldsFound = false;
 
     // The games and days write the changing columns of most of a club's
-    // players between its loads: those rows are read again one by one, which
-    // gives what the roster query would, without it.
+    // players between its loads: those rows are read again by PlayerID, in
+    // one statement, which gives what the roster query would, without it.
     std::optional<KeptRoster> known;
     if (auto it = rosters.clubs.find(teamID); it != rosters.clubs.end() && it->second.teamPlayers == fresh.teamPlayers) {
-        dao::Recordset* rows = nullptr;
-        std::array<int, kChangingColumns> field{};
-        auto reread = [&](std::int32_t id) {
-            if (condition.contains(id)) return true;
-            if (!rows) {
-                // One recordset for every club, which reads no other column.
-                rows = playerTable(cache, kChangingRowsKey).get();
-                for (std::size_t c = 0; c < kChangingColumns; ++c)
-                    field[c] = rows->ordinalOf(kPlayerColumnNames[kKeptColumns + c]);
+        std::vector<std::int64_t> missing;
+        for (const std::int32_t id : it->second.players)
+            if (!condition.contains(id)) missing.push_back(id);
+        std::size_t found = 0;
+        if (!missing.empty()) {
+            // The rows in one statement, which reads no other column.
+            static const std::string kChangingSql = [] {
+                std::string sql = "SELECT Player.PlayerID";
+                for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c)
+                    sql += std::string(", Player.") + kPlayerColumnNames[c];
+                return sql + " FROM json_each(?) AS j CROSS JOIN Player ON Player.rowid = j.value";
+            }();
+            loadsupport::QueryRows rows(kChangingSql, {corvane::Variant(corvane::jsonNumberList(missing))});
+            for (; !rows->IsEOF(); rows->MoveNext(), ++found) {
+                ChangingValues& row = condition[rows->getValue(0).toLong()];
+                for (std::size_t c = 0; c < kChangingColumns; ++c) row[c] = rows->getValue(static_cast<int>(c) + 1);
             }
-            rows->Seek("=", corvane::Variant(id));
-            if (rows->NoMatch()) return false;
-            ChangingValues& row = condition[id];
-            for (std::size_t c = 0; c < kChangingColumns; ++c) row[c] = rows->getValue(field[c]);
-            return true;
-        };
-        if (std::all_of(it->second.players.begin(), it->second.players.end(), reread)) known = it->second;
+        }
+        if (found == missing.size()) known = it->second;
     }
 
     // A row read from the table: its kept columns, and all of them once the
