@@ -12,6 +12,7 @@
 #include "core/globals.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
@@ -24,25 +25,26 @@ namespace {
 constexpr const char* kKeptChecksKey = "roster::keptLineupChecks";
 
 // The columns the checks read, table by table, and for each table the rows
-// of a club (by rowid, what a watch names) and the club a row is now of.
+// of a club (by rowid, what a watch names) and the clubs some rows are now
+// of (their rowids one JSON array, so that a watch's rows take one statement).
 struct Read {
     const char* table;
     std::vector<std::string> columns;
-    const char* clubRows;   // ? the club
-    const char* clubOfRow;  // ? the rowid
+    const char* clubRows;     // ? the club
+    const char* clubsOfRows;  // ? the rowids
 };
 const std::array<Read, 4> kRead = {{
     {"TeamPlayer", {"PlayerID", "TeamID"}, "SELECT rowid FROM TeamPlayer WHERE TeamID = ?",
-     "SELECT TeamID FROM TeamPlayer WHERE rowid = ?"},
+     "SELECT TeamPlayer.TeamID FROM json_each(?) AS j CROSS JOIN TeamPlayer ON TeamPlayer.rowid = j.value"},
     {"DisabledList", {"PlayerID", "TeamID"}, "SELECT rowid FROM DisabledList WHERE TeamID = ?",
-     "SELECT TeamID FROM DisabledList WHERE rowid = ?"},
+     "SELECT DisabledList.TeamID FROM json_each(?) AS j CROSS JOIN DisabledList ON DisabledList.rowid = j.value"},
     {"Lineup", {"LineupID", "PlayLevel", "TeamID"}, "SELECT rowid FROM Lineup WHERE TeamID = ?",
-     "SELECT TeamID FROM Lineup WHERE rowid = ?"},
+     "SELECT Lineup.TeamID FROM json_each(?) AS j CROSS JOIN Lineup ON Lineup.rowid = j.value"},
     {"LineupPlayer", {"LineupID"},
      "SELECT LineupPlayer.rowid FROM LineupPlayer INNER JOIN Lineup ON Lineup.LineupID = LineupPlayer.LineupID "
      "WHERE Lineup.TeamID = ?",
-     "SELECT Lineup.TeamID FROM LineupPlayer INNER JOIN Lineup ON Lineup.LineupID = LineupPlayer.LineupID WHERE "
-     "LineupPlayer.rowid = ?"},
+     "SELECT Lineup.TeamID FROM json_each(?) AS j CROSS JOIN LineupPlayer ON LineupPlayer.rowid = j.value INNER "
+     "JOIN Lineup ON Lineup.LineupID = LineupPlayer.LineupID"},
 }};
 
 // The world fields and settings the answers were read under.
@@ -109,9 +111,13 @@ void dropChanged(KeptChecks& kept) {
     if (all || players.all) return forgetAll(kept);
     std::unordered_set<std::int32_t> gone;
     for (std::size_t i = 0; i < kRead.size(); ++i) {
+        if (changes[i].rows.empty()) continue;
         for (const std::int64_t row : changes[i].rows) {
             if (const auto it = kept.rowClub[i].find(row); it != kept.rowClub[i].end()) gone.insert(it->second);
-            const corvane::Variant now = detail::scalar(kRead[i].clubOfRow, {corvane::Variant(row)});
+        }
+        for (auto rs = detail::query(kRead[i].clubsOfRows, {corvane::jsonNumberList(changes[i].rows)}); !rs->IsEOF();
+             rs->MoveNext()) {
+            const corvane::Variant now = rs->getValue(0);
             if (!now.isNull() && !now.isEmpty()) gone.insert(now.toLong());
         }
     }

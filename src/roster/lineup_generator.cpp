@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "records/record_types.h"
@@ -343,14 +344,19 @@ void CLineupGenerator::storeLineup(std::int32_t lineupType, const std::vector<Pl
         scalar("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {teamID_, lineupType});
     if (!first.isNull() && !first.isEmpty()) exec("DELETE FROM LineupPlayer WHERE LineupID = ?", {first});
     exec("DELETE FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {teamID_, lineupType});
-    exec("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (?, ?, ?, 2)",
-         {teamID_, lineupType == 1 ? "VsL" : "VsR", lineupType});
-    const Variant lineupID = scalar("SELECT MAX(LineUpID) FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2",
-                                    {teamID_, lineupType});
+    // The lineup's id is its row's, the only one of the type left; its
+    // players go in one statement, in slot order.
+    static const std::vector<std::string> kLineUpColumns{"TeamID", "LineUpName", "Type", "PlayLevel"};
+    static const std::vector<std::string> kPlayerColumns{"LineupID", "PlayerID", "BattingPos", "FieldingPos"};
+    const Variant lineupID = static_cast<std::int64_t>(
+        db().insertRows("LineUp", kLineUpColumns, {teamID_, lineupType == 1 ? "VsL" : "VsR", lineupType, 2}));
+    std::vector<Variant> rows;
+    rows.reserve(4 * slots.size());
     for (std::size_t slot = 1; slot < slots.size(); ++slot) {
-        exec("INSERT INTO LineupPlayer (LineupID, PlayerID, BattingPos, FieldingPos) VALUES (?, ?, ?, ?)",
-             {lineupID, slots[slot].playerID, static_cast<std::int32_t>(slot), slots[slot].fieldingPos});
+        rows.insert(rows.end(),
+                    {lineupID, slots[slot].playerID, static_cast<std::int32_t>(slot), slots[slot].fieldingPos});
     }
+    if (!rows.empty()) db().insertRows("LineupPlayer", kPlayerColumns, rows);
     tx.commit();
 }
 
@@ -450,9 +456,12 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
                 rows.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong()});
             }
             rs->Close();
+            // The unlocked rows go in one statement: the hints are all the
+            // loop reads.
+            std::vector<std::int64_t> unlocked;
             for (const StaffRow& r : rows) {
                 if (!hintSet(r.player, corvane::sim::aiHint_LockRotationSlot)) {
-                    exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayerID = ?", {teamID_, r.player});
+                    unlocked.push_back(r.player);
                     continue;
                 }
                 assigned_.push_back(r.player);
@@ -467,6 +476,10 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
                 } else if (r.role == 3) {
                     lockedCloser_ = true;
                 }
+            }
+            if (!unlocked.empty()) {
+                exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayerID IN (SELECT value FROM json_each(?))",
+                     {teamID_, corvane::jsonNumberList(unlocked)});
             }
         }
 

@@ -1,5 +1,6 @@
 #include "platform/base/text.h"
 
+#include <charconv>
 #include <cstdint>
 
 namespace corvane {
@@ -85,6 +86,19 @@ std::string terminalSafe(std::string_view s) {
         }
     }
     return out;
+}
+
+std::string jsonNumberList(const std::vector<std::int64_t>& numbers) {
+    std::string list;
+    list.reserve(2 + numbers.size() * 8);
+    list += '[';
+    char digits[24];
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i > 0) list += ',';
+        list.append(digits, std::to_chars(digits, digits + sizeof digits, numbers[i]).ptr);
+    }
+    list += ']';
+    return list;
 }
 
 std::string trimWhitespace(std::string_view s) {

@@ -3,9 +3,11 @@
 // safe to write to a terminal.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvane {
 
@@ -23,6 +25,10 @@ std::string trimWhitespace(std::string_view s);
 // valid UTF-8, line breaks and tabs stay; control characters (C0, DEL, C1)
 // and bytes that are not UTF-8 are shown as "\xNN".
 std::string terminalSafe(std::string_view s);
+
+// The numbers as one JSON array ("[1,2,3]"): a list that a statement takes
+// as one parameter and reads with json_each.
+std::string jsonNumberList(const std::vector<std::int64_t>& numbers);
 
 // A hash of std::string keys that also takes a std::string_view: with
 // std::equal_to<> a map keyed by text is searched without a copy of the key.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 TEST(TerminalSafe, KeepsTextAndLineBreaksAndShowsEverythingElseAsEscapes) {
     struct Case {
         std::string in;
@@ -23,4 +28,14 @@ TEST(TerminalSafe, KeepsTextAndLineBreaksAndShowsEverythingElseAsEscapes) {
         {"\xc2\x9b" "2J", "\\xc2\\x9b2J"},
     };
     for (const auto& c : cases) EXPECT_EQ(corvane::terminalSafe(c.in), c.out) << c.out;
+}
+
+TEST(JsonNumberList, WritesEachNumberOnceBetweenCommas) {
+    const std::pair<std::vector<std::int64_t>, std::string> cases[] = {
+        {{}, "[]"},
+        {{7}, "[7]"},
+        {{-12, 0, 3, 3}, "[-12,0,3,3]"},
+        {{INT64_MIN, INT64_MAX}, "[-9223372036854775808,9223372036854775807]"},
+    };
+    for (const auto& [numbers, text] : cases) EXPECT_EQ(corvane::jsonNumberList(numbers), text);
 }

@@ -1,8 +1,10 @@
 #include "sim/teamstate/team_game_state.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <exception>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <unordered_map>
@@ -19,6 +21,7 @@
 #include "records/lookups.h"
 #include "records/record_types.h"
 #include "sim/teamstate/ai_hints.h"
+#include "sim/teamstate/team_load_support.h"
 
 namespace corvane::sim {
 
@@ -38,23 +41,80 @@ constexpr const char* kLineupsKey = "CTeamGameState::keptLineups";
 using StoredLineup = std::optional<std::vector<std::pair<corvane::Variant, corvane::Variant>>>;
 
 // The lineups read, by club, type and whether the designated hitter's row
-// is read: kept while neither lineup table is written (the clubs' lineups
-// change with their rosters, not with their games).
-using KeptLineups = std::map<std::tuple<std::int32_t, std::int32_t, bool>, StoredLineup>;
+// is read, with the LineUp row each came from and the rowids of all that
+// row's players: kept while no write touches them (the clubs' lineups change
+// with their rosters, not with their games), so that one club's rebuild
+// leaves the others' kept.
+struct KeptLineup {
+    std::optional<std::int64_t> lineupID;  // none: the club has no lineup of the type
+    std::vector<std::int64_t> rows;
+    StoredLineup lineup;
+};
+struct KeptLineups : corvane::Object {
+    loadsupport::TableWatches watches;
+    std::map<std::tuple<std::int32_t, std::int32_t, bool>, KeptLineup> clubs;
+};
+
+// The kept lineups less those a write since the last look may have changed:
+// a LineUp row's club as it was (the lineup it gave) and as it is, and a
+// player row's lineup as it was (a row the lineup held) and as it is.
+KeptLineups& keptLineups(dao::Database& db) {
+    auto kept = corvane::core::cachedObject<KeptLineups>(modGlobals::assocCache(), kLineupsKey);
+    static const std::vector<loadsupport::TableWatches::Watched> kWatched = {
+        {"LineUp", {"TeamID", "Type", "PlayLevel"}},
+        {"LineupPlayer", {"LineupID", "PlayerID", "BattingPos", "FieldingPos"}}};
+    const auto changes = kept->watches.take(db, kWatched);
+    if (!changes) {
+        kept->clubs.clear();
+        return *kept;
+    }
+    const dao::RowWatch::Changes& lineups = (*changes)[0];
+    const dao::RowWatch::Changes& players = (*changes)[1];
+    if (kept->clubs.empty() || (lineups.rows.empty() && players.rows.empty())) return *kept;
+    const auto sorted = [](std::vector<std::int64_t> v) {
+        std::sort(v.begin(), v.end());
+        v.erase(std::unique(v.begin(), v.end()), v.end());
+        return v;
+    };
+    // The column's values in the rows as they are now.
+    const auto now = [&sorted](const char* sql, const std::vector<std::int64_t>& rows) {
+        std::vector<std::int64_t> values;
+        for (const corvane::Variant& v : loadsupport::valuesOfRows(sql, rows))
+            if (!v.isNull() && !v.isEmpty()) values.push_back(v.toInt64());
+        return sorted(std::move(values));
+    };
+    const std::vector<std::int64_t> lineupRows = sorted(lineups.rows), playerRows = sorted(players.rows);
+    const std::vector<std::int64_t> clubsNow =
+        now("SELECT LineUp.TeamID FROM json_each(?) AS j CROSS JOIN LineUp ON LineUp.rowid = j.value", lineupRows);
+    const std::vector<std::int64_t> lineupsNow =
+        now("SELECT LineupPlayer.LineupID FROM json_each(?) AS j CROSS JOIN LineupPlayer ON LineupPlayer.rowid = "
+            "j.value",
+            playerRows);
+    const auto in = [](const std::vector<std::int64_t>& v, std::int64_t x) {
+        return std::binary_search(v.begin(), v.end(), x);
+    };
+    std::erase_if(kept->clubs, [&](const auto& entry) {
+        const KeptLineup& k = entry.second;
+        if (in(clubsNow, std::get<0>(entry.first))) return true;
+        if (k.lineupID && (in(lineupRows, *k.lineupID) || in(lineupsNow, *k.lineupID))) return true;
+        return std::any_of(k.rows.begin(), k.rows.end(), [&](std::int64_t row) { return in(playerRows, row); });
+    });
+    return *kept;
+}
 
 const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool useDH) {
     auto& db = *modGlobals::g().assocDb;
-    auto& kept = corvane::core::keptRows<KeptLineups>(modGlobals::assocCache(), kLineupsKey, &db,
-                                                      {db.tableVersion("LineUp"), db.tableVersion("LineUpPlayer")});
+    auto& kept = keptLineups(db).clubs;
     const auto key = std::make_tuple(teamID, type, useDH);
-    if (auto it = kept.find(key); it != kept.end()) return it->second;
+    if (auto it = kept.find(key); it != kept.end()) return it->second.lineup;
 
-    StoredLineup read;
+    KeptLineup read;
     auto lineups = db.OpenRecordset("SELECT LineUpID FROM LineUp WHERE Type = ? AND TeamID = ? AND PlayLevel = 2",
                                     dao::dbOpenSnapshot, dao::dbReadOnly, {type, teamID});
     if (!lineups->IsEOF()) {
         const corvane::Variant lineupID = lineups->get("LineUpID");
         lineups->Close();
+        read.lineupID = lineupID.toInt64();
         std::string sql = "SELECT * FROM LineUpPlayer WHERE LineUpID = ?";
         std::vector<corvane::Variant> params{lineupID};
         if (!useDH) {
@@ -63,11 +123,15 @@ const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool us
         }
         sql += " ORDER BY BattingPos ASC";
         auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, params);
-        read.emplace();
-        for (; !rows->IsEOF(); rows->MoveNext()) read->emplace_back(rows->get("PlayerID"), rows->get("FieldingPos"));
+        read.lineup.emplace();
+        for (; !rows->IsEOF(); rows->MoveNext())
+            read.lineup->emplace_back(rows->get("PlayerID"), rows->get("FieldingPos"));
         rows->Close();
+        auto held = db.OpenRecordset("SELECT rowid FROM LineupPlayer WHERE LineupID = ?", dao::dbOpenSnapshot,
+                                     dao::dbReadOnly, {lineupID});
+        for (; !held->IsEOF(); held->MoveNext()) read.rows.push_back(held->getValue(0).toInt64());
     }
-    return kept.emplace(key, std::move(read)).first->second;
+    return kept.emplace(key, std::move(read)).first->second.lineup;
 }
 
 void requireSlot(std::int32_t slot) {

@@ -182,7 +182,6 @@ using PlayerValues = std::array<corvane::Variant, kPlayerColumns>;
 constexpr const char* kKeptColumnsKey = "CTeamGameState::keptPlayers";
 constexpr const char* kConditionKey = "CTeamGameState::keptCondition";
 constexpr const char* kRostersKey = "CTeamGameState::keptRosters";
-constexpr const char* kChangingRowsKey = "CTeamGameState::changingRows";
 constexpr const char* kPlayerTeamsKey = "CTeamGameState::playerTeams";
 constexpr const char* kTeamPlayerTable = "TeamPlayer";
 constexpr const char* kStaffTable = "PitchingStaffRoles";
@@ -258,9 +257,7 @@ struct KeptRoster {
 // may have changed: one club's roster moves or staff rebuild leaves the
 // others kept.
 struct KeptRosters : corvane::Object {
-    const void* db = nullptr;
-    std::shared_ptr<dao::RowWatch> membership;  // Player's level and disabled flag
-    std::shared_ptr<dao::RowWatch> staffRows;   // PitchingStaffRoles' player and role
+    loadsupport::TableWatches watches;  // Player's level and disabled flag, PitchingStaffRoles' player and role
     std::unordered_map<std::int32_t, KeptRoster> clubs;
 };
 
@@ -315,19 +312,15 @@ std::shared_ptr<dao::Recordset> playerTable(corvane::core::CAssocCache& cache, c
 KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
     dao::Database& db = *modGlobals::g().assocDb;
     auto kept = corvane::core::cachedObject<KeptRosters>(cache, kRostersKey);
-    if (kept->db != &db || !kept->membership || !kept->staffRows) {
-        kept->db = &db;
-        kept->membership = db.watchRows("Player", {"PlayLevel", "Disabled"});
-        kept->staffRows = db.watchRows(kStaffTable, {"PlayerID", "Role"});
+    static const std::vector<loadsupport::TableWatches::Watched> kWatched = {{"Player", {"PlayLevel", "Disabled"}},
+                                                                            {kStaffTable, {"PlayerID", "Role"}}};
+    const auto changes = kept->watches.take(db, kWatched);
+    if (!changes) {
         kept->clubs.clear();
         return *kept;
     }
-    const dao::RowWatch::Changes players = kept->membership->take();
-    const dao::RowWatch::Changes staff = kept->staffRows->take();
-    if (players.all || staff.all) {
-        kept->clubs.clear();
-        return *kept;
-    }
+    const dao::RowWatch::Changes& players = (*changes)[0];
+    const dao::RowWatch::Changes& staff = (*changes)[1];
     if (kept->clubs.empty() || (players.rows.empty() && staff.rows.empty())) return *kept;
 
     // Who and which staff rows each kept roster holds, sorted for look-ups.
@@ -359,13 +352,14 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
                 gone.insert(loadsupport::longOrZero(teams.getValue(teamClub)));
         }
     }
-    for (const std::int64_t row : staff.rows) {
-        dropHolders(byStaffRow, row);
-        // A row that is now a kept pitcher's may come before the one he had;
-        // a deleted one has no player now.
-        loadsupport::QueryRows now("SELECT PlayerID FROM PitchingStaffRoles WHERE rowid = ?", {corvane::Variant(row)});
-        if (!now.empty()) dropHolders(byPlayer, loadsupport::longOrZero(now->getValue(0)));
-    }
+    for (const std::int64_t row : staff.rows) dropHolders(byStaffRow, row);
+    // A row that is now a kept pitcher's may come before the one he had; a
+    // deleted one has no player now.
+    for (const corvane::Variant& player : loadsupport::valuesOfRows(
+             "SELECT PitchingStaffRoles.PlayerID FROM json_each(?) AS j CROSS JOIN PitchingStaffRoles ON "
+             "PitchingStaffRoles.rowid = j.value",
+             staff.rows))
+        dropHolders(byPlayer, loadsupport::longOrZero(player));
     for (const std::int32_t club : gone) kept->clubs.erase(club);
     return *kept;
 }
@@ -526,27 +520,29 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     bool tableFieldsFound = false;
 
     // The games and days write the changing columns of most of a club's
-    // players between its loads: those rows are read again one by one, which
-    // gives what the roster query would, without it.
+    // players between its loads: those rows are read again by PlayerID, in
+    // one statement, which gives what the roster query would, without it.
     std::optional<KeptRoster> known;
     if (auto it = rosters.clubs.find(teamID); it != rosters.clubs.end() && it->second.teamPlayers == fresh.teamPlayers) {
-        dao::Recordset* rows = nullptr;
-        std::array<int, kChangingColumns> field{};
-        auto reread = [&](std::int32_t id) {
-            if (condition.contains(id)) return true;
-            if (!rows) {
-                // One recordset for every club, which reads no other column.
-                rows = playerTable(cache, kChangingRowsKey).get();
-                for (std::size_t c = 0; c < kChangingColumns; ++c)
-                    field[c] = rows->ordinalOf(kPlayerColumnNames[kKeptColumns + c]);
+        std::vector<std::int64_t> missing;
+        for (const std::int32_t id : it->second.players)
+            if (!condition.contains(id)) missing.push_back(id);
+        std::size_t found = 0;
+        if (!missing.empty()) {
+            // The rows in one statement, which reads no other column.
+            static const std::string kChangingSql = [] {
+                std::string sql = "SELECT Player.PlayerID";
+                for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c)
+                    sql += std::string(", Player.") + kPlayerColumnNames[c];
+                return sql + " FROM json_each(?) AS j CROSS JOIN Player ON Player.rowid = j.value";
+            }();
+            loadsupport::QueryRows rows(kChangingSql, {corvane::Variant(corvane::jsonNumberList(missing))});
+            for (; !rows->IsEOF(); rows->MoveNext(), ++found) {
+                ChangingValues& row = condition[rows->getValue(0).toLong()];
+                for (std::size_t c = 0; c < kChangingColumns; ++c) row[c] = rows->getValue(static_cast<int>(c) + 1);
             }
-            rows->Seek("=", corvane::Variant(id));
-            if (rows->NoMatch()) return false;
-            ChangingValues& row = condition[id];
-            for (std::size_t c = 0; c < kChangingColumns; ++c) row[c] = rows->getValue(field[c]);
-            return true;
-        };
-        if (std::all_of(it->second.players.begin(), it->second.players.end(), reread)) known = it->second;
+        }
+        if (found == missing.size()) known = it->second;
     }
 
     // A row read from the table: its kept columns, and all of them once the

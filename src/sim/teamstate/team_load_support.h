@@ -1,13 +1,16 @@
-// Private to the team load, the rotation, the usage hints and the locked
+// Private to the team load, its lineups, the rotation, the usage hints and the locked
 // roles: the shared recordsets they read and small reading helpers.
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "platform/base/text.h"
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 #include "sim/model/injury.h"
@@ -52,6 +55,50 @@ public:
 
 private:
     corvane::core::ScopedClose rs_;
+};
+
+// The first column of a query that takes the rowids of some rows as one
+// JSON array (its only parameter, read with json_each and joined to the
+// table by rowid): one statement for the rows a watch lists, not one a row.
+inline std::vector<corvane::Variant> valuesOfRows(const std::string& sql, const std::vector<std::int64_t>& rows) {
+    std::vector<corvane::Variant> values;
+    if (rows.empty()) return values;
+    QueryRows rs(sql, {corvane::Variant(corvane::jsonNumberList(rows))});
+    for (; !rs->IsEOF(); rs->MoveNext()) values.push_back(rs->getValue(0));
+    return values;
+}
+
+// Row watches on a few tables of one database, for a holder that keeps rows
+// read from them and drops those the rows written may have changed.
+class TableWatches {
+public:
+    struct Watched {
+        std::string_view table;
+        std::vector<std::string> columns;
+    };
+    // The rows written in each table since the last call, in the order
+    // given; none when any row may have changed (the first call, another
+    // database, a watch that cannot list them): all that was kept goes.
+    std::optional<std::vector<dao::RowWatch::Changes>> take(dao::Database& db, const std::vector<Watched>& tables) {
+        if (db_ != &db || watches_.size() != tables.size()) {
+            db_ = &db;
+            watches_.clear();
+            for (const Watched& t : tables) watches_.push_back(db.watchRows(t.table, t.columns));
+            return std::nullopt;
+        }
+        std::vector<dao::RowWatch::Changes> changes;
+        bool all = false;
+        for (const auto& w : watches_) {
+            changes.push_back(w->take());
+            all = all || changes.back().all;
+        }
+        if (all) return std::nullopt;
+        return changes;
+    }
+
+private:
+    const void* db_ = nullptr;
+    std::vector<std::shared_ptr<dao::RowWatch>> watches_;
 };
 
 }  // namespace corvane::sim::loadsupport

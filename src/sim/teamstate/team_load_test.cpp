@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -169,6 +170,83 @@ TEST_F(TeamLoadTest, ALineupEditedBetweenGamesIsSeen) {
     auto other = dao::openDatabase(db().Name(), shared);
     swapFirstAndFourth(*other);
     EXPECT_EQ(fourth(), dh);
+}
+
+// A club's kept lineup goes only when a write touches its rows: each write
+// below leaves the lineups read afterwards (both clubs, both types, with and
+// without the designated hitter) as a read with nothing kept gives them.
+TEST_F(TeamLoadTest, KeptLineupsFollowEachClubsOwnRows) {
+    using Slots = std::vector<std::pair<std::int32_t, std::int32_t>>;  // player, position
+    const auto slots = [&](std::int32_t team, std::int32_t type, bool useDH) {
+        auto s = load(team, 1, useDH);
+        s->loadLineup(type);
+        Slots out;
+        for (std::int32_t j = 1; j <= 9; ++j) {
+            const CPlayerState* r = s->batterInSlot(j);
+            out.emplace_back(r ? r->playerID() : 0, r ? r->getLong(psd_CurPosition) : -1);
+        }
+        return out;
+    };
+    using Key = std::tuple<std::int32_t, std::int32_t, bool>;
+    const auto readAll = [&] {
+        std::map<Key, Slots> all;
+        for (const std::int32_t team : {kHomeTeam, kVisTeam})
+            for (const std::int32_t type : {1, 2})
+                for (const bool useDH : {true, false}) all[{team, type, useDH}] = slots(team, type, useDH);
+        return all;
+    };
+    const auto lineupOf = [&](std::int32_t team, std::int32_t type) {
+        return scalar("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {team, type})
+            .toLong();
+    };
+    const std::int32_t home = lineupOf(kHomeTeam, 2), vis = lineupOf(kVisTeam, 2);
+    struct Write {
+        const char* what;
+        std::int32_t untouched;  // the club whose lineups stay as they were; 0: none
+        std::function<void()> run;
+    };
+    const Write writes[] = {
+        {"the visitors' lineup written again under a new id, in reverse order", kHomeTeam,
+         [&] {
+             exec("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) SELECT TeamID, LineUpName, Type, "
+                  "PlayLevel FROM LineUp WHERE LineUpID = ?",
+                  {vis});
+             exec("UPDATE LineUpPlayer SET LineUpID = (SELECT MAX(LineUpID) FROM LineUp), BattingPos = 10 - "
+                  "BattingPos WHERE LineUpID = ?",
+                  {vis});
+             exec("DELETE FROM LineUp WHERE LineUpID = ?", {vis});
+         }},
+        {"the home DH row given a fielding position, seen only without the DH", kVisTeam,
+         [&] { exec("UPDATE LineUpPlayer SET FieldingPos = 7 WHERE FieldingPos = 10 AND LineUpID = ?", {home}); }},
+        {"a home row moved to the visitors' other lineup", 0,
+         [&] {
+             exec("UPDATE LineUpPlayer SET LineUpID = ?, BattingPos = 0 WHERE LineUpID = ? AND BattingPos = 2",
+                  {lineupOf(kVisTeam, 1), home});
+         }},
+        {"the home lineup's row deleted", kVisTeam, [&] { exec("DELETE FROM LineUp WHERE LineUpID = ?", {home}); }},
+        {"a home lineup added again, holding the deleted one's rows", kVisTeam,
+         [&] {
+             exec("INSERT INTO LineUp (TeamID, LineUpName, Type, PlayLevel) VALUES (?, 'VsR', 2, 2)", {kHomeTeam});
+             exec("UPDATE LineUpPlayer SET LineUpID = (SELECT MAX(LineUpID) FROM LineUp) WHERE LineUpID = ?",
+                  {home});
+         }},
+    };
+    auto& cache = *modGlobals::g().assocCache;
+    for (const Write& w : writes) {
+        SCOPED_TRACE(w.what);
+        const auto before = readAll();
+        w.run();
+        const auto kept = readAll();
+        cache.removeByPrefix("CTeamGameState::keptLineups", false);
+        const auto fresh = readAll();
+        EXPECT_EQ(kept, fresh);
+        EXPECT_NE(fresh, before);
+        for (const auto& [key, lineup] : kept) {
+            if (std::get<0>(key) == w.untouched) {
+                EXPECT_EQ(lineup, before.at(key));
+            }
+        }
+    }
 }
 
 TEST_F(TeamLoadTest, RecordsCarryRatingsLinesAndClasses) {
