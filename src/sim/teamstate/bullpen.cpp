@@ -64,18 +64,6 @@ constexpr std::int32_t kNoContactRating = 999;
 
 constexpr const char* kReliefQueryPrefix = "GetNewPitcher() - ";
 
-constexpr const char* kClauseCloseGame =
-    " PitchingStaffRoles.PlayLevel = 2 AND Role = 2 ORDER BY Depth ASC, AvailPitches DESC";
-constexpr const char* kClauseLopsided =
-    " PitchingStaffRoles.PlayLevel = 2 AND Role = 2 ORDER BY Depth DESC, AvailPitches DESC";
-constexpr const char* kClauseWayAhead =
-    " PitchingStaffRoles.PlayLevel = 2 AND Role = 2 ORDER BY AvailPitches DESC,Depth DESC";
-constexpr const char* kClauseCloser = " PitchingStaffRoles.PlayLevel = 2 AND (Role = 3)";
-constexpr const char* kClauseBullpen =
-    " PitchingStaffRoles.PlayLevel = 2 AND (Role = 2 or Role = 3) ORDER BY Role ASC, AvailPitches DESC, Depth ASC";
-constexpr const char* kClauseWholeStaff =
-    " PitchingStaffRoles.PlayLevel = 2 ORDER BY Role DESC, Depth DESC, AvailPitches DESC";
-
 std::int32_t roll(std::int32_t low, std::int32_t high) { return corvane::core::randomSource().randomInt(low, high); }
 
 bool worldFlag(corvane::core::EWorlInfoFields field) {
@@ -110,27 +98,99 @@ CManagerAI& cachedManager(std::int32_t teamID) {
     return held->manager;
 }
 
-constexpr const char* kReliefQueryBase =
-    "SELECT Player.PlayerID, Player.Throws AS Throws, PitchingStaffRoles.Role, PitchingStaffRoles.Depth, "
-    "Player.PITCHES, Player.AvailPitches, Player.InjurySeverity, Player.PitcherClass FROM Player INNER JOIN "
-    "PitchingStaffRoles ON Player.PlayerID = PitchingStaffRoles.PlayerID WHERE InjurySeverity <= 40 AND TeamID = ? "
-    "AND ";
+// The club's pitching staff as the choice reads it, in the order the query
+// scans it (the staff rows of the club by rowid): its relievers and closers,
+// or with the starters for a forced change. Read once per club and game:
+// its Player columns lie deep in wide rows. Every order of the staff below
+// is a stable sort of this one, as SQLite's sorter keeps the scan order of
+// ties.
+constexpr const char* kStaffQuery =
+    "SELECT Player.PlayerID, PitchingStaffRoles.Role, PitchingStaffRoles.Depth, Player.PITCHES, "
+    "Player.AvailPitches, Player.InjurySeverity FROM Player INNER JOIN PitchingStaffRoles ON Player.PlayerID = "
+    "PitchingStaffRoles.PlayerID WHERE InjurySeverity <= 40 AND TeamID = ? AND PitchingStaffRoles.PlayLevel = 2";
+constexpr const char* kBullpenRoles = " AND (Role = 2 or Role = 3)";
 
-// The staff query of the team with the clause, opened once per game and
-// rewound for each use. Its key names the clause by its own address, not
-// by its text: the long statements shared a long prefix that every look-up
-// and insertion in the cache compared.
-dao::Recordset& reliefQuery(const char* clause, std::int32_t teamID) {
+struct StaffRow {
+    corvane::Variant playerID, role, depth, pitches, available, severity;
+};
+
+struct StaffRows : corvane::Object {
+    std::vector<StaffRow> rows;
+};
+
+const std::vector<StaffRow>& staffRows(std::int32_t teamID, bool withStarters) {
     auto& cache = assocCache();
-    const std::string key = kReliefQueryPrefix + std::to_string(reinterpret_cast<std::uintptr_t>(clause)) + " " +
-                            std::to_string(teamID);
-    if (auto rs = cache.getObjectAs<dao::Recordset>(key)) {
-        rs->MoveFirst();
-        return *rs;
+    const std::string key = kReliefQueryPrefix + std::to_string(teamID) + (withStarters ? " all" : "");
+    if (auto held = cache.getObjectAs<StaffRows>(key)) return held->rows;
+    auto held = std::make_shared<StaffRows>();
+    auto rs = modGlobals::openAssocRecordset(std::string(kStaffQuery) + (withStarters ? "" : kBullpenRoles),
+                                             dao::dbOpenForwardOnly, 0, {teamID});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        held->rows.push_back({rs->getValue(0), rs->getValue(1), rs->getValue(2), rs->getValue(3), rs->getValue(4),
+                              rs->getValue(5)});
     }
-    auto rs = modGlobals::openAssocRecordset(std::string(kReliefQueryBase) + clause, dao::dbOpenDynaset, 0, {teamID});
-    cache.addObject(key, rs);
-    return *rs;
+    cache.addObject(key, held);
+    return held->rows;
+}
+
+// SQLite's order of two values of these numeric columns: Null first.
+int compareValues(const corvane::Variant& a, const corvane::Variant& b) {
+    if (a.isNull() || b.isNull()) return static_cast<int>(!a.isNull()) - static_cast<int>(!b.isNull());
+    const double x = a.toDouble();
+    const double y = b.toDouble();
+    return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+bool hasRole(const StaffRow& row, std::int32_t role) {
+    return !row.role.isNull() && row.role.toDouble() == role;
+}
+
+// The staff orders the choice tries: the roles they take (0: all) and their
+// sort keys, up to the first without a column.
+enum class Staff { CloseGame, Lopsided, WayAhead, Closer, Bullpen, WholeStaff };
+
+struct SortKey {
+    corvane::Variant StaffRow::*column;
+    bool descending;
+};
+
+struct StaffOrder {
+    std::array<std::int32_t, 2> roles;
+    std::array<SortKey, 3> keys;
+};
+
+constexpr std::int32_t kReliever = records::pitRoleMiddleReleif;
+constexpr std::int32_t kCloser = records::pitRoleCloser;
+constexpr SortKey kDepthUp{&StaffRow::depth, false};
+constexpr SortKey kDepthDown{&StaffRow::depth, true};
+constexpr SortKey kMostRested{&StaffRow::available, true};
+
+// By Staff.
+constexpr std::array<StaffOrder, 6> kStaffOrders = {{
+    {{kReliever, kReliever}, {kDepthUp, kMostRested}},
+    {{kReliever, kReliever}, {kDepthDown, kMostRested}},
+    {{kReliever, kReliever}, {kMostRested, kDepthDown}},
+    {{kCloser, kCloser}, {}},
+    {{kReliever, kCloser}, {SortKey{&StaffRow::role, false}, kMostRested, kDepthUp}},
+    {{0, 0}, {SortKey{&StaffRow::role, true}, kDepthDown, kMostRested}},
+}};
+
+std::vector<const StaffRow*> staffInOrder(Staff staff, std::int32_t teamID) {
+    const StaffOrder& order = kStaffOrders[static_cast<std::size_t>(staff)];
+    std::vector<const StaffRow*> chosen;
+    for (const StaffRow& row : staffRows(teamID, staff == Staff::WholeStaff)) {
+        if (order.roles[0] == 0 || hasRole(row, order.roles[0]) || hasRole(row, order.roles[1]))
+            chosen.push_back(&row);
+    }
+    std::stable_sort(chosen.begin(), chosen.end(), [&](const StaffRow* a, const StaffRow* b) {
+        for (const SortKey& k : order.keys) {
+            if (!k.column) break;
+            const int c = compareValues(a->*k.column, b->*k.column);
+            if (c != 0) return k.descending ? c > 0 : c < 0;
+        }
+        return false;
+    });
+    return chosen;
 }
 
 // Whether a usage-role hint lets the reliever pitch in the situation.
@@ -149,7 +209,7 @@ bool usageRoleAllows(std::int32_t role, std::int32_t s) {
 }
 
 struct Pass {
-    const char* clause;
+    Staff order;
     std::int32_t minimum;
     bool first;
 };
@@ -196,7 +256,7 @@ CPlayerState* CTeamGameState::GetNewPitcher(std::int32_t mode, bool& widened) {
     const std::int32_t s = pitchingSituation(gameSituation());
     const bool anyRest = mode == newPitcher_MustChange || mode == newPitcher_HurtPitcher;
 
-    Pass first{kClauseCloseGame, kMinimumClose, true};
+    Pass first{Staff::CloseGame, kMinimumClose, true};
     switch (s) {
         case bpSit_EarlyAndClose:
         case bpSit_MidAndClose:
@@ -206,40 +266,40 @@ CPlayerState* CTeamGameState::GetNewPitcher(std::int32_t mode, bool& widened) {
         case bpSit_MidAndWayBehind:
         case bpSit_LateAndWayBehind:
         case bpSit_LateAndWayAhead:
-            first = {kClauseLopsided, kMinimumRested, true};
+            first = {Staff::Lopsided, kMinimumRested, true};
             break;
         case bpSit_EarlyAndWayAhead:
         case bpSit_MidAndWayAhead:
-            first = {kClauseWayAhead, kMinimumRested, true};
+            first = {Staff::WayAhead, kMinimumRested, true};
             break;
         default:  // save situation
             if (closers) {
-                first = {kClauseCloser, kMinimumCloser, true};
+                first = {Staff::Closer, kMinimumCloser, true};
             } else if (mode != newPitcher_MustChange) {
                 return nullptr;
             }
             break;
     }
     std::vector<Pass> passes{first};
-    if (mode != newPitcher_Closer) passes.push_back({kClauseBullpen, kMinimumWidened, false});
-    if (mode == newPitcher_MustChange) passes.push_back({kClauseWholeStaff, kMinimumWidened, false});
+    if (mode != newPitcher_Closer) passes.push_back({Staff::Bullpen, kMinimumWidened, false});
+    if (mode == newPitcher_MustChange) passes.push_back({Staff::WholeStaff, kMinimumWidened, false});
     if (anyRest) {
         for (Pass& p : passes) p.minimum = kMinimumNone;
     }
 
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const Pass& pass = passes[i];
-        dao::Recordset& rows = reliefQuery(pass.clause, teamID_);
+        const std::vector<const StaffRow*> rows = staffInOrder(pass.order, teamID_);
         const CManagerAI& manager = cachedManager(teamID_);
-        for (; !rows.IsEOF(); rows.MoveNext()) {
+        for (const StaffRow* row : rows) {
             // A staff row of a pitcher who is not in this game is passed over.
-            CPlayerState* r = findPlayerByID(rows.get("PlayerID").toLong());
+            CPlayerState* r = findPlayerByID(row->playerID.toLong());
             if (!r) continue;
-            const std::int32_t severity = rows.get("InjurySeverity").toLong();
+            const std::int32_t severity = row->severity.toLong();
             if (pass.first && severity > 0 && manager.restInjuredPlayer(severity)) continue;
             if (!canEnterGame(*r)) continue;
-            const std::int32_t available = rows.get("AvailPitches").toLong();
-            const std::int32_t pitches = rows.get("PITCHES").toLong();
+            const std::int32_t available = row->available.toLong();
+            const std::int32_t pitches = row->pitches.toLong();
             if (available == 0 || pitches == 0) continue;
             std::int32_t rest = whole(100.0 * available / pitches);
             if (r->getBool(psd_TryToRest)) rest = whole(rest * kTryToRestShare);
@@ -250,7 +310,7 @@ CPlayerState* CTeamGameState::GetNewPitcher(std::int32_t mode, bool& widened) {
             }
             if (closers && r->getBool(psd_PitcherSaveSituationOnly) && s != bpSit_SaveSituation) continue;
             if (pass.first) {
-                if (rows.get("Role").toLong() == records::pitRoleCloser && s != bpSit_SaveSituation) continue;
+                if (row->role.toLong() == records::pitRoleCloser && s != bpSit_SaveSituation) continue;
                 if (r->getLong(psd_NumConsecAppears) > kMaxConsecutiveAppearances) continue;
             }
             return r;

@@ -328,6 +328,44 @@ TEST_F(RelieverChoiceTest, OtherSituationsOrderTheBullpenTheirWay) {
     }
 }
 
+TEST_F(RelieverChoiceTest, TiesGoAsTheStaffQueryOfTheSituationOrdersThem) {
+    // Staff rows stored from the deepest reliever up, depths 1, 1, 2, 2, 3, 3
+    // and the same pitches for all: the ties come in the order the rows were
+    // stored, not by PlayerID.
+    exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND Role = 2", {kTeam});
+    for (std::int32_t d = kMiddleRelievers; d >= 1; --d) {
+        exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, 2, ?)",
+             {kTeam, reliever(d), (d + 1) / 2});
+        setPlayer(reliever(d), "AvailPitches", 50);
+        setPlayer(reliever(d), "PITCHES", 50);
+    }
+    struct Case {
+        std::int32_t inning, own, other;
+        const char* orderBy;
+    };
+    const Case cases[] = {
+        {5, 2, 1, "Depth ASC, AvailPitches DESC"},
+        {5, 0, 6, "Depth DESC, AvailPitches DESC"},
+        {10, 6, 0, "AvailPitches DESC, Depth DESC"},
+    };
+    for (const Case& c : cases) {
+        auto rs = db().OpenRecordset(
+            std::string("SELECT Player.PlayerID FROM Player INNER JOIN PitchingStaffRoles ON Player.PlayerID = "
+                        "PitchingStaffRoles.PlayerID WHERE TeamID = ? AND PitchingStaffRoles.PlayLevel = 2 AND Role = 2 ORDER BY ") +
+                c.orderBy,
+            dao::dbOpenSnapshot, 0, {kTeam});
+        std::vector<std::int32_t> expected;
+        for (; !rs->IsEOF(); rs->MoveNext()) expected.push_back(rs->get("PlayerID").toLong());
+        ASSERT_EQ(expected.size(), static_cast<std::size_t>(kMiddleRelievers));
+        score(c.inning, c.own, c.other);
+        for (const std::int32_t id : expected) {
+            EXPECT_EQ(choose(newPitcher_Normal), id) << c.orderBy;
+            appeared(id);
+        }
+        for (std::int32_t d = 1; d <= kMiddleRelievers; ++d) record(reliever(d)).setValue(psd_AppearedInGame, false);
+    }
+}
+
 TEST_F(RelieverChoiceTest, TiredArmsAreSkippedUnlessTheChangeMustBeMade) {
     // 24 of 60 pitches left: 40 percent.
     setPlayer(reliever(1), "AvailPitches", 24);
