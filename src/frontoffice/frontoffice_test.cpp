@@ -525,6 +525,30 @@ TEST_F(TeamNeedsTest, OnlyThePlayersOfTheNeediestSlotsRise) {
     for (const Case& c : cases) EXPECT_EQ(tradeValue(c.id), c.expected) << "player " << c.id;
 }
 
+// A position's starter is the club's best major leaguer fit to play there:
+// of equal values the one of the lower id, a value of NULL below any. A
+// minor leaguer or a disabled player of any value starts nowhere.
+TEST_F(TeamNeedsTest, TheStarterIsTheBestFitMajorLeaguerTheLowerIdOfEqualValues) {
+    add({.id = 712, .team = kTeam, .pos = 2, .tradeValue = 30});
+    add({.id = 713, .team = kTeam, .pos = 2, .tradeValue = 30});
+    setEval(713, "CurrentTradeValue = NULL");
+    add({.id = 714, .team = kTeam, .pos = 2, .level = 1, .tradeValue = 99});
+    add({.id = 715, .team = kTeam, .pos = 2, .tradeValue = 99});
+    setPlayer(715, "Disabled = -1");
+    exec("UPDATE ScoutEvals SET OriginalTradeValue = 20 WHERE ScoutID = ? AND PlayerID BETWEEN 712 AND 715", {kTeam});
+    CTeamNeeds needs;
+    needs.init(kTeam);
+    needs.UpdateValuesBasedOnNeeds();
+    // The catcher's slot stays the second need (30): its backups rise by 1.2.
+    EXPECT_EQ(num("SELECT NeedPriority FROM TeamNeeds WHERE TeamID = ? AND Posit = 2", {kTeam}), 2);
+    EXPECT_EQ(tradeValue(702), 30);
+    EXPECT_EQ(tradeValue(712), corvane::whole(0.5 * (30 + 1.2 * 20)));
+    EXPECT_EQ(tradeValue(713), corvane::whole(0.5 * (0 + 1.2 * 20)));
+    EXPECT_EQ(tradeValue(711), corvane::whole(0.5 * (20 + 1.2 * 20)));
+    EXPECT_EQ(tradeValue(714), 99);
+    EXPECT_EQ(tradeValue(715), 99);
+}
+
 // The club's evaluation with its needs, whose raises wait for the end of
 // the call, leaves every scout's row as its two steps one after the other
 // leave it, also a second time after a game (the raises build on the

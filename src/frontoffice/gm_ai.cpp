@@ -766,9 +766,12 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     std::int32_t lowest[13], weakest[13];
     std::fill(std::begin(lowest), std::end(lowest), 999);
     std::fill(std::begin(weakest), std::end(weakest), 0);
-    for (auto rs = modGlobals::openTeamPlayersRecordset(teamID, "PlayLevel = 2"); !rs->IsEOF(); rs->MoveNext()) {
-        const std::int32_t id = num(rs->get("PlayerID"));
-        const std::int32_t slot = valueSlotOf(num(rs->get("PrimaryPos")), num(rs->get("PitcherClass")));
+    // The club's players from the kept copy, in the order of the join by
+    // player: of equal values the first is the weakest.
+    for (const PlayerFact* f : PlayerFacts::ofClub(teamID)) {
+        if (!sqlEquals(f->playLevel, kMajors)) continue;
+        const std::int32_t id = f->id;
+        const std::int32_t slot = valueSlotOf(wholeOrZero(f->primaryPos), wholeOrZero(f->pitcherClass));
         const std::int32_t v = ScoutValues::tradeValue(scout, id);
         if (slot != 0 && v < lowest[slot]) {
             lowest[slot] = v;
@@ -814,9 +817,12 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
         }
     }
     if (pick == 0 || bestGain <= t) return 0;
-    for (auto own = modGlobals::openTeamPlayersRecordset(teamID, "(PlayLevel <> 2)"); !own->IsEOF(); own->MoveNext()) {
-        const std::int32_t id = num(own->get("PlayerID"));
-        if (valueSlotOf(num(own->get("PrimaryPos")), num(own->get("PitcherClass"))) != pickSlot) continue;
+    // The first of the club's own below the majors who beats the pick is
+    // called up instead (the moves end the pass over the kept copy).
+    for (const PlayerFact* f : PlayerFacts::ofClub(teamID)) {
+        if (std::isnan(f->playLevel) || f->playLevel == kMajors) continue;
+        const std::int32_t id = f->id;
+        if (valueSlotOf(wholeOrZero(f->primaryPos), wholeOrZero(f->pitcherClass)) != pickSlot) continue;
         if (ScoutValues::tradeValue(scout, id) <= pickValue) continue;
         money::transactions().changePlayLevel(teamID, weakest[pickSlot], kTopMinors, false);
         money::transactions().promoteToMajors(teamID, id, false);
