@@ -17,6 +17,7 @@
 #include "core/random2.h"
 #include "core/range_table.h"
 #include "core/startup.h"
+#include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_cutter.h"
 #include "frontoffice/player_facts.h"
 #include "frontoffice/roster_assigner.h"
@@ -1064,6 +1065,26 @@ TEST_F(CutterTest, TheOneClubCutAndTheSuggestion) {
     EXPECT_EQ(CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, true, 0, 399), 339);
     CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, false, 1, 0);
     EXPECT_EQ(released, std::vector<std::int32_t>{339});
+    // A man the club received in a trade today stays: the first item of one
+    // of today's sides names him. A side of another day, another club's
+    // side, or one where he comes second protects nobody.
+    const auto side = [&](const std::string& date, std::int32_t team, std::vector<std::int32_t> items) {
+        exec("INSERT INTO Transactions (TransactionType, SourceTeamID, TargetTeamID, VariableDate) VALUES (17, ?, 6, ?)",
+             {team, date});
+        const corvane::Variant sequence = scalar("SELECT MAX(Sequence) FROM Transactions");
+        for (const std::int32_t item : items) {
+            exec("INSERT INTO TradeDetail (TransactionsID, TValue) VALUES (?, ?)", {sequence, item});
+        }
+    };
+    const std::string today = todayIso();
+    side("1999-01-01", kTeam, {399});
+    side(today, 7, {399});
+    side(today, kTeam, {301, 399});
+    EXPECT_EQ(CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, true, 0, 0), 399);
+    side(today, kTeam, {399, 301});
+    const std::int32_t next = CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, true, 0, 0);
+    EXPECT_NE(next, 399);
+    EXPECT_NE(next, 0);
     // A human club is left alone unless a suggestion is asked.
     exec("UPDATE Team SET HumanOwned = -1 WHERE TeamID = ?", {kTeam});
     released.clear();

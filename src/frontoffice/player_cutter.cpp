@@ -9,12 +9,14 @@
 #include "core/world_info.h"
 #include "frontoffice/frontoffice_support.h"
 #include "platform/base/rounding.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_moves.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
+#include "season/daily/transaction_ledger.h"
 #include "sim/teamstate/ai_hints.h"
 
 namespace corvane::frontoffice {
@@ -45,17 +47,19 @@ bool lockedOnRoster(std::int32_t playerID) {
                .toLong() > 0;
 }
 
-// Only the first item of each of today's trade sides of the club is looked at.
+// Only the first item of each of today's trade sides of the club is looked
+// at. The sides come from the kept ledger in Sequence order, as a scan of
+// the table meets them: the table has no index for a side's type and date.
 bool receivedInTradeToday(std::int32_t teamID, std::int32_t playerID) {
     if (!db().tableExists("TradeDetail")) return false;
     const std::string today = todayIso();
-    auto trades = query(
-        "SELECT Sequence FROM Transactions WHERE TransactionType = ? AND (SourceTeamID = ? OR TargetTeamID = ?) AND "
-        "VariableDate = ?",
-        {kTradeSide, teamID, teamID, today});
-    for (; !trades->IsEOF(); trades->MoveNext()) {
+    for (const auto& [sequence, side] : corvane::season::ledgerRows(kTradeSide)) {
+        // SQL's VariableDate = today: a text date, compared without case.
+        if (!side.involves(teamID) || !side.date.isText() || !corvane::equalsNoCase(side.date.toText(), today)) {
+            continue;
+        }
         const corvane::Variant first = scalar(
-            "SELECT TValue FROM TradeDetail WHERE TransactionsID = ? ORDER BY rowid LIMIT 1", {trades->getValue(0)});
+            "SELECT TValue FROM TradeDetail WHERE TransactionsID = ? ORDER BY rowid LIMIT 1", {corvane::Variant(sequence)});
         if (num(first) == playerID) return true;
     }
     return false;
