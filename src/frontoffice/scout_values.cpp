@@ -294,21 +294,27 @@ void writeNow(ScoutValues::Held& h, std::int64_t row, const Written& w) {
     if (at->second.waiting != ScoutValues::Held::kNotWaiting) applyTo(w, h.waiting[at->second.waiting]);
 }
 
+// The write into the copy alone, the copy up to the table already; false
+// for a row the copy leaves out.
+bool defer(ScoutValues::Held& h, std::int64_t row, const Written& w) {
+    const auto at = h.byRow.find(row);
+    if (at == h.byRow.end()) return false;
+    ScoutValues::Held::Found& f = at->second;
+    ScoutValue& v = *f.value;
+    if (f.waiting == ScoutValues::Held::kNotWaiting) {
+        f.waiting = h.waiting.size();
+        h.waiting.push_back({&f, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
+    }
+    h.waiting[f.waiting].columns |= w.columns;
+    w.applyTo(v);
+    return true;
+}
+
 void write(std::int64_t row, const Written& w, ScoutValues::Write how) {
     ScoutValues::Held& h = held();
     if (how == ScoutValues::Write::Deferrable && h.deferring) {
         h.sync(roster::detail::db());
-        if (const auto at = h.byRow.find(row); at != h.byRow.end()) {
-            ScoutValues::Held::Found& f = at->second;
-            ScoutValue& v = *f.value;
-            if (f.waiting == ScoutValues::Held::kNotWaiting) {
-                f.waiting = h.waiting.size();
-                h.waiting.push_back({&f, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
-            }
-            h.waiting[f.waiting].columns |= w.columns;
-            w.applyTo(v);
-            return;
-        }
+        if (defer(h, row, w)) return;
     }
     writeNow(h, row, w);
 }
@@ -366,6 +372,18 @@ std::int32_t ScoutValues::tradeValue(std::int32_t scoutID, std::int32_t playerID
 
 void ScoutValues::setTradeValue(std::int64_t row, std::int32_t value, Write how) {
     write(row, {Held::kTrade, static_cast<double>(value), 0, 0, 0}, how);
+}
+
+void ScoutValues::setTradeValues(const std::vector<std::pair<std::int64_t, std::int32_t>>& rows, Write how) {
+    Held& h = held();
+    const bool deferring = how == Write::Deferrable && h.deferring;
+    // One look at the table for all: a write at once brings the copy up to
+    // the table itself.
+    if (deferring) h.sync(roster::detail::db());
+    for (const auto& [row, value] : rows) {
+        const Written w{Held::kTrade, static_cast<double>(value), 0, 0, 0};
+        if (!deferring || !defer(h, row, w)) writeNow(h, row, w);
+    }
 }
 
 void ScoutValues::setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff, Write how) {

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace corvane::frontoffice {
 
@@ -33,6 +35,8 @@ public:
     // deferrable one waits in the copy while a Deferral lives.
     enum class Write { Now, Deferrable };
     static void setTradeValue(std::int64_t row, std::int32_t value, Write how = Write::Now);
+    // The trade values of many rows (row, value), in their order.
+    static void setTradeValues(const std::vector<std::pair<std::int64_t, std::int32_t>>& rows, Write how);
     static void setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff, Write how = Write::Now);
     static void setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power,
                                Write how = Write::Now);

@@ -209,9 +209,7 @@ bool CTeamNeeds::attempt(bool second) {
             if (!std::isnan(r.current) && current == value) continue;
             raised.emplace_back(r.evalRow, value);
         }
-        for (const auto& [evalRow, value] : raised) {
-            ScoutValues::setTradeValue(evalRow, value, ScoutValues::Write::Deferrable);
-        }
+        ScoutValues::setTradeValues(raised, ScoutValues::Write::Deferrable);
         factor = factor - step;
         if (factor == last) break;
     }
