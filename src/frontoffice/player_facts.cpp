@@ -25,7 +25,8 @@ const std::vector<std::string>& keptColumns() {
         "PlayerID",       "PlayLevel",         "Retired",     "InjuryLevel", "InjurySeverity", "PrimaryPos",
         "PitcherClass",   "ContractSalary",    "ContractYears", "SalaryRequest1", "Age",        "SalaryPercentRank",
         "SpareField2",    "OutsPitched",       "B_PA",        "B_HR",        "B_AVG",          "P_Avg_Against",
-        "ContactRating",  "EyeRating",         "PowerRating", "Speed",       "Disabled"};
+        "ContactRating",  "EyeRating",         "PowerRating", "Speed",       "Disabled",    "SecondaryPos",
+        "ContractYearsRemaining"};
     return columns;
 }
 
@@ -46,7 +47,7 @@ PlayerFact factOf(const dao::Recordset& rs) {
                         &f.pitcherClass,  &f.contractSalary, &f.contractYears,    &f.salaryRequest,  &f.age,
                         &f.salaryRank,    &f.spare,          &f.outsPitched,      &f.plateAppearances, &f.homeRuns,
                         &f.average,       &f.averageAgainst, &f.contactRating,   &f.eyeRating,      &f.powerRating,
-                        &f.speed,         &f.disabled};
+                        &f.speed,         &f.disabled,       &f.secondaryPos,     &f.contractYearsLeft};
     int i = 1;
     for (double* field : fields) *field = storedReal(rs.getValue(i++));
     return f;
@@ -211,10 +212,10 @@ const std::vector<PlayerFact>& PlayerFacts::current() {
     return h.facts;
 }
 
-std::vector<const PlayerFact*> PlayerFacts::ofClub(std::int32_t teamID) {
+std::vector<const PlayerFact*> PlayerFacts::ofClub(std::int32_t teamID, bool fitOnly) {
     std::vector<const PlayerFact*> club;
     for (const PlayerFact& f : current()) {
-        if (!sqlEquals(f.disabled, 0)) continue;
+        if (fitOnly && !sqlEquals(f.disabled, 0)) continue;
         if (std::any_of(f.clubs.begin(), f.clubs.end(), [&](double c) { return sqlEquals(c, teamID); })) {
             club.push_back(&f);
         }
