@@ -374,15 +374,21 @@ void ScoutValues::setTradeValue(std::int64_t row, std::int32_t value, Write how)
     write(row, {Held::kTrade, static_cast<double>(value), 0, 0, 0}, how);
 }
 
-void ScoutValues::setTradeValues(const std::vector<std::pair<std::int64_t, std::int32_t>>& rows, Write how) {
+void ScoutValues::setValues(const std::vector<Change>& changes, Write how) {
     Held& h = held();
     const bool deferring = how == Write::Deferrable && h.deferring;
     // One look at the table for all: a write at once brings the copy up to
     // the table itself.
     if (deferring) h.sync(roster::detail::db());
-    for (const auto& [row, value] : rows) {
-        const Written w{Held::kTrade, static_cast<double>(value), 0, 0, 0};
-        if (!deferring || !defer(h, row, w)) writeNow(h, row, w);
+    for (const Change& c : changes) {
+        const auto value = static_cast<double>(c.value);
+        const Written w = c.kind == Change::Kind::Pitcher ? Written{Held::kTrade | Held::kStuff, value,
+                                                                    static_cast<double>(c.stuff), 0, 0}
+                          : c.kind == Change::Kind::Hitter
+                              ? Written{Held::kTrade | Held::kHitting, value, 0, static_cast<double>(c.contact),
+                                        static_cast<double>(c.power)}
+                              : Written{Held::kTrade, value, 0, 0, 0};
+        if (!deferring || !defer(h, c.row, w)) writeNow(h, c.row, w);
     }
 }
 

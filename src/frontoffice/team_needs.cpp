@@ -197,7 +197,7 @@ bool CTeamNeeds::attempt(bool second) {
         exec("INSERT INTO TeamNeeds (TeamID, Posit, NeedPriority, DateLastModified) VALUES (?, ?, ?, ?)",
              {teamID_, slot, priority, today.empty() ? corvane::Variant() : corvane::Variant(today)});
         if (priority <= 3) text += " " + slotName(slot) + ",";
-        std::vector<std::pair<std::int64_t, std::int32_t>> raised;
+        std::vector<ScoutValues::Change> raised;
         for (const Rated& r : rated) {
             if (r.slot != slot) continue;
             const bool freeAgent = std::isnan(r.club);
@@ -207,9 +207,9 @@ bool CTeamNeeds::attempt(bool second) {
             const std::int32_t value = corvane::whole(0.5 * (current + factor.toReal() * original));
             // A value that stays is not written again.
             if (!std::isnan(r.current) && current == value) continue;
-            raised.emplace_back(r.evalRow, value);
+            raised.push_back({r.evalRow, value});
         }
-        ScoutValues::setTradeValues(raised, ScoutValues::Write::Deferrable);
+        ScoutValues::setValues(raised, ScoutValues::Write::Deferrable);
         factor = factor - step;
         if (factor == last) break;
     }

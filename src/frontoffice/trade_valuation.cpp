@@ -336,6 +336,9 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
         }
     }
     dao::Transaction tx(db());
+    // The other clubs' players' and the free agents' values, for the copy
+    // in one call after the pass (the rows the pass reads were read first).
+    std::vector<ScoutValues::Change> waiting;
     // A player's rows are alike: he is valued once, his value counted for
     // each (a second write would write what the first did).
     for (const auto& [row, times] : readRows(scoutID, allPlayers, playerID)) {
@@ -397,14 +400,15 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
                     : hitterNumber(*hitting, contact, power, youth, row.speed, row.arm, row.range, row.hands,
                                    row.salaryRank);
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
-        const auto how =
-            deferring && !ownPlayers.contains(row.id) ? ScoutValues::Write::Deferrable : ScoutValues::Write::Now;
+        const bool later = deferring && !ownPlayers.contains(row.id);
         if (pitcher) {
             if (trade != row.trade || stuff != row.inSeasonStuff) {
-                ScoutValues::setPitcherValue(row.evalRow, trade, stuff, how);
+                if (later) waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Pitcher, stuff});
+                else ScoutValues::setPitcherValue(row.evalRow, trade, stuff);
             }
         } else if (trade != row.trade || contact != row.inSeasonContact || power != row.inSeasonPower) {
-            ScoutValues::setHitterValue(row.evalRow, trade, contact, power, how);
+            if (later) waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Hitter, 0, contact, power});
+            else ScoutValues::setHitterValue(row.evalRow, trade, contact, power);
         }
         if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
             for (std::size_t i = 0; i < times; ++i) {
@@ -413,6 +417,7 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
             }
         }
     }
+    ScoutValues::setValues(waiting, ScoutValues::Write::Deferrable);
     if (clubWide) {
         if (scalar("SELECT COUNT(*) FROM ScoutTradeAI WHERE ScoutID = ?", {scoutID}).toLong() == 0) {
             exec("INSERT INTO ScoutTradeAI (ScoutID) VALUES (?)", {scoutID});
