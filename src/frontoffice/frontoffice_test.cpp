@@ -376,7 +376,8 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
         for (auto rs = query("SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, "
                              "PitcherClass, ContractSalary, ContractYears, SalaryRequest1, Age, SalaryPercentRank, "
                              "SpareField2, OutsPitched, B_PA, B_HR, B_AVG, P_Avg_Against, ContactRating, EyeRating, "
-                             "PowerRating, Speed FROM Player ORDER BY PlayerID");
+                             "PowerRating, Speed, Disabled, SecondaryPos, ContractYearsRemaining FROM Player ORDER BY "
+                             "PlayerID");
              !rs->IsEOF(); rs->MoveNext()) {
             PlayerFact f;
             f.id = rs->getValue(0).toLong();
@@ -385,7 +386,7 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
                                 &f.salaryRequest, &f.age,            &f.salaryRank,    &f.spare,
                                 &f.outsPitched,   &f.plateAppearances, &f.homeRuns,    &f.average,
                                 &f.averageAgainst, &f.contactRating, &f.eyeRating,    &f.powerRating,
-                                &f.speed};
+                                &f.speed,         &f.disabled,       &f.secondaryPos,  &f.contractYearsLeft};
             int i = 1;
             for (double* field : fields) {
                 const corvane::Variant v = rs->getValue(i++);
@@ -407,7 +408,8 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
             for (double x : {f.playLevel, f.retired, f.injuryLevel, f.injurySeverity, f.primaryPos, f.pitcherClass,
                              f.contractSalary, f.contractYears, f.salaryRequest, f.age, f.salaryRank, f.spare,
                              f.outsPitched, f.plateAppearances, f.homeRuns, f.average, f.averageAgainst,
-                             f.contactRating, f.eyeRating, f.powerRating, f.speed}) {
+                             f.contactRating, f.eyeRating, f.powerRating, f.speed, f.disabled, f.secondaryPos,
+                             f.contractYearsLeft}) {
                 out += " " + std::to_string(x);
             }
             for (double c : f.clubs) out += " c" + std::to_string(c);
@@ -415,13 +417,39 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
         }
         return out;
     };
+    // Each club's players, the disabled too or not, as the kept copy and a
+    // join of the club's rows give them.
+    const auto clubs = [&](bool kept) {
+        std::string out;
+        for (const std::int32_t team : {kTeam, 6, 4}) {
+            for (const bool fitOnly : {false, true}) {
+                out += "club " + std::to_string(team) + (fitOnly ? " fit:" : ":");
+                if (kept) {
+                    for (const PlayerFact* f : PlayerFacts::ofClub(team, fitOnly)) out += " " + std::to_string(f->id);
+                } else {
+                    for (auto rs = corvane::roster::detail::query(
+                             std::string("SELECT Player.PlayerID FROM TeamPlayer INNER JOIN Player ON Player.PlayerID = "
+                                         "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ?") +
+                                 (fitOnly ? " AND Player.Disabled = 0" : "") + " ORDER BY Player.PlayerID",
+                             {team});
+                         !rs->IsEOF(); rs->MoveNext()) {
+                        out += " " + std::to_string(rs->getValue(0).toLong());
+                    }
+                }
+                out += "\n";
+            }
+        }
+        return out;
+    };
     ASSERT_EQ(text(PlayerFacts::current()), text(whole()));
+    ASSERT_EQ(clubs(true), clubs(false));
     const std::int64_t loads = PlayerFacts::loads();
 
     setPlayer(501, "InjuryLevel = 4, InjurySeverity = 2, B_PA = 4, B_AVG = 0.25");
     setPlayer(520, "OutsPitched = 18, P_Avg_Against = NULL, ContactRating = 41");
     setPlayer(602, "ContractSalary = NULL, PlayLevel = 3");
     exec("UPDATE Player SET InjuryLevel = 1 WHERE PlayerID BETWEEN 610 AND 612");
+    setPlayer(507, "Disabled = -1, SecondaryPos = 4, ContractYearsRemaining = NULL");
     // A club row before its player, a player without one, a deleted player.
     exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (900, 6)");
     add({.id = 900, .pos = 3});
@@ -432,6 +460,7 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
     exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (505, 4)");
     exec("DELETE FROM TeamPlayer WHERE PlayerID = 606");
     EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
+    EXPECT_EQ(clubs(true), clubs(false));
     {
         dao::Transaction undone(db());
         setPlayer(507, "PlayLevel = 9");
@@ -439,6 +468,10 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
         undone.rollback();
     }
     EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
+    EXPECT_EQ(clubs(true), clubs(false));
+    // A club row's move alone.
+    exec("UPDATE TeamPlayer SET TeamID = 4 WHERE PlayerID = 508");
+    EXPECT_EQ(clubs(true), clubs(false));
     EXPECT_EQ(PlayerFacts::loads(), loads);
 }
 
