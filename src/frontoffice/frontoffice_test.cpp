@@ -17,6 +17,7 @@
 #include "core/random2.h"
 #include "core/range_table.h"
 #include "core/startup.h"
+#include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_cutter.h"
 #include "frontoffice/player_facts.h"
 #include "frontoffice/roster_assigner.h"
@@ -375,7 +376,8 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
         for (auto rs = query("SELECT PlayerID, PlayLevel, Retired, InjuryLevel, InjurySeverity, PrimaryPos, "
                              "PitcherClass, ContractSalary, ContractYears, SalaryRequest1, Age, SalaryPercentRank, "
                              "SpareField2, OutsPitched, B_PA, B_HR, B_AVG, P_Avg_Against, ContactRating, EyeRating, "
-                             "PowerRating, Speed FROM Player ORDER BY PlayerID");
+                             "PowerRating, Speed, Disabled, SecondaryPos, ContractYearsRemaining FROM Player ORDER BY "
+                             "PlayerID");
              !rs->IsEOF(); rs->MoveNext()) {
             PlayerFact f;
             f.id = rs->getValue(0).toLong();
@@ -384,7 +386,7 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
                                 &f.salaryRequest, &f.age,            &f.salaryRank,    &f.spare,
                                 &f.outsPitched,   &f.plateAppearances, &f.homeRuns,    &f.average,
                                 &f.averageAgainst, &f.contactRating, &f.eyeRating,    &f.powerRating,
-                                &f.speed};
+                                &f.speed,         &f.disabled,       &f.secondaryPos,  &f.contractYearsLeft};
             int i = 1;
             for (double* field : fields) {
                 const corvane::Variant v = rs->getValue(i++);
@@ -406,7 +408,8 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
             for (double x : {f.playLevel, f.retired, f.injuryLevel, f.injurySeverity, f.primaryPos, f.pitcherClass,
                              f.contractSalary, f.contractYears, f.salaryRequest, f.age, f.salaryRank, f.spare,
                              f.outsPitched, f.plateAppearances, f.homeRuns, f.average, f.averageAgainst,
-                             f.contactRating, f.eyeRating, f.powerRating, f.speed}) {
+                             f.contactRating, f.eyeRating, f.powerRating, f.speed, f.disabled, f.secondaryPos,
+                             f.contractYearsLeft}) {
                 out += " " + std::to_string(x);
             }
             for (double c : f.clubs) out += " c" + std::to_string(c);
@@ -414,13 +417,39 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
         }
         return out;
     };
+    // Each club's players, the disabled too or not, as the kept copy and a
+    // join of the club's rows give them.
+    const auto clubs = [&](bool kept) {
+        std::string out;
+        for (const std::int32_t team : {kTeam, 6, 4}) {
+            for (const bool fitOnly : {false, true}) {
+                out += "club " + std::to_string(team) + (fitOnly ? " fit:" : ":");
+                if (kept) {
+                    for (const PlayerFact* f : PlayerFacts::ofClub(team, fitOnly)) out += " " + std::to_string(f->id);
+                } else {
+                    for (auto rs = corvane::roster::detail::query(
+                             std::string("SELECT Player.PlayerID FROM TeamPlayer INNER JOIN Player ON Player.PlayerID = "
+                                         "TeamPlayer.PlayerID WHERE TeamPlayer.TeamID = ?") +
+                                 (fitOnly ? " AND Player.Disabled = 0" : "") + " ORDER BY Player.PlayerID",
+                             {team});
+                         !rs->IsEOF(); rs->MoveNext()) {
+                        out += " " + std::to_string(rs->getValue(0).toLong());
+                    }
+                }
+                out += "\n";
+            }
+        }
+        return out;
+    };
     ASSERT_EQ(text(PlayerFacts::current()), text(whole()));
+    ASSERT_EQ(clubs(true), clubs(false));
     const std::int64_t loads = PlayerFacts::loads();
 
     setPlayer(501, "InjuryLevel = 4, InjurySeverity = 2, B_PA = 4, B_AVG = 0.25");
     setPlayer(520, "OutsPitched = 18, P_Avg_Against = NULL, ContactRating = 41");
     setPlayer(602, "ContractSalary = NULL, PlayLevel = 3");
     exec("UPDATE Player SET InjuryLevel = 1 WHERE PlayerID BETWEEN 610 AND 612");
+    setPlayer(507, "Disabled = -1, SecondaryPos = 4, ContractYearsRemaining = NULL");
     // A club row before its player, a player without one, a deleted player.
     exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (900, 6)");
     add({.id = 900, .pos = 3});
@@ -431,6 +460,7 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
     exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (505, 4)");
     exec("DELETE FROM TeamPlayer WHERE PlayerID = 606");
     EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
+    EXPECT_EQ(clubs(true), clubs(false));
     {
         dao::Transaction undone(db());
         setPlayer(507, "PlayLevel = 9");
@@ -438,6 +468,10 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
         undone.rollback();
     }
     EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
+    EXPECT_EQ(clubs(true), clubs(false));
+    // A club row's move alone.
+    exec("UPDATE TeamPlayer SET TeamID = 4 WHERE PlayerID = 508");
+    EXPECT_EQ(clubs(true), clubs(false));
     EXPECT_EQ(PlayerFacts::loads(), loads);
 }
 
@@ -523,6 +557,30 @@ TEST_F(TeamNeedsTest, OnlyThePlayersOfTheNeediestSlotsRise) {
     needs.init(kTeam);
     needs.UpdateValuesBasedOnNeeds();
     for (const Case& c : cases) EXPECT_EQ(tradeValue(c.id), c.expected) << "player " << c.id;
+}
+
+// A position's starter is the club's best major leaguer fit to play there:
+// of equal values the one of the lower id, a value of NULL below any. A
+// minor leaguer or a disabled player of any value starts nowhere.
+TEST_F(TeamNeedsTest, TheStarterIsTheBestFitMajorLeaguerTheLowerIdOfEqualValues) {
+    add({.id = 712, .team = kTeam, .pos = 2, .tradeValue = 30});
+    add({.id = 713, .team = kTeam, .pos = 2, .tradeValue = 30});
+    setEval(713, "CurrentTradeValue = NULL");
+    add({.id = 714, .team = kTeam, .pos = 2, .level = 1, .tradeValue = 99});
+    add({.id = 715, .team = kTeam, .pos = 2, .tradeValue = 99});
+    setPlayer(715, "Disabled = -1");
+    exec("UPDATE ScoutEvals SET OriginalTradeValue = 20 WHERE ScoutID = ? AND PlayerID BETWEEN 712 AND 715", {kTeam});
+    CTeamNeeds needs;
+    needs.init(kTeam);
+    needs.UpdateValuesBasedOnNeeds();
+    // The catcher's slot stays the second need (30): its backups rise by 1.2.
+    EXPECT_EQ(num("SELECT NeedPriority FROM TeamNeeds WHERE TeamID = ? AND Posit = 2", {kTeam}), 2);
+    EXPECT_EQ(tradeValue(702), 30);
+    EXPECT_EQ(tradeValue(712), corvane::whole(0.5 * (30 + 1.2 * 20)));
+    EXPECT_EQ(tradeValue(713), corvane::whole(0.5 * (0 + 1.2 * 20)));
+    EXPECT_EQ(tradeValue(711), corvane::whole(0.5 * (20 + 1.2 * 20)));
+    EXPECT_EQ(tradeValue(714), 99);
+    EXPECT_EQ(tradeValue(715), 99);
 }
 
 // The club's evaluation with its needs, whose raises wait for the end of
@@ -1040,6 +1098,26 @@ TEST_F(CutterTest, TheOneClubCutAndTheSuggestion) {
     EXPECT_EQ(CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, true, 0, 399), 339);
     CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, false, 1, 0);
     EXPECT_EQ(released, std::vector<std::int32_t>{339});
+    // A man the club received in a trade today stays: the first item of one
+    // of today's sides names him. A side of another day, another club's
+    // side, or one where he comes second protects nobody.
+    const auto side = [&](const std::string& date, std::int32_t team, std::vector<std::int32_t> items) {
+        exec("INSERT INTO Transactions (TransactionType, SourceTeamID, TargetTeamID, VariableDate) VALUES (17, ?, 6, ?)",
+             {team, date});
+        const corvane::Variant sequence = scalar("SELECT MAX(Sequence) FROM Transactions");
+        for (const std::int32_t item : items) {
+            exec("INSERT INTO TradeDetail (TransactionsID, TValue) VALUES (?, ?)", {sequence, item});
+        }
+    };
+    const std::string today = todayIso();
+    side("1999-01-01", kTeam, {399});
+    side(today, 7, {399});
+    side(today, kTeam, {301, 399});
+    EXPECT_EQ(CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, true, 0, 0), 399);
+    side(today, kTeam, {399, 301});
+    const std::int32_t next = CPlayerCutter().releaseSurplusPlayers(2005, nullptr, kTeam, true, 0, 0);
+    EXPECT_NE(next, 399);
+    EXPECT_NE(next, 0);
     // A human club is left alone unless a suggestion is asked.
     exec("UPDATE Team SET HumanOwned = -1 WHERE TeamID = ?", {kTeam});
     released.clear();

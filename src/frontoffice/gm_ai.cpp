@@ -135,20 +135,36 @@ struct OrgRow {
     std::int32_t id = 0, level = 0, pos = 0, secondary = 0, pitcherClass = 0, age = 0, value = 0;
     double percentRank = 0;
 };
-std::vector<OrgRow> orgRows(std::int32_t teamID, std::int32_t scoutID, const std::string& condition,
-                            const char* order) {
-    std::vector<OrgRow> rows;
-    auto rs = query(
-        "SELECT Player.PlayerID, Player.PlayLevel, Player.PrimaryPos, Player.SecondaryPos, Player.PitcherClass, "
-        "Player.Age, ScoutEvals.CurrentTradeValue, ScoutEvals.PercentRank FROM (TeamPlayer INNER JOIN Player ON "
-        "TeamPlayer.PlayerID = Player.PlayerID) LEFT JOIN ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND "
-        "ScoutEvals.ScoutID = ? WHERE TeamPlayer.TeamID = ? AND Player.Disabled = 0 AND (" +
-            condition + ") ORDER BY ScoutEvals.CurrentTradeValue " + order + ", Player.PlayerID",
-        {scoutID, teamID});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        rows.push_back({num(rs->getValue(0)), num(rs->getValue(1)), num(rs->getValue(2)), num(rs->getValue(3)),
-                        num(rs->getValue(4)), num(rs->getValue(5)), num(rs->getValue(6)), real(rs->getValue(7))});
+// The club's fit players in the majors or below them with the scout's
+// values, from the kept copies: by value (ascending, NULL first, or
+// descending, NULL last), then by id, as the sorted join of the club's rows,
+// the players and (left) the scout's rows gave them.
+std::vector<OrgRow> orgRows(std::int32_t teamID, std::int32_t scoutID, bool inMajors, bool ascending) {
+    struct Ranked {
+        OrgRow row;
+        double value;  // NULL (or no value): NaN
+    };
+    std::vector<Ranked> ranked;
+    const ScoutValues values = ScoutValues::current();
+    for (const PlayerFact* f : PlayerFacts::ofClub(teamID)) {
+        // SQL's PlayLevel = 2 and PlayLevel <> 2: NULL passes neither.
+        if (std::isnan(f->playLevel) || (f->playLevel == kMajors) != inMajors) continue;
+        const ScoutValue* e = values.find(scoutID, f->id);
+        const double value = e ? e->current : std::nan("");
+        const double rank = e && !std::isnan(e->percentRank) ? e->percentRank : 0.0;
+        ranked.push_back({{f->id, wholeOrZero(f->playLevel), wholeOrZero(f->primaryPos), wholeOrZero(f->secondaryPos),
+                           wholeOrZero(f->pitcherClass), wholeOrZero(f->age), wholeOrZero(value), rank},
+                          value});
     }
+    // The list is in id order: a stable sort keeps it among equals.
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+        if (std::isnan(a.value) || std::isnan(b.value)) return std::isnan(a.value) != std::isnan(b.value) &&
+                                                                 std::isnan(ascending ? a.value : b.value);
+        return ascending ? a.value < b.value : a.value > b.value;
+    });
+    std::vector<OrgRow> rows;
+    rows.reserve(ranked.size());
+    for (const Ranked& r : ranked) rows.push_back(r.row);
     return rows;
 }
 
@@ -458,8 +474,8 @@ bool CGmAI::makeBestCallUp(Date, std::int32_t teamID, std::int32_t scoutID, std:
     promoted = demoted = 0;
     std::vector<OrgRow> majors, others;
     for (std::int32_t round = 0;; ++round) {
-        majors = orgRows(teamID, scoutID, "Player.PlayLevel = 2", "ASC");
-        others = orgRows(teamID, scoutID, "Player.PlayLevel <> 2", "DESC");
+        majors = orgRows(teamID, scoutID, true, true);
+        others = orgRows(teamID, scoutID, false, false);
         std::int32_t p = 0, q = 0;
         const std::int32_t dl = modGlobals::countDisabledList(teamID, p, q);
         if (static_cast<std::int32_t>(majors.size()) == modGlobals::getMajorRosterSize() &&
@@ -534,7 +550,7 @@ bool CGmAI::makeBestCallUp(Date, std::int32_t teamID, std::int32_t scoutID, std:
 
 void CGmAI::callUpReplacement(std::int32_t teamID, std::int32_t p, std::int32_t s) {
     const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID);
-    const auto rows = orgRows(teamID, scout, "Player.PlayLevel <> 2", "DESC");
+    const auto rows = orgRows(teamID, scout, false, false);
     const OrgRow* pick = nullptr;
     for (const OrgRow& r : rows) {
         if (passesFilter(r, p, s, false)) {
@@ -550,7 +566,7 @@ void CGmAI::callUpReplacement(std::int32_t teamID, std::int32_t p, std::int32_t 
 
 void CGmAI::demoteLowestAtPosition(std::int32_t teamID, std::int32_t keep, std::int32_t p, std::int32_t s) {
     const std::int32_t scout = modGlobals::getScoutIDByTeam(teamID);
-    const auto rows = orgRows(teamID, scout, "Player.PlayLevel = 2", "ASC");
+    const auto rows = orgRows(teamID, scout, true, true);
     const OrgRow* pick = nullptr;
     for (const OrgRow& r : rows) {
         if (r.id != keep && passesFilter(r, p, s, true)) {
@@ -766,9 +782,12 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     std::int32_t lowest[13], weakest[13];
     std::fill(std::begin(lowest), std::end(lowest), 999);
     std::fill(std::begin(weakest), std::end(weakest), 0);
-    for (auto rs = modGlobals::openTeamPlayersRecordset(teamID, "PlayLevel = 2"); !rs->IsEOF(); rs->MoveNext()) {
-        const std::int32_t id = num(rs->get("PlayerID"));
-        const std::int32_t slot = valueSlotOf(num(rs->get("PrimaryPos")), num(rs->get("PitcherClass")));
+    // The club's players from the kept copy, in the order of the join by
+    // player: of equal values the first is the weakest.
+    for (const PlayerFact* f : PlayerFacts::ofClub(teamID)) {
+        if (!sqlEquals(f->playLevel, kMajors)) continue;
+        const std::int32_t id = f->id;
+        const std::int32_t slot = valueSlotOf(wholeOrZero(f->primaryPos), wholeOrZero(f->pitcherClass));
         const std::int32_t v = ScoutValues::tradeValue(scout, id);
         if (slot != 0 && v < lowest[slot]) {
             lowest[slot] = v;
@@ -814,9 +833,12 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
         }
     }
     if (pick == 0 || bestGain <= t) return 0;
-    for (auto own = modGlobals::openTeamPlayersRecordset(teamID, "(PlayLevel <> 2)"); !own->IsEOF(); own->MoveNext()) {
-        const std::int32_t id = num(own->get("PlayerID"));
-        if (valueSlotOf(num(own->get("PrimaryPos")), num(own->get("PitcherClass"))) != pickSlot) continue;
+    // The first of the club's own below the majors who beats the pick is
+    // called up instead (the moves end the pass over the kept copy).
+    for (const PlayerFact* f : PlayerFacts::ofClub(teamID)) {
+        if (std::isnan(f->playLevel) || f->playLevel == kMajors) continue;
+        const std::int32_t id = f->id;
+        if (valueSlotOf(wholeOrZero(f->primaryPos), wholeOrZero(f->pitcherClass)) != pickSlot) continue;
         if (ScoutValues::tradeValue(scout, id) <= pickValue) continue;
         money::transactions().changePlayLevel(teamID, weakest[pickSlot], kTopMinors, false);
         money::transactions().promoteToMajors(teamID, id, false);

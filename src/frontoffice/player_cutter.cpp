@@ -1,5 +1,7 @@
 #include "frontoffice/player_cutter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "core/dice.h"
@@ -8,13 +10,17 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "frontoffice/frontoffice_support.h"
+#include "frontoffice/player_facts.h"
+#include "frontoffice/scout_values.h"
 #include "platform/base/rounding.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_moves.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
+#include "season/daily/transaction_ledger.h"
 #include "sim/teamstate/ai_hints.h"
 
 namespace corvane::frontoffice {
@@ -45,17 +51,19 @@ bool lockedOnRoster(std::int32_t playerID) {
                .toLong() > 0;
 }
 
-// Only the first item of each of today's trade sides of the club is looked at.
+// Only the first item of each of today's trade sides of the club is looked
+// at. The sides come from the kept ledger in Sequence order, as a scan of
+// the table meets them: the table has no index for a side's type and date.
 bool receivedInTradeToday(std::int32_t teamID, std::int32_t playerID) {
     if (!db().tableExists("TradeDetail")) return false;
     const std::string today = todayIso();
-    auto trades = query(
-        "SELECT Sequence FROM Transactions WHERE TransactionType = ? AND (SourceTeamID = ? OR TargetTeamID = ?) AND "
-        "VariableDate = ?",
-        {kTradeSide, teamID, teamID, today});
-    for (; !trades->IsEOF(); trades->MoveNext()) {
+    for (const auto& [sequence, side] : corvane::season::ledgerRows(kTradeSide)) {
+        // SQL's VariableDate = today: a text date, compared without case.
+        if (!side.involves(teamID) || !side.date.isText() || !corvane::equalsNoCase(side.date.toText(), today)) {
+            continue;
+        }
         const corvane::Variant first = scalar(
-            "SELECT TValue FROM TradeDetail WHERE TransactionsID = ? ORDER BY rowid LIMIT 1", {trades->getValue(0)});
+            "SELECT TValue FROM TradeDetail WHERE TransactionsID = ? ORDER BY rowid LIMIT 1", {corvane::Variant(sequence)});
         if (num(first) == playerID) return true;
     }
     return false;
@@ -76,37 +84,51 @@ struct Candidate {
     double percentRank = 0;
 };
 
+// The club's players with the scout's values from the kept copies, as the
+// join of the club's rows, the players and the scout's rows by player meets
+// them, ranked as a query would: by value (NULL first), at the season's end
+// of a tight budget then by salary rank (high first, NULL last), then by id.
+// The season's end keeps the contracts of at most three years left (a
+// tight budget: one).
 std::vector<Candidate> candidatesOf(std::int32_t teamID, std::int32_t scoutID, bool seasonEnd, bool tight) {
-    std::string sql =
-        "SELECT Player.PlayerID, Player.Age, Player.PrimaryPos, Player.SecondaryPos, Player.PitcherClass, "
-        "Player.SalaryPercentRank, Player.ContractYears, Player.ContractYearsRemaining, Player.SpareField2, "
-        "ScoutEvals.FuturePotential, ScoutEvals.CurrentTradeValue, ScoutEvals.PercentRank FROM (ScoutEvals INNER "
-        "JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = "
-        "Player.PlayerID WHERE TeamPlayer.TeamID = ? AND ScoutEvals.ScoutID = ?";
-    if (seasonEnd) {
-        sql += tight ? " AND Player.ContractYearsRemaining = 1 ORDER BY ScoutEvals.CurrentTradeValue, "
-                       "Player.SalaryPercentRank DESC, Player.PlayerID"
-                     : " AND Player.ContractYearsRemaining <= 3 ORDER BY ScoutEvals.CurrentTradeValue, Player.PlayerID";
-    } else {
-        sql += " ORDER BY ScoutEvals.CurrentTradeValue, Player.PlayerID";
-    }
-    std::vector<Candidate> list;
-    for (auto rs = query(sql, {teamID, scoutID}); !rs->IsEOF(); rs->MoveNext()) {
+    struct Ranked {
         Candidate c;
-        c.id = num(rs->getValue(0));
-        c.age = num(rs->getValue(1));
-        c.primary = num(rs->getValue(2));
-        c.secondary = num(rs->getValue(3));
-        c.pitcherClass = num(rs->getValue(4));
-        c.salaryRank = num(rs->getValue(5));
-        c.years = num(rs->getValue(6));
-        c.yearsLeft = num(rs->getValue(7));
-        c.spare = num(rs->getValue(8));
-        c.potential = num(rs->getValue(9));
-        c.value = num(rs->getValue(10));
-        c.percentRank = real(rs->getValue(11));
-        list.push_back(c);
+        double value, salaryRank;  // as stored; NULL: NaN
+    };
+    std::vector<Ranked> ranked;
+    const ScoutValues values = ScoutValues::current();
+    for (const PlayerFact* f : PlayerFacts::ofClub(teamID, false)) {
+        // SQL's = 1 and <= 3: NULL passes neither.
+        if (seasonEnd && !(tight ? f->contractYearsLeft == 1 : f->contractYearsLeft <= 3)) continue;
+        const ScoutValue* e = values.find(scoutID, f->id);
+        if (!e) continue;
+        Candidate c;
+        c.id = f->id;
+        c.age = wholeOrZero(f->age);
+        c.primary = wholeOrZero(f->primaryPos);
+        c.secondary = wholeOrZero(f->secondaryPos);
+        c.pitcherClass = wholeOrZero(f->pitcherClass);
+        c.salaryRank = wholeOrZero(f->salaryRank);
+        c.years = wholeOrZero(f->contractYears);
+        c.yearsLeft = wholeOrZero(f->contractYearsLeft);
+        c.spare = wholeOrZero(f->spare);
+        c.potential = wholeOrZero(e->potential);
+        c.value = wholeOrZero(e->current);
+        c.percentRank = std::isnan(e->percentRank) ? 0.0 : e->percentRank;
+        ranked.push_back({c, e->current, f->salaryRank});
     }
+    // The list is in id order: a stable sort keeps it among equals.
+    const bool bySalary = seasonEnd && tight;
+    std::stable_sort(ranked.begin(), ranked.end(), [&](const Ranked& a, const Ranked& b) {
+        if (std::isnan(a.value) != std::isnan(b.value)) return std::isnan(a.value);
+        if (!std::isnan(a.value) && a.value != b.value) return a.value < b.value;
+        if (!bySalary || (std::isnan(a.salaryRank) && std::isnan(b.salaryRank))) return false;
+        if (std::isnan(a.salaryRank) != std::isnan(b.salaryRank)) return std::isnan(b.salaryRank);
+        return a.salaryRank > b.salaryRank;
+    });
+    std::vector<Candidate> list;
+    list.reserve(ranked.size());
+    for (const Ranked& r : ranked) list.push_back(r.c);
     return list;
 }
 

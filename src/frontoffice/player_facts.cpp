@@ -1,6 +1,9 @@
 #include "frontoffice/player_facts.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -25,7 +28,8 @@ const std::vector<std::string>& keptColumns() {
         "PlayerID",       "PlayLevel",         "Retired",     "InjuryLevel", "InjurySeverity", "PrimaryPos",
         "PitcherClass",   "ContractSalary",    "ContractYears", "SalaryRequest1", "Age",        "SalaryPercentRank",
         "SpareField2",    "OutsPitched",       "B_PA",        "B_HR",        "B_AVG",          "P_Avg_Against",
-        "ContactRating",  "EyeRating",         "PowerRating", "Speed"};
+        "ContactRating",  "EyeRating",         "PowerRating", "Speed",       "Disabled",    "SecondaryPos",
+        "ContractYearsRemaining"};
     return columns;
 }
 
@@ -46,7 +50,7 @@ PlayerFact factOf(const dao::Recordset& rs) {
                         &f.pitcherClass,  &f.contractSalary, &f.contractYears,    &f.salaryRequest,  &f.age,
                         &f.salaryRank,    &f.spare,          &f.outsPitched,      &f.plateAppearances, &f.homeRuns,
                         &f.average,       &f.averageAgainst, &f.contactRating,   &f.eyeRating,      &f.powerRating,
-                        &f.speed};
+                        &f.speed,         &f.disabled,       &f.secondaryPos,     &f.contractYearsLeft};
     int i = 1;
     for (double* field : fields) *field = storedReal(rs.getValue(i++));
     return f;
@@ -76,6 +80,31 @@ struct Held : corvane::Object {
     std::vector<PlayerFact> facts;
     // The player of each club row, as last read.
     std::unordered_map<std::int64_t, std::int32_t> playerOfClubRow;
+    // The facts' places by club, in id order, made again after any change
+    // to the facts: the passes over a club's players ask many times a day.
+    std::uint64_t changes = 0, indexed = ~std::uint64_t{0};
+    std::unordered_map<std::int32_t, std::vector<std::size_t>> byClub;
+
+    const std::vector<std::size_t>& placesOf(std::int32_t teamID) {
+        if (indexed != changes) {
+            byClub.clear();
+            for (std::size_t i = 0; i < facts.size(); ++i) {
+                for (const double club : facts[i].clubs) {
+                    // SQL's TeamID = a club's id: a whole number in range.
+                    if (!(club >= std::numeric_limits<std::int32_t>::min() &&
+                          club <= std::numeric_limits<std::int32_t>::max() && std::trunc(club) == club)) {
+                        continue;
+                    }
+                    std::vector<std::size_t>& places = byClub[static_cast<std::int32_t>(club)];
+                    if (places.empty() || places.back() != i) places.push_back(i);
+                }
+            }
+            indexed = changes;
+        }
+        static const std::vector<std::size_t> none;
+        const auto at = byClub.find(teamID);
+        return at == byClub.end() ? none : at->second;
+    }
 
     PlayerFact* find(std::int32_t id) {
         const auto at = std::lower_bound(facts.begin(), facts.end(), id,
@@ -100,6 +129,7 @@ struct Held : corvane::Object {
     }
 
     void readPlayers(dao::Database& now, std::vector<std::int64_t> ids) {
+        ++changes;
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         std::unordered_map<std::int32_t, PlayerFact> read;
@@ -152,6 +182,7 @@ struct Held : corvane::Object {
 
     // The players' club rows, in the order a join by player meets them.
     void readClubsOf(dao::Database& now, std::vector<std::int64_t> ids) {
+        ++changes;
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         if (ids.empty()) return;
@@ -176,6 +207,7 @@ struct Held : corvane::Object {
 
     void load(dao::Database& now) {
         ++loadCount();
+        ++changes;
         db = &now;
         alive = modGlobals::g().assocDb;
         players = now.watchRows("Player", keptColumns());
@@ -209,6 +241,15 @@ const std::vector<PlayerFact>& PlayerFacts::current() {
     Held& h = held();
     h.refresh(now);
     return h.facts;
+}
+
+std::vector<const PlayerFact*> PlayerFacts::ofClub(std::int32_t teamID, bool fitOnly) {
+    const std::vector<PlayerFact>& facts = current();
+    std::vector<const PlayerFact*> club;
+    for (const std::size_t i : held().placesOf(teamID)) {
+        if (!fitOnly || sqlEquals(facts[i].disabled, 0)) club.push_back(&facts[i]);
+    }
+    return club;
 }
 
 std::int64_t PlayerFacts::loads() { return loadCount(); }

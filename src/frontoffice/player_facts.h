@@ -16,7 +16,8 @@ namespace corvane::frontoffice {
 struct PlayerFact {
     std::int32_t id = 0;
     double playLevel = 0, retired = 0, injuryLevel = 0, injurySeverity = 0, primaryPos = 0, pitcherClass = 0,
-           contractSalary = 0, contractYears = 0, salaryRequest = 0;
+           contractSalary = 0, contractYears = 0, salaryRequest = 0, disabled = 0, secondaryPos = 0,
+           contractYearsLeft = 0;
     // What the talent evaluation reads.
     double age = 0, salaryRank = 0, spare = 0, outsPitched = 0, plateAppearances = 0, homeRuns = 0, average = 0,
            averageAgainst = 0;
@@ -45,6 +46,10 @@ public:
     // Every player in PlayerID order, as the tables now hold them; valid
     // until the next write to the player or club tables.
     static const std::vector<PlayerFact>& current();
+    // The club's players in id order, as the join of the club and its rows
+    // by player meets them, only those fit to play (not disabled) unless
+    // asked; valid as current() is.
+    static std::vector<const PlayerFact*> ofClub(std::int32_t teamID, bool fitOnly = true);
     // How often they were read from the tables (for the tests).
     static std::int64_t loads();
 };

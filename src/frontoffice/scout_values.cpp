@@ -294,21 +294,27 @@ void writeNow(ScoutValues::Held& h, std::int64_t row, const Written& w) {
     if (at->second.waiting != ScoutValues::Held::kNotWaiting) applyTo(w, h.waiting[at->second.waiting]);
 }
 
+// The write into the copy alone, the copy up to the table already; false
+// for a row the copy leaves out.
+bool defer(ScoutValues::Held& h, std::int64_t row, const Written& w) {
+    const auto at = h.byRow.find(row);
+    if (at == h.byRow.end()) return false;
+    ScoutValues::Held::Found& f = at->second;
+    ScoutValue& v = *f.value;
+    if (f.waiting == ScoutValues::Held::kNotWaiting) {
+        f.waiting = h.waiting.size();
+        h.waiting.push_back({&f, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
+    }
+    h.waiting[f.waiting].columns |= w.columns;
+    w.applyTo(v);
+    return true;
+}
+
 void write(std::int64_t row, const Written& w, ScoutValues::Write how) {
     ScoutValues::Held& h = held();
     if (how == ScoutValues::Write::Deferrable && h.deferring) {
         h.sync(roster::detail::db());
-        if (const auto at = h.byRow.find(row); at != h.byRow.end()) {
-            ScoutValues::Held::Found& f = at->second;
-            ScoutValue& v = *f.value;
-            if (f.waiting == ScoutValues::Held::kNotWaiting) {
-                f.waiting = h.waiting.size();
-                h.waiting.push_back({&f, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
-            }
-            h.waiting[f.waiting].columns |= w.columns;
-            w.applyTo(v);
-            return;
-        }
+        if (defer(h, row, w)) return;
     }
     writeNow(h, row, w);
 }
@@ -366,6 +372,24 @@ std::int32_t ScoutValues::tradeValue(std::int32_t scoutID, std::int32_t playerID
 
 void ScoutValues::setTradeValue(std::int64_t row, std::int32_t value, Write how) {
     write(row, {Held::kTrade, static_cast<double>(value), 0, 0, 0}, how);
+}
+
+void ScoutValues::setValues(const std::vector<Change>& changes, Write how) {
+    Held& h = held();
+    const bool deferring = how == Write::Deferrable && h.deferring;
+    // One look at the table for all: a write at once brings the copy up to
+    // the table itself.
+    if (deferring) h.sync(roster::detail::db());
+    for (const Change& c : changes) {
+        const auto value = static_cast<double>(c.value);
+        const Written w = c.kind == Change::Kind::Pitcher ? Written{Held::kTrade | Held::kStuff, value,
+                                                                    static_cast<double>(c.stuff), 0, 0}
+                          : c.kind == Change::Kind::Hitter
+                              ? Written{Held::kTrade | Held::kHitting, value, 0, static_cast<double>(c.contact),
+                                        static_cast<double>(c.power)}
+                              : Written{Held::kTrade, value, 0, 0, 0};
+        if (!deferring || !defer(h, c.row, w)) writeNow(h, c.row, w);
+    }
 }
 
 void ScoutValues::setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff, Write how) {

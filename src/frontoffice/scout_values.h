@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace corvane::frontoffice {
 
@@ -33,6 +34,17 @@ public:
     // deferrable one waits in the copy while a Deferral lives.
     enum class Write { Now, Deferrable };
     static void setTradeValue(std::int64_t row, std::int32_t value, Write how = Write::Now);
+    // One of the writes above: the trade value, with the pitcher's stuff or
+    // the hitter's contact and power.
+    struct Change {
+        enum class Kind { Trade, Pitcher, Hitter };
+        std::int64_t row;
+        std::int32_t value;
+        Kind kind = Kind::Trade;
+        std::int32_t stuff = 0, contact = 0, power = 0;
+    };
+    // Many rows' writes in their order, the table looked at once for all.
+    static void setValues(const std::vector<Change>& changes, Write how);
     static void setPitcherValue(std::int64_t row, std::int32_t value, std::int32_t stuff, Write how = Write::Now);
     static void setHitterValue(std::int64_t row, std::int32_t value, std::int32_t contact, std::int32_t power,
                                Write how = Write::Now);

@@ -38,6 +38,30 @@ std::int32_t staffRole(std::int32_t playerID) {
     return v.isNull() || v.isEmpty() ? 0 : v.toLong();
 }
 
+// The club's major leaguers fit to play with the scout's values, best
+// first: from the kept copies, as the join of the club's rows, the players
+// and the scout's rows by player meets them, equal values in that order
+// (by player) and NULL last.
+struct Starter {
+    double value;  // NULL: NaN
+    std::int32_t playerID, pos;
+};
+
+std::vector<Starter> startersByValue(std::int32_t teamID, std::int32_t scoutID) {
+    std::vector<Starter> starters;
+    const ScoutValues values = ScoutValues::current();
+    for (const PlayerFact* f : PlayerFacts::ofClub(teamID)) {
+        if (!sqlEquals(f->playLevel, 2)) continue;
+        const ScoutValue* e = values.find(scoutID, f->id);
+        if (!e) continue;
+        starters.push_back({e->current, f->id, wholeOrZero(f->primaryPos)});
+    }
+    std::stable_sort(starters.begin(), starters.end(), [](const Starter& a, const Starter& b) {
+        return !std::isnan(a.value) && (std::isnan(b.value) || a.value > b.value);
+    });
+    return starters;
+}
+
 }  // namespace
 
 std::string CTeamNeeds::slotName(std::int32_t slot) {
@@ -67,22 +91,15 @@ bool CTeamNeeds::attempt(bool second) {
     std::array<std::int32_t, kLastSlot + 1> count{};
     std::set<std::int32_t> backups;
 
-    auto rs = query(
-        "SELECT ScoutEvals.CurrentTradeValue, Player.PitcherClass, Player.PlayerID, Player.PrimaryPos FROM "
-        "(ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) INNER JOIN TeamPlayer ON "
-        "TeamPlayer.PlayerID = Player.PlayerID WHERE Player.PlayLevel = 2 AND TeamPlayer.TeamID = ? AND "
-        "ScoutEvals.ScoutID = ? AND Player.Disabled = 0 ORDER BY ScoutEvals.CurrentTradeValue DESC",
-        {teamID_, scoutID_});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const double value = rs->getValue(0).isNull() ? 0.0 : rs->getValue(0).toDouble();
-        const std::int32_t playerID = rs->getValue(2).toLong();
-        const std::int32_t pos = rs->getValue(3).toLong();
+    for (const Starter& starter : startersByValue(teamID_, scoutID_)) {
+        const double value = std::isnan(starter.value) ? 0.0 : starter.value;
+        const std::int32_t playerID = starter.playerID;
+        const std::int32_t pos = starter.pos;
         if (pos == 1) {
             const std::int32_t role = staffRole(playerID);
             if (role == 0) {
                 const bool human = modGlobals::isHumanOwned(teamID_) && !modGlobals::g().unattendedAutoPlay;
                 if (human || second) return false;
-                rs->Close();
                 ScoutValues::flushDeferred();
                 modGlobals::rebuildTeamLineups(teamID_, 0, true, true);
                 return attempt(true);
@@ -101,7 +118,6 @@ bool CTeamNeeds::attempt(bool second) {
             }
         }
     }
-    rs->Close();
 
     // The weakest slot first: the greatest need (equal averages by slot).
     std::vector<std::pair<std::int32_t, std::int32_t>> slots;
@@ -181,7 +197,7 @@ bool CTeamNeeds::attempt(bool second) {
         exec("INSERT INTO TeamNeeds (TeamID, Posit, NeedPriority, DateLastModified) VALUES (?, ?, ?, ?)",
              {teamID_, slot, priority, today.empty() ? corvane::Variant() : corvane::Variant(today)});
         if (priority <= 3) text += " " + slotName(slot) + ",";
-        std::vector<std::pair<std::int64_t, std::int32_t>> raised;
+        std::vector<ScoutValues::Change> raised;
         for (const Rated& r : rated) {
             if (r.slot != slot) continue;
             const bool freeAgent = std::isnan(r.club);
@@ -191,11 +207,9 @@ bool CTeamNeeds::attempt(bool second) {
             const std::int32_t value = corvane::whole(0.5 * (current + factor.toReal() * original));
             // A value that stays is not written again.
             if (!std::isnan(r.current) && current == value) continue;
-            raised.emplace_back(r.evalRow, value);
+            raised.push_back({r.evalRow, value});
         }
-        for (const auto& [evalRow, value] : raised) {
-            ScoutValues::setTradeValue(evalRow, value, ScoutValues::Write::Deferrable);
-        }
+        ScoutValues::setValues(raised, ScoutValues::Write::Deferrable);
         factor = factor - step;
         if (factor == last) break;
     }

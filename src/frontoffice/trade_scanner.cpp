@@ -322,11 +322,12 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
         const std::int32_t theirs = ScoutValues::tradeValue(scoutID_, c.PlayerID);
         const bool pitcher = cPos == kPitcher;
         const std::int32_t slots = pitcher ? (cClass == 1 ? 5 : cClass == 2 ? 4 : 1) : 2;
-        const std::string extra = pitcher ? "PlayLevel = 2 AND PrimaryPos = 1 AND PitcherClass = " + std::to_string(cClass)
-                                          : "PlayLevel = 2 AND PrimaryPos = " + std::to_string(cPos);
+        // The club's major leaguers at his position (a pitcher: of his class).
         std::int32_t better = 0;
-        for (auto rs = modGlobals::openTeamPlayersRecordset(teamID_, extra); !rs->IsEOF(); rs->MoveNext()) {
-            const std::int32_t v = ScoutValues::tradeValue(scoutID_, num(rs->get("PlayerID")));
+        for (const PlayerFact* f : PlayerFacts::ofClub(teamID_)) {
+            if (!sqlEquals(f->playLevel, kMajors) || !sqlEquals(f->primaryPos, cPos)) continue;
+            if (pitcher && !sqlEquals(f->pitcherClass, cClass)) continue;
+            const std::int32_t v = ScoutValues::tradeValue(scoutID_, f->id);
             if (v > theirs && ++better >= slots) return TryEnd::Next;
         }
     }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -142,11 +143,26 @@ std::vector<std::pair<Row, std::size_t>> readRows(std::int32_t scoutID, bool all
     return rows;
 }
 
-// The ratings of an average in the read-only reference tables, kept in the
-// association's cache as the lookups keep their own answers: what the
-// tables say of an average never changes.
+// The ratings of an average, and of a count of home runs after so many of
+// the season's games, in the read-only reference tables, kept in the
+// association's cache as the lookups keep their own answers: what the tables
+// say never changes. Each is kept in a list by its whole-number key, which
+// the passes over every player ask for many times a call.
 struct RatingsByAverage : corvane::Object {
-    std::unordered_map<std::int64_t, std::int32_t> stuff, contact;
+    static constexpr std::int32_t kUnknown = std::numeric_limits<std::int32_t>::min();
+    static constexpr std::int64_t kMostKept = 1 << 16;
+    std::vector<std::int32_t> stuff, contact;  // by an average's ten-thousandths
+    // By the season's games and the games played, then by home runs.
+    std::unordered_map<std::int64_t, std::vector<std::int32_t>> powerByGames;
+
+    template <class Compute>
+    static std::int32_t remembered(std::vector<std::int32_t>& by, std::int64_t key, Compute&& compute) {
+        if (key < 0 || key >= kMostKept) return compute();
+        const auto at = static_cast<std::size_t>(key);
+        if (at >= by.size()) by.resize(at + 1, kUnknown);
+        if (by[at] == kUnknown) by[at] = compute();
+        return by[at];
+    }
 };
 
 std::int32_t clampRating(std::int32_t v) { return v < 1 ? 1 : (v > 100 ? 100 : v); }
@@ -281,9 +297,13 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     const std::int32_t paThreshold = corvane::whole(3.1 * games);
     const std::int32_t outsThreshold = 3 * games;
 
+    // The reference tables are opened only for a rating not kept yet.
     auto& refs = *modGlobals::g().tablesDb;
-    auto contactTable = refs.OpenRecordset("CH_RatingsLookup", dao::dbOpenTable, dao::dbReadOnly);
-    auto powerTable = refs.OpenRecordset("PH_RatingsLookup", dao::dbOpenTable, dao::dbReadOnly);
+    dao::RecordsetPtr contactTable, powerTable;
+    const auto opened = [&](dao::RecordsetPtr& table, const char* name) -> dao::Recordset& {
+        if (!table) table = refs.OpenRecordset(name, dao::dbOpenTable, dao::dbReadOnly);
+        return *table;
+    };
     const std::int32_t scoutID = teamLong(teamID, "ScoutID");
 
     auto [s, r] = getEvalConsiderWeights();
@@ -299,16 +319,8 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     std::optional<std::array<double, 5>> pitching;
     std::optional<std::array<double, 8>> hitting;
     RatingsByAverage& byAverage = keptObject<RatingsByAverage>("fo_ratings_by_average");
-    auto& stuffByAverage = byAverage.stuff;
-    auto& contactByAverage = byAverage.contact;
-    std::unordered_map<std::int64_t, std::int32_t> powerByHomeRuns;
-    auto memo = [](std::unordered_map<std::int64_t, std::int32_t>& m, std::int64_t key, auto&& compute) {
-        const auto found = m.find(key);
-        if (found != m.end()) return found->second;
-        const std::int32_t v = compute();
-        m.emplace(key, v);
-        return v;
-    };
+    std::vector<std::int32_t>& powerByHomeRuns =
+        byAverage.powerByGames[(static_cast<std::int64_t>(seasonGames) << 32) | static_cast<std::uint32_t>(games)];
 
     // The club's needs raise many of the values just written: those of the
     // other clubs' players and the free agents wait for the raise. The
@@ -324,6 +336,9 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
         }
     }
     dao::Transaction tx(db());
+    // The other clubs' players' and the free agents' values, for the copy
+    // in one call after the pass (the rows the pass reads were read first).
+    std::vector<ScoutValues::Change> waiting;
     // A player's rows are alike: he is valued once, his value counted for
     // each (a second write would write what the first did).
     for (const auto& [row, times] : readRows(scoutID, allPlayers, playerID)) {
@@ -357,17 +372,19 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
                 const double total = sw + rw;
                 if (pitcher) {
                     const Fixed4 against = Fixed4::fromReal(row.avgAgainst);
-                    const std::int32_t st = memo(stuffByAverage, against.raw(), [&] {
-                        return modGMAI::getSTUFFAccumCalc(*contactTable, against);
+                    const std::int32_t st = RatingsByAverage::remembered(byAverage.stuff, against.raw(), [&] {
+                        return modGMAI::getSTUFFAccumCalc(opened(contactTable, "CH_RatingsLookup"), against);
                     });
                     stuff = corvane::whole((sw * st + rw * row.stuff) / total);
                 } else {
                     const Fixed4 average = Fixed4::fromReal(row.avg);
-                    const std::int32_t ch = memo(contactByAverage, average.raw(), [&] {
-                        return modGMAI::getCONTACTAccumCalc(*contactTable, average);
+                    const std::int32_t ch = RatingsByAverage::remembered(byAverage.contact, average.raw(), [&] {
+                        return modGMAI::getCONTACTAccumCalc(opened(contactTable, "CH_RatingsLookup"), average);
                     });
-                    const std::int32_t pw = memo(powerByHomeRuns, row.hr, [&] {
-                        return modGMAI::getPOWERAccumCalc(*powerTable, games, seasonGames, row.hr).toLong();
+                    const std::int32_t pw = RatingsByAverage::remembered(powerByHomeRuns, row.hr, [&] {
+                        return modGMAI::getPOWERAccumCalc(opened(powerTable, "PH_RatingsLookup"), games, seasonGames,
+                                                          row.hr)
+                            .toLong();
                     });
                     contact = clampRating(corvane::whole((sw * ch + rw * row.contact) / total));
                     const std::int32_t p1 = corvane::whole((sw * pw + rw * row.power) / total);
@@ -383,14 +400,15 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
                     : hitterNumber(*hitting, contact, power, youth, row.speed, row.arm, row.range, row.hands,
                                    row.salaryRank);
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
-        const auto how =
-            deferring && !ownPlayers.contains(row.id) ? ScoutValues::Write::Deferrable : ScoutValues::Write::Now;
+        const bool later = deferring && !ownPlayers.contains(row.id);
         if (pitcher) {
             if (trade != row.trade || stuff != row.inSeasonStuff) {
-                ScoutValues::setPitcherValue(row.evalRow, trade, stuff, how);
+                if (later) waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Pitcher, stuff});
+                else ScoutValues::setPitcherValue(row.evalRow, trade, stuff);
             }
         } else if (trade != row.trade || contact != row.inSeasonContact || power != row.inSeasonPower) {
-            ScoutValues::setHitterValue(row.evalRow, trade, contact, power, how);
+            if (later) waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Hitter, 0, contact, power});
+            else ScoutValues::setHitterValue(row.evalRow, trade, contact, power);
         }
         if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
             for (std::size_t i = 0; i < times; ++i) {
@@ -399,6 +417,7 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
             }
         }
     }
+    ScoutValues::setValues(waiting, ScoutValues::Write::Deferrable);
     if (clubWide) {
         if (scalar("SELECT COUNT(*) FROM ScoutTradeAI WHERE ScoutID = ?", {scoutID}).toLong() == 0) {
             exec("INSERT INTO ScoutTradeAI (ScoutID) VALUES (?)", {scoutID});
