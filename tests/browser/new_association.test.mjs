@@ -171,8 +171,15 @@ test('quick start: from the title menu to the open association', async () => {
   await custom.waitFor();
   await watchStatusLines(page);
   await custom.locator('#Command1').click();
-  await page.locator('#CreateDetail').filter({hasText: 'Complete'}).waitFor();
-  await shot(page, 'quick-building');
+  // A quick build under load can finish and open the association between two
+  // looks for its progress lines: either shows the build went on.
+  const seen = (locator, what) => locator.waitFor({timeout: 60000}).then(() => what, () => null);
+  const first = await Promise.race([
+    seen(page.locator('#CreateDetail').filter({hasText: 'Complete'}), 'building'),
+    seen(page.locator('#CurAssn1').filter({hasText: 'Quick Association 1'}), 'open'),
+  ]);
+  assert.ok(first, 'the build showed its progress or opened the association');
+  if (first === 'building') await shot(page, 'quick-building');
   await page.locator('#CurAssn1').filter({hasText: 'Quick Association 1'}).waitFor({timeout: 60000});
   assert.ok(await page.evaluate(() => window.__statusLines) > 5);
   await shot(page, 'quick-open');
