@@ -18,14 +18,15 @@
 
 namespace corvane::core {
 
-// Some columns of a table's rows, kept in the association's cache by rowid
-// between passes and read again by row where a write touched those columns:
-// a pass that asks many times a day would otherwise read the table each time.
+// A number no kept copy's version has had.
 inline std::uint64_t nextKeptRowsVersion() {
     static std::uint64_t last = 0;
     return ++last;
 }
 
+// Some columns of a table's rows, kept in the association's cache by rowid
+// between passes and read again by row where a write touched those columns:
+// a pass that asks many times a day would otherwise read the table each time.
 template <class Row>
 struct KeptTableRows : corvane::Object {
     const void* db = nullptr;
@@ -48,7 +49,6 @@ struct KeptTableRows : corvane::Object {
         lastChanged = changed.all ? std::vector<std::int64_t>{} : changed.rows;
     }
 };
-
 
 // `select` reads the rowid first and then the watched columns, without a
 // WHERE; `where` is the condition of the rows kept; `read` makes a Row of a

@@ -509,12 +509,17 @@ protected:
         exec("UPDATE ScoutEvals SET OriginalTradeValue = CurrentTradeValue WHERE ScoutID = ? AND PlayerID < 750",
              {kTeam});
     }
+
+    // The club's needs, valued and applied as a day's turn does.
+    static void applyNeeds() {
+        CTeamNeeds needs;
+        needs.init(kTeam);
+        needs.UpdateValuesBasedOnNeeds();
+    }
 };
 
 TEST_F(TeamNeedsTest, FiveNeedsTheTextAndTheRaisedValues) {
-    CTeamNeeds needs;
-    needs.init(kTeam);
-    needs.UpdateValuesBasedOnNeeds();
+    applyNeeds();
     // Starters 0.75 x 30 = 22.5 -> 22; catcher 30; closer 36; relief
     // 0.75 x 90 = 67.5 -> 68; first base 83.
     std::vector<std::pair<std::int32_t, std::int32_t>> rows;
@@ -553,9 +558,7 @@ TEST_F(TeamNeedsTest, OnlyThePlayersOfTheNeediestSlotsRise) {
         exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue, OriginalTradeValue) VALUES (?, ?, 40, 40)",
              {c.id, kTeam});
     }
-    CTeamNeeds needs;
-    needs.init(kTeam);
-    needs.UpdateValuesBasedOnNeeds();
+    applyNeeds();
     for (const Case& c : cases) EXPECT_EQ(tradeValue(c.id), c.expected) << "player " << c.id;
 }
 
@@ -570,9 +573,7 @@ TEST_F(TeamNeedsTest, TheStarterIsTheBestFitMajorLeaguerTheLowerIdOfEqualValues)
     add({.id = 715, .team = kTeam, .pos = 2, .tradeValue = 99});
     setPlayer(715, "Disabled = -1");
     exec("UPDATE ScoutEvals SET OriginalTradeValue = 20 WHERE ScoutID = ? AND PlayerID BETWEEN 712 AND 715", {kTeam});
-    CTeamNeeds needs;
-    needs.init(kTeam);
-    needs.UpdateValuesBasedOnNeeds();
+    applyNeeds();
     // The catcher's slot stays the second need (30): its backups rise by 1.2.
     EXPECT_EQ(num("SELECT NeedPriority FROM TeamNeeds WHERE TeamID = ? AND Posit = 2", {kTeam}), 2);
     EXPECT_EQ(tradeValue(702), 30);
@@ -616,9 +617,7 @@ TEST_F(TeamNeedsTest, TheEvaluationWithItsNeedsEndsAsItsStepsOneAfterTheOther) {
         for (auto* after : {&once, &twice}) {
             if (after == &twice) game();
             CTradeValuation().evaluateTeamTalent(kTeam, 3, false, false, false, 0);
-            CTeamNeeds needs;
-            needs.init(kTeam);
-            needs.UpdateValuesBasedOnNeeds();
+            applyNeeds();
             *after = rows();
         }
         undone.rollback();
