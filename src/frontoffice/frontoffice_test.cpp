@@ -320,6 +320,30 @@ TEST_F(FrontOfficeTest, DeferredScoutValuesReachTheTableOnlyWhereTheyMoved) {
     }
     EXPECT_EQ(db().tableVersion("ScoutEvals"), version);
 
+    // Flushed as a baseline: a waiting 0 lands as 1, and each waiting row's
+    // original value takes its trade value; a row that did not wait keeps
+    // its own.
+    setEval(505, "OriginalTradeValue = 40, CurrentTradeValue = 41");
+    setEval(506, "OriginalTradeValue = 50, CurrentTradeValue = 51");
+    setEval(507, "OriginalTradeValue = 60, CurrentTradeValue = 61");
+    {
+        ScoutValues::Deferral deferral;
+        ScoutValues::setTradeValue(rowOf(505), 0, later);
+        ScoutValues::setTradeValue(rowOf(506), 9, later);
+        deferral.flushAsBaseline();
+    }
+    const auto original = [&](std::int32_t player) {
+        return num("SELECT OriginalTradeValue FROM ScoutEvals WHERE rowid = ?", {corvane::Variant(rowOf(player))});
+    };
+    EXPECT_EQ(tradeValue(505), 1);
+    EXPECT_EQ(original(505), 1);
+    EXPECT_EQ(tradeValue(506), 9);
+    EXPECT_EQ(original(506), 9);
+    EXPECT_EQ(tradeValue(507), 61);
+    EXPECT_EQ(original(507), 60);
+    EXPECT_EQ(ScoutValues::current().find(kTeam, 505)->original, 1);
+    EXPECT_EQ(ScoutValues::current().find(kTeam, 507)->original, 60);
+
     // Left without a flush (an error on the way): nothing written, the copy
     // read again.
     {

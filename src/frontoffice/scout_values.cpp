@@ -1,6 +1,7 @@
 #include "frontoffice/scout_values.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -95,11 +96,11 @@ struct ScoutValues::Held : corvane::Object {
     std::unordered_map<std::int64_t, Found> byRow;
 
     // The deferred writes: the columns written and what the table holds.
-    enum Columns : unsigned { kTrade = 1, kStuff = 2, kHitting = 4 };
+    enum Columns : unsigned { kTrade = 1, kStuff = 2, kHitting = 4, kOriginal = 8 };
     struct Waiting {
         Found* found;
         unsigned columns;
-        double current, inSeasonStuff, inSeasonContact, inSeasonPower;
+        double current, inSeasonStuff, inSeasonContact, inSeasonPower, original;
     };
     bool deferring = false;
     std::vector<Waiting> waiting;
@@ -229,7 +230,7 @@ bool differs(double a, double b) { return !(a == b || (std::isnan(a) && std::isn
 // The columns of a write and their values.
 struct Written {
     unsigned columns;
-    double current, inSeasonStuff, inSeasonContact, inSeasonPower;
+    double current, inSeasonStuff, inSeasonContact, inSeasonPower, original = 0;
     void applyTo(ScoutValue& v) const {
         v.current = current;
         if (columns & ScoutValues::Held::kStuff) v.inSeasonStuff = inSeasonStuff;
@@ -237,6 +238,7 @@ struct Written {
             v.inSeasonContact = inSeasonContact;
             v.inSeasonPower = inSeasonPower;
         }
+        if (columns & ScoutValues::Held::kOriginal) v.original = original;
     }
 };
 
@@ -246,36 +248,42 @@ void applyTo(const Written& w, ScoutValues::Held::Waiting& table) {
     v.inSeasonStuff = table.inSeasonStuff;
     v.inSeasonContact = table.inSeasonContact;
     v.inSeasonPower = table.inSeasonPower;
+    v.original = table.original;
     w.applyTo(v);
     table.current = v.current;
     table.inSeasonStuff = v.inSeasonStuff;
     table.inSeasonContact = v.inSeasonContact;
     table.inSeasonPower = v.inSeasonPower;
+    table.original = v.original;
 }
 
 // The columns' update by rowid (the trade value is in every write; every
 // value written is a whole number).
 void update(std::int64_t row, const Written& w) {
     using H = ScoutValues::Held;
-    static const std::string trade = "UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE rowid = ?";
-    static const std::string pitcher =
-        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ? WHERE rowid = ?";
-    static const std::string hitter =
-        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonContact = ?, InSeasonPower = ? WHERE rowid = ?";
-    static const std::string all =
-        "UPDATE ScoutEvals SET CurrentTradeValue = ?, InSeasonStuff = ?, InSeasonContact = ?, InSeasonPower = ? "
-        "WHERE rowid = ?";
+    // The text of each set of columns, made once.
+    static const std::array<std::string, 16> texts = [] {
+        std::array<std::string, 16> t;
+        for (unsigned c = 0; c < t.size(); ++c) {
+            t[c] = "UPDATE ScoutEvals SET CurrentTradeValue = ?";
+            if (c & H::kStuff) t[c] += ", InSeasonStuff = ?";
+            if (c & H::kHitting) t[c] += ", InSeasonContact = ?, InSeasonPower = ?";
+            if (c & H::kOriginal) t[c] += ", OriginalTradeValue = ?";
+            t[c] += " WHERE rowid = ?";
+        }
+        return t;
+    }();
     std::vector<Variant> params;
-    params.reserve(5);
+    params.reserve(6);
     params.emplace_back(corvane::whole(w.current));
     if (w.columns & H::kStuff) params.emplace_back(corvane::whole(w.inSeasonStuff));
     if (w.columns & H::kHitting) {
         params.emplace_back(corvane::whole(w.inSeasonContact));
         params.emplace_back(corvane::whole(w.inSeasonPower));
     }
+    if (w.columns & H::kOriginal) params.emplace_back(corvane::whole(w.original));
     params.emplace_back(Variant(row));
-    const bool stuff = (w.columns & H::kStuff) != 0, hitting = (w.columns & H::kHitting) != 0;
-    roster::detail::exec(stuff && hitting ? all : stuff ? pitcher : hitting ? hitter : trade, params);
+    roster::detail::exec(texts[w.columns & (H::kStuff | H::kHitting | H::kOriginal)], params);
 }
 
 // The write, then the copy: the copy brought up to the table first, the
@@ -303,7 +311,7 @@ bool defer(ScoutValues::Held& h, std::int64_t row, const Written& w) {
     ScoutValue& v = *f.value;
     if (f.waiting == ScoutValues::Held::kNotWaiting) {
         f.waiting = h.waiting.size();
-        h.waiting.push_back({&f, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
+        h.waiting.push_back({&f, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
     }
     h.waiting[f.waiting].columns |= w.columns;
     w.applyTo(v);
@@ -334,11 +342,13 @@ void flushWaiting(ScoutValues::Held& h) {
         const bool trade = differs(v.current, w.current);
         const bool stuff = differs(v.inSeasonStuff, w.inSeasonStuff);
         const bool hitting = differs(v.inSeasonContact, w.inSeasonContact) || differs(v.inSeasonPower, w.inSeasonPower);
-        if (!trade && !stuff && !hitting) continue;
+        const bool original = differs(v.original, w.original);
+        if (!trade && !stuff && !hitting && !original) continue;
         // The columns written, as the writes at once would have left them;
         // a column that holds its value already is left out.
-        const unsigned columns = w.columns & (H::kTrade | (stuff ? H::kStuff : 0u) | (hitting ? H::kHitting : 0u));
-        update(v.row, {columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower});
+        const unsigned columns = w.columns & (H::kTrade | (stuff ? H::kStuff : 0u) | (hitting ? H::kHitting : 0u) |
+                                              (original ? H::kOriginal : 0u));
+        update(v.row, {columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
         exact = exact && now.RecordsAffected() == 1;
         written.push_back(v.row);
     }
@@ -419,6 +429,18 @@ ScoutValues::Deferral::~Deferral() {
 void ScoutValues::Deferral::flush() {
     Held& h = held();
     h.deferring = false;
+    flushWaiting(h);
+}
+
+void ScoutValues::Deferral::flushAsBaseline() {
+    Held& h = held();
+    h.deferring = false;
+    for (Held::Waiting& w : h.waiting) {
+        ScoutValue& v = *w.found->value;  // every waiting row holds a whole trade value
+        if (v.current == 0) v.current = 1;
+        v.original = v.current;
+        w.columns |= Held::kOriginal;
+    }
     flushWaiting(h);
 }
 

@@ -61,6 +61,10 @@ public:
         Deferral(const Deferral&) = delete;
         Deferral& operator=(const Deferral&) = delete;
         void flush();
+        // The flush as a league-wide evaluation's statements then leave the
+        // rows: a trade value of 0 becomes 1, and the original value takes
+        // the trade value (one write a row, not one for each).
+        void flushAsBaseline();
     };
     // Writes what waits, before something reads the table by SQL.
     static void flushDeferred();

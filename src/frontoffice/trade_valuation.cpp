@@ -326,6 +326,9 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     // other clubs' players and the free agents wait for the raise. The
     // club's own rows go at once (its needs read them by SQL).
     const bool deferring = applyNeeds && clubWide;
+    // Without the needs, the rows may wait in a caller's deferral (the
+    // league-wide evaluation's).
+    const ScoutValues::Write atOnce = applyNeeds ? ScoutValues::Write::Now : ScoutValues::Write::Deferrable;
     std::optional<ScoutValues::Deferral> deferral;
     std::unordered_set<std::int32_t> ownPlayers;
     if (deferring) {
@@ -404,11 +407,11 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
         if (pitcher) {
             if (trade != row.trade || stuff != row.inSeasonStuff) {
                 if (later) waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Pitcher, stuff});
-                else ScoutValues::setPitcherValue(row.evalRow, trade, stuff);
+                else ScoutValues::setPitcherValue(row.evalRow, trade, stuff, atOnce);
             }
         } else if (trade != row.trade || contact != row.inSeasonContact || power != row.inSeasonPower) {
             if (later) waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Hitter, 0, contact, power});
-            else ScoutValues::setHitterValue(row.evalRow, trade, contact, power);
+            else ScoutValues::setHitterValue(row.evalRow, trade, contact, power, atOnce);
         }
         if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
             for (std::size_t i = 0; i < times; ++i) {
@@ -447,6 +450,10 @@ void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
     for (auto rs = query("SELECT TeamID FROM Team"); !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->getValue(0).toLong());
     const auto& hooks = modGlobals::lifecycleHooks();
     dao::Transaction tx(db());
+    // Every club's values wait in the copy and reach the table once, with
+    // what the two statements below make of them; the statements then find
+    // only the rows the clubs left alone.
+    ScoutValues::Deferral deferral;
     for (const std::int32_t team : teams) {
         if (hooks.showBusyMessage) {
             hooks.showBusyMessage(true, modGlobals::team_getTeamNameByID(team) + " is evaluating talent, please wait...",
@@ -454,7 +461,8 @@ void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
         }
         evaluateTeamTalent(team, 3, true, false, true, playerID);
     }
-    // The kept copy follows both statements itself: most of its rows move.
+    deferral.flushAsBaseline();
+    // The kept copy follows both statements itself.
     ScoutValues::executeAndFollow("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE CurrentTradeValue = 0",
                                   [](ScoutValue& v) {
                                       if (v.current != 0) return false;
