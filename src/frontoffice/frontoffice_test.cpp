@@ -198,6 +198,10 @@ TEST_F(FrontOfficeTest, AFullEvaluationLeavesNoZeroAndCopiesTheOriginal) {
     // A player whose formula gives 0 still gets 1.
     setPlayer(501, "Age = 40, SalaryPercentRank = 0");
     setEval(501, "Contact = 0, Power = 0, Speed = 0, PercentRank = 0");
+    // A retired player's row is valued by no club: the statements after the
+    // clubs still reach it.
+    setPlayer(502, "Retired = 1");
+    setEval(502, "CurrentTradeValue = 0, OriginalTradeValue = 7");
     ScoutValues::current();
     const std::int64_t loads = ScoutValues::loads();
     CTradeValuation().evaluateAllTeams(0);
@@ -206,6 +210,7 @@ TEST_F(FrontOfficeTest, AFullEvaluationLeavesNoZeroAndCopiesTheOriginal) {
                   "OriginalTradeValue IS NULL"),
               0);
     EXPECT_EQ(tradeValue(501), 1);
+    EXPECT_EQ(tradeValue(502), 1);
     // The kept copy followed the statements over every row without reading
     // the table again, and holds what the table holds.
     const ScoutValues kept = ScoutValues::current();

@@ -462,6 +462,13 @@ void CTradeValuation::evaluateAllTeams(std::int32_t playerID) {
         evaluateTeamTalent(team, 3, true, false, true, playerID);
     }
     deferral.flushAsBaseline();
+    // After the flush the statements usually find nothing: one look at the
+    // table for a row either would change, not a pass of each.
+    if (query("SELECT 1 FROM ScoutEvals WHERE CurrentTradeValue = 0 OR OriginalTradeValue IS NOT CurrentTradeValue "
+              "LIMIT 1")
+            ->IsEOF()) {
+        return tx.commit();
+    }
     // The kept copy follows both statements itself.
     ScoutValues::executeAndFollow("UPDATE ScoutEvals SET CurrentTradeValue = 1 WHERE CurrentTradeValue = 0",
                                   [](ScoutValue& v) {
