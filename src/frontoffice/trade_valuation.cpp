@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -322,25 +321,18 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     std::vector<std::int32_t>& powerByHomeRuns =
         byAverage.powerByGames[(static_cast<std::int64_t>(seasonGames) << 32) | static_cast<std::uint32_t>(games)];
 
-    // The club's needs raise many of the values just written: those of the
-    // other clubs' players and the free agents wait for the raise. The
-    // club's own rows go at once (its needs read them by SQL).
+    // The club's needs raise many of the values just written, and read
+    // them from the kept copy: every value waits for the raise. Without the
+    // needs, the values may wait in a caller's deferral (the league-wide
+    // evaluation's); a single player's values with the needs go at once.
     const bool deferring = applyNeeds && clubWide;
-    // Without the needs, the rows may wait in a caller's deferral (the
-    // league-wide evaluation's).
-    const ScoutValues::Write atOnce = applyNeeds ? ScoutValues::Write::Now : ScoutValues::Write::Deferrable;
+    const ScoutValues::Write how =
+        applyNeeds && !deferring ? ScoutValues::Write::Now : ScoutValues::Write::Deferrable;
     std::optional<ScoutValues::Deferral> deferral;
-    std::unordered_set<std::int32_t> ownPlayers;
-    if (deferring) {
-        deferral.emplace();
-        for (auto rs = query("SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?", {teamID}); !rs->IsEOF();
-             rs->MoveNext()) {
-            ownPlayers.insert(wholeOrZero(storedReal(rs->getValue(0))));
-        }
-    }
+    if (deferring) deferral.emplace();
     dao::Transaction tx(db());
-    // The other clubs' players' and the free agents' values, for the copy
-    // in one call after the pass (the rows the pass reads were read first).
+    // The values, for the copy in one call after the pass (the rows the
+    // pass reads were read first).
     std::vector<ScoutValues::Change> waiting;
     // A player's rows are alike: he is valued once, his value counted for
     // each (a second write would write what the first did).
@@ -403,15 +395,11 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
                     : hitterNumber(*hitting, contact, power, youth, row.speed, row.arm, row.range, row.hands,
                                    row.salaryRank);
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
-        const bool later = deferring && !ownPlayers.contains(row.id);
         if (pitcher) {
-            if (trade != row.trade || stuff != row.inSeasonStuff) {
-                if (later) waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Pitcher, stuff});
-                else ScoutValues::setPitcherValue(row.evalRow, trade, stuff, atOnce);
-            }
+            if (trade != row.trade || stuff != row.inSeasonStuff)
+                waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Pitcher, stuff});
         } else if (trade != row.trade || contact != row.inSeasonContact || power != row.inSeasonPower) {
-            if (later) waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Hitter, 0, contact, power});
-            else ScoutValues::setHitterValue(row.evalRow, trade, contact, power, atOnce);
+            waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Hitter, 0, contact, power});
         }
         if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
             for (std::size_t i = 0; i < times; ++i) {
@@ -420,7 +408,7 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
             }
         }
     }
-    ScoutValues::setValues(waiting, ScoutValues::Write::Deferrable);
+    ScoutValues::setValues(waiting, how);
     if (clubWide) {
         if (scalar("SELECT COUNT(*) FROM ScoutTradeAI WHERE ScoutID = ?", {scoutID}).toLong() == 0) {
             exec("INSERT INTO ScoutTradeAI (ScoutID) VALUES (?)", {scoutID});
