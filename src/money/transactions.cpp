@@ -79,15 +79,16 @@ Variant lastPlayLevel(std::int32_t playerID, bool pitcher) {
     if (!pitcher) {
         return scalar("SELECT PlayLevel FROM Outcomes2 WHERE BatterID = ? ORDER BY GamesID DESC LIMIT 1", {playerID});
     }
-    // Within a game the key's last row first; rows without a game sort last.
-    static constexpr const char* kInGame =
-        "SELECT PlayLevel FROM Outcomes2 WHERE GamesID = ? AND PitcherID = ? ORDER BY BatterID DESC, PlayLevel DESC "
-        "LIMIT 1";
-    for (Variant game = scalar("SELECT MAX(GamesID) FROM Outcomes2"); !game.isNull() && !game.isEmpty();
-         game = scalar("SELECT MAX(GamesID) FROM Outcomes2 WHERE GamesID < ?", {game})) {
-        Variant level = scalar(kInGame, {game, playerID});
-        if (!level.isEmpty()) return level;
-    }
+    // Games newest first, each probed, up to the first with a row of his;
+    // within it the key's last row. Rows without a game sort last.
+    const Variant level = scalar(
+        "WITH RECURSIVE g(id) AS (SELECT MAX(GamesID) FROM Outcomes2 UNION ALL SELECT (SELECT MAX(GamesID) FROM "
+        "Outcomes2 WHERE GamesID < g.id) FROM g WHERE g.id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Outcomes2 WHERE "
+        "GamesID = g.id AND PitcherID = ?)) SELECT (SELECT PlayLevel FROM Outcomes2 WHERE GamesID = g.id AND PitcherID "
+        "= ? ORDER BY BatterID DESC, PlayLevel DESC LIMIT 1) FROM g WHERE EXISTS (SELECT 1 FROM Outcomes2 WHERE "
+        "GamesID = g.id AND PitcherID = ?)",
+        {playerID, playerID, playerID});
+    if (!level.isEmpty()) return level;
     return scalar("SELECT PlayLevel FROM Outcomes2 WHERE GamesID IS NULL AND PitcherID = ? ORDER BY BatterID DESC, "
                   "PlayLevel DESC LIMIT 1",
                   {playerID});
