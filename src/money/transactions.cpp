@@ -70,6 +70,30 @@ std::int32_t countStaffRows(std::int32_t teamID, std::int32_t level, std::int32_
                               {teamID, level, role}));
 }
 
+// The level of the player's latest plate appearance on record by game (Empty
+// without one), the row SQLite's ORDER BY GamesID DESC LIMIT 1 finds. The
+// key by game orders a game's rows by pitcher, so a pitcher's last game is
+// found one probe a game, newest first, where that query reads every later
+// plate appearance; a batter's rows lie under each game's pitchers.
+Variant lastPlayLevel(std::int32_t playerID, bool pitcher) {
+    if (!pitcher) {
+        return scalar("SELECT PlayLevel FROM Outcomes2 WHERE BatterID = ? ORDER BY GamesID DESC LIMIT 1", {playerID});
+    }
+    // Games newest first, each probed, up to the first with a row of his;
+    // within it the key's last row. Rows without a game sort last.
+    const Variant level = scalar(
+        "WITH RECURSIVE g(id) AS (SELECT MAX(GamesID) FROM Outcomes2 UNION ALL SELECT (SELECT MAX(GamesID) FROM "
+        "Outcomes2 WHERE GamesID < g.id) FROM g WHERE g.id IS NOT NULL AND NOT EXISTS (SELECT 1 FROM Outcomes2 WHERE "
+        "GamesID = g.id AND PitcherID = ?)) SELECT (SELECT PlayLevel FROM Outcomes2 WHERE GamesID = g.id AND PitcherID "
+        "= ? ORDER BY BatterID DESC, PlayLevel DESC LIMIT 1) FROM g WHERE EXISTS (SELECT 1 FROM Outcomes2 WHERE "
+        "GamesID = g.id AND PitcherID = ?)",
+        {playerID, playerID, playerID});
+    if (!level.isEmpty()) return level;
+    return scalar("SELECT PlayLevel FROM Outcomes2 WHERE GamesID IS NULL AND PitcherID = ? ORDER BY BatterID DESC, "
+                  "PlayLevel DESC LIMIT 1",
+                  {playerID});
+}
+
 }  // namespace
 
 TransactionServices& transactionServices() {
@@ -197,9 +221,7 @@ void CTransactions::activateFromDisabledList(std::int32_t teamID, std::int32_t p
     Row(*this, teamID, playerID, tran_ActivatedFromDL).store();
     modGlobals::markRosterChanged(teamID);
     const bool pitcher = playerLong(playerID, "PrimaryPos") == kPitcher;
-    const Variant last = scalar(std::string("SELECT PlayLevel FROM Outcomes2 WHERE ") +
-                                    (pitcher ? "PitcherID" : "BatterID") + " = ? ORDER BY GamesID DESC LIMIT 1",
-                                {playerID});
+    const Variant last = lastPlayLevel(playerID, pitcher);
     const std::int32_t level = last.isEmpty() || last.isNull() ? kTopMinors : last.toLong();
     exec("UPDATE Player SET Disabled = False WHERE PlayerID = ?", {playerID});
     exec("DELETE FROM DisabledList WHERE PlayerID = ?", {playerID});

@@ -242,6 +242,33 @@ TEST_F(TransactionsTest, DisabledListPlacementAndReturn) {
     EXPECT_EQ(playerLong(900, "PlayLevel"), -2);
 }
 
+// The return's level is the one SQLite's ORDER BY GamesID DESC LIMIT 1 finds:
+// the latest game, within it the key's last row, rows without a game last.
+TEST_F(TransactionsTest, ReturnLevelIsTheLatestRowOfTheKeyByGame) {
+    exec("INSERT INTO Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel) VALUES "
+         "(7, 950, 960, 2), (7, 950, 961, 1), (5, 951, 960, -2), (9, 952, 962, 2), (6, 951, 962, 1), "
+         "(NULL, 953, 960, -3), (2, 953, 961, 1), (8, 954, 963, -2), (8, 954, 963, 1), (NULL, 955, 964, -3)");
+    struct Case {
+        std::int32_t id, pos;
+    };
+    for (const Case c : {Case{950, 1}, Case{951, 1}, Case{953, 1}, Case{954, 1}, Case{955, 1}, Case{956, 1},
+                         Case{960, 6}, Case{962, 6}, Case{963, 6}}) {
+        add({.id = c.id, .team = kTeam, .pos = c.pos, .level = 2});
+        const char* by = c.pos == 1 ? "PitcherID" : "BatterID";
+        const Variant expected = scalar(std::string("SELECT PlayLevel FROM Outcomes2 WHERE ") + by +
+                                            " = ? ORDER BY GamesID DESC LIMIT 1",
+                                        {c.id});
+        ASSERT_TRUE(t().placeOnDisabledList(kTeam, c.id, 15));
+        t().activateFromDisabledList(kTeam, c.id);
+        EXPECT_EQ(playerLong(c.id, "PlayLevel"), expected.isEmpty() ? 1 : expected.toLong()) << c.id;
+    }
+    EXPECT_EQ(playerLong(950, "PlayLevel"), 1) << "the game's last batter";
+    EXPECT_EQ(playerLong(953, "PlayLevel"), 1) << "a game before none";
+    EXPECT_EQ(playerLong(954, "PlayLevel"), 1) << "the game's last level";
+    EXPECT_EQ(playerLong(955, "PlayLevel"), -3) << "a row without a game";
+    EXPECT_EQ(playerLong(956, "PlayLevel"), 1) << "no row";
+}
+
 TEST_F(TransactionsTest, TwoForOneTradeRowsAndTexts) {
     exec("UPDATE Team SET HumanOwned = True WHERE TeamID IN (4, 5)");
     add({.id = 900, .team = 4, .pos = 1, .level = 2, .disabled = true});  // a disabled pitcher

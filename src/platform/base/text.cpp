@@ -7,6 +7,8 @@ namespace corvane {
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
+    // Most calls compare a name with its own spelling: one block compare.
+    if (a == b) return true;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (lowerAsciiChar(a[i]) != lowerAsciiChar(b[i])) return false;
     return true;

@@ -250,12 +250,13 @@ CSimulateMinors::Rosters CSimulateMinors::readRosters(const std::string& conditi
                                                       const std::vector<Variant>& params) {
     // The columns read below (of all the player's, which the joined rows
     // would copy for every squad), a club's players in the order of its
-    // club rows' key.
+    // club rows' key. The key's own PlayerID orders them: the join makes it
+    // the player's, and the rows then need no sort.
     auto rs = modGlobals::openAssocRecordset(
         "SELECT TeamPlayer.TeamID, Player.PlayLevel, Player.PlayerID, Player.SecondaryPos, Player.PrimaryPos, "
         "Player.Bats, Player.PowerRating, Player.PitcherClass FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
         "TeamPlayer.PlayerID WHERE (InjurySeverity = 0)" +
-            condition + " ORDER BY TeamPlayer.TeamID, Player.PlayerID",
+            condition + " ORDER BY TeamPlayer.TeamID, TeamPlayer.PlayerID",
         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
     Rosters rosters;
     for (; !rs->IsEOF(); rs->MoveNext()) {
