@@ -626,6 +626,14 @@ void COtherDrafts::assignWhatHeWants(std::int32_t season, std::int32_t) {
 }
 
 namespace {
+// Rows closed already are left alone: a full club is picked again and
+// again, and each rewrite would be read again by the decision pass.
+void closeOffersOf(std::int32_t teamID) {
+    exec("UPDATE FreeAgentAI SET SalaryOffer = 0, YearOffer = 0 WHERE TeamID = ? AND (SalaryOffer IS NOT 0 OR "
+         "YearOffer IS NOT 0)",
+         {teamID});
+}
+
 bool hasRoom(const COtherDrafts& o, std::int32_t teamID) {
     const std::int32_t i = o.teamSlot(teamID);
     if (i == 0) return false;
@@ -709,7 +717,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     const std::int32_t free = freeMoneyOf(t);
     const std::int32_t floor = budgetFloor();
     auto withdrawIfFull = [&] {
-        if (full) exec("UPDATE FreeAgentAI SET SalaryOffer = 0, YearOffer = 0 WHERE TeamID = ?", {t});
+        if (full) closeOffersOf(t);
     };
     if (human && !unattended()) {
         if (free - salary <= 0) {
@@ -1430,11 +1438,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     const bool online = modGlobals::isOnlineAssociation();
     if (multiPlayer() && !online) chance = corvane::whole(chance * 1.33);
     if (r.rosterCount >= worldLong(core::winRosterSize) && (!modGlobals::isHumanOwned(fav) || unattended())) {
-        // Rows closed already are left alone: a full club is picked again
-        // and again, and each rewrite would be read again by the pass.
-        exec("UPDATE FreeAgentAI SET SalaryOffer = 0, YearOffer = 0 WHERE TeamID = ? AND (SalaryOffer IS NOT 0 OR "
-             "YearOffer IS NOT 0)",
-             {fav});
+        closeOffersOf(fav);
         for (const std::int32_t fan : fansOf(fav)) {
             const std::int32_t other = wholeOf(
                 scalar("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? AND YearOffer <> 0 AND TeamID <> ? ORDER BY "
