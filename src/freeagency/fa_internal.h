@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/base/variant.h"
 
@@ -27,6 +28,8 @@ struct PlayerFacts {
 };
 
 std::optional<PlayerFacts> loadPlayer(std::int32_t playerID);
+// The players whose favourite club it is, by PlayerID.
+std::vector<std::int32_t> fansOf(std::int32_t teamID);
 std::int32_t wholeOf(const corvane::Variant& v);
 double numberOf(const corvane::Variant& v);
 // The contract years of an offer: 0 counts as one, never above the cap.

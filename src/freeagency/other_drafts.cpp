@@ -10,6 +10,7 @@
 #include "core/date.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
+#include "core/kept_table_rows.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "core/random2.h"
@@ -184,6 +185,20 @@ std::optional<PlayerFacts> loadPlayer(std::int32_t playerID) {
     p.improvementSeed = wholeOf(rs->getValue(9));
     for (int y = 1; y <= 7; ++y) p.request[static_cast<std::size_t>(y)] = wholeOf(rs->getValue(9 + y));
     return kept[playerID] = p;
+}
+
+std::vector<std::int32_t> fansOf(std::int32_t teamID) {
+    // Player has no key by the favourite, and a scan of every row (the
+    // retired players' among them) for each full club was most of the
+    // phase: the favourites are kept by player and read again where written.
+    const auto& favourites = core::keptTableRows<std::int32_t>(
+        "fa_favourite_team", "Player", {"CurrentFavoriteFATeam"}, "SELECT rowid, CurrentFavoriteFATeam FROM Player",
+        "typeof(CurrentFavoriteFATeam) = 'integer' AND CurrentFavoriteFATeam <> 0",
+        [](dao::Recordset& rs) { return rs.getValue(1).toLong(); });
+    std::vector<std::int32_t> fans;
+    for (const auto& [player, team] : favourites)
+        if (team == teamID) fans.push_back(static_cast<std::int32_t>(player));
+    return fans;
 }
 
 std::int32_t maxYears() { return std::clamp(modGlobals::g().maxYearDeal, 1, 7); }
@@ -611,6 +626,14 @@ void COtherDrafts::assignWhatHeWants(std::int32_t season, std::int32_t) {
 }
 
 namespace {
+// Rows closed already are left alone: a full club is picked again and
+// again, and each rewrite would be read again by the decision pass.
+void closeOffersOf(std::int32_t teamID) {
+    exec("UPDATE FreeAgentAI SET SalaryOffer = 0, YearOffer = 0 WHERE TeamID = ? AND (SalaryOffer IS NOT 0 OR "
+         "YearOffer IS NOT 0)",
+         {teamID});
+}
+
 bool hasRoom(const COtherDrafts& o, std::int32_t teamID) {
     const std::int32_t i = o.teamSlot(teamID);
     if (i == 0) return false;
@@ -694,7 +717,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     const std::int32_t free = freeMoneyOf(t);
     const std::int32_t floor = budgetFloor();
     auto withdrawIfFull = [&] {
-        if (full) exec("UPDATE FreeAgentAI SET SalaryOffer = 0, YearOffer = 0 WHERE TeamID = ?", {t});
+        if (full) closeOffersOf(t);
     };
     if (human && !unattended()) {
         if (free - salary <= 0) {
@@ -1141,6 +1164,8 @@ void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progre
     cache.removeByPrefix("ptBonus_", false);
     cache.removeByPrefix("awardBonus_", false);
     cache.removeByPrefix("allStarBonus_", false);
+    // Its watch would otherwise be told of every Player write of the season.
+    cache.removeByPrefix("fa_favourite_team", false);
 }
 
 void COtherDrafts::signHumanAmateur(std::int32_t teamID, std::int32_t playerID, std::int32_t years,
@@ -1413,13 +1438,8 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     const bool online = modGlobals::isOnlineAssociation();
     if (multiPlayer() && !online) chance = corvane::whole(chance * 1.33);
     if (r.rosterCount >= worldLong(core::winRosterSize) && (!modGlobals::isHumanOwned(fav) || unattended())) {
-        exec("UPDATE FreeAgentAI SET SalaryOffer = 0, YearOffer = 0 WHERE TeamID = ?", {fav});
-        std::vector<std::int32_t> fans;
-        {
-            auto rs = query("SELECT PlayerID FROM Player WHERE CurrentFavoriteFATeam = ?", {fav});
-            for (; !rs->IsEOF(); rs->MoveNext()) fans.push_back(wholeOf(rs->getValue(0)));
-        }
-        for (const std::int32_t fan : fans) {
+        closeOffersOf(fav);
+        for (const std::int32_t fan : fansOf(fav)) {
             const std::int32_t other = wholeOf(
                 scalar("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? AND YearOffer <> 0 AND TeamID <> ? ORDER BY "
                        "SalaryOffer DESC, YearOffer DESC LIMIT 1",

@@ -527,5 +527,30 @@ TEST_F(SigningPhaseTest, PerformanceBonusesReadLastSeasonOnce) {
     EXPECT_EQ(phase.allStarBonus(5, s), 0);
 }
 
+// A club's fans are kept between asks: after each kind of write they are
+// still the rows the table holds for the club, in PlayerID order.
+TEST_F(SigningPhaseTest, AClubsFansAreThePlayersTheTableGivesIt) {
+    auto expectTableFans = [&](const char* step) {
+        for (std::int32_t t = 1; t <= kTeams; ++t) {
+            std::vector<std::int32_t> fans;
+            for (auto rs = rows("SELECT PlayerID FROM Player WHERE CurrentFavoriteFATeam = ? ORDER BY PlayerID", {t});
+                 !rs->IsEOF(); rs->MoveNext())
+                fans.push_back(rs->getValue(0).toLong());
+            EXPECT_EQ(detail::fansOf(t), fans) << step << ", club " << t;
+        }
+    };
+    exec("UPDATE Player SET CurrentFavoriteFATeam = 1 + PlayerID % 3");
+    expectTableFans("every row");
+    const std::int32_t first = count("SELECT MIN(PlayerID) FROM Player");
+    exec("UPDATE Player SET CurrentFavoriteFATeam = 5 WHERE PlayerID = ?", {first});
+    exec("UPDATE Player SET CurrentFavoriteFATeam = 0 WHERE PlayerID % 3 = 1");
+    expectTableFans("rows moved and cleared");
+    exec("UPDATE Player SET CurrentFavoriteFATeam = 2.5 WHERE PlayerID % 3 = 0");
+    exec("INSERT INTO Player (PlayerID, FirstName, LastName, CurrentFavoriteFATeam) VALUES (9000, 'Pat', 'New', 5)");
+    expectTableFans("a row added, fractions");
+    exec("DELETE FROM Player WHERE PlayerID = ?", {first});
+    expectTableFans("a row deleted");
+}
+
 }  // namespace
 }  // namespace corvane::freeagency
