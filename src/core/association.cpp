@@ -121,21 +121,30 @@ void refreshTeamLogos() {
     if (auto& f = lifecycleHooks().exportAllTeamLogos) f();
 }
 
-// A file made before the template's step 520 keeps Outcomes2's two keys by
-// player; it is given the template's key by game instead, in one change.
-void upgradeOutcomeKeys(dao::Database& db) {
-    if (!tableExists("Outcomes2", db)) return;
-    std::vector<std::string> byPlayer;
-    bool byGame = false;
-    for (const auto& index : db.tableDef("Outcomes2").indexes) {
-        const std::string name = lowerAscii(index.name);
-        if (name == "pitchergames" || name == "battergames") byPlayer.push_back(index.name);
-        byGame = byGame || name == "gameplayers";
+// A file made before the template's steps 520 and 530 keeps Outcomes2's two
+// keys by player and BoxPitchingDetail's key by player; it is given the
+// template's keys instead, in one change.
+void upgradeGameKeys(dao::Database& db) {
+    std::vector<std::string> changes;
+    if (tableExists("Outcomes2", db)) {
+        bool byGame = false;
+        for (const auto& index : db.tableDef("Outcomes2").indexes) {
+            const std::string name = lowerAscii(index.name);
+            if (name == "pitchergames" || name == "battergames")
+                changes.push_back("DROP INDEX " + index.name + " ON Outcomes2");
+            byGame = byGame || name == "gameplayers";
+        }
+        if (!byGame) changes.push_back("CREATE INDEX GamePlayers ON Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel)");
     }
-    if (byPlayer.empty() && byGame) return;
+    if (tableExists("BoxPitchingDetail", db)) {
+        for (const auto& index : db.tableDef("BoxPitchingDetail").indexes) {
+            const std::string name = lowerAscii(index.name);
+            if (name == "playerid") changes.push_back("DROP INDEX " + index.name + " ON BoxPitchingDetail");
+        }
+    }
+    if (changes.empty()) return;
     dao::Transaction change(db);
-    for (const auto& name : byPlayer) db.Execute("DROP INDEX " + name + " ON Outcomes2");
-    if (!byGame) db.Execute("CREATE INDEX GamePlayers ON Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel)");
+    for (const auto& sql : changes) db.Execute(sql);
     change.commit();
 }
 
@@ -162,7 +171,7 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
         G.assocDb.reset();
         return PassResult::Refused;
     }
-    upgradeOutcomeKeys(*G.assocDb);
+    upgradeGameKeys(*G.assocDb);
     const std::string name = G.assocDb->Name();
     for (auto& ext : G.registeredExtensions) {
         if (ext) ext->setLeagueDatabase(G.assocDb, name);

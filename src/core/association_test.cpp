@@ -243,30 +243,48 @@ std::vector<std::string> indexesOf(const std::string& file, const std::string& t
     return names;
 }
 
-// A file of the template before its step 520 (Outcomes2 keyed by player) is
-// given the key by game when opened, its rows kept; an open of a file that
-// has it changes nothing.
-TEST_F(AssociationTest, AFileWithTheOutcomeKeysByPlayerIsGivenTheKeyByGame) {
-    const std::vector<std::string> current{"Outcomes2__GamePlayers", "Outcomes2__GamesID"};
-    ASSERT_EQ(indexesOf(file_, "Outcomes2"), current);
-    damage(file_,
-           "DROP INDEX Outcomes2__GamePlayers; CREATE INDEX Outcomes2__PitcherGames ON Outcomes2 (PitcherID, GamesID); "
-           "CREATE INDEX Outcomes2__BatterGames ON Outcomes2 (BatterID, GamesID); "
-           "INSERT INTO Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel) VALUES (1, 7, 8, 2), (2, 7, 9, 1)");
-    ASSERT_TRUE(open());
-    EXPECT_EQ(modGlobals::g().assocDb->OpenRecordset("SELECT PlayLevel FROM Outcomes2 WHERE PitcherID = 7 ORDER BY "
-                                                     "GamesID DESC",
-                                                     dao::dbOpenSnapshot)
-                  ->getValue(0)
-                  .toLong(),
-              1);
-    modGlobals::closeAssociation();
-    EXPECT_EQ(indexesOf(file_, "Outcomes2"), current);
-    const std::string upgraded = bytesOf(file_);
-    ASSERT_TRUE(open());
-    modGlobals::closeAssociation();
-    EXPECT_EQ(indexesOf(file_, "Outcomes2"), current);
-    EXPECT_EQ(bytesOf(file_), upgraded);
+// A file of the template before its step 520 (Outcomes2 keyed by player) or
+// 530 (BoxPitchingDetail keyed by player) is given the template's keys when
+// opened, its rows kept; an open of a file that has them changes nothing.
+TEST_F(AssociationTest, AFileWithTheGameKeysByPlayerIsGivenTheTemplatesKeys) {
+    const std::vector<std::string> outcomeKeys{"Outcomes2__GamePlayers", "Outcomes2__GamesID"};
+    const std::vector<std::string> boxKeys{"BoxPitchingDetail__BoxID"};
+    ASSERT_EQ(indexesOf(file_, "Outcomes2"), outcomeKeys);
+    ASSERT_EQ(indexesOf(file_, "BoxPitchingDetail"), boxKeys);
+    const std::string pristine = bytesOf(file_);
+    constexpr const char* kBoxKeyByPlayer = "CREATE INDEX BoxPitchingDetail__PlayerID ON BoxPitchingDetail (PlayerID); ";
+    const std::string before520 = std::string(kBoxKeyByPlayer) +
+                                  "DROP INDEX Outcomes2__GamePlayers; "
+                                  "CREATE INDEX Outcomes2__PitcherGames ON Outcomes2 (PitcherID, GamesID); "
+                                  "CREATE INDEX Outcomes2__BatterGames ON Outcomes2 (BatterID, GamesID)";
+    for (const std::string& older : {before520, std::string(kBoxKeyByPlayer)}) {
+        SCOPED_TRACE(older);
+        {
+            std::ofstream(file_, std::ios::binary | std::ios::trunc) << pristine;
+        }
+        damage(file_, (older +
+                       "; INSERT INTO Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel) VALUES (1, 7, 8, 2), "
+                       "(2, 7, 9, 1); INSERT INTO BoxPitchingDetail (BoxID, PlayerID) VALUES (1, 7), (2, 7)")
+                          .c_str());
+        ASSERT_TRUE(open());
+        auto& db = *modGlobals::g().assocDb;
+        EXPECT_EQ(db.OpenRecordset("SELECT PlayLevel FROM Outcomes2 WHERE PitcherID = 7 ORDER BY GamesID DESC",
+                                   dao::dbOpenSnapshot)
+                      ->getValue(0)
+                      .toLong(),
+                  1);
+        EXPECT_EQ(db.OpenRecordset("SELECT COUNT(*) FROM BoxPitchingDetail WHERE PlayerID = 7", dao::dbOpenSnapshot)
+                      ->getValue(0)
+                      .toLong(),
+                  2);
+        modGlobals::closeAssociation();
+        EXPECT_EQ(indexesOf(file_, "Outcomes2"), outcomeKeys);
+        EXPECT_EQ(indexesOf(file_, "BoxPitchingDetail"), boxKeys);
+        const std::string upgraded = bytesOf(file_);
+        ASSERT_TRUE(open());
+        modGlobals::closeAssociation();
+        EXPECT_EQ(bytesOf(file_), upgraded);
+    }
 }
 
 TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {

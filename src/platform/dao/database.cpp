@@ -481,10 +481,12 @@ public:
         const auto t = c_->requireTable(table);
         if (columns.empty() || values.size() < columns.size()) return 0;
         std::vector<const ColumnInfo*> cols;
+        std::vector<char> whole;  // a Long goes in as it is, with no conversion
         std::string names;
         for (const auto& name : columns) {
             const ColumnInfo& col = t->cols[columnOf(*t, name)];
             cols.push_back(&col);
+            whole.push_back(takesWholeAsIs(col) ? 1 : 0);
             names += (names.empty() ? "" : ", ") + quoteIdent(col.name);
         }
         const std::size_t width = columns.size();
@@ -496,25 +498,46 @@ public:
         std::string tuple = "(";
         for (std::size_t c = 0; c < width; ++c) tuple += c ? ", ?" : "?";
         tuple += ")";
+        const std::string head = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
         Conn::Trusted trusted(*c_);
+        // A statement keeps no binding to the cells, which are reused: its
+        // bindings are cleared once its last run is done.
+        struct Cleared {
+            sqlite3_stmt* st = nullptr;
+            void use(sqlite3_stmt* next) {
+                if (st && st != next) sqlite3_clear_bindings(st);
+                st = next;
+            }
+            ~Cleared() { use(nullptr); }
+        } bound;
         // Statements of powers of two rows: a few kept prepared, not one
         // for every count.
         for (std::size_t first = 0, n = 0; first < rows; first += n) {
             n = kRowsPerInsert;
             while (n > rows - first) n /= 2;
-            std::string sql = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
+            std::string sql = head;
             for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
             sqlite3_stmt* st = c_->sharedStatement(sql);
-            for (std::size_t k = 0; k < n * width; ++k) {
-                const Variant& v = values[first * width + k];
-                const ColumnInfo& col = *cols[k % width];
-                coerceInto(cells[k], col, v.isEmpty() ? col.defaultValue : v);
-                bindCell(st, static_cast<int>(k) + 1, cells[k], false);
+            bound.use(st);
+            int param = 0;
+            for (std::size_t r = 0; r < n; ++r) {
+                const std::size_t at = (first + r) * width;
+                for (std::size_t c = 0; c < width; ++c) {
+                    const Variant& given = values[at + c];
+                    const Variant& v = given.isEmpty() ? cols[c]->defaultValue : given;
+                    ++param;
+                    if (const std::int64_t* i = v.longPtr(); i && whole[c]) {
+                        sqlite3_bind_int64(st, param, *i);
+                        continue;
+                    }
+                    Cell& cell = cells[r * width + c];
+                    coerceInto(cell, *cols[c], v);
+                    bindCell(st, param, cell, false);
+                }
             }
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) raiseStep(st);
             sqlite3_reset(st);
-            sqlite3_clear_bindings(st);  // the cells are reused
         }
         return sqlite3_last_insert_rowid(c_->db());
     }

@@ -716,6 +716,9 @@ void coerceInto(Cell& dst, const ColumnInfo& c, const Variant& v);
 // The whole numbers a Byte (0..255) or Integer (16 bit) field holds; false
 // for the other types, whose storage is the limit.
 bool narrowRange(FieldType t, std::int64_t& lo, std::int64_t& hi);
+// A whole-number column that stores a Long value as it is: coerceInto would
+// change nothing and check nothing.
+bool takesWholeAsIs(const ColumnInfo& c);
 [[noreturn]] void raiseOverflow(std::string_view field, std::string_view sql = {});
 
 // ---- recordsets ---------------------------------------------------------------

@@ -304,6 +304,11 @@ bool narrowRange(FieldType t, std::int64_t& lo, std::int64_t& hi) {
     }
 }
 
+bool takesWholeAsIs(const ColumnInfo& c) {
+    std::int64_t lo, hi;
+    return c.kind == Kind::Int && !narrowRange(c.type, lo, hi);  // narrow ones are range-checked
+}
+
 void raiseOverflow(std::string_view field, std::string_view sql) {
     std::string text = "Numeric field overflow";
     if (!field.empty()) text += " (" + std::string(field) + ")";
@@ -395,10 +400,8 @@ RowWriter::RowWriter(std::shared_ptr<const TableInfo> table, std::vector<int> ta
     for (std::size_t f = 0; f < target_.size(); ++f) {
         if (target_[f] < 0) continue;
         const ColumnInfo& c = t_->cols[static_cast<std::size_t>(target_[f])];
-        const Kind k = c.kind;
-        std::int64_t lo, hi;
-        if (k == Kind::Int && !narrowRange(c.type, lo, hi)) fast_[f] = Fast::Int;  // narrow ones are range-checked
-        else if (k == Kind::Text) fast_[f] = Fast::Text;
+        if (takesWholeAsIs(c)) fast_[f] = Fast::Int;
+        else if (c.kind == Kind::Text) fast_[f] = Fast::Text;
     }
 }
 

@@ -1,16 +1,23 @@
 // Who is on the mound, the changes of pitcher and the pending pitching
 // decisions they leave behind.
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
+#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
+#include "core/globals.h"
 #include "core/season_start.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
 #include "records/record_types.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/teamstate/team_load_support.h"
 #include "sim/types/rated_player.h"
 
 namespace corvane::sim {
@@ -59,6 +66,53 @@ struct OneRow {
     }
     corvane::core::ScopedClose rs;
 };
+
+// Each pitcher's last box (the largest BoxID of his BoxPitchingDetail rows),
+// kept for the association: the table has no key by player. A game adds its
+// rows at the end, and rows added since the last look mend the list; a write
+// to an older row, or one that may have changed any row, reads it again.
+struct KeptLastBoxes : corvane::Object {
+    loadsupport::TableWatches watches;
+    bool read = false;
+    std::int64_t lastRow = 0;  // the largest rowid read
+    std::unordered_map<std::int32_t, std::int32_t> boxes;
+
+    void note(const dao::Recordset& rs) {
+        lastRow = std::max(lastRow, rs.getValue(0).toInt64());
+        const corvane::Variant player = rs.getValue(1), box = rs.getValue(2);
+        if (player.isNull() || box.isNull()) return;
+        const auto [it, added] = boxes.try_emplace(player.toLong(), box.toLong());
+        if (!added) it->second = std::max(it->second, box.toLong());
+    }
+};
+constexpr const char* kLastBoxesKey = "CTeamGameState::lastBoxOf";
+
+std::int32_t lastBoxOf(std::int32_t playerID) {
+    auto kept = corvane::core::cachedObject<KeptLastBoxes>(modGlobals::assocCache(), kLastBoxesKey);
+    static const std::vector<loadsupport::TableWatches::Watched> kWatched = {
+        {"BoxPitchingDetail", {"BoxID", "PlayerID"}}};
+    const auto changes = kept->watches.take(*modGlobals::g().assocDb, kWatched);
+    const std::vector<std::int64_t> none;
+    const std::vector<std::int64_t>& added = changes ? (*changes)[0].rows : none;
+    const bool again = !changes || !kept->read ||
+                       std::any_of(added.begin(), added.end(), [&](std::int64_t row) { return row <= kept->lastRow; });
+    if (again) {
+        kept->boxes.clear();
+        kept->lastRow = 0;
+        for (loadsupport::QueryRows rs("SELECT rowid, PlayerID, BoxID FROM BoxPitchingDetail"); !rs->IsEOF();
+             rs->MoveNext())
+            kept->note(*rs.operator->());
+        kept->read = true;
+    } else if (!added.empty()) {
+        loadsupport::QueryRows rs(
+            "SELECT j.value, PlayerID, BoxID FROM json_each(?) AS j CROSS JOIN BoxPitchingDetail ON "
+            "BoxPitchingDetail.rowid = j.value",
+            {corvane::Variant(corvane::jsonNumberList(added))});
+        for (; !rs->IsEOF(); rs->MoveNext()) kept->note(*rs.operator->());
+    }
+    const auto it = kept->boxes.find(playerID);
+    return it == kept->boxes.end() ? 0 : it->second;
+}
 
 }  // namespace
 
@@ -224,11 +278,7 @@ void CTeamGameState::clearOtherPendingDecisions(std::int32_t playerID) {
 }
 
 std::int32_t CTeamGameState::lastAppearanceDays(std::int32_t playerID) const {
-    std::int32_t boxID = 0;
-    {
-        OneRow last("SELECT MAX(BoxID) AS LastBox FROM BoxPitchingDetail WHERE PlayerID = ?", playerID);
-        if (last.found()) boxID = last.number("LastBox");
-    }
+    const std::int32_t boxID = lastBoxOf(playerID);
     if (boxID <= 0) return 0;
     std::int32_t gameID = 0;
     {

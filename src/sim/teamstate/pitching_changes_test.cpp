@@ -323,5 +323,28 @@ TEST_F(LastAppearanceTest, DaysSinceTheLatestPitchingLine) {
     EXPECT_EQ(team.lastAppearanceDays(relieverID(kHomeTeam, 1)), 0);
 }
 
+// The last boxes are kept between asks: a row added, a newer row deleted, an
+// older row given to another pitcher and a rolled-back game each show at the
+// next ask.
+TEST_F(LastAppearanceTest, TheLastBoxFollowsEveryWriteSinceTheLastAsk) {
+    const std::int32_t first = starterID(kHomeTeam, 1), second = starterID(kHomeTeam, 2);
+    addPitchingAppearance(first, 6, 1);
+    CTeamGameState team;  // June 12
+    EXPECT_EQ(team.lastAppearanceDays(first), 11);
+    addPitchingAppearance(first, 6, 10);
+    EXPECT_EQ(team.lastAppearanceDays(first), 2);
+    exec("DELETE FROM BoxPitchingDetail WHERE rowid = (SELECT MAX(rowid) FROM BoxPitchingDetail)");
+    EXPECT_EQ(team.lastAppearanceDays(first), 11);
+    exec("UPDATE BoxPitchingDetail SET PlayerID = ? WHERE PlayerID = ?", {second, first});
+    EXPECT_EQ(team.lastAppearanceDays(first), 0);
+    EXPECT_EQ(team.lastAppearanceDays(second), 11);
+    {
+        dao::Transaction game(db());
+        addPitchingAppearance(first, 6, 11);
+        EXPECT_EQ(team.lastAppearanceDays(first), 1);
+    }
+    EXPECT_EQ(team.lastAppearanceDays(first), 0);
+}
+
 }  // namespace
 }  // namespace corvane::sim
