@@ -325,6 +325,56 @@ TEST_F(Dao, CachedRowsOutliveWritesToOtherRowsOnly) {
     EXPECT_EQ(slotAndPlayer({1, 20}), -1);
 }
 
+// A row found by the whole of a key that rows may share is the first of
+// them by rowid: a kept find outlives inserts after it and writes to other
+// columns, and not a row given the key in front of it, by an insert below
+// it or an update of a key column (by SQL or a cursor, also between the
+// find and an edit of the row found).
+TEST_F(Dao, KeptFindsOfASharedKeyGiveWayToARowInFront) {
+    db->Execute("CREATE TABLE Lines (PlayerID LONG, TeamID LONG, G LONG)");
+    db->Execute("CREATE INDEX PrimaryKey ON Lines (PlayerID, TeamID)");
+    auto rs = table("Lines");
+    rs->setIndex("PrimaryKey");
+    auto games = [&] {
+        rs->Seek("=", {1, 1});
+        return rs->NoMatch() ? -1 : rs->get("G").toLong();
+    };
+    auto other = table("Lines");
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"an insert below", [&] { db->Execute("INSERT INTO Lines (rowid, PlayerID, TeamID, G) VALUES (1, 1, 1, 99)"); }},
+        {"an update of a key column", [&] { db->Execute("UPDATE Lines SET TeamID = 1 WHERE rowid = 1"); }},
+        {"a cursor's edit of a key column", [&] {
+             other->setBookmark(1);
+             other->Edit();
+             other->set("TeamID", 1);
+             other->Update();
+         }},
+        {"an insert between the find and an edit", [&] {
+             rs->Seek("=", {1, 1});
+             db->Execute("INSERT INTO Lines (rowid, PlayerID, TeamID, G) VALUES (1, 1, 1, 99)");
+             rs->Edit();
+             rs->set("G", 8);
+             rs->Update();
+         }},
+    };
+    for (const auto& [what, write] : cases) {
+        SCOPED_TRACE(what);
+        db->Execute("DELETE FROM Lines");
+        // Row 1 is in front of the key once it has it.
+        db->Execute("INSERT INTO Lines (rowid, PlayerID, TeamID, G) VALUES (2, 1, 1, 7)");
+        if (std::string_view(what).find("insert") == std::string_view::npos)
+            db->Execute("INSERT INTO Lines (rowid, PlayerID, TeamID, G) VALUES (1, 1, 2, 99)");
+        EXPECT_EQ(games(), 7);
+        EXPECT_EQ(games(), 7);
+        // Writes that leave the row found the first.
+        db->Execute("INSERT INTO Lines (PlayerID, TeamID, G) VALUES (1, 1, 5)");
+        db->Execute("UPDATE Lines SET G = 6 WHERE rowid = 3");
+        EXPECT_EQ(games(), 7);
+        write();
+        EXPECT_EQ(games(), 99);
+    }
+}
+
 // Seeks answered from the cache see every row written in between, among
 // more distinct rows than the connection remembers writes of.
 TEST_F(Dao, CachedRowsFollowWritesToThousandsOfRows) {

@@ -290,9 +290,6 @@ private:
     bool seekCached(std::int64_t rowid);
     void cacheCurrentRow();
     void takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now);
-    // The current row as the update just made left it, kept without
-    // reading it again, with what the caches hold of it.
-    void keepWrittenRow(bool rowAsRead);
 
     // Equality seeks on an index the same way: the index, the key values
     // as bound -> the row found, or none (split lines and hints are seeked
@@ -306,10 +303,19 @@ private:
     std::string keyBuf_;  // the key of the seek under way
     const IndexDef* keyIdx_ = nullptr;  // the index of keyBuf_
     void keyOf(const Variant* keys, int count);
+    // Whether the entry of keyBuf_ still answers that key.
+    bool keyEntryHolds(const KeyedRow& k, std::uint64_t now) const;
+    bool wholeKeySought() const { return static_cast<std::size_t>(keyBuf_[1]) == keyIdx_->cols.size(); }
     // True when the seek was answered from the cache; found tells how.
-    // wholeUniqueKey: the values are the whole key of a unique index.
-    bool seekKeyCached(bool& found, bool wholeUniqueKey);
+    bool seekKeyCached(bool& found);
     void cacheKeyResult(bool found);
+    // The entry of the key that found the current row, while it answers it.
+    KeyedRow* keyEntryOfRow();
+    // The current row as the update just made left it, kept without
+    // reading it again, with what the caches hold of it; keyed: the entry
+    // of the key that found the row, when it answered that key before the
+    // update and the update was the one write since.
+    void keepWrittenRow(bool rowAsRead, KeyedRow* keyed);
 };
 
 void TableRecordset::keyOf(const Variant* keys, int count) {
@@ -345,18 +351,23 @@ void TableRecordset::keyOf(const Variant* keys, int count) {
     }
 }
 
-bool TableRecordset::seekKeyCached(bool& found, bool wholeUniqueKey) {
+bool TableRecordset::keyEntryHolds(const KeyedRow& k, std::uint64_t now) const {
+    if (k.row.stamp == now) return true;
+    // A row found by the whole of a key stays the one for it while no write
+    // changed it and, where rows may share the key, none can have come in
+    // front; any write may make a key that found none find one, or put
+    // another row of a prefix in front.
+    return k.found && wholeKeySought() && stampNow_.unchanged(k.row.stamp, k.rowid) &&
+           (keyIdx_->unique || stampNow_.noKeyMovedSince(k.row.stamp));
+}
+
+bool TableRecordset::seekKeyCached(bool& found) {
     KeyedRow* entry = keyCache_.find(keyBuf_);
     if (!entry) return false;
     const std::uint64_t now = stampNow_.now();
     KeyedRow& k = *entry;
-    if (k.row.stamp != now) {
-        // A row found by the whole of a unique key stays the one for it
-        // while no write changed it; any write may make a key that found
-        // none find one, or put another row of a prefix in front.
-        if (!(k.found && wholeUniqueKey && stampNow_.unchanged(k.row.stamp, k.rowid))) return false;
-        k.row.stamp = now;
-    }
+    if (!keyEntryHolds(k, now)) return false;
+    k.row.stamp = now;
     found = k.found;
     if (!found) return true;
     if (k.row.cells.size() != proj_.size()) return false;
@@ -366,6 +377,7 @@ bool TableRecordset::seekKeyCached(bool& found, bool wholeUniqueKey) {
 
 void TableRecordset::cacheKeyResult(bool found) {
     if (keyCache_.size() >= kMaxCachedRows) keyCache_.clear();
+    if (found && !keyIdx_->unique && wholeKeySought()) stampNow_.foundByKey(rowid_);
     KeyedRow& k = keyCache_[keyBuf_];
     k.found = found;
     k.rowid = found ? rowid_ : 0;
@@ -727,7 +739,7 @@ void TableRecordset::SeekKeys(std::string_view comparison, const Variant* keys, 
         }
     } else if (mask == 0 && op == kEq) {
         keyOf(keys, p);
-        if (!seekKeyCached(found, idx_->unique && p == keyCount_)) {
+        if (!seekKeyCached(found)) {
             sqlite3_stmt* st = statement(op, p);
             bindKeys(st);
             found = fetch(st);
@@ -799,9 +811,13 @@ void TableRecordset::Update() {
                 lastModified_ = rowid_;
                 break;
             }
+            KeyedRow* keyed = rowAsRead ? keyEntryOfRow() : nullptr;
+            const std::uint64_t before = stampNow_.now();
             writer_.update(*conn_, rowid_);
             lastModified_ = rowid_;
-            keepWrittenRow(rowAsRead);
+            // Only when the update was the one write to the table since.
+            if (stampNow_.now() != before + 1) keyed = nullptr;
+            keepWrittenRow(rowAsRead, keyed);
             break;
         }
     }
@@ -840,7 +856,14 @@ bool TableRecordset::editKeepsRow() {
     return true;
 }
 
-void TableRecordset::keepWrittenRow(bool rowAsRead) {
+TableRecordset::KeyedRow* TableRecordset::keyEntryOfRow() {
+    if (!keyIdx_ || keyBuf_.empty()) return nullptr;
+    KeyedRow* entry = keyCache_.find(keyBuf_);
+    if (!entry || !entry->found || entry->rowid != rowid_ || !keyEntryHolds(*entry, stampNow_.now())) return nullptr;
+    return entry;
+}
+
+void TableRecordset::keepWrittenRow(bool rowAsRead, KeyedRow* keyed) {
     const int n = writer_.writtenCount();
     if (!rowAsRead || n == 0) return;
     for (int k = 0; k < n; ++k) {
@@ -858,12 +881,10 @@ void TableRecordset::keepWrittenRow(bool rowAsRead) {
     if (rowidOrder_ && rowCache_.find(rowid_)) cacheCurrentRow();
     // The entry of the key that found the row, while the key columns are
     // not among those written.
-    if (!keyIdx_ || keyBuf_.empty()) return;
-    KeyedRow* entry = keyCache_.find(keyBuf_);
-    if (!entry || !entry->found || entry->rowid != rowid_) return;
+    if (!keyed) return;
     for (int k = 0; k < n; ++k)
         if (std::find(keyIdx_->cols.begin(), keyIdx_->cols.end(), writer_.writtenField(k)) != keyIdx_->cols.end()) return;
-    CachedRow& row = entry->row;
+    CachedRow& row = keyed->row;
     row.stamp = stamp_;
     row.cells.resize(proj_.size());
     for (std::size_t j = 0; j < proj_.size(); ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
