@@ -69,6 +69,7 @@ public:
           t_(std::move(t)),
           stampNow_(*conn_, t_->name),
           inProj_(t_->cols.size(), 0),
+          projAt_(t_->cols.size(), -1),
           cells_(t_->cols.size()),
           writer_(t_, identity(t_->cols.size())),
           readOnly_(readOnly) {
@@ -204,6 +205,7 @@ private:
     // dropped when next asked for, so that the columns first read on one
     // row cost one new projection, not one each.
     void addColumn(int c) {
+        projAt_[static_cast<std::size_t>(c)] = static_cast<int>(proj_.size());
         proj_.push_back(c);
         inProj_[static_cast<std::size_t>(c)] = 1;
         projectionChanged_ = true;
@@ -232,6 +234,7 @@ private:
     int keyCount_ = 0;        // key columns of idx_ when not in rowid order
     std::vector<int> proj_;   // columns fetched with every row
     std::vector<char> inProj_;
+    std::vector<int> projAt_;  // by column: its place in proj_, -1: none
     std::vector<Cell> cells_;
     std::uint64_t gen_ = 0;  // cells with this generation belong to the current row
     std::int64_t rowid_ = 0;
@@ -287,6 +290,13 @@ private:
     };
     static constexpr std::size_t kMaxCachedRows = 1 << 15;
     FlatMap<std::int64_t, CachedRow> rowCache_;
+    // The cells of this generation are those of the current row's entry in
+    // rowCache_ (rowSyncedGen_), of keyBuf_'s entry (keySyncedGen_): an
+    // update then mends the entry by the cells it wrote alone.
+    std::uint64_t rowSyncedGen_ = 0, keySyncedGen_ = 0;
+    // Mends a cached row of the current row by the cells just written, or
+    // copies the whole row when the entry is not known to hold the others.
+    void mendCachedRow(CachedRow& row, bool synced);
     bool seekCached(std::int64_t rowid);
     void cacheCurrentRow();
     void takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now);
@@ -372,6 +382,7 @@ bool TableRecordset::seekKeyCached(bool& found) {
     if (!found) return true;
     if (k.row.cells.size() != proj_.size()) return false;
     takeCells(k.row, k.rowid, now);
+    keySyncedGen_ = gen_;
     return true;
 }
 
@@ -385,6 +396,7 @@ void TableRecordset::cacheKeyResult(bool found) {
     k.row.cells.resize(found ? proj_.size() : 0);
     for (std::size_t j = 0; j < k.row.cells.size(); ++j)
         k.row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+    if (found) keySyncedGen_ = gen_;
 }
 
 bool TableRecordset::seekCached(std::int64_t rowid) {
@@ -395,6 +407,7 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
     if (row.cells.size() != proj_.size() || !stampNow_.unchanged(row.stamp, rowid)) return false;
     row.stamp = now;
     takeCells(row, rowid, now);
+    rowSyncedGen_ = gen_;
     return true;
 }
 
@@ -418,6 +431,7 @@ void TableRecordset::cacheCurrentRow() {
     row.cells.resize(proj_.size());
     for (std::size_t j = 0; j < proj_.size(); ++j)
         row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+    rowSyncedGen_ = gen_;
 }
 
 std::string TableRecordset::keyExpr(int i) const {
@@ -863,6 +877,20 @@ TableRecordset::KeyedRow* TableRecordset::keyEntryOfRow() {
     return entry;
 }
 
+void TableRecordset::mendCachedRow(CachedRow& row, bool synced) {
+    row.stamp = stamp_;
+    if (synced && row.cells.size() == proj_.size()) {
+        for (int k = 0; k < writer_.writtenCount(); ++k) {
+            const int f = writer_.writtenField(k);
+            const int j = projAt_[static_cast<std::size_t>(f)];
+            if (j >= 0) row.cells[static_cast<std::size_t>(j)].copyValue(cells_[static_cast<std::size_t>(f)]);
+        }
+        return;
+    }
+    row.cells.resize(proj_.size());
+    for (std::size_t j = 0; j < proj_.size(); ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+}
+
 void TableRecordset::keepWrittenRow(bool rowAsRead, KeyedRow* keyed) {
     const int n = writer_.writtenCount();
     if (!rowAsRead || n == 0) return;
@@ -878,16 +906,20 @@ void TableRecordset::keepWrittenRow(bool rowAsRead, KeyedRow* keyed) {
         if (cell.gen == gen_) cell.copyValue(writer_.cell(f));
     }
     stamp_ = stampNow_.now();
-    if (rowidOrder_ && rowCache_.find(rowid_)) cacheCurrentRow();
+    if (CachedRow* cached = rowidOrder_ ? rowCache_.find(rowid_) : nullptr) {
+        mendCachedRow(*cached, rowSyncedGen_ == gen_);
+        rowSyncedGen_ = gen_;
+    }
+    // The key's entry no longer holds the cells unless mended here.
+    const bool keySynced = keySyncedGen_ == gen_;
+    keySyncedGen_ = 0;
     // The entry of the key that found the row, while the key columns are
     // not among those written.
     if (!keyed) return;
     for (int k = 0; k < n; ++k)
         if (std::find(keyIdx_->cols.begin(), keyIdx_->cols.end(), writer_.writtenField(k)) != keyIdx_->cols.end()) return;
-    CachedRow& row = keyed->row;
-    row.stamp = stamp_;
-    row.cells.resize(proj_.size());
-    for (std::size_t j = 0; j < proj_.size(); ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+    mendCachedRow(keyed->row, keySynced);
+    keySyncedGen_ = gen_;
 }
 
 void TableRecordset::Delete() {
