@@ -280,8 +280,8 @@ private:
                 to.d = d;
             } else {
                 to.i = i;
+                if (type == SQLITE_TEXT || type == SQLITE_BLOB) [[unlikely]] to.s.assign(s);
             }
-            if (type == SQLITE_TEXT || type == SQLITE_BLOB) to.s.assign(s);
         }
     };
     struct CachedRow {
@@ -413,11 +413,15 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
 
 void TableRecordset::takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now) {
     rowid_ = rowid;
-    ++gen_;
-    for (std::size_t j = 0; j < proj_.size(); ++j) {
-        Cell& c = cells_[static_cast<std::size_t>(proj_[j])];
-        row.cells[j].copyTo(c);
-        c.gen = gen_;
+    const std::uint64_t gen = ++gen_;
+    // Every seek answered from the cache comes here: one pass, no call.
+    const int* at = proj_.data();
+    const CachedCell* from = row.cells.data();
+    Cell* cells = cells_.data();
+    for (std::size_t j = 0, n = proj_.size(); j < n; ++j) {
+        Cell& c = cells[at[j]];
+        from[j].copyTo(c);
+        c.gen = gen;
     }
     stamp_ = now;
     cur_ = Cur::Row;
