@@ -674,17 +674,46 @@ Conn::Entries Conn::entriesOf(const char* table) {
     return e;
 }
 
+const std::vector<int>* Conn::columnsWritten(const char* table) const {
+    if (rowWriteColumns_ && equalsNoCase(*rowWriteTable_, table)) return rowWriteColumns_;
+    return writing_ ? writing_->columnsUpdated(table) : nullptr;
+}
+
+void Conn::noteKeyMove(TableWrites& w, const char* table, int op, sqlite3_int64 newKey, const std::vector<int>* cids) {
+    if (op == SQLITE_INSERT) {
+        // A new row above every row found comes after them among equal keys.
+        if (newKey <= w.highestFound) w.keyMovedAt = w.count;
+        else w.highestFound = newKey;
+        return;
+    }
+    if (!cids) {
+        w.keyMovedAt = w.count;
+        return;
+    }
+    if (w.indexedEpoch != epoch_) {
+        // The table as the cursors know it (no statement runs in the hook);
+        // unknown, every column counts as a key column.
+        w.indexed.clear();
+        if (const auto t = tables_.find(lowerAscii(table)); t != tables_.end() && t->second) {
+            w.indexed.assign(t->second->cols.size(), 0);
+            for (const IndexDef& ix : t->second->indexes)
+                for (const int c : ix.cols) w.indexed[static_cast<std::size_t>(c)] = 1;
+        }
+        w.indexedEpoch = epoch_;
+    }
+    for (const int c : *cids) {
+        if (static_cast<std::size_t>(c) >= w.indexed.size() || w.indexed[static_cast<std::size_t>(c)]) {
+            w.keyMovedAt = w.count;
+            return;
+        }
+    }
+}
+
 // An update of named columns (by a cursor, or SQL that names them) concerns
 // the watches of one of them; any other write every watch. A row met
 // under another rowid is told under both.
-void Conn::tellWatches(const TableWrites& w, const char* table, int op, bool inPlace, sqlite3_int64 oldKey,
-                       sqlite3_int64 newKey) {
-    const std::vector<int>* cids = nullptr;
-    if (inPlace && rowWriteColumns_ && equalsNoCase(*rowWriteTable_, table)) {
-        cids = rowWriteColumns_;
-    } else if (inPlace && writing_) {
-        cids = writing_->columnsUpdated(table);
-    }
+void Conn::tellWatches(const TableWrites& w, int op, bool inPlace, sqlite3_int64 oldKey, sqlite3_int64 newKey,
+                       const std::vector<int>* cids) {
     for (WatchedRows* r : w.watches) {
         if (cids && !r->watchesAny(*cids)) continue;
         if (op != SQLITE_INSERT) r->note(oldKey, depth > 0);
@@ -703,11 +732,19 @@ void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const cha
     // Only an update that keeps the rowid changes that one row alone.
     const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
     if (e.writes) {
-        e.writes->note(inPlace ? newKey : TableWrites::kBarrier);
-        if (c->depth > 0) e.writes->inTransaction = true;
-        // The rounding changes only columns the statement wrote, of rows
-        // the watches were told of already.
-        if (!c->fixing_ && !e.writes->watches.empty()) c->tellWatches(*e.writes, zName, op, inPlace, oldKey, newKey);
+        TableWrites& w = *e.writes;
+        const bool ownRow = inPlace || op == SQLITE_INSERT;
+        if (op == SQLITE_INSERT) w.noteInsert();
+        else w.note(inPlace ? newKey : TableWrites::kBarrier);
+        if (c->depth > 0) w.inTransaction = true;
+        const bool watched = !c->fixing_ && !w.watches.empty();
+        if (watched || (ownRow && w.keyedFinds)) {
+            const std::vector<int>* cids = inPlace ? c->columnsWritten(zName) : nullptr;
+            if (ownRow && w.keyedFinds) c->noteKeyMove(w, zName, op, newKey, cids);
+            // The rounding changes only columns the statement wrote, of
+            // rows the watches were told of already.
+            if (watched) c->tellWatches(w, op, inPlace, oldKey, newKey, cids);
+        }
     }
     if (c->trusted_ || op == SQLITE_DELETE) return;
     if (c->boundTrusted_ && equalsNoCase(*c->boundTrusted_, zName)) return;

@@ -325,6 +325,124 @@ TEST_F(Dao, CachedRowsOutliveWritesToOtherRowsOnly) {
     EXPECT_EQ(slotAndPlayer({1, 20}), -1);
 }
 
+// A row found by the whole of a key that rows may share is the first of
+// them by rowid: a kept find outlives inserts after it and writes to other
+// columns, and not a row given the key in front of it, by an insert below
+// it or an update of a key column (by SQL or a cursor, also between the
+// find and an edit of the row found).
+TEST_F(Dao, KeptFindsOfASharedKeyGiveWayToARowInFront) {
+    db->Execute("CREATE TABLE Lines (PlayerID LONG, TeamID LONG, G LONG)");
+    db->Execute("CREATE INDEX PrimaryKey ON Lines (PlayerID, TeamID)");
+    auto rs = table("Lines");
+    rs->setIndex("PrimaryKey");
+    auto games = [&] {
+        rs->Seek("=", {1, 1});
+        return rs->NoMatch() ? -1 : rs->get("G").toLong();
+    };
+    auto other = table("Lines");
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"an insert below", [&] { db->Execute("INSERT INTO Lines (rowid, PlayerID, TeamID, G) VALUES (1, 1, 1, 99)"); }},
+        {"an update of a key column", [&] { db->Execute("UPDATE Lines SET TeamID = 1 WHERE rowid = 1"); }},
+        {"a cursor's edit of a key column", [&] {
+             other->setBookmark(1);
+             other->Edit();
+             other->set("TeamID", 1);
+             other->Update();
+         }},
+        {"an insert between the find and an edit", [&] {
+             rs->Seek("=", {1, 1});
+             db->Execute("INSERT INTO Lines (rowid, PlayerID, TeamID, G) VALUES (1, 1, 1, 99)");
+             rs->Edit();
+             rs->set("G", 8);
+             rs->Update();
+         }},
+    };
+    for (const auto& [what, write] : cases) {
+        SCOPED_TRACE(what);
+        db->Execute("DELETE FROM Lines");
+        // Row 1 is in front of the key once it has it.
+        db->Execute("INSERT INTO Lines (rowid, PlayerID, TeamID, G) VALUES (2, 1, 1, 7)");
+        if (std::string_view(what).find("insert") == std::string_view::npos)
+            db->Execute("INSERT INTO Lines (rowid, PlayerID, TeamID, G) VALUES (1, 1, 2, 99)");
+        EXPECT_EQ(games(), 7);
+        EXPECT_EQ(games(), 7);
+        // Writes that leave the row found the first.
+        db->Execute("INSERT INTO Lines (PlayerID, TeamID, G) VALUES (1, 1, 5)");
+        db->Execute("UPDATE Lines SET G = 6 WHERE rowid = 3");
+        EXPECT_EQ(games(), 7);
+        write();
+        EXPECT_EQ(games(), 99);
+    }
+}
+
+// A row written through the cursor that read it is kept as written: sought
+// again by rowid or by key (unique or not), its written and unwritten
+// columns read as the file has them, in whatever order they were first read.
+TEST_F(Dao, KeptRowsReadAsTheirCursorWroteThem) {
+    db->Execute("CREATE TABLE Lines (PlayerID LONG, TeamID LONG, G LONG, AB LONG, Avg DOUBLE)");
+    db->Execute("CREATE INDEX PrimaryKey ON Lines (PlayerID, TeamID)");
+    db->Execute("INSERT INTO Lines VALUES (1, 1, 10, 40, 0.25), (2, 1, 20, 80, 0.3)");
+    struct Case {
+        const char* table;
+        std::vector<Variant> key, otherKey;
+        std::vector<const char*> columns;  // read in this order
+        std::size_t written;               // the last ones, written
+    };
+    const Case cases[] = {
+        {"Player", {1}, {2}, {"Avg", "LastName", "Salary", "TeamID"}, 2},
+        {"TeamPlayer", {1, 20}, {1, 10}, {"TeamID", "PlayerID", "Slot"}, 1},
+        {"Lines", {1, 1}, {2, 1}, {"Avg", "PlayerID", "G", "AB"}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.table);
+        auto rs = table(c.table);
+        rs->setIndex("PrimaryKey");
+        auto row = [&](const std::vector<Variant>& key) {
+            rs->Seek("=", key);
+            EXPECT_FALSE(rs->NoMatch());
+            std::vector<Variant> v;
+            for (const char* col : c.columns) v.push_back(rs->get(col));
+            return v;
+        };
+        for (int pass = 0; pass < 3; ++pass) {
+            std::vector<Variant> want = row(c.key);
+            rs->Edit();
+            const std::size_t n = c.columns.size();
+            for (std::size_t k = n - c.written; k < n; ++k) {
+                want[k] = want[k].toInt64() + 1;
+                rs->set(c.columns[k], want[k]);
+            }
+            rs->Update();
+            row(c.otherKey);
+            const std::vector<Variant> got = row(c.key);
+            for (std::size_t k = 0; k < n; ++k) EXPECT_EQ(got[k].toText(), want[k].toText()) << c.columns[k];
+            auto fresh = table(c.table);
+            fresh->setIndex("PrimaryKey");
+            fresh->Seek("=", c.key);
+            for (std::size_t k = 0; k < n; ++k) EXPECT_EQ(fresh->get(c.columns[k]).toText(), want[k].toText());
+        }
+    }
+    // Another cursor's write, read by the cursor before its own.
+    auto rs = table("Player");
+    rs->setIndex("PrimaryKey");
+    auto salaryOf = [&](int id) {
+        rs->Seek("=", id);
+        return rs->get("Salary").toLong();
+    };
+    for (int pass = 0; pass < 2; ++pass) EXPECT_EQ(salaryOf(3), 300);  // the second kept with Salary
+    auto other = table("Player");
+    other->setBookmark(3);
+    other->Edit();
+    other->set("Salary", 333);
+    other->Update();
+    EXPECT_EQ(rs->get("Salary").toLong(), 333);
+    rs->Edit();
+    rs->set("Avg", 0.5);
+    rs->Update();
+    EXPECT_EQ(salaryOf(2), 200);
+    EXPECT_EQ(salaryOf(3), 333);
+}
+
 // Seeks answered from the cache see every row written in between, among
 // more distinct rows than the connection remembers writes of.
 TEST_F(Dao, CachedRowsFollowWritesToThousandsOfRows) {

@@ -389,11 +389,29 @@ public:
         // before the last barrier are left in place (emptying the map on
         // every insert would cost more than they do).
         static constexpr std::size_t kRemembered = std::size_t{1} << 12;  // rows, then a barrier
-        // An insert, a delete or a new rowid: any row may have changed.
+        // A delete or a new rowid: any row may have changed. An insert
+        // changes no row read before: a row in its place was deleted first
+        // (SQLite tells of a replaced row as deleted).
         static constexpr std::int64_t kBarrier = INT64_MIN;
         std::uint64_t count = 0;
         std::uint64_t barrierAt = 0;
         FlatMap<std::int64_t, std::uint64_t> lastWrite;  // row -> the number of its last write
+        // A row found by the whole key of an index that lets rows share a
+        // key stays the first of them while no row can have come in front:
+        // the last write that may have put one there (an insert below the
+        // highest rowid so found, an update that may change a key column).
+        // Kept once such a row is (keyedFinds).
+        bool keyedFinds = false;
+        std::uint64_t keyMovedAt = 0;
+        std::int64_t highestFound = INT64_MIN;
+        // By column number: in some index of the table, as of indexedEpoch.
+        std::vector<char> indexed;
+        std::uint64_t indexedEpoch = ~std::uint64_t{0};
+        void foundByKey(std::int64_t rowid) {
+            keyedFinds = true;
+            if (rowid > highestFound) highestFound = rowid;
+        }
+        bool noKeyMovedSince(std::uint64_t since) const { return keyMovedAt <= since; }
         // The watches of the table (Database::watchRows).
         std::vector<WatchedRows*> watches;
         bool inTransaction = false;  // written since the outer transaction began
@@ -409,6 +427,7 @@ public:
             }
             lastWrite[rowid] = count;
         }
+        void noteInsert() { ++count; }
         // No write since write number `since` changed the row.
         bool unchangedSince(std::uint64_t since, std::int64_t rowid) const {
             if (since > count || barrierAt > since) return false;
@@ -416,7 +435,7 @@ public:
             return !last || *last <= since;
         }
     };
-    const TableWrites* writes(const std::string& table) {
+    TableWrites* writes(const std::string& table) {
         lastTable_.name.clear();
         return &writes_[table];
     }
@@ -573,9 +592,15 @@ private:
     static void preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
                           sqlite3_int64 newKey);
     static void rollbackHook(void* self);
-    // `inPlace`: an update that keeps the row's rowid.
-    void tellWatches(const TableWrites& w, const char* table, int op, bool inPlace, sqlite3_int64 oldKey,
-                     sqlite3_int64 newKey);
+    // The columns an update in place of `table` writes, when known.
+    const std::vector<int>* columnsWritten(const char* table) const;
+    // After the write is noted: whether it may have put a row in front of
+    // one found by a key shared by rows.
+    void noteKeyMove(TableWrites& w, const char* table, int op, sqlite3_int64 newKey, const std::vector<int>* cids);
+    // `inPlace`: an update that keeps the row's rowid; cids: the columns it
+    // writes, when known.
+    void tellWatches(const TableWrites& w, int op, bool inPlace, sqlite3_int64 oldKey, sqlite3_int64 newKey,
+                     const std::vector<int>* cids);
     std::shared_ptr<QueryShape> buildShape(std::string_view sql, Purpose purpose,
                                            const std::vector<std::string>* params, Stmt& stmt);
     Stmt prepareText(const std::string& text, bool retryWithView = true);
@@ -731,6 +756,12 @@ class TableStamp {
 public:
     TableStamp(Conn& c, const std::string& table) : conn_(&c), writes_(c.writes(table)) {}
     std::uint64_t now() const { return writes_->count + (conn_->epoch() << 40); }
+    // Whether no row can have come in front of a row found at `stamp` by
+    // the whole of a key rows may share (with unchanged: the row itself).
+    bool noKeyMovedSince(std::uint64_t stamp) const {
+        return writes_->noKeyMovedSince(stamp & ((std::uint64_t{1} << 40) - 1));
+    }
+    void foundByKey(std::int64_t rowid) const { writes_->foundByKey(rowid); }
     // Whether the row read at `stamp` is still as it was: nothing moved the
     // epoch, and no write since changed it (as far as the writes are
     // remembered).
@@ -743,7 +774,7 @@ public:
 
 private:
     const Conn* conn_;
-    const Conn::TableWrites* writes_;
+    Conn::TableWrites* writes_;
 };
 
 class RecordsetImpl : public Recordset {

@@ -69,6 +69,7 @@ public:
           t_(std::move(t)),
           stampNow_(*conn_, t_->name),
           inProj_(t_->cols.size(), 0),
+          projAt_(t_->cols.size(), -1),
           cells_(t_->cols.size()),
           writer_(t_, identity(t_->cols.size())),
           readOnly_(readOnly) {
@@ -204,6 +205,7 @@ private:
     // dropped when next asked for, so that the columns first read on one
     // row cost one new projection, not one each.
     void addColumn(int c) {
+        projAt_[static_cast<std::size_t>(c)] = static_cast<int>(proj_.size());
         proj_.push_back(c);
         inProj_[static_cast<std::size_t>(c)] = 1;
         projectionChanged_ = true;
@@ -232,6 +234,7 @@ private:
     int keyCount_ = 0;        // key columns of idx_ when not in rowid order
     std::vector<int> proj_;   // columns fetched with every row
     std::vector<char> inProj_;
+    std::vector<int> projAt_;  // by column: its place in proj_, -1: none
     std::vector<Cell> cells_;
     std::uint64_t gen_ = 0;  // cells with this generation belong to the current row
     std::int64_t rowid_ = 0;
@@ -277,8 +280,8 @@ private:
                 to.d = d;
             } else {
                 to.i = i;
+                if (type == SQLITE_TEXT || type == SQLITE_BLOB) [[unlikely]] to.s.assign(s);
             }
-            if (type == SQLITE_TEXT || type == SQLITE_BLOB) to.s.assign(s);
         }
     };
     struct CachedRow {
@@ -287,12 +290,16 @@ private:
     };
     static constexpr std::size_t kMaxCachedRows = 1 << 15;
     FlatMap<std::int64_t, CachedRow> rowCache_;
+    // The cells of this generation are those of the current row's entry in
+    // rowCache_ (rowSyncedGen_), of keyBuf_'s entry (keySyncedGen_): an
+    // update then mends the entry by the cells it wrote alone.
+    std::uint64_t rowSyncedGen_ = 0, keySyncedGen_ = 0;
+    // Mends a cached row of the current row by the cells just written, or
+    // copies the whole row when the entry is not known to hold the others.
+    void mendCachedRow(CachedRow& row, bool synced);
     bool seekCached(std::int64_t rowid);
     void cacheCurrentRow();
     void takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now);
-    // The current row as the update just made left it, kept without
-    // reading it again, with what the caches hold of it.
-    void keepWrittenRow(bool rowAsRead);
 
     // Equality seeks on an index the same way: the index, the key values
     // as bound -> the row found, or none (split lines and hints are seeked
@@ -306,10 +313,19 @@ private:
     std::string keyBuf_;  // the key of the seek under way
     const IndexDef* keyIdx_ = nullptr;  // the index of keyBuf_
     void keyOf(const Variant* keys, int count);
+    // Whether the entry of keyBuf_ still answers that key.
+    bool keyEntryHolds(const KeyedRow& k, std::uint64_t now) const;
+    bool wholeKeySought() const { return static_cast<std::size_t>(keyBuf_[1]) == keyIdx_->cols.size(); }
     // True when the seek was answered from the cache; found tells how.
-    // wholeUniqueKey: the values are the whole key of a unique index.
-    bool seekKeyCached(bool& found, bool wholeUniqueKey);
+    bool seekKeyCached(bool& found);
     void cacheKeyResult(bool found);
+    // The entry of the key that found the current row, while it answers it.
+    KeyedRow* keyEntryOfRow();
+    // The current row as the update just made left it, kept without
+    // reading it again, with what the caches hold of it; keyed: the entry
+    // of the key that found the row, when it answered that key before the
+    // update and the update was the one write since.
+    void keepWrittenRow(bool rowAsRead, KeyedRow* keyed);
 };
 
 void TableRecordset::keyOf(const Variant* keys, int count) {
@@ -345,27 +361,34 @@ void TableRecordset::keyOf(const Variant* keys, int count) {
     }
 }
 
-bool TableRecordset::seekKeyCached(bool& found, bool wholeUniqueKey) {
+bool TableRecordset::keyEntryHolds(const KeyedRow& k, std::uint64_t now) const {
+    if (k.row.stamp == now) return true;
+    // A row found by the whole of a key stays the one for it while no write
+    // changed it and, where rows may share the key, none can have come in
+    // front; any write may make a key that found none find one, or put
+    // another row of a prefix in front.
+    return k.found && wholeKeySought() && stampNow_.unchanged(k.row.stamp, k.rowid) &&
+           (keyIdx_->unique || stampNow_.noKeyMovedSince(k.row.stamp));
+}
+
+bool TableRecordset::seekKeyCached(bool& found) {
     KeyedRow* entry = keyCache_.find(keyBuf_);
     if (!entry) return false;
     const std::uint64_t now = stampNow_.now();
     KeyedRow& k = *entry;
-    if (k.row.stamp != now) {
-        // A row found by the whole of a unique key stays the one for it
-        // while no write changed it; any write may make a key that found
-        // none find one, or put another row of a prefix in front.
-        if (!(k.found && wholeUniqueKey && stampNow_.unchanged(k.row.stamp, k.rowid))) return false;
-        k.row.stamp = now;
-    }
+    if (!keyEntryHolds(k, now)) return false;
+    k.row.stamp = now;
     found = k.found;
     if (!found) return true;
     if (k.row.cells.size() != proj_.size()) return false;
     takeCells(k.row, k.rowid, now);
+    keySyncedGen_ = gen_;
     return true;
 }
 
 void TableRecordset::cacheKeyResult(bool found) {
     if (keyCache_.size() >= kMaxCachedRows) keyCache_.clear();
+    if (found && !keyIdx_->unique && wholeKeySought()) stampNow_.foundByKey(rowid_);
     KeyedRow& k = keyCache_[keyBuf_];
     k.found = found;
     k.rowid = found ? rowid_ : 0;
@@ -373,6 +396,7 @@ void TableRecordset::cacheKeyResult(bool found) {
     k.row.cells.resize(found ? proj_.size() : 0);
     for (std::size_t j = 0; j < k.row.cells.size(); ++j)
         k.row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+    if (found) keySyncedGen_ = gen_;
 }
 
 bool TableRecordset::seekCached(std::int64_t rowid) {
@@ -383,16 +407,21 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
     if (row.cells.size() != proj_.size() || !stampNow_.unchanged(row.stamp, rowid)) return false;
     row.stamp = now;
     takeCells(row, rowid, now);
+    rowSyncedGen_ = gen_;
     return true;
 }
 
 void TableRecordset::takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now) {
     rowid_ = rowid;
-    ++gen_;
-    for (std::size_t j = 0; j < proj_.size(); ++j) {
-        Cell& c = cells_[static_cast<std::size_t>(proj_[j])];
-        row.cells[j].copyTo(c);
-        c.gen = gen_;
+    const std::uint64_t gen = ++gen_;
+    // Every seek answered from the cache comes here: one pass, no call.
+    const int* at = proj_.data();
+    const CachedCell* from = row.cells.data();
+    Cell* cells = cells_.data();
+    for (std::size_t j = 0, n = proj_.size(); j < n; ++j) {
+        Cell& c = cells[at[j]];
+        from[j].copyTo(c);
+        c.gen = gen;
     }
     stamp_ = now;
     cur_ = Cur::Row;
@@ -406,6 +435,7 @@ void TableRecordset::cacheCurrentRow() {
     row.cells.resize(proj_.size());
     for (std::size_t j = 0; j < proj_.size(); ++j)
         row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+    rowSyncedGen_ = gen_;
 }
 
 std::string TableRecordset::keyExpr(int i) const {
@@ -727,7 +757,7 @@ void TableRecordset::SeekKeys(std::string_view comparison, const Variant* keys, 
         }
     } else if (mask == 0 && op == kEq) {
         keyOf(keys, p);
-        if (!seekKeyCached(found, idx_->unique && p == keyCount_)) {
+        if (!seekKeyCached(found)) {
             sqlite3_stmt* st = statement(op, p);
             bindKeys(st);
             found = fetch(st);
@@ -799,9 +829,13 @@ void TableRecordset::Update() {
                 lastModified_ = rowid_;
                 break;
             }
+            KeyedRow* keyed = rowAsRead ? keyEntryOfRow() : nullptr;
+            const std::uint64_t before = stampNow_.now();
             writer_.update(*conn_, rowid_);
             lastModified_ = rowid_;
-            keepWrittenRow(rowAsRead);
+            // Only when the update was the one write to the table since.
+            if (stampNow_.now() != before + 1) keyed = nullptr;
+            keepWrittenRow(rowAsRead, keyed);
             break;
         }
     }
@@ -840,7 +874,28 @@ bool TableRecordset::editKeepsRow() {
     return true;
 }
 
-void TableRecordset::keepWrittenRow(bool rowAsRead) {
+TableRecordset::KeyedRow* TableRecordset::keyEntryOfRow() {
+    if (!keyIdx_ || keyBuf_.empty()) return nullptr;
+    KeyedRow* entry = keyCache_.find(keyBuf_);
+    if (!entry || !entry->found || entry->rowid != rowid_ || !keyEntryHolds(*entry, stampNow_.now())) return nullptr;
+    return entry;
+}
+
+void TableRecordset::mendCachedRow(CachedRow& row, bool synced) {
+    row.stamp = stamp_;
+    if (synced && row.cells.size() == proj_.size()) {
+        for (int k = 0; k < writer_.writtenCount(); ++k) {
+            const int f = writer_.writtenField(k);
+            const int j = projAt_[static_cast<std::size_t>(f)];
+            if (j >= 0) row.cells[static_cast<std::size_t>(j)].copyValue(cells_[static_cast<std::size_t>(f)]);
+        }
+        return;
+    }
+    row.cells.resize(proj_.size());
+    for (std::size_t j = 0; j < proj_.size(); ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+}
+
+void TableRecordset::keepWrittenRow(bool rowAsRead, KeyedRow* keyed) {
     const int n = writer_.writtenCount();
     if (!rowAsRead || n == 0) return;
     for (int k = 0; k < n; ++k) {
@@ -855,18 +910,20 @@ void TableRecordset::keepWrittenRow(bool rowAsRead) {
         if (cell.gen == gen_) cell.copyValue(writer_.cell(f));
     }
     stamp_ = stampNow_.now();
-    if (rowidOrder_ && rowCache_.find(rowid_)) cacheCurrentRow();
+    if (CachedRow* cached = rowidOrder_ ? rowCache_.find(rowid_) : nullptr) {
+        mendCachedRow(*cached, rowSyncedGen_ == gen_);
+        rowSyncedGen_ = gen_;
+    }
+    // The key's entry no longer holds the cells unless mended here.
+    const bool keySynced = keySyncedGen_ == gen_;
+    keySyncedGen_ = 0;
     // The entry of the key that found the row, while the key columns are
     // not among those written.
-    if (!keyIdx_ || keyBuf_.empty()) return;
-    KeyedRow* entry = keyCache_.find(keyBuf_);
-    if (!entry || !entry->found || entry->rowid != rowid_) return;
+    if (!keyed) return;
     for (int k = 0; k < n; ++k)
         if (std::find(keyIdx_->cols.begin(), keyIdx_->cols.end(), writer_.writtenField(k)) != keyIdx_->cols.end()) return;
-    CachedRow& row = entry->row;
-    row.stamp = stamp_;
-    row.cells.resize(proj_.size());
-    for (std::size_t j = 0; j < proj_.size(); ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+    mendCachedRow(keyed->row, keySynced);
+    keySyncedGen_ = gen_;
 }
 
 void TableRecordset::Delete() {
