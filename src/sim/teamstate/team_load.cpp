@@ -290,21 +290,9 @@ KeptCondition& keptCondition(corvane::core::CAssocCache& cache) {
                                                   changingColumnNames(), corvane::core::KeptBy::Rowid);
 }
 
-// A table recordset kept in the cache under the key, on the index.
-std::shared_ptr<dao::Recordset> tableRecordset(corvane::core::CAssocCache& cache, const std::string& key,
-                                               const char* table, const char* index) {
-    auto rows = cache.getObjectAs<dao::Recordset>(key);
-    if (!rows) {
-        rows = modGlobals::openAssocRecordset(table, dao::dbOpenTable, 0);
-        rows->setIndex(index);
-        cache.addObject(key, rows);
-    }
-    return rows;
-}
-
 // The Player table by PlayerID, kept in the cache under the key.
 std::shared_ptr<dao::Recordset> playerTable(corvane::core::CAssocCache& cache, const std::string& key) {
-    return tableRecordset(cache, key, "Player", "PrimaryKey");
+    return loadsupport::tableRecordset(cache, key, "Player", "PrimaryKey");
 }
 
 // The kept rosters less the clubs whose roster a write since the last look
@@ -348,7 +336,7 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
     };
 
     if (!players.rows.empty()) {
-        dao::Recordset& teams = *tableRecordset(cache, kPlayerTeamsKey, kTeamPlayerTable, "PlayerID");
+        dao::Recordset& teams = *loadsupport::tableRecordset(cache, kPlayerTeamsKey, kTeamPlayerTable, "PlayerID");
         const int teamPlayer = teams.ordinalOf("PlayerID");
         const int teamClub = teams.ordinalOf("TeamID");
         for (const std::int64_t row : players.rows) {
