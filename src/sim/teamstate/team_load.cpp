@@ -317,30 +317,29 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
     const dao::RowWatch::Changes& members = (*changes)[2];
     if (kept->clubs.empty() || (players.rows.empty() && staff.rows.empty() && members.rows.empty())) return *kept;
 
-    // Who and which staff and membership rows each kept roster holds,
-    // sorted for look-ups.
-    std::vector<std::pair<std::int64_t, std::int32_t>> byPlayer, byStaffRow, byMemberRow;
-    for (const auto& [club, roster] : kept->clubs) {
-        for (const std::int32_t id : roster.players) byPlayer.emplace_back(id, club);
-        for (const std::int64_t row : roster.staffRows) byStaffRow.emplace_back(row, club);
-        for (const std::int64_t row : roster.memberRows) byMemberRow.emplace_back(row, club);
-    }
-    std::sort(byPlayer.begin(), byPlayer.end());
-    std::sort(byStaffRow.begin(), byStaffRow.end());
-    std::sort(byMemberRow.begin(), byMemberRow.end());
-    std::unordered_set<std::int32_t> gone;
-    auto dropHolders = [&gone](const std::vector<std::pair<std::int64_t, std::int32_t>>& held, std::int64_t key) {
-        for (auto it = std::lower_bound(held.begin(), held.end(), std::make_pair(key, INT32_MIN));
-             it != held.end() && it->first == key; ++it)
-            gone.insert(it->second);
+    // The players, staff rows and membership rows written, sorted for
+    // look-ups: a club holding one goes.
+    const auto sorted = [](std::vector<std::int64_t> v) {
+        std::sort(v.begin(), v.end());
+        return v;
     };
+    std::vector<std::int64_t> playersHit = players.rows;
+    // A staff row that is now a kept pitcher's may come before the one he
+    // had; a deleted one has no player now.
+    for (const corvane::Variant& player : loadsupport::valuesOfRows(
+             "SELECT PitchingStaffRoles.PlayerID FROM json_each(?) AS j CROSS JOIN PitchingStaffRoles ON "
+             "PitchingStaffRoles.rowid = j.value",
+             staff.rows))
+        playersHit.push_back(loadsupport::longOrZero(player));
+    playersHit = sorted(std::move(playersHit));
+    const std::vector<std::int64_t> staffHit = sorted(staff.rows), membersHit = sorted(members.rows);
+    std::unordered_set<std::int32_t> gone;
 
     if (!players.rows.empty()) {
         dao::Recordset& teams = *loadsupport::tableRecordset(cache, kPlayerTeamsKey, kTeamPlayerTable, "PlayerID");
         const int teamPlayer = teams.ordinalOf("PlayerID");
         const int teamClub = teams.ordinalOf("TeamID");
         for (const std::int64_t row : players.rows) {
-            dropHolders(byPlayer, row);
             // A player called up or back from the disabled list joins his club.
             const corvane::Variant id(static_cast<std::int32_t>(row));
             for (teams.Seek("=", id);
@@ -349,22 +348,21 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
                 gone.insert(loadsupport::longOrZero(teams.getValue(teamClub)));
         }
     }
-    for (const std::int64_t row : staff.rows) dropHolders(byStaffRow, row);
-    // A row that is now a kept pitcher's may come before the one he had; a
-    // deleted one has no player now.
-    for (const corvane::Variant& player : loadsupport::valuesOfRows(
-             "SELECT PitchingStaffRoles.PlayerID FROM json_each(?) AS j CROSS JOIN PitchingStaffRoles ON "
-             "PitchingStaffRoles.rowid = j.value",
-             staff.rows))
-        dropHolders(byPlayer, loadsupport::longOrZero(player));
-    // A membership row a club read may be gone or moved; one that is now on
-    // a club may add a player to it.
-    for (const std::int64_t row : members.rows) dropHolders(byMemberRow, row);
+    // A membership row that is now on a club may add a player to it.
     for (const corvane::Variant& club : loadsupport::valuesOfRows(
              "SELECT TeamPlayer.TeamID FROM json_each(?) AS j CROSS JOIN TeamPlayer ON TeamPlayer.rowid = j.value",
              members.rows))
         gone.insert(loadsupport::longOrZero(club));
-    for (const std::int32_t club : gone) kept->clubs.erase(club);
+    const auto holds = [](const auto& keys, const std::vector<std::int64_t>& hit) {
+        return !hit.empty() && std::any_of(keys.begin(), keys.end(), [&hit](std::int64_t key) {
+                   return std::binary_search(hit.begin(), hit.end(), key);
+               });
+    };
+    std::erase_if(kept->clubs, [&](const auto& entry) {
+        const KeptRoster& r = entry.second;
+        return gone.contains(entry.first) || holds(r.players, playersHit) || holds(r.staffRows, staffHit) ||
+               holds(r.memberRows, membersHit);
+    });
     return *kept;
 }
 

@@ -535,6 +535,9 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
          [&](const CTeamGameState& t) {
              return t.playerByID(closer)->getLong(psd_PitchingRole) == records::pitchingStaffRoles::pitRoleStarter;
          }},
+        // No staff row has him now: only the rows the club read tell.
+        {"the closer's staff rows deleted", [&] { exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {closer}); },
+         [&](const CTeamGameState& t) { return t.playerByID(closer)->getLong(psd_PitchingRole) == 0; }},
         {"a position player made a pitcher", [&] { setPlayer(ss, "PrimaryPos", records::posP); },
          [&](const CTeamGameState& t) { return t.playerByID(ss)->getBool(psd_Pitcher); }},
     };
