@@ -216,7 +216,7 @@ public:
     }
     std::unique_ptr<CPlayerState> make() const {
         auto r = std::make_unique<CPlayerState>();
-        for (const auto& [cell, value] : cells_) r->setValue(cell, value);
+        for (const auto& [cell, value] : cells_) r->copyValue(cell, value);
         for (std::int32_t slot = 1; slot <= CPlayerState::kRatingLines; ++slot) r->setRatedPlayer(slot, lines_[slot - 1]);
         return r;
     }
@@ -740,6 +740,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     };
 
     if (known) {
+        reservePlayers(known->players.size());
         for (std::size_t k = 0; k < known->players.size(); ++k) {
             const std::int32_t id = known->players[k];
             addRow(id, condition.at(id), known->roles[k]);
