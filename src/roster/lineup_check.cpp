@@ -25,19 +25,22 @@ namespace {
 constexpr const char* kKeptChecksKey = "roster::keptLineupChecks";
 
 // The columns the checks read, table by table, and for each table the rows
-// of a club (by rowid, what a watch names) and the clubs some rows are now
+// of a club (by rowid, what a watch names; with their players where a
+// player's own changes drop his club too) and the clubs some rows are now
 // of (their rowids one JSON array, so that a watch's rows take one statement).
 struct Read {
     const char* table;
     std::vector<std::string> columns;
     const char* clubRows;     // ? the club
     const char* clubsOfRows;  // ? the rowids
+    bool players = false;     // clubRows gives each row's PlayerID second
 };
 const std::array<Read, 4> kRead = {{
-    {"TeamPlayer", {"PlayerID", "TeamID"}, "SELECT rowid FROM TeamPlayer WHERE TeamID = ?",
-     "SELECT TeamPlayer.TeamID FROM json_each(?) AS j CROSS JOIN TeamPlayer ON TeamPlayer.rowid = j.value"},
-    {"DisabledList", {"PlayerID", "TeamID"}, "SELECT rowid FROM DisabledList WHERE TeamID = ?",
-     "SELECT DisabledList.TeamID FROM json_each(?) AS j CROSS JOIN DisabledList ON DisabledList.rowid = j.value"},
+    {"TeamPlayer", {"PlayerID", "TeamID"}, "SELECT rowid, PlayerID FROM TeamPlayer WHERE TeamID = ?",
+     "SELECT TeamPlayer.TeamID FROM json_each(?) AS j CROSS JOIN TeamPlayer ON TeamPlayer.rowid = j.value", true},
+    {"DisabledList", {"PlayerID", "TeamID"}, "SELECT rowid, PlayerID FROM DisabledList WHERE TeamID = ?",
+     "SELECT DisabledList.TeamID FROM json_each(?) AS j CROSS JOIN DisabledList ON DisabledList.rowid = j.value",
+     true},
     {"Lineup", {"LineupID", "PlayLevel", "TeamID"}, "SELECT rowid FROM Lineup WHERE TeamID = ?",
      "SELECT Lineup.TeamID FROM json_each(?) AS j CROSS JOIN Lineup ON Lineup.rowid = j.value"},
     {"LineupPlayer", {"LineupID"},
@@ -127,7 +130,8 @@ void dropChanged(KeptChecks& kept) {
     for (const std::int32_t club : gone) forget(kept, club);
 }
 
-// Notes the rows the club's answers are read from.
+// Notes the rows the club's answers are read from, and the players of its
+// membership and disabled rows.
 void noteRows(KeptChecks& kept, std::int32_t club) {
     auto& noted = kept.noted[club];
     for (std::size_t i = 0; i < kRead.size(); ++i) {
@@ -135,12 +139,8 @@ void noteRows(KeptChecks& kept, std::int32_t club) {
             const std::int64_t row = rs->getValue(0).toInt64();
             kept.rowClub[i][row] = club;
             noted.rows.emplace_back(i, row);
-        }
-    }
-    for (const char* sql : {"SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?",
-                            "SELECT PlayerID FROM DisabledList WHERE TeamID = ?"}) {
-        for (auto rs = detail::query(sql, {club}); !rs->IsEOF(); rs->MoveNext()) {
-            const std::int64_t player = rs->getValue(0).toInt64();
+            if (!kRead[i].players) continue;
+            const std::int64_t player = rs->getValue(1).toInt64();
             kept.playerClub[player] = club;
             noted.players.push_back(player);
         }

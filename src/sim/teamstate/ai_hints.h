@@ -76,9 +76,16 @@ public:
     // change it.
     bool HasHints() const { return hasHints_; }
 
-    // Typed readers for the hot paths of the team load and the manager.
-    std::int32_t hintLong(std::int32_t lHintType) const { return hint(lHintType).toLong(); }
-    bool hintBool(std::int32_t lHintType) const { return hint(lHintType).toBool(); }
+    // Typed readers for the hot paths of the team load and the manager; a
+    // player without rows at load reads the defaults without a value made.
+    std::int32_t hintLong(std::int32_t lHintType) const {
+        if (!hasHints_) return isNumericHintType(lHintType) ? kHintManagerDecides : 0;
+        return hint(lHintType).toLong();
+    }
+    bool hintBool(std::int32_t lHintType) const {
+        if (!hasHints_) return isNumericHintType(lHintType);
+        return hint(lHintType).toBool();
+    }
 
 private:
     std::int32_t playerID_ = 0;

@@ -28,6 +28,9 @@ TEST_F(HintsTest, PlayerWithoutRowsReadsEveryDefault) {
     EXPECT_EQ(hints.PlayerID(), 5);
     for (std::int32_t type = 0; type <= 18; ++type) {
         const Variant v = hints.hint(type);
+        // The typed readers give the defaults without a value of their own.
+        EXPECT_EQ(hints.hintLong(type), v.toLong()) << type;
+        EXPECT_EQ(hints.hintBool(type), v.toBool()) << type;
         if (type == 0 || type == 18) {
             EXPECT_TRUE(v.isEmpty()) << type;
         } else if (isNumericHintType(type)) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -39,6 +40,7 @@ constexpr std::int32_t kMarkForTalentEval = -1;
 // choice, and roster repairs when the choice is not an active pitcher.
 constexpr int kMaxStaffRebuilds = 3;
 constexpr int kMaxRosterRepairs = 2;
+constexpr const char* kRotationPlayersKey = "CTeamGameState::rotationPlayers";
 
 }  // namespace
 
@@ -52,7 +54,11 @@ void CTeamGameState::chooseStartingPitcher() {
     } depth(chooseDepth_);
     if (chooseDepth_ == 1) rosterRepairs_ = 0;
     auto& random = corvane::core::randomSource();
-    dao::Recordset& players = loadsupport::persistent(corvane::core::kRsPlayer);
+    // A cursor of its own: the shared one reads the many columns its other
+    // users asked for on every seek, this one the three read here.
+    const auto playersTable = loadsupport::tableRecordset(modGlobals::assocCache(), kRotationPlayersKey, "Player",
+                                                          "PrimaryKey");
+    dao::Recordset& players = *playersTable;
     const bool human = isHumanOwned();
     const bool unattended = modGlobals::g().unattendedAutoPlay;
     const bool computerRules = !human || unattended;

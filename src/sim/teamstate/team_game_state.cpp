@@ -229,6 +229,15 @@ void CTeamGameState::clearPlayers() {
     byID_.clear();
 }
 
+void CTeamGameState::reservePlayers(std::size_t count) {
+    ownedRecords_.reserve(ownedRecords_.size() + count);
+    ownedHints_.reserve(ownedHints_.size() + count);
+    players_.reserve(players_.size() + count);
+    pitchers_.reserve(pitchers_.size() + count);
+    positionPlayers_.reserve(positionPlayers_.size() + count);
+    byID_.reserve(byID_.size() + count);
+}
+
 CPlayerAIHints* CTeamGameState::keepHints(std::unique_ptr<CPlayerAIHints> hints) {
     ownedHints_.push_back(std::move(hints));
     return ownedHints_.back().get();

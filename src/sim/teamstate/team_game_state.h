@@ -112,6 +112,8 @@ public:
     // until the state ends, since slots or callers may still point at them.
     CPlayerState* addPlayer(std::unique_ptr<CPlayerState> record);
     void clearPlayers();
+    // Room for this many more records, as a load that knows its roster makes.
+    void reservePlayers(std::size_t count);
     // Keeps a hints object alive for the game and returns it.
     CPlayerAIHints* keepHints(std::unique_ptr<CPlayerAIHints> hints);
 

@@ -216,7 +216,7 @@ public:
     }
     std::unique_ptr<CPlayerState> make() const {
         auto r = std::make_unique<CPlayerState>();
-        for (const auto& [cell, value] : cells_) r->setValue(cell, value);
+        for (const auto& [cell, value] : cells_) r->copyValue(cell, value);
         for (std::int32_t slot = 1; slot <= CPlayerState::kRatingLines; ++slot) r->setRatedPlayer(slot, lines_[slot - 1]);
         return r;
     }
@@ -243,11 +243,11 @@ using ChangingValues = std::array<corvane::Variant, kChangingColumns>;
 using KeptCondition = std::unordered_map<std::int32_t, ChangingValues>;
 
 // A club's roster as the roster query gave it, in its order, with each
-// pitcher's staff role and the rowid of the staff row it came from: kept
-// while TeamPlayer is unwritten and no write touched the membership of one
-// of its players or the staff row of one of its pitchers.
+// pitcher's staff role and the rowids of the membership and staff rows it
+// came from: kept while no write touched one of those rows, the level or
+// disabled flag of one of its players, or put a membership row on the club.
 struct KeptRoster {
-    std::uint64_t teamPlayers = 0;
+    std::vector<std::int64_t> memberRows;  // TeamPlayer
     std::vector<std::int32_t> players;
     std::vector<std::optional<std::int32_t>> roles;  // none for a position player
     std::vector<std::int64_t> staffRows;             // of the pitchers with a role
@@ -257,7 +257,9 @@ struct KeptRoster {
 // may have changed: one club's roster moves or staff rebuild leaves the
 // others kept.
 struct KeptRosters : corvane::Object {
-    loadsupport::TableWatches watches;  // Player's level and disabled flag, PitchingStaffRoles' player and role
+    // Player's level and disabled flag, PitchingStaffRoles' player and role,
+    // TeamPlayer's club and player.
+    loadsupport::TableWatches watches;
     std::unordered_map<std::int32_t, KeptRoster> clubs;
 };
 
@@ -288,32 +290,23 @@ KeptCondition& keptCondition(corvane::core::CAssocCache& cache) {
                                                   changingColumnNames(), corvane::core::KeptBy::Rowid);
 }
 
-// A table recordset kept in the cache under the key, on the index.
-std::shared_ptr<dao::Recordset> tableRecordset(corvane::core::CAssocCache& cache, const std::string& key,
-                                               const char* table, const char* index) {
-    auto rows = cache.getObjectAs<dao::Recordset>(key);
-    if (!rows) {
-        rows = modGlobals::openAssocRecordset(table, dao::dbOpenTable, 0);
-        rows->setIndex(index);
-        cache.addObject(key, rows);
-    }
-    return rows;
-}
-
 // The Player table by PlayerID, kept in the cache under the key.
 std::shared_ptr<dao::Recordset> playerTable(corvane::core::CAssocCache& cache, const std::string& key) {
-    return tableRecordset(cache, key, "Player", "PrimaryKey");
+    return loadsupport::tableRecordset(cache, key, "Player", "PrimaryKey");
 }
 
 // The kept rosters less the clubs whose roster a write since the last look
 // may have changed: a player's club when his level or disabled flag moved
-// (the one that kept him and the one he is on now) and a pitcher's club when
-// a staff row that is or was his was written.
+// (the one that kept him and the one he is on now), a pitcher's club when a
+// staff row that is or was his was written, and the clubs a membership row
+// written was or is now on: one club's signing or trade leaves the others
+// kept.
 KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
     dao::Database& db = *modGlobals::g().assocDb;
     auto kept = corvane::core::cachedObject<KeptRosters>(cache, kRostersKey);
     static const std::vector<loadsupport::TableWatches::Watched> kWatched = {{"Player", {"PlayLevel", "Disabled"}},
-                                                                            {kStaffTable, {"PlayerID", "Role"}}};
+                                                                            {kStaffTable, {"PlayerID", "Role"}},
+                                                                            {kTeamPlayerTable, {"TeamID", "PlayerID"}}};
     const auto changes = kept->watches.take(db, kWatched);
     if (!changes) {
         kept->clubs.clear();
@@ -321,29 +314,32 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
     }
     const dao::RowWatch::Changes& players = (*changes)[0];
     const dao::RowWatch::Changes& staff = (*changes)[1];
-    if (kept->clubs.empty() || (players.rows.empty() && staff.rows.empty())) return *kept;
+    const dao::RowWatch::Changes& members = (*changes)[2];
+    if (kept->clubs.empty() || (players.rows.empty() && staff.rows.empty() && members.rows.empty())) return *kept;
 
-    // Who and which staff rows each kept roster holds, sorted for look-ups.
-    std::vector<std::pair<std::int64_t, std::int32_t>> byPlayer, byStaffRow;
-    for (const auto& [club, roster] : kept->clubs) {
-        for (const std::int32_t id : roster.players) byPlayer.emplace_back(id, club);
-        for (const std::int64_t row : roster.staffRows) byStaffRow.emplace_back(row, club);
-    }
-    std::sort(byPlayer.begin(), byPlayer.end());
-    std::sort(byStaffRow.begin(), byStaffRow.end());
-    std::unordered_set<std::int32_t> gone;
-    auto dropHolders = [&gone](const std::vector<std::pair<std::int64_t, std::int32_t>>& held, std::int64_t key) {
-        for (auto it = std::lower_bound(held.begin(), held.end(), std::make_pair(key, INT32_MIN));
-             it != held.end() && it->first == key; ++it)
-            gone.insert(it->second);
+    // The players, staff rows and membership rows written, sorted for
+    // look-ups: a club holding one goes.
+    const auto sorted = [](std::vector<std::int64_t> v) {
+        std::sort(v.begin(), v.end());
+        return v;
     };
+    std::vector<std::int64_t> playersHit = players.rows;
+    // A staff row that is now a kept pitcher's may come before the one he
+    // had; a deleted one has no player now.
+    for (const corvane::Variant& player : loadsupport::valuesOfRows(
+             "SELECT PitchingStaffRoles.PlayerID FROM json_each(?) AS j CROSS JOIN PitchingStaffRoles ON "
+             "PitchingStaffRoles.rowid = j.value",
+             staff.rows))
+        playersHit.push_back(loadsupport::longOrZero(player));
+    playersHit = sorted(std::move(playersHit));
+    const std::vector<std::int64_t> staffHit = sorted(staff.rows), membersHit = sorted(members.rows);
+    std::unordered_set<std::int32_t> gone;
 
     if (!players.rows.empty()) {
-        dao::Recordset& teams = *tableRecordset(cache, kPlayerTeamsKey, kTeamPlayerTable, "PlayerID");
+        dao::Recordset& teams = *loadsupport::tableRecordset(cache, kPlayerTeamsKey, kTeamPlayerTable, "PlayerID");
         const int teamPlayer = teams.ordinalOf("PlayerID");
         const int teamClub = teams.ordinalOf("TeamID");
         for (const std::int64_t row : players.rows) {
-            dropHolders(byPlayer, row);
             // A player called up or back from the disabled list joins his club.
             const corvane::Variant id(static_cast<std::int32_t>(row));
             for (teams.Seek("=", id);
@@ -352,15 +348,21 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
                 gone.insert(loadsupport::longOrZero(teams.getValue(teamClub)));
         }
     }
-    for (const std::int64_t row : staff.rows) dropHolders(byStaffRow, row);
-    // A row that is now a kept pitcher's may come before the one he had; a
-    // deleted one has no player now.
-    for (const corvane::Variant& player : loadsupport::valuesOfRows(
-             "SELECT PitchingStaffRoles.PlayerID FROM json_each(?) AS j CROSS JOIN PitchingStaffRoles ON "
-             "PitchingStaffRoles.rowid = j.value",
-             staff.rows))
-        dropHolders(byPlayer, loadsupport::longOrZero(player));
-    for (const std::int32_t club : gone) kept->clubs.erase(club);
+    // A membership row that is now on a club may add a player to it.
+    for (const corvane::Variant& club : loadsupport::valuesOfRows(
+             "SELECT TeamPlayer.TeamID FROM json_each(?) AS j CROSS JOIN TeamPlayer ON TeamPlayer.rowid = j.value",
+             members.rows))
+        gone.insert(loadsupport::longOrZero(club));
+    const auto holds = [](const auto& keys, const std::vector<std::int64_t>& hit) {
+        return !hit.empty() && std::any_of(keys.begin(), keys.end(), [&hit](std::int64_t key) {
+                   return std::binary_search(hit.begin(), hit.end(), key);
+               });
+    };
+    std::erase_if(kept->clubs, [&](const auto& entry) {
+        const KeptRoster& r = entry.second;
+        return gone.contains(entry.first) || holds(r.players, playersHit) || holds(r.staffRows, staffHit) ||
+               holds(r.memberRows, membersHit);
+    });
     return *kept;
 }
 
@@ -380,10 +382,10 @@ std::string linkableName(std::int32_t playerID) {
     return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false);
 }
 
-// The roster query: the club's active major-league players with the
-// columns that change between its games.
+// The roster query: the club's active major-league players with their
+// membership rows and the columns that change between their club's games.
 std::string rosterSql() {
-    std::string sql = "SELECT TeamPlayer.PlayerID";
+    std::string sql = "SELECT TeamPlayer.PlayerID, TeamPlayer.rowid AS MemberRow";
     for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c) sql += std::string(", Player.") + kPlayerColumnNames[c];
     return sql +
            " FROM TeamPlayer inner join Player on TeamPlayer.Playerid = Player.PlayerID  Where PlayLevel = 2 AND "
@@ -504,7 +506,6 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     KeptCondition& condition = keptCondition(cache);
     KeptRosters& rosters = keptRosters(cache);
     HintedPlayers& hinted = hintedPlayers(cache);
-    dao::Database& db = *modGlobals::g().assocDb;
     // A staff rebuild in the loop writes the database: the rows after it are
     // read whole from the table, as they are then.
     bool rebuilt = false;
@@ -513,7 +514,6 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     // whose rows are all unwritten since its last load takes them, in the
     // same order, from what that load kept, without the roster query.
     KeptRoster fresh;
-    fresh.teamPlayers = db.tableVersion(kTeamPlayerTable);
     bool staffComplete = true;
     // The fields by position, found once a load instead of once a player.
     std::array<int, kPlayerColumns> tableField{};
@@ -523,7 +523,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     // players between its loads: those rows are read again by PlayerID, in
     // one statement, which gives what the roster query would, without it.
     std::optional<KeptRoster> known;
-    if (auto it = rosters.clubs.find(teamID); it != rosters.clubs.end() && it->second.teamPlayers == fresh.teamPlayers) {
+    if (auto it = rosters.clubs.find(teamID); it != rosters.clubs.end()) {
         std::vector<std::int64_t> missing;
         for (const std::int32_t id : it->second.players)
             if (!condition.contains(id)) missing.push_back(id);
@@ -740,6 +740,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     };
 
     if (known) {
+        reservePlayers(known->players.size());
         for (std::size_t k = 0; k < known->players.size(); ++k) {
             const std::int32_t id = known->players[k];
             addRow(id, condition.at(id), known->roles[k]);
@@ -751,9 +752,11 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c)
             rosterField[c] = roster->ordinalOf(kPlayerColumnNames[c]);
         const int rosterPlayerID = roster->ordinalOf("PlayerID");
+        const int rosterMemberRow = roster->ordinalOf("MemberRow");
         ChangingValues changing;
         for (; !roster->IsEOF(); roster->MoveNext()) {
             const std::int32_t playerID = roster->getValue(rosterPlayerID).toLong();
+            fresh.memberRows.push_back(roster->getValue(rosterMemberRow).toInt64());
             if (!rebuilt) {
                 for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c)
                     changing[c - kKeptColumns] = roster->getValue(rosterField[c]);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "platform/base/text.h"
@@ -41,6 +42,18 @@ inline CInjury& injuries() {
     const auto model = modGlobals::injuryModel();
     if (!model) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
     return *model;
+}
+
+// A table recordset kept in the cache under the key, on the index.
+inline std::shared_ptr<dao::Recordset> tableRecordset(corvane::core::CAssocCache& cache, const std::string& key,
+                                                      const char* table, const char* index) {
+    auto rows = cache.getObjectAs<dao::Recordset>(key);
+    if (!rows) {
+        rows = modGlobals::openAssocRecordset(table, dao::dbOpenTable, 0);
+        rows->setIndex(index);
+        cache.addObject(key, rows);
+    }
+    return rows;
 }
 
 // A read-only, forward-only query on the association, closed when it goes

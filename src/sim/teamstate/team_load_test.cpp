@@ -506,6 +506,11 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
          [&](const CTeamGameState& t) { return t.playerByID(newcomer) != nullptr; }},
         {"player traded away", [&] { exec("UPDATE TeamPlayer SET TeamID = ? WHERE PlayerID = ?", {kVisTeam, traded}); },
          [&](const CTeamGameState& t) { return t.findPlayerByID(traded) == nullptr; }},
+        {"player released", [&] { exec("DELETE FROM TeamPlayer WHERE PlayerID = ?", {newcomer}); },
+         [&](const CTeamGameState& t) { return t.findPlayerByID(newcomer) == nullptr; }},
+        {"player signed",
+         [&] { exec("INSERT INTO TeamPlayer (TeamID, PlayerID) VALUES (?, ?)", {kHomeTeam, newcomer}); },
+         [&](const CTeamGameState& t) { return t.playerByID(newcomer) != nullptr; }},
         {"player sent down", [&] { setPlayer(sentDown, "PlayLevel", records::levelMajors - 1); },
          [&](const CTeamGameState& t) { return t.findPlayerByID(sentDown) == nullptr; }},
         {"player disabled", [&] { setPlayer(hurt, "Disabled", true); },
@@ -530,6 +535,9 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
          [&](const CTeamGameState& t) {
              return t.playerByID(closer)->getLong(psd_PitchingRole) == records::pitchingStaffRoles::pitRoleStarter;
          }},
+        // No staff row has him now: only the rows the club read tell.
+        {"the closer's staff rows deleted", [&] { exec("DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", {closer}); },
+         [&](const CTeamGameState& t) { return t.playerByID(closer)->getLong(psd_PitchingRole) == 0; }},
         {"a position player made a pitcher", [&] { setPlayer(ss, "PrimaryPos", records::posP); },
          [&](const CTeamGameState& t) { return t.playerByID(ss)->getBool(psd_Pitcher); }},
     };

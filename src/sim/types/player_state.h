@@ -211,6 +211,14 @@ public:
     // Inline: a game's set-up and its plate appearances write cells by the
     // hundred thousand.
     void setValue(playerStateData n, corvane::Variant v) { cells_[checkedCell(n)] = std::move(v); }
+    // The same as setValue(n, v) without the copy of v in between: a load
+    // copies most cells of each record from one it kept, most of them whole
+    // numbers, which are set inline.
+    void copyValue(playerStateData n, const corvane::Variant& v) {
+        corvane::Variant& cell = cells_[checkedCell(n)];
+        if (const std::int64_t* p = v.longPtr()) cell.assignLong(*p);
+        else cell = v;
+    }
 
     // Typed reads: Empty and Null read as 0, false or "" so that counters
     // and flags never written behave as cleared. True reads as -1.
