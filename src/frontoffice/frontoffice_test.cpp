@@ -260,6 +260,11 @@ TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
     EXPECT_EQ(kept(502), tradeValue(502));
     exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue) VALUES (501, ?, 12)", {kTeam});
     EXPECT_EQ(kept(501), 12);
+    // The association's new cache (after every rollover step) keeps the
+    // copy, which still follows the table.
+    modGlobals::createAssocCache();
+    setEval(502, "CurrentTradeValue = 13");
+    EXPECT_EQ(kept(502), 13);
     // Others' rows were read again by row, not the whole table.
     EXPECT_EQ(ScoutValues::loads(), loads);
 

@@ -9,7 +9,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "frontoffice/frontoffice_support.h"
 #include "platform/base/rounding.h"
@@ -21,8 +20,6 @@ namespace corvane::frontoffice {
 using corvane::Variant;
 
 namespace {
-
-constexpr const char* kHeldKey = "fo_scout_values";
 
 // The columns kept; the rows others write in them are read again by row.
 const std::vector<std::string>& keptColumns() {
@@ -223,7 +220,14 @@ struct ScoutValues::Held : corvane::Object {
 
 namespace {
 
-ScoutValues::Held& held() { return keptObject<ScoutValues::Held>(kHeldKey); }
+// One copy for the program, not one in each of the association's caches:
+// the cache is made again after every rollover step, while the copy follows
+// the table by its own watch and reads it again for another database. Never
+// destroyed, so that no watch outlives its connection's code at exit.
+ScoutValues::Held& held() {
+    static ScoutValues::Held* const kept = new ScoutValues::Held();
+    return *kept;
+}
 
 bool differs(double a, double b) { return !(a == b || (std::isnan(a) && std::isnan(b))); }
 
