@@ -297,6 +297,8 @@ private:
     // Mends a cached row of the current row by the cells just written, or
     // copies the whole row when the entry is not known to hold the others.
     void mendCachedRow(CachedRow& row, bool synced);
+    // The first `count` projected cells of the current row into a cached row.
+    void holdCurrentCells(CachedRow& row, std::size_t count);
     bool seekCached(std::int64_t rowid);
     void cacheCurrentRow();
     void takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now);
@@ -393,9 +395,7 @@ void TableRecordset::cacheKeyResult(bool found) {
     k.found = found;
     k.rowid = found ? rowid_ : 0;
     k.row.stamp = found ? stamp_ : stampNow_.now();
-    k.row.cells.resize(found ? proj_.size() : 0);
-    for (std::size_t j = 0; j < k.row.cells.size(); ++j)
-        k.row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+    holdCurrentCells(k.row, found ? proj_.size() : 0);
     if (found) keySyncedGen_ = gen_;
 }
 
@@ -432,9 +432,7 @@ void TableRecordset::cacheCurrentRow() {
     if (rowCache_.size() >= kMaxCachedRows) rowCache_.clear();
     CachedRow& row = rowCache_[rowid_];
     row.stamp = stamp_;
-    row.cells.resize(proj_.size());
-    for (std::size_t j = 0; j < proj_.size(); ++j)
-        row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+    holdCurrentCells(row, proj_.size());
     rowSyncedGen_ = gen_;
 }
 
@@ -891,8 +889,12 @@ void TableRecordset::mendCachedRow(CachedRow& row, bool synced) {
         }
         return;
     }
-    row.cells.resize(proj_.size());
-    for (std::size_t j = 0; j < proj_.size(); ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+    holdCurrentCells(row, proj_.size());
+}
+
+void TableRecordset::holdCurrentCells(CachedRow& row, std::size_t count) {
+    row.cells.resize(count);
+    for (std::size_t j = 0; j < count; ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
 }
 
 void TableRecordset::keepWrittenRow(bool rowAsRead, KeyedRow* keyed) {

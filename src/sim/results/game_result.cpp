@@ -15,6 +15,7 @@
 #include "sim/results/pitcher_decisions.h"
 #include "sim/results/pitching_lines.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/teamstate/team_load_support.h"
 
 namespace corvane::sim {
 
@@ -26,12 +27,7 @@ constexpr const char* kGamesRecordsetKey = "CGameSimulator::updateGameInformatio
 dao::Recordset& cachedGamesRecordset() {
     auto& g = modGlobals::g();
     if (!g.assocCache) modGlobals::createAssocCache();
-    auto& cache = *g.assocCache;
-    if (auto rs = cache.getObjectAs<dao::Recordset>(kGamesRecordsetKey)) return *rs;
-    auto rs = modGlobals::openAssocRecordset("Games", dao::dbOpenTable, 0);
-    rs->setIndex("PrimaryKey");
-    cache.addObject(kGamesRecordsetKey, rs);
-    return *rs;
+    return *loadsupport::tableRecordset(*g.assocCache, kGamesRecordsetKey, "Games", "PrimaryKey");
 }
 
 }  // namespace
