@@ -117,6 +117,108 @@ corvane_sqlite_patch("log checksum's native loop" "  if( nativeCksum ){
   }else{" "  if( nativeCksum ){
     walChecksumNative(aData, aEnd, &s1, &s2);
   }else{")
+# An UPDATE that sets a few columns of a wide row (a player's 149) decoded every
+# other column into a register and encoded it again: about 70 % of the
+# statement's cost. The new record is now spliced from the old one's bytes
+# (cmake/sqlite_splice_*.c say how; the record is the same, byte for byte).
+file(READ ${PROJECT_SOURCE_DIR}/cmake/sqlite_splice_vdbe.c CORVANE_SPLICE_VDBE)
+file(READ ${PROJECT_SOURCE_DIR}/cmake/sqlite_splice_update.c CORVANE_SPLICE_UPDATE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/cmake/sqlite_splice_vdbe.c ${PROJECT_SOURCE_DIR}/cmake/sqlite_splice_update.c)
+corvane_sqlite_patch("opcode list" "#define OP_Abortable     186
+" "#define OP_Abortable     186
+#define OP_SpliceCheck   187
+")
+corvane_sqlite_patch("opcode properties" "/* 184 */ 0x00, 0x00, 0x00,}" "/* 184 */ 0x00, 0x00, 0x00, 0x01,}")
+corvane_sqlite_patch("opcode names" "    /* 186 */ \"Abortable\"        OpHelp(\"\"),
+  };" "    /* 186 */ \"Abortable\"        OpHelp(\"\"),
+    /* 187 */ \"SpliceCheck\"      OpHelp(\"\"),
+  };")
+corvane_sqlite_patch("the engine" "SQLITE_PRIVATE int sqlite3VdbeExec(
+  Vdbe *p" "${CORVANE_SPLICE_VDBE}
+SQLITE_PRIVATE int sqlite3VdbeExec(
+  Vdbe *p")
+corvane_sqlite_patch("record opcode" "case OP_MakeRecord: {
+" "/* Opcode: SpliceCheck P1 P2 P3 P4 P5
+** Synopsis: splice r[P3@P5] from cursor P1 or load P4's columns
+**
+** When cursor P1's row has P5 fields, mark each register P3+i unset whose
+** column P4 does not list, and jump to P2; else fall through to their loads.
+*/
+case OP_SpliceCheck: {        /* jump */
+  int bSplice = 0;
+  rc = spliceCheck(p, pOp, &bSplice);
+  if( rc ) goto abort_due_to_error;
+  if( bSplice ) goto jump_to_p2;
+  break;
+}
+
+case OP_MakeRecord: {
+")
+corvane_sqlite_patch("record splice" "  nData = 0;         /* Number of bytes of data space */
+" "  if( pOp->p5 ){
+    int bSpliced = 0;
+    rc = spliceRecord(p, pOp, &bSpliced);
+    if( rc ) goto abort_due_to_error;
+    if( bSpliced ) break;
+  }
+  nData = 0;         /* Number of bytes of data space */
+")
+# A column the spliced row leaves as it was has no cell of its own: its new
+# value is a copy of its old one, made as OP_MakeRecord would have left its cell.
+corvane_sqlite_patch("preupdate new.* of a spliced row" "      }else{
+        rc = sqlite3VdbeMemCopy(pMem, &p->v->aMem[p->iNewReg+1+iIdx]);
+        if( rc!=SQLITE_OK ) goto preupdate_new_out;
+      }" "      }else if( (p->v->aMem[p->iNewReg+1+iIdx].flags&(MEM_Null|MEM_Zero))==(MEM_Null|MEM_Zero) ){
+        sqlite3_value *pOld = 0;
+        char aff = p->pTab->aCol[iIdx].affinity;
+        rc = sqlite3_preupdate_old(db, iIdx, &pOld);
+        if( rc!=SQLITE_OK ) goto preupdate_new_out;
+        rc = sqlite3VdbeMemCopy(pMem, pOld);
+        if( rc!=SQLITE_OK ) goto preupdate_new_out;
+        spliceAsRecorded(p->v, pMem, aff);
+      }else{
+        rc = sqlite3VdbeMemCopy(pMem, &p->v->aMem[p->iNewReg+1+iIdx]);
+        if( rc!=SQLITE_OK ) goto preupdate_new_out;
+      }")
+corvane_sqlite_patch("preupdate new.*'s affinity" "SQLITE_API int sqlite3_preupdate_new(sqlite3 *db, int iIdx, sqlite3_value **ppValue){" "static void spliceAsRecorded(Vdbe*, Mem*, char);
+SQLITE_API int sqlite3_preupdate_new(sqlite3 *db, int iIdx, sqlite3_value **ppValue){")
+corvane_sqlite_patch("update's splice" "SQLITE_PRIVATE void sqlite3Update(
+  Parse *pParse," "${CORVANE_SPLICE_UPDATE}
+SQLITE_PRIVATE void sqlite3Update(
+  Parse *pParse,")
+corvane_sqlite_patch("update's splice flag" "  int nChangeFrom = 0;   /* If there is a FROM, pChanges->nExpr, else 0 */
+" "  int nChangeFrom = 0;   /* If there is a FROM, pChanges->nExpr, else 0 */
+  int bSplice = 0;       /* The new row's OP_SpliceCheck, plus one */
+")
+corvane_sqlite_patch("update's new row" "  newmask = sqlite3TriggerColmask(
+      pParse, pTrigger, pChanges, 1, TRIGGER_BEFORE, pTab, onError
+  );
+  for(i=0, k=regNew; i<pTab->nCol; i++, k++){
+" "  newmask = sqlite3TriggerColmask(
+      pParse, pTrigger, pChanges, 1, TRIGGER_BEFORE, pTab, onError
+  );
+  if( !isView && pPk==0 && tmask==0 && hasFK==0 && chngKey==0 && nChangeFrom==0
+   && pUpsert==0
+   && (bSplice = updateSpliceCode(pParse, pTab, pChanges, aXRef, aRegIdx, iDataCur,
+                                  regNew, onError))!=0 ){
+    bFinishSeek = 0;  /* OP_SpliceCheck finishes the seek */
+  }else
+  for(i=0, k=regNew; i<pTab->nCol; i++, k++){
+")
+corvane_sqlite_patch("update's record" "        regNewRowid, regOldRowid, chngKey, onError, labelContinue, &bReplace,
+        aXRef, 0);
+" "        regNewRowid, regOldRowid, chngKey, onError, labelContinue, &bReplace,
+        aXRef, 0);
+    if( bSplice ){
+      VdbeOp *pRec = sqlite3VdbeGetLastOp(v);
+      if( pRec->opcode==OP_MakeRecord ){
+        pRec->p5 = (u16)bSplice;
+      }else if( !db->mallocFailed ){
+        sqlite3ErrorMsg(pParse, \"no record to splice\");
+      }
+    }
+")
 file(WRITE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new "${CORVANE_SQLITE_SOURCE}")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c ONLY_IF_DIFFERENT)
 file(REMOVE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new)

@@ -2053,6 +2053,118 @@ TEST(SqliteBuild, PreupdateNewValuesOfEachUpdatedRow) {
     sqlite3_close(h);
 }
 
+// An UPDATE that leaves most of a wide row as it was has its new record
+// spliced from the old one (the build changes how it is made): the file must
+// come out byte for byte as when every column is decoded and encoded again,
+// which a TEMP trigger (kept outside the file) forces, and the preupdate hook
+// must see the same new values. The statements cover indexes on set and unset
+// columns, a unique index that replaces another row, rows on overflow pages,
+// rows older than an added column, REAL columns holding whole numbers, big
+// integers, zero blobs, texts and NULLs, one row and many.
+TEST(SqliteBuild, SplicedUpdatesWriteTheFileAFullRebuildWould) {
+    testing::TempDir dir;
+    // The rows a statement updates, as its hook saw them, in row order. The
+    // statements of many rows scan them in row order, as they would with the
+    // trigger, so that both files see the same writes in the same order.
+    auto play = [&](const std::string& file, bool rebuilt, std::string& seen, int& spliceOps) {
+        std::vector<std::string> rows;
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &h), SQLITE_OK);
+        auto run = [&](const std::string& sql) { return sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr); };
+        std::string create = "CREATE TABLE W (ID INTEGER PRIMARY KEY";
+        const char* const types[] = {"LONG", "REAL", "TEXT", "BLOB", "NUMERIC", ""};
+        for (int c = 1; c < 60; ++c) create += ", C" + std::to_string(c) + " " + types[c % 6];
+        ASSERT_EQ(run(create + ")"), SQLITE_OK);
+        ASSERT_EQ(run("CREATE INDEX W5 ON W (C5); CREATE INDEX W7 ON W (C7, C8); CREATE UNIQUE INDEX W10 ON W (C10);"
+                      "CREATE TABLE N (ID INTEGER PRIMARY KEY, A, B, C, D, E, F, G, H, I, J)"),
+                  SQLITE_OK);
+        std::mt19937 random(11);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        auto value = [&]() -> std::string {
+            switch (pick(8)) {
+            case 0: return "NULL";
+            case 1: return std::to_string(pick(3));
+            case 2: return std::to_string(pick(100000) - 50000);
+            case 3: return std::to_string((static_cast<long long>(random()) << 31) | random());
+            case 4: return std::to_string(pick(100000) / 7.0);
+            case 5: return std::to_string(pick(1000)) + ".0";
+            case 6: return "'s" + std::to_string(pick(1000)) + "'";
+            default: return "x'" + std::to_string(1000 + pick(8999)) + "'";
+            }
+        };
+        ASSERT_EQ(run("BEGIN"), SQLITE_OK);
+        for (int r = 1; r <= 120; ++r) {
+            std::string insert = "INSERT INTO W VALUES (NULL";
+            for (int c = 1; c < 60; ++c) insert += ", " + (c == 10 ? std::to_string(r) : value());
+            ASSERT_EQ(run(insert + ")"), SQLITE_OK);
+        }
+        for (int r = 1; r <= 20; ++r) ASSERT_EQ(run("INSERT INTO N (A, B, C) VALUES (1, 2, 3)"), SQLITE_OK);
+        ASSERT_EQ(run("COMMIT; ALTER TABLE N ADD COLUMN K DEFAULT 42;"
+                      "UPDATE W SET C59 = printf('%.5000c', 'x') WHERE ID % 40 = 0"),
+                  SQLITE_OK);
+        if (rebuilt) ASSERT_EQ(run("CREATE TEMP TRIGGER Rebuild AFTER UPDATE ON main.W BEGIN SELECT 1; END"), SQLITE_OK);
+        sqlite3_preupdate_hook(
+            h,
+            [](void* arg, sqlite3* db, int op, const char*, const char* table, sqlite3_int64 key, sqlite3_int64) {
+                if (op != SQLITE_UPDATE) return;
+                auto& s = static_cast<std::vector<std::string>*>(arg)->emplace_back();
+                s += std::string(table) + " " + std::to_string(key) + ":";
+                for (int c = 0; c < sqlite3_preupdate_count(db); ++c) {
+                    sqlite3_value* v = nullptr;
+                    if (sqlite3_preupdate_new(db, c, &v) != SQLITE_OK) {
+                        s += " !";
+                        continue;
+                    }
+                    const unsigned char* t = sqlite3_value_text(v);
+                    s += " " + std::to_string(sqlite3_value_type(v)) + (t ? reinterpret_cast<const char*>(t) : "");
+                }
+            },
+            &rows);
+        for (int i = 0; i < 600; ++i) {
+            const std::string id = std::to_string(1 + pick(125)), col = "C" + std::to_string(1 + pick(59)),
+                              other = "C" + std::to_string(1 + pick(59));
+            std::string sql;
+            switch (pick(10)) {
+            case 0: sql = "UPDATE W SET " + col + " = " + value() + " WHERE ID = " + id; break;
+            case 1: sql = "UPDATE W SET " + col + " = " + other + " + 1, " + other + " = NULL WHERE ID = " + id; break;
+            case 2: sql = "UPDATE W SET " + col + " = " + value() + " WHERE ID BETWEEN " + id + " AND " + id + " + 9"; break;
+            case 3: sql = "UPDATE W SET C5 = C5 + 1, " + col + " = 't' WHERE +C7 IS NOT NULL AND ID > " + id; break;
+            case 4: sql = "UPDATE OR REPLACE W SET C10 = " + std::to_string(1 + pick(120)) + " WHERE ID = " + id; break;
+            case 5: sql = "UPDATE W SET " + col + " = zeroblob(" + std::to_string(pick(30)) + ") WHERE ID = " + id; break;
+            case 6: sql = "UPDATE W SET C59 = C59 || 'y', C1 = " + value() + " WHERE ID = " + id; break;
+            case 7: sql = "UPDATE N SET " + std::string(1, static_cast<char>('A' + pick(10))) + " = ID * 2 WHERE ID = " + id; break;
+            case 8: sql = "UPDATE W SET C8 = " + value() + " WHERE +C5 > " + std::to_string(pick(100000) - 50000); break;
+            default: sql = "UPDATE W SET " + col + " = " + std::to_string(pick(100)) + ".0 WHERE ID = " + id; break;
+            }
+            const int rc = run(sql);
+            ASSERT_TRUE(rc == SQLITE_OK || rc == SQLITE_CONSTRAINT) << sql;
+            std::sort(rows.begin(), rows.end());
+            for (const std::string& row : rows) seen += row + "\n";
+            seen += std::to_string(rc) + "\n";
+            rows.clear();
+        }
+        sqlite3_stmt* plan = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(h, "EXPLAIN UPDATE W SET C3 = 1 WHERE ID = 5", -1, &plan, nullptr), SQLITE_OK);
+        while (sqlite3_step(plan) == SQLITE_ROW)
+            spliceOps += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 1))) == "SpliceCheck";
+        sqlite3_finalize(plan);
+        ASSERT_EQ(sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &plan, nullptr), SQLITE_OK);
+        ASSERT_EQ(sqlite3_step(plan), SQLITE_ROW);
+        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(plan, 0)), "ok");
+        sqlite3_finalize(plan);
+        sqlite3_close(h);
+    };
+    std::string seenRebuilt, seenSpliced;
+    int opsRebuilt = 0, opsSpliced = 0;
+    play(dir.file("rebuilt.db"), true, seenRebuilt, opsRebuilt);
+    play(dir.file("spliced.db"), false, seenSpliced, opsSpliced);
+    EXPECT_EQ(opsRebuilt, 0);
+    EXPECT_EQ(opsSpliced, 1);
+    EXPECT_EQ(seenSpliced, seenRebuilt);
+    EXPECT_GT(seenSpliced.size(), 100000u);
+    EXPECT_TRUE(testing::readBytes(dir.file("spliced.db")) == testing::readBytes(dir.file("rebuilt.db")));
+}
+
 // The log's frame checksums (the build computes them in blocks) are the
 // file format's: each frame's pair equals the step-by-step sums over the
 // header's first 8 bytes and the page, chained from the log header's, for

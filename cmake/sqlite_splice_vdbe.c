@@ -1,0 +1,345 @@
+/*
+** An UPDATE that sets a few columns of a wide row builds the new record from
+** the old one: the bytes of every column it leaves as it was are copied, where
+** OP_Column would decode each of them into a register and OP_MakeRecord encode
+** it again. The record is byte for byte the one OP_MakeRecord makes of the same
+** values (both write a value with the smallest serial type; the old record was
+** written so).
+**
+** OP_SpliceCheck runs where the unchanged columns would be loaded. When the
+** cursor's row has exactly the table's columns, it marks their registers unset
+** (MEM_Null|MEM_Zero, the mark a virtual table's unchanged column carries) and
+** jumps over their loads; otherwise the loads run as usual. OP_MakeRecord with
+** P5 (the check's address plus one) then copies the row's bytes around the
+** columns set.
+** The pre-update hook answers an unset column's new value with its old one.
+*/
+#define SPLICE_UNSET(M) (((M)->flags&(MEM_Null|MEM_Zero))==(MEM_Null|MEM_Zero))
+
+/* The row under a table cursor, whole: *paRec is 0 when the cursor has no
+** row. A row spilling onto overflow pages is copied into *paFree. */
+static int spliceRow(
+  sqlite3 *db,
+  VdbeCursor *pC,
+  const u8 **paRec,
+  u32 *pnRec,
+  u8 **paFree
+){
+  BtCursor *pCrsr;
+  u32 avail;
+  int rc;
+  *paRec = 0;
+  *paFree = 0;
+  if( pC==0 || pC->eCurType!=CURTYPE_BTREE || !pC->isTable ) return SQLITE_OK;
+  if( pC->deferredMoveto ){
+    rc = sqlite3VdbeFinishMoveto(pC);
+    if( rc ) return rc;
+  }else if( sqlite3BtreeCursorHasMoved(pC->uc.pCursor) ){
+    rc = sqlite3VdbeHandleMovedCursor(pC);
+    if( rc ) return rc;
+  }
+  if( pC->nullRow ) return SQLITE_OK;
+  pCrsr = pC->uc.pCursor;
+  *pnRec = sqlite3BtreePayloadSize(pCrsr);
+  *paRec = (const u8*)sqlite3BtreePayloadFetch(pCrsr, &avail);
+  if( avail<*pnRec ){
+    u8 *a = sqlite3DbMallocZero(db, (u64)*pnRec + 16);
+    *paRec = 0;
+    if( a==0 ) return SQLITE_NOMEM_BKPT;
+    rc = sqlite3BtreePayload(pCrsr, 0, *pnRec, a);
+    if( rc ){
+      sqlite3DbFree(db, a);
+      return rc;
+    }
+    *paRec = a;
+    *paFree = a;
+  }
+  return SQLITE_OK;
+}
+
+/* A record header's serial type at a: its bytes in the header, the type in
+** *pT and the bytes of its value in *pLen. */
+static inline u32 spliceType(const u8 *a, u32 *pT, u32 *pLen){
+  if( a[0]<0x80 ){
+    *pT = a[0];
+    *pLen = sqlite3SmallTypeSizes[a[0]];
+    return 1;
+  }else{
+    u32 n = sqlite3GetVarint32(a, pT);
+    *pLen = (*pT-12)/2;
+    return n;
+  }
+}
+
+/* The number of fields of a well-formed record of nRec bytes, or -1. */
+static int spliceFieldCount(const u8 *aRec, u32 nRec){
+  u32 nHdr, idx;
+  u64 off;
+  int n = 0;
+  if( nRec==0 ) return -1;
+  idx = getVarint32(aRec, nHdr);
+  if( nHdr>nRec || nHdr<idx ) return -1;
+  off = nHdr;
+  while( idx<nHdr ){
+    u32 t, len;
+    idx += spliceType(&aRec[idx], &t, &len);
+    off += len;
+    n++;
+  }
+  if( idx!=nHdr || off!=nRec ) return -1;
+  return n;
+}
+
+/* P4 lists the columns whose registers are set ([count, columns in order]);
+** every other one is marked unset. */
+static int spliceCheck(Vdbe *p, const VdbeOp *pOp, int *pbSplice){
+  Mem *aReg = &p->aMem[pOp->p3];
+  const u32 *aSet = pOp->p4.ai;
+  int nCol = pOp->p5;
+  const u8 *aRec;
+  u32 nRec = 0;
+  u8 *aFree;
+  int i, j;
+  int rc = spliceRow(p->db, p->apCsr[pOp->p1], &aRec, &nRec, &aFree);
+  *pbSplice = 0;
+  if( rc ) return rc;
+  if( aRec && spliceFieldCount(aRec, nRec)==nCol ){
+    for(j=1, i=0; j<=(int)aSet[0]+1; j++, i++){
+      int iEnd = j<=(int)aSet[0] ? (int)aSet[j] : nCol;
+      for(; i<iEnd; i++){
+        Mem *pR = &aReg[i];
+        if( VdbeMemDynamic(pR) ) sqlite3VdbeMemSetNull(pR);
+        pR->flags = MEM_Null|MEM_Zero;
+      }
+    }
+    *pbSplice = 1;
+  }
+  sqlite3DbFree(p->db, aFree);
+  return SQLITE_OK;
+}
+
+/* OP_MakeRecord's serial type of a value (after its affinity), with the
+** bytes it takes in *pLen. */
+static u32 spliceSerialType(Vdbe *p, Mem *pRec, u32 *pLen){
+  if( pRec->flags & MEM_Null ){
+    *pLen = 0;
+    return 0;
+  }else if( pRec->flags & (MEM_Int|MEM_IntReal) ){
+    i64 i = pRec->u.i;
+    u64 uu = i<0 ? ~i : i;
+    if( uu<=127 ){
+      if( (i&1)==i && p->minWriteFileFormat>=4 ){
+        *pLen = 0;
+        return 8+(u32)uu;
+      }
+      *pLen = 1;
+      return 1;
+    }else if( uu<=32767 ){
+      *pLen = 2;
+      return 2;
+    }else if( uu<=8388607 ){
+      *pLen = 3;
+      return 3;
+    }else if( uu<=2147483647 ){
+      *pLen = 4;
+      return 4;
+    }else if( uu<=140737488355327LL ){
+      *pLen = 6;
+      return 5;
+    }
+    *pLen = 8;
+    if( pRec->flags & MEM_IntReal ){
+      pRec->u.r = (double)pRec->u.i;
+      pRec->flags &= ~MEM_IntReal;
+      pRec->flags |= MEM_Real;
+      return 7;
+    }
+    return 6;
+  }else if( pRec->flags & MEM_Real ){
+    *pLen = 8;
+    return 7;
+  }
+  *pLen = (u32)pRec->n;
+  return ((u32)pRec->n*2) + 12 + ((pRec->flags & MEM_Str)!=0);
+}
+
+/* OP_MakeRecord's bytes of a value of the given serial type. */
+static u8 *splicePut(u8 *zPayload, Mem *pRec, u32 serial_type){
+  if( serial_type==0 || serial_type==8 || serial_type==9 ) return zPayload;
+  if( serial_type<=7 ){
+    u64 v;
+    u32 i, len;
+    if( serial_type==7 ){
+      memcpy(&v, &pRec->u.r, sizeof(v));
+      swapMixedEndianFloat(v);
+    }else{
+      v = pRec->u.i;
+    }
+    len = i = sqlite3SmallTypeSizes[serial_type];
+    while( 1 ){
+      zPayload[--i] = (u8)(v&0xFF);
+      if( i==0 ) break;
+      v >>= 8;
+    }
+    return zPayload + len;
+  }
+  if( pRec->n>0 ){
+    memcpy(zPayload, pRec->z, pRec->n);
+    zPayload += pRec->n;
+  }
+  return zPayload;
+}
+
+/* A value as OP_MakeRecord leaves a cell of a column of the given affinity
+** (the pre-update hook, which comes after it, reads the cells) */
+static void spliceAsRecorded(Vdbe *p, Mem *pMem, char aff){
+  u32 len;
+  applyAffinity(pMem, aff, ENC(p->db));
+  if( aff==SQLITE_AFF_REAL && (pMem->flags & MEM_Int) ){
+    pMem->flags |= MEM_IntReal;
+    pMem->flags &= ~(MEM_Int);
+  }
+  (void)spliceSerialType(p, pMem, &len);
+}
+
+/* The most columns an update splices around (the statement is coded the
+** usual way beyond). */
+#define SPLICE_MAX_SET 64
+
+/* OP_MakeRecord with P5, the address of its OP_SpliceCheck plus one: *pbDone
+** is 0 when the check fell into the loads, and the usual record is made. */
+static int spliceRecord(Vdbe *p, const VdbeOp *pOp, int *pbDone){
+  sqlite3 *db = p->db;
+  const u32 *aSet = p->aOp[pOp->p5-1].p4.ai;
+  int nSet = (int)aSet[0];
+  Mem *pData0 = &p->aMem[pOp->p1];
+  int nField = pOp->p2;
+  Mem *pOut = &p->aMem[pOp->p3];
+  const char *zAff = pOp->p4.z;
+  int nAff = zAff ? sqlite3Strlen30(zAff) : 0;
+  struct { u32 h, hs, o, len, t, newLen; } aPos[SPLICE_MAX_SET];
+  const u8 *aRec;
+  u32 nRec = 0, nOldHdr, idx0, h, off, i;
+  u8 *aFree = 0;
+  u8 *zHdr, *zPayload;
+  i64 nHdr, nData, nByte;
+  int j, k, rc;
+
+  /* The first column not set tells whether the loads ran */
+  for(i=0, j=1; j<=nSet && aSet[j]==i; i++, j++){}
+  *pbDone = 0;
+  if( (int)i>=nField || !SPLICE_UNSET(&pData0[i]) ) return SQLITE_OK;
+  *pbDone = 1;
+  rc = spliceRow(db, p->apCsr[p->aOp[pOp->p5-1].p1], &aRec, &nRec, &aFree);
+  if( rc ) return rc;
+  if( aRec==0 || nSet>SPLICE_MAX_SET ) goto splice_corrupt;
+
+  /* Where the set columns stand in the old record (the check found it whole;
+  ** past the last set column its bytes are copied as they are) */
+  idx0 = getVarint32(aRec, nOldHdr);
+  if( nOldHdr>nRec || nOldHdr<idx0 ) goto splice_corrupt;
+  h = idx0;
+  off = nOldHdr;
+  for(i=0, k=0; k<nSet; k++){
+    u32 c = aSet[k+1], t, hs, len;
+    if( c>=(u32)nField ) goto splice_corrupt;
+    for(; i<c; i++){
+      if( h>=nOldHdr ) goto splice_corrupt;
+      h += spliceType(&aRec[h], &t, &len);
+      off += len;
+    }
+    if( h>=nOldHdr ) goto splice_corrupt;
+    hs = spliceType(&aRec[h], &t, &len);
+    aPos[k].h = h;
+    aPos[k].hs = hs;
+    aPos[k].o = off;
+    aPos[k].len = len;
+    h += hs;
+    off += len;
+    i++;
+  }
+  if( h>nOldHdr || off>nRec ) goto splice_corrupt;
+
+  /* The set values, with the affinity OP_MakeRecord applies */
+  nHdr = nOldHdr - idx0;
+  nData = nRec - nOldHdr;
+  for(k=0; k<nSet; k++){
+    int c = aSet[k+1];
+    Mem *pRec = &pData0[c];
+    if( c<nAff ){
+      applyAffinity(pRec, zAff[c], ENC(db));
+      if( zAff[c]==SQLITE_AFF_REAL && (pRec->flags & MEM_Int) ){
+        pRec->flags |= MEM_IntReal;
+        pRec->flags &= ~(MEM_Int);
+      }
+    }
+    if( (pRec->flags & MEM_Zero) && sqlite3VdbeMemExpandBlob(pRec) ){
+      rc = SQLITE_NOMEM_BKPT;
+      goto splice_out;
+    }
+    aPos[k].t = spliceSerialType(p, pRec, &aPos[k].newLen);
+    nHdr += sqlite3VarintLen(aPos[k].t) - (i64)aPos[k].hs;
+    nData += (i64)aPos[k].newLen - aPos[k].len;
+  }
+  if( nHdr<=126 ){
+    nHdr += 1;
+  }else{
+    int nVarint = sqlite3VarintLen(nHdr);
+    nHdr += nVarint;
+    if( nVarint<sqlite3VarintLen(nHdr) ) nHdr++;
+  }
+  nByte = nHdr + nData;
+  if( nByte<=pOut->szMalloc ){
+    pOut->z = pOut->zMalloc;
+  }else{
+    if( nByte>db->aLimit[SQLITE_LIMIT_LENGTH] ){
+      rc = SQLITE_TOOBIG;
+      goto splice_out;
+    }
+    if( sqlite3VdbeMemClearAndResize(pOut, (int)nByte) ){
+      rc = SQLITE_NOMEM_BKPT;
+      goto splice_out;
+    }
+  }
+  pOut->n = (int)nByte;
+  pOut->flags = MEM_Blob;
+
+  /* The old bytes between the set columns, and the set ones made anew */
+  zHdr = (u8*)pOut->z;
+  zPayload = zHdr + nHdr;
+  if( nHdr<0x80 ){
+    *(zHdr++) = (u8)nHdr;
+  }else{
+    zHdr += sqlite3PutVarint(zHdr, nHdr);
+  }
+  h = idx0;
+  off = nOldHdr;
+  for(k=0; k<nSet; k++){
+    Mem *pRec = &pData0[aSet[k+1]];
+    memcpy(zHdr, aRec+h, aPos[k].h-h);
+    zHdr += aPos[k].h-h;
+    if( aPos[k].t<0x80 ){
+      *(zHdr++) = (u8)aPos[k].t;
+    }else{
+      zHdr += sqlite3PutVarint(zHdr, aPos[k].t);
+    }
+    h = aPos[k].h + aPos[k].hs;
+    memcpy(zPayload, aRec+off, aPos[k].o-off);
+    zPayload += aPos[k].o-off;
+    zPayload = splicePut(zPayload, pRec, aPos[k].t);
+    off = aPos[k].o + aPos[k].len;
+  }
+  memcpy(zHdr, aRec+h, nOldHdr-h);
+  zHdr += nOldHdr-h;
+  memcpy(zPayload, aRec+off, nRec-off);
+  zPayload += nRec-off;
+  assert( nHdr==(int)(zHdr - (u8*)pOut->z) );
+  assert( nByte==(int)(zPayload - (u8*)pOut->z) );
+  goto splice_out;
+
+splice_corrupt:
+  rc = SQLITE_CORRUPT_BKPT;
+splice_out:
+  sqlite3DbFree(db, aFree);
+  return rc;
+}
