@@ -506,6 +506,13 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
     // A club row's move alone.
     exec("UPDATE TeamPlayer SET TeamID = 4 WHERE PlayerID = 508");
     EXPECT_EQ(clubs(true), clubs(false));
+    // A player read again alone keeps his place; one deleted alone moves
+    // the places of those after him.
+    setPlayer(502, "Disabled = -1, B_PA = 9");
+    EXPECT_EQ(clubs(true), clubs(false));
+    exec("DELETE FROM Player WHERE PlayerID = 501");
+    EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
+    EXPECT_EQ(clubs(true), clubs(false));
     EXPECT_EQ(PlayerFacts::loads(), loads);
 }
 

@@ -653,5 +653,21 @@ TEST_F(GmTest, TheCandidateListRanksOthersAndKeepsTheClubsOwnApart) {
     EXPECT_EQ(scanner.OwnPlayers().size(), 50u);
 }
 
+// Others' players are ranked by the scout's value as stored, highest first
+// (equal values by player, none last), before their rounded values (at
+// least 1) order them: the values that all count as 1 keep that rank.
+TEST_F(GmTest, TheCandidateListRanksByTheStoredValueThenPlayer) {
+    fullClub(kTeam, 1000);
+    const std::pair<std::int32_t, std::int32_t> agents[] = {{9005, 40}, {9003, 70}, {9004, 55}, {9001, 70},
+                                                            {9002, 0},  {9006, 0},  {9007, -5}};
+    for (const auto& [id, value] : agents) freeAgent(id, 6, value, kTeam);
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = NULL WHERE PlayerID = 9002");
+    CTradeAndFAScanner scanner;
+    scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
+    std::vector<std::int32_t> order;
+    for (const auto& c : scanner.Candidates()) order.push_back(c.PlayerID);
+    EXPECT_EQ(order, (std::vector<std::int32_t>{9001, 9003, 9004, 9005, 9006, 9007, 9002}));
+}
+
 }  // namespace
 }  // namespace corvane::frontoffice

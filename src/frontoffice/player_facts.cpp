@@ -128,8 +128,9 @@ struct Held : corvane::Object {
         if (!changedClubs.rows.empty()) readClubs(now, changedClubs.rows);
     }
 
+    // A player read again keeps his place and his clubs: the places by club
+    // change only when a player is added or deleted.
     void readPlayers(dao::Database& now, std::vector<std::int64_t> ids) {
-        ++changes;
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         std::unordered_map<std::int32_t, PlayerFact> read;
@@ -144,7 +145,10 @@ struct Held : corvane::Object {
             if (at == read.end()) {
                 // A player deleted: his club rows (if any) went or go by
                 // their own watch.
-                if (kept) facts.erase(facts.begin() + (kept - facts.data()));
+                if (kept) {
+                    facts.erase(facts.begin() + (kept - facts.data()));
+                    ++changes;
+                }
                 continue;
             }
             if (kept) {

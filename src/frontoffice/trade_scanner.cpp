@@ -125,21 +125,31 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     const auto byValue = [&](const Row& x, const Row& y) {
         return low(x.value) != low(y.value) ? low(x.value) > low(y.value) : x.id < y.id;
     };
+    const auto byPlayer = [](const Row& x, const Row& y) { return x.id < y.id; };
+    // The rows are ranked by pointer: a stable sort moves every element many
+    // times, and a row is seven pointers wide.
+    std::vector<const Row*> ranked;
+    ranked.reserve(rows.size());
+    for (const Row& r : rows) ranked.push_back(&r);
+    const auto rank = [&](const auto& before) {
+        std::stable_sort(ranked.begin(), ranked.end(), [&](const Row* x, const Row* y) { return before(*x, *y); });
+    };
     // Rows of the list to take; -1: all.
     std::int32_t take = -1;
     if (releasedPending) {
-        std::stable_sort(rows.begin(), rows.end(), byValue);
+        rank(byValue);
         const std::int32_t pool = static_cast<std::int32_t>(rows.size());
         const std::int32_t percent = a < 3 ? 20 : std::clamp(a, 20, 100);
         take = (pool * percent + 99) / 100;
     } else if (money.FreeMoney() > 1000) {
-        if (restricted) {
-            std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.id < y.id; });
-        } else {
-            std::stable_sort(rows.begin(), rows.end(), byValue);
+        if (!restricted) {
+            rank(byValue);
+        } else if (!std::is_sorted(rows.begin(), rows.end(), byPlayer)) {
+            // The kept players come in id order, so this is rare.
+            rank(byPlayer);
         }
     } else {
-        std::stable_sort(rows.begin(), rows.end(), [&](const Row& x, const Row& y) {
+        rank([&](const Row& x, const Row& y) {
             return low(x.request) != low(y.request) ? low(x.request) < low(y.request) : x.id < y.id;
         });
     }
@@ -160,9 +170,9 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
         }
     }
 
-    const std::size_t taken = take < 0 ? rows.size() : std::min(rows.size(), static_cast<std::size_t>(take));
+    const std::size_t taken = take < 0 ? ranked.size() : std::min(ranked.size(), static_cast<std::size_t>(take));
     for (std::size_t read = 0; read < taken; ++read) {
-        const Row& r = rows[read];
+        const Row& r = *ranked[read];
         const std::int32_t id = r.id;
         if (releasedByClub.count(id)) continue;
         const std::int32_t club = r.club;
