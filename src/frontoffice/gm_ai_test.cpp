@@ -653,5 +653,29 @@ TEST_F(GmTest, TheCandidateListRanksOthersAndKeepsTheClubsOwnApart) {
     EXPECT_EQ(scanner.OwnPlayers().size(), 50u);
 }
 
+// A search after a release looks at the best fifth of the free agents (the
+// count rounded up), best value first, equal values by player, no value last.
+TEST_F(GmTest, ASearchAfterAReleaseTakesTheBestFifthOfTheFreeAgentsInOrder) {
+    fullClub(kTeam, 1000);
+    const std::pair<std::int32_t, std::int32_t> agents[] = {
+        {9001, 40}, {9002, 70}, {9003, 55}, {9004, 70}, {9005, 55}, {9006, -1},
+        {9007, 55}, {9008, 20}, {9009, 5},  {9010, 55}, {9011, 30}, {9012, 55},
+        {9013, 90}, {9014, 55}, {9015, 1},  {9016, 55},
+    };
+    for (const auto& [id, value] : agents) {
+        freeAgent(id, 6, value < 0 ? 0 : value, kTeam);
+        if (value < 0) exec("UPDATE ScoutEvals SET CurrentTradeValue = NULL WHERE PlayerID = ?", {id});
+    }
+    modGlobals::g().releasedFreeAgentPending = true;
+    CTradeAndFAScanner scanner;
+    scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
+    modGlobals::g().releasedFreeAgentPending = false;
+    std::vector<std::pair<std::int32_t, std::int32_t>> taken;  // by the place in the list
+    for (const ScanCandidate& c : scanner.Candidates()) taken.emplace_back(c.Seq, c.PlayerID);
+    std::sort(taken.begin(), taken.end());
+    const std::vector<std::pair<std::int32_t, std::int32_t>> best{{1, 9013}, {2, 9002}, {3, 9004}, {4, 9003}};
+    EXPECT_EQ(taken, best);
+}
+
 }  // namespace
 }  // namespace corvane::frontoffice

@@ -99,6 +99,7 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     struct Row {
         std::int32_t id, club, pos, pitcherClass, salary, years, level, severity;
         bool retired;
+        std::uint32_t seq;  // the place read, for ties in a partial sort
         double value, request;  // as stored; NULL: NaN
     };
     std::vector<Row> rows;
@@ -116,7 +117,8 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
                 rows.push_back({f.id, wholeOrZero(club), wholeOrZero(f.primaryPos), wholeOrZero(f.pitcherClass),
                                 wholeOrZero(f.contractSalary), wholeOrZero(f.contractYears),
                                 wholeOrZero(f.playLevel), wholeOrZero(f.injurySeverity),
-                                !std::isnan(f.retired) && f.retired != 0, e->current, f.salaryRequest});
+                                !std::isnan(f.retired) && f.retired != 0, static_cast<std::uint32_t>(rows.size()),
+                                e->current, f.salaryRequest});
             }
         }
     }
@@ -128,10 +130,18 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     // Rows of the list to take; -1: all.
     std::int32_t take = -1;
     if (releasedPending) {
-        std::stable_sort(rows.begin(), rows.end(), byValue);
         const std::int32_t pool = static_cast<std::int32_t>(rows.size());
         const std::int32_t percent = a < 3 ? 20 : std::clamp(a, 20, 100);
         take = (pool * percent + 99) / 100;
+        // Only the first rows of the order are read (a fifth of the pool, or
+        // more): they alone are found and sorted, equal rows in the order read
+        // as the stable sort leaves them.
+        const auto end = rows.begin() + std::min<std::ptrdiff_t>(take, pool);
+        const auto before = [&](const Row& x, const Row& y) {
+            return byValue(x, y) || (!byValue(y, x) && x.seq < y.seq);
+        };
+        if (end != rows.end()) std::nth_element(rows.begin(), end, rows.end(), before);
+        std::sort(rows.begin(), end, before);
     } else if (money.FreeMoney() > 1000) {
         if (restricted) {
             std::stable_sort(rows.begin(), rows.end(), [](const Row& x, const Row& y) { return x.id < y.id; });
