@@ -523,6 +523,32 @@ TEST_F(GmTest, AnOwnCallUpInPlaceOfAPickupLeavesNoHoleInTheLineupOrStaff) {
     }
 }
 
+// The pickup looks only at the best quarter of the unsigned players by
+// value: of those, the greatest gain over the club's weakest in the slot, of
+// equal gains the first by value (then by player), not the lower player.
+TEST_F(GmTest, APickupTakesTheGreatestGainInTheBestQuarterFirstInOrder) {
+    fullClub(kTeam, 1000);
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 40");
+    // The club's weakest catcher is worth 1 and its weakest centre fielder 10.
+    for (const auto& [pos, value] : {std::pair{2, 1}, std::pair{8, 10}}) {
+        exec("UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE PlayerID IN (SELECT PlayerID FROM Player WHERE "
+             "PrimaryPos = ? AND PlayLevel = 2)",
+             {value, pos});
+    }
+    // A quarter of twelve is three: 9003 and 9002 gain 50 each, 9001 45; the
+    // catcher 9006 would gain 54 but is fourth by value.
+    const std::array<std::array<std::int32_t, 3>, 12> agents{{
+        {9001, 4, 85}, {9002, 8, 60}, {9003, 6, 90}, {9006, 2, 55}, {9008, 3, 5}, {9009, 5, 5},
+        {9010, 7, 5}, {9011, 9, 5}, {9012, 3, 5}, {9013, 5, 5}, {9014, 7, 5}, {9015, 9, 5},
+    }};
+    for (const auto& [id, pos, value] : agents) freeAgent(id, pos, value, kTeam);
+    CGmAI gm;
+    gm.init(kTeam, 162);
+    std::int32_t named = 0;
+    for (std::int32_t day = 0; day < 20 && named == 0; ++day) named = gm.findFreeAgentPickup(kTeam, gmsPennantDrive, 0);
+    EXPECT_EQ(named, 9003);
+}
+
 // A major leaguer put on the list and released keeps his disabled-list row as
 // a free agent. When the pickup names him before he is healed and his old
 // club signs him back, he counts in its organisation as one of its disabled;
