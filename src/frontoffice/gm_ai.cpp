@@ -818,14 +818,19 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     const auto before = [](const Unsigned& a, const Unsigned& b) {
         return a.rank != b.rank ? a.rank > b.rank : a.id < b.id;
     };
-    std::partial_sort(pool.begin(), pool.begin() + static_cast<std::ptrdiff_t>(top), pool.end(), before);
+    // The quarter is found, not sorted: of equal gains the first in the
+    // order is taken.
+    const auto end = pool.begin() + static_cast<std::ptrdiff_t>(top);
+    if (end != pool.end()) std::nth_element(pool.begin(), end, pool.end(), before);
     std::int32_t pick = 0, pickValue = 0, pickSlot = 0, bestGain = 0;
+    const Unsigned* picked = nullptr;
     for (std::size_t read = 0; read < top; ++read) {
         const Unsigned& u = pool[read];
         if (u.onClub) continue;
         if (u.slot == 0 || u.value <= lowest[u.slot]) continue;
         const std::int32_t gain = u.value - lowest[u.slot];
-        if (gain > bestGain) {
+        if (gain > bestGain || (gain == bestGain && picked && before(u, *picked))) {
+            picked = &u;
             bestGain = gain;
             pick = u.id;
             pickValue = u.value;

@@ -523,6 +523,32 @@ TEST_F(GmTest, AnOwnCallUpInPlaceOfAPickupLeavesNoHoleInTheLineupOrStaff) {
     }
 }
 
+// The pickup looks only at the best quarter of the unsigned players by
+// value: of those, the greatest gain over the club's weakest in the slot, of
+// equal gains the first by value (then by player), not the lower player.
+TEST_F(GmTest, APickupTakesTheGreatestGainInTheBestQuarterFirstInOrder) {
+    fullClub(kTeam, 1000);
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 40");
+    // The club's weakest catcher is worth 1 and its weakest centre fielder 10.
+    for (const auto& [pos, value] : {std::pair{2, 1}, std::pair{8, 10}}) {
+        exec("UPDATE ScoutEvals SET CurrentTradeValue = ? WHERE PlayerID IN (SELECT PlayerID FROM Player WHERE "
+             "PrimaryPos = ? AND PlayLevel = 2)",
+             {value, pos});
+    }
+    // A quarter of twelve is three: 9003 and 9002 gain 50 each, 9001 45; the
+    // catcher 9006 would gain 54 but is fourth by value.
+    const std::array<std::array<std::int32_t, 3>, 12> agents{{
+        {9001, 4, 85}, {9002, 8, 60}, {9003, 6, 90}, {9006, 2, 55}, {9008, 3, 5}, {9009, 5, 5},
+        {9010, 7, 5}, {9011, 9, 5}, {9012, 3, 5}, {9013, 5, 5}, {9014, 7, 5}, {9015, 9, 5},
+    }};
+    for (const auto& [id, pos, value] : agents) freeAgent(id, pos, value, kTeam);
+    CGmAI gm;
+    gm.init(kTeam, 162);
+    std::int32_t named = 0;
+    for (std::int32_t day = 0; day < 20 && named == 0; ++day) named = gm.findFreeAgentPickup(kTeam, gmsPennantDrive, 0);
+    EXPECT_EQ(named, 9003);
+}
+
 // A major leaguer put on the list and released keeps his disabled-list row as
 // a free agent. When the pickup names him before he is healed and his old
 // club signs him back, he counts in its organisation as one of its disabled;
@@ -667,6 +693,30 @@ TEST_F(GmTest, TheCandidateListRanksByTheStoredValueThenPlayer) {
     std::vector<std::int32_t> order;
     for (const auto& c : scanner.Candidates()) order.push_back(c.PlayerID);
     EXPECT_EQ(order, (std::vector<std::int32_t>{9001, 9003, 9004, 9005, 9006, 9007, 9002}));
+}
+
+// A search after a release looks at the best fifth of the free agents (the
+// count rounded up), best value first, equal values by player, no value last.
+TEST_F(GmTest, ASearchAfterAReleaseTakesTheBestFifthOfTheFreeAgentsInOrder) {
+    fullClub(kTeam, 1000);
+    const std::pair<std::int32_t, std::int32_t> agents[] = {
+        {9001, 40}, {9002, 70}, {9003, 55}, {9004, 70}, {9005, 55}, {9006, -1},
+        {9007, 55}, {9008, 20}, {9009, 5},  {9010, 55}, {9011, 30}, {9012, 55},
+        {9013, 90}, {9014, 55}, {9015, 1},  {9016, 55},
+    };
+    for (const auto& [id, value] : agents) {
+        freeAgent(id, 6, value < 0 ? 0 : value, kTeam);
+        if (value < 0) exec("UPDATE ScoutEvals SET CurrentTradeValue = NULL WHERE PlayerID = ?", {id});
+    }
+    modGlobals::g().releasedFreeAgentPending = true;
+    CTradeAndFAScanner scanner;
+    scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
+    modGlobals::g().releasedFreeAgentPending = false;
+    std::vector<std::pair<std::int32_t, std::int32_t>> taken;  // by the place in the list
+    for (const ScanCandidate& c : scanner.Candidates()) taken.emplace_back(c.Seq, c.PlayerID);
+    std::sort(taken.begin(), taken.end());
+    const std::vector<std::pair<std::int32_t, std::int32_t>> best{{1, 9013}, {2, 9002}, {3, 9004}, {4, 9003}};
+    EXPECT_EQ(taken, best);
 }
 
 }  // namespace

@@ -277,8 +277,10 @@ void update(std::int64_t row, const Written& w) {
         }
         return t;
     }();
-    std::vector<Variant> params;
-    params.reserve(6);
+    // Kept between calls: a flush writes thousands of rows, each with a
+    // list of the same few values.
+    static std::vector<Variant> params;
+    params.clear();
     params.emplace_back(corvane::whole(w.current));
     if (w.columns & H::kStuff) params.emplace_back(corvane::whole(w.inSeasonStuff));
     if (w.columns & H::kHitting) {

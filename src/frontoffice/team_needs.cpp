@@ -139,18 +139,17 @@ bool CTeamNeeds::attempt(bool second) {
         }
     }
 
-    // Every player the scout rates in those slots, with what puts him in a
-    // slot, read once: a slot's raises touch only its own players' rows, so
-    // each slot sees the values it would have read by a query of its own.
-    // The players of the other slots are left out before their evaluation
-    // and club are looked up.
+    // Every player the scout rates in those slots, by slot, read once: a
+    // slot's raises touch only its own players' rows, so each slot sees the
+    // values it would have read by a query of its own. The players of the
+    // other slots are left out before their evaluation and club are looked
+    // up.
     struct Rated {
         std::int64_t evalRow;
         std::int32_t playerID;
-        std::int32_t slot;  // 0: in no slot
         double club, current, original;  // as stored; NULL: NaN
     };
-    std::vector<Rated> rated;
+    std::array<std::vector<Rated>, kLastSlot + 1> rated;
     {
         std::vector<std::int32_t> positions, classes;
         for (const std::int32_t slot : raisedSlots) {
@@ -181,7 +180,7 @@ bool CTeamNeeds::attempt(bool second) {
             const ScoutValue* e = values.find(scoutID_, f.id);
             if (!e) continue;
             for (const double club : joinedClubs(f)) {
-                rated.push_back({e->row, f.id, slot, club, e->current, e->original});
+                rated[static_cast<std::size_t>(slot)].push_back({e->row, f.id, club, e->current, e->original});
             }
         }
     }
@@ -198,8 +197,7 @@ bool CTeamNeeds::attempt(bool second) {
              {teamID_, slot, priority, today.empty() ? corvane::Variant() : corvane::Variant(today)});
         if (priority <= 3) text += " " + slotName(slot) + ",";
         std::vector<ScoutValues::Change> raised;
-        for (const Rated& r : rated) {
-            if (r.slot != slot) continue;
+        for (const Rated& r : rated[static_cast<std::size_t>(slot)]) {
             const bool freeAgent = std::isnan(r.club);
             if (!freeAgent && wholeOrZero(r.club) == teamID_ && !backups.contains(r.playerID)) continue;
             const double current = std::isnan(r.current) ? 0.0 : r.current;

@@ -137,10 +137,18 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     // Rows of the list to take; -1: all.
     std::int32_t take = -1;
     if (releasedPending) {
-        rank(byValue);
         const std::int32_t pool = static_cast<std::int32_t>(rows.size());
         const std::int32_t percent = a < 3 ? 20 : std::clamp(a, 20, 100);
         take = (pool * percent + 99) / 100;
+        // Only the first rows of the order are read (a fifth of the pool, or
+        // more): they alone are found and sorted, equal rows in the order read
+        // (a row's pointer tells its place) as the stable sort leaves them.
+        const auto end = ranked.begin() + std::min<std::ptrdiff_t>(take, pool);
+        const auto before = [&](const Row* x, const Row* y) {
+            return byValue(*x, *y) || (!byValue(*y, *x) && x < y);
+        };
+        if (end != ranked.end()) std::nth_element(ranked.begin(), end, ranked.end(), before);
+        std::sort(ranked.begin(), end, before);
     } else if (money.FreeMoney() > 1000) {
         if (!restricted) {
             rank(byValue);

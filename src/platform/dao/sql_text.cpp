@@ -619,7 +619,7 @@ bool deletesEveryRow(std::string_view sql, std::string& table) {
     // Most statements are told apart by their first word alone.
     std::size_t i = 0;
     while (i < sql.size() && std::isspace(static_cast<unsigned char>(sql[i]))) ++i;
-    if (!equalsNoCase(sql.substr(i, 6), "DELETE")) return false;
+    if (i == sql.size() || (sql[i] != 'D' && sql[i] != 'd') || !equalsNoCase(sql.substr(i, 6), "DELETE")) return false;
     // The row deletes of the program name their rows: told without tokenizing.
     if (lowerAscii(sql).find("where") != std::string::npos) return false;
     std::vector<Token> words;
