@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,9 +45,6 @@ inline bool sqlLess(const corvane::Variant& a, const corvane::Variant& b) {
     const auto c = sqlCompare(a, b);
     return c && *c < 0;
 }
-// Every player's PlayLevel as stored, in PlayerID order, from the daily
-// passes' kept rows.
-void forEachPlayLevel(const std::function<void(std::int64_t playerID, const corvane::Variant& level)>& visit);
 
 }  // namespace corvane::season::detail
 

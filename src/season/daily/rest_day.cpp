@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -234,10 +233,6 @@ const std::unordered_map<std::int64_t, std::int32_t>& firstStaffRoles() {
 }
 
 }  // namespace
-
-void detail::forEachPlayLevel(const std::function<void(std::int64_t, const Variant&)>& visit) {
-    for (const auto& [id, r] : dailyPlayerRows()) visit(id, r.playLevel);
-}
 
 void CRestDay::recoverPitchers(std::int32_t) {
     const auto& t = corvane::sim::tunables();

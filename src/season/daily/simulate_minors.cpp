@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
-#include <map>
-#include <optional>
-#include <tuple>
-#include <vector>
 
-#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/dice.h"
 #include "core/globals.h"
@@ -216,123 +211,11 @@ void CSimulateMinors::simulateMinorsStats() {
     change.commit();
 }
 
-namespace {
-
-// The averaged split columns, in the order the league averages read them.
-constexpr std::size_t kAveraged = 6;
-
-using AverageGroup = CSimulateMinors::AverageGroup;
-
-// A split row's key and averaged values, kept while the table is unwritten
-// (the ratings stay the same through a season). A key that is not a whole
-// number or a value that is not a number marks the row: the query answers.
-struct SplitLine {
-    std::int64_t player = 0, type = 0, split = 0;
-    std::array<double, kAveraged> value{};
-    std::uint8_t nulls = 0;  // bit i: value i is NULL
-    bool plain = true;
-};
-
-// The kept split rows in their key's order (player, type, split), made again
-// when the kept rows change.
-struct SplitOrder : corvane::Object {
-    std::uint64_t version = 0;
-    bool built = false, plain = true;
-    std::vector<const SplitLine*> lines;
-};
-
-const corvane::core::KeptTableRows<SplitLine>& keptSplitLines() {
-    return corvane::core::keptTableRowsCopy<SplitLine>(
-        "season_minors_split_lines", "SplitControlStats",
-        {"PlayerID", "Type", "Split", "Hits", "Doubles", "Triples", "HR", "BB", "K"},
-        "SELECT rowid,PlayerID,Type,Split,Hits,Doubles,Triples,HR,BB,K FROM SplitControlStats", "",
-        [](const dao::Recordset& rs) {
-            SplitLine line;
-            std::int64_t* keys[] = {&line.player, &line.type, &line.split};
-            for (int i = 0; i < 3; ++i) {
-                const Variant v = rs.getValue(i + 1);
-                if (const std::int64_t* whole = v.longPtr()) *keys[i] = *whole;
-                else line.plain = false;
-            }
-            for (std::size_t i = 0; i < kAveraged; ++i) {
-                const Variant v = rs.getValue(static_cast<int>(i) + 4);
-                if (v.isNull()) line.nulls |= static_cast<std::uint8_t>(1u << i);
-                else if (v.type() == corvane::VarType::Long || v.type() == corvane::VarType::Double)
-                    line.value[i] = v.toDouble();
-                else line.plain = false;
-            }
-            return line;
-        });
-}
-
-std::array<std::int64_t, 3> minorLevelCodes() {
-    return {CSimulateMinors::levelCode(1), CSimulateMinors::levelCode(2), CSimulateMinors::levelCode(3)};
-}
-
-}  // namespace
-
-// The groups as SQLite's avg() makes them from the kept rows: the minor
-// leaguers in PlayerID order, each one's split rows in the key's order,
-// every value added in that order to a double. Nullopt when a kept value is
-// not plainly a number.
-std::optional<std::vector<AverageGroup>> CSimulateMinors::keptLeagueAverages() {
-    const std::array<std::int64_t, 3> levels = minorLevelCodes();
-    const auto& kept = keptSplitLines();
-    auto order = corvane::core::cachedObject<SplitOrder>(modGlobals::assocCache(), "season_minors_split_order");
-    if (!order->built || order->version != kept.version) {
-        order->lines.clear();
-        order->plain = true;
-        for (const auto& [row, line] : kept.rows) {
-            order->plain = order->plain && line.plain;
-            order->lines.push_back(&line);
-        }
-        // Stable: rows of equal keys stay in rowid order, as the index has them.
-        std::stable_sort(order->lines.begin(), order->lines.end(), [](const SplitLine* a, const SplitLine* b) {
-            return std::tie(a->player, a->type, a->split) < std::tie(b->player, b->type, b->split);
-        });
-        order->version = kept.version;
-        order->built = true;
+void CSimulateMinors::loadLeagueAverages() {
+    for (std::int32_t index = 1; index <= kMinorLevels; ++index) {
+        averageBatter_[index] = defaultBatter();
+        averagePitcher_[index] = defaultPitcher();
     }
-    if (!order->plain) return std::nullopt;
-    struct Sum {
-        std::array<double, kAveraged> total{};
-        std::array<std::int64_t, kAveraged> count{};
-    };
-    std::map<std::pair<std::int64_t, std::int64_t>, Sum> groups;  // by level, then type
-    bool plain = true;
-    detail::forEachPlayLevel([&](std::int64_t player, const Variant& level) {
-        if (!plain || level.isNull()) return;
-        const std::int64_t* code = level.longPtr();
-        if (!code) {
-            plain = false;
-            return;
-        }
-        if (std::find(levels.begin(), levels.end(), *code) == levels.end()) return;
-        auto at = std::lower_bound(order->lines.begin(), order->lines.end(), player,
-                                   [](const SplitLine* l, std::int64_t id) { return l->player < id; });
-        for (; at != order->lines.end() && (*at)->player == player; ++at) {
-            Sum& sum = groups[{*code, (*at)->type}];
-            for (std::size_t i = 0; i < kAveraged; ++i) {
-                if ((*at)->nulls & (1u << i)) continue;
-                sum.total[i] += (*at)->value[i];
-                ++sum.count[i];
-            }
-        }
-    });
-    if (!plain) return std::nullopt;
-    std::vector<AverageGroup> out;
-    for (const auto& [key, sum] : groups) {
-        AverageGroup g{key.first, {}};
-        for (std::size_t i = 0; i < kAveraged; ++i) {
-            g.avg[i] = sum.count[i] > 0 ? sum.total[i] / static_cast<double>(sum.count[i]) : 0.0;
-        }
-        out.push_back(g);
-    }
-    return out;
-}
-
-std::vector<AverageGroup> CSimulateMinors::queriedLeagueAverages() {
-    const std::array<std::int64_t, 3> levels = minorLevelCodes();
     // The three levels in one pass: a level's first group (by type) is its
     // batters', the second its pitchers'. The players lead the join (CROSS
     // JOIN keeps them outside), so only the minor leaguers' splits are read,
@@ -343,38 +226,24 @@ std::vector<AverageGroup> CSimulateMinors::queriedLeagueAverages() {
         "avg(SplitControlStats.HR) AS HR, avg(SplitControlStats.BB) AS BB, avg(SplitControlStats.K) AS K FROM "
         "Player CROSS JOIN SplitControlStats ON SplitControlStats.PlayerID = Player.PlayerID WHERE Player.PlayLevel "
         "IN (?, ?, ?) GROUP BY Player.PlayLevel, SplitControlStats.Type ORDER BY Player.PlayLevel, SplitControlStats.Type",
-        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly,
-        {Variant(levels[0]), Variant(levels[1]), Variant(levels[2])});
-    std::vector<AverageGroup> groups;
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        groups.push_back({rs->get("Level").toLong(),
-                          {number(*rs, "H"), number(*rs, "Doubles"), number(*rs, "Triples"), number(*rs, "HR"),
-                           number(*rs, "BB"), number(*rs, "K")}});
-    }
-    rs->Close();
-    return groups;
-}
-
-void CSimulateMinors::loadLeagueAverages() {
-    for (std::int32_t index = 1; index <= kMinorLevels; ++index) {
-        averageBatter_[index] = defaultBatter();
-        averagePitcher_[index] = defaultPitcher();
-    }
+        dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, {levelCode(1), levelCode(2), levelCode(3)});
     std::int32_t lastLevel = -1, groups = 0;
-    std::optional<std::vector<AverageGroup>> kept = keptLeagueAverages();
-    for (const AverageGroup& g : kept ? *kept : queriedLeagueAverages()) {
-        const std::int32_t index = levelIndex(static_cast<std::int32_t>(g.level));
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t index = levelIndex(rs->get("Level").toLong());
         groups = index == lastLevel ? groups + 1 : 1;
         lastLevel = index;
-        const auto& [h, doubles, triples, hr, bb, k] = g.avg;
+        const auto avg = [&](std::string_view c) { return number(*rs, c); };
         if (groups == 1) {
-            averageBatter_[index] = line(whole(1.15 * h), whole(1.1 * doubles), whole(triples), whole(hr),
-                                         whole(0.98 * k), whole(1.05 * bb), corvane::sim::PlayerTypes::typBatter);
+            averageBatter_[index] =
+                line(whole(1.15 * avg("H")), whole(1.1 * avg("Doubles")), whole(avg("Triples")), whole(avg("HR")),
+                     whole(0.98 * avg("K")), whole(1.05 * avg("BB")), corvane::sim::PlayerTypes::typBatter);
         } else if (groups == 2) {
-            averagePitcher_[index] = line(whole(h), whole(doubles), whole(triples), whole(hr), whole(k), whole(bb),
-                                          corvane::sim::PlayerTypes::typPitcher);
+            averagePitcher_[index] =
+                line(whole(avg("H")), whole(avg("Doubles")), whole(avg("Triples")), whole(avg("HR")), whole(avg("K")),
+                     whole(avg("BB")), corvane::sim::PlayerTypes::typPitcher);
         }
     }
+    rs->Close();
 }
 
 CSimulateMinors::Rosters CSimulateMinors::readRosters(const std::string& condition,

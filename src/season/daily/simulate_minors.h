@@ -82,17 +82,6 @@ public:
     static std::int32_t levelIndex(std::int32_t level);
     static std::int32_t levelCode(std::int32_t index);
 
-    // A group of the league averages in the order they are read: a level's
-    // batters' lines, then its pitchers' (NULL averages read 0).
-    struct AverageGroup {
-        std::int64_t level = 0;
-        std::array<double, 6> avg{};  // hits, doubles, triples, HR, BB, K
-    };
-    // The groups from the kept split rows, the same as the query's to the
-    // bit; nullopt when a kept value is not plainly a number.
-    static std::optional<std::vector<AverageGroup>> keptLeagueAverages();
-    static std::vector<AverageGroup> queriedLeagueAverages();
-
     // The league-average lines by level index (slot 0 unused).
     const corvane::sim::CRatedPlayer& averageBatter(std::int32_t index) const { return averageBatter_.at(index); }
     const corvane::sim::CRatedPlayer& averagePitcher(std::int32_t index) const { return averagePitcher_.at(index); }

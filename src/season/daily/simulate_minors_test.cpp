@@ -5,11 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <tuple>
-
 #include "core/random2.h"
-#include "platform/base/rounding.h"
 #include "records/records_fixture.h"
 #include "sim/model/engine_tunables.h"
 
@@ -159,61 +155,6 @@ TEST_F(MinorsTest, StartersAtMostFiveAndOthersKeepTheirPitches) {
         EXPECT_DOUBLE_EQ(col(77, "P_ERA"), col(77, "P_ER") * 9 / (outs / 3));
     }
     EXPECT_LE(col(77, "P_Hits") + col(77, "P_BB") + outs, col(77, "P_BF"));
-}
-
-// The kept league averages against SQLite's avg() over the join, to the bit:
-// hits whose sum depends on the order they are added (players by id, each
-// one's rows by key, not by rowid), a NULL, and the rows and levels
-// written, added and removed between looks.
-TEST_F(MinorsTest, KeptLeagueAveragesAreTheQuerysToTheBit) {
-    add(92, 3, 6, -2);  // added first: his split rows come before 91's by rowid
-    add(91, 3, 1, -2);
-    add(93, 4, 6, 1);
-    add(94, 4, 1, -3);
-    add(95, 5, 6, 2);  // not a minor leaguer
-    exec("INSERT INTO SplitControlStats (PlayerID, Type, Split, Hits, Doubles, Triples, hr, BB, K) "
-         "VALUES (91, 1, 0, 0.1, 1, 2, 3, 4, 5)");
-    const std::tuple<int, int, double> hits[] = {{91, 1, 1}, {91, 2, 1e16}, {92, 1, -1e16}, {92, 2, 3}};
-    for (const auto& [player, split, value] : hits) {
-        exec("UPDATE SplitControlStats SET Hits = ? WHERE PlayerID = ? AND Type = 1 AND Split = ?",
-             {value, player, split});
-    }
-    exec("UPDATE SplitControlStats SET Doubles = 0.1 * PlayerID + 0.01 * Split, K = NULL WHERE Type = 2");
-    const auto expectSame = [&](const std::string& step) {
-        const auto kept = CSimulateMinors::keptLeagueAverages();
-        ASSERT_TRUE(kept) << step;
-        const auto queried = CSimulateMinors::queriedLeagueAverages();
-        ASSERT_EQ(kept->size(), queried.size()) << step;
-        for (std::size_t i = 0; i < queried.size(); ++i) {
-            EXPECT_EQ((*kept)[i].level, queried[i].level) << step << " group " << i;
-            for (std::size_t c = 0; c < queried[i].avg.size(); ++c) {
-                EXPECT_EQ((*kept)[i].avg[c], queried[i].avg[c]) << step << " group " << i << " column " << c;
-            }
-        }
-    };
-    expectSame("first look");
-    const auto first = CSimulateMinors::queriedLeagueAverages();
-    ASSERT_FALSE(first.empty());
-    ASSERT_EQ(first.size(), 5u);  // -3 and -2 with both types, 1 with batters only
-    EXPECT_EQ(first[2].level, -2);
-    EXPECT_EQ(first[2].avg[0], 1.0);  // ((((0.1 + 1) + 1e16) - 1e16) + 3) / 5, in this order only
-    const std::string writes[] = {
-        "UPDATE Player SET PlayLevel = -3 WHERE PlayerID = 92",
-        "UPDATE SplitControlStats SET BB = 7.25 WHERE PlayerID = 94 AND Split = 2",
-        "INSERT INTO SplitControlStats (PlayerID, Type, Split, Hits, BB) VALUES (93, 2, 1, 0.7, NULL)",
-        "DELETE FROM SplitControlStats WHERE PlayerID = 91",
-        "UPDATE Player SET PlayLevel = 1 WHERE PlayerID = 95",
-    };
-    for (const std::string& sql : writes) {
-        exec(sql);
-        expectSame(sql);
-    }
-    // A value that is not a number: the query answers.
-    exec("UPDATE SplitControlStats SET BB = 'none' WHERE PlayerID = 94 AND Split = 1");
-    EXPECT_FALSE(CSimulateMinors::keptLeagueAverages());
-    CSimulateMinors m;
-    m.loadLeagueAverages();
-    EXPECT_EQ(m.averageBatter(3).Hits, corvane::whole(1.15 * CSimulateMinors::queriedLeagueAverages().front().avg[0]));
 }
 
 TEST_F(MinorsTest, RunReportsProgressAndAddsToTheSeasonsRows) {
