@@ -71,30 +71,43 @@ static inline u32 spliceType(const u8 *a, u32 *pT, u32 *pLen){
   }
 }
 
-/* The number of fields of a well-formed record of nRec bytes, or -1. */
-static int spliceFieldCount(const u8 *aRec, u32 nRec){
-  u32 nHdr, idx;
+/* The number of fields of a well-formed record of nRec bytes, or -1. Where
+** each of the columns aSet lists stands ([count, columns in order]) goes to
+** aPos: its type's place in the header, the type's bytes, its value's place
+** in the record and the value's bytes. */
+static int spliceFieldCount(const u8 *aRec, u32 nRec, const u32 *aSet, u32 *aPos){
+  u32 nHdr, idx, j = 1, next = aSet[0] ? aSet[1] : 0xffffffff;
   u64 off;
-  int n = 0;
+  u32 n = 0;
   if( nRec==0 ) return -1;
   idx = getVarint32(aRec, nHdr);
   if( nHdr>nRec || nHdr<idx ) return -1;
   off = nHdr;
   while( idx<nHdr ){
-    u32 t, len;
-    idx += spliceType(&aRec[idx], &t, &len);
+    u32 t, len, hs = spliceType(&aRec[idx], &t, &len);
+    if( n==next ){
+      aPos[0] = idx;
+      aPos[1] = hs;
+      aPos[2] = (u32)off;
+      aPos[3] = len;
+      aPos += 4;
+      next = ++j<=aSet[0] ? aSet[j] : 0xffffffff;
+    }
+    idx += hs;
     off += len;
     n++;
   }
-  if( idx!=nHdr || off!=nRec ) return -1;
-  return n;
+  if( idx!=nHdr || off!=nRec || j<=aSet[0] ) return -1;
+  return (int)n;
 }
 
 /* P4 lists the columns whose registers are set ([count, columns in order]);
-** every other one is marked unset. */
+** every other one is marked unset. Past the list, P4 keeps the row's size,
+** its header's size and where the set columns stand, for OP_MakeRecord. */
 static int spliceCheck(Vdbe *p, const VdbeOp *pOp, int *pbSplice){
   Mem *aReg = &p->aMem[pOp->p3];
-  const u32 *aSet = pOp->p4.ai;
+  u32 *aSet = pOp->p4.ai;
+  u32 *aKept = &aSet[aSet[0]+1];
   int nCol = pOp->p5;
   const u8 *aRec;
   u32 nRec = 0;
@@ -103,7 +116,9 @@ static int spliceCheck(Vdbe *p, const VdbeOp *pOp, int *pbSplice){
   int rc = spliceRow(p->db, p->apCsr[pOp->p1], &aRec, &nRec, &aFree);
   *pbSplice = 0;
   if( rc ) return rc;
-  if( aRec && spliceFieldCount(aRec, nRec)==nCol ){
+  if( aRec && spliceFieldCount(aRec, nRec, aSet, &aKept[2])==nCol ){
+    aKept[0] = nRec;
+    getVarint32(aRec, aKept[1]);
     for(j=1, i=0; j<=(int)aSet[0]+1; j++, i++){
       int iEnd = j<=(int)aSet[0] ? (int)aSet[j] : nCol;
       for(; i<iEnd; i++){
@@ -212,6 +227,7 @@ static int spliceRecord(Vdbe *p, const VdbeOp *pOp, int *pbDone){
   sqlite3 *db = p->db;
   const u32 *aSet = p->aOp[pOp->p5-1].p4.ai;
   int nSet = (int)aSet[0];
+  const u32 *aKept = &aSet[nSet+1];
   Mem *pData0 = &p->aMem[pOp->p1];
   int nField = pOp->p2;
   Mem *pOut = &p->aMem[pOp->p3];
@@ -234,31 +250,16 @@ static int spliceRecord(Vdbe *p, const VdbeOp *pOp, int *pbDone){
   if( rc ) return rc;
   if( aRec==0 || nSet>SPLICE_MAX_SET ) goto splice_corrupt;
 
-  /* Where the set columns stand in the old record (the check found it whole;
-  ** past the last set column its bytes are copied as they are) */
+  /* Where the set columns stand in the old record, as the check found it */
   idx0 = getVarint32(aRec, nOldHdr);
-  if( nOldHdr>nRec || nOldHdr<idx0 ) goto splice_corrupt;
-  h = idx0;
-  off = nOldHdr;
-  for(i=0, k=0; k<nSet; k++){
-    u32 c = aSet[k+1], t, hs, len;
-    if( c>=(u32)nField ) goto splice_corrupt;
-    for(; i<c; i++){
-      if( h>=nOldHdr ) goto splice_corrupt;
-      h += spliceType(&aRec[h], &t, &len);
-      off += len;
-    }
-    if( h>=nOldHdr ) goto splice_corrupt;
-    hs = spliceType(&aRec[h], &t, &len);
-    aPos[k].h = h;
-    aPos[k].hs = hs;
-    aPos[k].o = off;
-    aPos[k].len = len;
-    h += hs;
-    off += len;
-    i++;
+  if( nRec!=aKept[0] || nOldHdr!=aKept[1] ) goto splice_corrupt;
+  for(k=0; k<nSet; k++){
+    const u32 *a = &aKept[2+4*k];
+    aPos[k].h = a[0];
+    aPos[k].hs = a[1];
+    aPos[k].o = a[2];
+    aPos[k].len = a[3];
   }
-  if( h>nOldHdr || off>nRec ) goto splice_corrupt;
 
   /* The set values, with the affinity OP_MakeRecord applies */
   nHdr = nOldHdr - idx0;
