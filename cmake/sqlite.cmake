@@ -176,12 +176,13 @@ corvane_sqlite_patch("preupdate new.* of a spliced row" "      }else{
         if( rc!=SQLITE_OK ) goto preupdate_new_out;
         rc = sqlite3VdbeMemCopy(pMem, pOld);
         if( rc!=SQLITE_OK ) goto preupdate_new_out;
-        spliceAsRecorded(p->v, pMem, aff);
+        u32 len;
+        (void)spliceAsRecorded(p->v, pMem, aff, &len);
       }else{
         rc = sqlite3VdbeMemCopy(pMem, &p->v->aMem[p->iNewReg+1+iIdx]);
         if( rc!=SQLITE_OK ) goto preupdate_new_out;
       }")
-corvane_sqlite_patch("preupdate new.*'s affinity" "SQLITE_API int sqlite3_preupdate_new(sqlite3 *db, int iIdx, sqlite3_value **ppValue){" "static void spliceAsRecorded(Vdbe*, Mem*, char);
+corvane_sqlite_patch("preupdate new.*'s affinity" "SQLITE_API int sqlite3_preupdate_new(sqlite3 *db, int iIdx, sqlite3_value **ppValue){" "static u32 spliceAsRecorded(Vdbe*, Mem*, char, u32*);
 SQLITE_API int sqlite3_preupdate_new(sqlite3 *db, int iIdx, sqlite3_value **ppValue){")
 corvane_sqlite_patch("update's splice" "SQLITE_PRIVATE void sqlite3Update(
   Parse *pParse," "${CORVANE_SPLICE_UPDATE}

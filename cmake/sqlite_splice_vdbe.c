@@ -206,15 +206,15 @@ static u8 *splicePut(u8 *zPayload, Mem *pRec, u32 serial_type){
 }
 
 /* A value as OP_MakeRecord leaves a cell of a column of the given affinity
-** (the pre-update hook, which comes after it, reads the cells) */
-static void spliceAsRecorded(Vdbe *p, Mem *pMem, char aff){
-  u32 len;
+** (the pre-update hook, which comes after it, reads the cells), and its
+** serial type, with the bytes it takes in *pLen. */
+static u32 spliceAsRecorded(Vdbe *p, Mem *pMem, char aff, u32 *pLen){
   applyAffinity(pMem, aff, ENC(p->db));
   if( aff==SQLITE_AFF_REAL && (pMem->flags & MEM_Int) ){
     pMem->flags |= MEM_IntReal;
     pMem->flags &= ~(MEM_Int);
   }
-  (void)spliceSerialType(p, pMem, &len);
+  return spliceSerialType(p, pMem, pLen);
 }
 
 /* The most columns an update splices around (the statement is coded the
@@ -233,7 +233,7 @@ static int spliceRecord(Vdbe *p, const VdbeOp *pOp, int *pbDone){
   Mem *pOut = &p->aMem[pOp->p3];
   const char *zAff = pOp->p4.z;
   int nAff = zAff ? sqlite3Strlen30(zAff) : 0;
-  struct { u32 h, hs, o, len, t, newLen; } aPos[SPLICE_MAX_SET];
+  u32 aType[SPLICE_MAX_SET], aLen[SPLICE_MAX_SET];  /* the set values' types and bytes */
   const u8 *aRec;
   u32 nRec = 0, nOldHdr, idx0, h, off, i;
   u8 *aFree = 0;
@@ -250,37 +250,24 @@ static int spliceRecord(Vdbe *p, const VdbeOp *pOp, int *pbDone){
   if( rc ) return rc;
   if( aRec==0 || nSet>SPLICE_MAX_SET ) goto splice_corrupt;
 
-  /* Where the set columns stand in the old record, as the check found it */
+  /* The set values, with the affinity OP_MakeRecord applies (the check kept
+  ** where each stands in the old record: its type's place in the header and
+  ** bytes there, its value's place and bytes) */
   idx0 = getVarint32(aRec, nOldHdr);
   if( nRec!=aKept[0] || nOldHdr!=aKept[1] ) goto splice_corrupt;
-  for(k=0; k<nSet; k++){
-    const u32 *a = &aKept[2+4*k];
-    aPos[k].h = a[0];
-    aPos[k].hs = a[1];
-    aPos[k].o = a[2];
-    aPos[k].len = a[3];
-  }
-
-  /* The set values, with the affinity OP_MakeRecord applies */
   nHdr = nOldHdr - idx0;
   nData = nRec - nOldHdr;
   for(k=0; k<nSet; k++){
     int c = aSet[k+1];
+    const u32 *a = &aKept[2+4*k];
     Mem *pRec = &pData0[c];
-    if( c<nAff ){
-      applyAffinity(pRec, zAff[c], ENC(db));
-      if( zAff[c]==SQLITE_AFF_REAL && (pRec->flags & MEM_Int) ){
-        pRec->flags |= MEM_IntReal;
-        pRec->flags &= ~(MEM_Int);
-      }
-    }
     if( (pRec->flags & MEM_Zero) && sqlite3VdbeMemExpandBlob(pRec) ){
       rc = SQLITE_NOMEM_BKPT;
       goto splice_out;
     }
-    aPos[k].t = spliceSerialType(p, pRec, &aPos[k].newLen);
-    nHdr += sqlite3VarintLen(aPos[k].t) - (i64)aPos[k].hs;
-    nData += (i64)aPos[k].newLen - aPos[k].len;
+    aType[k] = spliceAsRecorded(p, pRec, c<nAff ? zAff[c] : SQLITE_AFF_BLOB, &aLen[k]);
+    nHdr += sqlite3VarintLen(aType[k]) - (i64)a[1];
+    nData += (i64)aLen[k] - a[3];
   }
   if( nHdr<=126 ){
     nHdr += 1;
@@ -316,19 +303,19 @@ static int spliceRecord(Vdbe *p, const VdbeOp *pOp, int *pbDone){
   h = idx0;
   off = nOldHdr;
   for(k=0; k<nSet; k++){
-    Mem *pRec = &pData0[aSet[k+1]];
-    memcpy(zHdr, aRec+h, aPos[k].h-h);
-    zHdr += aPos[k].h-h;
-    if( aPos[k].t<0x80 ){
-      *(zHdr++) = (u8)aPos[k].t;
+    const u32 *a = &aKept[2+4*k];
+    memcpy(zHdr, aRec+h, a[0]-h);
+    zHdr += a[0]-h;
+    if( aType[k]<0x80 ){
+      *(zHdr++) = (u8)aType[k];
     }else{
-      zHdr += sqlite3PutVarint(zHdr, aPos[k].t);
+      zHdr += sqlite3PutVarint(zHdr, aType[k]);
     }
-    h = aPos[k].h + aPos[k].hs;
-    memcpy(zPayload, aRec+off, aPos[k].o-off);
-    zPayload += aPos[k].o-off;
-    zPayload = splicePut(zPayload, pRec, aPos[k].t);
-    off = aPos[k].o + aPos[k].len;
+    h = a[0] + a[1];
+    memcpy(zPayload, aRec+off, a[2]-off);
+    zPayload += a[2]-off;
+    zPayload = splicePut(zPayload, &pData0[aSet[k+1]], aType[k]);
+    off = a[2] + a[3];
   }
   memcpy(zHdr, aRec+h, nOldHdr-h);
   zHdr += nOldHdr-h;

@@ -126,13 +126,17 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
         return low(x.value) != low(y.value) ? low(x.value) > low(y.value) : x.id < y.id;
     };
     const auto byPlayer = [](const Row& x, const Row& y) { return x.id < y.id; };
-    // The rows are ranked by pointer: a stable sort moves every element many
-    // times, and a row is seven pointers wide.
+    // The rows are ranked by pointer (a row is seven pointers wide), equal
+    // rows in the order read, which a row's pointer tells. Only the first
+    // `count` places are sorted: the rest are found and left unordered.
     std::vector<const Row*> ranked;
     ranked.reserve(rows.size());
     for (const Row& r : rows) ranked.push_back(&r);
-    const auto rank = [&](const auto& before) {
-        std::stable_sort(ranked.begin(), ranked.end(), [&](const Row* x, const Row* y) { return before(*x, *y); });
+    const auto rank = [&](const auto& before, std::size_t count) {
+        const auto first = [&](const Row* x, const Row* y) { return before(*x, *y) || (!before(*y, *x) && x < y); };
+        const auto end = ranked.begin() + static_cast<std::ptrdiff_t>(std::min(count, ranked.size()));
+        if (end != ranked.end()) std::nth_element(ranked.begin(), end, ranked.end(), first);
+        std::sort(ranked.begin(), end, first);
     };
     // Rows of the list to take; -1: all.
     std::int32_t take = -1;
@@ -140,26 +144,21 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
         const std::int32_t pool = static_cast<std::int32_t>(rows.size());
         const std::int32_t percent = a < 3 ? 20 : std::clamp(a, 20, 100);
         take = (pool * percent + 99) / 100;
-        // Only the first rows of the order are read (a fifth of the pool, or
-        // more): they alone are found and sorted, equal rows in the order read
-        // (a row's pointer tells its place) as the stable sort leaves them.
-        const auto end = ranked.begin() + std::min<std::ptrdiff_t>(take, pool);
-        const auto before = [&](const Row* x, const Row* y) {
-            return byValue(*x, *y) || (!byValue(*y, *x) && x < y);
-        };
-        if (end != ranked.end()) std::nth_element(ranked.begin(), end, ranked.end(), before);
-        std::sort(ranked.begin(), end, before);
+        // Only a fifth of the pool (or more) is read.
+        rank(byValue, static_cast<std::size_t>(take));
     } else if (money.FreeMoney() > 1000) {
         if (!restricted) {
-            rank(byValue);
+            rank(byValue, ranked.size());
         } else if (!std::is_sorted(rows.begin(), rows.end(), byPlayer)) {
             // The kept players come in id order, so this is rare.
-            rank(byPlayer);
+            rank(byPlayer, ranked.size());
         }
     } else {
-        rank([&](const Row& x, const Row& y) {
-            return low(x.request) != low(y.request) ? low(x.request) < low(y.request) : x.id < y.id;
-        });
+        rank(
+            [&](const Row& x, const Row& y) {
+                return low(x.request) != low(y.request) ? low(x.request) < low(y.request) : x.id < y.id;
+            },
+            ranked.size());
     }
 
     // The ledger's trades and the club's releases, read once.
