@@ -232,38 +232,53 @@ test('unattended play from the command line: creation, draft, season, rollover, 
     // second season starts.
     const kva = path.join(auto.home, 'kva');
     let file = null;
-    const read = (statement) => {
+    // The program plays on while the test reads: every figure comes from
+    // one read transaction, so the checks see the moment the second season
+    // was found under way and not a later one (its rollover empties rosters).
+    const figures = {
+      state: "SELECT State || ',' || YearsPlayed FROM World",
+      amateurs: 'SELECT COUNT(*) FROM Transactions WHERE TransactionType = 11',
+      teams: 'SELECT COUNT(*) FROM Team',
+      mostInARound: 'SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM Transactions WHERE TransactionType = 11 ' +
+        'GROUP BY SourceTeamID, RoundDrafted)',
+      lastRound: 'SELECT MAX(RoundDrafted) FROM Transactions WHERE TransactionType = 11',
+      resumable: 'SELECT COUNT(*) FROM SigningPhase',
+      short: 'SELECT COUNT(*) FROM Team WHERE (SELECT COUNT(*) FROM TeamPlayer WHERE TeamPlayer.TeamID = ' +
+        'Team.TeamID) < (SELECT RosterSize FROM World)',
+    };
+    const snapshot = () => {
+      const names = Object.keys(figures);
+      let lines;
       try {
-        return sql(file, statement);
+        lines = sql(file, 'BEGIN; ' + names.map((n) => figures[n] + ';').join(' ') + ' COMMIT;').split('\n');
       } catch {
-        return '';  // the program is writing: read again
+        return null;  // the program is writing: read again
       }
+      if (lines.length !== names.length) return null;
+      return Object.fromEntries(names.map((n, i) => [n, lines[i]]));
     };
     const deadline = Date.now() + 600000;
-    let secondSeason = false;
-    while (!secondSeason && Date.now() < deadline) {
+    let seen = null;
+    while (!seen && Date.now() < deadline) {
       await new Promise((resolve) => setTimeout(resolve, 1000));
       if (!file) {
         const files = (await fs.readdir(kva).catch(() => [])).filter((f) => f.endsWith('.kva'));
         if (files.length === 1) file = path.join(kva, files[0]);
         continue;
       }
-      secondSeason = read('SELECT State || \',\' || YearsPlayed FROM World') === '8,1' &&
-        Number(read('SELECT COUNT(*) FROM Transactions WHERE TransactionType = 11')) > 0;
+      const now = snapshot();
+      if (now && now.state === '8,1' && Number(now.amateurs) > 0) seen = now;
     }
-    assert.ok(secondSeason, 'the second season started');
+    assert.ok(seen, 'the second season started');
     await shot(page, 'second-season-under-way');
-    const teams = Number(read('SELECT COUNT(*) FROM Team'));
     // Each club signed at most one amateur a round, in the rounds of a
     // league with finances (5).
-    assert.equal(read('SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM Transactions WHERE TransactionType = 11 ' +
-      'GROUP BY SourceTeamID, RoundDrafted)'), '1');
-    assert.ok(Number(read('SELECT MAX(RoundDrafted) FROM Transactions WHERE TransactionType = 11')) <= 5);
-    assert.ok(Number(read('SELECT COUNT(*) FROM Transactions WHERE TransactionType = 11')) <= 5 * teams);
+    assert.equal(seen.mostInARound, '1');
+    assert.ok(Number(seen.lastRound) <= 5);
+    assert.ok(Number(seen.amateurs) <= 5 * Number(seen.teams));
     // The period is over: nothing left to resume, every organisation full.
-    assert.equal(read('SELECT COUNT(*) FROM SigningPhase'), '0');
-    assert.equal(read('SELECT COUNT(*) FROM Team WHERE (SELECT COUNT(*) FROM TeamPlayer WHERE TeamPlayer.TeamID = ' +
-      'Team.TeamID) < (SELECT RosterSize FROM World)'), '0');
+    assert.equal(seen.resumable, '0');
+    assert.equal(seen.short, '0');
     assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   } finally {
     await auto.stop();
