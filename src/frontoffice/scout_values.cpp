@@ -261,8 +261,39 @@ void applyTo(const Written& w, ScoutValues::Held::Waiting& table) {
     table.original = v.original;
 }
 
-// The columns' update by rowid (the trade value is in every write; every
-// value written is a whole number).
+// A write's values in the order of its columns (the trade value is in
+// every write; every value written is a whole number).
+void appendValues(std::vector<Variant>& out, const Written& w) {
+    using H = ScoutValues::Held;
+    out.emplace_back(corvane::whole(w.current));
+    if (w.columns & H::kStuff) out.emplace_back(corvane::whole(w.inSeasonStuff));
+    if (w.columns & H::kHitting) {
+        out.emplace_back(corvane::whole(w.inSeasonContact));
+        out.emplace_back(corvane::whole(w.inSeasonPower));
+    }
+    if (w.columns & H::kOriginal) out.emplace_back(corvane::whole(w.original));
+}
+
+// The columns of a set of a write's columns, in that order.
+const std::vector<std::string>& columnNames(unsigned set) {
+    using H = ScoutValues::Held;
+    static const std::array<std::vector<std::string>, 16> names = [] {
+        std::array<std::vector<std::string>, 16> n;
+        for (unsigned c = 0; c < n.size(); ++c) {
+            n[c] = {"CurrentTradeValue"};
+            if (c & H::kStuff) n[c].push_back("InSeasonStuff");
+            if (c & H::kHitting) {
+                n[c].push_back("InSeasonContact");
+                n[c].push_back("InSeasonPower");
+            }
+            if (c & H::kOriginal) n[c].push_back("OriginalTradeValue");
+        }
+        return n;
+    }();
+    return names[set & (H::kStuff | H::kHitting | H::kOriginal)];
+}
+
+// The columns' update by rowid.
 void update(std::int64_t row, const Written& w) {
     using H = ScoutValues::Held;
     // The text of each set of columns, made once.
@@ -281,13 +312,7 @@ void update(std::int64_t row, const Written& w) {
     // list of the same few values.
     static std::vector<Variant> params;
     params.clear();
-    params.emplace_back(corvane::whole(w.current));
-    if (w.columns & H::kStuff) params.emplace_back(corvane::whole(w.inSeasonStuff));
-    if (w.columns & H::kHitting) {
-        params.emplace_back(corvane::whole(w.inSeasonContact));
-        params.emplace_back(corvane::whole(w.inSeasonPower));
-    }
-    if (w.columns & H::kOriginal) params.emplace_back(corvane::whole(w.original));
+    appendValues(params, w);
     params.emplace_back(Variant(row));
     roster::detail::exec(texts[w.columns & (H::kStuff | H::kHitting | H::kOriginal)], params);
 }
@@ -340,9 +365,13 @@ void flushWaiting(ScoutValues::Held& h) {
     // Someone else wrote a waiting row: the copy holds no truth to write.
     h.sync(now);
     const std::vector<H::Waiting> rows = h.takeWaiting();
-    dao::Transaction tx(now);
+    // The rows by the columns they write, each set in one call: the rows
+    // are one change, and no row is written twice, so the order between the
+    // sets leaves the table as the writes one by one would.
+    constexpr unsigned kSets = H::kStuff | H::kHitting | H::kOriginal;
+    std::array<std::vector<Variant>, kSets + 1> bySet;
+    std::array<std::int64_t, kSets + 1> rowsOf{};
     std::vector<std::int64_t> written;
-    bool exact = true;
     for (const H::Waiting& w : rows) {
         const ScoutValue& v = *w.found->value;
         const bool trade = differs(v.current, w.current);
@@ -354,10 +383,16 @@ void flushWaiting(ScoutValues::Held& h) {
         // a column that holds its value already is left out.
         const unsigned columns = w.columns & (H::kTrade | (stuff ? H::kStuff : 0u) | (hitting ? H::kHitting : 0u) |
                                               (original ? H::kOriginal : 0u));
-        update(v.row, {columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
-        exact = exact && now.RecordsAffected() == 1;
+        std::vector<Variant>& out = bySet[columns & kSets];
+        out.emplace_back(v.row);
+        appendValues(out, {columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
+        ++rowsOf[columns & kSets];
         written.push_back(v.row);
     }
+    bool exact = true;
+    dao::Transaction tx(now);
+    for (unsigned set = 0; set <= kSets; ++set)
+        if (rowsOf[set] != 0) exact = now.updateRows("ScoutEvals", columnNames(set), bySet[set]) == rowsOf[set] && exact;
     tx.commit();
     if (!exact) {
         h.drop();

@@ -643,6 +643,23 @@ TEST_F(Dao, DeletingEveryRowIsSeenAsEachRowsDelete) {
     EXPECT_EQ(scalar(*db, "SELECT Sum(PlayerID) FROM Gone").toLong(), 6);
 }
 
+// A table's rows as text, with the storage class of N, X and Small.
+std::vector<std::string> storedRows(dao::Database& db, const char* name) {
+    std::vector<std::string> rows;
+    auto all = db.OpenRecordset(std::string("SELECT *, typeof(N), typeof(X), typeof(Small) FROM ") + name +
+                                    " ORDER BY ID",
+                                dbOpenSnapshot);
+    for (; !all->IsEOF(); all->MoveNext()) {
+        std::string line;
+        for (int f = 0; f < all->fieldCount(); ++f) {
+            const Variant v = all->getValue(f);
+            line += (v.isNull() ? std::string("Null") : v.toText()) + "|";
+        }
+        rows.push_back(line);
+    }
+    return rows;
+}
+
 // Rows added at once are stored as a recordset's AddNew and Update store
 // them, in order, past one statement's worth: flags as -1, fractions in
 // whole-number columns rounded half to even, Empty as the column's default
@@ -680,26 +697,59 @@ TEST_F(Dao, InsertRowsStoresWhatAddNewAndUpdateStore) {
         if (k % columns.size() != columns.size() - 1) literalValues.push_back(values[k]);
     EXPECT_EQ(db->insertRows("AtOnce", literal, std::vector<Variant>(literalValues.begin(), literalValues.begin() + 5 * 40)), 40);
     EXPECT_EQ(db->insertRows("AtOnce", columns, std::vector<Variant>(values.begin() + 6 * 40, values.end())), kRows);
-    auto dump = [&](const char* name) {
-        std::vector<std::string> rows;
-        auto all = db->OpenRecordset(std::string("SELECT *, typeof(N), typeof(X), typeof(Small) FROM ") + name +
-                                         " ORDER BY ID",
-                                     dbOpenSnapshot);
-        for (; !all->IsEOF(); all->MoveNext()) {
-            std::string line;
-            for (int f = 0; f < all->fieldCount(); ++f) {
-                const Variant v = all->getValue(f);
-                line += (v.isNull() ? std::string("Null") : v.toText()) + "|";
-            }
-            rows.push_back(line);
-        }
-        return rows;
-    };
+    auto dump = [&](const char* name) { return storedRows(*db, name); };
     EXPECT_EQ(dump("AtOnce"), dump("ByCursor"));
     EXPECT_EQ(scalar(*db, "SELECT Made FROM AtOnce WHERE ID = 46").toText(), "ab");
     EXPECT_EQ(errorNumber([&] { db->insertRows("AtOnce", {"Small"}, {Variant(300)}); }), errnum::kConversion);
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM AtOnce").toLong(), kRows);
     EXPECT_THROW(db->insertRows("AtOnce", {"NoSuchColumn"}, {Variant(1)}), dao::Error);
+}
+
+// Rows updated at once by rowid hold what a recordset's Edit and Update
+// store; a rowid of no row is passed over and not counted; a refused value
+// leaves every row as it was; a watch of a written column is told the rows,
+// one of other columns is not.
+TEST_F(Dao, UpdateRowsStoresWhatEditAndUpdateStore) {
+    for (const char* name : {"ByCursor", "AtOnce"}) {
+        db->Execute(std::string("CREATE TABLE ") + name +
+                    " (ID INTEGER PRIMARY KEY, N LONG DEFAULT 7, Flag YESNO DEFAULT 0, Small BYTE, X DOUBLE, "
+                    "T TEXT(10))");
+        for (int r = 1; r <= 20; ++r)
+            db->Execute(std::string("INSERT INTO ") + name + " (ID, T) VALUES (?, 'x')", {Variant(r)});
+    }
+    const std::vector<std::string> columns = {"N", "Flag", "Small", "X"};
+    std::vector<Variant> values;
+    for (int r = 2; r <= 20; r += 3) {
+        const std::vector<Variant> row = {Variant(r), r % 2 ? Variant(r) : Variant(r + 0.5),
+                                          r % 4 ? Variant(true) : Variant(false),
+                                          r % 5 ? Variant(r) : Variant(corvane::Null), Variant(r / 4.0)};
+        values.insert(values.end(), row.begin(), row.end());
+        auto rs = db->OpenRecordset("SELECT * FROM ByCursor WHERE ID = " + std::to_string(r), dbOpenDynaset);
+        rs->Edit();
+        for (std::size_t c = 0; c < columns.size(); ++c) rs->set(columns[c], row[c + 1]);
+        rs->Update();
+    }
+    const std::size_t found = values.size() / 5;
+    values.insert(values.end(), {Variant(99), Variant(1), Variant(true), Variant(1), Variant(1.0)});
+    auto watched = db->watchRows("AtOnce", {"X"});
+    auto other = db->watchRows("AtOnce", {"T"});
+    watched->take();
+    other->take();
+    EXPECT_EQ(db->updateRows("AtOnce", columns, values), static_cast<std::int64_t>(found));
+    EXPECT_EQ(db->RecordsAffected(), static_cast<std::int64_t>(found));
+    auto dump = [&](const char* name) { return storedRows(*db, name); };
+    EXPECT_EQ(dump("AtOnce"), dump("ByCursor"));
+    const auto told = watched->take();
+    EXPECT_FALSE(told.all);
+    EXPECT_EQ(told.rows, (std::vector<std::int64_t>{2, 5, 8, 11, 14, 17, 20}));
+    EXPECT_TRUE(other->take().rows.empty());
+    // The second row's value overflows its Byte column: the first row stays.
+    EXPECT_EQ(errorNumber([&] {
+                  db->updateRows("AtOnce", {"Small"}, {Variant(1), Variant(9), Variant(2), Variant(300)});
+              }),
+              errnum::kConversion);
+    EXPECT_EQ(dump("AtOnce"), dump("ByCursor"));
+    EXPECT_THROW(db->updateRows("AtOnce", {"NoSuchColumn"}, {Variant(1), Variant(1)}), dao::Error);
 }
 
 // A row watch tells the rows a write may have changed in its columns, each

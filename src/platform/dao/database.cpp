@@ -54,6 +54,30 @@ std::int64_t Database::insertRows(std::string_view table, const std::vector<std:
     return last;
 }
 
+std::int64_t Database::updateRows(std::string_view table, const std::vector<std::string>& columns,
+                                  const std::vector<Variant>& values) {
+    if (columns.empty()) return 0;
+    auto rs = OpenRecordset(table, dbOpenTable);
+    std::vector<int> ordinals;
+    for (const auto& name : columns) ordinals.push_back(rs->ordinalOf(name));
+    rs->Close();
+    std::string sql = "UPDATE " + detail::quoteIdent(table) + " SET ";
+    for (std::size_t c = 0; c < columns.size(); ++c) sql += (c ? ", " : "") + detail::quoteIdent(columns[c]) + " = ?";
+    sql += " WHERE rowid = ?";
+    const std::size_t width = columns.size() + 1;
+    Transaction tx(*this);
+    std::int64_t written = 0;
+    std::vector<Variant> params(width);
+    for (std::size_t at = 0; at + width <= values.size(); at += width) {
+        for (std::size_t c = 1; c < width; ++c) params[c - 1] = values[at + c];
+        params[width - 1] = values[at];
+        Execute(sql, params);
+        written += RecordsAffected();
+    }
+    tx.commit();
+    return written;
+}
+
 std::shared_ptr<RowWatch> Database::watchRows(std::string_view, const std::vector<std::string>&) {
     struct EveryRow final : RowWatch {
         Changes take() override { return {true, {}}; }
@@ -540,6 +564,64 @@ public:
             sqlite3_reset(st);
         }
         return sqlite3_last_insert_rowid(c_->db());
+    }
+
+    std::int64_t updateRows(std::string_view table, const std::vector<std::string>& columns,
+                            const std::vector<Variant>& values) override {
+        c_->db();
+        if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
+        const auto t = c_->requireTable(table);
+        const std::size_t width = columns.size() + 1;
+        if (columns.empty() || values.size() < width) return 0;
+        std::vector<const ColumnInfo*> cols;
+        std::vector<int> cids;
+        std::vector<char> whole;  // a Long goes in as it is, with no conversion
+        std::string sets;
+        for (const auto& name : columns) {
+            const std::size_t cid = columnOf(*t, name);
+            const ColumnInfo& col = t->cols[cid];
+            cols.push_back(&col);
+            cids.push_back(static_cast<int>(cid));
+            whole.push_back(takesWholeAsIs(col) ? 1 : 0);
+            sets += (sets.empty() ? "" : ", ") + quoteIdent(col.name) + " = ?" + std::to_string(cols.size());
+        }
+        const std::string sql =
+            "UPDATE " + quoteIdent(t->name) + " SET " + sets + " WHERE rowid = ?" + std::to_string(width);
+        // The rows are one change: a failure leaves none of them written.
+        Transaction tx(*this);
+        sqlite3_stmt* st = c_->sharedStatement(sql);
+        // The cells are reused row after row: the statement keeps no binding
+        // to them once it is done.
+        struct Cleared {
+            sqlite3_stmt* st;
+            ~Cleared() { sqlite3_clear_bindings(st); }
+        } bound{st};
+        std::vector<Cell> cells(columns.size());
+        const std::string name = t->name;
+        Conn::WritingColumns writing(*c_, name, cids);
+        Conn::Trusted trusted(*c_);
+        std::int64_t written = 0;
+        for (std::size_t at = 0; at + width <= values.size(); at += width) {
+            const Variant& key = values[at];
+            if (key.isNull() || key.isEmpty()) continue;  // names no row
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const Variant& v = values[at + 1 + c];
+                const int param = static_cast<int>(c) + 1;
+                if (const std::int64_t* i = v.longPtr(); i && whole[c]) {
+                    sqlite3_bind_int64(st, param, *i);
+                    continue;
+                }
+                coerceInto(cells[c], *cols[c], v);
+                bindCell(st, param, cells[c], false);
+            }
+            sqlite3_bind_int64(st, static_cast<int>(width), key.toInt64());
+            if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+            written += sqlite3_changes64(c_->db());
+            sqlite3_reset(st);
+        }
+        tx.commit();
+        c_->recordsAffected = written;
+        return written;
     }
 
     void BeginTrans() override {

@@ -251,6 +251,7 @@ void CRestDay::recoverPitchers(std::int32_t) {
                         role != roles.end() ? role->second : wholeOrZero(r.pitcherClass)});
     }
     std::unordered_map<std::int32_t, std::int32_t> written;
+    std::vector<Variant> changes;  // the player (his row) and his new count, row after row
     dao::Transaction change(assocDb());
     for (const auto& r : rows) {
         double gained = 0;
@@ -268,9 +269,11 @@ void CRestDay::recoverPitchers(std::int32_t) {
         }
         // A wide row rewritten to the same value costs the same as a change.
         if (value == r.avail) continue;
-        execute("UPDATE Player SET AvailPitches = ? WHERE PlayerID = ?", {Variant(value), Variant(r.id)});
+        changes.emplace_back(r.id);
+        changes.emplace_back(value);
         written.emplace(r.id, value);
     }
+    assocDb().updateRows("Player", {"AvailPitches"}, changes);
     // Only these updates ran since the rows were read: the kept copy takes
     // the values written rather than reading the rows again.
     core::patchKeptTableRows<DailyPlayerRow>(kDailyPlayerRowsKey, [&](std::int64_t id, DailyPlayerRow& row) {
@@ -314,9 +317,13 @@ void CRestDay::restPositionPlayers(std::int32_t lTeamID, bool withInjuries) {
         if (!b.changed) order.push_back(id);
         b.changed = true;
     }
+    std::vector<Variant> changes;  // the player (his row) and his new rest, row after row
+    for (const std::int32_t id : order) {
+        changes.emplace_back(id);
+        changes.emplace_back(bodies.at(id).rest);
+    }
     dao::Transaction change(assocDb());
-    for (const std::int32_t id : order)
-        execute("UPDATE Player SET Rest = ? WHERE PlayerID = ?", {Variant(bodies.at(id).rest), Variant(id)});
+    assocDb().updateRows("Player", {"Rest"}, changes);
     if (withInjuries && lTeamID == 0 && worldLong(corvane::core::winState) == corvane::core::assnState::kRegularSeason) {
         advanceInjuries(false);
     }
