@@ -217,6 +217,14 @@ static u32 spliceAsRecorded(Vdbe *p, Mem *pMem, char aff, u32 *pLen){
   return spliceSerialType(p, pMem, pLen);
 }
 
+/* The bytes between two set columns: none at all between neighbours, which
+** most set columns are. */
+static inline u8 *spliceCopy(u8 *zOut, const u8 *zIn, u32 n){
+  if( n==0 ) return zOut;
+  memcpy(zOut, zIn, n);
+  return zOut + n;
+}
+
 /* The most columns an update splices around (the statement is coded the
 ** usual way beyond). */
 #define SPLICE_MAX_SET 64
@@ -304,16 +312,14 @@ static int spliceRecord(Vdbe *p, const VdbeOp *pOp, int *pbDone){
   off = nOldHdr;
   for(k=0; k<nSet; k++){
     const u32 *a = &aKept[2+4*k];
-    memcpy(zHdr, aRec+h, a[0]-h);
-    zHdr += a[0]-h;
+    zHdr = spliceCopy(zHdr, aRec+h, a[0]-h);
     if( aType[k]<0x80 ){
       *(zHdr++) = (u8)aType[k];
     }else{
       zHdr += sqlite3PutVarint(zHdr, aType[k]);
     }
     h = a[0] + a[1];
-    memcpy(zPayload, aRec+off, a[2]-off);
-    zPayload += a[2]-off;
+    zPayload = spliceCopy(zPayload, aRec+off, a[2]-off);
     zPayload = splicePut(zPayload, &pData0[aSet[k+1]], aType[k]);
     off = a[2] + a[3];
   }
