@@ -266,8 +266,8 @@ public:
                                     const std::vector<Variant>& values);
     // Sets columns of rows named by their rowid: `values` holds, row after
     // row, the rowid and a value for each of `columns`, converted as a
-    // recordset's Edit and Update convert them. All the rows or none; the
-    // number of rows found and written.
+    // recordset's Edit and Update convert them, and written in turn. All the
+    // rows or none; the number of rows found and written.
     virtual std::int64_t updateRows(std::string_view table, const std::vector<std::string>& columns,
                                     const std::vector<Variant>& values);
     virtual std::int64_t RecordsAffected() const = 0;

@@ -706,9 +706,10 @@ TEST_F(Dao, InsertRowsStoresWhatAddNewAndUpdateStore) {
 }
 
 // Rows updated at once by rowid hold what a recordset's Edit and Update
-// store; a rowid of no row is passed over and not counted; a refused value
-// leaves every row as it was; a watch of a written column is told the rows,
-// one of other columns is not.
+// store, as if updated in turn (a row named twice takes its later values);
+// a rowid of no row is passed over and not counted; a refused value leaves
+// every row as it was; a watch of a written column is told the rows, one of
+// other columns is not.
 TEST_F(Dao, UpdateRowsStoresWhatEditAndUpdateStore) {
     for (const char* name : {"ByCursor", "AtOnce"}) {
         db->Execute(std::string("CREATE TABLE ") + name +
@@ -750,6 +751,21 @@ TEST_F(Dao, UpdateRowsStoresWhatEditAndUpdateStore) {
               errnum::kConversion);
     EXPECT_EQ(dump("AtOnce"), dump("ByCursor"));
     EXPECT_THROW(db->updateRows("AtOnce", {"NoSuchColumn"}, {Variant(1), Variant(1)}), dao::Error);
+    // Past one statement's worth of rows, and a row named twice: the rows
+    // are written as in turn, the later value last.
+    std::vector<Variant> many;
+    for (int r = 1; r <= 20; ++r) {
+        const int id = r == 10 ? 3 : r;
+        many.insert(many.end(), {Variant(id), Variant(100 + r), Variant(r / 8.0)});
+        auto rs = db->OpenRecordset("SELECT * FROM ByCursor WHERE ID = " + std::to_string(id), dbOpenDynaset);
+        rs->Edit();
+        rs->set("N", Variant(100 + r));
+        rs->set("X", Variant(r / 8.0));
+        rs->Update();
+    }
+    EXPECT_EQ(db->updateRows("AtOnce", {"N", "X"}, many), 20);
+    EXPECT_EQ(dump("AtOnce"), dump("ByCursor"));
+    EXPECT_EQ(scalar(*db, "SELECT N FROM AtOnce WHERE ID = 3").toLong(), 110);
 }
 
 // A row watch tells the rows a write may have changed in its columns, each
