@@ -293,38 +293,15 @@ const std::vector<std::string>& columnNames(unsigned set) {
     return names[set & (H::kStuff | H::kHitting | H::kOriginal)];
 }
 
-// The columns' update by rowid.
-void update(std::int64_t row, const Written& w) {
-    using H = ScoutValues::Held;
-    // The text of each set of columns, made once.
-    static const std::array<std::string, 16> texts = [] {
-        std::array<std::string, 16> t;
-        for (unsigned c = 0; c < t.size(); ++c) {
-            t[c] = "UPDATE ScoutEvals SET CurrentTradeValue = ?";
-            if (c & H::kStuff) t[c] += ", InSeasonStuff = ?";
-            if (c & H::kHitting) t[c] += ", InSeasonContact = ?, InSeasonPower = ?";
-            if (c & H::kOriginal) t[c] += ", OriginalTradeValue = ?";
-            t[c] += " WHERE rowid = ?";
-        }
-        return t;
-    }();
-    // Kept between calls: a flush writes thousands of rows, each with a
-    // list of the same few values.
-    static std::vector<Variant> params;
-    params.clear();
-    appendValues(params, w);
-    params.emplace_back(Variant(row));
-    roster::detail::exec(texts[w.columns & (H::kStuff | H::kHitting | H::kOriginal)], params);
-}
-
 // The write, then the copy: the copy brought up to the table first, the
 // written columns kept as written (the row read again when the write did
 // not touch exactly it).
 void writeNow(ScoutValues::Held& h, std::int64_t row, const Written& w) {
     dao::Database& now = roster::detail::db();
     h.sync(now);
-    update(row, w);
-    if (now.RecordsAffected() != 1) return h.sync(now);
+    std::vector<Variant> values{Variant(row)};
+    appendValues(values, w);
+    if (now.updateRows("ScoutEvals", columnNames(w.columns), values) != 1) return h.sync(now);
     h.sync(now, {row});
     const auto at = h.byRow.find(row);
     if (at == h.byRow.end()) return;  // a row the copy leaves out

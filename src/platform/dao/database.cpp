@@ -57,10 +57,6 @@ std::int64_t Database::insertRows(std::string_view table, const std::vector<std:
 std::int64_t Database::updateRows(std::string_view table, const std::vector<std::string>& columns,
                                   const std::vector<Variant>& values) {
     if (columns.empty()) return 0;
-    auto rs = OpenRecordset(table, dbOpenTable);
-    std::vector<int> ordinals;
-    for (const auto& name : columns) ordinals.push_back(rs->ordinalOf(name));
-    rs->Close();
     std::string sql = "UPDATE " + detail::quoteIdent(table) + " SET ";
     for (std::size_t c = 0; c < columns.size(); ++c) sql += (c ? ", " : "") + detail::quoteIdent(columns[c]) + " = ?";
     sql += " WHERE rowid = ?";
@@ -88,6 +84,18 @@ std::shared_ptr<RowWatch> Database::watchRows(std::string_view, const std::vecto
 namespace {
 
 using namespace detail;
+
+// A value bound as a recordset's Update would store it in the column: a
+// Long as it is where the column takes it so, else converted in `cell`,
+// which the statement reads until it is done.
+void bindConverted(sqlite3_stmt* st, int param, const Variant& v, const ColumnInfo& col, bool whole, Cell& cell) {
+    if (const std::int64_t* i = v.longPtr(); i && whole) {
+        sqlite3_bind_int64(st, param, *i);
+        return;
+    }
+    coerceInto(cell, col, v);
+    bindCell(st, param, cell, false);
+}
 
 // The page cache of a connection, in KiB (a league file's hot tables fit).
 constexpr int kCacheKiB = 65536;
@@ -549,14 +557,7 @@ public:
                 for (std::size_t c = 0; c < width; ++c) {
                     const Variant& given = values[at + c];
                     const Variant& v = given.isEmpty() ? cols[c]->defaultValue : given;
-                    ++param;
-                    if (const std::int64_t* i = v.longPtr(); i && whole[c]) {
-                        sqlite3_bind_int64(st, param, *i);
-                        continue;
-                    }
-                    Cell& cell = cells[r * width + c];
-                    coerceInto(cell, *cols[c], v);
-                    bindCell(st, param, cell, false);
+                    bindConverted(st, ++param, v, *cols[c], whole[c] != 0, cells[r * width + c]);
                 }
             }
             const int rc = sqlite3_step(st);
@@ -604,16 +605,8 @@ public:
         for (std::size_t at = 0; at + width <= values.size(); at += width) {
             const Variant& key = values[at];
             if (key.isNull() || key.isEmpty()) continue;  // names no row
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                const Variant& v = values[at + 1 + c];
-                const int param = static_cast<int>(c) + 1;
-                if (const std::int64_t* i = v.longPtr(); i && whole[c]) {
-                    sqlite3_bind_int64(st, param, *i);
-                    continue;
-                }
-                coerceInto(cells[c], *cols[c], v);
-                bindCell(st, param, cells[c], false);
-            }
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                bindConverted(st, static_cast<int>(c) + 1, values[at + 1 + c], *cols[c], whole[c] != 0, cells[c]);
             sqlite3_bind_int64(st, static_cast<int>(width), key.toInt64());
             if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
             written += sqlite3_changes64(c_->db());
