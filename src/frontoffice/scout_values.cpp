@@ -347,7 +347,6 @@ void flushWaiting(ScoutValues::Held& h) {
     // sets leaves the table as the writes one by one would.
     constexpr unsigned kSets = H::kStuff | H::kHitting | H::kOriginal;
     std::array<std::vector<Variant>, kSets + 1> bySet;
-    std::array<std::int64_t, kSets + 1> rowsOf{};
     std::vector<std::int64_t> written;
     for (const H::Waiting& w : rows) {
         const ScoutValue& v = *w.found->value;
@@ -363,13 +362,16 @@ void flushWaiting(ScoutValues::Held& h) {
         std::vector<Variant>& out = bySet[columns & kSets];
         out.emplace_back(v.row);
         appendValues(out, {columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
-        ++rowsOf[columns & kSets];
         written.push_back(v.row);
     }
     bool exact = true;
     dao::Transaction tx(now);
-    for (unsigned set = 0; set <= kSets; ++set)
-        if (rowsOf[set] != 0) exact = now.updateRows("ScoutEvals", columnNames(set), bySet[set]) == rowsOf[set] && exact;
+    for (unsigned set = 0; set <= kSets; ++set) {
+        if (bySet[set].empty()) continue;
+        const std::vector<std::string>& names = columnNames(set);
+        const auto rowCount = static_cast<std::int64_t>(bySet[set].size() / (names.size() + 1));
+        exact = now.updateRows("ScoutEvals", names, bySet[set]) == rowCount && exact;
+    }
     tx.commit();
     if (!exact) {
         h.drop();
