@@ -5,11 +5,16 @@
 // majors' mean age and the spread of the clubs' winning percentages, the
 // honours, the seconds of each phase and the books; the program checks every
 // club's roster after every day. --kills K kills the program K times at
-// random moments (SIGKILL) and resumes it each time. The last line is one
-// JSON object.
+// random moments (SIGKILL) and resumes it each time. --real-dh 1 gives the
+// leagues the designated-hitter rule the real major leagues had in each
+// season's year (league 1 as the American League, from 1973; both in 2020
+// and from 2022), set between the program's starts as the commissioner's
+// league settings set it: the unattended association plays without it. The
+// last line is one JSON object.
 //
 //   build/bench/dynasty_bench --seasons N --year Y --seed S --home DIR
 //       [--kills K] [--kill-window SECONDS] [--numgames G] [--teams-csv FILE]
+//       [--real-dh 0|1]
 //       [--program BINARY] [--app DIR]   (a copy, so a rebuild cannot change a run)
 #include <cmath>
 #include <cstdio>
@@ -21,6 +26,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dynasty_run.h"
@@ -45,6 +51,7 @@ struct Options {
     // 40 s and more on a quiet machine).
     double killWindow = 30;
     int numGames = 0;
+    bool realDH = false;
     std::string home;
     std::string program = CORVANE_BENCH_PROGRAM;
     std::string app = CORVANE_BENCH_APP_DIR;
@@ -64,11 +71,27 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--kill-window") o.killWindow = std::atof(v.c_str());
         else if (arg == "--numgames") o.numGames = std::atoi(v.c_str());
         else if (arg == "--teams-csv") o.teamsCsv = v;
+        else if (arg == "--real-dh") o.realDH = std::atoi(v.c_str()) != 0;
         else if (arg == "--program") o.program = v;
         else if (arg == "--app") o.app = v;
         else return false;
     }
     return !o.home.empty() && o.seasons > 0;
+}
+
+// The designated hitter of the real major leagues in a year: the American
+// League's from 1973, the National League's in 2020 and from 2022.
+std::pair<bool, bool> realDesignatedHitter(int year) {
+    return {year >= 1973, year == 2020 || year >= 2022};
+}
+
+// What the league settings page writes for a league's box.
+void setDesignatedHitter(const std::string& file, int year) {
+    const auto [first, second] = realDesignatedHitter(year);
+    auto db = dao::openDatabase(file);
+    db->Execute(std::string("UPDATE League SET DH = ") + (first ? "True" : "False") + " WHERE LeagueID = 1");
+    db->Execute(std::string("UPDATE League SET DH = ") + (second ? "True" : "False") + " WHERE LeagueID = 2");
+    db->Close();
 }
 
 struct Season {
@@ -110,7 +133,7 @@ int main(int argc, char** argv) {
     Options o;
     if (!parse(argc, argv, o)) {
         std::cerr << "usage: dynasty_bench --seasons N --year Y --seed S --home DIR [--kills K] [--kill-window S] "
-                     "[--numgames G] [--teams-csv FILE] [--program BINARY] [--app DIR]\n";
+                     "[--numgames G] [--teams-csv FILE] [--real-dh 0|1] [--program BINARY] [--app DIR]\n";
         return 2;
     }
     fs::create_directories(o.home);
@@ -136,7 +159,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> invalid;
     SeasonBooks books = SeasonBooks::withoutCareers();
     bool failed = false;
+    if (o.realDH) {
+        const ProgramRun r = run.create();
+        if (run.associationFile().empty()) {
+            std::printf("the program built no association (status %d)\n", r.status);
+            return 1;
+        }
+    }
     for (int k = 1; k <= o.seasons && !failed; ++k) {
+        if (o.realDH) setDesignatedHitter(run.associationFile(), o.year + k - 1);
         // This season's share of the kills that are left.
         const std::size_t share = (kills.size() + (o.seasons - k)) / (o.seasons - k + 1);
         std::vector<double> mine(kills.begin(), kills.begin() + static_cast<long>(share));

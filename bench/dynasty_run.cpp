@@ -172,6 +172,14 @@ ProgramRun DynastyRun::playThrough(std::int32_t seasons, std::vector<double> kil
     }
 }
 
+ProgramRun DynastyRun::create() {
+    std::vector<std::string> args = {"--home", o_.home, "--app", o_.app, "--seed", std::to_string(o_.seed),
+                                     "--no-browser", "--fast", "--auto=8", "--year=" + std::to_string(o_.year),
+                                     "--seasons=1"};
+    if (o_.numGames > 0) args.push_back("--numgames=" + std::to_string(o_.numGames));
+    return start(args, 0, [](std::int32_t year, std::int32_t state) { return year > 0 && state > 0; });
+}
+
 ProgramRun DynastyRun::rollOverLastSeason(std::int32_t seasonsPlayed) {
     std::vector<std::string> args = {"--home", o_.home, "--app", o_.app, "--seed", std::to_string(o_.seed),
                                      "--no-browser", "--fast", "--auto=8", "--autoresume",

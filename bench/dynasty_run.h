@@ -52,6 +52,10 @@ public:
     // start; each kill is followed by a start with --autoresume. Stops early
     // when the program fails. The figures are those of the starts made.
     ProgramRun playThrough(std::int32_t seasons, std::vector<double> killAfter = {});
+    // Builds the association and ends the program (SIGTERM) once its first
+    // state is entered, so that its settings can be changed before the first
+    // season; playThrough then resumes it.
+    ProgramRun create();
     // Rolls the last played season over: resumes with one more season and
     // ends the program (SIGTERM) once the next year's off-season has begun.
     ProgramRun rollOverLastSeason(std::int32_t seasonsPlayed);
