@@ -484,6 +484,10 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
     setPlayer(602, "ContractSalary = NULL, PlayLevel = 3");
     exec("UPDATE Player SET InjuryLevel = 1 WHERE PlayerID BETWEEN 610 AND 612");
     setPlayer(507, "Disabled = -1, SecondaryPos = 4, ContractYearsRemaining = NULL");
+    // A game's lines alone, and a line of a player deleted after it.
+    setPlayer(508, "B_HR = 3, OutsPitched = 7");
+    setPlayer(509, "B_PA = 2");
+    exec("DELETE FROM Player WHERE PlayerID = 509");
     // A club row before its player, a player without one, a deleted player.
     exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (900, 6)");
     add({.id = 900, .pos = 3});
@@ -498,6 +502,7 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
     {
         dao::Transaction undone(db());
         setPlayer(507, "PlayLevel = 9");
+        setPlayer(510, "B_AVG = 0.5");
         EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
         undone.rollback();
     }

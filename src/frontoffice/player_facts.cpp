@@ -33,6 +33,31 @@ const std::vector<std::string>& keptColumns() {
     return columns;
 }
 
+// The season's statistics among them: a day of games writes them for some
+// 400 players and nothing else of theirs, so those rows are read again by
+// these columns alone.
+const std::vector<std::string>& statColumns() {
+    static const std::vector<std::string> columns{"OutsPitched", "B_PA", "B_HR", "B_AVG", "P_Avg_Against"};
+    return columns;
+}
+
+double* statFields(PlayerFact& f, std::size_t i) {
+    double* fields[] = {&f.outsPitched, &f.plateAppearances, &f.homeRuns, &f.average, &f.averageAgainst};
+    return fields[i];
+}
+
+// The kept columns but the statistics.
+const std::vector<std::string>& otherColumns() {
+    static const std::vector<std::string> columns = [] {
+        std::vector<std::string> out;
+        for (const std::string& c : keptColumns()) {
+            if (std::find(statColumns().begin(), statColumns().end(), c) == statColumns().end()) out.push_back(c);
+        }
+        return out;
+    }();
+    return columns;
+}
+
 std::int64_t& loadCount() {
     static std::int64_t n = 0;
     return n;
@@ -75,7 +100,7 @@ struct Held : corvane::Object {
     // to the same address.
     const dao::Database* db = nullptr;
     std::weak_ptr<dao::Database> alive;
-    std::shared_ptr<dao::RowWatch> players, clubRows;
+    std::shared_ptr<dao::RowWatch> players, stats, clubRows;
     bool loaded = false;
     std::vector<PlayerFact> facts;
     // The player of each club row, as last read.
@@ -117,15 +142,51 @@ struct Held : corvane::Object {
     void refresh(dao::Database& now) {
         if (!loaded || db != &now || alive.expired()) return load(now);
         dao::RowWatch::Changes changedPlayers = players->take();
+        dao::RowWatch::Changes changedStats = stats->take();
         dao::RowWatch::Changes changedClubs = clubRows->take();
         // Past half the rows, one read of the tables costs less than reads
         // by row (a day of games writes the lines of some 400 players).
-        if (changedPlayers.all || changedClubs.all ||
-            changedPlayers.rows.size() + changedClubs.rows.size() > facts.size() / 2) {
+        if (changedPlayers.all || changedStats.all || changedClubs.all ||
+            changedPlayers.rows.size() + changedStats.rows.size() + changedClubs.rows.size() > facts.size() / 2) {
             return load(now);
+        }
+        if (!changedStats.rows.empty()) {
+            // A row read whole anyway needs no reading by its statistics.
+            std::sort(changedPlayers.rows.begin(), changedPlayers.rows.end());
+            std::vector<std::int64_t> only;
+            for (const std::int64_t id : changedStats.rows) {
+                if (!std::binary_search(changedPlayers.rows.begin(), changedPlayers.rows.end(), id)) only.push_back(id);
+            }
+            readStats(now, std::move(only), changedPlayers.rows);
         }
         if (!changedPlayers.rows.empty()) readPlayers(now, changedPlayers.rows);
         if (!changedClubs.rows.empty()) readClubs(now, changedClubs.rows);
+    }
+
+    // The statistics of kept players read again; a player not kept, or no
+    // longer there, goes to `whole` to be read as a new or deleted one.
+    void readStats(dao::Database& now, std::vector<std::int64_t> ids, std::vector<std::int64_t>& whole) {
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        std::vector<std::int64_t> found;
+        static const std::string sql = [] {
+            std::vector<std::string> columns{"PlayerID"};
+            columns.insert(columns.end(), statColumns().begin(), statColumns().end());
+            return selectOf(columns, "Player") + " WHERE PlayerID IN ";
+        }();
+        byKeys(now, sql, ids, [&](const dao::Recordset& rs) {
+            const std::int32_t id = rs.getValue(0).toLong();
+            PlayerFact* f = find(id);
+            if (!f) return;
+            for (std::size_t i = 0; i < statColumns().size(); ++i) {
+                *statFields(*f, i) = storedReal(rs.getValue(static_cast<int>(i) + 1));
+            }
+            found.push_back(id);
+        });
+        std::sort(found.begin(), found.end());
+        for (const std::int64_t id : ids) {
+            if (!std::binary_search(found.begin(), found.end(), id)) whole.push_back(id);
+        }
     }
 
     // A player read again keeps his place and his clubs: the places by club
@@ -214,7 +275,8 @@ struct Held : corvane::Object {
         ++changes;
         db = &now;
         alive = modGlobals::g().assocDb;
-        players = now.watchRows("Player", keptColumns());
+        players = now.watchRows("Player", otherColumns());
+        stats = now.watchRows("Player", statColumns());
         clubRows = now.watchRows("TeamPlayer", {"PlayerID", "TeamID"});
         facts.clear();
         playerOfClubRow.clear();
