@@ -194,6 +194,10 @@ public:
     virtual int fieldOrdinal(std::string_view name) const = 0;
     // Value in the current row (or in the edit buffer during AddNew/Edit).
     virtual Variant getValue(int ordinal) const = 0;
+    // getValue(ordinal).toLongOrZero(): a cursor may answer a whole number
+    // without making a Variant of it (the game's lines add to hundreds of
+    // counters a game).
+    virtual std::int32_t getLongOrZero(int ordinal) const { return getValue(ordinal).toLongOrZero(); }
     virtual void setValue(int ordinal, const Variant& v) = 0;
 
     virtual void AddNew() = 0;

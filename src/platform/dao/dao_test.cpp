@@ -2,6 +2,7 @@
 // transactions, Jet rules and files.
 #include "platform/dao/dao.h"
 
+#include <optional>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -775,6 +776,48 @@ TEST_F(Dao, UpdateRowsStoresWhatEditAndUpdateStore) {
 // delete its row, a rollback the rows it undoes (also those told before);
 // a schema change, a rollback it cannot tell by row and another
 // connection's commit stand for every row.
+// A table cursor's whole number answers what its Variant answers, for every
+// kind of column and value, stored, edited or new.
+TEST_F(Dao, ATableCursorsWholeNumberIsItsValuesWholeNumber) {
+    db->Execute("CREATE TABLE Numbers (ID INTEGER PRIMARY KEY, N LONG DEFAULT 7, Flag YESNO DEFAULT 0, "
+                "X DOUBLE, T TEXT(10), Anything)");
+    // Stored values of every storage class, some past what a Long holds.
+    db->Execute("INSERT INTO Numbers (ID, N, Flag, X, T, Anything) VALUES (1, 41, -1, 2.5, '12', 3000000000)");
+    db->Execute("INSERT INTO Numbers (ID, N, Flag, X, T, Anything) VALUES (2, NULL, 0, 3.0, NULL, -2147483648)");
+    db->Execute("INSERT INTO Numbers (ID, N, Flag, X, T, Anything) VALUES (3, -5, 1, NULL, ' 7 ', 'x')");
+    const auto same = [](dao::Recordset& rs, const char* where) {
+        for (int c = 0; c < rs.fieldCount(); ++c) {
+            const auto expected = [&]() -> std::optional<std::int32_t> {
+                try {
+                    return rs.getValue(c).toLongOrZero();
+                } catch (const std::exception&) {
+                    return std::nullopt;
+                }
+            }();
+            SCOPED_TRACE(std::string(where) + " " + rs.fieldName(c));
+            if (expected) {
+                EXPECT_EQ(rs.getLongOrZero(c), *expected);
+            } else {
+                EXPECT_ANY_THROW(rs.getLongOrZero(c));
+            }
+        }
+    };
+    auto rs = db->OpenRecordset("Numbers", dbOpenTable);
+    rs->setIndex("PrimaryKey");
+    for (rs->MoveFirst(); !rs->IsEOF(); rs->MoveNext()) same(*rs, "stored");
+    rs->MoveFirst();
+    rs->Edit();
+    rs->set("N", Variant(9.5));
+    rs->set("Flag", Variant(true));
+    same(*rs, "edited");
+    rs->CancelUpdate();
+    rs->AddNew();
+    same(*rs, "new");
+    rs->set("X", Variant(4));
+    same(*rs, "new, set");
+    rs->CancelUpdate();
+}
+
 TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {
     auto other = openDatabase(path);
     auto rs = table("Player");

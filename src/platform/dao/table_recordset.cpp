@@ -115,6 +115,9 @@ public:
     const std::string& fieldName(int ordinal) const override { return col(checkField(ordinal)).name; }
     int fieldOrdinal(std::string_view name) const override { return t_->ordinal(name); }
     Variant getValue(int ordinal) const override { return const_cast<TableRecordset*>(this)->valueAt(ordinal); }
+    std::int32_t getLongOrZero(int ordinal) const override {
+        return const_cast<TableRecordset*>(this)->longOrZeroAt(ordinal);
+    }
     void setValue(int ordinal, const Variant& v) override {
         // Only an open, writable recordset can be editing (closing cancels):
         // one test on the hot path; the slow one says what is wrong.
@@ -226,6 +229,10 @@ private:
     void move(bool forward);
     bool stepFromCurrent(bool forward);
     Variant valueAt(int ordinal);
+    // The stored cell, fetched when the row's copy lacks it; null while an
+    // edit holds a value of its own or a new row's default for the field.
+    const Cell* storedCell(int ordinal);
+    std::int32_t longOrZeroAt(int ordinal);
 
     std::shared_ptr<const TableInfo> t_;
     TableStamp stampNow_;
@@ -782,9 +789,14 @@ void TableRecordset::SeekKeys(std::string_view comparison, const Variant* keys, 
 Variant TableRecordset::valueAt(int ordinal) {
     checkOpen();
     checkField(ordinal);
-    if (writer_.mode() != RowWriter::Mode::None) {
-        if (writer_.isDirty(ordinal)) return writer_.value(ordinal);
-        if (writer_.mode() == RowWriter::Mode::Add) return writer_.defaultValue(ordinal);
+    if (const Cell* c = storedCell(ordinal)) return cellVariant(*c, col(ordinal).kind);
+    return writer_.isDirty(ordinal) ? writer_.value(ordinal) : writer_.defaultValue(ordinal);
+}
+
+const Cell* TableRecordset::storedCell(int ordinal) {
+    if (writer_.mode() != RowWriter::Mode::None &&
+        (writer_.isDirty(ordinal) || writer_.mode() == RowWriter::Mode::Add)) {
+        return nullptr;
     }
     if (cur_ != Cur::Row) raiseNoCurrent();
     if (!currentRowUnchanged() && !reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
@@ -793,7 +805,22 @@ Variant TableRecordset::valueAt(int ordinal) {
         addColumn(ordinal);
         if (!fetchColumn(ordinal)) raise(errnum::kRecordDeleted, "Record is deleted.");
     }
-    return cellVariant(c, col(ordinal).kind);
+    return &c;
+}
+
+std::int32_t TableRecordset::longOrZeroAt(int ordinal) {
+    checkOpen();
+    checkField(ordinal);
+    const Cell* c = storedCell(ordinal);
+    if (!c) return valueAt(ordinal).toLongOrZero();
+    const Kind k = col(ordinal).kind;
+    // What the value's Variant answers: a stored whole number in range, of
+    // a column that is no flag, as it is; NULL as 0.
+    if (c->type == SQLITE_INTEGER && k != Kind::Bool && c->i >= INT32_MIN && c->i <= INT32_MAX) {
+        return static_cast<std::int32_t>(c->i);
+    }
+    if (c->type == SQLITE_NULL) return 0;
+    return cellVariant(*c, k).toLongOrZero();
 }
 
 std::int64_t TableRecordset::RecordCount() {

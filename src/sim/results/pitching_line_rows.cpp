@@ -64,7 +64,7 @@ bool setAsShown(dao::Recordset& rs, std::span<const int> fields) {
     return true;
 }
 
-std::int32_t longAt(const dao::Recordset& rs, int field) { return rs.getValue(field).toLongOrZero(); }
+std::int32_t longAt(const dao::Recordset& rs, int field) { return rs.getLongOrZero(field); }
 
 void addAt(dao::Recordset& rs, int field, std::int32_t amount) { rs.setValue(field, longAt(rs, field) + amount); }
 

@@ -154,17 +154,26 @@ void PlayerRowEdits::SeekKeys(std::string_view comparison, const corvane::Varian
     current_ = baseAt_ = noMatch_ ? 0 : base_->bookmark();
 }
 
-corvane::Variant PlayerRowEdits::read(int ordinal) {
+void PlayerRowEdits::readyToRead(int ordinal) {
     if (current_ == 0) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
     if (isField(ordinal) && !(editing_ && edit_.has(ordinal))) {
         // An earlier edit's value is read as stored: written first.
         if (Row* r = pending(current_); r && r->values.has(ordinal)) writeRow(*r);
     }
     positionBase();
+}
+
+corvane::Variant PlayerRowEdits::getValue(int ordinal) const {
+    auto& self = *const_cast<PlayerRowEdits*>(this);
+    self.readyToRead(ordinal);
     return base_->getValue(ordinal);
 }
 
-corvane::Variant PlayerRowEdits::getValue(int ordinal) const { return const_cast<PlayerRowEdits*>(this)->read(ordinal); }
+std::int32_t PlayerRowEdits::getLongOrZero(int ordinal) const {
+    auto& self = *const_cast<PlayerRowEdits*>(this);
+    self.readyToRead(ordinal);
+    return base_->getLongOrZero(ordinal);
+}
 
 void PlayerRowEdits::setValue(int ordinal, const corvane::Variant& v) {
     if (!editing_) throw dao::Error(dao::errnum::kUpdateWithoutEdit, "Update or CancelUpdate without AddNew or Edit.");

@@ -68,6 +68,7 @@ public:
     const std::string& fieldName(int ordinal) const override { return base_->fieldName(ordinal); }
     int fieldOrdinal(std::string_view name) const override { return base_->fieldOrdinal(name); }
     corvane::Variant getValue(int ordinal) const override;
+    std::int32_t getLongOrZero(int ordinal) const override;
     void setValue(int ordinal, const corvane::Variant& v) override;
     void AddNew() override { unsupported(); }
     void Edit() override;
@@ -104,7 +105,8 @@ private:
     // that the row's values do not hold, as stored; false (and nothing set)
     // when a stored value would not be written back as it is.
     bool setStoredColumns(const Values& values);
-    corvane::Variant read(int ordinal);
+    // Brings the cursor to the current row as stored for a read of the field.
+    void readyToRead(int ordinal);
 
     std::shared_ptr<dao::Recordset> base_;
     int fields_;
