@@ -231,7 +231,11 @@ private:
     Variant valueAt(int ordinal);
     // The stored cell, fetched when the row's copy lacks it; null while an
     // edit holds a value of its own or a new row's default for the field.
-    const Cell* storedCell(int ordinal);
+    [[gnu::always_inline]] inline const Cell* storedCell(int ordinal);
+    // The value of the edit, where storedCell has none.
+    Variant editedValue(int ordinal) const {
+        return writer_.isDirty(ordinal) ? writer_.value(ordinal) : writer_.defaultValue(ordinal);
+    }
     std::int32_t longOrZeroAt(int ordinal);
 
     std::shared_ptr<const TableInfo> t_;
@@ -786,14 +790,7 @@ void TableRecordset::SeekKeys(std::string_view comparison, const Variant* keys, 
     }
 }
 
-Variant TableRecordset::valueAt(int ordinal) {
-    checkOpen();
-    checkField(ordinal);
-    if (const Cell* c = storedCell(ordinal)) return cellVariant(*c, col(ordinal).kind);
-    return writer_.isDirty(ordinal) ? writer_.value(ordinal) : writer_.defaultValue(ordinal);
-}
-
-const Cell* TableRecordset::storedCell(int ordinal) {
+inline const Cell* TableRecordset::storedCell(int ordinal) {
     if (writer_.mode() != RowWriter::Mode::None &&
         (writer_.isDirty(ordinal) || writer_.mode() == RowWriter::Mode::Add)) {
         return nullptr;
@@ -808,11 +805,18 @@ const Cell* TableRecordset::storedCell(int ordinal) {
     return &c;
 }
 
+Variant TableRecordset::valueAt(int ordinal) {
+    checkOpen();
+    checkField(ordinal);
+    if (const Cell* c = storedCell(ordinal)) return cellVariant(*c, col(ordinal).kind);
+    return editedValue(ordinal);
+}
+
 std::int32_t TableRecordset::longOrZeroAt(int ordinal) {
     checkOpen();
     checkField(ordinal);
     const Cell* c = storedCell(ordinal);
-    if (!c) return valueAt(ordinal).toLongOrZero();
+    if (!c) return editedValue(ordinal).toLongOrZero();
     const Kind k = col(ordinal).kind;
     // What the value's Variant answers: a stored whole number in range, of
     // a column that is no flag, as it is; NULL as 0.
