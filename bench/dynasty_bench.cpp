@@ -85,12 +85,18 @@ std::pair<bool, bool> realDesignatedHitter(int year) {
     return {year >= 1973, year == 2020 || year >= 2022};
 }
 
-// What the league settings page writes for a league's box.
+// What the league settings page writes for a league's box, both leagues at
+// once. It is set before the start that rolls the last season over, so that
+// season's league history shows the new rule.
 void setDesignatedHitter(const std::string& file, int year) {
     const auto [first, second] = realDesignatedHitter(year);
     auto db = dao::openDatabase(file);
-    db->Execute(std::string("UPDATE League SET DH = ") + (first ? "True" : "False") + " WHERE LeagueID = 1");
-    db->Execute(std::string("UPDATE League SET DH = ") + (second ? "True" : "False") + " WHERE LeagueID = 2");
+    {
+        dao::Transaction both(*db);
+        db->Execute(std::string("UPDATE League SET DH = ") + (first ? "True" : "False") + " WHERE LeagueID = 1");
+        db->Execute(std::string("UPDATE League SET DH = ") + (second ? "True" : "False") + " WHERE LeagueID = 2");
+        both.commit();
+    }
     db->Close();
 }
 
