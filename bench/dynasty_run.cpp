@@ -153,11 +153,17 @@ ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAf
     return run;
 }
 
-ProgramRun DynastyRun::playThrough(std::int32_t seasons, std::vector<double> killAfter) {
-    std::vector<std::string> args = {"--home", o_.home, "--app", o_.app, "--seed", std::to_string(o_.seed),
-                                     "--no-browser", "--fast", "--auto=8", "--year=" + std::to_string(o_.year),
-                                     "--seasons=" + std::to_string(seasons)};
+std::vector<std::string> DynastyRun::programArgs(std::int32_t seasons, bool withYear) const {
+    std::vector<std::string> args = {"--home", o_.home, "--app",  o_.app, "--seed", std::to_string(o_.seed),
+                                     "--no-browser", "--fast", "--auto=8"};
+    if (withYear) args.push_back("--year=" + std::to_string(o_.year));
+    args.push_back("--seasons=" + std::to_string(seasons));
     if (o_.numGames > 0) args.push_back("--numgames=" + std::to_string(o_.numGames));
+    return args;
+}
+
+ProgramRun DynastyRun::playThrough(std::int32_t seasons, std::vector<double> killAfter) {
+    const std::vector<std::string> args = programArgs(seasons, true);
     ProgramRun total;
     for (std::size_t next = 0;; ++next) {
         std::vector<std::string> a = args;
@@ -173,18 +179,12 @@ ProgramRun DynastyRun::playThrough(std::int32_t seasons, std::vector<double> kil
 }
 
 ProgramRun DynastyRun::create() {
-    std::vector<std::string> args = {"--home", o_.home, "--app", o_.app, "--seed", std::to_string(o_.seed),
-                                     "--no-browser", "--fast", "--auto=8", "--year=" + std::to_string(o_.year),
-                                     "--seasons=1"};
-    if (o_.numGames > 0) args.push_back("--numgames=" + std::to_string(o_.numGames));
-    return start(args, 0, [](std::int32_t year, std::int32_t state) { return year > 0 && state > 0; });
+    return start(programArgs(1, true), 0, [](std::int32_t year, std::int32_t state) { return year > 0 && state > 0; });
 }
 
 ProgramRun DynastyRun::rollOverLastSeason(std::int32_t seasonsPlayed) {
-    std::vector<std::string> args = {"--home", o_.home, "--app", o_.app, "--seed", std::to_string(o_.seed),
-                                     "--no-browser", "--fast", "--auto=8", "--autoresume",
-                                     "--seasons=" + std::to_string(seasonsPlayed + 1)};
-    if (o_.numGames > 0) args.push_back("--numgames=" + std::to_string(o_.numGames));
+    std::vector<std::string> args = programArgs(seasonsPlayed + 1, false);
+    args.push_back("--autoresume");
     const std::int32_t next = o_.year + seasonsPlayed;
     return start(args, 0, [next](std::int32_t year, std::int32_t state) {
         return year >= next && offseasonState(state);

@@ -72,6 +72,9 @@ private:
     ProgramRun start(const std::vector<std::string>& args, double killAfter,
                      const std::function<bool(std::int32_t year, std::int32_t state)>& stopWhen = {});
     void credit(double now);
+    // The program's unattended options for `seasons` seasons (the start year
+    // only where it may build the association).
+    std::vector<std::string> programArgs(std::int32_t seasons, bool withYear) const;
 
     DynastyOptions o_;
     bool created_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <string>
@@ -23,39 +24,48 @@ namespace {
 
 constexpr const char* kHeldKey = "fo_player_facts";
 
-const std::vector<std::string>& keptColumns() {
-    static const std::vector<std::string> columns{
-        "PlayerID",       "PlayLevel",         "Retired",     "InjuryLevel", "InjurySeverity", "PrimaryPos",
-        "PitcherClass",   "ContractSalary",    "ContractYears", "SalaryRequest1", "Age",        "SalaryPercentRank",
-        "SpareField2",    "OutsPitched",       "B_PA",        "B_HR",        "B_AVG",          "P_Avg_Against",
-        "ContactRating",  "EyeRating",         "PowerRating", "Speed",       "Disabled",    "SecondaryPos",
-        "ContractYearsRemaining"};
-    return columns;
-}
+// The Player columns kept, after PlayerID, each with the field it fills.
+// `stat`: one of the season's statistics, which a day of games writes for
+// some 400 players and nothing else of theirs, so those rows are read again
+// by these columns alone.
+struct KeptColumn {
+    const char* name;
+    double PlayerFact::*field;
+    bool stat;
+};
+constexpr KeptColumn kKept[] = {
+    {"PlayLevel", &PlayerFact::playLevel, false},
+    {"Retired", &PlayerFact::retired, false},
+    {"InjuryLevel", &PlayerFact::injuryLevel, false},
+    {"InjurySeverity", &PlayerFact::injurySeverity, false},
+    {"PrimaryPos", &PlayerFact::primaryPos, false},
+    {"PitcherClass", &PlayerFact::pitcherClass, false},
+    {"ContractSalary", &PlayerFact::contractSalary, false},
+    {"ContractYears", &PlayerFact::contractYears, false},
+    {"SalaryRequest1", &PlayerFact::salaryRequest, false},
+    {"Age", &PlayerFact::age, false},
+    {"SalaryPercentRank", &PlayerFact::salaryRank, false},
+    {"SpareField2", &PlayerFact::spare, false},
+    {"OutsPitched", &PlayerFact::outsPitched, true},
+    {"B_PA", &PlayerFact::plateAppearances, true},
+    {"B_HR", &PlayerFact::homeRuns, true},
+    {"B_AVG", &PlayerFact::average, true},
+    {"P_Avg_Against", &PlayerFact::averageAgainst, true},
+    {"ContactRating", &PlayerFact::contactRating, false},
+    {"EyeRating", &PlayerFact::eyeRating, false},
+    {"PowerRating", &PlayerFact::powerRating, false},
+    {"Speed", &PlayerFact::speed, false},
+    {"Disabled", &PlayerFact::disabled, false},
+    {"SecondaryPos", &PlayerFact::secondaryPos, false},
+    {"ContractYearsRemaining", &PlayerFact::contractYearsLeft, false},
+};
 
-// The season's statistics among them: a day of games writes them for some
-// 400 players and nothing else of theirs, so those rows are read again by
-// these columns alone.
-const std::vector<std::string>& statColumns() {
-    static const std::vector<std::string> columns{"OutsPitched", "B_PA", "B_HR", "B_AVG", "P_Avg_Against"};
-    return columns;
-}
-
-double* statFields(PlayerFact& f, std::size_t i) {
-    double* fields[] = {&f.outsPitched, &f.plateAppearances, &f.homeRuns, &f.average, &f.averageAgainst};
-    return fields[i];
-}
-
-// The kept columns but the statistics.
-const std::vector<std::string>& otherColumns() {
-    static const std::vector<std::string> columns = [] {
-        std::vector<std::string> out;
-        for (const std::string& c : keptColumns()) {
-            if (std::find(statColumns().begin(), statColumns().end(), c) == statColumns().end()) out.push_back(c);
-        }
-        return out;
-    }();
-    return columns;
+// PlayerID and the kept columns that are statistics (`stats`) or not.
+std::vector<std::string> columnsOf(bool stats) {
+    std::vector<std::string> out{"PlayerID"};
+    for (const KeptColumn& c : kKept)
+        if (c.stat == stats) out.emplace_back(c.name);
+    return out;
 }
 
 std::int64_t& loadCount() {
@@ -64,20 +74,19 @@ std::int64_t& loadCount() {
 }
 
 const std::string& playerSelect() {
-    static const std::string sql = selectOf(keptColumns(), "Player");
+    static const std::string sql = [] {
+        std::vector<std::string> columns{"PlayerID"};
+        for (const KeptColumn& c : kKept) columns.emplace_back(c.name);
+        return selectOf(columns, "Player");
+    }();
     return sql;
 }
 
 PlayerFact factOf(const dao::Recordset& rs) {
     PlayerFact f;
     f.id = rs.getValue(0).toLong();
-    double* fields[] = {&f.playLevel,     &f.retired,        &f.injuryLevel,      &f.injurySeverity, &f.primaryPos,
-                        &f.pitcherClass,  &f.contractSalary, &f.contractYears,    &f.salaryRequest,  &f.age,
-                        &f.salaryRank,    &f.spare,          &f.outsPitched,      &f.plateAppearances, &f.homeRuns,
-                        &f.average,       &f.averageAgainst, &f.contactRating,   &f.eyeRating,      &f.powerRating,
-                        &f.speed,         &f.disabled,       &f.secondaryPos,     &f.contractYearsLeft};
     int i = 1;
-    for (double* field : fields) *field = storedReal(rs.getValue(i++));
+    for (const KeptColumn& c : kKept) f.*c.field = storedReal(rs.getValue(i++));
     return f;
 }
 
@@ -169,24 +178,18 @@ struct Held : corvane::Object {
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         std::vector<std::int64_t> found;
-        static const std::string sql = [] {
-            std::vector<std::string> columns{"PlayerID"};
-            columns.insert(columns.end(), statColumns().begin(), statColumns().end());
-            return selectOf(columns, "Player") + " WHERE PlayerID IN ";
-        }();
+        static const std::string sql = selectOf(columnsOf(true), "Player") + " WHERE PlayerID IN ";
         byKeys(now, sql, ids, [&](const dao::Recordset& rs) {
             const std::int32_t id = rs.getValue(0).toLong();
             PlayerFact* f = find(id);
             if (!f) return;
-            for (std::size_t i = 0; i < statColumns().size(); ++i) {
-                *statFields(*f, i) = storedReal(rs.getValue(static_cast<int>(i) + 1));
-            }
+            int i = 1;
+            for (const KeptColumn& c : kKept)
+                if (c.stat) f->*c.field = storedReal(rs.getValue(i++));
             found.push_back(id);
         });
         std::sort(found.begin(), found.end());
-        for (const std::int64_t id : ids) {
-            if (!std::binary_search(found.begin(), found.end(), id)) whole.push_back(id);
-        }
+        std::set_difference(ids.begin(), ids.end(), found.begin(), found.end(), std::back_inserter(whole));
     }
 
     // A player read again keeps his place and his clubs: the places by club
@@ -275,8 +278,8 @@ struct Held : corvane::Object {
         ++changes;
         db = &now;
         alive = modGlobals::g().assocDb;
-        players = now.watchRows("Player", otherColumns());
-        stats = now.watchRows("Player", statColumns());
+        players = now.watchRows("Player", columnsOf(false));
+        stats = now.watchRows("Player", columnsOf(true));
         clubRows = now.watchRows("TeamPlayer", {"PlayerID", "TeamID"});
         facts.clear();
         playerOfClubRow.clear();
