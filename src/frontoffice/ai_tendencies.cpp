@@ -177,17 +177,35 @@ const std::map<std::int64_t, LineupPlayerRow>& keptLineupPlayers() {
         });
 }
 
+// The fact of the player, null without one. The facts are in id order, one
+// a player, so a player's place is at most his id less the first one's, and
+// there or just before it where few ids are missing: the search looks there
+// first, then back in growing steps, not through every fact by halves (the
+// lineups' players are hundreds of lookups a review).
+const PlayerFact* factById(const std::vector<PlayerFact>& facts, std::int64_t id) {
+    if (facts.empty() || id < facts.front().id || id > facts.back().id) return nullptr;
+    // facts[hi].id >= id throughout.
+    std::size_t hi = static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(id - facts.front().id), facts.size() - 1));
+    std::size_t step = 1;
+    while (hi >= step && facts[hi - step].id >= id) {
+        hi -= step;
+        step *= 2;
+    }
+    const std::size_t lo = hi >= step ? hi - step + 1 : 0;
+    const auto at = std::lower_bound(facts.begin() + static_cast<std::ptrdiff_t>(lo),
+                                     facts.begin() + static_cast<std::ptrdiff_t>(hi) + 1, id,
+                                     [](const PlayerFact& f, std::int64_t x) { return f.id < x; });
+    return at->id == id ? &*at : nullptr;
+}
+
 }  // namespace
 
 std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
     // The club's side and the rest of the league from one read of the
     // lineups and the kept players, not a query for each side.
     const std::vector<PlayerFact>& facts = PlayerFacts::current();
-    const auto factOf = [&](std::int64_t id) -> const PlayerFact* {
-        const auto at = std::lower_bound(facts.begin(), facts.end(), id,
-                                         [](const PlayerFact& f, std::int64_t x) { return f.id < x; });
-        return at != facts.end() && at->id == id ? &*at : nullptr;
-    };
+    const auto factOf = [&](std::int64_t id) { return factById(facts, id); };
     Mean lineup[2][4];  // [0] the club's, [1] the others'
     // The players of the lineups of each side; a NULL among them matches no
     // NOT IN.
