@@ -1,6 +1,7 @@
 #include "roster/lineup_generator.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "core/globals.h"
@@ -39,14 +40,24 @@ std::int32_t clamp100(std::int32_t v) { return std::clamp(v, 1, 100); }
 // The slots in the order they are filled.
 constexpr std::array<std::int32_t, 9> kSlotOrder{3, 1, 4, 2, 5, 6, 7, 8, 9};
 
-// The team's healthy major-league pitchers whom the scout has evaluated.
-const char* const kPitcherPool =
+// The team's healthy major leaguers whom the scout has evaluated.
+const char* const kMajorLeaguers =
     " FROM (ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) INNER JOIN TeamPlayer ON "
-    "TeamPlayer.PlayerID = Player.PlayerID WHERE ScoutEvals.ScoutID = ? AND Player.PrimaryPos = 1 AND "
-    "TeamPlayer.TeamID = ? AND Player.Disabled = 0 AND Player.PlayLevel = 2";
+    "TeamPlayer.PlayerID = Player.PlayerID WHERE ScoutEvals.ScoutID = ? AND TeamPlayer.TeamID = ? AND "
+    "Player.Disabled = 0 AND Player.PlayLevel = 2";
+// A batter's columns.
+const char* const kBatterColumns =
+    "Player.PlayerID, Player.PrimaryPos, Player.SecondaryPos, Player.Bats, Player.Throws, "
+    "Player.InjurySeverity, Player.Pos2Reduction, Player.Pos3Reduction, Player.Pos4Reduction, "
+    "Player.Pos5Reduction, Player.Pos6Reduction, Player.Pos7Reduction, Player.Pos8Reduction, "
+    "Player.Pos9Reduction, ScoutEvals.Contact, ScoutEvals.Power, ScoutEvals.Eye, ScoutEvals.Speed, "
+    "ScoutEvals.InSeasonContact, ScoutEvals.InSeasonPower, ScoutEvals.CurrentTradeValue";
+constexpr int kBatterColumnCount = 21;
+// The batters' order: by this, descending, then by player.
+const char* const kBatterKey = "(ScoutEvals.CurrentTradeValue + ScoutEvals.Contact + ScoutEvals.Power)";
 // The pool's columns, then (from kPoolKeys on) what the passes order by.
 const char* const kPitcherPoolColumns =
-    "SELECT Player.PlayerID, Player.PitcherClass, Player.InjurySeverity, Player.EnduranceRating, "
+    "Player.PlayerID, Player.PitcherClass, Player.InjurySeverity, Player.EnduranceRating, "
     "(Player.PitcherClass <> 0 AND Player.PitcherClass <> 3), Player.PitcherClass, "
     "((ScoutEvals.Stuff * 5) + (ScoutEvals.Endurance * 4) + (ScoutEvals.Control * 2.5)) / 11.5, "
     "(ScoutEvals.Endurance * 5) + ScoutEvals.Stuff, "
@@ -75,15 +86,6 @@ int orderOf(const Variant& a, const Variant& b) {
     return *corvane::season::detail::sqlCompare(a, b);
 }
 
-bool hasStaffRow(std::int32_t playerID) {
-    return scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE PlayerID = ?", {playerID}).toLong() > 0;
-}
-
-void addStaffRow(std::int32_t teamID, std::int32_t playerID, std::int32_t role, std::int32_t depth) {
-    exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, ?, ?)",
-         {teamID, playerID, role, depth});
-}
-
 }  // namespace
 
 double platoonFactor(std::int32_t bats, std::int32_t throws, std::int32_t lineupType) {
@@ -98,6 +100,7 @@ double platoonFactor(std::int32_t bats, std::int32_t throws, std::int32_t lineup
 void CLineupGenerator::init(std::int32_t lTeamID, std::int32_t lScoutID, bool bInSeason, bool bReplace) {
     teamID_ = lTeamID;
     scoutID_ = lScoutID;
+    poolKept_ = false;
     inSeason_ = bInSeason;
     replace_ = bReplace;
     useDH_ = modGlobals::teamUsesDH(lTeamID);
@@ -142,18 +145,23 @@ void CLineupGenerator::reserveLockedPositions(std::int32_t lineupType) {
 const std::vector<CLineupGenerator::BatterRow>& CLineupGenerator::batters() {
     if (battersRead_) return batters_;
     batters_.clear();
-    auto rs = query(
-        "SELECT Player.PlayerID, Player.PrimaryPos, Player.SecondaryPos, Player.Bats, Player.Throws, "
-        "Player.InjurySeverity, Player.Pos2Reduction, Player.Pos3Reduction, Player.Pos4Reduction, "
-        "Player.Pos5Reduction, Player.Pos6Reduction, Player.Pos7Reduction, Player.Pos8Reduction, "
-        "Player.Pos9Reduction, ScoutEvals.Contact, ScoutEvals.Power, ScoutEvals.Eye, ScoutEvals.Speed, "
-        "ScoutEvals.InSeasonContact, ScoutEvals.InSeasonPower, ScoutEvals.CurrentTradeValue FROM (ScoutEvals "
-        "INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID) INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = "
-        "Player.PlayerID WHERE ScoutEvals.ScoutID = ? AND Player.PrimaryPos <> 1 AND Player.PlayLevel = 2 AND "
-        "TeamPlayer.TeamID = ? AND Player.Disabled = 0 ORDER BY (ScoutEvals.CurrentTradeValue + ScoutEvals.Contact + "
-        "ScoutEvals.Power) DESC, Player.PlayerID",
-        {scoutID_, teamID_});
+    // The pitchers come with the batters, as the staff's pool: the same rows
+    // of the same join, read once for both.
+    pool_.clear();
+    constexpr int kIsBatter = kBatterColumnCount, kIsPitcher = kBatterColumnCount + 1,
+                  kFirstArm = kBatterColumnCount + 2, kKey = kFirstArm + kPoolKeys + kPoolKeyCount;
+    const auto isTrue = [](const Variant& v) { return !v.isNull() && v.toDouble() != 0; };
+    poolVersions_ = readVersions();
+    // Sorted here, not by the query: the sorter would carry every column of
+    // every row. The key is the query's own sum, ordered as ORDER BY would.
+    std::vector<Variant> keys;
+    auto rs = db().OpenRecordset(std::string("SELECT ") + kBatterColumns +
+                                     ", Player.PrimaryPos <> 1, Player.PrimaryPos = 1, " + kPitcherPoolColumns + ", " +
+                                     kBatterKey + kMajorLeaguers,
+                                 dao::dbOpenForwardOnly, dao::dbReadOnly, {scoutID_, teamID_});
     for (; !rs->IsEOF(); rs->MoveNext()) {
+        if (isTrue(rs->getValue(kIsPitcher))) addArm(*rs, kFirstArm);
+        if (!isTrue(rs->getValue(kIsBatter))) continue;
         BatterRow r;
         r.c.playerID = rs->getValue(0).toLong();
         r.c.primaryPos = rs->getValue(1).toLong();
@@ -172,9 +180,22 @@ const std::vector<CLineupGenerator::BatterRow>& CLineupGenerator::batters() {
         }
         r.tradeValue = rs->getValue(20).toLong();
         batters_.push_back(r);
+        keys.push_back(rs->getValue(kKey));
     }
     rs->Close();
-    for (BatterRow& r : batters_) r.benched = hintSet(r.c.playerID, corvane::sim::aiHint_KeeponTheBench);
+    std::vector<std::size_t> order(batters_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+        const int c = orderOf(keys[x], keys[y]);
+        return c != 0 ? c > 0 : batters_[x].c.playerID < batters_[y].c.playerID;
+    });
+    std::vector<BatterRow> sorted;
+    sorted.reserve(order.size());
+    for (const std::size_t i : order) sorted.push_back(batters_[i]);
+    batters_ = std::move(sorted);
+    poolKept_ = true;
+    noHints_ = corvane::sim::associationHasNoHints();
+    for (BatterRow& r : batters_) r.benched = hinted(r.c.playerID, corvane::sim::aiHint_KeeponTheBench);
     battersRead_ = true;
     return batters_;
 }
@@ -340,9 +361,10 @@ bool CLineupGenerator::attempt(std::int32_t lineupType, bool useDH, bool strict,
 
 void CLineupGenerator::storeLineup(std::int32_t lineupType, const std::vector<Placement>& slots) {
     dao::Transaction tx(db());
-    const Variant first =
-        scalar("SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {teamID_, lineupType});
-    if (!first.isNull() && !first.isEmpty()) exec("DELETE FROM LineupPlayer WHERE LineupID = ?", {first});
+    // The players of the type's first lineup, found by the statement itself.
+    exec("DELETE FROM LineupPlayer WHERE LineupID = (SELECT LineUpID FROM LineUp WHERE TeamID = ? AND Type = ? AND "
+         "PlayLevel = 2)",
+         {teamID_, lineupType});
     exec("DELETE FROM LineUp WHERE TeamID = ? AND Type = ? AND PlayLevel = 2", {teamID_, lineupType});
     // The lineup's id is its row's, the only one of the type left; its
     // players go in one statement, in slot order.
@@ -395,20 +417,62 @@ bool CLineupGenerator::isPitcherAssigned(std::int32_t lPlayerID) const {
     return std::find(assigned_.begin(), assigned_.end(), lPlayerID) != assigned_.end();
 }
 
+void CLineupGenerator::readOtherStaff() {
+    otherStaff_.clear();
+    std::vector<std::int64_t> ids;
+    for (const PoolArm& a : pool_) ids.push_back(a.id);
+    if (ids.empty()) return;
+    auto rs = query(
+        "SELECT PlayerID FROM PitchingStaffRoles WHERE PlayerID IN (SELECT value FROM json_each(?)) AND "
+        "(TeamID = ?) IS NOT 1",
+        {corvane::jsonNumberList(ids), teamID_});
+    for (; !rs->IsEOF(); rs->MoveNext()) otherStaff_.push_back(rs->getValue(0).toLong());
+    std::sort(otherStaff_.begin(), otherStaff_.end());
+}
+
+bool CLineupGenerator::hinted(std::int32_t playerID, std::int32_t hint) const {
+    return !noHints_ && hintSet(playerID, hint);
+}
+
+bool CLineupGenerator::hasStaffRow(std::int32_t playerID) const {
+    return std::binary_search(otherStaff_.begin(), otherStaff_.end(), playerID) || isPitcherAssigned(playerID);
+}
+
+void CLineupGenerator::addStaffRow(std::int32_t playerID, std::int32_t role, std::int32_t depth) {
+    pendingRows_.insert(pendingRows_.end(), {teamID_, playerID, 2, role, depth});
+}
+
+void CLineupGenerator::flushStaffRows() {
+    static const std::vector<std::string> kColumns{"TeamID", "PlayerID", "PlayLevel", "Role", "Depth"};
+    if (!pendingRows_.empty()) db().insertRows("PitchingStaffRoles", kColumns, pendingRows_);
+    pendingRows_.clear();
+}
+
+std::array<std::uint64_t, 3> CLineupGenerator::readVersions() {
+    return {db().tableVersion("Player"), db().tableVersion("ScoutEvals"), db().tableVersion("TeamPlayer")};
+}
+
+void CLineupGenerator::addArm(const dao::Recordset& rs, int first) {
+    PoolArm a;
+    a.id = rs.getValue(first).toLong();
+    a.pitcherClass = rs.getValue(first + 1);
+    a.severity = rs.getValue(first + 2);
+    a.endurance = rs.getValue(first + 3);
+    const Variant starter = rs.getValue(first + 4);
+    a.starterClass = !starter.isNull() && starter.toDouble() != 0;
+    for (int k = 0; k < kPoolKeyCount; ++k) a.keys.push_back(rs.getValue(first + kPoolKeys + k));
+    pool_.push_back(std::move(a));
+}
+
 void CLineupGenerator::readPitcherPool() {
+    // The pool read with the batters holds while no write touched its tables.
+    if (poolKept_ && poolVersions_ == readVersions()) return;
+    poolKept_ = false;
     pool_.clear();
-    auto rs = query(std::string(kPitcherPoolColumns) + kPitcherPool, {scoutID_, teamID_});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        PoolArm a;
-        a.id = rs->getValue(0).toLong();
-        a.pitcherClass = rs->getValue(1);
-        a.severity = rs->getValue(2);
-        a.endurance = rs->getValue(3);
-        const Variant starter = rs->getValue(4);
-        a.starterClass = !starter.isNull() && starter.toDouble() != 0;
-        for (int k = 0; k < kPoolKeyCount; ++k) a.keys.push_back(rs->getValue(kPoolKeys + k));
-        pool_.push_back(std::move(a));
-    }
+    auto rs = db().OpenRecordset(
+        std::string("SELECT ") + kPitcherPoolColumns + kMajorLeaguers + " AND Player.PrimaryPos = 1",
+        dao::dbOpenForwardOnly, dao::dbReadOnly, {scoutID_, teamID_});
+    for (; !rs->IsEOF(); rs->MoveNext()) addArm(*rs, 0);
 }
 
 std::vector<const CLineupGenerator::PoolArm*> CLineupGenerator::poolOrder(
@@ -451,16 +515,23 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
                 std::int32_t player, role, depth;
             };
             std::vector<StaffRow> rows;
+            // Every row names its player by a whole number, as the list of
+            // the unlocked ones gives him back.
+            bool wholeIDs = true;
             auto rs = query("SELECT PlayerID, Role, Depth FROM PitchingStaffRoles WHERE TeamID = ?", {teamID_});
             for (; !rs->IsEOF(); rs->MoveNext()) {
-                rows.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong()});
+                const Variant player = rs->getValue(0);
+                const std::int64_t* id = player.longPtr();
+                wholeIDs = wholeIDs && id && *id >= std::numeric_limits<std::int32_t>::min() &&
+                           *id <= std::numeric_limits<std::int32_t>::max();
+                rows.push_back({player.toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong()});
             }
             rs->Close();
             // The unlocked rows go in one statement: the hints are all the
             // loop reads.
             std::vector<std::int64_t> unlocked;
             for (const StaffRow& r : rows) {
-                if (!hintSet(r.player, corvane::sim::aiHint_LockRotationSlot)) {
+                if (!hinted(r.player, corvane::sim::aiHint_LockRotationSlot)) {
                     unlocked.push_back(r.player);
                     continue;
                 }
@@ -477,7 +548,10 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
                     lockedCloser_ = true;
                 }
             }
-            if (!unlocked.empty()) {
+            if (wholeIDs && unlocked.size() == rows.size()) {
+                // No lock: the same rows, without the list.
+                if (!rows.empty()) exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ?", {teamID_});
+            } else if (!unlocked.empty()) {
                 exec("DELETE FROM PitchingStaffRoles WHERE TeamID = ? AND PlayerID IN (SELECT value FROM json_each(?))",
                      {teamID_, corvane::jsonNumberList(unlocked)});
             }
@@ -486,20 +560,21 @@ bool CLineupGenerator::fillRotation(std::int32_t rotationSize) {
         for (const Arm& a : arms) {
             if (starters_ >= rotationSize) break;
             if (strict && (a.pitcherClass == corvane::records::pitReliever ||
-                           hintSet(a.id, corvane::sim::aiHint_AvoidSpotStarts))) {
+                           hinted(a.id, corvane::sim::aiHint_AvoidSpotStarts))) {
                 continue;
             }
             if (strict && !canPlayInjured(a.severity)) continue;
             if (hasStaffRow(a.id)) continue;
-            if (hintSet(a.id, corvane::sim::aiHint_LockRotationSlot)) continue;
+            if (hinted(a.id, corvane::sim::aiHint_LockRotationSlot)) continue;
             const std::int32_t slot = firstFreeSlot(rotationSlots_, rotationSize);
             if (slot == 0) break;
             if (strict && a.endurance < 40) continue;
             assigned_.push_back(a.id);
-            addStaffRow(teamID_, a.id, corvane::records::pitRoleStarter, slot);
+            addStaffRow(a.id, corvane::records::pitRoleStarter, slot);
             rotationSlots_[static_cast<std::size_t>(slot)] = true;
             ++starters_;
         }
+        flushStaffRows();
         if (starters_ >= rotationSize) return true;
     }
     return false;
@@ -523,7 +598,7 @@ void CLineupGenerator::chooseCloser() {
     }
     if (!lockedCloser_ && choice != 0) {
         assigned_.push_back(choice);
-        addStaffRow(teamID_, choice, corvane::records::pitRoleCloser, 1);
+        addStaffRow(choice, corvane::records::pitRoleCloser, 1);
     }
 }
 
@@ -536,10 +611,10 @@ void CLineupGenerator::fillBullpen() {
         if (isPitcherAssigned(id) || hasStaffRow(id)) continue;
         std::int32_t depth = cursor + 1;
         while (depth <= kMaxBullpenDepth && bullpenDepths_[static_cast<std::size_t>(depth)]) ++depth;
-        exec("INSERT INTO PitchingStaffRoles (TeamID, PlayerID, PlayLevel, Role, Depth) VALUES (?, ?, 2, 2, ?)",
-             {teamID_, id, depth});
+        addStaffRow(id, corvane::records::pitRoleMiddleReleif, depth);
         cursor = depth;
     }
+    flushStaffRows();
     // Depths 1, 2, 3 ... in order, locked relievers keeping their place.
     std::vector<std::pair<std::int64_t, std::int32_t>> relievers;
     {
@@ -559,7 +634,9 @@ bool CLineupGenerator::buildPitchingStaff(std::int32_t lTeamID) {
     if (lTeamID != teamID_) init(lTeamID, scoutID_, inSeason_, replace_);
     const std::int32_t rotationSize = std::clamp(teamLong(teamID_, "RotationType"), 0, 5);
     dao::Transaction tx(db());
+    noHints_ = corvane::sim::associationHasNoHints();
     readPitcherPool();
+    readOtherStaff();
     if (!fillRotation(rotationSize)) return false;
     chooseCloser();
     fillBullpen();

@@ -13,6 +13,10 @@
 #include "platform/base/variant.h"
 #include "sim/teamstate/locked_roles.h"
 
+namespace dao {
+class Recordset;
+}
+
 namespace corvane::roster {
 
 // One position player considered for a lineup.
@@ -99,12 +103,25 @@ private:
         std::vector<corvane::Variant> keys;
     };
     // The pool, read once for the staff build: only the staff table is
-    // written while it is built.
+    // written while it is built. The read of the batters reads it too.
     void readPitcherPool();
+    void addArm(const dao::Recordset& rs, int first);
+    // The versions of the tables the batters and the pool are read from.
+    static std::array<std::uint64_t, 3> readVersions();
     // The pool's arms (of a starter's class only if asked) in the order of
     // the keys (by number, true: descending), then by player.
     std::vector<const PoolArm*> poolOrder(std::initializer_list<std::pair<int, bool>> keys,
                                           bool starterClassOnly) const;
+    // The pool's men with a staff row of another team: the build writes
+    // only its own team's rows, all of whose men it holds as assigned.
+    void readOtherStaff();
+    bool hasStaffRow(std::int32_t playerID) const;
+    // A player's hint; whether the association has none is asked once for
+    // each read of the batters and each staff build, which write no hint.
+    bool hinted(std::int32_t playerID, std::int32_t hint) const;
+    // The new staff rows go in at once, before the next read of the table.
+    void addStaffRow(std::int32_t playerID, std::int32_t role, std::int32_t depth);
+    void flushStaffRows();
     bool fillRotation(std::int32_t rotationSize);
     void chooseCloser();
     void fillBullpen();
@@ -122,7 +139,12 @@ private:
     corvane::sim::CLockedRoleManager locks_;
 
     std::vector<PoolArm> pool_;
+    bool poolKept_ = false;
+    std::array<std::uint64_t, 3> poolVersions_{};
     std::vector<std::int32_t> assigned_;
+    std::vector<std::int32_t> otherStaff_;
+    bool noHints_ = false;
+    std::vector<corvane::Variant> pendingRows_;
     std::array<bool, 6> rotationSlots_{};
     std::array<bool, kMaxBullpenDepth + 1> bullpenDepths_{};
     bool lockedCloser_ = false;

@@ -272,6 +272,26 @@ TEST_F(StaffBuildTest, ARelieverStartsOnlyWhenTheRotationCannotBeFilledOtherwise
               scalar("SELECT MAX(Depth) FROM PitchingStaffRoles WHERE Role = 2").toLong());
 }
 
+TEST_F(StaffBuildTest, TheStaffAfterTheLineupsSeesTheWritesBetweenAndOtherTeamsRows) {
+    // The pool comes with the batters' read; a pitcher hurt after it and one
+    // on another team's staff stay off this one.
+    addClub(kTeam, 1000, 13, 12);
+    staffRow(kTeam + 1, 1021, 2, 1);
+    auto g = generator();
+    g.buildBattingLineups(true);
+    exec("UPDATE Player SET Disabled = -1 WHERE PlayerID = 1014");
+    ASSERT_TRUE(g.buildPitchingStaff(kTeam));
+    const auto staffed = [&](std::int32_t id) {
+        return scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE TeamID = ? AND PlayerID = ?", {kTeam, id})
+            .toLong();
+    };
+    EXPECT_EQ(staffed(1014), 0);
+    EXPECT_EQ(staffed(1021), 0);
+    EXPECT_EQ(staffed(1022), 1);
+    EXPECT_EQ(starters(), (std::vector<std::int32_t>{1015, 1016, 1017, 1018, 1019}));
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM PitchingStaffRoles WHERE TeamID = ?", {kTeam}).toLong(), 10);
+}
+
 TEST_F(StaffBuildTest, AStaffThatCannotBeBuiltKeepsTheOldOne) {
     for (std::int32_t i = 1; i <= 3; ++i) add({.id = 2000 + i, .team = kTeam, .pos = 1, .pitcherClass = 1});
     staffRow(kTeam, 2001, 1, 1);
