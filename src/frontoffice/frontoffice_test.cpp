@@ -913,6 +913,19 @@ TEST_F(AssignerTest, LevelsOfAssortedClubsAndOnlyMovedRowsWritten) {
              "116:1 117:2 118:2 119:2 120:1 121:1 122:2 123:2 124:2 125:2 126:2 127:2 128:2 129:2 130:1 131:1 "
              "132:1 133:1 134:2 135:2 136:1 137:1 138:1 139:1 140:-2 141:-2 142:-2 143:-2 144:-3 145:-3 "
              "146:-2 147:-2 148:-2 149:-2 "},
+        {"historical ties", [this] {
+             exec("UPDATE ScoutEvals SET CurrentTradeValue = 50 WHERE ScoutID = ?", {kTeam});
+             exec("UPDATE Player SET EnduranceRating = 60, Age = 25 WHERE PlayerID BETWEEN 100 AND 149");
+             // Club codes of NOCASE order unlike their bytes', and none.
+             exec("UPDATE Player SET LahmanTeamID = CASE PlayerID % 5 WHEN 0 THEN 'abc' WHEN 1 THEN 'ABD' WHEN 2 "
+                  "THEN 'Abb' WHEN 3 THEN 'ab' END WHERE PlayerID BETWEEN 100 AND 149");
+             exec("UPDATE World SET RealPlayers = -1, GameStyle = 2");
+             modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+         },
+         "100:2 101:2 102:1 103:2 104:1 105:2 106:2 107:2 108:1 109:1 110:2 111:2 112:2 113:1 114:1 115:2 "
+             "116:2 117:2 118:2 119:1 120:2 121:2 122:2 123:1 124:1 125:2 126:2 127:1 128:1 129:1 130:2 131:2 "
+             "132:-2 133:-2 134:1 135:2 136:2 137:1 138:1 139:-2 140:2 141:2 142:-2 143:-2 144:-3 145:-3 "
+             "146:2 147:-2 148:-2 149:-2 "},
         {"injured", [this] {
              setPlayer(100, "Disabled = 1");
              setPlayer(122, "Disabled = 1");

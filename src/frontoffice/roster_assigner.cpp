@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 
 #include "core/engine_settings.h"
@@ -47,55 +48,128 @@ double talentFactor() {
     return end == text.c_str() ? 1.0 : f;
 }
 
-// The tie-break of a historical real-player association.
-std::string tieBreak() {
-    return worldBool(corvane::core::winRealPlayers) && worldLong(corvane::core::winGameStyle) == 2
-               ? " Player.LahmanTeamID DESC,"
-               : "";
-}
-
 struct Candidate {
     std::int32_t id = 0, primary = 0, secondary = 0, pitcherClass = 0, spare = 0, pitches = 0, endurance = 0;
 };
 
-constexpr const char* kCandidateColumns =
-    "SELECT Player.PlayerID, Player.PrimaryPos, Player.SecondaryPos, Player.PitcherClass, Player.SpareField2, "
-    "Player.Pitches, Player.EnduranceRating FROM Team INNER JOIN ((Player INNER JOIN ScoutEvals ON Player.PlayerID = "
-    "ScoutEvals.PlayerID) INNER JOIN TeamPlayer ON Player.PlayerID = TeamPlayer.PlayerID) ON Team.TeamID = "
-    "TeamPlayer.TeamID ";
+// The tie-break of a historical real-player association.
+bool lahmanTieBreak() {
+    return worldBool(corvane::core::winRealPlayers) && worldLong(corvane::core::winGameStyle) == 2;
+}
 
-// The factor goes in as a bound value: the settings' text never becomes SQL.
-std::vector<Candidate> candidates(const std::string& where, const std::string& order, std::int32_t teamID,
-                                  std::int32_t scoutID, double factor) {
-    std::vector<Candidate> list;
-    auto rs = query(std::string(kCandidateColumns) + where + " AND Team.TeamID = ? AND ScoutEvals.ScoutID = ? ORDER BY " +
-                        order,
-                    {teamID, scoutID, factor});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const auto num = [&](int i) {
-            const corvane::Variant v = rs->getValue(i);
-            return v.isNull() || v.isEmpty() ? 0 : v.toLong();
-        };
-        list.push_back({num(0), num(1), num(2), num(3), num(4), num(5), num(6)});
+// The read's other tables; its Player columns are watched by row, as the
+// levels the assignment writes are none of them.
+std::array<std::uint64_t, 3> clubVersions() {
+    return {db().tableVersion("ScoutEvals"), db().tableVersion("TeamPlayer"), db().tableVersion("Team")};
+}
+
+const std::vector<std::string> kReadPlayerColumns{"PlayerID",    "PrimaryPos", "SecondaryPos",    "PitcherClass",
+                                                  "SpareField2", "Pitches",    "EnduranceRating", "LahmanTeamID",
+                                                  "Age",         "Disabled"};
+
+}  // namespace
+
+// The club's healthy evaluated men with what each list of the assignment
+// orders them by, as the database computes it: one read serves the rotation's
+// list, the passes' and the minor levels' while no write touched what it read.
+struct CRosterAssigner::ClubRead {
+    struct Man {
+        Candidate c;
+        bool pitcher = false;  // PrimaryPos = 1
+        corvane::Variant primary, pitcherClass, value, pitcherValue, lahman, age, minorsValue;
+    };
+    std::int32_t teamID = 0, scoutID = 0;
+    double factor = 0;
+    std::array<std::uint64_t, 3> versions{};
+    std::shared_ptr<dao::RowWatch> players;
+    std::vector<Man> men;
+
+    // The factor goes in as a bound value: the settings' text never becomes SQL.
+    const std::vector<Man>& of(std::int32_t team, std::int32_t scout, double f) {
+        const auto now = clubVersions();
+        if (players && team == teamID && scout == scoutID && f == factor && now == versions) {
+            const dao::RowWatch::Changes changed = players->take();
+            if (!changed.all && changed.rows.empty()) return men;
+        }
+        men.clear();
+        players = db().watchRows("Player", kReadPlayerColumns);
+        auto rs = db().OpenRecordset(
+            "SELECT Player.PlayerID, Player.PrimaryPos, Player.SecondaryPos, Player.PitcherClass, Player.SpareField2, "
+            "Player.Pitches, Player.EnduranceRating, Player.PrimaryPos = 1, ScoutEvals.CurrentTradeValue * ?, "
+            "(Player.EnduranceRating * 0.25) + (ScoutEvals.CurrentTradeValue * ?), Player.LahmanTeamID, Player.Age, "
+            "(Player.Age * 3) + ScoutEvals.CurrentTradeValue FROM Team INNER JOIN ((Player INNER JOIN ScoutEvals ON "
+            "Player.PlayerID = ScoutEvals.PlayerID) INNER JOIN TeamPlayer ON Player.PlayerID = TeamPlayer.PlayerID) ON "
+            "Team.TeamID = TeamPlayer.TeamID WHERE (Player.Disabled = 0) AND Team.TeamID = ? AND "
+            "ScoutEvals.ScoutID = ?",
+            dao::dbOpenForwardOnly, dao::dbReadOnly, {f, f, team, scout});
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const auto num = [&](int i) {
+                const corvane::Variant v = rs->getValue(i);
+                return v.isNull() || v.isEmpty() ? 0 : v.toLong();
+            };
+            const corvane::Variant pitcher = rs->getValue(7);
+            men.push_back({.c = {num(0), num(1), num(2), num(3), num(4), num(5), num(6)},
+                           .pitcher = !pitcher.isNull() && pitcher.toDouble() != 0,
+                           .primary = rs->getValue(1),
+                           .pitcherClass = rs->getValue(3),
+                           .value = rs->getValue(8),
+                           .pitcherValue = rs->getValue(9),
+                           .lahman = rs->getValue(10),
+                           .age = rs->getValue(11),
+                           .minorsValue = rs->getValue(12)});
+        }
+        rs->Close();
+        teamID = team;
+        scoutID = scout;
+        factor = f;
+        versions = now;
+        return men;
     }
-    return list;
-}
 
-// Every healthy man in the order the passes take them; the passes keep
-// those still at level 0. The order ends on PlayerID, so it is the order of
-// any subset too.
-std::vector<Candidate> byValue(std::int32_t teamID, std::int32_t scoutID, double factor) {
-    return candidates("WHERE (Player.Disabled = 0)",
-                      "(ScoutEvals.CurrentTradeValue * ?) DESC," + tieBreak() + " Player.PrimaryPos, Player.PlayerID",
-                      teamID, scoutID, factor);
-}
+    // The men (pitchers only if asked) in the order of the keys (true:
+    // descending), then by PlayerID.
+    std::vector<Candidate> ordered(bool pitchersOnly,
+                                   std::initializer_list<std::pair<corvane::Variant Man::*, bool>> keys) const {
+        std::vector<const Man*> list;
+        for (const Man& m : men) {
+            if (!pitchersOnly || m.pitcher) list.push_back(&m);
+        }
+        std::sort(list.begin(), list.end(), [&](const Man* x, const Man* y) {
+            for (const auto& [key, descending] : keys) {
+                const int c = orderOf(x->*key, y->*key, key == &Man::lahman);
+                if (c != 0) return descending ? c > 0 : c < 0;
+            }
+            return x->c.id < y->c.id;
+        });
+        std::vector<Candidate> out;
+        out.reserve(list.size());
+        for (const Man* m : list) out.push_back(m->c);
+        return out;
+    }
 
-std::vector<Candidate> pitcherList(std::int32_t teamID, std::int32_t scoutID, double factor) {
-    return candidates("WHERE (Player.PrimaryPos = 1) AND (Player.Disabled = 0)",
-                      "Player.PitcherClass ASC, ((Player.EnduranceRating * 0.25) + (ScoutEvals.CurrentTradeValue * "
-                      "?)) DESC," + tieBreak() + " Player.PrimaryPos, Player.PlayerID",
-                      teamID, scoutID, factor);
-}
+    // Every healthy man in the order the passes take them; the passes keep
+    // those still at level 0. The order ends on PlayerID, so it is the order
+    // of any subset too. A historical real-player association breaks ties by
+    // LahmanTeamID, descending.
+    std::vector<Candidate> byValue() const {
+        if (lahmanTieBreak()) {
+            return ordered(false, {{&Man::value, true}, {&Man::lahman, true}, {&Man::primary, false}});
+        }
+        return ordered(false, {{&Man::value, true}, {&Man::primary, false}});
+    }
+
+    std::vector<Candidate> pitcherList() const {
+        if (lahmanTieBreak()) {
+            return ordered(true, {{&Man::pitcherClass, false},
+                                  {&Man::pitcherValue, true},
+                                  {&Man::lahman, true},
+                                  {&Man::primary, false}});
+        }
+        return ordered(true, {{&Man::pitcherClass, false}, {&Man::pitcherValue, true}, {&Man::primary, false}});
+    }
+};
+
+namespace {
 
 void writeLevel(std::int32_t playerID, std::int32_t level) {
     exec("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {level, playerID});
@@ -197,6 +271,7 @@ struct CRosterAssigner::Club {
 
 struct CRosterAssigner::Work {
     Club club;
+    ClubRead read;
     std::vector<Candidate> order;  // by value, read on first use
     bool orderRead = false;
     std::int32_t pitcherSlots = 0, positionSlots = 0, relieverSlots = 0;
@@ -213,7 +288,8 @@ struct CRosterAssigner::Work {
     // What the query of the healthy men at level 0 would answer now.
     std::vector<Candidate> waiting(std::int32_t teamID, std::int32_t scoutID) {
         if (!orderRead) {
-            order = byValue(teamID, scoutID, factor);
+            read.of(teamID, scoutID, factor);
+            order = read.byValue();
             orderRead = true;
         }
         std::vector<Candidate> list;
@@ -296,7 +372,8 @@ CRosterAssigner::Locks CRosterAssigner::applyLockedRoles(Work& w, std::int32_t t
 }
 
 void CRosterAssigner::buildRotation(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize) {
-    auto list = pitcherList(teamID, scoutID, w.factor);
+    w.read.of(teamID, scoutID, w.factor);
+    auto list = w.read.pitcherList();
     // One roster repair by the general manager; a club that still has no
     // healthy evaluated pitcher gets its staff from the passes, if any.
     if (list.empty()) {
@@ -308,7 +385,8 @@ void CRosterAssigner::buildRotation(Work& w, std::int32_t teamID, std::int32_t s
             w.club.load(teamID);
             w.orderRead = false;
         }
-        list = pitcherList(teamID, scoutID, w.factor);
+        w.read.of(teamID, scoutID, w.factor);
+        list = w.read.pitcherList();
     }
     for (const Candidate& c : list) {
         if (w.tally[kRotation] >= rotationSize) break;
@@ -483,7 +561,7 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
         for (const Club::Member& m : w.club.members) {
             if (m.healthy && w.club.atLevel(m.id, 0)) w.club.setLevel(m.id, kAAA);
         }
-        assignMinorLevels(teamID, w.club);
+        assignMinorLevels(teamID, w.club, w.read, w.factor);
         w.club.write();
         minors.commit();
     }
@@ -497,32 +575,33 @@ void CRosterAssigner::autoAssignAllMinorLevels(std::int32_t lTeamID) {
     club.load(lTeamID);
     loadCurrentMajors(club);
     dao::Transaction tx(db());
-    assignMinorLevels(lTeamID, club);
+    ClubRead read;
+    assignMinorLevels(lTeamID, club, read, talentFactor());
     club.write();
     tx.commit();
 }
 
-void CRosterAssigner::assignMinorLevels(std::int32_t teamID, Club& club) {
+void CRosterAssigner::assignMinorLevels(std::int32_t teamID, Club& club, ClubRead& read, double factor) {
     const std::int32_t scoutID = teamLong(teamID, "ScoutID");
     struct Man {
         std::int32_t id, primary, age, pitcherClass;
         bool ageKnown;
     };
     std::vector<Man> men;
-    auto rs = query(
-        "SELECT Player.PlayerID, Player.PrimaryPos, Player.Age, Player.PitcherClass FROM Team INNER JOIN ((Player "
-        "INNER JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID) INNER JOIN TeamPlayer ON Player.PlayerID = "
-        "TeamPlayer.PlayerID) ON Team.TeamID = TeamPlayer.TeamID WHERE (Player.Disabled = 0) AND Team.TeamID = ? AND "
-        "ScoutEvals.ScoutID = ? ORDER BY (Player.Age * 3) + ScoutEvals.CurrentTradeValue DESC, Player.PlayerID",
-        {teamID, scoutID});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        if (!club.notMajors(rs->getValue(0).toLong())) continue;
-        const corvane::Variant age = rs->getValue(2);
-        const bool known = !(age.isNull() || age.isEmpty());
-        men.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), known ? age.toLong() : 0,
-                       rs->getValue(3).isNull() ? 0 : rs->getValue(3).toLong(), known});
+    read.of(teamID, scoutID, factor);
+    std::vector<const ClubRead::Man*> byAge;
+    for (const ClubRead::Man& m : read.men) byAge.push_back(&m);
+    // ORDER BY (Player.Age * 3) + ScoutEvals.CurrentTradeValue DESC, Player.PlayerID
+    std::sort(byAge.begin(), byAge.end(), [](const ClubRead::Man* x, const ClubRead::Man* y) {
+        const int c = orderOf(x->minorsValue, y->minorsValue);
+        return c != 0 ? c > 0 : x->c.id < y->c.id;
+    });
+    for (const ClubRead::Man* r : byAge) {
+        if (!club.notMajors(r->c.id)) continue;
+        const bool known = !(r->age.isNull() || r->age.isEmpty());
+        men.push_back({r->c.id, r->primary.toLong(), known ? r->age.toLong() : 0,
+                       r->pitcherClass.isNull() ? 0 : r->pitcherClass.toLong(), known});
     }
-    rs->Close();
 
     constexpr std::array<std::int32_t, 3> kLevels{kAAA, kAA, kA};
     std::array<std::array<std::int32_t, 13>, 3> quota{};

@@ -27,10 +27,11 @@ private:
     enum class Locks { Abandon, Honoured, Dropped };
     struct Club;
     struct Work;
+    struct ClubRead;
 
     bool wasOnMajors(std::int32_t playerID) const;
     Locks applyLockedRoles(Work& w, std::int32_t teamID, std::int32_t rotationSize);
-    void assignMinorLevels(std::int32_t teamID, Club& club);
+    void assignMinorLevels(std::int32_t teamID, Club& club, ClubRead& read, double factor);
     void loadCurrentMajors(const Club& club);
     void recordPromotion(Club& club, std::int32_t teamID, std::int32_t playerID);
     void buildRotation(Work& w, std::int32_t teamID, std::int32_t scoutID, std::int32_t rotationSize);

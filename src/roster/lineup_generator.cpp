@@ -12,7 +12,6 @@
 #include "records/lookups.h"
 #include "records/record_types.h"
 #include "roster/roster_internal.h"
-#include "season/daily/daily_internal.h"
 #include "sim/model/injury.h"
 #include "sim/teamstate/ai_hints.h"
 
@@ -80,11 +79,6 @@ enum PoolKey : int {
     kPoolKeyCount
 };
 
-// ORDER BY's order of two values: NULL first, then as SQL compares them.
-int orderOf(const Variant& a, const Variant& b) {
-    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
-    return *corvane::season::detail::sqlCompare(a, b);
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "roster/roster_services.h"
+#include "season/daily/daily_internal.h"
 
 namespace corvane::roster {
 
@@ -45,6 +46,22 @@ bool worldBool(int field) {
 std::int32_t teamLong(std::int32_t teamID, const std::string& column) {
     const corvane::Variant v = scalar("SELECT [" + column + "] FROM Team WHERE TeamID = ?", {teamID});
     return v.isNull() || v.isEmpty() ? 0 : v.toLong();
+}
+
+int orderOf(const corvane::Variant& a, const corvane::Variant& b, bool nocase) {
+    if (a.isNull() || b.isNull()) return a.isNull() == b.isNull() ? 0 : a.isNull() ? -1 : 1;
+    if (nocase && a.type() == corvane::VarType::Text && b.type() == corvane::VarType::Text) {
+        const auto fold = [](char ch) {
+            const auto u = static_cast<unsigned char>(ch);
+            return u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u;
+        };
+        const std::string &x = *a.textPtr(), &y = *b.textPtr();
+        for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+            if (fold(x[i]) != fold(y[i])) return fold(x[i]) < fold(y[i]) ? -1 : 1;
+        }
+        return x.size() < y.size() ? -1 : x.size() > y.size() ? 1 : 0;
+    }
+    return *corvane::season::detail::sqlCompare(a, b);
 }
 
 }  // namespace detail

@@ -28,4 +28,8 @@ bool worldBool(int field);
 // A column of the team's Team row; 0 when there is none.
 std::int32_t teamLong(std::int32_t teamID, const std::string& column);
 
+// ORDER BY's order of two values: NULL first, then as SQL compares them;
+// two texts under NOCASE when asked.
+int orderOf(const corvane::Variant& a, const corvane::Variant& b, bool nocase = false);
+
 }  // namespace corvane::roster::detail
