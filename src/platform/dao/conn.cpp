@@ -734,13 +734,16 @@ void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const cha
     if (e.writes) {
         TableWrites& w = *e.writes;
         const bool ownRow = inPlace || op == SQLITE_INSERT;
-        if (op == SQLITE_INSERT) w.noteInsert();
-        else w.note(inPlace ? newKey : TableWrites::kBarrier);
-        if (c->depth > 0) w.inTransaction = true;
         const bool watched = !c->fixing_ && !w.watches.empty();
-        if (watched || (ownRow && w.keyedFinds)) {
-            const std::vector<int>* cids = inPlace ? c->columnsWritten(zName) : nullptr;
-            if (ownRow && w.keyedFinds) c->noteKeyMove(w, zName, op, newKey, cids);
+        const bool keyed = ownRow && w.keyedFinds;
+        const std::vector<int>* cids =
+            inPlace && (watched || keyed || w.byColumns) ? c->columnsWritten(zName) : nullptr;
+        if (op == SQLITE_INSERT) w.noteInsert();
+        else if (inPlace) w.note(newKey, w.byColumns ? cids : nullptr);
+        else w.note(TableWrites::kBarrier);
+        if (c->depth > 0) w.inTransaction = true;
+        if (watched || keyed) {
+            if (keyed) c->noteKeyMove(w, zName, op, newKey, cids);
             // The rounding changes only columns the statement wrote, of
             // rows the watches were told of already.
             if (watched) c->tellWatches(w, op, inPlace, oldKey, newKey, cids);

@@ -326,6 +326,60 @@ TEST_F(Dao, CachedRowsOutliveWritesToOtherRowsOnly) {
     EXPECT_EQ(slotAndPlayer({1, 20}), -1);
 }
 
+// A cached row written since in a few known columns is read again by those
+// alone: every write in between is seen, by SQL or by another cursor, one
+// or several, a wider write before a narrow one, more narrow ones than are
+// kept, and a narrow one undone.
+TEST_F(Dao, CachedRowsWrittenInAFewColumnsSeeEveryWrite) {
+    auto rs = table("Player");
+    rs->setIndex("PrimaryKey");
+    auto other = table("Player");
+    other->setIndex("PrimaryKey");
+    auto row = [](const RecordsetPtr& r, int id) {
+        r->Seek("=", id);
+        if (r->NoMatch()) return std::string("none");
+        return r->get("LastName").toText() + " " + std::to_string(r->get("TeamID").toLong()) + " " +
+               std::to_string(r->get("Salary").toLong()) + " " + std::to_string(r->get("Avg").toDouble()) +
+               (r->get("Retired").toBool() ? " retired" : "");
+    };
+    EXPECT_EQ(row(rs, 2), "adams 2 200 0.250000");
+    db->Execute("UPDATE Player SET Salary = 201 WHERE PlayerID = 2");
+    EXPECT_EQ(row(rs, 2), "adams 2 201 0.250000");
+    // Two writes of two columns, the second cursor reading between them.
+    db->Execute("UPDATE Player SET TeamID = 5 WHERE PlayerID = 2");
+    EXPECT_EQ(row(other, 2), "adams 5 201 0.250000");
+    db->Execute("UPDATE Player SET Salary = 202 WHERE PlayerID = 2");
+    EXPECT_EQ(row(rs, 2), "adams 5 202 0.250000");
+    EXPECT_EQ(row(other, 2), "adams 5 202 0.250000");
+    // A cursor's write.
+    other->Edit();
+    other->set("Avg", 0.5);
+    other->set("Retired", true);
+    other->Update();
+    EXPECT_EQ(row(rs, 2), "adams 5 202 0.500000 retired");
+    // Five columns, then one: the five are read again too.
+    db->Execute("UPDATE Player SET LastName = 'Baxter', TeamID = 6, Retired = False, Salary = 203, Avg = 0.75 "
+                "WHERE PlayerID = 2");
+    db->Execute("UPDATE Player SET Salary = 204 WHERE PlayerID = 2");
+    EXPECT_EQ(row(rs, 2), "Baxter 6 204 0.750000");
+    // Narrow writes of more columns together than are kept.
+    db->Execute("UPDATE Player SET Salary = 205 WHERE PlayerID = 2");
+    db->Execute("UPDATE Player SET TeamID = 7, Avg = 0.8 WHERE PlayerID = 2");
+    db->Execute("UPDATE Player SET Retired = True WHERE PlayerID = 2");
+    db->Execute("UPDATE Player SET LastName = 'Cole' WHERE PlayerID = 2");
+    EXPECT_EQ(row(rs, 2), "Cole 7 205 0.800000 retired");
+    for (int i = 0; i < 5; ++i) db->Execute("UPDATE Player SET Salary = Salary + 1 WHERE PlayerID = ?", {1 + i});
+    EXPECT_EQ(row(rs, 2), "Cole 7 206 0.800000 retired");
+    EXPECT_EQ(row(rs, 3), "Jones 1 301 0.250000");
+    db->BeginTrans();
+    db->Execute("UPDATE Player SET Salary = 999 WHERE PlayerID = 2");
+    EXPECT_EQ(row(rs, 2), "Cole 7 999 0.800000 retired");
+    db->Rollback();
+    EXPECT_EQ(row(rs, 2), "Cole 7 206 0.800000 retired");
+    db->Execute("DELETE FROM Player WHERE PlayerID = 2");
+    EXPECT_EQ(row(rs, 2), "none");
+}
+
 // A row found by the whole of a key that rows may share is the first of
 // them by rowid: a kept find outlives inserts after it and writes to other
 // columns, and not a row given the key in front of it, by an insert below

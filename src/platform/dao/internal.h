@@ -395,7 +395,42 @@ public:
         static constexpr std::int64_t kBarrier = INT64_MIN;
         std::uint64_t count = 0;
         std::uint64_t barrierAt = 0;
-        FlatMap<std::int64_t, std::uint64_t> lastWrite;  // row -> the number of its last write
+        // A row's writes: its last, and the few columns (when known) that
+        // every write after `since` changed, so that a row read since then
+        // can be read again by those alone (the days' rests write a column
+        // or two of every player between his games).
+        static constexpr int kFewColumns = 4;
+        struct RowWrites {
+            std::uint64_t last = 0;
+            std::uint64_t since = 0;
+            int columns = -1;  // -1: not known
+            std::array<int, kFewColumns> column{};
+            // Adds a write of these few columns (the latest write, at `last`):
+            // the known ones start again with it when they would be too many.
+            void addColumns(const std::vector<int>& cids) {
+                if (columns < 0) {
+                    since = last;
+                    columns = 0;
+                }
+                int n = columns;
+                std::array<int, kFewColumns> c = column;
+                for (const int cid : cids) {
+                    if (std::find(c.begin(), c.begin() + n, cid) != c.begin() + n) continue;
+                    if (n == kFewColumns) {
+                        since = last;
+                        columns = 0;
+                        return addColumns(cids);
+                    }
+                    c[static_cast<std::size_t>(n++)] = cid;
+                }
+                column = c;
+                columns = n;
+            }
+        };
+        FlatMap<std::int64_t, RowWrites> lastWrite;
+        // Whether a cursor reads rows again by the columns written: else
+        // the columns are not kept.
+        bool byColumns = false;
         // A row found by the whole key of an index that lets rows share a
         // key stays the first of them while no row can have come in front:
         // the last write that may have put one there (an insert below the
@@ -415,7 +450,8 @@ public:
         // The watches of the table (Database::watchRows).
         std::vector<WatchedRows*> watches;
         bool inTransaction = false;  // written since the outer transaction began
-        void note(std::int64_t rowid) {
+        // cids: the columns the write changes, when known.
+        void note(std::int64_t rowid, const std::vector<int>* cids = nullptr) {
             ++count;
             if (rowid == kBarrier) {
                 barrierAt = count;
@@ -425,14 +461,30 @@ public:
                 barrierAt = count;
                 lastWrite.clear();
             }
-            lastWrite[rowid] = count;
+            RowWrites& r = lastWrite[rowid];
+            if (r.last == 0) r.last = count - 1;  // first met: no write since the last clear
+            // More than a few columns are as good as not known.
+            if (cids && !cids->empty() && cids->size() <= static_cast<std::size_t>(kFewColumns)) {
+                r.addColumns(*cids);
+            } else {
+                r.since = r.last;
+                r.columns = -1;
+            }
+            r.last = count;
         }
         void noteInsert() { ++count; }
         // No write since write number `since` changed the row.
         bool unchangedSince(std::uint64_t since, std::int64_t rowid) const {
             if (since > count || barrierAt > since) return false;
-            const std::uint64_t* last = lastWrite.find(rowid);
-            return !last || *last <= since;
+            const RowWrites* r = lastWrite.find(rowid);
+            return !r || r->last <= since;
+        }
+        // The writes of the row since write number `since` when they changed
+        // only a few known columns (then `columns` of `column`), or null.
+        const RowWrites* fewChangedSince(std::uint64_t since, std::int64_t rowid) const {
+            if (since > count || barrierAt > since) return nullptr;
+            const RowWrites* r = lastWrite.find(rowid);
+            return r && r->columns >= 0 && r->since <= since ? r : nullptr;
         }
     };
     TableWrites* writes(const std::string& table) {
@@ -762,6 +814,7 @@ public:
         return writes_->noKeyMovedSince(stamp & ((std::uint64_t{1} << 40) - 1));
     }
     void foundByKey(std::int64_t rowid) const { writes_->foundByKey(rowid); }
+    void readByColumns() const { writes_->byColumns = true; }
     // Whether the row read at `stamp` is still as it was: nothing moved the
     // epoch, and no write since changed it (as far as the writes are
     // remembered).
@@ -770,6 +823,12 @@ public:
         if (stamp == n) return true;
         if ((stamp >> 40) != (n >> 40)) return false;
         return writes_->unchangedSince(stamp & ((std::uint64_t{1} << 40) - 1), rowid);
+    }
+    // Where the row read at `stamp` may since have changed in a few known
+    // columns alone: the record naming them, else null.
+    const Conn::TableWrites::RowWrites* fewChanged(std::uint64_t stamp, std::int64_t rowid) const {
+        if ((stamp >> 40) != (now() >> 40)) return nullptr;
+        return writes_->fewChangedSince(stamp & ((std::uint64_t{1} << 40) - 1), rowid);
     }
 
 private:

@@ -415,9 +415,19 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
     if (!entry) return false;
     const std::uint64_t now = stampNow_.now();
     CachedRow& row = *entry;
-    if (row.cells.size() != proj_.size() || !stampNow_.unchanged(row.stamp, rowid)) return false;
-    row.stamp = now;
+    if (row.cells.size() != proj_.size()) return false;
+    const Conn::TableWrites::RowWrites* few = nullptr;
+    if (!stampNow_.unchanged(row.stamp, rowid) && !(few = stampNow_.fewChanged(row.stamp, rowid))) return false;
     takeCells(row, rowid, now);
+    // A row written since in a few columns: those read again alone.
+    for (int k = 0; few && k < few->columns; ++k) {
+        const int c = few->column[static_cast<std::size_t>(k)];
+        const int j = static_cast<std::size_t>(c) < projAt_.size() ? projAt_[static_cast<std::size_t>(c)] : -1;
+        if (j < 0) continue;
+        if (!fetchColumn(c)) return false;
+        row.cells[static_cast<std::size_t>(j)].copyValue(cells_[static_cast<std::size_t>(c)]);
+    }
+    row.stamp = now;
     rowSyncedGen_ = gen_;
     return true;
 }
@@ -441,6 +451,7 @@ void TableRecordset::takeCells(const CachedRow& row, std::int64_t rowid, std::ui
 
 void TableRecordset::cacheCurrentRow() {
     if (rowCache_.size() >= kMaxCachedRows) rowCache_.clear();
+    stampNow_.readByColumns();
     CachedRow& row = rowCache_[rowid_];
     row.stamp = stamp_;
     holdCurrentCells(row, proj_.size());
