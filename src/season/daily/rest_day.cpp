@@ -187,9 +187,15 @@ namespace {
 
 // The daily passes' columns of every player, kept between days: each pass
 // would otherwise read the whole wide player table every day for the few
-// pitchers short of their pitches and the few players hurt.
+// pitchers short of their pitches and the few players hurt. The passes'
+// tests are made once as a row is read, not on every pass over the rows.
 struct DailyPlayerRow {
-    Variant primaryPos, avail, pitches, pitcherClass, playLevel, injurySeverity;
+    Variant pitches;  // for the test again once the count is patched
+    std::int32_t avail = 0, wholePitches = 0, pitcherClass = 0;
+    bool pitcher = false;         // PrimaryPos = 1
+    bool shortOfPitches = false;  // AvailPitches < Pitches
+    bool hurt = false;            // InjurySeverity > 0
+    bool minorHurt = false;       // PlayLevel neither 0 nor 2, and InjurySeverity <> 0
 };
 
 constexpr const char* kDailyPlayerRowsKey = "season_daily_player_rows";
@@ -200,8 +206,17 @@ const std::map<std::int64_t, DailyPlayerRow>& dailyPlayerRows() {
         {"PlayerID", "PrimaryPos", "AvailPitches", "Pitches", "PitcherClass", "PlayLevel", "InjurySeverity"},
         "SELECT PlayerID,PrimaryPos,AvailPitches,Pitches,PitcherClass,PlayLevel,InjurySeverity FROM Player", "",
         [](const dao::Recordset& rs) {
-            return DailyPlayerRow{rs.getValue(1), rs.getValue(2), rs.getValue(3),
-                                  rs.getValue(4), rs.getValue(5), rs.getValue(6)};
+            const Variant avail = rs.getValue(2), level = rs.getValue(5), severity = rs.getValue(6);
+            DailyPlayerRow row;
+            row.pitches = rs.getValue(3);
+            row.avail = wholeOrZero(avail);
+            row.wholePitches = wholeOrZero(row.pitches);
+            row.pitcherClass = wholeOrZero(rs.getValue(4));
+            row.pitcher = sqlEquals(rs.getValue(1), 1);
+            row.shortOfPitches = sqlLess(avail, row.pitches);
+            row.hurt = sqlLess(Variant(0), severity);
+            row.minorHurt = sqlDiffers(level, 0) && sqlDiffers(level, 2) && sqlDiffers(severity, 0);
+            return row;
         });
 }
 
@@ -245,10 +260,10 @@ void CRestDay::recoverPitchers(std::int32_t) {
     std::vector<Row> rows;
     const auto& roles = firstStaffRoles();
     for (const auto& [id, r] : dailyPlayerRows()) {
-        if (!sqlEquals(r.primaryPos, 1) || !sqlLess(r.avail, r.pitches)) continue;
+        if (!r.pitcher || !r.shortOfPitches) continue;
         const auto role = roles.find(id);
-        rows.push_back({static_cast<std::int32_t>(id), wholeOrZero(r.avail), wholeOrZero(r.pitches),
-                        role != roles.end() ? role->second : wholeOrZero(r.pitcherClass)});
+        rows.push_back({static_cast<std::int32_t>(id), r.avail, r.wholePitches,
+                        role != roles.end() ? role->second : r.pitcherClass});
     }
     std::unordered_map<std::int32_t, std::int32_t> written;
     std::vector<Variant> changes;  // the player (his row) and his new count, row after row
@@ -279,7 +294,8 @@ void CRestDay::recoverPitchers(std::int32_t) {
     core::patchKeptTableRows<DailyPlayerRow>(kDailyPlayerRowsKey, [&](std::int64_t id, DailyPlayerRow& row) {
         const auto at = written.find(static_cast<std::int32_t>(id));
         if (at == written.end()) return false;
-        row.avail = Variant(at->second);
+        row.avail = at->second;
+        row.shortOfPitches = sqlLess(Variant(at->second), row.pitches);
         return true;
     });
     change.commit();
@@ -335,7 +351,7 @@ void CRestDay::advanceInjuries(bool bBothPasses) {
     // Only the rows present when the pass began: a new stint replaces a row.
     for (const std::int32_t id : playerIDs("SELECT PlayerID FROM DisabledList")) advancePlayer(id, true, bBothPasses);
     if (bBothPasses) {
-        const auto hurt = dailyPlayersWhere([](const DailyPlayerRow& r) { return sqlLess(Variant(0), r.injurySeverity); });
+        const auto hurt = dailyPlayersWhere([](const DailyPlayerRow& r) { return r.hurt; });
         for (const std::int32_t id : hurt) {
             advancePlayer(id, false, bBothPasses);
         }
@@ -345,9 +361,7 @@ void CRestDay::advanceInjuries(bool bBothPasses) {
 
 void CRestDay::advanceMinorLeagueInjuries() {
     using corvane::core::kRsPlayer;
-    const auto ids = dailyPlayersWhere([](const DailyPlayerRow& r) {
-        return sqlDiffers(r.playLevel, 0) && sqlDiffers(r.playLevel, 2) && sqlDiffers(r.injurySeverity, 0);
-    });
+    const auto ids = dailyPlayersWhere([](const DailyPlayerRow& r) { return r.minorHurt; });
     dao::Transaction change(assocDb());
     for (const std::int32_t id : ids) {
         auto& inj = injury();
