@@ -36,7 +36,6 @@ MinorsHooks& minorsHooks() {
 namespace {
 
 using corvane::core::kRsMinorStats;
-using corvane::core::kRsPlayer;
 using corvane::core::kRsSplitControlStats;
 using corvane::core::kRsTeam;
 
@@ -74,12 +73,6 @@ std::int32_t roll(std::int32_t low, std::int32_t high) { return corvane::core::r
 double number(dao::Recordset& rs, std::string_view column) {
     const Variant v = rs.get(column);
     return v.isNull() ? 0.0 : v.toDouble();
-}
-
-void seekPlayer(std::int32_t playerID) {
-    auto& rs = modGlobals::requirePersistentRecordset(kRsPlayer);
-    rs.setIndex("PrimaryKey");
-    rs.Seek("=", Variant(playerID));
 }
 
 // The split row is current afterwards; a missing row leaves none, and the
@@ -208,7 +201,15 @@ void CSimulateMinors::simulateMinorsStats() {
         }
         team.setBookmark(at);
     }
+    writePlayers();
     change.commit();
+}
+
+void CSimulateMinors::writePlayers() {
+    if (!rests_.empty()) detail::assocDb().updateRows("Player", {"Rest"}, rests_);
+    if (!availPitches_.empty()) detail::assocDb().updateRows("Player", {"AvailPitches"}, availPitches_);
+    rests_.clear();
+    availPitches_.clear();
 }
 
 void CSimulateMinors::loadLeagueAverages() {
@@ -254,7 +255,8 @@ CSimulateMinors::Rosters CSimulateMinors::readRosters(const std::string& conditi
     // the player's, and the rows then need no sort.
     auto rs = modGlobals::openAssocRecordset(
         "SELECT TeamPlayer.TeamID, Player.PlayLevel, Player.PlayerID, Player.SecondaryPos, Player.PrimaryPos, "
-        "Player.Bats, Player.PowerRating, Player.PitcherClass FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
+        "Player.Bats, Player.PowerRating, Player.PitcherClass, Player.Durability, Player.Pitches, Player.EnduranceRating "
+        "FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
         "TeamPlayer.PlayerID WHERE (InjurySeverity = 0)" +
             condition + " ORDER BY TeamPlayer.TeamID, TeamPlayer.PlayerID",
         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
@@ -263,7 +265,8 @@ CSimulateMinors::Rosters CSimulateMinors::readRosters(const std::string& conditi
         const Variant team = rs->getValue(0), level = rs->getValue(1);
         if (team.isNull() || team.isEmpty() || level.isNull() || level.isEmpty()) continue;  // matches no club
         rosters[{team.toLong(), level.toLong()}].push_back(
-            {rs->getValue(2), rs->getValue(3), rs->getValue(4), rs->getValue(5), rs->getValue(6), rs->getValue(7)});
+            {rs->getValue(2), rs->getValue(3), rs->getValue(4), rs->getValue(5), rs->getValue(6), rs->getValue(7),
+             rs->getValue(8), rs->getValue(9), rs->getValue(10)});
     }
     rs->Close();
     return rosters;
@@ -298,6 +301,7 @@ void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
         h.primaryPos = r.primaryPos.toLong();
         h.bats = r.bats.toLong();
         h.powerRating = r.powerRating.toLong();
+        h.durability = r.durability.isNull() ? 0.0 : r.durability.toDouble();
         if (h.primaryPos >= records::posC && h.primaryPos <= records::posDH) ++depth[h.primaryPos];
         hitters.push_back(h);
     }
@@ -324,6 +328,7 @@ void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
         }
         simulateHitterLine(levelIndex(level), lines, h, teamID);
     }
+    if (!runRosters_) writePlayers();
 }
 
 void CSimulateMinors::simulateHitterLine(std::int32_t index, const std::array<CRatedPlayer, 3>& lines,
@@ -378,11 +383,8 @@ void CSimulateMinors::simulateHitterLine(std::int32_t index, const std::array<CR
     const auto& cost = corvane::sim::tunables().startFatigueCost;
     const double perGame =
         hitter.primaryPos >= defPos_C && hitter.primaryPos <= defPos_DH ? cost[hitter.primaryPos] : 0.0;
-    seekPlayer(hitter.playerID);
-    auto& player = modGlobals::requirePersistentRecordset(kRsPlayer);
-    player.Edit();
-    player.set("Rest", number(player, "Durability") - games * perGame);
-    player.Update();
+    rests_.emplace_back(hitter.playerID);
+    rests_.emplace_back(hitter.durability - games * perGame);
 }
 
 std::int32_t CSimulateMinors::drawPlateAppearance(const CRatedPlayer& pitcherLine, const CRatedPlayer& batterLine) {
@@ -423,10 +425,15 @@ void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) 
     struct Row {
         std::int32_t id;
         std::int32_t pitcherClass;
+        double pitches;  // Null reads 0
+        Variant endurance;
     };
     std::vector<Row> rows;
     for (const RosterRow& r : rosterOf(teamID, level)) {
-        if (pitcherRow(r.primaryPos, true)) rows.push_back({r.id.toLong(), r.pitcherClass.toLong()});
+        if (pitcherRow(r.primaryPos, true)) {
+            rows.push_back(
+                {r.id.toLong(), r.pitcherClass.toLong(), r.pitches.isNull() ? 0.0 : r.pitches.toDouble(), r.endurance});
+        }
     }
     if (rows.empty()) return;
     const auto count = [&](std::int32_t c) {
@@ -436,12 +443,12 @@ void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) 
     };
     const std::int32_t starters = count(1), relievers = count(2), closers = count(3);
 
-    auto setAvailPitches = [](std::int32_t id, auto&& fromPitches) {
-        seekPlayer(id);
-        auto& p = modGlobals::requirePersistentRecordset(kRsPlayer);
-        p.Edit();
-        p.set("AvailPitches", fromPitches(number(p, "Pitches")));
-        p.Update();
+    const auto rowOf = [&](std::int32_t id) {
+        return *std::find_if(rows.begin(), rows.end(), [&](const Row& row) { return row.id == id; });
+    };
+    auto setAvailPitches = [&](std::int32_t id, auto&& fromPitches) {
+        availPitches_.emplace_back(id);
+        availPitches_.emplace_back(fromPitches(rowOf(id).pitches));
     };
 
     if (starters > 0) {
@@ -457,8 +464,8 @@ void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) 
             }
         }
         for (const std::int32_t id : chosen) {
-            const std::int32_t batters = rollStarterBatters(id);
-            simulatePitcherLine(id, batters, level);
+            const std::int32_t batters = rollStarterBatters(rowOf(id).endurance);
+            simulatePitcherLine(id, 1, batters, level);
             const bool full = roll(1, 100) > 50;
             const std::int32_t perBatter = full ? 0 : roll(280, 350);
             setAvailPitches(id, [&](double pitches) {
@@ -471,7 +478,7 @@ void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) 
             modGlobals::clampLong(whole(static_cast<double>(kReliefBudget) / relievers), 1, kMaxReliefBase);
         for (const auto& r : rows) {
             if (r.pitcherClass != 2) continue;
-            simulatePitcherLine(r.id, base + modDice::rollDice("1d6-3"), level);
+            simulatePitcherLine(r.id, 2, base + modDice::rollDice("1d6-3"), level);
             const bool full = roll(1, 100) > 75;
             const std::int32_t share = full ? 100 : roll(35, 100);
             setAvailPitches(r.id, [&](double pitches) { return full ? pitches : pitches * share / 100; });
@@ -482,20 +489,20 @@ void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) 
             modGlobals::clampLong(whole(static_cast<double>(kClosingBudget) / closers), 1, kMaxCloserBase);
         for (const auto& r : rows) {
             if (r.pitcherClass != 3) continue;
-            simulatePitcherLine(r.id, base + modDice::rollDice("1d4-2"), level);
+            simulatePitcherLine(r.id, 3, base + modDice::rollDice("1d4-2"), level);
             const std::int32_t share = roll(75, 100);
             setAvailPitches(r.id, [&](double pitches) { return pitches * share / 100; });
         }
     }
+    if (!runRosters_) writePlayers();
 }
 
-void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t batters, std::int32_t level) {
+void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t pitcherClass, std::int32_t batters,
+                                          std::int32_t level) {
     using namespace corvane::sim;
     // A count below 1 (a level crowded with relievers or closers) is no
     // outing: nothing is recorded, and no rate divides by it.
     if (batters < 1) return;
-    seekPlayer(playerID);
-    const std::int32_t pitcherClass = modGlobals::requirePersistentRecordset(kRsPlayer).get("PitcherClass").toLong();
     const std::int32_t teamID = modGlobals::getTeamIDOfPlayer(playerID);
     std::array<CRatedPlayer, 3> lines{};
     for (std::int32_t hand = kHandLeft; hand <= kHandRight; ++hand) {
@@ -609,10 +616,8 @@ bool CSimulateMinors::rollCloserSave(std::int32_t rate) {
     return roll(1, 100) <= chance;
 }
 
-std::int32_t CSimulateMinors::rollStarterBatters(std::int32_t playerID) {
+std::int32_t CSimulateMinors::rollStarterBatters(const Variant& rating) {
     const std::int32_t x = modDice::rollDice("1d8+25");
-    seekPlayer(playerID);
-    const Variant rating = modGlobals::requirePersistentRecordset(kRsPlayer).get("EnduranceRating");
     if (rating.isNull()) return x;
     const double e = rating.toDouble();
     // A rating of exactly 50 takes the lowest band.

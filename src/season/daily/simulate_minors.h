@@ -46,6 +46,7 @@ struct MinorHitter {
     std::int32_t primaryPos = 0;
     std::int32_t bats = 0;
     std::int32_t powerRating = 0;
+    double durability = 0;  // Null reads 0
 };
 
 class CSimulateMinors {
@@ -71,11 +72,12 @@ public:
                                      const corvane::sim::CRatedPlayer& batterLine);
 
     // Pitchers' helpers.
-    void simulatePitcherLine(std::int32_t playerID, std::int32_t batters, std::int32_t level);
+    void simulatePitcherLine(std::int32_t playerID, std::int32_t pitcherClass, std::int32_t batters, std::int32_t level);
     std::string decideStarter(std::int32_t innings, std::int32_t earnedRuns, std::int32_t pitcherClass);
     std::string decideReliever(double outingERA);
     bool rollCloserSave(std::int32_t baserunnersPer1000);
-    std::int32_t rollStarterBatters(std::int32_t playerID);
+    // By the starter's EnduranceRating as stored.
+    std::int32_t rollStarterBatters(const corvane::Variant& enduranceRating);
     static bool isNotListed(std::int32_t playerID, const std::vector<std::int32_t>& list);
 
     // 1 AAA, 2 AA, 3 A; 0 for anything else (and back).
@@ -99,12 +101,17 @@ private:
     // A healthy player of a club's level, as stored. The run reads every
     // club's at its start (it writes none of these columns).
     struct RosterRow {
-        corvane::Variant id, secondaryPos, primaryPos, bats, powerRating, pitcherClass;
+        corvane::Variant id, secondaryPos, primaryPos, bats, powerRating, pitcherClass, durability, pitches, endurance;
     };
     using Rosters = std::map<std::pair<std::int32_t, std::int32_t>, std::vector<RosterRow>>;  // by club, level
     static Rosters readRosters(const std::string& condition, const std::vector<corvane::Variant>& params);
     std::vector<RosterRow> rosterOf(std::int32_t teamID, std::int32_t level) const;
     std::optional<Rosters> runRosters_;
+    // The players' rests and pitch counts, row after row (the player and
+    // his value), written at once at the end of the run or of a step taken
+    // alone: nothing in the run reads them again.
+    std::vector<corvane::Variant> rests_, availPitches_;
+    void writePlayers();
 
     std::array<corvane::sim::CRatedPlayer, kMinorLevels + 1> averageBatter_{};
     std::array<corvane::sim::CRatedPlayer, kMinorLevels + 1> averagePitcher_{};

@@ -90,13 +90,11 @@ TEST_F(MinorsTest, CloserSaveChanceByRate) {
 
 TEST_F(MinorsTest, StarterBattersByEndurance) {
     CSimulateMinors m;
-    add(50, 1, 1, 1, 1);
     const std::tuple<Variant, std::int32_t, std::int32_t> cases[] = {
-        {40, 13, 16}, {50, 13, 16}, {60, 20, 25}, {90, 32, 40}, {Variant(), 26, 33}};
+        {40, 13, 16}, {50, 13, 16}, {60, 20, 25}, {90, 32, 40}, {Variant(corvane::Null), 26, 33}};
     for (const auto& [rating, low, high] : cases) {
-        exec("UPDATE Player SET EnduranceRating = ? WHERE PlayerID = 50", {rating});
         for (int i = 0; i < 50; ++i) {
-            const std::int32_t n = m.rollStarterBatters(50);
+            const std::int32_t n = m.rollStarterBatters(rating);
             EXPECT_TRUE(n >= low && n <= high) << rating.toText() << ": " << n;
         }
     }
