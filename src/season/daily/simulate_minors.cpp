@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <map>
 
 #include "core/assoc_data.h"
 #include "core/dice.h"
@@ -123,14 +124,8 @@ CRatedPlayer line(std::int32_t hits, std::int32_t doubles, std::int32_t triples,
 CRatedPlayer defaultBatter() { return line(60, 30, 5, 12, 90, 45, corvane::sim::PlayerTypes::typBatter); }
 CRatedPlayer defaultPitcher() { return line(70, 30, 5, 20, 50, 80, corvane::sim::PlayerTypes::typPitcher); }
 
-// Weighted items (weight, value) drawn once from a lottery refilled with
-// them (in one pass: these are refilled at every plate appearance).
+// Weighted items (weight, value) of a lottery.
 using Weighted = CSimulator::WholeItem;
-
-std::int32_t drawFrom(CSimulator& lottery, std::initializer_list<Weighted> items) {
-    lottery.resetWeightedItems(items);
-    return lottery.drawLong();
-}
 
 std::string drawDecision(double w, double l, double n) {
     CSimulator lottery;
@@ -150,10 +145,30 @@ double positionDepthFactor(std::int32_t depth, bool secondary) {
 
 }  // namespace
 
-CSimulateMinors::CSimulateMinors()
-    : outcomeLottery_(std::make_unique<CSimulator>()), hitTypeLottery_(std::make_unique<CSimulator>()) {
-    outcomeLottery_->setMode(CSimulator::kWeightedItems);
-    hitTypeLottery_->setMode(CSimulator::kWeightedItems);
+CSimulateMinors::Lotteries::Lotteries()
+    : outcome(std::make_unique<CSimulator>()), hitType(std::make_unique<CSimulator>()) {
+    outcome->setMode(CSimulator::kWeightedItems);
+    hitType->setMode(CSimulator::kWeightedItems);
+}
+
+CSimulateMinors::Lotteries::~Lotteries() = default;
+
+// The lotteries of fixed items (the runs of a hit, the earned runs of a hit
+// or walk), by their constant lists, each filled at its first draw.
+struct CSimulateMinors::FixedLotteries {
+    std::map<const Weighted*, CSimulator> byItems;
+
+    std::int32_t draw(std::initializer_list<Weighted> items) {
+        const auto [at, added] = byItems.try_emplace(items.begin());
+        if (added) {
+            at->second.setMode(CSimulator::kWeightedItems);
+            at->second.resetWeightedItems(items);
+        }
+        return at->second.drawLong();
+    }
+};
+
+CSimulateMinors::CSimulateMinors() : fixed_(std::make_unique<FixedLotteries>()) {
     for (std::int32_t i = 1; i <= kMinorLevels; ++i) {
         averageBatter_[i] = defaultBatter();
         averagePitcher_[i] = defaultPitcher();
@@ -255,8 +270,8 @@ CSimulateMinors::Rosters CSimulateMinors::readRosters(const std::string& conditi
     // the player's, and the rows then need no sort.
     auto rs = modGlobals::openAssocRecordset(
         "SELECT TeamPlayer.TeamID, Player.PlayLevel, Player.PlayerID, Player.SecondaryPos, Player.PrimaryPos, "
-        "Player.Bats, Player.PowerRating, Player.PitcherClass, Player.Durability, Player.Pitches, Player.EnduranceRating "
-        "FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
+        "Player.Bats, Player.PowerRating, Player.PitcherClass, Player.Durability, Player.Pitches, "
+        "Player.EnduranceRating FROM Player INNER JOIN TeamPlayer ON Player.PlayerID = "
         "TeamPlayer.PlayerID WHERE (InjurySeverity = 0)" +
             condition + " ORDER BY TeamPlayer.TeamID, TeamPlayer.PlayerID",
         dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
@@ -335,22 +350,22 @@ void CSimulateMinors::simulateHitterLine(std::int32_t index, const std::array<CR
                                          const MinorHitter& hitter, std::int32_t teamID) {
     using namespace corvane::sim;
     const std::int32_t m = modGlobals::clampLong(hitter.plateAppearances, kMinPlateAppearances, kMaxPlateAppearances);
-    CSimulator runs;
-    runs.setMode(CSimulator::kWeightedItems);
     std::int32_t singles = 0, doubles = 0, triples = 0, homers = 0, walks = 0, strikeouts = 0, rbi = 0;
     static constexpr std::initializer_list<Weighted> kSingle = {{88, 0}, {10, 1}, {2, 2}};
     static constexpr std::initializer_list<Weighted> kDouble = {{55, 0}, {30, 1}, {10, 2}, {5, 3}};
     static constexpr std::initializer_list<Weighted> kTriple = {{55, 0}, {20, 1}, {20, 2}, {5, 3}};
     static constexpr std::initializer_list<Weighted> kHomer = {{30, 1}, {45, 2}, {20, 3}, {5, 4}};
+    lotteries_[kHandLeft].refill();
+    lotteries_[kHandRight].refill();
     for (std::int32_t i = 0; i < m; ++i) {
         const std::int32_t hand = roll(1, 100) > kRightHandedShare ? kHandLeft : kHandRight;
-        switch (drawPlateAppearance(averagePitcher_.at(index), lines[hand])) {
+        switch (drawPlateAppearance(averagePitcher_.at(index), lines[hand], lotteries_[hand])) {
             case simResult_K: ++strikeouts; break;
             case simResult_BB: ++walks; break;
-            case simResult_1B: ++singles; rbi += drawFrom(runs, kSingle); break;
-            case simResult_2B: ++doubles; rbi += drawFrom(runs, kDouble); break;
-            case simResult_3B: ++triples; rbi += drawFrom(runs, kTriple); break;
-            case simResult_HR: ++homers; rbi += drawFrom(runs, kHomer); break;
+            case simResult_1B: ++singles; rbi += fixed_->draw(kSingle); break;
+            case simResult_2B: ++doubles; rbi += fixed_->draw(kDouble); break;
+            case simResult_3B: ++triples; rbi += fixed_->draw(kTriple); break;
+            case simResult_HR: ++homers; rbi += fixed_->draw(kHomer); break;
             default: break;
         }
     }
@@ -388,6 +403,35 @@ void CSimulateMinors::simulateHitterLine(std::int32_t index, const std::array<CR
 }
 
 std::int32_t CSimulateMinors::drawPlateAppearance(const CRatedPlayer& pitcherLine, const CRatedPlayer& batterLine) {
+    lotteries_[0].refill();
+    return drawPlateAppearance(pitcherLine, batterLine, lotteries_[0]);
+}
+
+std::int32_t CSimulateMinors::drawPlateAppearance(const CRatedPlayer& pitcherLine, const CRatedPlayer& batterLine,
+                                                  Lotteries& lotteries) {
+    using namespace corvane::sim;
+    // A filled lottery is drawn as it is: a fill draws nothing, and a draw
+    // leaves the lottery as the fill made it.
+    if (!lotteries.outcomeFilled) fillLotteries(pitcherLine, batterLine, lotteries);
+    switch (lotteries.outcome->drawLong()) {
+        case rollHit:
+            if (!lotteries.hitTypeFilled) {
+                lotteries.hitType->resetWeightedItems({{lotteries.single, simResult_1B},
+                                                       {lotteries.dbl, simResult_2B},
+                                                       {lotteries.triple, simResult_3B},
+                                                       {lotteries.homer, simResult_HR}});
+                lotteries.hitTypeFilled = true;
+            }
+            return lotteries.hitType->drawLong();
+        case rollOutInPlay: return simResult_PossibleOut;
+        case rollK: return simResult_K;
+        case rollBB: return simResult_BB;
+        default: return 0;
+    }
+}
+
+void CSimulateMinors::fillLotteries(const CRatedPlayer& pitcherLine, const CRatedPlayer& batterLine,
+                                    Lotteries& lotteries) {
     using namespace corvane::sim;
     const auto& t = tunables();
     const SeasonFacts facts = runFacts_ ? *runFacts_ : currentSeasonFacts();
@@ -410,15 +454,13 @@ std::int32_t CSimulateMinors::drawPlateAppearance(const CRatedPlayer& pitcherLin
                        (real ? t.adjustHitIntoOutReal : t.adjustHitIntoOut);
     const double hit = single + dbl + triple + homer;
 
-    switch (drawFrom(*outcomeLottery_, {{hit, rollHit}, {out, rollOutInPlay}, {strikeout, rollK}, {walk, rollBB}})) {
-        case rollHit:
-            return drawFrom(*hitTypeLottery_,
-                            {{single, simResult_1B}, {dbl, simResult_2B}, {triple, simResult_3B}, {homer, simResult_HR}});
-        case rollOutInPlay: return simResult_PossibleOut;
-        case rollK: return simResult_K;
-        case rollBB: return simResult_BB;
-        default: return 0;
-    }
+    lotteries.outcome->resetWeightedItems({{hit, rollHit}, {out, rollOutInPlay}, {strikeout, rollK}, {walk, rollBB}});
+    lotteries.outcomeFilled = true;
+    lotteries.hitTypeFilled = false;
+    lotteries.single = single;
+    lotteries.dbl = dbl;
+    lotteries.triple = triple;
+    lotteries.homer = homer;
 }
 
 void CSimulateMinors::simulatePitchers(std::int32_t teamID, std::int32_t level) {
@@ -511,8 +553,6 @@ void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t pi
                            whole(number(s, "hr")), whole(number(s, "K")), whole(number(s, "BB")),
                            PlayerTypes::typPitcher);
     }
-    CSimulator earned;
-    earned.setMode(CSimulator::kWeightedItems);
     static constexpr std::initializer_list<Weighted> kSingle = {{80, 0}, {15, 1}, {5, 2}};
     static constexpr std::initializer_list<Weighted> kDouble = {{46, 0}, {35, 1}, {12, 2}, {8, 3}};
     static constexpr std::initializer_list<Weighted> kTriple = {{30, 0}, {42, 1}, {17, 2}, {7, 3}};
@@ -521,16 +561,18 @@ void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t pi
     std::int32_t outs = 0, singles = 0, doubles = 0, triples = 0, homers = 0, walks = 0, strikeouts = 0;
     std::int32_t runners = 0, er = 0;
     const std::int32_t index = levelIndex(level);
+    lotteries_[kHandLeft].refill();
+    lotteries_[kHandRight].refill();
     for (std::int32_t i = 0; i < batters; ++i) {
         const std::int32_t hand = roll(1, 100) > kRightHandedShare ? kHandLeft : kHandRight;
-        switch (drawPlateAppearance(lines[hand], averageBatter_.at(index))) {
+        switch (drawPlateAppearance(lines[hand], averageBatter_.at(index), lotteries_[hand])) {
             case simResult_K: ++strikeouts; ++outs; break;
             case simResult_PossibleOut: ++outs; break;
-            case simResult_1B: ++singles; ++runners; er += drawFrom(earned, kSingle); break;
-            case simResult_2B: ++doubles; ++runners; er += drawFrom(earned, kDouble); break;
-            case simResult_3B: ++triples; ++runners; er += drawFrom(earned, kTriple); break;
-            case simResult_HR: ++homers; ++runners; er += drawFrom(earned, kHomer); break;
-            case simResult_BB: ++walks; ++runners; er += drawFrom(earned, kWalk); break;
+            case simResult_1B: ++singles; ++runners; er += fixed_->draw(kSingle); break;
+            case simResult_2B: ++doubles; ++runners; er += fixed_->draw(kDouble); break;
+            case simResult_3B: ++triples; ++runners; er += fixed_->draw(kTriple); break;
+            case simResult_HR: ++homers; ++runners; er += fixed_->draw(kHomer); break;
+            case simResult_BB: ++walks; ++runners; er += fixed_->draw(kWalk); break;
             default: break;
         }
     }

@@ -72,7 +72,8 @@ public:
                                      const corvane::sim::CRatedPlayer& batterLine);
 
     // Pitchers' helpers.
-    void simulatePitcherLine(std::int32_t playerID, std::int32_t pitcherClass, std::int32_t batters, std::int32_t level);
+    void simulatePitcherLine(std::int32_t playerID, std::int32_t pitcherClass, std::int32_t batters,
+                             std::int32_t level);
     std::string decideStarter(std::int32_t innings, std::int32_t earnedRuns, std::int32_t pitcherClass);
     std::string decideReliever(double outingERA);
     bool rollCloserSave(std::int32_t baserunnersPer1000);
@@ -115,8 +116,26 @@ private:
 
     std::array<corvane::sim::CRatedPlayer, kMinorLevels + 1> averageBatter_{};
     std::array<corvane::sim::CRatedPlayer, kMinorLevels + 1> averagePitcher_{};
-    std::unique_ptr<corvane::core::CSimulator> outcomeLottery_;
-    std::unique_ptr<corvane::core::CSimulator> hitTypeLottery_;
+    // A plate appearance's lotteries (its outcome, then the kind of hit),
+    // each filled at its first draw and drawn again while the two lines stay
+    // the same: a line's appearances against one hand have the same odds.
+    struct Lotteries {
+        Lotteries();
+        ~Lotteries();
+        std::unique_ptr<corvane::core::CSimulator> outcome, hitType;
+        bool outcomeFilled = false, hitTypeFilled = false;
+        double single = 0, dbl = 0, triple = 0, homer = 0;  // the hit odds of the filled outcome
+        void refill() { outcomeFilled = hitTypeFilled = false; }
+    };
+    std::int32_t drawPlateAppearance(const corvane::sim::CRatedPlayer& pitcherLine,
+                                     const corvane::sim::CRatedPlayer& batterLine, Lotteries& lotteries);
+    void fillLotteries(const corvane::sim::CRatedPlayer& pitcherLine, const corvane::sim::CRatedPlayer& batterLine,
+                       Lotteries& lotteries);
+    // 0: each appearance alone; 1 and 2: a line's against left- and
+    // right-handed opponents.
+    std::array<Lotteries, 3> lotteries_;
+    struct FixedLotteries;
+    std::unique_ptr<FixedLotteries> fixed_;
 };
 
 // Hands the run to the end-of-day pass (daily services simulateMinorsStats).
