@@ -119,9 +119,10 @@ struct ScoutValues::Held : corvane::Object {
     }
 
     // Brings the copy to what the table holds: the rows written since the
-    // last look (but those the front office wrote itself, sorted in own)
-    // read again by row, or everything when that cannot be told. A write by
-    // someone else to a row whose writes wait leaves nothing to trust.
+    // last look (but those the front office wrote itself, in own in the
+    // order written) read again by row, or everything when that cannot be
+    // told. A write by someone else to a row whose writes wait leaves
+    // nothing to trust.
     void sync(dao::Database& now, const std::vector<std::int64_t>& own = {}) {
         if (!loaded || db != &now || alive.expired()) {
             if (!waiting.empty()) lostWrites();
@@ -132,9 +133,25 @@ struct ScoutValues::Held : corvane::Object {
             if (!waiting.empty()) lostWrites();
             return load(now);
         }
+        // The watch lists the rows in the order written, so the own rows
+        // come as own has them: a walk along own finds them without a
+        // search, a search by halves left for rows out of that order.
+        std::size_t next = 0;
+        std::vector<std::int64_t> sorted;
+        const auto isOwn = [&](std::int64_t row) {
+            if (next < own.size() && own[next] == row) {
+                ++next;
+                return true;
+            }
+            if (sorted.empty() && !own.empty()) {
+                sorted = own;
+                std::sort(sorted.begin(), sorted.end());
+            }
+            return std::binary_search(sorted.begin(), sorted.end(), row);
+        };
         std::vector<std::int64_t> others;
         for (const std::int64_t row : changed.rows) {
-            if (std::binary_search(own.begin(), own.end(), row)) continue;
+            if (isOwn(row)) continue;
             if (!waiting.empty() && waits(row)) lostWrites();
             others.push_back(row);
         }
@@ -347,7 +364,7 @@ void flushWaiting(ScoutValues::Held& h) {
     // sets leaves the table as the writes one by one would.
     constexpr unsigned kSets = H::kStuff | H::kHitting | H::kOriginal;
     std::array<std::vector<Variant>, kSets + 1> bySet;
-    std::vector<std::int64_t> written;
+    std::array<std::vector<std::int64_t>, kSets + 1> writtenBySet;
     for (const H::Waiting& w : rows) {
         const ScoutValue& v = *w.found->value;
         const bool trade = differs(v.current, w.current);
@@ -362,22 +379,23 @@ void flushWaiting(ScoutValues::Held& h) {
         std::vector<Variant>& out = bySet[columns & kSets];
         out.emplace_back(v.row);
         appendValues(out, {columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
-        written.push_back(v.row);
+        writtenBySet[columns & kSets].push_back(v.row);
     }
     bool exact = true;
+    std::vector<std::int64_t> written;  // in the order written
     dao::Transaction tx(now);
     for (unsigned set = 0; set <= kSets; ++set) {
         if (bySet[set].empty()) continue;
         const std::vector<std::string>& names = columnNames(set);
         const auto rowCount = static_cast<std::int64_t>(bySet[set].size() / (names.size() + 1));
         exact = now.updateRows("ScoutEvals", names, bySet[set]) == rowCount && exact;
+        written.insert(written.end(), writtenBySet[set].begin(), writtenBySet[set].end());
     }
     tx.commit();
     if (!exact) {
         h.drop();
         return;
     }
-    std::sort(written.begin(), written.end());
     h.sync(now, written);
 }
 
