@@ -64,7 +64,7 @@ TEST(BuiltDatabasesTest, TheTemplateHasThePersistentTablesWithTheirIndexes) {
         {"DisabledList", {{"PlayerID", {"PlayerID"}}}},
         {"PlayerPics", {}},
         {"SplitControlStats", {{"PrimaryKey", {"PlayerID", "Type", "Split"}}}},
-        {"Outcomes2", {{"GamesID", {"GamesID"}}, {"GamePlayers", {"GamesID", "PitcherID", "BatterID", "PlayLevel"}}}},
+        {"Outcomes2", {{"GamePlayers", {"GamesID", "PitcherID", "BatterID", "PlayLevel"}}}},
         {"AIHints", {{"PrimaryKey", {"PlayerID", "HintType", "TeamID"}}, {"PlayerID", {"PlayerID"}}}},
         {"CareerTotals", {{"PrimaryKey", {"PlayerID", "PlayLevel"}}}},
         {"CareerTotalsByTeam", {{"PrimaryKey", {"PlayerID", "TeamID", "YearNumber"}}}},

@@ -121,16 +121,16 @@ void refreshTeamLogos() {
     if (auto& f = lifecycleHooks().exportAllTeamLogos) f();
 }
 
-// A file made before the template's steps 520 and 530 keeps Outcomes2's two
-// keys by player and BoxPitchingDetail's key by player; it is given the
-// template's keys instead, in one change.
+// A file made before the template's steps 520, 530 and 540 keeps Outcomes2's
+// two keys by player and its key by game alone, and BoxPitchingDetail's key
+// by player; it is given the template's keys instead, in one change.
 void upgradeGameKeys(dao::Database& db) {
     std::vector<std::string> changes;
     if (tableExists("Outcomes2", db)) {
         bool byGame = false;
         for (const auto& index : db.tableDef("Outcomes2").indexes) {
             const std::string name = lowerAscii(index.name);
-            if (name == "pitchergames" || name == "battergames")
+            if (name == "pitchergames" || name == "battergames" || name == "gamesid")
                 changes.push_back("DROP INDEX " + index.name + " ON Outcomes2");
             byGame = byGame || name == "gameplayers";
         }

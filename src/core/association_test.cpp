@@ -243,21 +243,23 @@ std::vector<std::string> indexesOf(const std::string& file, const std::string& t
     return names;
 }
 
-// A file of the template before its step 520 (Outcomes2 keyed by player) or
-// 530 (BoxPitchingDetail keyed by player) is given the template's keys when
-// opened, its rows kept; an open of a file that has them changes nothing.
+// A file of the template before its step 520 (Outcomes2 keyed by player), 530
+// (BoxPitchingDetail keyed by player) or 540 (Outcomes2 keyed by game alone as
+// well) is given the template's keys when opened, its rows kept; an open of a
+// file that has them changes nothing.
 TEST_F(AssociationTest, AFileWithTheGameKeysByPlayerIsGivenTheTemplatesKeys) {
-    const std::vector<std::string> outcomeKeys{"Outcomes2__GamePlayers", "Outcomes2__GamesID"};
+    const std::vector<std::string> outcomeKeys{"Outcomes2__GamePlayers"};
     const std::vector<std::string> boxKeys{"BoxPitchingDetail__BoxID"};
     ASSERT_EQ(indexesOf(file_, "Outcomes2"), outcomeKeys);
     ASSERT_EQ(indexesOf(file_, "BoxPitchingDetail"), boxKeys);
     const std::string pristine = bytesOf(file_);
-    constexpr const char* kBoxKeyByPlayer = "CREATE INDEX BoxPitchingDetail__PlayerID ON BoxPitchingDetail (PlayerID); ";
-    const std::string before520 = std::string(kBoxKeyByPlayer) +
+    const std::string before540 = "CREATE INDEX Outcomes2__GamesID ON Outcomes2 (GamesID); ";
+    const std::string before530 = before540 + "CREATE INDEX BoxPitchingDetail__PlayerID ON BoxPitchingDetail (PlayerID); ";
+    const std::string before520 = before530 +
                                   "DROP INDEX Outcomes2__GamePlayers; "
                                   "CREATE INDEX Outcomes2__PitcherGames ON Outcomes2 (PitcherID, GamesID); "
                                   "CREATE INDEX Outcomes2__BatterGames ON Outcomes2 (BatterID, GamesID)";
-    for (const std::string& older : {before520, std::string(kBoxKeyByPlayer)}) {
+    for (const std::string& older : {before520, before530, before540}) {
         SCOPED_TRACE(older);
         {
             std::ofstream(file_, std::ios::binary | std::ios::trunc) << pristine;
