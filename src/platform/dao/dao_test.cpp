@@ -498,6 +498,63 @@ TEST_F(Dao, KeptRowsReadAsTheirCursorWroteThem) {
     EXPECT_EQ(salaryOf(3), 333);
 }
 
+// A row a seek found in the cursor's cache is copied as its fields are
+// read: fields first read after the row was written (or rewritten as it
+// was), after a step from it, or after a seek that found none, are its own.
+TEST_F(Dao, CachedRowsReadLateAreTheirOwn) {
+    db->Execute("CREATE TABLE Lines (PlayerID LONG, TeamID LONG, G LONG, AB LONG, Name TEXT)");
+    db->Execute("CREATE INDEX PrimaryKey ON Lines (PlayerID, TeamID)");
+    db->Execute("INSERT INTO Lines VALUES (1, 1, 10, 40, 'Ames'), (2, 1, 20, 80, 'Baker')");
+    auto rs = table("Lines");
+    rs->setIndex("PrimaryKey");
+    auto seek = [&](int player) {
+        rs->Seek("=", {player, 1});
+        EXPECT_FALSE(rs->NoMatch());
+    };
+    auto line = [&] {
+        std::string s;
+        for (const char* f : {"PlayerID", "G", "AB", "Name"}) s += rs->get(f).toText() + " ";
+        return s;
+    };
+    for (int p : {1, 2}) {  // kept with every column
+        seek(p);
+        line();
+    }
+    for (int g : {11, 11}) {  // written, then rewritten as it is
+        seek(1);
+        rs->Edit();
+        rs->set("G", g);
+        rs->Update();
+        EXPECT_EQ(line(), "1 11 40 Ames ");
+    }
+    seek(2);
+    seek(1);
+    EXPECT_EQ(line(), "1 11 40 Ames ");
+    seek(1);
+    rs->MoveNext();
+    EXPECT_EQ(line(), "2 20 80 Baker ");
+    seek(2);
+    rs->Seek("=", {9, 1});
+    EXPECT_TRUE(rs->NoMatch());
+    seek(2);
+    EXPECT_EQ(line(), "2 20 80 Baker ");
+
+    auto players = table("Player");  // by rowid
+    players->setIndex("PrimaryKey");
+    for (int pass = 0; pass < 2; ++pass) {
+        players->Seek("=", 3);
+        EXPECT_EQ(players->get("LastName").toText() + players->get("Salary").toText(), "Jones300");
+    }
+    players->Seek("=", 3);
+    players->Edit();
+    players->set("Salary", 303);
+    players->Update();
+    EXPECT_EQ(players->get("LastName").toText() + players->get("Salary").toText(), "Jones303");
+    players->Seek("=", 2);
+    players->Seek("=", 3);
+    EXPECT_EQ(players->get("Salary").toText() + players->get("LastName").toText(), "303Jones");
+}
+
 // Seeks answered from the cache see every row written in between, among
 // more distinct rows than the connection remembers writes of.
 TEST_F(Dao, CachedRowsFollowWritesToThousandsOfRows) {

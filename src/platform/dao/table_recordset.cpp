@@ -177,6 +177,7 @@ private:
     }
 
     void releaseStatements() override {
+        takeAllCells();
         stmts_.clear();
         rowCache_.clear();
         keyCache_.clear();
@@ -313,6 +314,24 @@ private:
     bool seekCached(std::int64_t rowid);
     void cacheCurrentRow();
     void takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now);
+    // A row taken from a cache lends its cells until they are read: a seek
+    // reads a few of some sixty. They stay lent while gen_ is takenGen_;
+    // the entry is neither moved nor changed in a lent cell meanwhile.
+    const CachedCell* taken_ = nullptr;
+    std::size_t takenCount_ = 0;
+    std::uint64_t takenGen_ = ~std::uint64_t{0};
+    // Copies a lent cell of the current row; false when it has none.
+    bool takeCell(int c) {
+        if (takenGen_ != gen_) return false;
+        const int j = projAt_[static_cast<std::size_t>(c)];
+        if (j < 0 || static_cast<std::size_t>(j) >= takenCount_) return false;
+        Cell& cell = cells_[static_cast<std::size_t>(c)];
+        taken_[j].copyTo(cell);
+        cell.gen = gen_;
+        return true;
+    }
+    // Copies every cell still lent, before the entry changes or moves.
+    void takeAllCells();
 
     // Equality seeks on an index the same way: the index, the key values
     // as bound -> the row found, or none (split lines and hints are seeked
@@ -400,6 +419,7 @@ bool TableRecordset::seekKeyCached(bool& found) {
 }
 
 void TableRecordset::cacheKeyResult(bool found) {
+    takeAllCells();
     if (keyCache_.size() >= kMaxCachedRows) keyCache_.clear();
     if (found && !keyIdx_->unique && wholeKeySought()) stampNow_.foundByKey(rowid_);
     KeyedRow& k = keyCache_[keyBuf_];
@@ -434,22 +454,27 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
 
 void TableRecordset::takeCells(const CachedRow& row, std::int64_t rowid, std::uint64_t now) {
     rowid_ = rowid;
-    const std::uint64_t gen = ++gen_;
-    // Every seek answered from the cache comes here: one pass, no call.
-    const int* at = proj_.data();
-    const CachedCell* from = row.cells.data();
-    Cell* cells = cells_.data();
-    for (std::size_t j = 0, n = proj_.size(); j < n; ++j) {
-        Cell& c = cells[at[j]];
-        from[j].copyTo(c);
-        c.gen = gen;
-    }
+    takenGen_ = ++gen_;
+    taken_ = row.cells.data();
+    takenCount_ = row.cells.size();
     stamp_ = now;
     cur_ = Cur::Row;
     bof_ = eof_ = false;
 }
 
+void TableRecordset::takeAllCells() {
+    if (takenGen_ != gen_) return;
+    takenGen_ = ~std::uint64_t{0};
+    for (std::size_t j = 0; j < takenCount_; ++j) {
+        Cell& c = cells_[static_cast<std::size_t>(proj_[j])];
+        if (c.gen == gen_) continue;
+        taken_[j].copyTo(c);
+        c.gen = gen_;
+    }
+}
+
 void TableRecordset::cacheCurrentRow() {
+    takeAllCells();
     if (rowCache_.size() >= kMaxCachedRows) rowCache_.clear();
     stampNow_.readByColumns();
     CachedRow& row = rowCache_[rowid_];
@@ -684,8 +709,10 @@ bool TableRecordset::stepFromCurrent(bool forward) {
         sqlite3_bind_int64(st, 1, rowid_);
         return fetch(st);
     }
-    for (int i = 0; i < keyCount_; ++i)
-        if (cells_[static_cast<std::size_t>(idx_->cols[static_cast<std::size_t>(i)])].gen != gen_) raiseNoCurrent();
+    for (int i = 0; i < keyCount_; ++i) {
+        const int c = idx_->cols[static_cast<std::size_t>(i)];
+        if (cells_[static_cast<std::size_t>(c)].gen != gen_ && !takeCell(c)) raiseNoCurrent();
+    }
     const std::uint32_t mask = rowNullMask();
     auto bind = [this](sqlite3_stmt* st) { bindRowKeys(st); };
     // Going forward from a key without Null, rows with Null are behind; going
@@ -809,7 +836,7 @@ inline const Cell* TableRecordset::storedCell(int ordinal) {
     if (cur_ != Cur::Row) raiseNoCurrent();
     if (!currentRowUnchanged() && !reload()) raise(errnum::kRecordDeleted, "Record is deleted.");
     const Cell& c = cells_[static_cast<std::size_t>(ordinal)];
-    if (c.gen != gen_) {
+    if (c.gen != gen_ && !takeCell(ordinal)) {
         addColumn(ordinal);
         if (!fetchColumn(ordinal)) raise(errnum::kRecordDeleted, "Record is deleted.");
     }
@@ -900,7 +927,7 @@ bool TableRecordset::editKeepsRow() {
     for (int k = 0; k < n; ++k) {
         const int f = writer_.writtenField(k);
         const Cell& now = cells_[static_cast<std::size_t>(f)];
-        if (now.gen != gen_) {
+        if (now.gen != gen_ && !takeCell(f)) {
             unread = true;
         } else if (!sameValue(now, writer_.cell(f))) {
             return false;
@@ -935,6 +962,7 @@ void TableRecordset::mendCachedRow(CachedRow& row, bool synced) {
 }
 
 void TableRecordset::holdCurrentCells(CachedRow& row, std::size_t count) {
+    takeAllCells();
     row.cells.resize(count);
     for (std::size_t j = 0; j < count; ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
 }
@@ -951,7 +979,7 @@ void TableRecordset::keepWrittenRow(bool rowAsRead, KeyedRow* keyed) {
     for (int k = 0; k < n; ++k) {
         const int f = writer_.writtenField(k);
         Cell& cell = cells_[static_cast<std::size_t>(f)];
-        if (cell.gen == gen_) cell.copyValue(writer_.cell(f));
+        if (cell.gen == gen_ || takeCell(f)) cell.copyValue(writer_.cell(f));
     }
     stamp_ = stampNow_.now();
     if (CachedRow* cached = rowidOrder_ ? rowCache_.find(rowid_) : nullptr) {
