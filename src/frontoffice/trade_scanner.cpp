@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <cstdlib>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -161,19 +160,32 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
             ranked.size());
     }
 
-    // The ledger's trades and the club's releases, read once.
-    std::set<std::int32_t> releasedByClub, anyTrade, tradedThisSeason, tradedAwayByClub;
+    // The ledger's trades and the club's releases, read once, as marks by
+    // player: the list asks of every row.
+    enum : std::uint8_t { kReleasedByClub = 1, kAnyTrade = 2, kTradedThisSeason = 4, kTradedAwayByClub = 8 };
+    std::int32_t lowest = 0, highest = -1;
+    if (!rows.empty()) {
+        const auto [least, most] = std::minmax_element(rows.begin(), rows.end(),
+                                                     [](const Row& x, const Row& y) { return x.id < y.id; });
+        lowest = least->id;
+        highest = most->id;
+    }
+    std::vector<std::uint8_t> marks(static_cast<std::size_t>(static_cast<std::int64_t>(highest) - lowest + 1), 0);
+    const auto markOf = [&](std::int32_t id) -> std::uint8_t& { return marks[static_cast<std::size_t>(id - lowest)]; };
+    const auto mark = [&](std::int32_t id, std::uint8_t m) {
+        if (id >= lowest && id <= highest) markOf(id) |= m;
+    };
     for (const auto& [sequence, r] : corvane::season::ledgerRows(corvane::season::kLedgerRelease)) {
-        if (r.from(teamID_) && r.inYear(year)) releasedByClub.insert(num(r.player));
+        if (r.from(teamID_) && r.inYear(year)) mark(num(r.player), kReleasedByClub);
     }
     for (const auto& [sequence, r] : corvane::season::ledgerRows(corvane::season::kLedgerTrade)) {
         const std::int32_t id = num(r.player);
-        anyTrade.insert(id);
-        if (num(r.year) == year) tradedThisSeason.insert(id);
+        mark(id, kAnyTrade);
+        if (num(r.year) == year) mark(id, kTradedThisSeason);
         const Variant& on = r.date;
         if (num(r.source) == teamID_ && !on.isNull() && !on.isEmpty() &&
             on.toText().substr(0, 4) == std::to_string(year)) {
-            tradedAwayByClub.insert(id);
+            mark(id, kTradedAwayByClub);
         }
     }
 
@@ -181,10 +193,11 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     for (std::size_t read = 0; read < taken; ++read) {
         const Row& r = *ranked[read];
         const std::int32_t id = r.id;
-        if (releasedByClub.count(id)) continue;
+        const std::uint8_t m = markOf(id);
+        if (m & kReleasedByClub) continue;
         const std::int32_t club = r.club;
-        if (club != teamID_ && anyTrade.count(id) && tradedAwayByClub.count(id)) continue;
-        if (tradedThisSeason.count(id)) continue;
+        if (club != teamID_ && (m & kAnyTrade) && (m & kTradedAwayByClub)) continue;
+        if (m & kTradedThisSeason) continue;
         if (r.retired || r.severity >= 10) continue;
         const std::int32_t pos = r.pos;
         if (playerKind_ == 1 && pos != kPitcher) continue;
@@ -229,14 +242,18 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     }
 }
 
-// Ties keep the order the query gave (a stable sort).
+// Ties keep the order the query gave (a stable sort). The marked go
+// first, which leaves the others' order as it was, and a list already in
+// order (the usual, ranked by value) is left as it is.
 void CTradeAndFAScanner::sortCandidates(bool dropMarked) {
-    std::stable_sort(candidates_.begin(), candidates_.end(),
-                     [](const ScanCandidate& x, const ScanCandidate& y) { return x.AdjMagic > y.AdjMagic; });
     if (dropMarked) {
         candidates_.erase(std::remove_if(candidates_.begin(), candidates_.end(),
                                          [](const ScanCandidate& c) { return c.AdjMagic == -1; }),
                           candidates_.end());
+    }
+    const auto higher = [](const ScanCandidate& x, const ScanCandidate& y) { return x.AdjMagic > y.AdjMagic; };
+    if (!std::is_sorted(candidates_.begin(), candidates_.end(), higher)) {
+        std::stable_sort(candidates_.begin(), candidates_.end(), higher);
     }
 }
 
