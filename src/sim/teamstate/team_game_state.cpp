@@ -195,6 +195,7 @@ CTeamGameState::CTeamGameState() {
 }
 
 CTeamGameState::~CTeamGameState() {
+    keepSpareRecords(ownedRecords_);
     // The cached reliever queries and manager belong to this game; a failure
     // here must not escape a destructor.
     try {

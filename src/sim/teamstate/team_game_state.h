@@ -98,7 +98,8 @@ public:
     // Takes today's date from the league calendar.
     CTeamGameState();
     // Drops the reliever queries from the association cache and, for a
-    // human-owned team, the cached manager.
+    // human-owned team, the cached manager; its records are kept as spares
+    // for the next loads.
     ~CTeamGameState() override;
     CTeamGameState(const CTeamGameState&) = delete;
     CTeamGameState& operator=(const CTeamGameState&) = delete;

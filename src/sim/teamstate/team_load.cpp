@@ -206,18 +206,18 @@ public:
         cells_.shrink_to_fit();
         for (std::int32_t slot = 1; slot <= CPlayerState::kRatingLines; ++slot) lines_[slot - 1] = r.RatedPlayer(slot);
     }
+    // The cells stay in ascending order, as refill takes them.
     void setValue(playerStateData n, corvane::Variant v) {
-        for (auto& [cell, value] : cells_)
-            if (cell == n) {
-                value = std::move(v);
-                return;
-            }
-        cells_.emplace_back(n, std::move(v));
+        auto at = std::lower_bound(cells_.begin(), cells_.end(), n,
+                                   [](const auto& cell, playerStateData key) { return cell.first < key; });
+        if (at != cells_.end() && at->first == n) at->second = std::move(v);
+        else cells_.emplace(at, n, std::move(v));
     }
+    // An ended game's record refilled when one is kept.
     std::unique_ptr<CPlayerState> make() const {
-        auto r = std::make_unique<CPlayerState>();
-        for (const auto& [cell, value] : cells_) r->copyValue(cell, value);
-        for (std::int32_t slot = 1; slot <= CPlayerState::kRatingLines; ++slot) r->setRatedPlayer(slot, lines_[slot - 1]);
+        std::unique_ptr<CPlayerState> r = takeSpareRecord();
+        if (!r) r = std::make_unique<CPlayerState>();
+        r->refill(cells_, lines_);
         return r;
     }
 

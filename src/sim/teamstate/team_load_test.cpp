@@ -554,7 +554,8 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
 // rows alone builds, cell for cell and in the same order: with no write in
 // between, after a day's writes to some or all of the club's rows, after
 // values of other kinds in the columns that change, and after a row is
-// deleted.
+// deleted. The first load's records are then written as a game writes
+// them: the next load refills them.
 TEST_F(TeamLoadTest, AKeptLoadBuildsWhatAFreshLoadBuilds) {
     auto sameCell = [](const Variant& a, const Variant& b) { return a.type() == b.type() && (a.isNull() || a == b); };
     const std::vector<std::pair<const char*, std::function<void()>>> between = {
@@ -581,7 +582,17 @@ TEST_F(TeamLoadTest, AKeptLoadBuildsWhatAFreshLoadBuilds) {
         {"a player's row gone", [&] { exec("DELETE FROM Player WHERE PlayerID = ?", {playerID(kHomeTeam, 7)}); }},
     };
     for (const auto& [what, write] : between) {
-        load(kHomeTeam);
+        {
+            auto played = load(kHomeTeam);
+            CRatedPlayer line;
+            line.PA = 9;
+            line.Hand = handedNess::handLeft;
+            for (CPlayerState* r : played->Players()) {
+                for (std::int32_t n = 1; n <= CPlayerState::kCellCount; ++n)
+                    r->setValue(static_cast<playerStateData>(n), n % 2 ? Variant(std::string(40, 'x')) : Variant(n));
+                for (std::int32_t slot = 1; slot <= CPlayerState::kRatingLines; ++slot) r->setRatedPlayer(slot, line);
+            }
+        }
         write();
         corvane::core::randomSource().seed(77);
         auto kept = load(kHomeTeam);

@@ -1,7 +1,11 @@
 #include "sim/types/player_state.h"
 
 #include <array>
+#include <memory>
+#include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/error.h"
 
@@ -180,6 +184,72 @@ bool CPlayerState::convertBool(playerStateData n) const {
 std::string CPlayerState::getText(playerStateData n) const {
     const corvane::Variant& v = Attribute(n);
     return v.isEmpty() || v.isNull() ? std::string() : v.toText();
+}
+
+void CPlayerState::refill(const std::vector<std::pair<playerStateData, corvane::Variant>>& cells,
+                          const std::array<CRatedPlayer, kRatingLines>& lines) {
+    auto next = cells.begin();
+    for (std::int32_t n = 1; n <= kCellCount; ++n) {
+        if (next != cells.end() && next->first == n) {
+            copyValue(next->first, next->second);
+            ++next;
+        } else if (!cells_[static_cast<std::size_t>(n)].isEmpty()) {
+            cells_[static_cast<std::size_t>(n)] = corvane::Variant();
+        }
+    }
+    if (next != cells.end()) badCell(next->first);  // out of order or range
+    for (std::int32_t slot = 1; slot <= kRatingLines; ++slot) lines_[static_cast<std::size_t>(slot)] = lines[slot - 1];
+    hints_ = nullptr;
+}
+
+namespace {
+
+// Two clubs' records with room for the ones a roster repair adds.
+constexpr std::size_t kSpareRecords = 128;
+
+// Set once the thread's spares are gone: a state that ends later, in the
+// program's own end, frees its records.
+thread_local bool spareRecordsGone = false;
+
+struct SpareRecords {
+    std::vector<std::unique_ptr<CPlayerState>> records;
+    ~SpareRecords() { spareRecordsGone = true; }
+};
+
+std::vector<std::unique_ptr<CPlayerState>>& spareRecords() {
+    thread_local SpareRecords spare;
+    return spare.records;
+}
+
+}  // namespace
+
+std::unique_ptr<CPlayerState> takeSpareRecord() {
+    if (spareRecordsGone) return nullptr;
+    auto& spare = spareRecords();
+    if (spare.empty()) return nullptr;
+    std::unique_ptr<CPlayerState> r = std::move(spare.back());
+    spare.pop_back();
+    return r;
+}
+
+void keepSpareRecords(std::vector<std::unique_ptr<CPlayerState>>& records) noexcept {
+    if (spareRecordsGone) {
+        records.clear();
+        return;
+    }
+    auto& spare = spareRecords();
+    // Room made once, so that a state's destructor never allocates here.
+    if (spare.capacity() < kSpareRecords) {
+        try {
+            spare.reserve(kSpareRecords);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    for (auto& r : records) {
+        if (spare.size() == spare.capacity()) break;
+        if (r) spare.push_back(std::move(r));
+    }
+    records.clear();
 }
 
 const CRatedPlayer& CPlayerState::battingLineAgainst(const CPlayerState& pitcher) const {

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/base/variant.h"
 #include "records/record_types.h"
@@ -220,6 +223,12 @@ public:
         else cell = v;
     }
 
+    // Makes this record what a new one would be once given the cells (in
+    // ascending order, each once) and the lines: every other cell Empty, no
+    // hints. Texts kept in the cells take the new ones in place.
+    void refill(const std::vector<std::pair<playerStateData, corvane::Variant>>& cells,
+                const std::array<CRatedPlayer, kRatingLines>& lines);
+
     // Typed reads: Empty and Null read as 0, false or "" so that counters
     // and flags never written behave as cleared. True reads as -1.
     std::int32_t getLong(playerStateData n) const {
@@ -294,5 +303,11 @@ private:
 };
 
 inline CPlayerState::CPlayerState() = default;
+
+// The records of this thread's ended games, kept for its next loads: a load
+// refills one in place of allocating and clearing 5 KB for each player.
+// takeSpareRecord gives null when none is kept.
+std::unique_ptr<CPlayerState> takeSpareRecord();
+void keepSpareRecords(std::vector<std::unique_ptr<CPlayerState>>& records) noexcept;
 
 }  // namespace corvane::sim
