@@ -128,7 +128,7 @@ struct CRosterAssigner::ClubRead {
 
     // The men (pitchers only if asked) in the order of the keys (true:
     // descending), then by PlayerID.
-    std::vector<Candidate> ordered(bool pitchersOnly,
+    std::vector<const Man*> sorted(bool pitchersOnly,
                                    std::initializer_list<std::pair<corvane::Variant Man::*, bool>> keys) const {
         std::vector<const Man*> list;
         for (const Man& m : men) {
@@ -141,9 +141,13 @@ struct CRosterAssigner::ClubRead {
             }
             return x->c.id < y->c.id;
         });
+        return list;
+    }
+
+    std::vector<Candidate> ordered(bool pitchersOnly,
+                                   std::initializer_list<std::pair<corvane::Variant Man::*, bool>> keys) const {
         std::vector<Candidate> out;
-        out.reserve(list.size());
-        for (const Man* m : list) out.push_back(m->c);
+        for (const Man* m : sorted(pitchersOnly, keys)) out.push_back(m->c);
         return out;
     }
 
@@ -589,14 +593,8 @@ void CRosterAssigner::assignMinorLevels(std::int32_t teamID, Club& club, ClubRea
     };
     std::vector<Man> men;
     read.of(teamID, scoutID, factor);
-    std::vector<const ClubRead::Man*> byAge;
-    for (const ClubRead::Man& m : read.men) byAge.push_back(&m);
     // ORDER BY (Player.Age * 3) + ScoutEvals.CurrentTradeValue DESC, Player.PlayerID
-    std::sort(byAge.begin(), byAge.end(), [](const ClubRead::Man* x, const ClubRead::Man* y) {
-        const int c = orderOf(x->minorsValue, y->minorsValue);
-        return c != 0 ? c > 0 : x->c.id < y->c.id;
-    });
-    for (const ClubRead::Man* r : byAge) {
+    for (const ClubRead::Man* r : read.sorted(false, {{&ClubRead::Man::minorsValue, true}})) {
         if (!club.notMajors(r->c.id)) continue;
         const bool known = !(r->age.isNull() || r->age.isEmpty());
         men.push_back({r->c.id, r->primary.toLong(), known ? r->age.toLong() : 0,
