@@ -146,8 +146,15 @@ bool CStatsAccumulator::archiveSeasonPlays() {
             hist->Execute("DELETE FROM Games_History");
         }
         // A replayed archive (its game rolled back after the history committed)
-        // replaces the year's plays instead of adding them twice.
-        hist->Execute("DELETE FROM Outcomes_History WHERE YearNumber = ?", {Variant(year)});
+        // replaces the year's plays instead of adding them twice. A year's
+        // plays and games are archived together, so a year without games
+        // there has no plays there: the plays, millions of rows with no key
+        // by year, are searched only for a replay.
+        if (!hist->OpenRecordset("SELECT 1 FROM Games_History WHERE YearNumber = ? LIMIT 1", dao::dbOpenSnapshot,
+                                 dao::dbReadOnly | dao::dbForwardOnly, {Variant(year)})
+                 ->IsEOF()) {
+            hist->Execute("DELETE FROM Outcomes_History WHERE YearNumber = ?", {Variant(year)});
+        }
         // The season's plays, its largest table, go in a few thousand rows a
         // statement rather than one by one, read in one forward walk in the
         // rowid order a table walk gives (a table walk seeks every next row).
