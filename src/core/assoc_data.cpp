@@ -136,6 +136,13 @@ constexpr PersistentSlot kPersistentAfter17[] = {
     {kRsMinorStats, "MinorStats", "PrimaryKey"},
 };
 
+void openPersistent(const PersistentSlot& slot) {
+    auto rs = openAssocRecordset(slot.table, dao::dbOpenTable, 0);
+    if (slot.index[0] != '\0') rs->setIndex(slot.index);
+    g().persistent[static_cast<size_t>(slot.number)] = std::move(rs);
+}
+
+}  // namespace
 
 dao::Database& assocDatabase() {
     auto& db = g().assocDb;
@@ -144,14 +151,6 @@ dao::Database& assocDatabase() {
     }
     return *db;
 }
-
-void openPersistent(const PersistentSlot& slot) {
-    auto rs = openAssocRecordset(slot.table, dao::dbOpenTable, 0);
-    if (slot.index[0] != '\0') rs->setIndex(slot.index);
-    g().persistent[static_cast<size_t>(slot.number)] = std::move(rs);
-}
-
-}  // namespace
 
 std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options,
                                                    const std::vector<corvane::Variant>& params) {

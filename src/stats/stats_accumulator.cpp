@@ -155,32 +155,14 @@ bool CStatsAccumulator::archiveSeasonPlays() {
                  ->IsEOF()) {
             hist->Execute("DELETE FROM Outcomes_History WHERE YearNumber = ?", {Variant(year)});
         }
-        // The season's plays, its largest table, go in a few thousand rows a
-        // statement rather than one by one, read in one forward walk in the
-        // rowid order a table walk gives (a table walk seeks every next row).
-        from = modGlobals::openAssocRecordset("SELECT * FROM Outcomes2 ORDER BY rowid", dao::dbOpenSnapshot,
-                                              dao::dbReadOnly | dao::dbForwardOnly);
+        // The season's plays, its largest table, go across as stored, in
+        // their order, with the year.
         std::vector<std::string> columns;
-        std::vector<int> fields;
-        for (int i = 0; i < from->fieldCount(); ++i) {
-            if (corvane::lowerAscii(from->fieldName(i)) == "yearnumber") continue;
-            columns.push_back(from->fieldName(i));
-            fields.push_back(i);
+        for (const auto& f : modGlobals::assocDatabase().tableDef("Outcomes2").fields) {
+            if (corvane::lowerAscii(f.name) != "yearnumber") columns.push_back(f.name);
         }
-        columns.push_back("YearNumber");
-        constexpr std::size_t kRowsAtOnce = 2000;
-        std::vector<Variant> values;
-        values.reserve(kRowsAtOnce * columns.size());
-        for (; !from->IsEOF(); from->MoveNext()) {
-            for (const int field : fields) values.push_back(from->getValue(field));
-            values.emplace_back(year);
-            if (values.size() == kRowsAtOnce * columns.size()) {
-                hist->insertRows("Outcomes_History", columns, values);
-                values.clear();
-            }
-        }
-        if (!values.empty()) hist->insertRows("Outcomes_History", columns, values);
-        from->Close();
+        hist->appendRowsFrom("Outcomes_History", modGlobals::assocDatabase(), "Outcomes2", columns,
+                             {{"YearNumber", Variant(year)}});
 
         to = hist->OpenRecordset("Games_History", dao::dbOpenTable);
         to->setIndex("PrimaryKey");

@@ -45,6 +45,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/base/error.h"
@@ -274,6 +275,13 @@ public:
     // rows or none; the number of rows found and written.
     virtual std::int64_t updateRows(std::string_view table, const std::vector<std::string>& columns,
                                     const std::vector<Variant>& values);
+    // Appends every row of `fromTable` in `from`, in rowid order, to `table`:
+    // `columns` of each row, then the `extra` columns' values. Columns alike
+    // in both tables (type and size) go across as the source stores them,
+    // without a value made of each. The number of rows appended.
+    virtual std::int64_t appendRowsFrom(std::string_view table, Database& from, std::string_view fromTable,
+                                        const std::vector<std::string>& columns,
+                                        const std::vector<std::pair<std::string, Variant>>& extra);
     virtual std::int64_t RecordsAffected() const = 0;
 
     // Nested calls are savepoints; Rollback undoes recordset writes and

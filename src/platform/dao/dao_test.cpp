@@ -755,13 +755,10 @@ TEST_F(Dao, DeletingEveryRowIsSeenAsEachRowsDelete) {
     EXPECT_EQ(scalar(*db, "SELECT Sum(PlayerID) FROM Gone").toLong(), 6);
 }
 
-// A table's rows as text, with the storage class of N, X and Small.
-std::vector<std::string> storedRows(dao::Database& db, const char* name) {
+// A query's rows as text.
+std::vector<std::string> shownRows(dao::Database& db, const std::string& sql) {
     std::vector<std::string> rows;
-    auto all = db.OpenRecordset(std::string("SELECT *, typeof(N), typeof(X), typeof(Small) FROM ") + name +
-                                    " ORDER BY ID",
-                                dbOpenSnapshot);
-    for (; !all->IsEOF(); all->MoveNext()) {
+    for (auto all = db.OpenRecordset(sql, dbOpenSnapshot); !all->IsEOF(); all->MoveNext()) {
         std::string line;
         for (int f = 0; f < all->fieldCount(); ++f) {
             const Variant v = all->getValue(f);
@@ -770,6 +767,11 @@ std::vector<std::string> storedRows(dao::Database& db, const char* name) {
         rows.push_back(line);
     }
     return rows;
+}
+
+// A table's rows as text, with the storage class of N, X and Small.
+std::vector<std::string> storedRows(dao::Database& db, const char* name) {
+    return shownRows(db, std::string("SELECT *, typeof(N), typeof(X), typeof(Small) FROM ") + name + " ORDER BY ID");
 }
 
 // Rows added at once are stored as a recordset's AddNew and Update store
@@ -815,6 +817,33 @@ TEST_F(Dao, InsertRowsStoresWhatAddNewAndUpdateStore) {
     EXPECT_EQ(errorNumber([&] { db->insertRows("AtOnce", {"Small"}, {Variant(300)}); }), errnum::kConversion);
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM AtOnce").toLong(), kRows);
     EXPECT_THROW(db->insertRows("AtOnce", {"NoSuchColumn"}, {Variant(1)}), dao::Error);
+}
+
+// Another file's rows appended to a table arrive as stored there, in
+// rowid order, with the values given for more columns; a column unlike the
+// source's (a whole number from a fraction) is converted as insertRows
+// converts it.
+TEST_F(Dao, AppendRowsFromCopiesAnotherFilesRowsAsStored) {
+    auto history = createDatabase(dir.file("history.db"));
+    db->Execute("CREATE TABLE Plays (ID INTEGER PRIMARY KEY AUTOINCREMENT, N LONG, Flag YESNO, X DOUBLE, T TEXT(10))");
+    for (const char* name : {"Kept", "Whole"})
+        history->Execute(std::string("CREATE TABLE ") + name + " (Seq INTEGER PRIMARY KEY AUTOINCREMENT, ID LONG, " +
+                         "N LONG, Flag YESNO, X " + (name[0] == 'W' ? "LONG" : "DOUBLE") +
+                         ", T TEXT(10), YearNumber LONG)");
+    for (const int id : {9, 3, 5, 12})
+        db->Execute("INSERT INTO Plays VALUES (?, ?, ?, ?, ?)",
+                    {Variant(id), id == 5 ? Variant(corvane::Null) : Variant(id * 10), Variant(id % 2 == 1),
+                     Variant(id / 4.0), id == 12 ? Variant(corvane::Null) : Variant("t" + std::to_string(id))});
+    const std::vector<std::string> columns = {"ID", "N", "Flag", "X", "T"};
+    for (const char* name : {"Kept", "Whole"})
+        EXPECT_EQ(history->appendRowsFrom(name, *db, "Plays", columns, {{"YearNumber", Variant(2031)}}), 4) << name;
+    const std::string shown = "SELECT ID, N, Flag, X, T, typeof(N), typeof(X) FROM ";
+    EXPECT_EQ(shownRows(*history, shown + "Kept ORDER BY Seq"), shownRows(*db, shown + "Plays ORDER BY ID"));
+    EXPECT_EQ(shownRows(*history, "SELECT Seq, ID, YearNumber FROM Kept WHERE Seq = 4"),
+              (std::vector<std::string>{"4|12|2031|"}));
+    // In rowid order 0.75, 1.25, 2.25 and 3 as whole numbers (halves to even).
+    EXPECT_EQ(longs(column(*history->OpenRecordset("SELECT X FROM Whole ORDER BY Seq", dbOpenSnapshot))),
+              (std::vector<long long>{1, 1, 2, 3}));
 }
 
 // Rows updated at once by rowid hold what a recordset's Edit and Update

@@ -54,6 +54,34 @@ std::int64_t Database::insertRows(std::string_view table, const std::vector<std:
     return last;
 }
 
+std::int64_t Database::appendRowsFrom(std::string_view table, Database& from, std::string_view fromTable,
+                                      const std::vector<std::string>& columns,
+                                      const std::vector<std::pair<std::string, Variant>>& extra) {
+    if (columns.empty()) return 0;
+    std::string select;
+    for (const auto& name : columns) select += (select.empty() ? "" : ", ") + detail::quoteIdent(name);
+    std::vector<std::string> all = columns;
+    for (const auto& [name, value] : extra) all.push_back(name);
+    auto rs = from.OpenRecordset("SELECT " + select + " FROM " + detail::quoteIdent(fromTable) + " ORDER BY rowid",
+                                 dbOpenSnapshot, dbReadOnly | dbForwardOnly);
+    // A few thousand rows a call, not all the table's values at once.
+    constexpr std::size_t kRowsAtOnce = 2000;
+    std::vector<Variant> values;
+    values.reserve(kRowsAtOnce * all.size());
+    std::int64_t rows = 0;
+    for (; !rs->IsEOF(); rs->MoveNext(), ++rows) {
+        for (std::size_t c = 0; c < columns.size(); ++c) values.push_back(rs->getValue(static_cast<int>(c)));
+        for (const auto& [name, value] : extra) values.push_back(value);
+        if (values.size() == kRowsAtOnce * all.size()) {
+            insertRows(table, all, values);
+            values.clear();
+        }
+    }
+    if (!values.empty()) insertRows(table, all, values);
+    rs->Close();
+    return rows;
+}
+
 std::int64_t Database::updateRows(std::string_view table, const std::vector<std::string>& columns,
                                   const std::vector<Variant>& values) {
     if (columns.empty()) return 0;
@@ -565,6 +593,59 @@ public:
             sqlite3_reset(st);
         }
         return sqlite3_last_insert_rowid(c_->db());
+    }
+
+    std::int64_t appendRowsFrom(std::string_view table, Database& from, std::string_view fromTable,
+                                const std::vector<std::string>& columns,
+                                const std::vector<std::pair<std::string, Variant>>& extra) override {
+        auto* source = dynamic_cast<SqliteDatabase*>(&from);
+        const bool defaults = std::any_of(extra.begin(), extra.end(), [](const auto& e) { return e.second.isEmpty(); });
+        if (!source || columns.empty() || defaults) return Database::appendRowsFrom(table, from, fromTable, columns, extra);
+        c_->db();
+        source->c_->db();
+        if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
+        const auto to = c_->requireTable(table);
+        const auto src = source->c_->requireTable(fromTable);
+        std::string select, names, marks;
+        for (const auto& name : columns) {
+            const ColumnInfo& a = src->cols[columnOf(*src, name)];
+            const ColumnInfo& b = to->cols[columnOf(*to, name)];
+            // A counter's numbers are whole numbers that a Long holds as they are.
+            const bool counted = a.type == FieldType::Counter && b.type == FieldType::Long;
+            if ((a.type != b.type && !counted) || a.size != b.size)
+                return Database::appendRowsFrom(table, from, fromTable, columns, extra);
+            select += (select.empty() ? "" : ", ") + quoteIdent(a.name);
+            names += (names.empty() ? "" : ", ") + quoteIdent(b.name);
+            marks += marks.empty() ? "?" : ", ?";
+        }
+        std::vector<const ColumnInfo*> extraCols;
+        for (const auto& [name, value] : extra) {
+            extraCols.push_back(&to->cols[columnOf(*to, name)]);
+            names += ", " + quoteIdent(extraCols.back()->name);
+            marks += ", ?";
+        }
+        Stmt rows = source->c_->prepare("SELECT " + select + " FROM " + quoteIdent(src->name) + " ORDER BY rowid");
+        sqlite3_stmt* st = c_->sharedStatement("INSERT INTO " + quoteIdent(to->name) + " (" + names + ") VALUES (" +
+                                               marks + ")");
+        Conn::Trusted trusted(*c_);
+        struct Cleared {
+            sqlite3_stmt* st;
+            ~Cleared() { sqlite3_clear_bindings(st); }
+        } bound{st};
+        const int width = static_cast<int>(columns.size());
+        std::vector<Cell> cells(extra.size());
+        for (std::size_t e = 0; e < extra.size(); ++e) {
+            bindConverted(st, width + static_cast<int>(e) + 1, extra[e].second, *extraCols[e],
+                          takesWholeAsIs(*extraCols[e]), cells[e]);
+        }
+        std::int64_t copied = 0;
+        for (int rc = sqlite3_step(rows.get()); rc != SQLITE_DONE; rc = sqlite3_step(rows.get()), ++copied) {
+            if (rc != SQLITE_ROW) raiseStep(rows.get());
+            for (int c = 0; c < width; ++c) sqlite3_bind_value(st, c + 1, sqlite3_column_value(rows.get(), c));
+            if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+            sqlite3_reset(st);
+        }
+        return copied;
     }
 
     std::int64_t updateRows(std::string_view table, const std::vector<std::string>& columns,
