@@ -119,9 +119,39 @@ Conn::Conn(sqlite3* db, std::string path, bool readOnly, bool shared)
 // Notes the tables (and updated columns) of main a statement writes while
 // its shape is built; allows everything.
 int Conn::authorize(void* self, int action, const char* a, const char* b, const char* dbName, const char*) {
-    Written* w = static_cast<Conn*>(self)->written_;
+    auto* c = static_cast<Conn*>(self);
+    Written* w = c->written_;
     if (w && (action == SQLITE_INSERT || action == SQLITE_UPDATE) && a && dbName && std::strcmp(dbName, "main") == 0)
         w->emplace_back(a, action == SQLITE_UPDATE && b ? b : "");
+    if (SchemaTouch* t = c->schemaTouch_) {
+        const bool main = dbName && std::strcmp(dbName, "main") == 0;
+        const char* table = nullptr;
+        switch (action) {
+            case SQLITE_READ:
+            case SQLITE_SELECT:
+            case SQLITE_FUNCTION:
+            case SQLITE_REINDEX:
+                break;
+            case SQLITE_CREATE_TABLE:
+            case SQLITE_DROP_TABLE:
+            case SQLITE_INSERT:
+            case SQLITE_UPDATE:
+            case SQLITE_DELETE:
+                table = a;
+                break;
+            case SQLITE_CREATE_INDEX:
+            case SQLITE_DROP_INDEX:
+                table = b;
+                break;
+            default:
+                t->unknown = true;  // a rename, a view, a trigger, another schema
+        }
+        if (table) {
+            if (!main) t->unknown = true;
+            // The engine's own tables (the schema, the statistics) hold no rows watched.
+            else if (std::strncmp(table, "sqlite_", 7) != 0) t->tables.emplace_back(table);
+        }
+    }
     return SQLITE_OK;
 }
 
@@ -141,7 +171,7 @@ void Conn::transactionEnded() {
 
 void Conn::transactionUndone(bool outer) {
     if (epoch_ != txnEpoch_ || txnElsewhere_) {
-        ++epoch_;
+        moveEpoch();
     } else {
         for (auto& [name, w] : writes_) {
             if (w.inTransaction) w.note(TableWrites::kBarrier);
@@ -185,7 +215,7 @@ void Conn::checkDataVersion() {
     sqlite3_reset(st);
     if (v == dataVersion_) return;
     dataVersion_ = v;
-    ++epoch_;
+    moveEpoch();
 }
 
 void Conn::detach(RecordsetImpl* rs) { live_.erase(std::remove(live_.begin(), live_.end(), rs), live_.end()); }
@@ -266,6 +296,17 @@ bool Conn::createStoredQueryView(const std::string& name) {
     return true;
 }
 
+namespace {
+
+// What the hooks collect into while a statement is built, unset however it ends.
+template <class T>
+struct ClearedOnExit {
+    T*& at;
+    ~ClearedOnExit() { at = nullptr; }
+};
+
+}  // namespace
+
 std::shared_ptr<QueryShape> Conn::buildShape(std::string_view sql, Purpose purpose,
                                              const std::vector<std::string>* params, Stmt& stmt) {
     auto s = std::make_shared<QueryShape>();
@@ -283,15 +324,23 @@ std::shared_ptr<QueryShape> Conn::buildShape(std::string_view sql, Purpose purpo
         // compiles it.
         Written written;
         written_ = &written;
-        struct Done {
-            Written*& w;
-            ~Done() { w = nullptr; }
-        } done{written_};
+        const ClearedOnExit<Written> done{written_};
         stmt = prepareText(s->sql.text);
         s->text = s->sql.text;
         s->writesNarrow = writesNarrowColumn(written);
         s->updatesOnly = updatedColumns(written);
         noteBoundRules(*s, written);
+        s->visible = sqlite3_column_count(stmt.get());
+        return s;
+    }
+    if (s->sql.kind == SqlKind::Ddl) {
+        SchemaTouch touch;
+        schemaTouch_ = &touch;
+        const ClearedOnExit<SchemaTouch> done{schemaTouch_};
+        s->text = s->sql.text;
+        stmt = prepareText(s->text);
+        s->schemaTablesNamed = !touch.unknown;
+        s->schemaTables = std::move(touch.tables);
         s->visible = sqlite3_column_count(stmt.get());
         return s;
     }
@@ -579,14 +628,20 @@ std::shared_ptr<const TableInfo> Conn::requireTable(std::string_view name) {
     return t;
 }
 
-void Conn::schemaChanged() {
+void Conn::schemaChanged(const std::vector<std::string>* tables) {
     // What a text was found to mean (its columns, where the rowid is) may
     // have changed with the schema.
     dropCached();
     tables_.clear();
     fixStmts_.clear();
     roundStale_ = true;
+    if (!tables) return moveEpoch();
     ++epoch_;
+    for (auto& [name, w] : writes_) {
+        if (std::none_of(tables->begin(), tables->end(), [&](const std::string& t) { return equalsNoCase(t, name); }))
+            continue;
+        for (WatchedRows* r : w.watches) r->all = true;
+    }
 }
 
 // ---- whole numbers and flags written by SQL ------------------------------------

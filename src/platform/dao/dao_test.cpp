@@ -1031,6 +1031,36 @@ TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {
          },
          {}, kAll},
         {"schema", [&] { db->Execute("CREATE INDEX Salary ON Player (Salary)"); }, {}, kAll},
+        {"another table made from this one, indexed and dropped",
+         [&] {
+             db->Execute("CREATE TABLE Copy AS SELECT PlayerID, Salary FROM Player");
+             db->Execute("CREATE INDEX CopyID ON Copy (PlayerID)");
+             db->Execute("DROP TABLE Copy");
+         },
+         {}},
+        {"rollback of writes and another table made",
+         [&] {
+             db->BeginTrans();
+             db->Execute("UPDATE Player SET Salary = 0 WHERE PlayerID = 3");
+             db->Execute("CREATE TABLE Gone (X LONG)");
+             db->Rollback();
+         },
+         {}, kAll},
+        {"another table renamed",
+         [&] {
+             db->Execute("CREATE TABLE Old (X LONG)");
+             db->Execute("ALTER TABLE Old RENAME TO New");
+             db->Execute("DROP TABLE New");
+         },
+         {}, kAll},
+        {"this table dropped and made again",
+         [&] {
+             db->Execute("CREATE TABLE Kept AS SELECT * FROM Player");
+             db->Execute("DROP TABLE Player");
+             db->Execute("CREATE TABLE Player AS SELECT * FROM Kept");
+             db->Execute("DROP TABLE Kept");
+         },
+         {}, kAll},
         {"other connection", [&] { other->Execute("UPDATE Player SET TeamID = 3 WHERE PlayerID = 4"); }, {}, kAll},
     };
     for (const Write& w : writes) {

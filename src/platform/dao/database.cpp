@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
+#include <optional>
 
 #include "platform/dao/internal.h"
 #include "platform/dao/jet_functions.h"
@@ -388,8 +389,11 @@ void executeSql(Conn& c, std::string_view sql, const Args& args) {
         }
     }
     if (wrap) c.run("RELEASE dao_exec");
+    if (shape.sql.kind != SqlKind::Ddl) return lease.giveBack();
+    std::optional<std::vector<std::string>> tables;
+    if (shape.schemaTablesNamed) tables = shape.schemaTables;
     lease.giveBack();
-    if (shape.sql.kind == SqlKind::Ddl) c.schemaChanged();
+    c.schemaChanged(tables ? &*tables : nullptr);
 }
 
 // A name alone (possibly quoted) stands for a table.
@@ -457,7 +461,7 @@ private:
 class SqliteRowWatch final : public RowWatch {
 public:
     SqliteRowWatch(std::shared_ptr<Conn> c, std::string table, std::vector<std::uint8_t> columns, bool byRowid)
-        : c_(std::move(c)), table_(std::move(table)), epoch_(c_->epoch()) {
+        : c_(std::move(c)), table_(std::move(table)), epoch_(c_->rowsEpoch()) {
         rows_.columns = std::move(columns);
         rows_.byRowid = byRowid;
         c_->watch(table_, &rows_);
@@ -469,8 +473,8 @@ public:
     Changes take() override {
         Changes out;
         if (c_->isOpen()) c_->seeOtherWriters();
-        if (!c_->isOpen() || c_->epoch() != epoch_) rows_.all = true;
-        epoch_ = c_->epoch();
+        if (!c_->isOpen() || c_->rowsEpoch() != epoch_) rows_.all = true;
+        epoch_ = c_->rowsEpoch();
         out.all = rows_.all;
         if (!out.all) out.rows.swap(rows_.rows);
         WatchedRows::release(rows_.rows);

@@ -195,6 +195,10 @@ struct QueryShape {
     };
     std::string boundTable;  // empty: no such statement
     std::vector<BoundRule> boundRules;
+    // A schema statement: the only tables it makes, drops or writes, when
+    // it does nothing else that may concern rows (else not named).
+    bool schemaTablesNamed = false;
+    std::vector<std::string> schemaTables;
 };
 
 enum class Purpose : char { Plain = 'p', Rows = 'r', Keyset = 'k', Internal = 'i' };
@@ -378,7 +382,8 @@ public:
 
     std::shared_ptr<const TableInfo> table(std::string_view name);
     std::shared_ptr<const TableInfo> requireTable(std::string_view name);
-    void schemaChanged();
+    // `tables`: the only tables whose rows the change may concern (else any).
+    void schemaChanged(const std::vector<std::string>* tables = nullptr);
 
     // The rows written to a table through this connection (by the layer and
     // by executed SQL alike): their count, and which rows the latest writes
@@ -522,8 +527,12 @@ public:
     // Moves when the schema changes, another connection's commit is seen,
     // or a rollback cannot be told by table and row.
     std::uint64_t epoch() const { return epoch_; }
+    // The same but for a schema change that names the tables it concerns,
+    // whose watches are told instead: a table made or dropped leaves the
+    // rows of the others as they were.
+    std::uint64_t rowsEpoch() const { return rowsEpoch_; }
     void rolledBack() {
-        ++epoch_;
+        moveEpoch();
         transactionEnded();
     }
     // The layer's outer transaction: begun, committed, or undone (also to a
@@ -566,7 +575,7 @@ public:
         if (depth > 0 && db_ && sqlite3_get_autocommit(db_)) {
             lost += depth;
             depth = 0;
-            ++epoch_;
+            moveEpoch();
         }
     }
 
@@ -680,6 +689,11 @@ private:
     bool readOnly_;
     bool shared_;
     std::uint64_t epoch_ = 0;
+    std::uint64_t rowsEpoch_ = 0;
+    void moveEpoch() {
+        ++epoch_;
+        ++rowsEpoch_;
+    }
     std::uint64_t txnEpoch_ = 0;
     bool txnElsewhere_ = false;
     bool rollingBack_ = false;
@@ -695,6 +709,13 @@ private:
     std::vector<Pending> pending_;
     std::string overflow_;
     Written* written_ = nullptr;  // collecting for the shape being built
+    // The tables a schema statement being built names, as the engine
+    // compiles it; `unknown` once it does anything else.
+    struct SchemaTouch {
+        std::vector<std::string> tables;
+        bool unknown = false;
+    };
+    SchemaTouch* schemaTouch_ = nullptr;
     // The table the hook met last: rows come in runs of one table, and this
     // spares hashing its name for each.
     struct {
