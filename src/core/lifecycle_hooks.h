@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/date.h"
 
@@ -86,6 +87,13 @@ struct LifecycleHooks {
     // receiver, all players), then runScoutEvaluations(none, progress, 0, 0).
     std::function<void(IProgessInfo* progress, std::int32_t playerID)> ratePlayers;
     std::function<void(IProgessInfo* progress)> runScoutEvaluations;
+    // Runs `copy`, which gives scouts 2 to lastScout scout 1's rows (firstRows,
+    // by rowid), scout after scout in that order with rowids from firstNew on,
+    // in place of their rows of those players; the front office's kept
+    // evaluations follow it (front-office AI). Empty: `copy` alone.
+    std::function<void(const std::function<void()>& copy, const std::vector<std::int64_t>& firstRows,
+                       std::int64_t firstNew, std::int32_t lastScout)>
+        copyFirstScout;
 
     // --- File maintenance ---
     // The database engine's compaction of src into dst; empty: the layer's.

@@ -132,29 +132,40 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
     // key for every row. Scout 1's rows are found once and sought by rowid
     // for every copy. The list is walked in its order (a CROSS JOIN keeps
     // it outside): an ORDER BY of its keys only sorted every copy again.
+    std::vector<std::int64_t> firstRowids;
     std::string firstRows;
-    std::int64_t rows = 0, lastRowid = 0;
+    std::int64_t lastRowid = 0;
     {
         auto rs = db.OpenRecordset("SELECT rowid FROM ScoutEvals WHERE ScoutID = ?", dao::dbOpenSnapshot,
                                    dao::dbReadOnly | dao::dbForwardOnly, {Variant(kFirstScout)});
-        for (; !rs->IsEOF(); rs->MoveNext(), ++rows)
-            firstRows += (firstRows.empty() ? "" : ",") + std::to_string(rs->getValue(0).toInt64());
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            firstRowids.push_back(rs->getValue(0).toInt64());
+            firstRows += (firstRows.empty() ? "" : ",") + std::to_string(firstRowids.back());
+        }
         auto last = db.OpenRecordset("SELECT Max(rowid) FROM ScoutEvals", dao::dbOpenSnapshot,
                                      dao::dbReadOnly | dao::dbForwardOnly);
         if (!last->getValue(0).isNull()) lastRowid = last->getValue(0).toInt64();
     }
     firstRows = "[" + firstRows + "]";
-    db.Execute("DELETE FROM ScoutEvals WHERE ScoutID > ? AND ScoutID <= ? AND PlayerID IN "
-               "(SELECT PlayerID FROM ScoutEvals WHERE ScoutID = ?)",
-               {Variant(kFirstScout), Variant(scouts), Variant(kFirstScout)});
-    const std::string copy = "INSERT INTO ScoutEvals (rowid, " + columns + ") SELECT ? + first.key, " + values +
-                             " FROM json_each(?) AS first CROSS JOIN ScoutEvals ON ScoutEvals.rowid = first.value";
-    for (std::int32_t s = kFirstScout + 1; s <= scouts; ++s) {
-        // The next rowid after the rows there are and the copies before.
-        const std::int64_t before = lastRowid + 1 + (s - kFirstScout - 1) * rows;
-        db.Execute(copy, {Variant(before), Variant(s), Variant(firstRows)});
-        modGlobals::showBusyText("Scouts are Evaluating Talent.  " +
-                                 std::to_string(corvane::whole(100.0 * s / scouts)) + "% Complete...");
+    const auto rows = static_cast<std::int64_t>(firstRowids.size());
+    const auto copyAll = [&] {
+        db.Execute("DELETE FROM ScoutEvals WHERE ScoutID > ? AND ScoutID <= ? AND PlayerID IN "
+                   "(SELECT PlayerID FROM ScoutEvals WHERE ScoutID = ?)",
+                   {Variant(kFirstScout), Variant(scouts), Variant(kFirstScout)});
+        const std::string copy = "INSERT INTO ScoutEvals (rowid, " + columns + ") SELECT ? + first.key, " + values +
+                                 " FROM json_each(?) AS first CROSS JOIN ScoutEvals ON ScoutEvals.rowid = first.value";
+        for (std::int32_t s = kFirstScout + 1; s <= scouts; ++s) {
+            // The next rowid after the rows there are and the copies before.
+            const std::int64_t before = lastRowid + 1 + (s - kFirstScout - 1) * rows;
+            db.Execute(copy, {Variant(before), Variant(s), Variant(firstRows)});
+            modGlobals::showBusyText("Scouts are Evaluating Talent.  " +
+                                     std::to_string(corvane::whole(100.0 * s / scouts)) + "% Complete...");
+        }
+    };
+    if (const auto& follow = modGlobals::lifecycleHooks().copyFirstScout) {
+        follow(copyAll, firstRowids, lastRowid + 1, scouts);
+    } else {
+        copyAll();
     }
     modGlobals::hideBusyText();
     transaction.commit();

@@ -9,6 +9,7 @@
 #include "frontoffice/gm_ai.h"
 #include "frontoffice/player_cutter.h"
 #include "frontoffice/roster_assigner.h"
+#include "frontoffice/scout_values.h"
 #include "frontoffice/trade_scanner.h"
 #include "frontoffice/trade_valuation.h"
 #include "money/transactions.h"
@@ -69,6 +70,7 @@ void installGeneralManagers() {
     modGlobals::lifecycleHooks().maintainTeamRoster = [](std::int32_t team, std::int32_t, bool force) {
         gmFor(team).maintainRoster(force);
     };
+    modGlobals::lifecycleHooks().copyFirstScout = ScoutValues::followCopy;
     auto& injuries = corvane::sim::gameInjuryServices();
     injuries.handleInjuredPlayer = [](std::int32_t team, std::int32_t player, std::int32_t severity) {
         gmFor(team).handleInjuredPlayer(team, player, severity);

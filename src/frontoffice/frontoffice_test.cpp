@@ -285,6 +285,76 @@ TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
     EXPECT_EQ(kept(502), tradeValue(502));
 }
 
+// A copy of scout 1's rows to the other scouts (a new season's evaluation)
+// is followed without reading the table again; a write by anyone else
+// during it makes the copy read the table again, never trusted.
+TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowACopyOfTheFirstScoutsRows) {
+    constexpr std::int32_t kLastScout = 3;
+    struct Case {
+        const char* what;
+        std::string alsoWritten;  // SQL run with the copy
+        bool readAgain;
+    } cases[] = {
+        {"the copy alone", "", false},
+        {"another writer's row with it", "UPDATE ScoutEvals SET CurrentTradeValue = 99 WHERE PlayerID = 805", true},
+    };
+    for (const Case& c : cases) {
+        exec("DELETE FROM ScoutEvals WHERE PlayerID BETWEEN 801 AND 805");
+        for (std::int32_t player = 801; player <= 804; ++player)
+            exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact, PercentRank, CurrentTradeValue) VALUES (?, 1, ?, "
+                 "?, ?)",
+                 {player, player - 760, (player - 800) * 12.5, player - 790});
+        // The other scouts' rows of two of them, and of a player scout 1 has none of.
+        for (std::int32_t scout = 2; scout <= kLastScout; ++scout)
+            exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact, CurrentTradeValue) VALUES (801, ?, 1, 2), "
+                 "(803, ?, 3, 4), (805, ?, 5, 6)",
+                 {scout, scout, scout});
+        ScoutValues::current();
+        const std::int64_t loads = ScoutValues::loads();
+
+        std::vector<std::int64_t> firstRows;
+        for (auto rs = db().OpenRecordset("SELECT rowid FROM ScoutEvals WHERE ScoutID = 1 ORDER BY PlayerID",
+                                          dao::dbOpenSnapshot);
+             !rs->IsEOF(); rs->MoveNext())
+            firstRows.push_back(rs->getValue(0).toInt64());
+        const std::int64_t firstNew = scalar("SELECT Max(rowid) FROM ScoutEvals").toInt64() + 1;
+        const auto n = static_cast<std::int64_t>(firstRows.size());
+        ScoutValues::followCopy(
+            [&] {
+                exec("DELETE FROM ScoutEvals WHERE ScoutID > 1 AND ScoutID <= ? AND PlayerID IN "
+                     "(SELECT PlayerID FROM ScoutEvals WHERE ScoutID = 1)",
+                     {kLastScout});
+                for (std::int32_t scout = 2; scout <= kLastScout; ++scout)
+                    for (std::int64_t i = 0; i < n; ++i)
+                        exec("INSERT INTO ScoutEvals (rowid, PlayerID, ScoutID, Contact, PercentRank, "
+                             "CurrentTradeValue) SELECT ?, PlayerID, ?, Contact, PercentRank, CurrentTradeValue FROM "
+                             "ScoutEvals WHERE rowid = ?",
+                             {firstNew + (scout - 2) * n + i, scout, firstRows[static_cast<std::size_t>(i)]});
+                if (!c.alsoWritten.empty()) exec(c.alsoWritten);
+            },
+            firstRows, firstNew, kLastScout);
+
+        const ScoutValues kept = ScoutValues::current();
+        EXPECT_EQ(ScoutValues::loads(), loads + (c.readAgain ? 1 : 0)) << c.what;
+        std::int32_t rows = 0;
+        for (auto rs = db().OpenRecordset(
+                 "SELECT rowid, ScoutID, PlayerID, Contact, PercentRank, CurrentTradeValue FROM ScoutEvals",
+                 dao::dbOpenSnapshot);
+             !rs->IsEOF(); rs->MoveNext(), ++rows) {
+            const ScoutValue* v = kept.find(rs->getValue(1).toLong(), rs->getValue(2).toLong());
+            ASSERT_NE(v, nullptr) << c.what;
+            EXPECT_EQ(v->row, rs->getValue(0).toInt64()) << c.what;
+            EXPECT_EQ(v->contact, rs->getValue(3).toDouble()) << c.what;
+            EXPECT_EQ(v->percentRank, rs->getValue(4).toDouble()) << c.what;
+            EXPECT_EQ(v->current, rs->getValue(5).toDouble()) << c.what;
+        }
+        EXPECT_GT(rows, 4 * kLastScout) << c.what;
+        EXPECT_EQ(kept.find(2, 801)->row, firstNew) << c.what;
+        EXPECT_EQ(kept.find(3, 804)->current, 14) << c.what;
+        EXPECT_EQ(kept.find(2, 805)->current, c.readAgain ? 99 : 6) << c.what;
+    }
+}
+
 // Deferred writes wait in the copy and reach the table at flush, only for
 // the rows that then differ from it; without a flush, or with another
 // writer meanwhile, the copy is read again rather than trusted.

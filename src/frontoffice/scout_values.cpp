@@ -176,6 +176,76 @@ struct ScoutValues::Held : corvane::Object {
         if (!again.empty()) readAgain(now, std::move(again));
     }
 
+    // The copy of scout 1's rows to the other scouts, the copy up to the
+    // table before it: the rows it replaced take the new rowids and scout
+    // 1's values, the other new rows come in. The watch must have been told
+    // of exactly those rows, the replaced ones first, then the new ones in
+    // order; else the table is read again.
+    void followCopy(const std::function<void()>& copy, const std::vector<std::int64_t>& firstRows,
+                    std::int64_t firstNew, std::int32_t lastScout) {
+        constexpr std::int32_t kFirst = 1;
+        const std::size_t n = firstRows.size();
+        const std::size_t others = lastScout > kFirst ? static_cast<std::size_t>(lastScout - kFirst) : 0;
+        std::vector<const ScoutValue*> from(n, nullptr);
+        std::vector<std::int32_t> players(n, 0);
+        // By player, then scout: the row each copy replaces, or null.
+        std::vector<ScoutValue*> old(n * others, nullptr);
+        std::vector<std::int64_t> replaced;
+        for (std::size_t i = 0; i < n; ++i) {
+            const auto at = byRow.find(firstRows[i]);
+            if (at == byRow.end()) continue;  // a row without both keys: its copies have none either
+            if (static_cast<std::int32_t>(at->second.key >> 32) != kFirst) {
+                drop();
+                return copy();
+            }
+            from[i] = at->second.value;
+            players[i] = static_cast<std::int32_t>(at->second.key & 0xffffffffu);
+            for (std::size_t s = 0; s < others; ++s) {
+                const auto was = byKey.find(key(kFirst + 1 + static_cast<std::int32_t>(s), players[i]));
+                if (was == byKey.end()) continue;
+                old[i * others + s] = &was->second;
+                replaced.push_back(was->second.row);
+            }
+        }
+        copy();
+        const dao::RowWatch::Changes told = watch->take();
+        const std::size_t added = n * others;
+        bool exact = !told.all && told.rows.size() == replaced.size() + added;
+        if (exact) {
+            // The delete walks the key by player and scout, as the list was made.
+            const auto deleted = told.rows.begin() + static_cast<std::ptrdiff_t>(replaced.size());
+            if (!std::equal(told.rows.begin(), deleted, replaced.begin())) {
+                std::vector<std::int64_t> gone(told.rows.begin(), deleted);
+                std::sort(gone.begin(), gone.end());
+                std::sort(replaced.begin(), replaced.end());
+                exact = gone == replaced;
+            }
+            for (std::size_t j = 0; exact && j < added; ++j)
+                exact = *(deleted + static_cast<std::ptrdiff_t>(j)) == firstNew + static_cast<std::int64_t>(j);
+        }
+        if (!exact) return drop();
+        for (std::size_t s = 0; s < others; ++s) {
+            for (std::size_t i = 0; i < n; ++i) {
+                if (!from[i]) continue;
+                const std::int64_t row = firstNew + static_cast<std::int64_t>(s * n + i);
+                if (ScoutValue* v = old[i * others + s]) {
+                    // The replaced row's entries take the new row.
+                    auto entry = byRow.extract(v->row);
+                    *v = *from[i];
+                    v->row = row;
+                    entry.key() = row;
+                    byRow.insert(std::move(entry));
+                    continue;
+                }
+                const std::uint64_t k = key(kFirst + 1 + static_cast<std::int32_t>(s), players[i]);
+                const auto at = byKey.emplace(k, *from[i]).first;
+                at->second.row = row;
+                byRow.emplace(row, Found{&at->second, k});
+                denseSet(k, &at->second);
+            }
+        }
+    }
+
     [[noreturn]] void lostWrites() {
         drop();
         throw std::logic_error("the scouts' values were written under deferred writes");
@@ -494,6 +564,17 @@ void ScoutValues::executeAndFollow(const std::string& sql, bool (*same)(ScoutVal
     h.sync(now);
     roster::detail::exec(sql);
     h.follow(now, same);
+}
+
+void ScoutValues::followCopy(const std::function<void()>& copy, const std::vector<std::int64_t>& firstRows,
+                             std::int64_t firstNew, std::int32_t lastScout) {
+    Held& h = held();
+    dao::Database& now = roster::detail::db();
+    // Deferred writes reach the table at their flush, not before the copy
+    // reads it; a copy not read yet is read when asked for.
+    if (!h.loaded || h.db != &now || h.alive.expired() || !h.waiting.empty()) return copy();
+    h.sync(now);
+    h.followCopy(copy, firstRows, firstNew, lastScout);
 }
 
 std::int64_t ScoutValues::loads() { return loadCount(); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,14 @@ public:
     // statement wrote are brought up to date by it, the others it could not
     // tell read again, instead of reading the whole table again.
     static void executeAndFollow(const std::string& sql, bool (*same)(ScoutValue&));
+
+    // Runs `copy`, which gives scouts 2 to lastScout scout 1's rows
+    // (firstRows, by rowid), scout after scout in that order with rowids from
+    // firstNew on, in place of their rows of those players: the copy takes
+    // the same change, unless the rows the table was told of are not
+    // exactly those (then it is read again).
+    static void followCopy(const std::function<void()>& copy, const std::vector<std::int64_t>& firstRows,
+                           std::int64_t firstNew, std::int32_t lastScout);
 
     // How often a copy was read from the table (for the tests).
     static std::int64_t loads();

@@ -1031,6 +1031,7 @@ TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {
          },
          {}, kAll},
         {"schema", [&] { db->Execute("CREATE INDEX Salary ON Player (Salary)"); }, {}, kAll},
+        {"table definitions read again", [&] { db->refreshTableDefs(); }, {}},
         {"another table made from this one, indexed and dropped",
          [&] {
              db->Execute("CREATE TABLE Copy AS SELECT PlayerID, Salary FROM Player");
@@ -1149,7 +1150,7 @@ TEST_F(Dao, AnEditOfTheRowsOwnValuesLeavesTheRowAlone) {
 }
 
 // One statement over a table of 100,000 rows names each of them; writes past
-// a quarter of a million rows stand for every row.
+// half a million rows stand for every row.
 TEST_F(Dao, RowWatchNamesALargeTablesRowsUpToItsBound) {
     db->Execute("CREATE TABLE Wide (N LONG)");
     db->Execute("WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 100000) "
@@ -1161,7 +1162,7 @@ TEST_F(Dao, RowWatchNamesALargeTablesRowsUpToItsBound) {
     ASSERT_EQ(once.rows.size(), 100000u);
     EXPECT_EQ(once.rows.front(), 1);
     EXPECT_EQ(once.rows.back(), 100000);
-    for (int i = 0; i < 3; ++i) db->Execute("UPDATE Wide SET N = N + 1");
+    for (int i = 0; i < 6; ++i) db->Execute("UPDATE Wide SET N = N + 1");
     EXPECT_TRUE(watch->take().all);
 }
 

@@ -789,7 +789,12 @@ public:
         }
         return d;
     }
-    void refreshTableDefs() override { c_->schemaChanged(); }
+    // The definitions are read again; no row changes with them (the layer's
+    // own schema statements and other connections' commits tell the watches).
+    void refreshTableDefs() override {
+        static const std::vector<std::string> noTable;
+        c_->schemaChanged(&noTable);
+    }
 
     std::shared_ptr<QueryDef> queryDef(std::string_view name) override {
         c_->db();

@@ -227,10 +227,11 @@ struct Prepared {
 // The rows a watch has been told of since its last take: those a write may
 // have changed in one of the watched columns.
 struct WatchedRows {
-    // More rows than this stand for "any row"; one write of a whole league's
-    // scouting table (every club's scout rates every player) is still named
-    // by row, so a copy of it follows the write.
-    static constexpr std::size_t kMaxRows = std::size_t{1} << 18;
+    // More rows than this stand for "any row"; one rewrite of a whole
+    // league's scouting table (every club's scout rates every player: its
+    // old rows deleted, the new ones inserted) is still named by row, so a
+    // copy of it follows the write.
+    static constexpr std::size_t kMaxRows = std::size_t{1} << 19;
     std::vector<std::uint8_t> columns;  // by column number: 1 when watched
     bool byRowid = true;  // false: a table without rowid, whose rows cannot be named
     bool all = false;
