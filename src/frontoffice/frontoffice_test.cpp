@@ -424,6 +424,20 @@ TEST_F(FrontOfficeTest, DeferredScoutValuesReachTheTableOnlyWhereTheyMoved) {
     EXPECT_EQ(ScoutValues::current().find(kTeam, 505)->original, 1);
     EXPECT_EQ(ScoutValues::current().find(kTeam, 507)->original, 60);
 
+    // A change is the row named by its rowid, whatever scout and player it
+    // says it is of.
+    {
+        ScoutValues::Deferral deferral;
+        ScoutValues::setValues({{rowOf(508), 77, ScoutValues::Change::Kind::Trade, 0, 0, 0, kTeam, 509}}, later);
+        deferral.flush();
+    }
+    ScoutValues::setValues({{rowOf(509), 78, ScoutValues::Change::Kind::Trade, 0, 0, 0, kTeam, 508}},
+                           ScoutValues::Write::Now);
+    EXPECT_EQ(tradeValue(508), 77);
+    EXPECT_EQ(kept(508), 77);
+    EXPECT_EQ(tradeValue(509), 78);
+    EXPECT_EQ(kept(509), 78);
+
     // Left without a flush (an error on the way): nothing written, the copy
     // read again.
     {

@@ -60,20 +60,26 @@ struct ScoutValues::Held : corvane::Object {
     std::weak_ptr<dao::Database> alive;
     std::shared_ptr<dao::RowWatch> watch;
     bool loaded = false;
-    std::unordered_map<std::uint64_t, ScoutValue> byKey;
+    static constexpr std::size_t kNotWaiting = static_cast<std::size_t>(-1);
+    // A row with its deferred write's place.
+    struct Kept {
+        ScoutValue value;
+        std::size_t waiting = kNotWaiting;
+    };
+    std::unordered_map<std::uint64_t, Kept> byKey;
     // The same rows by scout, then player: the passes over the players ask
     // for them in player order, which a hash of the key scatters.
     // Bounded so that a stray large ID costs at most a megabyte a scout.
     static constexpr std::int32_t kDenseScouts = 1 << 10, kDensePlayers = 1 << 17;
-    std::vector<std::vector<ScoutValue*>> dense;
+    std::vector<std::vector<Kept*>> dense;
     static bool inDense(std::int32_t scoutID, std::int32_t playerID) {
         return scoutID >= 0 && scoutID < kDenseScouts && playerID >= 0 && playerID < kDensePlayers;
     }
-    ScoutValue* denseFind(std::int32_t scoutID, std::int32_t playerID) const {
+    Kept* denseFind(std::int32_t scoutID, std::int32_t playerID) const {
         const auto s = static_cast<std::size_t>(scoutID), p = static_cast<std::size_t>(playerID);
         return s < dense.size() && p < dense[s].size() ? dense[s][p] : nullptr;
     }
-    void denseSet(std::uint64_t k, ScoutValue* v) {
+    void denseSet(std::uint64_t k, Kept* v) {
         const auto scoutID = static_cast<std::int32_t>(k >> 32), playerID = static_cast<std::int32_t>(k & 0xffffffffu);
         if (!inDense(scoutID, playerID)) return;
         const auto s = static_cast<std::size_t>(scoutID), p = static_cast<std::size_t>(playerID);
@@ -84,18 +90,26 @@ struct ScoutValues::Held : corvane::Object {
         }
         dense[s][p] = v;
     }
-    static constexpr std::size_t kNotWaiting = static_cast<std::size_t>(-1);
     struct Found {
-        ScoutValue* value;
+        Kept* kept;
         std::uint64_t key;
-        std::size_t waiting = kNotWaiting;  // its deferred write's place
     };
     std::unordered_map<std::int64_t, Found> byRow;
+    // The row, by its scout and player when the writer knows them (the
+    // list by scout then player, not a search by rowid), else by rowid;
+    // null for a row the copy leaves out.
+    Kept* keptOf(std::int64_t row, std::int32_t scoutID = 0, std::int32_t playerID = 0) {
+        if (scoutID != 0 && inDense(scoutID, playerID)) {
+            if (Kept* k = denseFind(scoutID, playerID); k && k->value.row == row) return k;
+        }
+        const auto at = byRow.find(row);
+        return at == byRow.end() ? nullptr : at->second.kept;
+    }
 
     // The deferred writes: the columns written and what the table holds.
     enum Columns : unsigned { kTrade = 1, kStuff = 2, kHitting = 4, kOriginal = 8 };
     struct Waiting {
-        Found* found;
+        Kept* kept;
         unsigned columns;
         double current, inSeasonStuff, inSeasonContact, inSeasonPower, original;
     };
@@ -108,11 +122,11 @@ struct ScoutValues::Held : corvane::Object {
     }
     bool waits(std::int64_t row) const {
         const auto at = byRow.find(row);
-        return at != byRow.end() && at->second.waiting != kNotWaiting;
+        return at != byRow.end() && at->second.kept->waiting != kNotWaiting;
     }
     // The waiting writes, taken out of the copy's rows.
     std::vector<Waiting> takeWaiting() {
-        for (const Waiting& w : waiting) w.found->waiting = kNotWaiting;
+        for (const Waiting& w : waiting) w.kept->waiting = kNotWaiting;
         std::vector<Waiting> rows;
         rows.swap(waiting);
         return rows;
@@ -171,7 +185,7 @@ struct ScoutValues::Held : corvane::Object {
         std::vector<std::int64_t> again;
         for (const std::int64_t row : rows) {
             const auto at = byRow.find(row);
-            if (at == byRow.end() || !same(*at->second.value)) again.push_back(row);
+            if (at == byRow.end() || !same(at->second.kept->value)) again.push_back(row);
         }
         if (!again.empty()) readAgain(now, std::move(again));
     }
@@ -189,7 +203,7 @@ struct ScoutValues::Held : corvane::Object {
         std::vector<const ScoutValue*> from(n, nullptr);
         std::vector<std::int32_t> players(n, 0);
         // By player, then scout: the row each copy replaces, or null.
-        std::vector<ScoutValue*> old(n * others, nullptr);
+        std::vector<Kept*> old(n * others, nullptr);
         std::vector<std::int64_t> replaced;
         for (std::size_t i = 0; i < n; ++i) {
             const auto at = byRow.find(firstRows[i]);
@@ -198,13 +212,13 @@ struct ScoutValues::Held : corvane::Object {
                 drop();
                 return copy();
             }
-            from[i] = at->second.value;
+            from[i] = &at->second.kept->value;
             players[i] = static_cast<std::int32_t>(at->second.key & 0xffffffffu);
             for (std::size_t s = 0; s < others; ++s) {
                 const auto was = byKey.find(key(kFirst + 1 + static_cast<std::int32_t>(s), players[i]));
                 if (was == byKey.end()) continue;
                 old[i * others + s] = &was->second;
-                replaced.push_back(was->second.row);
+                replaced.push_back(was->second.value.row);
             }
         }
         copy();
@@ -228,18 +242,18 @@ struct ScoutValues::Held : corvane::Object {
             for (std::size_t i = 0; i < n; ++i) {
                 if (!from[i]) continue;
                 const std::int64_t row = firstNew + static_cast<std::int64_t>(s * n + i);
-                if (ScoutValue* v = old[i * others + s]) {
+                if (Kept* v = old[i * others + s]) {
                     // The replaced row's entries take the new row.
-                    auto entry = byRow.extract(v->row);
-                    *v = *from[i];
-                    v->row = row;
+                    auto entry = byRow.extract(v->value.row);
+                    v->value = *from[i];
+                    v->value.row = row;
                     entry.key() = row;
                     byRow.insert(std::move(entry));
                     continue;
                 }
                 const std::uint64_t k = key(kFirst + 1 + static_cast<std::int32_t>(s), players[i]);
-                const auto at = byKey.emplace(k, *from[i]).first;
-                at->second.row = row;
+                const auto at = byKey.emplace(k, Kept{*from[i]}).first;
+                at->second.value.row = row;
                 byRow.emplace(row, Found{&at->second, k});
                 denseSet(k, &at->second);
             }
@@ -264,7 +278,7 @@ struct ScoutValues::Held : corvane::Object {
         int i = 3;
         for (double* f : fields) *f = storedReal(rs.getValue(i++));
         const std::uint64_t k = key(scout.toLong(), player.toLong());
-        auto [at, added] = byKey.emplace(k, v);
+        auto [at, added] = byKey.emplace(k, Kept{v});
         if (added) {
             byRow.emplace(v.row, Found{&at->second, k});
             denseSet(k, &at->second);
@@ -390,25 +404,23 @@ void writeNow(ScoutValues::Held& h, std::int64_t row, const Written& w) {
     appendValues(values, w);
     if (now.updateRows("ScoutEvals", columnNames(w.columns), values) != 1) return h.sync(now);
     h.sync(now, {row});
-    const auto at = h.byRow.find(row);
-    if (at == h.byRow.end()) return;  // a row the copy leaves out
-    w.applyTo(*at->second.value);
+    ScoutValues::Held::Kept* k = h.keptOf(row);
+    if (!k) return;  // a row the copy leaves out
+    w.applyTo(k->value);
     // A row that also waits holds the written columns in the table now.
-    if (at->second.waiting != ScoutValues::Held::kNotWaiting) applyTo(w, h.waiting[at->second.waiting]);
+    if (k->waiting != ScoutValues::Held::kNotWaiting) applyTo(w, h.waiting[k->waiting]);
 }
 
-// The write into the copy alone, the copy up to the table already; false
-// for a row the copy leaves out.
-bool defer(ScoutValues::Held& h, std::int64_t row, const Written& w) {
-    const auto at = h.byRow.find(row);
-    if (at == h.byRow.end()) return false;
-    ScoutValues::Held::Found& f = at->second;
-    ScoutValue& v = *f.value;
-    if (f.waiting == ScoutValues::Held::kNotWaiting) {
-        f.waiting = h.waiting.size();
-        h.waiting.push_back({&f, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
+// The write into the copy's row alone, the copy up to the table already;
+// false for a row the copy leaves out (null).
+bool defer(ScoutValues::Held& h, ScoutValues::Held::Kept* k, const Written& w) {
+    if (!k) return false;
+    ScoutValue& v = k->value;
+    if (k->waiting == ScoutValues::Held::kNotWaiting) {
+        k->waiting = h.waiting.size();
+        h.waiting.push_back({k, 0, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
     }
-    h.waiting[f.waiting].columns |= w.columns;
+    h.waiting[k->waiting].columns |= w.columns;
     w.applyTo(v);
     return true;
 }
@@ -417,7 +429,7 @@ void write(std::int64_t row, const Written& w, ScoutValues::Write how) {
     ScoutValues::Held& h = held();
     if (how == ScoutValues::Write::Deferrable && h.deferring) {
         h.sync(roster::detail::db());
-        if (defer(h, row, w)) return;
+        if (defer(h, h.keptOf(row), w)) return;
     }
     writeNow(h, row, w);
 }
@@ -436,7 +448,7 @@ void flushWaiting(ScoutValues::Held& h) {
     std::array<std::vector<Variant>, kSets + 1> bySet;
     std::array<std::vector<std::int64_t>, kSets + 1> writtenBySet;
     for (const H::Waiting& w : rows) {
-        const ScoutValue& v = *w.found->value;
+        const ScoutValue& v = w.kept->value;
         const bool trade = differs(v.current, w.current);
         const bool stuff = differs(v.inSeasonStuff, w.inSeasonStuff);
         const bool hitting = differs(v.inSeasonContact, w.inSeasonContact) || differs(v.inSeasonPower, w.inSeasonPower);
@@ -478,9 +490,12 @@ ScoutValues ScoutValues::current() {
 }
 
 const ScoutValue* ScoutValues::find(std::int32_t scoutID, std::int32_t playerID) const {
-    if (Held::inDense(scoutID, playerID)) return held_->denseFind(scoutID, playerID);
+    if (Held::inDense(scoutID, playerID)) {
+        const Held::Kept* k = held_->denseFind(scoutID, playerID);
+        return k ? &k->value : nullptr;
+    }
     const auto at = held_->byKey.find(key(scoutID, playerID));
-    return at == held_->byKey.end() ? nullptr : &at->second;
+    return at == held_->byKey.end() ? nullptr : &at->second.value;
 }
 
 std::int32_t ScoutValues::tradeValue(std::int32_t scoutID, std::int32_t playerID) {
@@ -506,7 +521,7 @@ void ScoutValues::setValues(const std::vector<Change>& changes, Write how) {
                               ? Written{Held::kTrade | Held::kHitting, value, 0, static_cast<double>(c.contact),
                                         static_cast<double>(c.power)}
                               : Written{Held::kTrade, value, 0, 0, 0};
-        if (!deferring || !defer(h, c.row, w)) writeNow(h, c.row, w);
+        if (!deferring || !defer(h, h.keptOf(c.row, c.scoutID, c.playerID), w)) writeNow(h, c.row, w);
     }
 }
 
@@ -544,7 +559,7 @@ void ScoutValues::Deferral::flushAsBaseline() {
     Held& h = held();
     h.deferring = false;
     for (Held::Waiting& w : h.waiting) {
-        ScoutValue& v = *w.found->value;  // every waiting row holds a whole trade value
+        ScoutValue& v = w.kept->value;  // every waiting row holds a whole trade value
         if (v.current == 0) v.current = 1;
         v.original = v.current;
         w.columns |= Held::kOriginal;

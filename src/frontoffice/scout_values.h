@@ -43,6 +43,9 @@ public:
         std::int32_t value;
         Kind kind = Kind::Trade;
         std::int32_t stuff = 0, contact = 0, power = 0;
+        // The row's scout and player when known (0: not): the copy then
+        // finds the row without a search by rowid.
+        std::int32_t scoutID = 0, playerID = 0;
     };
     // Many rows' writes in their order, the table looked at once for all.
     static void setValues(const std::vector<Change>& changes, Write how);

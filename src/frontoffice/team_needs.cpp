@@ -205,7 +205,7 @@ bool CTeamNeeds::attempt(bool second) {
             const std::int32_t value = corvane::whole(0.5 * (current + factor.toReal() * original));
             // A value that stays is not written again.
             if (!std::isnan(r.current) && current == value) continue;
-            raised.push_back({r.evalRow, value});
+            raised.push_back({r.evalRow, value, ScoutValues::Change::Kind::Trade, 0, 0, 0, scoutID_, r.playerID});
         }
         ScoutValues::setValues(raised, ScoutValues::Write::Deferrable);
         factor = factor - step;

@@ -397,9 +397,10 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
         const std::int32_t trade = corvane::whole(value + 0.25 * row.percentRank);
         if (pitcher) {
             if (trade != row.trade || stuff != row.inSeasonStuff)
-                waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Pitcher, stuff});
+                waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Pitcher, stuff, 0, 0, scoutID, row.id});
         } else if (trade != row.trade || contact != row.inSeasonContact || power != row.inSeasonPower) {
-            waiting.push_back({row.evalRow, trade, ScoutValues::Change::Kind::Hitter, 0, contact, power});
+            waiting.push_back(
+                {row.evalRow, trade, ScoutValues::Change::Kind::Hitter, 0, contact, power, scoutID, row.id});
         }
         if (row.level == kMajors && row.pos >= 1 && row.pos <= 9) {
             for (std::size_t i = 0; i < times; ++i) {
