@@ -133,8 +133,10 @@ std::int32_t yearsChance(std::int32_t age, std::int32_t j) {
     return r.hi == 0 ? 0 : R(r.lo, r.hi);
 }
 
-const std::vector<std::string> kOfferColumns{"PlayerID",   "TeamID",    "Scrub",      "MagicNumber",
-                                             "PlayerSlot", "YearOffer", "SalaryOffer"};
+const std::vector<std::string> kOfferColumns{"PlayerID",    "TeamID",      "Scrub",
+                                             "MagicNumber", "PlayerSlot",  "YearOffer",
+                                             "SalaryOffer", "TeamSequence", "IncreaseOfferChance"};
+constexpr std::size_t kMagicAt = 3, kYearsAt = 5, kSalaryAt = 6, kSequenceAt = 7, kChanceAt = 8;
 
 struct Candidate {
     std::int32_t id, age, spare2, pos, cls, futurePotential;
@@ -416,24 +418,36 @@ restart:
                 years = contract.Years();
             }
             offers.insert(offers.end(), {Variant(c.id), Variant(t), Variant(c.spare2 != 0), Variant(magic),
-                                         Variant(slot), Variant(years), Variant(salaryOffer)});
+                                         Variant(slot), Variant(years), Variant(salaryOffer), Variant(), Variant()});
         }
-        // The club's offers go in at once, in the order made: nothing above reads the work table.
-        if (!offers.empty()) db().insertRows("FreeAgentAI", kOfferColumns, offers);
-        // 3.8 the ranking pass and the weekly raises.
+        // 3.8 the ranking pass and the weekly raises. The club's rows already
+        // in the work table (rowid order) come before its new ones, which get
+        // the next rowids; the sort keeps equal rows in that order, as the
+        // database's sorter does. The new rows go in with their rank and
+        // raise at the end: each written and then rewritten was most of the
+        // pass's work.
         struct Row {
             std::int32_t rowID, player, years;
             double magic, salary;
+            std::size_t fresh;  // where its cells begin in the offers, kStored for a row in the table
         };
+        constexpr std::size_t kStored = static_cast<std::size_t>(-1);
         std::vector<Row> rows;
         {
             auto rs = query("SELECT FreeAgentAIID, PlayerID, YearOffer, MagicNumber, SalaryOffer FROM FreeAgentAI "
-                            "WHERE TeamID = ? ORDER BY MagicNumber DESC, YearOffer DESC",
+                            "WHERE TeamID = ? ORDER BY FreeAgentAIID",
                             {t});
             for (; !rs->IsEOF(); rs->MoveNext())
                 rows.push_back({wholeOf(rs->getValue(0)), wholeOf(rs->getValue(1)), wholeOf(rs->getValue(2)),
-                                numberOf(rs->getValue(3)), numberOf(rs->getValue(4))});
+                                numberOf(rs->getValue(3)), numberOf(rs->getValue(4)), kStored});
         }
+        for (std::size_t at = 0; at < offers.size(); at += kOfferColumns.size())
+            rows.push_back({0, offers[at].toLong(), offers[at + kYearsAt].toLong(), offers[at + kMagicAt].toDouble(),
+                            offers[at + kSalaryAt].toDouble(), at});
+        std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+            if (a.magic != b.magic) return a.magic > b.magic;
+            return a.years > b.years;
+        });
         // The candidates' ages as read with them: no player row is written here.
         std::unordered_map<std::int32_t, std::int32_t> ageOf;
         for (const Candidate& c : list) ageOf.emplace(c.id, c.age);
@@ -458,14 +472,30 @@ restart:
                 if (week > 1 && R(1, 100) <= q) row.salary += raise;
                 if (R(1, 100) <= g) row.years += R(1, 3);
                 row.years = std::min(row.years, cap);
-                exec("UPDATE FreeAgentAI SET IncreaseOfferChance = ?, SalaryOffer = ?, YearOffer = ?, TeamSequence = "
-                     "? WHERE FreeAgentAIID = ?",
-                     {q, row.salary, row.years, j, row.rowID});
             } else {
-                exec("UPDATE FreeAgentAI SET IncreaseOfferChance = 0, TeamSequence = ? WHERE FreeAgentAIID = ?",
-                     {j, row.rowID});
+                q = 0;
             }
+            if (row.fresh == kStored) {
+                if (mode_ == kFreeAgentMode)
+                    exec("UPDATE FreeAgentAI SET IncreaseOfferChance = ?, SalaryOffer = ?, YearOffer = ?, "
+                         "TeamSequence = ? WHERE FreeAgentAIID = ?",
+                         {q, row.salary, row.years, j, row.rowID});
+                else
+                    exec("UPDATE FreeAgentAI SET IncreaseOfferChance = 0, TeamSequence = ? WHERE FreeAgentAIID = ?",
+                         {j, row.rowID});
+                continue;
+            }
+            Variant* cells = &offers[row.fresh];
+            if (mode_ == kFreeAgentMode) {
+                cells[kSalaryAt] = Variant(row.salary);
+                cells[kYearsAt] = Variant(row.years);
+            }
+            cells[kSequenceAt] = Variant(j);
+            cells[kChanceAt] = Variant(q);
         }
+        // The club's new offers go in at once, in the order made: nothing
+        // above reads them from the work table.
+        if (!offers.empty()) db().insertRows("FreeAgentAI", kOfferColumns, offers);
     }
 }
 

@@ -291,6 +291,43 @@ TEST_F(SigningPhaseTest, TheFirstWeekOffersGoToTheTopTenthByTheScoutsValueTiesIn
     modGlobals::g().unattendedAutoPlay = false;
 }
 
+// A club's offers are ranked by value, then years, equal rows in the order
+// written, its rows already in the work table among them: the rank the
+// database's own ordering gives.
+TEST_F(SigningPhaseTest, AClubsOffersAreRankedAsTheWorkTableOrdersThem) {
+    pool(1000, 90, true);
+    COtherDrafts phase;
+    phase.setMode(corvane::money::dmAmmyDraft);
+    phase.buildTeamOrder();
+    phase.computeRosterNeeds();
+    // Rows kept from before: one above every new offer, one tied with a
+    // new one of the same years, one below them all.
+    const double tied = 2 * (11 % 100) + 4 * (5 % 40);
+    for (const auto& [magic, years] : std::vector<std::pair<double, std::int32_t>>{{1e9, 1}, {tied, 1}, {-5, 1}})
+        exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer) VALUES "
+             "(999, 3, ?, ?, 1, True)",
+             {magic, years});
+    phase.makeComputerOffers(1, nullptr, false);
+    EXPECT_GT(count("SELECT COUNT(*) FROM (SELECT 1 FROM FreeAgentAI GROUP BY TeamID, MagicNumber, YearOffer HAVING "
+                    "COUNT(*) > 1)"),
+              0)
+        << "no equal rows to order";
+    std::int32_t clubs = 0;
+    for (std::int32_t t = 1; t <= kTeams; ++t) {
+        std::vector<std::int32_t> ranked, expected;
+        auto rs = rows("SELECT TeamSequence FROM FreeAgentAI WHERE TeamID = ? ORDER BY MagicNumber DESC, YearOffer "
+                       "DESC, FreeAgentAIID",
+                       {t});
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            ranked.push_back(rs->getValue(0).toLong());
+            expected.push_back(static_cast<std::int32_t>(expected.size()) + 1);
+        }
+        if (!ranked.empty()) ++clubs;
+        EXPECT_EQ(ranked, expected) << "club " << t;
+    }
+    EXPECT_EQ(clubs, kTeams);
+}
+
 // A club values a man it released last season at next to nothing; its
 // older releases and other clubs' releases leave his value alone.
 TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
