@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -626,14 +627,38 @@ void COtherDrafts::assignWhatHeWants(std::int32_t season, std::int32_t) {
 }
 
 namespace {
+// The clubs whose offers a close left all closed, forgotten at any write of
+// the offers' clubs, salaries or years.
+struct ClosedClubs : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> watch;
+    std::unordered_set<std::int32_t> clubs;
+};
+}  // namespace
+
 // Rows closed already are left alone: a full club is picked again and
-// again, and each rewrite would be read again by the decision pass.
-void closeOffersOf(std::int32_t teamID) {
+// again, and each rewrite would be read again by the decision pass. A club
+// closed since its rows were last written is not walked again: nearly every
+// close of a phase finds nothing to close.
+void detail::closeOffersOf(std::int32_t teamID) {
+    dao::Database& d = db();
+    const auto closed = core::cachedObject<ClosedClubs>(modGlobals::assocCache(), "fa_closed_clubs");
+    if (closed->db != &d || !closed->watch) {
+        closed->db = &d;
+        closed->watch = d.watchRows("FreeAgentAI", {"TeamID", "SalaryOffer", "YearOffer"});
+        closed->clubs.clear();
+    } else if (const auto changed = closed->watch->take(); changed.all || !changed.rows.empty()) {
+        closed->clubs.clear();
+    }
+    if (closed->clubs.contains(teamID)) return;
     exec("UPDATE FreeAgentAI SET SalaryOffer = 0, YearOffer = 0 WHERE TeamID = ? AND (SalaryOffer IS NOT 0 OR "
          "YearOffer IS NOT 0)",
          {teamID});
+    closed->watch->take();  // this close's own rows
+    closed->clubs.insert(teamID);
 }
 
+namespace {
 bool hasRoom(const COtherDrafts& o, std::int32_t teamID) {
     const std::int32_t i = o.teamSlot(teamID);
     if (i == 0) return false;

@@ -328,6 +328,32 @@ TEST_F(SigningPhaseTest, AClubsOffersAreRankedAsTheWorkTableOrdersThem) {
     EXPECT_EQ(clubs, kTeams);
 }
 
+// A club's close finds its rows again after any write to them since the
+// last: a page's offer, a row moved to it, a new row.
+TEST_F(SigningPhaseTest, AClosedClubsRowsWrittenSinceAreClosedAgain) {
+    auto open = [&](std::int32_t t) {
+        return count("SELECT COUNT(*) FROM FreeAgentAI WHERE TeamID = ? AND (SalaryOffer IS NOT 0 OR YearOffer IS NOT 0)",
+                     {t});
+    };
+    exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, YearOffer, SalaryOffer) VALUES (1, 1, 2, 5), (2, 1, 1, 0), "
+         "(3, 2, 3, 7)");
+    const std::pair<const char*, const char*> writes[] = {
+        {"nothing", "UPDATE FreeAgentAI SET Signed = True WHERE TeamID = 2"},
+        {"a salary", "UPDATE FreeAgentAI SET SalaryOffer = 9 WHERE TeamID = 1 AND PlayerID = 1"},
+        {"years", "UPDATE FreeAgentAI SET YearOffer = 2 WHERE TeamID = 1 AND PlayerID = 2"},
+        {"a row moved", "UPDATE FreeAgentAI SET TeamID = 1 WHERE PlayerID = 3"},
+        {"a new row", "INSERT INTO FreeAgentAI (PlayerID, TeamID, YearOffer, SalaryOffer) VALUES (4, 1, 1, 3)"},
+    };
+    for (const auto& [what, write] : writes) {
+        SCOPED_TRACE(what);
+        detail::closeOffersOf(1);
+        EXPECT_EQ(open(1), 0);
+        exec(write);
+        detail::closeOffersOf(1);
+        EXPECT_EQ(open(1), 0);
+    }
+}
+
 // A club values a man it released last season at next to nothing; its
 // older releases and other clubs' releases leave his value alone.
 TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
