@@ -721,9 +721,11 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     // 2. (the online owners' goals come with online leagues)
     if (mode_ == kAmateurMode && full) return false;
     const bool goal = false;
-    // 3.
+    // 3. Sought by the player, not by the club (the + keeps the planner off
+    // the club's key, which walks hundreds of rows for the player's few); the
+    // first of his rows in rowid order either way.
     auto row = query("SELECT YearOffer, SalaryOffer FROM FreeAgentAI WHERE (Signed = FALSE) AND (PlayerID = ?) AND "
-                     "(TeamID = ?)",
+                     "(+TeamID = ?)",
                      {playerID, t});
     if (row->IsEOF()) return false;
     const std::int32_t yearOffer = wholeOf(row->getValue(0));
