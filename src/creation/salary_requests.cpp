@@ -127,7 +127,12 @@ void CLeagueGenerator::calcSalaryRequests(std::int32_t playerID, bool onlyMissin
     SalaryRequests requests;
     // 4. Position by position, the best ranked first.
     for (std::int32_t pos = records::posP; pos <= records::posRF; ++pos) {
-        std::string sql = "SELECT * FROM Player WHERE ";
+        // The columns read and written alone: every row is sorted and read
+        // again by the recordset, and the player's row is wide.
+        std::string sql =
+            "SELECT PlayerID, ArbitratorRank, PitcherClass, Greed, YRS, Age, ImprovementSeed, SpareField2, "
+            "SalaryRequest1, SalaryRequest2, SalaryRequest3, SalaryRequest4, SalaryRequest5, SalaryRequest6, "
+            "SalaryRequest7 FROM Player WHERE ";
         std::vector<Variant> params;
         if (playerID != 0) {
             sql += "PlayerID = ? AND ";
