@@ -225,7 +225,8 @@ CPlayerAger::~CPlayerAger() = default;
 
 void CPlayerAger::ageAllPlayers(std::int32_t ageIncrement, bool skipScrubs, std::int32_t playerID) {
     loadAgingRangeTables();
-    std::string sql = "SELECT * FROM Player WHERE (Retired = False) ";
+    // The ids alone: each player is read and written through his own seek.
+    std::string sql = "SELECT PlayerID FROM Player WHERE (Retired = False) ";
     if (skipScrubs) sql += "AND (SpareField2 = 0) ";
     std::vector<Variant> params;
     if (playerID != 0) {

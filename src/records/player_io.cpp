@@ -44,7 +44,8 @@ void loadMinorTime(CPlayer& p, dao::Recordset& row, std::int32_t id) {
     const bool pitcher = row["PrimaryPos"].toLong() == rec::posP;
     const char* column = pitcher ? "P_OutsPitched" : "B_PA";
     const std::string sql =
-        std::string("SELECT * FROM MinorStats WHERE PlayerID = ? AND YearNumber = ? ORDER BY ") + column + " DESC";
+        std::string("SELECT Level, ") + column + " FROM MinorStats WHERE PlayerID = ? AND YearNumber = ? ORDER BY " +
+        column + " DESC";
     db::ScopedClose minor(db::open(sql, dao::dbOpenDynaset, 0, {id, rec::world::currentYear() - 1}));
     if (!minor->IsEOF()) {
         const std::int32_t level = (*minor)["Level"].toLong();
