@@ -575,15 +575,16 @@ void COtherDrafts::assignWhatHeWants(std::int32_t season, std::int32_t) {
         return it->second;
     };
     auto facts = query(
-        "SELECT PlayerID, Age, Greed, PrimaryPos, SalaryRequest1 FROM Player WHERE PlayerID NOT IN (SELECT PlayerID "
-        "FROM TeamPlayer) AND Retired = False");
+        "SELECT PlayerID, Age, Greed, PrimaryPos, SalaryRequest1, WhatHeWants FROM Player WHERE PlayerID NOT IN "
+        "(SELECT PlayerID FROM TeamPlayer) AND Retired = False");
     struct F {
         std::int32_t id, age, greed, pos, req;
+        Variant had;
     };
     std::vector<F> list;
     for (; !facts->IsEOF(); facts->MoveNext())
         list.push_back({wholeOf(facts->getValue(0)), wholeOf(facts->getValue(1)), wholeOf(facts->getValue(2)),
-                        wholeOf(facts->getValue(3)), wholeOf(facts->getValue(4))});
+                        wholeOf(facts->getValue(3)), wholeOf(facts->getValue(4)), facts->getValue(5)});
     facts->Close();
     auto pickMoneyOr = [&](std::int32_t s, std::int32_t other) {
         return (s >= 100 || rnd.randomInt(1, 100) <= s) ? 1 : other;
@@ -621,7 +622,10 @@ void COtherDrafts::assignWhatHeWants(std::int32_t season, std::int32_t) {
                 if (wants == 0) wants = pickMoneyOr(f.greed, 4);
             }
         }
-        exec("UPDATE Player SET WhatHeWants = ? WHERE PlayerID = ?", {wants, f.id});
+        // A man who wants what he wanted last week keeps his row: each write
+        // of the wide row costs as much as a change and is read again.
+        if (f.had.isEmpty() || f.had.isNull() || f.had.toLong() != wants)
+            exec("UPDATE Player SET WhatHeWants = ? WHERE PlayerID = ?", {wants, f.id});
     }
     (void)ids;
 }
