@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <optional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -631,6 +634,107 @@ void COtherDrafts::assignWhatHeWants(std::int32_t season, std::int32_t) {
 }
 
 namespace {
+// The work table's offers by row and by player, kept while the row watch
+// names the rows written: the decisions ask for a player's offers again and
+// again, and each ask was a query of the table.
+struct OfferRow {
+    Variant player, team, salary, isSigned, years, magic, human;
+};
+struct OffersByPlayer : corvane::Object {
+    std::uint64_t builtOn = 0;
+    std::unordered_map<std::int32_t, std::vector<std::int64_t>> rows;  // rowid order
+    std::unordered_map<std::int64_t, std::int32_t> playerOf;
+};
+class OfferBook {
+public:
+    OfferBook() {
+        const auto& kept = core::keptTableRowsCopy<OfferRow>(
+            "fa_offer_rows", "FreeAgentAI",
+            {"PlayerID", "TeamID", "SalaryOffer", "Signed", "YearOffer", "MagicNumber", "HumanOffer"},
+            "SELECT rowid, PlayerID, TeamID, SalaryOffer, Signed, YearOffer, MagicNumber, HumanOffer FROM FreeAgentAI",
+            "", [](dao::Recordset& rs) {
+                return OfferRow{rs.getValue(1), rs.getValue(2), rs.getValue(3), rs.getValue(4),
+                                rs.getValue(5), rs.getValue(6), rs.getValue(7)};
+            });
+        rows_ = &kept.rows;
+        byPlayer_ = core::cachedObject<OffersByPlayer>(modGlobals::assocCache(), "fa_offers_by_player");
+        OffersByPlayer& b = *byPlayer_;
+        if (b.builtOn == kept.version) return;
+        // A week's new offers change most rows: built again whole.
+        if (kept.lastAll || b.builtOn != kept.previousVersion || kept.lastChanged.size() * 8 > kept.rows.size()) {
+            b.rows.clear();
+            b.playerOf.clear();
+            for (const auto& [id, row] : kept.rows) add(id, row);
+        } else {
+            for (const std::int64_t id : kept.lastChanged) {
+                if (const auto at = b.playerOf.find(id); at != b.playerOf.end()) {
+                    auto& list = b.rows[at->second];
+                    list.erase(std::lower_bound(list.begin(), list.end(), id));
+                    b.playerOf.erase(at);
+                }
+                if (const auto row = kept.rows.find(id); row != kept.rows.end()) add(id, row->second);
+            }
+        }
+        b.builtOn = kept.version;
+    }
+    const OfferRow* row(std::int64_t id) const {
+        const auto at = rows_->find(id);
+        return at == rows_->end() ? nullptr : &at->second;
+    }
+    // The player's rows that pass, as a query by his key orders them: by
+    // `before`, equal rows in rowid order.
+    template <class Pass, class Before>
+    std::vector<const OfferRow*> sortedOf(std::int32_t playerID, Pass pass, Before before) const {
+        std::vector<const OfferRow*> out;
+        if (const auto at = byPlayer_->rows.find(playerID); at != byPlayer_->rows.end())
+            for (const std::int64_t id : at->second)
+                if (const OfferRow& o = rows_->at(id); pass(o)) out.push_back(&o);
+        std::stable_sort(out.begin(), out.end(), [&](const OfferRow* a, const OfferRow* b) { return before(*a, *b); });
+        return out;
+    }
+    // The club of the first of them (LIMIT 1), 0 for none.
+    template <class Pass, class Before>
+    std::int32_t firstTeamOf(std::int32_t playerID, Pass pass, Before before) const {
+        const auto rows = sortedOf(playerID, pass, before);
+        return rows.empty() ? 0 : wholeOf(rows.front()->team);
+    }
+
+private:
+    void add(std::int64_t id, const OfferRow& row) {
+        if (row.player.isEmpty() || row.player.isNull()) return;
+        const std::int32_t p = row.player.toLong();
+        auto& list = byPlayer_->rows[p];
+        list.insert(std::lower_bound(list.begin(), list.end(), id), id);
+        byPlayer_->playerOf[id] = p;
+    }
+    const std::map<std::int64_t, OfferRow>* rows_ = nullptr;
+    std::shared_ptr<OffersByPlayer> byPlayer_;
+};
+
+// A column's value as the database compares it with a number: NULL is
+// neither equal nor unequal.
+bool equalsNumber(const Variant& v, double x) { return !v.isEmpty() && !v.isNull() && v.toDouble() == x; }
+bool differsFrom(const Variant& v, double x) { return !v.isEmpty() && !v.isNull() && v.toDouble() != x; }
+// ORDER BY ... DESC of a column: whether a comes first.
+bool higher(const Variant& a, const Variant& b) { return orderOf(a, b) > 0; }
+bool anyRow(const OfferRow&) { return true; }
+constexpr double kTrue = -1;  // TRUE in the program's SQL
+
+// Each club's region by its key, read again when the clubs are written.
+const std::map<double, Variant>& teamRegions() {
+    dao::Database& d = db();
+    auto& kept = core::keptRows<std::optional<std::map<double, Variant>>>(modGlobals::assocCache(), "fa_team_regions",
+                                                                          &d, {d.tableVersion("Team")});
+    if (!kept) {
+        kept.emplace();
+        for (auto rs = query("SELECT TeamID, RegionID FROM Team WHERE TeamID IS NOT NULL"); !rs->IsEOF(); rs->MoveNext())
+            kept->emplace(rs->getValue(0).toDouble(), rs->getValue(1));
+    }
+    return *kept;
+}
+}  // namespace
+
+namespace {
 // The clubs whose offers a close left all closed, forgotten at any write of
 // the offers' clubs, salaries or years.
 struct ClosedClubs : corvane::Object {
@@ -673,21 +777,21 @@ bool hasRoom(const COtherDrafts& o, std::int32_t teamID) {
 std::int32_t COtherDrafts::bestSalaryTeam(std::int32_t playerID) const {
     const auto p = loadPlayer(playerID);
     if (!p) return 0;
-    auto rs = query("SELECT TeamID, SalaryOffer FROM FreeAgentAI WHERE PlayerID = ? AND Signed = FALSE ORDER BY "
-                    "SalaryOffer DESC",
-                    {playerID});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const std::int32_t t = wholeOf(rs->getValue(0));
+    const auto open = OfferBook().sortedOf(
+        playerID, [](const OfferRow& o) { return equalsNumber(o.isSigned, 0); },
+        [](const OfferRow& a, const OfferRow& b) { return higher(a.salary, b.salary); });
+    for (const OfferRow* o : open) {
+        const std::int32_t t = wholeOf(o->team);
         if (!(modGlobals::isHumanOwned(t) || hasRoom(*this, t))) continue;
-        const double offer = p->request[1] + p->request[1] * numberOf(rs->getValue(1)) * 0.01;
+        const double offer = p->request[1] + p->request[1] * numberOf(o->salary) * 0.01;
         if (freeMoneyOf(t) > offer) return t;
     }
     return 0;
 }
 
 std::int32_t COtherDrafts::topMagicNumberTeam(std::int32_t playerID) const {
-    return wholeOf(scalar("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? ORDER BY MagicNumber DESC LIMIT 1",
-                          {playerID}));
+    return OfferBook().firstTeamOf(playerID, anyRow,
+                                   [](const OfferRow& a, const OfferRow& b) { return higher(a.magic, b.magic); });
 }
 
 std::int32_t COtherDrafts::lastSeasonTeam(std::int32_t playerID, std::int32_t season) const {
@@ -696,20 +800,28 @@ std::int32_t COtherDrafts::lastSeasonTeam(std::int32_t playerID, std::int32_t se
 }
 
 std::int32_t COtherDrafts::bestYearsTeam(std::int32_t playerID) const {
-    auto rs = query("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? ORDER BY YearOffer DESC", {playerID});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const std::int32_t t = wholeOf(rs->getValue(0));
+    for (const OfferRow* o : OfferBook().sortedOf(
+             playerID, anyRow, [](const OfferRow& a, const OfferRow& b) { return higher(a.years, b.years); })) {
+        const std::int32_t t = wholeOf(o->team);
         if (hasRoom(*this, t)) return t;
     }
     return 0;
 }
 
 std::int32_t COtherDrafts::homeRegionTeam(std::int32_t playerID) const {
-    const std::int32_t region = wholeOf(scalar("SELECT HomeRegion FROM Player WHERE PlayerID = ?", {playerID}));
-    const std::int32_t t = wholeOf(scalar(
-        "SELECT Team.TeamID FROM FreeAgentAI INNER JOIN Team ON FreeAgentAI.TeamID = Team.TeamID WHERE PlayerID = ? "
-        "AND Team.RegionID = ? LIMIT 1",
-        {playerID, region}));
+    const auto p = loadPlayer(playerID);
+    const std::int32_t region = p ? p->homeRegion : 0;
+    // The first of his rows (rowid order) with a club of the region.
+    const auto& regions = teamRegions();
+    const auto first = OfferBook().sortedOf(
+        playerID,
+        [&](const OfferRow& o) {
+            if (o.team.isEmpty() || o.team.isNull()) return false;
+            const auto at = regions.find(o.team.toDouble());
+            return at != regions.end() && equalsNumber(at->second, region);
+        },
+        [](const OfferRow&, const OfferRow&) { return false; });
+    const std::int32_t t = first.empty() ? 0 : wholeOf(first.front()->team);
     return t != 0 && hasRoom(*this, t) ? t : 0;
 }
 
@@ -1304,53 +1416,19 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
     // closed, so it is made again only once that row has closed.
     const std::string openTest = localOwners ? " YearOffer <> 0" : " YearOffer <> 0 AND MagicNumber <> -1";
     const std::string firstOpen = "SELECT FreeAgentAIID FROM FreeAgentAI WHERE" + openTest + " LIMIT 1";
-    // The offers' rows are read once; the decisions write few of them, and
-    // only the rows written are read again.
-    struct Offer {
-        Variant player, team, salary, isSigned, years, magic;
-    };
-    std::unordered_map<std::int32_t, Offer> offers;
-    static const std::string kColumns = "PlayerID, TeamID, SalaryOffer, Signed, YearOffer, MagicNumber";
-    static const std::string kReadAll = "SELECT FreeAgentAIID, " + kColumns + " FROM FreeAgentAI";
-    static const std::string kReadOne = "SELECT " + kColumns + " FROM FreeAgentAI WHERE FreeAgentAIID = ?";
-    const auto watch = db().watchRows("FreeAgentAI", {"PlayerID", "TeamID", "SalaryOffer", "Signed", "YearOffer",
-                                                      "MagicNumber"});
-    auto keep = [&](dao::Recordset& rs, int first) {
-        return Offer{rs.getValue(first), rs.getValue(first + 1), rs.getValue(first + 2),
-                     rs.getValue(first + 3), rs.getValue(first + 4), rs.getValue(first + 5)};
-    };
-    auto readAll = [&] {
-        offers.clear();
-        watch->take();
-        for (auto rs = query(kReadAll); !rs->IsEOF(); rs->MoveNext())
-            offers.insert_or_assign(wholeOf(rs->getValue(0)), keep(*rs, 1));
-    };
-    auto current = [&](std::int32_t rowID) -> const Offer* {
-        const auto changes = watch->take();
-        if (changes.all) {
-            readAll();
-        } else {
-            for (const std::int64_t row : changes.rows) {
-                const auto id = static_cast<std::int32_t>(row);
-                auto rs = query(kReadOne, {id});
-                if (rs->IsEOF()) offers.erase(id);
-                else offers.insert_or_assign(id, keep(*rs, 0));
-            }
-        }
-        const auto at = offers.find(rowID);
-        return at == offers.end() ? nullptr : &at->second;
-    };
+    // The offers' rows are kept; the decisions write few of them, and only
+    // the rows written are read again.
+    auto current = [](std::int32_t rowID) { return OfferBook().row(rowID); };
     // The open test of the statement above, as the database compares: a
     // NULL is never unequal.
-    auto isOpen = [&](const Offer& o) {
+    auto isOpen = [&](const OfferRow& o) {
         const auto differs = [](const Variant& v, double x) { return !v.isEmpty() && !v.isNull() && v.toDouble() != x; };
         return differs(o.years, 0) && (localOwners || differs(o.magic, -1));
     };
-    readAll();
     std::int32_t openRow = 0;
     auto offersLeft = [&] {
         if (openRow != 0) {
-            const Offer* o = current(openRow);
+            const OfferRow* o = current(openRow);
             if (o && isOpen(*o)) return true;
         }
         auto rs = query(firstOpen);
@@ -1366,7 +1444,7 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
                                                "% Complete)");
         if (!offersLeft()) return PassEnd::noOffersLeft;
         ++examined;
-        const Offer* offer = current(rowID);
+        const OfferRow* offer = current(rowID);
         if (!offer) continue;
         const std::int32_t playerID = wholeOf(offer->player);
         const std::int32_t rowTeam = wholeOf(offer->team);
@@ -1430,20 +1508,21 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
                 saturated = true;
                 return;
             }
-            fav = wholeOf(scalar("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? AND HumanOffer = True ORDER BY "
-                                 "SalaryOffer DESC LIMIT 1",
-                                 {playerID}));
+            fav = OfferBook().firstTeamOf(
+                playerID, [](const OfferRow& o) { return equalsNumber(o.human, kTrue); },
+                [](const OfferRow& a, const OfferRow& b) { return higher(a.salary, b.salary); });
             if (fav != 0) humanOnly = true;
         } else {
-            std::string filter = " TeamID <> 0";
-            if (!openMarket_) {
-                filter = " TeamID IN (";
-                for (std::size_t k = 0; k < list.size(); ++k) filter += (k ? "," : "") + std::to_string(list[k]);
-                filter += ")";
-            }
-            fav = wholeOf(scalar("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? AND" + filter +
-                                     " ORDER BY SalaryOffer DESC LIMIT 1",
-                                 {playerID}));
+            // Of the clubs listed (the open market: of any club), the best salary.
+            const bool any = openMarket_;
+            fav = OfferBook().firstTeamOf(
+                playerID,
+                [&](const OfferRow& o) {
+                    return any ? differsFrom(o.team, 0)
+                               : !o.team.isEmpty() && !o.team.isNull() &&
+                                     std::find(list.begin(), list.end(), o.team.toDouble()) != list.end();
+                },
+                [](const OfferRow& a, const OfferRow& b) { return higher(a.salary, b.salary); });
         }
         if (fav == 0) return;
     }
@@ -1471,10 +1550,12 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     if (r.rosterCount >= worldLong(core::winRosterSize) && (!modGlobals::isHumanOwned(fav) || unattended())) {
         closeOffersOf(fav);
         for (const std::int32_t fan : fansOf(fav)) {
-            const std::int32_t other = wholeOf(
-                scalar("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = ? AND YearOffer <> 0 AND TeamID <> ? ORDER BY "
-                       "SalaryOffer DESC, YearOffer DESC LIMIT 1",
-                       {fan, fav}));
+            const std::int32_t other = OfferBook().firstTeamOf(
+                fan, [&](const OfferRow& o) { return differsFrom(o.years, 0) && differsFrom(o.team, fav); },
+                [](const OfferRow& a, const OfferRow& b) {
+                    const int salary = orderOf(a.salary, b.salary);
+                    return salary != 0 ? salary > 0 : higher(a.years, b.years);
+                });
             exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ?", {other, fan});
         }
         chance = -1;

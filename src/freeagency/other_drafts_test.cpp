@@ -74,6 +74,13 @@ protected:
         }
     }
 
+    // A phase of the mode with its clubs' order and needs, as a week starts.
+    static void ready(COtherDrafts& phase, std::int32_t mode) {
+        phase.setMode(mode);
+        phase.buildTeamOrder();
+        phase.computeRosterNeeds();
+    }
+
     std::shared_ptr<dao::Recordset> rows(const std::string& sql, const std::vector<Variant>& params = {}) {
         return db().OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
     }
@@ -297,9 +304,7 @@ TEST_F(SigningPhaseTest, TheFirstWeekOffersGoToTheTopTenthByTheScoutsValueTiesIn
 TEST_F(SigningPhaseTest, AClubsOffersAreRankedAsTheWorkTableOrdersThem) {
     pool(1000, 90, true);
     COtherDrafts phase;
-    phase.setMode(corvane::money::dmAmmyDraft);
-    phase.buildTeamOrder();
-    phase.computeRosterNeeds();
+    ready(phase, corvane::money::dmAmmyDraft);
     // Rows kept from before: one above every new offer, one tied with a
     // new one of the same years, one below them all.
     const double tied = 2 * (11 % 100) + 4 * (5 % 40);
@@ -354,6 +359,48 @@ TEST_F(SigningPhaseTest, AClosedClubsRowsWrittenSinceAreClosedAgain) {
     }
 }
 
+// A player's offers are asked for as the work table's queries order them,
+// equal rows in rowid order and NULLs last, after any write since the last
+// ask: a page's offer, a row gone, a new row, a club moved.
+TEST_F(SigningPhaseTest, APlayersOffersAreAskedForAsTheTableHoldsThem) {
+    pool(2000, 1, false);
+    COtherDrafts phase;
+    ready(phase, corvane::money::dmFreeAgentPeriod);
+    exec("UPDATE Player SET HomeRegion = 9 WHERE PlayerID = 2000");
+    exec("UPDATE Team SET RegionID = 9 WHERE TeamID IN (2, 5)");
+    exec("INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer) VALUES (2000, 3, 5, 2, 10), "
+         "(2000, 5, 7, 3, 20), (2000, 2, 7, 3, 20), (2000, 4, NULL, NULL, NULL), (2001, 6, 99, 9, 99)");
+    const auto sqlTeam = [&](const std::string& sql) { return count(sql); };
+    const char* const steps[] = {
+        "UPDATE Team SET RegionID = 0 WHERE TeamID = 0",
+        "UPDATE FreeAgentAI SET MagicNumber = 9, YearOffer = 4, SalaryOffer = 30 WHERE TeamID = 4",
+        "DELETE FROM FreeAgentAI WHERE TeamID = 4",
+        "INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer) VALUES (2000, 6, 8, 1, 25)",
+        "UPDATE FreeAgentAI SET TeamID = 7 WHERE TeamID = 5",
+        "UPDATE Team SET RegionID = 9 WHERE TeamID = 3",
+        "UPDATE FreeAgentAI SET Signed = True WHERE TeamID = 6",
+    };
+    for (const char* write : steps) {
+        SCOPED_TRACE(write);
+        exec(write);
+        EXPECT_EQ(phase.topMagicNumberTeam(2000),
+                  sqlTeam("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = 2000 ORDER BY MagicNumber DESC LIMIT 1"));
+        EXPECT_EQ(phase.bestYearsTeam(2000),
+                  sqlTeam("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = 2000 ORDER BY YearOffer DESC LIMIT 1"));
+        EXPECT_EQ(phase.homeRegionTeam(2000),
+                  sqlTeam("SELECT Team.TeamID FROM FreeAgentAI INNER JOIN Team ON FreeAgentAI.TeamID = Team.TeamID "
+                          "WHERE PlayerID = 2000 AND Team.RegionID = 9 LIMIT 1"));
+        EXPECT_EQ(phase.bestSalaryTeam(2000),
+                  sqlTeam("SELECT TeamID FROM FreeAgentAI WHERE PlayerID = 2000 AND Signed = False ORDER BY "
+                          "SalaryOffer DESC LIMIT 1"));
+    }
+    EXPECT_EQ(phase.topMagicNumberTeam(2000), 6);
+    // Equal years and salaries: the first of the rows, its club moved.
+    EXPECT_EQ(phase.bestYearsTeam(2000), 7);
+    EXPECT_EQ(phase.homeRegionTeam(2000), 3);
+    EXPECT_EQ(phase.bestSalaryTeam(2000), 7);
+}
+
 // A club values a man it released last season at next to nothing; its
 // older releases and other clubs' releases leave his value alone.
 TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
@@ -365,9 +412,7 @@ TEST_F(SigningPhaseTest, AClubsOffersToTheMenItReleasedLastSeasonCarryNoValue) {
          "(2004, 2, 3, ?), (2005, 3, 3, ?), (2006, 2, 4, ?)",
          {kYear, kYear - 1, kYear, kYear});
     COtherDrafts phase;
-    phase.setMode(corvane::money::dmFreeAgentPeriod);
-    phase.buildTeamOrder();
-    phase.computeRosterNeeds();
+    ready(phase, corvane::money::dmFreeAgentPeriod);
     phase.makeComputerOffers(1, nullptr, true);
     auto magicOf = [&](std::int32_t team, std::int32_t player) {
         auto rs = rows("SELECT MagicNumber FROM FreeAgentAI WHERE TeamID = ? AND PlayerID = ?", {team, player});
@@ -537,9 +582,7 @@ TEST_F(SigningPhaseTest, NeedsCountTheOrganisationAgainstTheTargets) {
     for (std::int32_t i = 0; i < 5; ++i) add({.id = 3000 + i, .team = 4, .pos = 2});
     for (std::int32_t i = 0; i < 23; ++i) add({.id = 3100 + i, .team = 4, .pos = 1, .pitcherClass = i < 12 ? 1 : 3});
     COtherDrafts phase;
-    phase.setMode(corvane::money::dmFreeAgentPeriod);
-    phase.buildTeamOrder();
-    phase.computeRosterNeeds();
+    ready(phase, corvane::money::dmFreeAgentPeriod);
     const TeamSigningState& r = phase.team(phase.teamSlot(4));
     EXPECT_EQ(r.rosterCount, 28);
     EXPECT_EQ(r.need[2], 0);
