@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/assoc_cache.h"
 #include "core/dice.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
@@ -164,9 +165,16 @@ std::int32_t getCheapestFreeAgentSalary(std::int32_t teamID, bool pitcher) {
     RosterCount count;
     countRoster(teamID, count);
     const bool pitchersOnly = pitcher && count.majorPitchers + count.minorPitchers - 1 < 20;
-    return wholeOrZero(scalar(std::string("SELECT MIN(SalaryRequest5) FROM Player WHERE Retired = False AND "
-                                          "PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)") +
-                              (pitchersOnly ? " AND PrimaryPos = 1" : "")));
+    // Asked club after club: kept while the players and the rosters stay.
+    dao::Database& d = db();
+    auto& kept = corvane::core::keptRows<std::optional<std::int32_t>>(
+        assocCache(), pitchersOnly ? "cheapest_free_pitcher" : "cheapest_free_agent", &d,
+        {d.tableVersion("Player"), d.tableVersion("TeamPlayer")});
+    if (!kept)
+        kept = wholeOrZero(scalar(std::string("SELECT MIN(SalaryRequest5) FROM Player WHERE Retired = False AND "
+                                              "PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer)") +
+                                  (pitchersOnly ? " AND PrimaryPos = 1" : "")));
+    return *kept;
 }
 
 bool wasReleasedThisSeason(std::int32_t sourceTeamID, std::int32_t playerID) {

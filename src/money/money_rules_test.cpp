@@ -279,6 +279,12 @@ TEST_F(MoneyRulesTest, SalaryLookUps) {
     EXPECT_EQ(modGlobals::getCheapestFreeAgentSalary(kTeam, false), 300);
     add({.id = 1100, .team = kTeam, .pos = 1, .level = 1});
     EXPECT_EQ(modGlobals::getCheapestFreeAgentSalary(kTeam, true), 300);
+    // Asked again after a signing and a request written since.
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (900, ?)", {kTeam});
+    EXPECT_EQ(modGlobals::getCheapestFreeAgentSalary(kTeam, false), 500);
+    exec("UPDATE Player SET SalaryRequest5 = 400 WHERE PlayerID = 901");
+    EXPECT_EQ(modGlobals::getCheapestFreeAgentSalary(kTeam, false), 400);
+    exec("DELETE FROM TeamPlayer WHERE PlayerID = 900");
 
     exec("INSERT INTO Transactions (PlayerID, SourceTeamID, TransactionType, YearNumber) VALUES (900, 5, 3, ?), "
          "(901, 5, 3, ?), (902, 5, 4, ?)",
