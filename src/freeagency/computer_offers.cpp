@@ -497,6 +497,7 @@ restart:
         // above reads them from the work table.
         if (!offers.empty()) db().insertRows("FreeAgentAI", kOfferColumns, offers);
     }
+    forgetOfferRows();
 }
 
 // ------------------------------------------------------------- bonuses

@@ -41,6 +41,9 @@ bool multiPlayer();
 std::int32_t freeMoneyOf(std::int32_t teamID);
 std::int32_t freePercentOf(std::int32_t teamID);
 std::int32_t budgetFloor();
+// The kept offers are read whole at the next ask: a week's new offers
+// rewrite most of the work table.
+void forgetOfferRows();
 // Sets the salary and years of the club's offers to 0.
 void closeOffersOf(std::int32_t teamID);
 // Drops the cached money of the club (0: of every club).

@@ -640,6 +640,7 @@ namespace {
 struct OfferRow {
     Variant player, team, salary, isSigned, years, magic, human;
 };
+constexpr const char* kOfferRowsKey = "fa_offer_rows";
 struct OffersByPlayer : corvane::Object {
     std::uint64_t builtOn = 0;
     std::unordered_map<std::int32_t, std::vector<std::int64_t>> rows;  // rowid order
@@ -648,11 +649,13 @@ struct OffersByPlayer : corvane::Object {
 class OfferBook {
 public:
     OfferBook() {
+        static const std::vector<std::string> kColumns{"PlayerID",  "TeamID",      "SalaryOffer", "Signed",
+                                                       "YearOffer", "MagicNumber", "HumanOffer"};
+        static const std::string kSelect =
+            "SELECT rowid, PlayerID, TeamID, SalaryOffer, Signed, YearOffer, MagicNumber, HumanOffer FROM FreeAgentAI";
+        static const std::string kEvery;
         const auto& kept = core::keptTableRowsCopy<OfferRow>(
-            "fa_offer_rows", "FreeAgentAI",
-            {"PlayerID", "TeamID", "SalaryOffer", "Signed", "YearOffer", "MagicNumber", "HumanOffer"},
-            "SELECT rowid, PlayerID, TeamID, SalaryOffer, Signed, YearOffer, MagicNumber, HumanOffer FROM FreeAgentAI",
-            "", [](dao::Recordset& rs) {
+            kOfferRowsKey, "FreeAgentAI", kColumns, kSelect, kEvery, [](dao::Recordset& rs) {
                 return OfferRow{rs.getValue(1), rs.getValue(2), rs.getValue(3), rs.getValue(4),
                                 rs.getValue(5), rs.getValue(6), rs.getValue(7)};
             });
@@ -692,6 +695,14 @@ public:
         std::stable_sort(out.begin(), out.end(), [&](const OfferRow* a, const OfferRow* b) { return before(*a, *b); });
         return out;
     }
+    // The first of the player's rows that pass, in rowid order.
+    template <class Pass>
+    const OfferRow* firstOf(std::int32_t playerID, Pass pass) const {
+        if (const auto at = byPlayer_->rows.find(playerID); at != byPlayer_->rows.end())
+            for (const std::int64_t id : at->second)
+                if (const OfferRow& o = rows_->at(id); pass(o)) return &o;
+        return nullptr;
+    }
     // The club of the first of them (LIMIT 1), 0 for none.
     template <class Pass, class Before>
     std::int32_t firstTeamOf(std::int32_t playerID, Pass pass, Before before) const {
@@ -718,6 +729,12 @@ bool differsFrom(const Variant& v, double x) { return !v.isEmpty() && !v.isNull(
 // ORDER BY ... DESC of a column: whether a comes first.
 bool higher(const Variant& a, const Variant& b) { return orderOf(a, b) > 0; }
 bool anyRow(const OfferRow&) { return true; }
+// The club's offer to the player not signed yet: the first of his rows.
+const OfferRow* openOffer(std::int32_t playerID, std::int32_t teamID) {
+    return OfferBook().firstOf(playerID, [&](const OfferRow& o) {
+        return equalsNumber(o.team, teamID) && equalsNumber(o.isSigned, 0);
+    });
+}
 constexpr double kTrue = -1;  // TRUE in the program's SQL
 
 // Each club's region by its key, read again when the clubs are written.
@@ -743,6 +760,11 @@ struct ClosedClubs : corvane::Object {
     std::unordered_set<std::int32_t> clubs;
 };
 }  // namespace
+
+void detail::forgetOfferRows() {
+    if (const auto kept = modGlobals::assocCache().getObjectAs<core::KeptTableRows<OfferRow>>(kOfferRowsKey))
+        kept->watch.reset();
+}
 
 // Rows closed already are left alone: a full club is picked again and
 // again, and each rewrite would be read again by the decision pass. A club
@@ -837,16 +859,11 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     // 2. (the online owners' goals come with online leagues)
     if (mode_ == kAmateurMode && full) return false;
     const bool goal = false;
-    // 3. Sought by the player, not by the club (the + keeps the planner off
-    // the club's key, which walks hundreds of rows for the player's few); the
-    // first of his rows in rowid order either way.
-    auto row = query("SELECT YearOffer, SalaryOffer FROM FreeAgentAI WHERE (Signed = FALSE) AND (PlayerID = ?) AND "
-                     "(+TeamID = ?)",
-                     {playerID, t});
-    if (row->IsEOF()) return false;
-    const std::int32_t yearOffer = wholeOf(row->getValue(0));
-    const double salaryOffer = numberOf(row->getValue(1));
-    row->Close();
+    // 3.
+    const OfferRow* row = openOffer(playerID, t);
+    if (!row) return false;
+    const std::int32_t yearOffer = wholeOf(row->years);
+    const double salaryOffer = numberOf(row->salary);
     const auto player = loadPlayer(playerID);
     if (!player) return false;
     const PlayerFacts& p = *player;
@@ -1059,9 +1076,7 @@ void COtherDrafts::endOfPeriodSignings() {
                                   numberOf(rs->getValue(3))});
         }
         for (const Offer& o : offers) {
-            if (wholeOf(scalar("SELECT COUNT(*) FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ? AND Signed = False",
-                               {o.player, o.team})) == 0)
-                continue;
+            if (!openOffer(o.player, o.team)) continue;
             if (!modGlobals::isHumanOwned(o.team)) continue;
             const auto p = loadPlayer(o.player);
             if (!p) continue;
@@ -1363,9 +1378,7 @@ void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, st
         const double maxPitchers = modGlobals::getMaxPitchersDrafted();
         const double targetHitters = modGlobals::getTargetPositionPlayers();
         for (const std::int32_t pid : rows) {
-            if (wholeOf(scalar("SELECT COUNT(*) FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ? AND Signed = False",
-                               {pid, t})) == 0)
-                continue;
+            if (!openOffer(pid, t)) continue;
             const auto p = loadPlayer(pid);
             if (!p) continue;
             if (isSlotFilled(t, slotOf(*p))) continue;
