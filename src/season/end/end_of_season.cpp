@@ -1,5 +1,6 @@
 #include "season/end/end_of_season.h"
 
+#include <array>
 #include <cmath>
 
 #include "core/assoc_cache.h"
@@ -409,25 +410,48 @@ void CEndOfSeason::checkSingleSeasonRecords() {
     };
     brokenRecordsHTML.clear();
     const double n = worldLong(winNumGames);
-    for (const auto& c : kCategories) {
-        std::string where;
-        std::vector<Variant> params;
-        if (c.qualifier == 1) {
-            where = " WHERE (G > 0) AND (B_PA >= ?)";
-            params.emplace_back(3.1 * n);
-        } else if (c.qualifier == 2) {
-            where = " WHERE (OutsPitched > 0) AND ((OutsPitched / 3.0) >= ?)";
-            params.emplace_back(n);
-        } else if (c.qualifier == 3) {
-            where = " WHERE PrimaryPos = 1";
+    constexpr std::size_t kCount = std::size(kCategories);
+    // Each category's leader (ORDER BY the column, LIMIT 1: the first row of
+    // the best value, NULL lowest) from one walk of the players: a walk and
+    // a sort each took.
+    struct Leader {
+        bool any = false;
+        Variant value, player;
+    };
+    std::array<Leader, kCount> leaders;
+    {
+        std::string sql = "SELECT PlayerID, G, B_PA, OutsPitched, PrimaryPos";
+        for (const auto& c : kCategories) sql += std::string(", ") + c.column;
+        Rs rs(query(sql + " FROM Player"));
+        const auto null = [](const Variant& v) { return v.isEmpty() || v.isNull(); };
+        const auto above = [&](const Variant& v, double x) { return !null(v) && v.toDouble() > x; };
+        const auto atLeast = [&](const Variant& v, double x) { return !null(v) && v.toDouble() >= x; };
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const Variant g = rs->getValue(1), pa = rs->getValue(2), outs = rs->getValue(3), pos = rs->getValue(4);
+            const bool passes[] = {true, above(g, 0) && atLeast(pa, 3.1 * n),
+                                   above(outs, 0) && !null(outs) && outs.toDouble() / 3.0 >= n,
+                                   !null(pos) && pos.toDouble() == 1};
+            for (std::size_t k = 0; k < kCount; ++k) {
+                const Category& c = kCategories[k];
+                if (!passes[c.qualifier]) continue;
+                Leader& l = leaders[k];
+                const Variant v = rs->getValue(static_cast<int>(5 + k));
+                bool first = !l.any;
+                if (!first) {
+                    const bool vNull = null(v), lNull = null(l.value);
+                    first = c.lower ? (vNull ? !lNull : !lNull && v.toDouble() < l.value.toDouble())
+                                    : (!vNull && (lNull || v.toDouble() > l.value.toDouble()));
+                }
+                if (first) l = {true, v, rs->getValue(0)};
+            }
         }
-        Rs rs(query(std::string("SELECT ") + c.column + ", PlayerID FROM Player" + where + " ORDER BY 1 " +
-                        (c.lower ? "ASC" : "DESC") + " LIMIT 1",
-                    params));
-        const bool found = !rs->IsEOF() && !rs->getValue(0).isNull();
-        const double v = found ? realOrZero(rs->getValue(0)) : 0;
-        const std::int32_t player = found ? wholeOrZero(rs->getValue(1)) : 0;
-        rs.close();
+    }
+    for (std::size_t k = 0; k < kCount; ++k) {
+        const Category& c = kCategories[k];
+        const Leader& l = leaders[k];
+        const bool found = l.any && !l.value.isNull();
+        const double v = found ? realOrZero(l.value) : 0;
+        const std::int32_t player = found ? wholeOrZero(l.player) : 0;
         checkRecord(v, player, found, c.type, c.lower);
     }
     auto& s = seasonEndServices();

@@ -66,6 +66,44 @@ TEST_F(HonoursTest, TitlesGoToEveryLeaderAndOnlyToTheirKind) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM Awards"), rows);
 }
 
+// A category's record goes to the row its own query leads with: past the
+// qualifier, the first of the best value, NULL the lowest (an ERA's NULL,
+// first in ascending order, sets none).
+TEST_F(HonoursTest, SingleSeasonRecordsGoToEachCategorysLeaderAsItsQueryOrders) {
+    for (const std::int32_t p : {1, 2, 5, 7, 9}) stats(p, "G = 100, B_PA = 600, B_AVG = 0.3, B_HR = 10, P_ERA = NULL");
+    stats(9, "B_HR = 30");
+    stats(5, "B_HR = 30");
+    stats(7, "B_AVG = 0.5, B_PA = 10");
+    stats(1, "OutsPitched = 600, P_ERA = 2.5, G = 40");
+    stats(2, "OutsPitched = 600, P_ERA = 3.5, G = 40");
+    const struct {
+        std::int32_t type;
+        const char* leader;
+    } cases[] = {
+        {1, "SELECT B_HR, PlayerID FROM Player ORDER BY 1 DESC LIMIT 1"},
+        {3, "SELECT B_Avg, PlayerID FROM Player WHERE (G > 0) AND (B_PA >= ?) ORDER BY 1 DESC LIMIT 1"},
+        {23, "SELECT G, PlayerID FROM Player WHERE PrimaryPos = 1 ORDER BY 1 DESC LIMIT 1"},
+        {12, "SELECT P_ERA, PlayerID FROM Player WHERE (OutsPitched > 0) AND ((OutsPitched / 3.0) >= ?) ORDER BY 1 "
+             "ASC LIMIT 1"},
+    };
+    const double games = modGlobals::worldInfo().getLong(corvane::core::winNumGames);
+    for (const bool withNull : {false, true}) {
+        exec("DELETE FROM Records");
+        if (withNull) stats(3, "OutsPitched = 600, P_ERA = NULL, PrimaryPos = 1, G = 40");
+        CEndOfSeason().checkSingleSeasonRecords();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(c.type) + (withNull ? " with a NULL" : ""));
+            auto rs = db().OpenRecordset(c.leader, dao::dbOpenSnapshot, 0, {c.type == 3 ? 3.1 * games : games});
+            const bool found = !rs->IsEOF() && !rs->getValue(0).isNull();
+            const std::int32_t expected = found ? rs->getValue(1).toLong() : 0;
+            EXPECT_EQ(count("SELECT COUNT(*) FROM Records WHERE RecordType = ?", {c.type}), found ? 1 : 0);
+            if (found) EXPECT_EQ(count("SELECT PlayerID FROM Records WHERE RecordType = ?", {c.type}), expected);
+        }
+        EXPECT_EQ(count("SELECT PlayerID FROM Records WHERE RecordType = 1"), 5);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Records WHERE RecordType = 12"), 0);
+}
+
 TEST_F(HonoursTest, AwardNamesAndVoteTexts) {
     CAwardsCalc awards;
     for (const std::int32_t id : {3, 27, 28, 29, 32, 42, 53, 0, -1}) EXPECT_EQ(awards.getAwardName(id), "") << id;
