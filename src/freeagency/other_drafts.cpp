@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -749,9 +749,7 @@ const std::map<double, Variant>& teamRegions() {
     }
     return *kept;
 }
-}  // namespace
 
-namespace {
 // The clubs whose offers a close left all closed, forgotten at any write of
 // the offers' clubs, salaries or years.
 struct ClosedClubs : corvane::Object {
