@@ -133,20 +133,16 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
     // for every copy. The list is walked in its order (a CROSS JOIN keeps
     // it outside): an ORDER BY of its keys only sorted every copy again.
     std::vector<std::int64_t> firstRowids;
-    std::string firstRows;
     std::int64_t lastRowid = 0;
     {
         auto rs = db.OpenRecordset("SELECT rowid FROM ScoutEvals WHERE ScoutID = ?", dao::dbOpenSnapshot,
                                    dao::dbReadOnly | dao::dbForwardOnly, {Variant(kFirstScout)});
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            firstRowids.push_back(rs->getValue(0).toInt64());
-            firstRows += (firstRows.empty() ? "" : ",") + std::to_string(firstRowids.back());
-        }
+        for (; !rs->IsEOF(); rs->MoveNext()) firstRowids.push_back(rs->getValue(0).toInt64());
         auto last = db.OpenRecordset("SELECT Max(rowid) FROM ScoutEvals", dao::dbOpenSnapshot,
                                      dao::dbReadOnly | dao::dbForwardOnly);
         if (!last->getValue(0).isNull()) lastRowid = last->getValue(0).toInt64();
     }
-    firstRows = "[" + firstRows + "]";
+    const std::string firstRows = corvane::jsonNumberList(firstRowids);
     const auto rows = static_cast<std::int64_t>(firstRowids.size());
     const auto copyAll = [&] {
         db.Execute("DELETE FROM ScoutEvals WHERE ScoutID > ? AND ScoutID <= ? AND PlayerID IN "

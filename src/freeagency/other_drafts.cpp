@@ -37,12 +37,15 @@
 #include "records/schedule_facts.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
+#include "season/daily/daily_internal.h"
 #include "season/daily/league_calendar.h"
 
 namespace corvane::freeagency {
 
 using corvane::Variant;
 using namespace corvane::roster::detail;
+using corvane::season::detail::sqlDiffers;
+using corvane::season::detail::sqlEquals;
 namespace core = corvane::core;
 
 namespace {
@@ -722,17 +725,13 @@ private:
     std::shared_ptr<OffersByPlayer> byPlayer_;
 };
 
-// A column's value as the database compares it with a number: NULL is
-// neither equal nor unequal.
-bool equalsNumber(const Variant& v, double x) { return !v.isEmpty() && !v.isNull() && v.toDouble() == x; }
-bool differsFrom(const Variant& v, double x) { return !v.isEmpty() && !v.isNull() && v.toDouble() != x; }
 // ORDER BY ... DESC of a column: whether a comes first.
 bool higher(const Variant& a, const Variant& b) { return orderOf(a, b) > 0; }
 bool anyRow(const OfferRow&) { return true; }
 // The club's offer to the player not signed yet: the first of his rows.
 const OfferRow* openOffer(std::int32_t playerID, std::int32_t teamID) {
     return OfferBook().firstOf(playerID, [&](const OfferRow& o) {
-        return equalsNumber(o.team, teamID) && equalsNumber(o.isSigned, 0);
+        return sqlEquals(o.team, teamID) && sqlEquals(o.isSigned, 0);
     });
 }
 constexpr double kTrue = -1;  // TRUE in the program's SQL
@@ -798,7 +797,7 @@ std::int32_t COtherDrafts::bestSalaryTeam(std::int32_t playerID) const {
     const auto p = loadPlayer(playerID);
     if (!p) return 0;
     const auto open = OfferBook().sortedOf(
-        playerID, [](const OfferRow& o) { return equalsNumber(o.isSigned, 0); },
+        playerID, [](const OfferRow& o) { return sqlEquals(o.isSigned, 0); },
         [](const OfferRow& a, const OfferRow& b) { return higher(a.salary, b.salary); });
     for (const OfferRow* o : open) {
         const std::int32_t t = wholeOf(o->team);
@@ -833,15 +832,12 @@ std::int32_t COtherDrafts::homeRegionTeam(std::int32_t playerID) const {
     const std::int32_t region = p ? p->homeRegion : 0;
     // The first of his rows (rowid order) with a club of the region.
     const auto& regions = teamRegions();
-    const auto first = OfferBook().sortedOf(
-        playerID,
-        [&](const OfferRow& o) {
-            if (o.team.isEmpty() || o.team.isNull()) return false;
-            const auto at = regions.find(o.team.toDouble());
-            return at != regions.end() && equalsNumber(at->second, region);
-        },
-        [](const OfferRow&, const OfferRow&) { return false; });
-    const std::int32_t t = first.empty() ? 0 : wholeOf(first.front()->team);
+    const OfferRow* first = OfferBook().firstOf(playerID, [&](const OfferRow& o) {
+        if (o.team.isEmpty() || o.team.isNull()) return false;
+        const auto at = regions.find(o.team.toDouble());
+        return at != regions.end() && sqlEquals(at->second, region);
+    });
+    const std::int32_t t = first ? wholeOf(first->team) : 0;
     return t != 0 && hasRoom(*this, t) ? t : 0;
 }
 
@@ -1433,8 +1429,7 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
     // The open test of the statement above, as the database compares: a
     // NULL is never unequal.
     auto isOpen = [&](const OfferRow& o) {
-        const auto differs = [](const Variant& v, double x) { return !v.isEmpty() && !v.isNull() && v.toDouble() != x; };
-        return differs(o.years, 0) && (localOwners || differs(o.magic, -1));
+        return sqlDiffers(o.years, 0) && (localOwners || sqlDiffers(o.magic, -1));
     };
     std::int32_t openRow = 0;
     auto offersLeft = [&] {
@@ -1520,7 +1515,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
                 return;
             }
             fav = OfferBook().firstTeamOf(
-                playerID, [](const OfferRow& o) { return equalsNumber(o.human, kTrue); },
+                playerID, [](const OfferRow& o) { return sqlEquals(o.human, kTrue); },
                 [](const OfferRow& a, const OfferRow& b) { return higher(a.salary, b.salary); });
             if (fav != 0) humanOnly = true;
         } else {
@@ -1529,7 +1524,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
             fav = OfferBook().firstTeamOf(
                 playerID,
                 [&](const OfferRow& o) {
-                    return any ? differsFrom(o.team, 0)
+                    return any ? sqlDiffers(o.team, 0)
                                : !o.team.isEmpty() && !o.team.isNull() &&
                                      std::find(list.begin(), list.end(), o.team.toDouble()) != list.end();
                 },
@@ -1562,7 +1557,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
         closeOffersOf(fav);
         for (const std::int32_t fan : fansOf(fav)) {
             const std::int32_t other = OfferBook().firstTeamOf(
-                fan, [&](const OfferRow& o) { return differsFrom(o.years, 0) && differsFrom(o.team, fav); },
+                fan, [&](const OfferRow& o) { return sqlDiffers(o.years, 0) && sqlDiffers(o.team, fav); },
                 [](const OfferRow& a, const OfferRow& b) {
                     const int salary = orderOf(a.salary, b.salary);
                     return salary != 0 ? salary > 0 : higher(a.years, b.years);

@@ -32,6 +32,7 @@
 #include "records/code_texts.h"
 #include "records/place_texts.h"
 #include "records/team_info.h"
+#include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
 #include "season/daily/daily_internal.h"
@@ -429,20 +430,15 @@ void CEndOfSeason::checkSingleSeasonRecords() {
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const Variant g = rs->getValue(1), pa = rs->getValue(2), outs = rs->getValue(3), pos = rs->getValue(4);
             const bool passes[] = {true, above(g, 0) && atLeast(pa, 3.1 * n),
-                                   above(outs, 0) && !null(outs) && outs.toDouble() / 3.0 >= n,
-                                   !null(pos) && pos.toDouble() == 1};
+                                   above(outs, 0) && outs.toDouble() / 3.0 >= n, sqlEquals(pos, 1)};
             for (std::size_t k = 0; k < kCount; ++k) {
                 const Category& c = kCategories[k];
                 if (!passes[c.qualifier]) continue;
                 Leader& l = leaders[k];
                 const Variant v = rs->getValue(static_cast<int>(5 + k));
-                bool first = !l.any;
-                if (!first) {
-                    const bool vNull = null(v), lNull = null(l.value);
-                    first = c.lower ? (vNull ? !lNull : !lNull && v.toDouble() < l.value.toDouble())
-                                    : (!vNull && (lNull || v.toDouble() > l.value.toDouble()));
-                }
-                if (first) l = {true, v, rs->getValue(0)};
+                // Strictly before the leader in the query's order (NULL first).
+                const int order = l.any ? corvane::roster::detail::orderOf(v, l.value) : 0;
+                if (!l.any || (c.lower ? order < 0 : order > 0)) l = {true, v, rs->getValue(0)};
             }
         }
     }
