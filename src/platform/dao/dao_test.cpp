@@ -513,7 +513,10 @@ TEST_F(Dao, CachedRowsReadLateAreTheirOwn) {
     };
     auto line = [&] {
         std::string s;
-        for (const char* f : {"PlayerID", "G", "AB", "Name"}) s += rs->get(f).toText() + " ";
+        for (const char* f : {"PlayerID", "G", "AB", "Name"}) {
+            const Variant v = rs->get(f);
+            s += (v.isNull() ? "null" : v.toText()) + " ";
+        }
         return s;
     };
     for (int p : {1, 2}) {  // kept with every column
@@ -536,6 +539,19 @@ TEST_F(Dao, CachedRowsReadLateAreTheirOwn) {
     seek(2);
     rs->Seek("=", {9, 1});
     EXPECT_TRUE(rs->NoMatch());
+    seek(2);
+    EXPECT_EQ(line(), "2 20 80 Baker ");
+    // Texts written into kept rows, over a text, a null and a number.
+    for (const Variant& name : {Variant("Abbott"), Variant(corvane::Null), Variant("Acker"), Variant(7), Variant("Adams")}) {
+        seek(1);
+        line();
+        rs->Edit();
+        rs->set("Name", name);
+        rs->Update();
+        seek(2);
+        seek(1);
+        EXPECT_EQ(line(), "1 11 40 " + (name.isNull() ? "null" : name.toText()) + " ");
+    }
     seek(2);
     EXPECT_EQ(line(), "2 20 80 Baker ");
 

@@ -268,37 +268,45 @@ private:
     // seeked again while the table has had no write is answered without a
     // statement (players are seeked many times between writes).
     // A cell as kept there: no generation (the row's stamp stands for it),
-    // and one number, the storage class telling which; up to 2^15 rows of
-    // every projected column are held.
+    // and one number, the storage class telling which; a text or blob's
+    // bytes stand in the row's own list. Sixteen bytes, so that the few
+    // cells a seek reads of a cold row share cache lines; up to 2^15 rows
+    // of every projected column are held.
+    struct CachedRow;
     struct CachedCell {
-        int type = SQLITE_NULL;
+        std::int32_t type = SQLITE_NULL;
+        std::int32_t text = -1;  // its place in the row's texts, once it held one
         union {
             std::int64_t i = 0;
             double d;
         };
-        std::string s;
-        void copyValue(const Cell& from) {
-            type = from.type;
-            if (type == SQLITE_FLOAT) {
-                d = from.d;
-            } else {
-                i = from.i;
-            }
-            if (type == SQLITE_TEXT || type == SQLITE_BLOB) s.assign(from.s);
-        }
-        void copyTo(Cell& to) const {
+        inline void copyValue(const Cell& from, CachedRow& row);
+        void copyTo(Cell& to, const std::vector<std::string>* texts) const {
             to.type = type;
             if (type == SQLITE_FLOAT) {
                 to.d = d;
             } else {
                 to.i = i;
-                if (type == SQLITE_TEXT || type == SQLITE_BLOB) [[unlikely]] to.s.assign(s);
+                if (type == SQLITE_TEXT || type == SQLITE_BLOB) [[unlikely]]
+                    to.s.assign((*texts)[static_cast<std::size_t>(text)]);
             }
         }
     };
     struct CachedRow {
         std::uint64_t stamp = 0;
         std::vector<CachedCell> cells;  // in proj_ order; a shorter projection is stale
+        // Made with the row's first text: its place stays when the map moves
+        // the row, so a lent row's texts are found through it.
+        std::unique_ptr<std::vector<std::string>> texts;
+        void holdText(std::int32_t& at, const std::string& bytes) {
+            if (!texts) texts = std::make_unique<std::vector<std::string>>();
+            if (at < 0) {
+                at = static_cast<std::int32_t>(texts->size());
+                texts->push_back(bytes);
+            } else {
+                (*texts)[static_cast<std::size_t>(at)].assign(bytes);
+            }
+        }
     };
     static constexpr std::size_t kMaxCachedRows = 1 << 15;
     FlatMap<std::int64_t, CachedRow> rowCache_;
@@ -318,6 +326,7 @@ private:
     // reads a few of some sixty. They stay lent while gen_ is takenGen_;
     // the entry is neither moved nor changed in a lent cell meanwhile.
     const CachedCell* taken_ = nullptr;
+    const std::vector<std::string>* takenTexts_ = nullptr;
     std::size_t takenCount_ = 0;
     std::uint64_t takenGen_ = ~std::uint64_t{0};
     // Copies a lent cell of the current row; false when it has none.
@@ -326,7 +335,7 @@ private:
         const int j = projAt_[static_cast<std::size_t>(c)];
         if (j < 0 || static_cast<std::size_t>(j) >= takenCount_) return false;
         Cell& cell = cells_[static_cast<std::size_t>(c)];
-        taken_[j].copyTo(cell);
+        taken_[j].copyTo(cell, takenTexts_);
         cell.gen = gen_;
         return true;
     }
@@ -359,6 +368,16 @@ private:
     // update and the update was the one write since.
     void keepWrittenRow(bool rowAsRead, KeyedRow* keyed);
 };
+
+inline void TableRecordset::CachedCell::copyValue(const Cell& from, CachedRow& row) {
+    type = from.type;
+    if (type == SQLITE_FLOAT) {
+        d = from.d;
+    } else {
+        i = from.i;
+        if (type == SQLITE_TEXT || type == SQLITE_BLOB) [[unlikely]] row.holdText(text, from.s);
+    }
+}
 
 void TableRecordset::keyOf(const Variant* keys, int count) {
     keyIdx_ = idx_;
@@ -445,7 +464,7 @@ bool TableRecordset::seekCached(std::int64_t rowid) {
         const int j = static_cast<std::size_t>(c) < projAt_.size() ? projAt_[static_cast<std::size_t>(c)] : -1;
         if (j < 0) continue;
         if (!fetchColumn(c)) return false;
-        row.cells[static_cast<std::size_t>(j)].copyValue(cells_[static_cast<std::size_t>(c)]);
+        row.cells[static_cast<std::size_t>(j)].copyValue(cells_[static_cast<std::size_t>(c)], row);
     }
     row.stamp = now;
     rowSyncedGen_ = gen_;
@@ -456,6 +475,7 @@ void TableRecordset::takeCells(const CachedRow& row, std::int64_t rowid, std::ui
     rowid_ = rowid;
     takenGen_ = ++gen_;
     taken_ = row.cells.data();
+    takenTexts_ = row.texts.get();
     takenCount_ = row.cells.size();
     stamp_ = now;
     cur_ = Cur::Row;
@@ -468,7 +488,7 @@ void TableRecordset::takeAllCells() {
     for (std::size_t j = 0; j < takenCount_; ++j) {
         Cell& c = cells_[static_cast<std::size_t>(proj_[j])];
         if (c.gen == gen_) continue;
-        taken_[j].copyTo(c);
+        taken_[j].copyTo(c, takenTexts_);
         c.gen = gen_;
     }
 }
@@ -954,7 +974,7 @@ void TableRecordset::mendCachedRow(CachedRow& row, bool synced) {
         for (int k = 0; k < writer_.writtenCount(); ++k) {
             const int f = writer_.writtenField(k);
             const int j = projAt_[static_cast<std::size_t>(f)];
-            if (j >= 0) row.cells[static_cast<std::size_t>(j)].copyValue(cells_[static_cast<std::size_t>(f)]);
+            if (j >= 0) row.cells[static_cast<std::size_t>(j)].copyValue(cells_[static_cast<std::size_t>(f)], row);
         }
         return;
     }
@@ -964,7 +984,7 @@ void TableRecordset::mendCachedRow(CachedRow& row, bool synced) {
 void TableRecordset::holdCurrentCells(CachedRow& row, std::size_t count) {
     takeAllCells();
     row.cells.resize(count);
-    for (std::size_t j = 0; j < count; ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])]);
+    for (std::size_t j = 0; j < count; ++j) row.cells[j].copyValue(cells_[static_cast<std::size_t>(proj_[j])], row);
 }
 
 void TableRecordset::keepWrittenRow(bool rowAsRead, KeyedRow* keyed) {
