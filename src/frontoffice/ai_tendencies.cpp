@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <limits>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/world_info.h"
+#include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_facts.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -159,16 +162,16 @@ struct LineupPlayerRow {
     std::optional<std::int64_t> playerID;
 };
 
-const std::map<std::int64_t, LineupRow>& keptLineups() {
-    return core::keptTableRows<LineupRow>("fo_tendency_lineups", "LineUp", {"LineUpID", "TeamID", "PlayLevel"},
-                                            "SELECT LineUpID, TeamID, PlayLevel FROM LineUp", "",
-                                            [](const dao::Recordset& rs) {
-                                                return LineupRow{keyOf(rs.getValue(1)), keyOf(rs.getValue(2)) == 2};
-                                            });
+const core::KeptTableRows<LineupRow>& keptLineups() {
+    return core::keptTableRowsCopy<LineupRow>("fo_tendency_lineups", "LineUp", {"LineUpID", "TeamID", "PlayLevel"},
+                                              "SELECT LineUpID, TeamID, PlayLevel FROM LineUp", "",
+                                              [](const dao::Recordset& rs) {
+                                                  return LineupRow{keyOf(rs.getValue(1)), keyOf(rs.getValue(2)) == 2};
+                                              });
 }
 
-const std::map<std::int64_t, LineupPlayerRow>& keptLineupPlayers() {
-    return core::keptTableRows<LineupPlayerRow>(
+const core::KeptTableRows<LineupPlayerRow>& keptLineupPlayers() {
+    return core::keptTableRowsCopy<LineupPlayerRow>(
         "fo_tendency_lineup_players", "LineupPlayer", {"LineupID", "PlayerID"},
         "SELECT rowid, LineupID, PlayerID FROM LineupPlayer", "", [](const dao::Recordset& rs) {
             const Variant id = rs.getValue(1);
@@ -201,18 +204,47 @@ const PlayerFact* factById(const std::vector<PlayerFact>& facts, std::int64_t id
 
 }  // namespace
 
-std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
-    // The club's side and the rest of the league from one read of the
-    // lineups and the kept players, not a query for each side.
-    const std::vector<PlayerFact>& facts = PlayerFacts::current();
-    const auto factOf = [&](std::int64_t id) { return factById(facts, id); };
-    Mean lineup[2][4];  // [0] the club's, [1] the others'
+namespace {
+
+// The means of the review: [0] the club's side, [1] the rest of the league;
+// the lineups' in the order contact, eye, power, speed, the benches' in the
+// order contact, power, eye, speed.
+struct Sides {
+    Mean lineup[2][4];
+    Mean bench[2][4];
+};
+
+// The ratings as the lineups' means take them.
+void ratingsOf(const PlayerFact& f, double (&r)[4]) {
+    r[0] = f.contactRating;
+    r[1] = f.eyeRating;
+    r[2] = f.powerRating;
+    r[3] = f.speed;
+}
+
+// A rostered major-league batter, as the bench's query takes him.
+bool benchBatter(const PlayerFact& f) {
+    return sqlEquals(f.playLevel, 2) && !std::isnan(f.primaryPos) && f.primaryPos != 1;
+}
+
+void addBench(Mean* to, const double (&r)[4]) {
+    to[0].add(r[0]);
+    to[1].add(r[2]);
+    to[2].add(r[1]);
+    to[3].add(r[3]);
+}
+
+// The sides from one walk of the lineups and the kept players, not a query
+// for each side.
+Sides walkSides(std::int32_t teamID, const std::map<std::int64_t, LineupRow>& lineups,
+                const std::map<std::int64_t, LineupPlayerRow>& entries, const std::vector<PlayerFact>& facts) {
+    Sides s;
     // The players of the lineups of each side; a NULL among them matches no
     // NOT IN.
     std::vector<std::int64_t> inLineups[2];
     bool nullInLineups[2] = {false, false};
-    const auto& lineups = keptLineups();
-    for (const auto& [row, entry] : keptLineupPlayers()) {
+    double r[4];
+    for (const auto& [row, entry] : entries) {
         // The join: the lineup row of the entry's LineupID, if any.
         if (!entry.lineupID) continue;
         const auto of = lineups.find(*entry.lineupID);
@@ -222,28 +254,20 @@ std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
         else inLineups[side].push_back(*entry.playerID);
         // The major-league lineups' players with their ratings.
         if (!of->second.major || !entry.playerID) continue;
-        const PlayerFact* f = factOf(*entry.playerID);
+        const PlayerFact* f = factById(facts, *entry.playerID);
         if (!f) continue;
-        lineup[side][0].add(f->contactRating);
-        lineup[side][1].add(f->eyeRating);
-        lineup[side][2].add(f->powerRating);
-        lineup[side][3].add(f->speed);
+        ratingsOf(*f, r);
+        for (int i = 0; i < 4; ++i) s.lineup[side][i].add(r[i]);
     }
-    double m[4], o[4];
-    for (int i = 0; i < 4; ++i) {
-        m[i] = round(orZero(lineup[0][i].value()));
-        o[i] = round(orZero(lineup[1][i].value()));
-    }
-    if (m[0] == 0 || o[0] == 0) return std::nullopt;
     for (auto& ids : inLineups) {
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     }
     // The clubs' rostered major-league batters (once for each club row)
     // outside their side's lineups.
-    Mean bench[2][4];  // contact, power, eye, speed
     for (const PlayerFact& f : facts) {
-        if (!sqlEquals(f.playLevel, 2) || std::isnan(f.primaryPos) || f.primaryPos == 1) continue;
+        if (!benchBatter(f)) continue;
+        ratingsOf(f, r);
         for (const double club : f.clubs) {
             if (std::isnan(club)) continue;
             const int side = club == teamID ? 0 : 1;
@@ -251,12 +275,267 @@ std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
                                                           static_cast<std::int64_t>(f.id))) {
                 continue;
             }
-            bench[side][0].add(f.contactRating);
-            bench[side][1].add(f.powerRating);
-            bench[side][2].add(f.eyeRating);
-            bench[side][3].add(f.speed);
+            addBench(s.bench[side], r);
         }
     }
+    return s;
+}
+
+// Sums of the four ratings, each with the number of its values (NULLs left
+// out), taken back as exactly as added while every value is a small whole
+// number.
+struct Tally {
+    double sum[4] = {};
+    std::int64_t count[4] = {};
+    void add(const double (&v)[4], double sign) {
+        for (int i = 0; i < 4; ++i) {
+            if (std::isnan(v[i])) continue;
+            sum[i] += sign * v[i];
+            count[i] += static_cast<std::int64_t>(sign);
+        }
+    }
+};
+
+// The league's lineups and benches summed by club and kept between reviews,
+// followed by the rows and players changed since: a review follows every
+// rebuild of a club's lineups, and each walked every club's. Club T's sides
+// come out of the sums, exactly what the walk adds up while every rating is
+// a whole number well below 2^53 (the walk serves otherwise):
+//   lineups: mine = lineupOf[T], the others' = lineupAll - lineupOf[T];
+//   bench:   mine = benchMine[T] (T's rows of batters outside T's lineups),
+//            the others' = benchFree - benchFreeOf[T] (batters in no lineup,
+//            less T's rows of them) + benchOnlyIn[T] (batters in T's lineups
+//            alone, their rows of other clubs);
+//   a NULL player in a lineup of a side leaves that side's bench empty.
+struct LeagueTally : corvane::Object {
+    struct Term {
+        Tally* to;
+        double r[4];
+    };
+    // What a player adds to the sums, as last added.
+    struct Share {
+        std::vector<Term> terms;
+        bool exact = true;
+    };
+
+    bool valid = false;
+    std::uint64_t lineupsVersion = 0, entriesVersion = 0;
+    PlayerFacts::EditMark factsMark;
+    // The lineups' entries as last followed, and by player and by lineup.
+    std::unordered_map<std::int64_t, LineupPlayerRow> entries;
+    std::unordered_map<std::int64_t, std::vector<std::int64_t>> entriesOfPlayer, entriesOfLineup;
+    std::vector<std::int64_t> nullEntries;
+    std::unordered_map<std::int64_t, Share> shares;
+    std::int64_t inexact = 0;  // players with a rating not a small whole number
+
+    std::unordered_map<std::int64_t, Tally> lineupOf, benchMine, benchFreeOf, benchOnlyIn;
+    Tally lineupAll, benchFree;
+    std::unordered_map<std::int64_t, std::int64_t> nullsOf;
+    std::int64_t nullsAll = 0;
+
+    void clear() {
+        entries.clear();
+        entriesOfPlayer.clear();
+        entriesOfLineup.clear();
+        nullEntries.clear();
+        shares.clear();
+        inexact = 0;
+        lineupOf.clear();
+        benchMine.clear();
+        benchFreeOf.clear();
+        benchOnlyIn.clear();
+        lineupAll = benchFree = Tally{};
+    }
+
+    static void unlist(std::vector<std::int64_t>& list, std::int64_t row) {
+        list.erase(std::find(list.begin(), list.end(), row));
+    }
+    void addEntry(std::int64_t row, const LineupPlayerRow& e, std::vector<std::int64_t>& dirty) {
+        entries[row] = e;
+        if (e.lineupID) entriesOfLineup[*e.lineupID].push_back(row);
+        if (e.playerID) {
+            entriesOfPlayer[*e.playerID].push_back(row);
+            dirty.push_back(*e.playerID);
+        } else {
+            nullEntries.push_back(row);
+        }
+    }
+    void removeEntry(std::int64_t row, std::vector<std::int64_t>& dirty) {
+        const auto at = entries.find(row);
+        if (at == entries.end()) return;
+        const LineupPlayerRow& e = at->second;
+        if (e.lineupID) unlist(entriesOfLineup[*e.lineupID], row);
+        if (e.playerID) {
+            unlist(entriesOfPlayer[*e.playerID], row);
+            dirty.push_back(*e.playerID);
+        } else {
+            unlist(nullEntries, row);
+        }
+        entries.erase(at);
+    }
+
+    // The player's share: his major-league lineup entries by their club,
+    // and his rows as a bench batter.
+    Share shareOf(std::int64_t player, const std::map<std::int64_t, LineupRow>& lineups,
+                  const std::vector<PlayerFact>& facts) {
+        Share s;
+        const PlayerFact* f = factById(facts, player);
+        double r[4] = {};
+        if (f) ratingsOf(*f, r);
+        std::vector<std::int64_t> clubs;  // of the lineups he is in
+        if (const auto at = entriesOfPlayer.find(player); at != entriesOfPlayer.end()) {
+            for (const std::int64_t row : at->second) {
+                const LineupPlayerRow& e = entries.at(row);
+                if (!e.lineupID) continue;
+                const auto of = lineups.find(*e.lineupID);
+                if (of == lineups.end() || !of->second.teamID) continue;
+                const std::int64_t club = *of->second.teamID;
+                clubs.push_back(club);
+                if (!of->second.major || !f) continue;
+                s.terms.push_back({&lineupOf[club], {r[0], r[1], r[2], r[3]}});
+                s.terms.push_back({&lineupAll, {r[0], r[1], r[2], r[3]}});
+            }
+        }
+        std::sort(clubs.begin(), clubs.end());
+        clubs.erase(std::unique(clubs.begin(), clubs.end()), clubs.end());
+        if (f && benchBatter(*f)) {
+            for (const double club : f->clubs) {
+                if (std::isnan(club)) continue;
+                // The club T of `club == T`: a whole number in range.
+                std::optional<std::int64_t> own;
+                if (club >= std::numeric_limits<std::int32_t>::min() &&
+                    club <= std::numeric_limits<std::int32_t>::max() && std::trunc(club) == club) {
+                    own = static_cast<std::int64_t>(club);
+                }
+                if (own && !std::binary_search(clubs.begin(), clubs.end(), *own))
+                    s.terms.push_back({&benchMine[*own], {r[0], r[1], r[2], r[3]}});
+                if (clubs.empty()) {
+                    s.terms.push_back({&benchFree, {r[0], r[1], r[2], r[3]}});
+                    if (own) s.terms.push_back({&benchFreeOf[*own], {r[0], r[1], r[2], r[3]}});
+                } else if (clubs.size() == 1 && own != clubs.front()) {
+                    s.terms.push_back({&benchOnlyIn[clubs.front()], {r[0], r[1], r[2], r[3]}});
+                }
+            }
+        }
+        if (!s.terms.empty()) {
+            for (const double v : r) s.exact = s.exact && (std::isnan(v) || (std::trunc(v) == v && std::fabs(v) <= 1e9));
+        }
+        return s;
+    }
+
+    void follow(std::int64_t player, const std::map<std::int64_t, LineupRow>& lineups,
+                const std::vector<PlayerFact>& facts) {
+        Share& kept = shares[player];
+        for (const Term& t : kept.terms) t.to->add(t.r, -1);
+        if (!kept.exact) --inexact;
+        kept = shareOf(player, lineups, facts);
+        for (const Term& t : kept.terms) t.to->add(t.r, 1);
+        if (!kept.exact) ++inexact;
+        if (kept.terms.empty()) shares.erase(player);
+    }
+
+    // The rows of the change that made the kept copy's version of the one
+    // followed; false when it cannot be told.
+    template <class Row>
+    static bool changedSince(const core::KeptTableRows<Row>& kept, std::uint64_t followed,
+                             std::vector<std::int64_t>& rows) {
+        if (kept.version == followed) return true;
+        if (kept.lastAll || kept.previousVersion != followed) return false;
+        rows = kept.lastChanged;
+        return true;
+    }
+
+    void refresh(const core::KeptTableRows<LineupRow>& lineups, const core::KeptTableRows<LineupPlayerRow>& kept,
+                 const std::vector<PlayerFact>& facts) {
+        std::vector<std::int32_t> edited;
+        std::vector<std::int64_t> changedLineups, changedEntries, dirty;
+        const bool followed = PlayerFacts::editedSince(factsMark, edited);
+        if (valid && followed && lineups.version == lineupsVersion && kept.version == entriesVersion &&
+            edited.empty()) {
+            return;
+        }
+        const bool byRows = valid && followed && changedSince(lineups, lineupsVersion, changedLineups) &&
+                            changedSince(kept, entriesVersion, changedEntries);
+        valid = false;
+        if (byRows) {
+            for (const std::int64_t row : changedEntries) {
+                removeEntry(row, dirty);
+                if (const auto at = kept.rows.find(row); at != kept.rows.end()) addEntry(row, at->second, dirty);
+            }
+            for (const std::int64_t lineup : changedLineups) {
+                if (const auto at = entriesOfLineup.find(lineup); at != entriesOfLineup.end()) {
+                    for (const std::int64_t row : at->second) {
+                        if (const auto& p = entries.at(row).playerID) dirty.push_back(*p);
+                    }
+                }
+            }
+            dirty.insert(dirty.end(), edited.begin(), edited.end());
+        } else {
+            clear();
+            for (const auto& [row, e] : kept.rows) addEntry(row, e, dirty);
+            for (const PlayerFact& f : facts)
+                if (benchBatter(f)) dirty.push_back(f.id);
+        }
+        std::sort(dirty.begin(), dirty.end());
+        dirty.erase(std::unique(dirty.begin(), dirty.end()), dirty.end());
+        for (const std::int64_t player : dirty) follow(player, lineups.rows, facts);
+        nullsOf.clear();
+        nullsAll = 0;
+        for (const std::int64_t row : nullEntries) {
+            const LineupPlayerRow& e = entries.at(row);
+            if (!e.lineupID) continue;
+            const auto of = lineups.rows.find(*e.lineupID);
+            if (of == lineups.rows.end() || !of->second.teamID) continue;
+            ++nullsOf[*of->second.teamID];
+            ++nullsAll;
+        }
+        lineupsVersion = lineups.version;
+        entriesVersion = kept.version;
+        valid = true;
+    }
+
+    Sides sidesOf(std::int32_t teamID) const {
+        const auto of = [&](const std::unordered_map<std::int64_t, Tally>& by) {
+            const auto at = by.find(teamID);
+            return at == by.end() ? Tally{} : at->second;
+        };
+        const auto nulls = [&] {
+            const auto at = nullsOf.find(teamID);
+            return at == nullsOf.end() ? std::int64_t{0} : at->second;
+        }();
+        const Tally mine = of(lineupOf), bench = of(benchMine), freeOf = of(benchFreeOf), onlyIn = of(benchOnlyIn);
+        Sides s;
+        constexpr int kBenchOrder[4] = {0, 2, 1, 3};
+        for (int i = 0; i < 4; ++i) {
+            s.lineup[0][i] = {mine.sum[i], mine.count[i]};
+            s.lineup[1][i] = {lineupAll.sum[i] - mine.sum[i], lineupAll.count[i] - mine.count[i]};
+            const int k = kBenchOrder[i];
+            if (nulls == 0) s.bench[0][i] = {bench.sum[k], bench.count[k]};
+            if (nullsAll - nulls == 0) {
+                s.bench[1][i] = {benchFree.sum[k] - freeOf.sum[k] + onlyIn.sum[k],
+                                 benchFree.count[k] - freeOf.count[k] + onlyIn.count[k]};
+            }
+        }
+        return s;
+    }
+};
+
+}  // namespace
+
+std::optional<TendencyFigures> CAITendencies::figuresOf(std::int32_t teamID) {
+    const std::vector<PlayerFact>& facts = PlayerFacts::current();
+    const auto& lineups = keptLineups();
+    const auto& entries = keptLineupPlayers();
+    LeagueTally& tally = keptObject<LeagueTally>("fo_tendency_tally");
+    tally.refresh(lineups, entries, facts);
+    const Sides sides = tally.inexact == 0 ? tally.sidesOf(teamID) : walkSides(teamID, lineups.rows, entries.rows, facts);
+    double m[4], o[4];
+    for (int i = 0; i < 4; ++i) {
+        m[i] = round(orZero(sides.lineup[0][i].value()));
+        o[i] = round(orZero(sides.lineup[1][i].value()));
+    }
+    if (m[0] == 0 || o[0] == 0) return std::nullopt;
+    const auto& bench = sides.bench;
     // (avg(contact) * 3) + (avg(power) * 1.5) + avg(eye), NULL with any of them.
     const auto offense = [](const Mean* b) -> double {
         const auto c = b[0].value(), p = b[1].value(), e = b[2].value();

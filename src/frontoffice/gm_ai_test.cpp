@@ -295,23 +295,24 @@ TEST_F(GmTest, TendenciesAreReviewedOnceAfterARosterChange) {
     EXPECT_FALSE(isTendencyReviewDue(kTeam));
 }
 
-// The figures of the review, read in one pass over the lineups and the
-// batters, are those of a query for each side of each comparison, also with
-// a player in another club's lineup, a second club row, missing ratings and
-// NULLs in the lineups.
+// The figures of the review, kept summed by club between reviews, are those
+// of a query for each side of each comparison for each club after each
+// write, also with a player in another club's lineup, a second club row,
+// missing ratings, a rating not a whole number, NULLs in the lineups and a
+// lineup taken out and put back.
 TEST_F(GmTest, TheTendencyFiguresAreThoseOfTheQueriesForEachSide) {
     fullClub(kTeam, 1000);
     fullClub(kPartner, 3000);
     fullClub(7, 5000);
     using corvane::roster::detail::query;
-    const auto byQueries = [&]() -> std::optional<TendencyFigures> {
+    const auto byQueries = [&](std::int32_t team) -> std::optional<TendencyFigures> {
         const auto real = [](const corvane::Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); };
         const auto pct = [](double a, double b) { return b == 0 ? 0 : corvane::whole((a / b - 1) * 100); };
         auto lineup = [&](const char* op) {
             return query(std::string("SELECT avg(ContactRating), avg(EyeRating), avg(Power), avg(Speed) FROM "
                                      "LineupsByTeam2_MajorLeaguers WHERE TeamID ") +
                              op + " ?",
-                         {kTeam});
+                         {team});
         };
         auto mine = lineup("="), others = lineup("<>");
         double m[4], o[4];
@@ -328,7 +329,7 @@ TEST_F(GmTest, TheTendencyFiguresAreThoseOfTheQueriesForEachSide) {
                              op + " ? AND Player.PlayerID NOT IN (SELECT LineupPlayer.PlayerID FROM LineupPlayer "
                                   "INNER JOIN LineUp ON LineUp.LineUpID = LineupPlayer.LineupID WHERE LineUp.TeamID " +
                              op + " ?)",
-                         {kTeam, kTeam});
+                         {team, team});
         };
         auto myBench = bench("="), otherBench = bench("<>");
         const double bo = real(myBench->getValue(0)), bs = real(myBench->getValue(1));
@@ -366,6 +367,15 @@ TEST_F(GmTest, TheTendencyFiguresAreThoseOfTheQueriesForEachSide) {
         // Rows taken out again: a lineup's player, then a whole lineup of the partner's.
         "DELETE FROM LineupPlayer WHERE PlayerID = 3001",
         "DELETE FROM LineUp WHERE LineUpID = %THEIRS%",
+        // The players' own rows: a bench batter sent down, a batter to another club.
+        "UPDATE Player SET PlayLevel = 1 WHERE PlayerID = 1012",
+        "UPDATE TeamPlayer SET TeamID = 7 WHERE PlayerID = 3011",
+        // A rating that is no whole number, and a whole one again.
+        "UPDATE Player SET ContactRating = 55.25 WHERE PlayerID = 1002",
+        "UPDATE Player SET ContactRating = 56 WHERE PlayerID = 1002",
+        // The partner's lineup back under its id, its players' rows still there.
+        "INSERT INTO LineUp (LineUpID, TeamID, PlayLevel) VALUES (%THEIRS%, 4, 2)",
+        "DELETE FROM LineupPlayer WHERE LineupID = %MINE%",
     };
     const std::int32_t mineID = lineupOf(kTeam), theirsID = lineupOf(kPartner), lastID = lineupOf(7);
     for (const char* step : steps) {
@@ -375,12 +385,14 @@ TEST_F(GmTest, TheTendencyFiguresAreThoseOfTheQueriesForEachSide) {
             if (const auto at = sql.find(key); at != std::string::npos) sql.replace(at, key.size(), std::to_string(value));
         }
         if (!sql.empty()) exec(sql);
-        const auto expected = byQueries();
-        const auto got = CAITendencies::figuresOf(kTeam);
-        EXPECT_EQ(text(got), text(expected)) << sql;
-        if (got && expected) {
-            // The staff figures come from the staff query as before.
-            EXPECT_GT(got->starterRating, 0);
+        for (const std::int32_t team : {kTeam, kPartner}) {
+            const auto expected = byQueries(team);
+            const auto got = CAITendencies::figuresOf(team);
+            EXPECT_EQ(text(got), text(expected)) << sql << " for " << team;
+            if (got && expected) {
+                // The staff figures come from the staff query as before.
+                EXPECT_GT(got->starterRating, 0);
+            }
         }
     }
 }

@@ -118,6 +118,22 @@ struct Held : corvane::Object {
     // to the facts: the passes over a club's players ask many times a day.
     std::uint64_t changes = 0, indexed = ~std::uint64_t{0};
     std::unordered_map<std::int32_t, std::vector<std::size_t>> byClub;
+    // The players read again by row since the last whole read, in order,
+    // for the passes that follow the facts by their edits; a new epoch
+    // (unique over all copies) when the log starts again.
+    std::uint64_t editEpoch = 0;
+    std::vector<std::int32_t> edited;
+
+    void startEdits() {
+        static std::uint64_t last = 0;
+        editEpoch = ++last;
+        edited.clear();
+    }
+    void noteEdited(const std::vector<std::int64_t>& ids) {
+        // A log longer than a few reads of every player is started again.
+        if (edited.size() + ids.size() > 4 * facts.size() + 4096) return startEdits();
+        for (const std::int64_t id : ids) edited.push_back(static_cast<std::int32_t>(id));
+    }
 
     const std::vector<std::size_t>& placesOf(std::int32_t teamID) {
         if (indexed != changes) {
@@ -197,6 +213,7 @@ struct Held : corvane::Object {
     void readPlayers(dao::Database& now, std::vector<std::int64_t> ids) {
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        noteEdited(ids);
         std::unordered_map<std::int32_t, PlayerFact> read;
         byKeys(now, playerSelect() + " WHERE PlayerID IN ", ids, [&](const dao::Recordset& rs) {
             PlayerFact f = factOf(rs);
@@ -254,6 +271,7 @@ struct Held : corvane::Object {
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         if (ids.empty()) return;
+        noteEdited(ids);
         for (const std::int64_t id : ids) {
             if (PlayerFact* f = find(static_cast<std::int32_t>(id))) f->clubs.clear();
         }
@@ -276,6 +294,7 @@ struct Held : corvane::Object {
     void load(dao::Database& now) {
         ++loadCount();
         ++changes;
+        startEdits();
         db = &now;
         alive = modGlobals::g().assocDb;
         players = now.watchRows("Player", columnsOf(false));
@@ -322,5 +341,13 @@ std::vector<const PlayerFact*> PlayerFacts::ofClub(std::int32_t teamID, bool fit
 }
 
 std::int64_t PlayerFacts::loads() { return loadCount(); }
+
+bool PlayerFacts::editedSince(EditMark& mark, std::vector<std::int32_t>& ids) {
+    const Held& h = held();
+    const bool followed = h.editEpoch != 0 && mark.epoch == h.editEpoch && mark.at <= h.edited.size();
+    if (followed) ids.insert(ids.end(), h.edited.begin() + static_cast<std::ptrdiff_t>(mark.at), h.edited.end());
+    mark = {h.editEpoch, h.edited.size()};
+    return followed;
+}
 
 }  // namespace corvane::frontoffice

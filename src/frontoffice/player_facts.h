@@ -52,6 +52,17 @@ public:
     static std::vector<const PlayerFact*> ofClub(std::int32_t teamID, bool fitOnly = true);
     // How often they were read from the tables (for the tests).
     static std::int64_t loads();
+
+    // Where a pass last looked at the players' edits.
+    struct EditMark {
+        std::uint64_t epoch = 0;
+        std::size_t at = 0;
+    };
+    // After current(): the players whose kept values other than the season's
+    // statistics, or whose clubs, may have changed since the mark (appended
+    // to `ids`, perhaps more than once), the mark brought to now; false when
+    // that cannot be told (everything read again, or a first look).
+    static bool editedSince(EditMark& mark, std::vector<std::int32_t>& ids);
 };
 
 }  // namespace corvane::frontoffice
