@@ -307,6 +307,20 @@ private:
     corvane::core::Date today_;
     std::int32_t lineupType_ = 0;
     std::array<CPlayerState*, kLineupSlots + 1> slots_{};  // slot 0 unused
+    // Moves with every write of slots_.
+    std::uint64_t slotsVersion_ = 0;
+    // playerAtPosition's answers by position (bit p of known), kept while
+    // the slots and every record's position stay (positions are asked for
+    // several times in each plate appearance and change a few times a game).
+    static constexpr std::int32_t kKeptPositions = 16;
+    struct PositionAnswers {
+        std::uint64_t slotsVersion = 0;
+        std::uint64_t positionWrites = 0;
+        std::uint32_t known = 0;
+        std::array<CPlayerState*, kKeptPositions> players{};
+    };
+    mutable PositionAnswers positionAnswers_;
+    CPlayerState* findAtPosition(std::int32_t position) const;
     std::int32_t battingSlot_ = 0;
     bool holdBatter_ = false;
     CPlayerState* currentPitcher_ = nullptr;
