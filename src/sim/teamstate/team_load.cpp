@@ -55,8 +55,8 @@ constexpr CRatedPlayer kPositionPlayerPitching = [] {
 // this many rebuilds and leave the pitcher without a role.
 constexpr int kStaffRebuildAttempts = 2;
 
-// A club's active players and a few more.
-constexpr std::size_t kStaffColumnsReserve = 32;
+// A club's active pitchers and a few more.
+constexpr std::size_t kStaffColumnsReserve = 16;
 
 // Injury exposure.
 constexpr std::int32_t kExposureRollMax = 1000;
@@ -748,7 +748,10 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         }
 
         // 18.
-        loadedStaffColumns_.push_back({playerID, value(pcPitches), value(pcAvailPitches), value(pcInjurySeverity)});
+        // The pitchers' only: a staff row of anyone else has the choice ask the table.
+        if (pitcher) {
+            loadedStaffColumns_.push_back({playerID, value(pcPitches), value(pcAvailPitches), value(pcInjurySeverity)});
+        }
         addPlayer(std::move(record));
     };
 
