@@ -118,16 +118,62 @@ struct StaffRows : corvane::Object {
     std::vector<StaffRow> rows;
 };
 
-const std::vector<StaffRow>& staffRows(std::int32_t teamID, bool withStarters) {
+// The same staff rows without the Player table: the query above walks the
+// club's staff rows in this order (its index on TeamID) and reads each
+// player's wide row. Built from what the load read of the players in this
+// game, while the Player table is unwritten since; the rows of pitchers not
+// in the game are left out, as the choice passes them over and every order
+// of the staff keeps the others' order. False (and no rows) when the load's
+// columns are not current or a value is not a plain number.
+constexpr const char* kStaffRowsQuery =
+    "SELECT PlayerID, Role, Depth FROM PitchingStaffRoles WHERE TeamID = ? AND PlayLevel = 2";
+constexpr std::int64_t kMostSevereOnStaff = 40;
+
+bool staffRowsFromLoad(const CTeamGameState& team, bool withStarters, std::vector<StaffRow>& rows) {
+    const std::vector<CTeamGameState::StaffColumns>* loaded = team.loadedStaffColumns();
+    if (!loaded) return false;
+    auto rs = modGlobals::openAssocRecordset(std::string(kStaffRowsQuery) + (withStarters ? "" : kBullpenRoles),
+                                             dao::dbOpenForwardOnly, 0, {team.TeamID()});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const corvane::Variant id = rs->getValue(0);
+        // A row without a player joins no Player row.
+        if (id.isNull()) continue;
+        const std::int64_t* whole = id.longPtr();
+        if (!whole || *whole < INT32_MIN || *whole > INT32_MAX) return false;
+        const auto playerID = static_cast<std::int32_t>(*whole);
+        if (!team.findPlayerByID(playerID)) continue;
+        const auto columns = std::find_if(loaded->begin(), loaded->end(),
+                                          [playerID](const auto& c) { return c.playerID == playerID; });
+        if (columns == loaded->end()) return false;
+        // InjurySeverity <= 40, as SQL compares a number; Null is left out.
+        const corvane::Variant& severity = columns->severity;
+        if (severity.isNull()) continue;
+        if (const std::int64_t* s = severity.longPtr()) {
+            if (*s > kMostSevereOnStaff) continue;
+        } else if (const double* d = severity.doublePtr()) {
+            if (!(*d <= static_cast<double>(kMostSevereOnStaff))) continue;
+        } else {
+            return false;
+        }
+        rows.push_back({id, rs->getValue(1), rs->getValue(2), columns->pitches, columns->available, severity});
+    }
+    return true;
+}
+
+const std::vector<StaffRow>& staffRows(const CTeamGameState& team, bool withStarters) {
     auto& cache = assocCache();
+    const std::int32_t teamID = team.TeamID();
     const std::string key = kReliefQueryPrefix + std::to_string(teamID) + (withStarters ? " all" : "");
     if (auto held = cache.getObjectAs<StaffRows>(key)) return held->rows;
     auto held = std::make_shared<StaffRows>();
-    auto rs = modGlobals::openAssocRecordset(std::string(kStaffQuery) + (withStarters ? "" : kBullpenRoles),
-                                             dao::dbOpenForwardOnly, 0, {teamID});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        held->rows.push_back({rs->getValue(0), rs->getValue(1), rs->getValue(2), rs->getValue(3), rs->getValue(4),
-                              rs->getValue(5)});
+    if (!staffRowsFromLoad(team, withStarters, held->rows)) {
+        held->rows.clear();
+        auto rs = modGlobals::openAssocRecordset(std::string(kStaffQuery) + (withStarters ? "" : kBullpenRoles),
+                                                 dao::dbOpenForwardOnly, 0, {teamID});
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            held->rows.push_back({rs->getValue(0), rs->getValue(1), rs->getValue(2), rs->getValue(3),
+                                  rs->getValue(4), rs->getValue(5)});
+        }
     }
     cache.addObject(key, held);
     return held->rows;
@@ -175,10 +221,10 @@ constexpr std::array<StaffOrder, 6> kStaffOrders = {{
     {{0, 0}, {SortKey{&StaffRow::role, true}, kDepthDown, kMostRested}},
 }};
 
-std::vector<const StaffRow*> staffInOrder(Staff staff, std::int32_t teamID) {
+std::vector<const StaffRow*> staffInOrder(Staff staff, const CTeamGameState& team) {
     const StaffOrder& order = kStaffOrders[static_cast<std::size_t>(staff)];
     std::vector<const StaffRow*> chosen;
-    for (const StaffRow& row : staffRows(teamID, staff == Staff::WholeStaff)) {
+    for (const StaffRow& row : staffRows(team, staff == Staff::WholeStaff)) {
         if (order.roles[0] == 0 || hasRole(row, order.roles[0]) || hasRole(row, order.roles[1]))
             chosen.push_back(&row);
     }
@@ -289,7 +335,7 @@ CPlayerState* CTeamGameState::GetNewPitcher(std::int32_t mode, bool& widened) {
 
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const Pass& pass = passes[i];
-        const std::vector<const StaffRow*> rows = staffInOrder(pass.order, teamID_);
+        const std::vector<const StaffRow*> rows = staffInOrder(pass.order, *this);
         const CManagerAI& manager = cachedManager(teamID_);
         for (const StaffRow* row : rows) {
             // A staff row of a pitcher who is not in this game is passed over.

@@ -492,5 +492,36 @@ TEST_F(RelieverChoiceTest, QueriesAndManagerStayCachedForTheGameOnly) {
     EXPECT_TRUE(cache.exists("oMGRAI.init " + std::to_string(kTeam) + ", Nothing, False"));
 }
 
+// A loaded team's choice reads the staff's Player columns from its load
+// while the Player table is unwritten since, and from the table after a
+// write.
+TEST_F(RelieverChoiceTest, ALoadedTeamSeesAPlayerWriteSinceItsLoad) {
+    auto loaded = [this] {
+        auto team = std::make_unique<CTeamGameState>();
+        team->setSideIndex(1);
+        std::int32_t game = kGameID;
+        team->loadTeam(kTeam, game, false, true);
+        team->setSimulator(&sim_);
+        return team;
+    };
+    team_.reset();
+    sim_.situation.Inning = 5;
+    sim_.situation.HomeScore = 2;
+    sim_.situation.VisScore = 1;
+    const auto pick = [](CTeamGameState& team) {
+        team.setRuns(2);
+        bool widened = false;
+        CPlayerState* r = team.GetNewPitcher(newPitcher_Normal, widened);
+        return r ? r->playerID() : 0;
+    };
+    EXPECT_EQ(pick(*loaded()), reliever(1));
+    for (const auto& [column, value] : {std::pair<const char*, std::int32_t>{"InjurySeverity", 41}, {"AvailPitches", 12}}) {
+        auto team = loaded();
+        setPlayer(reliever(1), column, value);
+        EXPECT_EQ(pick(*team), reliever(2)) << column;
+        setPlayer(reliever(1), column, column == std::string("AvailPitches") ? 60 : 0);
+    }
+}
+
 }  // namespace
 }  // namespace corvane::sim

@@ -302,6 +302,7 @@ bool CTeamGameState::fillLineupSlots(bool lastAttempt) {
             CPlayerState* r = findPlayerByID(id.toLong());
             if (!r) return shortLineup();
             slots_[static_cast<std::size_t>(j)] = r;
+            ++slotsVersion_;
             placeStarter(*r, position);
             r->setValue(psd_playerid, r->playerID());
             placed.push_back(r);
@@ -311,10 +312,12 @@ bool CTeamGameState::fillLineupSlots(bool lastAttempt) {
             CPlayerState* dh = pickDesignatedHitter();
             if (!dh) return shortLineup();
             slots_[kLineupSlots] = dh;
+            ++slotsVersion_;
             placeStarter(*dh, records::posDH);
         }
         if (!useDH_) {
             slots_[kLineupSlots] = currentPitcher_;
+            ++slotsVersion_;
             if (currentPitcher_) placeStarter(*currentPitcher_, kPitcherPosition);
         }
         return true;
@@ -426,12 +429,30 @@ CPlayerState* CTeamGameState::batterInSlot(std::int32_t slot) const {
 void CTeamGameState::setLineupSlot(std::int32_t slot, CPlayerState* record) {
     requireSlot(slot);
     slots_[static_cast<std::size_t>(slot)] = record;
+    ++slotsVersion_;
 }
 
 // ----- position look-ups -----
 
 CPlayerState* CTeamGameState::playerAtPosition(std::int32_t position) const {
     if (useDH_ && position == kPitcherPosition) return currentPitcher_;
+    if (position < 0 || position >= kKeptPositions) return findAtPosition(position);
+    PositionAnswers& kept = positionAnswers_;
+    const std::uint64_t writes = CPlayerState::positionWrites();
+    if (kept.slotsVersion != slotsVersion_ || kept.positionWrites != writes) {
+        kept.slotsVersion = slotsVersion_;
+        kept.positionWrites = writes;
+        kept.known = 0;
+    }
+    const std::uint32_t bit = std::uint32_t{1} << position;
+    if ((kept.known & bit) == 0) {
+        kept.players[static_cast<std::size_t>(position)] = findAtPosition(position);
+        kept.known |= bit;
+    }
+    return kept.players[static_cast<std::size_t>(position)];
+}
+
+CPlayerState* CTeamGameState::findAtPosition(std::int32_t position) const {
     for (std::int32_t j = 1; j <= kLineupSlots; ++j) {
         CPlayerState* r = slots_[static_cast<std::size_t>(j)];
         if (r && std::abs(r->getLong(psd_CurPosition)) == position) return r;
@@ -455,6 +476,7 @@ void CTeamGameState::releaseReferences() {
     simulator_ = nullptr;
     currentPitcher_ = nullptr;
     slots_.fill(nullptr);
+    ++slotsVersion_;
 }
 
 }  // namespace corvane::sim

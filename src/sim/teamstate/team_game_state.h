@@ -126,6 +126,15 @@ public:
     CPlayerState* playerByID(std::int32_t playerID) const;
     // The same without the error: null when absent.
     CPlayerState* findPlayerByID(std::int32_t playerID) const;
+    // The Player columns of a loaded player that the reliever choice reads,
+    // as the load found them.
+    struct StaffColumns {
+        std::int32_t playerID = 0;
+        corvane::Variant pitches, available, severity;
+    };
+    // The loaded players', while the Player table holds what the load read
+    // (no write since it began); null otherwise.
+    const std::vector<StaffColumns>* loadedStaffColumns() const;
 
     // Fills the nine slots from the stored lineup against the hand given
     // (the other team's starting pitcher's psd_Throws), repairing the
@@ -298,6 +307,20 @@ private:
     corvane::core::Date today_;
     std::int32_t lineupType_ = 0;
     std::array<CPlayerState*, kLineupSlots + 1> slots_{};  // slot 0 unused
+    // Moves with every write of slots_.
+    std::uint64_t slotsVersion_ = 0;
+    // playerAtPosition's answers by position (bit p of known), kept while
+    // the slots and every record's position stay (positions are asked for
+    // several times in each plate appearance and change a few times a game).
+    static constexpr std::int32_t kKeptPositions = 16;
+    struct PositionAnswers {
+        std::uint64_t slotsVersion = 0;
+        std::uint64_t positionWrites = 0;
+        std::uint32_t known = 0;
+        std::array<CPlayerState*, kKeptPositions> players{};
+    };
+    mutable PositionAnswers positionAnswers_;
+    CPlayerState* findAtPosition(std::int32_t position) const;
     std::int32_t battingSlot_ = 0;
     bool holdBatter_ = false;
     CPlayerState* currentPitcher_ = nullptr;
@@ -312,6 +335,10 @@ private:
     std::shared_ptr<const corvane::core::CXMLRangeTable> armClassTable_;
     std::shared_ptr<dao::Recordset> playerTable_;
     std::int32_t gamesPlayed_ = 0;
+
+    std::vector<StaffColumns> loadedStaffColumns_;
+    // The Player table's version when the load began; none before a load.
+    std::optional<std::uint64_t> loadedPlayerVersion_;
 
     // --- rotation.cpp ---
     std::int32_t rotationTurn_ = 0;

@@ -55,6 +55,9 @@ constexpr CRatedPlayer kPositionPlayerPitching = [] {
 // this many rebuilds and leave the pitcher without a role.
 constexpr int kStaffRebuildAttempts = 2;
 
+// A club's active pitchers and a few more.
+constexpr std::size_t kStaffColumnsReserve = 16;
+
 // Injury exposure.
 constexpr std::int32_t kExposureRollMax = 1000;
 constexpr std::int32_t kHeavyUseStarts = 5;
@@ -464,6 +467,12 @@ void buildFromKeptColumns(CPlayerState& r, std::int32_t playerID, const corvane:
 
 }  // namespace
 
+const std::vector<CTeamGameState::StaffColumns>* CTeamGameState::loadedStaffColumns() const {
+    const auto& db = modGlobals::g().assocDb;
+    if (!loadedPlayerVersion_ || !db || db->tableVersion("Player") != *loadedPlayerVersion_) return nullptr;
+    return &loadedStaffColumns_;
+}
+
 void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool postSeason, bool useDH) {
     auto& cache = assocCache();
     // 1. Built once per association and shared by every team state.
@@ -485,8 +494,11 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     injuryStyle_ = loadsupport::longOrZero(team.get("mgr_autoInjury"));
     gamesPlayed_ = loadsupport::longOrZero(team.get("Wins")) + loadsupport::longOrZero(team.get("Losses"));
 
-    // 3.
+    // 3. The Player table's version before any of its rows is read.
     clearPlayers();
+    loadedStaffColumns_.clear();
+    loadedStaffColumns_.reserve(kStaffColumnsReserve);
+    loadedPlayerVersion_ = modGlobals::g().assocDb->tableVersion("Player");
 
     // 4. One table recordset per team and association.
     playerTable_ = playerTable(cache, kPlayerTableKeyPrefix + std::to_string(teamID));
@@ -736,6 +748,10 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         }
 
         // 18.
+        // The pitchers' only: a staff row of anyone else has the choice ask the table.
+        if (pitcher) {
+            loadedStaffColumns_.push_back({playerID, value(pcPitches), value(pcAvailPitches), value(pcInjurySeverity)});
+        }
         addPlayer(std::move(record));
     };
 

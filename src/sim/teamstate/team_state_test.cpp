@@ -221,6 +221,25 @@ TEST(TeamGameStateTest, PositionLookUpsWithAndWithoutTheDesignatedHitter) {
     EXPECT_EQ(noDh->lineupPlayerAtPosition(1), nullptr);
 }
 
+// The answers are kept between asks: a position written on a record, and a
+// slot given to another, are seen at the next one.
+TEST(TeamGameStateTest, PositionLookUpsSeeEveryMoveSinceTheLastAsk) {
+    auto s = makeTestTeam(kTeam, 1, true);
+    CPlayerState* catcher = s->playerAtPosition(records::posC);
+    CPlayerState* shortstop = s->playerAtPosition(records::posSS);
+    ASSERT_TRUE(catcher && shortstop);
+    catcher->setValue(psd_CurPosition, records::posSS);
+    shortstop->setValue(psd_CurPosition, records::posC);
+    EXPECT_EQ(s->playerAtPosition(records::posC), shortstop);
+    EXPECT_EQ(s->playerAtPosition(records::posSS), catcher);
+
+    CPlayerState* backup = s->playerByID(pid(TestTeamIds::kBackupCatcher));
+    s->setLineupSlot(shortstop->getLong(psd_BattingOrderSlot), backup);
+    EXPECT_EQ(s->playerAtPosition(records::posC), nullptr);
+    backup->setValue(psd_CurPosition, records::posC);
+    EXPECT_EQ(s->playerAtPosition(records::posC), backup);
+}
+
 TEST(TeamGameStateTest, MarkStartingLineupGivesAppearanceTypes) {
     for (bool useDH : {false, true}) {
         auto s = makeTestTeam(kTeam, 1, useDH);  // marks the lineup

@@ -188,10 +188,11 @@ std::string CPlayerState::getText(playerStateData n) const {
 
 void CPlayerState::refill(const std::vector<std::pair<playerStateData, corvane::Variant>>& cells,
                           const std::array<CRatedPlayer, kRatingLines>& lines) {
+    notePositionWrite();
     auto next = cells.begin();
     for (std::int32_t n = 1; n <= kCellCount; ++n) {
         if (next != cells.end() && next->first == n) {
-            copyValue(next->first, next->second);
+            copyCell(next->first, next->second);
             ++next;
         } else if (!cells_[static_cast<std::size_t>(n)].isEmpty()) {
             cells_[static_cast<std::size_t>(n)] = corvane::Variant();

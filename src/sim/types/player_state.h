@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -213,14 +214,16 @@ public:
     const corvane::Variant& Attribute(playerStateData n) const { return cells_[checkedCell(n)]; }
     // Inline: a game's set-up and its plate appearances write cells by the
     // hundred thousand.
-    void setValue(playerStateData n, corvane::Variant v) { cells_[checkedCell(n)] = std::move(v); }
+    void setValue(playerStateData n, corvane::Variant v) {
+        if (n == psd_CurPosition) notePositionWrite();
+        cells_[checkedCell(n)] = std::move(v);
+    }
     // The same as setValue(n, v) without the copy of v in between: a load
     // copies most cells of each record from one it kept, most of them whole
     // numbers, which are set inline.
     void copyValue(playerStateData n, const corvane::Variant& v) {
-        corvane::Variant& cell = cells_[checkedCell(n)];
-        if (const std::int64_t* p = v.longPtr()) cell.assignLong(*p);
-        else cell = v;
+        if (n == psd_CurPosition) notePositionWrite();
+        copyCell(n, v);
     }
 
     // Makes this record what a new one would be once given the cells (in
@@ -257,6 +260,7 @@ public:
     // Adds to a counter (Empty counts as 0, so the first increment gives 1)
     // and returns the new value.
     std::int32_t increment(playerStateData n, std::int32_t by = 1) {
+        if (n == psd_CurPosition) notePositionWrite();
         const std::int32_t value = getLong(n) + by;
         cells_[checkedCell(n)].assignLong(value);
         return value;
@@ -282,6 +286,11 @@ public:
     // Convenience: psd_playerid.
     std::int32_t playerID() const { return getLong(psd_playerid); }
 
+    // How many times a psd_CurPosition cell of any record was written (or
+    // may have been, by a refill): who plays where is unchanged while it
+    // stays, and the team states keep their answers for that long.
+    static std::uint64_t positionWrites() { return positionWrites_.load(std::memory_order_relaxed); }
+
 private:
     static std::size_t checkedCell(std::int32_t n) {
         if (n < 1 || n > kCellCount) badCell(n);
@@ -291,6 +300,12 @@ private:
         if (slot < 1 || slot > kRatingLines) badLine(slot);
         return static_cast<std::size_t>(slot);
     }
+    void copyCell(playerStateData n, const corvane::Variant& v) {
+        corvane::Variant& cell = cells_[checkedCell(n)];
+        if (const std::int64_t* p = v.longPtr()) cell.assignLong(*p);
+        else cell = v;
+    }
+    static void notePositionWrite() { positionWrites_.fetch_add(1, std::memory_order_relaxed); }
     [[noreturn]] static void badCell(std::int32_t n);
     [[noreturn]] static void badLine(std::int32_t slot);
     std::int32_t convertLong(playerStateData n) const;
@@ -300,6 +315,7 @@ private:
     std::array<corvane::Variant, kCellCount + 1> cells_{};  // slot 0 unused
     std::array<CRatedPlayer, kRatingLines + 1> lines_{};    // slot 0 unused
     CPlayerAIHints* hints_ = nullptr;
+    static inline std::atomic<std::uint64_t> positionWrites_{0};
 };
 
 inline CPlayerState::CPlayerState() = default;
