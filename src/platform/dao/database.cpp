@@ -83,6 +83,28 @@ std::int64_t Database::appendRowsFrom(std::string_view table, Database& from, st
     return rows;
 }
 
+std::int64_t Database::copyRows(std::string_view table, const std::vector<std::int64_t>& from,
+                                std::string_view column, const std::vector<Variant>& values, std::int64_t firstRowid) {
+    const std::string name = detail::quoteIdent(table);
+    std::string columns, select;
+    for (const auto& f : tableDef(table).fields) {
+        columns += ", " + detail::quoteIdent(f.name);
+        select += ", " + (corvane::equalsNoCase(f.name, column) ? std::string("?2") : name + "." + detail::quoteIdent(f.name));
+    }
+    const std::string sql = "INSERT INTO " + name + " (rowid" + columns + ") SELECT ?1 + first.key" + select +
+                            " FROM json_each(?3) AS first CROSS JOIN " + name + " ON " + name + ".rowid = first.value";
+    const Variant list(corvane::jsonNumberList(from));
+    const auto places = static_cast<std::int64_t>(from.size());
+    Transaction tx(*this);
+    std::int64_t written = 0;
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        Execute(sql, {Variant(firstRowid + static_cast<std::int64_t>(j) * places), values[j], list});
+        written += RecordsAffected();
+    }
+    tx.commit();
+    return written;
+}
+
 std::int64_t Database::updateRows(std::string_view table, const std::vector<std::string>& columns,
                                   const std::vector<Variant>& values) {
     if (columns.empty()) return 0;
@@ -124,6 +146,35 @@ void bindConverted(sqlite3_stmt* st, int param, const Variant& v, const ColumnIn
     }
     coerceInto(cell, col, v);
     bindCell(st, param, cell, false);
+}
+
+// `rows` rows inserted by `head` and a `tuple` of marks a row, in
+// statements of powers of two rows: a few kept prepared, not one for every
+// count. bind(st, first, n) binds the statement's n rows from `first`. A
+// statement keeps no binding once its last run is done: the values bound
+// may be reused.
+constexpr std::size_t kRowsPerInsert = 32;
+template <class Bind>
+void insertInBatches(Conn& c, const std::string& head, const std::string& tuple, std::size_t rows, Bind&& bind) {
+    struct Cleared {
+        sqlite3_stmt* st = nullptr;
+        void use(sqlite3_stmt* next) {
+            if (st && st != next) sqlite3_clear_bindings(st);
+            st = next;
+        }
+        ~Cleared() { use(nullptr); }
+    } bound;
+    for (std::size_t first = 0, n = 0; first < rows; first += n) {
+        n = kRowsPerInsert;
+        while (n > rows - first) n /= 2;
+        std::string sql = head;
+        for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
+        sqlite3_stmt* st = c.sharedStatement(sql);
+        bound.use(st);
+        bind(st, first, n);
+        if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+        sqlite3_reset(st);
+    }
 }
 
 // The page cache of a connection, in KiB (a league file's hot tables fit).
@@ -539,7 +590,6 @@ public:
     // the row writer converts them (so, as it, trusted by the rules).
     std::int64_t insertRows(std::string_view table, const std::vector<std::string>& columns,
                             const std::vector<Variant>& values) override {
-        constexpr std::size_t kRowsPerInsert = 32;
         c_->db();
         if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
         const auto t = c_->requireTable(table);
@@ -564,25 +614,7 @@ public:
         tuple += ")";
         const std::string head = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
         Conn::Trusted trusted(*c_);
-        // A statement keeps no binding to the cells, which are reused: its
-        // bindings are cleared once its last run is done.
-        struct Cleared {
-            sqlite3_stmt* st = nullptr;
-            void use(sqlite3_stmt* next) {
-                if (st && st != next) sqlite3_clear_bindings(st);
-                st = next;
-            }
-            ~Cleared() { use(nullptr); }
-        } bound;
-        // Statements of powers of two rows: a few kept prepared, not one
-        // for every count.
-        for (std::size_t first = 0, n = 0; first < rows; first += n) {
-            n = kRowsPerInsert;
-            while (n > rows - first) n /= 2;
-            std::string sql = head;
-            for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
-            sqlite3_stmt* st = c_->sharedStatement(sql);
-            bound.use(st);
+        insertInBatches(*c_, head, tuple, rows, [&](sqlite3_stmt* st, std::size_t first, std::size_t n) {
             int param = 0;
             for (std::size_t r = 0; r < n; ++r) {
                 const std::size_t at = (first + r) * width;
@@ -592,10 +624,7 @@ public:
                     bindConverted(st, ++param, v, *cols[c], whole[c] != 0, cells[r * width + c]);
                 }
             }
-            const int rc = sqlite3_step(st);
-            if (rc != SQLITE_DONE) raiseStep(st);
-            sqlite3_reset(st);
-        }
+        });
         return sqlite3_last_insert_rowid(c_->db());
     }
 
@@ -650,6 +679,75 @@ public:
             sqlite3_reset(st);
         }
         return copied;
+    }
+
+    // The rows are read once and bound, row after row, to inserts of many
+    // rows: an INSERT ... SELECT of the table into itself would first copy
+    // every row it reads into a temporary table.
+    std::int64_t copyRows(std::string_view table, const std::vector<std::int64_t>& from, std::string_view column,
+                          const std::vector<Variant>& values, std::int64_t firstRowid) override {
+        c_->db();
+        if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
+        const auto t = c_->requireTable(table);
+        const std::size_t set = columnOf(*t, std::string(column));
+        const std::size_t width = t->cols.size();
+        std::string names, select;
+        for (const auto& col : t->cols) {
+            names += ", " + quoteIdent(col.name);
+            select += (select.empty() ? "" : ", ") + quoteIdent(col.name);
+        }
+        // The rows as they stand, before any copy; a rowid without a row is
+        // left out.
+        std::vector<Cell> cells;
+        std::vector<std::int64_t> found;  // the place in `from` of each row read
+        cells.reserve(from.size() * width);
+        {
+            Stmt read = c_->prepare("SELECT " + select + " FROM " + quoteIdent(t->name) + " WHERE rowid = ?1");
+            for (std::size_t i = 0; i < from.size(); ++i) {
+                sqlite3_bind_int64(read.get(), 1, from[i]);
+                const int rc = sqlite3_step(read.get());
+                if (rc == SQLITE_ROW) {
+                    found.push_back(static_cast<std::int64_t>(i));
+                    for (std::size_t c = 0; c < width; ++c) {
+                        cells.emplace_back();
+                        cells.back().load(read.get(), static_cast<int>(c));
+                    }
+                } else if (rc != SQLITE_DONE) {
+                    raiseStep(read.get());
+                }
+                sqlite3_reset(read.get());
+            }
+        }
+        std::string tuple = "(?";
+        for (std::size_t c = 0; c < width; ++c) tuple += ", ?";
+        tuple += ")";
+        // A conflict fails the whole copy: no statement needs its own
+        // journal to undo its rows alone (each release of one walks the
+        // journal of the transaction's savepoints).
+        const std::string head = "INSERT OR FAIL INTO " + quoteIdent(t->name) + " (rowid" + names + ") VALUES ";
+        // The rows are one change: a failure leaves none of them written.
+        Transaction tx(*this);
+        Conn::Trusted trusted(*c_);
+        const std::size_t rows = found.size();
+        const auto places = static_cast<std::int64_t>(from.size());
+        std::int64_t written = 0;
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            Cell given;
+            coerceInto(given, t->cols[set], values[j]);
+            const std::int64_t rowid = firstRowid + static_cast<std::int64_t>(j) * places;
+            insertInBatches(*c_, head, tuple, rows, [&](sqlite3_stmt* st, std::size_t first, std::size_t n) {
+                int param = 0;
+                for (std::size_t r = first; r < first + n; ++r) {
+                    sqlite3_bind_int64(st, ++param, rowid + found[r]);
+                    const Cell* row = &cells[r * width];
+                    for (std::size_t c = 0; c < width; ++c) bindCell(st, ++param, c == set ? given : row[c], false);
+                }
+            });
+            written += static_cast<std::int64_t>(rows);
+        }
+        tx.commit();
+        c_->recordsAffected = written;
+        return written;
     }
 
     std::int64_t updateRows(std::string_view table, const std::vector<std::string>& columns,
