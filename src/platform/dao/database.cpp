@@ -148,34 +148,8 @@ void bindConverted(sqlite3_stmt* st, int param, const Variant& v, const ColumnIn
     bindCell(st, param, cell, false);
 }
 
-// `rows` rows inserted by `head` and a `tuple` of marks a row, in
-// statements of powers of two rows: a few kept prepared, not one for every
-// count. bind(st, first, n) binds the statement's n rows from `first`. A
-// statement keeps no binding once its last run is done: the values bound
-// may be reused.
+// Rows a statement of many rows inserts at most.
 constexpr std::size_t kRowsPerInsert = 32;
-template <class Bind>
-void insertInBatches(Conn& c, const std::string& head, const std::string& tuple, std::size_t rows, Bind&& bind) {
-    struct Cleared {
-        sqlite3_stmt* st = nullptr;
-        void use(sqlite3_stmt* next) {
-            if (st && st != next) sqlite3_clear_bindings(st);
-            st = next;
-        }
-        ~Cleared() { use(nullptr); }
-    } bound;
-    for (std::size_t first = 0, n = 0; first < rows; first += n) {
-        n = kRowsPerInsert;
-        while (n > rows - first) n /= 2;
-        std::string sql = head;
-        for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
-        sqlite3_stmt* st = c.sharedStatement(sql);
-        bound.use(st);
-        bind(st, first, n);
-        if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
-        sqlite3_reset(st);
-    }
-}
 
 // The page cache of a connection, in KiB (a league file's hot tables fit).
 constexpr int kCacheKiB = 65536;
@@ -614,7 +588,25 @@ public:
         tuple += ")";
         const std::string head = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
         Conn::Trusted trusted(*c_);
-        insertInBatches(*c_, head, tuple, rows, [&](sqlite3_stmt* st, std::size_t first, std::size_t n) {
+        // A statement keeps no binding to the cells, which are reused: its
+        // bindings are cleared once its last run is done.
+        struct Cleared {
+            sqlite3_stmt* st = nullptr;
+            void use(sqlite3_stmt* next) {
+                if (st && st != next) sqlite3_clear_bindings(st);
+                st = next;
+            }
+            ~Cleared() { use(nullptr); }
+        } bound;
+        // Statements of powers of two rows: a few kept prepared, not one
+        // for every count.
+        for (std::size_t first = 0, n = 0; first < rows; first += n) {
+            n = kRowsPerInsert;
+            while (n > rows - first) n /= 2;
+            std::string sql = head;
+            for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
+            sqlite3_stmt* st = c_->sharedStatement(sql);
+            bound.use(st);
             int param = 0;
             for (std::size_t r = 0; r < n; ++r) {
                 const std::size_t at = (first + r) * width;
@@ -624,7 +616,10 @@ public:
                     bindConverted(st, ++param, v, *cols[c], whole[c] != 0, cells[r * width + c]);
                 }
             }
-        });
+            const int rc = sqlite3_step(st);
+            if (rc != SQLITE_DONE) raiseStep(st);
+            sqlite3_reset(st);
+        }
         return sqlite3_last_insert_rowid(c_->db());
     }
 
@@ -681,9 +676,9 @@ public:
         return copied;
     }
 
-    // The rows are read once and bound, row after row, to inserts of many
-    // rows: an INSERT ... SELECT of the table into itself would first copy
-    // every row it reads into a temporary table.
+    // The rows are read once and bound to inserts of many rows: an INSERT
+    // ... SELECT of the table into itself would first copy every row it
+    // reads into a temporary table.
     std::int64_t copyRows(std::string_view table, const std::vector<std::int64_t>& from, std::string_view column,
                           const std::vector<Variant>& values, std::int64_t firstRowid) override {
         c_->db();
@@ -725,24 +720,47 @@ public:
         // journal to undo its rows alone (each release of one walks the
         // journal of the transaction's savepoints).
         const std::string head = "INSERT OR FAIL INTO " + quoteIdent(t->name) + " (rowid" + names + ") VALUES ";
+        // Statements of powers of two rows, each of its own rows, bound
+        // once: a copy binds only the rowids and the column set.
+        struct Batch {
+            Stmt st;
+            std::size_t first, n;
+        };
+        std::vector<Batch> batches;
+        const std::size_t rows = found.size();
+        const int marks = static_cast<int>(width) + 1;
+        for (std::size_t first = 0, n = 0; first < rows; first += n) {
+            n = kRowsPerInsert;
+            while (n > rows - first) n /= 2;
+            std::string sql = head;
+            for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
+            Batch b{c_->prepare(sql), first, n};
+            for (std::size_t r = 0; r < n; ++r)
+                for (std::size_t c = 0; c < width; ++c)
+                    if (c != set)
+                        bindCell(b.st.get(), static_cast<int>(r) * marks + static_cast<int>(c) + 2,
+                                 cells[(first + r) * width + c], false);
+            batches.push_back(std::move(b));
+        }
         // The rows are one change: a failure leaves none of them written.
         Transaction tx(*this);
         Conn::Trusted trusted(*c_);
-        const std::size_t rows = found.size();
         const auto places = static_cast<std::int64_t>(from.size());
         std::int64_t written = 0;
+        Cell given;  // bound until the next copy binds its own
         for (std::size_t j = 0; j < values.size(); ++j) {
-            Cell given;
             coerceInto(given, t->cols[set], values[j]);
             const std::int64_t rowid = firstRowid + static_cast<std::int64_t>(j) * places;
-            insertInBatches(*c_, head, tuple, rows, [&](sqlite3_stmt* st, std::size_t first, std::size_t n) {
-                int param = 0;
-                for (std::size_t r = first; r < first + n; ++r) {
-                    sqlite3_bind_int64(st, ++param, rowid + found[r]);
-                    const Cell* row = &cells[r * width];
-                    for (std::size_t c = 0; c < width; ++c) bindCell(st, ++param, c == set ? given : row[c], false);
+            for (const Batch& b : batches) {
+                sqlite3_stmt* st = b.st.get();
+                for (std::size_t r = 0; r < b.n; ++r) {
+                    const int at = static_cast<int>(r) * marks;
+                    sqlite3_bind_int64(st, at + 1, rowid + found[b.first + r]);
+                    bindCell(st, at + static_cast<int>(set) + 2, given, false);
                 }
-            });
+                if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+                sqlite3_reset(st);
+            }
             written += static_cast<std::int64_t>(rows);
         }
         tx.commit();
