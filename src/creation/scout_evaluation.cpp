@@ -141,8 +141,11 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
                    {Variant(kFirstScout), Variant(scouts), Variant(kFirstScout)});
         std::vector<Variant> others;
         for (std::int32_t s = kFirstScout + 1; s <= scouts; ++s) others.emplace_back(s);
-        db.copyRows("ScoutEvals", firstRowids, "ScoutID", others, lastRowid + 1);
-        modGlobals::showBusyText("Scouts are Evaluating Talent.  100% Complete...");
+        db.copyRows("ScoutEvals", firstRowids, "ScoutID", others, lastRowid + 1, [&](std::size_t done) {
+            const auto s = static_cast<double>(kFirstScout) + static_cast<double>(done);
+            modGlobals::showBusyText("Scouts are Evaluating Talent.  " +
+                                     std::to_string(corvane::whole(100.0 * s / scouts)) + "% Complete...");
+        });
     };
     if (const auto& follow = modGlobals::lifecycleHooks().copyFirstScout) {
         follow(copyAll, firstRowids, lastRowid + 1, scouts);

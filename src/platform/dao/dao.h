@@ -42,6 +42,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -286,10 +287,12 @@ public:
     // turn, the rows `from` names in their order, `column` set to the
     // value. The k-th copy (from 0) takes rowid firstRowid + k, which must
     // be past the table's rows; a rowid of `from` without a row leaves its
-    // copies' rowids unused. The number of rows written.
+    // copies' rowids unused. `copied`, when given, hears the number of
+    // copies made after each. The number of rows written.
     virtual std::int64_t copyRows(std::string_view table, const std::vector<std::int64_t>& from,
                                   std::string_view column, const std::vector<Variant>& values,
-                                  std::int64_t firstRowid);
+                                  std::int64_t firstRowid,
+                                  const std::function<void(std::size_t)>& copied = {});
     virtual std::int64_t RecordsAffected() const = 0;
 
     // Nested calls are savepoints; Rollback undoes recordset writes and

@@ -84,7 +84,8 @@ std::int64_t Database::appendRowsFrom(std::string_view table, Database& from, st
 }
 
 std::int64_t Database::copyRows(std::string_view table, const std::vector<std::int64_t>& from,
-                                std::string_view column, const std::vector<Variant>& values, std::int64_t firstRowid) {
+                                std::string_view column, const std::vector<Variant>& values, std::int64_t firstRowid,
+                                const std::function<void(std::size_t)>& copied) {
     const std::string name = detail::quoteIdent(table);
     std::string columns, select;
     for (const auto& f : tableDef(table).fields) {
@@ -100,6 +101,7 @@ std::int64_t Database::copyRows(std::string_view table, const std::vector<std::i
     for (std::size_t j = 0; j < values.size(); ++j) {
         Execute(sql, {Variant(firstRowid + static_cast<std::int64_t>(j) * places), values[j], list});
         written += RecordsAffected();
+        if (copied) copied(j + 1);
     }
     tx.commit();
     return written;
@@ -680,7 +682,8 @@ public:
     // ... SELECT of the table into itself would first copy every row it
     // reads into a temporary table.
     std::int64_t copyRows(std::string_view table, const std::vector<std::int64_t>& from, std::string_view column,
-                          const std::vector<Variant>& values, std::int64_t firstRowid) override {
+                          const std::vector<Variant>& values, std::int64_t firstRowid,
+                          const std::function<void(std::size_t)>& copied) override {
         c_->db();
         if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
         const auto t = c_->requireTable(table);
@@ -762,6 +765,7 @@ public:
                 sqlite3_reset(st);
             }
             written += static_cast<std::int64_t>(rows);
+            if (copied) copied(j + 1);
         }
         tx.commit();
         c_->recordsAffected = written;
