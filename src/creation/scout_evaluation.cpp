@@ -119,19 +119,12 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
     // 4. to 6. Scouts 2 to NumTeams hold what scout 1 holds, every column.
     modGlobals::showBusyText("Processing Players, please wait...");
     const std::int32_t scouts = world.getLong(core::winNumTeamsInLeague);
-    std::string columns, values;
-    for (const auto& f : db.tableDef("ScoutEvals").fields) {
-        columns += (columns.empty() ? "" : ", ") + f.name;
-        values += (values.empty() ? "" : ", ") +
-                  (corvane::equalsNoCase(f.name, "ScoutID") ? std::string("?") : "ScoutEvals." + f.name);
-    }
     // Each copy replaced the other scout's rows of those players: the old
     // rows went and the new ones took the next rowids, scout after scout in
     // the order a walk of scout 1's rows gives. The old rows go at once and
     // the new ones are written with those rowids, which costs no seek of the
-    // key for every row. Scout 1's rows are found once and sought by rowid
-    // for every copy. The list is walked in its order (a CROSS JOIN keeps
-    // it outside): an ORDER BY of its keys only sorted every copy again.
+    // key for every row. Scout 1's rows are found once and read once for
+    // every copy.
     std::vector<std::int64_t> firstRowids;
     std::int64_t lastRowid = 0;
     {
@@ -142,21 +135,17 @@ void CLeagueGenerator::runScoutEvaluations(std::shared_ptr<dao::Recordset>& team
                                      dao::dbReadOnly | dao::dbForwardOnly);
         if (!last->getValue(0).isNull()) lastRowid = last->getValue(0).toInt64();
     }
-    const std::string firstRows = corvane::jsonNumberList(firstRowids);
-    const auto rows = static_cast<std::int64_t>(firstRowids.size());
     const auto copyAll = [&] {
         db.Execute("DELETE FROM ScoutEvals WHERE ScoutID > ? AND ScoutID <= ? AND PlayerID IN "
                    "(SELECT PlayerID FROM ScoutEvals WHERE ScoutID = ?)",
                    {Variant(kFirstScout), Variant(scouts), Variant(kFirstScout)});
-        const std::string copy = "INSERT INTO ScoutEvals (rowid, " + columns + ") SELECT ? + first.key, " + values +
-                                 " FROM json_each(?) AS first CROSS JOIN ScoutEvals ON ScoutEvals.rowid = first.value";
-        for (std::int32_t s = kFirstScout + 1; s <= scouts; ++s) {
-            // The next rowid after the rows there are and the copies before.
-            const std::int64_t before = lastRowid + 1 + (s - kFirstScout - 1) * rows;
-            db.Execute(copy, {Variant(before), Variant(s), Variant(firstRows)});
+        std::vector<Variant> others;
+        for (std::int32_t s = kFirstScout + 1; s <= scouts; ++s) others.emplace_back(s);
+        db.copyRows("ScoutEvals", firstRowids, "ScoutID", others, lastRowid + 1, [&](std::size_t done) {
+            const auto s = static_cast<double>(kFirstScout) + static_cast<double>(done);
             modGlobals::showBusyText("Scouts are Evaluating Talent.  " +
                                      std::to_string(corvane::whole(100.0 * s / scouts)) + "% Complete...");
-        }
+        });
     };
     if (const auto& follow = modGlobals::lifecycleHooks().copyFirstScout) {
         follow(copyAll, firstRowids, lastRowid + 1, scouts);

@@ -42,6 +42,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -282,6 +283,16 @@ public:
     virtual std::int64_t appendRowsFrom(std::string_view table, Database& from, std::string_view fromTable,
                                         const std::vector<std::string>& columns,
                                         const std::vector<std::pair<std::string, Variant>>& extra);
+    // Copies rows of a table to new rows of it: for each of `values` in
+    // turn, the rows `from` names in their order, `column` set to the
+    // value. The k-th copy (from 0) takes rowid firstRowid + k, which must
+    // be past the table's rows; a rowid of `from` without a row leaves its
+    // copies' rowids unused. `copied`, when given, hears the number of
+    // copies made after each. The number of rows written.
+    virtual std::int64_t copyRows(std::string_view table, const std::vector<std::int64_t>& from,
+                                  std::string_view column, const std::vector<Variant>& values,
+                                  std::int64_t firstRowid,
+                                  const std::function<void(std::size_t)>& copied = {});
     virtual std::int64_t RecordsAffected() const = 0;
 
     // Nested calls are savepoints; Rollback undoes recordset writes and

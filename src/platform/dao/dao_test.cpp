@@ -862,6 +862,33 @@ TEST_F(Dao, AppendRowsFromCopiesAnotherFilesRowsAsStored) {
               (std::vector<long long>{1, 1, 2, 3}));
 }
 
+// Rows copied within a table, past one statement's worth, are stored as
+// the base class's INSERT ... SELECT stores them: the values as stored, the
+// column given set, the rowids counted from the first given (a rowid of no
+// row leaves its copies' places unused); a conflict leaves no copy.
+TEST_F(Dao, CopyRowsStoresWhatInsertSelectStores) {
+    for (const char* name : {"Bound", "Selected"}) {
+        db->Execute(std::string("CREATE TABLE ") + name + " (P LONG, S LONG, N LONG, X DOUBLE, T TEXT(10))");
+        db->Execute(std::string("CREATE UNIQUE INDEX ") + name + "Key ON " + name + " (P, S)");
+        for (int p = 1; p <= 45; ++p)
+            db->Execute(std::string("INSERT INTO ") + name + " (rowid, P, S, N, X, T) VALUES (?, ?, 1, ?, ?, ?)",
+                        {Variant(p * 3), Variant(p), p % 4 ? Variant(p * 10) : Variant(corvane::Null),
+                         p % 5 ? Variant(p / 4.0) : Variant(static_cast<double>(p)), Variant("t" + std::to_string(p))});
+    }
+    std::vector<std::int64_t> from = {12, 1000};
+    for (int p = 45; p >= 1; --p)
+        if (p != 4) from.push_back(p * 3);
+    const std::vector<Variant> scouts = {Variant(2), Variant(7)};
+    EXPECT_EQ(db->copyRows("Bound", from, "S", scouts, 500), 90);
+    EXPECT_EQ(db->Database::copyRows("Selected", from, "S", scouts, 500), 90);
+    const std::string shown = "SELECT rowid, *, typeof(N), typeof(X) FROM ";
+    EXPECT_EQ(shownRows(*db, shown + "Bound ORDER BY rowid"), shownRows(*db, shown + "Selected ORDER BY rowid"));
+    EXPECT_EQ(shownRows(*db, "SELECT rowid, P, S FROM Bound WHERE rowid IN (500, 501, 502, 548)"),
+              (std::vector<std::string>{"500|4|2|", "502|45|2|", "548|45|7|"}));
+    EXPECT_THROW(db->copyRows("Bound", {3, 6}, "S", {Variant(9), Variant(1)}, 900), dao::Error);
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Bound").toLong(), 135);
+}
+
 // Rows updated at once by rowid hold what a recordset's Edit and Update
 // store, as if updated in turn (a row named twice takes its later values);
 // a rowid of no row is passed over and not counted; a refused value leaves

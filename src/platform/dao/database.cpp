@@ -83,6 +83,30 @@ std::int64_t Database::appendRowsFrom(std::string_view table, Database& from, st
     return rows;
 }
 
+std::int64_t Database::copyRows(std::string_view table, const std::vector<std::int64_t>& from,
+                                std::string_view column, const std::vector<Variant>& values, std::int64_t firstRowid,
+                                const std::function<void(std::size_t)>& copied) {
+    const std::string name = detail::quoteIdent(table);
+    std::string columns, select;
+    for (const auto& f : tableDef(table).fields) {
+        columns += ", " + detail::quoteIdent(f.name);
+        select += ", " + (corvane::equalsNoCase(f.name, column) ? std::string("?2") : name + "." + detail::quoteIdent(f.name));
+    }
+    const std::string sql = "INSERT INTO " + name + " (rowid" + columns + ") SELECT ?1 + first.key" + select +
+                            " FROM json_each(?3) AS first CROSS JOIN " + name + " ON " + name + ".rowid = first.value";
+    const Variant list(corvane::jsonNumberList(from));
+    const auto places = static_cast<std::int64_t>(from.size());
+    Transaction tx(*this);
+    std::int64_t written = 0;
+    for (std::size_t j = 0; j < values.size(); ++j) {
+        Execute(sql, {Variant(firstRowid + static_cast<std::int64_t>(j) * places), values[j], list});
+        written += RecordsAffected();
+        if (copied) copied(j + 1);
+    }
+    tx.commit();
+    return written;
+}
+
 std::int64_t Database::updateRows(std::string_view table, const std::vector<std::string>& columns,
                                   const std::vector<Variant>& values) {
     if (columns.empty()) return 0;
@@ -125,6 +149,9 @@ void bindConverted(sqlite3_stmt* st, int param, const Variant& v, const ColumnIn
     coerceInto(cell, col, v);
     bindCell(st, param, cell, false);
 }
+
+// Rows a statement of many rows inserts at most.
+constexpr std::size_t kRowsPerInsert = 32;
 
 // The page cache of a connection, in KiB (a league file's hot tables fit).
 constexpr int kCacheKiB = 65536;
@@ -539,7 +566,6 @@ public:
     // the row writer converts them (so, as it, trusted by the rules).
     std::int64_t insertRows(std::string_view table, const std::vector<std::string>& columns,
                             const std::vector<Variant>& values) override {
-        constexpr std::size_t kRowsPerInsert = 32;
         c_->db();
         if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
         const auto t = c_->requireTable(table);
@@ -650,6 +676,100 @@ public:
             sqlite3_reset(st);
         }
         return copied;
+    }
+
+    // The rows are read once and bound to inserts of many rows: an INSERT
+    // ... SELECT of the table into itself would first copy every row it
+    // reads into a temporary table.
+    std::int64_t copyRows(std::string_view table, const std::vector<std::int64_t>& from, std::string_view column,
+                          const std::vector<Variant>& values, std::int64_t firstRowid,
+                          const std::function<void(std::size_t)>& copied) override {
+        c_->db();
+        if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
+        const auto t = c_->requireTable(table);
+        const std::size_t set = columnOf(*t, std::string(column));
+        const std::size_t width = t->cols.size();
+        std::string names, select;
+        for (const auto& col : t->cols) {
+            names += ", " + quoteIdent(col.name);
+            select += (select.empty() ? "" : ", ") + quoteIdent(col.name);
+        }
+        // The rows as they stand, before any copy; a rowid without a row is
+        // left out.
+        std::vector<Cell> cells;
+        std::vector<std::int64_t> found;  // the place in `from` of each row read
+        cells.reserve(from.size() * width);
+        {
+            Stmt read = c_->prepare("SELECT " + select + " FROM " + quoteIdent(t->name) + " WHERE rowid = ?1");
+            for (std::size_t i = 0; i < from.size(); ++i) {
+                sqlite3_bind_int64(read.get(), 1, from[i]);
+                const int rc = sqlite3_step(read.get());
+                if (rc == SQLITE_ROW) {
+                    found.push_back(static_cast<std::int64_t>(i));
+                    for (std::size_t c = 0; c < width; ++c) {
+                        cells.emplace_back();
+                        cells.back().load(read.get(), static_cast<int>(c));
+                    }
+                } else if (rc != SQLITE_DONE) {
+                    raiseStep(read.get());
+                }
+                sqlite3_reset(read.get());
+            }
+        }
+        std::string tuple = "(?";
+        for (std::size_t c = 0; c < width; ++c) tuple += ", ?";
+        tuple += ")";
+        // A conflict fails the whole copy: no statement needs its own
+        // journal to undo its rows alone (each release of one walks the
+        // journal of the transaction's savepoints).
+        const std::string head = "INSERT OR FAIL INTO " + quoteIdent(t->name) + " (rowid" + names + ") VALUES ";
+        // Statements of powers of two rows, each of its own rows, bound
+        // once: a copy binds only the rowids and the column set.
+        struct Batch {
+            Stmt st;
+            std::size_t first, n;
+        };
+        std::vector<Batch> batches;
+        const std::size_t rows = found.size();
+        const int marks = static_cast<int>(width) + 1;
+        for (std::size_t first = 0, n = 0; first < rows; first += n) {
+            n = kRowsPerInsert;
+            while (n > rows - first) n /= 2;
+            std::string sql = head;
+            for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
+            Batch b{c_->prepare(sql), first, n};
+            for (std::size_t r = 0; r < n; ++r)
+                for (std::size_t c = 0; c < width; ++c)
+                    if (c != set)
+                        bindCell(b.st.get(), static_cast<int>(r) * marks + static_cast<int>(c) + 2,
+                                 cells[(first + r) * width + c], false);
+            batches.push_back(std::move(b));
+        }
+        // The rows are one change: a failure leaves none of them written.
+        Transaction tx(*this);
+        Conn::Trusted trusted(*c_);
+        const auto places = static_cast<std::int64_t>(from.size());
+        std::int64_t written = 0;
+        Cell given;  // bound until the next copy binds its own
+        for (std::size_t j = 0; j < values.size(); ++j) {
+            coerceInto(given, t->cols[set], values[j]);
+            const std::int64_t rowid = firstRowid + static_cast<std::int64_t>(j) * places;
+            for (const Batch& b : batches) {
+                sqlite3_stmt* st = b.st.get();
+                for (std::size_t r = 0; r < b.n; ++r) {
+                    const int at = static_cast<int>(r) * marks;
+                    sqlite3_bind_int64(st, at + 1, rowid + found[b.first + r]);
+                    bindCell(st, at + static_cast<int>(set) + 2, given, false);
+                }
+                if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+                sqlite3_reset(st);
+            }
+            written += static_cast<std::int64_t>(rows);
+            if (copied) copied(j + 1);
+        }
+        tx.commit();
+        c_->recordsAffected = written;
+        return written;
     }
 
     std::int64_t updateRows(std::string_view table, const std::vector<std::string>& columns,
