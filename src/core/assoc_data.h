@@ -151,12 +151,12 @@ private:
 
 namespace modGlobals {
 
+// The open association; error 3420 when none is.
+dao::Database& assocDatabase();
 // Opens a recordset on the association database (params: the values of the
 // SQL's ? parameters); the forward-only option (256) forces the forward-only
 // type. Raises the database's error when no association is open or the
 // source is wrong.
-// The open association; error 3420 when none is.
-dao::Database& assocDatabase();
 std::shared_ptr<dao::Recordset> openAssocRecordset(std::string_view source, int type, int options,
                                                    const std::vector<corvane::Variant>& params = {});
 

@@ -42,6 +42,15 @@ struct KeptTableRows : corvane::Object {
     bool lastAll = true;
     std::vector<std::int64_t> lastChanged;
 
+    // The rows changed since the version `followed` was, for what is built
+    // on them and follows them row by row: none when it is this one, null
+    // when that cannot be told (all rows changed, or versions were missed).
+    const std::vector<std::int64_t>* changesSince(std::uint64_t followed) const {
+        static const std::vector<std::int64_t> kNone;
+        if (followed == version) return &kNone;
+        return lastAll || previousVersion != followed ? nullptr : &lastChanged;
+    }
+
     void noteChange(const dao::RowWatch::Changes& changed) {
         previousVersion = version;
         version = nextKeptRowsVersion();

@@ -667,12 +667,13 @@ public:
         OffersByPlayer& b = *byPlayer_;
         if (b.builtOn == kept.version) return;
         // A week's new offers change most rows: built again whole.
-        if (kept.lastAll || b.builtOn != kept.previousVersion || kept.lastChanged.size() * 8 > kept.rows.size()) {
+        const std::vector<std::int64_t>* changed = kept.changesSince(b.builtOn);
+        if (!changed || changed->size() * 8 > kept.rows.size()) {
             b.rows.clear();
             b.playerOf.clear();
             for (const auto& [id, row] : kept.rows) add(id, row);
         } else {
-            for (const std::int64_t id : kept.lastChanged) {
+            for (const std::int64_t id : *changed) {
                 if (const auto at = b.playerOf.find(id); at != b.playerOf.end()) {
                     auto& list = b.rows[at->second];
                     list.erase(std::lower_bound(list.begin(), list.end(), id));
@@ -709,8 +710,12 @@ public:
     // The club of the first of them (LIMIT 1), 0 for none.
     template <class Pass, class Before>
     std::int32_t firstTeamOf(std::int32_t playerID, Pass pass, Before before) const {
-        const auto rows = sortedOf(playerID, pass, before);
-        return rows.empty() ? 0 : wholeOf(rows.front()->team);
+        // The first of the least rows in rowid order, as a stable sort puts it.
+        const OfferRow* best = nullptr;
+        if (const auto at = byPlayer_->rows.find(playerID); at != byPlayer_->rows.end())
+            for (const std::int64_t id : at->second)
+                if (const OfferRow& o = rows_->at(id); pass(o) && (!best || before(o, *best))) best = &o;
+        return best ? wholeOf(best->team) : 0;
     }
 
 private:
@@ -727,6 +732,9 @@ private:
 
 // ORDER BY ... DESC of a column: whether a comes first.
 bool higher(const Variant& a, const Variant& b) { return orderOf(a, b) > 0; }
+
+// Offers by salary, the highest first.
+bool higherSalary(const OfferRow& a, const OfferRow& b) { return higher(a.salary, b.salary); }
 bool anyRow(const OfferRow&) { return true; }
 // The club's offer to the player not signed yet: the first of his rows.
 const OfferRow* openOffer(std::int32_t playerID, std::int32_t teamID) {
@@ -798,7 +806,7 @@ std::int32_t COtherDrafts::bestSalaryTeam(std::int32_t playerID) const {
     if (!p) return 0;
     const auto open = OfferBook().sortedOf(
         playerID, [](const OfferRow& o) { return sqlEquals(o.isSigned, 0); },
-        [](const OfferRow& a, const OfferRow& b) { return higher(a.salary, b.salary); });
+        higherSalary);
     for (const OfferRow* o : open) {
         const std::int32_t t = wholeOf(o->team);
         if (!(modGlobals::isHumanOwned(t) || hasRoom(*this, t))) continue;
@@ -1516,7 +1524,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
             }
             fav = OfferBook().firstTeamOf(
                 playerID, [](const OfferRow& o) { return sqlEquals(o.human, kTrue); },
-                [](const OfferRow& a, const OfferRow& b) { return higher(a.salary, b.salary); });
+                higherSalary);
             if (fav != 0) humanOnly = true;
         } else {
             // Of the clubs listed (the open market: of any club), the best salary.
@@ -1528,7 +1536,7 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
                                : !o.team.isEmpty() && !o.team.isNull() &&
                                      std::find(list.begin(), list.end(), o.team.toDouble()) != list.end();
                 },
-                [](const OfferRow& a, const OfferRow& b) { return higher(a.salary, b.salary); });
+                higherSalary);
         }
         if (fav == 0) return;
     }
@@ -1555,8 +1563,10 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     if (multiPlayer() && !online) chance = corvane::whole(chance * 1.33);
     if (r.rosterCount >= worldLong(core::winRosterSize) && (!modGlobals::isHumanOwned(fav) || unattended())) {
         closeOffersOf(fav);
+        // The loop writes Player alone: one look at the offers serves every fan.
+        const OfferBook book;
         for (const std::int32_t fan : fansOf(fav)) {
-            const std::int32_t other = OfferBook().firstTeamOf(
+            const std::int32_t other = book.firstTeamOf(
                 fan, [&](const OfferRow& o) { return sqlDiffers(o.years, 0) && sqlDiffers(o.team, fav); },
                 [](const OfferRow& a, const OfferRow& b) {
                     const int salary = orderOf(a.salary, b.salary);

@@ -202,6 +202,14 @@ const PlayerFact* factById(const std::vector<PlayerFact>& facts, std::int64_t id
     return at->id == id ? &*at : nullptr;
 }
 
+// The join of a lineup player row: the lineup of its LineupID when that
+// lineup has a club; null otherwise.
+const LineupRow* clubLineupOf(const LineupPlayerRow& entry, const std::map<std::int64_t, LineupRow>& lineups) {
+    if (!entry.lineupID) return nullptr;
+    const auto of = lineups.find(*entry.lineupID);
+    return of == lineups.end() || !of->second.teamID ? nullptr : &of->second;
+}
+
 }  // namespace
 
 namespace {
@@ -245,15 +253,13 @@ Sides walkSides(std::int32_t teamID, const std::map<std::int64_t, LineupRow>& li
     bool nullInLineups[2] = {false, false};
     double r[4];
     for (const auto& [row, entry] : entries) {
-        // The join: the lineup row of the entry's LineupID, if any.
-        if (!entry.lineupID) continue;
-        const auto of = lineups.find(*entry.lineupID);
-        if (of == lineups.end() || !of->second.teamID) continue;
-        const int side = *of->second.teamID == teamID ? 0 : 1;
+        const LineupRow* of = clubLineupOf(entry, lineups);
+        if (!of) continue;
+        const int side = *of->teamID == teamID ? 0 : 1;
         if (!entry.playerID) nullInLineups[side] = true;
         else inLineups[side].push_back(*entry.playerID);
         // The major-league lineups' players with their ratings.
-        if (!of->second.major || !entry.playerID) continue;
+        if (!of->major || !entry.playerID) continue;
         const PlayerFact* f = factById(facts, *entry.playerID);
         if (!f) continue;
         ratingsOf(*f, r);
@@ -385,13 +391,11 @@ struct LeagueTally : corvane::Object {
         std::vector<std::int64_t> clubs;  // of the lineups he is in
         if (const auto at = entriesOfPlayer.find(player); at != entriesOfPlayer.end()) {
             for (const std::int64_t row : at->second) {
-                const LineupPlayerRow& e = entries.at(row);
-                if (!e.lineupID) continue;
-                const auto of = lineups.find(*e.lineupID);
-                if (of == lineups.end() || !of->second.teamID) continue;
-                const std::int64_t club = *of->second.teamID;
+                const LineupRow* of = clubLineupOf(entries.at(row), lineups);
+                if (!of) continue;
+                const std::int64_t club = *of->teamID;
                 clubs.push_back(club);
-                if (!of->second.major || !f) continue;
+                if (!of->major || !f) continue;
                 s.terms.push_back({&lineupOf[club], {r[0], r[1], r[2], r[3]}});
                 s.terms.push_back({&lineupAll, {r[0], r[1], r[2], r[3]}});
             }
@@ -434,35 +438,25 @@ struct LeagueTally : corvane::Object {
         if (kept.terms.empty()) shares.erase(player);
     }
 
-    // The rows of the change that made the kept copy's version of the one
-    // followed; false when it cannot be told.
-    template <class Row>
-    static bool changedSince(const core::KeptTableRows<Row>& kept, std::uint64_t followed,
-                             std::vector<std::int64_t>& rows) {
-        if (kept.version == followed) return true;
-        if (kept.lastAll || kept.previousVersion != followed) return false;
-        rows = kept.lastChanged;
-        return true;
-    }
-
     void refresh(const core::KeptTableRows<LineupRow>& lineups, const core::KeptTableRows<LineupPlayerRow>& kept,
                  const std::vector<PlayerFact>& facts) {
         std::vector<std::int32_t> edited;
-        std::vector<std::int64_t> changedLineups, changedEntries, dirty;
+        std::vector<std::int64_t> dirty;
         const bool followed = PlayerFacts::editedSince(factsMark, edited);
         if (valid && followed && lineups.version == lineupsVersion && kept.version == entriesVersion &&
             edited.empty()) {
             return;
         }
-        const bool byRows = valid && followed && changedSince(lineups, lineupsVersion, changedLineups) &&
-                            changedSince(kept, entriesVersion, changedEntries);
+        const std::vector<std::int64_t>* changedLineups = lineups.changesSince(lineupsVersion);
+        const std::vector<std::int64_t>* changedEntries = kept.changesSince(entriesVersion);
+        const bool byRows = valid && followed && changedLineups && changedEntries;
         valid = false;
         if (byRows) {
-            for (const std::int64_t row : changedEntries) {
+            for (const std::int64_t row : *changedEntries) {
                 removeEntry(row, dirty);
                 if (const auto at = kept.rows.find(row); at != kept.rows.end()) addEntry(row, at->second, dirty);
             }
-            for (const std::int64_t lineup : changedLineups) {
+            for (const std::int64_t lineup : *changedLineups) {
                 if (const auto at = entriesOfLineup.find(lineup); at != entriesOfLineup.end()) {
                     for (const std::int64_t row : at->second) {
                         if (const auto& p = entries.at(row).playerID) dirty.push_back(*p);
@@ -482,11 +476,9 @@ struct LeagueTally : corvane::Object {
         nullsOf.clear();
         nullsAll = 0;
         for (const std::int64_t row : nullEntries) {
-            const LineupPlayerRow& e = entries.at(row);
-            if (!e.lineupID) continue;
-            const auto of = lineups.rows.find(*e.lineupID);
-            if (of == lineups.rows.end() || !of->second.teamID) continue;
-            ++nullsOf[*of->second.teamID];
+            const LineupRow* of = clubLineupOf(entries.at(row), lineups.rows);
+            if (!of) continue;
+            ++nullsOf[*of->teamID];
             ++nullsAll;
         }
         lineupsVersion = lineups.version;

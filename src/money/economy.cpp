@@ -162,9 +162,13 @@ std::int32_t averageOfWholeRequests(std::int64_t sum, std::size_t count) {
 }
 
 std::int32_t getCheapestFreeAgentSalary(std::int32_t teamID, bool pitcher) {
-    RosterCount count;
-    countRoster(teamID, count);
-    const bool pitchersOnly = pitcher && count.majorPitchers + count.minorPitchers - 1 < 20;
+    // The roster is counted only for a pitcher: the rescue passes ask club
+    // after club for anyone.
+    const bool pitchersOnly = pitcher && [teamID] {
+        RosterCount count;
+        countRoster(teamID, count);
+        return count.majorPitchers + count.minorPitchers - 1 < 20;
+    }();
     // Asked club after club: kept while the players and the rosters stay.
     dao::Database& d = db();
     auto& kept = corvane::core::keptRows<std::optional<std::int32_t>>(

@@ -106,14 +106,14 @@ struct JoinedClubs : corvane::Object {
     }
     void follow(const corvane::core::KeptTableRows<ClubRow>& rows) {
         if (rows.version == rowsVersion) return;
-        if (rows.lastAll || rows.previousVersion != rowsVersion) {
+        if (const std::vector<std::int64_t>* changed = rows.changesSince(rowsVersion); !changed) {
             clubOfRow.clear();
             playersByClub.clear();
             clubsOfPlayer.clear();
             joined.clear();
             for (const auto& [row, r] : rows.rows) add(row, r);
         } else {
-            for (const std::int64_t row : rows.lastChanged) {
+            for (const std::int64_t row : *changed) {
                 remove(row);
                 if (const auto now = rows.rows.find(row); now != rows.rows.end()) add(row, now->second);
             }
@@ -123,10 +123,10 @@ struct JoinedClubs : corvane::Object {
     // A player's row read again is kept anew: the clubs that hold him join again.
     void follow(const corvane::core::KeptTableRows<ClubPlayer>& players) {
         if (players.version == playersVersion) return;
-        if (players.lastAll || players.previousVersion != playersVersion) {
+        if (const std::vector<std::int64_t>* changed = players.changesSince(playersVersion); !changed) {
             joined.clear();
         } else {
-            for (const std::int64_t player : players.lastChanged) {
+            for (const std::int64_t player : *changed) {
                 if (const auto at = clubsOfPlayer.find(player); at != clubsOfPlayer.end()) {
                     for (const std::int64_t club : at->second) joined.erase(club);
                 }

@@ -157,11 +157,12 @@ bool CStatsAccumulator::archiveSeasonPlays() {
         }
         // The season's plays, its largest table, go across as stored, in
         // their order, with the year.
+        dao::Database& assoc = modGlobals::assocDatabase();
         std::vector<std::string> columns;
-        for (const auto& f : modGlobals::assocDatabase().tableDef("Outcomes2").fields) {
+        for (const auto& f : assoc.tableDef("Outcomes2").fields) {
             if (corvane::lowerAscii(f.name) != "yearnumber") columns.push_back(f.name);
         }
-        hist->appendRowsFrom("Outcomes_History", modGlobals::assocDatabase(), "Outcomes2", columns,
+        hist->appendRowsFrom("Outcomes_History", assoc, "Outcomes2", columns,
                              {{"YearNumber", Variant(year)}});
 
         to = hist->OpenRecordset("Games_History", dao::dbOpenTable);

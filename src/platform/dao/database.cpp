@@ -153,6 +153,23 @@ void bindConverted(sqlite3_stmt* st, int param, const Variant& v, const ColumnIn
 // Rows a statement of many rows inserts at most.
 constexpr std::size_t kRowsPerInsert = 32;
 
+// The rows in statements of powers of two rows, up to kRowsPerInsert: a few
+// statements serve every count. `each` gets the first row, the row count and
+// the statement's text (`head`, then n times `marks` places of values).
+template <typename Each>
+void forEachInsertOfRows(std::size_t rows, const std::string& head, std::size_t marks, Each each) {
+    std::string tuple = "(";
+    for (std::size_t c = 0; c < marks; ++c) tuple += c ? ", ?" : "?";
+    tuple += ")";
+    for (std::size_t first = 0, n = 0; first < rows; first += n) {
+        n = kRowsPerInsert;
+        while (n > rows - first) n /= 2;
+        std::string sql = head;
+        for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
+        each(first, n, sql);
+    }
+}
+
 // The page cache of a connection, in KiB (a league file's hot tables fit).
 constexpr int kCacheKiB = 65536;
 constexpr int kBusyTimeoutMs = 5000;
@@ -585,9 +602,6 @@ public:
             if (values[v].isEmpty() && !cols[v % width]->literalDefault)
                 return Database::insertRows(table, columns, values);  // the file computes that default
         std::vector<Cell> cells(std::min(rows, kRowsPerInsert) * width);
-        std::string tuple = "(";
-        for (std::size_t c = 0; c < width; ++c) tuple += c ? ", ?" : "?";
-        tuple += ")";
         const std::string head = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
         Conn::Trusted trusted(*c_);
         // A statement keeps no binding to the cells, which are reused: its
@@ -600,13 +614,8 @@ public:
             }
             ~Cleared() { use(nullptr); }
         } bound;
-        // Statements of powers of two rows: a few kept prepared, not one
-        // for every count.
-        for (std::size_t first = 0, n = 0; first < rows; first += n) {
-            n = kRowsPerInsert;
-            while (n > rows - first) n /= 2;
-            std::string sql = head;
-            for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
+        // A few statements kept prepared, not one for every count.
+        forEachInsertOfRows(rows, head, width, [&](std::size_t first, std::size_t n, const std::string& sql) {
             sqlite3_stmt* st = c_->sharedStatement(sql);
             bound.use(st);
             int param = 0;
@@ -621,7 +630,7 @@ public:
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) raiseStep(st);
             sqlite3_reset(st);
-        }
+        });
         return sqlite3_last_insert_rowid(c_->db());
     }
 
@@ -716,9 +725,6 @@ public:
                 sqlite3_reset(read.get());
             }
         }
-        std::string tuple = "(?";
-        for (std::size_t c = 0; c < width; ++c) tuple += ", ?";
-        tuple += ")";
         // A conflict fails the whole copy: no statement needs its own
         // journal to undo its rows alone (each release of one walks the
         // journal of the transaction's savepoints).
@@ -732,11 +738,7 @@ public:
         std::vector<Batch> batches;
         const std::size_t rows = found.size();
         const int marks = static_cast<int>(width) + 1;
-        for (std::size_t first = 0, n = 0; first < rows; first += n) {
-            n = kRowsPerInsert;
-            while (n > rows - first) n /= 2;
-            std::string sql = head;
-            for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
+        forEachInsertOfRows(rows, head, width + 1, [&](std::size_t first, std::size_t n, const std::string& sql) {
             Batch b{c_->prepare(sql), first, n};
             for (std::size_t r = 0; r < n; ++r)
                 for (std::size_t c = 0; c < width; ++c)
@@ -744,7 +746,7 @@ public:
                         bindCell(b.st.get(), static_cast<int>(r) * marks + static_cast<int>(c) + 2,
                                  cells[(first + r) * width + c], false);
             batches.push_back(std::move(b));
-        }
+        });
         // The rows are one change: a failure leaves none of them written.
         Transaction tx(*this);
         Conn::Trusted trusted(*c_);

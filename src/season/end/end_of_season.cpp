@@ -424,9 +424,12 @@ void CEndOfSeason::checkSingleSeasonRecords() {
         std::string sql = "SELECT PlayerID, G, B_PA, OutsPitched, PrimaryPos";
         for (const auto& c : kCategories) sql += std::string(", ") + c.column;
         Rs rs(query(sql + " FROM Player"));
-        const auto null = [](const Variant& v) { return v.isEmpty() || v.isNull(); };
-        const auto above = [&](const Variant& v, double x) { return !null(v) && v.toDouble() > x; };
-        const auto atLeast = [&](const Variant& v, double x) { return !null(v) && v.toDouble() >= x; };
+        // The qualifiers' comparisons as SQL makes them (NULL passes none).
+        const auto above = [](const Variant& v, double x) { return sqlLess(Variant(x), v); };
+        const auto atLeast = [](const Variant& v, double x) {
+            const auto c = sqlCompare(v, Variant(x));
+            return c && *c >= 0;
+        };
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const Variant g = rs->getValue(1), pa = rs->getValue(2), outs = rs->getValue(3), pos = rs->getValue(4);
             const bool passes[] = {true, above(g, 0) && atLeast(pa, 3.1 * n),

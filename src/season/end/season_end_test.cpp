@@ -97,7 +97,9 @@ TEST_F(HonoursTest, SingleSeasonRecordsGoToEachCategorysLeaderAsItsQueryOrders) 
             const bool found = !rs->IsEOF() && !rs->getValue(0).isNull();
             const std::int32_t expected = found ? rs->getValue(1).toLong() : 0;
             EXPECT_EQ(count("SELECT COUNT(*) FROM Records WHERE RecordType = ?", {c.type}), found ? 1 : 0);
-            if (found) EXPECT_EQ(count("SELECT PlayerID FROM Records WHERE RecordType = ?", {c.type}), expected);
+            if (found) {
+                EXPECT_EQ(count("SELECT PlayerID FROM Records WHERE RecordType = ?", {c.type}), expected);
+            }
         }
         EXPECT_EQ(count("SELECT PlayerID FROM Records WHERE RecordType = 1"), 5);
     }
