@@ -19,6 +19,7 @@ namespace dao {
 class Recordset;
 }
 namespace corvane::core {
+class CRandom2;
 class CSimulator;
 class CXMLRangeTable;
 }
@@ -467,8 +468,11 @@ protected:
     std::shared_ptr<core::CSimulator> moSimBallLocation;
     std::shared_ptr<core::CSimulator> moPitcherRed;
     std::shared_ptr<core::CSimulator> moSimLookingDesc;
-    // The kind of the last pitch, refilled at every plate appearance.
-    std::unique_ptr<core::CSimulator> moPitchKind;
+    // The lotteries of the last pitch's kind, one for each velocity row and
+    // count (their weights follow from these alone), laid on first use; all
+    // draw from the source the first one found.
+    std::vector<std::unique_ptr<core::CSimulator>> maPitchKinds;
+    std::shared_ptr<core::CRandom2> moPitchKindRandom;
 
     std::int32_t mlRunsThisHalf = 0;
     std::int32_t mlHitsThisHalf = 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "core/globals.h"
+#include "core/random2.h"
 #include "core/simulator.h"
 #include "core/world_info.h"
 #include "platform/base/rounding.h"
@@ -277,13 +278,26 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
     }
     // 3.
     // Drawn by index: the kinds' names as Variants cost more than the rest.
-    if (!moPitchKind) moPitchKind = std::make_unique<core::CSimulator>();
-    core::CSimulator& lottery = *moPitchKind;
-    lottery.setMode(core::CSimulator::kWeightedItems);
-    lottery.resetWeightedItems({{static_cast<double>(fastball), 0},
-                                {static_cast<double>(breaking), 1},
-                                {static_cast<double>(offSpeed), 2}});
-    const std::int32_t kind = lottery.drawIndex();
+    // The weights depend on the row and the count alone: each lottery is laid
+    // once and then only drawn.
+    constexpr std::size_t kCountSlots = kCountCount + 2;  // 0..12, and any other code
+    const auto rowIndex = static_cast<std::size_t>(row - kVelocityRows);
+    const std::size_t countSlot =
+        countCode >= 0 && countCode <= kCountCount ? static_cast<std::size_t>(countCode) : kCountSlots - 1;
+    if (maPitchKinds.empty()) maPitchKinds.resize(std::size(kVelocityRows) * kCountSlots);
+    std::unique_ptr<core::CSimulator>& slot = maPitchKinds[rowIndex * kCountSlots + countSlot];
+    if (!slot) {
+        if (!moPitchKindRandom) {
+            core::randomSource();  // made on first use
+            moPitchKindRandom = modGlobals::g().random;
+        }
+        slot = std::make_unique<core::CSimulator>(moPitchKindRandom);
+        slot->setMode(core::CSimulator::kWeightedItems);
+        slot->resetWeightedItems({{static_cast<double>(fastball), 0},
+                                  {static_cast<double>(breaking), 1},
+                                  {static_cast<double>(offSpeed), 2}});
+    }
+    const std::int32_t kind = slot->drawIndex();
     if (kind < 0) {
         pitchName.clear();
     } else {
