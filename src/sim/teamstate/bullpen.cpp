@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -129,13 +130,32 @@ constexpr const char* kStaffRowsQuery =
     "SELECT PlayerID, Role, Depth FROM PitchingStaffRoles WHERE TeamID = ? AND PlayLevel = 2";
 constexpr std::int64_t kMostSevereOnStaff = 40;
 
+// The club's rows of that query, kept across games while no write touches
+// the columns it reads: otherwise each game's first reliever choice of the
+// club reads them again.
+struct StaffRoleRow {
+    corvane::Variant playerID, role, depth;
+};
+
+const std::vector<StaffRoleRow>& staffRoleRows(std::int32_t teamID, bool withStarters) {
+    dao::Database& db = modGlobals::assocDatabase();
+    auto& kept = corvane::core::keptRows<std::unordered_map<std::int64_t, std::vector<StaffRoleRow>>>(
+        assocCache(), "relief_staff_roles", db, "PitchingStaffRoles", {"PlayerID", "Role", "Depth", "TeamID", "PlayLevel"},
+        corvane::core::KeptBy::Whole);
+    const std::int64_t key = static_cast<std::int64_t>(teamID) * 2 + (withStarters ? 1 : 0);
+    if (const auto it = kept.find(key); it != kept.end()) return it->second;
+    std::vector<StaffRoleRow> rows;
+    auto rs = modGlobals::openAssocRecordset(std::string(kStaffRowsQuery) + (withStarters ? "" : kBullpenRoles),
+                                             dao::dbOpenForwardOnly, 0, {teamID});
+    for (; !rs->IsEOF(); rs->MoveNext()) rows.push_back({rs->getValue(0), rs->getValue(1), rs->getValue(2)});
+    return kept[key] = std::move(rows);
+}
+
 bool staffRowsFromLoad(const CTeamGameState& team, bool withStarters, std::vector<StaffRow>& rows) {
     const std::vector<CTeamGameState::StaffColumns>* loaded = team.loadedStaffColumns();
     if (!loaded) return false;
-    auto rs = modGlobals::openAssocRecordset(std::string(kStaffRowsQuery) + (withStarters ? "" : kBullpenRoles),
-                                             dao::dbOpenForwardOnly, 0, {team.TeamID()});
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const corvane::Variant id = rs->getValue(0);
+    for (const StaffRoleRow& staff : staffRoleRows(team.TeamID(), withStarters)) {
+        const corvane::Variant& id = staff.playerID;
         // A row without a player joins no Player row.
         if (id.isNull()) continue;
         const std::int64_t* whole = id.longPtr();
@@ -155,7 +175,7 @@ bool staffRowsFromLoad(const CTeamGameState& team, bool withStarters, std::vecto
         } else {
             return false;
         }
-        rows.push_back({id, rs->getValue(1), rs->getValue(2), columns->pitches, columns->available, severity});
+        rows.push_back({id, staff.role, staff.depth, columns->pitches, columns->available, severity});
     }
     return true;
 }

@@ -494,8 +494,8 @@ TEST_F(RelieverChoiceTest, QueriesAndManagerStayCachedForTheGameOnly) {
 
 // A loaded team's choice reads the staff's Player columns from its load
 // while the Player table is unwritten since, and from the table after a
-// write.
-TEST_F(RelieverChoiceTest, ALoadedTeamSeesAPlayerWriteSinceItsLoad) {
+// write; the staff rows it keeps across games give way to a write as well.
+TEST_F(RelieverChoiceTest, ALoadedTeamSeesAPlayerOrStaffWriteSinceItsLoad) {
     auto loaded = [this] {
         auto team = std::make_unique<CTeamGameState>();
         team->setSideIndex(1);
@@ -521,6 +521,13 @@ TEST_F(RelieverChoiceTest, ALoadedTeamSeesAPlayerWriteSinceItsLoad) {
         EXPECT_EQ(pick(*team), reliever(2)) << column;
         setPlayer(reliever(1), column, column == std::string("AvailPitches") ? 60 : 0);
     }
+
+    // The staff rows are kept from game to game: a write to them between
+    // two games is seen by the next one.
+    exec("UPDATE PitchingStaffRoles SET Depth = 99 WHERE PlayerID = ?", {reliever(1)});
+    EXPECT_EQ(pick(*loaded()), reliever(2));
+    exec("UPDATE PitchingStaffRoles SET Depth = 1 WHERE PlayerID = ?", {reliever(1)});
+    EXPECT_EQ(pick(*loaded()), reliever(1));
 }
 
 }  // namespace
