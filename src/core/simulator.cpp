@@ -67,10 +67,17 @@ void CSimulator::addItem(double weightOrPercentage, Variant value) {
     }
 }
 
+// Room for a lottery's items at its first: the lotteries a game fills item
+// by item would otherwise grow their storage several times over.
+void CSimulator::reserveItems() {
+    if (items_.capacity() == 0) items_.reserve(kFirstItemsReserve);
+}
+
 // A percentage item takes its range after the items before it at once.
 CSimulator::Item& CSimulator::appendPercentItem(double percentage) {
     if (percentage == 100) percentage = kFullPercentAsGiven;
     built_ = true;
+    reserveItems();
     Item& item = items_.emplace_back();
     item.percentage = percentage;
     double end = runningEnd_;
@@ -81,6 +88,7 @@ CSimulator::Item& CSimulator::appendPercentItem(double percentage) {
 
 CSimulator::Item& CSimulator::appendWeightedItem(double weight) {
     built_ = false;
+    reserveItems();
     Item& item = items_.emplace_back();
     item.weight = wholeWeight(weight);
     return item;
@@ -148,9 +156,9 @@ void CSimulator::fillUnitTable(std::vector<std::int64_t>& table) const {
     for (const auto& item : items_) table.push_back(running += item.weight);
 }
 
-std::int32_t CSimulator::drawFromUnitTable(const std::vector<std::int64_t>& table) {
+std::int32_t CSimulator::drawFromUnitTable(const std::vector<std::int64_t>& table, CRandom2& random) {
     if (table.empty() || table.back() <= 0) return -1;
-    const std::int64_t r = random_->randomInt(1, static_cast<std::int32_t>(table.back()));
+    const std::int64_t r = random.randomInt(1, static_cast<std::int32_t>(table.back()));
     return static_cast<std::int32_t>(firstReaching(table.data(), table.size(), r, [](std::int64_t end) { return end; }));
 }
 
@@ -189,18 +197,18 @@ void CSimulator::buildIndexTable() {
     built_ = true;
 }
 
-std::int32_t CSimulator::drawItem() {
+std::int32_t CSimulator::drawItem(CRandom2& random) {
     if (mode_ == kUnitTable) {
         if (!built_) buildIndexTable();
-        return drawFromUnitTable(mode5Table_);
+        return drawFromUnitTable(mode5Table_, random);
     }
     if (!built_) buildRanges();
     if (mode_ == kWeightedItems && useUnitTable_) {
-        return drawFromUnitTable(unitTable_);
+        return drawFromUnitTable(unitTable_, random);
     }
     if (lastLive_ < 0) return -1;
     items_[lastLive_].rangeEnd = kScale;
-    const std::int32_t r = random_->randomInt(1, kScale);
+    const std::int32_t r = random.randomInt(1, kScale);
     if (!orderedEnds_) {
         for (size_t i = 0; i < items_.size(); ++i)
             if (items_[i].rangeStart <= r && r <= items_[i].rangeEnd) return static_cast<std::int32_t>(i);
@@ -214,19 +222,21 @@ std::int32_t CSimulator::drawItem() {
     return i == live ? -1 : static_cast<std::int32_t>(i);
 }
 
-std::int32_t CSimulator::drawIndex() {
+std::int32_t CSimulator::drawIndex() { return drawIndex(*random_); }
+
+std::int32_t CSimulator::drawIndex(CRandom2& random) {
     const bool lottery = mode_ == kWeightedItems || mode_ == kPercentItems || mode_ == kUnitTable;
-    return lottery ? drawItem() : -1;
+    return lottery ? drawItem(random) : -1;
 }
 
-std::int32_t CSimulator::rollDice() {
+std::int32_t CSimulator::rollDice(CRandom2& random) {
     std::int64_t sum = 0;
     if (mode_ == kEqualDice) {
         if (numDice_ < 1) return 0;
-        for (std::int32_t i = 0; i < numDice_; ++i) sum += random_->randomInt(1, dieSides_);
+        for (std::int32_t i = 0; i < numDice_; ++i) sum += random.randomInt(1, dieSides_);
     } else {
         if (listedDice_.empty()) return 0;
-        for (std::int32_t sides : listedDice_) sum += random_->randomInt(1, sides);
+        for (std::int32_t sides : listedDice_) sum += random.randomInt(1, sides);
     }
     return static_cast<std::int32_t>(sum + bonus_);
 }
@@ -239,7 +249,7 @@ std::int32_t CSimulator::clamp(std::int32_t v) const {
 
 Variant CSimulator::draw() {
     static const Variant kNothing;
-    if (mode_ == kEqualDice || mode_ == kListedDice) return Variant(clamp(rollDice()));
+    if (mode_ == kEqualDice || mode_ == kListedDice) return Variant(clamp(rollDice(*random_)));
     const std::int32_t i = drawIndex();
     const Variant v = i < 0 ? kNothing : itemValue(items_[static_cast<std::size_t>(i)]);
     // Only numbers (and an empty draw, which reads as 0) can be clamped.
@@ -251,14 +261,16 @@ Variant CSimulator::draw() {
     return v;
 }
 
-std::int32_t CSimulator::drawLong() {
+std::int32_t CSimulator::drawLong() { return drawLong(*random_); }
+
+std::int32_t CSimulator::drawLong(CRandom2& random) {
     switch (mode_) {
         case kEqualDice:
-        case kListedDice: return clamp(rollDice());
+        case kListedDice: return clamp(rollDice(random));
         case kWeightedItems:
         case kPercentItems:
         case kUnitTable: {
-            const std::int32_t i = drawItem();
+            const std::int32_t i = drawItem(random);
             if (i < 0) return clamp(0);
             const Item& item = items_[static_cast<std::size_t>(i)];
             return clamp(item.valueIndex < 0 ? item.whole : values_[static_cast<std::size_t>(item.valueIndex)].toLong());

@@ -43,6 +43,11 @@ public:
     // nothing is drawn; lotteries only, no clamps. Callers that keep the
     // items' values themselves read them without copying a Variant.
     std::int32_t drawIndex();
+    // The same draws from the source given instead of the lottery's own: a
+    // lottery of constant items is laid once and drawn by each game from
+    // the source that game would have given it.
+    std::int32_t drawLong(CRandom2& random);
+    std::int32_t drawIndex(CRandom2& random);
 
     void addDice(std::int32_t sides, std::int32_t count);
     void addItem(double weightOrPercentage, corvane::Variant value);
@@ -98,6 +103,8 @@ private:
         std::int32_t whole = 0;
         std::int32_t valueIndex = -1;  // into values_; -1: the value is `whole`
     };
+    static constexpr std::size_t kFirstItemsReserve = 16;
+    void reserveItems();
     void resetAllButItems();
     Item& appendPercentItem(double percentage);
     Item& appendWeightedItem(double weight);
@@ -106,10 +113,10 @@ private:
     std::int64_t totalWeight() const;
     void layWeightedRanges(std::int64_t total);
     void fillUnitTable(std::vector<std::int64_t>& table) const;
-    std::int32_t drawFromUnitTable(const std::vector<std::int64_t>& table);
+    std::int32_t drawFromUnitTable(const std::vector<std::int64_t>& table, CRandom2& random);
     // Index (0-based) of the drawn item; -1 when nothing is drawn.
-    std::int32_t drawItem();
-    std::int32_t rollDice();
+    std::int32_t drawItem(CRandom2& random);
+    std::int32_t rollDice(CRandom2& random);
     std::int32_t clamp(std::int32_t v) const;
     bool hasClamps() const { return minResult_ != 0 || maxResult_ != 0; }
 

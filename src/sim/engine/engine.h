@@ -468,10 +468,7 @@ protected:
     std::shared_ptr<core::CSimulator> moSimBallLocation;
     std::shared_ptr<core::CSimulator> moPitcherRed;
     std::shared_ptr<core::CSimulator> moSimLookingDesc;
-    // The lotteries of the last pitch's kind, one for each velocity row and
-    // count (their weights follow from these alone), laid on first use; all
-    // draw from the source the first one found.
-    std::vector<std::unique_ptr<core::CSimulator>> maPitchKinds;
+    // The source the kind of the last pitch draws from, taken at the first.
     std::shared_ptr<core::CRandom2> moPitchKindRandom;
 
     std::int32_t mlRunsThisHalf = 0;

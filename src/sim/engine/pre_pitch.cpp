@@ -4,7 +4,9 @@
 // radar speed of the last pitch, the add-ins' hook, and the injuries of a
 // play with the substitutions they force. A user-managed team gets the
 // in-game lineup card instead of a computer decision.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -236,6 +238,29 @@ void CGameSimulator::playWildPitchOrPassedBall(bool passedBall, const std::strin
 
 // ---- The last pitch ----
 
+namespace {
+
+// The kinds' weights follow from the velocity row and the count alone: each
+// lottery is laid once for the process and drawn from each game's source.
+core::CSimulator& pitchKindLottery(std::size_t rowIndex, std::int32_t countCode, std::int32_t fastball,
+                                   std::int32_t breaking, std::int32_t offSpeed) {
+    constexpr std::size_t kCountSlots = kCountCount + 2;  // 0..12, and any other code
+    static std::array<std::unique_ptr<core::CSimulator>, std::size(kVelocityRows) * kCountSlots> laid;
+    const std::size_t countSlot =
+        countCode >= 0 && countCode <= kCountCount ? static_cast<std::size_t>(countCode) : kCountSlots - 1;
+    std::unique_ptr<core::CSimulator>& lottery = laid[rowIndex * kCountSlots + countSlot];
+    if (!lottery) {
+        lottery = std::make_unique<core::CSimulator>();
+        lottery->setMode(core::CSimulator::kWeightedItems);
+        lottery->resetWeightedItems({{static_cast<double>(fastball), 0},
+                                     {static_cast<double>(breaking), 1},
+                                     {static_cast<double>(offSpeed), 2}});
+    }
+    return *lottery;
+}
+
+}  // namespace
+
 void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_t& speed, std::string& pitchName) {
     const CPlayerState* pitcher = moPitTeam ? moPitTeam->CurrentPitcher() : nullptr;
     const double velocity = pitcher ? pitcher->getDouble(psd_Velocity_REAL) : 0;
@@ -278,26 +303,13 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
     }
     // 3.
     // Drawn by index: the kinds' names as Variants cost more than the rest.
-    // The weights depend on the row and the count alone: each lottery is laid
-    // once and then only drawn.
-    constexpr std::size_t kCountSlots = kCountCount + 2;  // 0..12, and any other code
-    const auto rowIndex = static_cast<std::size_t>(row - kVelocityRows);
-    const std::size_t countSlot =
-        countCode >= 0 && countCode <= kCountCount ? static_cast<std::size_t>(countCode) : kCountSlots - 1;
-    if (maPitchKinds.empty()) maPitchKinds.resize(std::size(kVelocityRows) * kCountSlots);
-    std::unique_ptr<core::CSimulator>& slot = maPitchKinds[rowIndex * kCountSlots + countSlot];
-    if (!slot) {
-        if (!moPitchKindRandom) {
-            core::randomSource();  // made on first use
-            moPitchKindRandom = modGlobals::g().random;
-        }
-        slot = std::make_unique<core::CSimulator>(moPitchKindRandom);
-        slot->setMode(core::CSimulator::kWeightedItems);
-        slot->resetWeightedItems({{static_cast<double>(fastball), 0},
-                                  {static_cast<double>(breaking), 1},
-                                  {static_cast<double>(offSpeed), 2}});
+    if (!moPitchKindRandom) {
+        core::randomSource();  // made on first use
+        moPitchKindRandom = modGlobals::g().random;
     }
-    const std::int32_t kind = slot->drawIndex();
+    const std::int32_t kind =
+        pitchKindLottery(static_cast<std::size_t>(row - kVelocityRows), countCode, fastball, breaking, offSpeed)
+            .drawIndex(*moPitchKindRandom);
     if (kind < 0) {
         pitchName.clear();
     } else {

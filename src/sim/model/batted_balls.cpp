@@ -164,12 +164,12 @@ constexpr std::array<Shares, 4> kMisplayedKinds = {{
     {{{{80, roll1B}, {20, roll2B}}}, 2},
 }};
 
-// A percentage lottery of constant items, filled at its first use; the
-// draws are those of a lottery reset and filled before each.
-CSimulator& constantLottery(std::unique_ptr<CSimulator>& slot, const std::shared_ptr<corvane::core::CRandom2>& random,
-                            const Shares& shares) {
+// A percentage lottery of constant items, filled at its first use and kept
+// for the process: each game draws it from its own source, with the draws
+// of a lottery reset and filled before each.
+CSimulator& constantLottery(std::unique_ptr<CSimulator>& slot, const Shares& shares) {
     if (!slot) {
-        slot = std::make_unique<CSimulator>(random);
+        slot = std::make_unique<CSimulator>();
         slot->setMode(CSimulator::kPercentItems);
         for (std::size_t i = 0; i < shares.count; ++i) slot->addPercentItem(shares.items[i].percent, shares.items[i].value);
     }
@@ -481,16 +481,16 @@ void CPlayOutcomeSim::setBattedBallFlags(std::int32_t& resultBits) {
 }
 
 std::int32_t CPlayOutcomeSim::drawMisplayedHitType() {
-    static_assert(std::tuple_size_v<decltype(misplayedHitLotteries_)> == kMisplayedKinds.size());
+    static std::array<std::unique_ptr<CSimulator>, kMisplayedKinds.size()> lotteries;
     const std::size_t set = has(locationCode_, 'S') ? 0 : has(locationCode_, 'D') ? 1 : has(locationCode_, 'X') ? 2 : 3;
-    return constantLottery(misplayedHitLotteries_[set], random_, kMisplayedKinds[set]).drawLong();
+    return constantLottery(lotteries[set], kMisplayedKinds[set]).drawLong(*random_);
 }
 
 // ===== Park location and distance =====
 
 void CPlayOutcomeSim::resolveParkLocation(const std::string& location, std::int32_t& quadrant, std::int32_t& depth,
                                           bool homeRun) {
-    static_assert(std::tuple_size_v<decltype(quadrantLotteries_)> == kQuadrantShares.size());
+    static std::array<std::unique_ptr<CSimulator>, kQuadrantShares.size()> lotteries;
     const LocationRow* row = findLocationRow(location);
     if (!row) {
         // The ball's own fielder tells the quadrant; outfielders stand in
@@ -504,7 +504,7 @@ void CPlayOutcomeSim::resolveParkLocation(const std::string& location, std::int3
         if (depth != hitDeep) depth = has(location, 'W') ? hitDeep : hitShallow;
         return;
     }
-    CSimulator& lottery = constantLottery(quadrantLotteries_[row->shares], random_, kQuadrantShares[row->shares]);
+    CSimulator& lottery = constantLottery(lotteries[row->shares], kQuadrantShares[row->shares]);
     switch (row->depth) {
         case RowDepth::Shallow:
             if (depth != hitDeep) depth = hitShallow;
@@ -519,7 +519,7 @@ void CPlayOutcomeSim::resolveParkLocation(const std::string& location, std::int3
     }
     // `location` may be the location code itself: nothing reads it after this.
     if (homeRun && (location.empty() || location.back() != 'D')) locationCode_ += 'D';
-    quadrant = lottery.drawLong();
+    quadrant = lottery.drawLong(*random_);
 }
 
 std::int32_t CPlayOutcomeSim::depthFromLocation() {

@@ -258,11 +258,6 @@ private:
     // pitcher works around the batter. The count table is constant, so each
     // lottery is filled once, at its first use.
     std::array<std::array<std::unique_ptr<core::CSimulator>, 2>, rollLast> countLotteries_;
-    // The misplayed-hit kinds (four sets by the location's letters) and the
-    // park quadrants (seven sets of the location table): constant lotteries,
-    // each filled at its first use.
-    std::array<std::unique_ptr<core::CSimulator>, 4> misplayedHitLotteries_;
-    std::array<std::unique_ptr<core::CSimulator>, 7> quadrantLotteries_;
 
     // Last-play results.
     std::int32_t outcome_ = 0;
