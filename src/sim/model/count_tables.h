@@ -33,6 +33,11 @@ struct CountTables {
     std::array<std::vector<std::string_view>, kCountCount + 1> countPrefixTexts;
     std::vector<std::string_view> strikeoutTexts;
     std::vector<std::string_view> walkTexts;
+    // The counts a ball in play of an outcome ends on, by whether the pitcher
+    // works around the batter: weighted lotteries of countChances that the
+    // pitch-sequence builder fills at their first use and every game draws
+    // from its own source. A load of the tables empties them with the rest.
+    mutable std::array<std::array<Lottery, 2>, 10> inPlayCountLotteries;
 
     // 0 outside the filled rows.
     double countChance(std::int32_t outcome, std::int32_t count) const;

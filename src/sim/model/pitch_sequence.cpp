@@ -2,6 +2,7 @@
 // so that the sequence ends on a count that fits the outcome.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "core/simulator.h"
 #include "sim/model/count_tables.h"
@@ -128,20 +129,22 @@ std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, con
 
     // 2. The counts a ball in play of this outcome ends on.
     const CountTables& tables = modGlobals::countTables();
-    auto& slot = countLotteries_.at(static_cast<std::size_t>(outcome)).at(orders.PitchAround ? 1 : 0);
+    auto& slot = tables.inPlayCountLotteries.at(static_cast<std::size_t>(outcome)).at(orders.PitchAround ? 1 : 0);
     if (!slot) {
-        CSimulator& fresh = lazyLottery(slot, CSimulator::kWeightedItems);
+        auto fresh = std::make_shared<CSimulator>();
+        fresh->setMode(CSimulator::kWeightedItems);
         for (std::int32_t c = count_0and0; c <= count_3and2; ++c) {
             const double chance = tables.countChance(outcome, c);
-            if (chance > 0) fresh.addWeightedItem(orders.PitchAround ? chance * kPitchAroundFactors[c] : chance, c);
+            if (chance > 0) fresh->addWeightedItem(orders.PitchAround ? chance * kPitchAroundFactors[c] : chance, c);
         }
+        slot = std::move(fresh);
     }
     CSimulator& counts = *slot;
 
     // 3. Draw until the flags and a running steal accept the count.
     std::int32_t count = 0;
     for (;;) {
-        count = counts.drawLong();
+        count = counts.drawLong(*random_);
         if (!countAllowed(count, avoidTwoStrikes, avoidThreeBalls)) continue;
         if (stealCode != 0 && count == count_0and0 && roll(1, 100) < kStealFirstPitchFrom) continue;
         break;

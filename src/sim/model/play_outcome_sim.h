@@ -254,10 +254,6 @@ private:
     std::shared_ptr<core::CRandom2> random_;
     std::unique_ptr<core::CSimulator> outcomeLottery_;
     std::unique_ptr<core::CSimulator> hitKindLottery_;
-    // The counts of a ball in play, by outcome (ABRolls) and whether the
-    // pitcher works around the batter. The count table is constant, so each
-    // lottery is filled once, at its first use.
-    std::array<std::array<std::unique_ptr<core::CSimulator>, 2>, rollLast> countLotteries_;
 
     // Last-play results.
     std::int32_t outcome_ = 0;
