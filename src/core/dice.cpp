@@ -154,13 +154,7 @@ std::int32_t rollDice(std::string_view text) {
         sign = -1;
     }
     const ParsedDice& d = parsedQuickly(text);
-    CSimulator& sim = roller();
-    sim.reset();
-    sim.setMode(CSimulator::kEqualDice);
-    sim.setNumDice(d.count);
-    sim.setDieSides(d.sides);
-    sim.setBonus(d.bonus);
-    return sim.drawLong() * sign;
+    return roller().rollEqualDice(d.count, d.sides, d.bonus) * sign;
 }
 
 }  // namespace modDice

@@ -156,9 +156,14 @@ void CSimulator::fillUnitTable(std::vector<std::int64_t>& table) const {
     for (const auto& item : items_) table.push_back(running += item.weight);
 }
 
+std::int64_t CSimulator::unitTableRoll(const std::vector<std::int64_t>& table, CRandom2& random) {
+    if (table.empty() || table.back() <= 0) return 0;
+    return random.randomInt(1, static_cast<std::int32_t>(table.back()));
+}
+
 std::int32_t CSimulator::drawFromUnitTable(const std::vector<std::int64_t>& table, CRandom2& random) {
-    if (table.empty() || table.back() <= 0) return -1;
-    const std::int64_t r = random.randomInt(1, static_cast<std::int32_t>(table.back()));
+    const std::int64_t r = unitTableRoll(table, random);
+    if (r == 0) return -1;
     return static_cast<std::int32_t>(firstReaching(table.data(), table.size(), r, [](std::int64_t end) { return end; }));
 }
 
@@ -229,15 +234,37 @@ std::int32_t CSimulator::drawIndex(CRandom2& random) {
     return lottery ? drawItem(random) : -1;
 }
 
-std::int32_t CSimulator::rollDice(CRandom2& random) {
+namespace {
+
+// Count dice of the sides and the bonus; no dice roll 0, without the bonus.
+std::int32_t equalDice(CRandom2& random, std::int32_t count, std::int32_t sides, std::int32_t bonus) {
+    if (count < 1) return 0;
     std::int64_t sum = 0;
-    if (mode_ == kEqualDice) {
-        if (numDice_ < 1) return 0;
-        for (std::int32_t i = 0; i < numDice_; ++i) sum += random.randomInt(1, dieSides_);
-    } else {
-        if (listedDice_.empty()) return 0;
-        for (std::int32_t sides : listedDice_) sum += random.randomInt(1, sides);
+    for (std::int32_t i = 0; i < count; ++i) sum += random.randomInt(1, sides);
+    return static_cast<std::int32_t>(sum + bonus);
+}
+
+}  // namespace
+
+void CSimulator::skipDrawIndex() {
+    // The words of the commentary are unit tables; any other lottery draws.
+    if (mode_ != kUnitTable) {
+        drawIndex();
+        return;
     }
+    if (!built_) buildIndexTable();
+    unitTableRoll(mode5Table_, *random_);
+}
+
+std::int32_t CSimulator::rollEqualDice(std::int32_t count, std::int32_t sides, std::int32_t bonus) {
+    return clamp(equalDice(*random_, count, sides, bonus));
+}
+
+std::int32_t CSimulator::rollDice(CRandom2& random) {
+    if (mode_ == kEqualDice) return equalDice(random, numDice_, dieSides_, bonus_);
+    if (listedDice_.empty()) return 0;
+    std::int64_t sum = 0;
+    for (std::int32_t sides : listedDice_) sum += random.randomInt(1, sides);
     return static_cast<std::int32_t>(sum + bonus_);
 }
 

@@ -48,8 +48,14 @@ public:
     // the source that game would have given it.
     std::int32_t drawLong(CRandom2& random);
     std::int32_t drawIndex(CRandom2& random);
+    // Takes the random numbers drawIndex would, without finding the item: a
+    // draw nobody reads that must still move the source on.
+    void skipDrawIndex();
 
     void addDice(std::int32_t sides, std::int32_t count);
+    // The draw of the equal-dice mode with these dice and bonus (clamped),
+    // without setting the mode up: the lottery stays as it is.
+    std::int32_t rollEqualDice(std::int32_t count, std::int32_t sides, std::int32_t bonus);
     void addItem(double weightOrPercentage, corvane::Variant value);
     void addPercentItem(double percentage, corvane::Variant value);
     void addWeightedItem(double weight, corvane::Variant value);
@@ -113,6 +119,8 @@ private:
     std::int64_t totalWeight() const;
     void layWeightedRanges(std::int64_t total);
     void fillUnitTable(std::vector<std::int64_t>& table) const;
+    // The roll of a draw from running totals; 0 when nothing can be drawn.
+    static std::int64_t unitTableRoll(const std::vector<std::int64_t>& table, CRandom2& random);
     std::int32_t drawFromUnitTable(const std::vector<std::int64_t>& table, CRandom2& random);
     // Index (0-based) of the drawn item; -1 when nothing is drawn.
     std::int32_t drawItem(CRandom2& random);

@@ -209,7 +209,7 @@ TEST(CSimulator, ReusedObjectRebuildsAfterNewItems) {
 // A draw by index takes the same random numbers and picks the item whose
 // value draw() returns, in every lottery mode; refilling in one pass lays
 // the same ranges as reset() and single adds.
-TEST(CSimulator, IndexDrawsAndRefillsMatchValueDraws) {
+TEST(CSimulator, IndexDrawsSkipsLentSourcesAndRefillsMatchValueDraws) {
     struct Case {
         const char* name;
         std::int32_t mode;
@@ -221,8 +221,9 @@ TEST(CSimulator, IndexDrawsAndRefillsMatchValueDraws) {
                           {"unit table", CSimulator::kUnitTable, false}};
     const double weights[] = {7, 0, 12.5, 3, 40};
     for (const auto& c : cases) {
-        CSimulator byValue(seeded(77)), byIndex(seeded(77));
-        for (CSimulator* s : {&byValue, &byIndex}) {
+        CSimulator byValue(seeded(77)), byIndex(seeded(77)), skipping(seeded(77)), lent(seeded(1));
+        CRandom2 given(77);
+        for (CSimulator* s : {&byValue, &byIndex, &skipping, &lent}) {
             s->setMode(c.mode);
             s->setUseIndexTable(c.unitTable);
             for (int i = 0; i < 5; ++i) s->addItem(weights[i], 10 * i);
@@ -230,6 +231,14 @@ TEST(CSimulator, IndexDrawsAndRefillsMatchValueDraws) {
         for (int i = 0; i < 2000; ++i) {
             const std::int32_t index = byIndex.drawIndex();
             ASSERT_EQ(byValue.draw(), Variant(10 * index)) << c.name;
+            // Drawn from a source given, a lottery draws as one of its own.
+            ASSERT_EQ(lent.drawLong(given), 10 * index) << c.name;
+            // A skipped draw takes the numbers of a draw.
+            if (i % 2 == 0) {
+                skipping.skipDrawIndex();
+            } else {
+                ASSERT_EQ(skipping.drawIndex(), index) << c.name;
+            }
         }
     }
     CSimulator single(seeded()), refilled(seeded());

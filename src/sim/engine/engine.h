@@ -289,9 +289,10 @@ public:
     // ===== engine_tables.cpp: dice and probability tables =====
 
     void buildDiceTables();
-    // The commentary's words of a ball and of a called strike (their own draws).
-    std::string_view ballLocationWord() const;
-    std::string_view calledStrikeWord() const;
+    // The commentary's words of a ball and of a called strike (their own
+    // draws). A word nobody is told of still takes its draws, unpicked.
+    std::string_view ballLocationWord(bool told) const;
+    std::string_view calledStrikeWord(bool told) const;
 
     // ===== matchup.cpp: matchup ratings at game start =====
 

@@ -92,7 +92,11 @@ void addWords(CSimulator& lottery, const WeightedWord (&words)[N]) {
 // The word the lottery draws, read from the list that filled it, item by
 // item: a word drawn as a Variant was copied twice.
 template <std::size_t N>
-std::string_view drawnWord(const std::shared_ptr<CSimulator>& lottery, const WeightedWord (&words)[N]) {
+std::string_view drawnWord(const std::shared_ptr<CSimulator>& lottery, const WeightedWord (&words)[N], bool told) {
+    if (!told) {
+        if (lottery) lottery->skipDrawIndex();
+        return {};
+    }
     const std::int32_t i = lottery ? lottery->drawIndex() : -1;
     if (i < 0 || static_cast<std::size_t>(i) >= N) return {};
     return words[static_cast<std::size_t>(i)].word;
@@ -106,9 +110,13 @@ void fillRow(Row& row, const std::int32_t (&values)[N]) {
 
 }  // namespace
 
-std::string_view CGameSimulator::ballLocationWord() const { return drawnWord(moSimBallLocation, kBallLocations); }
+std::string_view CGameSimulator::ballLocationWord(bool told) const {
+    return drawnWord(moSimBallLocation, kBallLocations, told);
+}
 
-std::string_view CGameSimulator::calledStrikeWord() const { return drawnWord(moSimLookingDesc, kLookingDescriptions); }
+std::string_view CGameSimulator::calledStrikeWord(bool told) const {
+    return drawnWord(moSimLookingDesc, kLookingDescriptions, told);
+}
 
 void seedCommentaryWords(std::int32_t gameID) {
     // 0 would seed from the clock.

@@ -127,13 +127,13 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
                 if (bPlainBalls) {
                     line("Ball ", balls);
                 } else {
-                    const std::string_view where = ballLocationWord();
+                    const std::string_view where = ballLocationWord(told);
                     if (told) line(std::string(where) + ", Ball ", balls);
                 }
                 break;
             case 'L': {
                 ++strikes;
-                const std::string_view called = calledStrikeWord();
+                const std::string_view called = calledStrikeWord(told);
                 if (told) line(std::string(called) + " Strike ", strikes);
                 break;
             }
