@@ -20,6 +20,9 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/sql_text.h"
 
+// cmake/sqlite_bind_int64s.c
+extern "C" int corvane_bind_int64s(sqlite3_stmt* st, int n, const int* params, const sqlite3_int64* values);
+
 namespace dao::detail {
 
 
@@ -71,6 +74,32 @@ bool sameKey(const Cell& a, sqlite3_stmt* st, int col);
 // Binds a value the way Jet stores it (True as -1). With `copy` false the
 // value must outlive the step.
 void bindValue(sqlite3_stmt* st, int index, const Variant& v, bool copy = false);
+// Whole numbers gathered for the parameters of a statement and bound in one
+// call before it runs, each as sqlite3_bind_int64 binds it (a call apiece
+// cost more than the binding: rows are bound dozens of counters at a time).
+class WholeBinds {
+public:
+    // Forgets what was added and makes room for n more (add checks none).
+    void reserve(std::size_t n) {
+        if (params_.size() < n) {
+            params_.resize(n);
+            values_.resize(n);
+        }
+        count_ = 0;
+    }
+    void add(int param, std::int64_t v) {
+        params_[count_] = param;
+        values_[count_] = v;
+        ++count_;
+    }
+    // Binds what was added, and forgets it.
+    void bind(sqlite3_stmt* st);
+
+private:
+    std::vector<int> params_;
+    std::vector<sqlite3_int64> values_;
+    std::size_t count_ = 0;
+};
 void bindCell(sqlite3_stmt* st, int index, const Cell& c, bool copy = true);
 
 // ---- schema ---------------------------------------------------------------
@@ -933,7 +962,7 @@ private:
         order_[static_cast<std::size_t>(dirtyCount_++)] = static_cast<int>(field);
     }
     sqlite3_stmt* statement(Conn& c, bool insert);
-    void bindDirty(sqlite3_stmt* st) const;
+    void bindDirty(sqlite3_stmt* st);
 
     std::shared_ptr<const TableInfo> t_;
     std::vector<int> target_;
@@ -947,6 +976,7 @@ private:
     int dirtyCount_ = 0;
     int writtenCount_ = 0;
     std::vector<int> dirtyColumns_;  // the table columns of an update being stepped
+    WholeBinds wholes_;
     std::string lastKey_[2];
     sqlite3_stmt* last_[2] = {nullptr, nullptr};
     // The connection's statements for the field sets met, while their
