@@ -20,8 +20,10 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/sql_text.h"
 
-// cmake/sqlite_bind_int64s.c
+// cmake/sqlite_row_calls.c
 extern "C" int corvane_bind_int64s(sqlite3_stmt* st, int n, const int* params, const sqlite3_int64* values);
+extern "C" void corvane_column_numbers(sqlite3_stmt* st, int first, int n, int* types, sqlite3_int64* ints,
+                                       double* reals);
 
 namespace dao::detail {
 
@@ -101,6 +103,37 @@ private:
     std::size_t count_ = 0;
 };
 void bindCell(sqlite3_stmt* st, int index, const Cell& c, bool copy = true);
+// The numbers of columns of a statement's row read in one call (a call
+// apiece cost more than the reading); a text or blob is loaded by itself.
+class RowNumbers {
+public:
+    // Columns first to first + n - 1 of the row the statement is on.
+    void read(sqlite3_stmt* st, int first, int n) {
+        if (types_.size() < static_cast<std::size_t>(n)) {
+            types_.resize(static_cast<std::size_t>(n));
+            ints_.resize(static_cast<std::size_t>(n));
+            reals_.resize(static_cast<std::size_t>(n));
+        }
+        first_ = first;
+        corvane_column_numbers(st, first, n, types_.data(), ints_.data(), reals_.data());
+    }
+    // Column first + j of what was read into c, as c.load(st, first + j) loads it.
+    void loadInto(Cell& c, sqlite3_stmt* st, int j) const {
+        const auto k = static_cast<std::size_t>(j);
+        switch (types_[k]) {
+            case SQLITE_INTEGER: c.type = SQLITE_INTEGER; c.i = ints_[k]; break;
+            case SQLITE_FLOAT: c.type = SQLITE_FLOAT; c.d = reals_[k]; break;
+            case SQLITE_NULL: c.type = SQLITE_NULL; break;
+            default: c.load(st, first_ + j); break;
+        }
+    }
+
+private:
+    int first_ = 0;
+    std::vector<int> types_;
+    std::vector<sqlite3_int64> ints_;
+    std::vector<double> reals_;
+};
 
 // ---- schema ---------------------------------------------------------------
 
