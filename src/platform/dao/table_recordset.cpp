@@ -179,6 +179,7 @@ private:
     void releaseStatements() override {
         takeAllCells();
         stmts_.clear();
+        columnStmts_.clear();
         rowCache_.clear();
         keyCache_.clear();
         levels_.clear();
@@ -255,6 +256,10 @@ private:
     Cur cur_ = Cur::None;
     bool bof_ = true, eof_ = true, noMatch_ = false;
     std::unordered_map<std::uint64_t, Stmt> stmts_, levels_;
+    // The connection's one-column reads, by column, kept while its shared
+    // statements stand: the SQL text is not built and hashed each read.
+    std::vector<sqlite3_stmt*> columnStmts_;
+    std::uint64_t columnStmtsGen_ = 0;
     bool projectionChanged_ = false;
     // Whether the table has triggers, as looked up in that epoch.
     std::uint64_t triggersEpoch_ = ~std::uint64_t{0};
@@ -669,8 +674,14 @@ bool TableRecordset::fetch(sqlite3_stmt* st) {
 bool TableRecordset::fetchColumn(int c) {
     // Shared by the connection: each cursor asks once a column, and the
     // cursors on a table are many (one per club for the players).
-    sqlite3_stmt* st =
-        conn_->sharedStatement("SELECT " + quoteIdent(col(c).name) + " FROM " + quoteIdent(t_->name) + " WHERE rowid = ?1");
+    if (columnStmtsGen_ != conn_->sharedStatementsGeneration() || columnStmts_.empty()) {
+        columnStmts_.assign(t_->cols.size(), nullptr);
+        columnStmtsGen_ = conn_->sharedStatementsGeneration();
+    }
+    sqlite3_stmt*& st = columnStmts_[static_cast<std::size_t>(c)];
+    if (!st)
+        st = conn_->sharedStatement("SELECT " + quoteIdent(col(c).name) + " FROM " + quoteIdent(t_->name) +
+                                    " WHERE rowid = ?1");
     sqlite3_bind_int64(st, 1, rowid_);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
