@@ -220,6 +220,10 @@ corvane_sqlite_patch("update's record" "        regNewRowid, regOldRowid, chngKe
       }
     }
 ")
+# A row's values bound or read in one call (after everything else: see the file).
+file(READ ${PROJECT_SOURCE_DIR}/cmake/sqlite_row_calls.c CORVANE_ROW_CALLS)
+string(APPEND CORVANE_SQLITE_SOURCE "${CORVANE_ROW_CALLS}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/cmake/sqlite_row_calls.c)
 file(WRITE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new "${CORVANE_SQLITE_SOURCE}")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c ONLY_IF_DIFFERENT)
 file(REMOVE ${CMAKE_BINARY_DIR}/sqlite/sqlite3.c.new)

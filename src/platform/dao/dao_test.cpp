@@ -281,6 +281,44 @@ TEST_F(Dao, RepeatedSeeksSeeEveryWriteInBetween) {
     EXPECT_TRUE(rs->NoMatch());
 }
 
+// A column written elsewhere is read again alone on a cached row, also once
+// the connection's shared statements were renewed (many column sets written).
+TEST_F(Dao, AColumnWrittenElsewhereIsSeenAfterTheSharedStatementsAreRenewed) {
+    constexpr int kColumns = 13;
+    std::string create = "CREATE TABLE Wide (ID INTEGER PRIMARY KEY";
+    for (int c = 0; c < kColumns; ++c) create += ", C" + std::to_string(c) + " LONG";
+    db->Execute(create + ")");
+    db->Execute("INSERT INTO Wide (ID, C0) VALUES (1, 1)");
+    db->Execute("INSERT INTO Wide (ID, C0) VALUES (2, 1)");
+    auto byKey = [&] {
+        auto cursor = table("Wide");
+        cursor->setIndex("PrimaryKey");
+        return cursor;
+    };
+    auto rs = byKey(), other = byKey();
+    auto c0Of = [&](int id) -> long long {
+        rs->Seek("=", id);
+        return rs->NoMatch() ? -1 : rs->get("C0").toLong();
+    };
+    auto write = [&](int id, unsigned columns, int value) {
+        other->Seek("=", id);
+        other->Edit();
+        for (int c = 0; c < kColumns; ++c)
+            if (columns & (1u << c)) other->set("C" + std::to_string(c), value);
+        other->Update();
+    };
+    EXPECT_EQ(c0Of(1), 1);
+    write(1, 1, 2);
+    EXPECT_EQ(c0Of(1), 2);
+    // More distinct column sets than the connection keeps statements for.
+    for (unsigned set = 1; set <= 4200; ++set) write(2, set, static_cast<int>(set));
+    EXPECT_EQ(c0Of(1), 2);
+    for (int value : {3, 4}) {
+        write(1, 1, value);
+        EXPECT_EQ(c0Of(1), value);
+    }
+}
+
 // A cached row outlives writes to other rows of its table, and only them: a
 // write to it, a new rowid, more writes than are remembered, or a row of a
 // key prefix moving in front all read the table again.

@@ -614,19 +614,24 @@ public:
             }
             ~Cleared() { use(nullptr); }
         } bound;
+        WholeBinds& wholes = wholes_;
         // A few statements kept prepared, not one for every count.
         forEachInsertOfRows(rows, head, width, [&](std::size_t first, std::size_t n, const std::string& sql) {
             sqlite3_stmt* st = c_->sharedStatement(sql);
             bound.use(st);
+            wholes.reserve(n * width);
             int param = 0;
             for (std::size_t r = 0; r < n; ++r) {
                 const std::size_t at = (first + r) * width;
                 for (std::size_t c = 0; c < width; ++c) {
                     const Variant& given = values[at + c];
                     const Variant& v = given.isEmpty() ? cols[c]->defaultValue : given;
-                    bindConverted(st, ++param, v, *cols[c], whole[c] != 0, cells[r * width + c]);
+                    ++param;
+                    if (const std::int64_t* i = v.longPtr(); i && whole[c]) wholes.add(param, *i);
+                    else bindConverted(st, param, v, *cols[c], whole[c] != 0, cells[r * width + c]);
                 }
             }
+            wholes.bind(st);
             const int rc = sqlite3_step(st);
             if (rc != SQLITE_DONE) raiseStep(st);
             sqlite3_reset(st);
@@ -809,12 +814,19 @@ public:
         Conn::WritingColumns writing(*c_, name, cids);
         Conn::Trusted trusted(*c_);
         std::int64_t written = 0;
+        WholeBinds& wholes = wholes_;
         for (std::size_t at = 0; at + width <= values.size(); at += width) {
             const Variant& key = values[at];
             if (key.isNull() || key.isEmpty()) continue;  // names no row
-            for (std::size_t c = 0; c < columns.size(); ++c)
-                bindConverted(st, static_cast<int>(c) + 1, values[at + 1 + c], *cols[c], whole[c] != 0, cells[c]);
-            sqlite3_bind_int64(st, static_cast<int>(width), key.toInt64());
+            wholes.reserve(columns.size() + 1);
+            for (std::size_t c = 0; c < columns.size(); ++c) {
+                const Variant& v = values[at + 1 + c];
+                const int param = static_cast<int>(c) + 1;
+                if (const std::int64_t* i = v.longPtr(); i && whole[c]) wholes.add(param, *i);
+                else bindConverted(st, param, v, *cols[c], whole[c] != 0, cells[c]);
+            }
+            wholes.add(static_cast<int>(width), key.toInt64());
+            wholes.bind(st);
             if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
             written += sqlite3_changes64(c_->db());
             sqlite3_reset(st);
@@ -945,6 +957,7 @@ private:
                   "You tried to commit or roll back a transaction without first beginning a transaction.");
     }
     std::shared_ptr<Conn> c_;
+    WholeBinds wholes_;  // of the many-row writes, one statement at a time
 };
 
 // Deletes a file (and what SQLite may have put beside it) unless kept.

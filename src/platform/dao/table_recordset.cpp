@@ -179,6 +179,7 @@ private:
     void releaseStatements() override {
         takeAllCells();
         stmts_.clear();
+        columnStmts_.clear();
         rowCache_.clear();
         keyCache_.clear();
         levels_.clear();
@@ -248,12 +249,17 @@ private:
     std::vector<char> inProj_;
     std::vector<int> projAt_;  // by column: its place in proj_, -1: none
     std::vector<Cell> cells_;
+    RowNumbers numbers_;  // the fetch's reading of the projection
     std::uint64_t gen_ = 0;  // cells with this generation belong to the current row
     std::int64_t rowid_ = 0;
     std::uint64_t stamp_ = 0;
     Cur cur_ = Cur::None;
     bool bof_ = true, eof_ = true, noMatch_ = false;
     std::unordered_map<std::uint64_t, Stmt> stmts_, levels_;
+    // The connection's one-column reads, by column, kept while its shared
+    // statements stand: the SQL text is not built and hashed each read.
+    std::vector<sqlite3_stmt*> columnStmts_;
+    std::uint64_t columnStmtsGen_ = 0;
     bool projectionChanged_ = false;
     // Whether the table has triggers, as looked up in that epoch.
     std::uint64_t triggersEpoch_ = ~std::uint64_t{0};
@@ -648,9 +654,10 @@ bool TableRecordset::fetch(sqlite3_stmt* st) {
     if (rc == SQLITE_ROW) {
         rowid_ = sqlite3_column_int64(st, 0);
         ++gen_;
+        numbers_.read(st, 1, static_cast<int>(proj_.size()));
         for (std::size_t j = 0; j < proj_.size(); ++j) {
             Cell& c = cells_[static_cast<std::size_t>(proj_[j])];
-            c.load(st, static_cast<int>(j) + 1);
+            numbers_.loadInto(c, st, static_cast<int>(j));
             c.gen = gen_;
         }
         sqlite3_reset(st);
@@ -667,8 +674,14 @@ bool TableRecordset::fetch(sqlite3_stmt* st) {
 bool TableRecordset::fetchColumn(int c) {
     // Shared by the connection: each cursor asks once a column, and the
     // cursors on a table are many (one per club for the players).
-    sqlite3_stmt* st =
-        conn_->sharedStatement("SELECT " + quoteIdent(col(c).name) + " FROM " + quoteIdent(t_->name) + " WHERE rowid = ?1");
+    if (columnStmtsGen_ != conn_->sharedStatementsGeneration() || columnStmts_.empty()) {
+        columnStmts_.assign(t_->cols.size(), nullptr);
+        columnStmtsGen_ = conn_->sharedStatementsGeneration();
+    }
+    sqlite3_stmt*& st = columnStmts_[static_cast<std::size_t>(c)];
+    if (!st)
+        st = conn_->sharedStatement("SELECT " + quoteIdent(col(c).name) + " FROM " + quoteIdent(t_->name) +
+                                    " WHERE rowid = ?1");
     sqlite3_bind_int64(st, 1, rowid_);
     const int rc = sqlite3_step(st);
     if (rc == SQLITE_ROW) {
