@@ -557,6 +557,18 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
                 out += "\n";
             }
         }
+        out += "any club:";
+        if (kept) {
+            const std::vector<PlayerFact>& facts = PlayerFacts::current();
+            for (const std::size_t i : PlayerFacts::withClubRows()) out += " " + std::to_string(facts[i].id);
+        } else {
+            for (auto rs = corvane::roster::detail::query(
+                     "SELECT DISTINCT Player.PlayerID FROM TeamPlayer INNER JOIN Player ON Player.PlayerID = "
+                     "TeamPlayer.PlayerID ORDER BY Player.PlayerID");
+                 !rs->IsEOF(); rs->MoveNext()) {
+                out += " " + std::to_string(rs->getValue(0).toLong());
+            }
+        }
         return out;
     };
     ASSERT_EQ(text(PlayerFacts::current()), text(whole()));
