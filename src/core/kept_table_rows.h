@@ -1,6 +1,7 @@
 // Some columns of a table's rows kept in memory between passes (see below).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -78,10 +79,18 @@ const KeptTableRows<Row>& keptTableRowsCopy(std::string_view key, std::string_vi
     } else {
         changed = kept->watch->take();
     }
+    // A row read again takes its old node's place: the passes walk the rows
+    // in order, and a node made anew for each row read lands far from its
+    // neighbours.
+    std::vector<std::int64_t> found;
     auto readAll = [&](const std::string& sql, const std::vector<corvane::Variant>& params) {
         corvane::core::ScopedClose rs(
             modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params));
-        for (; !rs->IsEOF(); rs->MoveNext()) kept->rows[rs->getValue(0).toInt64()] = read(*rs);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::int64_t id = rs->getValue(0).toInt64();
+            kept->rows[id] = read(*rs);
+            if (!changed.all) found.push_back(id);
+        }
     };
     if (changed.all || !changed.rows.empty()) kept->noteChange(changed);
     try {
@@ -89,11 +98,14 @@ const KeptTableRows<Row>& keptTableRowsCopy(std::string_view key, std::string_vi
             kept->rows.clear();
             readAll(select + (where.empty() ? "" : " WHERE (" + where + ")"), {});
         } else if (!changed.rows.empty()) {
-            for (const std::int64_t id : changed.rows) kept->rows.erase(id);
             const std::string byRow = select + " WHERE " + (where.empty() ? "" : "(" + where + ") AND ") + "rowid IN ";
             forEachKeyChunk(changed.rows, [&](const std::string& marks, const std::vector<corvane::Variant>& keys) {
                 readAll(byRow + marks, keys);
             });
+            // The rows written that are gone, or no longer kept, leave.
+            std::sort(found.begin(), found.end());
+            for (const std::int64_t id : changed.rows)
+                if (!std::binary_search(found.begin(), found.end(), id)) kept->rows.erase(id);
         }
     } catch (...) {
         // Half read: the next look reads everything again.

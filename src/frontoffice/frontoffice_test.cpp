@@ -557,6 +557,18 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
                 out += "\n";
             }
         }
+        out += "any club:";
+        if (kept) {
+            const std::vector<PlayerFact>& facts = PlayerFacts::current();
+            for (const std::size_t i : PlayerFacts::withClubRows()) out += " " + std::to_string(facts[i].id);
+        } else {
+            for (auto rs = corvane::roster::detail::query(
+                     "SELECT DISTINCT Player.PlayerID FROM TeamPlayer INNER JOIN Player ON Player.PlayerID = "
+                     "TeamPlayer.PlayerID ORDER BY Player.PlayerID");
+                 !rs->IsEOF(); rs->MoveNext()) {
+                out += " " + std::to_string(rs->getValue(0).toLong());
+            }
+        }
         return out;
     };
     ASSERT_EQ(text(PlayerFacts::current()), text(whole()));
@@ -690,6 +702,23 @@ TEST_F(TeamNeedsTest, OnlyThePlayersOfTheNeediestSlotsRise) {
     }
     applyNeeds();
     for (const Case& c : cases) EXPECT_EQ(tradeValue(c.id), c.expected) << "player " << c.id;
+}
+
+// A player's position or class written elsewhere between two runs moves
+// him into, or out of, the slots that rise.
+TEST_F(TeamNeedsTest, APlayersSlotWrittenBetweenRunsIsSeen) {
+    add({.id = 765, .team = 6, .pos = 4});
+    exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue, OriginalTradeValue) VALUES (765, ?, 40, 40)",
+         {kTeam});
+    applyNeeds();
+    EXPECT_EQ(tradeValue(765), 40);
+    exec("UPDATE Player SET PrimaryPos = 1, PitcherClass = 3 WHERE PlayerID = 765");
+    applyNeeds();
+    EXPECT_EQ(tradeValue(765), corvane::whole(0.5 * (40 + 1.15 * 40)));
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = 40 WHERE PlayerID = 765");
+    exec("UPDATE Player SET PrimaryPos = 4 WHERE PlayerID = 765");
+    applyNeeds();
+    EXPECT_EQ(tradeValue(765), 40);
 }
 
 // A position's starter is the club's best major leaguer fit to play there:

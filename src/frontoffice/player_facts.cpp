@@ -118,6 +118,8 @@ struct Held : corvane::Object {
     // to the facts: the passes over a club's players ask many times a day.
     std::uint64_t changes = 0, indexed = ~std::uint64_t{0};
     std::unordered_map<std::int32_t, std::vector<std::size_t>> byClub;
+    // The places of the players with any club row, made with the above.
+    std::vector<std::size_t> clubbed;
     // The players read again by row since the last whole read, in order,
     // for the passes that follow the facts by their edits; a new epoch
     // (unique over all copies) when the log starts again.
@@ -135,10 +137,12 @@ struct Held : corvane::Object {
         for (const std::int64_t id : ids) edited.push_back(static_cast<std::int32_t>(id));
     }
 
-    const std::vector<std::size_t>& placesOf(std::int32_t teamID) {
+    void index() {
         if (indexed != changes) {
             byClub.clear();
+            clubbed.clear();
             for (std::size_t i = 0; i < facts.size(); ++i) {
+                if (!facts[i].clubs.empty()) clubbed.push_back(i);
                 for (const double club : facts[i].clubs) {
                     // SQL's TeamID = a club's id: a whole number in range.
                     if (!(club >= std::numeric_limits<std::int32_t>::min() &&
@@ -151,6 +155,10 @@ struct Held : corvane::Object {
             }
             indexed = changes;
         }
+    }
+
+    const std::vector<std::size_t>& placesOf(std::int32_t teamID) {
+        index();
         static const std::vector<std::size_t> none;
         const auto at = byClub.find(teamID);
         return at == byClub.end() ? none : at->second;
@@ -338,6 +346,13 @@ std::vector<const PlayerFact*> PlayerFacts::ofClub(std::int32_t teamID, bool fit
         if (!fitOnly || sqlEquals(facts[i].disabled, 0)) club.push_back(&facts[i]);
     }
     return club;
+}
+
+const std::vector<std::size_t>& PlayerFacts::withClubRows() {
+    current();
+    Held& h = held();
+    h.index();
+    return h.clubbed;
 }
 
 std::int64_t PlayerFacts::loads() { return loadCount(); }

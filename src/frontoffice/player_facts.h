@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -50,6 +51,9 @@ public:
     // by player meets them, only those fit to play (not disabled) unless
     // asked; valid as current() is.
     static std::vector<const PlayerFact*> ofClub(std::int32_t teamID, bool fitOnly = true);
+    // The places in current() of the players with a club row (of any
+    // club, or none), in id order; valid as current() is.
+    static const std::vector<std::size_t>& withClubRows();
     // How often they were read from the tables (for the tests).
     static std::int64_t loads();
 

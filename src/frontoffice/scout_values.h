@@ -5,6 +5,7 @@
 // so reading one scout's view by SQL costs a keyed search per player.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -19,6 +20,14 @@ struct ScoutValue {
            control = 0, endurance = 0, percentRank = 0;
     double current = 0, original = 0, inSeasonStuff = 0, inSeasonContact = 0, inSeasonPower = 0;
 };
+
+// Asks for the evaluation's memory ahead of its reads: a pass over one
+// scout's rows of some players meets each row in a line of its own, far from
+// the last one.
+inline void prefetch(const ScoutValue* v) {
+    const char* at = reinterpret_cast<const char*>(v);
+    for (std::size_t line = 0; line < sizeof(ScoutValue); line += 64) __builtin_prefetch(at + line);
+}
 
 class ScoutValues {
 public:

@@ -62,6 +62,64 @@ std::vector<Starter> startersByValue(std::int32_t teamID, std::int32_t scoutID) 
     return starters;
 }
 
+// The slot a player's raise is chosen by: his position when it is exactly
+// one of 2..9, a pitcher's (position exactly 1) class + 9 when exactly one
+// of 1..3; 0 otherwise.
+std::uint8_t raiseSlot(const PlayerFact& f) {
+    for (std::int32_t p = kFirstSlot; p < kStartingSlot; ++p)
+        if (sqlEquals(f.primaryPos, p)) return static_cast<std::uint8_t>(p);
+    if (!sqlEquals(f.primaryPos, 1)) return 0;
+    for (std::int32_t c = 1; c <= kLastSlot - 9; ++c)
+        if (sqlEquals(f.pitcherClass, c)) return static_cast<std::uint8_t>(c + 9);
+    return 0;
+}
+
+// The kept players' places by raise slot, in id order: most runs follow no
+// edit of a player since the last, and a walk of every player to find the
+// few slots' would cost each club's turn.
+struct PlacesBySlot : corvane::Object {
+    PlayerFacts::EditMark mark;
+    std::vector<std::uint8_t> slotAt;  // by place
+    std::array<std::vector<std::size_t>, kLastSlot + 1> places;
+
+    const std::array<std::vector<std::size_t>, kLastSlot + 1>& of(const std::vector<PlayerFact>& facts) {
+        std::vector<std::int32_t> edited;
+        // A player added or deleted moves the places (he is among the
+        // edits, and so is the size or a player not found).
+        bool moved = !PlayerFacts::editedSince(mark, edited) || slotAt.size() != facts.size();
+        std::vector<std::size_t> at;
+        for (std::size_t k = 0; k < edited.size() && !moved; ++k) {
+            const auto f = std::lower_bound(facts.begin(), facts.end(), edited[k],
+                                            [](const PlayerFact& x, std::int32_t id) { return x.id < id; });
+            if (f == facts.end() || f->id != edited[k]) moved = true;
+            else at.push_back(static_cast<std::size_t>(f - facts.begin()));
+        }
+        if (moved) {
+            slotAt.assign(facts.size(), 0);
+            for (auto& list : places) list.clear();
+            for (std::size_t i = 0; i < facts.size(); ++i) {
+                slotAt[i] = raiseSlot(facts[i]);
+                if (slotAt[i] != 0) places[slotAt[i]].push_back(i);
+            }
+            return places;
+        }
+        for (const std::size_t i : at) {
+            const std::uint8_t now = raiseSlot(facts[i]);
+            if (now == slotAt[i]) continue;
+            if (slotAt[i] != 0) {
+                auto& from = places[slotAt[i]];
+                from.erase(std::lower_bound(from.begin(), from.end(), i));
+            }
+            if (now != 0) {
+                auto& to = places[now];
+                to.insert(std::lower_bound(to.begin(), to.end(), i), i);
+            }
+            slotAt[i] = now;
+        }
+        return places;
+    }
+};
+
 }  // namespace
 
 std::string CTeamNeeds::slotName(std::int32_t slot) {
@@ -151,36 +209,18 @@ bool CTeamNeeds::attempt(bool second) {
     };
     std::array<std::vector<Rated>, kLastSlot + 1> rated;
     {
-        std::vector<std::int32_t> positions, classes;
-        for (const std::int32_t slot : raisedSlots) {
-            if (slot < kStartingSlot) positions.push_back(slot);
-            else classes.push_back(slot - 9);
-        }
-        const auto among = [](const std::vector<std::int32_t>& list, double stored) {
-            return std::any_of(list.begin(), list.end(), [&](std::int32_t x) { return sqlEquals(stored, x); });
-        };
         // The players and the scout's evaluations from the kept copies, in
         // the order of a join by player.
         const ScoutValues values = ScoutValues::current();
-        for (const PlayerFact& f : PlayerFacts::current()) {
-            if (!among(positions, f.primaryPos) && !(sqlEquals(f.primaryPos, 1) && among(classes, f.pitcherClass))) {
-                continue;
-            }
-            std::int32_t slot = 0;
-            if (!std::isnan(f.primaryPos)) {
-                const std::int32_t p = wholeOrZero(f.primaryPos);
-                if (p >= kFirstSlot && p < kStartingSlot) {
-                    slot = p;
-                } else if (p == 1 && !std::isnan(f.pitcherClass)) {
-                    const std::int32_t c = wholeOrZero(f.pitcherClass);
-                    if (c >= 1 && c <= kLastSlot - 9) slot = c + 9;
-                }
-            }
-            if (slot == 0) continue;
-            const ScoutValue* e = values.find(scoutID_, f.id);
-            if (!e) continue;
-            for (const double club : joinedClubs(f)) {
-                rated[static_cast<std::size_t>(slot)].push_back({e->row, f.id, club, e->current, e->original});
+        const std::vector<PlayerFact>& facts = PlayerFacts::current();
+        const auto& bySlot = keptObject<PlacesBySlot>("fo_needs_places_by_slot").of(facts);
+        for (const std::int32_t slot : raisedSlots) {
+            const auto s = static_cast<std::size_t>(slot);
+            for (const std::size_t i : bySlot[s]) {
+                const PlayerFact& f = facts[i];
+                const ScoutValue* e = values.find(scoutID_, f.id);
+                if (!e) continue;
+                for (const double club : joinedClubs(f)) rated[s].push_back({e->row, f.id, club, e->current, e->original});
             }
         }
     }

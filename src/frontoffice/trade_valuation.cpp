@@ -130,15 +130,32 @@ std::vector<std::pair<Row, std::size_t>> readRows(std::int32_t scoutID, bool all
     const bool clubWide = playerID == 0 && !allPlayers;
     const ScoutValues values = ScoutValues::current();
     const std::vector<PlayerFact>& facts = PlayerFacts::current();
-    std::vector<std::pair<Row, std::size_t>> rows;
-    rows.reserve(playerID != 0 ? 1 : facts.size());
-    for (const PlayerFact& f : facts) {
-        if (playerID != 0 && f.id != playerID) continue;
-        if (clubWide ? f.clubs.empty() : !sqlEquals(f.spare, 0) || !sqlEquals(f.retired, 0)) continue;
+    // The evaluations are found first and read after: their reads then
+    // overlap rather than wait one by one.
+    std::vector<std::pair<const PlayerFact*, const ScoutValue*>> found;
+    const auto take = [&](const PlayerFact& f) {
         const ScoutValue* e = values.find(scoutID, f.id);
-        if (!e) continue;
-        rows.emplace_back(rowOf(f, *e), clubWide ? f.clubs.size() : 1);
+        if (!e) return;
+        prefetch(e);
+        found.emplace_back(&f, e);
+    };
+    if (clubWide) {
+        // The club players' places are kept: a walk of every player would
+        // find a seventh of them.
+        const std::vector<std::size_t>& clubbed = PlayerFacts::withClubRows();
+        found.reserve(clubbed.size());
+        for (const std::size_t i : clubbed) take(facts[i]);
+    } else {
+        found.reserve(playerID != 0 ? 1 : facts.size());
+        for (const PlayerFact& f : facts) {
+            if (playerID != 0 && f.id != playerID) continue;
+            if (!sqlEquals(f.spare, 0) || !sqlEquals(f.retired, 0)) continue;
+            take(f);
+        }
     }
+    std::vector<std::pair<Row, std::size_t>> rows;
+    rows.reserve(found.size());
+    for (const auto& [f, e] : found) rows.emplace_back(rowOf(*f, *e), clubWide ? f->clubs.size() : 1);
     return rows;
 }
 
