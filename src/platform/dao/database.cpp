@@ -139,11 +139,14 @@ namespace {
 using namespace detail;
 
 // A value bound as a recordset's Update would store it in the column: a
-// Long as it is where the column takes it so, else converted in `cell`,
+// Long as it is where the column takes it so (gathered in `wholes` when
+// given, for one call with the row's others), else converted in `cell`,
 // which the statement reads until it is done.
-void bindConverted(sqlite3_stmt* st, int param, const Variant& v, const ColumnInfo& col, bool whole, Cell& cell) {
+void bindConverted(sqlite3_stmt* st, int param, const Variant& v, const ColumnInfo& col, bool whole, Cell& cell,
+                   WholeBinds* wholes = nullptr) {
     if (const std::int64_t* i = v.longPtr(); i && whole) {
-        sqlite3_bind_int64(st, param, *i);
+        if (wholes) wholes->add(param, *i);
+        else sqlite3_bind_int64(st, param, *i);
         return;
     }
     coerceInto(cell, col, v);
@@ -626,9 +629,7 @@ public:
                 for (std::size_t c = 0; c < width; ++c) {
                     const Variant& given = values[at + c];
                     const Variant& v = given.isEmpty() ? cols[c]->defaultValue : given;
-                    ++param;
-                    if (const std::int64_t* i = v.longPtr(); i && whole[c]) wholes.add(param, *i);
-                    else bindConverted(st, param, v, *cols[c], whole[c] != 0, cells[r * width + c]);
+                    bindConverted(st, ++param, v, *cols[c], whole[c] != 0, cells[r * width + c], &wholes);
                 }
             }
             wholes.bind(st);
@@ -819,12 +820,9 @@ public:
             const Variant& key = values[at];
             if (key.isNull() || key.isEmpty()) continue;  // names no row
             wholes.reserve(columns.size() + 1);
-            for (std::size_t c = 0; c < columns.size(); ++c) {
-                const Variant& v = values[at + 1 + c];
-                const int param = static_cast<int>(c) + 1;
-                if (const std::int64_t* i = v.longPtr(); i && whole[c]) wholes.add(param, *i);
-                else bindConverted(st, param, v, *cols[c], whole[c] != 0, cells[c]);
-            }
+            for (std::size_t c = 0; c < columns.size(); ++c)
+                bindConverted(st, static_cast<int>(c) + 1, values[at + 1 + c], *cols[c], whole[c] != 0, cells[c],
+                              &wholes);
             wholes.add(static_cast<int>(width), key.toInt64());
             wholes.bind(st);
             if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);

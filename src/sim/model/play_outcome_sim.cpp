@@ -121,16 +121,6 @@ void CPlayOutcomeSim::refreshSeasonLimits() {
     realPlayers_ = world && world->getBool(core::winRealPlayers);
 }
 
-CSimulator& CPlayOutcomeSim::lazyLottery(std::unique_ptr<CSimulator>& slot, std::int32_t mode) {
-    if (!slot) {
-        slot = std::make_unique<CSimulator>(random_);
-    } else {
-        slot->reset();
-    }
-    slot->setMode(mode);
-    return *slot;
-}
-
 void CPlayOutcomeSim::setSimHost(ISimHost* host) {
     host_ = host;
     hostIsLivePage_ = host != nullptr && host->isLivePage();

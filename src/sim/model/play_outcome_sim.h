@@ -180,7 +180,6 @@ private:
     // Tells a live page where the ball went (nothing for any other host).
     void notifyLivePage(bool hit, std::int32_t hitType, const std::string& location,
                         const std::string& resultCode, std::int32_t distance);
-    core::CSimulator& lazyLottery(std::unique_ptr<core::CSimulator>& slot, std::int32_t mode);
     // A uniform whole number in lowest..highest from the model's random
     // source; inline, as every step of a plate appearance rolls.
     std::int32_t roll(std::int32_t lowest, std::int32_t highest) { return random_->randomInt(lowest, highest); }
