@@ -537,7 +537,8 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
             for (double c : f.clubs) out += " c" + std::to_string(c);
             const PlayerFact::Wholes& w = f.wholes;
             for (std::int32_t x : {w.playLevel, w.age, w.primaryPos, w.pitcherClass, w.salaryRank, w.spare,
-                                   w.outsPitched, w.plateAppearances, w.homeRuns}) {
+                                   w.outsPitched, w.plateAppearances, w.homeRuns, w.contractSalary, w.contractYears,
+                                   w.injurySeverity}) {
                 out += " w" + std::to_string(x);
             }
             out += "\n";

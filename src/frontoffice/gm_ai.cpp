@@ -787,7 +787,7 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     for (const PlayerFact* f : PlayerFacts::ofClub(teamID)) {
         if (!sqlEquals(f->playLevel, kMajors)) continue;
         const std::int32_t id = f->id;
-        const std::int32_t slot = valueSlotOf(wholeOrZero(f->primaryPos), wholeOrZero(f->pitcherClass));
+        const std::int32_t slot = valueSlotOf(f->wholes.primaryPos, f->wholes.pitcherClass);
         const std::int32_t v = ScoutValues::tradeValue(scout, id);
         if (slot != 0 && v < lowest[slot]) {
             lowest[slot] = v;
@@ -810,7 +810,7 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
         const ScoutValue* e = values.find(scout, f.id);
         if (!e) continue;
         const bool none = std::isnan(e->current);
-        pool.push_back({f.id, valueSlotOf(wholeOrZero(f.primaryPos), wholeOrZero(f.pitcherClass)),
+        pool.push_back({f.id, valueSlotOf(f.wholes.primaryPos, f.wholes.pitcherClass),
                         none ? 0 : round(e->current), none ? -std::numeric_limits<double>::infinity() : e->current,
                         !f.clubs.empty()});
     }
@@ -843,7 +843,7 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     for (const PlayerFact* f : PlayerFacts::ofClub(teamID)) {
         if (std::isnan(f->playLevel) || f->playLevel == kMajors) continue;
         const std::int32_t id = f->id;
-        if (valueSlotOf(wholeOrZero(f->primaryPos), wholeOrZero(f->pitcherClass)) != pickSlot) continue;
+        if (valueSlotOf(f->wholes.primaryPos, f->wholes.pitcherClass) != pickSlot) continue;
         if (ScoutValues::tradeValue(scout, id) <= pickValue) continue;
         money::transactions().changePlayLevel(teamID, weakest[pickSlot], kTopMinors, false);
         money::transactions().promoteToMajors(teamID, id, false);
