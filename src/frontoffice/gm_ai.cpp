@@ -805,14 +805,22 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     };
     std::vector<Unsigned> pool;
     const ScoutValues values = ScoutValues::current();
+    // The evaluations are found first and read after: the unsigned players'
+    // rows sit far apart among the scout's, and their reads then overlap.
+    std::vector<std::pair<const PlayerFact*, const ScoutValue*>> found;
     for (const PlayerFact& f : PlayerFacts::current()) {
         if (!sqlEquals(f.playLevel, 0) || !sqlEquals(f.retired, 0) || !sqlEquals(f.injuryLevel, 0)) continue;
         const ScoutValue* e = values.find(scout, f.id);
         if (!e) continue;
+        __builtin_prefetch(&e->current);
+        found.emplace_back(&f, e);
+    }
+    pool.reserve(found.size());
+    for (const auto& [f, e] : found) {
         const bool none = std::isnan(e->current);
-        pool.push_back({f.id, valueSlotOf(f.wholes.primaryPos, f.wholes.pitcherClass),
+        pool.push_back({f->id, valueSlotOf(f->wholes.primaryPos, f->wholes.pitcherClass),
                         none ? 0 : round(e->current), none ? -std::numeric_limits<double>::infinity() : e->current,
-                        !f.clubs.empty()});
+                        !f->clubs.empty()});
     }
     const std::size_t top = (pool.size() + 3) / 4;
     const auto before = [](const Unsigned& a, const Unsigned& b) {
