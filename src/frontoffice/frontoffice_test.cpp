@@ -245,9 +245,12 @@ TEST_F(FrontOfficeTest, TheKeptScoutValuesFollowEveryWrite) {
     EXPECT_EQ(kept(501), 77);
     EXPECT_EQ(ScoutValues::loads(), loads);
 
-    // Another writer's update, an undone write and a deleted row are seen.
-    setEval(501, "CurrentTradeValue = 55");
+    // Another writer's update, an undone write and a deleted row are seen,
+    // a rating's whole number too.
+    setEval(501, "CurrentTradeValue = 55, Contact = 61, Power = NULL");
     EXPECT_EQ(kept(501), 55);
+    EXPECT_EQ(ScoutValues::current().find(kTeam, 501)->wholes.contact, 61);
+    EXPECT_EQ(ScoutValues::current().find(kTeam, 501)->wholes.power, 0);
     {
         dao::Transaction undone(db());
         ScoutValues::setHitterValue(row, 99, 1, 2);
@@ -514,6 +517,7 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
                  c->MoveNext()) {
                 f.clubs.push_back(c->getValue(0).isNull() ? std::nan("") : c->getValue(0).toDouble());
             }
+            settleWholes(f);
             facts.push_back(f);
         }
         return facts;
@@ -531,6 +535,12 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
                 out += " " + std::to_string(x);
             }
             for (double c : f.clubs) out += " c" + std::to_string(c);
+            const PlayerFact::Wholes& w = f.wholes;
+            for (std::int32_t x : {w.playLevel, w.age, w.primaryPos, w.pitcherClass, w.salaryRank, w.spare,
+                                   w.outsPitched, w.plateAppearances, w.homeRuns, w.contractSalary, w.contractYears,
+                                   w.injurySeverity}) {
+                out += " w" + std::to_string(x);
+            }
             out += "\n";
         }
         return out;
@@ -577,7 +587,7 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
 
     setPlayer(501, "InjuryLevel = 4, InjurySeverity = 2, B_PA = 4, B_AVG = 0.25");
     setPlayer(520, "OutsPitched = 18, P_Avg_Against = NULL, ContactRating = 41");
-    setPlayer(602, "ContractSalary = NULL, PlayLevel = 3");
+    setPlayer(602, "ContractSalary = NULL, PlayLevel = 3, SalaryPercentRank = 42.5, Age = NULL");
     exec("UPDATE Player SET InjuryLevel = 1 WHERE PlayerID BETWEEN 610 AND 612");
     setPlayer(507, "Disabled = -1, SecondaryPos = 4, ContractYearsRemaining = NULL");
     // A game's lines alone, and a line of a player deleted after it.

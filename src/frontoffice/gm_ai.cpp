@@ -787,7 +787,7 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     for (const PlayerFact* f : PlayerFacts::ofClub(teamID)) {
         if (!sqlEquals(f->playLevel, kMajors)) continue;
         const std::int32_t id = f->id;
-        const std::int32_t slot = valueSlotOf(wholeOrZero(f->primaryPos), wholeOrZero(f->pitcherClass));
+        const std::int32_t slot = valueSlotOf(f->wholes.primaryPos, f->wholes.pitcherClass);
         const std::int32_t v = ScoutValues::tradeValue(scout, id);
         if (slot != 0 && v < lowest[slot]) {
             lowest[slot] = v;
@@ -805,14 +805,22 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     };
     std::vector<Unsigned> pool;
     const ScoutValues values = ScoutValues::current();
+    // The evaluations are found first and read after: the unsigned players'
+    // rows sit far apart among the scout's, and their reads then overlap.
+    std::vector<std::pair<const PlayerFact*, const ScoutValue*>> found;
     for (const PlayerFact& f : PlayerFacts::current()) {
         if (!sqlEquals(f.playLevel, 0) || !sqlEquals(f.retired, 0) || !sqlEquals(f.injuryLevel, 0)) continue;
         const ScoutValue* e = values.find(scout, f.id);
         if (!e) continue;
+        __builtin_prefetch(&e->current);
+        found.emplace_back(&f, e);
+    }
+    pool.reserve(found.size());
+    for (const auto& [f, e] : found) {
         const bool none = std::isnan(e->current);
-        pool.push_back({f.id, valueSlotOf(wholeOrZero(f.primaryPos), wholeOrZero(f.pitcherClass)),
+        pool.push_back({f->id, valueSlotOf(f->wholes.primaryPos, f->wholes.pitcherClass),
                         none ? 0 : round(e->current), none ? -std::numeric_limits<double>::infinity() : e->current,
-                        !f.clubs.empty()});
+                        !f->clubs.empty()});
     }
     const std::size_t top = (pool.size() + 3) / 4;
     const auto before = [](const Unsigned& a, const Unsigned& b) {
@@ -843,7 +851,7 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     for (const PlayerFact* f : PlayerFacts::ofClub(teamID)) {
         if (std::isnan(f->playLevel) || f->playLevel == kMajors) continue;
         const std::int32_t id = f->id;
-        if (valueSlotOf(wholeOrZero(f->primaryPos), wholeOrZero(f->pitcherClass)) != pickSlot) continue;
+        if (valueSlotOf(f->wholes.primaryPos, f->wholes.pitcherClass) != pickSlot) continue;
         if (ScoutValues::tradeValue(scout, id) <= pickValue) continue;
         money::transactions().changePlayLevel(teamID, weakest[pickSlot], kTopMinors, false);
         money::transactions().promoteToMajors(teamID, id, false);

@@ -87,6 +87,7 @@ PlayerFact factOf(const dao::Recordset& rs) {
     f.id = rs.getValue(0).toLong();
     int i = 1;
     for (const KeptColumn& c : kKept) f.*c.field = storedReal(rs.getValue(i++));
+    settleWholes(f);
     return f;
 }
 
@@ -210,6 +211,7 @@ struct Held : corvane::Object {
             int i = 1;
             for (const KeptColumn& c : kKept)
                 if (c.stat) f->*c.field = storedReal(rs.getValue(i++));
+            settleWholes(*f);
             found.push_back(id);
         });
         std::sort(found.begin(), found.end());

@@ -27,6 +27,14 @@ struct PlayerFact {
     // The clubs' rows of the player in the order a join by player meets
     // them (NaN: a row without a club).
     std::vector<double> clubs;
+    // The whole numbers of what the passes over every player read (0 for
+    // NULL), made as the row is read: each club's evaluation and scan reads
+    // thousands of players a day, and far fewer are read again.
+    struct Wholes {
+        std::int32_t playLevel = 0, age = 0, primaryPos = 0, pitcherClass = 0, salaryRank = 0, spare = 0,
+                     outsPitched = 0, plateAppearances = 0, homeRuns = 0, contractSalary = 0, contractYears = 0,
+                     injurySeverity = 0;
+    } wholes;
 };
 
 // The whole number of a stored value, 0 for NULL.
@@ -38,6 +46,13 @@ inline std::int32_t wholeOrZero(double stored) {
 inline const std::vector<double>& joinedClubs(const PlayerFact& f) {
     static const std::vector<double> none{std::nan("")};
     return f.clubs.empty() ? none : f.clubs;
+}
+// The fact's wholes made again from its values.
+inline void settleWholes(PlayerFact& f) {
+    f.wholes = {wholeOrZero(f.playLevel),   wholeOrZero(f.age),          wholeOrZero(f.primaryPos),
+                wholeOrZero(f.pitcherClass), wholeOrZero(f.salaryRank),   wholeOrZero(f.spare),
+                wholeOrZero(f.outsPitched),  wholeOrZero(f.plateAppearances), wholeOrZero(f.homeRuns),
+                wholeOrZero(f.contractSalary), wholeOrZero(f.contractYears), wholeOrZero(f.injurySeverity)};
 }
 // SQL's equality: NULL equals nothing.
 inline bool sqlEquals(double stored, double value) { return !std::isnan(stored) && stored == value; }

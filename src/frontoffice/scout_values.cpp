@@ -11,6 +11,7 @@
 
 #include "core/globals.h"
 #include "frontoffice/frontoffice_support.h"
+#include "frontoffice/player_facts.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "roster/roster_internal.h"
@@ -277,6 +278,9 @@ struct ScoutValues::Held : corvane::Object {
                             &v.inSeasonPower};
         int i = 3;
         for (double* f : fields) *f = storedReal(rs.getValue(i++));
+        v.wholes = {wholeOrZero(v.potential), wholeOrZero(v.contact), wholeOrZero(v.power),   wholeOrZero(v.speed),
+                    wholeOrZero(v.arm),       wholeOrZero(v.range),   wholeOrZero(v.hands),   wholeOrZero(v.stuff),
+                    wholeOrZero(v.control),   wholeOrZero(v.endurance)};
         const std::uint64_t k = key(scout.toLong(), player.toLong());
         auto [at, added] = byKey.emplace(k, Kept{v});
         if (added) {

@@ -19,6 +19,12 @@ struct ScoutValue {
     double potential = 0, contact = 0, power = 0, speed = 0, arm = 0, range = 0, hands = 0, stuff = 0,
            control = 0, endurance = 0, percentRank = 0;
     double current = 0, original = 0, inSeasonStuff = 0, inSeasonContact = 0, inSeasonPower = 0;
+    // The whole numbers of the ratings (0 for NULL), made as the row is
+    // read: only others' writes change the ratings, and they are read again.
+    struct Wholes {
+        std::int32_t potential = 0, contact = 0, power = 0, speed = 0, arm = 0, range = 0, hands = 0, stuff = 0,
+                     control = 0, endurance = 0;
+    } wholes;
 };
 
 // Asks for the evaluation's memory ahead of its reads: a pass over one

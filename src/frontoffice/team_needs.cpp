@@ -214,13 +214,28 @@ bool CTeamNeeds::attempt(bool second) {
         const ScoutValues values = ScoutValues::current();
         const std::vector<PlayerFact>& facts = PlayerFacts::current();
         const auto& bySlot = keptObject<PlacesBySlot>("fo_needs_places_by_slot").of(facts);
+        // A slot's evaluations are found first and read after, as its
+        // players sit far apart among the scout's rows: their reads then
+        // overlap rather than wait one by one.
+        std::vector<std::pair<const PlayerFact*, const ScoutValue*>> found;
         for (const std::int32_t slot : raisedSlots) {
             const auto s = static_cast<std::size_t>(slot);
+            found.clear();
             for (const std::size_t i : bySlot[s]) {
                 const PlayerFact& f = facts[i];
                 const ScoutValue* e = values.find(scoutID_, f.id);
                 if (!e) continue;
-                for (const double club : joinedClubs(f)) rated[s].push_back({e->row, f.id, club, e->current, e->original});
+                prefetch(e);
+                __builtin_prefetch(&f.clubs);
+                found.emplace_back(&f, e);
+            }
+            for (std::size_t k = 0; k < found.size(); ++k) {
+                // The clubs' list of a player a few ahead, its place known by now.
+                constexpr std::size_t kAhead = 8;
+                if (k + kAhead < found.size()) __builtin_prefetch(found[k + kAhead].first->clubs.data());
+                const auto& [f, e] = found[k];
+                for (const double club : joinedClubs(*f))
+                    rated[s].push_back({e->row, f->id, club, e->current, e->original});
             }
         }
     }

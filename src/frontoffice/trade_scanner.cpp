@@ -112,9 +112,9 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
             for (const double club : joinedClubs(f)) {
                 if (releasedPending && !std::isnan(club)) continue;
                 if (restricted && !sqlEquals(club, restrictTeamID_) && !sqlEquals(club, teamID_)) continue;
-                rows.push_back({f.id, wholeOrZero(club), wholeOrZero(f.primaryPos), wholeOrZero(f.pitcherClass),
-                                wholeOrZero(f.contractSalary), wholeOrZero(f.contractYears),
-                                wholeOrZero(f.playLevel), wholeOrZero(f.injurySeverity),
+                const PlayerFact::Wholes& w = f.wholes;
+                rows.push_back({f.id, wholeOrZero(club), w.primaryPos, w.pitcherClass, w.contractSalary,
+                                w.contractYears, w.playLevel, w.injurySeverity,
                                 !std::isnan(f.retired) && f.retired != 0, e->current, f.salaryRequest});
             }
         }
