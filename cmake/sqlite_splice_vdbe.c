@@ -84,7 +84,17 @@ static int spliceFieldCount(const u8 *aRec, u32 nRec, const u32 *aSet, u32 *aPos
   if( nHdr>nRec || nHdr<idx ) return -1;
   off = nHdr;
   while( idx<nHdr ){
-    u32 t, len, hs = spliceType(&aRec[idx], &t, &len);
+    /* The one-byte types before the next set column (most of a row's), in
+    ** a loop of their own */
+    u32 start = idx, end = idx + (next-n < nHdr-idx ? next-n : nHdr-idx);
+    u32 t, len, hs;
+    while( idx<end && aRec[idx]<0x80 ){
+      off += sqlite3SmallTypeSizes[aRec[idx]];
+      idx++;
+    }
+    n += idx-start;
+    if( idx>=nHdr ) break;
+    hs = spliceType(&aRec[idx], &t, &len);
     if( n==next ){
       aPos[0] = idx;
       aPos[1] = hs;
