@@ -1733,6 +1733,35 @@ TEST_F(Dao, DynasetWritesBackByRowidAndSeesChanges) {
     EXPECT_EQ(errorNumber([&] { joined->Edit(); }), errnum::kNotUpdatable);
 }
 
+// A query's values read several at a time are those read one by one, for
+// every storage class and declared kind, and a range past its columns is
+// refused.
+TEST_F(Dao, AQuerysValuesReadTogetherAreThoseReadOneByOne) {
+    db->Execute("CREATE TABLE Mixed (ID INTEGER PRIMARY KEY, N LONG, Flag YESNO, X DOUBLE, T TEXT(10), B, Anything)");
+    db->Execute("INSERT INTO Mixed VALUES (1, 41, -1, 2.5, 'abc', x'00ff', 3000000000)");
+    db->Execute("INSERT INTO Mixed VALUES (2, NULL, 0, 3.0, NULL, NULL, 'x')");
+    db->Execute("INSERT INTO Mixed VALUES (3, -5, 1, NULL, '', x'', 1.25)");
+    auto rs = db->OpenRecordset("SELECT * FROM Mixed ORDER BY ID", dbOpenSnapshot, dbForwardOnly);
+    ASSERT_EQ(rs->type(), dbOpenForwardOnly);
+    const int n = rs->fieldCount();
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        for (int first = 0; first < n; ++first) {
+            std::vector<Variant> together(static_cast<std::size_t>(n - first));
+            rs->getValues(first, n - first, together.data());
+            for (int c = first; c < n; ++c) {
+                const Variant one = rs->getValue(c);
+                SCOPED_TRACE(rs->fieldName(c));
+                const Variant& read = together[static_cast<std::size_t>(c - first)];
+                EXPECT_EQ(read.type(), one.type());
+                // A Null equals nothing, not even a Null.
+                if (!one.isNull()) EXPECT_TRUE(read == one);
+            }
+        }
+        Variant past[2];
+        EXPECT_ANY_THROW(rs->getValues(n - 1, 2, past));
+    }
+}
+
 TEST_F(Dao, ForwardOnlyStreamsInOrder) {
     auto rs = db->OpenRecordset("SELECT LastName FROM Player WHERE Salary >= ? ORDER BY Salary DESC", dbOpenDynaset,
                                 dbForwardOnly, {300});
