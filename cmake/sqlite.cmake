@@ -220,6 +220,18 @@ corvane_sqlite_patch("update's record" "        regNewRowid, regOldRowid, chngKe
       }
     }
 ")
+# A statement's end releases each of its registers: an UPDATE of a player's
+# row has some 150, and nearly all hold nothing to free. Runs of four such
+# cells are passed over in one test; the others are released as before.
+corvane_sqlite_patch("register release" "    do{
+      assert( (&p[1])==pEnd || p[0].db==p[1].db );" "    do{
+      while( pEnd-p>=4
+          && ((p[0].flags|p[1].flags|p[2].flags|p[3].flags)&(MEM_Agg|MEM_Dyn))==0
+          && (p[0].szMalloc|p[1].szMalloc|p[2].szMalloc|p[3].szMalloc)==0 ){
+        p += 4;
+        if( p==pEnd ) return;
+      }
+      assert( (&p[1])==pEnd || p[0].db==p[1].db );")
 # A row's values bound or read in one call (after everything else: see the file).
 file(READ ${PROJECT_SOURCE_DIR}/cmake/sqlite_row_calls.c CORVANE_ROW_CALLS)
 string(APPEND CORVANE_SQLITE_SOURCE "${CORVANE_ROW_CALLS}")

@@ -49,11 +49,13 @@ static int updateSpliceCode(
   }
   for(i=0; i<pTab->nCol; i++) nLeave += zLeave[i]=='1';
   if( nLeave<8 || pTab->nCol-nLeave>SPLICE_MAX_SET
-   || (aSet = sqlite3DbMallocRawNN(db, sizeof(u32)*(5*(pTab->nCol-nLeave)+3)))==0 ){
+   || (aSet = sqlite3DbMallocRawNN(db, sizeof(u32)*(5*(pTab->nCol-nLeave)+4)))==0 ){
     sqlite3DbFree(db, zLeave);
     return 0;
   }
-  /* The set columns, then room for where the check finds them */
+  /* The set columns, then room for where the check finds them, and the
+  ** check's note that no register is marked yet */
+  aSet[5*(pTab->nCol-nLeave)+3] = 0;
   aSet[0] = 0;
   for(i=0; i<pTab->nCol; i++){
     if( zLeave[i]=='0' ) aSet[++aSet[0]] = i;

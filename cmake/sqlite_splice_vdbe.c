@@ -84,7 +84,17 @@ static int spliceFieldCount(const u8 *aRec, u32 nRec, const u32 *aSet, u32 *aPos
   if( nHdr>nRec || nHdr<idx ) return -1;
   off = nHdr;
   while( idx<nHdr ){
-    u32 t, len, hs = spliceType(&aRec[idx], &t, &len);
+    /* The one-byte types before the next set column (most of a row's), in
+    ** a loop of their own */
+    u32 start = idx, end = idx + (next-n < nHdr-idx ? next-n : nHdr-idx);
+    u32 t, len, hs;
+    while( idx<end && aRec[idx]<0x80 ){
+      off += sqlite3SmallTypeSizes[aRec[idx]];
+      idx++;
+    }
+    n += idx-start;
+    if( idx>=nHdr ) break;
+    hs = spliceType(&aRec[idx], &t, &len);
     if( n==next ){
       aPos[0] = idx;
       aPos[1] = hs;
@@ -103,7 +113,10 @@ static int spliceFieldCount(const u8 *aRec, u32 nRec, const u32 *aSet, u32 *aPos
 
 /* P4 lists the columns whose registers are set ([count, columns in order]);
 ** every other one is marked unset. Past the list, P4 keeps the row's size,
-** its header's size and where the set columns stand, for OP_MakeRecord. */
+** its header's size and where the set columns stand, for OP_MakeRecord, and
+** last whether the marks stand: nothing but the loads writes those registers
+** (a statement's end frees nothing of a mark, as it holds no memory), so the
+** next row or run spliced need not mark them again, until the loads run. */
 static int spliceCheck(Vdbe *p, const VdbeOp *pOp, int *pbSplice){
   Mem *aReg = &p->aMem[pOp->p3];
   u32 *aSet = pOp->p4.ai;
@@ -119,15 +132,24 @@ static int spliceCheck(Vdbe *p, const VdbeOp *pOp, int *pbSplice){
   if( aRec && spliceFieldCount(aRec, nRec, aSet, &aKept[2])==nCol ){
     aKept[0] = nRec;
     getVarint32(aRec, aKept[1]);
-    for(j=1, i=0; j<=(int)aSet[0]+1; j++, i++){
-      int iEnd = j<=(int)aSet[0] ? (int)aSet[j] : nCol;
-      for(; i<iEnd; i++){
-        Mem *pR = &aReg[i];
-        if( VdbeMemDynamic(pR) ) sqlite3VdbeMemSetNull(pR);
-        pR->flags = MEM_Null|MEM_Zero;
+    if( !aKept[2+4*aSet[0]] ){
+      for(j=1, i=0; j<=(int)aSet[0]+1; j++, i++){
+        int iEnd = j<=(int)aSet[0] ? (int)aSet[j] : nCol;
+        for(; i<iEnd; i++){
+          Mem *pR = &aReg[i];
+          if( VdbeMemDynamic(pR) ) sqlite3VdbeMemSetNull(pR);
+          if( pR->szMalloc ){
+            sqlite3DbNNFreeNN(p->db, pR->zMalloc);
+            pR->szMalloc = 0;
+          }
+          pR->flags = MEM_Null|MEM_Zero;
+        }
       }
+      aKept[2+4*aSet[0]] = 1;
     }
     *pbSplice = 1;
+  }else{
+    aKept[2+4*aSet[0]] = 0;
   }
   sqlite3DbFree(p->db, aFree);
   return SQLITE_OK;

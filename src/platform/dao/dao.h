@@ -200,6 +200,11 @@ public:
     // without making a Variant of it (the game's lines add to hundreds of
     // counters a game).
     virtual std::int32_t getLongOrZero(int ordinal) const { return getValue(ordinal).toLongOrZero(); }
+    // The values of fields first to first + count - 1, as getValue gives
+    // them: a query's cursor reads a row's numbers in one call.
+    virtual void getValues(int first, int count, Variant* out) const {
+        for (int k = 0; k < count; ++k) out[k] = getValue(first + k);
+    }
     virtual void setValue(int ordinal, const Variant& v) = 0;
 
     virtual void AddNew() = 0;

@@ -1733,6 +1733,35 @@ TEST_F(Dao, DynasetWritesBackByRowidAndSeesChanges) {
     EXPECT_EQ(errorNumber([&] { joined->Edit(); }), errnum::kNotUpdatable);
 }
 
+// A query's values read several at a time are those read one by one, for
+// every storage class and declared kind, and a range past its columns is
+// refused.
+TEST_F(Dao, AQuerysValuesReadTogetherAreThoseReadOneByOne) {
+    db->Execute("CREATE TABLE Mixed (ID INTEGER PRIMARY KEY, N LONG, Flag YESNO, X DOUBLE, T TEXT(10), B, Anything)");
+    db->Execute("INSERT INTO Mixed VALUES (1, 41, -1, 2.5, 'abc', x'00ff', 3000000000)");
+    db->Execute("INSERT INTO Mixed VALUES (2, NULL, 0, 3.0, NULL, NULL, 'x')");
+    db->Execute("INSERT INTO Mixed VALUES (3, -5, 1, NULL, '', x'', 1.25)");
+    auto rs = db->OpenRecordset("SELECT * FROM Mixed ORDER BY ID", dbOpenSnapshot, dbForwardOnly);
+    ASSERT_EQ(rs->type(), dbOpenForwardOnly);
+    const int n = rs->fieldCount();
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        for (int first = 0; first < n; ++first) {
+            std::vector<Variant> together(static_cast<std::size_t>(n - first));
+            rs->getValues(first, n - first, together.data());
+            for (int c = first; c < n; ++c) {
+                const Variant one = rs->getValue(c);
+                SCOPED_TRACE(rs->fieldName(c));
+                const Variant& read = together[static_cast<std::size_t>(c - first)];
+                EXPECT_EQ(read.type(), one.type());
+                // A Null equals nothing, not even a Null.
+                if (!one.isNull()) EXPECT_TRUE(read == one);
+            }
+        }
+        Variant past[2];
+        EXPECT_ANY_THROW(rs->getValues(n - 1, 2, past));
+    }
+}
+
 TEST_F(Dao, ForwardOnlyStreamsInOrder) {
     auto rs = db->OpenRecordset("SELECT LastName FROM Player WHERE Salary >= ? ORDER BY Salary DESC", dbOpenDynaset,
                                 dbForwardOnly, {300});
@@ -2421,7 +2450,8 @@ TEST(SqliteBuild, PreupdateNewValuesOfEachUpdatedRow) {
 // must see the same new values. The statements cover indexes on set and unset
 // columns, a unique index that replaces another row, rows on overflow pages,
 // rows older than an added column, REAL columns holding whole numbers, big
-// integers, zero blobs, texts and NULLs, one row and many.
+// integers, zero blobs, texts and NULLs, one row and many, and statements run
+// again and again over rows some of which cannot be spliced.
 TEST(SqliteBuild, SplicedUpdatesWriteTheFileAFullRebuildWould) {
     testing::TempDir dir;
     // The rows a statement updates, as its hook saw them, in row order. The
@@ -2461,9 +2491,32 @@ TEST(SqliteBuild, SplicedUpdatesWriteTheFileAFullRebuildWould) {
         }
         for (int r = 1; r <= 20; ++r) ASSERT_EQ(run("INSERT INTO N (A, B, C) VALUES (1, 2, 3)"), SQLITE_OK);
         ASSERT_EQ(run("COMMIT; ALTER TABLE N ADD COLUMN K DEFAULT 42;"
-                      "UPDATE W SET C59 = printf('%.5000c', 'x') WHERE ID % 40 = 0"),
+                      "UPDATE W SET C59 = printf('%.5000c', 'x') WHERE ID % 40 = 0;"
+                      "ALTER TABLE W ADD COLUMN C60 DEFAULT 7; UPDATE W SET C60 = 8 WHERE ID % 3 = 0"),
                   SQLITE_OK);
-        if (rebuilt) ASSERT_EQ(run("CREATE TEMP TRIGGER Rebuild AFTER UPDATE ON main.W BEGIN SELECT 1; END"), SQLITE_OK);
+        if (rebuilt) {
+            ASSERT_EQ(run("CREATE TEMP TRIGGER Rebuild AFTER UPDATE ON main.W BEGIN SELECT 1; END;"
+                          "CREATE TEMP TRIGGER RebuildN AFTER UPDATE ON main.N BEGIN SELECT 1; END"),
+                      SQLITE_OK);
+        }
+        // Kept and run again: over rows written since the added column
+        // (spliced) and older ones (rebuilt), in one run and from run to run.
+        sqlite3_stmt* again[2] = {nullptr, nullptr};
+        ASSERT_EQ(sqlite3_prepare_v2(h, "UPDATE W SET C2 = ?1, C9 = ?2 WHERE ID BETWEEN ?3 AND ?4", -1, &again[0],
+                                     nullptr),
+                  SQLITE_OK);
+        ASSERT_EQ(sqlite3_prepare_v2(h, "UPDATE N SET B = ?1, C = ?2 WHERE ID BETWEEN ?3 AND ?4", -1, &again[1],
+                                     nullptr),
+                  SQLITE_OK);
+        auto bindAny = [&](sqlite3_stmt* st, int at) {
+            switch (pick(5)) {
+            case 0: sqlite3_bind_null(st, at); break;
+            case 1: sqlite3_bind_int64(st, at, pick(100000) - 50000); break;
+            case 2: sqlite3_bind_double(st, at, pick(1000) / 8.0); break;
+            case 3: sqlite3_bind_zeroblob(st, at, pick(20)); break;
+            default: sqlite3_bind_text(st, at, std::string(1 + pick(300), 'q').c_str(), -1, SQLITE_TRANSIENT); break;
+            }
+        };
         sqlite3_preupdate_hook(
             h,
             [](void* arg, sqlite3* db, int op, const char*, const char* table, sqlite3_int64 key, sqlite3_int64) {
@@ -2497,13 +2550,26 @@ TEST(SqliteBuild, SplicedUpdatesWriteTheFileAFullRebuildWould) {
             case 8: sql = "UPDATE W SET C8 = " + value() + " WHERE +C5 > " + std::to_string(pick(100000) - 50000); break;
             default: sql = "UPDATE W SET " + col + " = " + std::to_string(pick(100)) + ".0 WHERE ID = " + id; break;
             }
-            const int rc = run(sql);
+            int rc = SQLITE_OK;
+            if (pick(3) == 0) {
+                sqlite3_stmt* st = again[pick(2)];
+                const int from = 1 + pick(125);
+                bindAny(st, 1);
+                bindAny(st, 2);
+                sqlite3_bind_int(st, 3, from);
+                sqlite3_bind_int(st, 4, from + pick(12));
+                rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(h);
+                sqlite3_reset(st);
+            } else {
+                rc = run(sql);
+            }
             ASSERT_TRUE(rc == SQLITE_OK || rc == SQLITE_CONSTRAINT) << sql;
             std::sort(rows.begin(), rows.end());
             for (const std::string& row : rows) seen += row + "\n";
             seen += std::to_string(rc) + "\n";
             rows.clear();
         }
+        for (sqlite3_stmt* st : again) sqlite3_finalize(st);
         sqlite3_stmt* plan = nullptr;
         ASSERT_EQ(sqlite3_prepare_v2(h, "EXPLAIN UPDATE W SET C3 = 1 WHERE ID = 5", -1, &plan, nullptr), SQLITE_OK);
         while (sqlite3_step(plan) == SQLITE_ROW)

@@ -165,6 +165,19 @@ public:
         if (eof_) raiseNoCurrent();
         return columnVariant(lease_.get(), ordinal, cols().kinds[static_cast<std::size_t>(ordinal)]);
     }
+    void getValues(int first, int count, Variant* out) const override {
+        checkOpen();
+        if (count <= 0) return;
+        cols().check(first);
+        cols().check(first + count - 1);
+        if (eof_) raiseNoCurrent();
+        sqlite3_stmt* st = lease_.get();
+        numbers_.read(st, first, count);
+        for (int k = 0; k < count; ++k) {
+            numbers_.loadInto(cell_, st, k);
+            out[k] = cellVariant(cell_, cols().kinds[static_cast<std::size_t>(first + k)]);
+        }
+    }
     Bookmark bookmark() const override { notSupported("Bookmark"); }
     void setBookmark(Bookmark) override { notSupported("Bookmark"); }
 
@@ -192,6 +205,8 @@ private:
     TopLimit top_;
     bool eof_ = false;
     std::int64_t rows_ = 0;
+    mutable RowNumbers numbers_;
+    mutable Cell cell_;
 };
 
 // ---- snapshot ---------------------------------------------------------------------

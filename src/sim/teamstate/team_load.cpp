@@ -551,7 +551,7 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
             loadsupport::QueryRows rows(kChangingSql, {corvane::Variant(corvane::jsonNumberList(missing))});
             for (; !rows->IsEOF(); rows->MoveNext(), ++found) {
                 ChangingValues& row = condition[rows->getValue(0).toLong()];
-                for (std::size_t c = 0; c < kChangingColumns; ++c) row[c] = rows->getValue(static_cast<int>(c) + 1);
+                rows->getValues(1, static_cast<int>(kChangingColumns), row.data());
             }
         }
         if (found == missing.size()) known = it->second;
@@ -764,19 +764,15 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
     } else {
         static const std::string kRosterSql = rosterSql();
         loadsupport::QueryRows roster(kRosterSql, {teamID});
-        std::array<int, kPlayerColumns> rosterField{};
-        for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c)
-            rosterField[c] = roster->ordinalOf(kPlayerColumnNames[c]);
+        // The changing columns end the query's list, in their order.
+        const int rosterChanging = roster->ordinalOf(kPlayerColumnNames[kKeptColumns]);
         const int rosterPlayerID = roster->ordinalOf("PlayerID");
         const int rosterMemberRow = roster->ordinalOf("MemberRow");
         ChangingValues changing;
         for (; !roster->IsEOF(); roster->MoveNext()) {
             const std::int32_t playerID = roster->getValue(rosterPlayerID).toLong();
             fresh.memberRows.push_back(roster->getValue(rosterMemberRow).toInt64());
-            if (!rebuilt) {
-                for (std::size_t c = kKeptColumns; c < kPlayerColumns; ++c)
-                    changing[c - kKeptColumns] = roster->getValue(rosterField[c]);
-            }
+            if (!rebuilt) roster->getValues(rosterChanging, static_cast<int>(kChangingColumns), changing.data());
             addRow(playerID, changing, std::nullopt);
             // A staff rebuild during this row may have written it since.
             if (!rebuilt) condition[playerID] = changing;
