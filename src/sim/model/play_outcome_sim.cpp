@@ -3,6 +3,7 @@
 #include "sim/model/play_outcome_sim.h"
 
 #include <array>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -210,10 +211,12 @@ void CPlayOutcomeSim::setWind(std::int32_t direction, std::int32_t speedMph) {
 void CPlayOutcomeSim::Altitude(std::int32_t feet) { altitudeEffect_ = feet * tunables().altitudeAdjustment; }
 
 std::int32_t CPlayOutcomeSim::fielderFromResult(const std::int32_t& resultBits) {
-    for (std::int32_t p = 1; p <= 9; ++p) {
-        if (resultBits & (simResult_To1 << (p - 1))) return p;
-    }
-    return 0;
+    // The nine fielder bits lie in a row from simResult_To1: the lowest set
+    // one names him. Found without a loop, as every ball in play asks.
+    static_assert(simResult_To9 == simResult_To1 << 8);
+    const std::uint32_t fielders =
+        (static_cast<std::uint32_t>(resultBits) / static_cast<std::uint32_t>(simResult_To1)) & 0x1FFU;
+    return fielders == 0 ? 0 : std::countr_zero(fielders) + 1;
 }
 
 std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std::string& pitchText,
