@@ -275,7 +275,7 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
         if (incoming) {
             std::int32_t pitches = 0;
             modSim::parsePitchCount(pitchText, true, balls_, strikes_, pitches);
-        } else if (outcome != rollBB && countCode(pitchText) == count_3and0) {
+        } else if (outcome != rollBB && modSim::isThreeAndNothing(pitchText)) {
             applyThreeNothingRule(pitchText, orders, noThreeBalls);
         }
     }
@@ -312,7 +312,7 @@ void CPlayOutcomeSim::applyThreeNothingRule(std::string& pitchText, const tyAtBa
             keep = threeNothingSwingChance(contact, power) >= roll(1, 100);
         }
     }
-    while (!keep && countCode(pitchText) == count_3and0) {
+    while (!keep && modSim::isThreeAndNothing(pitchText)) {
         pitchText = buildPitchSequence(outcome_, orders, false, noThreeBalls, 0);
     }
 }

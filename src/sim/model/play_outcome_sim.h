@@ -279,6 +279,8 @@ namespace modSim {
 // strikes are written only when store is true; strikePitches is added to.
 std::int32_t parsePitchCount(const std::string& text, bool store, std::int32_t& balls, std::int32_t& strikes,
                              std::int32_t& strikePitches);
+// Whether parsePitchCount reads the text as 3-0 (count_3and0).
+bool isThreeAndNothing(const std::string& text);
 // The strikes of the text.
 std::int32_t getStrikes(const std::string& text);
 
