@@ -29,4 +29,39 @@ ParsedDice parseDice(std::string_view text);
 // Clauses are never applied here.
 std::int32_t rollDice(std::string_view text);
 
+// A plain dice text fixed in the code ("2d5+7", "1d10-2"), parsed when
+// compiled: the managers roll a few of them for nearly every plate
+// appearance, and finding the text's parts cost more than the roll. Any
+// other text does not compile.
+struct FixedDice {
+    std::int32_t count = 0;
+    std::int32_t sides = 0;
+    std::int32_t bonus = 0;
+};
+
+consteval FixedDice fixedDice(std::string_view text) {
+    std::size_t at = 0;
+    const auto number = [&]() {
+        if (at >= text.size() || text[at] < '0' || text[at] > '9') throw "a dice part is not a whole number";
+        std::int32_t n = 0;
+        for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) n = n * 10 + (text[at] - '0');
+        return n;
+    };
+    FixedDice d;
+    d.count = number();
+    if (at >= text.size() || (text[at] != 'd' && text[at] != 'D')) throw "no \"d\"";
+    ++at;
+    d.sides = number();
+    if (at < text.size()) {
+        const char sign = text[at++];
+        if (sign != '+' && sign != '-') throw "not a plain dice text";
+        d.bonus = sign == '+' ? number() : -number();
+    }
+    if (at != text.size()) throw "not a plain dice text";
+    return d;
+}
+
+// Rolls the dice as rollDice rolls their text.
+std::int32_t rollDice(const FixedDice& dice);
+
 }  // namespace modDice

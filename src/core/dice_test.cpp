@@ -112,3 +112,35 @@ TEST_F(DiceTest, EveryTextRollsItsOwnPartsWhenManyAreRolledInTurn) {
         }
     }
 }
+
+TEST_F(DiceTest, FixedDiceRollAsTheirTexts) {
+    struct Case {
+        const char* text;
+        modDice::FixedDice fixed;
+    };
+    const Case cases[] = {
+        {"1d3+1", modDice::fixedDice("1d3+1")},     {"2d5+7", modDice::fixedDice("2d5+7")},
+        {"1d15+12", modDice::fixedDice("1d15+12")}, {"2D6", modDice::fixedDice("2D6")},
+        {"1d6-3", modDice::fixedDice("1d6-3")},     {"0d6+5", modDice::fixedDice("0d6+5")},
+    };
+    for (const auto& c : cases) {
+        const modDice::ParsedDice parsed = modDice::parseDice(c.text);
+        EXPECT_EQ(c.fixed.count, parsed.count) << c.text;
+        EXPECT_EQ(c.fixed.sides, parsed.sides) << c.text;
+        EXPECT_EQ(c.fixed.bonus, parsed.bonus) << c.text;
+    }
+    // The same draws from the same roller state, in turn with texts.
+    constexpr std::int32_t kSeed = 7;
+    std::vector<std::int32_t> byText, byFixed;
+    for (auto* rolls : {&byText, &byFixed}) {
+        modGlobals::g().random = std::make_shared<corvane::core::CRandom2>(kSeed);
+        modDice::createDiceSimulators();
+        for (int i = 0; i < 50; ++i) {
+            for (const auto& c : cases) {
+                rolls->push_back(rolls == &byText ? modDice::rollDice(c.text) : modDice::rollDice(c.fixed));
+                rolls->push_back(modDice::rollDice("1d100"));
+            }
+        }
+    }
+    EXPECT_EQ(byFixed, byText);
+}

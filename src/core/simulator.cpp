@@ -1,5 +1,6 @@
 #include "core/simulator.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/globals.h"
@@ -124,6 +125,23 @@ void CSimulator::resetWeightedItems(std::initializer_list<WholeItem> items) {
     if (mode_ == kWeightedItems && !useUnitTable_) layWeightedRanges(total);
 }
 
+bool CSimulator::keepLaid(Laid& into) const {
+    const bool ranges = mode_ == kPercentItems || (mode_ == kWeightedItems && !useUnitTable_);
+    if (!ranges || !built_ || hasClamps() || !values_.empty() || items_.size() > kLaidItems) return false;
+    std::copy(items_.begin(), items_.end(), into.items.begin());
+    into.count = static_cast<std::int32_t>(items_.size());
+    into.lastLive = lastLive_;
+    into.orderedEnds = orderedEnds_;
+    if (lastLive_ >= 0) into.items[static_cast<std::size_t>(lastLive_)].rangeEnd = kScale;
+    return true;
+}
+
+std::int32_t CSimulator::drawLong(const Laid& laid, CRandom2& random) {
+    const std::int32_t i =
+        drawFromRanges(laid.items.data(), static_cast<std::size_t>(laid.count), laid.lastLive, laid.orderedEnds, random);
+    return i < 0 ? 0 : laid.items[static_cast<std::size_t>(i)].whole;
+}
+
 void CSimulator::addItemValue(Item& item, Variant&& value) {
     if (value.type() == corvane::VarType::Long) {
         const std::int64_t v = value.toInt64();
@@ -213,17 +231,23 @@ std::int32_t CSimulator::drawItem(CRandom2& random) {
     }
     if (lastLive_ < 0) return -1;
     items_[lastLive_].rangeEnd = kScale;
+    return drawFromRanges(items_.data(), items_.size(), lastLive_, orderedEnds_, random);
+}
+
+std::int32_t CSimulator::drawFromRanges(const Item* items, std::size_t count, std::int32_t lastLive, bool ordered,
+                                        CRandom2& random) {
+    if (lastLive < 0) return -1;
     const std::int32_t r = random.randomInt(1, kScale);
-    if (!orderedEnds_) {
-        for (size_t i = 0; i < items_.size(); ++i)
-            if (items_[i].rangeStart <= r && r <= items_[i].rangeEnd) return static_cast<std::int32_t>(i);
+    if (!ordered) {
+        for (size_t i = 0; i < count; ++i)
+            if (items[i].rangeStart <= r && r <= items[i].rangeEnd) return static_cast<std::int32_t>(i);
         return -1;
     }
     // Range ends never fall up to the last live item, which ends the scale,
     // and each range starts right after the one before: the first item whose
     // end reaches the roll holds it.
-    const auto live = static_cast<std::size_t>(lastLive_) + 1;
-    const std::size_t i = firstReaching(items_.data(), live, r, [](const Item& item) { return item.rangeEnd; });
+    const auto live = static_cast<std::size_t>(lastLive) + 1;
+    const std::size_t i = firstReaching(items, live, r, [](const Item& item) { return item.rangeEnd; });
     return i == live ? -1 : static_cast<std::int32_t>(i);
 }
 

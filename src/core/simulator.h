@@ -2,6 +2,7 @@
 // set of possibilities in one of five modes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
@@ -110,6 +111,25 @@ private:
         std::int32_t valueIndex = -1;  // into values_; -1: the value is `whole`
     };
     static constexpr std::size_t kFirstItemsReserve = 16;
+
+public:
+    // The ranges of a laid lottery of whole-number items, kept aside by its
+    // owner and drawn from as the lottery would be: the same draws without
+    // the weights' arithmetic, for a lottery whose weights come back often.
+    static constexpr std::size_t kLaidItems = 4;
+    struct Laid {
+        std::array<Item, kLaidItems> items{};
+        std::int32_t count = 0;
+        std::int32_t lastLive = -1;
+        bool orderedEnds = true;
+    };
+    // False (and nothing kept) for a lottery not laid as ranges, with
+    // clamps, of other values or of more items than a Laid holds.
+    bool keepLaid(Laid& into) const;
+    // What drawLong would draw from the lottery kept.
+    static std::int32_t drawLong(const Laid& laid, CRandom2& random);
+
+private:
     void reserveItems();
     void resetAllButItems();
     Item& appendPercentItem(double percentage);
@@ -124,6 +144,9 @@ private:
     std::int32_t drawFromUnitTable(const std::vector<std::int64_t>& table, CRandom2& random);
     // Index (0-based) of the drawn item; -1 when nothing is drawn.
     std::int32_t drawItem(CRandom2& random);
+    // The same from laid ranges (the last live one ending the scale).
+    static std::int32_t drawFromRanges(const Item* items, std::size_t count, std::int32_t lastLive, bool ordered,
+                                       CRandom2& random);
     std::int32_t rollDice(CRandom2& random);
     std::int32_t clamp(std::int32_t v) const;
     bool hasClamps() const { return minResult_ != 0 || maxResult_ != 0; }

@@ -6,6 +6,7 @@
 // the caller.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -117,7 +118,16 @@ constexpr std::int32_t kFirstBasemanToPitcherAbove = 680;
 constexpr std::int32_t kFirstBasemanHomeChance = 100;
 
 std::string fielderText(std::int32_t f) { return std::to_string(f); }
-std::string groundOut(std::int32_t f, std::int32_t to) { return "G." + fielderText(f) + "-" + fielderText(to); }
+// "G.f-to", written in one buffer: most balls in play make one or more, and
+// joining the pieces cost more than the rest of the play.
+std::string groundOut(std::int32_t f, std::int32_t to) {
+    constexpr std::size_t kDigits = 11;  // the longest 32-bit whole number
+    std::array<char, 2 + kDigits + 1 + kDigits> text{'G', '.'};
+    char* end = std::to_chars(text.data() + 2, text.data() + 2 + kDigits, f).ptr;
+    *end++ = '-';
+    end = std::to_chars(end, end + kDigits, to).ptr;
+    return std::string(text.data(), end);
+}
 
 // A percentage lottery over the values with these shares, in order.
 std::int32_t drawShares(std::initializer_list<std::pair<double, std::int32_t>> shares) {

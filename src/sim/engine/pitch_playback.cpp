@@ -29,12 +29,18 @@ constexpr std::int32_t kFullCountStrikes = 2;
 constexpr std::int32_t kTwoOuts = 2;
 constexpr const char* kRunningOnFullCount = " will be running on the 3-2 pitch...";
 
-// 1-based position of the letter in the text, compared in capitals; 0 when absent.
-std::size_t findLetter(const std::string& text, char letter) {
+// 1-based position of the first wild pitch (W) in the text, else of the
+// first passed ball (P), in either case; 0 when there is neither. One pass:
+// every plate appearance asks, and most have neither.
+std::size_t resumeLetter(const std::string& text) {
+    std::size_t passedBall = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        if (upperAsciiChar(text[i]) == letter) return i + 1;
+        // Setting the case bit folds only the letter itself onto 'w' or 'p'.
+        const char folded = static_cast<char>(text[i] | 0x20);
+        if (folded == 'w') return i + 1;
+        if (folded == 'p' && passedBall == 0) passedBall = i + 1;
     }
-    return 0;
+    return passedBall;
 }
 
 void countOf(const std::string& pitches, std::int32_t& balls, std::int32_t& strikes) {
@@ -53,8 +59,7 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
     // 2. A resumed plate appearance skips the pitches up to its wild pitch
     //    or passed ball.
     std::size_t start = 1;
-    std::size_t k = findLetter(sSequence, 'W');
-    if (k == 0) k = findLetter(sSequence, 'P');
+    const std::size_t k = resumeLetter(sSequence);
     if (k > 0 && !bFromStart) start = std::min(k + 1, sSequence.size());
 
     // 3.

@@ -210,7 +210,8 @@ bool CGameSimulator::playNextAtBat() {
     CTeamGameState& fielding = *moPitTeam;
     CManagerAI& batManager = *moManagers[static_cast<std::size_t>(batting.SideIndex())];
     CManagerAI& fieldManager = *moManagers[static_cast<std::size_t>(fielding.SideIndex())];
-    const std::int32_t strikesSoFar = modSim::getStrikes(msPendingPitches);
+    // Only a resumed plate appearance has pitches pending.
+    const std::int32_t strikesSoFar = msPendingPitches.empty() ? 0 : modSim::getStrikes(msPendingPitches);
 
     // 2.-4. The walk, the batting side's standing orders, the alignment.
     askFieldingQuestions(situation, fieldManager, strikesSoFar, pa);

@@ -241,6 +241,20 @@ std::int32_t parsePitchCount(const std::string& text, bool store, std::int32_t& 
     return corvane::sim::countNumber(b < kMaxBalls ? b : kMaxBalls - 1, s < kMaxStrikes ? s : kMaxStrikes - 1);
 }
 
+bool isThreeAndNothing(const std::string& text) {
+    using namespace corvane::sim;
+    // A count of 3-0 has no strike and no foul: most texts show one within a
+    // pitch or two, and the model asks for every plate appearance.
+    std::int32_t b = 0;
+    for (char c : text) {
+        const std::uint8_t kind = kindOf(c);
+        if (kind == kStrikePitch || kind == kFoulPitch) return false;
+        b += kind == kBallPitch;
+    }
+    // A finished walk reads as 3-0; more balls read as no count.
+    return b == kMaxBalls - 1 || b == kMaxBalls;
+}
+
 std::int32_t getStrikes(const std::string& text) {
     std::int32_t balls = 0;
     std::int32_t strikes = 0;

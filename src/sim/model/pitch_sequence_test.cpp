@@ -55,6 +55,26 @@ TEST(ParsePitchCount, CountsBallsStrikesAndStrikePitches) {
     EXPECT_EQ(pitches, 1);
 }
 
+TEST(ParsePitchCount, ThreeAndNothingAgreesWithTheCount) {
+    // Every text of up to six letters, the counted ones and others alike.
+    const std::string letters = "BWPSL23FXf*";
+    std::string text;
+    std::int32_t threeNothing = 0;
+    const auto each = [&](auto&& self, std::size_t length) -> void {
+        const bool expected = codeOf(text) == sim::count_3and0;
+        threeNothing += expected;
+        ASSERT_EQ(modSim::isThreeAndNothing(text), expected) << text;
+        if (length == 6) return;
+        for (char c : letters) {
+            text.push_back(c);
+            self(self, length + 1);
+            text.pop_back();
+        }
+    };
+    each(each, 0);
+    EXPECT_GT(threeNothing, 0);
+}
+
 TEST(PitchTrims, JoinPitchesAlreadyThrown) {
     struct Case {
         const char* name;

@@ -3,6 +3,9 @@
 #include "sim/model/play_outcome_sim.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
+#include <vector>
 
 #include "core/globals.h"
 #include "core/random2.h"
@@ -101,11 +104,75 @@ Fixed4 timesFixed(Fixed4 a, Fixed4 b) {
 
 std::int32_t wholeOf(Fixed4 f) { return static_cast<std::int32_t>(roundHalfEvenInt(f.toReal())); }
 
+struct RatePair {
+    float pitcher = 0;
+    float batter = 0;
+};
+
 }  // namespace
+
+// The outcome lotteries of the game by everything their weights read: a
+// batter meets a pitcher a few times a game in the same state, and laying
+// the weights cost more than finding them again.
+struct CPlayOutcomeSim::OutcomeLotteries {
+    // The pitcher's and the batter's rates, then the count and order flags.
+    using Key = std::array<std::int32_t, 13>;
+    // The tunables the weights read: a settings load empties the lotteries.
+    struct Tunables {
+        double pitcherAvgWeight = 0, batterAvgWeight = 0, adjustHitIntoOut = 0, adjustHitIntoOutReal = 0;
+        std::array<std::int64_t, 8> fixed{};
+        bool operator==(const Tunables&) const = default;
+    };
+    struct Kept {
+        Key key;
+        OutcomeWeights weights;
+        CSimulator::Laid laid;
+    };
+    static constexpr std::size_t kSlots = 256;  // a power of two
+    static constexpr std::size_t kMaxKept = kSlots / 2;
+
+    std::vector<Kept> kept;
+    std::array<std::int16_t, kSlots> slots{};  // index into kept + 1; 0 is empty
+    Tunables readFor;
+
+    void clear() {
+        kept.clear();
+        slots.fill(0);
+    }
+    void follow(const EngineTunables& t) {
+        const Tunables now{t.pitcherAvgWeight,
+                           t.batterAvgWeight,
+                           t.adjustHitIntoOut,
+                           t.adjustHitIntoOutReal,
+                           {t.adjustBB.raw(), t.mult_bb.raw(), t.adjustK.raw(), t.mult_k.raw(), t.mult_out.raw(),
+                            t.pitchAroundAdjustBB.raw(), t.pitchAroundAdjustK.raw(),
+                            t.pitchAroundAdjustHitIntoOut.raw()}};
+        if (now == readFor) return;
+        clear();
+        readFor = now;
+    }
+    static std::size_t firstSlot(const Key& key) {
+        // The rates are small: two to a word make as good a hash.
+        std::array<std::uint64_t, 6> words;
+        std::memcpy(words.data(), key.data(), sizeof(words));
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+        std::uint64_t h = static_cast<std::uint32_t>(key[12]);
+        for (const std::uint64_t w : words) h = (h ^ w) * kMix;
+        return static_cast<std::size_t>(h >> 56) & (kSlots - 1);
+    }
+    // The slot holding the key, or the empty one where it goes.
+    std::int16_t& slotOf(const Key& key) {
+        for (std::size_t s = firstSlot(key);; s = (s + 1) & (kSlots - 1)) {
+            std::int16_t& slot = slots[s];
+            if (slot == 0 || kept[static_cast<std::size_t>(slot - 1)].key == key) return slot;
+        }
+    }
+};
 
 CPlayOutcomeSim::CPlayOutcomeSim()
     : random_(programRandom()),
       outcomeLottery_(std::make_unique<CSimulator>(random_)),
+      outcomeLotteries_(std::make_unique<OutcomeLotteries>()),
       hitKindLottery_(std::make_unique<CSimulator>(random_)) {
     refreshSeasonLimits();
 }
@@ -119,6 +186,7 @@ void CPlayOutcomeSim::refreshSeasonLimits() {
     hrThrottleMaxPctRaw_ = modGlobals::getHRThrottleMaxPct().raw();
     const auto& world = modGlobals::g().worldInfo;
     realPlayers_ = world && world->getBool(core::winRealPlayers);
+    outcomeLotteries_->clear();
 }
 
 void CPlayOutcomeSim::setSimHost(ISimHost* host) {
@@ -143,10 +211,12 @@ void CPlayOutcomeSim::setWind(std::int32_t direction, std::int32_t speedMph) {
 void CPlayOutcomeSim::Altitude(std::int32_t feet) { altitudeEffect_ = feet * tunables().altitudeAdjustment; }
 
 std::int32_t CPlayOutcomeSim::fielderFromResult(const std::int32_t& resultBits) {
-    for (std::int32_t p = 1; p <= 9; ++p) {
-        if (resultBits & (simResult_To1 << (p - 1))) return p;
-    }
-    return 0;
+    // The nine fielder bits lie in a row from simResult_To1: the lowest set
+    // one names him. Found without a loop, as every ball in play asks.
+    static_assert(simResult_To9 == simResult_To1 << 8);
+    const std::uint32_t fielders =
+        (static_cast<std::uint32_t>(resultBits) / static_cast<std::uint32_t>(simResult_To1)) & 0x1FFU;
+    return fielders == 0 ? 0 : std::countr_zero(fielders) + 1;
 }
 
 std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std::string& pitchText,
@@ -171,15 +241,14 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
     // 2. The count already reached; the pitches already thrown stay in
     //    pitchText until the sequence is joined to them.
     const bool incoming = !pitchText.empty();
-    const CountEffect effect = incoming ? kCountEffects[countCode(pitchText)] : CountEffect{};
+    const std::int32_t count = incoming ? countCode(pitchText) : 0;
 
     // 3. A pitcher at the plate.
     CPlayerState* batterRecord = battingTeam ? battingTeam->currentBatter() : nullptr;
     const bool pitcherBatting = batterRecord && batterRecord->getLong(psd_PrimaryPosition) == records::posP;
 
     // 4. The outcome.
-    buildOutcomeLottery(effect.factor, orders, effect.twoStrikes, effect.hittersCount, pitcherBatting);
-    std::int32_t outcome = outcomeLottery_->drawLong();
+    std::int32_t outcome = drawOutcome(count, orders, pitcherBatting);
     if (outcome == rollHit) outcome = orders.BuntForHit ? roll1B : drawHitType();
     outcome_ = outcome;
 
@@ -206,7 +275,7 @@ std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std
         if (incoming) {
             std::int32_t pitches = 0;
             modSim::parsePitchCount(pitchText, true, balls_, strikes_, pitches);
-        } else if (outcome != rollBB && countCode(pitchText) == count_3and0) {
+        } else if (outcome != rollBB && modSim::isThreeAndNothing(pitchText)) {
             applyThreeNothingRule(pitchText, orders, noThreeBalls);
         }
     }
@@ -243,13 +312,51 @@ void CPlayOutcomeSim::applyThreeNothingRule(std::string& pitchText, const tyAtBa
             keep = threeNothingSwingChance(contact, power) >= roll(1, 100);
         }
     }
-    while (!keep && countCode(pitchText) == count_3and0) {
+    while (!keep && modSim::isThreeAndNothing(pitchText)) {
         pitchText = buildPitchSequence(outcome_, orders, false, noThreeBalls, 0);
     }
 }
 
+std::int32_t CPlayOutcomeSim::drawOutcome(std::int32_t count, const tyAtBatOrders& orders, bool pitcherBatting) {
+    const tyManagerOrders& standing = gameOrders();
+    OutcomeLotteries& lotteries = *outcomeLotteries_;
+    CSimulator& lottery = *outcomeLottery_;
+    lotteries.follow(tunables());
+    const std::int32_t flags = count | static_cast<std::int32_t>(pitcherBatting) << 4 |
+                               static_cast<std::int32_t>(orders.BuntForHit) << 5 |
+                               static_cast<std::int32_t>(orders.HitAndRun) << 6 |
+                               static_cast<std::int32_t>(orders.PitchAround) << 7 |
+                               static_cast<std::int32_t>(standing.InfieldDepth == if_In) << 8 |
+                               static_cast<std::int32_t>(standing.PitchOut && !standing.PitchOutOnPitch) << 9;
+    const OutcomeLotteries::Key key{pitcher_.BB, pitcher_.K, pitcher_.Triples, pitcher_.Hits, pitcher_.Doubles,
+                                    pitcher_.HR,  batter_.BB,  batter_.K,       batter_.Triples, batter_.Hits,
+                                    batter_.Doubles, batter_.HR, flags};
+    std::int16_t* slot = &lotteries.slotOf(key);
+    if (*slot != 0) {
+        const OutcomeLotteries::Kept& kept = lotteries.kept[static_cast<std::size_t>(*slot - 1)];
+        weights_ = kept.weights;
+        return CSimulator::drawLong(kept.laid, *random_);
+    }
+    const CountEffect& effect = kCountEffects[static_cast<std::size_t>(count)];
+    buildOutcomeLottery(effect.factor, orders, effect.twoStrikes, effect.hittersCount, pitcherBatting, lottery);
+    if (lotteries.kept.size() == OutcomeLotteries::kMaxKept) {
+        lotteries.clear();
+        slot = &lotteries.slotOf(key);
+    }
+    if (lotteries.kept.empty()) lotteries.kept.reserve(OutcomeLotteries::kMaxKept);
+    OutcomeLotteries::Kept& kept = lotteries.kept.emplace_back();
+    if (lottery.keepLaid(kept.laid)) {
+        kept.key = key;
+        kept.weights = weights_;
+        *slot = static_cast<std::int16_t>(lotteries.kept.size());
+    } else {
+        lotteries.kept.pop_back();
+    }
+    return lottery.drawLong();
+}
+
 void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrders& orders, bool twoStrikes,
-                                          bool hittersCount, bool pitcherBatting) {
+                                          bool hittersCount, bool pitcherBatting, CSimulator& lottery) {
     const EngineTunables& t = tunables();
     const tyManagerOrders& standing = gameOrders();
 
@@ -258,46 +365,46 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
         return RatePair{static_cast<float>(pitcher), static_cast<float>(batter)};
     };
     auto limited = [](std::int32_t v, std::int32_t upper) { return modGlobals::clampLong(v, 1, upper); };
-    walks_ = pair(pitcher_.BB, batter_.BB);
-    strikeouts_ = pair(pitcher_.K, batter_.K);
-    triples_ = pair(pitcher_.Triples, batter_.Triples);
-    singles_ = pair(limited(pitcher_.Hits, singleThrottle_), limited(batter_.Hits, singleThrottle_));
-    doubles_ = pair(limited(pitcher_.Doubles, doubleThrottle_), limited(batter_.Doubles, doubleThrottle_));
-    homeRuns_ = pair(limited(pitcher_.HR, hrThrottle_), limited(batter_.HR, hrThrottle_));
+    RatePair walks = pair(pitcher_.BB, batter_.BB);
+    RatePair strikeouts = pair(pitcher_.K, batter_.K);
+    RatePair triples = pair(pitcher_.Triples, batter_.Triples);
+    RatePair singles = pair(limited(pitcher_.Hits, singleThrottle_), limited(batter_.Hits, singleThrottle_));
+    RatePair doubles = pair(limited(pitcher_.Doubles, doubleThrottle_), limited(batter_.Doubles, doubleThrottle_));
+    RatePair homeRuns = pair(limited(pitcher_.HR, hrThrottle_), limited(batter_.HR, hrThrottle_));
 
     // 2. The batter's home runs above the season's share become singles.
-    const float batterHits = singles_.batter + doubles_.batter + triples_.batter + homeRuns_.batter;
+    const float batterHits = singles.batter + doubles.batter + triples.batter + homeRuns.batter;
     const Fixed4 maxPct = Fixed4::fromRaw(hrThrottleMaxPctRaw_);
-    const double rawShare = batterHits > 0 ? homeRuns_.batter / batterHits : 0;
+    const double rawShare = batterHits > 0 ? homeRuns.batter / batterHits : 0;
     // A share clearly below the cap cannot round above it: skip the rounding.
-    if (homeRuns_.batter > 0 && batterHits > 0 && rawShare > maxPct.toReal() - kShareRoundingMargin) {
+    if (homeRuns.batter > 0 && batterHits > 0 && rawShare > maxPct.toReal() - kShareRoundingMargin) {
         const Fixed4 share = Fixed4::fromReal(rawShare);
         if (share > maxPct) {
             const double capped = maxPct.toReal() * batterHits;
-            const double surplus = roundHalfEven(homeRuns_.batter - capped);
-            homeRuns_.batter = static_cast<float>(capped);
-            singles_.batter += static_cast<float>(surplus);
+            const double surplus = roundHalfEven(homeRuns.batter - capped);
+            homeRuns.batter = static_cast<float>(capped);
+            singles.batter += static_cast<float>(surplus);
         }
     }
 
     // 3.-5. A pitcher at the plate, the count.
-    auto scaleBatterHits = [this](double f) {
-        singles_.batter = static_cast<float>(singles_.batter * f);
-        doubles_.batter = static_cast<float>(doubles_.batter * f);
-        triples_.batter = static_cast<float>(triples_.batter * f);
-        homeRuns_.batter = static_cast<float>(homeRuns_.batter * f);
+    auto scaleBatterHits = [&](double f) {
+        singles.batter = static_cast<float>(singles.batter * f);
+        doubles.batter = static_cast<float>(doubles.batter * f);
+        triples.batter = static_cast<float>(triples.batter * f);
+        homeRuns.batter = static_cast<float>(homeRuns.batter * f);
     };
     if (pitcherBatting) scaleBatterHits(kPitcherBattingFactor);
     if (countFactor != 1) scaleBatterHits(countFactor);
-    if (hittersCount) walks_.batter = static_cast<float>(walks_.batter * kCountFlagFactor);
-    if (twoStrikes) strikeouts_.batter = static_cast<float>(strikeouts_.batter * kCountFlagFactor);
+    if (hittersCount) walks.batter = static_cast<float>(walks.batter * kCountFlagFactor);
+    if (twoStrikes) strikeouts.batter = static_cast<float>(strikeouts.batter * kCountFlagFactor);
 
     // 6. A bunt for a hit is a single or nothing.
     if (orders.BuntForHit) {
-        doubles_ = triples_ = homeRuns_ = RatePair{};
+        doubles = triples = homeRuns = RatePair{};
         if (standing.InfieldDepth == if_In) {
-            singles_.pitcher = static_cast<float>(singles_.pitcher * kBuntInfieldInFactor);
-            singles_.batter = static_cast<float>(singles_.batter * kBuntInfieldInFactor);
+            singles.pitcher = static_cast<float>(singles.pitcher * kBuntInfieldInFactor);
+            singles.batter = static_cast<float>(singles.batter * kBuntInfieldInFactor);
         }
     }
 
@@ -307,17 +414,17 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
     OutcomeWeights& w = weights_;
     w.averaging = wp + wb;
     auto averaged = [&](const RatePair& r) { return (wp * r.pitcher + wb * r.batter) / w.averaging * kWeightScale; };
-    w.walk = (2.0 * walks_.pitcher + walks_.batter) / 3 * t.adjustBB.toReal() * t.mult_bb.toReal() * kWeightScale;
+    w.walk = (2.0 * walks.pitcher + walks.batter) / 3 * t.adjustBB.toReal() * t.mult_bb.toReal() * kWeightScale;
     w.strikeout =
-        (3.0 * strikeouts_.pitcher + strikeouts_.batter) / 4 * t.adjustK.toReal() * t.mult_k.toReal() * kWeightScale;
+        (3.0 * strikeouts.pitcher + strikeouts.batter) / 4 * t.adjustK.toReal() * t.mult_k.toReal() * kWeightScale;
     if (orders.HitAndRun) {
         w.walk *= kHitAndRunWalks;
         w.strikeout *= kHitAndRunStrikeouts;
     }
-    w.single = averaged(singles_);
-    w.dbl = averaged(doubles_);
-    w.triple = averaged(triples_);
-    w.homeRun = averaged(homeRuns_);
+    w.single = averaged(singles);
+    w.dbl = averaged(doubles);
+    w.triple = averaged(triples);
+    w.homeRun = averaged(homeRuns);
     const double hitIntoOut = realPlayers_ ? t.adjustHitIntoOutReal : t.adjustHitIntoOut;
     w.out = t.mult_out.toReal() *
             (kWeightTotal - (w.walk + w.strikeout + w.single + w.dbl + w.triple + w.homeRun)) * hitIntoOut;
@@ -333,7 +440,6 @@ void CPlayOutcomeSim::buildOutcomeLottery(double countFactor, const tyAtBatOrder
     if (standing.PitchOut && !standing.PitchOutOnPitch) w.walk *= kPitchOutWalks;
 
     // 10. The lottery.
-    CSimulator& lottery = *outcomeLottery_;
     lottery.setMode(CSimulator::kWeightedItems);
     lottery.resetWeightedItems({{w.hit, rollHit}, {w.out, rollOutInPlay}, {w.strikeout, rollK}, {w.walk, rollBB}});
 }

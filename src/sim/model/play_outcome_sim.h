@@ -170,8 +170,11 @@ public:
 
 private:
     // Outcome steps (play_outcome_sim.cpp).
+    // The draw of the outcome lottery of the two lines at the count (its
+    // code, 0 for none) under the orders; sets the weights it drew from.
+    std::int32_t drawOutcome(std::int32_t count, const tyAtBatOrders& orders, bool pitcherBatting);
     void buildOutcomeLottery(double countFactor, const tyAtBatOrders& orders, bool twoStrikes,
-                             bool hittersCount, bool pitcherBatting);
+                             bool hittersCount, bool pitcherBatting, core::CSimulator& lottery);
     std::int32_t drawHitType();
     // The 3-0 swing rule for a sequence built from an empty count.
     void applyThreeNothingRule(std::string& pitchText, const tyAtBatOrders& orders, bool noThreeBalls);
@@ -234,12 +237,6 @@ private:
     IGameTeam* battingTeam_ = nullptr;
     IGameTeam* fieldingTeam_ = nullptr;
 
-    // Rate pairs of the last plate appearance.
-    struct RatePair {
-        float pitcher = 0;
-        float batter = 0;
-    };
-    RatePair walks_, strikeouts_, singles_, doubles_, triples_, homeRuns_;
     OutcomeWeights weights_;
 
     // Season limits read when the model is made.
@@ -252,6 +249,9 @@ private:
     // The program-wide source, which every lottery of the model draws on too.
     std::shared_ptr<core::CRandom2> random_;
     std::unique_ptr<core::CSimulator> outcomeLottery_;
+    // The outcome lotteries laid in the game, by their inputs.
+    struct OutcomeLotteries;
+    std::unique_ptr<OutcomeLotteries> outcomeLotteries_;
     std::unique_ptr<core::CSimulator> hitKindLottery_;
 
     // Last-play results.
@@ -279,6 +279,8 @@ namespace modSim {
 // strikes are written only when store is true; strikePitches is added to.
 std::int32_t parsePitchCount(const std::string& text, bool store, std::int32_t& balls, std::int32_t& strikes,
                              std::int32_t& strikePitches);
+// Whether parsePitchCount reads the text as 3-0 (count_3and0).
+bool isThreeAndNothing(const std::string& text);
 // The strikes of the text.
 std::int32_t getStrikes(const std::string& text);
 

@@ -290,6 +290,50 @@ TEST_F(OutcomeModelTest, WeightsFollowCountOrdersAndLines) {
     }
 }
 
+// A model keeps the outcome lotteries of the lines it met: they draw as
+// lotteries laid anew, and a tunable, a standing order or a line changed
+// since is seen.
+TEST_F(OutcomeModelTest, KeptOutcomeLotteriesDrawAsNewAndSeeChanges) {
+    const CRatedPlayer pitcher = line(90, 30, 6, 18, 60, 120, sim::PlayerTypes::typPitcher);
+    const std::array<CRatedPlayer, 2> batters = {line(120, 24, 3, 12, 45, 90), line(80, 30, 1, 30, 70, 140)};
+    auto playAll = [&](bool anew) {
+        corvane::core::randomSource().seed(7);
+        std::vector<std::int32_t> outcomes;
+        for (std::size_t i = 0; i < 200; ++i) {
+            if (anew) remake();
+            model->setBatterRatings(batters[i % 2]);
+            model->setPitcherRatings(pitcher);
+            outcomes.push_back(play());
+            outcomes.push_back(model->LastOutcome());
+        }
+        return outcomes;
+    };
+    EXPECT_EQ(playAll(false), playAll(true));
+
+    remake();
+    model->setBatterRatings(batters[0]);
+    model->setPitcherRatings(pitcher);
+    play();
+    const sim::OutcomeWeights first = model->LastWeights();
+    tunables().mult_k = Fixed4::fromReal(1.1);
+    play();
+    EXPECT_NEAR(model->LastWeights().strikeout, first.strikeout * 1.1, 1e-9);
+    tunables().mult_k = Fixed4::fromReal(1);
+    sim::gameOrders().PitchOut = true;
+    play();
+    EXPECT_NEAR(model->LastWeights().walk, first.walk * 1.2, 1e-9);
+    sim::gameOrders().PitchOut = false;
+    CRatedPlayer tired = pitcher;
+    tired.BB += 3;
+    model->setPitcherRatings(tired);
+    play();
+    EXPECT_NEAR(model->LastWeights().walk, first.walk + 20, 1e-9);
+    model->setPitcherRatings(pitcher);
+    play();
+    EXPECT_EQ(model->LastWeights().walk, first.walk);
+    EXPECT_EQ(model->LastWeights().strikeout, first.strikeout);
+}
+
 // With every multiplier at 1, two average lines play to their own rates.
 TEST_F(OutcomeModelTest, AverageLinesReproduceTheirRates) {
     const CRatedPlayer avg = line(95, 29, 3, 17, 52, 110);

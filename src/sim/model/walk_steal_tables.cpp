@@ -3,7 +3,6 @@
 #include "sim/model/walk_steal_tables.h"
 
 #include "core/range_table.h"
-#include "platform/base/rounding.h"
 #include "sim/model/engine_tunables.h"
 #include "sim/model/settings_reader.h"
 #include "sim/model/tunable_loaders.h"
@@ -43,14 +42,6 @@ void loadStealCountAdjust(EngineTunables& t) {
 }
 
 }  // namespace corvane::sim::detail
-
-namespace corvane::sim {
-
-std::int32_t ibbInningKey(std::int32_t halfInnings) {
-    return static_cast<std::int32_t>(corvane::roundHalfEven(halfInnings * 0.5));
-}
-
-}  // namespace corvane::sim
 
 namespace modGlobals {
 

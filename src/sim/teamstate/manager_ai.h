@@ -137,6 +137,9 @@ public:
 
     // The player's value as a hitter against the fielding team's pitcher.
     double matchupValue(const tyGameState& state, const CPlayerState& player) const;
+    // The same against a pitcher of the hand with the games played so far,
+    // both read once for a whole bench.
+    static double matchupValue(const CPlayerState& player, std::int32_t pitcherThrows, std::int32_t games);
     // Reserves an eligible bench player for a fielding position (1 a
     // pitcher, 10 the designated hitter).
     bool allocateBenchPlayer(CTeamGameState& team, std::int32_t position, CPlayerState*& player);

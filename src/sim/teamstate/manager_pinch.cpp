@@ -82,12 +82,14 @@ bool canPlay(std::int32_t position, const CPlayerState& c) {
 }  // namespace
 
 double CManagerAI::matchupValue(const tyGameState& state, const CPlayerState& player) const {
-    const CPlayerState* pitcher = state.oPitTeam->CurrentPitcher();
-    const CRatedPlayer& line = player.RatedPlayer(pitcher->getLong(psd_Throws));
+    return matchupValue(player, state.oPitTeam->CurrentPitcher()->getLong(psd_Throws), gamesPlayed());
+}
+
+double CManagerAI::matchupValue(const CPlayerState& player, std::int32_t pitcherThrows, std::int32_t games) {
+    const CRatedPlayer& line = player.RatedPlayer(pitcherThrows);
     const std::int32_t atBats = line.PA - line.BB;
     // A line without an at-bat shows nothing of the hitter.
     double value = atBats > 0 ? static_cast<double>(line.Hits + line.Doubles + line.Triples + line.HR) / atBats : 0.0;
-    const std::int32_t games = gamesPlayed();
     if (games >= kSeasonWeightFromGames) {
         const double w = games / kSeasonGames;
         value = value * (1 - w) + w * player.getDouble(psd_SimStats_AVG);
@@ -122,8 +124,9 @@ bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& repl
                                      CPlayerState*& replacedBatter) {
     CTeamGameState& bat = *state.oBatTeam;
     // A lineup with a hole has nobody to replace.
-    if (!bat.currentBatter()) return false;
-    CPlayerState& batter = *bat.currentBatter();
+    CPlayerState* const current = bat.currentBatter();
+    if (!current) return false;
+    CPlayerState& batter = *current;
     const bool batterIsPitcher = batter.getLong(psd_PrimaryPosition) == records::posP;
     const std::int32_t lead = bat.Runs() - state.oPitTeam->Runs();
     const std::int32_t margin = std::abs(lead);
@@ -156,10 +159,13 @@ bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& repl
     }
     CPlayerState* best = nullptr;
     double bestValue = 0;
+    const CPlayerState* pitcher = state.oPitTeam->CurrentPitcher();
+    const std::int32_t throws = pitcher ? pitcher->getLong(psd_Throws) : 0;
+    const std::int32_t games = gamesPlayed();
     for (CPlayerState* c : bat.PositionPlayers()) {
         if (c == &batter || hintSet(*c, aiHint_KeeponTheBench)) continue;
         if (c->getLong(psd_PrimaryPosition) == records::posP || !isEligibleSubstitute(*c)) continue;
-        double value = matchupValue(state, *c);
+        double value = matchupValue(*c, throws, games);
         if (c->getBool(psd_FavoritePinchHitter)) value *= kFavoritePinchHitterBonus;
         if (value > bestValue) {
             bestValue = value;

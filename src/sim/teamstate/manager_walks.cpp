@@ -56,19 +56,19 @@ bool CManagerAI::checkForIntentionalWalk(const tyGameState& s, bool& pitchAround
     }
     // 3. Only ahead of a weaker hitter.
     if (n != nullptr && hittingValue(*n) >= hittingValue(*b)) return false;
-    // 4. The five scores of the situation; any 0 forbids the walk.
+    // 4. The five scores of the situation; any 0 forbids the walk, so the
+    // rest are not looked up (most situations stop at one of the first).
     const EngineTunables& t = tunables();
-    const std::int32_t scores[] = {
-        tableScore(t.ibbAdjustTables[2], situation),
-        tableScore(t.ibbAdjustTables[1], s.lOuts),
-        tableScore(t.ibbAdjustTables[3], margin(s)),
-        tableScore(t.ibbAdjustTables[4], b->getLong(psd_BattingOrderSlot)),
-        tableScore(t.ibbAdjustTables[5], inningValue(s)),
-    };
     std::int32_t sum = 0;
-    for (std::int32_t score : scores) {
-        if (score == 0) return false;
+    auto add = [&sum](const RangeTablePtr& table, double key) {
+        const std::int32_t score = tableScore(table, key);
         sum += score;
+        return score != 0;
+    };
+    if (!add(t.ibbAdjustTables[2], situation) || !add(t.ibbAdjustTables[1], s.lOuts) ||
+        !add(t.ibbAdjustTables[3], margin(s)) || !add(t.ibbAdjustTables[4], b->getLong(psd_BattingOrderSlot)) ||
+        !add(t.ibbAdjustTables[5], inningValue(s))) {
+        return false;
     }
     // 5. to 7. The chance score against the roll.
     const std::int32_t i = tableScore(t.ibbResultTable, sum);

@@ -188,6 +188,10 @@ const std::string& CTeamGameState::doublePlayText(std::int32_t n) const {
 }
 
 void CTeamGameState::addInningLine(std::int32_t runs, std::int32_t hits, std::int32_t leftOnBase) {
+    // Room for a regulation game and a few extra innings at once: grown one
+    // line at a time, the lines moved five times a game.
+    constexpr std::size_t kInningLinesReserved = 12;
+    if (inningLines_.empty()) inningLines_.reserve(kInningLinesReserved);
     inningLines_.push_back({runs, hits, leftOnBase});
     totalHits_ += hits;
     totalLeftOnBase_ += leftOnBase;
