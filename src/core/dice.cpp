@@ -146,7 +146,7 @@ ParsedDice parseDice(std::string_view text) {
     return d;
 }
 
-std::int32_t rollDice(const FixedDice& dice) { return roller().rollEqualDice(dice.count, dice.sides, dice.bonus); }
+std::int32_t rollDice(const ParsedDice& dice) { return roller().rollEqualDice(dice.count, dice.sides, dice.bonus); }
 
 std::int32_t rollDice(std::string_view text) {
     if (text.empty()) return 0;

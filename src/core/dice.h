@@ -33,13 +33,7 @@ std::int32_t rollDice(std::string_view text);
 // compiled: the managers roll a few of them for nearly every plate
 // appearance, and finding the text's parts cost more than the roll. Any
 // other text does not compile.
-struct FixedDice {
-    std::int32_t count = 0;
-    std::int32_t sides = 0;
-    std::int32_t bonus = 0;
-};
-
-consteval FixedDice fixedDice(std::string_view text) {
+consteval ParsedDice fixedDice(std::string_view text) {
     std::size_t at = 0;
     const auto number = [&]() {
         if (at >= text.size() || text[at] < '0' || text[at] > '9') throw "a dice part is not a whole number";
@@ -47,7 +41,7 @@ consteval FixedDice fixedDice(std::string_view text) {
         for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) n = n * 10 + (text[at] - '0');
         return n;
     };
-    FixedDice d;
+    ParsedDice d;
     d.count = number();
     if (at >= text.size() || (text[at] != 'd' && text[at] != 'D')) throw "no \"d\"";
     ++at;
@@ -61,7 +55,7 @@ consteval FixedDice fixedDice(std::string_view text) {
     return d;
 }
 
-// Rolls the dice as rollDice rolls their text.
-std::int32_t rollDice(const FixedDice& dice);
+// Rolls the parts as rollDice rolls their text (clauses not applied).
+std::int32_t rollDice(const ParsedDice& dice);
 
 }  // namespace modDice

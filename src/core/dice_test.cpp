@@ -116,7 +116,7 @@ TEST_F(DiceTest, EveryTextRollsItsOwnPartsWhenManyAreRolledInTurn) {
 TEST_F(DiceTest, FixedDiceRollAsTheirTexts) {
     struct Case {
         const char* text;
-        modDice::FixedDice fixed;
+        modDice::ParsedDice fixed;
     };
     const Case cases[] = {
         {"1d3+1", modDice::fixedDice("1d3+1")},     {"2d5+7", modDice::fixedDice("2d5+7")},

@@ -21,7 +21,7 @@ namespace {
 
 // A runner's speed passes this roll plus kStealSecondSpeedFloor before he
 // tries for second.
-constexpr modDice::FixedDice kStealSecondSpeedDice = modDice::fixedDice("2d5+7");
+constexpr modDice::ParsedDice kStealSecondSpeedDice = modDice::fixedDice("2d5+7");
 constexpr std::int32_t kStealSecondSpeedFloor = 20;
 constexpr std::int32_t kSlowRunnerSpeed = 40;
 constexpr std::int32_t kThirdBaseCatcherFactor = 85;
@@ -29,7 +29,7 @@ constexpr double kThirdBaseSpeedShare = 0.35;
 constexpr double kStealChanceScale = 0.93;
 constexpr std::int32_t kPitchOutCatchChance = 60;
 constexpr std::int32_t kLateInning = 16;  // half-innings: above it, the ninth and later
-constexpr modDice::FixedDice kCloseGameMarginDice = modDice::fixedDice("1d3+1");
+constexpr modDice::ParsedDice kCloseGameMarginDice = modDice::fixedDice("1d3+1");
 constexpr std::int32_t kMaxPowerForBunt = 60;
 constexpr double kBuntForHitScale = 0.17;
 constexpr double kTwoOutBuntForHitScale = 0.3;
@@ -88,8 +88,8 @@ BuntStage buntStage(const tyGameState& s) {
 
 // Speed-band adjustment of a bunt: the dice of bands 1, 2, 4 and 5 (band 1
 // and 2 subtract, 4 and 5 add).
-std::int32_t speedBandBuntAdjust(std::int32_t band, const modDice::FixedDice& band4Dice,
-                                 const modDice::FixedDice& band5Dice) {
+std::int32_t speedBandBuntAdjust(std::int32_t band, const modDice::ParsedDice& band4Dice,
+                                 const modDice::ParsedDice& band5Dice) {
     switch (band) {
         case 1: return -rollDice(modDice::fixedDice("1d10+5"));
         case 2: return -rollDice(modDice::fixedDice("1d7+2"));
