@@ -8,6 +8,12 @@
 // commit that returned is in the file.
 // Anything else that touches the log (a read, a sync, its size) first writes
 // what is kept. Every other file is the system's own.
+// Frames written are handed to the disk at once, without waiting: the sync
+// before a checkpoint would otherwise write the whole log while the game
+// waits, and the disk is idle the rest of the time.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstring>
 #include <mutex>
@@ -36,6 +42,7 @@ struct WalFile {
     std::vector<char>* kept;
     sqlite3_int64 keptAt;
     bool commitFrameNext;  // the last header written was a commit frame's
+    int fd;                // the log read-only, to start its write-back; -1: none
 };
 
 WalFile* asWal(sqlite3_file* f) { return reinterpret_cast<WalFile*>(f); }
@@ -47,6 +54,10 @@ int writeKept(WalFile* w) {
         const std::size_t n = std::min(kMaxWrite, kept.size() - done);
         rc = w->real->pMethods->xWrite(w->real, kept.data() + done, static_cast<int>(n),
                                        w->keptAt + static_cast<sqlite3_int64>(done));
+    }
+    if (rc == SQLITE_OK && w->fd >= 0 && !kept.empty()) {
+        // A hint: the sync before a checkpoint still makes the frames durable.
+        (void)::sync_file_range(w->fd, w->keptAt, static_cast<off_t>(kept.size()), SYNC_FILE_RANGE_WRITE);
     }
     kept.clear();
     return rc;
@@ -86,6 +97,8 @@ int walClose(sqlite3_file* f) {
     const int rc = w->real->pMethods ? w->real->pMethods->xClose(w->real) : SQLITE_OK;
     delete w->kept;
     w->kept = nullptr;
+    if (w->fd >= 0) ::close(w->fd);
+    w->fd = -1;
     return wrote != SQLITE_OK ? wrote : rc;
 }
 
@@ -152,6 +165,7 @@ int walOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, 
     }
     w->keptAt = 0;
     w->commitFrameNext = false;
+    w->fd = name ? ::open(name, O_RDONLY | O_CLOEXEC) : -1;
     w->base.pMethods = &g_walMethods;
     return SQLITE_OK;
 }
