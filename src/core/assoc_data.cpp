@@ -1,13 +1,16 @@
 #include "core/assoc_data.h"
 
 #include <iterator>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
 #include "core/table_keepers.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::core {
@@ -23,7 +26,137 @@ constexpr const char* kOutcomesFields[COutcomesWriter::kFieldCount] = {
     "GameTemp", "HomeTeamPlayerID", "FirstDest", "SecondDest", "ThirdDest",
 };
 
+constexpr const char* kOutcomesTable = "Outcomes2";
+constexpr const char* kLastPlayLevelsKey = "core_outcomes_last_play_levels";
+
+using Key = std::optional<std::int64_t>;  // NULL sorts first, as in the index
+
+// Each player's last outcome row as a batter and as a pitcher: a return
+// from the disabled list asks for it, and the table's index walks back over
+// many games to find a player who has been out for weeks.
+struct LastPlayLevels {
+    struct Last {
+        std::array<Key, 3> order;  // the game, the other player, the level
+        Key level;
+    };
+    bool read = false;
+    bool followed = true;  // every key a whole number or NULL
+    // What a row not given the key stores, by kLastPlayLevelFields: its
+    // column's default, when a whole number or NULL.
+    std::array<std::optional<Key>, 4> unset;
+    std::unordered_map<std::int64_t, Last> asBatter, asPitcher;
+
+    void note(Key game, Key pitcher, Key batter, Key level) {
+        auto keep = [&](std::unordered_map<std::int64_t, Last>& last, Key id, Key other) {
+            if (!id) return;
+            const std::array<Key, 3> order{game, other, level};
+            const auto [at, added] = last.try_emplace(*id, Last{order, level});
+            if (!added && !(order < at->second.order)) at->second = {order, level};
+        };
+        keep(asBatter, batter, pitcher);
+        keep(asPitcher, pitcher, batter);
+    }
+};
+
+constexpr COutcomesWriter::Field kLastPlayLevelFields[] = {COutcomesWriter::GamesID, COutcomesWriter::PitcherID,
+                                                          COutcomesWriter::BatterID, COutcomesWriter::PlayLevel};
+
+// A column default's text as the key it stores; nullopt when not followed.
+std::optional<Key> defaultKey(const corvane::Variant& text) {
+    if (text.isNull()) return Key();
+    const std::string s = text.toText();
+    const std::size_t digits = !s.empty() && s[0] == '-' ? 1 : 0;
+    if (s.size() == digits || s.size() > digits + 18) return std::nullopt;
+    for (std::size_t i = digits; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    return Key(std::stoll(s));
+}
+
+// A stored key: false for a value the copy does not follow.
+bool keyOf(const corvane::Variant& v, Key& key) {
+    if (v.isNull()) {
+        key.reset();
+        return true;
+    }
+    const std::int64_t* whole = v.longPtr();
+    if (!whole) return false;
+    key = *whole;
+    return true;
+}
+
+using KeptLastPlayLevels = KeptRows<LastPlayLevels>;
+
+// The writer's rows added to the copy when it held the table as it was
+// before them; otherwise it is read again when next asked for.
+void noteAppended(dao::Database& db, std::uint64_t before, std::span<const COutcomesWriter::Row> rows) {
+    const auto& cache = modGlobals::g().assocCache;
+    if (!cache) return;
+    const auto kept = cache->getObjectAs<KeptLastPlayLevels>(kLastPlayLevelsKey);
+    const std::array<std::uint64_t, 1> was{before};
+    if (!kept || !kept->rows.read || !kept->holds(&db, was)) return;
+    std::array<Key, 4> keys;
+    for (const COutcomesWriter::Row& row : rows) {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            const std::size_t f = kLastPlayLevelFields[i];
+            std::optional<Key> key;
+            if (const auto whole = row.wholeAt(f)) {
+                key = Key(*whole);
+            } else if (!row.given(f)) {
+                key = kept->rows.unset[i];
+            } else if (const corvane::Variant v = row.value(f); const std::int64_t* given = v.longPtr()) {
+                key = Key(*given);  // a Long is stored as it is
+            }
+            if (!key) {
+                kept->rows = LastPlayLevels{};  // a value only the table tells as stored: read again
+                return;
+            }
+            keys[i] = *key;
+        }
+        kept->rows.note(keys[0], keys[1], keys[2], keys[3]);
+    }
+    kept->stamp(&db, std::array<std::uint64_t, 1>{db.tableVersion(kOutcomesTable)});
+}
+
 }  // namespace
+
+std::optional<corvane::Variant> keptLastPlayLevel(std::int32_t playerID, bool pitcher) {
+    auto& open = modGlobals::g().assocDb;
+    if (!open) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set: no association is open.");
+    dao::Database& db = *open;
+    LastPlayLevels& kept =
+        keptRows<LastPlayLevels>(modGlobals::assocCache(), kLastPlayLevelsKey, &db, db.tableVersion(kOutcomesTable));
+    if (!kept.read) {
+        kept = LastPlayLevels{};
+        {
+            ScopedClose defaults(modGlobals::openAssocRecordset(
+                "SELECT name, dflt_value FROM pragma_table_info('Outcomes2')", dao::dbOpenSnapshot,
+                dao::dbReadOnly | dao::dbForwardOnly));
+            for (; !defaults->IsEOF(); defaults->MoveNext()) {
+                const std::string name = defaults->getValue(0).toText();
+                for (std::size_t i = 0; i < kept.unset.size(); ++i)
+                    if (equalsNoCase(name, kOutcomesFields[kLastPlayLevelFields[i]]))
+                        kept.unset[i] = defaultKey(defaults->getValue(1));
+            }
+        }
+        // A cursor gives a whole number stored in these columns as a Long,
+        // any other stored kind as its own.
+        ScopedClose rs(modGlobals::openAssocRecordset("SELECT GamesID, PitcherID, BatterID, PlayLevel FROM Outcomes2",
+                                                      dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly));
+        std::array<corvane::Variant, 4> values;
+        std::array<Key, 4> keys;
+        for (; kept.followed && !rs->IsEOF(); rs->MoveNext()) {
+            rs->getValues(0, 4, values.data());
+            for (std::size_t i = 0; i < keys.size() && kept.followed; ++i) kept.followed = keyOf(values[i], keys[i]);
+            if (kept.followed) kept.note(keys[0], keys[1], keys[2], keys[3]);
+        }
+        kept.read = true;
+    }
+    if (!kept.followed) return std::nullopt;
+    const auto& last = pitcher ? kept.asPitcher : kept.asBatter;
+    const auto at = last.find(playerID);
+    if (at == last.end()) return corvane::Variant();
+    return at->second.level ? corvane::Variant(*at->second.level) : corvane::Variant(corvane::Null);
+}
 
 template <class Self>
 auto* COutcomesWriter::Row::lookUp(Self& row, std::size_t f) {
@@ -51,10 +184,13 @@ corvane::Variant& COutcomesWriter::Row::slot(Field f) {
 }
 
 void COutcomesWriter::append(const Row& row) {
+    dao::Database* db = modGlobals::g().assocDb.get();
+    const std::uint64_t before = db ? db->tableVersion(kOutcomesTable) : 0;
     recordset->AddNew();
     for (std::size_t f = 0; f < kFieldCount; ++f)
         if (row.given(f)) recordset->setValue(ordinal[f], row.value(f));
     recordset->Update();
+    if (db) noteAppended(*db, before, std::span<const Row>(&row, 1));
 }
 
 void COutcomesWriter::appendAll(std::span<const Row> rows) {
@@ -64,7 +200,10 @@ void COutcomesWriter::appendAll(std::span<const Row> rows) {
     // A field not given is Empty in the row too.
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t f = 0; f < kFieldCount; ++f) values[r * kFieldCount + f] = rows[r].value(f);
-    modGlobals::g().assocDb->insertRows("Outcomes2", names, values);
+    dao::Database& db = *modGlobals::g().assocDb;
+    const std::uint64_t before = db.tableVersion(kOutcomesTable);
+    db.insertRows(kOutcomesTable, names, values);
+    noteAppended(db, before, rows);
 }
 
 void ScopedClose::close() {

@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <utility>
@@ -100,6 +101,11 @@ struct COutcomesWriter {
             const corvane::Variant* v = find(f);
             return v && !v->isEmpty();
         }
+        // The field's whole number when it was set as one.
+        std::optional<std::int32_t> wholeAt(std::size_t f) const {
+            if ((wholes_ >> f & 1) == 0) return std::nullopt;
+            return whole_[f];
+        }
 
     private:
         static_assert(kFieldCount <= 64);
@@ -130,6 +136,14 @@ struct COutcomesWriter {
     // Adds the rows, in order, in as few statements as the database takes.
     void appendAll(std::span<const Row> rows);
 };
+
+// The play level of the player's last row in `Outcomes2` as a batter or as a
+// pitcher, as the game-players index orders them (the newest game first,
+// within it the other player's id, then the level; rows without a game
+// last): Empty when he has none. Kept by the table's version, the rows the
+// writer appends added to it; nullopt when the table holds keys other than
+// whole numbers and NULL (the caller then asks the table).
+std::optional<corvane::Variant> keptLastPlayLevel(std::int32_t playerID, bool pitcher);
 
 // Closes a recordset when its holder leaves, also on an error.
 class ScopedClose {

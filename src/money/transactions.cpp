@@ -76,6 +76,7 @@ std::int32_t countStaffRows(std::int32_t teamID, std::int32_t level, std::int32_
 // found one probe a game, newest first, where that query reads every later
 // plate appearance; a batter's rows lie under each game's pitchers.
 Variant lastPlayLevel(std::int32_t playerID, bool pitcher) {
+    if (auto kept = corvane::core::keptLastPlayLevel(playerID, pitcher)) return *std::move(kept);
     if (!pitcher) {
         return scalar("SELECT PlayLevel FROM Outcomes2 WHERE BatterID = ? ORDER BY GamesID DESC LIMIT 1", {playerID});
     }

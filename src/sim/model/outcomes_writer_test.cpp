@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,6 +161,58 @@ TEST_F(OutcomesWriterTest, RebindingAfterTheTableIsEmptied) {
     appendRow(7);
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(rows(" WHERE GamesID = 7 AND PitchSequence = 'T21G7'"), 1);
+}
+
+// A return from the disabled list asks for a player's last level; the kept
+// answer is the table's as its index orders the rows, through the writer's
+// rows, writes from elsewhere and a rollback.
+TEST_F(OutcomesWriterTest, TheKeptLastPlayLevelIsTheTablesThroughEveryWrite) {
+    using W = COutcomesWriter;
+    const auto fromTable = [&](std::int32_t id, bool pitcher) {
+        auto rs = db().OpenRecordset(pitcher ? "SELECT PlayLevel FROM Outcomes2 WHERE PitcherID = ? ORDER BY GamesID "
+                                               "DESC, BatterID DESC, PlayLevel DESC LIMIT 1"
+                                             : "SELECT PlayLevel FROM Outcomes2 WHERE BatterID = ? ORDER BY GamesID "
+                                               "DESC, PitcherID DESC, PlayLevel DESC LIMIT 1",
+                                     dao::dbOpenSnapshot, 0, {id});
+        const Variant level = rs->IsEOF() ? Variant() : rs->getValue(0);
+        rs->Close();
+        return level;
+    };
+    const auto same = [&](const char* when) {
+        for (const bool pitcher : {false, true}) {
+            for (std::int32_t id = 1; id <= 7; ++id) {
+                const auto kept = corvane::core::keptLastPlayLevel(id, pitcher);
+                ASSERT_TRUE(kept) << when;
+                const Variant want = fromTable(id, pitcher);
+                EXPECT_EQ(kept->type(), want.type()) << when << " " << id << " " << pitcher;
+                if (want.longPtr()) EXPECT_EQ(kept->toLong(), want.toLong()) << when << " " << id << " " << pitcher;
+            }
+        }
+    };
+    db().Execute("INSERT INTO Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel) VALUES (5, 1, 2, 2), (5, 1, 3, 1), "
+                 "(3, 4, 2, -2), (NULL, 5, 6, -3), (2, 5, 3, 1), (7, 4, 6, NULL)");
+    same("read");
+    const auto row = [](int game, int pitcher, int batter, std::optional<int> level) {
+        W::Row r;
+        r.set(W::GamesID, game);
+        r.set(W::PitcherID, pitcher);
+        r.set(W::BatterID, batter);
+        if (level) r.set(W::PlayLevel, Variant(*level));  // as the engine sets it
+        return r;
+    };
+    const std::vector<W::Row> game = {row(6, 1, 7, 2), row(6, 7, 2, -2), row(4, 5, 7, std::nullopt)};
+    modGlobals::g().outcomesWriter->appendAll(game);
+    modGlobals::g().outcomesWriter->append(row(8, 4, 3, 1));
+    same("appended");
+    db().Execute("DELETE FROM Outcomes2 WHERE GamesID = 6");
+    same("a game taken back");
+    db().BeginTrans();
+    modGlobals::g().outcomesWriter->append(row(9, 1, 2, -2));
+    same("in a transaction");
+    db().Rollback();
+    same("rolled back");
+    db().Execute("INSERT INTO Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel) VALUES ('late', 1, 2, 2)");
+    EXPECT_FALSE(corvane::core::keptLastPlayLevel(2, false)) << "a key the copy does not follow";
 }
 
 TEST_F(OutcomesWriterTest, AMissingColumnOrTableIsAnError) {
