@@ -776,6 +776,53 @@ void Conn::tellWatches(const TableWrites& w, int op, bool inPlace, sqlite3_int64
     }
 }
 
+Conn::Entries Conn::noteRowWrite(const char* zName, int op, sqlite3_int64 oldKey, sqlite3_int64 newKey) {
+    const Entries e = entriesOf(zName);
+    // Only an update that keeps the rowid changes that one row alone.
+    const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
+    if (e.writes) {
+        TableWrites& w = *e.writes;
+        const bool ownRow = inPlace || op == SQLITE_INSERT;
+        const bool watched = !fixing_ && !w.watches.empty();
+        const bool keyed = ownRow && w.keyedFinds;
+        const std::vector<int>* cids = inPlace && (watched || keyed || w.byColumns) ? columnsWritten(zName) : nullptr;
+        if (op == SQLITE_INSERT) w.noteInsert();
+        else if (inPlace) w.note(newKey, w.byColumns ? cids : nullptr);
+        else w.note(TableWrites::kBarrier);
+        if (depth > 0) w.inTransaction = true;
+        if (watched || keyed) {
+            if (keyed) noteKeyMove(w, zName, op, newKey, cids);
+            // The rounding changes only columns the statement wrote, of
+            // rows the watches were told of already.
+            if (watched) tellWatches(w, op, inPlace, oldKey, newKey, cids);
+        }
+    }
+    return e;
+}
+
+std::ptrdiff_t Conn::updateInPlace(const std::string& table, InPlaceRows& rows, std::size_t from,
+                                   std::int64_t& written, const char* sql) {
+    // Else the hook checks the values the statement writes.
+    if (!trusted_) return -1;
+    const int nSet = static_cast<int>(rows.cids.size());
+    const std::size_t at = from * rows.cids.size();
+    rows.found.resize(rows.rowids.size());
+    int done = 0;
+    const char* name = nullptr;
+    const int rc = corvane_update_rows(db_, table.c_str(), nSet, rows.cids.data(), rows.names.data(),
+                                       static_cast<int>(rows.rowids.size() - from), rows.rowids.data() + from,
+                                       rows.types.data() + at, rows.ints.data() + at, rows.reals.data() + at,
+                                       &Conn::preupdate, this, &done, rows.found.data() + from, &name);
+    if (rc == kUpdateByStatement) return -1;
+    for (std::size_t r = from; r < from + static_cast<std::size_t>(done); ++r) {
+        if (!rows.found[r]) continue;
+        noteRowWrite(name, SQLITE_UPDATE, rows.rowids[r], rows.rowids[r]);
+        ++written;
+    }
+    if (rc != SQLITE_OK) raiseSqlite(db_, sql);
+    return static_cast<std::ptrdiff_t>(from) + done;
+}
+
 void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64 oldKey,
                      sqlite3_int64 newKey) {
     auto* c = static_cast<Conn*>(self);
@@ -783,27 +830,7 @@ void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const cha
         if (c->depth > 0) c->txnElsewhere_ = true;
         return;
     }
-    const Entries e = c->entriesOf(zName);
-    // Only an update that keeps the rowid changes that one row alone.
-    const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
-    if (e.writes) {
-        TableWrites& w = *e.writes;
-        const bool ownRow = inPlace || op == SQLITE_INSERT;
-        const bool watched = !c->fixing_ && !w.watches.empty();
-        const bool keyed = ownRow && w.keyedFinds;
-        const std::vector<int>* cids =
-            inPlace && (watched || keyed || w.byColumns) ? c->columnsWritten(zName) : nullptr;
-        if (op == SQLITE_INSERT) w.noteInsert();
-        else if (inPlace) w.note(newKey, w.byColumns ? cids : nullptr);
-        else w.note(TableWrites::kBarrier);
-        if (c->depth > 0) w.inTransaction = true;
-        if (watched || keyed) {
-            if (keyed) c->noteKeyMove(w, zName, op, newKey, cids);
-            // The rounding changes only columns the statement wrote, of
-            // rows the watches were told of already.
-            if (watched) c->tellWatches(w, op, inPlace, oldKey, newKey, cids);
-        }
-    }
+    const Entries e = c->noteRowWrite(zName, op, oldKey, newKey);
     if (c->trusted_ || op == SQLITE_DELETE) return;
     if (c->boundTrusted_ && equalsNoCase(*c->boundTrusted_, zName)) return;
     if (!e.rounding) {
