@@ -766,17 +766,23 @@ void Conn::noteKeyMove(TableWrites& w, const char* table, int op, sqlite3_int64 
 
 // An update of named columns (by a cursor, or SQL that names them) concerns
 // the watches of one of them; any other write every watch. A row met
-// under another rowid is told under both.
+// under another rowid is told under both. `more` rows (of `keys`, each its
+// own old and new key, those `found` marks) are told after oldKey, as the
+// hook would tell each in turn.
 void Conn::tellWatches(const TableWrites& w, int op, bool inPlace, sqlite3_int64 oldKey, sqlite3_int64 newKey,
-                       const std::vector<int>* cids) {
+                       const std::vector<int>* cids, const InPlaceKeys* more) {
     for (WatchedRows* r : w.watches) {
         if (cids && !r->watchesAny(*cids)) continue;
         if (op != SQLITE_INSERT) r->note(oldKey, depth > 0);
         if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && !inPlace)) r->note(newKey, depth > 0);
+        if (more)
+            for (std::size_t i = 0; i < more->n; ++i)
+                if (more->found[i]) r->note(more->keys[i], depth > 0);
     }
 }
 
-Conn::Entries Conn::noteRowWrite(const char* zName, int op, sqlite3_int64 oldKey, sqlite3_int64 newKey) {
+Conn::Entries Conn::noteRowWrite(const char* zName, int op, sqlite3_int64 oldKey, sqlite3_int64 newKey,
+                                 const InPlaceKeys* more) {
     const Entries e = entriesOf(zName);
     // Only an update that keeps the rowid changes that one row alone.
     const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
@@ -789,12 +795,16 @@ Conn::Entries Conn::noteRowWrite(const char* zName, int op, sqlite3_int64 oldKey
         if (op == SQLITE_INSERT) w.noteInsert();
         else if (inPlace) w.note(newKey, w.byColumns ? cids : nullptr);
         else w.note(TableWrites::kBarrier);
+        if (more)
+            for (std::size_t i = 0; i < more->n; ++i)
+                if (more->found[i]) w.note(more->keys[i], w.byColumns ? cids : nullptr);
         if (depth > 0) w.inTransaction = true;
         if (watched || keyed) {
+            // An update's key mark is the count of its write: the last row's stands.
             if (keyed) noteKeyMove(w, zName, op, newKey, cids);
             // The rounding changes only columns the statement wrote, of
             // rows the watches were told of already.
-            if (watched) tellWatches(w, op, inPlace, oldKey, newKey, cids);
+            if (watched) tellWatches(w, op, inPlace, oldKey, newKey, cids, more);
         }
     }
     return e;
@@ -814,10 +824,15 @@ std::ptrdiff_t Conn::updateInPlace(const std::string& table, InPlaceRows& rows, 
                                        rows.types.data() + at, rows.ints.data() + at, rows.reals.data() + at,
                                        &Conn::preupdate, this, &done, rows.found.data() + from, &name);
     if (rc == kUpdateByStatement) return -1;
-    for (std::size_t r = from; r < from + static_cast<std::size_t>(done); ++r) {
-        if (!rows.found[r]) continue;
-        noteRowWrite(name, SQLITE_UPDATE, rows.rowids[r], rows.rowids[r]);
-        ++written;
+    // Noted as the hook notes them one by one, the first row by itself.
+    std::size_t first = from;
+    const std::size_t end = from + static_cast<std::size_t>(done);
+    while (first < end && !rows.found[first]) ++first;
+    if (first < end) {
+        const InPlaceKeys more{rows.rowids.data() + first + 1, rows.found.data() + first + 1, end - first - 1};
+        noteRowWrite(name, SQLITE_UPDATE, rows.rowids[first], rows.rowids[first], &more);
+        written += std::count(rows.found.begin() + static_cast<std::ptrdiff_t>(first),
+                              rows.found.begin() + static_cast<std::ptrdiff_t>(end), 1);
     }
     if (rc != SQLITE_OK) raiseSqlite(db_, sql);
     return static_cast<std::ptrdiff_t>(from) + done;

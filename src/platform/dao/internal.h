@@ -754,10 +754,17 @@ private:
     // After the write is noted: whether it may have put a row in front of
     // one found by a key shared by rows.
     void noteKeyMove(TableWrites& w, const char* table, int op, sqlite3_int64 newKey, const std::vector<int>* cids);
+    // Rows updated in place after the one a note names (`found` marks those
+    // written).
+    struct InPlaceKeys {
+        const sqlite3_int64* keys;
+        const unsigned char* found;
+        std::size_t n;
+    };
     // `inPlace`: an update that keeps the row's rowid; cids: the columns it
     // writes, when known.
     void tellWatches(const TableWrites& w, int op, bool inPlace, sqlite3_int64 oldKey, sqlite3_int64 newKey,
-                     const std::vector<int>* cids);
+                     const std::vector<int>* cids, const InPlaceKeys* more = nullptr);
     std::shared_ptr<QueryShape> buildShape(std::string_view sql, Purpose purpose,
                                            const std::vector<std::string>* params, Stmt& stmt);
     Stmt prepareText(const std::string& text, bool retryWithView = true);
@@ -780,8 +787,10 @@ private:
     };
     Entries entriesOf(const char* table);
     // What the hook notes of a row written to a table of the main file
-    // (before its checks of the values written).
-    Entries noteRowWrite(const char* table, int op, sqlite3_int64 oldKey, sqlite3_int64 newKey);
+    // (before its checks of the values written); `more`: of an update in
+    // place, the rows written by it after this one.
+    Entries noteRowWrite(const char* table, int op, sqlite3_int64 oldKey, sqlite3_int64 newKey,
+                         const InPlaceKeys* more = nullptr);
 
     sqlite3* db_;
     std::string path_;
