@@ -766,14 +766,76 @@ void Conn::noteKeyMove(TableWrites& w, const char* table, int op, sqlite3_int64 
 
 // An update of named columns (by a cursor, or SQL that names them) concerns
 // the watches of one of them; any other write every watch. A row met
-// under another rowid is told under both.
+// under another rowid is told under both. `more` rows (of `keys`, each its
+// own old and new key, those `found` marks) are told after oldKey, as the
+// hook would tell each in turn.
 void Conn::tellWatches(const TableWrites& w, int op, bool inPlace, sqlite3_int64 oldKey, sqlite3_int64 newKey,
-                       const std::vector<int>* cids) {
+                       const std::vector<int>* cids, const InPlaceKeys* more) {
     for (WatchedRows* r : w.watches) {
         if (cids && !r->watchesAny(*cids)) continue;
         if (op != SQLITE_INSERT) r->note(oldKey, depth > 0);
         if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && !inPlace)) r->note(newKey, depth > 0);
+        if (more)
+            for (std::size_t i = 0; i < more->n; ++i)
+                if (more->found[i]) r->note(more->keys[i], depth > 0);
     }
+}
+
+Conn::Entries Conn::noteRowWrite(const char* zName, int op, sqlite3_int64 oldKey, sqlite3_int64 newKey,
+                                 const InPlaceKeys* more) {
+    const Entries e = entriesOf(zName);
+    // Only an update that keeps the rowid changes that one row alone.
+    const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
+    if (e.writes) {
+        TableWrites& w = *e.writes;
+        const bool ownRow = inPlace || op == SQLITE_INSERT;
+        const bool watched = !fixing_ && !w.watches.empty();
+        const bool keyed = ownRow && w.keyedFinds;
+        const std::vector<int>* cids = inPlace && (watched || keyed || w.byColumns) ? columnsWritten(zName) : nullptr;
+        if (op == SQLITE_INSERT) w.noteInsert();
+        else if (inPlace) w.note(newKey, w.byColumns ? cids : nullptr);
+        else w.note(TableWrites::kBarrier);
+        if (more)
+            for (std::size_t i = 0; i < more->n; ++i)
+                if (more->found[i]) w.note(more->keys[i], w.byColumns ? cids : nullptr);
+        if (depth > 0) w.inTransaction = true;
+        if (watched || keyed) {
+            // An update's key mark is the count of its write: the last row's stands.
+            if (keyed) noteKeyMove(w, zName, op, newKey, cids);
+            // The rounding changes only columns the statement wrote, of
+            // rows the watches were told of already.
+            if (watched) tellWatches(w, op, inPlace, oldKey, newKey, cids, more);
+        }
+    }
+    return e;
+}
+
+std::ptrdiff_t Conn::updateInPlace(const std::string& table, InPlaceRows& rows, std::size_t from,
+                                   std::int64_t& written, const char* sql) {
+    // Else the hook checks the values the statement writes.
+    if (!trusted_) return -1;
+    const int nSet = static_cast<int>(rows.cids.size());
+    const std::size_t at = from * rows.cids.size();
+    rows.found.resize(rows.rowids.size());
+    int done = 0;
+    const char* name = nullptr;
+    const int rc = corvane_update_rows(db_, table.c_str(), nSet, rows.cids.data(), rows.names.data(),
+                                       static_cast<int>(rows.rowids.size() - from), rows.rowids.data() + from,
+                                       rows.types.data() + at, rows.ints.data() + at, rows.reals.data() + at,
+                                       &Conn::preupdate, this, &done, rows.found.data() + from, &name);
+    if (rc == kUpdateByStatement) return -1;
+    // Noted as the hook notes them one by one, the first row by itself.
+    std::size_t first = from;
+    const std::size_t end = from + static_cast<std::size_t>(done);
+    while (first < end && !rows.found[first]) ++first;
+    if (first < end) {
+        const InPlaceKeys more{rows.rowids.data() + first + 1, rows.found.data() + first + 1, end - first - 1};
+        noteRowWrite(name, SQLITE_UPDATE, rows.rowids[first], rows.rowids[first], &more);
+        written += std::count(rows.found.begin() + static_cast<std::ptrdiff_t>(first),
+                              rows.found.begin() + static_cast<std::ptrdiff_t>(end), 1);
+    }
+    if (rc != SQLITE_OK) raiseSqlite(db_, sql);
+    return static_cast<std::ptrdiff_t>(from) + done;
 }
 
 void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64 oldKey,
@@ -783,27 +845,7 @@ void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const cha
         if (c->depth > 0) c->txnElsewhere_ = true;
         return;
     }
-    const Entries e = c->entriesOf(zName);
-    // Only an update that keeps the rowid changes that one row alone.
-    const bool inPlace = op == SQLITE_UPDATE && oldKey == newKey;
-    if (e.writes) {
-        TableWrites& w = *e.writes;
-        const bool ownRow = inPlace || op == SQLITE_INSERT;
-        const bool watched = !c->fixing_ && !w.watches.empty();
-        const bool keyed = ownRow && w.keyedFinds;
-        const std::vector<int>* cids =
-            inPlace && (watched || keyed || w.byColumns) ? c->columnsWritten(zName) : nullptr;
-        if (op == SQLITE_INSERT) w.noteInsert();
-        else if (inPlace) w.note(newKey, w.byColumns ? cids : nullptr);
-        else w.note(TableWrites::kBarrier);
-        if (c->depth > 0) w.inTransaction = true;
-        if (watched || keyed) {
-            if (keyed) c->noteKeyMove(w, zName, op, newKey, cids);
-            // The rounding changes only columns the statement wrote, of
-            // rows the watches were told of already.
-            if (watched) c->tellWatches(w, op, inPlace, oldKey, newKey, cids);
-        }
-    }
+    const Entries e = c->noteRowWrite(zName, op, oldKey, newKey);
     if (c->trusted_ || op == SQLITE_DELETE) return;
     if (c->boundTrusted_ && equalsNoCase(*c->boundTrusted_, zName)) return;
     if (!e.rounding) {

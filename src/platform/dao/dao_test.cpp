@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/dao/dao_test_support.h"
+#include "platform/dao/internal.h"
 
 namespace dao {
 namespace {
@@ -988,6 +989,40 @@ TEST_F(Dao, UpdateRowsStoresWhatEditAndUpdateStore) {
     EXPECT_EQ(db->updateRows("AtOnce", {"N", "X"}, many), 20);
     EXPECT_EQ(dump("AtOnce"), dump("ByCursor"));
     EXPECT_EQ(scalar(*db, "SELECT N FROM AtOnce WHERE ID = 3").toLong(), 110);
+}
+
+// Rows updated at once inside a transaction are undone with it, to a
+// savepoint too, leaving what came before; a watch of a written column is
+// told the rows as they are written and again as they are undone.
+TEST_F(Dao, UpdateRowsAreUndoneWithTheirTransaction) {
+    db->Execute("CREATE TABLE U (ID INTEGER PRIMARY KEY, N LONG, X DOUBLE, T TEXT(10))");
+    for (int r = 1; r <= 30; ++r) db->Execute("INSERT INTO U (N, X, T) VALUES (?, 0.5, 'x')", {Variant(r)});
+    auto dump = [&] { return shownRows(*db, "SELECT *, typeof(X) FROM U ORDER BY ID"); };
+    const auto before = dump();
+    auto watched = db->watchRows("U", {"X"});
+    watched->take();
+    std::vector<Variant> values;
+    for (int r : {3, 4, 9, 40, 12}) values.insert(values.end(), {Variant(r), Variant(r * 100), Variant(r)});
+    db->BeginTrans();
+    db->Execute("UPDATE U SET T = 'kept' WHERE ID = 1");
+    const auto kept = dump();
+    db->BeginTrans();
+    EXPECT_EQ(db->updateRows("U", {"N", "X"}, values), 4);
+    EXPECT_EQ(scalar(*db, "SELECT group_concat(N || ':' || quote(X) || typeof(X), ' ') FROM U WHERE ID IN (3, 12)")
+                  .toText(),
+              "300:3.0real 1200:12.0real");
+    EXPECT_EQ(watched->take().rows, (std::vector<std::int64_t>{3, 4, 9, 12}));
+    db->Rollback();
+    EXPECT_EQ(dump(), kept);
+    const auto told = watched->take();
+    EXPECT_FALSE(told.all);
+    EXPECT_EQ(told.rows, (std::vector<std::int64_t>{3, 4, 9, 12}));
+    db->Rollback();
+    EXPECT_EQ(dump(), before);
+    db->BeginTrans();
+    EXPECT_EQ(db->updateRows("U", {"N", "X"}, values), 4);
+    db->Rollback();
+    EXPECT_EQ(dump(), before);
 }
 
 // A row watch tells the rows a write may have changed in its columns, each
@@ -2443,6 +2478,17 @@ TEST(SqliteBuild, PreupdateNewValuesOfEachUpdatedRow) {
     sqlite3_close(h);
 }
 
+// The first line of a file's integrity check, through a handle of its own.
+std::string integrityOf(sqlite3* h) {
+    sqlite3_stmt* st = nullptr;
+    std::string first = "no answer";
+    if (sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        first = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return first;
+}
+
 // An UPDATE that leaves most of a wide row as it was has its new record
 // spliced from the old one (the build changes how it is made): the file must
 // come out byte for byte as when every column is decoded and encoded again,
@@ -2575,10 +2621,7 @@ TEST(SqliteBuild, SplicedUpdatesWriteTheFileAFullRebuildWould) {
         while (sqlite3_step(plan) == SQLITE_ROW)
             spliceOps += std::string(reinterpret_cast<const char*>(sqlite3_column_text(plan, 1))) == "SpliceCheck";
         sqlite3_finalize(plan);
-        ASSERT_EQ(sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &plan, nullptr), SQLITE_OK);
-        ASSERT_EQ(sqlite3_step(plan), SQLITE_ROW);
-        EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(plan, 0)), "ok");
-        sqlite3_finalize(plan);
+        EXPECT_EQ(integrityOf(h), "ok");
         sqlite3_close(h);
     };
     std::string seenRebuilt, seenSpliced;
@@ -2590,6 +2633,205 @@ TEST(SqliteBuild, SplicedUpdatesWriteTheFileAFullRebuildWould) {
     EXPECT_EQ(seenSpliced, seenRebuilt);
     EXPECT_GT(seenSpliced.size(), 100000u);
     EXPECT_TRUE(testing::readBytes(dir.file("spliced.db")) == testing::readBytes(dir.file("rebuilt.db")));
+}
+
+// Rows updated in place by rowid in one call (corvane_update_rows) write the
+// file byte for byte as the UPDATE by rowid run for each row: set columns in
+// any order, of integer, real, numeric and no affinity, given whole numbers,
+// whole and fractional reals, big integers and NULL; rows not there, rows
+// named twice, rows on overflow pages, rows older than an added column (the
+// call leaves each to the statement), and calls undone to a savepoint. The
+// counts of changes come out as the statement's.
+TEST(SqliteBuild, RowsUpdatedInOneCallWriteTheFileTheStatementWould) {
+    testing::TempDir dir;
+    auto play = [&](const std::string& file, bool byCall, std::string& seen, int& calledRows, int& leftRows) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &h), SQLITE_OK);
+        auto run = [&](const std::string& sql) { return sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr); };
+        const char* const types[] = {"LONG", "REAL", "NUMERIC", "", "TEXT", "DOUBLE", "BYTE"};
+        std::string create = "CREATE TABLE W (ID INTEGER PRIMARY KEY";
+        std::vector<int> settable;
+        for (int c = 1; c <= 14; ++c) {
+            create += ", C" + std::to_string(c) + " " + types[c % 7];
+            if (c % 7 != 4 && c != 3) settable.push_back(c);
+        }
+        ASSERT_EQ(run(create + "); CREATE INDEX WI ON W (C3, C4)"), SQLITE_OK);
+        std::mt19937 random(5);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        ASSERT_EQ(run("BEGIN"), SQLITE_OK);
+        for (int r = 1; r <= 80; ++r) {
+            std::string insert = "INSERT INTO W VALUES (NULL";
+            for (int c = 1; c <= 14; ++c)
+                insert += c == 4 && r % 9 == 0 ? ", printf('%.3000c', 'x')" : ", " + std::to_string(pick(1000) - 500);
+            ASSERT_EQ(run(insert + ")"), SQLITE_OK);
+        }
+        ASSERT_EQ(run("COMMIT; ALTER TABLE W ADD COLUMN C15 DEFAULT 7; UPDATE W SET C15 = 8 WHERE ID % 3 = 0"),
+                  SQLITE_OK);
+        ASSERT_EQ(run("BEGIN IMMEDIATE"), SQLITE_OK);
+        for (int batch = 0; batch < 300; ++batch) {
+            std::vector<int> cids = settable;
+            std::shuffle(cids.begin(), cids.end(), random);
+            cids.resize(static_cast<std::size_t>(1 + pick(4)));
+            const int nSet = static_cast<int>(cids.size());
+            std::vector<std::string> named;
+            std::vector<const char*> names;
+            for (const int c : cids) named.push_back("c" + std::to_string(c));
+            for (const std::string& n : named) names.push_back(n.c_str());
+            std::string sql = "UPDATE W SET ";
+            for (int k = 0; k < nSet; ++k)
+                sql += (k ? ", C" : "C") + std::to_string(cids[static_cast<std::size_t>(k)]) + " = ?" +
+                       std::to_string(k + 1);
+            sql += " WHERE rowid = ?" + std::to_string(nSet + 1);
+            const int nRow = 1 + pick(30);
+            std::vector<sqlite3_int64> rowids, ints;
+            std::vector<int> kinds;
+            std::vector<double> reals;
+            for (int r = 0; r < nRow; ++r) {
+                rowids.push_back(1 + pick(90));
+                for (int k = 0; k < nSet; ++k) {
+                    const int what = pick(6);
+                    kinds.push_back(what == 0 ? SQLITE_NULL : what < 3 ? SQLITE_INTEGER : SQLITE_FLOAT);
+                    ints.push_back(what == 1 ? pick(200) - 100
+                                             : (static_cast<sqlite3_int64>(random()) << 30) | random());
+                    reals.push_back(what == 3 ? pick(100) : what == 4 ? pick(100000) / 7.0 : -1e300 * pick(3));
+                }
+            }
+            sqlite3_stmt* st = nullptr;
+            ASSERT_EQ(sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+            int changed = 0;
+            auto step = [&](int r) {
+                for (int k = 0; k < nSet; ++k) {
+                    const std::size_t at = static_cast<std::size_t>(r * nSet + k);
+                    if (kinds[at] == SQLITE_INTEGER) sqlite3_bind_int64(st, k + 1, ints[at]);
+                    else if (kinds[at] == SQLITE_FLOAT) sqlite3_bind_double(st, k + 1, reals[at]);
+                    else sqlite3_bind_null(st, k + 1);
+                }
+                sqlite3_bind_int64(st, nSet + 1, rowids[static_cast<std::size_t>(r)]);
+                ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+                sqlite3_reset(st);
+                changed += sqlite3_changes(h);
+            };
+            const bool undone = pick(8) == 0;
+            if (undone) ASSERT_EQ(run("SAVEPOINT s"), SQLITE_OK);
+            if (byCall) {
+                std::vector<unsigned char> found(rowids.size());
+                for (int from = 0; from < nRow;) {
+                    int done = 0;
+                    const char* name = nullptr;
+                    const std::size_t at = static_cast<std::size_t>(from * nSet);
+                    ASSERT_EQ(corvane_update_rows(h, "w", nSet, cids.data(), names.data(), nRow - from,
+                                                  rowids.data() + from,
+                                                  kinds.data() + at, ints.data() + at, reals.data() + at, nullptr,
+                                                  nullptr, &done, found.data() + from, &name),
+                              SQLITE_OK);
+                    EXPECT_STREQ(name, "W");
+                    for (int r = from; r < from + done; ++r) changed += found[static_cast<std::size_t>(r)];
+                    calledRows += done;
+                    from += done;
+                    if (from < nRow) {
+                        step(from++);
+                        ++leftRows;
+                    }
+                }
+            } else {
+                for (int r = 0; r < nRow; ++r) step(r);
+            }
+            sqlite3_finalize(st);
+            if (undone) ASSERT_EQ(run("ROLLBACK TO s; RELEASE s"), SQLITE_OK);
+            seen += std::to_string(changed) + " " + std::to_string(sqlite3_changes(h)) + " " +
+                    std::to_string(sqlite3_total_changes(h)) + "\n";
+        }
+        ASSERT_EQ(run("COMMIT"), SQLITE_OK);
+        EXPECT_EQ(integrityOf(h), "ok");
+        sqlite3_close(h);
+    };
+    std::string byStatement, byCall;
+    int calledRows = 0, leftRows = 0, unused = 0;
+    play(dir.file("statement.db"), false, byStatement, unused, unused);
+    play(dir.file("call.db"), true, byCall, calledRows, leftRows);
+    EXPECT_EQ(byCall, byStatement);
+    EXPECT_GT(calledRows, 1000);
+    EXPECT_GT(leftRows, 20);
+    EXPECT_TRUE(testing::readBytes(dir.file("call.db")) == testing::readBytes(dir.file("statement.db")));
+}
+
+// The call leaves to the statement, having written nothing, every table and
+// value the statement might treat otherwise than by splicing the record.
+TEST(SqliteBuild, RowsUpdatedInOneCallLeaveToTheStatementWhatItTreatsOtherwise) {
+    struct Case {
+        const char* what;
+        const char* setup;
+        const char* table;
+        int column;
+        const char* name;
+        int type;
+        int expected;
+    };
+    constexpr int kByStatement = -1;
+    const Case cases[] = {
+        {"an ordinary row", "", "F", 1, "A", SQLITE_INTEGER, SQLITE_OK},
+        {"a TEMP trigger", "CREATE TEMP TRIGGER TT AFTER UPDATE ON main.F BEGIN SELECT 1; END",
+         "F", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"a trigger", "CREATE TRIGGER FT AFTER UPDATE ON F BEGIN SELECT 1; END",
+         "F", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"an index on the column", "CREATE INDEX FA ON F (B, A)", "F", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"an expression index", "CREATE INDEX FE ON F (N + 1)", "F", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"a check", "CREATE TABLE C (ID INTEGER PRIMARY KEY, A LONG CHECK (A > 0), B, C, D)",
+         "C", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"a text column", "", "F", 3, "T", SQLITE_INTEGER, kByStatement},
+        {"NULL in a NOT NULL column", "", "F", 4, "N", SQLITE_NULL, kByStatement},
+        {"a foreign key", "CREATE TABLE G (ID INTEGER PRIMARY KEY, P REFERENCES F (ID), B)",
+         "G", 1, "P", SQLITE_INTEGER, kByStatement},
+        {"a referenced table", "CREATE TABLE G (ID INTEGER PRIMARY KEY, P REFERENCES F (ID), B)",
+         "F", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"no rowid", "CREATE TABLE K (ID INTEGER PRIMARY KEY, A, B) WITHOUT ROWID",
+         "K", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"a strict table", "CREATE TABLE S (ID INTEGER PRIMARY KEY, A INTEGER, B ANY) STRICT",
+         "S", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"a generated column", "CREATE TABLE V (ID INTEGER PRIMARY KEY, A, B AS (A + 1))",
+         "V", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"a view", "CREATE VIEW FV AS SELECT * FROM F", "FV", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"a TEMP table of the name", "CREATE TEMP TABLE F (ID INTEGER PRIMARY KEY, A, B, T, N)",
+         "F", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"no such table", "", "Nowhere", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"the rowid's column", "", "F", 0, "ID", SQLITE_INTEGER, kByStatement},
+        {"a text value", "", "F", 1, "A", SQLITE_TEXT, kByStatement},
+        {"no transaction", "", "F", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"another pre-update hook", "", "F", 1, "A", SQLITE_INTEGER, kByStatement},
+        {"a column of another name", "", "F", 1, "B", SQLITE_INTEGER, kByStatement},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(":memory:", &h), SQLITE_OK);
+        auto run = [&](const char* sql) { return sqlite3_exec(h, sql, nullptr, nullptr, nullptr); };
+        ASSERT_EQ(run("CREATE TABLE F (ID INTEGER PRIMARY KEY, A LONG, B REAL, T TEXT, N LONG NOT NULL DEFAULT 0);"
+                      "INSERT INTO F (ID) VALUES (1)"),
+                  SQLITE_OK);
+        ASSERT_EQ(run(c.setup), SQLITE_OK);
+        const std::string table = c.table;
+        if (table != "F" && table != "FV" && table != "Nowhere") {
+            ASSERT_EQ(run(("INSERT INTO " + table + " (ID) VALUES (1)").c_str()), SQLITE_OK);
+        }
+        const std::string what = c.what;
+        if (what == "another pre-update hook") {
+            sqlite3_preupdate_hook(
+                h, [](void*, sqlite3*, int, const char*, const char*, sqlite3_int64, sqlite3_int64) {}, nullptr);
+        }
+        if (what != "no transaction") ASSERT_EQ(run("BEGIN IMMEDIATE"), SQLITE_OK);
+        const sqlite3_int64 rowid = 1, whole = 5;
+        const double real = 0;
+        int done = 9;
+        unsigned char found = 0;
+        const char* name = nullptr;
+        const int before = sqlite3_total_changes(h);
+        EXPECT_EQ(corvane_update_rows(h, c.table, 1, &c.column, &c.name, 1, &rowid, &c.type, &whole, &real, nullptr,
+                                      nullptr, &done, &found, &name),
+                  c.expected);
+        EXPECT_EQ(done, c.expected == SQLITE_OK ? 1 : 0);
+        EXPECT_EQ(sqlite3_total_changes(h) - before, c.expected == SQLITE_OK ? 1 : 0);
+        sqlite3_close(h);
+    }
 }
 
 // The log's frame checksums (the build computes them in blocks) are the

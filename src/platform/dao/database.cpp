@@ -138,18 +138,26 @@ namespace {
 
 using namespace detail;
 
+// A value as a recordset's Update would store it in the column: a Long as
+// it is where the column takes it so (returned), else converted in `cell`
+// (null returned).
+const std::int64_t* converted(const Variant& v, const ColumnInfo& col, bool whole, Cell& cell) {
+    if (const std::int64_t* i = v.longPtr(); i && whole) return i;
+    coerceInto(cell, col, v);
+    return nullptr;
+}
+
 // A value bound as a recordset's Update would store it in the column: a
 // Long as it is where the column takes it so (gathered in `wholes` when
 // given, for one call with the row's others), else converted in `cell`,
 // which the statement reads until it is done.
 void bindConverted(sqlite3_stmt* st, int param, const Variant& v, const ColumnInfo& col, bool whole, Cell& cell,
                    WholeBinds* wholes = nullptr) {
-    if (const std::int64_t* i = v.longPtr(); i && whole) {
+    if (const std::int64_t* i = converted(v, col, whole, cell)) {
         if (wholes) wholes->add(param, *i);
         else sqlite3_bind_int64(st, param, *i);
         return;
     }
-    coerceInto(cell, col, v);
     bindCell(st, param, cell, false);
 }
 
@@ -816,18 +824,38 @@ public:
         Conn::Trusted trusted(*c_);
         std::int64_t written = 0;
         WholeBinds& wholes = wholes_;
-        for (std::size_t at = 0; at + width <= values.size(); at += width) {
-            const Variant& key = values[at];
-            if (key.isNull() || key.isEmpty()) continue;  // names no row
+        auto step = [&](std::size_t at) {
             wholes.reserve(columns.size() + 1);
             for (std::size_t c = 0; c < columns.size(); ++c)
                 bindConverted(st, static_cast<int>(c) + 1, values[at + 1 + c], *cols[c], whole[c] != 0, cells[c],
                               &wholes);
-            wholes.add(static_cast<int>(width), key.toInt64());
+            wholes.add(static_cast<int>(width), values[at].toInt64());
             wholes.bind(st);
             if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
             written += sqlite3_changes64(c_->db());
             sqlite3_reset(st);
+        };
+        // The rows the statement would write by themselves are written in
+        // one call, the statement writing only those that call leaves to it.
+        std::size_t at = 0;
+        Conn::InPlaceRows& rows = inPlace_;
+        std::vector<std::size_t>& rowAt = inPlaceAt_;
+        if (gatherInPlace(values, width, cols, whole, cells, rows, rowAt)) {
+            rows.cids = cids;
+            rows.names.clear();
+            for (const ColumnInfo* col : cols) rows.names.push_back(col->name.c_str());
+            std::size_t row = 0;
+            std::ptrdiff_t next;
+            while (row < rowAt.size() && (next = c_->updateInPlace(name, rows, row, written, sqlite3_sql(st))) >= 0) {
+                row = static_cast<std::size_t>(next);
+                if (row < rowAt.size()) step(rowAt[row++]);
+            }
+            at = row < rowAt.size() ? rowAt[row] : values.size();
+        }
+        for (; at + width <= values.size(); at += width) {
+            const Variant& key = values[at];
+            if (key.isNull() || key.isEmpty()) continue;  // names no row
+            step(at);
         }
         tx.commit();
         c_->recordsAffected = written;
@@ -954,8 +982,49 @@ private:
             raise(errnum::kNoTransaction,
                   "You tried to commit or roll back a transaction without first beginning a transaction.");
     }
+    // The rows of updateRows with a key, each as its statement would bind
+    // it, and where each stands in the values; false, none kept, where a
+    // value is not a number or NULL or a conversion fails (the statement
+    // raises it in turn).
+    static bool gatherInPlace(const std::vector<Variant>& values, std::size_t width,
+                              const std::vector<const ColumnInfo*>& cols, const std::vector<char>& whole,
+                              std::vector<Cell>& cells, Conn::InPlaceRows& rows, std::vector<std::size_t>& rowAt) {
+        rows.clear();
+        rowAt.clear();
+        try {
+            for (std::size_t at = 0; at + width <= values.size(); at += width) {
+                const Variant& key = values[at];
+                if (key.isNull() || key.isEmpty()) continue;  // names no row
+                for (std::size_t c = 0; c + 1 < width; ++c) {
+                    Cell& cell = cells[c];
+                    if (const std::int64_t* i = converted(values[at + 1 + c], *cols[c], whole[c] != 0, cell)) {
+                        cell.type = SQLITE_INTEGER;
+                        cell.i = *i;
+                    }
+                    if (cell.type != SQLITE_INTEGER && cell.type != SQLITE_FLOAT && cell.type != SQLITE_NULL) {
+                        rows.clear();
+                        rowAt.clear();
+                        return false;
+                    }
+                    rows.types.push_back(cell.type);
+                    rows.ints.push_back(cell.type == SQLITE_INTEGER ? cell.i : 0);
+                    rows.reals.push_back(cell.type == SQLITE_FLOAT ? cell.d : 0.0);
+                }
+                rows.rowids.push_back(key.toInt64());
+                rowAt.push_back(at);
+            }
+        } catch (...) {
+            rows.clear();
+            rowAt.clear();
+            return false;
+        }
+        return !rowAt.empty();
+    }
+
     std::shared_ptr<Conn> c_;
     WholeBinds wholes_;  // of the many-row writes, one statement at a time
+    Conn::InPlaceRows inPlace_;  // updateRows's, kept for their room
+    std::vector<std::size_t> inPlaceAt_;
 };
 
 // Deletes a file (and what SQLite may have put beside it) unless kept.

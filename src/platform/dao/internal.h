@@ -24,6 +24,13 @@
 extern "C" int corvane_bind_int64s(sqlite3_stmt* st, int n, const int* params, const sqlite3_int64* values);
 extern "C" void corvane_column_numbers(sqlite3_stmt* st, int first, int n, int* types, sqlite3_int64* ints,
                                        double* reals);
+extern "C" int corvane_update_rows(sqlite3* db, const char* table, int nSet, const int* cids,
+                                   const char* const* names, int nRow,
+                                   const sqlite3_int64* rowids, const int* types, const sqlite3_int64* ints,
+                                   const double* reals,
+                                   void (*hook)(void*, sqlite3*, int, const char*, const char*, sqlite3_int64,
+                                                sqlite3_int64),
+                                   void* hookArg, int* done, unsigned char* found, const char** name);
 
 namespace dao::detail {
 
@@ -587,6 +594,31 @@ public:
     private:
         Conn& c_;
     };
+    // Rows of a table set in place by rowid: the columns set, and each
+    // row's rowid and values (types, whole numbers, reals: row after row).
+    struct InPlaceRows {
+        std::vector<int> cids;
+        std::vector<const char*> names;
+        std::vector<sqlite3_int64> rowids;
+        std::vector<int> types;
+        std::vector<sqlite3_int64> ints;
+        std::vector<double> reals;
+        std::vector<unsigned char> found;
+        void clear() {
+            rowids.clear();
+            types.clear();
+            ints.clear();
+            reals.clear();
+        }
+    };
+    // Writes rows from `from` on as the row writers' UPDATE by rowid of
+    // those columns writes each, without running it, and notes them as its
+    // hook notes them (a row found adds to `written`). Returns the first row
+    // left to the statement (every row done: their count), or -1, nothing
+    // done, where it writes them all; raises what the write raises (`sql`:
+    // the statement's text).
+    std::ptrdiff_t updateInPlace(const std::string& table, InPlaceRows& rows, std::size_t from,
+                                 std::int64_t& written, const char* sql);
     // Moves when the schema changes, another connection's commit is seen,
     // or a rollback cannot be told by table and row.
     std::uint64_t epoch() const { return epoch_; }
@@ -715,16 +747,24 @@ private:
     };
     static void preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
                           sqlite3_int64 newKey);
+    static constexpr int kUpdateByStatement = -1;  // corvane_update_rows's CORVANE_ROWS_BY_STATEMENT
     static void rollbackHook(void* self);
     // The columns an update in place of `table` writes, when known.
     const std::vector<int>* columnsWritten(const char* table) const;
     // After the write is noted: whether it may have put a row in front of
     // one found by a key shared by rows.
     void noteKeyMove(TableWrites& w, const char* table, int op, sqlite3_int64 newKey, const std::vector<int>* cids);
+    // Rows updated in place after the one a note names (`found` marks those
+    // written).
+    struct InPlaceKeys {
+        const sqlite3_int64* keys;
+        const unsigned char* found;
+        std::size_t n;
+    };
     // `inPlace`: an update that keeps the row's rowid; cids: the columns it
     // writes, when known.
     void tellWatches(const TableWrites& w, int op, bool inPlace, sqlite3_int64 oldKey, sqlite3_int64 newKey,
-                     const std::vector<int>* cids);
+                     const std::vector<int>* cids, const InPlaceKeys* more = nullptr);
     std::shared_ptr<QueryShape> buildShape(std::string_view sql, Purpose purpose,
                                            const std::vector<std::string>* params, Stmt& stmt);
     Stmt prepareText(const std::string& text, bool retryWithView = true);
@@ -746,6 +786,11 @@ private:
         const RoundCols* rounding = nullptr;
     };
     Entries entriesOf(const char* table);
+    // What the hook notes of a row written to a table of the main file
+    // (before its checks of the values written); `more`: of an update in
+    // place, the rows written by it after this one.
+    Entries noteRowWrite(const char* table, int op, sqlite3_int64 oldKey, sqlite3_int64 newKey,
+                         const InPlaceKeys* more = nullptr);
 
     sqlite3* db_;
     std::string path_;
