@@ -250,8 +250,11 @@ public:
         return convertDouble(n);
     }
     bool getBool(playerStateData n) const {
-        // The common case inline: a flag stored as such.
-        if (const bool* b = cells_[checkedCell(n)].boolPtr()) return *b;
+        // The common cases inline: a flag stored as such, and one never
+        // written (most of a bench's flags).
+        const corvane::Variant& v = cells_[checkedCell(n)];
+        if (const bool* b = v.boolPtr()) return *b;
+        if (v.isEmpty()) return false;
         return convertBool(n);
     }
     std::string getText(playerStateData n) const;
