@@ -216,6 +216,7 @@ CPlayerState* CTeamGameState::addPlayer(std::unique_ptr<CPlayerState> record) {
     const std::int32_t id = record->playerID();
     if (byID_.count(id) != 0) return nullptr;
     CPlayerState* r = record.get();
+    errorFlagsClearedAt_ = kNeverCleared;
     ownedRecords_.push_back(std::move(record));
     players_.push_back(r);
     (r->getLong(psd_PrimaryPosition) == kPitcherPosition ? pitchers_ : positionPlayers_).push_back(r);
@@ -224,6 +225,7 @@ CPlayerState* CTeamGameState::addPlayer(std::unique_ptr<CPlayerState> record) {
 }
 
 void CTeamGameState::clearPlayers() {
+    errorFlagsClearedAt_ = kNeverCleared;
     players_.clear();
     pitchers_.clear();
     positionPlayers_.clear();

@@ -119,6 +119,12 @@ public:
     CPlayerAIHints* keepHints(std::unique_ptr<CPlayerAIHints> hints);
 
     const PlayerList& Players() const { return players_; }
+    // CPlayerState::errorFlagWrites() when the engine last cleared the
+    // players' psd_ReachedOnError flags; kNeverCleared before, and again
+    // once the players change.
+    static constexpr std::uint64_t kNeverCleared = UINT64_MAX;
+    std::uint64_t errorFlagsClearedAt() const { return errorFlagsClearedAt_; }
+    void setErrorFlagsClearedAt(std::uint64_t writes) { errorFlagsClearedAt_ = writes; }
     const PlayerList& Pitchers() const { return pitchers_; }
     const PlayerList& PositionPlayers() const { return positionPlayers_; }
     // The record of the id; corvane::Error (invalid procedure call) when the
@@ -309,6 +315,7 @@ private:
     std::array<CPlayerState*, kLineupSlots + 1> slots_{};  // slot 0 unused
     // Moves with every write of slots_.
     std::uint64_t slotsVersion_ = 0;
+    std::uint64_t errorFlagsClearedAt_ = kNeverCleared;
     // playerAtPosition's answers by position (bit p of known), kept while
     // the slots and every record's position stay (positions are asked for
     // several times in each plate appearance and change a few times a game).

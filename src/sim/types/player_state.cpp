@@ -190,6 +190,7 @@ void CPlayerState::refill(const std::vector<std::pair<playerStateData, corvane::
                           const std::array<CRatedPlayer, kRatingLines>& lines) {
     notePositionWrite();
     noteBenchWrite();
+    noteErrorFlagWrite();
     auto next = cells.begin();
     for (std::int32_t n = 1; n <= kCellCount; ++n) {
         if (next != cells.end() && next->first == n) {

@@ -309,6 +309,9 @@ public:
     // hits (his batting lines, average, favourite flag) and his hints' link.
     // Writes to any record, and refills, count.
     static std::uint64_t benchWrites() { return benchWrites_.load(std::memory_order_relaxed); }
+    // The same for psd_ReachedOnError: the end of a half-inning clears the
+    // flags only after one may have been set.
+    static std::uint64_t errorFlagWrites() { return errorFlagWrites_.load(std::memory_order_relaxed); }
 
 private:
     static std::size_t checkedCell(std::int32_t n) {
@@ -326,6 +329,7 @@ private:
     }
     static void notePositionWrite() { positionWrites_.fetch_add(1, std::memory_order_relaxed); }
     static void noteBenchWrite() { benchWrites_.fetch_add(1, std::memory_order_relaxed); }
+    static void noteErrorFlagWrite() { errorFlagWrites_.fetch_add(1, std::memory_order_relaxed); }
     static constexpr bool isBenchCell(std::int32_t n) {
         return n == psd_PrimaryPosition || n == psd_forceRest || n == psd_FavoritePinchHitter ||
                n == psd_AppearedInGame || n == psd_SimStats_AVG;
@@ -336,6 +340,7 @@ private:
     // Inline, and nothing for most cells: n is nearly always a constant.
     static void noteWrite(std::int32_t n) {
         if (n == psd_CurPosition) notePositionWrite();
+        else if (n == psd_ReachedOnError) noteErrorFlagWrite();
         else if (isBenchCell(n)) noteBenchWrite();
     }
     [[noreturn]] static void badCell(std::int32_t n);
@@ -349,6 +354,7 @@ private:
     CPlayerAIHints* hints_ = nullptr;
     static inline std::atomic<std::uint64_t> positionWrites_{0};
     static inline std::atomic<std::uint64_t> benchWrites_{0};
+    static inline std::atomic<std::uint64_t> errorFlagWrites_{0};
 };
 
 inline CPlayerState::CPlayerState() = default;
