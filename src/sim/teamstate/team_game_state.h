@@ -361,6 +361,17 @@ private:
     std::array<std::int32_t, kHookTableEntries + 1> starterHook_{};  // entry 0 unused
     // The season's toast the table was laid with: a game keeps its season.
     Fixed4 starterToast_{};
+    // A starter's hook points by innings completed (bit n of known) for one
+    // hook setting of the pitcher and the team's style: they follow from
+    // those and the table alone, and are asked for before nearly every
+    // plate appearance.
+    struct StarterHooks {
+        std::int32_t pitcherHook = 0;
+        std::int32_t teamStyle = 0;
+        std::uint32_t known = 0;
+        std::array<std::int32_t, kHookTableEntries + 1> points{};
+    };
+    StarterHooks starterHooks_;
 
     // --- pitching_changes.cpp ---
     bool mustChangePitcher_ = false;
