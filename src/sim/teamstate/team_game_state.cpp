@@ -436,8 +436,7 @@ void CTeamGameState::setLineupSlot(std::int32_t slot, CPlayerState* record) {
 
 // ----- position look-ups -----
 
-CPlayerState* CTeamGameState::playerAtPosition(std::int32_t position) const {
-    if (useDH_ && position == kPitcherPosition) return currentPitcher_;
+CPlayerState* CTeamGameState::answerAtPosition(std::int32_t position) const {
     if (position < 0 || position >= kKeptPositions) return findAtPosition(position);
     PositionAnswers& kept = positionAnswers_;
     const std::uint64_t writes = CPlayerState::positionWrites();

@@ -172,7 +172,17 @@ public:
 
     // With the DH, position 1 is the current pitcher; otherwise the first
     // slot whose |psd_CurPosition| is p, else the first at -1, else null.
-    CPlayerState* playerAtPosition(std::int32_t position) const override;
+    // Inline while the kept answer holds: the engine asks for a fielder
+    // several times a play.
+    CPlayerState* playerAtPosition(std::int32_t position) const final {
+        if (useDH_ && position == records::posP) return currentPitcher_;
+        const PositionAnswers& kept = positionAnswers_;
+        if (position >= 0 && position < kKeptPositions && (kept.known >> position & 1) != 0 &&
+            kept.slotsVersion == slotsVersion_ && kept.positionWrites == CPlayerState::positionWrites()) {
+            return kept.players[static_cast<std::size_t>(position)];
+        }
+        return answerAtPosition(position);
+    }
     // The first slot whose psd_CurPosition is exactly p; null when none.
     CPlayerState* lineupPlayerAtPosition(std::int32_t position) const;
 
@@ -327,6 +337,7 @@ private:
         std::array<CPlayerState*, kKeptPositions> players{};
     };
     mutable PositionAnswers positionAnswers_;
+    CPlayerState* answerAtPosition(std::int32_t position) const;
     CPlayerState* findAtPosition(std::int32_t position) const;
     std::int32_t battingSlot_ = 0;
     bool holdBatter_ = false;
