@@ -134,17 +134,6 @@ const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool us
     return kept.emplace(key, std::move(read)).first->second.lineup;
 }
 
-void requireSlot(std::int32_t slot) {
-    if (slot < 1 || slot > CTeamGameState::kLineupSlots) {
-        throw corvane::Error(corvane::err::kSubscriptOutOfRange,
-                             "Lineup slot " + std::to_string(slot) + " out of range");
-    }
-}
-
-// The slot after s, cycling 9 -> 1.
-std::int32_t slotAfter(std::int32_t s, std::int32_t steps) {
-    return (s - 1 + steps) % CTeamGameState::kLineupSlots + 1;
-}
 
 // Back on the bench, as before the lineup was loaded.
 void sendToBench(CPlayerState& r) {
@@ -392,14 +381,6 @@ CPlayerState* CTeamGameState::pickDesignatedHitter() const {
 
 // ----- batting order -----
 
-CPlayerState* CTeamGameState::currentBatter() {
-    if (battingSlot_ == 0) {
-        battingSlot_ = 1;
-        holdBatter_ = true;
-    }
-    return batterInSlot(battingSlot_);
-}
-
 CPlayerState* CTeamGameState::nextBatter() {
     if (holdBatter_) {
         holdBatter_ = false;
@@ -415,21 +396,12 @@ void CTeamGameState::stepBackBattingOrder() {
     if (battingSlot_ < 1) battingSlot_ = kLineupSlots;
 }
 
-CPlayerState* CTeamGameState::onDeckBatter() const {
-    return batterInSlot(slotAfter(battingSlot_ < 1 ? kLineupSlots : battingSlot_, 1));
-}
-
-CPlayerState* CTeamGameState::inTheHoleBatter() const {
-    return batterInSlot(slotAfter(battingSlot_ < 1 ? kLineupSlots : battingSlot_, 2));
-}
-
-CPlayerState* CTeamGameState::batterInSlot(std::int32_t slot) const {
-    requireSlot(slot);
-    return slots_[static_cast<std::size_t>(slot)];
+void CTeamGameState::badSlot(std::int32_t slot) {
+    throw corvane::Error(corvane::err::kSubscriptOutOfRange, "Lineup slot " + std::to_string(slot) + " out of range");
 }
 
 void CTeamGameState::setLineupSlot(std::int32_t slot, CPlayerState* record) {
-    requireSlot(slot);
+    if (slot < 1 || slot > kLineupSlots) badSlot(slot);
     slots_[static_cast<std::size_t>(slot)] = record;
     ++slotsVersion_;
 }

@@ -154,17 +154,31 @@ public:
     // (above 0); the first in collection order on a tie; null when none.
     CPlayerState* pickDesignatedHitter() const;
 
-    CPlayerState* currentBatter() override;
+    // Inline, as the batting order is asked several times a plate appearance.
+    CPlayerState* currentBatter() final {
+        if (battingSlot_ == 0) {
+            battingSlot_ = 1;
+            holdBatter_ = true;
+        }
+        return batterInSlot(battingSlot_);
+    }
     CPlayerState* nextBatter();
     void stepBackBattingOrder();
     std::int32_t currentBatterSlot() const { return battingSlot_; }
     std::int32_t BattingOrderPos() const { return battingSlot_; }
     void setBattingOrderPos(std::int32_t slot) { battingSlot_ = slot; }
     void setHoldBatter(bool hold) { holdBatter_ = hold; }
-    CPlayerState* onDeckBatter() const;
-    CPlayerState* inTheHoleBatter() const;
+    CPlayerState* onDeckBatter() const {
+        return batterInSlot(slotAfter(battingSlot_ < 1 ? kLineupSlots : battingSlot_, 1));
+    }
+    CPlayerState* inTheHoleBatter() const {
+        return batterInSlot(slotAfter(battingSlot_ < 1 ? kLineupSlots : battingSlot_, 2));
+    }
     // Slot n, 1..9 (null while empty); another n raises corvane::Error.
-    CPlayerState* batterInSlot(std::int32_t slot) const;
+    CPlayerState* batterInSlot(std::int32_t slot) const {
+        if (slot < 1 || slot > kLineupSlots) badSlot(slot);
+        return slots_[static_cast<std::size_t>(slot)];
+    }
     CPlayerState* LineupSlot(std::int32_t slot) const { return batterInSlot(slot); }
     // Puts a record into slot n (1..9); the rules of who may go there belong
     // to the callers.
@@ -338,6 +352,11 @@ private:
     };
     mutable PositionAnswers positionAnswers_;
     CPlayerState* answerAtPosition(std::int32_t position) const;
+    // The slot after s, cycling 9 -> 1.
+    static constexpr std::int32_t slotAfter(std::int32_t s, std::int32_t steps) {
+        return (s - 1 + steps) % kLineupSlots + 1;
+    }
+    [[noreturn]] static void badSlot(std::int32_t slot);
     CPlayerState* findAtPosition(std::int32_t position) const;
     std::int32_t battingSlot_ = 0;
     bool holdBatter_ = false;
