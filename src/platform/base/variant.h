@@ -127,6 +127,12 @@ public:
             u_.s.assign(s);
             return;
         }
+        if (!heavy()) {
+            // Nothing held that s could view: made in place.
+            new (&u_.s) std::string(s);
+            t_ = VarType::Text;
+            return;
+        }
         std::string text(s);  // s may view what this one holds
         if (heavy()) destroy();
         new (&u_.s) std::string(std::move(text));

@@ -69,11 +69,15 @@ void CGameSimulator::updateSuddenDeath() {
 }
 
 void CGameSimulator::clearReachedOnError() {
-    // Nearly every flag is false already: only the others are written.
-    for (CPlayerState* player : moBatTeam->Players()) {
+    // Nearly every flag is false already: only the others are written, and
+    // none is looked at while no flag of any record was written since.
+    CTeamGameState& team = *moBatTeam;
+    if (team.errorFlagsClearedAt() == CPlayerState::errorFlagWrites()) return;
+    for (CPlayerState* player : team.Players()) {
         const bool* flag = player->Attribute(psd_ReachedOnError).boolPtr();
         if (!flag || *flag) player->setValue(psd_ReachedOnError, false);
     }
+    team.setErrorFlagsClearedAt(CPlayerState::errorFlagWrites());
 }
 
 bool CGameSimulator::endHalfInning(bool walkOff) {

@@ -122,6 +122,24 @@ TEST_F(InningsTest, AGameIsOverFromTheNinthWithALeaderAndNeverTied) {
     }
 }
 
+TEST_F(InningsTest, AnErrorFlagSetSinceTheClubsLastClearIsClearedAtItsNextThirdOut) {
+    // Each flag is set between two ends of the club's half-innings, by the
+    // play or by a substitution copying the runner's.
+    CPlayerState& leadOff = *home().batterInSlot(1);
+    CPlayerState& second = *home().batterInSlot(2);
+    for (std::int32_t half = 2; half <= 6; half += 2) {
+        SCOPED_TRACE(half);
+        if (half == 4) leadOff.setValue(psd_ReachedOnError, true);
+        if (half == 6) second.copyValue(psd_ReachedOnError, corvane::Variant(true));
+        sim->bat(half - 1, 3);
+        ASSERT_FALSE(sim->endHalfInning(false));
+        sim->bat(half, 3);
+        ASSERT_FALSE(sim->endHalfInning(false));
+        EXPECT_FALSE(leadOff.getBool(psd_ReachedOnError));
+        EXPECT_FALSE(second.getBool(psd_ReachedOnError));
+    }
+}
+
 TEST_F(InningsTest, ATiedGameGoesIntoExtraInningsAndTheTenthBottomIsSuddenDeath) {
     // Tied after the bottom of the 8th, the visitors ahead after the top of the 9th.
     sim->bat(17, 3);

@@ -4,6 +4,7 @@
 // walk-off, the end of the half-inning.
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "core/random2.h"
 #include "core/simulator.h"
@@ -115,8 +116,10 @@ std::int32_t CGameSimulator::resolveMatchup(CPlayerState& pitcher, CPlayerState&
     const std::int32_t throws = pitcher.getLong(psd_Throws);
     std::int32_t side = batter.getLong(psd_Bats);
     if (side == records::handBoth) side = throws == records::handLeft ? records::handRight : records::handLeft;
-    const CRatedPlayer& pitcherLine = pitcher.RatedPlayer(side + 2);
-    const CRatedPlayer& batterLine = batter.RatedPlayer(throws == records::handLeft ? kLineBatVsLeft : kLineBatVsRight);
+    // Read through the const records: the lines are not changed here.
+    const CRatedPlayer& pitcherLine = std::as_const(pitcher).RatedPlayer(side + 2);
+    const CRatedPlayer& batterLine =
+        std::as_const(batter).RatedPlayer(throws == records::handLeft ? kLineBatVsLeft : kLineBatVsRight);
     // 3.-4.
     applyPitcherFatigue(pitcher);
     moOutcomeSim->setBatterRatings(batterLine);

@@ -26,20 +26,6 @@ bool seekHint(dao::Recordset& rs, std::int32_t playerID, std::int32_t hintType) 
 
 }  // namespace
 
-bool isNumericHintType(std::int32_t t) {
-    switch (t) {
-        case aiHint_PlatoonSetting:
-        case aiHint_PitcherStartingRole:
-        case aiHint_PitcherReliefRole:
-        case aiHint_PitcherHook:
-        case aiHint_Steal:
-        case aiHint_SACBunt:
-            return true;
-        default:
-            return false;
-    }
-}
-
 bool associationHasNoHints() {
     const auto& open = modGlobals::g().assocDb;
     // Without the table the callers' own reads raise as they always did.

@@ -40,7 +40,20 @@ enum stealFrequencies : std::int32_t { steal_Less = 1, steal_More = 2, steal_Nev
 enum buntFrequencies : std::int32_t { bunt_Less = 1, bunt_More = 2, bunt_Never = 3 };
 
 // Numeric types: 2, 4, 5, 8, 11, 12; every other type 1..17 is boolean.
-bool isNumericHintType(std::int32_t hintType);
+// Inline: the manager asks it for each bench player it looks at.
+constexpr bool isNumericHintType(std::int32_t hintType) {
+    switch (hintType) {
+        case aiHint_PlatoonSetting:
+        case aiHint_PitcherStartingRole:
+        case aiHint_PitcherReliefRole:
+        case aiHint_PitcherHook:
+        case aiHint_Steal:
+        case aiHint_SACBunt:
+            return true;
+        default:
+            return false;
+    }
+}
 bool isBooleanHintType(std::int32_t hintType);
 
 // True when the association's hints table is there and holds no row at all

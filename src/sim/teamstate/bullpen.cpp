@@ -411,8 +411,9 @@ bool CTeamGameState::shouldHookPitcher(const tyGameState& situation) {
 
     const bool starterBranch = c->getLong(psd_StartInning) <= kLastStarterHalfInning || c->getBool(psd_Starter);
     std::int32_t t = 0;
+    std::int32_t n = 0;
     if (starterBranch) {
-        const std::int32_t n = std::clamp(c->getLong(psd_NumInningsCompleted), 1, kHookTableEntries);
+        n = std::clamp(c->getLong(psd_NumInningsCompleted), 1, kHookTableEntries);
         t = starterHook_[static_cast<std::size_t>(n)];
     } else {
         const std::int32_t margin = std::abs(situation.HomeScore - situation.VisScore);
@@ -428,13 +429,24 @@ bool CTeamGameState::shouldHookPitcher(const tyGameState& situation) {
 
     double f = 0;
     hookFactor(hookStyle_, false, f);
-    t = whole(t + t * f);
-    hookFactor(c->getLong(psd_ToastOverride), true, f);
-    t = whole(t + t * f);
-    if (starterBranch) {
-        t = whole(t + 0.5 * starterToast_.toReal() * t);
+    const double teamFactor = f;
+    const std::int32_t pitcherHook = c->getLong(psd_ToastOverride);
+    hookFactor(pitcherHook, true, f);
+    StarterHooks& kept = starterHooks_;
+    if (kept.pitcherHook != pitcherHook || kept.teamStyle != hookStyle_) kept = {pitcherHook, hookStyle_, 0, {}};
+    const std::uint32_t bit = std::uint32_t{1} << n;
+    if (starterBranch && (kept.known & bit) != 0) {
+        t = kept.points[static_cast<std::size_t>(n)];
     } else {
-        t += tunables().reliefHookAdjust;
+        t = whole(t + t * teamFactor);
+        t = whole(t + t * f);
+        if (starterBranch) {
+            t = whole(t + 0.5 * starterToast_.toReal() * t);
+            kept.points[static_cast<std::size_t>(n)] = t;
+            kept.known |= bit;
+        } else {
+            t += tunables().reliefHookAdjust;
+        }
     }
 
     const std::int32_t limit = roll(kPitchLimitLow, kPitchLimitHigh);
@@ -453,6 +465,7 @@ bool CTeamGameState::shouldHookPitcher(const tyGameState& situation) {
 }
 
 void CTeamGameState::initStarterHookTable() {
+    starterHooks_ = {};
     const auto& row = postSeason_ ? kPostSeasonHookRow : kRegularHookRow;
     starterToast_ = yearToastModifier();
     const Fixed4 toast = starterToast_;

@@ -149,9 +149,13 @@ TEST_F(HookTest, StarterThresholdFollowsInningsStylesAndHookSetting) {
 }
 
 TEST_F(HookTest, SeasonToastMovesTheStarterThresholdAgain) {
+    // First asked of the table without a toast (entry 3: -12).
+    regularTable();
+    starter().setValue(psd_NumInningsCompleted, 3);
+    starter().setValue(psd_ToastPoints, -16);
+    EXPECT_TRUE(team_->shouldHookPitcher(tyGameState{}));
     setToast(0.2);
     team_->initStarterHookTable();  // entry 3: -15
-    starter().setValue(psd_NumInningsCompleted, 3);
     // -15 + 0.5 x 0.2 x -15 = -16.5 -> -16.
     starter().setValue(psd_ToastPoints, -16);
     EXPECT_FALSE(team_->shouldHookPitcher(tyGameState{}));

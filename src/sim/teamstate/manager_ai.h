@@ -187,6 +187,28 @@ private:
     std::int32_t gamesPlayed() const;
     // The team's mgr_autoSteal, read on first need and kept.
     std::int32_t stealStyle();
+    // The best bat on the bench against a pitcher of the hand, the batter
+    // himself left out, and its value (null and 0 when none is above 0).
+    CPlayerState* bestBenchBat(const CTeamGameState& bat, const CPlayerState& batter, std::int32_t throws,
+                               std::int32_t games, double& value);
+
+    // The last look at a bench that holds for any batter: he was not one to
+    // choose. Kept while no record's bench cells are written, nobody on that
+    // bench has hints of his own (those are read as they stand) and the
+    // players free to come in but for a reservation are reserved as then.
+    static constexpr std::size_t kKeptFree = 16;
+    struct BenchLook {
+        const CTeamGameState* team = nullptr;
+        std::size_t players = 0;
+        std::uint64_t writes = 0;
+        std::int32_t throws = 0;
+        std::int32_t games = 0;
+        CPlayerState* best = nullptr;
+        double value = 0;
+        std::size_t freeCount = 0;
+        std::array<std::uint8_t, kKeptFree> free{};  // their places among the position players
+        std::uint32_t reserved = 0;                   // bit k: free[k] was reserved
+    };
 
     std::int32_t teamID_ = 0;
     std::shared_ptr<CGameLog> gameLog_;
@@ -202,6 +224,7 @@ private:
     // The rebuild's designated-hitter rule, kept for bestForBattingRole.
     bool rebuildUsesDH_ = false;
     std::unique_ptr<CLockedRoleManager> lockManager_;
+    BenchLook benchLook_;
 };
 
 // ---- The engine's questions to the two managers, in their order (manager_ai.cpp) ----

@@ -120,6 +120,65 @@ bool CManagerAI::allocateBenchPlayer(CTeamGameState& team, std::int32_t position
     return false;
 }
 
+CPlayerState* CManagerAI::bestBenchBat(const CTeamGameState& bat, const CPlayerState& batter, std::int32_t throws,
+                                       std::int32_t games, double& value) {
+    // The first best of the bench is the same without any one player but
+    // itself: a look taken while the batter could not be chosen holds for
+    // every batter but the one it chose. The reservations are compared, not
+    // counted: most are taken and given back within one decision.
+    BenchLook& kept = benchLook_;
+    const std::uint64_t writes = CPlayerState::benchWrites();
+    const auto& players = bat.PositionPlayers();
+    const auto reservedNow = [&players](const BenchLook& look) {
+        std::uint32_t mask = 0;
+        for (std::size_t k = 0; k < look.freeCount; ++k) {
+            if (players[look.free[k]]->getBool(psd_HesAllocatedToReplaceSomeoneAlready)) mask |= 1U << k;
+        }
+        return mask;
+    };
+    if (kept.team == &bat && kept.players == players.size() && kept.writes == writes && kept.throws == throws &&
+        kept.games == games && kept.best != &batter && kept.reserved == reservedNow(kept)) {
+        value = kept.value;
+        return kept.best;
+    }
+    BenchLook look{&bat, players.size(), writes, throws, games};
+    // Batting lines only: another hand reads no line of his.
+    bool keep = throws == kLineBatVsLeft || throws == kLineBatVsRight;
+    const auto isFree = [&](std::size_t i, const CPlayerState& c) {
+        if (c.getBool(psd_AppearedInGame) || c.getBool(psd_forceRest)) return false;
+        if (look.freeCount == kKeptFree || i > UINT8_MAX) keep = false;
+        else look.free[look.freeCount++] = static_cast<std::uint8_t>(i);
+        return true;
+    };
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        CPlayerState* c = players[i];
+        if (const CPlayerAIHints* h = c->AIHints(); h != nullptr && h->HasHints()) keep = false;
+        if (c == &batter) {
+            // Without hints of his own he has no bench hint set.
+            if (keep && c->getLong(psd_PrimaryPosition) != records::posP && isFree(i, *c) &&
+                !c->getBool(psd_HesAllocatedToReplaceSomeoneAlready)) {
+                keep = false;
+            }
+            continue;
+        }
+        if (hintSet(*c, aiHint_KeeponTheBench)) continue;
+        if (c->getLong(psd_PrimaryPosition) == records::posP || !isFree(i, *c) ||
+            c->getBool(psd_HesAllocatedToReplaceSomeoneAlready)) {
+            continue;
+        }
+        double v = matchupValue(*c, throws, games);
+        if (c->getBool(psd_FavoritePinchHitter)) v *= kFavoritePinchHitterBonus;
+        if (v > look.value) {
+            look.value = v;
+            look.best = c;
+        }
+    }
+    look.reserved = reservedNow(look);
+    kept = keep ? look : BenchLook{};
+    value = look.value;
+    return look.best;
+}
+
 bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& replacedName,
                                      CPlayerState*& replacedBatter) {
     CTeamGameState& bat = *state.oBatTeam;
@@ -157,21 +216,10 @@ bool CManagerAI::checkForPinchHitter(const tyGameState& state, std::string& repl
         if (platoon == kSubNever) return false;
         if (batter.getBool(psd_TryToRest)) d *= kTryToRestFactor;
     }
-    CPlayerState* best = nullptr;
-    double bestValue = 0;
     const CPlayerState* pitcher = state.oPitTeam->CurrentPitcher();
     const std::int32_t throws = pitcher ? pitcher->getLong(psd_Throws) : 0;
-    const std::int32_t games = gamesPlayed();
-    for (CPlayerState* c : bat.PositionPlayers()) {
-        if (c == &batter || hintSet(*c, aiHint_KeeponTheBench)) continue;
-        if (c->getLong(psd_PrimaryPosition) == records::posP || !isEligibleSubstitute(*c)) continue;
-        double value = matchupValue(*c, throws, games);
-        if (c->getBool(psd_FavoritePinchHitter)) value *= kFavoritePinchHitterBonus;
-        if (value > bestValue) {
-            bestValue = value;
-            best = c;
-        }
-    }
+    double bestValue = 0;
+    CPlayerState* best = bestBenchBat(bat, batter, throws, gamesPlayed(), bestValue);
     if (best == nullptr || bestValue <= d) return false;
     const double gap = bestValue - d;
 

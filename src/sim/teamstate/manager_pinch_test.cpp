@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "sim/teamstate/game_log.h"
 #include "sim/teamstate/manager_test_support.h"
@@ -153,6 +154,41 @@ TEST_F(PinchTest, PlatoonSettingAndHintsDecideWhetherAndWhoHits) {
         CPlayerState* replaced = nullptr;
         EXPECT_EQ(m->checkForPinchHitter(at(16, 2, 3), name, replaced), c.hitterSlot != 0);
         EXPECT_EQ(home->LineupSlot(8)->playerID(), playerID(kHomeTeam, c.hitterSlot != 0 ? c.hitterSlot : 1));
+    }
+}
+
+TEST_F(PinchTest, BenchFreedBetweenPlateAppearancesIsSeenByTheNextLook) {
+    tune("//BASE_PINCH_HIT_CHANCE_BY_INNING", "v8", "100");
+    // Without the slugger nobody on the bench out-hits the catcher; each case
+    // takes him out, looks, puts him back as another pass would, looks again.
+    enum Change { Used, Rested, Reserved, Line };
+    for (const Change change : {Used, Rested, Reserved, Line}) {
+        SCOPED_TRACE(static_cast<int>(change));
+        home.reset();
+        vis.reset();
+        loadGame(true);
+        home->setBattingOrderPos(8);
+        CPlayerState& slugger = player(9);
+        const CRatedPlayer line = std::as_const(slugger).RatedPlayer(kLineBatVsRight);
+        const auto set = [&](bool out) {
+            switch (change) {
+                case Used: slugger.setValue(psd_AppearedInGame, out); break;
+                case Rested: slugger.setValue(psd_forceRest, out); break;
+                case Reserved: slugger.setValue(psd_HesAllocatedToReplaceSomeoneAlready, out); break;
+                case Line:
+                    slugger.RatedPlayer(kLineBatVsRight) = line;
+                    if (out) slugger.RatedPlayer(kLineBatVsRight).BB = line.PA;
+                    break;
+            }
+        };
+        auto m = manager(kHomeTeam);
+        std::string name;
+        CPlayerState* replaced = nullptr;
+        set(true);
+        EXPECT_FALSE(m->checkForPinchHitter(at(16, 2, 3), name, replaced));
+        set(false);
+        EXPECT_TRUE(m->checkForPinchHitter(at(16, 2, 3), name, replaced));
+        EXPECT_EQ(home->LineupSlot(8), &slugger);
     }
 }
 

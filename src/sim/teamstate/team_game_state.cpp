@@ -134,17 +134,6 @@ const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool us
     return kept.emplace(key, std::move(read)).first->second.lineup;
 }
 
-void requireSlot(std::int32_t slot) {
-    if (slot < 1 || slot > CTeamGameState::kLineupSlots) {
-        throw corvane::Error(corvane::err::kSubscriptOutOfRange,
-                             "Lineup slot " + std::to_string(slot) + " out of range");
-    }
-}
-
-// The slot after s, cycling 9 -> 1.
-std::int32_t slotAfter(std::int32_t s, std::int32_t steps) {
-    return (s - 1 + steps) % CTeamGameState::kLineupSlots + 1;
-}
 
 // Back on the bench, as before the lineup was loaded.
 void sendToBench(CPlayerState& r) {
@@ -216,6 +205,7 @@ CPlayerState* CTeamGameState::addPlayer(std::unique_ptr<CPlayerState> record) {
     const std::int32_t id = record->playerID();
     if (byID_.count(id) != 0) return nullptr;
     CPlayerState* r = record.get();
+    errorFlagsClearedAt_ = kNeverCleared;
     ownedRecords_.push_back(std::move(record));
     players_.push_back(r);
     (r->getLong(psd_PrimaryPosition) == kPitcherPosition ? pitchers_ : positionPlayers_).push_back(r);
@@ -224,6 +214,7 @@ CPlayerState* CTeamGameState::addPlayer(std::unique_ptr<CPlayerState> record) {
 }
 
 void CTeamGameState::clearPlayers() {
+    errorFlagsClearedAt_ = kNeverCleared;
     players_.clear();
     pitchers_.clear();
     positionPlayers_.clear();
@@ -390,14 +381,6 @@ CPlayerState* CTeamGameState::pickDesignatedHitter() const {
 
 // ----- batting order -----
 
-CPlayerState* CTeamGameState::currentBatter() {
-    if (battingSlot_ == 0) {
-        battingSlot_ = 1;
-        holdBatter_ = true;
-    }
-    return batterInSlot(battingSlot_);
-}
-
 CPlayerState* CTeamGameState::nextBatter() {
     if (holdBatter_) {
         holdBatter_ = false;
@@ -413,29 +396,19 @@ void CTeamGameState::stepBackBattingOrder() {
     if (battingSlot_ < 1) battingSlot_ = kLineupSlots;
 }
 
-CPlayerState* CTeamGameState::onDeckBatter() const {
-    return batterInSlot(slotAfter(battingSlot_ < 1 ? kLineupSlots : battingSlot_, 1));
-}
-
-CPlayerState* CTeamGameState::inTheHoleBatter() const {
-    return batterInSlot(slotAfter(battingSlot_ < 1 ? kLineupSlots : battingSlot_, 2));
-}
-
-CPlayerState* CTeamGameState::batterInSlot(std::int32_t slot) const {
-    requireSlot(slot);
-    return slots_[static_cast<std::size_t>(slot)];
+void CTeamGameState::badSlot(std::int32_t slot) {
+    throw corvane::Error(corvane::err::kSubscriptOutOfRange, "Lineup slot " + std::to_string(slot) + " out of range");
 }
 
 void CTeamGameState::setLineupSlot(std::int32_t slot, CPlayerState* record) {
-    requireSlot(slot);
+    if (slot < 1 || slot > kLineupSlots) badSlot(slot);
     slots_[static_cast<std::size_t>(slot)] = record;
     ++slotsVersion_;
 }
 
 // ----- position look-ups -----
 
-CPlayerState* CTeamGameState::playerAtPosition(std::int32_t position) const {
-    if (useDH_ && position == kPitcherPosition) return currentPitcher_;
+CPlayerState* CTeamGameState::answerAtPosition(std::int32_t position) const {
     if (position < 0 || position >= kKeptPositions) return findAtPosition(position);
     PositionAnswers& kept = positionAnswers_;
     const std::uint64_t writes = CPlayerState::positionWrites();

@@ -119,6 +119,12 @@ public:
     CPlayerAIHints* keepHints(std::unique_ptr<CPlayerAIHints> hints);
 
     const PlayerList& Players() const { return players_; }
+    // CPlayerState::errorFlagWrites() when the engine last cleared the
+    // players' psd_ReachedOnError flags; kNeverCleared before, and again
+    // once the players change.
+    static constexpr std::uint64_t kNeverCleared = UINT64_MAX;
+    std::uint64_t errorFlagsClearedAt() const { return errorFlagsClearedAt_; }
+    void setErrorFlagsClearedAt(std::uint64_t writes) { errorFlagsClearedAt_ = writes; }
     const PlayerList& Pitchers() const { return pitchers_; }
     const PlayerList& PositionPlayers() const { return positionPlayers_; }
     // The record of the id; corvane::Error (invalid procedure call) when the
@@ -148,17 +154,31 @@ public:
     // (above 0); the first in collection order on a tie; null when none.
     CPlayerState* pickDesignatedHitter() const;
 
-    CPlayerState* currentBatter() override;
+    // Inline, as the batting order is asked several times a plate appearance.
+    CPlayerState* currentBatter() final {
+        if (battingSlot_ == 0) {
+            battingSlot_ = 1;
+            holdBatter_ = true;
+        }
+        return batterInSlot(battingSlot_);
+    }
     CPlayerState* nextBatter();
     void stepBackBattingOrder();
     std::int32_t currentBatterSlot() const { return battingSlot_; }
     std::int32_t BattingOrderPos() const { return battingSlot_; }
     void setBattingOrderPos(std::int32_t slot) { battingSlot_ = slot; }
     void setHoldBatter(bool hold) { holdBatter_ = hold; }
-    CPlayerState* onDeckBatter() const;
-    CPlayerState* inTheHoleBatter() const;
+    CPlayerState* onDeckBatter() const {
+        return batterInSlot(slotAfter(battingSlot_ < 1 ? kLineupSlots : battingSlot_, 1));
+    }
+    CPlayerState* inTheHoleBatter() const {
+        return batterInSlot(slotAfter(battingSlot_ < 1 ? kLineupSlots : battingSlot_, 2));
+    }
     // Slot n, 1..9 (null while empty); another n raises corvane::Error.
-    CPlayerState* batterInSlot(std::int32_t slot) const;
+    CPlayerState* batterInSlot(std::int32_t slot) const {
+        if (slot < 1 || slot > kLineupSlots) badSlot(slot);
+        return slots_[static_cast<std::size_t>(slot)];
+    }
     CPlayerState* LineupSlot(std::int32_t slot) const { return batterInSlot(slot); }
     // Puts a record into slot n (1..9); the rules of who may go there belong
     // to the callers.
@@ -166,7 +186,17 @@ public:
 
     // With the DH, position 1 is the current pitcher; otherwise the first
     // slot whose |psd_CurPosition| is p, else the first at -1, else null.
-    CPlayerState* playerAtPosition(std::int32_t position) const override;
+    // Inline while the kept answer holds: the engine asks for a fielder
+    // several times a play.
+    CPlayerState* playerAtPosition(std::int32_t position) const final {
+        if (useDH_ && position == records::posP) return currentPitcher_;
+        const PositionAnswers& kept = positionAnswers_;
+        if (position >= 0 && position < kKeptPositions && (kept.known >> position & 1) != 0 &&
+            kept.slotsVersion == slotsVersion_ && kept.positionWrites == CPlayerState::positionWrites()) {
+            return kept.players[static_cast<std::size_t>(position)];
+        }
+        return answerAtPosition(position);
+    }
     // The first slot whose psd_CurPosition is exactly p; null when none.
     CPlayerState* lineupPlayerAtPosition(std::int32_t position) const;
 
@@ -309,6 +339,7 @@ private:
     std::array<CPlayerState*, kLineupSlots + 1> slots_{};  // slot 0 unused
     // Moves with every write of slots_.
     std::uint64_t slotsVersion_ = 0;
+    std::uint64_t errorFlagsClearedAt_ = kNeverCleared;
     // playerAtPosition's answers by position (bit p of known), kept while
     // the slots and every record's position stay (positions are asked for
     // several times in each plate appearance and change a few times a game).
@@ -320,6 +351,12 @@ private:
         std::array<CPlayerState*, kKeptPositions> players{};
     };
     mutable PositionAnswers positionAnswers_;
+    CPlayerState* answerAtPosition(std::int32_t position) const;
+    // The slot after s, cycling 9 -> 1.
+    static constexpr std::int32_t slotAfter(std::int32_t s, std::int32_t steps) {
+        return (s - 1 + steps) % kLineupSlots + 1;
+    }
+    [[noreturn]] static void badSlot(std::int32_t slot);
     CPlayerState* findAtPosition(std::int32_t position) const;
     std::int32_t battingSlot_ = 0;
     bool holdBatter_ = false;
@@ -354,6 +391,17 @@ private:
     std::array<std::int32_t, kHookTableEntries + 1> starterHook_{};  // entry 0 unused
     // The season's toast the table was laid with: a game keeps its season.
     Fixed4 starterToast_{};
+    // A starter's hook points by innings completed (bit n of known) for one
+    // hook setting of the pitcher and the team's style: they follow from
+    // those and the table alone, and are asked for before nearly every
+    // plate appearance.
+    struct StarterHooks {
+        std::int32_t pitcherHook = 0;
+        std::int32_t teamStyle = 0;
+        std::uint32_t known = 0;
+        std::array<std::int32_t, kHookTableEntries + 1> points{};
+    };
+    StarterHooks starterHooks_;
 
     // --- pitching_changes.cpp ---
     bool mustChangePitcher_ = false;

@@ -189,6 +189,8 @@ std::string CPlayerState::getText(playerStateData n) const {
 void CPlayerState::refill(const std::vector<std::pair<playerStateData, corvane::Variant>>& cells,
                           const std::array<CRatedPlayer, kRatingLines>& lines) {
     notePositionWrite();
+    noteBenchWrite();
+    noteErrorFlagWrite();
     auto next = cells.begin();
     for (std::int32_t n = 1; n <= kCellCount; ++n) {
         if (next != cells.end() && next->first == n) {

@@ -215,14 +215,14 @@ public:
     // Inline: a game's set-up and its plate appearances write cells by the
     // hundred thousand.
     void setValue(playerStateData n, corvane::Variant v) {
-        if (n == psd_CurPosition) notePositionWrite();
+        noteWrite(n);
         cells_[checkedCell(n)] = std::move(v);
     }
     // The same as setValue(n, v) without the copy of v in between: a load
     // copies most cells of each record from one it kept, most of them whole
     // numbers, which are set inline.
     void copyValue(playerStateData n, const corvane::Variant& v) {
-        if (n == psd_CurPosition) notePositionWrite();
+        noteWrite(n);
         copyCell(n, v);
     }
 
@@ -250,8 +250,11 @@ public:
         return convertDouble(n);
     }
     bool getBool(playerStateData n) const {
-        // The common case inline: a flag stored as such.
-        if (const bool* b = cells_[checkedCell(n)].boolPtr()) return *b;
+        // The common cases inline: a flag stored as such, and one never
+        // written (most of a bench's flags).
+        const corvane::Variant& v = cells_[checkedCell(n)];
+        if (const bool* b = v.boolPtr()) return *b;
+        if (v.isEmpty()) return false;
         return convertBool(n);
     }
     std::string getText(playerStateData n) const;
@@ -260,7 +263,7 @@ public:
     // Adds to a counter (Empty counts as 0, so the first increment gives 1)
     // and returns the new value.
     std::int32_t increment(playerStateData n, std::int32_t by = 1) {
-        if (n == psd_CurPosition) notePositionWrite();
+        noteWrite(n);
         const std::int32_t value = getLong(n) + by;
         cells_[checkedCell(n)].assignLong(value);
         return value;
@@ -269,8 +272,16 @@ public:
     // Slots 1..4 (kLineBatVsLeft .. kLinePitchVsRight); another slot raises
     // corvane::Error.
     const CRatedPlayer& RatedPlayer(std::int32_t slot) const { return lines_[checkedLine(slot)]; }
-    CRatedPlayer& RatedPlayer(std::int32_t slot) { return lines_[checkedLine(slot)]; }
-    void setRatedPlayer(std::int32_t slot, const CRatedPlayer& line) { lines_[checkedLine(slot)] = line; }
+    // The line to change: a batting line counts as a bench write (a reader
+    // takes the const one).
+    CRatedPlayer& RatedPlayer(std::int32_t slot) {
+        noteLineWrite(slot);
+        return lines_[checkedLine(slot)];
+    }
+    void setRatedPlayer(std::int32_t slot, const CRatedPlayer& line) {
+        noteLineWrite(slot);
+        lines_[checkedLine(slot)] = line;
+    }
 
     // The line a batter uses against this pitcher: his own slot 1 or 2 by
     // the pitcher's psd_Throws.
@@ -281,7 +292,10 @@ public:
 
     // Non-owning; the team state keeps the hints objects alive.
     CPlayerAIHints* AIHints() const { return hints_; }
-    void setAIHints(CPlayerAIHints* hints) { hints_ = hints; }
+    void setAIHints(CPlayerAIHints* hints) {
+        noteBenchWrite();
+        hints_ = hints;
+    }
 
     // Convenience: psd_playerid.
     std::int32_t playerID() const { return getLong(psd_playerid); }
@@ -290,6 +304,14 @@ public:
     // may have been, by a refill): who plays where is unchanged while it
     // stays, and the team states keep their answers for that long.
     static std::uint64_t positionWrites() { return positionWrites_.load(std::memory_order_relaxed); }
+    // The same for what the pinch-hit choice reads of a bench but the
+    // reservations: who may come in (position, rest, appearance), how he
+    // hits (his batting lines, average, favourite flag) and his hints' link.
+    // Writes to any record, and refills, count.
+    static std::uint64_t benchWrites() { return benchWrites_.load(std::memory_order_relaxed); }
+    // The same for psd_ReachedOnError: the end of a half-inning clears the
+    // flags only after one may have been set.
+    static std::uint64_t errorFlagWrites() { return errorFlagWrites_.load(std::memory_order_relaxed); }
 
 private:
     static std::size_t checkedCell(std::int32_t n) {
@@ -306,6 +328,21 @@ private:
         else cell = v;
     }
     static void notePositionWrite() { positionWrites_.fetch_add(1, std::memory_order_relaxed); }
+    static void noteBenchWrite() { benchWrites_.fetch_add(1, std::memory_order_relaxed); }
+    static void noteErrorFlagWrite() { errorFlagWrites_.fetch_add(1, std::memory_order_relaxed); }
+    static constexpr bool isBenchCell(std::int32_t n) {
+        return n == psd_PrimaryPosition || n == psd_forceRest || n == psd_FavoritePinchHitter ||
+               n == psd_AppearedInGame || n == psd_SimStats_AVG;
+    }
+    static void noteLineWrite(std::int32_t slot) {
+        if (slot == kLineBatVsLeft || slot == kLineBatVsRight) noteBenchWrite();
+    }
+    // Inline, and nothing for most cells: n is nearly always a constant.
+    static void noteWrite(std::int32_t n) {
+        if (n == psd_CurPosition) notePositionWrite();
+        else if (n == psd_ReachedOnError) noteErrorFlagWrite();
+        else if (isBenchCell(n)) noteBenchWrite();
+    }
     [[noreturn]] static void badCell(std::int32_t n);
     [[noreturn]] static void badLine(std::int32_t slot);
     std::int32_t convertLong(playerStateData n) const;
@@ -316,6 +353,8 @@ private:
     std::array<CRatedPlayer, kRatingLines + 1> lines_{};    // slot 0 unused
     CPlayerAIHints* hints_ = nullptr;
     static inline std::atomic<std::uint64_t> positionWrites_{0};
+    static inline std::atomic<std::uint64_t> benchWrites_{0};
+    static inline std::atomic<std::uint64_t> errorFlagWrites_{0};
 };
 
 inline CPlayerState::CPlayerState() = default;
