@@ -1,5 +1,6 @@
 #include "core/assoc_data.h"
 
+#include <charconv>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -65,11 +66,10 @@ constexpr COutcomesWriter::Field kLastPlayLevelFields[] = {COutcomesWriter::Game
 std::optional<Key> defaultKey(const corvane::Variant& text) {
     if (text.isNull()) return Key();
     const std::string s = text.toText();
-    const std::size_t digits = !s.empty() && s[0] == '-' ? 1 : 0;
-    if (s.size() == digits || s.size() > digits + 18) return std::nullopt;
-    for (std::size_t i = digits; i < s.size(); ++i)
-        if (s[i] < '0' || s[i] > '9') return std::nullopt;
-    return Key(std::stoll(s));
+    std::int64_t whole = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), whole);
+    if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+    return Key(whole);
 }
 
 // A stored key: false for a value the copy does not follow.

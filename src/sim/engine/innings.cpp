@@ -72,12 +72,12 @@ void CGameSimulator::clearReachedOnError() {
     // Nearly every flag is false already: only the others are written, and
     // none is looked at while no flag of any record was written since.
     CTeamGameState& team = *moBatTeam;
-    if (team.errorFlagsClearedAt() == CPlayerState::errorFlagWrites()) return;
+    if (team.errorFlagsClearedAt() == CPlayerState::writes(CPlayerState::Kept::ErrorFlag)) return;
     for (CPlayerState* player : team.Players()) {
         const bool* flag = player->Attribute(psd_ReachedOnError).boolPtr();
         if (!flag || *flag) player->setValue(psd_ReachedOnError, false);
     }
-    team.setErrorFlagsClearedAt(CPlayerState::errorFlagWrites());
+    team.setErrorFlagsClearedAt(CPlayerState::writes(CPlayerState::Kept::ErrorFlag));
 }
 
 bool CGameSimulator::endHalfInning(bool walkOff) {

@@ -127,7 +127,7 @@ CPlayerState* CManagerAI::bestBenchBat(const CTeamGameState& bat, const CPlayerS
     // every batter but the one it chose. The reservations are compared, not
     // counted: most are taken and given back within one decision.
     BenchLook& kept = benchLook_;
-    const std::uint64_t writes = CPlayerState::benchWrites();
+    const std::uint64_t writes = CPlayerState::writes(CPlayerState::Kept::Bench);
     const auto& players = bat.PositionPlayers();
     const auto reservedNow = [&players](const BenchLook& look) {
         std::uint32_t mask = 0;

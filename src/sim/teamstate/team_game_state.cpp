@@ -411,7 +411,7 @@ void CTeamGameState::setLineupSlot(std::int32_t slot, CPlayerState* record) {
 CPlayerState* CTeamGameState::answerAtPosition(std::int32_t position) const {
     if (position < 0 || position >= kKeptPositions) return findAtPosition(position);
     PositionAnswers& kept = positionAnswers_;
-    const std::uint64_t writes = CPlayerState::positionWrites();
+    const std::uint64_t writes = CPlayerState::writes(CPlayerState::Kept::Position);
     if (kept.slotsVersion != slotsVersion_ || kept.positionWrites != writes) {
         kept.slotsVersion = slotsVersion_;
         kept.positionWrites = writes;

@@ -119,7 +119,7 @@ public:
     CPlayerAIHints* keepHints(std::unique_ptr<CPlayerAIHints> hints);
 
     const PlayerList& Players() const { return players_; }
-    // CPlayerState::errorFlagWrites() when the engine last cleared the
+    // CPlayerState::writes(CPlayerState::Kept::ErrorFlag) when the engine last cleared the
     // players' psd_ReachedOnError flags; kNeverCleared before, and again
     // once the players change.
     static constexpr std::uint64_t kNeverCleared = UINT64_MAX;
@@ -192,7 +192,7 @@ public:
         if (useDH_ && position == records::posP) return currentPitcher_;
         const PositionAnswers& kept = positionAnswers_;
         if (position >= 0 && position < kKeptPositions && (kept.known >> position & 1) != 0 &&
-            kept.slotsVersion == slotsVersion_ && kept.positionWrites == CPlayerState::positionWrites()) {
+            kept.slotsVersion == slotsVersion_ && kept.positionWrites == CPlayerState::writes(CPlayerState::Kept::Position)) {
             return kept.players[static_cast<std::size_t>(position)];
         }
         return answerAtPosition(position);

@@ -188,9 +188,7 @@ std::string CPlayerState::getText(playerStateData n) const {
 
 void CPlayerState::refill(const std::vector<std::pair<playerStateData, corvane::Variant>>& cells,
                           const std::array<CRatedPlayer, kRatingLines>& lines) {
-    notePositionWrite();
-    noteBenchWrite();
-    noteErrorFlagWrite();
+    for (auto& count : writes_) count.fetch_add(1, std::memory_order_relaxed);
     auto next = cells.begin();
     for (std::int32_t n = 1; n <= kCellCount; ++n) {
         if (next != cells.end() && next->first == n) {

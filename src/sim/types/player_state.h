@@ -293,25 +293,22 @@ public:
     // Non-owning; the team state keeps the hints objects alive.
     CPlayerAIHints* AIHints() const { return hints_; }
     void setAIHints(CPlayerAIHints* hints) {
-        noteBenchWrite();
+        noteKeptWrite(Kept::Bench);
         hints_ = hints;
     }
 
     // Convenience: psd_playerid.
     std::int32_t playerID() const { return getLong(psd_playerid); }
 
-    // How many times a psd_CurPosition cell of any record was written (or
-    // may have been, by a refill): who plays where is unchanged while it
-    // stays, and the team states keep their answers for that long.
-    static std::uint64_t positionWrites() { return positionWrites_.load(std::memory_order_relaxed); }
-    // The same for what the pinch-hit choice reads of a bench but the
-    // reservations: who may come in (position, rest, appearance), how he
-    // hits (his batting lines, average, favourite flag) and his hints' link.
-    // Writes to any record, and refills, count.
-    static std::uint64_t benchWrites() { return benchWrites_.load(std::memory_order_relaxed); }
-    // The same for psd_ReachedOnError: the end of a half-inning clears the
-    // flags only after one may have been set.
-    static std::uint64_t errorFlagWrites() { return errorFlagWrites_.load(std::memory_order_relaxed); }
+    // What the team states and managers keep answers about, each counted by
+    // the writes to its cells of any record (refills may write them all):
+    // Position, psd_CurPosition (who plays where); Bench, what the pinch-hit
+    // choice reads of a bench but the reservations (who may come in, how he
+    // hits: his batting lines, average and favourite flag, and his hints'
+    // link); ErrorFlag, psd_ReachedOnError (cleared at a half-inning's end
+    // only after one may have been set). An answer holds while its count stays.
+    enum class Kept : std::size_t { Position, Bench, ErrorFlag };
+    static std::uint64_t writes(Kept k) { return writes_[static_cast<std::size_t>(k)].load(std::memory_order_relaxed); }
 
 private:
     static std::size_t checkedCell(std::int32_t n) {
@@ -327,21 +324,19 @@ private:
         if (const std::int64_t* p = v.longPtr()) cell.assignLong(*p);
         else cell = v;
     }
-    static void notePositionWrite() { positionWrites_.fetch_add(1, std::memory_order_relaxed); }
-    static void noteBenchWrite() { benchWrites_.fetch_add(1, std::memory_order_relaxed); }
-    static void noteErrorFlagWrite() { errorFlagWrites_.fetch_add(1, std::memory_order_relaxed); }
+    static void noteKeptWrite(Kept k) { writes_[static_cast<std::size_t>(k)].fetch_add(1, std::memory_order_relaxed); }
     static constexpr bool isBenchCell(std::int32_t n) {
         return n == psd_PrimaryPosition || n == psd_forceRest || n == psd_FavoritePinchHitter ||
                n == psd_AppearedInGame || n == psd_SimStats_AVG;
     }
     static void noteLineWrite(std::int32_t slot) {
-        if (slot == kLineBatVsLeft || slot == kLineBatVsRight) noteBenchWrite();
+        if (slot == kLineBatVsLeft || slot == kLineBatVsRight) noteKeptWrite(Kept::Bench);
     }
     // Inline, and nothing for most cells: n is nearly always a constant.
     static void noteWrite(std::int32_t n) {
-        if (n == psd_CurPosition) notePositionWrite();
-        else if (n == psd_ReachedOnError) noteErrorFlagWrite();
-        else if (isBenchCell(n)) noteBenchWrite();
+        if (n == psd_CurPosition) noteKeptWrite(Kept::Position);
+        else if (n == psd_ReachedOnError) noteKeptWrite(Kept::ErrorFlag);
+        else if (isBenchCell(n)) noteKeptWrite(Kept::Bench);
     }
     [[noreturn]] static void badCell(std::int32_t n);
     [[noreturn]] static void badLine(std::int32_t slot);
@@ -352,9 +347,7 @@ private:
     std::array<corvane::Variant, kCellCount + 1> cells_{};  // slot 0 unused
     std::array<CRatedPlayer, kRatingLines + 1> lines_{};    // slot 0 unused
     CPlayerAIHints* hints_ = nullptr;
-    static inline std::atomic<std::uint64_t> positionWrites_{0};
-    static inline std::atomic<std::uint64_t> benchWrites_{0};
-    static inline std::atomic<std::uint64_t> errorFlagWrites_{0};
+    static inline std::array<std::atomic<std::uint64_t>, 3> writes_{};
 };
 
 inline CPlayerState::CPlayerState() = default;
