@@ -125,12 +125,18 @@ struct ScoutValues::Held : corvane::Object {
         const auto at = byRow.find(row);
         return at != byRow.end() && at->second.kept->waiting != kNotWaiting;
     }
-    // The waiting writes, taken out of the copy's rows.
+    // The waiting writes, taken out of the copy's rows; the next club's
+    // writes wait in the room of these, which giveBack returns.
     std::vector<Waiting> takeWaiting() {
         for (const Waiting& w : waiting) w.kept->waiting = kNotWaiting;
         std::vector<Waiting> rows;
         rows.swap(waiting);
         return rows;
+    }
+    void giveBack(std::vector<Waiting>&& rows) {
+        if (!waiting.empty() || rows.capacity() <= waiting.capacity()) return;
+        rows.clear();
+        waiting.swap(rows);
     }
 
     // Brings the copy to what the table holds: the rows written since the
@@ -444,7 +450,7 @@ void flushWaiting(ScoutValues::Held& h) {
     dao::Database& now = roster::detail::db();
     // Someone else wrote a waiting row: the copy holds no truth to write.
     h.sync(now);
-    const std::vector<H::Waiting> rows = h.takeWaiting();
+    std::vector<H::Waiting> rows = h.takeWaiting();
     // The rows by the columns they write, each set in one call: the rows
     // are one change, and no row is written twice, so the order between the
     // sets, and within one, leaves the table as the writes one by one would.
@@ -493,6 +499,14 @@ void flushWaiting(ScoutValues::Held& h) {
     constexpr unsigned kSets = H::kStuff | H::kHitting | H::kOriginal;
     std::array<std::vector<Variant>, kSets + 1> bySet;
     std::array<std::vector<std::int64_t>, kSets + 1> writtenBySet;
+    // Each set's lists made to size at once: a club's flush writes
+    // thousands of rows.
+    std::array<std::size_t, kSets + 1> counts{};
+    for (const ToWrite& t : toWrite) ++counts[t.columns & kSets];
+    for (unsigned set = 0; set <= kSets; ++set) {
+        bySet[set].reserve(counts[set] * (columnNames(set).size() + 1));
+        writtenBySet[set].reserve(counts[set]);
+    }
     for (const ToWrite& t : toWrite) {
         const ScoutValue& v = rows[t.at].kept->value;
         std::vector<Variant>& out = bySet[t.columns & kSets];
@@ -500,6 +514,7 @@ void flushWaiting(ScoutValues::Held& h) {
         appendValues(out, {t.columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
         writtenBySet[t.columns & kSets].push_back(v.row);
     }
+    h.giveBack(std::move(rows));
     bool exact = true;
     std::vector<std::int64_t> written;  // in the order written
     dao::Transaction tx(now);
