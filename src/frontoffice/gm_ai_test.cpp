@@ -731,5 +731,43 @@ TEST_F(GmTest, ASearchAfterAReleaseTakesTheBestFifthOfTheFreeAgentsInOrder) {
     EXPECT_EQ(taken, best);
 }
 
+// A club's only man at his position and level is the one the stored query
+// of the rosters counts alone (his own position, or one the trade brings,
+// not asked), also after the players' positions, levels and clubs are
+// written by SQL.
+TEST_F(GmTest, TheOnlyManAtAPositionIsTheOneTheRostersQueryCountsAlone) {
+    fullClub(kTeam, 1000);
+    fullClub(kPartner, 3000);
+    const auto byQuery = [&](std::int32_t o, std::int32_t cp, std::int32_t cs) {
+        const std::int32_t pos = count("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {o});
+        if (pos == cp || pos == cs) return false;
+        return count("SELECT COUNT(*) FROM RostersAndSalsByTeam WHERE TeamID = (SELECT TeamID FROM TeamPlayer WHERE "
+                     "PlayerID = ?) AND PlayLevel = (SELECT PlayLevel FROM Player WHERE PlayerID = ?) AND "
+                     "(PrimaryPos = ? OR SecondaryPos = ?)",
+                     {o, o, pos, pos}) <= 1;
+    };
+    const auto allAsTheQuery = [&](const char* when) {
+        std::int32_t alone = 0;
+        for (auto rs = corvane::roster::detail::query("SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?", {kTeam});
+             !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t o = rs->getValue(0).toLong();
+            for (const auto& [cp, cs] : {std::pair{0, 0}, std::pair{6, 0}, std::pair{0, 6}}) {
+                const bool only = CTradeAndFAScanner::isOnlyPlayerAtPosition(o, cp, cs);
+                EXPECT_EQ(only, byQuery(o, cp, cs)) << when << " " << o << " " << cp << "/" << cs;
+                alone += only ? 1 : 0;
+            }
+        }
+        return alone;
+    };
+    const std::int32_t before = allAsTheQuery("as made");
+    exec("UPDATE Player SET SecondaryPos = PrimaryPos WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer WHERE "
+         "TeamID = ?) AND PrimaryPos <> 1",
+         {kTeam});
+    exec("UPDATE Player SET PrimaryPos = 6, SecondaryPos = 4 WHERE PlayerID = 1001");
+    exec("UPDATE Player SET PlayLevel = 1 WHERE PlayerID = 1002");
+    exec("UPDATE TeamPlayer SET TeamID = ? WHERE PlayerID = 1003", {kPartner});
+    EXPECT_NE(allAsTheQuery("after the writes"), before);
+}
+
 }  // namespace
 }  // namespace corvane::frontoffice

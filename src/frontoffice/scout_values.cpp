@@ -125,12 +125,18 @@ struct ScoutValues::Held : corvane::Object {
         const auto at = byRow.find(row);
         return at != byRow.end() && at->second.kept->waiting != kNotWaiting;
     }
-    // The waiting writes, taken out of the copy's rows.
+    // The waiting writes, taken out of the copy's rows; the next club's
+    // writes wait in the room of these, which giveBack returns.
     std::vector<Waiting> takeWaiting() {
         for (const Waiting& w : waiting) w.kept->waiting = kNotWaiting;
         std::vector<Waiting> rows;
         rows.swap(waiting);
         return rows;
+    }
+    void giveBack(std::vector<Waiting>&& rows) {
+        if (!waiting.empty() || rows.capacity() <= waiting.capacity()) return;
+        rows.clear();
+        waiting.swap(rows);
     }
 
     // Brings the copy to what the table holds: the rows written since the
@@ -444,14 +450,22 @@ void flushWaiting(ScoutValues::Held& h) {
     dao::Database& now = roster::detail::db();
     // Someone else wrote a waiting row: the copy holds no truth to write.
     h.sync(now);
-    const std::vector<H::Waiting> rows = h.takeWaiting();
+    std::vector<H::Waiting> rows = h.takeWaiting();
     // The rows by the columns they write, each set in one call: the rows
     // are one change, and no row is written twice, so the order between the
-    // sets leaves the table as the writes one by one would.
-    constexpr unsigned kSets = H::kStuff | H::kHitting | H::kOriginal;
-    std::array<std::vector<Variant>, kSets + 1> bySet;
-    std::array<std::vector<std::int64_t>, kSets + 1> writtenBySet;
-    for (const H::Waiting& w : rows) {
+    // sets, and within one, leaves the table as the writes one by one would.
+    // In rowid order the table finds most rows on the leaf of the last one
+    // rather than by a search from the root (the needs' raises come slot
+    // after slot, each over all the scout's rows).
+    struct ToWrite {
+        std::int64_t row;
+        std::uint32_t at;
+        unsigned columns;
+    };
+    std::vector<ToWrite> toWrite;
+    toWrite.reserve(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const H::Waiting& w = rows[i];
         const ScoutValue& v = w.kept->value;
         const bool trade = differs(v.current, w.current);
         const bool stuff = differs(v.inSeasonStuff, w.inSeasonStuff);
@@ -462,11 +476,45 @@ void flushWaiting(ScoutValues::Held& h) {
         // a column that holds its value already is left out.
         const unsigned columns = w.columns & (H::kTrade | (stuff ? H::kStuff : 0u) | (hitting ? H::kHitting : 0u) |
                                               (original ? H::kOriginal : 0u));
-        std::vector<Variant>& out = bySet[columns & kSets];
-        out.emplace_back(v.row);
-        appendValues(out, {columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
-        writtenBySet[columns & kSets].push_back(v.row);
+        toWrite.push_back({v.row, static_cast<std::uint32_t>(i), columns});
     }
+    // The rows come as a few rising runs (the evaluation's, then each
+    // slot's raises): merged run by run, not sorted afresh.
+    const auto byRow = [](const ToWrite& a, const ToWrite& b) { return a.row < b.row; };
+    std::vector<std::size_t> runs{0};
+    for (std::size_t i = 1; i < toWrite.size(); ++i)
+        if (toWrite[i].row < toWrite[i - 1].row) runs.push_back(i);
+    runs.push_back(toWrite.size());
+    while (runs.size() > 2) {
+        std::vector<std::size_t> merged{0};
+        for (std::size_t r = 2; r < runs.size(); r += 2) {
+            std::inplace_merge(toWrite.begin() + static_cast<std::ptrdiff_t>(runs[r - 2]),
+                               toWrite.begin() + static_cast<std::ptrdiff_t>(runs[r - 1]),
+                               toWrite.begin() + static_cast<std::ptrdiff_t>(runs[r]), byRow);
+            merged.push_back(runs[r]);
+        }
+        if (runs.size() % 2 == 0) merged.push_back(runs.back());
+        runs.swap(merged);
+    }
+    constexpr unsigned kSets = H::kStuff | H::kHitting | H::kOriginal;
+    std::array<std::vector<Variant>, kSets + 1> bySet;
+    std::array<std::vector<std::int64_t>, kSets + 1> writtenBySet;
+    // Each set's lists made to size at once: a club's flush writes
+    // thousands of rows.
+    std::array<std::size_t, kSets + 1> counts{};
+    for (const ToWrite& t : toWrite) ++counts[t.columns & kSets];
+    for (unsigned set = 0; set <= kSets; ++set) {
+        bySet[set].reserve(counts[set] * (columnNames(set).size() + 1));
+        writtenBySet[set].reserve(counts[set]);
+    }
+    for (const ToWrite& t : toWrite) {
+        const ScoutValue& v = rows[t.at].kept->value;
+        std::vector<Variant>& out = bySet[t.columns & kSets];
+        out.emplace_back(v.row);
+        appendValues(out, {t.columns, v.current, v.inSeasonStuff, v.inSeasonContact, v.inSeasonPower, v.original});
+        writtenBySet[t.columns & kSets].push_back(v.row);
+    }
+    h.giveBack(std::move(rows));
     bool exact = true;
     std::vector<std::int64_t> written;  // in the order written
     dao::Transaction tx(now);

@@ -229,6 +229,7 @@ bool CTeamNeeds::attempt(bool second) {
                 __builtin_prefetch(&f.clubs);
                 found.emplace_back(&f, e);
             }
+            rated[s].reserve(found.size());
             for (std::size_t k = 0; k < found.size(); ++k) {
                 // The clubs' list of a player a few ahead, its place known by now.
                 constexpr std::size_t kAhead = 8;

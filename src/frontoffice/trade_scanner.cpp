@@ -560,11 +560,20 @@ bool CTradeAndFAScanner::isOnlyPlayerAtPosition(std::int32_t o, std::int32_t cp,
     const std::int32_t pos = playerLong(o, "PrimaryPos");
     if (pos == cp || pos == cs) return false;
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(o);
-    const std::int32_t count = num(scalar(
-        "SELECT COUNT(*) FROM RostersAndSalsByTeam WHERE TeamID = ? AND PlayLevel = ? AND (PrimaryPos = ? OR "
-        "SecondaryPos = ?)",
-        {team, playerLong(o, "PlayLevel"), pos, pos}));
-    return count <= 1;
+    const std::int32_t level = playerLong(o, "PlayLevel");
+    // The rows of the stored query RostersAndSalsByTeam of the club at the
+    // level that play the position, counted in the kept players: one for
+    // each of a player's rows of the club (the club's and the scouts' keys
+    // are unique, so its other joins add none). The query reads the club's
+    // wide player rows and sorts them, once for each trade looked at.
+    std::int32_t count = 0;
+    for (const PlayerFact* f : PlayerFacts::ofClub(team, false)) {
+        if (!sqlEquals(f->playLevel, level) || !(sqlEquals(f->primaryPos, pos) || sqlEquals(f->secondaryPos, pos)))
+            continue;
+        for (const double club : f->clubs) count += sqlEquals(club, team) ? 1 : 0;
+    }
+    // The query's rows are of clubs with a row of their own.
+    return count <= 1 || num(scalar("SELECT COUNT(*) FROM Team WHERE TeamID = ?", {team})) == 0;
 }
 
 }  // namespace corvane::frontoffice

@@ -170,6 +170,9 @@ struct RatingsByAverage : corvane::Object {
     static constexpr std::int32_t kUnknown = std::numeric_limits<std::int32_t>::min();
     static constexpr std::int64_t kMostKept = 1 << 16;
     std::vector<std::int32_t> stuff, contact;  // by an average's ten-thousandths
+    // The youth rating by age and potential, each under 256: a fixed rule,
+    // which the pass asks of every player.
+    std::vector<std::int32_t> youth;
     // By the season's games and the games played, then by home runs.
     std::unordered_map<std::int64_t, std::vector<std::int32_t>> powerByGames;
 
@@ -406,7 +409,10 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
                 }
             }
         }
-        const std::int32_t youth = modGMAI::ratingAgeFactor(row.age, row.potential).toLong();
+        const bool small = row.age >= 0 && row.age < 256 && row.potential >= 0 && row.potential < 256;
+        const std::int32_t youth =
+            RatingsByAverage::remembered(byAverage.youth, small ? row.age * 256 + row.potential : -1,
+                                         [&] { return modGMAI::ratingAgeFactor(row.age, row.potential).toLong(); });
         if (pitcher && !pitching) pitching = pitcherWeights(gmState);
         if (!pitcher && !hitting) hitting = hitterWeights(gmState);
         const std::int32_t value =
