@@ -767,10 +767,11 @@ SQLITE_API int corvane_insert_rows(
       i64 n = (i64)nCol*40 + 16;
       for(k=0; k<nGiven; k++){
         const int t = aType[at0+k];
+        if( t==SQLITE_INTEGER ) continue;
         if( t==SQLITE_TEXT ){
           if( anText[at0+k]<0 || anText[at0+k]>db->aLimit[SQLITE_LIMIT_LENGTH] ) goto by_statement;
           n += anText[at0+k];
-        }else if( t!=SQLITE_INTEGER && t!=SQLITE_FLOAT && t!=SQLITE_NULL ){
+        }else if( t!=SQLITE_FLOAT && t!=SQLITE_NULL ){
           goto by_statement;
         }
       }
@@ -898,7 +899,8 @@ SQLITE_API int corvane_insert_rows(
     /* Each column's serial type: of its value where the table's affinity
     ** leaves that as it is (a cell of its own kept only for an index's key),
     ** else of its cell after the affinity (the rowid's column NULL) */
-    nRowHdr = nRowData = 0;
+    nRowHdr = nCol;  /* a byte a type, but for the long texts' */
+    nRowData = 0;
     for(i=0; i<nCol; i++){
       Mem *pM = &aMem[i];
       i64 at = 0;
@@ -923,6 +925,7 @@ SQLITE_API int corvane_insert_rows(
       }else if( t==SQLITE_TEXT && (aKeep[i] & 2) ){
         len = (u32)anText[at];
         st = len*2 + 13;
+        if( st>=0x80 ) nRowHdr += sqlite3VarintLen(st) - 1;
         aText[i] = azText[at];
         if( aInIdx[i] ){
           rc = sqlite3VdbeMemSetStr(pM, azText[at], anText[at], SQLITE_UTF8, SQLITE_STATIC);
@@ -939,10 +942,10 @@ SQLITE_API int corvane_insert_rows(
         }
         corvaneAffinity(&v, pM, aAff[i], nIdx>0);
         st = spliceSerialType(&v, pM, &len);
+        if( st>=0x80 ) nRowHdr += sqlite3VarintLen(st) - 1;
         aSlow[i] = 1;
       }
       aSer[i] = st;
-      nRowHdr += st<0x80 ? 1 : sqlite3VarintLen(st);
       nRowData += len;
     }
     if( rc ) break;

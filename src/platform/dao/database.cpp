@@ -619,9 +619,10 @@ public:
         }
         const std::size_t width = columns.size();
         const std::size_t rows = values.size() / width;
-        for (std::size_t v = 0; v < rows * width; ++v)
-            if (values[v].isEmpty() && !cols[v % width]->literalDefault)
-                return Database::insertRows(table, columns, values);  // the file computes that default
+        if (std::any_of(cols.begin(), cols.end(), [](const ColumnInfo* col) { return !col->literalDefault; }))
+            for (std::size_t v = 0; v < rows * width; ++v)
+                if (values[v].isEmpty() && !cols[v % width]->literalDefault)
+                    return Database::insertRows(table, columns, values);  // the file computes that default
         // Kept from call to call: a thousand cells made and freed each time
         // cost as much as converting their values.
         std::vector<Cell>& cells = insertCells_;
