@@ -164,6 +164,66 @@ static int corvaneFoundOnLeaf(BtCursor *pCur, i64 iKey){
   }
   return 0;
 }
+/*
+** The main database's table of the name, where its rows can be written as a
+** statement in the write transaction open would write them, with no trigger,
+** foreign key, check or another's hook to run; else 0.
+*/
+static Table *corvaneRowTable(
+  sqlite3 *db,
+  const char *zTab,
+  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
+  void *pPreUpdateArg
+){
+  Btree *pBt = db->aDb[0].pBt;
+  Table *pTab = DbHasProperty(db, 0, DB_SchemaLoaded) && (db->mDbFlags & DBFLAG_SchemaChange)==0
+         ? sqlite3FindTable(db, zTab, 0) : 0;
+  if( db->autoCommit || (db->flags & (SQLITE_QueryOnly|SQLITE_CorruptRdOnly))!=0
+   || db->xPreUpdateCallback!=xPreUpdate || db->pPreUpdateArg!=pPreUpdateArg
+   || db->xUpdateCallback!=0 || pBt==0 || sqlite3BtreeTxnState(pBt)!=SQLITE_TXN_WRITE
+   || pTab==0 || pTab->pSchema!=db->aDb[0].pSchema || !IsOrdinaryTable(pTab) || !HasRowid(pTab)
+   || pTab->pCheck || (pTab->tabFlags & (TF_Strict|TF_HasGenerated|TF_Readonly|TF_Shadow))!=0
+   || sqlite3_strnicmp(pTab->zName, "sqlite_", 7)==0 || pTab->pTrigger
+   || (db->nDb>1 && db->aDb[1].pSchema && sqliteHashFirst(&db->aDb[1].pSchema->trigHash))
+   || pTab->u.tab.pFKey || sqlite3FkReferences(pTab) ){
+    return 0;
+  }
+  return pTab;
+}
+
+/* A failed write's code as the statement's run ends on it. */
+static int corvaneRunError(sqlite3 *db, int rc){
+  if( db->mallocFailed ) rc = SQLITE_NOMEM_BKPT;
+  else if( rc==SQLITE_IOERR_CORRUPTFS ) rc = SQLITE_CORRUPT_BKPT;
+  sqlite3SystemError(db, rc);
+  return rc;
+}
+
+/* A cursor of the call's own closed and freed (none: nothing). */
+static void corvaneCloseCursor(sqlite3 *db, BtCursor *pCur){
+  if( pCur==0 ) return;
+  sqlite3BtreeCloseCursor(pCur);
+  sqlite3DbFree(db, pCur);
+}
+
+/*
+** The end of a call that wrote rows as a statement: an error ends it as the
+** statement's run would have ended (the transaction rolled back where the
+** statement rolls it back).
+*/
+static void corvaneRowsEnd(sqlite3 *db, int rc){
+  int m = rc & 0xff;
+  if( rc<=0 ) return;
+  if( m==SQLITE_NOMEM || m==SQLITE_IOERR || m==SQLITE_FULL ){
+    sqlite3RollbackAll(db, SQLITE_ABORT_ROLLBACK);
+    sqlite3CloseSavepoints(db);
+    db->autoCommit = 1;
+  }
+  if( rc==SQLITE_CORRUPT && db->autoCommit==0 ) db->flags |= SQLITE_CorruptRdOnly;
+  sqlite3Error(db, rc);
+  if( rc==SQLITE_NOMEM ) sqlite3OomFault(db);
+}
+
 SQLITE_API int corvane_update_rows(
   sqlite3 *db,
   const char *zTab,
@@ -198,18 +258,8 @@ SQLITE_API int corvane_update_rows(
   if( nSet<=0 || nSet>SPLICE_MAX_SET ) return CORVANE_ROWS_BY_STATEMENT;
   sqlite3_mutex_enter(db->mutex);
   pBt = db->aDb[0].pBt;
-  pTab = DbHasProperty(db, 0, DB_SchemaLoaded) && (db->mDbFlags & DBFLAG_SchemaChange)==0
-         ? sqlite3FindTable(db, zTab, 0) : 0;
-  if( db->autoCommit || (db->flags & (SQLITE_QueryOnly|SQLITE_CorruptRdOnly))!=0
-   || db->xPreUpdateCallback!=xPreUpdate || db->pPreUpdateArg!=pPreUpdateArg
-   || db->xUpdateCallback!=0 || pBt==0 || sqlite3BtreeTxnState(pBt)!=SQLITE_TXN_WRITE
-   || pTab==0 || pTab->pSchema!=db->aDb[0].pSchema || !IsOrdinaryTable(pTab) || !HasRowid(pTab)
-   || pTab->pCheck || (pTab->tabFlags & (TF_Strict|TF_HasGenerated|TF_Readonly|TF_Shadow))!=0
-   || sqlite3_strnicmp(pTab->zName, "sqlite_", 7)==0 || pTab->pTrigger
-   || (db->nDb>1 && db->aDb[1].pSchema && sqliteHashFirst(&db->aDb[1].pSchema->trigHash))
-   || pTab->u.tab.pFKey || sqlite3FkReferences(pTab) || nSet>=pTab->nCol ){
-    goto by_statement;
-  }
+  pTab = corvaneRowTable(db, zTab, xPreUpdate, pPreUpdateArg);
+  if( pTab==0 || nSet>=pTab->nCol ) goto by_statement;
   nCol = pTab->nCol;
   for(k=0; k<nSet; k++){
     const Column *pCol;
@@ -344,10 +394,7 @@ SQLITE_API int corvane_update_rows(
   }
   *pnDone = rc ? r+1 : r;
   if( rc ){
-    /* As the statement's run ends on the error */
-    if( db->mallocFailed ) rc = SQLITE_NOMEM_BKPT;
-    else if( rc==SQLITE_IOERR_CORRUPTFS ) rc = SQLITE_CORRUPT_BKPT;
-    sqlite3SystemError(db, rc);
+    rc = corvaneRunError(db, rc);
     nLast = 0;
   }
   /* Each run sets the count of the changes of the last */
@@ -360,10 +407,7 @@ SQLITE_API int corvane_update_rows(
 by_statement:
   rc = CORVANE_ROWS_BY_STATEMENT;
 done:
-  if( pCur ){
-    sqlite3BtreeCloseCursor(pCur);
-    sqlite3DbFree(db, pCur);
-  }
+  corvaneCloseCursor(db, pCur);
   if( aMem ){
     for(i=0; i<=nCol; i++) sqlite3VdbeMemRelease(&aMem[i]);
   }
@@ -372,17 +416,646 @@ done:
   sqlite3DbFree(db, pC);
   sqlite3DbFree(db, v);
   if( pTab ) *pzName = pTab->zName;
-  if( rc>0 ){
-    int m = rc & 0xff;
-    if( m==SQLITE_NOMEM || m==SQLITE_IOERR || m==SQLITE_FULL ){
-      sqlite3RollbackAll(db, SQLITE_ABORT_ROLLBACK);
-      sqlite3CloseSavepoints(db);
-      db->autoCommit = 1;
+  corvaneRowsEnd(db, rc);
+  sqlite3_mutex_leave(db->mutex);
+  return rc;
+}
+
+/*
+** Rows appended to a rowid table, each as the statement
+** "INSERT INTO t (c1, ...) VALUES (?, ...), (?, ...) ..." of those rows writes
+** it, in one call with no statement: the table's and each index's records
+** made as OP_Affinity and OP_MakeRecord make them, the rowid taken as
+** OP_NewRowid takes it, the cells inserted as OP_IdxInsert and OP_Insert insert
+** them, and an AUTOINCREMENT table's sqlite_sequence row written at the end as
+** the statement's end writes it. Row r gives column aiCol[k] (named azCol[k],
+** as the statement names it) the value aType[r*nGiven+k] names (SQLITE_INTEGER:
+** aInt, SQLITE_FLOAT: aReal, SQLITE_TEXT: the anText[] bytes at azText[], UTF-8,
+** SQLITE_NULL) as a bound value of that type; a column not given takes its
+** default, as the statement would.
+**
+** Returns CORVANE_ROWS_BY_STATEMENT, having done nothing, where the statement
+** might do anything more or otherwise (a trigger, a foreign key, a check, a
+** constraint a row could break or that gives the statement a journal of its
+** own, a unique, partial or expression index, a default that is not a
+** literal whole number, the rowid given, rowids running out, another hook)
+** or the table is not the statement's. Else SQLITE_OK with every row written,
+** the rowids from *piFirst on one by one; or an error code where a write
+** failed, as the statement's run would have ended, *pnDone the rows whose
+** pre-update hook the statement would have run.
+*/
+
+/* OP_Affinity's (bIdx: the table has indexes, whose keys are made from the
+** registers after it) or OP_MakeRecord's affinity of a row's cell. */
+static void corvaneAffinity(Vdbe *p, Mem *pRec, char aff, int bIdx){
+  applyAffinity(pRec, aff, ENC(p->db));
+  if( aff==SQLITE_AFF_REAL && (pRec->flags & MEM_Int)!=0 ){
+    if( !bIdx || (pRec->u.i<=140737488355327LL && pRec->u.i>=-140737488355328LL) ){
+      pRec->flags |= MEM_IntReal;
+      pRec->flags &= ~MEM_Int;
+    }else{
+      pRec->u.r = (double)pRec->u.i;
+      pRec->flags |= MEM_Real;
+      pRec->flags &= ~MEM_Int;
     }
-    if( rc==SQLITE_CORRUPT && db->autoCommit==0 ) db->flags |= SQLITE_CorruptRdOnly;
-    sqlite3Error(db, rc);
-    if( rc==SQLITE_NOMEM ) sqlite3OomFault(db);
   }
+}
+
+/* OP_MakeRecord's serial type of a whole number (a cell of MEM_Int alone),
+** with the bytes it takes in *pLen. */
+static inline u32 corvaneIntType(i64 i, int bFormat4, u32 *pLen){
+  u64 uu = i<0 ? ~(u64)i : (u64)i;
+  if( uu<=127 ){
+    if( (i&1)==i && bFormat4 ){
+      *pLen = 0;
+      return 8+(u32)uu;
+    }
+    *pLen = 1;
+    return 1;
+  }
+  if( uu<=32767 ){ *pLen = 2; return 2; }
+  if( uu<=8388607 ){ *pLen = 3; return 3; }
+  if( uu<=2147483647 ){ *pLen = 4; return 4; }
+  if( uu<=140737488355327LL ){ *pLen = 6; return 5; }
+  *pLen = 8;
+  return 6;
+}
+
+/* OP_MakeRecord's room for a record of nHdr bytes of serial types and nData
+** of values in pOut, and its header's size written: *pzHdr is where the
+** first type goes, *pzPayload the first value. */
+static int corvaneRecordStart(Vdbe *p, i64 nHdr, i64 nData, Mem *pOut, u8 **pzHdr, u8 **pzPayload){
+  i64 nByte;
+  u8 *zHdr;
+  if( nHdr<=126 ){
+    nHdr += 1;
+  }else{
+    int nVarint = sqlite3VarintLen(nHdr);
+    nHdr += nVarint;
+    if( nVarint<sqlite3VarintLen(nHdr) ) nHdr++;
+  }
+  nByte = nHdr + nData;
+  if( nByte<=pOut->szMalloc ){
+    pOut->z = pOut->zMalloc;
+  }else{
+    if( nByte>p->db->aLimit[SQLITE_LIMIT_LENGTH] ) return SQLITE_TOOBIG;
+    if( sqlite3VdbeMemClearAndResize(pOut, (int)nByte) ) return SQLITE_NOMEM_BKPT;
+  }
+  pOut->n = (int)nByte;
+  pOut->flags = MEM_Blob;
+  zHdr = (u8*)pOut->z;
+  if( nHdr<0x80 ){
+    *(zHdr++) = (u8)nHdr;
+  }else{
+    zHdr += sqlite3PutVarint(zHdr, nHdr);
+  }
+  *pzHdr = zHdr;
+  *pzPayload = (u8*)pOut->z + nHdr;
+  return SQLITE_OK;
+}
+
+/* OP_MakeRecord's record (no affinity) of the n cells from a, in pOut: the
+** cells of whole numbers and NULL (most of a row) typed and written here,
+** the others as spliceSerialType and splicePut do. */
+static int corvaneMakeRecord(Vdbe *p, Mem *a, int n, Mem *pOut){
+  const int bFormat4 = p->minWriteFileFormat>=4;
+  i64 nHdr = 0, nData = 0;
+  u8 *zHdr, *zPayload;
+  int i, rc;
+  for(i=n-1; i>=0; i--){
+    Mem *pRec = &a[i];
+    u32 len;
+    if( pRec->flags==MEM_Int ){
+      pRec->uTemp = corvaneIntType(pRec->u.i, bFormat4, &len);
+      nHdr++;
+    }else if( pRec->flags==MEM_Null ){
+      pRec->uTemp = 0;
+      len = 0;
+      nHdr++;
+    }else{
+      pRec->uTemp = spliceSerialType(p, pRec, &len);
+      nHdr += pRec->uTemp<0x80 ? 1 : sqlite3VarintLen(pRec->uTemp);
+    }
+    nData += len;
+  }
+  rc = corvaneRecordStart(p, nHdr, nData, pOut, &zHdr, &zPayload);
+  if( rc ) return rc;
+  for(i=0; i<n; i++){
+    Mem *pRec = &a[i];
+    u32 t = pRec->uTemp;
+    if( t<0x80 ){
+      *(zHdr++) = (u8)t;
+    }else{
+      zHdr += sqlite3PutVarint(zHdr, t);
+    }
+    if( t>=1 && t<=6 && pRec->flags==MEM_Int ){
+      u64 x = (u64)pRec->u.i;
+      u32 len = sqlite3SmallTypeSizes[t], j = len;
+      while( j>0 ){
+        zPayload[--j] = (u8)(x&0xFF);
+        x >>= 8;
+      }
+      zPayload += len;
+    }else if( t!=0 && t!=8 && t!=9 ){
+      zPayload = splicePut(zPayload, pRec, t);
+    }
+  }
+  return SQLITE_OK;
+}
+
+/* OP_MakeRecord's record of a row of n columns in pOut, their serial types
+** in aSer (nHdr bytes of them, nData of values): column i's value is its
+** cell's where aSlow[i], else its whole number aVal[i] or its text aText[i]. */
+static int corvaneWriteRow(
+  Vdbe *p,
+  int n,
+  const u32 *aSer,
+  const i64 *aVal,
+  const char *const *aText,
+  const u8 *aSlow,
+  Mem *aMem,
+  i64 nHdr,
+  i64 nData,
+  Mem *pOut
+){
+  u8 *zHdr, *zPayload;
+  int i, rc;
+  rc = corvaneRecordStart(p, nHdr, nData, pOut, &zHdr, &zPayload);
+  if( rc ) return rc;
+  for(i=0; i<n; i++){
+    const u32 t = aSer[i];
+    if( t<0x80 ){
+      *(zHdr++) = (u8)t;
+    }else{
+      zHdr += sqlite3PutVarint(zHdr, t);
+    }
+    if( aSlow[i] ){
+      zPayload = splicePut(zPayload, &aMem[i], t);
+    }else if( t>=1 && t<=6 ){
+      u64 x = (u64)aVal[i];
+      u32 len = sqlite3SmallTypeSizes[t], j = len;
+      while( j>0 ){
+        zPayload[--j] = (u8)(x&0xFF);
+        x >>= 8;
+      }
+      zPayload += len;
+    }else if( t>=13 ){
+      memcpy(zPayload, aText[i], (t-13)/2);
+      zPayload += (t-13)/2;
+    }
+  }
+  return SQLITE_OK;
+}
+
+/* A column's default as the statement codes it, where it is NULL or a whole
+** number literal (*pbNull, *piValue); 0 where it is anything else. */
+static int corvaneLiteralDefault(Table *pTab, Column *pCol, int *pbNull, i64 *piValue){
+  Expr *p = sqlite3ColumnExpr(pTab, pCol);
+  int bNeg = 0;
+  *pbNull = 0;
+  *piValue = 0;
+  while( p && (p->op==TK_SPAN || p->op==TK_UPLUS) ) p = p->pLeft;
+  if( p==0 || p->op==TK_NULL ){
+    *pbNull = 1;
+    return 1;
+  }
+  if( p->op==TK_UMINUS ){
+    bNeg = 1;
+    p = p->pLeft;
+  }
+  if( p==0 || p->op!=TK_INTEGER || !ExprHasProperty(p, EP_IntValue) ) return 0;
+  *piValue = bNeg ? -(i64)p->u.iValue : (i64)p->u.iValue;
+  return 1;
+}
+
+/* The first sqlite_sequence row of the table's name, as the statement's start
+** finds it: *piRow its rowid (-1: none) and *piSeq its number (0: none). 0
+** where the row cannot be read so (the statement reads it). */
+static int corvaneFindSequence(BtCursor *pCur, const char *zName, i64 *piRow, i64 *piSeq, int *pRc){
+  int res = 0, nName = sqlite3Strlen30(zName);
+  *piRow = -1;
+  *piSeq = 0;
+  *pRc = sqlite3BtreeFirst(pCur, &res);
+  while( *pRc==SQLITE_OK && !res ){
+    u32 nRec = sqlite3BtreePayloadSize(pCur), avail = 0, hdr, idx, t;
+    const u8 *a = (const u8*)sqlite3BtreePayloadFetch(pCur, &avail);
+    if( avail<nRec || nRec==0 ) return 0;
+    idx = getVarint32(a, hdr);
+    if( hdr>nRec || idx>=hdr ) return 0;
+    idx += getVarint32(&a[idx], t);
+    if( t>=13 && (t&1) && (t-13)/2==(u32)nName && hdr+(u32)nName<=nRec
+     && memcmp(&a[hdr], zName, nName)==0 ){
+      Mem m;
+      u32 t2;
+      *piRow = sqlite3BtreeIntegerKey(pCur);
+      if( idx>=hdr ) return 1;  /* no number: NULL, taken as 0 */
+      getVarint32(&a[idx], t2);
+      if( t2>=10 && t2<12 ) return 0;
+      if( t2>=12 || t2==7 ) return 0;  /* not a whole number */
+      if( hdr+(u32)nName+sqlite3SmallTypeSizes[t2]>nRec ) return 0;
+      memset(&m, 0, sizeof(m));
+      sqlite3VdbeSerialGet(&a[hdr+nName], t2, &m);
+      *piSeq = t2==0 ? 0 : m.u.i;
+      return 1;
+    }
+    *pRc = sqlite3BtreeNext(pCur, 0);
+    if( *pRc==SQLITE_DONE ){
+      *pRc = SQLITE_OK;
+      break;
+    }
+  }
+  return *pRc==SQLITE_OK;
+}
+
+SQLITE_API int corvane_insert_rows(
+  sqlite3 *db,
+  const char *zTab,
+  int nGiven,
+  const int *aiCol,
+  const char *const *azCol,
+  int nRow,
+  const int *aType,
+  const sqlite3_int64 *aInt,
+  const double *aReal,
+  const char *const *azText,
+  const int *anText,
+  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
+  void *pPreUpdateArg,
+  int *pnDone,
+  sqlite3_int64 *piFirst,
+  const char **pzName
+){
+  Table *pTab;
+  Index *pIdx;
+  Btree *pBt;
+  Vdbe v;
+  BtCursor *pCur = 0, *pSeqCur = 0;
+  BtCursor **apIdxCur = 0;
+  KeyInfo **apKey = 0;
+  Mem *aMem = 0;       /* the row's cells, each index's key cells, the records, the counter's row */
+  Mem *aDflt = 0;      /* the cells of the columns not given */
+  int *aGiven = 0;     /* the k giving each column, -1: its default, -2: the rowid's */
+  u8 *aKeep = 0;       /* per column: 1, a whole number's affinity leaves it; 2, a text's */
+  int *aNotNull = 0;   /* the k of each NOT NULL column given */
+  char *aAff = 0;      /* per column: its affinity */
+  u8 *aInIdx = 0;      /* per column: whether an index's key holds it */
+  u8 *aSlow = 0;       /* per column of a row: whether its cell holds its value */
+  u32 *aSer = 0;       /* per column of a row: its serial type */
+  i64 *aVal = 0;       /* per column of a row: its whole number */
+  const char **aText = 0;  /* per column of a row: its text's bytes */
+  i64 nRowHdr, nRowData;
+  int bFormat4;
+  int nNotNull = 0, nAff;
+  int nIdx = 0, nKeyCell = 0, nCol = 0, nMem = 0, iMeta = 0;
+  int i, j, k, r, rc = SQLITE_OK, bAuto;
+  i64 iRow = 0, iSeq = 0, iSeqRow = -1, iNew = 0;
+  Mem *aKey = 0, *aRec = 0;
+  *pnDone = 0;
+  *piFirst = 0;
+  if( nRow<=0 || nGiven<=0 ) return CORVANE_ROWS_BY_STATEMENT;
+  sqlite3_mutex_enter(db->mutex);
+  pBt = db->aDb[0].pBt;
+  pTab = corvaneRowTable(db, zTab, xPreUpdate, pPreUpdateArg);
+  if( pTab==0 || AtomicLoad(&db->u1.isInterrupted) || ENC(db)!=SQLITE_UTF8 || nGiven>pTab->nCol ){
+    goto by_statement;
+  }
+  nCol = pTab->nCol;
+  bAuto = (pTab->tabFlags & TF_Autoincrement)!=0;
+  if( bAuto && db->aDb[0].pSchema->pSeqTab==0 ) goto by_statement;
+  aGiven = sqlite3DbMallocRawNN(db, sizeof(int)*nCol);
+  aDflt = sqlite3DbMallocZero(db, sizeof(Mem)*nCol);
+  aKeep = sqlite3DbMallocZero(db, nCol);
+  aAff = sqlite3DbMallocRawNN(db, nCol);
+  aInIdx = sqlite3DbMallocZero(db, nCol);
+  aSlow = sqlite3DbMallocZero(db, nCol);
+  aSer = sqlite3DbMallocZero(db, sizeof(u32)*nCol);
+  aVal = sqlite3DbMallocZero(db, sizeof(i64)*nCol);
+  aText = sqlite3DbMallocZero(db, sizeof(char*)*nCol);
+  aNotNull = sqlite3DbMallocRawNN(db, sizeof(int)*(nGiven+1));
+  if( aGiven==0 || aDflt==0 || aKeep==0 || aAff==0 || aNotNull==0
+   || aInIdx==0 || aSlow==0 || aSer==0 || aVal==0 || aText==0 ){
+    goto by_statement;
+  }
+  for(i=0; i<nCol; i++) aGiven[i] = -1;
+  if( pTab->iPKey>=0 ) aGiven[pTab->iPKey] = -2;
+  for(k=0; k<nGiven; k++){
+    int c = aiCol[k];
+    if( c<0 || c>=nCol || aGiven[c]!=-1 ) goto by_statement;
+    if( sqlite3StrICmp(pTab->aCol[c].zCnName, azCol[k])!=0 ) goto by_statement;
+    aGiven[c] = k;
+    if( pTab->aCol[c].notNull ) aNotNull[nNotNull++] = k;
+  }
+  /* A NOT NULL column gives a statement of many rows a journal of its own */
+  for(i=0; i<nCol; i++){
+    Column *pCol = &pTab->aCol[i];
+    if( aGiven[i]==-2 ) continue;
+    if( pCol->notNull && nRow>1 ) goto by_statement;
+    if( aGiven[i]==-1 ){
+      int bNull;
+      i64 iValue;
+      if( !corvaneLiteralDefault(pTab, pCol, &bNull, &iValue) ) goto by_statement;
+      if( bNull && pCol->notNull ) goto by_statement;
+      if( bNull ) aDflt[i].flags = MEM_Null;
+      else sqlite3VdbeMemSetInt64(&aDflt[i], iValue);
+    }
+  }
+  {
+    /* Each value as it binds, and the longest a row's record could be */
+    i64 nMost = 0;
+      for(r=0; r<nRow; r++){
+      const i64 at0 = (i64)r*nGiven;
+      i64 n = (i64)nCol*40 + 16;
+      for(k=0; k<nGiven; k++){
+        const int t = aType[at0+k];
+        if( t==SQLITE_INTEGER ) continue;
+        if( t==SQLITE_TEXT ){
+          if( anText[at0+k]<0 || anText[at0+k]>db->aLimit[SQLITE_LIMIT_LENGTH] ) goto by_statement;
+          n += anText[at0+k];
+        }else if( t!=SQLITE_FLOAT && t!=SQLITE_NULL ){
+          goto by_statement;
+        }
+      }
+      for(j=0; j<nNotNull; j++){
+        const i64 at = at0 + aNotNull[j];
+        if( aType[at]==SQLITE_NULL || (aType[at]==SQLITE_FLOAT && sqlite3IsNaN(aReal[at])) ){
+          goto by_statement;
+        }
+      }
+      if( n>nMost ) nMost = n;
+    }
+    if( nMost>db->aLimit[SQLITE_LIMIT_LENGTH] ) goto by_statement;
+  }
+  for(pIdx=pTab->pIndex; pIdx; pIdx=pIdx->pNext){
+    if( pIdx->pPartIdxWhere || pIdx->aColExpr || pIdx->onError!=OE_None || IsUniqueIndex(pIdx) ){
+      goto by_statement;
+    }
+    for(j=0; j<pIdx->nColumn; j++){
+      if( pIdx->aiColumn[j]==XN_EXPR ) goto by_statement;
+      if( pIdx->aiColumn[j]>=0 ) aInIdx[pIdx->aiColumn[j]] = 1;
+    }
+    nIdx++;
+    nKeyCell += pIdx->nColumn;
+  }
+  if( pTab->zColAff==0 ){
+    pTab->zColAff = sqlite3TableAffinityStr(0, pTab);
+    if( pTab->zColAff==0 ) goto by_statement;
+  }
+  nAff = sqlite3Strlen30(pTab->zColAff);
+  for(i=0; i<nCol; i++){
+    const char aff = i<nAff ? pTab->zColAff[i] : SQLITE_AFF_BLOB;
+    aAff[i] = aff;
+    if( aff!=SQLITE_AFF_REAL && aff!=SQLITE_AFF_TEXT ) aKeep[i] |= 1;
+    if( aff<SQLITE_AFF_NUMERIC ) aKeep[i] |= 2;
+  }
+
+  /* As the statement's OP_Transaction (which opens the savepoints set since
+  ** the last write) and OP_OpenWrite */
+  rc = sqlite3BtreeBeginTrans(pBt, 1, &iMeta);
+  if( rc!=SQLITE_OK || iMeta!=db->aDb[0].pSchema->schema_cookie ){
+    rc = SQLITE_OK;
+    goto by_statement;
+  }
+  memset(&v, 0, sizeof(v));
+  v.db = db;
+  v.minWriteFileFormat = db->aDb[0].pSchema->file_format;
+  bFormat4 = v.minWriteFileFormat>=4;
+  nMem = nCol + nKeyCell + nIdx + 3;
+  aMem = sqlite3DbMallocZero(db, sizeof(Mem)*nMem);
+  apIdxCur = sqlite3DbMallocZero(db, sizeof(BtCursor*)*(nIdx+1));
+  apKey = sqlite3DbMallocZero(db, sizeof(KeyInfo*)*(nIdx+1));
+  pCur = sqlite3DbMallocRawNN(db, sqlite3BtreeCursorSize());
+  if( aMem==0 || apIdxCur==0 || apKey==0 || pCur==0 ) goto by_statement;
+  initMemArray(aMem, nMem, db, MEM_Null);
+  aKey = &aMem[nCol];
+  aRec = &aKey[nKeyCell];
+  sqlite3BtreeCursorZero(pCur);
+  if( sqlite3BtreeCursor(pBt, pTab->tnum, BTREE_WRCSR, 0, pCur)!=SQLITE_OK ){
+    sqlite3DbFree(db, pCur);
+    pCur = 0;
+    goto by_statement;
+  }
+  for(i=0, pIdx=pTab->pIndex; pIdx; pIdx=pIdx->pNext, i++){
+    KeyInfo *pKey = sqlite3KeyInfoAlloc(db, pIdx->nColumn, 0);
+    if( pKey==0 ) goto by_statement;
+    apKey[i] = pKey;
+    for(j=0; j<pIdx->nColumn; j++){
+      const char *zColl = pIdx->azColl[j];
+      if( zColl==sqlite3StrBINARY ){
+        pKey->aColl[j] = 0;
+      }else{
+        CollSeq *pColl = sqlite3FindCollSeq(db, ENC(db), zColl, 0);
+        if( pColl==0 || pColl->xCmp==0 ) goto by_statement;
+        pKey->aColl[j] = pColl;
+      }
+      pKey->aSortFlags[j] = pIdx->aSortOrder[j];
+    }
+    apIdxCur[i] = sqlite3DbMallocRawNN(db, sqlite3BtreeCursorSize());
+    if( apIdxCur[i]==0 ) goto by_statement;
+    sqlite3BtreeCursorZero(apIdxCur[i]);
+    if( sqlite3BtreeCursor(pBt, pIdx->tnum, BTREE_WRCSR, pKey, apIdxCur[i])!=SQLITE_OK ){
+      sqlite3DbFree(db, apIdxCur[i]);
+      apIdxCur[i] = 0;
+      goto by_statement;
+    }
+  }
+
+  /* The statement's start: the counter it keeps, and the largest rowid */
+  if( bAuto ){
+    pSeqCur = sqlite3DbMallocRawNN(db, sqlite3BtreeCursorSize());
+    if( pSeqCur==0 ) goto by_statement;
+    sqlite3BtreeCursorZero(pSeqCur);
+    if( sqlite3BtreeCursor(pBt, db->aDb[0].pSchema->pSeqTab->tnum, BTREE_WRCSR, 0, pSeqCur)!=SQLITE_OK ){
+      sqlite3DbFree(db, pSeqCur);
+      pSeqCur = 0;
+      goto by_statement;
+    }
+    if( !corvaneFindSequence(pSeqCur, pTab->zName, &iSeqRow, &iSeq, &rc) ){
+      rc = SQLITE_OK;
+      goto by_statement;
+    }
+    if( iSeq>=MAX_ROWID-nRow ) goto by_statement;
+    if( iSeqRow<0 ){
+      int res = 0;
+      if( sqlite3BtreeLast(pSeqCur, &res)!=SQLITE_OK ) goto by_statement;
+      if( !res && sqlite3BtreeIntegerKey(pSeqCur)>=MAX_ROWID ) goto by_statement;
+    }
+  }
+  {
+    int res = 0;
+    if( sqlite3BtreeLast(pCur, &res)!=SQLITE_OK ) goto by_statement;
+    iRow = res ? 0 : sqlite3BtreeIntegerKey(pCur);
+    if( iRow>=MAX_ROWID-nRow ) goto by_statement;
+  }
+  /* Every new rowid is above all before it: the next is one more */
+  iNew = iRow+1;
+  if( bAuto && iNew<iSeq+1 ) iNew = iSeq+1;
+  *piFirst = iNew;
+
+  for(r=0; r<nRow; r++){
+    const i64 at0 = (i64)r*nGiven;
+    const i64 iKey = iNew + r;
+    BtreePayload x;
+    Mem *pKey = aKey;
+    /* Each column's serial type: of its value where the table's affinity
+    ** leaves that as it is (a cell of its own kept only for an index's key),
+    ** else of its cell after the affinity (the rowid's column NULL) */
+    nRowHdr = nCol;  /* a byte a type, but for the long texts' */
+    nRowData = 0;
+    for(i=0; i<nCol; i++){
+      Mem *pM = &aMem[i];
+      i64 at = 0;
+      u32 st, len;
+      int t;
+      k = aGiven[i];
+      if( k>=0 ){
+        at = at0 + k;
+        t = aType[at];
+      }else{
+        t = k==-1 && (aDflt[i].flags & MEM_Int) ? SQLITE_INTEGER : SQLITE_NULL;
+      }
+      aSlow[i] = 0;
+      if( t==SQLITE_INTEGER && (aKeep[i] & 1) ){
+        const i64 iv = k>=0 ? aInt[at] : aDflt[i].u.i;
+        st = corvaneIntType(iv, bFormat4, &len);
+        aVal[i] = iv;
+        if( aInIdx[i] ) sqlite3VdbeMemSetInt64(pM, iv);
+      }else if( t==SQLITE_NULL ){
+        st = len = 0;
+        if( aInIdx[i] ) sqlite3VdbeMemSetNull(pM);
+      }else if( t==SQLITE_TEXT && (aKeep[i] & 2) ){
+        len = (u32)anText[at];
+        st = len*2 + 13;
+        if( st>=0x80 ) nRowHdr += sqlite3VarintLen(st) - 1;
+        aText[i] = azText[at];
+        if( aInIdx[i] ){
+          rc = sqlite3VdbeMemSetStr(pM, azText[at], anText[at], SQLITE_UTF8, SQLITE_STATIC);
+          if( rc ) break;
+        }
+      }else{
+        if( t==SQLITE_INTEGER ){
+          sqlite3VdbeMemSetInt64(pM, k>=0 ? aInt[at] : aDflt[i].u.i);
+        }else if( t==SQLITE_FLOAT ){
+          sqlite3VdbeMemSetDouble(pM, aReal[at]);
+        }else{
+          rc = sqlite3VdbeMemSetStr(pM, azText[at], anText[at], SQLITE_UTF8, SQLITE_STATIC);
+          if( rc ) break;
+        }
+        corvaneAffinity(&v, pM, aAff[i], nIdx>0);
+        st = spliceSerialType(&v, pM, &len);
+        if( st>=0x80 ) nRowHdr += sqlite3VarintLen(st) - 1;
+        aSlow[i] = 1;
+      }
+      aSer[i] = st;
+      nRowData += len;
+    }
+    if( rc ) break;
+    /* Each index's key: its columns' cells and the rowid */
+    for(i=0, pIdx=pTab->pIndex; pIdx; pIdx=pIdx->pNext, i++){
+      for(j=0; j<pIdx->nColumn; j++){
+        int c = pIdx->aiColumn[j];
+        Mem *pTo = &pKey[j];
+        if( c==XN_ROWID || c==pTab->iPKey ){
+          sqlite3VdbeMemSetInt64(pTo, iKey);
+        }else{
+          if( VdbeMemDynamic(pTo) ) sqlite3VdbeMemSetNull(pTo);
+          sqlite3VdbeMemShallowCopy(pTo, &aMem[c], MEM_Ephem);
+        }
+      }
+      rc = corvaneMakeRecord(&v, pKey, pIdx->nColumn, &aRec[i]);
+      if( rc ) break;
+      pKey += pIdx->nColumn;
+    }
+    if( rc ) break;
+    rc = corvaneWriteRow(&v, nCol, aSer, aVal, aText, aSlow, aMem, nRowHdr, nRowData, &aRec[nIdx]);
+    if( rc ) break;
+    pKey = aKey;
+    for(i=0, pIdx=pTab->pIndex; pIdx; pIdx=pIdx->pNext, i++){
+      memset(&x, 0, sizeof(x));
+      x.pKey = aRec[i].z;
+      x.nKey = aRec[i].n;
+      x.aMem = pKey;
+      x.nMem = (u16)pIdx->nColumn;
+      rc = sqlite3BtreeInsert(apIdxCur[i], &x, 0, 0);
+      if( rc ) break;
+      pKey += pIdx->nColumn;
+    }
+    if( rc ) break;
+    /* The pre-update hook's place; OP_Insert's counts */
+    *pnDone = r+1;
+    db->lastRowid = iKey;
+    memset(&x, 0, sizeof(x));
+    x.nKey = iKey;
+    x.pData = aRec[nIdx].z;
+    x.nData = aRec[nIdx].n;
+    rc = sqlite3BtreeInsert(pCur, &x, BTREE_APPEND, 0);
+    if( rc ) break;
+  }
+
+  /* The statement's end: the counter written back where it grew */
+  if( rc==SQLITE_OK && bAuto ){
+    i64 iSeqKey = iSeqRow;
+    BtreePayload x;
+    Mem *aSeq = &aRec[nIdx+1];
+    sqlite3BtreeCloseCursor(pSeqCur);
+    sqlite3BtreeCursorZero(pSeqCur);
+    rc = sqlite3BtreeCursor(pBt, db->aDb[0].pSchema->pSeqTab->tnum, BTREE_WRCSR, 0, pSeqCur);
+    if( rc==SQLITE_OK && iSeqKey<0 ){
+      int res = 0;
+      rc = sqlite3BtreeLast(pSeqCur, &res);
+      iSeqKey = res ? 1 : sqlite3BtreeIntegerKey(pSeqCur)+1;
+    }
+    if( rc==SQLITE_OK ){
+      rc = sqlite3VdbeMemSetStr(&aSeq[0], pTab->zName, -1, SQLITE_UTF8, SQLITE_STATIC);
+      sqlite3VdbeMemSetInt64(&aSeq[1], iNew+nRow-1);
+    }
+    if( rc==SQLITE_OK ) rc = corvaneMakeRecord(&v, aSeq, 2, &aRec[nIdx]);
+    if( rc==SQLITE_OK ){
+      memset(&x, 0, sizeof(x));
+      x.nKey = iSeqKey;
+      x.pData = aRec[nIdx].z;
+      x.nData = aRec[nIdx].n;
+      rc = sqlite3BtreeInsert(pSeqCur, &x, BTREE_APPEND, 0);
+    }
+  }
+  if( rc ){
+    rc = corvaneRunError(db, rc);
+    db->nChange = 0;
+  }else{
+    db->nChange = nRow;
+    db->nTotalChange += nRow;
+  }
+  goto done;
+
+by_statement:
+  rc = CORVANE_ROWS_BY_STATEMENT;
+done:
+  corvaneCloseCursor(db, pSeqCur);
+  if( apIdxCur ){
+    for(i=0; i<nIdx; i++) corvaneCloseCursor(db, apIdxCur[i]);
+  }
+  if( apKey ){
+    for(i=0; i<nIdx; i++) sqlite3KeyInfoUnref(apKey[i]);
+  }
+  corvaneCloseCursor(db, pCur);
+  if( aMem ){
+    for(i=0; i<nMem; i++) sqlite3VdbeMemRelease(&aMem[i]);
+  }
+  sqlite3DbFree(db, aMem);
+  sqlite3DbFree(db, aDflt);
+  sqlite3DbFree(db, aGiven);
+  sqlite3DbFree(db, aKeep);
+  sqlite3DbFree(db, aAff);
+  sqlite3DbFree(db, aInIdx);
+  sqlite3DbFree(db, aSlow);
+  sqlite3DbFree(db, aSer);
+  sqlite3DbFree(db, aVal);
+  sqlite3DbFree(db, aText);
+  sqlite3DbFree(db, aNotNull);
+  sqlite3DbFree(db, apIdxCur);
+  sqlite3DbFree(db, apKey);
+  if( pTab ) *pzName = pTab->zName;
+  if( rc==SQLITE_OK ) sqlite3Error(db, SQLITE_OK);
+  corvaneRowsEnd(db, rc);
   sqlite3_mutex_leave(db->mutex);
   return rc;
 }

@@ -823,7 +823,7 @@ std::ptrdiff_t Conn::updateInPlace(const std::string& table, InPlaceRows& rows, 
                                        static_cast<int>(rows.rowids.size() - from), rows.rowids.data() + from,
                                        rows.types.data() + at, rows.ints.data() + at, rows.reals.data() + at,
                                        &Conn::preupdate, this, &done, rows.found.data() + from, &name);
-    if (rc == kUpdateByStatement) return -1;
+    if (rc == kRowsByStatement) return -1;
     // Noted as the hook notes them one by one, the first row by itself.
     std::size_t first = from;
     const std::size_t end = from + static_cast<std::size_t>(done);
@@ -836,6 +836,22 @@ std::ptrdiff_t Conn::updateInPlace(const std::string& table, InPlaceRows& rows, 
     }
     if (rc != SQLITE_OK) raiseSqlite(db_, sql);
     return static_cast<std::ptrdiff_t>(from) + done;
+}
+
+int Conn::insertAppend(const std::string& table, const AppendRows& rows, int n) {
+    // Else the hook checks the values the statement writes.
+    if (!trusted_) return kRowsByStatement;
+    int done = 0;
+    sqlite3_int64 first = 0;
+    const char* name = nullptr;
+    const int rc = corvane_insert_rows(db_, table.c_str(), static_cast<int>(rows.cids.size()), rows.cids.data(),
+                                       rows.names.data(), n, rows.types.data(), rows.ints.data(), rows.reals.data(),
+                                       rows.texts.data(), rows.lengths.data(), &Conn::preupdate, this, &done, &first,
+                                       &name);
+    if (rc == kRowsByStatement) return rc;
+    // Noted as the hook notes them, row by row.
+    for (int r = 0; r < done; ++r) noteRowWrite(name, SQLITE_INSERT, first + r, first + r);
+    return rc;
 }
 
 void Conn::preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64 oldKey,

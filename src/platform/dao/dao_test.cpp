@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <numeric>
 #include <random>
 #include <tuple>
 
@@ -872,6 +873,69 @@ TEST_F(Dao, InsertRowsStoresWhatAddNewAndUpdateStore) {
     EXPECT_EQ(errorNumber([&] { db->insertRows("AtOnce", {"Small"}, {Variant(300)}); }), errnum::kConversion);
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM AtOnce").toLong(), kRows);
     EXPECT_THROW(db->insertRows("AtOnce", {"NoSuchColumn"}, {Variant(1)}), dao::Error);
+}
+
+// Rows added at once inside a transaction (written without a statement)
+// are stored as those added outside one (by statements), the table's
+// counter too; a watch of the table is told each new row; a savepoint's
+// rollback undoes them and their counter and tells the rows again; a value
+// refused past the first statement's worth of rows keeps the rows of
+// the statements before its own, as outside a transaction.
+TEST_F(Dao, InsertRowsInATransactionStoreWhatStatementsStore) {
+    for (const char* name : {"Outside", "Inside"})
+        db->Execute(std::string("CREATE TABLE ") + name +
+                    " (ID INTEGER PRIMARY KEY AUTOINCREMENT, N LONG DEFAULT 7, Flag YESNO DEFAULT 0, "
+                    "Small BYTE, X DOUBLE, T TEXT(10) COLLATE NOCASE, K LONG)");
+    db->Execute("CREATE INDEX InsideKey ON Inside (K, T)");
+    db->Execute("CREATE INDEX OutsideKey ON Outside (K, T)");
+    const std::vector<std::string> columns = {"N", "Flag", "Small", "X", "T", "K"};
+    auto rowsFrom = [&](int from, int n, int overflowAt) {
+        std::vector<Variant> values;
+        for (int r = from; r < from + n; ++r) {
+            const std::vector<Variant> row = {
+                r % 3 ? Variant(r) : Variant(r + 0.5), r % 2 ? Variant(true) : Variant(),
+                r == overflowAt ? Variant(300) : r % 5 ? Variant(r % 200) : Variant(corvane::Null),
+                Variant(r / 4.0), r % 7 ? Variant((r % 2 ? "t" : "T") + std::to_string(r % 9)) : Variant(),
+                Variant(r % 4)};
+            values.insert(values.end(), row.begin(), row.end());
+        }
+        return values;
+    };
+    auto dump = [&](const char* name) {
+        return shownRows(*db, std::string("SELECT *, typeof(N), typeof(X), typeof(T) FROM ") + name +
+                                  " INDEXED BY " + name + "__" + name + "Key ORDER BY K, T, ID");
+    };
+    auto counter = [&](const char* name) {
+        return scalar(*db, std::string("SELECT seq FROM sqlite_sequence WHERE name = '") + name + "'").toLong();
+    };
+    EXPECT_EQ(db->insertRows("Outside", columns, rowsFrom(0, 45, -1)), 45);
+    auto watched = db->watchRows("Inside", {"X"});
+    watched->take();
+    db->BeginTrans();
+    EXPECT_EQ(db->insertRows("Inside", columns, rowsFrom(0, 45, -1)), 45);
+    const auto told = watched->take();
+    EXPECT_FALSE(told.all);
+    std::vector<std::int64_t> added(45);
+    std::iota(added.begin(), added.end(), 1);
+    EXPECT_EQ(told.rows, added);
+    EXPECT_EQ(dump("Inside"), dump("Outside"));
+    db->BeginTrans();
+    EXPECT_EQ(db->insertRows("Inside", columns, rowsFrom(45, 20, -1)), 65);
+    EXPECT_EQ(counter("Inside"), 65);
+    watched->take();
+    db->Rollback();
+    const auto undone = watched->take().rows;
+    for (std::int64_t id = 46; id <= 65; ++id) EXPECT_NE(std::find(undone.begin(), undone.end(), id), undone.end());
+    EXPECT_EQ(counter("Inside"), 45);
+    EXPECT_EQ(dump("Inside"), dump("Outside"));
+    // Row 40 overflows its Byte column: the rows of the statements before
+    // its own (32 and 8 rows) are kept.
+    EXPECT_EQ(errorNumber([&] { db->insertRows("Inside", columns, rowsFrom(0, 45, 40)); }), errnum::kConversion);
+    db->CommitTrans();
+    EXPECT_EQ(errorNumber([&] { db->insertRows("Outside", columns, rowsFrom(0, 45, 40)); }), errnum::kConversion);
+    EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM Inside").toLong(), 85);
+    EXPECT_EQ(counter("Inside"), counter("Outside"));
+    EXPECT_EQ(dump("Inside"), dump("Outside"));
 }
 
 // Another file's rows appended to a table arrive as stored there, in
@@ -2830,6 +2894,220 @@ TEST(SqliteBuild, RowsUpdatedInOneCallLeaveToTheStatementWhatItTreatsOtherwise) 
                   c.expected);
         EXPECT_EQ(done, c.expected == SQLITE_OK ? 1 : 0);
         EXPECT_EQ(sqlite3_total_changes(h) - before, c.expected == SQLITE_OK ? 1 : 0);
+        sqlite3_close(h);
+    }
+}
+
+// Rows appended in one call (corvane_insert_rows) write the file byte for
+// byte as the INSERT of those rows in one statement: columns of integer,
+// real, numeric, text and no affinity given whole numbers, reals, NULL and
+// texts that look like numbers or differ by case (one indexed by NOCASE,
+// one long enough for overflow pages), columns left to their defaults, the
+// rowid in an index; an AUTOINCREMENT table whose counter is above its rows
+// and one without, rows deleted between calls and calls undone to a
+// savepoint. The counts of changes and the last rowid come out as the
+// statement's.
+TEST(SqliteBuild, RowsAppendedInOneCallWriteTheFileTheStatementWould) {
+    testing::TempDir dir;
+    auto play = [&](const std::string& file, bool byCall, std::string& seen, int& calledRows) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(file.c_str(), &h), SQLITE_OK);
+        auto run = [&](const std::string& sql) { return sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr); };
+        ASSERT_EQ(run("CREATE TABLE A (ID INTEGER PRIMARY KEY AUTOINCREMENT, C1 LONG, C2 REAL, C3 NUMERIC, C4, "
+                      "C5 TEXT COLLATE NOCASE, C6 DOUBLE, C7 BYTE DEFAULT 7, C8 LONG DEFAULT -3, C9 TEXT);"
+                      "CREATE INDEX AI ON A (C5, C1); CREATE INDEX AJ ON A (C3 DESC, ID);"
+                      "CREATE TABLE B (C1 LONG, C2 REAL, C3 NUMERIC, C4, C5 TEXT COLLATE NOCASE, C6 DOUBLE, "
+                      "C7 BYTE DEFAULT 7, C8 LONG DEFAULT -3, C9 TEXT);"
+                      "CREATE TABLE Other (ID INTEGER PRIMARY KEY AUTOINCREMENT, X);"
+                      "INSERT INTO Other (X) VALUES (1)"),
+                  SQLITE_OK);
+        std::mt19937 random(11);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const char* const words[] = {"12", "-7", "1e3", " 5", "3.0", "abc", "ABC", "aBd", "", "0x10", "9.5e-1"};
+        ASSERT_EQ(run("BEGIN IMMEDIATE"), SQLITE_OK);
+        for (int batch = 0; batch < 400; ++batch) {
+            const char* table = batch % 3 ? "A" : "B";
+            std::vector<int> cids;
+            for (int c = 1; c <= 9; ++c)
+                if (c < 7 || pick(2)) cids.push_back(c);
+            std::shuffle(cids.begin(), cids.end(), random);
+            const int nGiven = static_cast<int>(cids.size());
+            std::vector<std::string> named;
+            std::vector<const char*> names;
+            for (const int c : cids) named.push_back("c" + std::to_string(c));
+            for (const std::string& n : named) names.push_back(n.c_str());
+            // Table B has no rowid column: its columns count from 0.
+            std::vector<int> given = cids;
+            if (table[0] == 'B')
+                for (int& c : given) --c;
+            const int nRow = 1 + pick(40);
+            std::vector<int> kinds, lengths;
+            std::vector<sqlite3_int64> ints;
+            std::vector<double> reals;
+            std::vector<std::string> texts;
+            for (int k = 0; k < nRow * nGiven; ++k) {
+                const int what = pick(8);
+                kinds.push_back(what == 0 ? SQLITE_NULL : what < 3 ? SQLITE_INTEGER : what < 5 ? SQLITE_FLOAT
+                                                                                                  : SQLITE_TEXT);
+                ints.push_back(what == 1 ? pick(300) - 150 : (static_cast<sqlite3_int64>(random()) << 31) | random());
+                reals.push_back(what == 3 ? pick(100) : pick(100000) / 7.0);
+                texts.push_back(what == 7 && pick(10) == 0 ? std::string(3000 + pick(5000), 'x')
+                                                           : words[pick(std::size(words))]);
+            }
+            std::vector<const char*> textPtrs;
+            for (const std::string& t : texts) {
+                textPtrs.push_back(t.data());
+                lengths.push_back(static_cast<int>(t.size()));
+            }
+            const bool undone = pick(8) == 0;
+            if (undone) {
+                ASSERT_EQ(run("SAVEPOINT s"), SQLITE_OK);
+            }
+            if (byCall) {
+                int done = 0;
+                sqlite3_int64 first = 0;
+                const char* name = nullptr;
+                ASSERT_EQ(corvane_insert_rows(h, table, nGiven, given.data(), names.data(), nRow, kinds.data(),
+                                              ints.data(), reals.data(), textPtrs.data(), lengths.data(), nullptr,
+                                              nullptr, &done, &first, &name),
+                          SQLITE_OK);
+                EXPECT_STREQ(name, table);
+                EXPECT_EQ(done, nRow);
+                EXPECT_EQ(first + nRow - 1, sqlite3_last_insert_rowid(h));
+                calledRows += done;
+            } else {
+                std::string tuple = "(";
+                for (int k = 0; k < nGiven; ++k) tuple += k ? ", ?" : "?";
+                tuple += ")";
+                std::string sql = std::string("INSERT INTO ") + table + " (";
+                for (int k = 0; k < nGiven; ++k) sql += (k ? ", " : "") + named[static_cast<std::size_t>(k)];
+                sql += ") VALUES ";
+                for (int r = 0; r < nRow; ++r) sql += (r ? ", " : "") + tuple;
+                sqlite3_stmt* st = nullptr;
+                ASSERT_EQ(sqlite3_prepare_v2(h, sql.c_str(), -1, &st, nullptr), SQLITE_OK);
+                for (int k = 0; k < nRow * nGiven; ++k) {
+                    const auto at = static_cast<std::size_t>(k);
+                    if (kinds[at] == SQLITE_INTEGER) sqlite3_bind_int64(st, k + 1, ints[at]);
+                    else if (kinds[at] == SQLITE_FLOAT) sqlite3_bind_double(st, k + 1, reals[at]);
+                    else if (kinds[at] == SQLITE_TEXT)
+                        sqlite3_bind_text(st, k + 1, texts[at].data(), lengths[at], SQLITE_STATIC);
+                    else sqlite3_bind_null(st, k + 1);
+                }
+                ASSERT_EQ(sqlite3_step(st), SQLITE_DONE);
+                sqlite3_finalize(st);
+            }
+            if (undone) {
+                ASSERT_EQ(run("ROLLBACK TO s; RELEASE s"), SQLITE_OK);
+            }
+            // The counter of A ends above its rows, and B's next rowid falls.
+            if (pick(10) == 0) {
+                ASSERT_EQ(run("DELETE FROM A WHERE ID > (SELECT MAX(ID) - 5 FROM A)"), SQLITE_OK);
+            }
+            if (pick(10) == 0) {
+                ASSERT_EQ(run("DELETE FROM B WHERE rowid > (SELECT MAX(rowid) - 5 FROM B)"), SQLITE_OK);
+            }
+            seen += std::to_string(sqlite3_changes(h)) + " " + std::to_string(sqlite3_total_changes(h)) + " " +
+                    std::to_string(sqlite3_last_insert_rowid(h)) + "\n";
+        }
+        ASSERT_EQ(run("COMMIT"), SQLITE_OK);
+        EXPECT_EQ(integrityOf(h), "ok");
+        sqlite3_close(h);
+    };
+    std::string byStatement, byCall;
+    int calledRows = 0, unused = 0;
+    play(dir.file("statement.db"), false, byStatement, unused);
+    play(dir.file("call.db"), true, byCall, calledRows);
+    EXPECT_EQ(byCall, byStatement);
+    EXPECT_GT(calledRows, 5000);
+    EXPECT_TRUE(testing::readBytes(dir.file("call.db")) == testing::readBytes(dir.file("statement.db")));
+}
+
+// The call leaves to the statement, having written nothing, every table,
+// column and value the statement might treat otherwise.
+TEST(SqliteBuild, RowsAppendedInOneCallLeaveToTheStatementWhatItTreatsOtherwise) {
+    struct Case {
+        const char* what;
+        const char* setup;
+        const char* table;
+        int column;
+        const char* name;
+        int type;
+        int rows;
+        int expected;
+    };
+    constexpr int kByStatement = -1;
+    constexpr const char* kNotNull = "CREATE TABLE M (ID INTEGER PRIMARY KEY, N LONG NOT NULL DEFAULT 0)";
+    const Case cases[] = {
+        {"ordinary rows", "", "F", 1, "A", SQLITE_INTEGER, 2, SQLITE_OK},
+        {"a text value", "", "F", 3, "T", SQLITE_TEXT, 2, SQLITE_OK},
+        {"a NOT NULL column given a value", kNotNull, "M", 1, "N", SQLITE_INTEGER, 1, SQLITE_OK},
+        {"a NOT NULL column in many rows", kNotNull, "M", 1, "N", SQLITE_INTEGER, 2, kByStatement},
+        {"NULL in a NOT NULL column", kNotNull, "M", 1, "N", SQLITE_NULL, 1, kByStatement},
+        {"a blob", "", "F", 1, "A", SQLITE_BLOB, 1, kByStatement},
+        {"the rowid's column", "", "F", 0, "ID", SQLITE_INTEGER, 1, kByStatement},
+        {"a column of another name", "", "F", 1, "B", SQLITE_INTEGER, 1, kByStatement},
+        {"a TEMP trigger", "CREATE TEMP TRIGGER TT AFTER INSERT ON main.F BEGIN SELECT 1; END",
+         "F", 1, "A", SQLITE_INTEGER, 1, kByStatement},
+        {"a trigger", "CREATE TRIGGER FT AFTER INSERT ON F BEGIN SELECT 1; END", "F", 1, "A", SQLITE_INTEGER, 1,
+         kByStatement},
+        {"a unique index", "CREATE UNIQUE INDEX FU ON F (B)", "F", 1, "A", SQLITE_INTEGER, 1, kByStatement},
+        {"a partial index", "CREATE INDEX FP ON F (A) WHERE A > 0", "F", 1, "A", SQLITE_INTEGER, 1, kByStatement},
+        {"an expression index", "CREATE INDEX FE ON F (A + 1)", "F", 1, "A", SQLITE_INTEGER, 1, kByStatement},
+        {"a check", "CREATE TABLE C (ID INTEGER PRIMARY KEY, A LONG CHECK (A > 0))", "C", 1, "A", SQLITE_INTEGER, 1,
+         kByStatement},
+        {"a default of text", "CREATE TABLE D (ID INTEGER PRIMARY KEY, A LONG, B DEFAULT 'x')", "D", 1, "A",
+         SQLITE_INTEGER, 1, kByStatement},
+        {"a computed default", "CREATE TABLE D (ID INTEGER PRIMARY KEY, A LONG, B DEFAULT (1 + 1))", "D", 1, "A",
+         SQLITE_INTEGER, 1, kByStatement},
+        {"a foreign key", "CREATE TABLE G (ID INTEGER PRIMARY KEY, P REFERENCES F (ID), B)", "G", 1, "P",
+         SQLITE_INTEGER, 1, kByStatement},
+        {"no rowid", "CREATE TABLE K (ID INTEGER PRIMARY KEY, A, B) WITHOUT ROWID", "K", 1, "A", SQLITE_INTEGER, 1,
+         kByStatement},
+        {"a strict table", "CREATE TABLE S (ID INTEGER PRIMARY KEY, A INTEGER, B ANY) STRICT", "S", 1, "A",
+         SQLITE_INTEGER, 1, kByStatement},
+        {"a generated column", "CREATE TABLE V (ID INTEGER PRIMARY KEY, A, B AS (A + 1))", "V", 1, "A",
+         SQLITE_INTEGER, 1, kByStatement},
+        {"a view", "CREATE VIEW FV AS SELECT * FROM F", "FV", 1, "A", SQLITE_INTEGER, 1, kByStatement},
+        {"a TEMP table of the name", "CREATE TEMP TABLE F (ID INTEGER PRIMARY KEY, A, B, T, N)", "F", 1, "A",
+         SQLITE_INTEGER, 1, kByStatement},
+        {"no such table", "", "Nowhere", 1, "A", SQLITE_INTEGER, 1, kByStatement},
+        {"rowids running out", "INSERT INTO F (ID, N) VALUES (9223372036854775806, 0)", "F", 1, "A",
+         SQLITE_INTEGER, 2, kByStatement},
+        {"no transaction", "", "F", 1, "A", SQLITE_INTEGER, 1, kByStatement},
+        {"another pre-update hook", "", "F", 1, "A", SQLITE_INTEGER, 1, kByStatement},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(":memory:", &h), SQLITE_OK);
+        auto run = [&](const char* sql) { return sqlite3_exec(h, sql, nullptr, nullptr, nullptr); };
+        ASSERT_EQ(run("CREATE TABLE F (ID INTEGER PRIMARY KEY AUTOINCREMENT, A LONG, B REAL, T TEXT, "
+                      "N LONG DEFAULT 0)"),
+                  SQLITE_OK);
+        ASSERT_EQ(run(c.setup), SQLITE_OK);
+        const std::string what = c.what;
+        if (what == "another pre-update hook") {
+            sqlite3_preupdate_hook(
+                h, [](void*, sqlite3*, int, const char*, const char*, sqlite3_int64, sqlite3_int64) {}, nullptr);
+        }
+        if (what != "no transaction") {
+            ASSERT_EQ(run("BEGIN IMMEDIATE"), SQLITE_OK);
+        }
+        const std::vector<int> types(2, c.type);
+        const std::vector<sqlite3_int64> wholes(2, 5);
+        const std::vector<double> reals(2, 0.5);
+        const std::vector<const char*> texts(2, "t");
+        const std::vector<int> lengths(2, 1);
+        int done = 9;
+        sqlite3_int64 first = 0;
+        const char* name = nullptr;
+        const sqlite3_int64 before = sqlite3_total_changes64(h);
+        EXPECT_EQ(corvane_insert_rows(h, c.table, 1, &c.column, &c.name, c.rows, types.data(), wholes.data(),
+                                      reals.data(), texts.data(), lengths.data(), nullptr, nullptr, &done, &first,
+                                      &name),
+                  c.expected);
+        EXPECT_EQ(done, c.expected == SQLITE_OK ? c.rows : 0);
+        EXPECT_EQ(sqlite3_total_changes64(h) - before, c.expected == SQLITE_OK ? c.rows : 0);
         sqlite3_close(h);
     }
 }

@@ -165,20 +165,30 @@ void bindConverted(sqlite3_stmt* st, int param, const Variant& v, const ColumnIn
 constexpr std::size_t kRowsPerInsert = 32;
 
 // The rows in statements of powers of two rows, up to kRowsPerInsert: a few
-// statements serve every count. `each` gets the first row, the row count and
-// the statement's text (`head`, then n times `marks` places of values).
+// statements serve every count. `each` gets the first row and the row count.
 template <typename Each>
-void forEachInsertOfRows(std::size_t rows, const std::string& head, std::size_t marks, Each each) {
-    std::string tuple = "(";
-    for (std::size_t c = 0; c < marks; ++c) tuple += c ? ", ?" : "?";
-    tuple += ")";
+void forEachInsertGroup(std::size_t rows, Each each) {
     for (std::size_t first = 0, n = 0; first < rows; first += n) {
         n = kRowsPerInsert;
         while (n > rows - first) n /= 2;
-        std::string sql = head;
-        for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
-        each(first, n, sql);
+        each(first, n);
     }
+}
+
+// The text of a statement of n rows: `head`, then n times `marks` places of values.
+std::string insertOfRows(const std::string& head, std::size_t marks, std::size_t n) {
+    std::string tuple = "(";
+    for (std::size_t c = 0; c < marks; ++c) tuple += c ? ", ?" : "?";
+    tuple += ")";
+    std::string sql = head;
+    for (std::size_t r = 0; r < n; ++r) sql += (r ? ", " : "") + tuple;
+    return sql;
+}
+
+// forEachInsertGroup with each group's statement text.
+template <typename Each>
+void forEachInsertOfRows(std::size_t rows, const std::string& head, std::size_t marks, Each each) {
+    forEachInsertGroup(rows, [&](std::size_t first, std::size_t n) { each(first, n, insertOfRows(head, marks, n)); });
 }
 
 // The page cache of a connection, in KiB (a league file's hot tables fit).
@@ -609,10 +619,14 @@ public:
         }
         const std::size_t width = columns.size();
         const std::size_t rows = values.size() / width;
-        for (std::size_t v = 0; v < rows * width; ++v)
-            if (values[v].isEmpty() && !cols[v % width]->literalDefault)
-                return Database::insertRows(table, columns, values);  // the file computes that default
-        std::vector<Cell> cells(std::min(rows, kRowsPerInsert) * width);
+        if (std::any_of(cols.begin(), cols.end(), [](const ColumnInfo* col) { return !col->literalDefault; }))
+            for (std::size_t v = 0; v < rows * width; ++v)
+                if (values[v].isEmpty() && !cols[v % width]->literalDefault)
+                    return Database::insertRows(table, columns, values);  // the file computes that default
+        // Kept from call to call: a thousand cells made and freed each time
+        // cost as much as converting their values.
+        std::vector<Cell>& cells = insertCells_;
+        if (cells.size() < std::min(rows, kRowsPerInsert) * width) cells.resize(std::min(rows, kRowsPerInsert) * width);
         const std::string head = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
         Conn::Trusted trusted(*c_);
         // A statement keeps no binding to the cells, which are reused: its
@@ -626,8 +640,22 @@ public:
             ~Cleared() { use(nullptr); }
         } bound;
         WholeBinds& wholes = wholes_;
-        // A few statements kept prepared, not one for every count.
-        forEachInsertOfRows(rows, head, width, [&](std::size_t first, std::size_t n, const std::string& sql) {
+        Conn::AppendRows& appended = append_;
+        appended.cids.clear();
+        appended.names.clear();
+        for (const ColumnInfo* col : cols) {
+            appended.cids.push_back(static_cast<int>(col - t->cols.data()));
+            appended.names.push_back(col->name.c_str());
+        }
+        // A few statements kept prepared, not one for every count; the rows
+        // of each written without it where they can be.
+        forEachInsertGroup(rows, [&](std::size_t first, std::size_t n) {
+            if (gatherAppended(values, first, n, cols, whole, cells, appended)) {
+                const int rc = c_->insertAppend(t->name, appended, static_cast<int>(n));
+                if (rc == SQLITE_OK) return;
+                if (rc != Conn::kRowsByStatement) raiseSqlite(c_->db(), insertOfRows(head, width, n));
+            }
+            const std::string sql = insertOfRows(head, width, n);
             sqlite3_stmt* st = c_->sharedStatement(sql);
             bound.use(st);
             wholes.reserve(n * width);
@@ -982,6 +1010,40 @@ private:
             raise(errnum::kNoTransaction,
                   "You tried to commit or roll back a transaction without first beginning a transaction.");
     }
+    // The n rows of insertRows from `first` on, each value as its statement
+    // would bind it; false where a value is of a kind the call takes not
+    // (the statement binds it). A conversion raises as the binding would.
+    static bool gatherAppended(const std::vector<Variant>& values, std::size_t first, std::size_t n,
+                               const std::vector<const ColumnInfo*>& cols, const std::vector<char>& whole,
+                               std::vector<Cell>& cells, Conn::AppendRows& rows) {
+        const std::size_t width = cols.size();
+        rows.resize(n * width);
+        for (std::size_t k = 0; k < n * width; ++k) {
+            const std::size_t c = k % width;
+            const Variant& given = values[first * width + k];
+            const Variant& v = given.isEmpty() ? cols[c]->defaultValue : given;
+            Cell& cell = cells[k];
+            int type;
+            if (const std::int64_t* i = converted(v, *cols[c], whole[c] != 0, cell)) {
+                type = SQLITE_INTEGER;
+                rows.ints[k] = *i;
+            } else {
+                type = cell.type;
+                if (type == SQLITE_INTEGER) rows.ints[k] = cell.i;
+                else if (type == SQLITE_FLOAT) rows.reals[k] = cell.d;
+                else if (type == SQLITE_TEXT) {
+                    if (cell.s.size() > INT_MAX) return false;
+                    rows.texts[k] = cell.s.data();
+                    rows.lengths[k] = static_cast<int>(cell.s.size());
+                } else if (type != SQLITE_NULL) {
+                    return false;
+                }
+            }
+            rows.types[k] = type;
+        }
+        return true;
+    }
+
     // The rows of updateRows with a key, each as its statement would bind
     // it, and where each stands in the values; false, none kept, where a
     // value is not a number or NULL or a conversion fails (the statement
@@ -1024,6 +1086,8 @@ private:
     std::shared_ptr<Conn> c_;
     WholeBinds wholes_;  // of the many-row writes, one statement at a time
     Conn::InPlaceRows inPlace_;  // updateRows's, kept for their room
+    Conn::AppendRows append_;  // insertRows's, kept for their room
+    std::vector<Cell> insertCells_;  // insertRows's values as converted
     std::vector<std::size_t> inPlaceAt_;
 };
 

@@ -31,6 +31,12 @@ extern "C" int corvane_update_rows(sqlite3* db, const char* table, int nSet, con
                                    void (*hook)(void*, sqlite3*, int, const char*, const char*, sqlite3_int64,
                                                 sqlite3_int64),
                                    void* hookArg, int* done, unsigned char* found, const char** name);
+extern "C" int corvane_insert_rows(sqlite3* db, const char* table, int nGiven, const int* cids,
+                                   const char* const* names, int nRow, const int* types, const sqlite3_int64* ints,
+                                   const double* reals, const char* const* texts, const int* lengths,
+                                   void (*hook)(void*, sqlite3*, int, const char*, const char*, sqlite3_int64,
+                                                sqlite3_int64),
+                                   void* hookArg, int* done, sqlite3_int64* firstRowid, const char** name);
 
 namespace dao::detail {
 
@@ -619,6 +625,32 @@ public:
     // the statement's text).
     std::ptrdiff_t updateInPlace(const std::string& table, InPlaceRows& rows, std::size_t from,
                                  std::int64_t& written, const char* sql);
+    // Rows appended to a table: the columns given, and each row's values
+    // (types, whole numbers, reals, texts and their lengths: row after row).
+    struct AppendRows {
+        std::vector<int> cids;
+        std::vector<const char*> names;
+        std::vector<int> types;
+        std::vector<sqlite3_int64> ints;
+        std::vector<double> reals;
+        std::vector<const char*> texts;
+        std::vector<int> lengths;
+        // Room for n values, each to be set.
+        void resize(std::size_t n) {
+            types.resize(n);
+            ints.resize(n);
+            reals.resize(n);
+            texts.resize(n);
+            lengths.resize(n);
+        }
+    };
+    // Writes n rows as the row writers' INSERT of those columns writes
+    // them, without running it, and notes them as its hook notes them.
+    // Returns kRowsByStatement, nothing done, where the statement writes
+    // them; else the write's result code (a failure noted as far as the
+    // statement's hook would have run).
+    int insertAppend(const std::string& table, const AppendRows& rows, int n);
+    static constexpr int kRowsByStatement = -1;  // the row calls' CORVANE_ROWS_BY_STATEMENT
     // Moves when the schema changes, another connection's commit is seen,
     // or a rollback cannot be told by table and row.
     std::uint64_t epoch() const { return epoch_; }
@@ -747,7 +779,6 @@ private:
     };
     static void preupdate(void* self, sqlite3* db, int op, const char* zDb, const char* zName, sqlite3_int64,
                           sqlite3_int64 newKey);
-    static constexpr int kUpdateByStatement = -1;  // corvane_update_rows's CORVANE_ROWS_BY_STATEMENT
     static void rollbackHook(void* self);
     // The columns an update in place of `table` writes, when known.
     const std::vector<int>* columnsWritten(const char* table) const;
