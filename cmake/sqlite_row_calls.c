@@ -197,18 +197,19 @@ struct CorvaneRowFrame {
 };
 typedef struct CorvaneRowFrame CorvaneRowFrame;
 
-/* The frame's parts made under the schema, released */
+/* The frame's parts made under the schema, released. They are the heap's,
+** as a kept frame's would hold the connection's few lookaside slots that
+** its statements' allocations come from. */
 static void corvaneFrameClear(CorvaneRowFrame *F){
-  sqlite3 *db = F->db;
   int i;
   if( F->aMem ){
     for(i=0; i<=F->nCol; i++) sqlite3VdbeMemRelease(&F->aMem[i]);
   }
-  sqlite3DbFree(db, F->aMem);
-  sqlite3DbFree(db, F->aSet);
-  sqlite3DbFree(db, F->pC);
-  sqlite3DbFree(db, F->pCur);
-  sqlite3DbFree(db, F->v);
+  sqlite3_free(F->aMem);
+  sqlite3_free(F->aSet);
+  sqlite3_free(F->pC);
+  sqlite3_free(F->pCur);
+  sqlite3_free(F->v);
   F->aMem = 0;
   F->aSet = 0;
   F->pC = 0;
@@ -271,11 +272,11 @@ static void corvaneFrameMake(CorvaneRowFrame *F){
     pTab->zColAff = sqlite3TableAffinityStr(0, pTab);
     if( pTab->zColAff==0 ) return;  /* made again next time */
   }
-  F->v = sqlite3DbMallocZero(db, sizeof(Vdbe));
-  F->aMem = sqlite3DbMallocZero(db, sizeof(Mem)*(nCol+1));
-  F->aSet = sqlite3DbMallocRawNN(db, sizeof(u32)*(5*nSet+4));
-  F->pC = sqlite3DbMallocZero(db, sizeof(VdbeCursor));
-  F->pCur = sqlite3DbMallocRawNN(db, sqlite3BtreeCursorSize());
+  F->v = sqlite3MallocZero(sizeof(Vdbe));
+  F->aMem = sqlite3MallocZero(sizeof(Mem)*(nCol+1));
+  F->aSet = sqlite3Malloc(sizeof(u32)*(5*nSet+4));
+  F->pC = sqlite3MallocZero(sizeof(VdbeCursor));
+  F->pCur = sqlite3Malloc(sqlite3BtreeCursorSize());
   if( F->v==0 || F->aMem==0 || F->aSet==0 || F->pC==0 || F->pCur==0 ){
     corvaneFrameClear(F);
     return;  /* made again next time */
@@ -285,6 +286,7 @@ static void corvaneFrameMake(CorvaneRowFrame *F){
   /* The frame: the new row's cells from aMem[0], the record in aMem[nCol],
   ** the check's list of the set columns in order (and its room after) */
   initMemArray(F->aMem, nCol+1, db, MEM_Null);
+  F->aMem[nCol].db = 0;  /* the record's room from the heap too */
   F->aSet[0] = (u32)nSet;
   for(j=0; j<nSet; j++){
     int best = -1;
