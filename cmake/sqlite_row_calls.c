@@ -165,9 +165,35 @@ static int corvaneFoundOnLeaf(BtCursor *pCur, i64 iKey){
   return 0;
 }
 /*
+** Whether the connection is where rows can be written as a statement in the
+** write transaction open would write them, with no other hook to run and no
+** TEMP trigger that might fire.
+*/
+static int corvaneMayWrite(
+  sqlite3 *db,
+  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
+  void *pPreUpdateArg
+){
+  Btree *pBt = db->aDb[0].pBt;
+  return DbHasProperty(db, 0, DB_SchemaLoaded) && (db->mDbFlags & DBFLAG_SchemaChange)==0
+      && !db->autoCommit && (db->flags & (SQLITE_QueryOnly|SQLITE_CorruptRdOnly))==0
+      && db->xPreUpdateCallback==xPreUpdate && db->pPreUpdateArg==pPreUpdateArg
+      && db->xUpdateCallback==0 && pBt!=0 && sqlite3BtreeTxnState(pBt)==SQLITE_TXN_WRITE
+      && !(db->nDb>1 && db->aDb[1].pSchema && sqliteHashFirst(&db->aDb[1].pSchema->trigHash));
+}
+
+/* Whether the main database's table takes rows with no trigger, foreign
+** key or check to run (what holds while its schema does). */
+static int corvaneTableWritable(sqlite3 *db, Table *pTab){
+  return pTab!=0 && pTab->pSchema==db->aDb[0].pSchema && IsOrdinaryTable(pTab) && HasRowid(pTab)
+      && pTab->pCheck==0 && (pTab->tabFlags & (TF_Strict|TF_HasGenerated|TF_Readonly|TF_Shadow))==0
+      && sqlite3_strnicmp(pTab->zName, "sqlite_", 7)!=0 && pTab->pTrigger==0
+      && pTab->u.tab.pFKey==0 && sqlite3FkReferences(pTab)==0;
+}
+
+/*
 ** The main database's table of the name, where its rows can be written as a
-** statement in the write transaction open would write them, with no trigger,
-** foreign key, check or another's hook to run; else 0.
+** statement in the write transaction open would write them; else 0.
 */
 static Table *corvaneRowTable(
   sqlite3 *db,
@@ -175,20 +201,10 @@ static Table *corvaneRowTable(
   void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
   void *pPreUpdateArg
 ){
-  Btree *pBt = db->aDb[0].pBt;
-  Table *pTab = DbHasProperty(db, 0, DB_SchemaLoaded) && (db->mDbFlags & DBFLAG_SchemaChange)==0
-         ? sqlite3FindTable(db, zTab, 0) : 0;
-  if( db->autoCommit || (db->flags & (SQLITE_QueryOnly|SQLITE_CorruptRdOnly))!=0
-   || db->xPreUpdateCallback!=xPreUpdate || db->pPreUpdateArg!=pPreUpdateArg
-   || db->xUpdateCallback!=0 || pBt==0 || sqlite3BtreeTxnState(pBt)!=SQLITE_TXN_WRITE
-   || pTab==0 || pTab->pSchema!=db->aDb[0].pSchema || !IsOrdinaryTable(pTab) || !HasRowid(pTab)
-   || pTab->pCheck || (pTab->tabFlags & (TF_Strict|TF_HasGenerated|TF_Readonly|TF_Shadow))!=0
-   || sqlite3_strnicmp(pTab->zName, "sqlite_", 7)==0 || pTab->pTrigger
-   || (db->nDb>1 && db->aDb[1].pSchema && sqliteHashFirst(&db->aDb[1].pSchema->trigHash))
-   || pTab->u.tab.pFKey || sqlite3FkReferences(pTab) ){
-    return 0;
-  }
-  return pTab;
+  Table *pTab;
+  if( !corvaneMayWrite(db, xPreUpdate, pPreUpdateArg) ) return 0;
+  pTab = sqlite3FindTable(db, zTab, 0);
+  return corvaneTableWritable(db, pTab) ? pTab : 0;
 }
 
 /* A failed write's code as the statement's run ends on it. */
@@ -224,53 +240,257 @@ static void corvaneRowsEnd(sqlite3 *db, int rc){
   if( rc==SQLITE_NOMEM ) sqlite3OomFault(db);
 }
 
-SQLITE_API int corvane_update_rows(
+/*
+** The set-up of corvane_update_rows for one table and list of set columns,
+** kept between calls by a caller that writes them again and again: the
+** table's checks, the set columns in order and the splice's frame, made
+** under the schema (its generation and cookie, and the TEMP schema's, which
+** may shadow the table or hold a trigger on it) and made again once it
+** changed. What the checks found holds as long, a table left to the
+** statement included. The cursor is the call's own: opened and closed by it.
+*/
+struct CorvaneRowFrame {
+  sqlite3 *db;
+  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64);
+  void *pPreUpdateArg;          /* the hook of the caller's, the only one allowed */
+  char *zTab;                   /* the names below, in one block */
+  int nSet;
+  int aiCol[SPLICE_MAX_SET];
+  const char *azCol[SPLICE_MAX_SET];
+  Schema *apSchema[2];          /* the schemas it was made under; 0: none yet */
+  int aGen[2], aCookie[2];
+  int bByStatement;
+  Table *pTab;
+  int nCol;
+  u8 aNotNull[SPLICE_MAX_SET];  /* by k */
+  int aOrder[SPLICE_MAX_SET];   /* aOrder[j]: the k of the j-th set column by number */
+  Mem *aMem;
+  u32 *aSet;
+  VdbeCursor *pC;
+  BtCursor *pCur;
+  Vdbe *v;
+  VdbeOp aOp[2];
+};
+typedef struct CorvaneRowFrame CorvaneRowFrame;
+
+/* The frame's parts made under the schema, released. They are the heap's,
+** as a kept frame's would hold the connection's few lookaside slots that
+** its statements' allocations come from. */
+static void corvaneFrameClear(CorvaneRowFrame *F){
+  int i;
+  if( F->aMem ){
+    for(i=0; i<=F->nCol; i++) sqlite3VdbeMemRelease(&F->aMem[i]);
+  }
+  sqlite3_free(F->aMem);
+  sqlite3_free(F->aSet);
+  sqlite3_free(F->pC);
+  sqlite3_free(F->pCur);
+  sqlite3_free(F->v);
+  F->aMem = 0;
+  F->aSet = 0;
+  F->pC = 0;
+  F->pCur = 0;
+  F->v = 0;
+  F->pTab = 0;
+  F->nCol = 0;
+  F->apSchema[0] = F->apSchema[1] = 0;
+}
+
+/* Whether the frame was made under the schemas as they are */
+static int corvaneFrameHolds(const CorvaneRowFrame *F){
+  sqlite3 *db = F->db;
+  Schema *pMain = db->aDb[0].pSchema, *pTemp = db->nDb>1 ? db->aDb[1].pSchema : 0;
+  return F->apSchema[0]==pMain && pMain!=0 && F->apSchema[1]==pTemp
+      && F->aGen[0]==pMain->iGeneration && F->aCookie[0]==pMain->schema_cookie
+      && (pTemp==0 || (F->aGen[1]==pTemp->iGeneration && F->aCookie[1]==pTemp->schema_cookie));
+}
+
+/* The checks of the table and its set columns, and the frame they allow;
+** bByStatement where the statement might do more than splice. */
+static void corvaneFrameMake(CorvaneRowFrame *F){
+  sqlite3 *db = F->db;
+  Schema *pTemp = db->nDb>1 ? db->aDb[1].pSchema : 0;
+  Table *pTab;
+  Index *pIdx;
+  const int nSet = F->nSet;
+  const int *aiCol = F->aiCol;
+  int nCol, j, k;
+  corvaneFrameClear(F);
+  F->bByStatement = 1;
+  pTab = sqlite3FindTable(db, F->zTab, 0);
+  if( !corvaneTableWritable(db, pTab) || nSet>=pTab->nCol ) goto made;
+  nCol = pTab->nCol;
+  for(k=0; k<nSet; k++){
+    const Column *pCol;
+    int c = aiCol[k];
+    if( c<0 || c>=nCol || c==pTab->iPKey ) goto made;
+    pCol = &pTab->aCol[c];
+    if( sqlite3StrICmp(pCol->zCnName, F->azCol[k])!=0 || pCol->affinity==SQLITE_AFF_TEXT ) goto made;
+    for(j=0; j<k; j++){
+      if( aiCol[j]==c ) goto made;
+    }
+    F->aNotNull[k] = pCol->notNull!=0;
+  }
+  for(pIdx=pTab->pIndex; pIdx; pIdx=pIdx->pNext){
+    if( pIdx->pPartIdxWhere || pIdx->aColExpr ) goto made;
+    for(j=0; j<pIdx->nColumn; j++){
+      for(k=0; k<nSet; k++){
+        if( pIdx->aiColumn[j]==aiCol[k] ) goto made;
+      }
+    }
+  }
+  if( pTab->zColAff==0 ){
+    pTab->zColAff = sqlite3TableAffinityStr(0, pTab);
+    if( pTab->zColAff==0 ) return;  /* made again next time */
+  }
+  F->v = sqlite3MallocZero(sizeof(Vdbe));
+  F->aMem = sqlite3MallocZero(sizeof(Mem)*(nCol+1));
+  F->aSet = sqlite3Malloc(sizeof(u32)*(5*nSet+4));
+  F->pC = sqlite3MallocZero(sizeof(VdbeCursor));
+  F->pCur = sqlite3Malloc(sqlite3BtreeCursorSize());
+  if( F->v==0 || F->aMem==0 || F->aSet==0 || F->pC==0 || F->pCur==0 ){
+    corvaneFrameClear(F);
+    return;  /* made again next time */
+  }
+  F->nCol = nCol;
+
+  /* The frame: the new row's cells from aMem[0], the record in aMem[nCol],
+  ** the check's list of the set columns in order (and its room after) */
+  initMemArray(F->aMem, nCol+1, db, MEM_Null);
+  F->aMem[nCol].db = 0;  /* the record's room from the heap too */
+  F->aSet[0] = (u32)nSet;
+  for(j=0; j<nSet; j++){
+    int best = -1;
+    for(k=0; k<nSet; k++){
+      if( (j==0 || aiCol[k]>(int)F->aSet[j]) && (best<0 || aiCol[k]<aiCol[best]) ) best = k;
+    }
+    F->aSet[j+1] = (u32)aiCol[best];
+    F->aOrder[j] = best;
+  }
+  F->aSet[5*nSet+3] = 0;
+  F->pC->eCurType = CURTYPE_BTREE;
+  F->pC->isTable = 1;
+  F->pC->pgnoRoot = pTab->tnum;
+  F->pC->uc.pCursor = F->pCur;
+  memset(F->aOp, 0, sizeof(F->aOp));
+  F->aOp[0].opcode = OP_SpliceCheck;
+  F->aOp[0].p3 = 0;
+  F->aOp[0].p4.ai = (int*)F->aSet;
+  F->aOp[0].p5 = (u16)nCol;
+  F->aOp[1].opcode = OP_MakeRecord;
+  F->aOp[1].p1 = 0;
+  F->aOp[1].p2 = pTab->nNVCol;
+  F->aOp[1].p3 = nCol;
+  F->aOp[1].p4.z = pTab->zColAff;
+  F->aOp[1].p5 = 1;
+  F->v->db = db;
+  F->v->aOp = F->aOp;
+  F->v->aMem = F->aMem;
+  F->v->apCsr = &F->pC;
+  F->pTab = pTab;
+  F->bByStatement = 0;
+made:
+  F->apSchema[0] = db->aDb[0].pSchema;
+  F->apSchema[1] = pTemp;
+  F->aGen[0] = db->aDb[0].pSchema->iGeneration;
+  F->aCookie[0] = db->aDb[0].pSchema->schema_cookie;
+  F->aGen[1] = pTemp ? pTemp->iGeneration : 0;
+  F->aCookie[1] = pTemp ? pTemp->schema_cookie : 0;
+}
+
+/*
+** A frame for writing rows of table zTab (as the statement names it) by
+** corvane_update_frame_rows: row r sets column aiCol[k] (named azCol[k]) to
+** its k-th value, xPreUpdate being the connection's hook. 0 where out of
+** memory or the set is empty or too long (the statement writes them).
+*/
+SQLITE_API CorvaneRowFrame *corvane_row_frame(
   sqlite3 *db,
   const char *zTab,
   int nSet,
   const int *aiCol,
   const char *const *azCol,
+  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
+  void *pPreUpdateArg
+){
+  CorvaneRowFrame *F;
+  u64 nName;
+  char *z;
+  int k;
+  if( nSet<=0 || nSet>SPLICE_MAX_SET ) return 0;
+  nName = strlen(zTab)+1;
+  for(k=0; k<nSet; k++) nName += strlen(azCol[k])+1;
+  F = sqlite3_malloc64(sizeof(*F));
+  z = sqlite3_malloc64(nName);
+  if( F==0 || z==0 ){
+    sqlite3_free(F);
+    sqlite3_free(z);
+    return 0;
+  }
+  memset(F, 0, sizeof(*F));
+  F->db = db;
+  F->xPreUpdate = xPreUpdate;
+  F->pPreUpdateArg = pPreUpdateArg;
+  F->nSet = nSet;
+  F->zTab = z;
+  nName = strlen(zTab)+1;
+  memcpy(z, zTab, nName);
+  z += nName;
+  for(k=0; k<nSet; k++){
+    nName = strlen(azCol[k])+1;
+    memcpy(z, azCol[k], nName);
+    F->azCol[k] = z;
+    F->aiCol[k] = aiCol[k];
+    z += nName;
+  }
+  return F;
+}
+
+/* Frees a frame (before its connection closes) */
+SQLITE_API void corvane_row_frame_free(CorvaneRowFrame *F){
+  if( F==0 ) return;
+  sqlite3_mutex_enter(F->db->mutex);
+  corvaneFrameClear(F);
+  sqlite3_mutex_leave(F->db->mutex);
+  sqlite3_free(F->zTab);
+  sqlite3_free(F);
+}
+
+/*
+** corvane_update_rows on a frame: the rows' values in the frame's order of
+** set columns. Returns as corvane_update_rows does.
+*/
+SQLITE_API int corvane_update_frame_rows(
+  CorvaneRowFrame *F,
   int nRow,
   const sqlite3_int64 *aRowid,
   const int *aType,
   const sqlite3_int64 *aInt,
   const double *aReal,
-  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
-  void *pPreUpdateArg,
   int *pnDone,
   unsigned char *aFound,
   const char **pzName
 ){
-  Table *pTab;
-  Index *pIdx;
+  sqlite3 *db = F->db;
   Btree *pBt;
   BtCursor *pCur = 0;
-  VdbeCursor *pC = 0;
-  Vdbe *v = 0;
-  Mem *aMem = 0;
-  VdbeOp aOp[2];
-  u32 *aSet = 0;
-  int aOrder[SPLICE_MAX_SET];  /* aOrder[j]: the k of the j-th set column by number */
+  VdbeCursor *pC;
+  Vdbe *v;
+  Mem *aMem;
+  u32 *aSet;
+  const int nSet = F->nSet;
   int iMeta = 0, nCol, i, j, k, r, rc = SQLITE_OK;
   i64 nFound = 0, nLast = -1;
   *pnDone = 0;
   if( nRow<=0 ) return SQLITE_OK;
-  if( nSet<=0 || nSet>SPLICE_MAX_SET ) return CORVANE_ROWS_BY_STATEMENT;
   sqlite3_mutex_enter(db->mutex);
   pBt = db->aDb[0].pBt;
-  pTab = corvaneRowTable(db, zTab, xPreUpdate, pPreUpdateArg);
-  if( pTab==0 || nSet>=pTab->nCol ) goto by_statement;
-  nCol = pTab->nCol;
+  if( !corvaneMayWrite(db, F->xPreUpdate, F->pPreUpdateArg) ) goto by_statement;
+  if( !corvaneFrameHolds(F) ) corvaneFrameMake(F);
+  if( F->bByStatement || F->pTab==0 ) goto by_statement;
+  *pzName = F->pTab->zName;
   for(k=0; k<nSet; k++){
-    const Column *pCol;
-    int c = aiCol[k];
-    if( c<0 || c>=nCol || c==pTab->iPKey ) goto by_statement;
-    pCol = &pTab->aCol[c];
-    if( sqlite3StrICmp(pCol->zCnName, azCol[k])!=0 || pCol->affinity==SQLITE_AFF_TEXT ) goto by_statement;
-    for(j=0; j<k; j++){
-      if( aiCol[j]==c ) goto by_statement;
-    }
-    if( pCol->notNull ){
+    if( F->aNotNull[k] ){
       for(r=0; r<nRow; r++){
         i64 at = (i64)r*nSet+k;
         if( aType[at]==SQLITE_NULL || (aType[at]==SQLITE_FLOAT && sqlite3IsNaN(aReal[at])) ){
@@ -284,70 +504,21 @@ SQLITE_API int corvane_update_rows(
       goto by_statement;
     }
   }
-  for(pIdx=pTab->pIndex; pIdx; pIdx=pIdx->pNext){
-    if( pIdx->pPartIdxWhere || pIdx->aColExpr ) goto by_statement;
-    for(j=0; j<pIdx->nColumn; j++){
-      for(k=0; k<nSet; k++){
-        if( pIdx->aiColumn[j]==aiCol[k] ) goto by_statement;
-      }
-    }
-  }
-  if( pTab->zColAff==0 ){
-    pTab->zColAff = sqlite3TableAffinityStr(0, pTab);
-    if( pTab->zColAff==0 ) goto by_statement;
-  }
 
   /* As the statement's OP_Transaction (which opens the savepoints set since
   ** the last write) and OP_OpenWrite */
   rc = sqlite3BtreeBeginTrans(pBt, 1, &iMeta);
   if( rc!=SQLITE_OK || iMeta!=db->aDb[0].pSchema->schema_cookie ) goto by_statement;
-  v = sqlite3DbMallocZero(db, sizeof(Vdbe));
-  aMem = sqlite3DbMallocZero(db, sizeof(Mem)*(nCol+1));
-  aSet = sqlite3DbMallocRawNN(db, sizeof(u32)*(5*nSet+4));
-  pC = sqlite3DbMallocZero(db, sizeof(VdbeCursor));
-  pCur = sqlite3DbMallocRawNN(db, sqlite3BtreeCursorSize());
-  if( v==0 || aMem==0 || aSet==0 || pC==0 || pCur==0 ) goto by_statement;
-  sqlite3BtreeCursorZero(pCur);
-  if( sqlite3BtreeCursor(pBt, pTab->tnum, BTREE_WRCSR, 0, pCur)!=SQLITE_OK ){
-    sqlite3DbFree(db, pCur);
-    pCur = 0;
-    goto by_statement;
-  }
-
-  /* The frame: the new row's cells from aMem[0], the record in aMem[nCol],
-  ** the check's list of the set columns in order (and its room after) */
-  initMemArray(aMem, nCol+1, db, MEM_Null);
-  aSet[0] = (u32)nSet;
-  for(j=0; j<nSet; j++){
-    int best = -1;
-    for(k=0; k<nSet; k++){
-      if( (j==0 || aiCol[k]>(int)aSet[j]) && (best<0 || aiCol[k]<aiCol[best]) ) best = k;
-    }
-    aSet[j+1] = (u32)aiCol[best];
-    aOrder[j] = best;
-  }
-  aSet[5*nSet+3] = 0;
-  pC->eCurType = CURTYPE_BTREE;
-  pC->isTable = 1;
+  sqlite3BtreeCursorZero(F->pCur);
+  if( sqlite3BtreeCursor(pBt, F->pTab->tnum, BTREE_WRCSR, 0, F->pCur)!=SQLITE_OK ) goto by_statement;
+  pCur = F->pCur;
+  pC = F->pC;
   pC->nullRow = 1;
-  pC->pgnoRoot = pTab->tnum;
-  pC->uc.pCursor = pCur;
-  memset(aOp, 0, sizeof(aOp));
-  aOp[0].opcode = OP_SpliceCheck;
-  aOp[0].p3 = 0;
-  aOp[0].p4.ai = (int*)aSet;
-  aOp[0].p5 = (u16)nCol;
-  aOp[1].opcode = OP_MakeRecord;
-  aOp[1].p1 = 0;
-  aOp[1].p2 = pTab->nNVCol;
-  aOp[1].p3 = nCol;
-  aOp[1].p4.z = pTab->zColAff;
-  aOp[1].p5 = 1;
-  v->db = db;
-  v->aOp = aOp;
-  v->aMem = aMem;
-  v->apCsr = &pC;
+  v = F->v;
   v->minWriteFileFormat = db->aDb[0].pSchema->file_format;
+  aMem = F->aMem;
+  aSet = F->aSet;
+  nCol = F->nCol;
 
   for(r=0; r<nRow; r++){
     int res = 0, bSplice = 0, bDone = 0;
@@ -362,11 +533,11 @@ SQLITE_API int corvane_update_rows(
       nLast = 0;
       continue;
     }
-    rc = spliceCheck(v, &aOp[0], &bSplice);
+    rc = spliceCheck(v, &F->aOp[0], &bSplice);
     if( rc ) break;
     if( !bSplice ) break;
     for(j=0; j<nSet; j++){
-      i64 at = (i64)r*nSet + aOrder[j];
+      i64 at = (i64)r*nSet + F->aOrder[j];
       Mem *pM = &aMem[aSet[j+1]];
       if( aType[at]==SQLITE_INTEGER ){
         sqlite3VdbeMemSetInt64(pM, aInt[at]);
@@ -376,7 +547,7 @@ SQLITE_API int corvane_update_rows(
         sqlite3VdbeMemSetNull(pM);
       }
     }
-    rc = spliceRecord(v, &aOp[1], &bDone);
+    rc = spliceRecord(v, &F->aOp[1], &bDone);
     if( rc ) break;
     if( !bDone ) break;
     aFound[r] = 1;
@@ -407,15 +578,7 @@ SQLITE_API int corvane_update_rows(
 by_statement:
   rc = CORVANE_ROWS_BY_STATEMENT;
 done:
-  corvaneCloseCursor(db, pCur);
-  if( aMem ){
-    for(i=0; i<=nCol; i++) sqlite3VdbeMemRelease(&aMem[i]);
-  }
-  sqlite3DbFree(db, aMem);
-  sqlite3DbFree(db, aSet);
-  sqlite3DbFree(db, pC);
-  sqlite3DbFree(db, v);
-  if( pTab ) *pzName = pTab->zName;
+  if( pCur ) sqlite3BtreeCloseCursor(pCur);
   corvaneRowsEnd(db, rc);
   sqlite3_mutex_leave(db->mutex);
   return rc;
@@ -1057,5 +1220,34 @@ done:
   if( rc==SQLITE_OK ) sqlite3Error(db, SQLITE_OK);
   corvaneRowsEnd(db, rc);
   sqlite3_mutex_leave(db->mutex);
+  return rc;
+}
+
+/* The rows by a frame of their own */
+SQLITE_API int corvane_update_rows(
+  sqlite3 *db,
+  const char *zTab,
+  int nSet,
+  const int *aiCol,
+  const char *const *azCol,
+  int nRow,
+  const sqlite3_int64 *aRowid,
+  const int *aType,
+  const sqlite3_int64 *aInt,
+  const double *aReal,
+  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
+  void *pPreUpdateArg,
+  int *pnDone,
+  unsigned char *aFound,
+  const char **pzName
+){
+  CorvaneRowFrame *F;
+  int rc;
+  *pnDone = 0;
+  if( nRow<=0 ) return SQLITE_OK;
+  F = corvane_row_frame(db, zTab, nSet, aiCol, azCol, xPreUpdate, pPreUpdateArg);
+  if( F==0 ) return CORVANE_ROWS_BY_STATEMENT;
+  rc = corvane_update_frame_rows(F, nRow, aRowid, aType, aInt, aReal, pnDone, aFound, pzName);
+  corvane_row_frame_free(F);
   return rc;
 }

@@ -193,8 +193,7 @@ void Conn::close() {
     auto live = live_;
     for (auto* rs : live) rs->connectionClosed();
     live_.clear();
-    sharedStmts_.clear();
-    ++sharedGen_;
+    dropShared();
     dropCached();
     fixStmts_.clear();
     tables_.clear();
@@ -233,12 +232,20 @@ sqlite3_stmt* Conn::sharedStatement(const std::string& sql) {
     // from writing every combination.
     constexpr std::size_t kMaxSharedStatements = 4096;
     auto it = sharedStmts_.find(sql);
-    if (it != sharedStmts_.end()) return it->second.get();
-    if (sharedStmts_.size() >= kMaxSharedStatements) {
-        sharedStmts_.clear();
-        ++sharedGen_;
-    }
-    return sharedStmts_.emplace(sql, prepare(sql)).first->second.get();
+    if (it != sharedStmts_.end()) return it->second.stmt.get();
+    if (sharedStmts_.size() >= kMaxSharedStatements) dropShared();
+    return sharedStmts_.emplace(sql, Shared{prepare(sql), nullptr}).first->second.stmt.get();
+}
+
+CorvaneRowFrame* Conn::sharedRowFrame(const std::string& sql, const std::string& table, const std::vector<int>& cids,
+                                      const std::vector<const char*>& names) {
+    auto it = sharedStmts_.find(sql);
+    if (it == sharedStmts_.end()) return nullptr;
+    if (!it->second.frame)
+        it->second.frame.reset(
+            corvane_row_frame(db(), table.c_str(), static_cast<int>(cids.size()), cids.data(), names.data(),
+                              &Conn::preupdate, this));
+    return it->second.frame.get();
 }
 
 Stmt Conn::prepareText(const std::string& text, bool retryWithView) {
@@ -771,8 +778,13 @@ void Conn::noteKeyMove(TableWrites& w, const char* table, int op, sqlite3_int64 
 // hook would tell each in turn.
 void Conn::tellWatches(const TableWrites& w, int op, bool inPlace, sqlite3_int64 oldKey, sqlite3_int64 newKey,
                        const std::vector<int>* cids, const InPlaceKeys* more) {
+    // The columns written as the watches hold theirs, once for all of them.
+    if (cids) {
+        writtenBits_.clear();
+        for (const int c : *cids) WatchedRows::addColumn(writtenBits_, c);
+    }
     for (WatchedRows* r : w.watches) {
-        if (cids && !r->watchesAny(*cids)) continue;
+        if (cids && !r->watchesAny(writtenBits_)) continue;
         if (op != SQLITE_INSERT) r->note(oldKey, depth > 0);
         if (op == SQLITE_INSERT || (op == SQLITE_UPDATE && !inPlace)) r->note(newKey, depth > 0);
         if (more)
@@ -811,7 +823,7 @@ Conn::Entries Conn::noteRowWrite(const char* zName, int op, sqlite3_int64 oldKey
 }
 
 std::ptrdiff_t Conn::updateInPlace(const std::string& table, InPlaceRows& rows, std::size_t from,
-                                   std::int64_t& written, const char* sql) {
+                                   std::int64_t& written, const char* sql, CorvaneRowFrame* frame) {
     // Else the hook checks the values the statement writes.
     if (!trusted_) return -1;
     const int nSet = static_cast<int>(rows.cids.size());
@@ -819,10 +831,15 @@ std::ptrdiff_t Conn::updateInPlace(const std::string& table, InPlaceRows& rows, 
     rows.found.resize(rows.rowids.size());
     int done = 0;
     const char* name = nullptr;
-    const int rc = corvane_update_rows(db_, table.c_str(), nSet, rows.cids.data(), rows.names.data(),
-                                       static_cast<int>(rows.rowids.size() - from), rows.rowids.data() + from,
-                                       rows.types.data() + at, rows.ints.data() + at, rows.reals.data() + at,
-                                       &Conn::preupdate, this, &done, rows.found.data() + from, &name);
+    const int nRow = static_cast<int>(rows.rowids.size() - from);
+    const int rc =
+        frame ? corvane_update_frame_rows(frame, nRow, rows.rowids.data() + from, rows.types.data() + at,
+                                          rows.ints.data() + at, rows.reals.data() + at, &done,
+                                          rows.found.data() + from, &name)
+              : corvane_update_rows(db_, table.c_str(), nSet, rows.cids.data(), rows.names.data(), nRow,
+                                    rows.rowids.data() + from, rows.types.data() + at, rows.ints.data() + at,
+                                    rows.reals.data() + at, &Conn::preupdate, this, &done,
+                                    rows.found.data() + from, &name);
     if (rc == kRowsByStatement) return -1;
     // Noted as the hook notes them one by one, the first row by itself.
     std::size_t first = from;

@@ -1089,6 +1089,96 @@ TEST_F(Dao, UpdateRowsAreUndoneWithTheirTransaction) {
     EXPECT_EQ(dump(), before);
 }
 
+// A table cursor's Edit and Update writes the file byte for byte as the
+// UPDATE statement run for it: on a wide table, whole numbers, reals given
+// whole numbers, NULL and text, the same sets of columns written again
+// across a schema change, an index made on a set column, a trigger made
+// and dropped, writes by SQL in between, an uncommitted table and writes
+// undone to a savepoint.
+TEST_F(Dao, AnEditWritesTheFileTheUpdateStatementWould) {
+    constexpr int kCols = 40, kRows = 60;
+    auto typeOf = [](int c) {
+        static const char* const types[] = {"LONG", "DOUBLE", "BYTE", "TEXT(10)", "DOUBLE"};
+        return std::string(types[c % 5]);
+    };
+    // The first column of each takes a new value every time, so that no
+    // edit leaves its row as it was (the cursor then writes nothing).
+    const std::vector<std::vector<int>> sets = {{1}, {4, 2}, {5, 6, 12}, {3, 9}, {33, 14, 11, 20}, {40, 2}};
+    // Between blocks of writes (SQL, or the savepoint's begin and undo).
+    const std::vector<std::string> between = {
+        "", "ALTER TABLE W ADD COLUMN C41 DOUBLE", "CREATE INDEX WC5 ON W (C5)",
+        "UPDATE W SET C6 = C6 + 1, C7 = 3 WHERE ID % 4 = 1",
+        "CREATE TRIGGER WT AFTER UPDATE ON W BEGIN UPDATE Counter SET N = N + 1; END", "DROP TRIGGER WT",
+        "savepoint", "CREATE TABLE Later (ID LONG)", "DROP INDEX WC5 ON W", ""};
+    auto play = [&](const std::string& file, bool byCursor) {
+        auto d = createDatabase(file);
+        std::string create = "CREATE TABLE W (ID INTEGER PRIMARY KEY";
+        for (int c = 1; c <= kCols; ++c) create += ", C" + std::to_string(c) + " " + typeOf(c);
+        d->Execute(create + ")");
+        d->Execute("CREATE INDEX WC1 ON W (C1)");
+        d->Execute("CREATE TABLE Counter (N LONG)");
+        d->Execute("INSERT INTO Counter VALUES (0)");
+        for (int r = 1; r <= kRows; ++r) d->Execute("INSERT INTO W (C1, C2, C5, C6) VALUES (?, 0.5, 3, 4)", {r});
+        std::mt19937 random(11);
+        auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        int written = 0;
+        auto valueFor = [&](int c, bool fresh) -> Variant {
+            if (fresh) {
+                ++written;
+                if (c % 5 == 0) return Variant(static_cast<long long>(written) << (pick(2) ? 0 : 33));
+                if (c % 5 == 3) return Variant("u" + std::to_string(written));
+                return pick(2) ? Variant(written) : Variant(written + 0.125);
+            }
+            if (pick(6) == 0) return Variant(corvane::Null);
+            switch (c % 5) {
+            case 0: return Variant(static_cast<long long>(pick(1000)) << (pick(2) ? 0 : 33));
+            case 2: return Variant(pick(256));
+            case 3: return Variant("t" + std::to_string(pick(100)));
+            default: return pick(2) ? Variant(pick(50)) : Variant(pick(1000) / 8.0);
+            }
+        };
+        for (const std::string& sql : between) {
+            const bool savepoint = sql == "savepoint";
+            if (!sql.empty() && !savepoint && sql.rfind("CREATE TABLE", 0) != 0) d->Execute(sql);
+            d->BeginTrans();
+            if (sql.rfind("CREATE TABLE", 0) == 0) d->Execute(sql);  // uncommitted while written
+            if (savepoint) d->BeginTrans();
+            auto rs = d->OpenRecordset("W", dbOpenTable);
+            rs->setIndex("PrimaryKey");
+            for (int i = 0; i < 60; ++i) {
+                const std::vector<int>& set = sets[static_cast<std::size_t>(pick(static_cast<int>(sets.size())))];
+                const int row = 1 + pick(kRows);
+                std::vector<Variant> values;
+                for (const int c : set) values.push_back(valueFor(c, values.empty()));
+                if (byCursor) {
+                    rs->Seek("=", row);
+                    rs->Edit();
+                    for (std::size_t k = 0; k < set.size(); ++k) rs->set("C" + std::to_string(set[k]), values[k]);
+                    rs->Update();
+                    continue;
+                }
+                // The values as the cursor binds them.
+                std::string update = "UPDATE W SET ";
+                for (std::size_t k = 0; k < set.size(); ++k) {
+                    update += (k ? ", C" : "C") + std::to_string(set[k]) + " = ?";
+                    if (typeOf(set[k]) == "DOUBLE" && !values[k].isNull()) values[k] = Variant(values[k].toDouble());
+                }
+                values.push_back(Variant(row));
+                d->Execute(update + " WHERE ID = ?", values);
+            }
+            rs->Close();
+            if (savepoint) d->Rollback();
+            d->CommitTrans();
+        }
+        EXPECT_EQ(scalar(*d, "PRAGMA integrity_check").toText(), "ok");
+        EXPECT_GT(scalar(*d, "SELECT N FROM Counter").toLong(), 0);
+        d->Close();
+    };
+    play(dir.file("cursor.db"), true);
+    play(dir.file("statement.db"), false);
+    EXPECT_TRUE(testing::readBytes(dir.file("cursor.db")) == testing::readBytes(dir.file("statement.db")));
+}
+
 // A row watch tells the rows a write may have changed in its columns, each
 // once: updates of other columns, whoever writes them, and the rounding SQL
 // adds after them leave it; an update of a watched column by a cursor, a

@@ -525,9 +525,10 @@ private:
 // what the hook cannot see moves the connection's epoch.
 class SqliteRowWatch final : public RowWatch {
 public:
-    SqliteRowWatch(std::shared_ptr<Conn> c, std::string table, std::vector<std::uint8_t> columns, bool byRowid)
+    SqliteRowWatch(std::shared_ptr<Conn> c, std::string table, const std::vector<std::uint8_t>& columns, bool byRowid)
         : c_(std::move(c)), table_(std::move(table)), epoch_(c_->rowsEpoch()) {
-        rows_.columns = std::move(columns);
+        for (std::size_t cid = 0; cid < columns.size(); ++cid)
+            if (columns[cid]) WatchedRows::addColumn(rows_.columns, static_cast<int>(cid));
         rows_.byRowid = byRowid;
         c_->watch(table_, &rows_);
     }

@@ -37,6 +37,17 @@ extern "C" int corvane_insert_rows(sqlite3* db, const char* table, int nGiven, c
                                    void (*hook)(void*, sqlite3*, int, const char*, const char*, sqlite3_int64,
                                                 sqlite3_int64),
                                    void* hookArg, int* done, sqlite3_int64* firstRowid, const char** name);
+// corvane_update_rows's set-up for one table and set of columns, kept.
+struct CorvaneRowFrame;
+extern "C" CorvaneRowFrame* corvane_row_frame(sqlite3* db, const char* table, int nSet, const int* cids,
+                                              const char* const* names,
+                                              void (*hook)(void*, sqlite3*, int, const char*, const char*,
+                                                           sqlite3_int64, sqlite3_int64),
+                                              void* hookArg);
+extern "C" void corvane_row_frame_free(CorvaneRowFrame* frame);
+extern "C" int corvane_update_frame_rows(CorvaneRowFrame* frame, int nRow, const sqlite3_int64* rowids,
+                                         const int* types, const sqlite3_int64* ints, const double* reals,
+                                         int* done, unsigned char* found, const char** name);
 
 namespace dao::detail {
 
@@ -57,6 +68,10 @@ struct StmtFinalizer {
     void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
 };
 using Stmt = std::unique_ptr<sqlite3_stmt, StmtFinalizer>;
+struct RowFrameFree {
+    void operator()(CorvaneRowFrame* f) const { corvane_row_frame_free(f); }
+};
+using RowFrame = std::unique_ptr<CorvaneRowFrame, RowFrameFree>;
 
 // How a stored value turns into a Variant.
 enum class Kind : std::uint8_t { Dynamic, Bool, Int, Real, Text, Blob };
@@ -307,7 +322,7 @@ struct WatchedRows {
     // old rows deleted, the new ones inserted) is still named by row, so a
     // copy of it follows the write.
     static constexpr std::size_t kMaxRows = std::size_t{1} << 19;
-    std::vector<std::uint8_t> columns;  // by column number: 1 when watched
+    std::vector<std::uint64_t> columns;  // by column number, a bit each: set when watched
     bool byRowid = true;  // false: a table without rowid, whose rows cannot be named
     bool all = false;
     std::vector<std::int64_t> rows;
@@ -315,10 +330,18 @@ struct WatchedRows {
     // is undone; `txnAll`: more than can be listed, or since before the watch.
     bool txnAll = false;
     std::vector<std::int64_t> txnRows;
-    bool watchesAny(const std::vector<int>& cids) const {
-        for (int cid : cids)
-            if (static_cast<std::size_t>(cid) < columns.size() && columns[static_cast<std::size_t>(cid)]) return true;
+    // `bits`: columns as `columns` holds them.
+    bool watchesAny(const std::vector<std::uint64_t>& bits) const {
+        const std::size_t n = std::min(bits.size(), columns.size());
+        for (std::size_t i = 0; i < n; ++i)
+            if (bits[i] & columns[i]) return true;
         return false;
+    }
+    static void addColumn(std::vector<std::uint64_t>& bits, int cid) {
+        if (cid < 0) return;
+        const auto word = static_cast<std::size_t>(cid) >> 6;
+        if (word >= bits.size()) bits.resize(word + 1, 0);
+        bits[word] |= std::uint64_t{1} << (cid & 63);
     }
     // A list longer than this is given back once it is no longer needed
     // rather than kept for the next: a long one is rare and may be megabytes.
@@ -453,6 +476,11 @@ public:
     // one is valid while sharedStatementsGeneration() stays the same.
     sqlite3_stmt* sharedStatement(const std::string& sql);
     std::uint64_t sharedStatementsGeneration() const { return sharedGen_; }
+    // The in-place write's set-up beside the shared UPDATE `sql` (asked for
+    // first) that sets columns `cids` (named `names`) of `table`, valid as
+    // long; null where there is none.
+    CorvaneRowFrame* sharedRowFrame(const std::string& sql, const std::string& table, const std::vector<int>& cids,
+                                    const std::vector<const char*>& names);
     // Whether a trigger is defined on the table (true too when the look fails).
     bool hasTriggers(const std::string& table);
 
@@ -622,9 +650,10 @@ public:
     // hook notes them (a row found adds to `written`). Returns the first row
     // left to the statement (every row done: their count), or -1, nothing
     // done, where it writes them all; raises what the write raises (`sql`:
-    // the statement's text).
+    // the statement's text). With `frame` (of those columns) its set-up is
+    // the kept one.
     std::ptrdiff_t updateInPlace(const std::string& table, InPlaceRows& rows, std::size_t from,
-                                 std::int64_t& written, const char* sql);
+                                 std::int64_t& written, const char* sql, CorvaneRowFrame* frame = nullptr);
     // Rows appended to a table: the columns given, and each row's values
     // (types, whole numbers, reals, texts and their lengths: row after row).
     struct AppendRows {
@@ -862,10 +891,19 @@ private:
         Entries entries;
     } lastTable_;
     std::unordered_map<std::string, Stmt> fixStmts_;
-    std::unordered_map<std::string, Stmt> sharedStmts_;
+    struct Shared {
+        Stmt stmt;
+        RowFrame frame;
+    };
+    std::unordered_map<std::string, Shared> sharedStmts_;
+    void dropShared() {
+        sharedStmts_.clear();
+        ++sharedGen_;
+    }
     const QueryShape* writing_ = nullptr;  // the program's statement being stepped
     const std::string* rowWriteTable_ = nullptr;
     const std::vector<int>* rowWriteColumns_ = nullptr;
+    std::vector<std::uint64_t> writtenBits_;  // tellWatches's, kept for its room
     bool fixing_ = false;  // the rounding of rows already noted as written
     std::uint64_t sharedGen_ = 1;
     using CacheList = std::list<std::shared_ptr<CachedStatement>>;
@@ -1070,8 +1108,18 @@ private:
         dirty_[field] = 1;
         order_[static_cast<std::size_t>(dirtyCount_++)] = static_cast<int>(field);
     }
-    sqlite3_stmt* statement(Conn& c, bool insert);
+    // A statement for the fields set, and for an update what writes the row
+    // in place without it.
+    struct Written {
+        sqlite3_stmt* st = nullptr;
+        CorvaneRowFrame* frame = nullptr;
+        std::vector<int> fields;  // the fields set, in the frame's order
+        Conn::InPlaceRows row;  // the columns set, and the row being written
+    };
+    Written& statement(Conn& c, bool insert);
     void bindDirty(sqlite3_stmt* st);
+    // Writes the row as the update would, without it, where it can.
+    bool writeInPlace(Conn& c, Written& w, std::int64_t rowid);
 
     std::shared_ptr<const TableInfo> t_;
     std::vector<int> target_;
@@ -1084,13 +1132,15 @@ private:
     std::vector<int> order_;  // the fields set, first dirtyCount_ entries
     int dirtyCount_ = 0;
     int writtenCount_ = 0;
-    std::vector<int> dirtyColumns_;  // the table columns of an update being stepped
     WholeBinds wholes_;
-    std::string lastKey_[2];
-    sqlite3_stmt* last_[2] = {nullptr, nullptr};
+    // The entries met last, the latest first: a writer's few sets of fields
+    // come in turn (a line's batting and pitching ones), and comparing the
+    // key with a few costs less than hashing it.
+    static constexpr std::size_t kRecent = 4;
+    std::array<std::pair<const std::string*, Written*>, kRecent> recent_[2]{};
     // The connection's statements for the field sets met, while their
     // generation holds.
-    std::unordered_map<std::string, sqlite3_stmt*> stmts_[2];
+    std::unordered_map<std::string, Written> stmts_[2];
     std::uint64_t stmtsGen_ = 0;
 };
 

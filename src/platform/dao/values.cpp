@@ -461,26 +461,38 @@ void RowWriter::bindDirty(sqlite3_stmt* st) {
     wholes_.bind(st);
 }
 
-sqlite3_stmt* RowWriter::statement(Conn& c, bool insert) {
+RowWriter::Written& RowWriter::statement(Conn& c, bool insert) {
     const int w = insert ? 0 : 1;
     if (stmtsGen_ != c.sharedStatementsGeneration()) {
         releaseStatements();
         stmtsGen_ = c.sharedStatementsGeneration();
     }
-    if (last_[w] && lastKey_[w] == dirty_) return last_[w];
+    auto& recent = recent_[w];
+    for (std::size_t i = 0; i < kRecent && recent[i].first; ++i)
+        if (*recent[i].first == dirty_) {
+            std::rotate(recent.begin(), recent.begin() + static_cast<std::ptrdiff_t>(i),
+                        recent.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+            return *recent[0].second;
+        }
     auto it = stmts_[w].find(dirty_);
     if (it == stmts_[w].end()) {
         std::string table = quoteIdent(t_->name), sql;
         std::string cols, vals;
+        Written written;
+        std::vector<const char*> names;
         for (std::size_t f = 0; f < target_.size(); ++f) {
             if (!dirty_[f]) continue;
-            const std::string name = quoteIdent(t_->cols[static_cast<std::size_t>(target_[f])].name);
+            const ColumnInfo& col = t_->cols[static_cast<std::size_t>(target_[f])];
+            const std::string name = quoteIdent(col.name);
             const std::string q = "?" + std::to_string(f + 1);
             if (insert) {
                 cols += (cols.empty() ? "" : ", ") + name;
                 vals += (vals.empty() ? "" : ", ") + q;
             } else {
                 cols += (cols.empty() ? "" : ", ") + name + " = " + q;
+                written.fields.push_back(static_cast<int>(f));
+                written.row.cids.push_back(target_[f]);
+                names.push_back(col.name.c_str());
             }
         }
         if (insert)
@@ -488,15 +500,17 @@ sqlite3_stmt* RowWriter::statement(Conn& c, bool insert) {
                                : "INSERT INTO " + table + " (" + cols + ") VALUES (" + vals + ")";
         else
             sql = "UPDATE " + table + " SET " + cols + " WHERE rowid = ?" + std::to_string(target_.size() + 1);
-        it = stmts_[w].emplace(dirty_, c.sharedStatement(sql)).first;
+        written.st = c.sharedStatement(sql);
+        if (!insert) written.frame = c.sharedRowFrame(sql, t_->name, written.row.cids, names);
+        it = stmts_[w].emplace(dirty_, std::move(written)).first;
     }
-    lastKey_[w] = dirty_;
-    last_[w] = it->second;
-    return last_[w];
+    std::rotate(recent.begin(), recent.end() - 1, recent.end());
+    recent[0] = {&it->first, &it->second};
+    return it->second;
 }
 
 std::int64_t RowWriter::insert(Conn& c) {
-    sqlite3_stmt* st = statement(c, true);
+    sqlite3_stmt* st = statement(c, true).st;
     bindDirty(st);
     Conn::Trusted trusted(c);
     if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
@@ -505,30 +519,49 @@ std::int64_t RowWriter::insert(Conn& c) {
     return sqlite3_last_insert_rowid(c.db());
 }
 
+bool RowWriter::writeInPlace(Conn& c, Written& w, std::int64_t rowid) {
+    Conn::InPlaceRows& row = w.row;
+    const std::size_t n = w.fields.size();
+    row.types.resize(n);
+    row.ints.resize(n);
+    row.reals.resize(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        const Cell& cell = buf_[static_cast<std::size_t>(w.fields[k])];
+        if (cell.type != SQLITE_INTEGER && cell.type != SQLITE_FLOAT && cell.type != SQLITE_NULL) return false;
+        row.types[k] = cell.type;
+        row.ints[k] = cell.type == SQLITE_INTEGER ? cell.i : 0;
+        row.reals[k] = cell.type == SQLITE_FLOAT ? cell.d : 0.0;
+    }
+    row.rowids.assign(1, rowid);
+    std::int64_t written = 0;
+    return c.updateInPlace(t_->name, row, 0, written, sqlite3_sql(w.st), w.frame) == 1;
+}
+
 void RowWriter::update(Conn& c, std::int64_t rowid) {
     writtenCount_ = 0;
     if (dirtyCount_ == 0) {
         start(Mode::None);
         return;
     }
-    sqlite3_stmt* st = statement(c, false);
-    bindDirty(st);
-    sqlite3_bind_int64(st, static_cast<int>(target_.size()) + 1, rowid);
-    dirtyColumns_.clear();
-    for (int k = 0; k < dirtyCount_; ++k) dirtyColumns_.push_back(target_[static_cast<std::size_t>(order_[static_cast<std::size_t>(k)])]);
-    Conn::WritingColumns columns(c, t_->name, dirtyColumns_);
+    Written& w = statement(c, false);
+    // The columns set, in the order of the fields.
+    Conn::WritingColumns columns(c, t_->name, w.row.cids);
     Conn::Trusted trusted(c);
-    if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
-    sqlite3_reset(st);
+    // The statement writes what the frame leaves to it.
+    if (!w.frame || !writeInPlace(c, w, rowid)) {
+        sqlite3_stmt* st = w.st;
+        bindDirty(st);
+        sqlite3_bind_int64(st, static_cast<int>(target_.size()) + 1, rowid);
+        if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+        sqlite3_reset(st);
+    }
     writtenCount_ = dirtyCount_;
     start(Mode::None);
 }
 
 void RowWriter::releaseStatements() {
     for (auto& m : stmts_) m.clear();
-    last_[0] = last_[1] = nullptr;
-    lastKey_[0].clear();
-    lastKey_[1].clear();
+    for (auto& r : recent_) r.fill({nullptr, nullptr});
 }
 
 }  // namespace dao::detail
