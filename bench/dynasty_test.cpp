@@ -33,7 +33,9 @@ TEST(UnattendedSeasons, KilledAtRandomMomentsAndResumedTheyEndSoundAndBalanced) 
     d.echo = false;
     DynastyRun run(d);
     std::mt19937 random(7);
-    std::uniform_real_distribution<double> moment(0.5, 12.0);
+    // Within the few seconds a short season's run takes: moments past its
+    // end would kill nothing on a fast machine.
+    std::uniform_real_distribution<double> moment(0.5, 3.0);
 
     SeasonBooks books = SeasonBooks::withoutCareers();
     for (int k = 1; k <= kSeasons; ++k) {
