@@ -260,14 +260,16 @@ test('unattended play from the command line: creation, draft, season, rollover, 
     const deadline = Date.now() + 600000;
     let seen = null;
     while (!seen && Date.now() < deadline) {
-      await new Promise((resolve) => setTimeout(resolve, 1000));
+      await new Promise((resolve) => setTimeout(resolve, 100));
       if (!file) {
         const files = (await fs.readdir(kva).catch(() => [])).filter((f) => f.endsWith('.kva'));
         if (files.length === 1) file = path.join(kva, files[0]);
         continue;
       }
       const now = snapshot();
-      if (now && now.state === '8,1' && Number(now.amateurs) > 0) seen = now;
+      // A second season of four clubs can be over in less than a second:
+      // its play-offs, before the rollover, show the same figures.
+      if (now && /^(8|10|11|12),1$/.test(now.state) && Number(now.amateurs) > 0) seen = now;
     }
     assert.ok(seen, 'the second season started');
     await shot(page, 'second-season-under-way');
