@@ -1064,14 +1064,11 @@ private:
                         cell.type = SQLITE_INTEGER;
                         cell.i = *i;
                     }
-                    if (cell.type != SQLITE_INTEGER && cell.type != SQLITE_FLOAT && cell.type != SQLITE_NULL) {
+                    if (!rows.add(cell)) {
                         rows.clear();
                         rowAt.clear();
                         return false;
                     }
-                    rows.types.push_back(cell.type);
-                    rows.ints.push_back(cell.type == SQLITE_INTEGER ? cell.i : 0);
-                    rows.reals.push_back(cell.type == SQLITE_FLOAT ? cell.d : 0.0);
                 }
                 rows.rowids.push_back(key.toInt64());
                 rowAt.push_back(at);

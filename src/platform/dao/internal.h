@@ -644,6 +644,15 @@ public:
             ints.clear();
             reals.clear();
         }
+        // A row's next value; false, nothing added, for one the write takes
+        // not (only whole numbers, reals and NULL).
+        bool add(const Cell& cell) {
+            if (cell.type != SQLITE_INTEGER && cell.type != SQLITE_FLOAT && cell.type != SQLITE_NULL) return false;
+            types.push_back(cell.type);
+            ints.push_back(cell.type == SQLITE_INTEGER ? cell.i : 0);
+            reals.push_back(cell.type == SQLITE_FLOAT ? cell.d : 0.0);
+            return true;
+        }
     };
     // Writes rows from `from` on as the row writers' UPDATE by rowid of
     // those columns writes each, without running it, and notes them as its

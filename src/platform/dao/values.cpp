@@ -521,17 +521,9 @@ std::int64_t RowWriter::insert(Conn& c) {
 
 bool RowWriter::writeInPlace(Conn& c, Written& w, std::int64_t rowid) {
     Conn::InPlaceRows& row = w.row;
-    const std::size_t n = w.fields.size();
-    row.types.resize(n);
-    row.ints.resize(n);
-    row.reals.resize(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        const Cell& cell = buf_[static_cast<std::size_t>(w.fields[k])];
-        if (cell.type != SQLITE_INTEGER && cell.type != SQLITE_FLOAT && cell.type != SQLITE_NULL) return false;
-        row.types[k] = cell.type;
-        row.ints[k] = cell.type == SQLITE_INTEGER ? cell.i : 0;
-        row.reals[k] = cell.type == SQLITE_FLOAT ? cell.d : 0.0;
-    }
+    row.clear();
+    for (const int f : w.fields)
+        if (!row.add(buf_[static_cast<std::size_t>(f)])) return false;
     row.rowids.assign(1, rowid);
     std::int64_t written = 0;
     return c.updateInPlace(t_->name, row, 0, written, sqlite3_sql(w.st), w.frame) == 1;
