@@ -240,6 +240,16 @@ static void corvaneRowsEnd(sqlite3 *db, int rc){
   if( rc==SQLITE_NOMEM ) sqlite3OomFault(db);
 }
 
+/* The schemas, main's and TEMP's, a kept set-up is made under: taken, and
+** whether they are still those (the generation and cookie of each) */
+static void corvaneSchemaTake(sqlite3 *db, Schema **apSchema, int *aGen, int *aCookie);
+static int corvaneSchemaHolds(sqlite3 *db, Schema *const *apSchema, const int *aGen, const int *aCookie);
+/* zTab and the n names of azCol copied into one block of the heap, zTab
+** first (the block's start): azOut[k] the copy of azCol[k], aiOut[k] the
+** column aiCol[k]. 0 where out of memory. */
+static char *corvaneNamesCopy(const char *zTab, int n, const char *const *azCol, const int *aiCol,
+                              const char **azOut, int *aiOut);
+
 /*
 ** The set-up of corvane_update_rows for one table and list of set columns,
 ** kept between calls by a caller that writes them again and again: the
@@ -298,18 +308,13 @@ static void corvaneFrameClear(CorvaneRowFrame *F){
 
 /* Whether the frame was made under the schemas as they are */
 static int corvaneFrameHolds(const CorvaneRowFrame *F){
-  sqlite3 *db = F->db;
-  Schema *pMain = db->aDb[0].pSchema, *pTemp = db->nDb>1 ? db->aDb[1].pSchema : 0;
-  return F->apSchema[0]==pMain && pMain!=0 && F->apSchema[1]==pTemp
-      && F->aGen[0]==pMain->iGeneration && F->aCookie[0]==pMain->schema_cookie
-      && (pTemp==0 || (F->aGen[1]==pTemp->iGeneration && F->aCookie[1]==pTemp->schema_cookie));
+  return corvaneSchemaHolds(F->db, F->apSchema, F->aGen, F->aCookie);
 }
 
 /* The checks of the table and its set columns, and the frame they allow;
 ** bByStatement where the statement might do more than splice. */
 static void corvaneFrameMake(CorvaneRowFrame *F){
   sqlite3 *db = F->db;
-  Schema *pTemp = db->nDb>1 ? db->aDb[1].pSchema : 0;
   Table *pTab;
   Index *pIdx;
   const int nSet = F->nSet;
@@ -390,12 +395,7 @@ static void corvaneFrameMake(CorvaneRowFrame *F){
   F->pTab = pTab;
   F->bByStatement = 0;
 made:
-  F->apSchema[0] = db->aDb[0].pSchema;
-  F->apSchema[1] = pTemp;
-  F->aGen[0] = db->aDb[0].pSchema->iGeneration;
-  F->aCookie[0] = db->aDb[0].pSchema->schema_cookie;
-  F->aGen[1] = pTemp ? pTemp->iGeneration : 0;
-  F->aCookie[1] = pTemp ? pTemp->schema_cookie : 0;
+  corvaneSchemaTake(db, F->apSchema, F->aGen, F->aCookie);
 }
 
 /*
@@ -414,35 +414,19 @@ SQLITE_API CorvaneRowFrame *corvane_row_frame(
   void *pPreUpdateArg
 ){
   CorvaneRowFrame *F;
-  u64 nName;
-  char *z;
-  int k;
   if( nSet<=0 || nSet>SPLICE_MAX_SET ) return 0;
-  nName = strlen(zTab)+1;
-  for(k=0; k<nSet; k++) nName += strlen(azCol[k])+1;
   F = sqlite3_malloc64(sizeof(*F));
-  z = sqlite3_malloc64(nName);
-  if( F==0 || z==0 ){
+  if( F==0 ) return 0;
+  memset(F, 0, sizeof(*F));
+  F->zTab = corvaneNamesCopy(zTab, nSet, azCol, aiCol, F->azCol, F->aiCol);
+  if( F->zTab==0 ){
     sqlite3_free(F);
-    sqlite3_free(z);
     return 0;
   }
-  memset(F, 0, sizeof(*F));
   F->db = db;
   F->xPreUpdate = xPreUpdate;
   F->pPreUpdateArg = pPreUpdateArg;
   F->nSet = nSet;
-  F->zTab = z;
-  nName = strlen(zTab)+1;
-  memcpy(z, zTab, nName);
-  z += nName;
-  for(k=0; k<nSet; k++){
-    nName = strlen(azCol[k])+1;
-    memcpy(z, azCol[k], nName);
-    F->azCol[k] = z;
-    F->aiCol[k] = aiCol[k];
-    z += nName;
-  }
   return F;
 }
 
@@ -830,6 +814,15 @@ static int corvaneFindSequence(BtCursor *pCur, const char *zName, i64 *piRow, i6
   return *pRc==SQLITE_OK;
 }
 
+typedef struct CorvaneInsertFrame CorvaneInsertFrame;
+SQLITE_API CorvaneInsertFrame *corvane_insert_frame(
+  sqlite3*, const char*, int, const int*, const char *const*,
+  void (*)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64), void*);
+SQLITE_API void corvane_insert_frame_free(CorvaneInsertFrame*);
+SQLITE_API int corvane_insert_frame_rows(
+  CorvaneInsertFrame*, int, const int*, const sqlite3_int64*, const double*, const char *const*, const int*,
+  int*, sqlite3_int64*, const char**);
+
 SQLITE_API int corvane_insert_rows(
   sqlite3 *db,
   const char *zTab,
@@ -848,84 +841,360 @@ SQLITE_API int corvane_insert_rows(
   sqlite3_int64 *piFirst,
   const char **pzName
 ){
-  Table *pTab;
-  Index *pIdx;
-  Btree *pBt;
-  Vdbe v;
-  BtCursor *pCur = 0, *pSeqCur = 0;
-  BtCursor **apIdxCur = 0;
-  KeyInfo **apKey = 0;
-  Mem *aMem = 0;       /* the row's cells, each index's key cells, the records, the counter's row */
-  Mem *aDflt = 0;      /* the cells of the columns not given */
-  int *aGiven = 0;     /* the k giving each column, -1: its default, -2: the rowid's */
-  u8 *aKeep = 0;       /* per column: 1, a whole number's affinity leaves it; 2, a text's */
-  int *aNotNull = 0;   /* the k of each NOT NULL column given */
-  char *aAff = 0;      /* per column: its affinity */
-  u8 *aInIdx = 0;      /* per column: whether an index's key holds it */
-  u8 *aSlow = 0;       /* per column of a row: whether its cell holds its value */
-  u32 *aSer = 0;       /* per column of a row: its serial type */
-  i64 *aVal = 0;       /* per column of a row: its whole number */
-  const char **aText = 0;  /* per column of a row: its text's bytes */
-  i64 nRowHdr, nRowData;
-  int bFormat4;
-  int nNotNull = 0, nAff;
-  int nIdx = 0, nKeyCell = 0, nCol = 0, nMem = 0, iMeta = 0;
-  int i, j, k, r, rc = SQLITE_OK, bAuto;
-  i64 iRow = 0, iSeq = 0, iSeqRow = -1, iNew = 0;
-  Mem *aKey = 0, *aRec = 0;
+  CorvaneInsertFrame *F;
+  int rc;
   *pnDone = 0;
   *piFirst = 0;
   if( nRow<=0 || nGiven<=0 ) return CORVANE_ROWS_BY_STATEMENT;
-  sqlite3_mutex_enter(db->mutex);
-  pBt = db->aDb[0].pBt;
-  pTab = corvaneRowTable(db, zTab, xPreUpdate, pPreUpdateArg);
-  if( pTab==0 || AtomicLoad(&db->u1.isInterrupted) || ENC(db)!=SQLITE_UTF8 || nGiven>pTab->nCol ){
-    goto by_statement;
+  F = corvane_insert_frame(db, zTab, nGiven, aiCol, azCol, xPreUpdate, pPreUpdateArg);
+  if( F==0 ) return CORVANE_ROWS_BY_STATEMENT;
+  rc = corvane_insert_frame_rows(F, nRow, aType, aInt, aReal, azText, anText, pnDone, piFirst, pzName);
+  corvane_insert_frame_free(F);
+  return rc;
+}
+
+/* The rows by a frame of their own */
+SQLITE_API int corvane_update_rows(
+  sqlite3 *db,
+  const char *zTab,
+  int nSet,
+  const int *aiCol,
+  const char *const *azCol,
+  int nRow,
+  const sqlite3_int64 *aRowid,
+  const int *aType,
+  const sqlite3_int64 *aInt,
+  const double *aReal,
+  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
+  void *pPreUpdateArg,
+  int *pnDone,
+  unsigned char *aFound,
+  const char **pzName
+){
+  CorvaneRowFrame *F;
+  int rc;
+  *pnDone = 0;
+  if( nRow<=0 ) return SQLITE_OK;
+  F = corvane_row_frame(db, zTab, nSet, aiCol, azCol, xPreUpdate, pPreUpdateArg);
+  if( F==0 ) return CORVANE_ROWS_BY_STATEMENT;
+  rc = corvane_update_frame_rows(F, nRow, aRowid, aType, aInt, aReal, pnDone, aFound, pzName);
+  corvane_row_frame_free(F);
+  return rc;
+}
+
+static void corvaneSchemaTake(sqlite3 *db, Schema **apSchema, int *aGen, int *aCookie){
+  Schema *pMain = db->aDb[0].pSchema, *pTemp = db->nDb>1 ? db->aDb[1].pSchema : 0;
+  apSchema[0] = pMain;
+  apSchema[1] = pTemp;
+  aGen[0] = pMain->iGeneration;
+  aCookie[0] = pMain->schema_cookie;
+  aGen[1] = pTemp ? pTemp->iGeneration : 0;
+  aCookie[1] = pTemp ? pTemp->schema_cookie : 0;
+}
+
+static int corvaneSchemaHolds(sqlite3 *db, Schema *const *apSchema, const int *aGen, const int *aCookie){
+  Schema *pMain = db->aDb[0].pSchema, *pTemp = db->nDb>1 ? db->aDb[1].pSchema : 0;
+  return apSchema[0]==pMain && pMain!=0 && apSchema[1]==pTemp
+      && aGen[0]==pMain->iGeneration && aCookie[0]==pMain->schema_cookie
+      && (pTemp==0 || (aGen[1]==pTemp->iGeneration && aCookie[1]==pTemp->schema_cookie));
+}
+
+static char *corvaneNamesCopy(const char *zTab, int n, const char *const *azCol, const int *aiCol,
+                              const char **azOut, int *aiOut){
+  u64 nName = strlen(zTab)+1;
+  char *zBlock, *z;
+  int k;
+  for(k=0; k<n; k++) nName += strlen(azCol[k])+1;
+  zBlock = sqlite3_malloc64(nName);
+  if( zBlock==0 ) return 0;
+  nName = strlen(zTab)+1;
+  memcpy(zBlock, zTab, nName);
+  z = zBlock + nName;
+  for(k=0; k<n; k++){
+    nName = strlen(azCol[k])+1;
+    memcpy(z, azCol[k], nName);
+    azOut[k] = z;
+    aiOut[k] = aiCol[k];
+    z += nName;
+  }
+  return zBlock;
+}
+
+/*
+** The set-up of corvane_insert_rows for one table and list of given columns,
+** kept between calls by a caller that appends to it again and again: the
+** table's checks, each column's part in the row and the room the rows are
+** made in, made under the schema (as a row frame's) and made again once it
+** changed. What depends on the transaction (the cursors, the key formats,
+** the counter and the largest rowid) is taken by each call as before.
+*/
+struct CorvaneInsertFrame {
+  sqlite3 *db;
+  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64);
+  void *pPreUpdateArg;
+  char *zTab;                   /* the names and columns below, in one block */
+  int nGiven;
+  int *aiCol;
+  const char **azCol;
+  Schema *apSchema[2];          /* the schemas it was made under; 0: none yet */
+  int aGen[2], aCookie[2];
+  int bByStatement;
+  Table *pTab;
+  void *pBlock;                 /* everything below, in one block of the heap */
+  int nCol, nIdx, nKeyCell, nMem, nNotNull;
+  int bAuto;
+  int bNotNull;                 /* a NOT NULL column: one row a call */
+  Mem *aMem;       /* the row's cells, each index's key cells, the records, the counter's row */
+  Mem *aDflt;      /* the cells of the columns not given */
+  int *aGiven;     /* the k giving each column, -1: its default, -2: the rowid's */
+  int *aNotNull;   /* the k of each NOT NULL column given */
+  u8 *aKeep;       /* per column: 1, a whole number's affinity leaves it; 2, a text's */
+  char *aAff;      /* per column: its affinity */
+  u8 *aInIdx;      /* per column: whether an index's key holds it */
+  u8 *aSlow;       /* per column of a row: whether its cell holds its value */
+  u32 *aSer;       /* per column of a row: its serial type */
+  i64 *aVal;       /* per column of a row: its whole number */
+  const char **aText;  /* per column of a row: its text's bytes */
+  KeyInfo **apKey;     /* a call's: each index's key format */
+  BtCursor **apIdxCur; /* each index's cursor */
+  BtCursor *pCur, *pSeqCur;
+};
+
+/* The frame's parts made under the schema, released */
+static void corvaneInsertFrameClear(CorvaneInsertFrame *F){
+  int i;
+  for(i=0; i<F->nMem; i++) sqlite3VdbeMemRelease(&F->aMem[i]);
+  sqlite3_free(F->pBlock);
+  F->pBlock = 0;
+  F->nMem = 0;
+  F->pTab = 0;
+  F->apSchema[0] = F->apSchema[1] = 0;
+}
+
+/* Room for n items of size sz from *pAt on, 8-byte aligned */
+static void *corvaneTake(u8 **pAt, i64 n, i64 sz){
+  void *p = *pAt;
+  *pAt += (n*sz + 7) & ~(i64)7;
+  return p;
+}
+
+/* The checks of the table and its given columns, and the frame they allow;
+** bByStatement where the statement might do otherwise whatever the rows. */
+static void corvaneInsertFrameMake(CorvaneInsertFrame *F){
+  sqlite3 *db = F->db;
+  const int nGiven = F->nGiven;
+  const int *aiCol = F->aiCol;
+  Table *pTab;
+  Index *pIdx;
+  int nCol, nIdx = 0, nKeyCell = 0, nAff, nMem, i, j, k;
+  i64 nCur, nByte;
+  u8 *at;
+  corvaneInsertFrameClear(F);
+  F->bByStatement = 1;
+  pTab = sqlite3FindTable(db, F->zTab, 0);
+  if( !corvaneTableWritable(db, pTab) || ENC(db)!=SQLITE_UTF8 || nGiven>pTab->nCol ) goto made;
+  if( (pTab->tabFlags & TF_Autoincrement)!=0 && db->aDb[0].pSchema->pSeqTab==0 ) goto made;
+  for(pIdx=pTab->pIndex; pIdx; pIdx=pIdx->pNext){
+    if( pIdx->pPartIdxWhere || pIdx->aColExpr || pIdx->onError!=OE_None || IsUniqueIndex(pIdx) ) goto made;
+    for(j=0; j<pIdx->nColumn; j++){
+      if( pIdx->aiColumn[j]==XN_EXPR ) goto made;
+    }
+    nIdx++;
+    nKeyCell += pIdx->nColumn;
+  }
+  if( pTab->zColAff==0 ){
+    pTab->zColAff = sqlite3TableAffinityStr(0, pTab);
+    if( pTab->zColAff==0 ) return;  /* made again next time */
   }
   nCol = pTab->nCol;
-  bAuto = (pTab->tabFlags & TF_Autoincrement)!=0;
-  if( bAuto && db->aDb[0].pSchema->pSeqTab==0 ) goto by_statement;
-  aGiven = sqlite3DbMallocRawNN(db, sizeof(int)*nCol);
-  aDflt = sqlite3DbMallocZero(db, sizeof(Mem)*nCol);
-  aKeep = sqlite3DbMallocZero(db, nCol);
-  aAff = sqlite3DbMallocRawNN(db, nCol);
-  aInIdx = sqlite3DbMallocZero(db, nCol);
-  aSlow = sqlite3DbMallocZero(db, nCol);
-  aSer = sqlite3DbMallocZero(db, sizeof(u32)*nCol);
-  aVal = sqlite3DbMallocZero(db, sizeof(i64)*nCol);
-  aText = sqlite3DbMallocZero(db, sizeof(char*)*nCol);
-  aNotNull = sqlite3DbMallocRawNN(db, sizeof(int)*(nGiven+1));
-  if( aGiven==0 || aDflt==0 || aKeep==0 || aAff==0 || aNotNull==0
-   || aInIdx==0 || aSlow==0 || aSer==0 || aVal==0 || aText==0 ){
-    goto by_statement;
-  }
-  for(i=0; i<nCol; i++) aGiven[i] = -1;
-  if( pTab->iPKey>=0 ) aGiven[pTab->iPKey] = -2;
+  nMem = nCol + nKeyCell + nIdx + 3;
+  nCur = (sqlite3BtreeCursorSize() + 7) & ~(i64)7;
+  nByte = (i64)sizeof(Mem)*(nMem+nCol) + sizeof(int)*(nCol+nGiven+1) + 4*nCol
+        + sizeof(u32)*nCol + sizeof(i64)*nCol + sizeof(char*)*nCol + 2*sizeof(void*)*(nIdx+1)
+        + nCur*(nIdx+2) + 8*13;  /* and each part's rounding */
+  F->pBlock = sqlite3MallocZero(nByte);
+  if( F->pBlock==0 ) return;  /* made again next time */
+  at = (u8*)F->pBlock;
+  F->aMem = corvaneTake(&at, nMem, sizeof(Mem));
+  F->aDflt = corvaneTake(&at, nCol, sizeof(Mem));
+  F->aGiven = corvaneTake(&at, nCol, sizeof(int));
+  F->aNotNull = corvaneTake(&at, nGiven+1, sizeof(int));
+  F->aKeep = corvaneTake(&at, nCol, 1);
+  F->aAff = corvaneTake(&at, nCol, 1);
+  F->aInIdx = corvaneTake(&at, nCol, 1);
+  F->aSlow = corvaneTake(&at, nCol, 1);
+  F->aSer = corvaneTake(&at, nCol, sizeof(u32));
+  F->aVal = corvaneTake(&at, nCol, sizeof(i64));
+  F->aText = corvaneTake(&at, nCol, sizeof(char*));
+  F->apKey = corvaneTake(&at, nIdx+1, sizeof(KeyInfo*));
+  F->apIdxCur = corvaneTake(&at, nIdx+1, sizeof(BtCursor*));
+  F->pCur = corvaneTake(&at, 1, nCur);
+  F->pSeqCur = corvaneTake(&at, 1, nCur);
+  for(i=0; i<nIdx; i++) F->apIdxCur[i] = corvaneTake(&at, 1, nCur);
+  /* Cells of the heap's: a kept frame holds no lookaside slot */
+  initMemArray(F->aMem, nMem, 0, MEM_Null);
+  F->nMem = nMem;
+  F->nCol = nCol;
+  F->nIdx = nIdx;
+  F->nKeyCell = nKeyCell;
+  F->nNotNull = 0;
+  F->bNotNull = 0;
+  F->bAuto = (pTab->tabFlags & TF_Autoincrement)!=0;
+
+  for(i=0; i<nCol; i++) F->aGiven[i] = -1;
+  if( pTab->iPKey>=0 ) F->aGiven[pTab->iPKey] = -2;
   for(k=0; k<nGiven; k++){
     int c = aiCol[k];
-    if( c<0 || c>=nCol || aGiven[c]!=-1 ) goto by_statement;
-    if( sqlite3StrICmp(pTab->aCol[c].zCnName, azCol[k])!=0 ) goto by_statement;
-    aGiven[c] = k;
-    if( pTab->aCol[c].notNull ) aNotNull[nNotNull++] = k;
+    if( c<0 || c>=nCol || F->aGiven[c]!=-1 ) goto made;
+    if( sqlite3StrICmp(pTab->aCol[c].zCnName, F->azCol[k])!=0 ) goto made;
+    F->aGiven[c] = k;
+    if( pTab->aCol[c].notNull ) F->aNotNull[F->nNotNull++] = k;
   }
-  /* A NOT NULL column gives a statement of many rows a journal of its own */
   for(i=0; i<nCol; i++){
     Column *pCol = &pTab->aCol[i];
-    if( aGiven[i]==-2 ) continue;
-    if( pCol->notNull && nRow>1 ) goto by_statement;
-    if( aGiven[i]==-1 ){
+    if( F->aGiven[i]==-2 ) continue;
+    /* A NOT NULL column gives a statement of many rows a journal of its own */
+    if( pCol->notNull ) F->bNotNull = 1;
+    if( F->aGiven[i]==-1 ){
       int bNull;
       i64 iValue;
-      if( !corvaneLiteralDefault(pTab, pCol, &bNull, &iValue) ) goto by_statement;
-      if( bNull && pCol->notNull ) goto by_statement;
-      if( bNull ) aDflt[i].flags = MEM_Null;
-      else sqlite3VdbeMemSetInt64(&aDflt[i], iValue);
+      if( !corvaneLiteralDefault(pTab, pCol, &bNull, &iValue) ) goto made;
+      if( bNull && pCol->notNull ) goto made;
+      if( bNull ) F->aDflt[i].flags = MEM_Null;
+      else sqlite3VdbeMemSetInt64(&F->aDflt[i], iValue);
     }
   }
+  for(pIdx=pTab->pIndex; pIdx; pIdx=pIdx->pNext){
+    for(j=0; j<pIdx->nColumn; j++){
+      if( pIdx->aiColumn[j]>=0 ) F->aInIdx[pIdx->aiColumn[j]] = 1;
+    }
+  }
+  nAff = sqlite3Strlen30(pTab->zColAff);
+  for(i=0; i<nCol; i++){
+    const char aff = i<nAff ? pTab->zColAff[i] : SQLITE_AFF_BLOB;
+    F->aAff[i] = aff;
+    if( aff!=SQLITE_AFF_REAL && aff!=SQLITE_AFF_TEXT ) F->aKeep[i] |= 1;
+    if( aff<SQLITE_AFF_NUMERIC ) F->aKeep[i] |= 2;
+  }
+  F->pTab = pTab;
+  F->bByStatement = 0;
+made:
+  corvaneSchemaTake(db, F->apSchema, F->aGen, F->aCookie);
+}
+
+/*
+** A frame for appending rows to table zTab (as the statement names it) by
+** corvane_insert_frame_rows: row r gives column aiCol[k] (named azCol[k]) its
+** k-th value, xPreUpdate being the connection's hook. 0 where out of memory
+** or no column is given (the statement writes them).
+*/
+SQLITE_API CorvaneInsertFrame *corvane_insert_frame(
+  sqlite3 *db,
+  const char *zTab,
+  int nGiven,
+  const int *aiCol,
+  const char *const *azCol,
+  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
+  void *pPreUpdateArg
+){
+  CorvaneInsertFrame *F;
+  if( nGiven<=0 ) return 0;
+  /* the columns' lists after the frame */
+  F = sqlite3_malloc64(sizeof(*F) + (sizeof(char*)+sizeof(int))*(u64)nGiven);
+  if( F==0 ) return 0;
+  memset(F, 0, sizeof(*F));
+  F->azCol = (const char**)&F[1];
+  F->aiCol = (int*)&F->azCol[nGiven];
+  F->zTab = corvaneNamesCopy(zTab, nGiven, azCol, aiCol, F->azCol, F->aiCol);
+  if( F->zTab==0 ){
+    sqlite3_free(F);
+    return 0;
+  }
+  F->db = db;
+  F->xPreUpdate = xPreUpdate;
+  F->pPreUpdateArg = pPreUpdateArg;
+  F->nGiven = nGiven;
+  return F;
+}
+
+/* Frees a frame (before its connection closes) */
+SQLITE_API void corvane_insert_frame_free(CorvaneInsertFrame *F){
+  if( F==0 ) return;
+  sqlite3_mutex_enter(F->db->mutex);
+  corvaneInsertFrameClear(F);
+  sqlite3_mutex_leave(F->db->mutex);
+  sqlite3_free(F->zTab);
+  sqlite3_free(F);
+}
+
+/*
+** corvane_insert_rows on a frame: nRow rows of the frame's columns, their
+** values (aType and the others) row after row.
+*/
+SQLITE_API int corvane_insert_frame_rows(
+  CorvaneInsertFrame *F,
+  int nRow,
+  const int *aType,
+  const sqlite3_int64 *aInt,
+  const double *aReal,
+  const char *const *azText,
+  const int *anText,
+  int *pnDone,
+  sqlite3_int64 *piFirst,
+  const char **pzName
+){
+  sqlite3 *db = F->db;
+  const int nGiven = F->nGiven;
+  Table *pTab = 0;
+  Index *pIdx;
+  Btree *pBt;
+  Vdbe v;
+  Mem *aMem, *aDflt, *aKey, *aRec;
+  const int *aGiven, *aNotNull;
+  const u8 *aKeep, *aInIdx;
+  const char *aAff;
+  u8 *aSlow;
+  u32 *aSer;
+  i64 *aVal;
+  const char **aText;
+  i64 nRowHdr, nRowData;
+  int bFormat4, bCur = 0, bSeqCur = 0, nIdxCur = 0, nKeyInfo = 0;
+  int nCol, nIdx, nNotNull, iMeta = 0;
+  int i, j, k, r, rc = SQLITE_OK, bAuto;
+  i64 iRow = 0, iSeq = 0, iSeqRow = -1, iNew = 0;
+  *pnDone = 0;
+  *piFirst = 0;
+  if( nRow<=0 ) return CORVANE_ROWS_BY_STATEMENT;
+  sqlite3_mutex_enter(db->mutex);
+  pBt = db->aDb[0].pBt;
+  if( !corvaneMayWrite(db, F->xPreUpdate, F->pPreUpdateArg) || AtomicLoad(&db->u1.isInterrupted) ){
+    goto by_statement;
+  }
+  if( !corvaneSchemaHolds(db, F->apSchema, F->aGen, F->aCookie) ) corvaneInsertFrameMake(F);
+  if( F->bByStatement || F->pTab==0 ) goto by_statement;
+  pTab = F->pTab;
+  if( F->bNotNull && nRow>1 ) goto by_statement;
+  nCol = F->nCol;
+  nIdx = F->nIdx;
+  nNotNull = F->nNotNull;
+  bAuto = F->bAuto;
+  aMem = F->aMem;
+  aDflt = F->aDflt;
+  aGiven = F->aGiven;
+  aNotNull = F->aNotNull;
+  aKeep = F->aKeep;
+  aAff = F->aAff;
+  aInIdx = F->aInIdx;
+  aSlow = F->aSlow;
+  aSer = F->aSer;
+  aVal = F->aVal;
+  aText = F->aText;
+  aKey = &aMem[nCol];
+  aRec = &aKey[F->nKeyCell];
   {
     /* Each value as it binds, and the longest a row's record could be */
     i64 nMost = 0;
-      for(r=0; r<nRow; r++){
+    for(r=0; r<nRow; r++){
       const i64 at0 = (i64)r*nGiven;
       i64 n = (i64)nCol*40 + 16;
       for(k=0; k<nGiven; k++){
@@ -948,28 +1217,6 @@ SQLITE_API int corvane_insert_rows(
     }
     if( nMost>db->aLimit[SQLITE_LIMIT_LENGTH] ) goto by_statement;
   }
-  for(pIdx=pTab->pIndex; pIdx; pIdx=pIdx->pNext){
-    if( pIdx->pPartIdxWhere || pIdx->aColExpr || pIdx->onError!=OE_None || IsUniqueIndex(pIdx) ){
-      goto by_statement;
-    }
-    for(j=0; j<pIdx->nColumn; j++){
-      if( pIdx->aiColumn[j]==XN_EXPR ) goto by_statement;
-      if( pIdx->aiColumn[j]>=0 ) aInIdx[pIdx->aiColumn[j]] = 1;
-    }
-    nIdx++;
-    nKeyCell += pIdx->nColumn;
-  }
-  if( pTab->zColAff==0 ){
-    pTab->zColAff = sqlite3TableAffinityStr(0, pTab);
-    if( pTab->zColAff==0 ) goto by_statement;
-  }
-  nAff = sqlite3Strlen30(pTab->zColAff);
-  for(i=0; i<nCol; i++){
-    const char aff = i<nAff ? pTab->zColAff[i] : SQLITE_AFF_BLOB;
-    aAff[i] = aff;
-    if( aff!=SQLITE_AFF_REAL && aff!=SQLITE_AFF_TEXT ) aKeep[i] |= 1;
-    if( aff<SQLITE_AFF_NUMERIC ) aKeep[i] |= 2;
-  }
 
   /* As the statement's OP_Transaction (which opens the savepoints set since
   ** the last write) and OP_OpenWrite */
@@ -982,25 +1229,13 @@ SQLITE_API int corvane_insert_rows(
   v.db = db;
   v.minWriteFileFormat = db->aDb[0].pSchema->file_format;
   bFormat4 = v.minWriteFileFormat>=4;
-  nMem = nCol + nKeyCell + nIdx + 3;
-  aMem = sqlite3DbMallocZero(db, sizeof(Mem)*nMem);
-  apIdxCur = sqlite3DbMallocZero(db, sizeof(BtCursor*)*(nIdx+1));
-  apKey = sqlite3DbMallocZero(db, sizeof(KeyInfo*)*(nIdx+1));
-  pCur = sqlite3DbMallocRawNN(db, sqlite3BtreeCursorSize());
-  if( aMem==0 || apIdxCur==0 || apKey==0 || pCur==0 ) goto by_statement;
-  initMemArray(aMem, nMem, db, MEM_Null);
-  aKey = &aMem[nCol];
-  aRec = &aKey[nKeyCell];
-  sqlite3BtreeCursorZero(pCur);
-  if( sqlite3BtreeCursor(pBt, pTab->tnum, BTREE_WRCSR, 0, pCur)!=SQLITE_OK ){
-    sqlite3DbFree(db, pCur);
-    pCur = 0;
-    goto by_statement;
-  }
+  sqlite3BtreeCursorZero(F->pCur);
+  if( sqlite3BtreeCursor(pBt, pTab->tnum, BTREE_WRCSR, 0, F->pCur)!=SQLITE_OK ) goto by_statement;
+  bCur = 1;
   for(i=0, pIdx=pTab->pIndex; pIdx; pIdx=pIdx->pNext, i++){
     KeyInfo *pKey = sqlite3KeyInfoAlloc(db, pIdx->nColumn, 0);
     if( pKey==0 ) goto by_statement;
-    apKey[i] = pKey;
+    F->apKey[nKeyInfo++] = pKey;
     for(j=0; j<pIdx->nColumn; j++){
       const char *zColl = pIdx->azColl[j];
       if( zColl==sqlite3StrBINARY ){
@@ -1012,41 +1247,33 @@ SQLITE_API int corvane_insert_rows(
       }
       pKey->aSortFlags[j] = pIdx->aSortOrder[j];
     }
-    apIdxCur[i] = sqlite3DbMallocRawNN(db, sqlite3BtreeCursorSize());
-    if( apIdxCur[i]==0 ) goto by_statement;
-    sqlite3BtreeCursorZero(apIdxCur[i]);
-    if( sqlite3BtreeCursor(pBt, pIdx->tnum, BTREE_WRCSR, pKey, apIdxCur[i])!=SQLITE_OK ){
-      sqlite3DbFree(db, apIdxCur[i]);
-      apIdxCur[i] = 0;
-      goto by_statement;
-    }
+    sqlite3BtreeCursorZero(F->apIdxCur[i]);
+    if( sqlite3BtreeCursor(pBt, pIdx->tnum, BTREE_WRCSR, pKey, F->apIdxCur[i])!=SQLITE_OK ) goto by_statement;
+    nIdxCur++;
   }
 
   /* The statement's start: the counter it keeps, and the largest rowid */
   if( bAuto ){
-    pSeqCur = sqlite3DbMallocRawNN(db, sqlite3BtreeCursorSize());
-    if( pSeqCur==0 ) goto by_statement;
-    sqlite3BtreeCursorZero(pSeqCur);
-    if( sqlite3BtreeCursor(pBt, db->aDb[0].pSchema->pSeqTab->tnum, BTREE_WRCSR, 0, pSeqCur)!=SQLITE_OK ){
-      sqlite3DbFree(db, pSeqCur);
-      pSeqCur = 0;
+    sqlite3BtreeCursorZero(F->pSeqCur);
+    if( sqlite3BtreeCursor(pBt, db->aDb[0].pSchema->pSeqTab->tnum, BTREE_WRCSR, 0, F->pSeqCur)!=SQLITE_OK ){
       goto by_statement;
     }
-    if( !corvaneFindSequence(pSeqCur, pTab->zName, &iSeqRow, &iSeq, &rc) ){
+    bSeqCur = 1;
+    if( !corvaneFindSequence(F->pSeqCur, pTab->zName, &iSeqRow, &iSeq, &rc) ){
       rc = SQLITE_OK;
       goto by_statement;
     }
     if( iSeq>=MAX_ROWID-nRow ) goto by_statement;
     if( iSeqRow<0 ){
       int res = 0;
-      if( sqlite3BtreeLast(pSeqCur, &res)!=SQLITE_OK ) goto by_statement;
-      if( !res && sqlite3BtreeIntegerKey(pSeqCur)>=MAX_ROWID ) goto by_statement;
+      if( sqlite3BtreeLast(F->pSeqCur, &res)!=SQLITE_OK ) goto by_statement;
+      if( !res && sqlite3BtreeIntegerKey(F->pSeqCur)>=MAX_ROWID ) goto by_statement;
     }
   }
   {
     int res = 0;
-    if( sqlite3BtreeLast(pCur, &res)!=SQLITE_OK ) goto by_statement;
-    iRow = res ? 0 : sqlite3BtreeIntegerKey(pCur);
+    if( sqlite3BtreeLast(F->pCur, &res)!=SQLITE_OK ) goto by_statement;
+    iRow = res ? 0 : sqlite3BtreeIntegerKey(F->pCur);
     if( iRow>=MAX_ROWID-nRow ) goto by_statement;
   }
   /* Every new rowid is above all before it: the next is one more */
@@ -1138,7 +1365,7 @@ SQLITE_API int corvane_insert_rows(
       x.nKey = aRec[i].n;
       x.aMem = pKey;
       x.nMem = (u16)pIdx->nColumn;
-      rc = sqlite3BtreeInsert(apIdxCur[i], &x, 0, 0);
+      rc = sqlite3BtreeInsert(F->apIdxCur[i], &x, 0, 0);
       if( rc ) break;
       pKey += pIdx->nColumn;
     }
@@ -1150,7 +1377,7 @@ SQLITE_API int corvane_insert_rows(
     x.nKey = iKey;
     x.pData = aRec[nIdx].z;
     x.nData = aRec[nIdx].n;
-    rc = sqlite3BtreeInsert(pCur, &x, BTREE_APPEND, 0);
+    rc = sqlite3BtreeInsert(F->pCur, &x, BTREE_APPEND, 0);
     if( rc ) break;
   }
 
@@ -1159,13 +1386,15 @@ SQLITE_API int corvane_insert_rows(
     i64 iSeqKey = iSeqRow;
     BtreePayload x;
     Mem *aSeq = &aRec[nIdx+1];
-    sqlite3BtreeCloseCursor(pSeqCur);
-    sqlite3BtreeCursorZero(pSeqCur);
-    rc = sqlite3BtreeCursor(pBt, db->aDb[0].pSchema->pSeqTab->tnum, BTREE_WRCSR, 0, pSeqCur);
+    sqlite3BtreeCloseCursor(F->pSeqCur);
+    bSeqCur = 0;
+    sqlite3BtreeCursorZero(F->pSeqCur);
+    rc = sqlite3BtreeCursor(pBt, db->aDb[0].pSchema->pSeqTab->tnum, BTREE_WRCSR, 0, F->pSeqCur);
+    if( rc==SQLITE_OK ) bSeqCur = 1;
     if( rc==SQLITE_OK && iSeqKey<0 ){
       int res = 0;
-      rc = sqlite3BtreeLast(pSeqCur, &res);
-      iSeqKey = res ? 1 : sqlite3BtreeIntegerKey(pSeqCur)+1;
+      rc = sqlite3BtreeLast(F->pSeqCur, &res);
+      iSeqKey = res ? 1 : sqlite3BtreeIntegerKey(F->pSeqCur)+1;
     }
     if( rc==SQLITE_OK ){
       rc = sqlite3VdbeMemSetStr(&aSeq[0], pTab->zName, -1, SQLITE_UTF8, SQLITE_STATIC);
@@ -1177,7 +1406,7 @@ SQLITE_API int corvane_insert_rows(
       x.nKey = iSeqKey;
       x.pData = aRec[nIdx].z;
       x.nData = aRec[nIdx].n;
-      rc = sqlite3BtreeInsert(pSeqCur, &x, BTREE_APPEND, 0);
+      rc = sqlite3BtreeInsert(F->pSeqCur, &x, BTREE_APPEND, 0);
     }
   }
   if( rc ){
@@ -1192,62 +1421,16 @@ SQLITE_API int corvane_insert_rows(
 by_statement:
   rc = CORVANE_ROWS_BY_STATEMENT;
 done:
-  corvaneCloseCursor(db, pSeqCur);
-  if( apIdxCur ){
-    for(i=0; i<nIdx; i++) corvaneCloseCursor(db, apIdxCur[i]);
+  if( bSeqCur ) sqlite3BtreeCloseCursor(F->pSeqCur);
+  for(i=0; i<nIdxCur; i++) sqlite3BtreeCloseCursor(F->apIdxCur[i]);
+  for(i=0; i<nKeyInfo; i++){
+    sqlite3KeyInfoUnref(F->apKey[i]);
+    F->apKey[i] = 0;
   }
-  if( apKey ){
-    for(i=0; i<nIdx; i++) sqlite3KeyInfoUnref(apKey[i]);
-  }
-  corvaneCloseCursor(db, pCur);
-  if( aMem ){
-    for(i=0; i<nMem; i++) sqlite3VdbeMemRelease(&aMem[i]);
-  }
-  sqlite3DbFree(db, aMem);
-  sqlite3DbFree(db, aDflt);
-  sqlite3DbFree(db, aGiven);
-  sqlite3DbFree(db, aKeep);
-  sqlite3DbFree(db, aAff);
-  sqlite3DbFree(db, aInIdx);
-  sqlite3DbFree(db, aSlow);
-  sqlite3DbFree(db, aSer);
-  sqlite3DbFree(db, aVal);
-  sqlite3DbFree(db, aText);
-  sqlite3DbFree(db, aNotNull);
-  sqlite3DbFree(db, apIdxCur);
-  sqlite3DbFree(db, apKey);
+  if( bCur ) sqlite3BtreeCloseCursor(F->pCur);
   if( pTab ) *pzName = pTab->zName;
   if( rc==SQLITE_OK ) sqlite3Error(db, SQLITE_OK);
   corvaneRowsEnd(db, rc);
   sqlite3_mutex_leave(db->mutex);
-  return rc;
-}
-
-/* The rows by a frame of their own */
-SQLITE_API int corvane_update_rows(
-  sqlite3 *db,
-  const char *zTab,
-  int nSet,
-  const int *aiCol,
-  const char *const *azCol,
-  int nRow,
-  const sqlite3_int64 *aRowid,
-  const int *aType,
-  const sqlite3_int64 *aInt,
-  const double *aReal,
-  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
-  void *pPreUpdateArg,
-  int *pnDone,
-  unsigned char *aFound,
-  const char **pzName
-){
-  CorvaneRowFrame *F;
-  int rc;
-  *pnDone = 0;
-  if( nRow<=0 ) return SQLITE_OK;
-  F = corvane_row_frame(db, zTab, nSet, aiCol, azCol, xPreUpdate, pPreUpdateArg);
-  if( F==0 ) return CORVANE_ROWS_BY_STATEMENT;
-  rc = corvane_update_frame_rows(F, nRow, aRowid, aType, aInt, aReal, pnDone, aFound, pzName);
-  corvane_row_frame_free(F);
   return rc;
 }

@@ -234,7 +234,7 @@ sqlite3_stmt* Conn::sharedStatement(const std::string& sql) {
     auto it = sharedStmts_.find(sql);
     if (it != sharedStmts_.end()) return it->second.stmt.get();
     if (sharedStmts_.size() >= kMaxSharedStatements) dropShared();
-    return sharedStmts_.emplace(sql, Shared{prepare(sql), nullptr}).first->second.stmt.get();
+    return sharedStmts_.emplace(sql, Shared{prepare(sql), nullptr, nullptr}).first->second.stmt.get();
 }
 
 CorvaneRowFrame* Conn::sharedRowFrame(const std::string& sql, const std::string& table, const std::vector<int>& cids,
@@ -246,6 +246,32 @@ CorvaneRowFrame* Conn::sharedRowFrame(const std::string& sql, const std::string&
             corvane_row_frame(db(), table.c_str(), static_cast<int>(cids.size()), cids.data(), names.data(),
                               &Conn::preupdate, this));
     return it->second.frame.get();
+}
+
+InsertFrame Conn::makeInsertFrame(const std::string& table, const std::vector<int>& cids,
+                                  const std::vector<const char*>& names) {
+    return InsertFrame(corvane_insert_frame(db(), table.c_str(), static_cast<int>(cids.size()), cids.data(),
+                                            names.data(), &Conn::preupdate, this));
+}
+
+CorvaneInsertFrame* Conn::sharedInsertFrame(const std::string& sql, const std::string& table,
+                                            const std::vector<int>& cids, const std::vector<const char*>& names) {
+    auto it = sharedStmts_.find(sql);
+    if (it == sharedStmts_.end()) return nullptr;
+    if (!it->second.insertFrame) it->second.insertFrame = makeInsertFrame(table, cids, names);
+    return it->second.insertFrame.get();
+}
+
+CorvaneInsertFrame* Conn::appendFrame(const std::string& key, const std::string& table, const std::vector<int>& cids,
+                                      const std::vector<const char*>& names) {
+    // Bounded as the shared statements are.
+    constexpr std::size_t kMaxAppendFrames = 1024;
+    auto it = appendFrames_.find(key);
+    if (it == appendFrames_.end()) {
+        if (appendFrames_.size() >= kMaxAppendFrames) appendFrames_.clear();
+        it = appendFrames_.emplace(key, makeInsertFrame(table, cids, names)).first;
+    }
+    return it->second.get();
 }
 
 Stmt Conn::prepareText(const std::string& text, bool retryWithView) {
@@ -855,16 +881,19 @@ std::ptrdiff_t Conn::updateInPlace(const std::string& table, InPlaceRows& rows, 
     return static_cast<std::ptrdiff_t>(from) + done;
 }
 
-int Conn::insertAppend(const std::string& table, const AppendRows& rows, int n) {
+int Conn::insertAppend(const std::string& table, const AppendRows& rows, int n, CorvaneInsertFrame* frame) {
     // Else the hook checks the values the statement writes.
     if (!trusted_) return kRowsByStatement;
     int done = 0;
     sqlite3_int64 first = 0;
     const char* name = nullptr;
-    const int rc = corvane_insert_rows(db_, table.c_str(), static_cast<int>(rows.cids.size()), rows.cids.data(),
-                                       rows.names.data(), n, rows.types.data(), rows.ints.data(), rows.reals.data(),
-                                       rows.texts.data(), rows.lengths.data(), &Conn::preupdate, this, &done, &first,
-                                       &name);
+    const int rc =
+        frame ? corvane_insert_frame_rows(frame, n, rows.types.data(), rows.ints.data(), rows.reals.data(),
+                                          rows.texts.data(), rows.lengths.data(), &done, &first, &name)
+              : corvane_insert_rows(db_, table.c_str(), static_cast<int>(rows.cids.size()), rows.cids.data(),
+                                    rows.names.data(), n, rows.types.data(), rows.ints.data(), rows.reals.data(),
+                                    rows.texts.data(), rows.lengths.data(), &Conn::preupdate, this, &done, &first,
+                                    &name);
     if (rc == kRowsByStatement) return rc;
     // Noted as the hook notes them, row by row.
     for (int r = 0; r < done; ++r) noteRowWrite(name, SQLITE_INSERT, first + r, first + r);

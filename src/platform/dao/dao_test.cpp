@@ -1089,12 +1089,12 @@ TEST_F(Dao, UpdateRowsAreUndoneWithTheirTransaction) {
     EXPECT_EQ(dump(), before);
 }
 
-// A table cursor's Edit and Update writes the file byte for byte as the
-// UPDATE statement run for it: on a wide table, whole numbers, reals given
-// whole numbers, NULL and text, the same sets of columns written again
-// across a schema change, an index made on a set column, a trigger made
-// and dropped, writes by SQL in between, an uncommitted table and writes
-// undone to a savepoint.
+// A table cursor's Edit and Update, and AddNew and Update, write the file
+// byte for byte as the UPDATE and INSERT statements run for them: on a wide
+// table, whole numbers, reals given whole numbers, NULL and text, the same
+// sets of columns written again across a schema change, an index made on a
+// set column, triggers made and dropped, writes by SQL in between, an
+// uncommitted table and writes undone to a savepoint.
 TEST_F(Dao, AnEditWritesTheFileTheUpdateStatementWould) {
     constexpr int kCols = 40, kRows = 60;
     auto typeOf = [](int c) {
@@ -1109,7 +1109,8 @@ TEST_F(Dao, AnEditWritesTheFileTheUpdateStatementWould) {
         "", "ALTER TABLE W ADD COLUMN C41 DOUBLE", "CREATE INDEX WC5 ON W (C5)",
         "UPDATE W SET C6 = C6 + 1, C7 = 3 WHERE ID % 4 = 1",
         "CREATE TRIGGER WT AFTER UPDATE ON W BEGIN UPDATE Counter SET N = N + 1; END", "DROP TRIGGER WT",
-        "savepoint", "CREATE TABLE Later (ID LONG)", "DROP INDEX WC5 ON W", ""};
+        "CREATE TRIGGER WI AFTER INSERT ON W BEGIN UPDATE Counter SET N = N + 100; END", "savepoint",
+        "DROP TRIGGER WI", "CREATE TABLE Later (ID LONG)", "DROP INDEX WC5 ON W", ""};
     auto play = [&](const std::string& file, bool byCursor) {
         auto d = createDatabase(file);
         std::string create = "CREATE TABLE W (ID INTEGER PRIMARY KEY";
@@ -1150,18 +1151,29 @@ TEST_F(Dao, AnEditWritesTheFileTheUpdateStatementWould) {
                 const int row = 1 + pick(kRows);
                 std::vector<Variant> values;
                 for (const int c : set) values.push_back(valueFor(c, values.empty()));
+                const bool added = pick(4) == 0;
                 if (byCursor) {
-                    rs->Seek("=", row);
-                    rs->Edit();
+                    if (added) {
+                        rs->AddNew();
+                    } else {
+                        rs->Seek("=", row);
+                        rs->Edit();
+                    }
                     for (std::size_t k = 0; k < set.size(); ++k) rs->set("C" + std::to_string(set[k]), values[k]);
                     rs->Update();
                     continue;
                 }
                 // The values as the cursor binds them.
-                std::string update = "UPDATE W SET ";
+                std::string update = "UPDATE W SET ", columns, marks;
                 for (std::size_t k = 0; k < set.size(); ++k) {
                     update += (k ? ", C" : "C") + std::to_string(set[k]) + " = ?";
+                    columns += (k ? ", C" : "C") + std::to_string(set[k]);
+                    marks += k ? ", ?" : "?";
                     if (typeOf(set[k]) == "DOUBLE" && !values[k].isNull()) values[k] = Variant(values[k].toDouble());
+                }
+                if (added) {
+                    d->Execute("INSERT INTO W (" + columns + ") VALUES (" + marks + ")", values);
+                    continue;
                 }
                 values.push_back(Variant(row));
                 d->Execute(update + " WHERE ID = ?", values);
@@ -1171,7 +1183,8 @@ TEST_F(Dao, AnEditWritesTheFileTheUpdateStatementWould) {
             d->CommitTrans();
         }
         EXPECT_EQ(scalar(*d, "PRAGMA integrity_check").toText(), "ok");
-        EXPECT_GT(scalar(*d, "SELECT N FROM Counter").toLong(), 0);
+        EXPECT_GT(scalar(*d, "SELECT N FROM Counter").toLong() % 100, 0);
+        EXPECT_GT(scalar(*d, "SELECT N FROM Counter").toLong(), 100);
         d->Close();
     };
     play(dir.file("cursor.db"), true);
@@ -2995,11 +3008,12 @@ TEST(SqliteBuild, RowsUpdatedInOneCallLeaveToTheStatementWhatItTreatsOtherwise) 
 // one long enough for overflow pages), columns left to their defaults, the
 // rowid in an index; an AUTOINCREMENT table whose counter is above its rows
 // and one without, rows deleted between calls and calls undone to a
-// savepoint. The counts of changes and the last rowid come out as the
-// statement's.
+// savepoint, an index made and dropped between calls of a kept set-up. The
+// counts of changes and the last rowid come out as the statement's.
 TEST(SqliteBuild, RowsAppendedInOneCallWriteTheFileTheStatementWould) {
     testing::TempDir dir;
     auto play = [&](const std::string& file, bool byCall, std::string& seen, int& calledRows) {
+        std::map<std::string, CorvaneInsertFrame*> frames;
         sqlite3* h = nullptr;
         ASSERT_EQ(sqlite3_open(file.c_str(), &h), SQLITE_OK);
         auto run = [&](const std::string& sql) { return sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr); };
@@ -3049,7 +3063,13 @@ TEST(SqliteBuild, RowsAppendedInOneCallWriteTheFileTheStatementWould) {
                 textPtrs.push_back(t.data());
                 lengths.push_back(static_cast<int>(t.size()));
             }
-            const bool undone = pick(8) == 0;
+            const bool undone = pick(8) == 0, kept = pick(2) == 0;
+            // Rows are written by the call only where the schema was committed.
+            if (batch % 100 == 50) {
+                ASSERT_EQ(run("COMMIT; CREATE INDEX AK ON A (C4, C2); BEGIN IMMEDIATE"), SQLITE_OK);
+            } else if (batch % 100 == 99) {
+                ASSERT_EQ(run("COMMIT; DROP INDEX AK; BEGIN IMMEDIATE"), SQLITE_OK);
+            }
             if (undone) {
                 ASSERT_EQ(run("SAVEPOINT s"), SQLITE_OK);
             }
@@ -3057,9 +3077,15 @@ TEST(SqliteBuild, RowsAppendedInOneCallWriteTheFileTheStatementWould) {
                 int done = 0;
                 sqlite3_int64 first = 0;
                 const char* name = nullptr;
-                ASSERT_EQ(corvane_insert_rows(h, table, nGiven, given.data(), names.data(), nRow, kinds.data(),
-                                              ints.data(), reals.data(), textPtrs.data(), lengths.data(), nullptr,
-                                              nullptr, &done, &first, &name),
+                std::string key = table;
+                for (const int c : given) key += " " + std::to_string(c);
+                CorvaneInsertFrame*& frame = frames[key];
+                if (!frame) frame = corvane_insert_frame(h, table, nGiven, given.data(), names.data(), nullptr, nullptr);
+                ASSERT_EQ(kept ? corvane_insert_frame_rows(frame, nRow, kinds.data(), ints.data(), reals.data(),
+                                                           textPtrs.data(), lengths.data(), &done, &first, &name)
+                               : corvane_insert_rows(h, table, nGiven, given.data(), names.data(), nRow, kinds.data(),
+                                                     ints.data(), reals.data(), textPtrs.data(), lengths.data(),
+                                                     nullptr, nullptr, &done, &first, &name),
                           SQLITE_OK);
                 EXPECT_STREQ(name, table);
                 EXPECT_EQ(done, nRow);
@@ -3101,6 +3127,7 @@ TEST(SqliteBuild, RowsAppendedInOneCallWriteTheFileTheStatementWould) {
         }
         ASSERT_EQ(run("COMMIT"), SQLITE_OK);
         EXPECT_EQ(integrityOf(h), "ok");
+        for (const auto& f : frames) corvane_insert_frame_free(f.second);
         sqlite3_close(h);
     };
     std::string byStatement, byCall;
@@ -3113,7 +3140,8 @@ TEST(SqliteBuild, RowsAppendedInOneCallWriteTheFileTheStatementWould) {
 }
 
 // The call leaves to the statement, having written nothing, every table,
-// column and value the statement might treat otherwise.
+// column and value the statement might treat otherwise; so does a kept
+// set-up that wrote a row before the schema changed so.
 TEST(SqliteBuild, RowsAppendedInOneCallLeaveToTheStatementWhatItTreatsOtherwise) {
     struct Case {
         const char* what;
@@ -3166,14 +3194,31 @@ TEST(SqliteBuild, RowsAppendedInOneCallLeaveToTheStatementWhatItTreatsOtherwise)
         {"no transaction", "", "F", 1, "A", SQLITE_INTEGER, 1, kByStatement},
         {"another pre-update hook", "", "F", 1, "A", SQLITE_INTEGER, 1, kByStatement},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+    for (const Case& c : cases)
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + (kept ? ", kept" : ""));
         sqlite3* h = nullptr;
         ASSERT_EQ(sqlite3_open(":memory:", &h), SQLITE_OK);
         auto run = [&](const char* sql) { return sqlite3_exec(h, sql, nullptr, nullptr, nullptr); };
         ASSERT_EQ(run("CREATE TABLE F (ID INTEGER PRIMARY KEY AUTOINCREMENT, A LONG, B REAL, T TEXT, "
                       "N LONG DEFAULT 0)"),
                   SQLITE_OK);
+        CorvaneInsertFrame* frame = kept ? corvane_insert_frame(h, c.table, 1, &c.column, &c.name, nullptr, nullptr)
+                                         : nullptr;
+        if (kept && c.table == std::string("F") && c.column == 1 && c.name == std::string("A")) {
+            // Its set-up made under the schema before the case's.
+            const int type = SQLITE_INTEGER, length = 0;
+            const sqlite3_int64 whole = 1;
+            const double real = 0;
+            const char* text = "";
+            int done = 0;
+            sqlite3_int64 first = 0;
+            const char* name = nullptr;
+            ASSERT_EQ(run("BEGIN IMMEDIATE"), SQLITE_OK);
+            ASSERT_EQ(corvane_insert_frame_rows(frame, 1, &type, &whole, &real, &text, &length, &done, &first, &name),
+                      SQLITE_OK);
+            ASSERT_EQ(run("COMMIT"), SQLITE_OK);
+        }
         ASSERT_EQ(run(c.setup), SQLITE_OK);
         const std::string what = c.what;
         if (what == "another pre-update hook") {
@@ -3192,12 +3237,15 @@ TEST(SqliteBuild, RowsAppendedInOneCallLeaveToTheStatementWhatItTreatsOtherwise)
         sqlite3_int64 first = 0;
         const char* name = nullptr;
         const sqlite3_int64 before = sqlite3_total_changes64(h);
-        EXPECT_EQ(corvane_insert_rows(h, c.table, 1, &c.column, &c.name, c.rows, types.data(), wholes.data(),
-                                      reals.data(), texts.data(), lengths.data(), nullptr, nullptr, &done, &first,
-                                      &name),
+        EXPECT_EQ(kept ? corvane_insert_frame_rows(frame, c.rows, types.data(), wholes.data(), reals.data(),
+                                                   texts.data(), lengths.data(), &done, &first, &name)
+                       : corvane_insert_rows(h, c.table, 1, &c.column, &c.name, c.rows, types.data(), wholes.data(),
+                                             reals.data(), texts.data(), lengths.data(), nullptr, nullptr, &done,
+                                             &first, &name),
                   c.expected);
         EXPECT_EQ(done, c.expected == SQLITE_OK ? c.rows : 0);
         EXPECT_EQ(sqlite3_total_changes64(h) - before, c.expected == SQLITE_OK ? c.rows : 0);
+        corvane_insert_frame_free(frame);
         sqlite3_close(h);
     }
 }

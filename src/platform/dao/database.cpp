@@ -652,7 +652,9 @@ public:
         // of each written without it where they can be.
         forEachInsertGroup(rows, [&](std::size_t first, std::size_t n) {
             if (gatherAppended(values, first, n, cols, whole, cells, appended)) {
-                const int rc = c_->insertAppend(t->name, appended, static_cast<int>(n));
+                // Asked for each group: a statement prepared for the one before may have let it go.
+                CorvaneInsertFrame* frame = c_->appendFrame(head, t->name, appended.cids, appended.names);
+                const int rc = c_->insertAppend(t->name, appended, static_cast<int>(n), frame);
                 if (rc == SQLITE_OK) return;
                 if (rc != Conn::kRowsByStatement) raiseSqlite(c_->db(), insertOfRows(head, width, n));
             }

@@ -48,6 +48,18 @@ extern "C" void corvane_row_frame_free(CorvaneRowFrame* frame);
 extern "C" int corvane_update_frame_rows(CorvaneRowFrame* frame, int nRow, const sqlite3_int64* rowids,
                                          const int* types, const sqlite3_int64* ints, const double* reals,
                                          int* done, unsigned char* found, const char** name);
+// corvane_insert_rows's set-up for one table and list of columns, kept.
+struct CorvaneInsertFrame;
+extern "C" CorvaneInsertFrame* corvane_insert_frame(sqlite3* db, const char* table, int nGiven, const int* cids,
+                                                    const char* const* names,
+                                                    void (*hook)(void*, sqlite3*, int, const char*, const char*,
+                                                                 sqlite3_int64, sqlite3_int64),
+                                                    void* hookArg);
+extern "C" void corvane_insert_frame_free(CorvaneInsertFrame* frame);
+extern "C" int corvane_insert_frame_rows(CorvaneInsertFrame* frame, int nRow, const int* types,
+                                         const sqlite3_int64* ints, const double* reals, const char* const* texts,
+                                         const int* lengths, int* done, sqlite3_int64* firstRowid,
+                                         const char** name);
 
 namespace dao::detail {
 
@@ -72,6 +84,10 @@ struct RowFrameFree {
     void operator()(CorvaneRowFrame* f) const { corvane_row_frame_free(f); }
 };
 using RowFrame = std::unique_ptr<CorvaneRowFrame, RowFrameFree>;
+struct InsertFrameFree {
+    void operator()(CorvaneInsertFrame* f) const { corvane_insert_frame_free(f); }
+};
+using InsertFrame = std::unique_ptr<CorvaneInsertFrame, InsertFrameFree>;
 
 // How a stored value turns into a Variant.
 enum class Kind : std::uint8_t { Dynamic, Bool, Int, Real, Text, Blob };
@@ -481,6 +497,13 @@ public:
     // long; null where there is none.
     CorvaneRowFrame* sharedRowFrame(const std::string& sql, const std::string& table, const std::vector<int>& cids,
                                     const std::vector<const char*>& names);
+    // The same for the shared INSERT `sql` of columns `cids`: the append's.
+    CorvaneInsertFrame* sharedInsertFrame(const std::string& sql, const std::string& table,
+                                          const std::vector<int>& cids, const std::vector<const char*>& names);
+    // The append's set-up for rows of `table` given columns `cids`, found by
+    // `key` (the INSERT's text before its values); valid until the next call.
+    CorvaneInsertFrame* appendFrame(const std::string& key, const std::string& table, const std::vector<int>& cids,
+                                    const std::vector<const char*>& names);
     // Whether a trigger is defined on the table (true too when the look fails).
     bool hasTriggers(const std::string& table);
 
@@ -687,7 +710,8 @@ public:
     // Returns kRowsByStatement, nothing done, where the statement writes
     // them; else the write's result code (a failure noted as far as the
     // statement's hook would have run).
-    int insertAppend(const std::string& table, const AppendRows& rows, int n);
+    // With `frame` (of those columns) its set-up is the kept one.
+    int insertAppend(const std::string& table, const AppendRows& rows, int n, CorvaneInsertFrame* frame = nullptr);
     static constexpr int kRowsByStatement = -1;  // the row calls' CORVANE_ROWS_BY_STATEMENT
     // Moves when the schema changes, another connection's commit is seen,
     // or a rollback cannot be told by table and row.
@@ -903,10 +927,15 @@ private:
     struct Shared {
         Stmt stmt;
         RowFrame frame;
+        InsertFrame insertFrame;
     };
     std::unordered_map<std::string, Shared> sharedStmts_;
+    std::unordered_map<std::string, InsertFrame> appendFrames_;
+    InsertFrame makeInsertFrame(const std::string& table, const std::vector<int>& cids,
+                                const std::vector<const char*>& names);
     void dropShared() {
         sharedStmts_.clear();
+        appendFrames_.clear();
         ++sharedGen_;
     }
     const QueryShape* writing_ = nullptr;  // the program's statement being stepped
@@ -1122,13 +1151,17 @@ private:
     struct Written {
         sqlite3_stmt* st = nullptr;
         CorvaneRowFrame* frame = nullptr;
+        CorvaneInsertFrame* insertFrame = nullptr;
         std::vector<int> fields;  // the fields set, in the frame's order
         Conn::InPlaceRows row;  // the columns set, and the row being written
+        Conn::AppendRows added;  // an insert's columns, and the row being added
     };
     Written& statement(Conn& c, bool insert);
     void bindDirty(sqlite3_stmt* st);
     // Writes the row as the update would, without it, where it can.
     bool writeInPlace(Conn& c, Written& w, std::int64_t rowid);
+    // Adds the row as the insert would, without it, where it can.
+    bool writeAppended(Conn& c, Written& w);
 
     std::shared_ptr<const TableInfo> t_;
     std::vector<int> target_;

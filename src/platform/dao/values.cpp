@@ -488,12 +488,14 @@ RowWriter::Written& RowWriter::statement(Conn& c, bool insert) {
             if (insert) {
                 cols += (cols.empty() ? "" : ", ") + name;
                 vals += (vals.empty() ? "" : ", ") + q;
+                written.added.cids.push_back(target_[f]);
+                written.added.names.push_back(col.name.c_str());
             } else {
                 cols += (cols.empty() ? "" : ", ") + name + " = " + q;
-                written.fields.push_back(static_cast<int>(f));
                 written.row.cids.push_back(target_[f]);
                 names.push_back(col.name.c_str());
             }
+            written.fields.push_back(static_cast<int>(f));
         }
         if (insert)
             sql = cols.empty() ? "INSERT INTO " + table + " DEFAULT VALUES"
@@ -501,7 +503,8 @@ RowWriter::Written& RowWriter::statement(Conn& c, bool insert) {
         else
             sql = "UPDATE " + table + " SET " + cols + " WHERE rowid = ?" + std::to_string(target_.size() + 1);
         written.st = c.sharedStatement(sql);
-        if (!insert) written.frame = c.sharedRowFrame(sql, t_->name, written.row.cids, names);
+        if (insert) written.insertFrame = c.sharedInsertFrame(sql, t_->name, written.added.cids, written.added.names);
+        else written.frame = c.sharedRowFrame(sql, t_->name, written.row.cids, names);
         it = stmts_[w].emplace(dirty_, std::move(written)).first;
     }
     std::rotate(recent.begin(), recent.end() - 1, recent.end());
@@ -509,12 +512,35 @@ RowWriter::Written& RowWriter::statement(Conn& c, bool insert) {
     return it->second;
 }
 
+bool RowWriter::writeAppended(Conn& c, Written& w) {
+    Conn::AppendRows& row = w.added;
+    row.resize(w.fields.size());
+    for (std::size_t k = 0; k < w.fields.size(); ++k) {
+        const Cell& cell = buf_[static_cast<std::size_t>(w.fields[k])];
+        row.types[k] = cell.type;
+        if (cell.type == SQLITE_INTEGER) row.ints[k] = cell.i;
+        else if (cell.type == SQLITE_FLOAT) row.reals[k] = cell.d;
+        else if (cell.type == SQLITE_TEXT) {
+            row.texts[k] = cell.s.data();
+            row.lengths[k] = static_cast<int>(cell.s.size());
+        } else if (cell.type != SQLITE_NULL) return false;
+    }
+    const int rc = c.insertAppend(t_->name, row, 1, w.insertFrame);
+    if (rc == Conn::kRowsByStatement) return false;
+    if (rc != SQLITE_OK) raiseSqlite(c.db(), sqlite3_sql(w.st));
+    return true;
+}
+
 std::int64_t RowWriter::insert(Conn& c) {
-    sqlite3_stmt* st = statement(c, true).st;
-    bindDirty(st);
+    Written& w = statement(c, true);
     Conn::Trusted trusted(c);
-    if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
-    sqlite3_reset(st);
+    // The statement adds what the frame leaves to it.
+    if (!w.insertFrame || !writeAppended(c, w)) {
+        sqlite3_stmt* st = w.st;
+        bindDirty(st);
+        if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+        sqlite3_reset(st);
+    }
     start(Mode::None);
     return sqlite3_last_insert_rowid(c.db());
 }
