@@ -1327,3 +1327,46 @@ SQLITE_API int corvane_update_rows(
   corvane_row_frame_free(F);
   return rc;
 }
+
+/*
+** spliceFieldCount's walk over a record header's one-byte types: where they
+** stop (at end, or at a type of more bytes), each value's bytes added to
+** *pOff as sqlite3SmallTypeSizes gives them ((t-12)/2 from 12 on). A wide
+** row's header is mostly such types, taken here 16 at a time where the
+** record holds 16 bytes from idx.
+*/
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+static u32 spliceSmallTypes(const u8 *aRec, u32 nRec, u32 idx, u32 end, u64 *pOff){
+  u64 off = *pOff;
+#if defined(__SSE2__)
+  const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  while( idx<end && nRec-idx>=16 ){
+    __m128i t = _mm_loadu_si128((const __m128i*)&aRec[idx]);
+    u32 lim = end-idx<16 ? end-idx : 16;
+    u32 k = (u32)__builtin_ctz((u32)_mm_movemask_epi8(t) | (1u<<lim));
+    /* 0..4: t; 5: 6; 6 and 7: 8; 8..11: 0 (a compare's true is -1) */
+    __m128i gt4 = _mm_cmpgt_epi8(t, _mm_set1_epi8(4));
+    __m128i gt5 = _mm_cmpgt_epi8(t, _mm_set1_epi8(5));
+    __m128i small = _mm_sub_epi8(_mm_min_epu8(t, _mm_set1_epi8(4)), _mm_add_epi8(gt4, gt4));
+    __m128i big = _mm_and_si128(_mm_srli_epi16(_mm_subs_epu8(t, _mm_set1_epi8(12)), 1), _mm_set1_epi8(0x7f));
+    __m128i size;
+    small = _mm_and_si128(_mm_sub_epi8(small, _mm_add_epi8(gt5, gt5)), _mm_cmpgt_epi8(_mm_set1_epi8(8), t));
+    size = _mm_and_si128(_mm_add_epi8(small, big), _mm_cmpgt_epi8(_mm_set1_epi8((char)k), iota));
+    size = _mm_sad_epu8(size, _mm_setzero_si128());
+    off += (u64)_mm_cvtsi128_si32(size) + (u64)_mm_cvtsi128_si32(_mm_srli_si128(size, 8));
+    idx += k;
+    if( k<16 ){
+      *pOff = off;
+      return idx;
+    }
+  }
+#endif
+  while( idx<end && aRec[idx]<0x80 ){
+    off += sqlite3SmallTypeSizes[aRec[idx]];
+    idx++;
+  }
+  *pOff = off;
+  return idx;
+}
