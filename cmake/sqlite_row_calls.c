@@ -280,6 +280,7 @@ struct CorvaneRowFrame {
   BtCursor *pCur;
   Vdbe *v;
   VdbeOp aOp[2];
+  int nAff;                     /* the length of the table's affinities */
 };
 typedef struct CorvaneRowFrame CorvaneRowFrame;
 
@@ -388,6 +389,7 @@ static void corvaneFrameMake(CorvaneRowFrame *F){
   F->aOp[1].p3 = nCol;
   F->aOp[1].p4.z = pTab->zColAff;
   F->aOp[1].p5 = 1;
+  F->nAff = sqlite3Strlen30(pTab->zColAff);
   F->v->db = db;
   F->v->aOp = F->aOp;
   F->v->aMem = F->aMem;
@@ -440,6 +442,82 @@ SQLITE_API void corvane_row_frame_free(CorvaneRowFrame *F){
   sqlite3_free(F);
 }
 
+/* Row r's values into the frame's cells of the set columns. */
+static void corvaneFrameValues(
+  CorvaneRowFrame *F,
+  int r,
+  const int *aType,
+  const sqlite3_int64 *aInt,
+  const double *aReal
+){
+  const int nSet = F->nSet;
+  int j;
+  for(j=0; j<nSet; j++){
+    i64 at = (i64)r*nSet + F->aOrder[j];
+    Mem *pM = &F->aMem[F->aSet[j+1]];
+    if( aType[at]==SQLITE_INTEGER ){
+      sqlite3VdbeMemSetInt64(pM, aInt[at]);
+    }else if( aType[at]==SQLITE_FLOAT ){
+      sqlite3VdbeMemSetDouble(pM, aReal[at]);
+    }else{
+      sqlite3VdbeMemSetNull(pM);
+    }
+  }
+}
+
+/*
+** The set values (in the frame's cells, as spliceCheck left the row under
+** the cursor) written into the row's cell where each takes as many bytes
+** as the old one, header and value: the record keeps its length and every
+** other byte, so this is the cell sqlite3BtreeInsert's overwrite of a cell
+** of the same size leaves, its page written only where a byte differs. The
+** cells take the affinity OP_MakeRecord gives them. *pbDone is 0, nothing
+** written, where the record must be made anew: a value of another length,
+** a row on overflow pages, or what the insert does more (another cursor on
+** the table to save, an incremental blob to invalidate).
+*/
+static int corvaneSetInPlace(CorvaneRowFrame *F, BtCursor *pCur, i64 iKey, int *pbDone){
+  const u32 *aSet = F->aSet;
+  const int nSet = (int)aSet[0];
+  const u32 *aKept = &aSet[nSet+1];
+  const char *zAff = F->pTab->zColAff;
+  const int nAff = F->nAff;
+  MemPage *pPage = pCur->pPage;
+  u8 *aRec = pCur->info.pPayload;
+  u8 aNew[SPLICE_MAX_SET][9];
+  u32 i;
+  int k, bDiffer = 0;
+  *pbDone = 0;
+  if( (pCur->curFlags & BTCF_Multiple) || pCur->pBtree->hasIncrblobCur
+   || pCur->eState!=CURSOR_VALID || (pCur->curFlags & BTCF_ValidNKey)==0 || pCur->info.nKey!=iKey
+   || pCur->info.nSize==0 || pCur->info.nLocal!=pCur->info.nPayload || pCur->info.nPayload!=aKept[0]
+   || aRec + pCur->info.nLocal > pPage->aDataEnd || aRec < pPage->aData + pPage->cellOffset ){
+    return SQLITE_OK;
+  }
+  for(k=0; k<nSet; k++){
+    const u32 *a = &aKept[2+4*k];
+    int c = (int)aSet[k+1];
+    u32 len, t = spliceAsRecorded(F->v, &F->aMem[c], c<nAff ? zAff[c] : SQLITE_AFF_BLOB, &len);
+    if( a[1]!=1 || t>=0x80 || len!=a[3] ) return SQLITE_OK;
+    aNew[k][0] = (u8)t;
+    splicePut(&aNew[k][1], &F->aMem[c], t);
+    bDiffer |= aRec[a[0]]!=(u8)t;
+    for(i=0; i<len; i++) bDiffer |= aRec[a[2]+i]!=aNew[k][1+i];
+  }
+  *pbDone = 1;
+  if( !bDiffer ) return SQLITE_OK;
+  {
+    int rc = sqlite3PagerWrite(pPage->pDbPage);
+    if( rc ) return rc;
+  }
+  for(k=0; k<nSet; k++){
+    const u32 *a = &aKept[2+4*k];
+    aRec[a[0]] = aNew[k][0];
+    for(i=0; i<a[3]; i++) aRec[a[2]+i] = aNew[k][1+i];
+  }
+  return SQLITE_OK;
+}
+
 /*
 ** corvane_update_rows on a frame: the rows' values in the frame's order of
 ** set columns. Returns as corvane_update_rows does.
@@ -461,9 +539,8 @@ SQLITE_API int corvane_update_frame_rows(
   VdbeCursor *pC;
   Vdbe *v;
   Mem *aMem;
-  u32 *aSet;
   const int nSet = F->nSet;
-  int iMeta = 0, nCol, i, j, k, r, rc = SQLITE_OK;
+  int iMeta = 0, nCol, i, k, r, rc = SQLITE_OK;
   i64 nFound = 0, nLast = -1;
   *pnDone = 0;
   if( nRow<=0 ) return SQLITE_OK;
@@ -501,7 +578,6 @@ SQLITE_API int corvane_update_frame_rows(
   v = F->v;
   v->minWriteFileFormat = db->aDb[0].pSchema->file_format;
   aMem = F->aMem;
-  aSet = F->aSet;
   nCol = F->nCol;
 
   for(r=0; r<nRow; r++){
@@ -520,17 +596,17 @@ SQLITE_API int corvane_update_frame_rows(
     rc = spliceCheck(v, &F->aOp[0], &bSplice);
     if( rc ) break;
     if( !bSplice ) break;
-    for(j=0; j<nSet; j++){
-      i64 at = (i64)r*nSet + F->aOrder[j];
-      Mem *pM = &aMem[aSet[j+1]];
-      if( aType[at]==SQLITE_INTEGER ){
-        sqlite3VdbeMemSetInt64(pM, aInt[at]);
-      }else if( aType[at]==SQLITE_FLOAT ){
-        sqlite3VdbeMemSetDouble(pM, aReal[at]);
-      }else{
-        sqlite3VdbeMemSetNull(pM);
-      }
+    corvaneFrameValues(F, r, aType, aInt, aReal);
+    rc = corvaneSetInPlace(F, pCur, aRowid[r], &bDone);
+    aFound[r] = (unsigned char)bDone;
+    if( rc ) break;
+    if( bDone ){
+      nFound++;
+      nLast = 1;
+      continue;
     }
+    /* The record made of the values as given (the cells took affinities) */
+    corvaneFrameValues(F, r, aType, aInt, aReal);
     rc = spliceRecord(v, &F->aOp[1], &bDone);
     if( rc ) break;
     if( !bDone ) break;
@@ -1433,4 +1509,47 @@ done:
   corvaneRowsEnd(db, rc);
   sqlite3_mutex_leave(db->mutex);
   return rc;
+}
+
+/*
+** spliceFieldCount's walk over a record header's one-byte types: where they
+** stop (at end, or at a type of more bytes), each value's bytes added to
+** *pOff as sqlite3SmallTypeSizes gives them ((t-12)/2 from 12 on). A wide
+** row's header is mostly such types, taken here 16 at a time where the
+** record holds 16 bytes from idx.
+*/
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+static u32 spliceSmallTypes(const u8 *aRec, u32 nRec, u32 idx, u32 end, u64 *pOff){
+  u64 off = *pOff;
+#if defined(__SSE2__)
+  const __m128i iota = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  while( idx<end && nRec-idx>=16 ){
+    __m128i t = _mm_loadu_si128((const __m128i*)&aRec[idx]);
+    u32 lim = end-idx<16 ? end-idx : 16;
+    u32 k = (u32)__builtin_ctz((u32)_mm_movemask_epi8(t) | (1u<<lim));
+    /* 0..4: t; 5: 6; 6 and 7: 8; 8..11: 0 (a compare's true is -1) */
+    __m128i gt4 = _mm_cmpgt_epi8(t, _mm_set1_epi8(4));
+    __m128i gt5 = _mm_cmpgt_epi8(t, _mm_set1_epi8(5));
+    __m128i small = _mm_sub_epi8(_mm_min_epu8(t, _mm_set1_epi8(4)), _mm_add_epi8(gt4, gt4));
+    __m128i big = _mm_and_si128(_mm_srli_epi16(_mm_subs_epu8(t, _mm_set1_epi8(12)), 1), _mm_set1_epi8(0x7f));
+    __m128i size;
+    small = _mm_and_si128(_mm_sub_epi8(small, _mm_add_epi8(gt5, gt5)), _mm_cmpgt_epi8(_mm_set1_epi8(8), t));
+    size = _mm_and_si128(_mm_add_epi8(small, big), _mm_cmpgt_epi8(_mm_set1_epi8((char)k), iota));
+    size = _mm_sad_epu8(size, _mm_setzero_si128());
+    off += (u64)_mm_cvtsi128_si32(size) + (u64)_mm_cvtsi128_si32(_mm_srli_si128(size, 8));
+    idx += k;
+    if( k<16 ){
+      *pOff = off;
+      return idx;
+    }
+  }
+#endif
+  while( idx<end && aRec[idx]<0x80 ){
+    off += sqlite3SmallTypeSizes[aRec[idx]];
+    idx++;
+  }
+  *pOff = off;
+  return idx;
 }

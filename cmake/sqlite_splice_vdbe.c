@@ -71,6 +71,9 @@ static inline u32 spliceType(const u8 *a, u32 *pT, u32 *pLen){
   }
 }
 
+/* Where the one-byte types from aRec[idx] on stop, at end at most, their
+** values' bytes added to *pOff (many at a time: sqlite_row_calls.c). */
+static u32 spliceSmallTypes(const u8 *aRec, u32 nRec, u32 idx, u32 end, u64 *pOff);
 /* The number of fields of a well-formed record of nRec bytes, or -1. Where
 ** each of the columns aSet lists stands ([count, columns in order]) goes to
 ** aPos: its type's place in the header, the type's bytes, its value's place
@@ -85,13 +88,10 @@ static int spliceFieldCount(const u8 *aRec, u32 nRec, const u32 *aSet, u32 *aPos
   off = nHdr;
   while( idx<nHdr ){
     /* The one-byte types before the next set column (most of a row's), in
-    ** a loop of their own */
+    ** a walk of their own */
     u32 start = idx, end = idx + (next-n < nHdr-idx ? next-n : nHdr-idx);
     u32 t, len, hs;
-    while( idx<end && aRec[idx]<0x80 ){
-      off += sqlite3SmallTypeSizes[aRec[idx]];
-      idx++;
-    }
+    idx = spliceSmallTypes(aRec, nRec, idx, end, &off);
     n += idx-start;
     if( idx>=nHdr ) break;
     hs = spliceType(&aRec[idx], &t, &len);

@@ -2805,7 +2805,9 @@ TEST(SqliteBuild, SplicedUpdatesWriteTheFileAFullRebuildWould) {
 // Rows updated in place by rowid in one call (corvane_update_rows) write the
 // file byte for byte as the UPDATE by rowid run for each row: set columns in
 // any order, of integer, real, numeric and no affinity, given whole numbers,
-// whole and fractional reals, big integers and NULL; rows not there, rows
+// whole and fractional reals, big integers and NULL, of the old value's size
+// (the cell written in place) or another, 0, 1 and 2 often over each other
+// (types of no bytes, and values left as they were); rows not there, rows
 // named twice, rows on overflow pages, rows older than an added column (the
 // call leaves each to the statement), and calls undone to a savepoint. The
 // counts of changes come out as the statement's.
@@ -2856,10 +2858,11 @@ TEST(SqliteBuild, RowsUpdatedInOneCallWriteTheFileTheStatementWould) {
             for (int r = 0; r < nRow; ++r) {
                 rowids.push_back(1 + pick(90));
                 for (int k = 0; k < nSet; ++k) {
-                    const int what = pick(6);
-                    kinds.push_back(what == 0 ? SQLITE_NULL : what < 3 ? SQLITE_INTEGER : SQLITE_FLOAT);
-                    ints.push_back(what == 1 ? pick(200) - 100
-                                             : (static_cast<sqlite3_int64>(random()) << 30) | random());
+                    const int what = pick(7);
+                    kinds.push_back(what == 0 ? SQLITE_NULL : what < 3 || what == 6 ? SQLITE_INTEGER : SQLITE_FLOAT);
+                    ints.push_back(what == 1   ? pick(200) - 100
+                                   : what == 6 ? pick(3)
+                                               : (static_cast<sqlite3_int64>(random()) << 30) | random());
                     reals.push_back(what == 3 ? pick(100) : what == 4 ? pick(100000) / 7.0 : -1e300 * pick(3));
                 }
             }
