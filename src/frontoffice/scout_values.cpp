@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -72,13 +74,18 @@ struct ScoutValues::Held : corvane::Object {
     // for them in player order, which a hash of the key scatters.
     // Bounded so that a stray large ID costs at most a megabyte a scout.
     static constexpr std::int32_t kDenseScouts = 1 << 10, kDensePlayers = 1 << 17;
-    std::vector<std::vector<Kept*>> dense;
+    // The rows' values, which begin their kept rows: find() reads them inline.
+    std::vector<std::vector<ScoutValue*>> dense;
     static bool inDense(std::int32_t scoutID, std::int32_t playerID) {
         return scoutID >= 0 && scoutID < kDenseScouts && playerID >= 0 && playerID < kDensePlayers;
     }
     Kept* denseFind(std::int32_t scoutID, std::int32_t playerID) const {
         const auto s = static_cast<std::size_t>(scoutID), p = static_cast<std::size_t>(playerID);
-        return s < dense.size() && p < dense[s].size() ? dense[s][p] : nullptr;
+        return s < dense.size() && p < dense[s].size() ? keptOfValue(dense[s][p]) : nullptr;
+    }
+    static Kept* keptOfValue(ScoutValue* v) {
+        static_assert(std::is_standard_layout_v<Kept> && offsetof(Kept, value) == 0);
+        return reinterpret_cast<Kept*>(v);
     }
     void denseSet(std::uint64_t k, Kept* v) {
         const auto scoutID = static_cast<std::int32_t>(k >> 32), playerID = static_cast<std::int32_t>(k & 0xffffffffu);
@@ -89,7 +96,7 @@ struct ScoutValues::Held : corvane::Object {
             if (!v) return;
             dense[s].resize(p + 1, nullptr);
         }
-        dense[s][p] = v;
+        dense[s][p] = v ? &v->value : nullptr;
     }
     struct Found {
         Kept* kept;
@@ -541,11 +548,10 @@ ScoutValues ScoutValues::current() {
     return ScoutValues(h);
 }
 
-const ScoutValue* ScoutValues::find(std::int32_t scoutID, std::int32_t playerID) const {
-    if (Held::inDense(scoutID, playerID)) {
-        const Held::Kept* k = held_->denseFind(scoutID, playerID);
-        return k ? &k->value : nullptr;
-    }
+ScoutValues::ScoutValues(const Held& held) : held_(&held), dense_(&held.dense) {}
+
+const ScoutValue* ScoutValues::findBeyond(std::int32_t scoutID, std::int32_t playerID) const {
+    if (Held::inDense(scoutID, playerID)) return nullptr;
     const auto at = held_->byKey.find(key(scoutID, playerID));
     return at == held_->byKey.end() ? nullptr : &at->second.value;
 }

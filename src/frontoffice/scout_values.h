@@ -41,8 +41,13 @@ public:
     // table.
     static ScoutValues current();
 
-    // The scout's evaluation of the player; null without one.
-    const ScoutValue* find(std::int32_t scoutID, std::int32_t playerID) const;
+    // The scout's evaluation of the player; null without one. Inline: the
+    // passes over the players ask millions of times a season.
+    const ScoutValue* find(std::int32_t scoutID, std::int32_t playerID) const {
+        const auto s = static_cast<std::uint32_t>(scoutID), p = static_cast<std::uint32_t>(playerID);
+        if (s < dense_->size() && p < (*dense_)[s].size()) return (*dense_)[s][p];
+        return findBeyond(scoutID, playerID);
+    }
     // The scout's current trade value of the player; 0 without one.
     static std::int32_t tradeValue(std::int32_t scoutID, std::int32_t playerID);
 
@@ -108,8 +113,11 @@ public:
     struct Held;
 
 private:
-    explicit ScoutValues(const Held& held) : held_(&held) {}
+    explicit ScoutValues(const Held& held);
+    // An evaluation past the rows kept by scout, then player.
+    const ScoutValue* findBeyond(std::int32_t scoutID, std::int32_t playerID) const;
     const Held* held_;
+    const std::vector<std::vector<ScoutValue*>>* dense_;
 };
 
 }  // namespace corvane::frontoffice
