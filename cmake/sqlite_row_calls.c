@@ -274,6 +274,7 @@ struct CorvaneRowFrame {
   int nCol;
   u8 aNotNull[SPLICE_MAX_SET];  /* by k */
   int aOrder[SPLICE_MAX_SET];   /* aOrder[j]: the k of the j-th set column by number */
+  char aAff[SPLICE_MAX_SET];    /* aAff[j]: the j-th set column's affinity */
   Mem *aMem;
   u32 *aSet;
   VdbeCursor *pC;
@@ -390,6 +391,10 @@ static void corvaneFrameMake(CorvaneRowFrame *F){
   F->aOp[1].p4.z = pTab->zColAff;
   F->aOp[1].p5 = 1;
   F->nAff = sqlite3Strlen30(pTab->zColAff);
+  for(j=0; j<nSet; j++){
+    int c = (int)F->aSet[j+1];
+    F->aAff[j] = c<F->nAff ? pTab->zColAff[c] : SQLITE_AFF_BLOB;
+  }
   F->v->db = db;
   F->v->aOp = F->aOp;
   F->v->aMem = F->aMem;
@@ -465,26 +470,69 @@ static void corvaneFrameValues(
   }
 }
 
+static inline u32 corvaneIntType(i64 i, int bFormat4, u32 *pLen);
+
+/* The serial type OP_MakeRecord gives a value bound as aType says (aInt or
+** aReal) in a column of affinity aff, as corvaneFrameValues's cell after
+** spliceAsRecorded: the bytes it takes in *pLen, their value in *pV (the
+** last byte its lowest). */
+static inline u32 corvaneSetType(int eType, i64 iVal, double rVal, char aff, int bFormat4, u64 *pV, u32 *pLen){
+  i64 i;
+  if( eType==SQLITE_INTEGER ){
+    i = iVal;
+  }else if( eType!=SQLITE_FLOAT || sqlite3IsNaN(rVal) ){
+    *pLen = 0;
+    return 0;
+  }else{
+    /* A whole number within range takes a numeric affinity as an integer */
+    if( aff<SQLITE_AFF_NUMERIC ) goto as_real;
+    i = doubleToInt64(rVal);
+    if( rVal!=i || i<=SMALLEST_INT64 || i>=LARGEST_INT64 ) goto as_real;
+  }
+  /* A REAL column's whole number too wide for six bytes goes as the real */
+  if( aff==SQLITE_AFF_REAL && (i>140737488355327LL || i<-140737488355328LL) ){
+    rVal = (double)i;
+    goto as_real;
+  }
+  *pV = (u64)i;
+  return corvaneIntType(i, bFormat4, pLen);
+as_real:
+  memcpy(pV, &rVal, sizeof(*pV));
+  swapMixedEndianFloat(*pV);
+  *pLen = 8;
+  return 7;
+}
+
 /*
-** The set values (in the frame's cells, as spliceCheck left the row under
-** the cursor) written into the row's cell where each takes as many bytes
-** as the old one, header and value: the record keeps its length and every
-** other byte, so this is the cell sqlite3BtreeInsert's overwrite of a cell
-** of the same size leaves, its page written only where a byte differs. The
-** cells take the affinity OP_MakeRecord gives them. *pbDone is 0, nothing
-** written, where the record must be made anew: a value of another length,
-** a row on overflow pages, or what the insert does more (another cursor on
-** the table to save, an incremental blob to invalidate).
+** Row r's set values (as spliceCheck left the row under the cursor) written
+** into the row's cell where each takes as many bytes as the old one, header
+** and value: the record keeps its length and every other byte, so this is
+** the cell sqlite3BtreeInsert's overwrite of a cell of the same size leaves,
+** its page written only where a byte differs. The values are typed straight
+** from the row's arrays, the frame's cells left as they were. *pbDone is 0,
+** nothing written, where the record must be made anew: a value of another
+** length, a row on overflow pages, or what the insert does more (another
+** cursor on the table to save, an incremental blob to invalidate).
 */
-static int corvaneSetInPlace(CorvaneRowFrame *F, BtCursor *pCur, i64 iKey, int *pbDone){
+static int corvaneSetInPlace(
+  CorvaneRowFrame *F,
+  BtCursor *pCur,
+  i64 iKey,
+  int r,
+  const int *aType,
+  const sqlite3_int64 *aInt,
+  const double *aReal,
+  int *pbDone
+){
   const u32 *aSet = F->aSet;
   const int nSet = (int)aSet[0];
   const u32 *aKept = &aSet[nSet+1];
-  const char *zAff = F->pTab->zColAff;
-  const int nAff = F->nAff;
+  const int bFormat4 = F->v->minWriteFileFormat>=4;
+  const i64 base = (i64)r*nSet;
   MemPage *pPage = pCur->pPage;
   u8 *aRec = pCur->info.pPayload;
-  u8 aNew[SPLICE_MAX_SET][9];
+  u64 aV[SPLICE_MAX_SET];
+  u8 aT[SPLICE_MAX_SET];
   u32 i;
   int k, bDiffer = 0;
   *pbDone = 0;
@@ -496,13 +544,16 @@ static int corvaneSetInPlace(CorvaneRowFrame *F, BtCursor *pCur, i64 iKey, int *
   }
   for(k=0; k<nSet; k++){
     const u32 *a = &aKept[2+4*k];
-    int c = (int)aSet[k+1];
-    u32 len, t = spliceAsRecorded(F->v, &F->aMem[c], c<nAff ? zAff[c] : SQLITE_AFF_BLOB, &len);
+    const i64 at = base + F->aOrder[k];
+    u32 len, t = corvaneSetType(aType[at], aInt[at], aReal[at], F->aAff[k], bFormat4, &aV[k], &len);
+    u64 x = aV[k];
     if( a[1]!=1 || t>=0x80 || len!=a[3] ) return SQLITE_OK;
-    aNew[k][0] = (u8)t;
-    splicePut(&aNew[k][1], &F->aMem[c], t);
+    aT[k] = (u8)t;
     bDiffer |= aRec[a[0]]!=(u8)t;
-    for(i=0; i<len; i++) bDiffer |= aRec[a[2]+i]!=aNew[k][1+i];
+    for(i=len; i>0; i--){
+      bDiffer |= aRec[a[2]+i-1]!=(u8)x;
+      x >>= 8;
+    }
   }
   *pbDone = 1;
   if( !bDiffer ) return SQLITE_OK;
@@ -512,8 +563,12 @@ static int corvaneSetInPlace(CorvaneRowFrame *F, BtCursor *pCur, i64 iKey, int *
   }
   for(k=0; k<nSet; k++){
     const u32 *a = &aKept[2+4*k];
-    aRec[a[0]] = aNew[k][0];
-    for(i=0; i<a[3]; i++) aRec[a[2]+i] = aNew[k][1+i];
+    u64 x = aV[k];
+    aRec[a[0]] = aT[k];
+    for(i=a[3]; i>0; i--){
+      aRec[a[2]+i-1] = (u8)x;
+      x >>= 8;
+    }
   }
   return SQLITE_OK;
 }
@@ -596,8 +651,7 @@ SQLITE_API int corvane_update_frame_rows(
     rc = spliceCheck(v, &F->aOp[0], &bSplice);
     if( rc ) break;
     if( !bSplice ) break;
-    corvaneFrameValues(F, r, aType, aInt, aReal);
-    rc = corvaneSetInPlace(F, pCur, aRowid[r], &bDone);
+    rc = corvaneSetInPlace(F, pCur, aRowid[r], r, aType, aInt, aReal, &bDone);
     aFound[r] = (unsigned char)bDone;
     if( rc ) break;
     if( bDone ){
@@ -605,7 +659,7 @@ SQLITE_API int corvane_update_frame_rows(
       nLast = 1;
       continue;
     }
-    /* The record made of the values as given (the cells took affinities) */
+    /* The record made of the values in the frame's cells */
     corvaneFrameValues(F, r, aType, aInt, aReal);
     rc = spliceRecord(v, &F->aOp[1], &bDone);
     if( rc ) break;

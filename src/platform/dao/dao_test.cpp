@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <iterator>
+#include <limits>
 #include <numeric>
 #include <random>
 #include <tuple>
@@ -2805,7 +2806,8 @@ TEST(SqliteBuild, SplicedUpdatesWriteTheFileAFullRebuildWould) {
 // Rows updated in place by rowid in one call (corvane_update_rows) write the
 // file byte for byte as the UPDATE by rowid run for each row: set columns in
 // any order, of integer, real, numeric and no affinity, given whole numbers,
-// whole and fractional reals, big integers and NULL, of the old value's size
+// whole and fractional reals, big integers and NULL, integers and whole reals
+// about the six-byte and the 64-bit bounds, NaN, minus zero, of the old value's size
 // (the cell written in place) or another, 0, 1 and 2 often over each other
 // (types of no bytes, and values left as they were); rows not there, rows
 // named twice, rows on overflow pages, rows older than an added column (the
@@ -2826,6 +2828,11 @@ TEST(SqliteBuild, RowsUpdatedInOneCallWriteTheFileTheStatementWould) {
         }
         ASSERT_EQ(run(create + "); CREATE INDEX WI ON W (C3, C4)"), SQLITE_OK);
         std::mt19937 random(5);
+        constexpr sqlite3_int64 kSix = 140737488355327;  // the widest of six bytes
+        const sqlite3_int64 boundInts[] = {kSix, kSix + 1, -kSix - 1, -kSix - 2,
+                                           std::numeric_limits<sqlite3_int64>::max(),
+                                           std::numeric_limits<sqlite3_int64>::min()};
+        const double boundReals[] = {std::nan(""), -0.0, 1e15, -1e15, 9007199254740993.0, 0x1p63, -0x1p63, 1.0};
         auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
         ASSERT_EQ(run("BEGIN"), SQLITE_OK);
         for (int r = 1; r <= 80; ++r) {
@@ -2858,12 +2865,18 @@ TEST(SqliteBuild, RowsUpdatedInOneCallWriteTheFileTheStatementWould) {
             for (int r = 0; r < nRow; ++r) {
                 rowids.push_back(1 + pick(90));
                 for (int k = 0; k < nSet; ++k) {
-                    const int what = pick(7);
-                    kinds.push_back(what == 0 ? SQLITE_NULL : what < 3 || what == 6 ? SQLITE_INTEGER : SQLITE_FLOAT);
+                    const int what = pick(9);
+                    kinds.push_back(what == 0                           ? SQLITE_NULL
+                                    : what < 3 || what == 6 || what == 7 ? SQLITE_INTEGER
+                                                                         : SQLITE_FLOAT);
                     ints.push_back(what == 1   ? pick(200) - 100
                                    : what == 6 ? pick(3)
+                                   : what == 7 ? boundInts[pick(static_cast<int>(std::size(boundInts)))]
                                                : (static_cast<sqlite3_int64>(random()) << 30) | random());
-                    reals.push_back(what == 3 ? pick(100) : what == 4 ? pick(100000) / 7.0 : -1e300 * pick(3));
+                    reals.push_back(what == 3   ? pick(100)
+                                    : what == 4 ? pick(100000) / 7.0
+                                    : what == 8 ? boundReals[pick(static_cast<int>(std::size(boundReals)))]
+                                                : -1e300 * pick(3));
                 }
             }
             sqlite3_stmt* st = nullptr;
