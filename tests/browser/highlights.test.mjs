@@ -60,10 +60,11 @@ test('notable performances from the menu bar', {skip: !fixtureTool && 'home_fixt
 
   // A team link opens the team page.
   await batters.locator('[TeamLink]').first().click();
+  // The highlights page's menu stands until the team page replaces it: wait
+  // for its panes to go, not just for a menu.
+  await page.locator('#OPerformances').waitFor({ state: 'detached' });
   await page.locator('#InsertMenu').waitFor();
-  await page.waitForURL(/.*/);
   await page.locator('#Highlights').waitFor();
-  assert.equal(await page.locator('#OPerformances').count(), 0, 'another page');
   await shot(page, 'team-page');
   assert.deepEqual(problems, []);
 });
