@@ -235,6 +235,36 @@ TEST_F(Dao, TableRecordsetSeesExecutedSql) {
     EXPECT_EQ(rs->get("LastName").toText(), "Smith");
 }
 
+// Reads of a field already read on the row, both ways, see each write in
+// between (another cursor, SQL, an edit of this one) and fail once closed.
+TEST_F(Dao, RereadsOfAFieldSeeEveryWriteInBetween) {
+    auto rs = table("Player");
+    auto other = table("Player");
+    const int salary = rs->fieldOrdinal("Salary");
+    auto both = [&] {
+        const std::int32_t n = rs->getLongOrZero(salary);
+        EXPECT_EQ(rs->getValue(salary).toLongOrZero(), n);
+        return n;
+    };
+    EXPECT_EQ(both(), 100);
+    EXPECT_EQ(both(), 100);
+    other->Edit();
+    other->setValue(salary, 101);
+    other->Update();
+    EXPECT_EQ(both(), 101);
+    db->Execute("UPDATE Player SET Salary = NULL WHERE PlayerID = 1");
+    EXPECT_EQ(both(), 0);
+    EXPECT_TRUE(rs->getValue(salary).isNull());
+    rs->Edit();
+    rs->setValue(salary, 102);
+    EXPECT_EQ(both(), 102);
+    rs->CancelUpdate();
+    EXPECT_EQ(both(), 0);
+    rs->Close();
+    EXPECT_EQ(errorNumber([&] { rs->getLongOrZero(salary); }), errnum::kNoDatabase);
+    EXPECT_EQ(errorNumber([&] { rs->getValue(salary); }), errnum::kNoDatabase);
+}
+
 // Seeking a key again answers from the rows already read; every kind of
 // write in between (SQL, another recordset, a rollback) must show through.
 TEST_F(Dao, RepeatedSeeksSeeEveryWriteInBetween) {
