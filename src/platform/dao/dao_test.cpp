@@ -265,6 +265,24 @@ TEST_F(Dao, RereadsOfAFieldSeeEveryWriteInBetween) {
     EXPECT_EQ(errorNumber([&] { rs->getValue(salary); }), errnum::kNoDatabase);
 }
 
+// A real set through a cursor is kept to the last bit, but for currency's
+// four decimals, and a whole-number field rounds it; the edit shows it so.
+TEST_F(Dao, RealsSetThroughACursorKeepTheirFieldsRule) {
+    db->Execute("CREATE TABLE Money (ID INTEGER PRIMARY KEY, Cost CURRENCY, Rate DOUBLE, N LONG, Anything)");
+    db->Execute("INSERT INTO Money (ID) VALUES (1)");
+    auto rs = table("Money");
+    const double x = 0.1 + 0.2;
+    rs->Edit();
+    for (const char* f : {"Cost", "Rate", "N", "Anything"}) rs->set(f, x * 10);
+    EXPECT_EQ(rs->get("Cost").toDouble(), 3.0);
+    EXPECT_EQ(rs->get("Rate").toDouble(), x * 10);
+    EXPECT_EQ(rs->get("N").toLong(), 3);
+    rs->Update();
+    EXPECT_EQ(scalar(*db, "SELECT Cost FROM Money").toDouble(), 3.0);
+    EXPECT_EQ(scalar(*db, "SELECT Rate FROM Money").toDouble(), x * 10);
+    EXPECT_EQ(scalar(*db, "SELECT Anything FROM Money").toDouble(), x * 10);
+}
+
 // Seeking a key again answers from the rows already read; every kind of
 // write in between (SQL, another recordset, a rollback) must show through.
 TEST_F(Dao, RepeatedSeeksSeeEveryWriteInBetween) {
