@@ -236,6 +236,54 @@ TEST_F(Dao, TableRecordsetSeesExecutedSql) {
     EXPECT_EQ(rs->get("LastName").toText(), "Smith");
 }
 
+// Reads of a field already read on the row, both ways, see each write in
+// between (another cursor, SQL, an edit of this one) and fail once closed.
+TEST_F(Dao, RereadsOfAFieldSeeEveryWriteInBetween) {
+    auto rs = table("Player");
+    auto other = table("Player");
+    const int salary = rs->fieldOrdinal("Salary");
+    auto both = [&] {
+        const std::int32_t n = rs->getLongOrZero(salary);
+        EXPECT_EQ(rs->getValue(salary).toLongOrZero(), n);
+        return n;
+    };
+    EXPECT_EQ(both(), 100);
+    EXPECT_EQ(both(), 100);
+    other->Edit();
+    other->setValue(salary, 101);
+    other->Update();
+    EXPECT_EQ(both(), 101);
+    db->Execute("UPDATE Player SET Salary = NULL WHERE PlayerID = 1");
+    EXPECT_EQ(both(), 0);
+    EXPECT_TRUE(rs->getValue(salary).isNull());
+    rs->Edit();
+    rs->setValue(salary, 102);
+    EXPECT_EQ(both(), 102);
+    rs->CancelUpdate();
+    EXPECT_EQ(both(), 0);
+    rs->Close();
+    EXPECT_EQ(errorNumber([&] { rs->getLongOrZero(salary); }), errnum::kNoDatabase);
+    EXPECT_EQ(errorNumber([&] { rs->getValue(salary); }), errnum::kNoDatabase);
+}
+
+// A real set through a cursor is kept to the last bit, but for currency's
+// four decimals, and a whole-number field rounds it; the edit shows it so.
+TEST_F(Dao, RealsSetThroughACursorKeepTheirFieldsRule) {
+    db->Execute("CREATE TABLE Money (ID INTEGER PRIMARY KEY, Cost CURRENCY, Rate DOUBLE, N LONG, Anything)");
+    db->Execute("INSERT INTO Money (ID) VALUES (1)");
+    auto rs = table("Money");
+    const double x = 0.1 + 0.2;
+    rs->Edit();
+    for (const char* f : {"Cost", "Rate", "N", "Anything"}) rs->set(f, x * 10);
+    EXPECT_EQ(rs->get("Cost").toDouble(), 3.0);
+    EXPECT_EQ(rs->get("Rate").toDouble(), x * 10);
+    EXPECT_EQ(rs->get("N").toLong(), 3);
+    rs->Update();
+    EXPECT_EQ(scalar(*db, "SELECT Cost FROM Money").toDouble(), 3.0);
+    EXPECT_EQ(scalar(*db, "SELECT Rate FROM Money").toDouble(), x * 10);
+    EXPECT_EQ(scalar(*db, "SELECT Anything FROM Money").toDouble(), x * 10);
+}
+
 // Seeking a key again answers from the rows already read; every kind of
 // write in between (SQL, another recordset, a rollback) must show through.
 TEST_F(Dao, RepeatedSeeksSeeEveryWriteInBetween) {

@@ -1118,6 +1118,11 @@ public:
             c.type = SQLITE_INTEGER;
             c.i = *i;
             markDirty(f);
+        } else if (const double* d = v.doublePtr(); d && mode_ != Mode::None && takesDoubleAsIs(f)) {
+            Cell& c = buf_[f];
+            c.type = SQLITE_FLOAT;
+            c.d = *d;
+            markDirty(f);
         } else {
             setOther(f, v);
         }
@@ -1141,6 +1146,14 @@ private:
     [[noreturn]] static void notEditing();
     [[noreturn]] static void notUpdatable();
     void setOther(std::size_t field, const Variant& v);
+    // A real is kept as it is by a field of reals other than currency, and
+    // by one of no declared type.
+    bool takesDoubleAsIs(std::size_t field) const {
+        const int col = target_[field];
+        if (col < 0) return false;
+        const ColumnInfo& c = t_->cols[static_cast<std::size_t>(col)];
+        return c.kind == Kind::Dynamic || (c.kind == Kind::Real && c.type != FieldType::Currency);
+    }
     void markDirty(std::size_t field) {
         if (dirty_[field]) return;
         dirty_[field] = 1;

@@ -114,9 +114,16 @@ public:
     int fieldCount() const override { return static_cast<int>(t_->cols.size()); }
     const std::string& fieldName(int ordinal) const override { return col(checkField(ordinal)).name; }
     int fieldOrdinal(std::string_view name) const override { return t_->ordinal(name); }
-    Variant getValue(int ordinal) const override { return const_cast<TableRecordset*>(this)->valueAt(ordinal); }
+    Variant getValue(int ordinal) const override {
+        auto& self = *const_cast<TableRecordset*>(this);
+        if (const Cell* c = self.readyCell(ordinal)) return cellVariant(*c, col(ordinal).kind);
+        return self.valueAt(ordinal);
+    }
     std::int32_t getLongOrZero(int ordinal) const override {
-        return const_cast<TableRecordset*>(this)->longOrZeroAt(ordinal);
+        auto& self = *const_cast<TableRecordset*>(this);
+        std::int32_t n;
+        if (const Cell* c = self.readyCell(ordinal); c && plainWhole(*c, col(ordinal).kind, n)) return n;
+        return self.longOrZeroAt(ordinal);
     }
     void setValue(int ordinal, const Variant& v) override {
         // Only an open, writable recordset can be editing (closing cancels):
@@ -230,15 +237,38 @@ private:
     void last();
     void move(bool forward);
     bool stepFromCurrent(bool forward);
-    Variant valueAt(int ordinal);
+    [[gnu::noinline]] Variant valueAt(int ordinal);
     // The stored cell, fetched when the row's copy lacks it; null while an
     // edit holds a value of its own or a new row's default for the field.
     [[gnu::always_inline]] inline const Cell* storedCell(int ordinal);
+    // The cell a read of an open recordset answers without a statement:
+    // the edit's value of a field set, else the stored one of a cursor on
+    // its row with nothing written since it was read, fetched or lent.
+    // Null sends the read the long way, which raises or reloads as it must.
+    const Cell* readyCell(int ordinal) {
+        const auto f = static_cast<std::size_t>(ordinal);
+        if (f >= cells_.size() || !open_ || !conn_->isOpen()) return nullptr;
+        if (writer_.isDirty(ordinal)) return &writer_.cell(ordinal);
+        if (cur_ != Cur::Row || writer_.mode() == RowWriter::Mode::Add || stamp_ != stampNow_.now()) return nullptr;
+        const Cell& c = cells_[f];
+        return c.gen == gen_ || takeCell(ordinal) ? &c : nullptr;
+    }
+    // What the value's Variant answers without making it, where that is
+    // plain: a stored whole number in range, of a column that is no flag,
+    // as it is; NULL as 0.
+    static bool plainWhole(const Cell& c, Kind k, std::int32_t& n) {
+        if (c.type == SQLITE_INTEGER && k != Kind::Bool && c.i >= INT32_MIN && c.i <= INT32_MAX) {
+            n = static_cast<std::int32_t>(c.i);
+            return true;
+        }
+        n = 0;
+        return c.type == SQLITE_NULL;
+    }
     // The value of the edit, where storedCell has none.
     Variant editedValue(int ordinal) const {
         return writer_.isDirty(ordinal) ? writer_.value(ordinal) : writer_.defaultValue(ordinal);
     }
-    std::int32_t longOrZeroAt(int ordinal);
+    [[gnu::noinline]] std::int32_t longOrZeroAt(int ordinal);
 
     std::shared_ptr<const TableInfo> t_;
     TableStamp stampNow_;
@@ -889,13 +919,8 @@ std::int32_t TableRecordset::longOrZeroAt(int ordinal) {
     const Cell* c = storedCell(ordinal);
     if (!c) return editedValue(ordinal).toLongOrZero();
     const Kind k = col(ordinal).kind;
-    // What the value's Variant answers: a stored whole number in range, of
-    // a column that is no flag, as it is; NULL as 0.
-    if (c->type == SQLITE_INTEGER && k != Kind::Bool && c->i >= INT32_MIN && c->i <= INT32_MAX) {
-        return static_cast<std::int32_t>(c->i);
-    }
-    if (c->type == SQLITE_NULL) return 0;
-    return cellVariant(*c, k).toLongOrZero();
+    std::int32_t n;
+    return plainWhole(*c, k, n) ? n : cellVariant(*c, k).toLongOrZero();
 }
 
 std::int64_t TableRecordset::RecordCount() {
