@@ -614,8 +614,11 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
     }
     EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
     EXPECT_EQ(clubs(true), clubs(false));
-    // A club row's move alone.
+    // A club row's move alone, then a second row and a release alone.
     exec("UPDATE TeamPlayer SET TeamID = 4 WHERE PlayerID = 508");
+    EXPECT_EQ(clubs(true), clubs(false));
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (508, 6)");
+    exec("DELETE FROM TeamPlayer WHERE PlayerID = 504");
     EXPECT_EQ(clubs(true), clubs(false));
     // A player read again alone keeps his place; one deleted alone moves
     // the places of those after him.
