@@ -614,8 +614,11 @@ TEST_F(FrontOfficeTest, TheKeptPlayersReadTheWrittenRowsAgainByRow) {
     }
     EXPECT_EQ(text(PlayerFacts::current()), text(whole()));
     EXPECT_EQ(clubs(true), clubs(false));
-    // A club row's move alone.
+    // A club row's move alone, then a second row and a release alone.
     exec("UPDATE TeamPlayer SET TeamID = 4 WHERE PlayerID = 508");
+    EXPECT_EQ(clubs(true), clubs(false));
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (508, 6)");
+    exec("DELETE FROM TeamPlayer WHERE PlayerID = 504");
     EXPECT_EQ(clubs(true), clubs(false));
     // A player read again alone keeps his place; one deleted alone moves
     // the places of those after him.
@@ -729,6 +732,28 @@ TEST_F(TeamNeedsTest, APlayersSlotWrittenBetweenRunsIsSeen) {
     exec("UPDATE Player SET PrimaryPos = 4 WHERE PlayerID = 765");
     applyNeeds();
     EXPECT_EQ(tradeValue(765), 40);
+}
+
+// A player's clubs written elsewhere between runs are seen: he rises while
+// some row of his is not of the club, and not while his only one is.
+TEST_F(TeamNeedsTest, APlayersClubsWrittenBetweenRunsAreSeen) {
+    add({.id = 766, .team = 6, .pos = 3, .level = 1});
+    exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, CurrentTradeValue, OriginalTradeValue) VALUES (766, ?, 40, 40)",
+         {kTeam});
+    const std::int32_t raised = corvane::whole(0.5 * (40 + 1.05 * 40));
+    const std::pair<std::string, std::int32_t> steps[] = {
+        {"", raised},
+        {"UPDATE TeamPlayer SET TeamID = " + std::to_string(kTeam) + " WHERE PlayerID = 766", 40},
+        {"INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (766, 6)", raised},
+        {"DELETE FROM TeamPlayer WHERE PlayerID = 766 AND TeamID = 6", 40},
+        {"DELETE FROM TeamPlayer WHERE PlayerID = 766", raised},
+    };
+    for (const auto& [sql, expected] : steps) {
+        exec("UPDATE ScoutEvals SET CurrentTradeValue = 40 WHERE PlayerID = 766");
+        if (!sql.empty()) exec(sql);
+        applyNeeds();
+        EXPECT_EQ(tradeValue(766), expected) << sql;
+    }
 }
 
 // A position's starter is the club's best major leaguer fit to play there:

@@ -115,8 +115,9 @@ struct Held : corvane::Object {
     std::vector<PlayerFact> facts;
     // The player of each club row, as last read.
     std::unordered_map<std::int64_t, std::int32_t> playerOfClubRow;
-    // The facts' places by club, in id order, made again after any change
-    // to the facts: the passes over a club's players ask many times a day.
+    // The facts' places by club, in id order, made again after a player is
+    // added or deleted and followed through a change of clubs: the passes
+    // over a club's players ask many times a day.
     std::uint64_t changes = 0, indexed = ~std::uint64_t{0};
     std::unordered_map<std::int32_t, std::vector<std::size_t>> byClub;
     // The places of the players with any club row, made with the above.
@@ -145,16 +146,39 @@ struct Held : corvane::Object {
             for (std::size_t i = 0; i < facts.size(); ++i) {
                 if (!facts[i].clubs.empty()) clubbed.push_back(i);
                 for (const double club : facts[i].clubs) {
-                    // SQL's TeamID = a club's id: a whole number in range.
-                    if (!(club >= std::numeric_limits<std::int32_t>::min() &&
-                          club <= std::numeric_limits<std::int32_t>::max() && std::trunc(club) == club)) {
-                        continue;
-                    }
+                    if (!isClubID(club)) continue;
                     std::vector<std::size_t>& places = byClub[static_cast<std::int32_t>(club)];
                     if (places.empty() || places.back() != i) places.push_back(i);
                 }
             }
             indexed = changes;
+        }
+    }
+
+    // SQL's TeamID = a club's id: a whole number in range.
+    static bool isClubID(double club) {
+        return club >= std::numeric_limits<std::int32_t>::min() && club <= std::numeric_limits<std::int32_t>::max() &&
+               std::trunc(club) == club;
+    }
+    // The place's entries in the index, taken out or put in by its clubs.
+    void unindex(std::size_t i) {
+        const std::vector<double>& clubs = facts[i].clubs;
+        if (!clubs.empty()) clubbed.erase(std::lower_bound(clubbed.begin(), clubbed.end(), i));
+        for (const double club : clubs) {
+            if (!isClubID(club)) continue;
+            std::vector<std::size_t>& places = byClub[static_cast<std::int32_t>(club)];
+            const auto at = std::lower_bound(places.begin(), places.end(), i);
+            if (at != places.end() && *at == i) places.erase(at);
+        }
+    }
+    void reindex(std::size_t i) {
+        const std::vector<double>& clubs = facts[i].clubs;
+        if (!clubs.empty()) clubbed.insert(std::lower_bound(clubbed.begin(), clubbed.end(), i), i);
+        for (const double club : clubs) {
+            if (!isClubID(club)) continue;
+            std::vector<std::size_t>& places = byClub[static_cast<std::int32_t>(club)];
+            const auto at = std::lower_bound(places.begin(), places.end(), i);
+            if (at == places.end() || *at != i) places.insert(at, i);
         }
     }
 
@@ -253,7 +277,7 @@ struct Held : corvane::Object {
         if (!added) return;
         std::sort(facts.begin(), facts.end(), [](const PlayerFact& a, const PlayerFact& b) { return a.id < b.id; });
         // A new player's club rows may have come before him.
-        readClubsOf(now, ids);
+        readClubsOf(now, ids, false);
     }
 
     // The club rows written: the players they were and are of, read again.
@@ -272,18 +296,28 @@ struct Held : corvane::Object {
             const Variant player = rs.getValue(0);
             if (!player.isNull() && !player.isEmpty()) affected.push_back(player.toLong());
         });
-        readClubsOf(now, affected);
+        readClubsOf(now, affected, true);
     }
 
-    // The players' club rows, in the order a join by player meets them.
-    void readClubsOf(dao::Database& now, std::vector<std::int64_t> ids) {
+    // The players' club rows, in the order a join by player meets them; an
+    // index still of the facts' places (`placesKept`) follows them.
+    void readClubsOf(dao::Database& now, std::vector<std::int64_t> ids, bool placesKept) {
+        const bool follow = placesKept && indexed == changes;
         ++changes;
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        if (ids.empty()) return;
+        if (ids.empty()) {
+            if (follow) indexed = changes;
+            return;
+        }
         noteEdited(ids);
+        std::vector<std::size_t> places;
         for (const std::int64_t id : ids) {
-            if (PlayerFact* f = find(static_cast<std::int32_t>(id))) f->clubs.clear();
+            if (PlayerFact* f = find(static_cast<std::int32_t>(id))) {
+                places.push_back(static_cast<std::size_t>(f - facts.data()));
+                if (follow) unindex(places.back());
+                f->clubs.clear();
+            }
         }
         for (auto it = playerOfClubRow.begin(); it != playerOfClubRow.end();) {
             it = std::binary_search(ids.begin(), ids.end(), it->second) ? playerOfClubRow.erase(it) : std::next(it);
@@ -294,6 +328,9 @@ struct Held : corvane::Object {
                    addClubRow(rs.getValue(0).toLong(), storedReal(rs.getValue(1)), rs.getValue(2).toInt64());
                },
                " ORDER BY PlayerID, rowid");
+        if (!follow) return;
+        for (const std::size_t i : places) reindex(i);
+        indexed = changes;
     }
 
     void addClubRow(std::int32_t player, double team, std::int64_t row) {

@@ -74,19 +74,36 @@ std::uint8_t raiseSlot(const PlayerFact& f) {
     return 0;
 }
 
-// The kept players' places by raise slot, in id order: most runs follow no
-// edit of a player since the last, and a walk of every player to find the
-// few slots' would cost each club's turn.
+// The kept players' places by raise slot, in id order, with what the walk
+// of a slot reads of each: most runs follow no edit of a player since the
+// last, and a walk of every player to find the few slots' would cost each
+// club's turn; the walk itself then reads a few bytes a player rather than
+// his whole row.
 struct PlacesBySlot : corvane::Object {
+    struct Brief {
+        double club = 0;  // the one club row's, when clubRows is 1
+        std::int32_t id = 0;
+        std::uint8_t slot = 0;
+        std::uint8_t clubRows = 0;  // 0, 1, or 2 for more (read from the fact)
+    };
     PlayerFacts::EditMark mark;
-    std::vector<std::uint8_t> slotAt;  // by place
+    std::vector<Brief> briefs;  // by place
     std::array<std::vector<std::size_t>, kLastSlot + 1> places;
+
+    static Brief briefOf(const PlayerFact& f) {
+        Brief b;
+        b.id = f.id;
+        b.slot = raiseSlot(f);
+        b.clubRows = static_cast<std::uint8_t>(std::min<std::size_t>(f.clubs.size(), 2));
+        if (b.clubRows == 1) b.club = f.clubs.front();
+        return b;
+    }
 
     const std::array<std::vector<std::size_t>, kLastSlot + 1>& of(const std::vector<PlayerFact>& facts) {
         std::vector<std::int32_t> edited;
         // A player added or deleted moves the places (he is among the
         // edits, and so is the size or a player not found).
-        bool moved = !PlayerFacts::editedSince(mark, edited) || slotAt.size() != facts.size();
+        bool moved = !PlayerFacts::editedSince(mark, edited) || briefs.size() != facts.size();
         std::vector<std::size_t> at;
         for (std::size_t k = 0; k < edited.size() && !moved; ++k) {
             const auto f = std::lower_bound(facts.begin(), facts.end(), edited[k],
@@ -95,26 +112,27 @@ struct PlacesBySlot : corvane::Object {
             else at.push_back(static_cast<std::size_t>(f - facts.begin()));
         }
         if (moved) {
-            slotAt.assign(facts.size(), 0);
+            briefs.resize(facts.size());
             for (auto& list : places) list.clear();
             for (std::size_t i = 0; i < facts.size(); ++i) {
-                slotAt[i] = raiseSlot(facts[i]);
-                if (slotAt[i] != 0) places[slotAt[i]].push_back(i);
+                briefs[i] = briefOf(facts[i]);
+                if (briefs[i].slot != 0) places[briefs[i].slot].push_back(i);
             }
             return places;
         }
         for (const std::size_t i : at) {
-            const std::uint8_t now = raiseSlot(facts[i]);
-            if (now == slotAt[i]) continue;
-            if (slotAt[i] != 0) {
-                auto& from = places[slotAt[i]];
+            const Brief now = briefOf(facts[i]);
+            const std::uint8_t was = briefs[i].slot;
+            briefs[i] = now;
+            if (now.slot == was) continue;
+            if (was != 0) {
+                auto& from = places[was];
                 from.erase(std::lower_bound(from.begin(), from.end(), i));
             }
-            if (now != 0) {
-                auto& to = places[now];
+            if (now.slot != 0) {
+                auto& to = places[now.slot];
                 to.insert(std::lower_bound(to.begin(), to.end(), i), i);
             }
-            slotAt[i] = now;
         }
         return places;
     }
@@ -213,30 +231,31 @@ bool CTeamNeeds::attempt(bool second) {
         // the order of a join by player.
         const ScoutValues values = ScoutValues::current();
         const std::vector<PlayerFact>& facts = PlayerFacts::current();
-        const auto& bySlot = keptObject<PlacesBySlot>("fo_needs_places_by_slot").of(facts);
+        PlacesBySlot& kept = keptObject<PlacesBySlot>("fo_needs_places_by_slot");
+        const auto& bySlot = kept.of(facts);
         // A slot's evaluations are found first and read after, as its
         // players sit far apart among the scout's rows: their reads then
         // overlap rather than wait one by one.
-        std::vector<std::pair<const PlayerFact*, const ScoutValue*>> found;
+        std::vector<std::pair<std::size_t, const ScoutValue*>> found;
         for (const std::int32_t slot : raisedSlots) {
             const auto s = static_cast<std::size_t>(slot);
             found.clear();
             for (const std::size_t i : bySlot[s]) {
-                const PlayerFact& f = facts[i];
-                const ScoutValue* e = values.find(scoutID_, f.id);
+                const ScoutValue* e = values.find(scoutID_, kept.briefs[i].id);
                 if (!e) continue;
                 prefetch(e);
-                __builtin_prefetch(&f.clubs);
-                found.emplace_back(&f, e);
+                found.emplace_back(i, e);
             }
             rated[s].reserve(found.size());
-            for (std::size_t k = 0; k < found.size(); ++k) {
-                // The clubs' list of a player a few ahead, its place known by now.
-                constexpr std::size_t kAhead = 8;
-                if (k + kAhead < found.size()) __builtin_prefetch(found[k + kAhead].first->clubs.data());
-                const auto& [f, e] = found[k];
-                for (const double club : joinedClubs(*f))
-                    rated[s].push_back({e->row, f->id, club, e->current, e->original});
+            for (const auto& [i, e] : found) {
+                const PlacesBySlot::Brief& b = kept.briefs[i];
+                if (b.clubRows <= 1) {
+                    rated[s].push_back({e->row, b.id, b.clubRows == 0 ? std::nan("") : b.club, e->current,
+                                        e->original});
+                    continue;
+                }
+                for (const double club : facts[i].clubs)
+                    rated[s].push_back({e->row, b.id, club, e->current, e->original});
             }
         }
     }
