@@ -251,6 +251,58 @@ static char *corvaneNamesCopy(const char *zTab, int n, const char *const *azCol,
                               const char **azOut, int *aiOut);
 
 /*
+** What a kept frame is for, at the head of both kinds: the connection, the
+** hook of the caller's (the only one allowed), and the table and columns as
+** the caller named them, copied.
+*/
+typedef struct CorvaneFrameHead CorvaneFrameHead;
+struct CorvaneFrameHead {
+  sqlite3 *db;
+  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64);
+  void *pPreUpdateArg;
+  char *zTab;                   /* the names, in one block */
+  int n;                        /* the columns named */
+  int *aiCol;                   /* their numbers and names, after the frame */
+  const char **azCol;
+};
+
+/* A frame of nByte bytes beginning with its head, zeroed but for the head;
+** 0 where out of memory. */
+static void *corvaneFrameNew(
+  u64 nByte,
+  sqlite3 *db,
+  const char *zTab,
+  int n,
+  const int *aiCol,
+  const char *const *azCol,
+  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
+  void *pPreUpdateArg
+){
+  CorvaneFrameHead *H = sqlite3_malloc64(nByte + (sizeof(char*)+sizeof(int))*(u64)n);
+  if( H==0 ) return 0;
+  memset(H, 0, nByte);
+  H->azCol = (const char**)((u8*)H + nByte);
+  H->aiCol = (int*)&H->azCol[n];
+  H->zTab = corvaneNamesCopy(zTab, n, azCol, aiCol, H->azCol, H->aiCol);
+  if( H->zTab==0 ){
+    sqlite3_free(H);
+    return 0;
+  }
+  H->db = db;
+  H->xPreUpdate = xPreUpdate;
+  H->pPreUpdateArg = pPreUpdateArg;
+  H->n = n;
+  return H;
+}
+
+/* Frees a frame by its head, once its parts made under the schema are
+** released */
+static void corvaneFrameDelete(CorvaneFrameHead *H){
+  sqlite3_free(H->zTab);
+  sqlite3_free(H);
+}
+
+/*
 ** The set-up of corvane_update_rows for one table and list of set columns,
 ** kept between calls by a caller that writes them again and again: the
 ** table's checks, the set columns in order and the splice's frame, made
@@ -260,13 +312,7 @@ static char *corvaneNamesCopy(const char *zTab, int n, const char *const *azCol,
 ** statement included. The cursor is the call's own: opened and closed by it.
 */
 struct CorvaneRowFrame {
-  sqlite3 *db;
-  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64);
-  void *pPreUpdateArg;          /* the hook of the caller's, the only one allowed */
-  char *zTab;                   /* the names below, in one block */
-  int nSet;
-  int aiCol[SPLICE_MAX_SET];
-  const char *azCol[SPLICE_MAX_SET];
+  CorvaneFrameHead h;           /* first: a frame is made and freed by its head */
   Schema *apSchema[2];          /* the schemas it was made under; 0: none yet */
   int aGen[2], aCookie[2];
   int bByStatement;
@@ -310,21 +356,21 @@ static void corvaneFrameClear(CorvaneRowFrame *F){
 
 /* Whether the frame was made under the schemas as they are */
 static int corvaneFrameHolds(const CorvaneRowFrame *F){
-  return corvaneSchemaHolds(F->db, F->apSchema, F->aGen, F->aCookie);
+  return corvaneSchemaHolds(F->h.db, F->apSchema, F->aGen, F->aCookie);
 }
 
 /* The checks of the table and its set columns, and the frame they allow;
 ** bByStatement where the statement might do more than splice. */
 static void corvaneFrameMake(CorvaneRowFrame *F){
-  sqlite3 *db = F->db;
+  sqlite3 *db = F->h.db;
   Table *pTab;
   Index *pIdx;
-  const int nSet = F->nSet;
-  const int *aiCol = F->aiCol;
+  const int nSet = F->h.n;
+  const int *aiCol = F->h.aiCol;
   int nCol, j, k;
   corvaneFrameClear(F);
   F->bByStatement = 1;
-  pTab = sqlite3FindTable(db, F->zTab, 0);
+  pTab = sqlite3FindTable(db, F->h.zTab, 0);
   if( !corvaneTableWritable(db, pTab) || nSet>=pTab->nCol ) goto made;
   nCol = pTab->nCol;
   for(k=0; k<nSet; k++){
@@ -332,7 +378,7 @@ static void corvaneFrameMake(CorvaneRowFrame *F){
     int c = aiCol[k];
     if( c<0 || c>=nCol || c==pTab->iPKey ) goto made;
     pCol = &pTab->aCol[c];
-    if( sqlite3StrICmp(pCol->zCnName, F->azCol[k])!=0 || pCol->affinity==SQLITE_AFF_TEXT ) goto made;
+    if( sqlite3StrICmp(pCol->zCnName, F->h.azCol[k])!=0 || pCol->affinity==SQLITE_AFF_TEXT ) goto made;
     for(j=0; j<k; j++){
       if( aiCol[j]==c ) goto made;
     }
@@ -420,31 +466,17 @@ SQLITE_API CorvaneRowFrame *corvane_row_frame(
   void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
   void *pPreUpdateArg
 ){
-  CorvaneRowFrame *F;
   if( nSet<=0 || nSet>SPLICE_MAX_SET ) return 0;
-  F = sqlite3_malloc64(sizeof(*F));
-  if( F==0 ) return 0;
-  memset(F, 0, sizeof(*F));
-  F->zTab = corvaneNamesCopy(zTab, nSet, azCol, aiCol, F->azCol, F->aiCol);
-  if( F->zTab==0 ){
-    sqlite3_free(F);
-    return 0;
-  }
-  F->db = db;
-  F->xPreUpdate = xPreUpdate;
-  F->pPreUpdateArg = pPreUpdateArg;
-  F->nSet = nSet;
-  return F;
+  return corvaneFrameNew(sizeof(CorvaneRowFrame), db, zTab, nSet, aiCol, azCol, xPreUpdate, pPreUpdateArg);
 }
 
 /* Frees a frame (before its connection closes) */
 SQLITE_API void corvane_row_frame_free(CorvaneRowFrame *F){
   if( F==0 ) return;
-  sqlite3_mutex_enter(F->db->mutex);
+  sqlite3_mutex_enter(F->h.db->mutex);
   corvaneFrameClear(F);
-  sqlite3_mutex_leave(F->db->mutex);
-  sqlite3_free(F->zTab);
-  sqlite3_free(F);
+  sqlite3_mutex_leave(F->h.db->mutex);
+  corvaneFrameDelete(&F->h);
 }
 
 /* Row r's values into the frame's cells of the set columns. */
@@ -455,7 +487,7 @@ static void corvaneFrameValues(
   const sqlite3_int64 *aInt,
   const double *aReal
 ){
-  const int nSet = F->nSet;
+  const int nSet = F->h.n;
   int j;
   for(j=0; j<nSet; j++){
     i64 at = (i64)r*nSet + F->aOrder[j];
@@ -588,20 +620,20 @@ SQLITE_API int corvane_update_frame_rows(
   unsigned char *aFound,
   const char **pzName
 ){
-  sqlite3 *db = F->db;
+  sqlite3 *db = F->h.db;
   Btree *pBt;
   BtCursor *pCur = 0;
   VdbeCursor *pC;
   Vdbe *v;
   Mem *aMem;
-  const int nSet = F->nSet;
+  const int nSet = F->h.n;
   int iMeta = 0, nCol, i, k, r, rc = SQLITE_OK;
   i64 nFound = 0, nLast = -1;
   *pnDone = 0;
   if( nRow<=0 ) return SQLITE_OK;
   sqlite3_mutex_enter(db->mutex);
   pBt = db->aDb[0].pBt;
-  if( !corvaneMayWrite(db, F->xPreUpdate, F->pPreUpdateArg) ) goto by_statement;
+  if( !corvaneMayWrite(db, F->h.xPreUpdate, F->h.pPreUpdateArg) ) goto by_statement;
   if( !corvaneFrameHolds(F) ) corvaneFrameMake(F);
   if( F->bByStatement || F->pTab==0 ) goto by_statement;
   *pzName = F->pTab->zName;
@@ -1059,13 +1091,7 @@ static char *corvaneNamesCopy(const char *zTab, int n, const char *const *azCol,
 ** the counter and the largest rowid) is taken by each call as before.
 */
 struct CorvaneInsertFrame {
-  sqlite3 *db;
-  void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64);
-  void *pPreUpdateArg;
-  char *zTab;                   /* the names and columns below, in one block */
-  int nGiven;
-  int *aiCol;
-  const char **azCol;
+  CorvaneFrameHead h;           /* first: a frame is made and freed by its head */
   Schema *apSchema[2];          /* the schemas it was made under; 0: none yet */
   int aGen[2], aCookie[2];
   int bByStatement;
@@ -1111,9 +1137,9 @@ static void *corvaneTake(u8 **pAt, i64 n, i64 sz){
 /* The checks of the table and its given columns, and the frame they allow;
 ** bByStatement where the statement might do otherwise whatever the rows. */
 static void corvaneInsertFrameMake(CorvaneInsertFrame *F){
-  sqlite3 *db = F->db;
-  const int nGiven = F->nGiven;
-  const int *aiCol = F->aiCol;
+  sqlite3 *db = F->h.db;
+  const int nGiven = F->h.n;
+  const int *aiCol = F->h.aiCol;
   Table *pTab;
   Index *pIdx;
   int nCol, nIdx = 0, nKeyCell = 0, nAff, nMem, i, j, k;
@@ -1121,7 +1147,7 @@ static void corvaneInsertFrameMake(CorvaneInsertFrame *F){
   u8 *at;
   corvaneInsertFrameClear(F);
   F->bByStatement = 1;
-  pTab = sqlite3FindTable(db, F->zTab, 0);
+  pTab = sqlite3FindTable(db, F->h.zTab, 0);
   if( !corvaneTableWritable(db, pTab) || ENC(db)!=SQLITE_UTF8 || nGiven>pTab->nCol ) goto made;
   if( (pTab->tabFlags & TF_Autoincrement)!=0 && db->aDb[0].pSchema->pSeqTab==0 ) goto made;
   for(pIdx=pTab->pIndex; pIdx; pIdx=pIdx->pNext){
@@ -1176,7 +1202,7 @@ static void corvaneInsertFrameMake(CorvaneInsertFrame *F){
   for(k=0; k<nGiven; k++){
     int c = aiCol[k];
     if( c<0 || c>=nCol || F->aGiven[c]!=-1 ) goto made;
-    if( sqlite3StrICmp(pTab->aCol[c].zCnName, F->azCol[k])!=0 ) goto made;
+    if( sqlite3StrICmp(pTab->aCol[c].zCnName, F->h.azCol[k])!=0 ) goto made;
     F->aGiven[c] = k;
     if( pTab->aCol[c].notNull ) F->aNotNull[F->nNotNull++] = k;
   }
@@ -1227,34 +1253,17 @@ SQLITE_API CorvaneInsertFrame *corvane_insert_frame(
   void (*xPreUpdate)(void*,sqlite3*,int,const char*,const char*,sqlite3_int64,sqlite3_int64),
   void *pPreUpdateArg
 ){
-  CorvaneInsertFrame *F;
   if( nGiven<=0 ) return 0;
-  /* the columns' lists after the frame */
-  F = sqlite3_malloc64(sizeof(*F) + (sizeof(char*)+sizeof(int))*(u64)nGiven);
-  if( F==0 ) return 0;
-  memset(F, 0, sizeof(*F));
-  F->azCol = (const char**)&F[1];
-  F->aiCol = (int*)&F->azCol[nGiven];
-  F->zTab = corvaneNamesCopy(zTab, nGiven, azCol, aiCol, F->azCol, F->aiCol);
-  if( F->zTab==0 ){
-    sqlite3_free(F);
-    return 0;
-  }
-  F->db = db;
-  F->xPreUpdate = xPreUpdate;
-  F->pPreUpdateArg = pPreUpdateArg;
-  F->nGiven = nGiven;
-  return F;
+  return corvaneFrameNew(sizeof(CorvaneInsertFrame), db, zTab, nGiven, aiCol, azCol, xPreUpdate, pPreUpdateArg);
 }
 
 /* Frees a frame (before its connection closes) */
 SQLITE_API void corvane_insert_frame_free(CorvaneInsertFrame *F){
   if( F==0 ) return;
-  sqlite3_mutex_enter(F->db->mutex);
+  sqlite3_mutex_enter(F->h.db->mutex);
   corvaneInsertFrameClear(F);
-  sqlite3_mutex_leave(F->db->mutex);
-  sqlite3_free(F->zTab);
-  sqlite3_free(F);
+  sqlite3_mutex_leave(F->h.db->mutex);
+  corvaneFrameDelete(&F->h);
 }
 
 /*
@@ -1273,8 +1282,8 @@ SQLITE_API int corvane_insert_frame_rows(
   sqlite3_int64 *piFirst,
   const char **pzName
 ){
-  sqlite3 *db = F->db;
-  const int nGiven = F->nGiven;
+  sqlite3 *db = F->h.db;
+  const int nGiven = F->h.n;
   Table *pTab = 0;
   Index *pIdx;
   Btree *pBt;
@@ -1297,7 +1306,7 @@ SQLITE_API int corvane_insert_frame_rows(
   if( nRow<=0 ) return CORVANE_ROWS_BY_STATEMENT;
   sqlite3_mutex_enter(db->mutex);
   pBt = db->aDb[0].pBt;
-  if( !corvaneMayWrite(db, F->xPreUpdate, F->pPreUpdateArg) || AtomicLoad(&db->u1.isInterrupted) ){
+  if( !corvaneMayWrite(db, F->h.xPreUpdate, F->h.pPreUpdateArg) || AtomicLoad(&db->u1.isInterrupted) ){
     goto by_statement;
   }
   if( !corvaneSchemaHolds(db, F->apSchema, F->aGen, F->aCookie) ) corvaneInsertFrameMake(F);
