@@ -74,6 +74,8 @@ static inline u32 spliceType(const u8 *a, u32 *pT, u32 *pLen){
 /* Where the one-byte types from aRec[idx] on stop, at end at most, their
 ** values' bytes added to *pOff (many at a time: sqlite_row_calls.c). */
 static u32 spliceSmallTypes(const u8 *aRec, u32 nRec, u32 idx, u32 end, u64 *pOff);
+/* OP_MakeRecord's room for a record and its header's size (appended) */
+static int corvaneRecordStart(Vdbe*, i64, i64, Mem*, u8**, u8**);
 /* The number of fields of a well-formed record of nRec bytes, or -1. Where
 ** each of the columns aSet lists stands ([count, columns in order]) goes to
 ** aPos: its type's place in the header, the type's bytes, its value's place
@@ -268,7 +270,7 @@ static int spliceRecord(Vdbe *p, const VdbeOp *pOp, int *pbDone){
   u32 nRec = 0, nOldHdr, idx0, h, off, i;
   u8 *aFree = 0;
   u8 *zHdr, *zPayload;
-  i64 nHdr, nData, nByte;
+  i64 nHdr, nData;
   int j, k, rc;
 
   /* The first column not set tells whether the loads ran */
@@ -299,37 +301,10 @@ static int spliceRecord(Vdbe *p, const VdbeOp *pOp, int *pbDone){
     nHdr += sqlite3VarintLen(aType[k]) - (i64)a[1];
     nData += (i64)aLen[k] - a[3];
   }
-  if( nHdr<=126 ){
-    nHdr += 1;
-  }else{
-    int nVarint = sqlite3VarintLen(nHdr);
-    nHdr += nVarint;
-    if( nVarint<sqlite3VarintLen(nHdr) ) nHdr++;
-  }
-  nByte = nHdr + nData;
-  if( nByte<=pOut->szMalloc ){
-    pOut->z = pOut->zMalloc;
-  }else{
-    if( nByte>db->aLimit[SQLITE_LIMIT_LENGTH] ){
-      rc = SQLITE_TOOBIG;
-      goto splice_out;
-    }
-    if( sqlite3VdbeMemClearAndResize(pOut, (int)nByte) ){
-      rc = SQLITE_NOMEM_BKPT;
-      goto splice_out;
-    }
-  }
-  pOut->n = (int)nByte;
-  pOut->flags = MEM_Blob;
+  rc = corvaneRecordStart(p, nHdr, nData, pOut, &zHdr, &zPayload);
+  if( rc ) goto splice_out;
 
   /* The old bytes between the set columns, and the set ones made anew */
-  zHdr = (u8*)pOut->z;
-  zPayload = zHdr + nHdr;
-  if( nHdr<0x80 ){
-    *(zHdr++) = (u8)nHdr;
-  }else{
-    zHdr += sqlite3PutVarint(zHdr, nHdr);
-  }
   h = idx0;
   off = nOldHdr;
   for(k=0; k<nSet; k++){
@@ -349,8 +324,7 @@ static int spliceRecord(Vdbe *p, const VdbeOp *pOp, int *pbDone){
   zHdr += nOldHdr-h;
   memcpy(zPayload, aRec+off, nRec-off);
   zPayload += nRec-off;
-  assert( nHdr==(int)(zHdr - (u8*)pOut->z) );
-  assert( nByte==(int)(zPayload - (u8*)pOut->z) );
+  assert( zPayload==(u8*)pOut->z + pOut->n );
   goto splice_out;
 
 splice_corrupt:
