@@ -1026,23 +1026,12 @@ private:
             const Variant& given = values[first * width + k];
             const Variant& v = given.isEmpty() ? cols[c]->defaultValue : given;
             Cell& cell = cells[k];
-            int type;
             if (const std::int64_t* i = converted(v, *cols[c], whole[c] != 0, cell)) {
-                type = SQLITE_INTEGER;
+                rows.types[k] = SQLITE_INTEGER;
                 rows.ints[k] = *i;
-            } else {
-                type = cell.type;
-                if (type == SQLITE_INTEGER) rows.ints[k] = cell.i;
-                else if (type == SQLITE_FLOAT) rows.reals[k] = cell.d;
-                else if (type == SQLITE_TEXT) {
-                    if (cell.s.size() > INT_MAX) return false;
-                    rows.texts[k] = cell.s.data();
-                    rows.lengths[k] = static_cast<int>(cell.s.size());
-                } else if (type != SQLITE_NULL) {
-                    return false;
-                }
+            } else if (!rows.set(k, cell)) {
+                return false;
             }
-            rows.types[k] = type;
         }
         return true;
     }

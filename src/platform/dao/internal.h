@@ -704,6 +704,21 @@ public:
             texts.resize(n);
             lengths.resize(n);
         }
+        // Value k from a converted cell; false for one the call does not
+        // take (a blob, a text too long for its length).
+        bool set(std::size_t k, const Cell& cell) {
+            types[k] = cell.type;
+            if (cell.type == SQLITE_INTEGER) ints[k] = cell.i;
+            else if (cell.type == SQLITE_FLOAT) reals[k] = cell.d;
+            else if (cell.type == SQLITE_TEXT) {
+                if (cell.s.size() > INT_MAX) return false;
+                texts[k] = cell.s.data();
+                lengths[k] = static_cast<int>(cell.s.size());
+            } else if (cell.type != SQLITE_NULL) {
+                return false;
+            }
+            return true;
+        }
     };
     // Writes n rows as the row writers' INSERT of those columns writes
     // them, without running it, and notes them as its hook notes them.

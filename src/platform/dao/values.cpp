@@ -515,16 +515,8 @@ RowWriter::Written& RowWriter::statement(Conn& c, bool insert) {
 bool RowWriter::writeAppended(Conn& c, Written& w) {
     Conn::AppendRows& row = w.added;
     row.resize(w.fields.size());
-    for (std::size_t k = 0; k < w.fields.size(); ++k) {
-        const Cell& cell = buf_[static_cast<std::size_t>(w.fields[k])];
-        row.types[k] = cell.type;
-        if (cell.type == SQLITE_INTEGER) row.ints[k] = cell.i;
-        else if (cell.type == SQLITE_FLOAT) row.reals[k] = cell.d;
-        else if (cell.type == SQLITE_TEXT) {
-            row.texts[k] = cell.s.data();
-            row.lengths[k] = static_cast<int>(cell.s.size());
-        } else if (cell.type != SQLITE_NULL) return false;
-    }
+    for (std::size_t k = 0; k < w.fields.size(); ++k)
+        if (!row.set(k, buf_[static_cast<std::size_t>(w.fields[k])])) return false;
     const int rc = c.insertAppend(t_->name, row, 1, w.insertFrame);
     if (rc == Conn::kRowsByStatement) return false;
     if (rc != SQLITE_OK) raiseSqlite(c.db(), sqlite3_sql(w.st));
