@@ -27,8 +27,10 @@ namespace {
 
 constexpr const char* kVfsName = "corvane-wal";
 constexpr int kFrameHeaderBytes = 24;
-// More than a commit of many games; a larger transaction is written as it goes.
-constexpr std::size_t kMaxGathered = std::size_t{4} << 20;
+// More than a game's commit (about 400 KiB); a larger transaction is written
+// as it goes. The buffer is taken whole once and kept, so this is also what
+// it holds of the process's memory.
+constexpr std::size_t kMaxGathered = std::size_t{1} << 20;
 
 // The system's VFS writes less than 128 KiB in one call.
 constexpr std::size_t kMaxWrite = 124 * 1024;
@@ -71,6 +73,12 @@ int walWrite(sqlite3_file* f, const void* data, int amt, sqlite3_int64 off) {
         if (const int rc = writeKept(w); rc != SQLITE_OK) return rc;
     }
     if (kept.empty()) w->keptAt = off;
+    if (kept.capacity() < kMaxGathered) {
+        try {
+            kept.reserve(kMaxGathered);
+        } catch (const std::bad_alloc&) {
+        }
+    }
     const char* bytes = static_cast<const char*>(data);
     try {
         kept.insert(kept.end(), bytes, bytes + amt);
