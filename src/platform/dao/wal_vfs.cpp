@@ -32,6 +32,9 @@ constexpr int kFrameHeaderBytes = 24;
 // it holds of the process's memory.
 constexpr std::size_t kMaxGathered = std::size_t{1} << 20;
 
+// The most of the log written before its write-back is started.
+constexpr sqlite3_int64 kHintBytes = sqlite3_int64{4} << 20;
+
 // The system's VFS writes less than 128 KiB in one call.
 constexpr std::size_t kMaxWrite = 124 * 1024;
 
@@ -45,6 +48,7 @@ struct WalFile {
     sqlite3_int64 keptAt;
     bool commitFrameNext;  // the last header written was a commit frame's
     int fd;                // the log read-only, to start its write-back; -1: none
+    sqlite3_int64 hintAt, hintEnd;  // written, its write-back not yet started
 };
 
 WalFile* asWal(sqlite3_file* f) { return reinterpret_cast<WalFile*>(f); }
@@ -59,7 +63,19 @@ int writeKept(WalFile* w) {
     }
     if (rc == SQLITE_OK && w->fd >= 0 && !kept.empty()) {
         // A hint: the sync before a checkpoint still makes the frames durable.
-        (void)::sync_file_range(w->fd, w->keptAt, static_cast<off_t>(kept.size()), SYNC_FILE_RANGE_WRITE);
+        // Started a few commits at a time: each call costs the kernel a walk
+        // of the file's pages.
+        const sqlite3_int64 end = w->keptAt + static_cast<sqlite3_int64>(kept.size());
+        if (w->hintEnd != w->keptAt) {
+            if (w->hintEnd > w->hintAt)
+                (void)::sync_file_range(w->fd, w->hintAt, w->hintEnd - w->hintAt, SYNC_FILE_RANGE_WRITE);
+            w->hintAt = w->keptAt;
+        }
+        w->hintEnd = end;
+        if (w->hintEnd - w->hintAt >= kHintBytes) {
+            (void)::sync_file_range(w->fd, w->hintAt, w->hintEnd - w->hintAt, SYNC_FILE_RANGE_WRITE);
+            w->hintAt = w->hintEnd;
+        }
     }
     kept.clear();
     return rc;
@@ -172,6 +188,7 @@ int walOpen(sqlite3_vfs*, sqlite3_filename name, sqlite3_file* file, int flags, 
         return SQLITE_NOMEM;
     }
     w->keptAt = 0;
+    w->hintAt = w->hintEnd = 0;
     w->commitFrameNext = false;
     w->fd = name ? ::open(name, O_RDONLY | O_CLOEXEC) : -1;
     w->base.pMethods = &g_walMethods;
