@@ -144,11 +144,13 @@ struct KeptLotteries {
         for (const std::uint64_t w : words) h = (h ^ w) * kMix;
         return static_cast<std::size_t>(h >> (64 - SlotBits));
     }
+    // Word by word: the array's own comparison called the library's memcmp.
+    static bool sameKey(const Key& a, const Key& b) { return std::memcmp(a.data(), b.data(), sizeof(Key)) == 0; }
     // The slot holding the key, or the empty one where it goes.
     std::int16_t& slotOf(const Key& key) {
         for (std::size_t s = firstSlot(key);; s = (s + 1) & (kSlots - 1)) {
             std::int16_t& slot = slots[s];
-            if (slot == 0 || kept[static_cast<std::size_t>(slot - 1)].key == key) return slot;
+            if (slot == 0 || sameKey(kept[static_cast<std::size_t>(slot - 1)].key, key)) return slot;
         }
     }
     // The lottery kept for the key, or null and the slot a new one takes.
