@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "platform/base/text.h"
 #include "records/code_texts.h"
 #include "records/record_types.h"
 #include "sim/engine/engine.h"
@@ -27,7 +28,19 @@ using fielding::splitAt;
 
 namespace {
 
-constexpr const char* kDoublePlayTag = "GDP.";
+constexpr std::string_view kDoublePlayTag = "GDP.";
+
+// Where the upper-case tag stands in the text upper-cased, without the copy:
+// every ground ball asks.
+std::size_t findUpperCased(std::string_view text, std::string_view tag) {
+    if (tag.size() > text.size()) return std::string_view::npos;
+    for (std::size_t at = 0; at + tag.size() <= text.size(); ++at) {
+        std::size_t n = 0;
+        while (n < tag.size() && corvane::upperAsciiChar(text[at + n]) == tag[n]) ++n;
+        if (n == tag.size()) return at;
+    }
+    return std::string_view::npos;
+}
 
 // The leading digits of a chain piece as a fielder ("6(3)" is 6); 0 when
 // there are none.
@@ -85,7 +98,7 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
         // 4.
         std::string runnerMessage;
         const std::string code = resolveGroundBall(f, runnerMessage, sacBuntCode, result, pa, noOut);
-        const auto tag = corvane::upperAscii(code).find(kDoublePlayTag);
+        const auto tag = findUpperCased(code, kDoublePlayTag);
         const bool doublePlay = tag != std::string::npos;
         if (!noOut) creditAssistsAndPutOuts(code, doublePlay);
         ISimHost* host = linkedHost();
@@ -95,7 +108,7 @@ void CGameSimulator::resolveBallInPlay(std::int32_t& result, CPlayerState& batte
             moPitTeam->addDoublePlay(chain);
             batter.increment(psd_Batter_DPsHit);
             pitcher.increment(psd_Pitcher_DPsInduced);
-            if (host) host->groundIntoDP(0, 0, code.substr(tag + std::char_traits<char>::length(kDoublePlayTag)), location);
+            if (host) host->groundIntoDP(0, 0, code.substr(tag + kDoublePlayTag.size()), location);
         } else if (host) {
             host->groundOut(0, 0, code.size() > 2 ? code.substr(2) : std::string(), location);
         }
@@ -141,14 +154,14 @@ void CGameSimulator::creditAssistsAndPutOuts(const std::string& code, bool doubl
     // The chain is the second '.' part of the code, its fielders split at '-'.
     // Read in place: this runs on every ball in play, and only the first
     // three fielders and their count matter.
-    const auto dot = code.find('.');
+    const auto dot = fielding::findChar(code, '.');
     if (dot == std::string::npos) return;
     std::string_view rest = std::string_view(code).substr(dot + 1);
-    rest = rest.substr(0, rest.find('.'));
+    rest = rest.substr(0, fielding::findChar(rest, '.'));
     std::array<std::string_view, 3> chain;
     std::size_t links = 0;
     while (true) {
-        const auto dash = rest.find('-');
+        const auto dash = fielding::findChar(rest, '-');
         if (links < chain.size()) chain[links] = rest.substr(0, dash);
         ++links;
         if (dash == std::string_view::npos) break;
@@ -179,7 +192,7 @@ void CGameSimulator::creditAssistsAndPutOuts(const std::string& code, bool doubl
 
 void CGameSimulator::parseFielderChain(std::int32_t start, const std::string& code, std::vector<std::string>& fielders) {
     // start is the 1-based place of "GDP."; the chain follows it.
-    const auto from = static_cast<std::size_t>(std::max(0, start - 1)) + std::char_traits<char>::length(kDoublePlayTag);
+    const auto from = static_cast<std::size_t>(std::max(0, start - 1)) + kDoublePlayTag.size();
     std::string chain = from < code.size() ? code.substr(from) : std::string();
     if (const auto cut = chain.find('~'); cut != std::string::npos) chain.erase(cut);
     fielders = splitAt(chain, '-');

@@ -215,7 +215,8 @@ public:
     std::int32_t attemptSacBunt();
     bool checkWildPitch(CPlayerState& pitcher, CPlayerState& catcher);
     bool checkPassedBall(CPlayerState& pitcher, CPlayerState& catcher);
-    void choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_t& speed, std::string& pitchName);
+    // The pitch name views a constant text: only a host that is told reads it.
+    void choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_t& speed, std::string_view& pitchName);
     void notifyAddInsOfPlateAppearance(CPlayerState& batter, CPlayerState& pitcher);
     void openLineupCardForPitchingChange();
     void openLineupCardForInjury(std::int32_t playerID);

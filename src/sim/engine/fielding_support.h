@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/random2.h"
@@ -25,9 +26,22 @@ inline std::int32_t roll(std::int32_t lowest, std::int32_t highest) {
 }
 inline std::int32_t rollChance() { return roll(1, kChanceScale); }
 
-// Letter case is ignored.
-inline bool hasLetter(const std::string& text, char letter) {
-    return corvane::upperAscii(text).find(corvane::upperAsciiChar(letter)) != std::string::npos;
+// The first place of c in the text (npos when none), by a plain loop: the
+// play codes are a few letters, fewer than a library search takes to set up.
+inline std::size_t findChar(std::string_view text, char c) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == c) return i;
+    }
+    return std::string_view::npos;
+}
+
+// Letter case is ignored; the text is not copied.
+inline bool hasLetter(std::string_view text, char letter) {
+    const char wanted = corvane::upperAsciiChar(letter);
+    for (const char c : text) {
+        if (corvane::upperAsciiChar(c) == wanted) return true;
+    }
+    return false;
 }
 
 // The pieces of the text between the separators (one piece for a text without any).

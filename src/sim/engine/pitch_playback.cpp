@@ -87,10 +87,12 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
     const CPlayerState* pitcher = moPitTeam ? moPitTeam->CurrentPitcher() : nullptr;
     const std::int32_t thrownBefore = pitcher ? pitcher->getLong(psd_pitcher_NumPitchesThrown) : 0;
 
-    // 6.
+    // 6. The texts live across the pitches: most pitches make none, and
+    //    a string made and dropped at every pitch cost more than its test.
+    std::string stealText;
+    std::string commentary;
     for (std::size_t i = start; i <= n; ++i) {
         // 6.1
-        std::string stealText;
         if (static_cast<std::int32_t>(i) == stealPitch) {
             if (sSequence[i - 1] == 'F' || sSequence[i - 1] == 'f') {
                 sSequence[i - 1] = fielding::roll(1, 100) > 30 ? 'L' : 'S';
@@ -118,7 +120,6 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
         ISimHost* host = linkedHost();
         const bool told = host && (!mbRaiseEvents || last);
         const char letter = upperAsciiChar(sSequence[i - 1]);
-        std::string commentary;
         const auto line = [&](std::string_view words, std::int32_t number) {
             if (!told) return;
             commentary = words;
@@ -163,6 +164,8 @@ void CGameSimulator::playPitchSequence(std::string& sSequence, tyStealRequest& r
             host->Pitch(std::string(1, sSequence[i - 1]), commentary + " " + stealText, balls, strikes, last, at,
                         thrownBefore + at, sSequence);
         }
+        // Only the pitch of the steal has its text.
+        if (!stealText.empty()) stealText.clear();
 
         // 6.4
         if (strikes == kFullCountStrikes && balls == kFullCountBalls && mlOuts == kTwoOuts && moBases[1]) {

@@ -320,7 +320,7 @@ bool CGameSimulator::playNextAtBat() {
     std::int32_t balls = 0, strikes = 0, strikePitches = 0;
     const std::int32_t countCode = modSim::parsePitchCount(pitchText, true, balls, strikes, strikePitches);
     std::int32_t radar = 0;
-    std::string pitchName;
+    std::string_view pitchName;
     choosePitchTypeAndSpeed(countCode, radar, pitchName);
 
     // 15.
@@ -402,7 +402,7 @@ bool CGameSimulator::playNextAtBat() {
 
     // 17.
     if (ISimHost* host = linkedHost()) {
-        host->RadarAndPitch(radar, pitchName);
+        host->RadarAndPitch(radar, std::string(pitchName));
         if (mbRaiseEvents) host->updateGameSituation(situationText(), true, true);
     }
 

@@ -261,7 +261,7 @@ core::CSimulator& pitchKindLottery(std::size_t rowIndex, std::int32_t countCode,
 
 }  // namespace
 
-void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_t& speed, std::string& pitchName) {
+void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_t& speed, std::string_view& pitchName) {
     const CPlayerState* pitcher = moPitTeam ? moPitTeam->CurrentPitcher() : nullptr;
     const double velocity = pitcher ? pitcher->getDouble(psd_Velocity_REAL) : 0;
     const VelocityRow* row = &kVelocityRows[std::size(kVelocityRows) - 1];
@@ -310,11 +310,7 @@ void CGameSimulator::choosePitchTypeAndSpeed(std::int32_t countCode, std::int32_
     const std::int32_t kind =
         pitchKindLottery(static_cast<std::size_t>(row - kVelocityRows), countCode, fastball, breaking, offSpeed)
             .drawIndex(*moPitchKindRandom);
-    if (kind < 0) {
-        pitchName.clear();
-    } else {
-        pitchName.assign(kPitchKinds[kind]);
-    }
+    pitchName = kind < 0 ? std::string_view() : kPitchKinds[kind];
     // 4.
     std::int32_t g = row->baseSpeed + jitter;
     if (pitcher) {

@@ -116,9 +116,9 @@ TEST_F(PrePitchTest, TheLastPitchsKindAndSpeedFollowVelocityCountAndFatigue) {
         std::map<std::int32_t, std::int32_t> fastballs;
         for (std::int32_t n = 0; n < kTries; ++n) {
             std::int32_t speed = 0;
-            std::string kind;
+            std::string_view kind;
             g().choosePitchTypeAndSpeed(c.count, speed, kind);
-            ++kinds[kind];
+            ++kinds[std::string(kind)];
             ASSERT_GE(speed, 64) << c.name;
             ASSERT_LE(speed, 101) << c.name;
             if (kind == "Fastball") {

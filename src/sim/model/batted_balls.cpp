@@ -30,7 +30,14 @@ namespace {
 using corvane::core::CSimulator;
 
 
-bool has(std::string_view text, char letter) { return text.find(letter) != std::string_view::npos; }
+// By a plain loop: a location code is a few letters, fewer than a library
+// search takes to set up, and every ball in play asks several times.
+bool has(std::string_view text, char letter) {
+    for (const char c : text) {
+        if (c == letter) return true;
+    }
+    return false;
+}
 bool isOutfielder(std::int32_t position) { return position >= records::posLF && position <= records::posRF; }
 
 // The helpers add their bits; a step may name a bit that an earlier step set

@@ -220,18 +220,37 @@ namespace modSim {
 std::int32_t parsePitchCount(const std::string& text, bool store, std::int32_t& balls, std::int32_t& strikes,
                              std::int32_t& strikePitches) {
     using namespace corvane::sim;
-    std::int32_t b = 0;
+    // Balls in the low half and pitches that count as strikes in the high
+    // half of one sum; the counted strike (bit 0) and the foul (bit 1) apart,
+    // as a foul counts only below two strikes.
+    static constexpr auto kTallies = [] {
+        std::array<std::uint64_t, 256> tallies{};
+        for (std::size_t c = 0; c < tallies.size(); ++c) {
+            const std::uint8_t kind = kPitchKinds[c];
+            tallies[c] = (kind == kBallPitch ? 1U : 0U) | std::uint64_t{kind == kStrikePitch || kind == kFoulPitch} << 32;
+        }
+        return tallies;
+    }();
+    static constexpr auto kStrikeBits = [] {
+        std::array<std::uint8_t, 256> bits{};
+        for (std::size_t c = 0; c < bits.size(); ++c) {
+            bits[c] = static_cast<std::uint8_t>((kPitchKinds[c] == kStrikePitch ? 1 : 0) |
+                                                (kPitchKinds[c] == kFoulPitch ? 2 : 0));
+        }
+        return bits;
+    }();
+    std::uint64_t tally = 0;
     std::int32_t s = 0;
     // Without branches: the engine and the model read a count for nearly
     // every plate appearance, and the letters do not predict.
-    for (char c : text) {
-        const std::uint8_t kind = kindOf(c);
-        const bool strike = kind == kStrikePitch;
-        const bool foul = kind == kFoulPitch;
-        b += kind == kBallPitch;
-        s += strike | (foul & (s < kFoulStrikeLimit));
-        strikePitches += strike | foul;
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        tally += kTallies[u];
+        const std::int32_t bits = kStrikeBits[u];
+        s += (bits & 1) | ((bits >> 1) & static_cast<std::int32_t>(s < kFoulStrikeLimit));
     }
+    const auto b = static_cast<std::int32_t>(static_cast<std::uint32_t>(tally));
+    strikePitches += static_cast<std::int32_t>(tally >> 32);
     if (store) {
         balls = b;
         strikes = s;

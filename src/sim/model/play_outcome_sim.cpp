@@ -111,34 +111,111 @@ struct RatePair {
 
 }  // namespace
 
+namespace {
+
+// Laid lotteries of whole-number items by the inputs of their weights, in an
+// open-addressed table: found again, a lottery draws from its kept ranges as
+// the one laid anew would. Emptied when full.
+template <std::size_t N, class Extra, std::size_t SlotBits>
+struct KeptLotteries {
+    using Key = std::array<std::int32_t, N>;
+    struct Kept {
+        Key key;
+        Extra extra;
+        CSimulator::Laid laid;
+    };
+    static constexpr std::size_t kSlots = std::size_t{1} << SlotBits;
+    static constexpr std::size_t kMaxKept = kSlots / 2;
+    static_assert(kMaxKept < INT16_MAX);
+
+    std::vector<Kept> kept;
+    std::array<std::int16_t, kSlots> slots{};  // index into kept + 1; 0 is empty
+
+    void clear() {
+        kept.clear();
+        slots.fill(0);
+    }
+    static std::size_t firstSlot(const Key& key) {
+        // The inputs are small: two to a word make as good a hash.
+        std::array<std::uint64_t, N / 2> words;
+        std::memcpy(words.data(), key.data(), sizeof(words));
+        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
+        std::uint64_t h = N % 2 != 0 ? static_cast<std::uint32_t>(key[N - 1]) : 0;
+        for (const std::uint64_t w : words) h = (h ^ w) * kMix;
+        return static_cast<std::size_t>(h >> (64 - SlotBits));
+    }
+    // Word by word: the array's own comparison called the library's memcmp.
+    static bool sameKey(const Key& a, const Key& b) { return std::memcmp(a.data(), b.data(), sizeof(Key)) == 0; }
+    // The slot holding the key, or the empty one where it goes.
+    std::int16_t& slotOf(const Key& key) {
+        for (std::size_t s = firstSlot(key);; s = (s + 1) & (kSlots - 1)) {
+            std::int16_t& slot = slots[s];
+            if (slot == 0 || sameKey(kept[static_cast<std::size_t>(slot - 1)].key, key)) return slot;
+        }
+    }
+    // The lottery kept for the key, or null and the slot a new one takes.
+    const Kept* find(const Key& key, std::int16_t*& slot) {
+        slot = &slotOf(key);
+        return *slot == 0 ? nullptr : &kept[static_cast<std::size_t>(*slot - 1)];
+    }
+    // Keeps the lottery just laid for the key in the slot find gave, when it
+    // can be kept.
+    void keep(std::int16_t* slot, const Key& key, const Extra& extra, const CSimulator& lottery) {
+        if (kept.size() == kMaxKept) {
+            clear();
+            slot = &slotOf(key);
+        }
+        if (kept.empty()) kept.reserve(kMaxKept);
+        Kept& k = kept.emplace_back();
+        if (!lottery.keepLaid(k.laid)) {
+            kept.pop_back();
+            return;
+        }
+        k.key = key;
+        k.extra = extra;
+        *slot = static_cast<std::int16_t>(kept.size());
+    }
+};
+
+struct NoExtra {};
+
+// The lotteries of the kind of hit by the batter's hit counts, kept for the
+// whole program: a batter's line is the same all season, and each game would
+// otherwise lay his lottery again at every hit.
+struct HitKindLotteries : KeptLotteries<4, NoExtra, 12> {
+    // The tunables and season limits the weights read: a change empties them.
+    using Inputs = std::array<std::int64_t, 11>;
+    Inputs readFor{};
+
+    void follow(const EngineTunables& t, std::int32_t singles, std::int32_t doubles, std::int32_t homeRuns) {
+        const Inputs now{t.adjustSingles.raw(), t.mult_singles.raw(), t.adjustDoubles.raw(), t.mult_doubles.raw(),
+                         t.adjustTriples.raw(), t.mult_triples.raw(), t.adjustHR.raw(),      t.mult_hr.raw(),
+                         singles,               doubles,              homeRuns};
+        if (now == readFor) return;
+        clear();
+        readFor = now;
+    }
+};
+
+HitKindLotteries& hitKindLotteries() {
+    static HitKindLotteries lotteries;
+    return lotteries;
+}
+
+}  // namespace
+
 // The outcome lotteries of the game by everything their weights read: a
 // batter meets a pitcher a few times a game in the same state, and laying
 // the weights cost more than finding them again.
-struct CPlayOutcomeSim::OutcomeLotteries {
-    // The pitcher's and the batter's rates, then the count and order flags.
-    using Key = std::array<std::int32_t, 13>;
+struct CPlayOutcomeSim::OutcomeLotteries : KeptLotteries<13, OutcomeWeights, 8> {
     // The tunables the weights read: a settings load empties the lotteries.
     struct Tunables {
         double pitcherAvgWeight = 0, batterAvgWeight = 0, adjustHitIntoOut = 0, adjustHitIntoOutReal = 0;
         std::array<std::int64_t, 8> fixed{};
         bool operator==(const Tunables&) const = default;
     };
-    struct Kept {
-        Key key;
-        OutcomeWeights weights;
-        CSimulator::Laid laid;
-    };
-    static constexpr std::size_t kSlots = 256;  // a power of two
-    static constexpr std::size_t kMaxKept = kSlots / 2;
-
-    std::vector<Kept> kept;
-    std::array<std::int16_t, kSlots> slots{};  // index into kept + 1; 0 is empty
     Tunables readFor;
 
-    void clear() {
-        kept.clear();
-        slots.fill(0);
-    }
     void follow(const EngineTunables& t) {
         const Tunables now{t.pitcherAvgWeight,
                            t.batterAvgWeight,
@@ -150,22 +227,6 @@ struct CPlayOutcomeSim::OutcomeLotteries {
         if (now == readFor) return;
         clear();
         readFor = now;
-    }
-    static std::size_t firstSlot(const Key& key) {
-        // The rates are small: two to a word make as good a hash.
-        std::array<std::uint64_t, 6> words;
-        std::memcpy(words.data(), key.data(), sizeof(words));
-        constexpr std::uint64_t kMix = 0x9E3779B97F4A7C15ULL;
-        std::uint64_t h = static_cast<std::uint32_t>(key[12]);
-        for (const std::uint64_t w : words) h = (h ^ w) * kMix;
-        return static_cast<std::size_t>(h >> 56) & (kSlots - 1);
-    }
-    // The slot holding the key, or the empty one where it goes.
-    std::int16_t& slotOf(const Key& key) {
-        for (std::size_t s = firstSlot(key);; s = (s + 1) & (kSlots - 1)) {
-            std::int16_t& slot = slots[s];
-            if (slot == 0 || kept[static_cast<std::size_t>(slot - 1)].key == key) return slot;
-        }
     }
 };
 
@@ -331,27 +392,14 @@ std::int32_t CPlayOutcomeSim::drawOutcome(std::int32_t count, const tyAtBatOrder
     const OutcomeLotteries::Key key{pitcher_.BB, pitcher_.K, pitcher_.Triples, pitcher_.Hits, pitcher_.Doubles,
                                     pitcher_.HR,  batter_.BB,  batter_.K,       batter_.Triples, batter_.Hits,
                                     batter_.Doubles, batter_.HR, flags};
-    std::int16_t* slot = &lotteries.slotOf(key);
-    if (*slot != 0) {
-        const OutcomeLotteries::Kept& kept = lotteries.kept[static_cast<std::size_t>(*slot - 1)];
-        weights_ = kept.weights;
-        return CSimulator::drawLong(kept.laid, *random_);
+    std::int16_t* slot = nullptr;
+    if (const OutcomeLotteries::Kept* kept = lotteries.find(key, slot)) {
+        weights_ = kept->extra;
+        return CSimulator::drawLong(kept->laid, *random_);
     }
     const CountEffect& effect = kCountEffects[static_cast<std::size_t>(count)];
     buildOutcomeLottery(effect.factor, orders, effect.twoStrikes, effect.hittersCount, pitcherBatting, lottery);
-    if (lotteries.kept.size() == OutcomeLotteries::kMaxKept) {
-        lotteries.clear();
-        slot = &lotteries.slotOf(key);
-    }
-    if (lotteries.kept.empty()) lotteries.kept.reserve(OutcomeLotteries::kMaxKept);
-    OutcomeLotteries::Kept& kept = lotteries.kept.emplace_back();
-    if (lottery.keepLaid(kept.laid)) {
-        kept.key = key;
-        kept.weights = weights_;
-        *slot = static_cast<std::int16_t>(lotteries.kept.size());
-    } else {
-        lotteries.kept.pop_back();
-    }
+    lotteries.keep(slot, key, weights_, lottery);
     return lottery.drawLong();
 }
 
@@ -450,6 +498,12 @@ std::int32_t CPlayOutcomeSim::drawHitType() {
     // 1. A line without hits only hits singles.
     if (b.Hits + b.Doubles + b.Triples + b.HR <= 0) return roll1B;
 
+    HitKindLotteries& kinds = hitKindLotteries();
+    kinds.follow(t, singleThrottle_, doubleThrottle_, hrThrottle_);
+    const HitKindLotteries::Key key{b.Hits, b.Doubles, b.Triples, b.HR};
+    std::int16_t* slot = nullptr;
+    if (const HitKindLotteries::Kept* kept = kinds.find(key, slot)) return CSimulator::drawLong(kept->laid, *random_);
+
     // 2. The kinds by the batter's line and the era.
     auto scaled = [](std::int32_t count, Fixed4 adjust, Fixed4 mult) {
         return timesFixed(Fixed4::fromRaw(static_cast<std::int64_t>(count) * adjust.raw()), mult);
@@ -471,6 +525,7 @@ std::int32_t CPlayOutcomeSim::drawHitType() {
                                 {static_cast<double>(singles), roll1B},
                                 {static_cast<double>(doubles), roll2B},
                                 {triples, roll3B}});
+    kinds.keep(slot, key, {}, lottery);
     return lottery.drawLong();
 }
 

@@ -387,6 +387,13 @@ TEST_F(OutcomeModelTest, KindOfHitFollowsTheBattersLine) {
          {30.0 / 72, 20.0 / 72, 10.0 / 72, 12.0 / 72}},
         {"throttles", line(300, 80, 10, 60, 0, 0), [](sim::EngineTunables& t) { setThrottles(t, 100, 40, 30); },
          {100.0 / 180, 40.0 / 180, 10.0 / 180, 30.0 / 180}},
+        // The lines met before, under other tunables and limits: the kinds'
+        // lotteries kept for the lines follow them.
+        {"a line met before, neutral", line(60, 20, 4, 10, 0, 0), [](sim::EngineTunables&) {},
+         {60.0 / 94, 20.0 / 94, 4.0 / 94, 10.0 / 94}},
+        {"a line met before, other throttles", line(300, 80, 10, 60, 0, 0),
+         [](sim::EngineTunables& t) { setThrottles(t, 200, 80, 50); },
+         {200.0 / 340, 80.0 / 340, 10.0 / 340, 50.0 / 340}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -243,19 +243,29 @@ constexpr std::array<StaffOrder, 6> kStaffOrders = {{
 
 std::vector<const StaffRow*> staffInOrder(Staff staff, const CTeamGameState& team) {
     const StaffOrder& order = kStaffOrders[static_cast<std::size_t>(staff)];
+    const std::vector<StaffRow>& rows = staffRows(team, staff == Staff::WholeStaff);
     std::vector<const StaffRow*> chosen;
-    for (const StaffRow& row : staffRows(team, staff == Staff::WholeStaff)) {
+    chosen.reserve(rows.size());
+    for (const StaffRow& row : rows) {
         if (order.roles[0] == 0 || hasRole(row, order.roles[0]) || hasRole(row, order.roles[1]))
             chosen.push_back(&row);
     }
-    std::stable_sort(chosen.begin(), chosen.end(), [&](const StaffRow* a, const StaffRow* b) {
+    const auto before = [&](const StaffRow* a, const StaffRow* b) {
         for (const SortKey& k : order.keys) {
             if (!k.column) break;
             const int c = compareValues(a->*k.column, b->*k.column);
             if (c != 0) return k.descending ? c > 0 : c < 0;
         }
         return false;
-    });
+    };
+    // A stable insertion sort: a staff is a dozen rows, and the library's
+    // stable sort took a buffer from the heap for each order asked for.
+    for (std::size_t i = 1; i < chosen.size(); ++i) {
+        const StaffRow* row = chosen[i];
+        std::size_t j = i;
+        for (; j > 0 && before(row, chosen[j - 1]); --j) chosen[j] = chosen[j - 1];
+        chosen[j] = row;
+    }
     return chosen;
 }
 
@@ -346,14 +356,15 @@ CPlayerState* CTeamGameState::GetNewPitcher(std::int32_t mode, bool& widened) {
             }
             break;
     }
-    std::vector<Pass> passes{first};
-    if (mode != newPitcher_Closer) passes.push_back({Staff::Bullpen, kMinimumWidened, false});
-    if (mode == newPitcher_MustChange) passes.push_back({Staff::WholeStaff, kMinimumWidened, false});
+    std::array<Pass, 3> passes{first};
+    std::size_t passCount = 1;
+    if (mode != newPitcher_Closer) passes[passCount++] = {Staff::Bullpen, kMinimumWidened, false};
+    if (mode == newPitcher_MustChange) passes[passCount++] = {Staff::WholeStaff, kMinimumWidened, false};
     if (anyRest) {
-        for (Pass& p : passes) p.minimum = kMinimumNone;
+        for (std::size_t i = 0; i < passCount; ++i) passes[i].minimum = kMinimumNone;
     }
 
-    for (std::size_t i = 0; i < passes.size(); ++i) {
+    for (std::size_t i = 0; i < passCount; ++i) {
         const Pass& pass = passes[i];
         const std::vector<const StaffRow*> rows = staffInOrder(pass.order, *this);
         const CManagerAI& manager = cachedManager(teamID_);

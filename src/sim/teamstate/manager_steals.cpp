@@ -187,7 +187,9 @@ stealCodes CManagerAI::checkForSteal(const tyGameState& s, std::int32_t& success
     if (s.lOuts == 2 && second) chance -= 15;
     if (third) chance -= 7;
     // 10. to 12. The team's style, the runner's hint, slow runners.
-    chance += rollDice(setting(mgr_StealBaseAdjustment).toText());
+    // The text read in place: a copy per steal question cost more than the roll.
+    const corvane::Variant& adjustment = setting(mgr_StealBaseAdjustment);
+    chance += adjustment.textPtr() ? rollDice(*adjustment.textPtr()) : rollDice(adjustment.toText());
     chance = frequencyScaled(chance, runner.getLong(psd_StealFreq), 0.75, 1.25, 0.0);
     chance = whole(chance * kStealChanceScale);
     if (speed <= kSlowRunnerSpeed) chance = whole(chance * 0.25);

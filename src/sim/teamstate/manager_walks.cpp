@@ -2,8 +2,10 @@
 // intentional walk, pitching around the batter, and how deep the infield
 // and the outfield play.
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "core/globals.h"
 #include "core/locale_number.h"
 #include "core/range_table.h"
 #include "platform/base/error.h"
@@ -95,12 +97,26 @@ void CManagerAI::pitchAroundTendency(Fixed4& factor) const {
         factor = Fixed4{};
         return;
     }
+    // The last text's factor, by the text and the separator it was read
+    // with: the same few texts come back at every pitch-around question.
+    struct ReadFactor {
+        std::string text;
+        char separator = 0;
+        Fixed4 factor;
+    };
+    static std::optional<ReadFactor> last;
+    const char separator = modGlobals::g().decimalSeparator;
+    if (last && last->separator == separator && last->text == text) {
+        factor = last->factor;
+        return;
+    }
     const auto value = modGlobals::parseLocaleNumber(text);
     if (!value) {
         throw corvane::Error(corvane::err::kTypeMismatch,
                              "Type mismatch: engine setting PITCH_AROUND_MGR_TENDENCY is not a number: " + text);
     }
     factor = Fixed4::fromReal(*value);
+    last = ReadFactor{text, separator, factor};
 }
 
 infield_Depths CManagerAI::chooseInfieldDepth(const tyGameState& s) {

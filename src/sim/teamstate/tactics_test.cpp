@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/globals.h"
 #include "core/random2.h"
+#include "platform/base/error.h"
 #include "records/record_types.h"
 #include "sim/model/count_codes.h"
 #include "sim/model/engine_tunables.h"
@@ -515,6 +517,13 @@ TEST_F(WalkTest, PitchingAroundFollowsTheTeamsStyle) {
     };
     auto styled = manager(kHomeTeam);
     Fixed4 factor;
+    styled->pitchAroundTendency(factor);
+    EXPECT_EQ(factor, Fixed4::fromReal(0.25));
+    // The same text read again with a comma for the decimal point is read
+    // anew, and is then no number.
+    modGlobals::g().decimalSeparator = ',';
+    EXPECT_THROW(styled->pitchAroundTendency(factor), corvane::Error);
+    modGlobals::g().decimalSeparator = '.';
     styled->pitchAroundTendency(factor);
     EXPECT_EQ(factor, Fixed4::fromReal(0.25));
     EXPECT_GT(aroundRate(*styled), 0.05);
