@@ -199,8 +199,7 @@ void CGameSimulator::parseFielderChain(std::int32_t start, const std::string& co
 }
 
 bool CGameSimulator::isDeepFlyLocation(const std::string& location) {
-    // The shared list holds the fly codes with their batted-ball prefix.
-    return modSim::isDeepFlyLocation("F_" + location);
+    return modSim::isDeepFlyPlace(location);
 }
 
 bool CGameSimulator::isShallowLocation(const std::string& location) { return modSim::isShallowLocation(location); }

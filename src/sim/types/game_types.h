@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace corvane::sim {
 
@@ -144,8 +145,11 @@ public:
 namespace modSim {
 
 // True when the text, in capitals, contains "S".
-bool isShallowLocation(const std::string& location);
-// True when the text, in capitals, is one of the deep fly codes.
-bool isDeepFlyLocation(const std::string& code);
+bool isShallowLocation(std::string_view location);
+// True when the text, in capitals, is one of the deep fly codes ("F_" and a
+// deep place).
+bool isDeepFlyLocation(std::string_view code);
+// True when the text, in capitals, is one of the deep places of a fly.
+bool isDeepFlyPlace(std::string_view place);
 
 }  // namespace modSim

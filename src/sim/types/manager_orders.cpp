@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 #include "platform/base/text.h"
 
@@ -23,14 +24,20 @@ void tyManagerOrders::blank() { *this = tyManagerOrders{}; }
 
 namespace modSim {
 
-bool isShallowLocation(const std::string& location) { return corvane::upperAscii(location).find('S') != std::string::npos; }
+// Letter case is ignored; a few letters, looked at in place: every fly asks.
+bool isShallowLocation(std::string_view location) {
+    return std::any_of(location.begin(), location.end(), [](char c) { return corvane::upperAsciiChar(c) == 'S'; });
+}
 
-bool isDeepFlyLocation(const std::string& code) {
-    static const char* const kDeep[] = {"F_78D", "F_78XD", "F_78XDW", "F_7D",  "F_7LD",
-                                        "F_7LDF", "F_89D", "F_89XD", "F_89XDW", "F_8D",
-                                        "F_8XD", "F_8XDW", "F_9D",  "F_9LD", "F_9LDF"};
-    const std::string u = corvane::upperAscii(code);
-    return std::any_of(std::begin(kDeep), std::end(kDeep), [&](const char* d) { return u == d; });
+bool isDeepFlyPlace(std::string_view place) {
+    static constexpr std::string_view kDeep[] = {"78D", "78XD", "78XDW", "7D",  "7LD", "7LDF", "89D", "89XD",
+                                                 "89XDW", "8D", "8XD",  "8XDW",  "9D",  "9LD", "9LDF"};
+    return std::any_of(std::begin(kDeep), std::end(kDeep),
+                       [&](std::string_view d) { return corvane::equalsNoCase(place, d); });
+}
+
+bool isDeepFlyLocation(std::string_view code) {
+    return code.size() > 2 && corvane::upperAsciiChar(code[0]) == 'F' && code[1] == '_' && isDeepFlyPlace(code.substr(2));
 }
 
 }  // namespace modSim
