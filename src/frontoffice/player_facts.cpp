@@ -1,6 +1,7 @@
 #include "frontoffice/player_facts.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -83,10 +84,13 @@ const std::string& playerSelect() {
 }
 
 PlayerFact factOf(const dao::Recordset& rs) {
+    // The row's numbers in one call: a whole read takes every player.
+    std::array<Variant, std::size(kKept) + 1> r;
+    rs.getValues(0, static_cast<int>(r.size()), r.data());
     PlayerFact f;
-    f.id = rs.getValue(0).toLong();
-    int i = 1;
-    for (const KeptColumn& c : kKept) f.*c.field = storedReal(rs.getValue(i++));
+    f.id = r[0].toLong();
+    std::size_t i = 1;
+    for (const KeptColumn& c : kKept) f.*c.field = storedReal(r[i++]);
     settleWholes(f);
     return f;
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -25,16 +26,18 @@ using corvane::Variant;
 namespace {
 
 // The columns kept; the rows others write in them are read again by row.
+constexpr std::array<const char*, 18> kKeptColumns{
+    "PlayerID", "ScoutID",     "FuturePotential", "Contact",           "Power",
+    "Speed",    "Arm",         "Range",           "Hands",             "Stuff",
+    "Control",  "Endurance",   "PercentRank",     "CurrentTradeValue", "OriginalTradeValue",
+    "InSeasonStuff", "InSeasonContact", "InSeasonPower"};
 const std::vector<std::string>& keptColumns() {
-    static const std::vector<std::string> columns{
-        "PlayerID", "ScoutID",     "FuturePotential", "Contact",           "Power",
-        "Speed",    "Arm",         "Range",           "Hands",             "Stuff",
-        "Control",  "Endurance",   "PercentRank",     "CurrentTradeValue", "OriginalTradeValue",
-        "InSeasonStuff", "InSeasonContact", "InSeasonPower"};
+    static const std::vector<std::string> columns(kKeptColumns.begin(), kKeptColumns.end());
     return columns;
 }
 
 // The row id first, then the kept columns in their order.
+constexpr std::size_t kSelected = kKeptColumns.size() + 1;
 const std::string& selectAll() {
     static const std::string sql = [] {
         std::vector<std::string> columns{"rowid"};
@@ -280,17 +283,21 @@ struct ScoutValues::Held : corvane::Object {
     }
 
     void add(const dao::Recordset& rs) {
-        const Variant player = rs.getValue(1), scout = rs.getValue(2);
+        // The row's numbers in one call: a whole read takes every row.
+        std::array<Variant, kSelected> r;
+        rs.getValues(0, static_cast<int>(kSelected), r.data());
+        const Variant &player = r[1], &scout = r[2];
         // A row without both keys matches no join.
         if (player.isNull() || player.isEmpty() || scout.isNull() || scout.isEmpty()) return;
         ScoutValue v;
-        v.row = rs.getValue(0).toInt64();
+        v.row = r[0].toInt64();
         double* fields[] = {&v.potential, &v.contact, &v.power,       &v.speed,   &v.arm,
                             &v.range,     &v.hands,   &v.stuff,       &v.control, &v.endurance,
                             &v.percentRank, &v.current, &v.original, &v.inSeasonStuff, &v.inSeasonContact,
                             &v.inSeasonPower};
-        int i = 3;
-        for (double* f : fields) *f = storedReal(rs.getValue(i++));
+        static_assert(std::size(fields) + 3 == kSelected);
+        std::size_t i = 3;
+        for (double* f : fields) *f = storedReal(r[i++]);
         v.wholes = {wholeOrZero(v.potential), wholeOrZero(v.contact), wholeOrZero(v.power),   wholeOrZero(v.speed),
                     wholeOrZero(v.arm),       wholeOrZero(v.range),   wholeOrZero(v.hands),   wholeOrZero(v.stuff),
                     wholeOrZero(v.control),   wholeOrZero(v.endurance)};

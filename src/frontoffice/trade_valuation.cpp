@@ -122,24 +122,31 @@ Row rowOf(const PlayerFact& f, const ScoutValue& e) {
 }
 
 // The scout's rows of the players, from the kept copies in the players'
-// (the table's) order, each with the number of rows it stands for, read
-// before any is written. Club-wide: the players on a club (the rows of the
-// stored view ScoutRosterAnalysis), a player once for each of his club
-// rows, as a join of the club rows by player meets them. Otherwise every
-// active player (or the one asked for), as a join of the players and the
-// scout's rows gives them.
-std::vector<std::pair<Row, std::size_t>> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t playerID) {
+// (the table's) order, each with the number of rows it stands for: the
+// copies stay as they are until the pass's values go in after it, so the
+// pass reads each row where it is kept, not from a copy made first.
+// Club-wide: the players on a club (the rows of the stored view
+// ScoutRosterAnalysis), a player once for each of his club rows, as a join
+// of the club rows by player meets them. Otherwise every active player (or
+// the one asked for), as a join of the players and the scout's rows gives
+// them.
+struct Found {
+    const PlayerFact* fact;
+    const ScoutValue* value;
+    std::size_t times;
+};
+std::vector<Found> readRows(std::int32_t scoutID, bool allPlayers, std::int32_t playerID) {
     const bool clubWide = playerID == 0 && !allPlayers;
     const ScoutValues values = ScoutValues::current();
     const std::vector<PlayerFact>& facts = PlayerFacts::current();
     // The evaluations are found first and read after: their reads then
     // overlap rather than wait one by one.
-    std::vector<std::pair<const PlayerFact*, const ScoutValue*>> found;
+    std::vector<Found> found;
     const auto take = [&](const PlayerFact& f) {
         const ScoutValue* e = values.find(scoutID, f.id);
         if (!e) return;
         prefetch(e);
-        found.emplace_back(&f, e);
+        found.push_back({&f, e, clubWide ? f.clubs.size() : 1});
     };
     if (clubWide) {
         // The club players' places are kept: a walk of every player would
@@ -155,10 +162,7 @@ std::vector<std::pair<Row, std::size_t>> readRows(std::int32_t scoutID, bool all
             take(f);
         }
     }
-    std::vector<std::pair<Row, std::size_t>> rows;
-    rows.reserve(found.size());
-    for (const auto& [f, e] : found) rows.emplace_back(rowOf(*f, *e), clubWide ? f->clubs.size() : 1);
-    return rows;
+    return found;
 }
 
 // The ratings of an average, and of a count of home runs after so many of
@@ -245,7 +249,14 @@ std::int32_t CTradeValuation::rollStatRatingC(double value) {
 
 namespace {
 
-std::array<double, 5> pitcherWeights(std::int32_t gmState) {
+// A state's weights with the divisor they make, which stays through a pass.
+template <std::size_t N>
+struct Weights {
+    std::array<double, N> w;
+    std::int64_t divisor;
+};
+
+Weights<5> pitcherWeights(std::int32_t gmState) {
     auto& c = modGlobals::assocCache();
     const std::string stateKey = "calcMagicPitcherNumber_lGMState_" + std::to_string(gmState);
     std::string name;
@@ -255,40 +266,41 @@ std::array<double, 5> pitcherWeights(std::int32_t gmState) {
         name = weightsNodeName(gmState);
         c.addValue(stateKey, name);
     }
-    return cachedWeights<5>("calcMagicPitcherNumber_oNode_" + name, name,
-                            {"Stuff", "Control", "Youth", "Endurance", "Salary"},
-                            {"dStuffWT_" + name, "dControlWT_" + name, "dYouthWT_" + name, "dEnduranceWT_" + name,
-                             "dSalaryWT_" + name});
+    const std::array<double, 5> w = cachedWeights<5>(
+        "calcMagicPitcherNumber_oNode_" + name, name, {"Stuff", "Control", "Youth", "Endurance", "Salary"},
+        {"dStuffWT_" + name, "dControlWT_" + name, "dYouthWT_" + name, "dEnduranceWT_" + name, "dSalaryWT_" + name});
+    return {w, corvane::roundHalfEvenInt(w[0] + w[1] + w[2] + w[3])};
 }
 
-std::int32_t pitcherNumber(const std::array<double, 5>& w, std::int32_t stuff, std::int32_t control,
-                           std::int32_t youth, std::int32_t endurance, std::int32_t salaryRank) {
-    const std::int64_t divisor = corvane::roundHalfEvenInt(w[0] + w[1] + w[2] + w[3]);
-    if (divisor == 0) return 0;
+std::int32_t pitcherNumber(const Weights<5>& weights, std::int32_t stuff, std::int32_t control, std::int32_t youth,
+                           std::int32_t endurance, std::int32_t salaryRank) {
+    if (weights.divisor == 0) return 0;
+    const std::array<double, 5>& w = weights.w;
     const double sum =
         w[0] * stuff + w[1] * control + w[2] * youth + w[4] * (100 - salaryRank) + w[3] * endurance;
-    return corvane::whole(sum / static_cast<double>(divisor));
+    return corvane::whole(sum / static_cast<double>(weights.divisor));
 }
 
-std::array<double, 8> hitterWeights(std::int32_t gmState) {
+Weights<8> hitterWeights(std::int32_t gmState) {
     const std::string name = weightsNodeName(gmState);
     const std::string node = "//" + name;
-    return cachedWeights<8>(
+    const std::array<double, 8> w = cachedWeights<8>(
         node, name, {"Contact", "Power", "YouthHitter", "Speed", "Arm", "Range", "Hands", "Salary"},
         {node + "_Contact", node + "_Power", node + "_YouthHitter", node + "_Speed", node + "_Arm", node + "_Range",
          node + "_Hands", node + "_Salary"});
+    double sum = 0;
+    for (const double x : w) sum += x;
+    return {w, corvane::roundHalfEvenInt(sum)};
 }
 
-std::int32_t hitterNumber(const std::array<double, 8>& w, std::int32_t contact, std::int32_t power,
-                          std::int32_t youth, std::int32_t speed, std::int32_t arm, std::int32_t range,
-                          std::int32_t hands, std::int32_t salaryRank) {
-    double weights = 0;
-    for (const double x : w) weights += x;
-    const std::int64_t divisor = corvane::roundHalfEvenInt(weights);
-    if (divisor == 0) return 0;
+std::int32_t hitterNumber(const Weights<8>& weights, std::int32_t contact, std::int32_t power, std::int32_t youth,
+                          std::int32_t speed, std::int32_t arm, std::int32_t range, std::int32_t hands,
+                          std::int32_t salaryRank) {
+    if (weights.divisor == 0) return 0;
+    const std::array<double, 8>& w = weights.w;
     const double sum = w[0] * contact + w[1] * power + w[2] * youth + w[3] * speed + w[4] * arm + w[5] * range +
                        w[6] * hands + w[7] * salaryRank;
-    return corvane::whole(sum / static_cast<double>(divisor));
+    return corvane::whole(sum / static_cast<double>(weights.divisor));
 }
 
 }  // namespace
@@ -337,8 +349,8 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     const bool clubWide = playerID == 0 && !allPlayers;
     // The weights and the power ratings stay the same through the call: each
     // is looked up once, on first need.
-    std::optional<std::array<double, 5>> pitching;
-    std::optional<std::array<double, 8>> hitting;
+    std::optional<Weights<5>> pitching;
+    std::optional<Weights<8>> hitting;
     RatingsByAverage& byAverage = keptObject<RatingsByAverage>("fo_ratings_by_average");
     std::vector<std::int32_t>& powerByHomeRuns =
         byAverage.powerByGames[(static_cast<std::int64_t>(seasonGames) << 32) | static_cast<std::uint32_t>(games)];
@@ -358,7 +370,9 @@ void CTradeValuation::evaluateTeamTalent(std::int32_t teamID, std::int32_t gmSta
     std::vector<ScoutValues::Change> waiting;
     // A player's rows are alike: he is valued once, his value counted for
     // each (a second write would write what the first did).
-    for (const auto& [row, times] : readRows(scoutID, allPlayers, playerID)) {
+    for (const Found& found : readRows(scoutID, allPlayers, playerID)) {
+        const Row row = rowOf(*found.fact, *found.value);
+        const std::size_t times = found.times;
         if (row.spare != 0) continue;
         const bool pitcher = row.pos == kPitcher;
         std::int32_t stuff = row.stuff, contact = row.contact, power = row.power;
