@@ -154,14 +154,14 @@ void CGameSimulator::creditAssistsAndPutOuts(const std::string& code, bool doubl
     // The chain is the second '.' part of the code, its fielders split at '-'.
     // Read in place: this runs on every ball in play, and only the first
     // three fielders and their count matter.
-    const auto dot = fielding::findChar(code, '.');
+    const auto dot = corvane::findChar(code, '.');
     if (dot == std::string::npos) return;
     std::string_view rest = std::string_view(code).substr(dot + 1);
-    rest = rest.substr(0, fielding::findChar(rest, '.'));
+    rest = rest.substr(0, corvane::findChar(rest, '.'));
     std::array<std::string_view, 3> chain;
     std::size_t links = 0;
     while (true) {
-        const auto dash = fielding::findChar(rest, '-');
+        const auto dash = corvane::findChar(rest, '-');
         if (links < chain.size()) chain[links] = rest.substr(0, dash);
         ++links;
         if (dash == std::string_view::npos) break;

@@ -26,15 +26,6 @@ inline std::int32_t roll(std::int32_t lowest, std::int32_t highest) {
 }
 inline std::int32_t rollChance() { return roll(1, kChanceScale); }
 
-// The first place of c in the text (npos when none), by a plain loop: the
-// play codes are a few letters, fewer than a library search takes to set up.
-inline std::size_t findChar(std::string_view text, char c) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == c) return i;
-    }
-    return std::string_view::npos;
-}
-
 // Letter case is ignored; the text is not copied.
 inline bool hasLetter(std::string_view text, char letter) {
     const char wanted = corvane::upperAsciiChar(letter);

@@ -12,6 +12,7 @@
 #include "core/simulator.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
+#include "platform/base/text.h"
 #include "records/formatting.h"
 #include "records/record_types.h"
 #include "sim/model/ball_park.h"
@@ -30,14 +31,7 @@ namespace {
 using corvane::core::CSimulator;
 
 
-// By a plain loop: a location code is a few letters, fewer than a library
-// search takes to set up, and every ball in play asks several times.
-bool has(std::string_view text, char letter) {
-    for (const char c : text) {
-        if (c == letter) return true;
-    }
-    return false;
-}
+bool has(std::string_view text, char letter) { return corvane::findChar(text, letter) != std::string_view::npos; }
 bool isOutfielder(std::int32_t position) { return position >= records::posLF && position <= records::posRF; }
 
 // The helpers add their bits; a step may name a bit that an earlier step set

@@ -227,7 +227,8 @@ std::int32_t parsePitchCount(const std::string& text, bool store, std::int32_t& 
         std::array<std::uint64_t, 256> tallies{};
         for (std::size_t c = 0; c < tallies.size(); ++c) {
             const std::uint8_t kind = kPitchKinds[c];
-            tallies[c] = (kind == kBallPitch ? 1U : 0U) | std::uint64_t{kind == kStrikePitch || kind == kFoulPitch} << 32;
+            tallies[c] =
+                (kind == kBallPitch ? 1U : 0U) | std::uint64_t{kind == kStrikePitch || kind == kFoulPitch} << 32;
         }
         return tallies;
     }();

@@ -179,9 +179,9 @@ struct KeptLotteries {
 
 struct NoExtra {};
 
-// The lotteries of the kind of hit by the batter's hit counts, kept for the
-// whole program: a batter's line is the same all season, and each game would
-// otherwise lay his lottery again at every hit.
+// The lotteries of the kind of hit by the batter's hit counts, kept by the
+// thread that plays the games: a batter's line is the same all season, and
+// each game would otherwise lay his lottery again at every hit.
 struct HitKindLotteries : KeptLotteries<4, NoExtra, 12> {
     // The tunables and season limits the weights read: a change empties them.
     using Inputs = std::array<std::int64_t, 11>;
@@ -198,7 +198,7 @@ struct HitKindLotteries : KeptLotteries<4, NoExtra, 12> {
 };
 
 HitKindLotteries& hitKindLotteries() {
-    static HitKindLotteries lotteries;
+    thread_local HitKindLotteries lotteries;
     return lotteries;
 }
 

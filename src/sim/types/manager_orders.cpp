@@ -37,7 +37,8 @@ bool isDeepFlyPlace(std::string_view place) {
 }
 
 bool isDeepFlyLocation(std::string_view code) {
-    return code.size() > 2 && corvane::upperAsciiChar(code[0]) == 'F' && code[1] == '_' && isDeepFlyPlace(code.substr(2));
+    return code.size() > 2 && corvane::upperAsciiChar(code[0]) == 'F' && code[1] == '_' &&
+           isDeepFlyPlace(code.substr(2));
 }
 
 }  // namespace modSim
