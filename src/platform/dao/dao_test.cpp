@@ -2005,7 +2005,9 @@ TEST_F(Dao, AQuerysValuesReadTogetherAreThoseReadOneByOne) {
                 const Variant& read = together[static_cast<std::size_t>(c - first)];
                 EXPECT_EQ(read.type(), one.type());
                 // A Null equals nothing, not even a Null.
-                if (!one.isNull()) EXPECT_TRUE(read == one);
+                if (!one.isNull()) {
+                    EXPECT_TRUE(read == one);
+                }
             }
         }
         Variant past[2];
@@ -2943,7 +2945,9 @@ TEST(SqliteBuild, RowsUpdatedInOneCallWriteTheFileTheStatementWould) {
                 changed += sqlite3_changes(h);
             };
             const bool undone = pick(8) == 0;
-            if (undone) ASSERT_EQ(run("SAVEPOINT s"), SQLITE_OK);
+            if (undone) {
+                ASSERT_EQ(run("SAVEPOINT s"), SQLITE_OK);
+            }
             if (byCall) {
                 std::vector<unsigned char> found(rowids.size());
                 for (int from = 0; from < nRow;) {
@@ -2968,7 +2972,9 @@ TEST(SqliteBuild, RowsUpdatedInOneCallWriteTheFileTheStatementWould) {
                 for (int r = 0; r < nRow; ++r) step(r);
             }
             sqlite3_finalize(st);
-            if (undone) ASSERT_EQ(run("ROLLBACK TO s; RELEASE s"), SQLITE_OK);
+            if (undone) {
+                ASSERT_EQ(run("ROLLBACK TO s; RELEASE s"), SQLITE_OK);
+            }
             seen += std::to_string(changed) + " " + std::to_string(sqlite3_changes(h)) + " " +
                     std::to_string(sqlite3_total_changes(h)) + "\n";
         }
@@ -3049,7 +3055,9 @@ TEST(SqliteBuild, RowsUpdatedInOneCallLeaveToTheStatementWhatItTreatsOtherwise) 
             sqlite3_preupdate_hook(
                 h, [](void*, sqlite3*, int, const char*, const char*, sqlite3_int64, sqlite3_int64) {}, nullptr);
         }
-        if (what != "no transaction") ASSERT_EQ(run("BEGIN IMMEDIATE"), SQLITE_OK);
+        if (what != "no transaction") {
+            ASSERT_EQ(run("BEGIN IMMEDIATE"), SQLITE_OK);
+        }
         const sqlite3_int64 rowid = 1, whole = 5;
         const double real = 0;
         int done = 9;
