@@ -227,6 +227,31 @@ Stmt Conn::prepare(const std::string& sql) {
     return Stmt(raw);
 }
 
+Stmt Conn::preparePooled(const std::string& sql) {
+    auto it = pool_.find(sql);
+    if (it == pool_.end() || it->second.empty()) return prepare(sql);
+    Stmt st = std::move(it->second.back());
+    it->second.pop_back();
+    --pooled_;
+    return st;
+}
+
+void Conn::giveBack(std::string sql, Stmt st) {
+    // Bounded: the texts are a few per table and projection.
+    constexpr std::size_t kMaxPooled = 1024;
+    if (!st || !db_) return;
+    sqlite3_reset(st.get());
+    sqlite3_clear_bindings(st.get());
+    if (pooled_ >= kMaxPooled) {
+        pool_.clear();
+        pooled_ = 0;
+    }
+    auto& idle = pool_[std::move(sql)];
+    if (idle.size() >= kIdlePerText) return;
+    idle.push_back(std::move(st));
+    ++pooled_;
+}
+
 sqlite3_stmt* Conn::sharedStatement(const std::string& sql) {
     // Bounded: a table's column sets are few, but nothing stops a caller
     // from writing every combination.
@@ -487,10 +512,14 @@ void Conn::noteBoundRules(QueryShape& s, const Written& written) {
 }
 
 bool Conn::hasTriggers(const std::string& table) {
-    Stmt q = prepare("SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE");
+    static const std::string sql =
+        "SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE";
+    Stmt q = preparePooled(sql);
     sqlite3_bind_text(q.get(), 1, table.data(), static_cast<int>(table.size()), SQLITE_STATIC);
     // A failed look counts as a trigger: the careful path.
-    return sqlite3_step(q.get()) != SQLITE_DONE;
+    const bool found = sqlite3_step(q.get()) != SQLITE_DONE;
+    giveBack(sql, std::move(q));
+    return found;
 }
 
 bool Conn::followsRule(const QueryShape::BoundRule& b, std::int64_t i) {
@@ -528,6 +557,8 @@ bool Conn::writesNarrowColumn(const Written& written) {
 }
 
 void Conn::dropCached() {
+    pool_.clear();
+    pooled_ = 0;
     for (auto& e : lru_) e->cached = false;
     forgetRecent();
     cache_.clear();

@@ -2123,6 +2123,34 @@ TEST_F(Dao, CachedStatementsFollowSchemaChanges) {
     EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM TeamPlayer WHERE Note IS NOT NULL").toLong(), 1);
 }
 
+// A cursor's statement given back is taken again for its text, but not
+// once the schema changed (whichever tables the change named).
+TEST(DaoConn, PooledStatementsAreNotTakenAfterASchemaChange) {
+    for (const bool named : {false, true}) {
+        sqlite3* h = nullptr;
+        ASSERT_EQ(sqlite3_open(":memory:", &h), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(h, "CREATE TABLE T (A LONG)", nullptr, nullptr, nullptr), SQLITE_OK);
+        detail::Conn c(h, ":memory:", false, false);
+        const std::string sql = "SELECT A FROM T WHERE rowid = ?1";
+        // Runs a statement of the text; how often it had run before.
+        auto use = [&] {
+            detail::Stmt st = c.preparePooled(sql);
+            const int runs = sqlite3_stmt_status(st.get(), SQLITE_STMTSTATUS_RUN, 0);
+            sqlite3_bind_int64(st.get(), 1, 1);
+            sqlite3_step(st.get());
+            c.giveBack(sql, std::move(st));
+            return runs;
+        };
+        EXPECT_EQ(use(), 0);
+        EXPECT_EQ(use(), 1);
+        c.run("CREATE TABLE U (B LONG)");
+        const std::vector<std::string> made{"U"};
+        c.schemaChanged(named ? &made : nullptr);
+        EXPECT_EQ(use(), 0) << named;
+        EXPECT_EQ(use(), 1) << named;
+    }
+}
+
 // Recordsets of one text name and type their fields as its statement does:
 // after another connection's schema change, SQLite prepares it again on its
 // next step.

@@ -484,6 +484,13 @@ public:
     void run(const std::string& sql);
     // Prepares SQL of the layer's own; the caller owns the statement.
     Stmt prepare(const std::string& sql);
+    // The same, taking an idle statement of the text given back before
+    // where there is one: a recordset opened anew on a table (or with its
+    // projection grown) asks for the cursor reads its forerunners had.
+    Stmt preparePooled(const std::string& sql);
+    // A statement of preparePooled no longer needed, reset and its
+    // bindings cleared here; kept until the schema changes.
+    void giveBack(std::string sql, Stmt st);
     // The row writers' INSERT and UPDATE statements and the table cursors'
     // reads of one column, by text, shared by every recordset of the
     // connection: each cursor on a table would otherwise prepare the same
@@ -980,6 +987,8 @@ private:
     Prepared take(CacheList::iterator it);
     void forgetRecent() { recent_.fill(Recent{}); }
     void dropCached();
+    std::unordered_map<std::string, std::vector<Stmt>> pool_;
+    std::size_t pooled_ = 0;
     std::unordered_map<std::string, std::shared_ptr<const TableInfo>> tables_;
     std::vector<RecordsetImpl*> live_;
     int viewDepth_ = 0;

@@ -360,6 +360,9 @@ public:
         pos_ = 0;
         visited_ = keys_.empty() ? 0 : 1;
     }
+    ~KeysetRecordset() override {
+        if (open_) conn_->giveBack(std::move(refetchSql_), std::move(refetch_));
+    }
 
     bool IsEOF() const override {
         checkOpen();
@@ -465,7 +468,7 @@ private:
         if (readOnly_) readOnlyError();
     }
     void releaseStatements() override {
-        refetch_.reset();
+        conn_->giveBack(std::move(refetchSql_), std::move(refetch_));
         delete_.reset();
         writer_.releaseStatements();
     }
@@ -475,8 +478,9 @@ private:
             std::string list = s.text.substr(s.selectListBegin, s.selectListEnd - s.selectListBegin);
             // The list comes first in both texts: its parameters keep their
             // numbers, and the rowid follows all of them.
-            refetch_ = conn_->prepare("SELECT " + list + " FROM " + s.fromSpan + " WHERE rowid = ?" +
-                                      std::to_string(params_.size() + 1));
+            refetchSql_ = "SELECT " + list + " FROM " + s.fromSpan + " WHERE rowid = ?" +
+                          std::to_string(params_.size() + 1);
+            refetch_ = conn_->preparePooled(refetchSql_);
             for (std::size_t k = 0; k < params_.size(); ++k)
                 bindValue(refetch_.get(), static_cast<int>(k) + 1, params_[k]);
         }
@@ -539,6 +543,7 @@ private:
     bool loaded_ = false;
     bool gone_ = false;
     std::uint64_t stamp_ = 0;
+    std::string refetchSql_;
     Stmt refetch_, delete_;
     std::int64_t lastModified_ = 0;
     bool hasLast_ = false;

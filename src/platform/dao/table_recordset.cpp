@@ -75,6 +75,9 @@ public:
           readOnly_(readOnly) {
         first();
     }
+    ~TableRecordset() override {
+        if (open_) giveBackStatements();
+    }
 
     bool IsEOF() const override {
         checkOpen();
@@ -185,11 +188,10 @@ private:
 
     void releaseStatements() override {
         takeAllCells();
-        stmts_.clear();
+        giveBackStatements();
         columnStmts_.clear();
         rowCache_.clear();
         keyCache_.clear();
-        levels_.clear();
         count_.reset();
         delete_.reset();
         writer_.cancel();
@@ -224,9 +226,16 @@ private:
     }
     void dropOldStatements() {
         if (!projectionChanged_) return;
-        stmts_.clear();
-        levels_.clear();
+        giveBackStatements();
         projectionChanged_ = false;
+    }
+    // The cursor reads go back to the connection, for the next recordset
+    // on the table with this projection.
+    void giveBackStatements() {
+        for (auto* m : {&stmts_, &levels_}) {
+            for (auto& [key, kept] : *m) conn_->giveBack(std::move(kept.sql), std::move(kept.st));
+            m->clear();
+        }
     }
     // Reads one column of the current row; false when the row is gone.
     bool fetchColumn(int c);
@@ -285,7 +294,11 @@ private:
     std::uint64_t stamp_ = 0;
     Cur cur_ = Cur::None;
     bool bof_ = true, eof_ = true, noMatch_ = false;
-    std::unordered_map<std::uint64_t, Stmt> stmts_, levels_;
+    struct Kept {
+        std::string sql;
+        Stmt st;
+    };
+    std::unordered_map<std::uint64_t, Kept> stmts_, levels_;
     // The connection's one-column reads, by column, kept while its shared
     // statements stand: the SQL text is not built and hashed each read.
     std::vector<sqlite3_stmt*> columnStmts_;
@@ -624,8 +637,10 @@ sqlite3_stmt* TableRecordset::statement(std::uint32_t op, int prefix) {
     dropOldStatements();
     const std::uint64_t key = op | (static_cast<std::uint64_t>(prefix) << 8) | (indexNumber() << 16);
     auto it = stmts_.find(key);
-    if (it != stmts_.end()) return it->second.get();
-    return stmts_.emplace(key, conn_->prepare(buildSql(op, prefix))).first->second.get();
+    if (it != stmts_.end()) return it->second.st.get();
+    std::string sql = buildSql(op, prefix);
+    Stmt st = conn_->preparePooled(sql);
+    return stmts_.emplace(key, Kept{std::move(sql), std::move(st)}).first->second.st.get();
 }
 
 // Keys are sorted with Null first, which a row value cannot compare: the
@@ -636,7 +651,7 @@ sqlite3_stmt* TableRecordset::level(bool forward, int equal, Level cond, std::ui
                               (static_cast<std::uint64_t>(cond) << 8) | (static_cast<std::uint64_t>(mask) << 16) |
                               (indexNumber() << 48);
     auto it = levels_.find(key);
-    if (it != levels_.end()) return it->second.get();
+    if (it != levels_.end()) return it->second.st.get();
     auto isNull = [&](int i) { return ((mask >> i) & 1u) != 0; };
     std::string where;
     for (int i = 0; i < equal; ++i)
@@ -654,7 +669,8 @@ sqlite3_stmt* TableRecordset::level(bool forward, int equal, Level cond, std::ui
     std::string sql = selectFrom() + " INDEXED BY " + quoteIdent(idx_->sqliteName);
     if (!where.empty()) sql += " WHERE " + where;
     sql += orderBy(!forward) + " LIMIT 1";
-    return levels_.emplace(key, conn_->prepare(sql)).first->second.get();
+    Stmt st = conn_->preparePooled(sql);
+    return levels_.emplace(key, Kept{std::move(sql), std::move(st)}).first->second.st.get();
 }
 
 // The first row after (forward) or the last row before the key values
