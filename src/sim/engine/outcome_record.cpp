@@ -87,7 +87,8 @@ void CGameSimulator::writeOutcomeRow(std::int32_t result, const std::string& pit
             const std::int32_t rbis = batter.getLong(psd_Batter_RBI) - snapshot.batterRBIBefore;
             if (rbis > 0) row.set(Field::RBIsOnPlay, rbis);
             row.set(Field::BatterHand, batterHand(batter, throws));
-            row.set(Field::PlayLevel, records::levelMajors);
+            // As a whole number: the enum would take a Variant slot of the row.
+            row.set(Field::PlayLevel, static_cast<std::int32_t>(records::levelMajors));
             if (result & simResult_Hit) {
                 row.set(Field::EventType, event_Hit);
                 const std::int32_t type = hitType(result);
