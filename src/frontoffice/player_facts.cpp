@@ -147,14 +147,7 @@ struct Held : corvane::Object {
         if (indexed != changes) {
             byClub.clear();
             clubbed.clear();
-            for (std::size_t i = 0; i < facts.size(); ++i) {
-                if (!facts[i].clubs.empty()) clubbed.push_back(i);
-                for (const double club : facts[i].clubs) {
-                    if (!isClubID(club)) continue;
-                    std::vector<std::size_t>& places = byClub[static_cast<std::int32_t>(club)];
-                    if (places.empty() || places.back() != i) places.push_back(i);
-                }
-            }
+            for (std::size_t i = 0; i < facts.size(); ++i) setIndexed(i, true);
             indexed = changes;
         }
     }
@@ -164,25 +157,18 @@ struct Held : corvane::Object {
         return club >= std::numeric_limits<std::int32_t>::min() && club <= std::numeric_limits<std::int32_t>::max() &&
                std::trunc(club) == club;
     }
-    // The place's entries in the index, taken out or put in by its clubs.
-    void unindex(std::size_t i) {
+    // The place's entries in the index, put in or taken out by its clubs.
+    void setIndexed(std::size_t i, bool in) {
+        const auto mark = [&](std::vector<std::size_t>& list) {
+            const auto at = std::lower_bound(list.begin(), list.end(), i);
+            const bool there = at != list.end() && *at == i;
+            if (in && !there) list.insert(at, i);
+            if (!in && there) list.erase(at);
+        };
         const std::vector<double>& clubs = facts[i].clubs;
-        if (!clubs.empty()) clubbed.erase(std::lower_bound(clubbed.begin(), clubbed.end(), i));
+        if (!clubs.empty()) mark(clubbed);
         for (const double club : clubs) {
-            if (!isClubID(club)) continue;
-            std::vector<std::size_t>& places = byClub[static_cast<std::int32_t>(club)];
-            const auto at = std::lower_bound(places.begin(), places.end(), i);
-            if (at != places.end() && *at == i) places.erase(at);
-        }
-    }
-    void reindex(std::size_t i) {
-        const std::vector<double>& clubs = facts[i].clubs;
-        if (!clubs.empty()) clubbed.insert(std::lower_bound(clubbed.begin(), clubbed.end(), i), i);
-        for (const double club : clubs) {
-            if (!isClubID(club)) continue;
-            std::vector<std::size_t>& places = byClub[static_cast<std::int32_t>(club)];
-            const auto at = std::lower_bound(places.begin(), places.end(), i);
-            if (at == places.end() || *at != i) places.insert(at, i);
+            if (isClubID(club)) mark(byClub[static_cast<std::int32_t>(club)]);
         }
     }
 
@@ -319,7 +305,7 @@ struct Held : corvane::Object {
         for (const std::int64_t id : ids) {
             if (PlayerFact* f = find(static_cast<std::int32_t>(id))) {
                 places.push_back(static_cast<std::size_t>(f - facts.data()));
-                if (follow) unindex(places.back());
+                if (follow) setIndexed(places.back(), false);
                 f->clubs.clear();
             }
         }
@@ -333,7 +319,7 @@ struct Held : corvane::Object {
                },
                " ORDER BY PlayerID, rowid");
         if (!follow) return;
-        for (const std::size_t i : places) reindex(i);
+        for (const std::size_t i : places) setIndexed(i, true);
         indexed = changes;
     }
 
