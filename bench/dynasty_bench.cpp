@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "dynasty_run.h"
+#include "headless_season.h"
 #include "league_rates.h"
 #include "platform/dao/dao.h"
 #include "season_books.h"
@@ -77,12 +78,6 @@ bool parse(int argc, char** argv, Options& o) {
         else return false;
     }
     return !o.home.empty() && o.seasons > 0;
-}
-
-// The designated hitter of the real major leagues in a year: the American
-// League's from 1973, the National League's in 2020 and from 2022.
-std::pair<bool, bool> realDesignatedHitter(int year) {
-    return {year >= 1973, year == 2020 || year >= 2022};
 }
 
 // What the league settings page writes for a league's box, both leagues at

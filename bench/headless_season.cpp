@@ -29,6 +29,18 @@ using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
+DesignatedHitter realDesignatedHitter(std::int32_t year) {
+    return {year >= 1973, year == 2020 || year >= 2022};
+}
+
+std::int32_t realDesignatedHitterChoice(std::int32_t year) {
+    const auto dh = realDesignatedHitter(year);
+    if (dh.first && dh.second) return creation::dh_Both;
+    if (dh.first) return creation::dh_League_1;
+    if (dh.second) return creation::dh_League_2;
+    return creation::dh_None;
+}
+
 bool startHeadlessProgram(const std::string& programFolder, const std::string& home, std::int32_t seed) {
     std::filesystem::create_directories(home);
     core::StartupOptions start;
@@ -55,8 +67,7 @@ void buildSeasonAssociation(std::int32_t year, std::int32_t seed, std::optional<
     choices.rosterSize = 50;
     choices.numGames = games != 0 ? games : 162;
     choices.customSchedule = games != 0;
-    // One league has had the designated hitter since 1973.
-    choices.dhChoice = year >= 1973 ? creation::dh_League_1 : creation::dh_None;
+    choices.dhChoice = realDesignatedHitterChoice(year);
     // The one-inning closer of the ninth became the rule in the late 1980s;
     // before that the relief ace came in whenever the game was on the line.
     choices.closer = closers.value_or(year >= kFirstCloserSeason);
@@ -75,7 +86,7 @@ void buildReplayAssociation(std::int32_t year, std::int32_t seed, const std::str
     choices.name = "Replay " + std::to_string(year);
     choices.rosterSize = 50;
     choices.numGames = 162;
-    choices.dhChoice = year >= 1973 ? creation::dh_League_1 : creation::dh_None;
+    choices.dhChoice = realDesignatedHitterChoice(year);
     choices.closer = year >= kFirstCloserSeason;
     choices.replayMode = true;
     choices.appendRealYear = false;

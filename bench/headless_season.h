@@ -23,6 +23,17 @@ struct SeasonTimes {
 // the home folder (made when missing). False when it did not start.
 bool startHeadlessProgram(const std::string& programFolder, const std::string& home, std::int32_t seed);
 
+// The designated hitter of the real major leagues in a year: the American
+// League's (league 1) from 1973, the National League's (league 2) in 2020 and
+// from 2022.
+struct DesignatedHitter {
+    bool first = false;
+    bool second = false;
+};
+DesignatedHitter realDesignatedHitter(std::int32_t year);
+// The same as a creation choice.
+std::int32_t realDesignatedHitterChoice(std::int32_t year);
+
 // Builds a new association of 30 teams in two leagues (162 games, rosters
 // of 50) starting in year, the designated hitter as the real leagues had it.
 // closers: the modern closer usage; none follows the real leagues of the year.

@@ -64,12 +64,21 @@ ERAS = [(y, y) for y in range(FIRST, LAST + 1)]
 # fictional lines (before 1950) and for 1968, 1975, 1985, 1995 and 2005
 # one more after the throttle stopped taking hits off the lines (1968,
 # whose seeds differ by 7 percent, the mean of two such rounds: four
-# seasons); linear between the measured seasons and the nearest one outside
-# them. The factor is where the curve adds the rest of the real rate; where
-# the fly outs alone pass it (most seasons before 1950), the least.
+# seasons); 1969 to 1972 in one round of seeds 1 and 2 (the straight line
+# from 1968 to 1975 left 1970 an eighth short of its home runs and of its
+# strikeouts: the generated players' era strikeout factor steps down in
+# 1970); 2020 to 2024 in two rounds of seeds 1 and 2 under the real
+# leagues' designated-hitter rule (both leagues in 2020 and from 2022,
+# where the designated hitters' fly outs carry more home runs than 2019's),
+# the mean of the two rounds' values for 2022 to 2024; linear between the
+# measured seasons and the nearest one outside them. The factor is where
+# the curve adds the rest of the real rate; where the fly outs alone pass
+# it (most seasons before 1950), the least.
 HR_RESPONSE = {
     1905: 0.01074, 1915: 0.01123, 1925: 0.01058, 1935: 0.01083, 1945: 0.01061, 1955: 0.00869, 1965: 0.00795,
-    1968: 0.01021, 1975: 0.01072, 1985: 0.00932, 1995: 0.00976, 2005: 0.00943, 2015: 0.00947, 2019: 0.00842,
+    1968: 0.01021, 1969: 0.00766, 1970: 0.00761, 1971: 0.00872, 1972: 0.00957, 1975: 0.01072, 1985: 0.00932,
+    1995: 0.00976, 2005: 0.00943, 2015: 0.00947, 2019: 0.00842,
+    2020: 0.00960, 2021: 0.00831, 2022: 0.01027, 2023: 0.00935, 2024: 0.01043,
 }
 # (factor, drawn home runs a plate appearance it adds), straight between.
 HR_CURVE = [(0.0, 0.0), (0.6, 0.0066), (1.15, 0.02475), (3.0, 0.0599)]
@@ -80,10 +89,13 @@ OPEN_END = 2100
 # simulated seasons (30 fictional clubs, seed 1) at the factor alone struck
 # out these shares of the real rate, and the response is proportional
 # around them (1905, 1925 and 1935 at factors 1.3-1.8 times larger moved by
-# the same ratio), so the factor is divided by the share, taken linearly
-# between the measured seasons and at the nearest one outside them.
+# the same ratio; 1969 to 1972 and 2020 to 2024 as their home runs above),
+# so the factor is divided by the share, taken linearly between the
+# measured seasons and at the nearest one outside them.
 K_RESPONSE = {1905: 0.881, 1915: 0.876, 1925: 0.551, 1935: 0.555, 1945: 0.583, 1955: 0.878, 1965: 1.025,
-              1968: 1.017, 1975: 0.862, 1985: 0.858, 1995: 1.007, 2005: 1.015, 2015: 1.012, 2019: 1.008}
+              1968: 1.017, 1969: 1.007, 1970: 0.847, 1971: 0.850, 1972: 0.850, 1975: 0.862, 1985: 0.858,
+              1995: 1.007, 2005: 1.015, 2015: 1.012, 2019: 1.008,
+              2020: 0.997, 2021: 1.008, 2022: 0.995, 2023: 0.995, 2024: 0.987}
 
 
 def between_measured(table, year):
