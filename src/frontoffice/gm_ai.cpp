@@ -220,7 +220,12 @@ std::int32_t dumpSalaryWeight(std::int32_t freePercent, std::int32_t winMark) {
 void CGmAI::init(std::int32_t teamID, std::int32_t gamesPerSeason) {
     teamID_ = teamID;
     gamesPerSeason_ = gamesPerSeason;
-    scoutID_ = scoutOf(teamID);
+    scoutID_.reset();
+}
+
+std::int32_t CGmAI::scoutID() {
+    if (!scoutID_) scoutID_ = scoutOf(teamID_);
+    return *scoutID_;
 }
 
 bool CGmAI::isNearTradingDeadline() {
@@ -461,12 +466,12 @@ void CGmAI::reviewTalentAndCallUps(Date, std::int32_t gmState, bool force) {
     const std::int32_t s = gmState == 0 ? num(rs->getValue(0)) : gmState;
     const std::int32_t days = num(rs->getValue(1));
     scoutID_ = num(rs->getValue(2));
-    if ((days == -1 || modGlobals::isScoutTradeAIEmpty(scoutID_) || force) && modGlobals::getTeamGamesPlayed(1) > 1) {
+    if ((days == -1 || modGlobals::isScoutTradeAIEmpty(*scoutID_) || force) && modGlobals::getTeamGamesPlayed(1) > 1) {
         CTradeValuation().evaluateTeamTalent(teamID_, s, false, true, false, 0);
         exec("UPDATE Team SET DaysSinceLastTalentEval = 0 WHERE TeamID = ?", {teamID_});
     }
     std::int32_t up = 0, down = 0;
-    if (makeBestCallUp(today(), teamID_, scoutID_, up, down)) rebuild(teamID_, scoutID_, false);
+    if (makeBestCallUp(today(), teamID_, *scoutID_, up, down)) rebuild(teamID_, *scoutID_, false);
 }
 
 bool CGmAI::makeBestCallUp(Date, std::int32_t teamID, std::int32_t scoutID, std::int32_t& promoted,
@@ -676,7 +681,7 @@ bool CGmAI::balanceRosters(std::int32_t hint, bool force) {
     const std::int32_t player = scanner.TargetPlayerID();
     const std::int32_t age = num(scalar("SELECT Age FROM Player WHERE PlayerID = ?", {player}));
     money::CContractOffer offer;
-    offer.computeOffer(player, age, scoutID_, false);
+    offer.computeOffer(player, age, scoutID(), false);
     modGlobals::showBusyText(modGlobals::team_getTeamNameByID(teamID_) + " signed " +
                              modGlobals::player_getPlayerNameByID(player));
     std::int32_t year = 0, level = kMajors;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "core/date.h"
 #include "records/text_codes.h"
@@ -90,8 +91,11 @@ public:
     std::int32_t pitchers = 0, positionPlayers = 0, healthyTotal = 0, disabledTotal = 0, organisationTotal = 0;
 
 private:
+    // The club's scout, read when first needed: most of a GM's daily calls
+    // never ask, and a club keeps its scout.
+    std::int32_t scoutID();
     std::int32_t teamID_ = 0;
-    std::int32_t scoutID_ = 0;
+    std::optional<std::int32_t> scoutID_;
     std::int32_t gamesPerSeason_ = 0;
 };
 

@@ -19,6 +19,7 @@
 #include "frontoffice/trade_scanner.h"
 #include "money/money_fixture.h"
 #include "money/transactions.h"
+#include "platform/base/rounding.h"
 #include "records/lookups.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_internal.h"
@@ -766,6 +767,54 @@ TEST_F(GmTest, TheOnlyManAtAPositionIsTheOneTheRostersQueryCountsAlone) {
     exec("UPDATE Player SET PrimaryPos = 6, SecondaryPos = 4 WHERE PlayerID = 1001");
     exec("UPDATE Player SET PlayLevel = 1 WHERE PlayerID = 1002");
     exec("UPDATE TeamPlayer SET TeamID = ? WHERE PlayerID = 1003", {kPartner});
+    EXPECT_NE(allAsTheQuery("after the writes"), before);
+}
+
+// A trade thins the leaving man's position where the stored query of the
+// rosters finds nobody else of his club there valued at 88 % of him or more
+// (no value: 0) who is not a regular; a pitcher leaving, or one coming who
+// plays the position, thins nothing. So also after the values, positions,
+// levels and clubs are written by SQL.
+TEST_F(GmTest, AThinnedPositionIsOneTheRostersQueryFindsNoCoverAt) {
+    fullClub(kTeam, 1000);
+    fullClub(kPartner, 3000);
+    const auto byQuery = [&](std::int32_t p, std::int32_t i) {
+        const std::int32_t pos = count("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {p});
+        if (pos == 1 ||
+            count("SELECT COUNT(*) FROM Player WHERE PlayerID = ? AND (PrimaryPos = ? OR SecondaryPos = ?)",
+                  {i, pos, pos}) > 0) {
+            return false;
+        }
+        const std::int32_t team = count("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?", {p});
+        const std::int32_t threshold = corvane::whole(
+            0.88 * count("SELECT IFNULL(CurrentTradeValue, 0) FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = (SELECT "
+                         "ScoutID FROM Team WHERE TeamID = ?)",
+                         {p, team}));
+        return count("SELECT COUNT(*) FROM RostersAndSalsByTeam WHERE TeamID = ? AND PrimaryPos = ? AND PlayerID <> ? "
+                     "AND IFNULL(CurrentTradeValue, 0) >= ? AND NOT (PlayLevel = 2 AND PlayerID IN (SELECT PlayerID "
+                     "FROM LineupPlayer))",
+                     {team, pos, p, threshold}) == 0;
+    };
+    const auto allAsTheQuery = [&](const char* when) {
+        std::int32_t thinned = 0;
+        for (auto rs = corvane::roster::detail::query("SELECT PlayerID FROM TeamPlayer WHERE TeamID = ?", {kTeam});
+             !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t p = rs->getValue(0).toLong();
+            for (const std::int32_t i : {0, 1014, 1102, 3002}) {
+                const bool thins = CTradeAndFAScanner::wouldThinPosition(p, i);
+                EXPECT_EQ(thins, byQuery(p, i)) << when << " " << p << " for " << i;
+                thinned += thins ? 1 : 0;
+            }
+        }
+        return thinned;
+    };
+    const std::int32_t before = allAsTheQuery("as made");
+    EXPECT_GT(before, 0);
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = CurrentTradeValue / 2 WHERE PlayerID BETWEEN 1101 AND 1106");
+    exec("UPDATE ScoutEvals SET CurrentTradeValue = NULL WHERE PlayerID = 1107");
+    exec("UPDATE Player SET PrimaryPos = 4 WHERE PlayerID = 1001");
+    exec("UPDATE Player SET PlayLevel = 1 WHERE PlayerID = 1003");
+    exec("UPDATE TeamPlayer SET TeamID = ? WHERE PlayerID = 1108", {kPartner});
     EXPECT_NE(allAsTheQuery("after the writes"), before);
 }
 

@@ -546,14 +546,24 @@ bool CTradeAndFAScanner::wouldThinPosition(std::int32_t p, std::int32_t i) {
     if (playerLong(i, "PrimaryPos") == pos || playerLong(i, "SecondaryPos") == pos) return false;
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(p);
     const std::int32_t threshold = round(0.88 * ownClubValue(p));
-    for (auto rs = query("SELECT PlayerID, CurrentTradeValue FROM RostersAndSalsByTeam WHERE TeamID = ? AND "
-                         "PrimaryPos = ?",
-                         {team, pos});
-         !rs->IsEOF(); rs->MoveNext()) {
-        const std::int32_t id = num(rs->getValue(0));
-        if (id != p && num(rs->getValue(1)) >= threshold && !isRegular(id, false)) return false;
+    // The club's rows of the stored query RostersAndSalsByTeam at the
+    // position, from the kept players and the club scout's values (none: 0):
+    // the query reads and sorts the club's wide player rows for each trade
+    // looked at. Any one row settles it, in whatever order.
+    const ScoutValues values = ScoutValues::current();
+    const std::int32_t scout = modGlobals::getScoutIDByTeam(team);
+    bool backed = false;
+    for (const PlayerFact* f : PlayerFacts::ofClub(team, false)) {
+        if (f->id == p || !sqlEquals(f->primaryPos, pos)) continue;
+        const ScoutValue* e = values.find(scout, f->id);
+        const std::int32_t value = !e || std::isnan(e->current) ? 0 : corvane::whole(e->current);
+        if (value >= threshold && !isRegular(f->id, false)) {
+            backed = true;
+            break;
+        }
     }
-    return true;
+    // The query's rows are of clubs with a row of their own.
+    return !backed || num(scalar("SELECT COUNT(*) FROM Team WHERE TeamID = ?", {team})) == 0;
 }
 
 bool CTradeAndFAScanner::isOnlyPlayerAtPosition(std::int32_t o, std::int32_t cp, std::int32_t cs) {

@@ -1,5 +1,6 @@
 #include "season/daily/day_complete.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -90,11 +91,12 @@ std::vector<TeamRow> readTeams() {
     std::vector<TeamRow> rows;
     Rs rs(query("SELECT TeamID,GMState,DaysSinceLastTalentEval,ScoutID,HumanOwned,Tendency19,Tendency18 FROM Team "
                 "ORDER BY Wins ASC"));
+    // A row's columns in one call, in the order selected.
+    std::array<Variant, 7> v;
     for (; !rs->IsEOF(); rs->MoveNext()) {
-        rows.push_back({wholeOrZero(rs->get("TeamID")), wholeOrZero(rs->get("GMState")),
-                        wholeOrZero(rs->get("DaysSinceLastTalentEval")), wholeOrZero(rs->get("ScoutID")),
-                        wholeOrZero(rs->get("HumanOwned")), wholeOrZero(rs->get("Tendency19")),
-                        wholeOrZero(rs->get("Tendency18"))});
+        rs->getValues(0, static_cast<int>(v.size()), v.data());
+        rows.push_back({wholeOrZero(v[0]), wholeOrZero(v[1]), wholeOrZero(v[2]), wholeOrZero(v[3]), wholeOrZero(v[4]),
+                        wholeOrZero(v[5]), wholeOrZero(v[6])});
     }
     return rows;
 }
