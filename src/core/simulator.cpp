@@ -15,7 +15,7 @@ namespace {
 
 // A negative weight counts as 1; the weight is taken to a whole number.
 std::int32_t wholeWeight(double weight) {
-    return static_cast<std::int32_t>(roundHalfEven(weight < 0 ? 1 : weight));
+    return roundHalfEvenInt32(weight < 0 ? 1 : weight);
 }
 
 std::shared_ptr<CRandom2> programRandom() {
