@@ -141,10 +141,9 @@ void CTeamGameState::rollInjuryCandidate(CPlayerState& record) {
     }
 }
 
-bool CTeamGameState::isInjuryCandidate(std::int32_t playerID) const {
-    // The list first: most plays involve nobody on it, and the setting is a
-    // look-up by name.
-    if (std::find(injuryRisk_.begin(), injuryRisk_.end(), playerID) == injuryRisk_.end()) return false;
+// The list was looked at first: most plays involve nobody on it, and the
+// setting is a look-up by name.
+bool CTeamGameState::listedInjuryCandidate(std::int32_t playerID) const {
     const auto& world = modGlobals::g().worldInfo;
     if (!world || !world->getBool(corvane::core::winInjuriesCanHappen)) return false;
     const CPlayerState* r = findPlayerByID(playerID);
