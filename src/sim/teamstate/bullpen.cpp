@@ -154,7 +154,10 @@ const std::vector<StaffRoleRow>& staffRoleRows(std::int32_t teamID, bool withSta
 bool staffRowsFromLoad(const CTeamGameState& team, bool withStarters, std::vector<StaffRow>& rows) {
     const std::vector<CTeamGameState::StaffColumns>* loaded = team.loadedStaffColumns();
     if (!loaded) return false;
-    for (const StaffRoleRow& staff : staffRoleRows(team.TeamID(), withStarters)) {
+    const std::vector<StaffRoleRow>& roles = staffRoleRows(team.TeamID(), withStarters);
+    // Room for the whole staff at once: a row is six Variants, moved at every growth.
+    rows.reserve(roles.size());
+    for (const StaffRoleRow& staff : roles) {
         const corvane::Variant& id = staff.playerID;
         // A row without a player joins no Player row.
         if (id.isNull()) continue;
