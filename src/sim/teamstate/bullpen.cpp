@@ -65,7 +65,10 @@ constexpr std::int32_t kNoContactRating = 999;
 
 constexpr const char* kReliefQueryPrefix = "GetNewPitcher() - ";
 
-std::int32_t roll(std::int32_t low, std::int32_t high) { return corvane::core::randomSource().randomInt(low, high); }
+// Inline: the hook's look draws at every plate appearance.
+[[gnu::always_inline]] inline std::int32_t roll(std::int32_t low, std::int32_t high) {
+    return corvane::core::randomSource().randomInt(low, high);
+}
 
 bool worldFlag(corvane::core::EWorlInfoFields field) {
     const auto& world = modGlobals::g().worldInfo;
