@@ -72,6 +72,10 @@ struct COutcomesWriter {
     // column's default. In place, not a list: a game makes one per plate
     // appearance.
     struct Row {
+        // Not zeroed first: a field's whole number and a near slot's field are
+        // read only once their bits say they were set, and a game makes a row
+        // per plate appearance.
+        Row() {}
         void set(Field f, corvane::Variant v) {
             wholes_ &= ~bit(f);
             slot(f) = std::move(v);
@@ -120,11 +124,11 @@ struct COutcomesWriter {
         // row; a row given more keeps the rest aside. A row of a Variant per
         // field was most of the cost of a plate appearance's row.
         static constexpr std::size_t kNearSlots = 3;
-        std::array<std::int32_t, kFieldCount> whole_{};
+        std::array<std::int32_t, kFieldCount> whole_;
         std::uint64_t wholes_ = 0;  // bit f: field f holds whole_[f]
         std::uint64_t slotted_ = 0;  // bit f: field f has a Variant
         std::uint8_t nearCount_ = 0;
-        std::array<std::uint8_t, kNearSlots> nearField_{};
+        std::array<std::uint8_t, kNearSlots> nearField_;
         std::array<corvane::Variant, kNearSlots> near_;
         std::vector<std::pair<std::uint8_t, corvane::Variant>> aside_;
     };

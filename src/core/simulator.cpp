@@ -15,7 +15,7 @@ namespace {
 
 // A negative weight counts as 1; the weight is taken to a whole number.
 std::int32_t wholeWeight(double weight) {
-    return static_cast<std::int32_t>(roundHalfEven(weight < 0 ? 1 : weight));
+    return roundHalfEvenInt32(weight < 0 ? 1 : weight);
 }
 
 std::shared_ptr<CRandom2> programRandom() {
@@ -179,7 +179,8 @@ std::int64_t CSimulator::unitTableRoll(const std::vector<std::int64_t>& table, C
     return random.randomInt(1, static_cast<std::int32_t>(table.back()));
 }
 
-std::int32_t CSimulator::drawFromUnitTable(const std::vector<std::int64_t>& table, CRandom2& random) {
+[[gnu::always_inline]] inline std::int32_t CSimulator::drawFromUnitTable(const std::vector<std::int64_t>& table,
+                                                                         CRandom2& random) {
     const std::int64_t r = unitTableRoll(table, random);
     if (r == 0) return -1;
     return static_cast<std::int32_t>(firstReaching(table.data(), table.size(), r, [](std::int64_t end) { return end; }));
@@ -220,22 +221,12 @@ void CSimulator::buildIndexTable() {
     built_ = true;
 }
 
-std::int32_t CSimulator::drawItem(CRandom2& random) {
-    if (mode_ == kUnitTable) {
-        if (!built_) buildIndexTable();
-        return drawFromUnitTable(mode5Table_, random);
-    }
-    if (!built_) buildRanges();
-    if (mode_ == kWeightedItems && useUnitTable_) {
-        return drawFromUnitTable(unitTable_, random);
-    }
-    if (lastLive_ < 0) return -1;
-    items_[lastLive_].rangeEnd = kScale;
-    return drawFromRanges(items_.data(), items_.size(), lastLive_, orderedEnds_, random);
-}
-
-std::int32_t CSimulator::drawFromRanges(const Item* items, std::size_t count, std::int32_t lastLive, bool ordered,
-                                        CRandom2& random) {
+// The draws are inlined into the few draws of the lottery that take them: a
+// lottery is drawn several times in every plate appearance, and each level
+// of calls cost about as much as the search.
+[[gnu::always_inline]] inline std::int32_t CSimulator::drawFromRanges(const Item* items, std::size_t count,
+                                                                      std::int32_t lastLive, bool ordered,
+                                                                      CRandom2& random) {
     if (lastLive < 0) return -1;
     const std::int32_t r = random.randomInt(1, kScale);
     if (!ordered) {
@@ -249,6 +240,20 @@ std::int32_t CSimulator::drawFromRanges(const Item* items, std::size_t count, st
     const auto live = static_cast<std::size_t>(lastLive) + 1;
     const std::size_t i = firstReaching(items, live, r, [](const Item& item) { return item.rangeEnd; });
     return i == live ? -1 : static_cast<std::int32_t>(i);
+}
+
+[[gnu::always_inline]] inline std::int32_t CSimulator::drawItem(CRandom2& random) {
+    if (mode_ == kUnitTable) {
+        if (!built_) buildIndexTable();
+        return drawFromUnitTable(mode5Table_, random);
+    }
+    if (!built_) buildRanges();
+    if (mode_ == kWeightedItems && useUnitTable_) {
+        return drawFromUnitTable(unitTable_, random);
+    }
+    if (lastLive_ < 0) return -1;
+    items_[lastLive_].rangeEnd = kScale;
+    return drawFromRanges(items_.data(), items_.size(), lastLive_, orderedEnds_, random);
 }
 
 std::int32_t CSimulator::drawIndex() { return drawIndex(*random_); }

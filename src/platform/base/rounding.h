@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <cstdint>
+#if defined(__SSE2__) && defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 namespace corvane {
 
@@ -17,7 +20,16 @@ inline double roundHalfEven(double x) {
     return std::copysign((x + kShift) - kShift, x);
 }
 
+// The whole-number forms: the converting instruction rounds by the same
+// default mode in one step and gives the same indefinite value for what lies
+// beyond the width (INT64_MIN, INT32_MIN) as converting the rounded double.
+#if defined(__SSE2__) && defined(__x86_64__)
+inline std::int64_t roundHalfEvenInt(double x) { return _mm_cvtsd_si64(_mm_set_sd(x)); }
+inline std::int32_t roundHalfEvenInt32(double x) { return _mm_cvtsd_si32(_mm_set_sd(x)); }
+#else
 inline std::int64_t roundHalfEvenInt(double x) { return static_cast<std::int64_t>(roundHalfEven(x)); }
+inline std::int32_t roundHalfEvenInt32(double x) { return static_cast<std::int32_t>(roundHalfEven(x)); }
+#endif
 
 // A whole number as the program stores it (32 bits), halves to the even neighbour.
 inline std::int32_t whole(double x) { return static_cast<std::int32_t>(roundHalfEvenInt(x)); }

@@ -86,6 +86,38 @@ TEST(Rounding, HalfEvenEverywhere) {
     EXPECT_EQ(corvane::roundHalfEven(std::numeric_limits<double>::infinity()), std::numeric_limits<double>::infinity());
 }
 
+// The whole-number forms give what converting the rounded double gives, also
+// past the fast path, past 32 and 64 bits and for what is no number.
+TEST(Rounding, WholeFormsMatchTheRoundedDouble) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = {0.5,          1.5,          2.5,          -0.5,         -1.5,        -2.5,
+                             2.4999,       -2.5001,      -0.3,         0x1p51 + 0.5, -0x1p51 - 0.5, 0x1p52 + 1,
+                             2147483646.5, 2147483647.5, -2147483648.5, -2147483649.5, 0x1p62,   0x1p63,
+                             -0x1p63,      1e300,        -1e300,       inf,          -inf,        nan};
+    for (const double x : values) {
+        const double r = corvane::roundHalfEven(x);
+        const bool fits64 = std::fabs(r) < 0x1p63 || r == -0x1p63;
+        const bool fits32 = r >= -0x1p31 && r < 0x1p31;
+        if (fits64) {
+            EXPECT_EQ(corvane::roundHalfEvenInt(x), static_cast<std::int64_t>(r)) << x;
+            EXPECT_EQ(corvane::whole(x), static_cast<std::int32_t>(static_cast<std::int64_t>(r))) << x;
+        }
+        if (fits32) {
+            EXPECT_EQ(corvane::roundHalfEvenInt32(x), static_cast<std::int32_t>(r)) << x;
+        }
+#if defined(__x86_64__)
+        // Beyond the width the conversion's indefinite value, as before.
+        if (!fits64) {
+            EXPECT_EQ(corvane::roundHalfEvenInt(x), INT64_MIN) << x;
+        }
+        if (!fits32) {
+            EXPECT_EQ(corvane::roundHalfEvenInt32(x), INT32_MIN) << x;
+        }
+#endif
+    }
+}
+
 namespace {
 
 // One value of every kind (two texts: short and past the small-string size).

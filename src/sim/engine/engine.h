@@ -14,6 +14,7 @@
 
 #include "core/assoc_data.h"
 #include "sim/types/game_types.h"
+#include "sim/types/rated_player.h"
 
 namespace dao {
 class Recordset;
@@ -184,9 +185,9 @@ public:
     void setEventReceiver(IGameSimulatorEvents* receiver) { moEvents = receiver; }
     // Puts the player on base 1..3, or empties it (null).
     void setRunner(CPlayerState* runner, std::int32_t base);
-    bool anyRunnerOn() const;
+    bool anyRunnerOn() const { return moBases[1] || moBases[2] || moBases[3]; }
     // The lowest fielder whose bit is set (simResult_To1..To9); 0 when none.
-    static std::int32_t fielderFromResult(std::int32_t result);
+    static std::int32_t fielderFromResult(std::int32_t result) { return modSim::fielderOfResult(result); }
 
     // ===== plate_appearance.cpp: the plate-appearance step =====
 
@@ -250,7 +251,12 @@ public:
     void raisePitch(const std::string& sPitch, const std::string& sAdditionalInfo, std::int32_t lBalls,
                     std::int32_t lStrikes, bool bResPitch, std::int32_t lThisPitch, std::int32_t lTotPitches);
     void raiseAttemptSteal(std::int32_t stealCode, bool success);
-    void raiseWaitForNextPitch();
+    // Inline: every pitch raises it. The flag is not read back: the receiver
+    // only paces the display.
+    void raiseWaitForNextPitch() {
+        bool proceed = false;
+        if (moEvents) moEvents->WaitForNextPitch(proceed);
+    }
     void raiseParkInformationLoaded();
     // The user's answers; false when nobody answers.
     bool raiseGetTagupDecision(const std::string& message);

@@ -161,10 +161,4 @@ void CGameSimulator::setRunner(CPlayerState* runner, std::int32_t base) {
     if (base >= 1 && base <= 3) moBases[static_cast<std::size_t>(base)] = runner;
 }
 
-bool CGameSimulator::anyRunnerOn() const { return moBases[1] || moBases[2] || moBases[3]; }
-
-std::int32_t CGameSimulator::fielderFromResult(std::int32_t result) {
-    return CPlayOutcomeSim::fielderFromResult(result);
-}
-
 }  // namespace corvane::sim

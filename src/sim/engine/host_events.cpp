@@ -19,12 +19,6 @@ void CGameSimulator::raiseAttemptSteal(std::int32_t stealCode, bool success) {
     if (moEvents) moEvents->attemptSteal(stealCode, success);
 }
 
-void CGameSimulator::raiseWaitForNextPitch() {
-    // The flag is not read back: the receiver only paces the display.
-    bool proceed = false;
-    if (moEvents) moEvents->WaitForNextPitch(proceed);
-}
-
 void CGameSimulator::raiseParkInformationLoaded() {
     if (moEvents) moEvents->ParkInformationLoaded();
 }

@@ -3,6 +3,7 @@
 // strikeout on a hit and run, and the manager's hit-and-run call.
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/base/text.h"
 #include "sim/engine/engine.h"
@@ -54,12 +55,14 @@ void CGameSimulator::resolveStealAttempt(std::int32_t stealCode, bool bSafe, std
     if (!runner) return;
     if (!bAfterStrikeout) {
         const tyManagerOrders& orders = gameOrders();
-        const std::string prefix = orders.PitchOut && orders.PitchOutOnPitch ? kPitchOutPrefix : "";
-        const std::string name = runner->getText(psd_LinkablePlayerName);
+        // Appended in place: a sum made a new string at every step.
+        sText.clear();
+        if (stealCode != scd_Steal_Home && orders.PitchOut && orders.PitchOutOnPitch) sText.append(kPitchOutPrefix);
+        sText.append(runner->getText(psd_LinkablePlayerName));
         switch (stealCode) {
-            case scd_StealSecond: sText = prefix + name + " Attempted to steal Second"; break;
-            case scd_StealThird: sText = prefix + name + " Attempted to steal Third"; break;
-            default: sText = name + " Attempted to steal Home!!!!"; break;
+            case scd_StealSecond: sText.append(" Attempted to steal Second"); break;
+            case scd_StealThird: sText.append(" Attempted to steal Third"); break;
+            default: sText.append(" Attempted to steal Home!!!!"); break;
         }
     }
 
@@ -80,9 +83,11 @@ void CGameSimulator::resolveStealAttempt(std::int32_t stealCode, bool bSafe, std
     }
 
     // 3.
-    sText = "<SPAN style='color:orange'>(" + sText +
-            (bSafe ? " ...<B>Runner Safe!</B>" : " ...<B>Runner Out!</B>") +
-            (bAfterStrikeout ? " on the hit and run play..." : "") + ")</SPAN>";
+    constexpr std::string_view kOpen = "<SPAN style='color:orange'>(";
+    sText.insert(0, kOpen);
+    sText.append(bSafe ? " ...<B>Runner Safe!</B>" : " ...<B>Runner Out!</B>");
+    if (bAfterStrikeout) sText.append(" on the hit and run play...");
+    sText.append(")</SPAN>");
 
     // 4.
     if (sPitchesSoFar.size() == 1 && mlOuts != 3) {

@@ -3,6 +3,9 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/simulator.h"
 #include "sim/model/count_tables.h"
@@ -73,7 +76,7 @@ bool countAllowed(std::int32_t c, bool avoidTwoStrikes, bool avoidThreeBalls) {
 }
 
 // The pitches of a count that has no path lottery.
-const char* directPrefix(std::int32_t c) {
+std::optional<std::string_view> directPrefix(std::int32_t c) {
     switch (c) {
         case count_0and0: return "";
         case count_0and1: return "S";
@@ -81,7 +84,7 @@ const char* directPrefix(std::int32_t c) {
         case count_1and0: return "B";
         case count_2and0: return "BB";
         case count_3and0: return "BBB";
-        default: return nullptr;
+        default: return std::nullopt;
     }
 }
 
@@ -153,12 +156,10 @@ std::string CPlayOutcomeSim::buildPitchSequence(const std::int32_t& outcome, con
     // 4. The pitches that lead to it.
     balls_ = (count - 1) / 3;
     strikes_ = (count - 1) % 3;
-    std::string text;
-    if (const char* direct = directPrefix(count)) {
-        text = direct;
-    } else {
-        text = tables.drawCountPrefix(count);
-    }
+    // Made with its text: an assignment to an empty string took a general
+    // replace for the few letters of every ball in play.
+    const std::optional<std::string_view> direct = directPrefix(count);
+    std::string text(direct ? *direct : tables.drawCountPrefix(count));
 
     // 5. Fouls with two strikes.
     if (twoStrikeCount(count) && roll(1, 100) <= kExtraFoulsPercent) addFouls(text);

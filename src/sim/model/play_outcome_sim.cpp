@@ -271,15 +271,6 @@ void CPlayOutcomeSim::setWind(std::int32_t direction, std::int32_t speedMph) {
 
 void CPlayOutcomeSim::Altitude(std::int32_t feet) { altitudeEffect_ = feet * tunables().altitudeAdjustment; }
 
-std::int32_t CPlayOutcomeSim::fielderFromResult(const std::int32_t& resultBits) {
-    // The nine fielder bits lie in a row from simResult_To1: the lowest set
-    // one names him. Found without a loop, as every ball in play asks.
-    static_assert(simResult_To9 == simResult_To1 << 8);
-    const std::uint32_t fielders =
-        (static_cast<std::uint32_t>(resultBits) / static_cast<std::uint32_t>(simResult_To1)) & 0x1FFU;
-    return fielders == 0 ? 0 : std::countr_zero(fielders) + 1;
-}
-
 std::int32_t CPlayOutcomeSim::resolvePlateAppearance(IGameSimulator* engine, std::string& pitchText,
                                                      IGameTeam* battingTeam, IGameTeam* fieldingTeam,
                                                      tyAtBatOrders& orders, std::int32_t batterSide,

@@ -112,7 +112,7 @@ public:
     void setPitcherRatings(const CRatedPlayer& line) { pitcher_ = line; }
 
     // The lowest fielding position whose bit is set; 0 when none is.
-    static std::int32_t fielderFromResult(const std::int32_t& resultBits);
+    static std::int32_t fielderFromResult(const std::int32_t& resultBits) { return modSim::fielderOfResult(resultBits); }
 
     void BallPark(std::shared_ptr<CBallPark> park);
     const CBallPark* BallPark() const { return park_.get(); }

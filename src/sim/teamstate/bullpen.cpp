@@ -65,7 +65,10 @@ constexpr std::int32_t kNoContactRating = 999;
 
 constexpr const char* kReliefQueryPrefix = "GetNewPitcher() - ";
 
-std::int32_t roll(std::int32_t low, std::int32_t high) { return corvane::core::randomSource().randomInt(low, high); }
+// Inline: the hook's look draws at every plate appearance.
+[[gnu::always_inline]] inline std::int32_t roll(std::int32_t low, std::int32_t high) {
+    return corvane::core::randomSource().randomInt(low, high);
+}
 
 bool worldFlag(corvane::core::EWorlInfoFields field) {
     const auto& world = modGlobals::g().worldInfo;
@@ -139,9 +142,9 @@ struct StaffRoleRow {
 
 const std::vector<StaffRoleRow>& staffRoleRows(std::int32_t teamID, bool withStarters) {
     dao::Database& db = modGlobals::assocDatabase();
+    static const std::vector<std::string> kWatched = {"PlayerID", "Role", "Depth", "TeamID", "PlayLevel"};
     auto& kept = corvane::core::keptRows<std::unordered_map<std::int64_t, std::vector<StaffRoleRow>>>(
-        assocCache(), "relief_staff_roles", db, "PitchingStaffRoles", {"PlayerID", "Role", "Depth", "TeamID", "PlayLevel"},
-        corvane::core::KeptBy::Whole);
+        assocCache(), "relief_staff_roles", db, "PitchingStaffRoles", kWatched, corvane::core::KeptBy::Whole);
     const std::int64_t key = static_cast<std::int64_t>(teamID) * 2 + (withStarters ? 1 : 0);
     if (const auto it = kept.find(key); it != kept.end()) return it->second;
     std::vector<StaffRoleRow> rows;
@@ -154,7 +157,10 @@ const std::vector<StaffRoleRow>& staffRoleRows(std::int32_t teamID, bool withSta
 bool staffRowsFromLoad(const CTeamGameState& team, bool withStarters, std::vector<StaffRow>& rows) {
     const std::vector<CTeamGameState::StaffColumns>* loaded = team.loadedStaffColumns();
     if (!loaded) return false;
-    for (const StaffRoleRow& staff : staffRoleRows(team.TeamID(), withStarters)) {
+    const std::vector<StaffRoleRow>& roles = staffRoleRows(team.TeamID(), withStarters);
+    // Room for the whole staff at once: a row is six Variants, moved at every growth.
+    rows.reserve(roles.size());
+    for (const StaffRoleRow& staff : roles) {
         const corvane::Variant& id = staff.playerID;
         // A row without a player joins no Player row.
         if (id.isNull()) continue;
@@ -199,16 +205,23 @@ const std::vector<StaffRow>& staffRows(const CTeamGameState& team, bool withStar
     return held->rows;
 }
 
+// A column's number as the comparisons read it; a whole number inline, as
+// the sorts of a staff read them by the dozen.
+double numberOf(const corvane::Variant& v) {
+    if (const std::int64_t* whole = v.longPtr()) return static_cast<double>(*whole);
+    return v.toDouble();
+}
+
 // SQLite's order of two values of these numeric columns: Null first.
 int compareValues(const corvane::Variant& a, const corvane::Variant& b) {
     if (a.isNull() || b.isNull()) return static_cast<int>(!a.isNull()) - static_cast<int>(!b.isNull());
-    const double x = a.toDouble();
-    const double y = b.toDouble();
+    const double x = numberOf(a);
+    const double y = numberOf(b);
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 bool hasRole(const StaffRow& row, std::int32_t role) {
-    return !row.role.isNull() && row.role.toDouble() == role;
+    return !row.role.isNull() && numberOf(row.role) == role;
 }
 
 // The staff orders the choice tries: the roles they take (0: all) and their
@@ -364,16 +377,18 @@ CPlayerState* CTeamGameState::GetNewPitcher(std::int32_t mode, bool& widened) {
         for (std::size_t i = 0; i < passCount; ++i) passes[i].minimum = kMinimumNone;
     }
 
+    // Looked up once, after the first pass's staff as before.
+    const CManagerAI* manager = nullptr;
     for (std::size_t i = 0; i < passCount; ++i) {
         const Pass& pass = passes[i];
         const std::vector<const StaffRow*> rows = staffInOrder(pass.order, *this);
-        const CManagerAI& manager = cachedManager(teamID_);
+        if (!manager) manager = &cachedManager(teamID_);
         for (const StaffRow* row : rows) {
             // A staff row of a pitcher who is not in this game is passed over.
             CPlayerState* r = findPlayerByID(row->playerID.toLong());
             if (!r) continue;
             const std::int32_t severity = row->severity.toLong();
-            if (pass.first && severity > 0 && manager.restInjuredPlayer(severity)) continue;
+            if (pass.first && severity > 0 && manager->restInjuredPlayer(severity)) continue;
             if (!canEnterGame(*r)) continue;
             const std::int32_t available = row->available.toLong();
             const std::int32_t pitches = row->pitches.toLong();

@@ -141,10 +141,9 @@ void CTeamGameState::rollInjuryCandidate(CPlayerState& record) {
     }
 }
 
-bool CTeamGameState::isInjuryCandidate(std::int32_t playerID) const {
-    // The list first: most plays involve nobody on it, and the setting is a
-    // look-up by name.
-    if (std::find(injuryRisk_.begin(), injuryRisk_.end(), playerID) == injuryRisk_.end()) return false;
+// The list was looked at first: most plays involve nobody on it, and the
+// setting is a look-up by name.
+bool CTeamGameState::listedInjuryCandidate(std::int32_t playerID) const {
     const auto& world = modGlobals::g().worldInfo;
     if (!world || !world->getBool(corvane::core::winInjuriesCanHappen)) return false;
     const CPlayerState* r = findPlayerByID(playerID);
@@ -172,7 +171,9 @@ void CTeamGameState::addDoublePlay(const std::vector<std::string>& fielders) {
         const std::int32_t p = f[0] - '0';
         CPlayerState* fielder = p >= records::posP && p <= records::posRF ? playerAtPosition(p) : nullptr;
         if (!fielder) continue;
-        text += fielder->getText(psd_name) + "(" + modGlobals::getPositionAbbrev(p, false, 0) + ") - ";
+        // Appended piece by piece: no string made for each step of a sum.
+        text.append(fielder->getText(psd_name)).append("(").append(modGlobals::getPositionAbbrev(p, false, 0));
+        text.append(") - ");
         fielder->increment(psd_Batter_DPsFielded);
     }
     // Without the last " -" and the blanks around, so that it ends with ")".

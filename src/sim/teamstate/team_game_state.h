@@ -291,7 +291,13 @@ public:
                           bool starter);
     void fillPendingPositions();
     void rollInjuryCandidate(CPlayerState& record);
-    bool isInjuryCandidate(std::int32_t playerID) const;
+    // Inline: every play asks for its players, the list is a few names at
+    // most and seldom holds them.
+    bool isInjuryCandidate(std::int32_t playerID) const {
+        for (const std::int32_t id : injuryRisk_)
+            if (id == playerID) return listedInjuryCandidate(playerID);
+        return false;
+    }
     void addInjury(std::int32_t playerID, std::int32_t severity, std::int32_t injuryID);
     bool shouldRestInjured(std::int32_t severity) const;
     void addDoublePlay(const std::vector<std::string>& fielders);
@@ -413,6 +419,8 @@ private:
     // --- substitutions.cpp ---
     bool pendingPositions_ = false;
     std::vector<std::int32_t> injuryRisk_;
+    // isInjuryCandidate of a player on injuryRisk_.
+    bool listedInjuryCandidate(std::int32_t playerID) const;
     std::vector<tyGameInjury> injuries_;
     std::vector<std::string> doublePlays_;
     std::vector<tyInningLine> inningLines_;

@@ -36,17 +36,6 @@ void setHitFlags(std::int32_t kindOfHit, std::int32_t& resultBits) {
 
 void setFielderFlag(std::int32_t position, std::int32_t& resultBits) { resultBits |= 1 << (position + 13); }
 
-baseRunnerSituation getBaseRunnerSituation(bool first, bool second, bool third) {
-    if (first && second && third) return baseRunnerSituation::sit_Bases_Loaded;
-    if (first && second) return baseRunnerSituation::sit_Runner_1st_and_2nd;
-    if (first && third) return baseRunnerSituation::sit_Runner_1st_and_3rd;
-    if (first) return baseRunnerSituation::sit_Runner_1st;
-    if (second && third) return baseRunnerSituation::sit_Runner_2nd_and_3rd;
-    if (second) return baseRunnerSituation::sit_Runner_2nd;
-    if (third) return baseRunnerSituation::sit_Runner_3rd;
-    return baseRunnerSituation::sit_Empty;
-}
-
 std::int32_t countRunners(std::int32_t s) {
     switch (static_cast<baseRunnerSituation>(s)) {
         case baseRunnerSituation::sit_Runner_1st:

@@ -2,6 +2,7 @@
 // model and the computer manager share.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 
@@ -67,8 +68,30 @@ void setHitFlags(std::int32_t kindOfHit, std::int32_t& resultBits);
 // Adds the bit of the fielder at the position (1 to 9).
 void setFielderFlag(std::int32_t position, std::int32_t& resultBits);
 
-// The situation of the occupied bases.
-corvane::sim::baseRunnerSituation getBaseRunnerSituation(bool onFirst, bool onSecond, bool onThird);
+// The situation of the occupied bases. Inline, as the managers ask at
+// every plate appearance.
+inline corvane::sim::baseRunnerSituation getBaseRunnerSituation(bool first, bool second, bool third) {
+    using corvane::sim::baseRunnerSituation;
+    if (first && second && third) return baseRunnerSituation::sit_Bases_Loaded;
+    if (first && second) return baseRunnerSituation::sit_Runner_1st_and_2nd;
+    if (first && third) return baseRunnerSituation::sit_Runner_1st_and_3rd;
+    if (first) return baseRunnerSituation::sit_Runner_1st;
+    if (second && third) return baseRunnerSituation::sit_Runner_2nd_and_3rd;
+    if (second) return baseRunnerSituation::sit_Runner_2nd;
+    if (third) return baseRunnerSituation::sit_Runner_3rd;
+    return baseRunnerSituation::sit_Empty;
+}
+
+// The fielder (1 to 9) of the result's fielder bits, the lowest set one; 0
+// for none. The nine bits lie in a row from simResult_To1: found without a
+// loop, and inline, as every ball in play asks.
+inline std::int32_t fielderOfResult(std::int32_t resultBits) {
+    using namespace corvane::sim;
+    static_assert(simResult_To9 == simResult_To1 << 8);
+    const std::uint32_t fielders =
+        (static_cast<std::uint32_t>(resultBits) / static_cast<std::uint32_t>(simResult_To1)) & 0x1FFU;
+    return fielders == 0 ? 0 : std::countr_zero(fielders) + 1;
+}
 
 // Runners on base in the situation, 0 to 3.
 std::int32_t countRunners(corvane::sim::baseRunnerSituation situation);
