@@ -50,7 +50,7 @@ bool Variant::isNumeric() const {
     return t == VarType::Boolean || t == VarType::Long || t == VarType::Double;
 }
 
-double Variant::toDouble() const {
+double Variant::convertToDouble() const {
     switch (type()) {
         case VarType::Empty: return 0;
         case VarType::Null: nullError();

@@ -104,7 +104,13 @@ public:
     // As toLong, with Empty and Null (a column never written) read as 0.
     std::int32_t toLongOrZero() const { return isEmpty() || isNull() ? 0 : toLong(); }
     std::int64_t toInt64() const;
-    double toDouble() const;
+    // A stored real or whole number inline: the engine's comparisons read
+    // them by the dozen.
+    double toDouble() const {
+        if (t_ == VarType::Double) return u_.d;
+        if (t_ == VarType::Long) return static_cast<double>(u_.i);
+        return convertToDouble();
+    }
     bool toBool() const;  // "true"/"false" in any case, or any number (non-zero is true)
     std::string toText() const;  // numbers without locale; True is "True"
     const Bytes& bytes() const;
@@ -145,6 +151,7 @@ public:
     bool operator==(const Variant& o) const;
 
 private:
+    double convertToDouble() const;
     Variant(std::int64_t i, VarType t) noexcept : t_(t) { u_.i = i; }
     // Texts, byte strings and objects own memory; flags and numbers are
     // bytes; Empty and Null have no value.

@@ -205,23 +205,16 @@ const std::vector<StaffRow>& staffRows(const CTeamGameState& team, bool withStar
     return held->rows;
 }
 
-// A column's number as the comparisons read it; a whole number inline, as
-// the sorts of a staff read them by the dozen.
-double numberOf(const corvane::Variant& v) {
-    if (const std::int64_t* whole = v.longPtr()) return static_cast<double>(*whole);
-    return v.toDouble();
-}
-
 // SQLite's order of two values of these numeric columns: Null first.
 int compareValues(const corvane::Variant& a, const corvane::Variant& b) {
     if (a.isNull() || b.isNull()) return static_cast<int>(!a.isNull()) - static_cast<int>(!b.isNull());
-    const double x = numberOf(a);
-    const double y = numberOf(b);
+    const double x = a.toDouble();
+    const double y = b.toDouble();
     return x < y ? -1 : (x > y ? 1 : 0);
 }
 
 bool hasRole(const StaffRow& row, std::int32_t role) {
-    return !row.role.isNull() && numberOf(row.role) == role;
+    return !row.role.isNull() && row.role.toDouble() == role;
 }
 
 // The staff orders the choice tries: the roles they take (0: all) and their
