@@ -171,11 +171,6 @@ std::int32_t CPlayerState::convertLong(playerStateData n) const {
     return v.toLongOrZero();
 }
 
-double CPlayerState::convertDouble(playerStateData n) const {
-    const corvane::Variant& v = Attribute(n);
-    return v.isEmpty() || v.isNull() ? 0.0 : v.toDouble();
-}
-
 bool CPlayerState::convertBool(playerStateData n) const {
     const corvane::Variant& v = Attribute(n);
     return v.isEmpty() || v.isNull() ? false : v.toBool();

@@ -244,10 +244,9 @@ public:
         return convertLong(n);
     }
     double getDouble(playerStateData n) const {
+        // A cell never written or holding Null reads as 0.
         const corvane::Variant& v = cells_[checkedCell(n)];
-        if (const double* d = v.doublePtr()) return *d;
-        if (const std::int64_t* p = v.longPtr()) return static_cast<double>(*p);
-        return convertDouble(n);
+        return v.isNull() ? 0.0 : v.toDouble();
     }
     bool getBool(playerStateData n) const {
         // The common cases inline: a flag stored as such, and one never
@@ -341,7 +340,6 @@ private:
     [[noreturn]] static void badCell(std::int32_t n);
     [[noreturn]] static void badLine(std::int32_t slot);
     std::int32_t convertLong(playerStateData n) const;
-    double convertDouble(playerStateData n) const;
     bool convertBool(playerStateData n) const;
 
     std::array<corvane::Variant, kCellCount + 1> cells_{};  // slot 0 unused
