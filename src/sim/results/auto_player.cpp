@@ -203,12 +203,14 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
             if (!rs->IsEOF()) {
                 const OpenGame next = readRow(*rs);
                 if (next.month != month || next.day != day) {
-                    const std::int32_t previousMonth = modGlobals::worldInfo().getLong(corvane::core::winCurrentMonth);
                     {
-                        // Written whole or not at all.
+                        // Written whole or not at all. From the date just
+                        // played, not the association's: the post-season
+                        // keeps that where the regular season left it, and
+                        // its next month's days read as a month of rest.
                         dao::Transaction transaction(modGlobals::g().assocDb);
                         if (services.applyOffDayRest) {
-                            services.applyOffDayRest(corvane::core::Date{year, previousMonth, day},
+                            services.applyOffDayRest(corvane::core::Date{year, month, day},
                                                      corvane::core::Date{year, next.month, next.day});
                         }
                         transaction.commit();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app_loop.h"
+#include "core/date.h"
 #include "core/fatal.h"
 #include "core/globals.h"
 #include "core/history_files.h"
@@ -56,6 +57,21 @@ TEST_F(AutoPlayerTest, ARunPlaysEveryOpenGameInDateOrderWithOneDayChangePerNewDa
     EXPECT_EQ(modGlobals::worldInfo().getLong(core::winCurrentDay), 1);
     ASSERT_EQ(books.newGames().size(), schedule().size());
     books.expectBalanced(true);
+}
+
+TEST_F(AutoPlayerTest, TheOffDayRestRunsFromTheDateOfTheGameJustPlayed) {
+    // The post-season leaves the association's date where the regular
+    // season ended, here a month before the games.
+    auto& world = modGlobals::worldInfo();
+    world.WorldInfoData(core::winCurrentMonth, 5);
+    std::vector<std::string> rests;
+    autoPlayServices().applyOffDayRest = [&](const core::Date& last, const core::Date& next) {
+        rests.push_back(RecordingSink::date(last.month, last.day) + "-" + RecordingSink::date(next.month, next.day));
+    };
+    auto sink = std::make_shared<RecordingSink>();
+    sink->onDayComplete = [&](std::int32_t, std::int32_t, bool&) { world.WorldInfoData(core::winCurrentMonth, 5); };
+    autoPlay(sink, auto_PlayRestOfSeason);
+    EXPECT_EQ(rests, (std::vector<std::string>{"6/12-6/13", "6/13-6/15", "6/15-6/30", "6/30-7/1"}));
 }
 
 TEST_F(AutoPlayerTest, AStoppedRunStartedAgainPlaysEveryGameExactlyOnce) {
