@@ -1014,6 +1014,36 @@ TEST_F(Dao, AppendRowsFromCopiesAnotherFilesRowsAsStored) {
               (std::vector<long long>{1, 1, 2, 3}));
 }
 
+// Past one group of rows, into a table with an index and one without, the
+// copy stores what the row-by-row copy through recordsets stores.
+TEST_F(Dao, AppendRowsFromStoresWhatTheRowByRowCopyStores) {
+    auto history = createDatabase(dir.file("history.db"));
+    db->Execute("CREATE TABLE Plays (ID INTEGER PRIMARY KEY AUTOINCREMENT, N LONG, X DOUBLE, T TEXT(10))");
+    for (int id = 1; id <= 75; ++id)
+        db->Execute("INSERT INTO Plays VALUES (?, ?, ?, ?)",
+                    {Variant(id), id % 7 ? Variant(id * 10) : Variant(corvane::Null), Variant(id / 8.0),
+                     id % 5 == 0 ? Variant("") : id % 3 ? Variant("t" + std::to_string(id)) : Variant(corvane::Null)});
+    for (const char* name : {"Fast", "Base", "FastKeyed", "BaseKeyed"}) {
+        history->Execute(std::string("CREATE TABLE ") + name +
+                         " (Seq INTEGER PRIMARY KEY AUTOINCREMENT, ID LONG, N LONG, X DOUBLE, T TEXT(10), YearNumber LONG)");
+        if (std::string(name).find("Keyed") != std::string::npos)
+            history->Execute(std::string("CREATE UNIQUE INDEX ") + name + "Key ON " + name + " (YearNumber, ID)");
+    }
+    const std::vector<std::string> columns = {"ID", "N", "X", "T"};
+    const std::vector<std::pair<std::string, Variant>> year = {{"YearNumber", Variant(2031)}};
+    EXPECT_EQ(history->appendRowsFrom("Fast", *db, "Plays", columns, year), 75);
+    EXPECT_EQ(history->Database::appendRowsFrom("Base", *db, "Plays", columns, year), 75);
+    EXPECT_EQ(history->appendRowsFrom("FastKeyed", *db, "Plays", columns, year), 75);
+    EXPECT_EQ(history->Database::appendRowsFrom("BaseKeyed", *db, "Plays", columns, year), 75);
+    const std::string shown = "SELECT Seq, ID, N, X, T, YearNumber, typeof(N), typeof(X), typeof(T) FROM ";
+    EXPECT_EQ(shownRows(*history, shown + "Fast ORDER BY Seq"), shownRows(*history, shown + "Base ORDER BY Seq"));
+    EXPECT_EQ(shownRows(*history, shown + "FastKeyed ORDER BY Seq"), shownRows(*history, shown + "Base ORDER BY Seq"));
+    EXPECT_EQ(shownRows(*history, shown + "BaseKeyed ORDER BY Seq"), shownRows(*history, shown + "Base ORDER BY Seq"));
+    // A second year's rows go in beside the first's in the index.
+    EXPECT_EQ(history->appendRowsFrom("FastKeyed", *db, "Plays", columns, {{"YearNumber", Variant(2032)}}), 75);
+    EXPECT_EQ(scalar(*history, "SELECT COUNT(*) FROM FastKeyed").toLong(), 150);
+}
+
 // Rows copied within a table, past one statement's worth, are stored as
 // the base class's INSERT ... SELECT stores them: the values as stored, the
 // column given set, the rowids counted from the first given (a rowid of no

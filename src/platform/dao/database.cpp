@@ -690,7 +690,10 @@ public:
         if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
         const auto to = c_->requireTable(table);
         const auto src = source->c_->requireTable(fromTable);
-        std::string select, names, marks;
+        std::string select, names;
+        Conn::AppendRows& appended = append_;
+        appended.cids.clear();
+        appended.names.clear();
         for (const auto& name : columns) {
             const ColumnInfo& a = src->cols[columnOf(*src, name)];
             const ColumnInfo& b = to->cols[columnOf(*to, name)];
@@ -700,36 +703,96 @@ public:
                 return Database::appendRowsFrom(table, from, fromTable, columns, extra);
             select += (select.empty() ? "" : ", ") + quoteIdent(a.name);
             names += (names.empty() ? "" : ", ") + quoteIdent(b.name);
-            marks += marks.empty() ? "?" : ", ?";
+            appended.cids.push_back(static_cast<int>(&b - to->cols.data()));
+            appended.names.push_back(b.name.c_str());
         }
         std::vector<const ColumnInfo*> extraCols;
         for (const auto& [name, value] : extra) {
             extraCols.push_back(&to->cols[columnOf(*to, name)]);
             names += ", " + quoteIdent(extraCols.back()->name);
-            marks += ", ?";
+            appended.cids.push_back(static_cast<int>(extraCols.back() - to->cols.data()));
+            appended.names.push_back(extraCols.back()->name.c_str());
         }
         Stmt rows = source->c_->prepare("SELECT " + select + " FROM " + quoteIdent(src->name) + " ORDER BY rowid");
-        sqlite3_stmt* st = c_->sharedStatement("INSERT INTO " + quoteIdent(to->name) + " (" + names + ") VALUES (" +
-                                               marks + ")");
+        const std::string head = "INSERT INTO " + quoteIdent(to->name) + " (" + names + ") VALUES ";
         Conn::Trusted trusted(*c_);
+        const std::size_t width = columns.size();
+        const std::size_t all = width + extra.size();
+        std::vector<Cell> cells(extra.size());
+        for (std::size_t e = 0; e < extra.size(); ++e) {
+            if (const std::int64_t* i = converted(extra[e].second, *extraCols[e], takesWholeAsIs(*extraCols[e]),
+                                                  cells[e])) {
+                cells[e].type = SQLITE_INTEGER;
+                cells[e].i = *i;
+            }
+        }
+        appended.resize(kRowsPerInsert * all);
+        // The source's texts move on with its steps: a group's are copied.
+        std::vector<std::string> texts(kRowsPerInsert * width);
+        std::int64_t copied = 0;
+        for (int rc = sqlite3_step(rows.get()); rc != SQLITE_DONE;) {
+            std::size_t n = 0;
+            bool byStatement = false;  // a value the append does not take (a blob)
+            for (; n < kRowsPerInsert && rc != SQLITE_DONE; ++n, rc = sqlite3_step(rows.get())) {
+                if (rc != SQLITE_ROW) raiseStep(rows.get());
+                for (std::size_t c = 0; c < width; ++c) {
+                    const std::size_t k = n * all + c;
+                    const int type = sqlite3_column_type(rows.get(), static_cast<int>(c));
+                    appended.types[k] = type;
+                    if (type == SQLITE_INTEGER) {
+                        appended.ints[k] = sqlite3_column_int64(rows.get(), static_cast<int>(c));
+                    } else if (type == SQLITE_FLOAT) {
+                        appended.reals[k] = sqlite3_column_double(rows.get(), static_cast<int>(c));
+                    } else if (type != SQLITE_NULL) {
+                        const void* bytes = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(
+                                                                      rows.get(), static_cast<int>(c)))
+                                                                : sqlite3_column_blob(rows.get(), static_cast<int>(c));
+                        std::string& text = texts[n * width + c];
+                        if (bytes) {
+                            text.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(
+                                                                             rows.get(), static_cast<int>(c))));
+                        } else {
+                            text.clear();
+                        }
+                        appended.texts[k] = text.data();
+                        appended.lengths[k] = static_cast<int>(text.size());
+                        byStatement = byStatement || type != SQLITE_TEXT;
+                    }
+                }
+                for (std::size_t e = 0; e < extra.size(); ++e) byStatement |= !appended.set(n * all + width + e, cells[e]);
+            }
+            copied += static_cast<std::int64_t>(n);
+            if (!byStatement) {
+                CorvaneInsertFrame* frame = c_->appendFrame(head, to->name, appended.cids, appended.names);
+                const int written = c_->insertAppend(to->name, appended, static_cast<int>(n), frame);
+                if (written == SQLITE_OK) continue;
+                if (written != Conn::kRowsByStatement) raiseSqlite(c_->db(), insertOfRows(head, all, n));
+            }
+            insertAppended(head, all, n);
+        }
+        return copied;
+    }
+
+    // n rows of append_ by a statement, where the append does not take them.
+    void insertAppended(const std::string& head, std::size_t width, std::size_t n) {
+        const Conn::AppendRows& rows = append_;
+        sqlite3_stmt* st = c_->sharedStatement(insertOfRows(head, width, n));
         struct Cleared {
             sqlite3_stmt* st;
             ~Cleared() { sqlite3_clear_bindings(st); }
         } bound{st};
-        const int width = static_cast<int>(columns.size());
-        std::vector<Cell> cells(extra.size());
-        for (std::size_t e = 0; e < extra.size(); ++e) {
-            bindConverted(st, width + static_cast<int>(e) + 1, extra[e].second, *extraCols[e],
-                          takesWholeAsIs(*extraCols[e]), cells[e]);
+        for (std::size_t k = 0; k < n * width; ++k) {
+            const int param = static_cast<int>(k) + 1;
+            switch (rows.types[k]) {
+                case SQLITE_INTEGER: sqlite3_bind_int64(st, param, rows.ints[k]); break;
+                case SQLITE_FLOAT: sqlite3_bind_double(st, param, rows.reals[k]); break;
+                case SQLITE_TEXT: sqlite3_bind_text(st, param, rows.texts[k], rows.lengths[k], SQLITE_STATIC); break;
+                case SQLITE_BLOB: sqlite3_bind_blob(st, param, rows.texts[k], rows.lengths[k], SQLITE_STATIC); break;
+                default: sqlite3_bind_null(st, param);
+            }
         }
-        std::int64_t copied = 0;
-        for (int rc = sqlite3_step(rows.get()); rc != SQLITE_DONE; rc = sqlite3_step(rows.get()), ++copied) {
-            if (rc != SQLITE_ROW) raiseStep(rows.get());
-            for (int c = 0; c < width; ++c) sqlite3_bind_value(st, c + 1, sqlite3_column_value(rows.get(), c));
-            if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
-            sqlite3_reset(st);
-        }
-        return copied;
+        if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+        sqlite3_reset(st);
     }
 
     // The rows are read once and bound to inserts of many rows: an INSERT
