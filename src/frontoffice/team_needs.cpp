@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ namespace {
 constexpr std::int32_t kFirstSlot = 2, kLastSlot = 12;
 constexpr std::int32_t kStartingSlot = 10;
 constexpr std::size_t kTextLimit = 50;
+// A club row's club for a player without one.
+constexpr double kNoClub = std::numeric_limits<double>::quiet_NaN();
 
 // The staff role of the pitcher; 0 without a staff row.
 std::int32_t staffRole(std::int32_t playerID) {
@@ -249,16 +252,15 @@ bool CTeamNeeds::attempt(bool second) {
                 if (!std::isnan(e->current) && current == value) continue;
                 const PlacesBySlot::Brief& b = kept.briefs[i];
                 // One write for each of the player's club rows, as the join
-                // meets them, but the club's own regulars'.
-                const auto raise = [&](double club) {
-                    if (!std::isnan(club) && wholeOrZero(club) == teamID_ && !backups.contains(b.id)) return;
+                // meets them (one without a club for none), but the club's
+                // own regulars'.
+                const double* clubs = b.clubRows == 0 ? &kNoClub : b.clubRows == 1 ? &b.club : facts[i].clubs.data();
+                const std::size_t rows = b.clubRows <= 1 ? 1 : facts[i].clubs.size();
+                for (std::size_t c = 0; c < rows; ++c) {
+                    const double club = clubs[c];
+                    if (!std::isnan(club) && wholeOrZero(club) == teamID_ && !backups.contains(b.id)) continue;
                     raised.push_back({e->row, value, ScoutValues::Change::Kind::Trade, 0, 0, 0, scoutID_, b.id});
-                };
-                if (b.clubRows <= 1) {
-                    raise(b.clubRows == 0 ? std::nan("") : b.club);
-                    continue;
                 }
-                for (const double club : facts[i].clubs) raise(club);
             }
         }
         ScoutValues::setValues(raised, ScoutValues::Write::Deferrable);
