@@ -138,10 +138,9 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     for (const Row& r : rows) ranked.push_back(&r);
     std::vector<Key> keys;
     const auto rank = [&](const auto& orderOf, std::size_t count) {
-        keys.clear();
-        keys.reserve(rows.size());
+        keys.resize(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
-            keys.push_back({orderOf(rows[i]), rows[i].id, static_cast<std::uint32_t>(i)});
+            keys[i] = {orderOf(rows[i]), rows[i].id, static_cast<std::uint32_t>(i)};
         const auto first = [](const Key& x, const Key& y) {
             if (x.order != y.order) return x.order < y.order;
             return x.id != y.id ? x.id < y.id : x.at < y.at;
