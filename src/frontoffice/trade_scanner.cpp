@@ -137,7 +137,43 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     ranked.reserve(rows.size());
     for (const Row& r : rows) ranked.push_back(&r);
     std::vector<Key> keys;
+    std::vector<std::uint64_t> packed;
+    // Read in player order (as the kept players come), equal rows are in
+    // the order read already.
+    const bool readByPlayer = std::is_sorted(rows.begin(), rows.end(), byPlayer);
     const auto rank = [&](const auto& orderOf, std::size_t count) {
+        const std::size_t n = std::min(count, rows.size());
+        // Whole-number orders (none first or last) of rows read by player
+        // rank as one number a row, the order above the place read: the
+        // order the keys give, at one comparison.
+        constexpr double kLeast = std::numeric_limits<std::int32_t>::min();
+        constexpr double kMost = std::numeric_limits<std::int32_t>::max();
+        constexpr std::int64_t kBias = std::int64_t{1} << 31;
+        constexpr std::uint64_t kTop = (std::uint64_t{1} << 32) - 1;
+        bool whole = readByPlayer && rows.size() <= kTop;
+        if (whole) {
+            packed.resize(rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const double order = orderOf(rows[i]);
+                std::uint64_t biased;
+                if (std::isinf(order)) {
+                    biased = order < 0 ? 0 : kTop;
+                } else if (order > kLeast && order < kMost && std::trunc(order) == order) {
+                    biased = static_cast<std::uint64_t>(static_cast<std::int64_t>(order) + kBias);
+                } else {
+                    whole = false;
+                    break;
+                }
+                packed[i] = biased << 32 | static_cast<std::uint64_t>(i);
+            }
+        }
+        if (whole) {
+            const auto end = packed.begin() + static_cast<std::ptrdiff_t>(n);
+            if (end != packed.end()) std::nth_element(packed.begin(), end, packed.end());
+            std::sort(packed.begin(), end);
+            for (std::size_t i = 0; i < packed.size(); ++i) ranked[i] = &rows[packed[i] & 0xffffffffu];
+            return;
+        }
         keys.resize(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
             keys[i] = {orderOf(rows[i]), rows[i].id, static_cast<std::uint32_t>(i)};
@@ -145,7 +181,7 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
             if (x.order != y.order) return x.order < y.order;
             return x.id != y.id ? x.id < y.id : x.at < y.at;
         };
-        const auto end = keys.begin() + static_cast<std::ptrdiff_t>(std::min(count, keys.size()));
+        const auto end = keys.begin() + static_cast<std::ptrdiff_t>(n);
         if (end != keys.end()) std::nth_element(keys.begin(), end, keys.end(), first);
         std::sort(keys.begin(), end, first);
         for (std::size_t i = 0; i < keys.size(); ++i) ranked[i] = &rows[keys[i].at];
@@ -163,7 +199,7 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     } else if (money.FreeMoney() > 1000) {
         if (!restricted) {
             rank(byValue, ranked.size());
-        } else if (!std::is_sorted(rows.begin(), rows.end(), byPlayer)) {
+        } else if (!readByPlayer) {
             // The kept players come in id order, so this is rare.
             rank([](const Row&) { return 0.0; }, ranked.size());
         }
