@@ -158,7 +158,9 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
                 std::uint64_t biased;
                 if (std::isinf(order)) {
                     biased = order < 0 ? 0 : kTop;
-                } else if (order > kLeast && order < kMost && std::trunc(order) == order) {
+                } else if (order > kLeast && order < kMost &&
+                           static_cast<double>(static_cast<std::int64_t>(order)) == order) {
+                    // In range, only a whole number comes back from its whole part unchanged.
                     biased = static_cast<std::uint64_t>(static_cast<std::int64_t>(order) + kBias);
                 } else {
                     whole = false;
