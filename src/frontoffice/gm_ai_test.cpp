@@ -75,6 +75,15 @@ protected:
         exec("UPDATE ScoutEvals SET ScoutID = ? WHERE PlayerID = ?", {scout, id});
         requests(id, 40);
     }
+    // The players of the club's candidate list in its order, as a day's
+    // scan leaves it.
+    static std::vector<std::int32_t> candidateOrder() {
+        CTradeAndFAScanner scanner;
+        scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
+        std::vector<std::int32_t> order;
+        for (const auto& c : scanner.Candidates()) order.push_back(c.PlayerID);
+        return order;
+    }
     std::int32_t organisation(std::int32_t team) {
         modGlobals::RosterCount c;
         modGlobals::countRoster(team, c);
@@ -701,11 +710,26 @@ TEST_F(GmTest, TheCandidateListRanksByTheStoredValueThenPlayer) {
                                                             {9002, 0},  {9006, 0},  {9007, -5}};
     for (const auto& [id, value] : agents) freeAgent(id, 6, value, kTeam);
     exec("UPDATE ScoutEvals SET CurrentTradeValue = NULL WHERE PlayerID = 9002");
-    CTradeAndFAScanner scanner;
-    scanner.scanOptions(kTeam, {2019, 6, 14}, false, 50, 0, false, 0);
-    std::vector<std::int32_t> order;
-    for (const auto& c : scanner.Candidates()) order.push_back(c.PlayerID);
-    EXPECT_EQ(order, (std::vector<std::int32_t>{9001, 9003, 9004, 9005, 9006, 9007, 9002}));
+    EXPECT_EQ(candidateOrder(), (std::vector<std::int32_t>{9001, 9003, 9004, 9005, 9006, 9007, 9002}));
+}
+
+// A club with no money to spare ranks others' players by their first-year
+// request, the least first (none before any), equal requests by player,
+// before their values order them: equal values keep that rank.
+TEST_F(GmTest, AClubShortOfMoneyRanksByTheRequestThenPlayer) {
+    fullClub(kTeam, 1000);
+    money(kTeam, 0);
+    const std::pair<std::int32_t, std::int32_t> agents[] = {{9004, 60}, {9002, 30}, {9003, 60},
+                                                            {9001, 45}, {9005, -1}, {9006, 30}};
+    for (const auto& [id, request] : agents) {
+        freeAgent(id, 6, 50, kTeam);
+        exec("UPDATE Player SET SalaryRequest1 = ? WHERE PlayerID = ?",
+             {request < 0 ? corvane::Variant() : corvane::Variant(request), id});
+    }
+    // One agent valued above the rest leads whatever he asks.
+    freeAgent(9007, 6, 70, kTeam);
+    exec("UPDATE Player SET SalaryRequest1 = 99 WHERE PlayerID = 9007");
+    EXPECT_EQ(candidateOrder(), (std::vector<std::int32_t>{9007, 9005, 9002, 9006, 9001, 9003, 9004}));
 }
 
 // A search after a release looks at the best fifth of the free agents (the

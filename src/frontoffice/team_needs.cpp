@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <utility>
 #include <vector>
@@ -31,6 +32,8 @@ namespace {
 constexpr std::int32_t kFirstSlot = 2, kLastSlot = 12;
 constexpr std::int32_t kStartingSlot = 10;
 constexpr std::size_t kTextLimit = 50;
+// A club row's club for a player without one.
+constexpr double kNoClub = std::numeric_limits<double>::quiet_NaN();
 
 // The staff role of the pitcher; 0 without a staff row.
 std::int32_t staffRole(std::int32_t playerID) {
@@ -203,62 +206,17 @@ bool CTeamNeeds::attempt(bool second) {
     }
     std::stable_sort(slots.begin(), slots.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
-    // The slots that get raises: from 1.25 down by 0.05, the one whose
-    // factor reaches 1.0 the last.
-    std::vector<std::int32_t> raisedSlots;
-    {
-        Fixed4 f = Fixed4::fromReal(1.25);
-        for (const auto& entry : slots) {
-            raisedSlots.push_back(entry.second);
-            f = f - Fixed4::fromReal(0.05);
-            if (f == Fixed4::fromReal(1.0)) break;
-        }
-    }
-
-    // Every player the scout rates in those slots, by slot, read once: a
-    // slot's raises touch only its own players' rows, so each slot sees the
-    // values it would have read by a query of its own. The players of the
-    // other slots are left out before their evaluation and club are looked
-    // up.
-    struct Rated {
-        std::int64_t evalRow;
-        std::int32_t playerID;
-        double club, current, original;  // as stored; NULL: NaN
-    };
-    std::array<std::vector<Rated>, kLastSlot + 1> rated;
-    {
-        // The players and the scout's evaluations from the kept copies, in
-        // the order of a join by player.
-        const ScoutValues values = ScoutValues::current();
-        const std::vector<PlayerFact>& facts = PlayerFacts::current();
-        PlacesBySlot& kept = keptObject<PlacesBySlot>("fo_needs_places_by_slot");
-        const auto& bySlot = kept.of(facts);
-        // A slot's evaluations are found first and read after, as its
-        // players sit far apart among the scout's rows: their reads then
-        // overlap rather than wait one by one.
-        std::vector<std::pair<std::size_t, const ScoutValue*>> found;
-        for (const std::int32_t slot : raisedSlots) {
-            const auto s = static_cast<std::size_t>(slot);
-            found.clear();
-            for (const std::size_t i : bySlot[s]) {
-                const ScoutValue* e = values.find(scoutID_, kept.briefs[i].id);
-                if (!e) continue;
-                prefetch(e);
-                found.emplace_back(i, e);
-            }
-            rated[s].reserve(found.size());
-            for (const auto& [i, e] : found) {
-                const PlacesBySlot::Brief& b = kept.briefs[i];
-                if (b.clubRows <= 1) {
-                    rated[s].push_back({e->row, b.id, b.clubRows == 0 ? std::nan("") : b.club, e->current,
-                                        e->original});
-                    continue;
-                }
-                for (const double club : facts[i].clubs)
-                    rated[s].push_back({e->row, b.id, club, e->current, e->original});
-            }
-        }
-    }
+    // The weakest slots get raises, from 1.25 down by 0.05: the one whose
+    // factor reaches 1.0 is the last. Each slot's players the scout rates
+    // are read from the kept copies at the slot's turn, in the order of a
+    // join by player: a slot's raises touch only its own players' rows, so
+    // each slot sees the values a query of its own would. The players of
+    // the other slots are never looked at.
+    const std::vector<PlayerFact>& facts = PlayerFacts::current();
+    PlacesBySlot& kept = keptObject<PlacesBySlot>("fo_needs_places_by_slot");
+    const auto& bySlot = kept.of(facts);
+    std::vector<std::pair<std::size_t, const ScoutValue*>> found;
+    std::vector<ScoutValues::Change> raised;
 
     const std::string today = todayIso();
     Fixed4 factor = Fixed4::fromReal(1.25);
@@ -271,16 +229,39 @@ bool CTeamNeeds::attempt(bool second) {
         exec("INSERT INTO TeamNeeds (TeamID, Posit, NeedPriority, DateLastModified) VALUES (?, ?, ?, ?)",
              {teamID_, slot, priority, today.empty() ? corvane::Variant() : corvane::Variant(today)});
         if (priority <= 3) text += " " + slotName(slot) + ",";
-        std::vector<ScoutValues::Change> raised;
-        for (const Rated& r : rated[static_cast<std::size_t>(slot)]) {
-            const bool freeAgent = std::isnan(r.club);
-            if (!freeAgent && wholeOrZero(r.club) == teamID_ && !backups.contains(r.playerID)) continue;
-            const double current = std::isnan(r.current) ? 0.0 : r.current;
-            const double original = std::isnan(r.original) ? 0.0 : r.original;
-            const std::int32_t value = corvane::whole(0.5 * (current + factor.toReal() * original));
-            // A value that stays is not written again.
-            if (!std::isnan(r.current) && current == value) continue;
-            raised.push_back({r.evalRow, value, ScoutValues::Change::Kind::Trade, 0, 0, 0, scoutID_, r.playerID});
+        raised.clear();
+        {
+            // The copy as the last slot's writes left it. The slot's
+            // evaluations are found first and read after, as its players
+            // sit far apart among the scout's rows: their reads then overlap
+            // rather than wait one by one.
+            const ScoutValues values = ScoutValues::current();
+            found.clear();
+            for (const std::size_t i : bySlot[static_cast<std::size_t>(slot)]) {
+                const ScoutValue* e = values.find(scoutID_, kept.briefs[i].id);
+                if (!e) continue;
+                prefetch(e);
+                found.emplace_back(i, e);
+            }
+            const double f = factor.toReal();
+            for (const auto& [i, e] : found) {
+                const double current = std::isnan(e->current) ? 0.0 : e->current;
+                const double original = std::isnan(e->original) ? 0.0 : e->original;
+                const std::int32_t value = corvane::whole(0.5 * (current + f * original));
+                // A value that stays is not written again.
+                if (!std::isnan(e->current) && current == value) continue;
+                const PlacesBySlot::Brief& b = kept.briefs[i];
+                // One write for each of the player's club rows, as the join
+                // meets them (one without a club for none), but the club's
+                // own regulars'.
+                const double* clubs = b.clubRows == 0 ? &kNoClub : b.clubRows == 1 ? &b.club : facts[i].clubs.data();
+                const std::size_t rows = b.clubRows <= 1 ? 1 : facts[i].clubs.size();
+                for (std::size_t c = 0; c < rows; ++c) {
+                    const double club = clubs[c];
+                    if (!std::isnan(club) && wholeOrZero(club) == teamID_ && !backups.contains(b.id)) continue;
+                    raised.push_back({e->row, value, ScoutValues::Change::Kind::Trade, 0, 0, 0, scoutID_, b.id});
+                }
+            }
         }
         ScoutValues::setValues(raised, ScoutValues::Write::Deferrable);
         factor = factor - step;

@@ -105,7 +105,9 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     const bool restricted = !releasedPending && money.FreeMoney() > 1000 && restrictTeamID_ != 0;
     {
         const ScoutValues values = ScoutValues::current();
-        for (const PlayerFact& f : PlayerFacts::current()) {
+        const std::vector<PlayerFact>& facts = PlayerFacts::current();
+        rows.reserve(facts.size());
+        for (const PlayerFact& f : facts) {
             const ScoutValue* e = values.find(scoutID_, f.id);
             if (!e) continue;
             // One row per club row of the player, as a join by player gives.
@@ -121,22 +123,73 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     }
     // NULL sorts below every value.
     const auto low = [](double v) { return std::isnan(v) ? -std::numeric_limits<double>::infinity() : v; };
-    const auto byValue = [&](const Row& x, const Row& y) {
-        return low(x.value) != low(y.value) ? low(x.value) > low(y.value) : x.id < y.id;
-    };
     const auto byPlayer = [](const Row& x, const Row& y) { return x.id < y.id; };
-    // The rows are ranked by pointer (a row is seven pointers wide), equal
-    // rows in the order read, which a row's pointer tells. Only the first
-    // `count` places are sorted: the rest are found and left unordered.
+    // The rows are ranked by a key made once for each: the order's value
+    // (none NaN), the player, then the row's place, so that equal rows keep
+    // the order read. Only the first `count` places are sorted: the rest are
+    // found and left unordered.
+    struct Key {
+        double order;
+        std::int32_t id;
+        std::uint32_t at;
+    };
     std::vector<const Row*> ranked;
     ranked.reserve(rows.size());
     for (const Row& r : rows) ranked.push_back(&r);
-    const auto rank = [&](const auto& before, std::size_t count) {
-        const auto first = [&](const Row* x, const Row* y) { return before(*x, *y) || (!before(*y, *x) && x < y); };
-        const auto end = ranked.begin() + static_cast<std::ptrdiff_t>(std::min(count, ranked.size()));
-        if (end != ranked.end()) std::nth_element(ranked.begin(), end, ranked.end(), first);
-        std::sort(ranked.begin(), end, first);
+    std::vector<Key> keys;
+    std::vector<std::uint64_t> packed;
+    // Read in player order (as the kept players come), equal rows are in
+    // the order read already.
+    const bool readByPlayer = std::is_sorted(rows.begin(), rows.end(), byPlayer);
+    const auto rank = [&](const auto& orderOf, std::size_t count) {
+        const std::size_t n = std::min(count, rows.size());
+        // Whole-number orders (none first or last) of rows read by player
+        // rank as one number a row, the order above the place read: the
+        // order the keys give, at one comparison.
+        constexpr double kLeast = std::numeric_limits<std::int32_t>::min();
+        constexpr double kMost = std::numeric_limits<std::int32_t>::max();
+        constexpr std::int64_t kBias = std::int64_t{1} << 31;
+        constexpr std::uint64_t kTop = (std::uint64_t{1} << 32) - 1;
+        bool whole = readByPlayer && rows.size() <= kTop;
+        if (whole) {
+            packed.resize(rows.size());
+            for (std::size_t i = 0; i < rows.size(); ++i) {
+                const double order = orderOf(rows[i]);
+                std::uint64_t biased;
+                if (std::isinf(order)) {
+                    biased = order < 0 ? 0 : kTop;
+                } else if (order > kLeast && order < kMost &&
+                           static_cast<double>(static_cast<std::int64_t>(order)) == order) {
+                    // In range, only a whole number comes back from its whole part unchanged.
+                    biased = static_cast<std::uint64_t>(static_cast<std::int64_t>(order) + kBias);
+                } else {
+                    whole = false;
+                    break;
+                }
+                packed[i] = biased << 32 | static_cast<std::uint64_t>(i);
+            }
+        }
+        if (whole) {
+            const auto end = packed.begin() + static_cast<std::ptrdiff_t>(n);
+            if (end != packed.end()) std::nth_element(packed.begin(), end, packed.end());
+            std::sort(packed.begin(), end);
+            for (std::size_t i = 0; i < packed.size(); ++i) ranked[i] = &rows[packed[i] & 0xffffffffu];
+            return;
+        }
+        keys.resize(rows.size());
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            keys[i] = {orderOf(rows[i]), rows[i].id, static_cast<std::uint32_t>(i)};
+        const auto first = [](const Key& x, const Key& y) {
+            if (x.order != y.order) return x.order < y.order;
+            return x.id != y.id ? x.id < y.id : x.at < y.at;
+        };
+        const auto end = keys.begin() + static_cast<std::ptrdiff_t>(n);
+        if (end != keys.end()) std::nth_element(keys.begin(), end, keys.end(), first);
+        std::sort(keys.begin(), end, first);
+        for (std::size_t i = 0; i < keys.size(); ++i) ranked[i] = &rows[keys[i].at];
     };
+    // The greatest value first.
+    const auto byValue = [&](const Row& r) { return -low(r.value); };
     // Rows of the list to take; -1: all.
     std::int32_t take = -1;
     if (releasedPending) {
@@ -148,16 +201,13 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     } else if (money.FreeMoney() > 1000) {
         if (!restricted) {
             rank(byValue, ranked.size());
-        } else if (!std::is_sorted(rows.begin(), rows.end(), byPlayer)) {
+        } else if (!readByPlayer) {
             // The kept players come in id order, so this is rare.
-            rank(byPlayer, ranked.size());
+            rank([](const Row&) { return 0.0; }, ranked.size());
         }
     } else {
-        rank(
-            [&](const Row& x, const Row& y) {
-                return low(x.request) != low(y.request) ? low(x.request) < low(y.request) : x.id < y.id;
-            },
-            ranked.size());
+        // The cheapest request first.
+        rank([&](const Row& r) { return low(r.request); }, ranked.size());
     }
 
     // The ledger's trades and the club's releases, read once, as marks by
