@@ -4,10 +4,15 @@
 #include <cmath>
 #include <initializer_list>
 #include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/assoc_data.h"
 #include "core/dice.h"
 #include "core/globals.h"
+#include "core/key_chunks.h"
+#include "core/kept_table_rows.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/simulator.h"
@@ -187,14 +192,17 @@ void CSimulateMinors::simulateMinorsStats() {
     if (hooks.showBusyMessage) hooks.showBusyMessage(true, "Updating statistics. 0% Complete...", false, false);
     runFacts_ = currentSeasonFacts();
     runRosters_ = readRosters("", {});
+    runSplits_ = readSplitRows();
     struct EndOfRun {
         std::optional<SeasonFacts>& facts;
         std::optional<Rosters>& rosters;
+        std::optional<std::vector<SplitRow>>& splits;
         ~EndOfRun() {
             facts.reset();
             rosters.reset();
+            splits.reset();
         }
-    } endOfRun{runFacts_, runRosters_};
+    } endOfRun{runFacts_, runRosters_, runSplits_};
     loadLeagueAverages();
     const std::int32_t total = 3 * modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
     std::int32_t done = 0;
@@ -227,11 +235,116 @@ void CSimulateMinors::writePlayers() {
     availPitches_.clear();
 }
 
+namespace {
+
+// The minor leaguers' levels by PlayerID, kept between runs: the Player
+// table holds every player the association ever had, and a run reads the
+// few thousand lines of some hundreds of them.
+const std::map<std::int64_t, std::int32_t>& minorLeaguers() {
+    static const std::string where = "PlayLevel IN (" + std::to_string(minorLevel_AAA) + ", " +
+                                     std::to_string(minorLevel_AA) + ", " + std::to_string(minorLevel_A) + ")";
+    return corvane::core::keptTableRows<std::int32_t>(
+        "season_minor_leaguers", "Player", {"PlayerID", "PlayLevel"}, "SELECT PlayerID, PlayLevel FROM Player", where,
+        [](const dao::Recordset& rs) { return CSimulateMinors::levelIndex(rs.getValue(1).toLong()); });
+}
+
+}  // namespace
+
+std::optional<std::vector<CSimulateMinors::SplitRow>> CSimulateMinors::readSplitRows() {
+    const auto& players = minorLeaguers();
+    std::vector<std::int64_t> ids;
+    ids.reserve(players.size());
+    for (const auto& entry : players) ids.push_back(entry.first);
+    std::vector<SplitRow> rows;
+    bool plain = true;
+    // The chunks' keys ascend, so the rows come in the index's order.
+    corvane::core::forEachKeyChunk(ids, [&](const std::string& marks, const std::vector<Variant>& keys) {
+        if (!plain) return;
+        corvane::core::ScopedClose rs(modGlobals::openAssocRecordset(
+            "SELECT PlayerID, Type, Split, Hits, Doubles, Triples, HR, BB, K FROM SplitControlStats WHERE PlayerID "
+            "IN " + marks + " ORDER BY PlayerID, Type, Split",
+            dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, keys));
+        for (; plain && !rs->IsEOF(); rs->MoveNext()) {
+            SplitRow r;
+            std::int64_t* key[] = {&r.playerID, &r.type, &r.split};
+            for (int k = 0; k < 3 && plain; ++k) {
+                const Variant v = rs->getValue(k);
+                if (const std::int64_t* n = v.longPtr()) *key[k] = *n;
+                else plain = false;
+            }
+            for (int c = 0; c < 6 && plain; ++c) {
+                const Variant v = rs->getValue(3 + c);
+                if (v.isNull()) r.nulls |= static_cast<std::uint8_t>(1u << c);
+                else if (const double* d = v.doublePtr()) r.values[c] = *d;
+                else if (const std::int64_t* n = v.longPtr()) r.values[c] = static_cast<double>(*n);
+                else plain = false;
+            }
+            if (!plain) break;
+            const auto at = players.find(r.playerID);
+            r.levelIndex = at == players.end() ? 0 : at->second;
+            rows.push_back(r);
+        }
+    });
+    if (!plain) return std::nullopt;
+    return rows;
+}
+
+std::array<double, 6> CSimulateMinors::splitLine(std::int32_t playerID, std::int32_t type, std::int32_t split) const {
+    if (runSplits_) {
+        const auto key = [](const SplitRow& r) { return std::tuple(r.playerID, r.type, r.split); };
+        const auto sought = std::tuple(std::int64_t{playerID}, std::int64_t{type}, std::int64_t{split});
+        const auto at = std::lower_bound(runSplits_->begin(), runSplits_->end(), sought,
+                                         [&](const SplitRow& r, const auto& k) { return key(r) < k; });
+        if (at != runSplits_->end() && key(*at) == sought) return at->values;
+    }
+    // Not a minor leaguer's, or a step taken alone: the table's row, whose
+    // absence the first read raises.
+    auto& s = seekSplit(playerID, type, split);
+    return {number(s, "Hits"), number(s, "Doubles"), number(s, "Triples"),
+            number(s, "HR"),   number(s, "BB"),      number(s, "K")};
+}
+
 void CSimulateMinors::loadLeagueAverages() {
     for (std::int32_t index = 1; index <= kMinorLevels; ++index) {
         averageBatter_[index] = defaultBatter();
         averagePitcher_[index] = defaultPitcher();
     }
+    const std::optional<std::vector<SplitRow>> read = runSplits_ ? std::nullopt : readSplitRows();
+    const std::optional<std::vector<SplitRow>>& rows = runSplits_ ? runSplits_ : read;
+    if (!rows) return loadLeagueAveragesByQuery();
+    // The database's avg: a real sum of the values that are not Null, in
+    // the order it reads the rows (player, then split), over their count.
+    struct Avg {
+        double sum = 0;
+        std::int64_t count = 0;
+    };
+    std::array<std::map<std::int64_t, std::array<Avg, 6>>, kMinorLevels + 1> groups;  // by level, then type
+    for (const SplitRow& r : *rows) {
+        auto& group = groups[static_cast<std::size_t>(r.levelIndex)][r.type];
+        for (std::size_t c = 0; c < 6; ++c) {
+            if (r.nulls & (1u << c)) continue;
+            group[c].sum += r.values[c];
+            ++group[c].count;
+        }
+    }
+    for (std::int32_t index = 1; index <= kMinorLevels; ++index) {
+        // A level's first type is its batters', the second its pitchers'.
+        std::int32_t n = 0;
+        for (const auto& [type, sums] : groups[static_cast<std::size_t>(index)]) {
+            const auto avg = [&](std::size_t c) { return sums[c].count > 0 ? sums[c].sum / sums[c].count : 0.0; };
+            if (++n == 1) {
+                averageBatter_[index] =
+                    line(whole(1.15 * avg(0)), whole(1.1 * avg(1)), whole(avg(2)), whole(avg(3)), whole(0.98 * avg(5)),
+                         whole(1.05 * avg(4)), corvane::sim::PlayerTypes::typBatter);
+            } else if (n == 2) {
+                averagePitcher_[index] = line(whole(avg(0)), whole(avg(1)), whole(avg(2)), whole(avg(3)),
+                                              whole(avg(5)), whole(avg(4)), corvane::sim::PlayerTypes::typPitcher);
+            }
+        }
+    }
+}
+
+void CSimulateMinors::loadLeagueAveragesByQuery() {
     // The three levels in one pass: a level's first group (by type) is its
     // batters', the second its pitchers'. The players lead the join (CROSS
     // JOIN keeps them outside), so only the minor leaguers' splits are read,
@@ -330,16 +443,15 @@ void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
                              modDice::rollDice("1d6-3");
         std::array<CRatedPlayer, 3> lines{};
         for (std::int32_t split = kHandLeft; split <= kHandRight; ++split) {
-            auto& s = seekSplit(h.playerID, kTypeBatting, split);
-            const double rowHR = number(s, "HR");
-            std::int32_t hits = whole(1.15 * number(s, "Hits"));
+            const auto [rowHits, rowDoubles, rowTriples, rowHR, rowBB, rowK] = splitLine(h.playerID, kTypeBatting, split);
+            std::int32_t hits = whole(1.15 * rowHits);
             std::int32_t hr = whole(rowHR);
             if (rowHR > 0 && h.powerRating < kPowerForFullHomeRuns) {
                 hr = whole(static_cast<double>(h.powerRating) / kPowerForFullHomeRuns * rowHR);
                 hits = whole(hits + (rowHR - hr));
             }
-            lines[split] = line(hits, whole(1.15 * number(s, "Doubles")), whole(1.1 * number(s, "Triples")), hr,
-                                whole(number(s, "K")), whole(number(s, "BB")), corvane::sim::PlayerTypes::typBatter);
+            lines[split] = line(hits, whole(1.15 * rowDoubles), whole(1.1 * rowTriples), hr, whole(rowK), whole(rowBB),
+                                corvane::sim::PlayerTypes::typBatter);
         }
         simulateHitterLine(levelIndex(level), lines, h, teamID);
     }
@@ -548,9 +660,8 @@ void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t pi
     const std::int32_t teamID = modGlobals::getTeamIDOfPlayer(playerID);
     std::array<CRatedPlayer, 3> lines{};
     for (std::int32_t hand = kHandLeft; hand <= kHandRight; ++hand) {
-        auto& s = seekSplit(playerID, kTypePitching, hand);
-        lines[hand] = line(whole(number(s, "Hits")), whole(number(s, "Doubles")), whole(number(s, "Triples")),
-                           whole(number(s, "hr")), whole(number(s, "K")), whole(number(s, "BB")),
+        const auto [hits, doubles, triples, hr, bb, k] = splitLine(playerID, kTypePitching, hand);
+        lines[hand] = line(whole(hits), whole(doubles), whole(triples), whole(hr), whole(k), whole(bb),
                            PlayerTypes::typPitcher);
     }
     static constexpr std::initializer_list<Weighted> kSingle = {{80, 0}, {15, 1}, {5, 2}};
