@@ -240,52 +240,95 @@ namespace {
 // The minor leaguers' levels by PlayerID, kept between runs: the Player
 // table holds every player the association ever had, and a run reads the
 // few thousand lines of some hundreds of them.
-const std::map<std::int64_t, std::int32_t>& minorLeaguers() {
+const corvane::core::KeptTableRows<std::int32_t>& minorLeaguers() {
     static const std::string where = "PlayLevel IN (" + std::to_string(minorLevel_AAA) + ", " +
                                      std::to_string(minorLevel_AA) + ", " + std::to_string(minorLevel_A) + ")";
-    return corvane::core::keptTableRows<std::int32_t>(
+    return corvane::core::keptTableRowsCopy<std::int32_t>(
         "season_minor_leaguers", "Player", {"PlayerID", "PlayLevel"}, "SELECT PlayerID, PlayLevel FROM Player", where,
         [](const dao::Recordset& rs) { return CSimulateMinors::levelIndex(rs.getValue(1).toLong()); });
 }
 
+constexpr const char* kSplitTable = "SplitControlStats";
+
 }  // namespace
+
+// The minor leaguers' lines kept between runs while the split table stays
+// unwritten: a player who became one, or changed level, is read alone.
+struct CSimulateMinors::KeptSplits : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> watch;  // the split table's
+    std::uint64_t playersVersion = 0;
+    bool plain = false;
+    std::map<std::int64_t, std::vector<SplitRow>> byPlayer;
+
+    // Reads the players' lines (ids ascending) into byPlayer; false on a
+    // key or value only the table compares as stored.
+    bool read(const std::vector<std::int64_t>& ids, const std::map<std::int64_t, std::int32_t>& levels) {
+        bool ok = true;
+        corvane::core::forEachKeyChunk(ids, [&](const std::string& marks, const std::vector<Variant>& keys) {
+            if (!ok) return;
+            corvane::core::ScopedClose rs(modGlobals::openAssocRecordset(
+                "SELECT PlayerID, Type, Split, Hits, Doubles, Triples, HR, BB, K FROM SplitControlStats WHERE "
+                "PlayerID IN " + marks + " ORDER BY PlayerID, Type, Split",
+                dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, keys));
+            std::array<Variant, 9> v;
+            for (; ok && !rs->IsEOF(); rs->MoveNext()) {
+                rs->getValues(0, static_cast<int>(v.size()), v.data());
+                SplitRow r;
+                std::int64_t* key[] = {&r.playerID, &r.type, &r.split};
+                for (std::size_t k = 0; k < 3 && ok; ++k) {
+                    if (const std::int64_t* n = v[k].longPtr()) *key[k] = *n;
+                    else ok = false;
+                }
+                for (std::size_t c = 0; c < 6 && ok; ++c) {
+                    const Variant& x = v[3 + c];
+                    if (x.isNull()) r.nulls |= static_cast<std::uint8_t>(1u << c);
+                    else if (const double* d = x.doublePtr()) r.values[c] = *d;
+                    else if (const std::int64_t* n = x.longPtr()) r.values[c] = static_cast<double>(*n);
+                    else ok = false;
+                }
+                if (!ok) break;
+                const auto at = levels.find(r.playerID);
+                r.levelIndex = at == levels.end() ? 0 : at->second;
+                byPlayer[r.playerID].push_back(r);
+            }
+        });
+        return ok;
+    }
+};
 
 std::optional<std::vector<CSimulateMinors::SplitRow>> CSimulateMinors::readSplitRows() {
     const auto& players = minorLeaguers();
+    dao::Database& db = detail::assocDb();
+    auto kept = corvane::core::cachedObject<KeptSplits>(modGlobals::assocCache(), "season_minor_splits");
+    bool unwritten = false;
+    if (kept->db == &db && kept->watch) {
+        const dao::RowWatch::Changes written = kept->watch->take();
+        unwritten = !written.all && written.rows.empty();
+    } else {
+        kept->watch =
+            db.watchRows(kSplitTable, {"PlayerID", "Type", "Split", "Hits", "Doubles", "Triples", "HR", "BB", "K"});
+    }
+    const std::vector<std::int64_t>* changed =
+        unwritten && kept->plain ? players.changesSince(kept->playersVersion) : nullptr;
     std::vector<std::int64_t> ids;
-    ids.reserve(players.size());
-    for (const auto& entry : players) ids.push_back(entry.first);
+    if (!changed) {
+        kept->byPlayer.clear();
+        for (const auto& entry : players.rows) ids.push_back(entry.first);
+    } else {
+        ids = *changed;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        for (const std::int64_t id : ids) kept->byPlayer.erase(id);
+        std::erase_if(ids, [&](std::int64_t id) { return !players.rows.count(id); });
+    }
+    kept->db = &db;
+    kept->playersVersion = players.version;
+    kept->plain = false;  // a read cut short leaves the next run to read them all
+    kept->plain = kept->read(ids, players.rows);
+    if (!kept->plain) return std::nullopt;
     std::vector<SplitRow> rows;
-    bool plain = true;
-    // The chunks' keys ascend, so the rows come in the index's order.
-    corvane::core::forEachKeyChunk(ids, [&](const std::string& marks, const std::vector<Variant>& keys) {
-        if (!plain) return;
-        corvane::core::ScopedClose rs(modGlobals::openAssocRecordset(
-            "SELECT PlayerID, Type, Split, Hits, Doubles, Triples, HR, BB, K FROM SplitControlStats WHERE PlayerID "
-            "IN " + marks + " ORDER BY PlayerID, Type, Split",
-            dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, keys));
-        for (; plain && !rs->IsEOF(); rs->MoveNext()) {
-            SplitRow r;
-            std::int64_t* key[] = {&r.playerID, &r.type, &r.split};
-            for (int k = 0; k < 3 && plain; ++k) {
-                const Variant v = rs->getValue(k);
-                if (const std::int64_t* n = v.longPtr()) *key[k] = *n;
-                else plain = false;
-            }
-            for (int c = 0; c < 6 && plain; ++c) {
-                const Variant v = rs->getValue(3 + c);
-                if (v.isNull()) r.nulls |= static_cast<std::uint8_t>(1u << c);
-                else if (const double* d = v.doublePtr()) r.values[c] = *d;
-                else if (const std::int64_t* n = v.longPtr()) r.values[c] = static_cast<double>(*n);
-                else plain = false;
-            }
-            if (!plain) break;
-            const auto at = players.find(r.playerID);
-            r.levelIndex = at == players.end() ? 0 : at->second;
-            rows.push_back(r);
-        }
-    });
-    if (!plain) return std::nullopt;
+    for (const auto& entry : kept->byPlayer) rows.insert(rows.end(), entry.second.begin(), entry.second.end());
     return rows;
 }
 
@@ -443,7 +486,8 @@ void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
                              modDice::rollDice("1d6-3");
         std::array<CRatedPlayer, 3> lines{};
         for (std::int32_t split = kHandLeft; split <= kHandRight; ++split) {
-            const auto [rowHits, rowDoubles, rowTriples, rowHR, rowBB, rowK] = splitLine(h.playerID, kTypeBatting, split);
+            const auto [rowHits, rowDoubles, rowTriples, rowHR, rowBB, rowK] =
+                splitLine(h.playerID, kTypeBatting, split);
             std::int32_t hits = whole(1.15 * rowHits);
             std::int32_t hr = whole(rowHR);
             if (rowHR > 0 && h.powerRating < kPowerForFullHomeRuns) {

@@ -123,6 +123,7 @@ private:
     // compare as stored. The run reads them once, for the averages and its
     // lines: it writes none.
     static std::optional<std::vector<SplitRow>> readSplitRows();
+    struct KeptSplits;
     std::optional<std::vector<SplitRow>> runSplits_;
     void loadLeagueAveragesByQuery();
     // Hits, Doubles, Triples, HR, BB and K of a player's line, Null read 0.

@@ -192,7 +192,8 @@ protected:
         // A: a pitcher with no batting lines, so the level's first type is 2.
         add(65, 6, 1, -3, 2);
         exec("DELETE FROM SplitControlStats WHERE PlayerID = 65 AND Type = 1");
-        const std::tuple<std::int32_t, std::int32_t, Variant, Variant, double, double, double, double, double> lines[] = {
+        using LineRow = std::tuple<std::int32_t, std::int32_t, Variant, Variant, double, double, double, double, double>;
+        const LineRow lines[] = {
             // player, type, hits by hand 1 and 2, doubles, triples, hr, bb, k
             {6, 1, 100, 110, 20, 5, 10, 40, 100},       {60, 1, 120, 130, 20, 5, 10, 40, 100},
             {61, 1, 140, 150, 20, 5, 10, 40, 100},      {63, 1, 50, 60, 10, 2, 4, 20, 50},
@@ -261,9 +262,11 @@ TEST_F(MinorAveragesTest, FollowTheLevelsWrittenBetweenRuns) {
         {"65 moved to AA", "UPDATE Player SET PlayLevel = -2 WHERE PlayerID = 65", 3, {60, 30, 5, 12, 90, 45},
          kDefaultPitcher},
         {"65 counted at AA", "", 2, batters(60, 10, 2, 4, 50, 20), {60, 12, 2, 4, 65, 28}},  // halves to even
+        {"60's hits written", "UPDATE SplitControlStats SET Hits = 200 WHERE PlayerID = 60 AND Split = 2", 1,
+         batters(733.0 / 6, 123.0 / 6, 27.0 / 6, 63.0 / 6, 583.0 / 6, 263.0 / 6), kDefaultPitcher},
         // The database's avg counts a text as 0.
         {"a text among 60's hits", "UPDATE SplitControlStats SET Hits = 'n/a' WHERE PlayerID = 60 AND Split = 1", 1,
-         batters(543.0 / 6, 123.0 / 6, 27.0 / 6, 63.0 / 6, 583.0 / 6, 263.0 / 6), kDefaultPitcher},
+         batters(613.0 / 6, 123.0 / 6, 27.0 / 6, 63.0 / 6, 583.0 / 6, 263.0 / 6), kDefaultPitcher},
     };
     for (const Case& c : cases) {
         if (*c.sql) exec(c.sql);
