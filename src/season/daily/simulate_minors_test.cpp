@@ -175,6 +175,21 @@ TEST_F(MinorsTest, RunReportsProgressAndAddsToTheSeasonsRows) {
     corvane::season::minorsHooks() = {};
 }
 
+TEST_F(MinorsTest, RunsFollowTheInjuriesWrittenBetweenThem) {
+    add(81, 5, 8, 1);
+    const auto run = [&] {
+        CSimulateMinors m;
+        m.simulateMinorsStats();
+        return rowsOf(81) ? col(81, "B_PA") : 0.0;
+    };
+    const double healthy = run();
+    EXPECT_GT(healthy, 0);
+    exec("UPDATE Player SET InjurySeverity = 3 WHERE PlayerID = 81");
+    EXPECT_EQ(run(), healthy);
+    exec("UPDATE Player SET InjurySeverity = 0 WHERE PlayerID = 81");
+    EXPECT_GT(run(), healthy);
+}
+
 // The league averages by level over the minor leaguers' split lines; the
 // values of a line are set per player and type, both hands alike unless
 // a hand is named.
@@ -292,6 +307,14 @@ TEST_F(MinorAveragesTest, RunWritesWhatItsStepsTakenAloneWrite) {
         return rows;
     };
     for (std::int32_t id = 66; id < 72; ++id) add(id, 2 + id % 3, id % 2 ? 1 : 2 + id % 7, id % 2 ? 1 : -3, 1 + id % 3);
+    // Reliever 67 of club 3 has a second club row: both rosters pitch him, and
+    // each outing goes to his first club row's club.
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (67, 6)");
+    // Neither a Null severity nor a hurt one is healthy.
+    add(72, 4, 6, -2);
+    add(73, 4, 1, -2, 2);
+    exec("UPDATE Player SET InjurySeverity = NULL WHERE PlayerID = 72");
+    exec("UPDATE Player SET InjurySeverity = 2 WHERE PlayerID = 73");
     db().BeginTrans();
     corvane::core::randomSource().seed(77);
     {
@@ -299,6 +322,10 @@ TEST_F(MinorAveragesTest, RunWritesWhatItsStepsTakenAloneWrite) {
         run.simulateMinorsStats();
     }
     const std::vector<std::string> byRun = tables();
+    EXPECT_EQ(rowsOf(72) + rowsOf(73), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MinorStats WHERE PlayerID = 67 AND TeamID = 3").toLong(), 1);
+    EXPECT_EQ(rowsOf(67), 1);
+    EXPECT_GE(scalar("SELECT P_BF FROM MinorStats WHERE PlayerID = 67").toLong(), 2 * (20 - 3));  // two outings
     db().Rollback();
     ASSERT_NE(byRun, tables());
     corvane::core::randomSource().seed(77);
