@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <string>
 #include <tuple>
@@ -196,7 +197,7 @@ void CSimulateMinors::simulateMinorsStats() {
     struct EndOfRun {
         std::optional<SeasonFacts>& facts;
         std::optional<Rosters>& rosters;
-        std::optional<std::vector<SplitRow>>& splits;
+        std::shared_ptr<const std::vector<SplitRow>>& splits;
         ~EndOfRun() {
             facts.reset();
             rosters.reset();
@@ -272,11 +273,12 @@ struct CSimulateMinors::KeptSplits : corvane::Object {
     std::shared_ptr<dao::RowWatch> watch;  // the split table's
     std::uint64_t playersVersion = 0;
     bool plain = false;
-    std::map<std::int64_t, std::vector<SplitRow>> byPlayer;
+    std::vector<SplitRow> rows;  // in player, type and split order
 
-    // Reads the players' lines (ids ascending) into byPlayer; false on a
-    // key or value only the table compares as stored.
-    bool read(const std::vector<std::int64_t>& ids, const std::map<std::int64_t, MinorLeaguer>& players) {
+    // The players' lines (ids ascending) in that order; false on a key or
+    // value only the table compares as stored.
+    static bool read(const std::vector<std::int64_t>& ids, const std::map<std::int64_t, MinorLeaguer>& players,
+                     std::vector<SplitRow>& into) {
         bool ok = true;
         corvane::core::forEachKeyChunk(ids, [&](const std::string& marks, const std::vector<Variant>& keys) {
             if (!ok) return;
@@ -303,14 +305,14 @@ struct CSimulateMinors::KeptSplits : corvane::Object {
                 if (!ok) break;
                 const auto at = players.find(r.playerID);
                 r.levelIndex = at == players.end() ? 0 : at->second.levelIndex;
-                byPlayer[r.playerID].push_back(r);
+                into.push_back(r);
             }
         });
         return ok;
     }
 };
 
-std::optional<std::vector<CSimulateMinors::SplitRow>> CSimulateMinors::readSplitRows() {
+std::shared_ptr<const std::vector<CSimulateMinors::SplitRow>> CSimulateMinors::readSplitRows() {
     const auto& players = minorLeaguers();
     dao::Database& db = detail::assocDb();
     auto kept = corvane::core::cachedObject<KeptSplits>(modGlobals::assocCache(), "season_minor_splits");
@@ -326,23 +328,33 @@ std::optional<std::vector<CSimulateMinors::SplitRow>> CSimulateMinors::readSplit
         unwritten && kept->plain ? players.changesSince(kept->playersVersion) : nullptr;
     std::vector<std::int64_t> ids;
     if (!changed) {
-        kept->byPlayer.clear();
+        kept->rows.clear();
         for (const auto& entry : players.rows) ids.push_back(entry.first);
     } else {
         ids = *changed;
         std::sort(ids.begin(), ids.end());
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        for (const std::int64_t id : ids) kept->byPlayer.erase(id);
+        std::erase_if(kept->rows,
+                      [&](const SplitRow& r) { return std::binary_search(ids.begin(), ids.end(), r.playerID); });
         std::erase_if(ids, [&](std::int64_t id) { return !players.rows.count(id); });
     }
     kept->db = &db;
     kept->playersVersion = players.version;
     kept->plain = false;  // a read cut short leaves the next run to read them all
-    kept->plain = kept->read(ids, players.rows);
-    if (!kept->plain) return std::nullopt;
-    std::vector<SplitRow> rows;
-    for (const auto& entry : kept->byPlayer) rows.insert(rows.end(), entry.second.begin(), entry.second.end());
-    return rows;
+    std::vector<SplitRow> read;
+    if (!KeptSplits::read(ids, players.rows, read)) return nullptr;
+    if (kept->rows.empty()) {
+        kept->rows = std::move(read);
+    } else if (!read.empty()) {
+        // The players read again take their places among the others.
+        std::vector<SplitRow> merged;
+        merged.reserve(kept->rows.size() + read.size());
+        std::merge(kept->rows.begin(), kept->rows.end(), read.begin(), read.end(), std::back_inserter(merged),
+                   [](const SplitRow& a, const SplitRow& b) { return a.playerID < b.playerID; });
+        kept->rows = std::move(merged);
+    }
+    kept->plain = true;
+    return std::shared_ptr<const std::vector<SplitRow>>(kept, &kept->rows);
 }
 
 std::array<double, 6> CSimulateMinors::splitLine(std::int32_t playerID, std::int32_t type, std::int32_t split) const {
@@ -365,8 +377,7 @@ void CSimulateMinors::loadLeagueAverages() {
         averageBatter_[index] = defaultBatter();
         averagePitcher_[index] = defaultPitcher();
     }
-    const std::optional<std::vector<SplitRow>> read = runSplits_ ? std::nullopt : readSplitRows();
-    const std::optional<std::vector<SplitRow>>& rows = runSplits_ ? runSplits_ : read;
+    const std::shared_ptr<const std::vector<SplitRow>> rows = runSplits_ ? runSplits_ : readSplitRows();
     if (!rows) return loadLeagueAveragesByQuery();
     // The database's avg: a real sum of the values that are not Null, in
     // the order it reads the rows (player, then split), over their count.

@@ -136,9 +136,9 @@ private:
     // plain whole number or a value not a number, which only the tables
     // compare as stored. The run reads them once, for the averages and its
     // lines: it writes none.
-    static std::optional<std::vector<SplitRow>> readSplitRows();
+    static std::shared_ptr<const std::vector<SplitRow>> readSplitRows();
     struct KeptSplits;
-    std::optional<std::vector<SplitRow>> runSplits_;
+    std::shared_ptr<const std::vector<SplitRow>> runSplits_;
     void loadLeagueAveragesByQuery();
     // Hits, Doubles, Triples, HR, BB and K of a player's line, Null read 0.
     std::array<double, 6> splitLine(std::int32_t playerID, std::int32_t type, std::int32_t split) const;
