@@ -192,7 +192,7 @@ void CSimulateMinors::simulateMinorsStats() {
     auto& hooks = modGlobals::lifecycleHooks();
     if (hooks.showBusyMessage) hooks.showBusyMessage(true, "Updating statistics. 0% Complete...", false, false);
     runFacts_ = currentSeasonFacts();
-    runRosters_ = readRunRosters();
+    runRosters_ = readRosters("", {});
     runSplits_ = readSplitRows();
     struct EndOfRun {
         std::optional<SeasonFacts>& facts;
@@ -236,31 +236,18 @@ void CSimulateMinors::writePlayers() {
     availPitches_.clear();
 }
 
-const corvane::core::KeptTableRows<CSimulateMinors::MinorLeaguer>& CSimulateMinors::minorLeaguers() {
+namespace {
+
+// The minor leaguers' levels by PlayerID, kept between runs: the Player
+// table holds every player the association ever had, and a run reads the
+// few thousand lines of some hundreds of them.
+const corvane::core::KeptTableRows<std::int32_t>& minorLeaguers() {
     static const std::string where = "PlayLevel IN (" + std::to_string(minorLevel_AAA) + ", " +
                                      std::to_string(minorLevel_AA) + ", " + std::to_string(minorLevel_A) + ")";
-    return corvane::core::keptTableRowsCopy<MinorLeaguer>(
-        "season_minor_leaguers", "Player",
-        {"PlayerID", "PlayLevel", "InjurySeverity", "SecondaryPos", "PrimaryPos", "Bats", "PowerRating",
-         "PitcherClass", "Durability", "Pitches", "EnduranceRating"},
-        "SELECT PlayerID, PlayLevel, InjurySeverity, SecondaryPos, PrimaryPos, Bats, PowerRating, PitcherClass, "
-        "Durability, Pitches, EnduranceRating FROM Player",
-        where, [](const dao::Recordset& rs) {
-            MinorLeaguer m;
-            m.level = rs.getValue(1).toLong();
-            m.levelIndex = levelIndex(m.level);
-            // SQL's InjurySeverity = 0: a number that is 0, never a Null or a text.
-            const Variant severity = rs.getValue(2);
-            const std::int64_t* n = severity.longPtr();
-            const double* d = severity.doublePtr();
-            m.healthy = (n && *n == 0) || (d && *d == 0);
-            m.row = {rs.getValue(0), rs.getValue(3), rs.getValue(4), rs.getValue(5), rs.getValue(6),
-                     rs.getValue(7), rs.getValue(8), rs.getValue(9), rs.getValue(10)};
-            return m;
-        });
+    return corvane::core::keptTableRowsCopy<std::int32_t>(
+        "season_minor_leaguers", "Player", {"PlayerID", "PlayLevel"}, "SELECT PlayerID, PlayLevel FROM Player", where,
+        [](const dao::Recordset& rs) { return CSimulateMinors::levelIndex(rs.getValue(1).toLong()); });
 }
-
-namespace {
 
 constexpr const char* kSplitTable = "SplitControlStats";
 
@@ -277,7 +264,7 @@ struct CSimulateMinors::KeptSplits : corvane::Object {
 
     // The players' lines (ids ascending) in that order; false on a key or
     // value only the table compares as stored.
-    static bool read(const std::vector<std::int64_t>& ids, const std::map<std::int64_t, MinorLeaguer>& players,
+    static bool read(const std::vector<std::int64_t>& ids, const std::map<std::int64_t, std::int32_t>& levels,
                      std::vector<SplitRow>& into) {
         bool ok = true;
         corvane::core::forEachKeyChunk(ids, [&](const std::string& marks, const std::vector<Variant>& keys) {
@@ -303,8 +290,8 @@ struct CSimulateMinors::KeptSplits : corvane::Object {
                     else ok = false;
                 }
                 if (!ok) break;
-                const auto at = players.find(r.playerID);
-                r.levelIndex = at == players.end() ? 0 : at->second.levelIndex;
+                const auto at = levels.find(r.playerID);
+                r.levelIndex = at == levels.end() ? 0 : at->second;
                 into.push_back(r);
             }
         });
@@ -440,26 +427,6 @@ void CSimulateMinors::loadLeagueAveragesByQuery() {
         }
     }
     rs->Close();
-}
-
-CSimulateMinors::Rosters CSimulateMinors::readRunRosters() {
-    const auto& players = minorLeaguers().rows;
-    // The club rows in the order of their key, as the query joins them.
-    corvane::core::ScopedClose rs(modGlobals::openAssocRecordset(
-        "SELECT TeamID, PlayerID FROM TeamPlayer ORDER BY TeamID, PlayerID", dao::dbOpenSnapshot,
-        dao::dbReadOnly | dao::dbForwardOnly));
-    Rosters rosters;
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const Variant team = rs->getValue(0), player = rs->getValue(1);
-        if (player.isNull()) continue;  // joins no player
-        const std::int64_t* id = player.longPtr();
-        if (!id) return readRosters("", {});
-        const auto at = players.find(*id);
-        if (at == players.end() || !at->second.healthy) continue;
-        if (team.isNull() || team.isEmpty()) continue;  // matches no club
-        rosters[{team.toLong(), at->second.level}].push_back(at->second.row);
-    }
-    return rosters;
 }
 
 CSimulateMinors::Rosters CSimulateMinors::readRosters(const std::string& condition,

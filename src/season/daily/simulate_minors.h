@@ -18,8 +18,6 @@
 
 namespace corvane::core {
 class CSimulator;
-template <class Row>
-struct KeptTableRows;
 }
 
 namespace corvane::season {
@@ -108,20 +106,8 @@ private:
     };
     using Rosters = std::map<std::pair<std::int32_t, std::int32_t>, std::vector<RosterRow>>;  // by club, level
     static Rosters readRosters(const std::string& condition, const std::vector<corvane::Variant>& params);
-    // The run's: every club's minor leaguers through the kept copy below
-    // and the club rows as they are; the query when a club row's player is
-    // not a plain whole number.
-    static Rosters readRunRosters();
     std::vector<RosterRow> rosterOf(std::int32_t teamID, std::int32_t level) const;
     std::optional<Rosters> runRosters_;
-    // A Player row of a minor level, kept between runs by PlayerID: the
-    // Player table holds every player the association ever had.
-    struct MinorLeaguer {
-        std::int32_t level = 0, levelIndex = 0;
-        bool healthy = false;  // InjurySeverity = 0
-        RosterRow row;
-    };
-    static const corvane::core::KeptTableRows<MinorLeaguer>& minorLeaguers();
     // A minor leaguer's split line (SplitControlStats) as stored: Hits,
     // Doubles, Triples, HR, BB and K, a Null kept apart (the averages leave
     // it out, a line reads it 0).
