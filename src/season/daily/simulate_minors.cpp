@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <iterator>
 #include <map>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "core/assoc_data.h"
 #include "core/dice.h"
 #include "core/globals.h"
+#include "core/key_chunks.h"
+#include "core/kept_table_rows.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/simulator.h"
@@ -187,14 +193,17 @@ void CSimulateMinors::simulateMinorsStats() {
     if (hooks.showBusyMessage) hooks.showBusyMessage(true, "Updating statistics. 0% Complete...", false, false);
     runFacts_ = currentSeasonFacts();
     runRosters_ = readRosters("", {});
+    runSplits_ = readSplitRows();
     struct EndOfRun {
         std::optional<SeasonFacts>& facts;
         std::optional<Rosters>& rosters;
+        std::shared_ptr<const std::vector<SplitRow>>& splits;
         ~EndOfRun() {
             facts.reset();
             rosters.reset();
+            splits.reset();
         }
-    } endOfRun{runFacts_, runRosters_};
+    } endOfRun{runFacts_, runRosters_, runSplits_};
     loadLeagueAverages();
     const std::int32_t total = 3 * modGlobals::worldInfo().getLong(corvane::core::winNumTeamsInLeague);
     std::int32_t done = 0;
@@ -227,11 +236,169 @@ void CSimulateMinors::writePlayers() {
     availPitches_.clear();
 }
 
+namespace {
+
+// The minor leaguers' levels by PlayerID, kept between runs: the Player
+// table holds every player the association ever had, and a run reads the
+// few thousand lines of some hundreds of them.
+const corvane::core::KeptTableRows<std::int32_t>& minorLeaguers() {
+    static const std::string where = "PlayLevel IN (" + std::to_string(minorLevel_AAA) + ", " +
+                                     std::to_string(minorLevel_AA) + ", " + std::to_string(minorLevel_A) + ")";
+    return corvane::core::keptTableRowsCopy<std::int32_t>(
+        "season_minor_leaguers", "Player", {"PlayerID", "PlayLevel"}, "SELECT PlayerID, PlayLevel FROM Player", where,
+        [](const dao::Recordset& rs) { return CSimulateMinors::levelIndex(rs.getValue(1).toLong()); });
+}
+
+constexpr const char* kSplitTable = "SplitControlStats";
+
+}  // namespace
+
+// The minor leaguers' lines kept between runs while the split table stays
+// unwritten: a player who became one, or changed level, is read alone.
+struct CSimulateMinors::KeptSplits : corvane::Object {
+    const void* db = nullptr;
+    std::shared_ptr<dao::RowWatch> watch;  // the split table's
+    std::uint64_t playersVersion = 0;
+    bool plain = false;
+    std::vector<SplitRow> rows;  // in player, type and split order
+
+    // The players' lines (ids ascending) in that order; false on a key or
+    // value only the table compares as stored.
+    static bool read(const std::vector<std::int64_t>& ids, const std::map<std::int64_t, std::int32_t>& levels,
+                     std::vector<SplitRow>& into) {
+        bool ok = true;
+        corvane::core::forEachKeyChunk(ids, [&](const std::string& marks, const std::vector<Variant>& keys) {
+            if (!ok) return;
+            corvane::core::ScopedClose rs(modGlobals::openAssocRecordset(
+                "SELECT PlayerID, Type, Split, Hits, Doubles, Triples, HR, BB, K FROM SplitControlStats WHERE "
+                "PlayerID IN " + marks + " ORDER BY PlayerID, Type, Split",
+                dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, keys));
+            std::array<Variant, 9> v;
+            for (; ok && !rs->IsEOF(); rs->MoveNext()) {
+                rs->getValues(0, static_cast<int>(v.size()), v.data());
+                SplitRow r;
+                std::int64_t* key[] = {&r.playerID, &r.type, &r.split};
+                for (std::size_t k = 0; k < 3 && ok; ++k) {
+                    if (const std::int64_t* n = v[k].longPtr()) *key[k] = *n;
+                    else ok = false;
+                }
+                for (std::size_t c = 0; c < 6 && ok; ++c) {
+                    const Variant& x = v[3 + c];
+                    if (x.isNull()) r.nulls |= static_cast<std::uint8_t>(1u << c);
+                    else if (const double* d = x.doublePtr()) r.values[c] = *d;
+                    else if (const std::int64_t* n = x.longPtr()) r.values[c] = static_cast<double>(*n);
+                    else ok = false;
+                }
+                if (!ok) break;
+                const auto at = levels.find(r.playerID);
+                r.levelIndex = at == levels.end() ? 0 : at->second;
+                into.push_back(r);
+            }
+        });
+        return ok;
+    }
+};
+
+std::shared_ptr<const std::vector<CSimulateMinors::SplitRow>> CSimulateMinors::readSplitRows() {
+    const auto& players = minorLeaguers();
+    dao::Database& db = detail::assocDb();
+    auto kept = corvane::core::cachedObject<KeptSplits>(modGlobals::assocCache(), "season_minor_splits");
+    bool unwritten = false;
+    if (kept->db == &db && kept->watch) {
+        const dao::RowWatch::Changes written = kept->watch->take();
+        unwritten = !written.all && written.rows.empty();
+    } else {
+        kept->watch =
+            db.watchRows(kSplitTable, {"PlayerID", "Type", "Split", "Hits", "Doubles", "Triples", "HR", "BB", "K"});
+    }
+    const std::vector<std::int64_t>* changed =
+        unwritten && kept->plain ? players.changesSince(kept->playersVersion) : nullptr;
+    std::vector<std::int64_t> ids;
+    if (!changed) {
+        kept->rows.clear();
+        for (const auto& entry : players.rows) ids.push_back(entry.first);
+    } else {
+        ids = *changed;
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        std::erase_if(kept->rows,
+                      [&](const SplitRow& r) { return std::binary_search(ids.begin(), ids.end(), r.playerID); });
+        std::erase_if(ids, [&](std::int64_t id) { return !players.rows.count(id); });
+    }
+    kept->db = &db;
+    kept->playersVersion = players.version;
+    kept->plain = false;  // a read cut short leaves the next run to read them all
+    std::vector<SplitRow> read;
+    if (!KeptSplits::read(ids, players.rows, read)) return nullptr;
+    if (kept->rows.empty()) {
+        kept->rows = std::move(read);
+    } else if (!read.empty()) {
+        // The players read again take their places among the others.
+        std::vector<SplitRow> merged;
+        merged.reserve(kept->rows.size() + read.size());
+        std::merge(kept->rows.begin(), kept->rows.end(), read.begin(), read.end(), std::back_inserter(merged),
+                   [](const SplitRow& a, const SplitRow& b) { return a.playerID < b.playerID; });
+        kept->rows = std::move(merged);
+    }
+    kept->plain = true;
+    return std::shared_ptr<const std::vector<SplitRow>>(kept, &kept->rows);
+}
+
+std::array<double, 6> CSimulateMinors::splitLine(std::int32_t playerID, std::int32_t type, std::int32_t split) const {
+    if (runSplits_) {
+        const auto key = [](const SplitRow& r) { return std::tuple(r.playerID, r.type, r.split); };
+        const auto sought = std::tuple(std::int64_t{playerID}, std::int64_t{type}, std::int64_t{split});
+        const auto at = std::lower_bound(runSplits_->begin(), runSplits_->end(), sought,
+                                         [&](const SplitRow& r, const auto& k) { return key(r) < k; });
+        if (at != runSplits_->end() && key(*at) == sought) return at->values;
+    }
+    // Not a minor leaguer's, or a step taken alone: the table's row, whose
+    // absence the first read raises.
+    auto& s = seekSplit(playerID, type, split);
+    return {number(s, "Hits"), number(s, "Doubles"), number(s, "Triples"),
+            number(s, "HR"),   number(s, "BB"),      number(s, "K")};
+}
+
 void CSimulateMinors::loadLeagueAverages() {
     for (std::int32_t index = 1; index <= kMinorLevels; ++index) {
         averageBatter_[index] = defaultBatter();
         averagePitcher_[index] = defaultPitcher();
     }
+    const std::shared_ptr<const std::vector<SplitRow>> rows = runSplits_ ? runSplits_ : readSplitRows();
+    if (!rows) return loadLeagueAveragesByQuery();
+    // The database's avg: a real sum of the values that are not Null, in
+    // the order it reads the rows (player, then split), over their count.
+    struct Avg {
+        double sum = 0;
+        std::int64_t count = 0;
+    };
+    std::array<std::map<std::int64_t, std::array<Avg, 6>>, kMinorLevels + 1> groups;  // by level, then type
+    for (const SplitRow& r : *rows) {
+        auto& group = groups[static_cast<std::size_t>(r.levelIndex)][r.type];
+        for (std::size_t c = 0; c < 6; ++c) {
+            if (r.nulls & (1u << c)) continue;
+            group[c].sum += r.values[c];
+            ++group[c].count;
+        }
+    }
+    for (std::int32_t index = 1; index <= kMinorLevels; ++index) {
+        // A level's first type is its batters', the second its pitchers'.
+        std::int32_t n = 0;
+        for (const auto& [type, sums] : groups[static_cast<std::size_t>(index)]) {
+            const auto avg = [&](std::size_t c) { return sums[c].count > 0 ? sums[c].sum / sums[c].count : 0.0; };
+            if (++n == 1) {
+                averageBatter_[index] =
+                    line(whole(1.15 * avg(0)), whole(1.1 * avg(1)), whole(avg(2)), whole(avg(3)), whole(0.98 * avg(5)),
+                         whole(1.05 * avg(4)), corvane::sim::PlayerTypes::typBatter);
+            } else if (n == 2) {
+                averagePitcher_[index] = line(whole(avg(0)), whole(avg(1)), whole(avg(2)), whole(avg(3)),
+                                              whole(avg(5)), whole(avg(4)), corvane::sim::PlayerTypes::typPitcher);
+            }
+        }
+    }
+}
+
+void CSimulateMinors::loadLeagueAveragesByQuery() {
     // The three levels in one pass: a level's first group (by type) is its
     // batters', the second its pitchers'. The players lead the join (CROSS
     // JOIN keeps them outside), so only the minor leaguers' splits are read,
@@ -330,16 +497,16 @@ void CSimulateMinors::simulateHitters(std::int32_t teamID, std::int32_t level) {
                              modDice::rollDice("1d6-3");
         std::array<CRatedPlayer, 3> lines{};
         for (std::int32_t split = kHandLeft; split <= kHandRight; ++split) {
-            auto& s = seekSplit(h.playerID, kTypeBatting, split);
-            const double rowHR = number(s, "HR");
-            std::int32_t hits = whole(1.15 * number(s, "Hits"));
+            const auto [rowHits, rowDoubles, rowTriples, rowHR, rowBB, rowK] =
+                splitLine(h.playerID, kTypeBatting, split);
+            std::int32_t hits = whole(1.15 * rowHits);
             std::int32_t hr = whole(rowHR);
             if (rowHR > 0 && h.powerRating < kPowerForFullHomeRuns) {
                 hr = whole(static_cast<double>(h.powerRating) / kPowerForFullHomeRuns * rowHR);
                 hits = whole(hits + (rowHR - hr));
             }
-            lines[split] = line(hits, whole(1.15 * number(s, "Doubles")), whole(1.1 * number(s, "Triples")), hr,
-                                whole(number(s, "K")), whole(number(s, "BB")), corvane::sim::PlayerTypes::typBatter);
+            lines[split] = line(hits, whole(1.15 * rowDoubles), whole(1.1 * rowTriples), hr, whole(rowK), whole(rowBB),
+                                corvane::sim::PlayerTypes::typBatter);
         }
         simulateHitterLine(levelIndex(level), lines, h, teamID);
     }
@@ -548,9 +715,8 @@ void CSimulateMinors::simulatePitcherLine(std::int32_t playerID, std::int32_t pi
     const std::int32_t teamID = modGlobals::getTeamIDOfPlayer(playerID);
     std::array<CRatedPlayer, 3> lines{};
     for (std::int32_t hand = kHandLeft; hand <= kHandRight; ++hand) {
-        auto& s = seekSplit(playerID, kTypePitching, hand);
-        lines[hand] = line(whole(number(s, "Hits")), whole(number(s, "Doubles")), whole(number(s, "Triples")),
-                           whole(number(s, "hr")), whole(number(s, "K")), whole(number(s, "BB")),
+        const auto [hits, doubles, triples, hr, bb, k] = splitLine(playerID, kTypePitching, hand);
+        lines[hand] = line(whole(hits), whole(doubles), whole(triples), whole(hr), whole(k), whole(bb),
                            PlayerTypes::typPitcher);
     }
     static constexpr std::initializer_list<Weighted> kSingle = {{80, 0}, {15, 1}, {5, 2}};

@@ -108,6 +108,26 @@ private:
     static Rosters readRosters(const std::string& condition, const std::vector<corvane::Variant>& params);
     std::vector<RosterRow> rosterOf(std::int32_t teamID, std::int32_t level) const;
     std::optional<Rosters> runRosters_;
+    // A minor leaguer's split line (SplitControlStats) as stored: Hits,
+    // Doubles, Triples, HR, BB and K, a Null kept apart (the averages leave
+    // it out, a line reads it 0).
+    struct SplitRow {
+        std::int64_t playerID = 0, type = 0, split = 0;
+        std::int32_t levelIndex = 0;  // of the player's PlayLevel
+        std::array<double, 6> values{};
+        std::uint8_t nulls = 0;  // bit c: values[c] is Null
+    };
+    // Every minor leaguer's lines (those of each Player row of a minor
+    // level), in player, type and split order; none when a key is not a
+    // plain whole number or a value not a number, which only the tables
+    // compare as stored. The run reads them once, for the averages and its
+    // lines: it writes none.
+    static std::shared_ptr<const std::vector<SplitRow>> readSplitRows();
+    struct KeptSplits;
+    std::shared_ptr<const std::vector<SplitRow>> runSplits_;
+    void loadLeagueAveragesByQuery();
+    // Hits, Doubles, Triples, HR, BB and K of a player's line, Null read 0.
+    std::array<double, 6> splitLine(std::int32_t playerID, std::int32_t type, std::int32_t split) const;
     // The players' rests and pitch counts, row after row (the player and
     // his value), written at once at the end of the run or of a step taken
     // alone: nothing in the run reads them again.

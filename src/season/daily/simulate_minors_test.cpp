@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random2.h"
+#include "platform/base/rounding.h"
 #include "records/records_fixture.h"
 #include "sim/model/engine_tunables.h"
 
@@ -172,6 +173,171 @@ TEST_F(MinorsTest, RunReportsProgressAndAddsToTheSeasonsRows) {
     EXPECT_EQ(rowsOf(80), 1);
     EXPECT_GE(col(80, "B_PA"), pa + 5);
     corvane::season::minorsHooks() = {};
+}
+
+TEST_F(MinorsTest, RunsFollowTheInjuriesWrittenBetweenThem) {
+    add(81, 5, 8, 1);
+    const auto run = [&] {
+        CSimulateMinors m;
+        m.simulateMinorsStats();
+        return rowsOf(81) ? col(81, "B_PA") : 0.0;
+    };
+    const double healthy = run();
+    EXPECT_GT(healthy, 0);
+    exec("UPDATE Player SET InjurySeverity = 3 WHERE PlayerID = 81");
+    EXPECT_EQ(run(), healthy);
+    exec("UPDATE Player SET InjurySeverity = 0 WHERE PlayerID = 81");
+    EXPECT_GT(run(), healthy);
+}
+
+// The league averages by level over the minor leaguers' split lines; the
+// values of a line are set per player and type, both hands alike unless
+// a hand is named.
+class MinorAveragesTest : public MinorsTest {
+protected:
+    void SetUp() override {
+        MinorsTest::SetUp();
+        if (HasFatalFailure()) return;
+        // AAA: batters 6 (the fixture's), 60 and 61; 61 is on no club's roster.
+        add(60, 3, 7, 1);
+        add(61, 0, 8, 1);
+        // AA: pitcher 63, batter 64 with a Null in one hand's hits.
+        add(63, 5, 1, -2, 1);
+        add(64, 5, 4, -2);
+        // A: a pitcher with no batting lines, so the level's first type is 2.
+        add(65, 6, 1, -3, 2);
+        exec("DELETE FROM SplitControlStats WHERE PlayerID = 65 AND Type = 1");
+        using LineRow = std::tuple<std::int32_t, std::int32_t, Variant, Variant, double, double, double, double, double>;
+        const LineRow lines[] = {
+            // player, type, hits by hand 1 and 2, doubles, triples, hr, bb, k
+            {6, 1, 100, 110, 20, 5, 10, 40, 100},       {60, 1, 120, 130, 20, 5, 10, 40, 100},
+            {61, 1, 140, 150, 20, 5, 10, 40, 100},      {63, 1, 50, 60, 10, 2, 4, 20, 50},
+            {64, 1, Variant(corvane::Null), 70, 10, 2, 4, 20, 50}, {63, 2, 80, 90, 15, 3, 7, 30, 60},
+            {65, 2, 30, 40, 8, 1, 2, 25, 70},
+        };
+        for (const auto& [id, type, left, right, d, t, hr, bb, k] : lines) {
+            for (std::int32_t hand = 1; hand <= 2; ++hand) {
+                exec("UPDATE SplitControlStats SET Hits = ?, Doubles = ?, Triples = ?, hr = ?, BB = ?, K = ? "
+                     "WHERE PlayerID = ? AND Type = ? AND Split = ?",
+                     {hand == 1 ? left : right, d, t, hr, bb, k, id, type, hand});
+            }
+        }
+    }
+    struct Line {
+        std::int32_t hits, doubles, triples, hr, k, bb;
+    };
+    static Line of(const corvane::sim::CRatedPlayer& p) { return {p.Hits, p.Doubles, p.Triples, p.HR, p.K, p.BB}; }
+    // A batters' line from the averages as the run scales them.
+    static Line batters(double h, double d, double t, double hr, double k, double bb) {
+        using corvane::whole;
+        return {whole(1.15 * h), whole(1.1 * d), whole(t), whole(hr), whole(0.98 * k), whole(1.05 * bb)};
+    }
+    void expectLevel(const CSimulateMinors& m, std::int32_t index, const Line& batter, const Line& pitcher,
+                     const std::string& what) {
+        const Line b = of(m.averageBatter(index)), p = of(m.averagePitcher(index));
+        const std::pair<const Line*, const Line*> pairs[] = {{&b, &batter}, {&p, &pitcher}};
+        for (const auto& [got, want] : pairs) {
+            EXPECT_EQ(std::tie(got->hits, got->doubles, got->triples, got->hr, got->k, got->bb),
+                      std::tie(want->hits, want->doubles, want->triples, want->hr, want->k, want->bb))
+                << what << ", level " << index << (got == &b ? " batters" : " pitchers");
+        }
+    }
+    static constexpr Line kDefaultPitcher{70, 30, 5, 20, 50, 80};
+};
+
+TEST_F(MinorAveragesTest, EveryMinorLeaguerByLevelThenType) {
+    CSimulateMinors m;
+    m.loadLeagueAverages();
+    // The unrostered 61 counts; the major leaguers and free agents do not.
+    expectLevel(m, 1, batters(125, 20, 5, 10, 100, 40), kDefaultPitcher, "AAA");
+    // The Null leaves the hits' count, not the others'.
+    expectLevel(m, 2, batters(60, 10, 2, 4, 50, 20), {85, 15, 3, 7, 60, 30}, "AA");
+    // A level's first type makes its batters' line, whatever its number.
+    expectLevel(m, 3, batters(35, 8, 1, 2, 70, 25), kDefaultPitcher, "A");
+}
+
+TEST_F(MinorAveragesTest, FollowTheLevelsWrittenBetweenRuns) {
+    {
+        CSimulateMinors first;
+        first.loadLeagueAverages();
+    }
+    struct Case {
+        const char* what;
+        const char* sql;
+        std::int32_t index;
+        Line batter, pitcher;
+    };
+    // Each case adds to the ones before.
+    const Case cases[] = {
+        {"61 called up", "UPDATE Player SET PlayLevel = 2 WHERE PlayerID = 61", 1, batters(115, 20, 5, 10, 100, 40),
+         kDefaultPitcher},
+        // The fixture's lines of 5: hits 101 and 102, doubles 21 and 22, and so on.
+        {"5 sent down to AAA", "UPDATE Player SET PlayLevel = 1 WHERE PlayerID = 5", 1,
+         batters(663.0 / 6, 123.0 / 6, 27.0 / 6, 63.0 / 6, 583.0 / 6, 263.0 / 6), kDefaultPitcher},
+        {"65 moved to AA", "UPDATE Player SET PlayLevel = -2 WHERE PlayerID = 65", 3, {60, 30, 5, 12, 90, 45},
+         kDefaultPitcher},
+        {"65 counted at AA", "", 2, batters(60, 10, 2, 4, 50, 20), {60, 12, 2, 4, 65, 28}},  // halves to even
+        {"60's hits written", "UPDATE SplitControlStats SET Hits = 200 WHERE PlayerID = 60 AND Split = 2", 1,
+         batters(733.0 / 6, 123.0 / 6, 27.0 / 6, 63.0 / 6, 583.0 / 6, 263.0 / 6), kDefaultPitcher},
+        // The database's avg counts a text as 0.
+        {"a text among 60's hits", "UPDATE SplitControlStats SET Hits = 'n/a' WHERE PlayerID = 60 AND Split = 1", 1,
+         batters(613.0 / 6, 123.0 / 6, 27.0 / 6, 63.0 / 6, 583.0 / 6, 263.0 / 6), kDefaultPitcher},
+    };
+    for (const Case& c : cases) {
+        if (*c.sql) exec(c.sql);
+        CSimulateMinors m;
+        m.loadLeagueAverages();
+        expectLevel(m, c.index, c.batter, c.pitcher, c.what);
+    }
+}
+
+TEST_F(MinorAveragesTest, RunWritesWhatItsStepsTakenAloneWrite) {
+    const auto tables = [&] {
+        std::vector<std::string> rows;
+        for (const char* sql : {"SELECT * FROM MinorStats ORDER BY rowid",
+                                "SELECT PlayerID, Rest, AvailPitches FROM Player ORDER BY PlayerID"}) {
+            auto rs = db().OpenRecordset(sql, dao::dbOpenSnapshot);
+            for (; !rs->IsEOF(); rs->MoveNext()) {
+                std::string row;
+                for (int c = 0; c < rs->fieldCount(); ++c) row += rs->getValue(c).toText() + "|";
+                rows.push_back(row);
+            }
+            rs->Close();
+        }
+        return rows;
+    };
+    for (std::int32_t id = 66; id < 72; ++id) add(id, 2 + id % 3, id % 2 ? 1 : 2 + id % 7, id % 2 ? 1 : -3, 1 + id % 3);
+    // Reliever 67 of club 3 has a second club row: both rosters pitch him, and
+    // each outing goes to his first club row's club.
+    exec("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (67, 6)");
+    // Neither a Null severity nor a hurt one is healthy.
+    add(72, 4, 6, -2);
+    add(73, 4, 1, -2, 2);
+    exec("UPDATE Player SET InjurySeverity = NULL WHERE PlayerID = 72");
+    exec("UPDATE Player SET InjurySeverity = 2 WHERE PlayerID = 73");
+    db().BeginTrans();
+    corvane::core::randomSource().seed(77);
+    {
+        CSimulateMinors run;
+        run.simulateMinorsStats();
+    }
+    const std::vector<std::string> byRun = tables();
+    EXPECT_EQ(rowsOf(72) + rowsOf(73), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM MinorStats WHERE PlayerID = 67 AND TeamID = 3").toLong(), 1);
+    EXPECT_EQ(rowsOf(67), 1);
+    EXPECT_GE(scalar("SELECT P_BF FROM MinorStats WHERE PlayerID = 67").toLong(), 2 * (20 - 3));  // two outings
+    db().Rollback();
+    ASSERT_NE(byRun, tables());
+    corvane::core::randomSource().seed(77);
+    CSimulateMinors steps;
+    steps.loadLeagueAverages();
+    for (std::int32_t team = 1; team <= kTeams; ++team) {
+        for (const std::int32_t level : {1, -2, -3}) {
+            steps.simulateHitters(team, level);
+            steps.simulatePitchers(team, level);
+        }
+    }
+    EXPECT_EQ(tables(), byRun);
 }
 
 }  // namespace
