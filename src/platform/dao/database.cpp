@@ -718,48 +718,30 @@ public:
         Conn::Trusted trusted(*c_);
         const std::size_t width = columns.size();
         const std::size_t all = width + extra.size();
-        std::vector<Cell> cells(extra.size());
+        // A group's cells: each row's columns as read (their texts copied, as
+        // the source moves on), then the values given for more columns.
+        std::vector<Cell> cells(kRowsPerInsert * all);
+        std::vector<Cell> given(extra.size());
         for (std::size_t e = 0; e < extra.size(); ++e) {
             if (const std::int64_t* i = converted(extra[e].second, *extraCols[e], takesWholeAsIs(*extraCols[e]),
-                                                  cells[e])) {
-                cells[e].type = SQLITE_INTEGER;
-                cells[e].i = *i;
+                                                  given[e])) {
+                given[e].type = SQLITE_INTEGER;
+                given[e].i = *i;
             }
         }
         appended.resize(kRowsPerInsert * all);
-        // The source's texts move on with its steps: a group's are copied.
-        std::vector<std::string> texts(kRowsPerInsert * width);
         std::int64_t copied = 0;
         for (int rc = sqlite3_step(rows.get()); rc != SQLITE_DONE;) {
             std::size_t n = 0;
             bool byStatement = false;  // a value the append does not take (a blob)
             for (; n < kRowsPerInsert && rc != SQLITE_DONE; ++n, rc = sqlite3_step(rows.get())) {
                 if (rc != SQLITE_ROW) raiseStep(rows.get());
-                for (std::size_t c = 0; c < width; ++c) {
-                    const std::size_t k = n * all + c;
-                    const int type = sqlite3_column_type(rows.get(), static_cast<int>(c));
-                    appended.types[k] = type;
-                    if (type == SQLITE_INTEGER) {
-                        appended.ints[k] = sqlite3_column_int64(rows.get(), static_cast<int>(c));
-                    } else if (type == SQLITE_FLOAT) {
-                        appended.reals[k] = sqlite3_column_double(rows.get(), static_cast<int>(c));
-                    } else if (type != SQLITE_NULL) {
-                        const void* bytes = type == SQLITE_TEXT ? static_cast<const void*>(sqlite3_column_text(
-                                                                      rows.get(), static_cast<int>(c)))
-                                                                : sqlite3_column_blob(rows.get(), static_cast<int>(c));
-                        std::string& text = texts[n * width + c];
-                        if (bytes) {
-                            text.assign(static_cast<const char*>(bytes), static_cast<std::size_t>(sqlite3_column_bytes(
-                                                                             rows.get(), static_cast<int>(c))));
-                        } else {
-                            text.clear();
-                        }
-                        appended.texts[k] = text.data();
-                        appended.lengths[k] = static_cast<int>(text.size());
-                        byStatement = byStatement || type != SQLITE_TEXT;
-                    }
+                for (std::size_t c = 0; c < all; ++c) {
+                    Cell& cell = cells[n * all + c];
+                    if (c < width) cell.load(rows.get(), static_cast<int>(c));
+                    else cell.copyValue(given[c - width]);
+                    byStatement |= !appended.set(n * all + c, cell);
                 }
-                for (std::size_t e = 0; e < extra.size(); ++e) byStatement |= !appended.set(n * all + width + e, cells[e]);
             }
             copied += static_cast<std::int64_t>(n);
             if (!byStatement) {
@@ -768,31 +750,17 @@ public:
                 if (written == SQLITE_OK) continue;
                 if (written != Conn::kRowsByStatement) raiseSqlite(c_->db(), insertOfRows(head, all, n));
             }
-            insertAppended(head, all, n);
+            // Where the append does not take them: a statement of the group's rows.
+            sqlite3_stmt* st = c_->sharedStatement(insertOfRows(head, all, n));
+            struct Cleared {
+                sqlite3_stmt* st;
+                ~Cleared() { sqlite3_clear_bindings(st); }
+            } bound{st};
+            for (std::size_t k = 0; k < n * all; ++k) bindCell(st, static_cast<int>(k) + 1, cells[k], false);
+            if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
+            sqlite3_reset(st);
         }
         return copied;
-    }
-
-    // n rows of append_ by a statement, where the append does not take them.
-    void insertAppended(const std::string& head, std::size_t width, std::size_t n) {
-        const Conn::AppendRows& rows = append_;
-        sqlite3_stmt* st = c_->sharedStatement(insertOfRows(head, width, n));
-        struct Cleared {
-            sqlite3_stmt* st;
-            ~Cleared() { sqlite3_clear_bindings(st); }
-        } bound{st};
-        for (std::size_t k = 0; k < n * width; ++k) {
-            const int param = static_cast<int>(k) + 1;
-            switch (rows.types[k]) {
-                case SQLITE_INTEGER: sqlite3_bind_int64(st, param, rows.ints[k]); break;
-                case SQLITE_FLOAT: sqlite3_bind_double(st, param, rows.reals[k]); break;
-                case SQLITE_TEXT: sqlite3_bind_text(st, param, rows.texts[k], rows.lengths[k], SQLITE_STATIC); break;
-                case SQLITE_BLOB: sqlite3_bind_blob(st, param, rows.texts[k], rows.lengths[k], SQLITE_STATIC); break;
-                default: sqlite3_bind_null(st, param);
-            }
-        }
-        if (sqlite3_step(st) != SQLITE_DONE) raiseStep(st);
-        sqlite3_reset(st);
     }
 
     // The rows are read once and bound to inserts of many rows: an INSERT
