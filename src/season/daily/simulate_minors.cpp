@@ -385,16 +385,21 @@ void CSimulateMinors::loadLeagueAverages() {
         // A level's first type is its batters', the second its pitchers'.
         std::int32_t n = 0;
         for (const auto& [type, sums] : groups[static_cast<std::size_t>(index)]) {
-            const auto avg = [&](std::size_t c) { return sums[c].count > 0 ? sums[c].sum / sums[c].count : 0.0; };
-            if (++n == 1) {
-                averageBatter_[index] =
-                    line(whole(1.15 * avg(0)), whole(1.1 * avg(1)), whole(avg(2)), whole(avg(3)), whole(0.98 * avg(5)),
-                         whole(1.05 * avg(4)), corvane::sim::PlayerTypes::typBatter);
-            } else if (n == 2) {
-                averagePitcher_[index] = line(whole(avg(0)), whole(avg(1)), whole(avg(2)), whole(avg(3)),
-                                              whole(avg(5)), whole(avg(4)), corvane::sim::PlayerTypes::typPitcher);
-            }
+            std::array<double, 6> avg{};
+            for (std::size_t c = 0; c < 6; ++c) avg[c] = sums[c].count > 0 ? sums[c].sum / sums[c].count : 0.0;
+            setLevelAverage(index, ++n, avg);
         }
+    }
+}
+
+void CSimulateMinors::setLevelAverage(std::int32_t index, std::int32_t group, const std::array<double, 6>& avg) {
+    const auto [hits, doubles, triples, hr, bb, k] = avg;
+    if (group == 1) {
+        averageBatter_[index] = line(whole(1.15 * hits), whole(1.1 * doubles), whole(triples), whole(hr),
+                                     whole(0.98 * k), whole(1.05 * bb), corvane::sim::PlayerTypes::typBatter);
+    } else if (group == 2) {
+        averagePitcher_[index] = line(whole(hits), whole(doubles), whole(triples), whole(hr), whole(k), whole(bb),
+                                      corvane::sim::PlayerTypes::typPitcher);
     }
 }
 
@@ -415,15 +420,10 @@ void CSimulateMinors::loadLeagueAveragesByQuery() {
         const std::int32_t index = levelIndex(rs->get("Level").toLong());
         groups = index == lastLevel ? groups + 1 : 1;
         lastLevel = index;
-        const auto avg = [&](std::string_view c) { return number(*rs, c); };
-        if (groups == 1) {
-            averageBatter_[index] =
-                line(whole(1.15 * avg("H")), whole(1.1 * avg("Doubles")), whole(avg("Triples")), whole(avg("HR")),
-                     whole(0.98 * avg("K")), whole(1.05 * avg("BB")), corvane::sim::PlayerTypes::typBatter);
-        } else if (groups == 2) {
-            averagePitcher_[index] =
-                line(whole(avg("H")), whole(avg("Doubles")), whole(avg("Triples")), whole(avg("HR")), whole(avg("K")),
-                     whole(avg("BB")), corvane::sim::PlayerTypes::typPitcher);
+        if (groups <= 2) {
+            const auto avg = [&](std::string_view c) { return number(*rs, c); };
+            setLevelAverage(index, groups,
+                            {avg("H"), avg("Doubles"), avg("Triples"), avg("HR"), avg("BB"), avg("K")});
         }
     }
     rs->Close();

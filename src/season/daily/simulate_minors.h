@@ -126,6 +126,10 @@ private:
     struct KeptSplits;
     std::shared_ptr<const std::vector<SplitRow>> runSplits_;
     void loadLeagueAveragesByQuery();
+    // A level's average line from its group's averages (Hits, Doubles,
+    // Triples, HR, BB, K): its first group is its batters', the second its
+    // pitchers'.
+    void setLevelAverage(std::int32_t index, std::int32_t group, const std::array<double, 6>& avg);
     // Hits, Doubles, Triples, HR, BB and K of a player's line, Null read 0.
     std::array<double, 6> splitLine(std::int32_t playerID, std::int32_t type, std::int32_t split) const;
     // The players' rests and pitch counts, row after row (the player and
