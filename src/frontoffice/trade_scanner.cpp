@@ -137,45 +137,10 @@ void CTradeAndFAScanner::buildCandidateList(std::int32_t a) {
     ranked.reserve(rows.size());
     for (const Row& r : rows) ranked.push_back(&r);
     std::vector<Key> keys;
-    std::vector<std::uint64_t> packed;
-    // Read in player order (as the kept players come), equal rows are in
-    // the order read already.
+    // The kept players come in id order: rows read so need no ranking by player.
     const bool readByPlayer = std::is_sorted(rows.begin(), rows.end(), byPlayer);
     const auto rank = [&](const auto& orderOf, std::size_t count) {
         const std::size_t n = std::min(count, rows.size());
-        // Whole-number orders (none first or last) of rows read by player
-        // rank as one number a row, the order above the place read: the
-        // order the keys give, at one comparison.
-        constexpr double kLeast = std::numeric_limits<std::int32_t>::min();
-        constexpr double kMost = std::numeric_limits<std::int32_t>::max();
-        constexpr std::int64_t kBias = std::int64_t{1} << 31;
-        constexpr std::uint64_t kTop = (std::uint64_t{1} << 32) - 1;
-        bool whole = readByPlayer && rows.size() <= kTop;
-        if (whole) {
-            packed.resize(rows.size());
-            for (std::size_t i = 0; i < rows.size(); ++i) {
-                const double order = orderOf(rows[i]);
-                std::uint64_t biased;
-                if (std::isinf(order)) {
-                    biased = order < 0 ? 0 : kTop;
-                } else if (order > kLeast && order < kMost &&
-                           static_cast<double>(static_cast<std::int64_t>(order)) == order) {
-                    // In range, only a whole number comes back from its whole part unchanged.
-                    biased = static_cast<std::uint64_t>(static_cast<std::int64_t>(order) + kBias);
-                } else {
-                    whole = false;
-                    break;
-                }
-                packed[i] = biased << 32 | static_cast<std::uint64_t>(i);
-            }
-        }
-        if (whole) {
-            const auto end = packed.begin() + static_cast<std::ptrdiff_t>(n);
-            if (end != packed.end()) std::nth_element(packed.begin(), end, packed.end());
-            std::sort(packed.begin(), end);
-            for (std::size_t i = 0; i < packed.size(); ++i) ranked[i] = &rows[packed[i] & 0xffffffffu];
-            return;
-        }
         keys.resize(rows.size());
         for (std::size_t i = 0; i < rows.size(); ++i)
             keys[i] = {orderOf(rows[i]), rows[i].id, static_cast<std::uint32_t>(i)};
