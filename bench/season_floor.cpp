@@ -7,6 +7,8 @@
 //  - raw SQLite: the rows the season added, inserted with prepared
 //    statements into a new file of the same schema and settings, in as many
 //    transactions as there were games, each table's rows spread evenly.
+// Beside it, not counted in it: raw SQLite updating the rows the games add
+// their numbers to (see updateRaw).
 // The last line is {"season_seconds":x,"floor_seconds":x,"ratio":x}.
 //
 //   season_floor --home DIR [--year Y] [--seed S] [--app DIR]
@@ -202,6 +204,108 @@ double insertRaw(sqlite3* db, const std::vector<TableRows>& tables, std::int32_t
     return secondsSince(start);
 }
 
+// Beside the floor, not in it: the rows a finished game adds to rather than
+// inserts, updated by raw SQLite in a copy of the season's file. Each box
+// line's player row, his career row and his club-season row take the line's
+// numbers, one transaction per game: what the writers must do at the least
+// on top of the inserts.
+struct RawUpdates {
+    std::int64_t rows = 0;
+    std::int32_t games = 0;
+    double seconds = 0;
+};
+
+RawUpdates updateRaw(sqlite3* season, const std::string& path, std::int32_t year) {
+    fs::remove(path);
+    fs::remove(path + "-wal");
+    fs::remove(path + "-shm");
+    RawDb db = openRaw(path);
+    sqlite3_backup* copy = sqlite3_backup_init(db.get(), "main", season, "main");
+    if (!copy) throw std::runtime_error(sqlite3_errmsg(db.get()));
+    sqlite3_backup_step(copy, -1);
+    if (sqlite3_backup_finish(copy) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db.get()));
+    exec(db.get(), "PRAGMA journal_mode = WAL");
+    exec(db.get(), "PRAGMA synchronous = NORMAL");
+    exec(db.get(), "PRAGMA wal_autocheckpoint = 16384");
+    exec(db.get(), "PRAGMA cache_size = -65536");
+
+    // A box line: the player, his club, whether he pitched, eleven numbers.
+    struct Line {
+        std::int64_t player = 0, team = 0;
+        bool pitched = false;
+        std::int64_t n[11] = {};
+    };
+    std::vector<std::vector<Line>> games;
+    {
+        RawStmt lines = prepare(
+            db.get(),
+            "SELECT b.BoxID, d.PlayerID, CASE d.HomeVisIndex WHEN 0 THEN b.VisTeam ELSE b.HomeTeam END, 0, d.ab, "
+            "d.Runs, d.Hits, d.Doubles, d.Triples, d.Hrs, d.rbi, d.BB, d.K, d.SB, d.CS FROM BoxHittingDetail d JOIN "
+            "BoxMaster b ON b.BoxID = d.BoxID UNION ALL SELECT b.BoxID, d.PlayerID, CASE d.HomeVisIndex WHEN 0 THEN "
+            "b.VisTeam ELSE b.HomeTeam END, 1, d.BF, d.Runs, d.Hits, d.ER, d.hr, d.K, d.BB, d.PitchesThrown, d.iP, "
+            "d.IP_Fraction, d.CG FROM BoxPitchingDetail d JOIN BoxMaster b ON b.BoxID = d.BoxID ORDER BY 1");
+        std::int64_t box = -1;
+        while (sqlite3_step(lines.get()) == SQLITE_ROW) {
+            if (sqlite3_column_int64(lines.get(), 0) != box) {
+                box = sqlite3_column_int64(lines.get(), 0);
+                games.emplace_back();
+            }
+            Line l;
+            l.player = sqlite3_column_int64(lines.get(), 1);
+            l.team = sqlite3_column_int64(lines.get(), 2);
+            l.pitched = sqlite3_column_int64(lines.get(), 3) != 0;
+            for (int c = 0; c < 11; ++c) l.n[c] = sqlite3_column_int64(lines.get(), 4 + c);
+            games.back().push_back(l);
+        }
+    }
+    const std::string hitting =
+        "G = G + 1, B_AB = B_AB + ?1, R = R + ?2, B_Hits = B_Hits + ?3, B_2b = B_2b + ?4, B_3B = B_3B + ?5, "
+        "B_HR = B_HR + ?6, RBI = RBI + ?7, B_BB = B_BB + ?8, B_K = B_K + ?9, SB = SB + ?10, CS = CS + ?11, "
+        "B_PA = B_PA + ?1 + ?8, B_TB = B_TB + ?3 + ?4 + 2 * ?5 + 3 * ?6, "
+        "B_Avg = CAST(B_Hits + ?3 AS REAL) / MAX(B_AB + ?1, 1)";
+    const std::string pitching =
+        "P_Appearances = P_Appearances + 1, P_BF = P_BF + ?1, P_R = P_R + ?2, P_Hits = P_Hits + ?3, ER = ER + ?4, "
+        "P_HR = P_HR + ?5, P_K = P_K + ?6, P_BB = P_BB + ?7, P_NumPitches = P_NumPitches + ?8, "
+        "OutsPitched = OutsPitched + 3 * ?9 + ?10, CG = CG + ?11, "
+        "P_Era = 27.0 * (ER + ?4) / MAX(OutsPitched + 3 * ?9 + ?10, 1)";
+    RawStmt updates[2][3];
+    for (int k = 0; k < 2; ++k) {
+        const std::string& set = k ? pitching : hitting;
+        updates[k][0] =
+            prepare(db.get(), "UPDATE Player SET " + set + ", DaysSinceLastAppearance = 0 WHERE PlayerID = ?12");
+        updates[k][1] = prepare(db.get(), "UPDATE CareerTotals SET " + set + " WHERE PlayerID = ?12 AND PlayLevel = 2");
+        updates[k][2] = prepare(db.get(), "UPDATE CareerTotalsByTeam SET " + set +
+                                              " WHERE PlayerID = ?12 AND TeamID = ?13 AND YearNumber = ?14");
+    }
+    RawStmt begin = prepare(db.get(), "BEGIN");
+    RawStmt commit = prepare(db.get(), "COMMIT");
+    RawUpdates out;
+    const auto start = Clock::now();
+    for (const auto& lines : games) {
+        sqlite3_step(begin.get());
+        sqlite3_reset(begin.get());
+        for (const Line& l : lines) {
+            for (int t = 0; t < 3; ++t) {
+                sqlite3_stmt* st = updates[l.pitched ? 1 : 0][t].get();
+                for (int c = 0; c < 11; ++c) sqlite3_bind_int64(st, c + 1, l.n[c]);
+                sqlite3_bind_int64(st, 12, l.player);
+                if (t == 2) {
+                    sqlite3_bind_int64(st, 13, l.team);
+                    sqlite3_bind_int64(st, 14, year);
+                }
+                if (sqlite3_step(st) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db.get()));
+                out.rows += sqlite3_changes(db.get());
+                sqlite3_reset(st);
+            }
+        }
+        if (sqlite3_step(commit.get()) != SQLITE_DONE) throw std::runtime_error(sqlite3_errmsg(db.get()));
+        sqlite3_reset(commit.get());
+        ++out.games;
+    }
+    out.seconds = secondsSince(start);
+    return out;
+}
+
 // Every regular-season game played again by the engine alone: the seconds
 // of its plate-appearance steps, set-up not counted.
 double replayEngineOnly(std::int32_t& games) {
@@ -261,10 +365,12 @@ int run(const Options& o) {
 
     std::vector<TableRows> added;
     RawDb raw;
+    RawUpdates updated;
     {
         RawDb look = openRaw(file);
         added = rowsAdded(look.get(), before);
         raw = sameSchema(look.get(), (fs::path(o.home) / "floor.db").string());
+        updated = updateRaw(look.get(), (fs::path(o.home) / "updates.db").string(), o.year);
     }
     std::int64_t rows = 0;
     const double inserts = insertRaw(raw.get(), added, season.gamesPlayed, rows);
@@ -275,6 +381,9 @@ int run(const Options& o) {
                 season.gamesPlayed, seasonSeconds, season.games, season.endOfDay);
     std::printf("floor: engine alone %.2f s (%d games), raw inserts %.2f s (%lld rows in %d transactions)\n", engine,
                 replayed, inserts, static_cast<long long>(rows), season.gamesPlayed);
+    std::printf("beside the floor, not in it: raw updates of the games' box lines' player, career and club-season "
+                "rows %.2f s (%lld rows in %d transactions)\n",
+                updated.seconds, static_cast<long long>(updated.rows), updated.games);
     std::printf("{\"season_seconds\":%.3f,\"floor_seconds\":%.3f,\"ratio\":%.2f}\n", seasonSeconds, floor,
                 floor > 0 ? seasonSeconds / floor : 0.0);
     return 0;
