@@ -403,6 +403,24 @@ TEST_F(FrontOfficeTest, DeferredScoutValuesReachTheTableOnlyWhereTheyMoved) {
     }
     EXPECT_EQ(db().tableVersion("ScoutEvals"), version);
 
+    // A flush inside a transaction is undone with it, the copy with the
+    // table.
+    const std::int32_t v510 = tradeValue(510), v511 = tradeValue(511);
+    {
+        dao::Transaction day(db());
+        ScoutValues::Deferral deferral;
+        ScoutValues::setTradeValue(rowOf(510), v510 + 5, later);
+        ScoutValues::setHitterValue(rowOf(511), v511 + 6, 13, 14, later);
+        deferral.flush();
+        EXPECT_EQ(tradeValue(510), v510 + 5);
+        EXPECT_EQ(num("SELECT InSeasonPower FROM ScoutEvals WHERE rowid = ?", {corvane::Variant(rowOf(511))}), 14);
+        EXPECT_EQ(kept(511), v511 + 6);
+    }
+    EXPECT_EQ(tradeValue(510), v510);
+    EXPECT_EQ(tradeValue(511), v511);
+    EXPECT_EQ(kept(510), v510);
+    EXPECT_EQ(kept(511), v511);
+
     // Flushed as a baseline: a waiting 0 lands as 1, and each waiting row's
     // original value takes its trade value; a row that did not wait keeps
     // its own.

@@ -18,6 +18,7 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "core/xml_attr.h"
+#include "frontoffice/frontoffice_support.h"
 #include "frontoffice/player_cutter.h"
 #include "frontoffice/player_facts.h"
 #include "frontoffice/roster_assigner.h"
@@ -129,6 +130,18 @@ bool personRunsClub(std::int32_t teamID) {
     if (worldBool(corvane::core::winMultiPlayer)) return modGlobals::isHumanOwned(teamID);
     return teamID == modGlobals::getHumanTeamID() && teamID != 0;
 }
+
+// The free-agent pickup's lists, kept for their room: each pickup grew
+// them from nothing, by doubling, over the unsigned players.
+struct PickupLists : corvane::Object {
+    struct Unsigned {
+        std::int32_t id, slot, value;
+        double rank;  // the value as the order sees it; none: below any
+        bool onClub;
+    };
+    std::vector<Unsigned> pool;
+    std::vector<std::pair<const PlayerFact*, const ScoutValue*>> found;
+};
 
 // The club's players of the upkeep view: organisation, scout's value.
 struct OrgRow {
@@ -803,16 +816,15 @@ std::int32_t CGmAI::findFreeAgentPickup(std::int32_t teamID, std::int32_t s, std
     // (none last), then player: the players and the scout's values from the
     // kept copies, ranked here. The key is unique, so the order is the one
     // a sorting query gives.
-    struct Unsigned {
-        std::int32_t id, slot, value;
-        double rank;  // the value as the order sees it; none: below any
-        bool onClub;
-    };
-    std::vector<Unsigned> pool;
+    using Unsigned = PickupLists::Unsigned;
+    PickupLists& lists = keptObject<PickupLists>("fo_pickup_lists");
+    std::vector<Unsigned>& pool = lists.pool;
+    pool.clear();
     const ScoutValues values = ScoutValues::current();
     // The evaluations are found first and read after: the unsigned players'
     // rows sit far apart among the scout's, and their reads then overlap.
-    std::vector<std::pair<const PlayerFact*, const ScoutValue*>> found;
+    auto& found = lists.found;
+    found.clear();
     for (const PlayerFact& f : PlayerFacts::current()) {
         if (!sqlEquals(f.playLevel, 0) || !sqlEquals(f.retired, 0) || !sqlEquals(f.injuryLevel, 0)) continue;
         const ScoutValue* e = values.find(scout, f.id);

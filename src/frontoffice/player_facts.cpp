@@ -61,6 +61,13 @@ constexpr KeptColumn kKept[] = {
     {"ContractYearsRemaining", &PlayerFact::contractYearsLeft, false},
 };
 
+// How many of the kept columns are statistics.
+constexpr std::size_t kStats = [] {
+    std::size_t n = 0;
+    for (const KeptColumn& c : kKept) n += c.stat ? 1 : 0;
+    return n;
+}();
+
 // PlayerID and the kept columns that are statistics (`stats`) or not.
 std::vector<std::string> columnsOf(bool stats) {
     std::vector<std::string> out{"PlayerID"};
@@ -218,13 +225,16 @@ struct Held : corvane::Object {
         ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
         std::vector<std::int64_t> found;
         static const std::string sql = selectOf(columnsOf(true), "Player") + " WHERE PlayerID IN ";
+        // The row's numbers in one call, as a whole read takes them.
+        std::array<Variant, kStats + 1> r;
         byKeys(now, sql, ids, [&](const dao::Recordset& rs) {
-            const std::int32_t id = rs.getValue(0).toLong();
+            rs.getValues(0, static_cast<int>(r.size()), r.data());
+            const std::int32_t id = r[0].toLong();
             PlayerFact* f = find(id);
             if (!f) return;
-            int i = 1;
+            std::size_t i = 1;
             for (const KeptColumn& c : kKept)
-                if (c.stat) f->*c.field = storedReal(rs.getValue(i++));
+                if (c.stat) f->*c.field = storedReal(r[i++]);
             settleWholes(*f);
             found.push_back(id);
         });

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
@@ -531,15 +532,20 @@ void flushWaiting(ScoutValues::Held& h) {
     h.giveBack(std::move(rows));
     bool exact = true;
     std::vector<std::int64_t> written;  // in the order written
-    dao::Transaction tx(now);
+    // The sets are one change, undone with the caller's transaction (the
+    // day's) where there is one: a savepoint of the flush's own, and one of
+    // each set's, kept a copy of every page a set's rows touch.
+    std::optional<dao::Transaction> tx;
+    if (now.transactionDepth() == 0) tx.emplace(now);
     for (unsigned set = 0; set <= kSets; ++set) {
         if (bySet[set].empty()) continue;
         const std::vector<std::string>& names = columnNames(set);
         const auto rowCount = static_cast<std::int64_t>(bySet[set].size() / (names.size() + 1));
-        exact = now.updateRows("ScoutEvals", names, bySet[set]) == rowCount && exact;
+        exact = now.updateRows("ScoutEvals", names, bySet[set], dao::Database::Undo::WithTransaction) == rowCount &&
+                exact;
         written.insert(written.end(), writtenBySet[set].begin(), writtenBySet[set].end());
     }
-    tx.commit();
+    if (tx) tx->commit();
     if (!exact) {
         h.drop();
         return;

@@ -92,6 +92,10 @@ struct PlacesBySlot : corvane::Object {
     PlayerFacts::EditMark mark;
     std::vector<Brief> briefs;  // by place
     std::array<std::vector<std::size_t>, kLastSlot + 1> places;
+    // A slot's evaluations found and its raises, kept for their room: each
+    // club's run grew them from nothing by doubling.
+    std::vector<std::pair<std::size_t, const ScoutValue*>> found;
+    std::vector<ScoutValues::Change> raised;
 
     static Brief briefOf(const PlayerFact& f) {
         Brief b;
@@ -215,8 +219,8 @@ bool CTeamNeeds::attempt(bool second) {
     const std::vector<PlayerFact>& facts = PlayerFacts::current();
     PlacesBySlot& kept = keptObject<PlacesBySlot>("fo_needs_places_by_slot");
     const auto& bySlot = kept.of(facts);
-    std::vector<std::pair<std::size_t, const ScoutValue*>> found;
-    std::vector<ScoutValues::Change> raised;
+    auto& found = kept.found;
+    auto& raised = kept.raised;
 
     const std::string today = todayIso();
     Fixed4 factor = Fixed4::fromReal(1.25);

@@ -275,12 +275,18 @@ public:
     // a recordset's AddNew and Update convert them. The last row's rowid.
     virtual std::int64_t insertRows(std::string_view table, const std::vector<std::string>& columns,
                                     const std::vector<Variant>& values);
+    // How a many-row write inside a transaction is undone: by a savepoint
+    // of its own (all its rows or none), or with the transaction alone,
+    // whose rollback a failure then leaves to the caller. A savepoint keeps
+    // a copy of every page the rows touch until it ends.
+    enum class Undo { ByItself, WithTransaction };
     // Sets columns of rows named by their rowid: `values` holds, row after
     // row, the rowid and a value for each of `columns`, converted as a
     // recordset's Edit and Update convert them, and written in turn. All the
-    // rows or none; the number of rows found and written.
+    // rows or none (outside a transaction always); the number of rows found
+    // and written.
     virtual std::int64_t updateRows(std::string_view table, const std::vector<std::string>& columns,
-                                    const std::vector<Variant>& values);
+                                    const std::vector<Variant>& values, Undo undo = Undo::ByItself);
     // Appends every row of `fromTable` in `from`, in rowid order, to `table`:
     // `columns` of each row, then the `extra` columns' values. Columns alike
     // in both tables (type and size) go across as the source stores them,

@@ -1168,6 +1168,46 @@ TEST_F(Dao, UpdateRowsAreUndoneWithTheirTransaction) {
     EXPECT_EQ(dump(), before);
 }
 
+// Rows updated with their transaction's undo alone: inside a transaction a
+// refused value leaves the rows before it to the transaction, whose
+// rollback undoes them; outside one they are still all or none. The rows
+// written hold the same either way.
+TEST_F(Dao, UpdateRowsLeftToTheirTransactionAreUndoneWithIt) {
+    using Undo = dao::Database::Undo;
+    db->Execute("CREATE TABLE W (ID INTEGER PRIMARY KEY, Small BYTE, X DOUBLE)");
+    for (int r = 1; r <= 6; ++r) db->Execute("INSERT INTO W (Small, X) VALUES (1, 0.5)");
+    auto dump = [&] { return shownRows(*db, "SELECT *, typeof(X) FROM W ORDER BY ID"); };
+    const auto before = dump();
+    // Row 2 takes 9, then row 4's 300 overflows its Byte column.
+    const std::vector<Variant> refused = {Variant(2), Variant(9), Variant(4), Variant(300)};
+    struct Case {
+        bool inTransaction;
+        Undo undo;
+        long secondAfterRefusal;
+    };
+    for (const Case& c : {Case{false, Undo::WithTransaction, 1}, Case{true, Undo::ByItself, 1},
+                          Case{true, Undo::WithTransaction, 9}}) {
+        const std::string what = std::string(c.inTransaction ? "in" : "outside") + " a transaction, undone " +
+                                 (c.undo == Undo::ByItself ? "by itself" : "with it");
+        if (c.inTransaction) db->BeginTrans();
+        EXPECT_EQ(errorNumber([&] { db->updateRows("W", {"Small"}, refused, c.undo); }), errnum::kConversion)
+            << what;
+        EXPECT_EQ(scalar(*db, "SELECT Small FROM W WHERE ID = 2").toLong(), c.secondAfterRefusal) << what;
+        if (c.inTransaction) db->Rollback();
+        EXPECT_EQ(dump(), before) << what;
+    }
+    std::vector<Variant> values;
+    for (int r : {1, 3, 5, 40}) values.insert(values.end(), {Variant(r), Variant(r + 10), Variant(r / 4.0)});
+    EXPECT_EQ(db->updateRows("W", {"Small", "X"}, values), 3);
+    const auto written = dump();
+    db->Execute("UPDATE W SET Small = 1, X = 0.5");
+    db->BeginTrans();
+    EXPECT_EQ(db->updateRows("W", {"Small", "X"}, values, Undo::WithTransaction), 3);
+    EXPECT_EQ(dump(), written);
+    db->Rollback();
+    EXPECT_EQ(dump(), before);
+}
+
 // A table cursor's Edit and Update, and AddNew and Update, write the file
 // byte for byte as the UPDATE and INSERT statements run for them: on a wide
 // table, whole numbers, reals given whole numbers, NULL and text, the same

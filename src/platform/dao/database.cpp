@@ -108,13 +108,14 @@ std::int64_t Database::copyRows(std::string_view table, const std::vector<std::i
 }
 
 std::int64_t Database::updateRows(std::string_view table, const std::vector<std::string>& columns,
-                                  const std::vector<Variant>& values) {
+                                  const std::vector<Variant>& values, Undo undo) {
     if (columns.empty()) return 0;
     std::string sql = "UPDATE " + detail::quoteIdent(table) + " SET ";
     for (std::size_t c = 0; c < columns.size(); ++c) sql += (c ? ", " : "") + detail::quoteIdent(columns[c]) + " = ?";
     sql += " WHERE rowid = ?";
     const std::size_t width = columns.size() + 1;
-    Transaction tx(*this);
+    std::optional<Transaction> tx;
+    if (undo == Undo::ByItself || transactionDepth() == 0) tx.emplace(*this);
     std::int64_t written = 0;
     std::vector<Variant> params(width);
     for (std::size_t at = 0; at + width <= values.size(); at += width) {
@@ -123,7 +124,7 @@ std::int64_t Database::updateRows(std::string_view table, const std::vector<std:
         Execute(sql, params);
         written += RecordsAffected();
     }
-    tx.commit();
+    if (tx) tx->commit();
     return written;
 }
 
@@ -851,7 +852,7 @@ public:
     }
 
     std::int64_t updateRows(std::string_view table, const std::vector<std::string>& columns,
-                            const std::vector<Variant>& values) override {
+                            const std::vector<Variant>& values, Undo undo) override {
         c_->db();
         if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
         const auto t = c_->requireTable(table);
@@ -871,8 +872,10 @@ public:
         }
         const std::string sql =
             "UPDATE " + quoteIdent(t->name) + " SET " + sets + " WHERE rowid = ?" + std::to_string(width);
-        // The rows are one change: a failure leaves none of them written.
-        Transaction tx(*this);
+        // The rows are one change: a failure leaves none of them written, or
+        // leaves them to the caller's transaction.
+        std::optional<Transaction> tx;
+        if (undo == Undo::ByItself || c_->depth == 0) tx.emplace(*this);
         sqlite3_stmt* st = c_->sharedStatement(sql);
         // The cells are reused row after row: the statement keeps no binding
         // to them once it is done.
@@ -919,7 +922,7 @@ public:
             if (key.isNull() || key.isEmpty()) continue;  // names no row
             step(at);
         }
-        tx.commit();
+        if (tx) tx->commit();
         c_->recordsAffected = written;
         return written;
     }
