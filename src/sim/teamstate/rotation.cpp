@@ -184,8 +184,17 @@ void CTeamGameState::chooseStartingPitcher() {
             },
             std::optional<std::int32_t>{});
     };
-    // The player's row on the shared cursor; false when he has none.
+    // The player's row on the shared cursor; false when he has none. A
+    // pitcher loaded while the Player table is unwritten since gives the
+    // load's values of the three columns read here, without the seek.
+    const CTeamGameState::StaffColumns* loaded = nullptr;
     auto seekPlayer = [&](std::int32_t id) {
+        loaded = nullptr;
+        if (const auto* staff = loadedStaffColumns()) {
+            for (const StaffColumns& row : *staff)
+                if (row.playerID == id) loaded = &row;
+            if (loaded) return true;
+        }
         return guarded(
             [&] {
                 players.Seek("=", corvane::Variant(id));
@@ -194,6 +203,12 @@ void CTeamGameState::chooseStartingPitcher() {
             false);
     };
     auto column = [&](const char* name) {
+        if (loaded) {
+            const std::string_view column(name);
+            return loadsupport::longOrZero(column == "AvailPitches" ? loaded->available
+                                           : column == "Pitches"    ? loaded->pitches
+                                                                    : loaded->severity);
+        }
         return guarded([&] { return loadsupport::longOrZero(players.get(name)); }, std::int32_t{0});
     };
     auto execute = [&](const char* sql, const Params& params) {

@@ -156,6 +156,17 @@ TEST_F(RotationTest, InjuredStarterIsReplacedFromTheRebuiltStaff) {
     EXPECT_EQ(s->CurrentPitcher(), s->playerByID(relieverID(kTeam, 1)));
     EXPECT_TRUE(s->CurrentPitcher()->getBool(psd_Starter));
     EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = ?", {kTeam}).toLong(), -1);
+
+    // A rebuild that leaves his stand-in too hurt as well: the choice reads
+    // the stand-in's row as the rebuild left it and rebuilds until its
+    // bound, then lets him pitch all the same.
+    rebuilds = 0;
+    teamStateServices().rebuildTeamLineups = [&](std::int32_t, std::int32_t, bool, bool) {
+        ++rebuilds;
+        setPlayer(relieverID(kTeam, 1), "InjurySeverity", 30);
+    };
+    EXPECT_EQ(load()->StartingPitcherID(), relieverID(kTeam, 1));
+    EXPECT_EQ(rebuilds, 3);
 }
 
 TEST_F(RotationTest, HumanTeamRestsAHurtStarterByItsInjuryStyle) {
