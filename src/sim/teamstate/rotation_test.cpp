@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <memory>
 #include <vector>
@@ -155,6 +156,17 @@ TEST_F(RotationTest, InjuredStarterIsReplacedFromTheRebuiltStaff) {
     EXPECT_EQ(s->CurrentPitcher(), s->playerByID(relieverID(kTeam, 1)));
     EXPECT_TRUE(s->CurrentPitcher()->getBool(psd_Starter));
     EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = ?", {kTeam}).toLong(), -1);
+
+    // A rebuild that leaves his stand-in too hurt as well: the choice reads
+    // the stand-in's row as the rebuild left it and rebuilds until its
+    // bound, then lets him pitch all the same.
+    rebuilds = 0;
+    teamStateServices().rebuildTeamLineups = [&](std::int32_t, std::int32_t, bool, bool) {
+        ++rebuilds;
+        setPlayer(relieverID(kTeam, 1), "InjurySeverity", 30);
+    };
+    EXPECT_EQ(load()->StartingPitcherID(), relieverID(kTeam, 1));
+    EXPECT_EQ(rebuilds, 3);
 }
 
 TEST_F(RotationTest, HumanTeamRestsAHurtStarterByItsInjuryStyle) {
@@ -239,6 +251,57 @@ TEST_F(RotationTest, StarterWhoIsNotActiveHasTheRosterRepaired) {
     EXPECT_EQ(load()->CurrentPitcher()->playerID(), starter);
     EXPECT_EQ(repairs, 1);
 }
+
+// A staff write between two games, as a depth-chart edit, a role change, a
+// demotion or a trade makes it, and the depth (in the staff as the fixture
+// stores it) of the starter the next game's choice takes at turn 1, and
+// whether it closes a gap in the rotation on the way; the first game starts
+// from turn 2.
+struct StaffEdit {
+    const char* what;
+    const char* sql;
+    enum Binds { Team, Starter, TeamAndStarter } binds;  // the first starter's
+    std::int32_t depthOfNextStarter;
+    bool gapClosed;
+};
+const StaffEdit kStaffEdits[] = {
+    {"depths 1 and 2 swapped",
+     "UPDATE PitchingStaffRoles SET Depth = 3 - Depth WHERE TeamID = ? AND Role = 1 AND Depth <= 2", StaffEdit::Team,
+     2, false},
+    {"the first starter sent to the bullpen", "UPDATE PitchingStaffRoles SET Role = 2 WHERE PlayerID = ?",
+     StaffEdit::Starter, 2, true},
+    {"the first starter's row sent down", "UPDATE PitchingStaffRoles SET PlayLevel = 1 WHERE PlayerID = ?",
+     StaffEdit::Starter, 2, true},
+    {"the first starter's row deleted", "DELETE FROM PitchingStaffRoles WHERE PlayerID = ?", StaffEdit::Starter, 2,
+     true},
+    {"the first starter's row traded back from another club",
+     "UPDATE PitchingStaffRoles SET TeamID = ? WHERE PlayerID = ?", StaffEdit::TeamAndStarter, 1, false},
+};
+
+class RotationStaffEditTest : public RotationTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RotationStaffEditTest, TheNextGameSeesIt) {
+    const StaffEdit& edit = kStaffEdits[GetParam()];
+    SCOPED_TRACE(edit.what);
+    const std::int32_t first = starterID(kTeam, 1);
+    // The trade's row is another club's until the edit.
+    if (edit.binds == StaffEdit::TeamAndStarter) {
+        exec("UPDATE PitchingStaffRoles SET TeamID = ? WHERE PlayerID = ?", {kVisTeam, first});
+    }
+    setRotation(5, 2);
+    EXPECT_EQ(load()->StartingPitcherID(), starterID(kTeam, 2));
+    switch (edit.binds) {
+        case StaffEdit::Team: exec(edit.sql, {kTeam}); break;
+        case StaffEdit::Starter: exec(edit.sql, {first}); break;
+        case StaffEdit::TeamAndStarter: exec(edit.sql, {kTeam, first}); break;
+    }
+    setRotation(5, 1);
+    EXPECT_EQ(load()->StartingPitcherID(), starterID(kTeam, edit.depthOfNextStarter));
+    EXPECT_EQ(scalar("SELECT DaysSinceLastTalentEval FROM Team WHERE TeamID = ?", {kTeam}).toLong() == -1,
+              edit.gapClosed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Edits, RotationStaffEditTest, ::testing::Range(0, static_cast<int>(std::size(kStaffEdits))));
 
 }  // namespace
 }  // namespace corvane::sim

@@ -115,7 +115,9 @@ const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool us
         const corvane::Variant lineupID = lineups->get("LineUpID");
         lineups->Close();
         read.lineupID = lineupID.toInt64();
-        std::string sql = "SELECT * FROM LineUpPlayer WHERE LineUpID = ?";
+        // With the designated hitter's row the lineup's rows are all the
+        // lineup's player rows: their rowids come with them.
+        std::string sql = "SELECT PlayerID, FieldingPos, rowid FROM LineUpPlayer WHERE LineUpID = ?";
         std::vector<corvane::Variant> params{lineupID};
         if (!useDH) {
             sql += " AND (FieldingPos <> ?)";
@@ -124,12 +126,16 @@ const StoredLineup& storedLineup(std::int32_t teamID, std::int32_t type, bool us
         sql += " ORDER BY BattingPos ASC";
         auto rows = db.OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly, params);
         read.lineup.emplace();
-        for (; !rows->IsEOF(); rows->MoveNext())
-            read.lineup->emplace_back(rows->get("PlayerID"), rows->get("FieldingPos"));
+        for (; !rows->IsEOF(); rows->MoveNext()) {
+            read.lineup->emplace_back(rows->getValue(0), rows->getValue(1));
+            if (useDH) read.rows.push_back(rows->getValue(2).toInt64());
+        }
         rows->Close();
-        auto held = db.OpenRecordset("SELECT rowid FROM LineupPlayer WHERE LineupID = ?", dao::dbOpenSnapshot,
-                                     dao::dbReadOnly, {lineupID});
-        for (; !held->IsEOF(); held->MoveNext()) read.rows.push_back(held->getValue(0).toInt64());
+        if (!useDH) {
+            auto held = db.OpenRecordset("SELECT rowid FROM LineupPlayer WHERE LineupID = ?", dao::dbOpenSnapshot,
+                                         dao::dbReadOnly, {lineupID});
+            for (; !held->IsEOF(); held->MoveNext()) read.rows.push_back(held->getValue(0).toInt64());
+        }
     }
     return kept.emplace(key, std::move(read)).first->second.lineup;
 }

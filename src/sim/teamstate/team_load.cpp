@@ -247,13 +247,17 @@ using KeptCondition = std::unordered_map<std::int32_t, ChangingValues>;
 
 // A club's roster as the roster query gave it, in its order, with each
 // pitcher's staff role and the rowids of the membership and staff rows it
-// came from: kept while no write touched one of those rows, the level or
-// disabled flag of one of its players, or put a membership row on the club.
+// came from: kept while no write touched one of its membership rows, the
+// level or disabled flag of one of its players, or put a membership row on
+// the club. A write to a staff row that is or was one of its pitchers'
+// leaves the players and their order, which the query takes from the other
+// two tables alone, and has the next load seek the roles again.
 struct KeptRoster {
     std::vector<std::int64_t> memberRows;  // TeamPlayer
     std::vector<std::int32_t> players;
     std::vector<std::optional<std::int32_t>> roles;  // none for a position player
     std::vector<std::int64_t> staffRows;             // of the pitchers with a role
+    bool rolesKept = true;
 };
 
 // The kept rosters by club, and the watches that tell which clubs a write
@@ -326,15 +330,16 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
         std::sort(v.begin(), v.end());
         return v;
     };
-    std::vector<std::int64_t> playersHit = players.rows;
+    const std::vector<std::int64_t> playersHit = sorted(players.rows);
     // A staff row that is now a kept pitcher's may come before the one he
     // had; a deleted one has no player now.
+    std::vector<std::int64_t> staffPlayersHit;
     for (const corvane::Variant& player : loadsupport::valuesOfRows(
              "SELECT PitchingStaffRoles.PlayerID FROM json_each(?) AS j CROSS JOIN PitchingStaffRoles ON "
              "PitchingStaffRoles.rowid = j.value",
              staff.rows))
-        playersHit.push_back(loadsupport::longOrZero(player));
-    playersHit = sorted(std::move(playersHit));
+        staffPlayersHit.push_back(loadsupport::longOrZero(player));
+    staffPlayersHit = sorted(std::move(staffPlayersHit));
     const std::vector<std::int64_t> staffHit = sorted(staff.rows), membersHit = sorted(members.rows);
     std::unordered_set<std::int32_t> gone;
 
@@ -361,11 +366,15 @@ KeptRosters& keptRosters(corvane::core::CAssocCache& cache) {
                    return std::binary_search(hit.begin(), hit.end(), key);
                });
     };
-    std::erase_if(kept->clubs, [&](const auto& entry) {
-        const KeptRoster& r = entry.second;
-        return gone.contains(entry.first) || holds(r.players, playersHit) || holds(r.staffRows, staffHit) ||
-               holds(r.memberRows, membersHit);
-    });
+    for (auto it = kept->clubs.begin(); it != kept->clubs.end();) {
+        KeptRoster& r = it->second;
+        if (gone.contains(it->first) || holds(r.players, playersHit) || holds(r.memberRows, membersHit)) {
+            it = kept->clubs.erase(it);
+            continue;
+        }
+        if (holds(r.staffRows, staffHit) || holds(r.players, staffPlayersHit)) r.rolesKept = false;
+        ++it;
+    }
     return *kept;
 }
 
@@ -759,7 +768,12 @@ void CTeamGameState::loadTeam(std::int32_t teamID, std::int32_t& gameID, bool po
         reservePlayers(known->players.size());
         for (std::size_t k = 0; k < known->players.size(); ++k) {
             const std::int32_t id = known->players[k];
-            addRow(id, condition.at(id), known->roles[k]);
+            addRow(id, condition.at(id), known->rolesKept ? known->roles[k] : std::nullopt);
+        }
+        // The roles sought again, with the players as they were kept.
+        if (!known->rolesKept && !rebuilt && staffComplete) {
+            fresh.memberRows = std::move(known->memberRows);
+            rosters.clubs[teamID] = std::move(fresh);
         }
     } else {
         static const std::string kRosterSql = rosterSql();

@@ -553,9 +553,9 @@ TEST_F(TeamLoadTest, AReloadSeesEveryWriteSinceTheLastLoad) {
 // A load from what the last one kept builds the records a load from the
 // rows alone builds, cell for cell and in the same order: with no write in
 // between, after a day's writes to some or all of the club's rows, after
-// values of other kinds in the columns that change, and after a row is
-// deleted. The first load's records are then written as a game writes
-// them: the next load refills them.
+// values of other kinds in the columns that change, after a row is deleted
+// and after a staff role changes. The first load's records are then
+// written as a game writes them: the next load refills them.
 TEST_F(TeamLoadTest, AKeptLoadBuildsWhatAFreshLoadBuilds) {
     auto sameCell = [](const Variant& a, const Variant& b) { return a.type() == b.type() && (a.isNull() || a == b); };
     const std::vector<std::pair<const char*, std::function<void()>>> between = {
@@ -580,6 +580,11 @@ TEST_F(TeamLoadTest, AKeptLoadBuildsWhatAFreshLoadBuilds) {
                   {kHomeTeam});
          }},
         {"a player's row gone", [&] { exec("DELETE FROM Player WHERE PlayerID = ?", {playerID(kHomeTeam, 7)}); }},
+        {"a staff role",
+         [&] {
+             exec("UPDATE PitchingStaffRoles SET Role = ? WHERE PlayerID = ?",
+                  {records::pitchingStaffRoles::pitRoleMiddleReleif, closerID(kHomeTeam)});
+         }},
     };
     for (const auto& [what, write] : between) {
         {
