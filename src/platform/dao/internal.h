@@ -1151,6 +1151,13 @@ public:
             setOther(f, v);
         }
     }
+    // Whether set keeps a whole number (SQLITE_INTEGER) or a real
+    // (SQLITE_FLOAT) as it is for the field.
+    bool keepsAsIs(int field, int type) const {
+        const auto f = static_cast<std::size_t>(field);
+        if (mode_ == Mode::None) return false;
+        return type == SQLITE_INTEGER ? fast_[f] == Fast::Int : type == SQLITE_FLOAT && takesDoubleAsIs(f);
+    }
     std::int64_t insert(Conn& c);
     void update(Conn& c, std::int64_t rowid);
     // The fields set so far, in the order first set (writtenField gives them).
