@@ -703,8 +703,11 @@ public:
         std::vector<double> reals;
         std::vector<const char*> texts;
         std::vector<int> lengths;
-        // Room for n values, each to be set.
+        // Room for n values, each to be set; the room past them is kept as
+        // it is, as the call reads only the values of the rows it writes
+        // (a game's groups of rows come smaller and larger in turn).
         void resize(std::size_t n) {
+            if (types.size() >= n) return;
             types.resize(n);
             ints.resize(n);
             reals.resize(n);
