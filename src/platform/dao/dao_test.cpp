@@ -924,6 +924,28 @@ TEST_F(Dao, InsertRowsStoresWhatAddNewAndUpdateStore) {
     EXPECT_THROW(db->insertRows("AtOnce", {"NoSuchColumn"}, {Variant(1)}), dao::Error);
 }
 
+// The same columns named again after their table was made anew, in
+// another order and of other types, go where the new table has them, as
+// its types convert them, whether written by statement or appended.
+TEST_F(Dao, InsertRowsFollowATableMadeAgain) {
+    const std::vector<std::string> columns = {"A", "B"};
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "by statement");
+        db->Execute("CREATE TABLE Moved (ID INTEGER PRIMARY KEY, A DOUBLE, B TEXT(10))");
+        if (inTransaction) db->BeginTrans();
+        db->insertRows("Moved", columns, {Variant(1.5), Variant("x")});
+        db->insertRows("Moved", columns, {Variant(2.5), Variant("y")});
+        if (inTransaction) db->CommitTrans();
+        db->Execute("DROP TABLE Moved");
+        db->Execute("CREATE TABLE Moved (ID INTEGER PRIMARY KEY, B TEXT(10), A LONG)");
+        if (inTransaction) db->BeginTrans();
+        db->insertRows("Moved", columns, {Variant(2.5), Variant("z")});
+        if (inTransaction) db->CommitTrans();
+        EXPECT_EQ(scalar(*db, "SELECT typeof(A) || ':' || A || ':' || B FROM Moved").toText(), "integer:2:z");
+        db->Execute("DROP TABLE Moved");
+    }
+}
+
 // Rows added at once inside a transaction (written without a statement)
 // are stored as those added outside one (by statements), the table's
 // counter too; a watch of the table is told each new row; a savepoint's
