@@ -206,6 +206,14 @@ public:
         for (int k = 0; k < count; ++k) out[k] = getValue(first + k);
     }
     virtual void setValue(int ordinal, const Variant& v) = 0;
+    // Sets a field of the row in edit, not set yet, to its stored value
+    // where the cursor knows that a set of the value read would keep it as
+    // it is; false, and nothing set, where it does not (a writer that pads
+    // its rows to one set of columns sets a few dozen a row).
+    virtual bool keepStored(int ordinal) {
+        (void)ordinal;
+        return false;
+    }
 
     virtual void AddNew() = 0;
     virtual void Edit() = 0;

@@ -924,6 +924,28 @@ TEST_F(Dao, InsertRowsStoresWhatAddNewAndUpdateStore) {
     EXPECT_THROW(db->insertRows("AtOnce", {"NoSuchColumn"}, {Variant(1)}), dao::Error);
 }
 
+// The same columns named again after their table was made anew, in
+// another order and of other types, go where the new table has them, as
+// its types convert them, whether written by statement or appended.
+TEST_F(Dao, InsertRowsFollowATableMadeAgain) {
+    const std::vector<std::string> columns = {"A", "B"};
+    for (const bool inTransaction : {false, true}) {
+        SCOPED_TRACE(inTransaction ? "in a transaction" : "by statement");
+        db->Execute("CREATE TABLE Moved (ID INTEGER PRIMARY KEY, A DOUBLE, B TEXT(10))");
+        if (inTransaction) db->BeginTrans();
+        db->insertRows("Moved", columns, {Variant(1.5), Variant("x")});
+        db->insertRows("Moved", columns, {Variant(2.5), Variant("y")});
+        if (inTransaction) db->CommitTrans();
+        db->Execute("DROP TABLE Moved");
+        db->Execute("CREATE TABLE Moved (ID INTEGER PRIMARY KEY, B TEXT(10), A LONG)");
+        if (inTransaction) db->BeginTrans();
+        db->insertRows("Moved", columns, {Variant(2.5), Variant("z")});
+        if (inTransaction) db->CommitTrans();
+        EXPECT_EQ(scalar(*db, "SELECT typeof(A) || ':' || A || ':' || B FROM Moved").toText(), "integer:2:z");
+        db->Execute("DROP TABLE Moved");
+    }
+}
+
 // Rows added at once inside a transaction (written without a statement)
 // are stored as those added outside one (by statements), the table's
 // counter too; a watch of the table is told each new row; a savepoint's
@@ -1358,6 +1380,58 @@ TEST_F(Dao, ATableCursorsWholeNumberIsItsValuesWholeNumber) {
     rs->set("X", Variant(4));
     same(*rs, "new, set");
     rs->CancelUpdate();
+}
+
+TEST_F(Dao, AFieldKeptAsStoredIsWrittenAsASetOfTheValueReadWritesIt) {
+    // Two tables alike: a field of one kept by keepStored where it can be,
+    // else set to the value read, as every field of the other is.
+    for (const char* name : {"Kept", "ReadAndSet"}) {
+        const std::string t = name;
+        db->Execute("CREATE TABLE " + t +
+                    " (ID INTEGER PRIMARY KEY, N LONG, S SHORT, Flag YESNO, X DOUBLE, C CURRENCY, T TEXT(10), "
+                    "Anything)");
+        db->Execute("INSERT INTO " + t + " VALUES (1, 41, 7, -1, 2.5, 3.25, 'a', 3000000000)");
+        db->Execute("INSERT INTO " + t + " VALUES (2, 2.5, NULL, 0, 7, 1.23456, NULL, 2.5)");
+        db->Execute("INSERT INTO " + t + " VALUES (4, NULL, NULL, NULL, NULL, NULL, NULL, NULL)");
+        db->Execute("INSERT INTO " + t + " VALUES (3, -5, 1, 1, -0.0, 1.5, ' 7 ', 'x')");
+    }
+    auto kept = table("Kept");
+    auto set = table("ReadAndSet");
+    for (auto* rs : {kept.get(), set.get()}) rs->setIndex("PrimaryKey");
+    const auto same = [](const Variant& a, const Variant& b) { return a.type() == b.type() && a == b; };
+    int keptCount = 0, refused = 0;
+    for (int id = 1; id <= 4; ++id) {
+        SCOPED_TRACE("row " + std::to_string(id));
+        for (auto* rs : {kept.get(), set.get()}) {
+            rs->Seek("=", Variant(id));
+            rs->Edit();
+            rs->set("S", 2);  // a field set in the edit keeps the edit's value
+        }
+        for (int c = 1; c < kept->fieldCount(); ++c) {
+            SCOPED_TRACE(kept->fieldName(c));
+            set->setValue(c, set->getValue(c));
+            if (kept->keepStored(c)) {
+                ++keptCount;
+                EXPECT_TRUE(same(kept->getValue(c), set->getValue(c)));
+            } else {
+                ++refused;
+                kept->setValue(c, kept->getValue(c));
+            }
+        }
+        EXPECT_EQ(kept->get("S").toLong(), 2);
+        for (auto* rs : {kept.get(), set.get()}) rs->Update();
+    }
+    EXPECT_GT(keptCount, 0);
+    EXPECT_GT(refused, 0);
+    EXPECT_FALSE(kept->keepStored(1));  // no edit
+    auto stored = [&](const std::string& name) {
+        std::string row;
+        for (const char* c : {"ID", "N", "S", "Flag", "X", "C", "T", "Anything"})
+            row += std::string(row.empty() ? "" : " || ',' || ") + "typeof(" + c + ") || quote(" + c + ")";
+        return scalar(*db, "SELECT group_concat(r, ';') FROM (SELECT " + row + " AS r FROM " + name + " ORDER BY ID)")
+            .toText();
+    };
+    EXPECT_EQ(stored("Kept"), stored("ReadAndSet"));
 }
 
 TEST_F(Dao, RowWatchTellsTheRowsWrittenInItsColumns) {

@@ -610,15 +610,26 @@ public:
         if (c_->readOnly()) raise(errnum::kNotUpdatable, "Cannot update. Database or object is read-only.");
         const auto t = c_->requireTable(table);
         if (columns.empty() || values.size() < columns.size()) return 0;
-        std::vector<const ColumnInfo*> cols;
-        std::vector<char> whole;  // a Long goes in as it is, with no conversion
-        std::string names;
-        for (const auto& name : columns) {
-            const ColumnInfo& col = t->cols[columnOf(*t, name)];
-            cols.push_back(&col);
-            whole.push_back(takesWholeAsIs(col) ? 1 : 0);
-            names += (names.empty() ? "" : ", ") + quoteIdent(col.name);
+        // The columns as the last call found them, while the table's
+        // definition is the same one: a game's plate appearances come in a
+        // call of their own, always the same columns.
+        InsertShape& shape = insertShape_;
+        if (shape.table != t || shape.columns != columns) {
+            InsertShape made;
+            std::string names;
+            for (const auto& name : columns) {
+                const ColumnInfo& col = t->cols[columnOf(*t, name)];
+                made.cols.push_back(&col);
+                made.whole.push_back(takesWholeAsIs(col) ? 1 : 0);
+                names += (names.empty() ? "" : ", ") + quoteIdent(col.name);
+            }
+            made.head = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
+            made.table = t;
+            made.columns = columns;
+            shape = std::move(made);
         }
+        const std::vector<const ColumnInfo*>& cols = shape.cols;
+        const std::vector<char>& whole = shape.whole;
         const std::size_t width = columns.size();
         const std::size_t rows = values.size() / width;
         if (std::any_of(cols.begin(), cols.end(), [](const ColumnInfo* col) { return !col->literalDefault; }))
@@ -629,7 +640,7 @@ public:
         // cost as much as converting their values.
         std::vector<Cell>& cells = insertCells_;
         if (cells.size() < std::min(rows, kRowsPerInsert) * width) cells.resize(std::min(rows, kRowsPerInsert) * width);
-        const std::string head = "INSERT INTO " + quoteIdent(t->name) + " (" + names + ") VALUES ";
+        const std::string& head = shape.head;
         Conn::Trusted trusted(*c_);
         // A statement keeps no binding to the cells, which are reused: its
         // bindings are cleared once its last run is done.
@@ -1110,6 +1121,14 @@ private:
     WholeBinds wholes_;  // of the many-row writes, one statement at a time
     Conn::InPlaceRows inPlace_;  // updateRows's, kept for their room
     Conn::AppendRows append_;  // insertRows's, kept for their room
+    struct InsertShape {
+        std::shared_ptr<const TableInfo> table;  // held: its address names it
+        std::vector<std::string> columns;
+        std::vector<const ColumnInfo*> cols;
+        std::vector<char> whole;  // a Long goes in as it is, with no conversion
+        std::string head;  // the statement's text before its rows
+    };
+    InsertShape insertShape_;  // insertRows's last columns
     std::vector<Cell> insertCells_;  // insertRows's values as converted
     std::vector<std::size_t> inPlaceAt_;
 };

@@ -703,8 +703,11 @@ public:
         std::vector<double> reals;
         std::vector<const char*> texts;
         std::vector<int> lengths;
-        // Room for n values, each to be set.
+        // Room for n values, each to be set; the room past them is kept as
+        // it is, as the call reads only the values of the rows it writes
+        // (a game's groups of rows come smaller and larger in turn).
         void resize(std::size_t n) {
+            if (types.size() >= n) return;
             types.resize(n);
             ints.resize(n);
             reals.resize(n);
@@ -1150,6 +1153,13 @@ public:
         } else {
             setOther(f, v);
         }
+    }
+    // Whether set keeps a whole number (SQLITE_INTEGER) or a real
+    // (SQLITE_FLOAT) as it is for the field.
+    bool keepsAsIs(int field, int type) const {
+        const auto f = static_cast<std::size_t>(field);
+        if (mode_ == Mode::None) return false;
+        return type == SQLITE_INTEGER ? fast_[f] == Fast::Int : type == SQLITE_FLOAT && takesDoubleAsIs(f);
     }
     std::int64_t insert(Conn& c);
     void update(Conn& c, std::int64_t rowid);

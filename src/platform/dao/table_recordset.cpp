@@ -135,6 +135,17 @@ public:
             return setChecked(ordinal, v);
         writer_.set(ordinal, v);
     }
+    // A stored whole number or real is read as the Variant whose set makes
+    // the same cell again.
+    bool keepStored(int ordinal) override {
+        if (static_cast<unsigned>(ordinal) >= cells_.size() || writer_.mode() != RowWriter::Mode::Edit ||
+            writer_.isDirty(ordinal))
+            return false;
+        const Cell* c = readyCell(ordinal);
+        if (!c || !writer_.keepsAsIs(ordinal, c->type)) return false;
+        writer_.set(ordinal, c->type == SQLITE_INTEGER ? Variant(static_cast<long long>(c->i)) : Variant(c->d));
+        return true;
+    }
     [[gnu::noinline]] void setChecked(int ordinal, const Variant& v) {
         checkOpen();
         checkWritable();

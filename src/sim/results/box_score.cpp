@@ -2,8 +2,10 @@
 // gains playing out of position.
 #include "sim/results/box_score.h"
 
+#include <array>
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include "core/assoc_data.h"
@@ -212,26 +214,44 @@ void writeHittingRows(std::int32_t boxID, const CTeamGameState& team, const Sort
     }
 }
 
-void writePitchingRow(dao::Recordset& rs, std::int32_t boxID, const CTeamGameState& team, const CPlayerState& p) {
+// A pitching row's columns, their field numbers found once for a game's rows.
+enum PitchingColumn {
+    pcBox, pcSide, pcPlayer, pcSequence, pcInnings, pcInningFraction, pcBattersFaced, pcHits, pcEarnedRuns,
+    pcRuns, pcHomeRuns, pcStrikeouts, pcWalks, pcBalls, pcStrikes, pcPitches, pcDecision, pcStats, pcEra,
+    pcCompleteGame, pcShutout, pcNoHitter, kPitchingColumns
+};
+constexpr std::array<std::string_view, kPitchingColumns> kPitchingColumnNames = {
+    "BoxID", "HomeVisIndex", "PlayerID", "sequence", "iP", "IP_Fraction", "BF", "Hits", "ER", "Runs", "hr",
+    "K", "BB", "balls", "strikes", "PitchesThrown", "Decision", "PitcherStats", "era", "CG", "SHO", "NoHitter"};
+using PitchingRowFields = std::array<int, kPitchingColumns>;
+
+PitchingRowFields pitchingRowFields(const dao::Recordset& rs) {
+    PitchingRowFields fields{};
+    for (std::size_t c = 0; c < fields.size(); ++c) fields[c] = rs.ordinalOf(kPitchingColumnNames[c]);
+    return fields;
+}
+
+void writePitchingRow(dao::Recordset& rs, const PitchingRowFields& f, std::int32_t boxID, const CTeamGameState& team,
+                      const CPlayerState& p) {
     const std::int32_t id = p.playerID();
     const std::int32_t outs = p.getLong(psd_NumOutsCompleted);
     rs.AddNew();
-    rs["BoxID"] = boxID;
-    rs["HomeVisIndex"] = team.SideIndex();
-    rs["PlayerID"] = id;
-    rs["sequence"] = p.getLong(psd_AppearSequence) + 1;
-    rs["iP"] = static_cast<double>((outs - outs % 3) / 3);
-    rs["IP_Fraction"] = outs % 3;
-    rs["BF"] = p.getLong(psd_NumBattersFaced);
-    rs["Hits"] = p.getLong(psd_Pitcher_HitsAllowed);
-    rs["ER"] = p.getLong(psd_EarnedRuns);
-    rs["Runs"] = p.getLong(psd_PitcherRuns);
-    rs["hr"] = p.getLong(psd_Pitcher_HR);
-    rs["K"] = p.getLong(psd_Pitcher_NumK);
-    rs["BB"] = p.getLong(psd_Pitcher_NumBB);
-    rs["balls"] = p.getLong(psd_pitcher_NumBallsThrown);
-    rs["strikes"] = p.getLong(psd_Pitcher_NumStrikesThrown);
-    rs["PitchesThrown"] = p.getLong(psd_pitcher_NumPitchesThrown);
+    rs.setValue(f[pcBox], boxID);
+    rs.setValue(f[pcSide], team.SideIndex());
+    rs.setValue(f[pcPlayer], id);
+    rs.setValue(f[pcSequence], p.getLong(psd_AppearSequence) + 1);
+    rs.setValue(f[pcInnings], static_cast<double>((outs - outs % 3) / 3));
+    rs.setValue(f[pcInningFraction], outs % 3);
+    rs.setValue(f[pcBattersFaced], p.getLong(psd_NumBattersFaced));
+    rs.setValue(f[pcHits], p.getLong(psd_Pitcher_HitsAllowed));
+    rs.setValue(f[pcEarnedRuns], p.getLong(psd_EarnedRuns));
+    rs.setValue(f[pcRuns], p.getLong(psd_PitcherRuns));
+    rs.setValue(f[pcHomeRuns], p.getLong(psd_Pitcher_HR));
+    rs.setValue(f[pcStrikeouts], p.getLong(psd_Pitcher_NumK));
+    rs.setValue(f[pcWalks], p.getLong(psd_Pitcher_NumBB));
+    rs.setValue(f[pcBalls], p.getLong(psd_pitcher_NumBallsThrown));
+    rs.setValue(f[pcStrikes], p.getLong(psd_Pitcher_NumStrikesThrown));
+    rs.setValue(f[pcPitches], p.getLong(psd_pitcher_NumPitchesThrown));
     std::string decision;
     switch (p.getLong(psd_PitcherOfRecordDecision)) {
         case pitcher_Win:
@@ -247,22 +267,23 @@ void writePitchingRow(dao::Recordset& rs, std::int32_t boxID, const CTeamGameSta
     std::string era;
     const std::string figures = modGlobals::getPitcherDecisionText(id, era, decision);
     if (!decision.empty()) {
-        rs["Decision"] = decision;
-        rs["PitcherStats"] = "(" + decision + ", " + figures;
+        rs.setValue(f[pcDecision], decision);
+        rs.setValue(f[pcStats], "(" + decision + ", " + figures);
     }
-    rs["era"] = era;
-    if (p.getBool(psd_CG)) rs["CG"] = true;
-    if (p.getBool(psd_SHO)) rs["SHO"] = true;
-    if (p.getBool(psd_NoHitter)) rs["NoHitter"] = true;
+    rs.setValue(f[pcEra], era);
+    if (p.getBool(psd_CG)) rs.setValue(f[pcCompleteGame], true);
+    if (p.getBool(psd_SHO)) rs.setValue(f[pcShutout], true);
+    if (p.getBool(psd_NoHitter)) rs.setValue(f[pcNoHitter], true);
     rs.Update();
 }
 
 void writePitchingRows(std::int32_t boxID, const CTeamGameState& team, const SortedTeam& sorted) {
     dao::Recordset& rs = modGlobals::requirePersistentRecordset(kRsBoxPitching);
-    if (sorted.startingPitcher) writePitchingRow(rs, boxID, team, *sorted.startingPitcher);
+    const PitchingRowFields fields = pitchingRowFields(rs);
+    if (sorted.startingPitcher) writePitchingRow(rs, fields, boxID, team, *sorted.startingPitcher);
     for (std::int32_t n = 1; n <= team.PitchersUsed(); ++n) {
         const auto it = sorted.relievers.find(n);
-        if (it != sorted.relievers.end()) writePitchingRow(rs, boxID, team, *it->second);
+        if (it != sorted.relievers.end()) writePitchingRow(rs, fields, boxID, team, *it->second);
     }
 }
 

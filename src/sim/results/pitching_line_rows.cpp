@@ -53,6 +53,7 @@ bool sameStored(const corvane::Variant& a, const corvane::Variant& b) {
 
 bool setAsShown(dao::Recordset& rs, std::span<const int> fields) {
     for (const int f : fields) {
+        if (rs.keepStored(f)) continue;
         const corvane::Variant shown = rs.getValue(f);
         try {
             rs.setValue(f, shown);
