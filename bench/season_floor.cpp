@@ -151,17 +151,27 @@ std::vector<TableRows> rowsAdded(sqlite3* db, const std::vector<std::pair<std::s
     return out;
 }
 
-// A new file with the association's tables and indexes, set up as the
-// program sets up its files.
-RawDb sameSchema(sqlite3* from, const std::string& path) {
+// A file of the floor's own, with nothing left of an earlier run.
+RawDb freshFile(const std::string& path) {
     fs::remove(path);
     fs::remove(path + "-wal");
     fs::remove(path + "-shm");
-    RawDb db = openRaw(path);
-    exec(db.get(), "PRAGMA journal_mode = WAL");
-    exec(db.get(), "PRAGMA synchronous = NORMAL");
-    exec(db.get(), "PRAGMA wal_autocheckpoint = 16384");
-    exec(db.get(), "PRAGMA cache_size = -65536");
+    return openRaw(path);
+}
+
+// The settings the program gives its files.
+void setUpAsTheProgram(sqlite3* db) {
+    exec(db, "PRAGMA journal_mode = WAL");
+    exec(db, "PRAGMA synchronous = NORMAL");
+    exec(db, "PRAGMA wal_autocheckpoint = 16384");
+    exec(db, "PRAGMA cache_size = -65536");
+}
+
+// A new file with the association's tables and indexes, set up as the
+// program sets up its files.
+RawDb sameSchema(sqlite3* from, const std::string& path) {
+    RawDb db = freshFile(path);
+    setUpAsTheProgram(db.get());
     exec(db.get(), "BEGIN");
     RawStmt schema = prepare(from, "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL AND name NOT LIKE 'sqlite_%' "
                                    "AND type IN ('table', 'index') ORDER BY type = 'index', rowid");
@@ -216,18 +226,12 @@ struct RawUpdates {
 };
 
 RawUpdates updateRaw(sqlite3* season, const std::string& path, std::int32_t year) {
-    fs::remove(path);
-    fs::remove(path + "-wal");
-    fs::remove(path + "-shm");
-    RawDb db = openRaw(path);
+    RawDb db = freshFile(path);
     sqlite3_backup* copy = sqlite3_backup_init(db.get(), "main", season, "main");
     if (!copy) throw std::runtime_error(sqlite3_errmsg(db.get()));
     sqlite3_backup_step(copy, -1);
     if (sqlite3_backup_finish(copy) != SQLITE_OK) throw std::runtime_error(sqlite3_errmsg(db.get()));
-    exec(db.get(), "PRAGMA journal_mode = WAL");
-    exec(db.get(), "PRAGMA synchronous = NORMAL");
-    exec(db.get(), "PRAGMA wal_autocheckpoint = 16384");
-    exec(db.get(), "PRAGMA cache_size = -65536");
+    setUpAsTheProgram(db.get());
 
     // A box line: the player, his club, whether he pitched, eleven numbers.
     struct Line {
