@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -21,6 +22,7 @@
 #include "sim/model/engine_tunables.h"
 #include "sim/teamstate/manager_ai.h"
 #include "sim/teamstate/team_game_state.h"
+#include "sim/teamstate/team_load_support.h"
 
 namespace corvane::sim {
 
@@ -130,29 +132,63 @@ struct StaffRows : corvane::Object {
 // of the staff keeps the others' order. False (and no rows) when the load's
 // columns are not current or a value is not a plain number.
 constexpr const char* kStaffRowsQuery =
-    "SELECT PlayerID, Role, Depth FROM PitchingStaffRoles WHERE TeamID = ? AND PlayLevel = 2";
+    "SELECT PlayerID, Role, Depth, rowid FROM PitchingStaffRoles WHERE TeamID = ? AND PlayLevel = 2";
 constexpr std::int64_t kMostSevereOnStaff = 40;
 
-// The club's rows of that query, kept across games while no write touches
-// the columns it reads: otherwise each game's first reliever choice of the
-// club reads them again.
-struct StaffRoleRow {
-    corvane::Variant playerID, role, depth;
+// The clubs' rows of that query, kept across games: otherwise each game's
+// first reliever choice of the club, and its starter's choice, read them
+// again. A club's go when a write touches one of the rows read or puts a
+// row on the club (the staff rebuilds write a few clubs' rows a day).
+struct KeptStaffRoles : corvane::Object {
+    struct Club {
+        std::vector<std::int64_t> rows;  // the staff rows read, by rowid
+        std::vector<loadsupport::StaffRoleRow> staff;
+    };
+    loadsupport::TableWatches watches;
+    std::unordered_map<std::int64_t, Club> clubs;  // by club, twice: with the starters or not
 };
 
-const std::vector<StaffRoleRow>& staffRoleRows(std::int32_t teamID, bool withStarters) {
+}  // namespace
+
+const std::vector<loadsupport::StaffRoleRow>& loadsupport::staffRoleRows(std::int32_t teamID, bool withStarters) {
     dao::Database& db = modGlobals::assocDatabase();
-    static const std::vector<std::string> kWatched = {"PlayerID", "Role", "Depth", "TeamID", "PlayLevel"};
-    auto& kept = corvane::core::keptRows<std::unordered_map<std::int64_t, std::vector<StaffRoleRow>>>(
-        assocCache(), "relief_staff_roles", db, "PitchingStaffRoles", kWatched, corvane::core::KeptBy::Whole);
+    auto kept = corvane::core::cachedObject<KeptStaffRoles>(assocCache(), "relief_staff_roles");
+    static const std::vector<TableWatches::Watched> kWatched = {
+        {"PitchingStaffRoles", {"PlayerID", "Role", "Depth", "TeamID", "PlayLevel"}}};
+    const auto changes = kept->watches.take(db, kWatched);
+    if (!changes) {
+        kept->clubs.clear();
+    } else if (const auto& written = (*changes)[0].rows; !written.empty() && !kept->clubs.empty()) {
+        std::unordered_set<std::int64_t> onClub;
+        for (const corvane::Variant& club :
+             valuesOfRows("SELECT PitchingStaffRoles.TeamID FROM json_each(?) AS j CROSS JOIN PitchingStaffRoles ON "
+                          "PitchingStaffRoles.rowid = j.value",
+                          written))
+            if (const std::int64_t* id = club.longPtr()) onClub.insert(*id);
+        std::vector<std::int64_t> hit = written;
+        std::sort(hit.begin(), hit.end());
+        std::erase_if(kept->clubs, [&](const auto& entry) {
+            return onClub.contains(entry.first / 2) ||
+                   std::any_of(entry.second.rows.begin(), entry.second.rows.end(),
+                               [&hit](std::int64_t row) { return std::binary_search(hit.begin(), hit.end(), row); });
+        });
+    }
     const std::int64_t key = static_cast<std::int64_t>(teamID) * 2 + (withStarters ? 1 : 0);
-    if (const auto it = kept.find(key); it != kept.end()) return it->second;
-    std::vector<StaffRoleRow> rows;
+    if (const auto it = kept->clubs.find(key); it != kept->clubs.end()) return it->second.staff;
+    KeptStaffRoles::Club club;
     auto rs = modGlobals::openAssocRecordset(std::string(kStaffRowsQuery) + (withStarters ? "" : kBullpenRoles),
                                              dao::dbOpenForwardOnly, 0, {teamID});
-    for (; !rs->IsEOF(); rs->MoveNext()) rows.push_back({rs->getValue(0), rs->getValue(1), rs->getValue(2)});
-    return kept[key] = std::move(rows);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        club.staff.push_back({rs->getValue(0), rs->getValue(1), rs->getValue(2)});
+        club.rows.push_back(rs->getValue(3).toInt64());
+    }
+    return kept->clubs.emplace(key, std::move(club)).first->second.staff;
 }
+
+namespace {
+
+using loadsupport::StaffRoleRow;
+using loadsupport::staffRoleRows;
 
 bool staffRowsFromLoad(const CTeamGameState& team, bool withStarters, std::vector<StaffRow>& rows) {
     const std::vector<CTeamGameState::StaffColumns>* loaded = team.loadedStaffColumns();

@@ -1,12 +1,9 @@
 // The game's starting pitcher: the team's rotation with its rest, fatigue,
 // usage-hint and injury rules, and the repairs when the staff or the roster
 // cannot give one.
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "core/assoc_cache.h"
@@ -45,81 +42,6 @@ constexpr std::int32_t kMarkForTalentEval = -1;
 constexpr int kMaxStaffRebuilds = 3;
 constexpr int kMaxRosterRepairs = 2;
 constexpr const char* kRotationPlayersKey = "CTeamGameState::rotationPlayers";
-constexpr const char* kKeptStaffKey = "CTeamGameState::keptStaffSlots";
-constexpr std::int32_t kMajorLeagueLevel = 2;
-
-// A club's major-league staff rows by role and depth, with the rowids of all
-// its staff rows: the choice asks for a role and depth a few times a game,
-// and the rows change with a staff rebuild or a depth-chart edit, not with
-// every game. A club goes when a write touches one of its rows or puts a
-// row on it.
-struct StaffSlot {
-    std::int32_t role, depth, player;
-};
-struct KeptStaff {
-    std::vector<std::int64_t> rows;
-    std::vector<StaffSlot> slots;
-    // A value the query's comparisons might read otherwise than a whole
-    // number: that club is asked by the query.
-    bool exact = true;
-};
-struct KeptStaffSlots : corvane::Object {
-    loadsupport::TableWatches watches;
-    std::unordered_map<std::int32_t, KeptStaff> clubs;
-};
-
-// The kept staff of the club, read again when a write may have changed it;
-// nullptr when it cannot answer as the query would.
-const KeptStaff* keptStaff(std::int32_t teamID) {
-    const auto& g = modGlobals::g();
-    if (!g.assocDb) return nullptr;
-    dao::Database& db = *g.assocDb;
-    auto kept = corvane::core::cachedObject<KeptStaffSlots>(modGlobals::assocCache(), kKeptStaffKey);
-    static const std::vector<loadsupport::TableWatches::Watched> kWatched = {
-        {"PitchingStaffRoles", {"TeamID", "PlayerID", "Role", "Depth", "PlayLevel"}}};
-    const auto changes = kept->watches.take(db, kWatched);
-    if (!changes) {
-        kept->clubs.clear();
-    } else if (const auto& written = (*changes)[0].rows; !written.empty() && !kept->clubs.empty()) {
-        std::unordered_set<std::int32_t> gone;
-        for (const corvane::Variant& club : loadsupport::valuesOfRows(
-                 "SELECT PitchingStaffRoles.TeamID FROM json_each(?) AS j CROSS JOIN PitchingStaffRoles ON "
-                 "PitchingStaffRoles.rowid = j.value",
-                 written))
-            if (!club.isNull()) gone.insert(club.toLong());
-        std::vector<std::int64_t> hit = written;
-        std::sort(hit.begin(), hit.end());
-        std::erase_if(kept->clubs, [&](const auto& entry) {
-            return gone.contains(entry.first) ||
-                   std::any_of(entry.second.rows.begin(), entry.second.rows.end(), [&hit](std::int64_t row) {
-                       return std::binary_search(hit.begin(), hit.end(), row);
-                   });
-        });
-    }
-    auto it = kept->clubs.find(teamID);
-    if (it == kept->clubs.end()) {
-        KeptStaff staff;
-        loadsupport::QueryRows rows(
-            "SELECT rowid, PlayerID, Role, Depth, PlayLevel FROM PitchingStaffRoles WHERE TeamID = ?", {teamID});
-        for (; !rows->IsEOF(); rows->MoveNext()) {
-            staff.rows.push_back(rows->getValue(0).toInt64());
-            const corvane::Variant level = rows->getValue(4);
-            const corvane::Variant role = rows->getValue(2);
-            const corvane::Variant depth = rows->getValue(3);
-            const std::int64_t* l = level.longPtr();
-            if (!l && !level.isNull()) staff.exact = false;
-            if (!l || *l != kMajorLeagueLevel) continue;
-            const std::int64_t* r = role.longPtr();
-            const std::int64_t* d = depth.longPtr();
-            if ((!r && !role.isNull()) || (!d && !depth.isNull())) staff.exact = false;
-            if (!r || !d) continue;
-            staff.slots.push_back({static_cast<std::int32_t>(*r), static_cast<std::int32_t>(*d),
-                                   loadsupport::longOrZero(rows->getValue(1))});
-        }
-        it = kept->clubs.emplace(teamID, std::move(staff)).first;
-    }
-    return it->second.exact ? &it->second : nullptr;
-}
 
 }  // namespace
 
@@ -162,22 +84,28 @@ void CTeamGameState::chooseStartingPitcher() {
     auto query = [&](const char* sql, const Params& params) {
         return guarded([&] { return firstID(sql, params); }, std::optional<std::int32_t>{});
     };
-    // The kept staff answers while one row holds the role and depth; the
-    // query picks among several as its scan meets them.
+    // The club's kept staff rows answer while one row holds the role and
+    // depth, each a plain whole number; the query picks among several as its
+    // scan meets them.
     auto rotationQuery = [&](std::int32_t role, std::int32_t depth) {
         return guarded(
             [&]() -> std::optional<std::int32_t> {
-                if (const KeptStaff* staff = keptStaff(teamID_)) {
-                    const StaffSlot* found = nullptr;
-                    int matches = 0;
-                    for (const StaffSlot& slot : staff->slots) {
-                        if (slot.role != role || slot.depth != depth) continue;
-                        found = &slot;
-                        ++matches;
+                const loadsupport::StaffRoleRow* found = nullptr;
+                int matches = 0;
+                bool plain = true;
+                for (const auto& row : loadsupport::staffRoleRows(teamID_, true)) {
+                    const std::int64_t* r = row.role.longPtr();
+                    const std::int64_t* d = row.depth.longPtr();
+                    if ((!r && !row.role.isNull()) || (!d && !row.depth.isNull())) {
+                        plain = false;
+                        break;
                     }
-                    if (matches == 0) return std::nullopt;
-                    if (matches == 1) return found->player;
+                    if (!r || !d || *r != role || *d != depth) continue;
+                    found = &row;
+                    ++matches;
                 }
+                if (plain && matches == 0) return std::nullopt;
+                if (plain && matches == 1) return loadsupport::longOrZero(found->playerID);
                 return firstID("SELECT PlayerID FROM PitchingStaffRoles WHERE Role = ? AND TeamID = ? AND Depth = ? "
                                "AND PlayLevel = 2",
                                {role, teamID_, depth});

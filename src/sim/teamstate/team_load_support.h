@@ -114,4 +114,11 @@ private:
     std::vector<std::shared_ptr<dao::RowWatch>> watches_;
 };
 
+// A club's major-league staff rows as the staff's index on TeamID walks
+// them: with the starters, or its relievers and closers alone.
+struct StaffRoleRow {
+    corvane::Variant playerID, role, depth;
+};
+const std::vector<StaffRoleRow>& staffRoleRows(std::int32_t teamID, bool withStarters);
+
 }  // namespace corvane::sim::loadsupport
