@@ -15,6 +15,7 @@
 
 #include "core/assoc_data.h"
 #include "core/message_service.h"
+#include "core/write_scope.h"
 #include "platform/base/error.h"
 #include "platform/os/unique_fd.h"
 
@@ -133,6 +134,9 @@ void CAppLoop::runOne(Queued& message) {
 
 void CAppLoop::doEvents() {
     drainWakeups();
+    // What waited for a write that ended without being heard (the engine's
+    // own rollback) runs before anything queued after it.
+    if (afterWriteActionsPending() > 0) runAfterWriteActions();
     std::deque<Queued> batch;
     {
         std::lock_guard lock(state_->mutex);

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "core/assoc_data.h"
+#include "core/write_scope.h"
 #include "platform/base/text.h"
 
 namespace modUI {
@@ -23,7 +25,17 @@ MsgBoxHandler& handler() {
 std::string appTitle() { return "Corvane"; }
 
 int msgBox(const std::string& text, int style, const std::string& title) {
-    return handler()(text, style, title.empty() ? appTitle() : title);
+    const std::string caption = title.empty() ? appTitle() : title;
+    if (modGlobals::associationWriteOpen()) {
+        // An OK box waits for the write's end; a question cannot be asked.
+        if ((style & 0x7) == vbOKOnly) {
+            corvane::core::afterWrite([text, style, caption] { handler()(text, style, caption); });
+            return vbOK;
+        }
+        corvane::core::waitingInsideWrite("message box: " + text);
+        return vbNo;
+    }
+    return handler()(text, style, caption);
 }
 
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler h) {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/app_loop.h"
+#include "core/write_scope.h"
 #include "core/assoc_data.h"
 #include "core/engine_settings.h"
 #include "core/fatal.h"
@@ -511,12 +512,12 @@ TEST(MessageServiceTest, HeadlessAnswers) {
 
 TEST(MessageServiceTest, TheProgramWideServiceIsHeadlessUntilReplaced) {
     modGlobals::resetGlobals();
-    auto& first = modGlobals::common();
+    auto& first = modGlobals::installedMessageService();
     EXPECT_NE(dynamic_cast<CHeadlessCommon*>(&first), nullptr);
-    EXPECT_EQ(&modGlobals::common(), &first);
+    EXPECT_NE(&modGlobals::common(), &first);  // the gate stands before it
     auto mine = std::make_shared<CHeadlessCommon>();
     modGlobals::g().messageService = mine;
-    EXPECT_EQ(&modGlobals::common(), mine.get());
+    EXPECT_EQ(&modGlobals::installedMessageService(), mine.get());
     modGlobals::resetGlobals();
 }
 
@@ -609,6 +610,49 @@ TEST_F(AppLoopTransactionTest, InsideAWriteTransactionOnlyMessagesThatLeaveTheAs
     EXPECT_EQ(ran, (std::vector<std::string>{"repaint inside", "click 1 outside", "click 2 outside",
                                              "click 3 outside"}));
     EXPECT_EQ(loop.messagesRun(), 4u);
+}
+
+// A notice asked for inside a write waits for its end, kept or undone, in
+// order; a question or a window there is refused and reported, never shown.
+TEST_F(AppLoopTransactionTest, NothingWaitsForTheUserInsideAWrite) {
+    auto service = std::make_shared<CHeadlessCommon>();
+    modGlobals::g().messageService = service;
+    std::vector<std::string> violations;
+    const auto previous = corvane::core::setWriteScopeViolationHandler(
+        [&](const std::string& what) { violations.push_back(what); });
+    const auto prompts = [&] {
+        std::vector<std::string> out;
+        for (const auto& m : service->shown()) out.push_back(m.prompt);
+        return out;
+    };
+    {
+        dao::Transaction game(db());
+        modGlobals::common().inform("injured");
+        {
+            dao::Transaction step(db());
+            modGlobals::common().inform("released", true);
+            step.commit();
+        }
+        EXPECT_TRUE(service->shown().empty());
+        EXPECT_EQ(modGlobals::common().confirm("Place him on the DL?", corvane::core::kConfirmYes),
+                  corvane::core::kConfirmYes);
+        EXPECT_EQ(modUI::msgBox("Trade?", modUI::vbYesNo), modUI::vbNo);
+        game.commit();
+    }
+    EXPECT_EQ(prompts(), (std::vector<std::string>{"injured", "released"}));
+    EXPECT_TRUE(service->shown()[1].forced);
+    ASSERT_EQ(violations.size(), 2u);
+    EXPECT_EQ(violations[0], "question: Place him on the DL?");
+    {
+        dao::Transaction undone(db());
+        modGlobals::common().inform("rolled back");
+    }
+    EXPECT_EQ(prompts().back(), "rolled back");
+    modGlobals::common().inform("outside");
+    EXPECT_EQ(prompts().back(), "outside");
+    EXPECT_EQ(corvane::core::afterWriteActionsPending(), 0u);
+    corvane::core::setWriteScopeViolationHandler(previous);
+    modGlobals::resetGlobals();
 }
 
 TEST(AppLoopTest, AnotherThreadWakesTheLoopAndAMessageEndsIt) {

@@ -491,6 +491,7 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
             detail::forgetMoney(0);
             modGlobals::assocCache().removeByPrefix("team_", false);
             const std::size_t seen = informed().size();
+            std::string expected;
             saved.clear();
             moves.clear();
             COtherDrafts phase;
@@ -514,9 +515,8 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
                 EXPECT_LE(points, corvane::whole(budget * 1.35) + debt);
                 EXPECT_EQ(saved, std::vector<std::int32_t>{4});
                 EXPECT_TRUE(moves.empty());
-                ASSERT_EQ(informed().size(), seen + 1);
-                EXPECT_EQ(informed().back(), "The New Haven  Drakes Nine have come under new ownership.  A local buyer was "
-                                         "found -- saving the team from having to move to another region.");
+                expected = "The New Haven  Drakes Nine have come under new ownership.  A local buyer was "
+                           "found -- saving the team from having to move to another region.";
             } else {
                 ++moved;
                 EXPECT_EQ(region, 5);
@@ -524,8 +524,7 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
                 EXPECT_EQ(points, corvane::whole(900000 + 900000 * factor) + debt);
                 EXPECT_TRUE(saved.empty());
                 EXPECT_EQ(moves, (std::vector<std::array<std::int32_t, 3>>{{4, 4, 5}}));
-                ASSERT_EQ(informed().size(), seen + 1);
-                EXPECT_EQ(informed().back(), "The New Haven  Drakes Nine have moved to Harbor Town for financial reasons.");
+                expected = "The New Haven  Drakes Nine have moved to Harbor Town for financial reasons.";
             }
             // The fill: one-year free agents at their asking price.
             EXPECT_GT(count("SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 4"), 1);
@@ -536,7 +535,11 @@ TEST_F(SigningPhaseTest, ABrokeClubIsRescuedByALocalBuyerOrMoves) {
                       0);
             // The other clubs have money: nobody else is touched.
             EXPECT_EQ(count("SELECT COUNT(*) FROM Team WHERE TeamID <> 4 AND FranchisePoints <> 50000"), 0);
+            // The notice waits for the write's end.
+            EXPECT_EQ(informed().size(), seen);
             db().Rollback();
+            ASSERT_EQ(informed().size(), seen + 1);
+            EXPECT_EQ(informed().back(), expected);
         }
         if (!c.freeRichRegion) {
             EXPECT_EQ(moved, 0);

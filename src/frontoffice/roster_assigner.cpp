@@ -543,7 +543,7 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
 
     const Locks locks = applyLockedRoles(w, teamID, rotationSize);
     if (locks == Locks::Abandon) {
-        auto& messages = *modGlobals::g().messageService;
+        auto& messages = modGlobals::common();
         messages.inform(kInvalidLocksText, false);
         tx.rollback();
         if (messages.confirm(kClearLocksText) == corvane::core::kConfirmYes) {

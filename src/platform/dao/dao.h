@@ -320,6 +320,9 @@ public:
     virtual void CommitTrans() = 0;
     virtual void Rollback() = 0;
     virtual int transactionDepth() const = 0;
+    // Heard each time the outermost transaction has ended, kept or undone,
+    // once nothing of it is open any more (what waited for the write's end).
+    void setTransactionEndListener(std::function<void()> listener) { transactionEndListener_ = std::move(listener); }
 
     // A number that moves whenever a row of the table may have changed (a
     // write through this connection, by a recordset or executed SQL, a
@@ -338,6 +341,14 @@ public:
     virtual void refreshTableDefs() = 0;
 
     virtual std::shared_ptr<QueryDef> queryDef(std::string_view name) = 0;
+
+protected:
+    void outermostTransactionEnded() {
+        if (transactionEndListener_) transactionEndListener_();
+    }
+
+private:
+    std::function<void()> transactionEndListener_;
 };
 
 using DatabasePtr = std::shared_ptr<Database>;

@@ -958,12 +958,16 @@ public:
         requireTransaction();
         c_->run(c_->depth == 1 ? std::string("COMMIT") : "RELEASE " + savepointName(c_->depth - 1));
         --c_->depth;
-        if (c_->depth == 0) c_->transactionEnded();
+        if (c_->depth == 0) {
+            c_->transactionEnded();
+            outermostTransactionEnded();
+        }
     }
     void Rollback() override {
         c_->syncTransaction();
         if (c_->depth == 0 && c_->lost > 0) {
             --c_->lost;  // the engine undid it already
+            if (c_->lost == 0) outermostTransactionEnded();
             return;
         }
         requireTransaction();
@@ -981,6 +985,7 @@ public:
         }
         --c_->depth;
         c_->transactionUndone(c_->depth == 0);
+        if (c_->depth == 0) outermostTransactionEnded();
     }
     int transactionDepth() const override {
         c_->syncTransaction();

@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "core/app_loop.h"
+#include "core/write_scope.h"
 #include "core/globals.h"
 #include "core/window_helpers.h"
 #include "platform/base/text.h"
@@ -248,7 +249,13 @@ CUiSession::Capture CUiSession::captureStage(int width, int height, std::chrono:
     send("{\"doc\":\"\",\"ops\":[{\"op\":\"capture\",\"id\":" + std::to_string(number) +
          ",\"w\":" + std::to_string(width) + ",\"h\":" + std::to_string(height) + "}]}");
     const auto deadline = std::chrono::steady_clock::now() + timeout;
-    runModal([&] { return captureAnswer_.has_value() || std::chrono::steady_clock::now() >= deadline; });
+    // The picture's answer leaves the association alone: this wait may run inside a write.
+    auto& loop = core::appLoop();
+    while (!captureAnswer_.has_value() && std::chrono::steady_clock::now() < deadline && !loop.quitRequested()) {
+        flush();
+        loop.waitAndRun(kModalWaitMs);
+    }
+    flush();
     Capture answer = captureAnswer_.value_or(Capture{{}, "the browser did not send the picture in time"});
     captureAnswer_.reset();
     ++captureNumber_;  // an answer that comes later belongs to no request
@@ -318,6 +325,9 @@ void CUiSession::releaseDeferred() {
 
 void CUiSession::runModal(const std::function<bool()>& done) {
     auto& loop = core::appLoop();
+    // Every click is held while a write is open: a window here could never
+    // be answered.
+    if (core::waitingInsideWrite("a modal window")) return;
     while (!done() && !loop.quitRequested()) {
         flush();
         loop.waitAndRun(kModalWaitMs);

@@ -207,7 +207,7 @@ TEST_F(LiveGameTest, AutoPlayToTheBottomOfTheSeventhResumesNormalPlayThere) {
                                 page->onEvent(e);
                             });
               });
-    auto& common = dynamic_cast<core::CHeadlessCommon&>(modGlobals::common());
+    auto& common = dynamic_cast<core::CHeadlessCommon&>(modGlobals::installedMessageService());
     page->DocumentComplete(doc_);
     ASSERT_TRUE(page->gameComplete());
     ASSERT_EQ(seen, (std::vector<std::string>{"14", "resumed"}));

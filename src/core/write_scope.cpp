@@ -1,0 +1,92 @@
+#include "core/write_scope.h"
+
+#include <deque>
+#include <exception>
+#include <iostream>
+#include <utility>
+
+#include "core/app_loop.h"
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/startup.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+
+namespace corvane::core {
+namespace {
+
+std::deque<std::function<void()>>& pending() {
+    static std::deque<std::function<void()>> actions;
+    return actions;
+}
+
+void reportToLog(const std::string& what) {
+    const std::string text = "Internal error: waited for the user inside a database write (" + what + ")";
+    try {
+        modGlobals::writeDebugLog(text, true, false);
+    } catch (...) {
+        // The report must not turn into a failure of its own.
+    }
+    std::cerr << "corvane: " << corvane::terminalSafe(text) << std::endl;
+}
+
+WriteScopeViolationHandler& violationHandler() {
+    static WriteScopeViolationHandler handler = reportToLog;
+    return handler;
+}
+
+bool running = false;
+
+void onTransactionEnd() {
+    // Not from inside an unwinding: a window there could not throw.
+    if (std::uncaught_exceptions() > 0) {
+        appLoop().post(runAfterWriteActions);
+        return;
+    }
+    runAfterWriteActions();
+}
+
+}  // namespace
+
+void afterWrite(std::function<void()> action) {
+    if (!modGlobals::associationWriteOpen()) {
+        // Earlier ones first.
+        pending().push_back(std::move(action));
+        runAfterWriteActions();
+        return;
+    }
+    pending().push_back(std::move(action));
+    // Set on each use: the association may have been opened again since.
+    if (auto& db = modGlobals::g().assocDb) db->setTransactionEndListener(onTransactionEnd);
+}
+
+void runAfterWriteActions() {
+    // One runner at a time: an action that shows a window runs the loop,
+    // whose passes call this again.
+    if (running) return;
+    running = true;
+    struct Reset {
+        ~Reset() { running = false; }
+    } reset;
+    while (!pending().empty() && !modGlobals::associationWriteOpen()) {
+        auto action = std::move(pending().front());
+        pending().pop_front();
+        action();
+    }
+}
+
+std::size_t afterWriteActionsPending() { return pending().size(); }
+
+WriteScopeViolationHandler setWriteScopeViolationHandler(WriteScopeViolationHandler handler) {
+    WriteScopeViolationHandler previous = std::move(violationHandler());
+    violationHandler() = handler ? std::move(handler) : WriteScopeViolationHandler(reportToLog);
+    return previous;
+}
+
+bool waitingInsideWrite(const std::string& what) {
+    if (!modGlobals::associationWriteOpen()) return false;
+    violationHandler()(what);
+    return true;
+}
+
+}  // namespace corvane::core
