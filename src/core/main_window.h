@@ -49,6 +49,9 @@ public:
     virtual ~IPageHost() = default;
     virtual void showPage(int pageIndex, const corvane::Variant& argument) = 0;
     virtual void releasePages() = 0;
+    // Whether the page of that index is built: a command that leads to one
+    // that is not is left off the pages.
+    virtual bool hasPage(int pageIndex) const = 0;
     // The progress of a long operation in the busy message, and its end.
     virtual void showProgress(const std::string& /*text*/) {}
     virtual void clearProgress() {}

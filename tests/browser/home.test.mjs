@@ -99,15 +99,15 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   await page.waitForFunction((before) => ['BatLeaders_Content', 'PitLeaders_Content', 'MyTeam_Stats']
     .some((id, i) => document.getElementById(id).innerHTML !== before[i]), first, {timeout: 20000});
   await shot(page, 'panes-changed');
-  // ...and not while a window is open.
-  await page.click('#Stats');
+  // ...and not while a window is open (the backup key's question, refused).
+  await page.keyboard.press('Control+F9');
   const message = page.locator('.cv-window #Message');
-  await message.waitFor();
+  await message.filter({hasText: 'SAVE A BACKUP copy'}).waitFor();
   const frozen = await panes(page);
   await page.waitForTimeout(16000);
   assert.deepEqual(await panes(page), frozen);
   await shot(page, 'window-open');
-  await page.click('.cv-window #OKSelect');
+  await page.click('.cv-window #NoSelect');
   await page.locator('.cv-window').waitFor({state: 'detached'});
 
   // The standings: two leagues of two divisions.

@@ -152,6 +152,8 @@ test('schedule page: calendar, quick sim, a week, a stopped month and the texts 
   await firstSim.click();
   const simmedTable = page.locator(`#TodaysGames table.schedGame[GameID="${simmed}"]`);
   await simmedTable.filter({hasText: 'Final'}).waitFor();
+  // No box score or game log link while there is no window for them.
+  assert.equal(await simmedTable.locator('[Action]').count(), 0);
   assert.equal(await page.locator('#TodaysGames [Sim="1"]').count(), openGames - 1);
   assert.equal(sql(file, `SELECT Completed <> 0 FROM Games WHERE GamesID = ${simmed}`), '1');
   assert.equal(openDay(file), today);

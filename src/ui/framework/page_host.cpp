@@ -196,4 +196,10 @@ CPageHost* mainPages() {
     return window ? dynamic_cast<CPageHost*>(window->pageHost()) : nullptr;
 }
 
+bool mainWindowHasPage(int pageIndex) {
+    const auto& window = modGlobals::g().mainWindow;
+    const auto* host = window ? window->pageHost() : nullptr;
+    return host && host->hasPage(pageIndex);
+}
+
 }  // namespace corvane::ui

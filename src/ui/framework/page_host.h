@@ -48,7 +48,7 @@ public:
     // (its page's opening dialog was cancelled): the switch ends.
     void registerPage(int pageIndex, Factory factory);
     void registerProgID(const std::string& progId, Factory factory);
-    bool hasPage(int pageIndex) const { return pages_.count(pageIndex) != 0; }
+    bool hasPage(int pageIndex) const override { return pages_.count(pageIndex) != 0; }
 
     // The switch by index: the current handler may veto; the same index
     // again builds a new handler and reloads the page.
@@ -94,5 +94,7 @@ private:
 
 // The page host of the main window, when it has one.
 CPageHost* mainPages();
+// Whether the main window's pages include that index (none without a host).
+bool mainWindowHasPage(int pageIndex);
 
 }  // namespace corvane::ui

@@ -233,6 +233,11 @@ void CStandardMenu::injectStdMenu(const std::shared_ptr<dom::Document>& doc) {
 
 void CStandardMenu::updateMenuItemStates() {
     injectStdMenu(nullptr);
+    // The bar offers only the pages there are.
+    for (const auto& item : kItemPages) {
+        if (mainWindowHasPage(item.page)) continue;
+        if (auto el = byId(item.id)) el->remove();
+    }
     auto step = [](auto&& work) {
         try {
             work();
