@@ -258,6 +258,24 @@ TEST_F(HomeTest, RegularSeasonDeadlineLinesAndLeaderPanes) {
     }
 }
 
+// Unattended play asked for and declined: the home page's panes go on.
+TEST_F(HomeTest, DecliningUnattendedPlayKeepsTheTickers) {
+    setWorld("State = 8");
+    CMainMenuHTMLHandler page;
+    auto doc = loadHome(page);
+    ASSERT_NE(doc->getElementById("ActionAutoTest"), nullptr);
+    auto& common = dynamic_cast<core::CHeadlessCommon&>(modGlobals::installedMessageService());
+    common.scriptAnswer(core::kConfirmNo);
+    page.moDoc_onclick(doc->getElementById("ActionAutoTest"));
+    ASSERT_FALSE(common.shown().empty());
+    EXPECT_TRUE(common.shown().back().question);
+    EXPECT_NE(page.batTimer(), nullptr);
+    EXPECT_NE(page.pitTimer(), nullptr);
+    EXPECT_FALSE(modGlobals::g().unattendedAutoPlay);
+    page.unload();
+    uiSession().showMain(nullptr);
+}
+
 TEST_F(HomeTest, TitleLoginPanelAndRumorCornerFollowTheLogin) {
     CMainMenuHTMLHandler page;
     modGlobals::g().humanTeamID = 1;
