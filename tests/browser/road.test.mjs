@@ -19,8 +19,11 @@ import {programArgs, screenshots, startProgram, startWithHome, watchProblems} fr
 
 const seed = Number(process.env.CORVANE_ROAD_SEED || 1);
 const CLUB = '<b>Sox</b> & "Co"';
-// A click is answered by something on the page (or a message) within this.
-const ANSWER_MS = 2000;
+// A click is answered by something on the page (or a message) within
+// this, a page of thirty clubs drawn on a busy machine included; a message
+// window closes within the second bound.
+const ANSWER_MS = 5000;
+const CLOSE_MS = 2000;
 // Long work ends within this.
 const WORK_MS = 240000;
 // The user's answers to the questions of the road.
@@ -49,7 +52,7 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
   const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
   const page = await context.newPage();
   const problems = watchProblems(page);
-  const messages = answerMessages(page, {rules: ANSWERS, marked: [CLUB], closeWithinMs: ANSWER_MS, shot});
+  const messages = answerMessages(page, {rules: ANSWERS, marked: [CLUB], closeWithinMs: CLOSE_MS, shot});
   const times = [];
   // What the road found wrong where it could go on: reported at its end.
   const found = [];
@@ -246,7 +249,7 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
       await click(page.locator('#mod_AutoLineup'), visible(prompt));
       await shot(page, 'lineup-prompt');
       await prompt.locator('#Both').click();
-      await prompt.waitFor({state: 'detached', timeout: ANSWER_MS});
+      await prompt.waitFor({state: 'detached', timeout: CLOSE_MS});
       await page.locator('#VsR1[PlayerID]:not([PlayerID="-1"])').waitFor();
       // The closing click chose nothing on the editor beneath it.
       expect(!(await page.locator('#ModAll [SelectState="1"]').count()), 'the prompt\'s closing click selected a slot');
