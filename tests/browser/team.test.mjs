@@ -276,10 +276,13 @@ async function steps(page, shot, problems) {
   await page.locator(`#MajorPitcherGridModBody tr[PlayerID="${promoted}"]`).waitFor({state: 'attached'});
   assert.equal(Number(await page.locator('#totMajPlayers').innerText()), 26);
 
-  // Closing leaves the editor for the club's information.
+  // Closing leaves the editor for the club's information, with the team
+  // chooser the editor hid.
+  assert.equal(await page.locator('#teamsCombo').isVisible(), false);
   await page.click('#mod_Close');
   await page.locator('#ModAll').waitFor({state: 'hidden'});
   await page.locator('#SectionInfo').waitFor({state: 'visible'});
+  await page.locator('#teamsCombo').waitFor({state: 'visible'});
 
   // Another club one player short: its total in red.
   await page.click('#Standings');
