@@ -175,6 +175,26 @@ TEST_F(HomeTest, UnbuiltActionsAreLeftOutAndTheSeasonOverStoresItsState) {
     uiSession().showMain(nullptr);
 }
 
+// Spring training opens the regular season: the menu bar's season items
+// are there at once, not at the next page.
+TEST_F(HomeTest, TheMenuBarFollowsTheSeasonStateAtOnceWhenSpringTrainingEnds) {
+    withPages({kPageTodaysGames, kPageStandings, kPageInjuries});
+    setWorld("State = 6, SpringTraining = False, YearsPlayed = 0");
+    exec("UPDATE Team SET Wins = 0, Losses = 0");
+    exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) "
+         "VALUES (1, 4, 2, 0, False, 1, 2)");
+    modGlobals::g().humanTeamID = 1;
+    CMainMenuHTMLHandler page;
+    auto doc = loadHome(page);
+    const char* items[] = {"Schedule", "Standings", "Injuries"};
+    for (const char* id : items) EXPECT_EQ(doc->getElementById(id)->attribute("disabled"), "1") << id;
+    uiSession().receive(test::eventFor(*doc, "ActionSpring"));
+    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 8);
+    for (const char* id : items) EXPECT_EQ(doc->getElementById(id)->attribute("disabled"), "0") << id;
+    page.unload();
+    uiSession().showMain(nullptr);
+}
+
 TEST_F(HomeTest, AnActionLeadingToAPageIsThereOnlyWhileThePageIsRegistered) {
     availableHomeActions() = {"ActionDraft", "ActionSpring"};
     modGlobals::g().humanTeamID = 1;
