@@ -55,6 +55,8 @@ public:
     // The progress of a long operation in the busy message, and its end.
     virtual void showProgress(const std::string& /*text*/) {}
     virtual void clearProgress() {}
+    // The season state changed: what the page shows of it follows.
+    virtual void seasonStateChanged(std::int32_t /*state*/) {}
 };
 
 class frmMain : public IForm, public IHost, public IStateChangeNotify, public IProgessInfo,
@@ -83,8 +85,8 @@ public:
     void SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& argument) override;
     void Quit() override;
 
-    // IStateChangeNotify: passes a changed state on to the add-ins, and to
-    // the home page while it is showing.
+    // IStateChangeNotify: passes a changed state on to the add-ins, to the
+    // page shown, and to the home page while it is showing.
     void AssnStateChange(std::int32_t& lNewState) override;
 
     // IProgessInfo: shown by the page host's busy message.

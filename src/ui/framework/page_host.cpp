@@ -12,6 +12,7 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_behaviors.h"
+#include "ui/framework/standard_menu.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
@@ -173,6 +174,8 @@ void CPageHost::showProgress(const std::string& text) {
 }
 
 void CPageHost::clearProgress() { modHTML::hideBusyMessage(true); }
+
+void CPageHost::seasonStateChanged(std::int32_t) { refreshStandardMenus(); }
 
 void CPageHost::closeBehaviors() {
     if (auto behaviors = std::move(behaviors_)) {

@@ -69,6 +69,8 @@ public:
     void releasePages() override;
     void showProgress(const std::string& text) override;
     void clearProgress() override;
+    // The menu bars shown enable their items for the new state.
+    void seasonStateChanged(std::int32_t state) override;
 
     const HandlerPtr& currentHandler() const { return handler_; }
     const std::shared_ptr<dom::Document>& currentDocument() const { return doc_; }

@@ -45,6 +45,10 @@ constexpr int kEra = 2, kWins = 3, kLosses = 4, kSaves = 5, kHomeRuns = 53;
 constexpr std::size_t kStarterSlots = 60;
 // A double-header steps past a starter already named at most this often.
 constexpr int kStarterQueries = 6;
+constexpr const char* kSeasonOverNote =
+    "<DIV ID=SeasonOverNote style='font-family:arial;font-size:11pt;color:white;margin-bottom:12px'>The season is "
+    "over.  Go on from the <SPAN ID=SeasonOverHome style='color:orange;text-decoration:underline;cursor:pointer'>"
+    "main menu</SPAN> to the season's recap and the off season.</DIV>";
 
 core::CWorldInfo& world() { return modGlobals::worldInfo(); }
 std::int32_t state() { return world().getLong(core::winState); }
@@ -358,6 +362,9 @@ void CScheduleHTMLHandler::showTodaysGames() {
             }
         }
         games->Close();
+        // Once the season is over nothing more is played here: the user is
+        // told where the season goes on.
+        if (state() == 99 && noGameLeft()) container->insertAdjacentHTML("afterbegin", kSeasonOverNote);
     } catch (const corvane::Error& e) {
         modGlobals::common().inform("Debug: " + e.description());
     }
