@@ -811,7 +811,15 @@
     const frame = frameOf(e.target);
     return frame ? frame.dataset.doc || null : null;
   }
-  function settleAfterClose() { settling = pointer; }
+  // The windows up when the last one closed: a window opened since (the
+  // next message in the same place) takes a press of its own, whatever the
+  // browser counts as a double click.
+  let upAtClose = new Set();
+  function settleAfterClose() {
+    settling = pointer;
+    upAtClose = new Set(windows.keys());
+  }
+  function newSinceClose(doc) { return doc != null && doc !== mainDoc && windows.has(doc) && !upAtClose.has(doc); }
   function still(e) {
     return !!settling && Math.abs(e.clientX - settling.x) < 1 && Math.abs(e.clientY - settling.y) < 1;
   }
@@ -832,8 +840,8 @@
   }, true);
   window.addEventListener('mousedown', (e) => {
     pointer = {x: e.clientX, y: e.clientY};
-    if (e.detail > 1 && pressDoc != null && !shown(pressDoc)) return drop(e);
-    if (e.detail <= 1) pressDoc = pressedIn(e);
+    if (e.detail > 1 && pressDoc != null && !shown(pressDoc) && !newSinceClose(pressedIn(e))) return drop(e);
+    if (e.detail <= 1 || !shown(pressDoc)) pressDoc = pressedIn(e);
     if (settling) endSettling(e);
   }, true);
   for (const type of ['mouseup', 'click', 'dblclick', 'auxclick']) {
