@@ -72,8 +72,7 @@ void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& d
     }
     if (auto* pages = mainPages()) pages->DocVisible(true);
     if (G.unattendedAutoPlay || world.getBool(winMultiPlayer)) {
-        completeSeason();
-        switchTo(kPageMainMenu);
+        if (completeSeason()) switchTo(kPageMainMenu);
     }
 }
 
@@ -98,12 +97,12 @@ void CEndOfSeasonReCap::onEvent(dom::Event& e) {
     if (id == "MNUTopPerformers" || id == "MNUContracts") {
         modGlobals::showNotImplementedNotice();
     } else if (id == "MNUEndSeason") {
-        completeSeason();
-        switchTo(kPageMainMenu);
+        // A rollover that failed stays here, to be tried again.
+        if (completeSeason()) switchTo(kPageMainMenu);
     }
 }
 
-void CEndOfSeasonReCap::completeSeason() { season::completeSeason(this); }
+bool CEndOfSeasonReCap::completeSeason() { return season::completeSeason(this); }
 
 void registerSeasonRecap(CPageHost& host) {
     host.registerPage(kPageEndOfSeason, [] { return std::make_shared<CEndOfSeasonReCap>(); });
