@@ -32,6 +32,7 @@
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/roster_targets.h"
@@ -75,6 +76,9 @@ constexpr std::int32_t kRescueRounds = 3;
 
 std::string teamName(std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); }
 std::string playerName(std::int32_t playerID) { return modGlobals::player_getPlayerNameByID(playerID); }
+// The same in a message's markup.
+std::string teamHtml(std::int32_t teamID) { return modHTML::escapeHtml(teamName(teamID)); }
+std::string playerHtml(std::int32_t playerID) { return modHTML::escapeHtml(playerName(playerID)); }
 std::string moneyText(std::int32_t amount) { return modGlobals::formatMoney(Variant(amount)); }
 std::string linkOf(std::int32_t playerID) {
     return modGlobals::buildLinkablePlayerName(playerID, "font-size:11pt;text-decoration:underline", false, false, false, 0, false);
@@ -876,7 +880,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     };
     if (human && !unattended()) {
         if (free - salary <= 0) {
-            inform("Sorry, " + playerName(playerID) +
+            inform("Sorry, " + playerHtml(playerID) +
                    " was ready to sign, but you don't have enough financial resources to sign him and then fill out "
                    "the rest of your roster!");
             return false;
@@ -972,7 +976,7 @@ COtherDrafts::CounterAnswer COtherDrafts::askForCounterOffer(const Pause& pause)
     const Signing& q = pause.signing;
     CounterAnswer answer;
     const std::int32_t h = modGlobals::getHumanTeamID();
-    const std::string question = linkOf(q.player) + " is about to accept " + teamName(q.club) + "'s  " +
+    const std::string question = linkOf(q.player) + " is about to accept " + teamHtml(q.club) + "'s  " +
                                  std::to_string(q.years) + " year " + moneyText(q.salary) +
                                  " offer.  Would you like to submit a counter offer?";
     if (modGlobals::common().confirm(question) == core::kConfirmYes) {
@@ -1022,8 +1026,8 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
             exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ?", {h, playerID});
             return false;
         }
-        inform("The counter offer you made was just not enough to sway the deal.  " + playerName(playerID) +
-               " has decided to go ahead and sign with " + teamName(t));
+        inform("The counter offer you made was just not enough to sway the deal.  " + playerHtml(playerID) +
+               " has decided to go ahead and sign with " + teamHtml(t));
     }
     // 11.
     std::int32_t year = worldLong(core::winCurrentYear);
@@ -1054,14 +1058,14 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
             } else if (h != 0 && !query("SELECT PlayerID FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ?",
                                         {playerID, h})
                                       ->IsEOF()) {
-                inform(asked ? playerName(playerID) + " signed a " + std::to_string(years) + " year, " +
-                                   moneyText(salary) + " deal with <B>" + teamName(t) + "</B>"
-                             : "Sorry, " + playerName(playerID) + " has decided to reject your offer and sign a " +
+                inform(asked ? playerHtml(playerID) + " signed a " + std::to_string(years) + " year, " +
+                                   moneyText(salary) + " deal with <B>" + teamHtml(t) + "</B>"
+                             : "Sorry, " + playerHtml(playerID) + " has decided to reject your offer and sign a " +
                                    std::to_string(years) + " year, " + moneyText(salary) + " deal with <B>" +
-                                   teamName(t) + "</B>");
+                                   teamHtml(t) + "</B>");
             }
         } else if (human) {
-            inform("Congratulations to " + teamName(t) + " -- " + linkOf(playerID) + " has accepted their " +
+            inform("Congratulations to " + teamHtml(t) + " -- " + linkOf(playerID) + " has accepted their " +
                    std::to_string(years) + " year -- " + moneyText(salary) + " offer!");
         } else {
             std::string list;
@@ -1070,12 +1074,12 @@ bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answ
                 const std::int32_t other = wholeOf(rs->getValue(0));
                 if (modGlobals::isHumanOwned(other) && !(other < static_cast<std::int32_t>(skipRest_.size()) &&
                                            skipRest_[static_cast<std::size_t>(other)]))
-                    list += teamName(other) + ", ";
+                    list += teamHtml(other) + ", ";
             }
             if (!list.empty())
-                inform(playerName(playerID) + " has rejected offers from " + list.substr(0, list.size() - 2) +
+                inform(playerHtml(playerID) + " has rejected offers from " + list.substr(0, list.size() - 2) +
                        ".  He has decided to sign a " + std::to_string(years) + " year, " + moneyText(salary) +
-                       " deal with <B>" + teamName(t) + "</B>");
+                       " deal with <B>" + teamHtml(t) + "</B>");
         }
     }
     // 13.
@@ -1118,7 +1122,7 @@ void COtherDrafts::endOfPeriodSignings() {
             const std::int32_t salary = offerSalary(*p, years, o.pct);
             if (!(salary < freeMoneyOf(o.team))) continue;
             if (!modGlobals::isCommissionerMode())
-                inform(linkOf(o.player) + " has accepted " + teamName(o.team) + "'s " + std::to_string(years) +
+                inform(linkOf(o.player) + " has accepted " + teamHtml(o.team) + "'s " + std::to_string(years) +
                        " year -- " + moneyText(salary) + " offer!");
             signOne(o.team, *p, years, salary, money::kNoDate);
             exec("UPDATE FreeAgentAI SET Signed = True WHERE PlayerID = ?", {o.player});
@@ -1214,14 +1218,16 @@ void COtherDrafts::franchisePass() {
             const std::string nick = nickNameOf(t);
             if (core::randomSource().randomInt(1, 100) > 20 || saved) {
                 points = corvane::whole(budget * core::randomSource().randomInt(110, 135) / 100.0);
-                inform("The " + modGlobals::getRegionText(oldRegion, true) + " " + nick +
+                inform("The " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegion, true)) + " " +
+                       modHTML::escapeHtml(nick) +
                        " have come under new ownership.  A local buyer was found -- saving the team from having to "
                        "move to another region.");
                 if (const auto& post = franchiseNews().postFranchiseSaved) post(t);
                 ++summary_.rescued;
             } else {
-                inform("The " + modGlobals::getRegionText(oldRegion, true) + " " + nick + " have moved to " +
-                       modGlobals::getRegionText(newRegion, true) + " for financial reasons.");
+                inform("The " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegion, true)) + " " +
+                       modHTML::escapeHtml(nick) + " have moved to " +
+                       modHTML::escapeHtml(modGlobals::getRegionText(newRegion, true)) + " for financial reasons.");
                 exec("UPDATE Team SET RegionID = ?, TeamName = ? WHERE TeamID = ?",
                      {newRegion, modGlobals::getRegionText(newRegion, true), t});
                 if (const auto& post = franchiseNews().postFranchiseRelocation) post(t, oldRegion, newRegion);

@@ -10,9 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "core/assoc_cache.h"
 #include "core/dice.h"
 #include "core/random2.h"
 #include "core/startup.h"
+#include "core/write_scope.h"
 #include "frontoffice/ai_tendencies.h"
 #include "frontoffice/frontoffice_hooks.h"
 #include "frontoffice/gm_ai.h"
@@ -20,6 +22,7 @@
 #include "money/money_fixture.h"
 #include "money/transactions.h"
 #include "platform/base/rounding.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_internal.h"
@@ -237,6 +240,54 @@ TEST_F(HumanOfferTest, TheNoTradeLinkStopsEveryQuestion) {
     modGlobals::g().unattendedAutoPlay = true;
     for (int i = 0; i < 5; ++i) search();
     EXPECT_EQ(questions(), 1);
+}
+
+// A club's search inside the day's write (the day's pass is one): the
+// owner is asked once the write has ended, never inside it, the club's
+// search ending there; his answer holds as if asked at once, and a
+// question whose offer has gone meanwhile is not asked.
+TEST_F(HumanOfferTest, AnOfferFoundInsideTheDaysWriteIsPutToTheOwnerAfterIt) {
+    const auto previous = corvane::core::setWriteScopeViolationHandler(
+        [](const std::string& what) { ADD_FAILURE() << "waited for the user inside a write: " << what; });
+    // The club's name as a user might type it: the question shows it so.
+    const std::string club = "<b>\"Eagles\" & 'Hawks'</b>";
+    exec("UPDATE Team SET TeamName = ? WHERE TeamID = ?", {club, kTeam});
+    modGlobals::createAssocCache();
+    struct Case {
+        int answer;
+        std::int32_t declinedAfter;
+        bool suppressedAfter;
+    } cases[] = {{kOfferAnswerNo, 1, false}, {kOfferAnswerNoMoreOffers, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        exec("DELETE FROM DeclinedOffers");
+        tradeOfferSuppressed() = false;
+        corvane::core::randomSource().seed(4711);
+        const std::int32_t asked = questions();
+        messages_->scriptAnswer(c.answer);
+        db().BeginTrans();
+        EXPECT_EQ(search(), kScanNoMove);
+        EXPECT_EQ(questions(), asked);
+        db().CommitTrans();
+        ASSERT_EQ(questions(), asked + 1);
+        EXPECT_EQ(messages_->shown().back().prompt.rfind(modHTML::escapeHtml(club) + " is interested in trading for ",
+                                                         0),
+                  0u);
+        EXPECT_EQ(declined(), c.declinedAfter);
+        EXPECT_EQ(tradeOfferSuppressed(), c.suppressedAfter);
+        EXPECT_FALSE(modGlobals::g().gbRestrictPlayerWindow);
+    }
+    // Offers turned off before the write ends: nothing is asked.
+    tradeOfferSuppressed() = false;
+    exec("DELETE FROM DeclinedOffers");
+    corvane::core::randomSource().seed(4711);
+    const std::int32_t asked = questions();
+    db().BeginTrans();
+    search();
+    tradeOfferSuppressed() = true;
+    db().CommitTrans();
+    EXPECT_EQ(questions(), asked);
+    corvane::core::setWriteScopeViolationHandler(previous);
 }
 
 // -------------------------------------------------------------- tendencies --

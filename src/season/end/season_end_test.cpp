@@ -397,7 +397,17 @@ protected:
         user_->file = assocPath_;
         user_->killed_copy = folder_.path() / "killed.kva";
         modGlobals::g().messageService = user_;
+        // The rollover's pop-ups, as the user would see them: never inside a write.
+        auto& s = seasonEndServices();
+        s.showBrokenRecords = [this](const std::string&) { popUp("records"); };
+        s.showHallOfFame = [this](std::int32_t) { popUp("hall of fame"); };
+        s.showRetirements = [this](const std::vector<std::int32_t>&) { popUp("retirements"); };
     }
+    void popUp(const std::string& which) {
+        EXPECT_FALSE(modGlobals::associationWriteOpen()) << which;
+        popUps_.push_back(which);
+    }
+    std::vector<std::string> popUps_;
     void TearDown() override {
         corvane::core::setWriteScopeViolationHandler(previousHandler_);
         modGlobals::g().messageService.reset();
@@ -432,8 +442,10 @@ TEST_F(RolloverQuestionTest, AreAskedOutsideTheStepsWriteAndAKillThereResumesToT
         user_->amateurs = c.amateurs;
         user_->killAt = c.killAt;
         corvane::core::randomSource().seed(4711);
+        popUps_.clear();
         ASSERT_TRUE(completeSeason(nullptr));
         ASSERT_TRUE(user_->killed);
+        EXPECT_NE(std::find(popUps_.begin(), popUps_.end(), "records"), popUps_.end());
         EXPECT_EQ(user_->asked.size(), 2u);
         EXPECT_EQ(scalar("SELECT Closer FROM World").toBool(), c.closers);
         EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE Amateur = True") > 0, c.amateurs);
