@@ -123,7 +123,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
             inform("This option is not available in multiplayer associations.");
             return;
         }
-        stopTickers();
+        // The panes go on while the question is up: a No leaves the page as it was.
         modGlobals::confirmUnattendedAutoPlay(false, true);
     } else if (id == "ActionDraft") {
         if (multiOwner()) {
