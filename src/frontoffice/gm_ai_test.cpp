@@ -290,6 +290,34 @@ TEST_F(HumanOfferTest, AnOfferFoundInsideTheDaysWriteIsPutToTheOwnerAfterIt) {
     corvane::core::setWriteScopeViolationHandler(previous);
 }
 
+// A computer club that turns to dumping salary late in a lost season tells
+// the user so, its name as it was typed.
+TEST_F(GmTest, ASalaryDumpIsAnnouncedWithTheClubsNameAsTyped) {
+    const std::string name = "<b>\"Gulls\" & 'Terns'</b>";
+    fullClub(7, 7000);
+    exec("UPDATE Team SET TeamName = ?, Wins = 30, Losses = 80, GMState = 2 WHERE TeamID = 7", {name});
+    // Its money all but spent: 6 % of the budget left.
+    exec("UPDATE Player SET ContractSalary = 1000, ContractYears = 2, ContractYearsRemaining = 2 WHERE PlayerID IN "
+         "(SELECT PlayerID FROM TeamPlayer WHERE TeamID = 7)");
+    money(7, 53000);
+    const std::string said = modHTML::escapeHtml(name) + "'s GM has decided to dump salary";
+    auto announced = [&] {
+        for (const auto& s : messages_->shown())
+            if (s.prompt.find("GM has decided to dump salary") != std::string::npos) return s.prompt;
+        return std::string();
+    };
+    for (std::int32_t seed = 1; seed <= 400 && announced().empty(); ++seed) {
+        corvane::core::randomSource().seed(seed);
+        modGlobals::createAssocCache();
+        exec("UPDATE Team SET GMState = 2, GMStateLastChanged = NULL WHERE TeamID = 7");
+        CGmAI gm;
+        gm.init(7, 162);
+        gm.chooseGMState(130);
+    }
+    ASSERT_FALSE(announced().empty());
+    EXPECT_EQ(announced().rfind(said, 0), 0u) << announced();
+}
+
 // -------------------------------------------------------------- tendencies --
 
 TEST_F(GmTest, EveryTendencyLevelStaysWithinItsScale) {
