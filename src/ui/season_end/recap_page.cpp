@@ -85,8 +85,7 @@ void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& d
     }
     if (auto* pages = mainPages()) pages->DocVisible(true);
     if (G.unattendedAutoPlay || world.getBool(winMultiPlayer)) {
-        completeSeason();
-        switchTo(kPageMainMenu);
+        if (completeSeason()) switchTo(kPageMainMenu);
     }
 }
 
@@ -109,15 +108,15 @@ void CEndOfSeasonReCap::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement || modGlobals::g().uiBusy) return;
     const std::string id = e.srcElement->id();
     if (id == "MNUEndSeason") {
-        completeSeason();
-        switchTo(kPageMainMenu);
+        // A rollover that failed stays here, to be tried again.
+        if (completeSeason()) switchTo(kPageMainMenu);
         return;
     }
     // An item is on the page only while its service is set.
     if (const auto* show = servedCommand(id, reportItems()); show && *show) (*show)();
 }
 
-void CEndOfSeasonReCap::completeSeason() { season::completeSeason(this); }
+bool CEndOfSeasonReCap::completeSeason() { return season::completeSeason(this); }
 
 void registerSeasonRecap(CPageHost& host) {
     host.registerPage(kPageEndOfSeason, [] { return std::make_shared<CEndOfSeasonReCap>(); });

@@ -36,7 +36,7 @@ public:
 
 private:
     void onEvent(dom::Event& e);
-    void completeSeason();
+    bool completeSeason();
     void setHtml(const char* id, const std::string& html);
 
     std::shared_ptr<dom::Document> moDoc_;
