@@ -130,6 +130,10 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   assert.equal(await page.locator('#StandingsContainer', {hasText: 'Wild Card'}).count(), 0);
   assert.equal(await page.locator('#StandingsContainer [TeamLink]').count(), 16);
   assert.match(await page.locator('#DateCap1').innerText(), /2019/);
+  // The columns line up from division to division.
+  const edges = await page.locator('#StandingsContainer table').evaluateAll((tables) =>
+    tables.map((t) => [...t.rows[0].cells].map((c) => Math.round(c.getBoundingClientRect().left))));
+  for (const e of edges.slice(1)) assert.deepEqual(e, edges[0]);
   await shot(page, 'standings');
 
   // The league's injuries.
