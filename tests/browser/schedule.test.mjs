@@ -90,6 +90,15 @@ async function runEnded(page) {
   await page.locator('#TodaysGames .schedHeader').waitFor();
 }
 
+// The heading names probable starters only while a game of the day is
+// still to be played.
+async function assertHeading(page) {
+  const tables = await page.locator('#TodaysGames table.schedGame').allInnerTexts();
+  const open = tables.some((t) => !/\bFinal\b/.test(t));
+  const heading = await page.locator('#TodaysGames .schedHeader').innerText();
+  assert.equal(/^Probable starters for /.test(heading), open, heading);
+}
+
 async function clickDay(page, month, day) {
   const cell = page.locator(`#Calendar td.daylink[M="${month}"][D="${day}"]`);
   if (!(await cell.count())) {
@@ -126,6 +135,11 @@ test('schedule page: calendar, quick sim, a week, a stopped month and the texts 
   const todayCell = page.locator(`#Calendar td.daylink[M="${tm}"][D="${td}"]`);
   assert.deepEqual(await todayCell.evaluate((c) => [c.style.fontWeight, c.style.color]), ['bold', 'white']);
   assert.match(await page.locator('#InsertMenu #AutoPlay').innerText(), new RegExp(`Sim through ${monthNames[tm - 1]} ${td}$`));
+  await assertHeading(page);
+  // The mark after Watch is a small mark, not a letter of the buttons' size.
+  const [markSize, watchSize] = await page.locator('#TodaysGames .schedCommands').first().evaluate((bar) =>
+    [bar.querySelector('.schedMark'), bar.querySelector('[Play]')].map((e) => parseFloat(getComputedStyle(e).fontSize)));
+  assert.ok(markSize < watchSize, `the mark is ${markSize}px beside ${watchSize}px`);
   await shot(page, 'today');
 
   // The calendar of another month: June 2019 starts on a Saturday (cell 7)
@@ -282,7 +296,24 @@ test('schedule page: calendar, quick sim, a week, a stopped month and the texts 
   assert.match(postText, /leads the series 1-0/);
   assert.doesNotMatch(postText, /HRs:/);
   assertBooksWhole(postFile);
+  await assertHeading(page);
   await shot(page, 'post-season');
+  // The day's other games: once none is left to play, no starters are named.
+  const dayText = await page.locator('#TodaysGames .schedHeader').innerText();
+  for (let left = await page.locator('#TodaysGames [Sim="1"]').count(); left > 0; --left) {
+    const next = page.locator('#TodaysGames [Sim="1"]').first();
+    const nextID = await next.getAttribute('GameID');
+    await next.click();
+    await page.locator(`#TodaysGames table.schedGame[GameID="${nextID}"]`).filter({hasText: 'Final'})
+      .or(page.locator('#TodaysGames .schedHeader').filter({hasNotText: dayText})).first().waitFor();
+    await assertHeading(page);
+  }
+  // That day again, its games all played: the date alone.
+  const [, dayMonth, dayNumber] = /(\w+) (\d+), 2019/.exec(dayText);
+  await clickDay(page, monthNames.indexOf(dayMonth) + 1, Number(dayNumber));
+  assert.equal(await page.locator('#TodaysGames [Sim="1"]').count(), 0);
+  await assertHeading(page);
+  await shot(page, 'post-season-day-played');
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   await context.close();
 });

@@ -396,13 +396,14 @@ void CDraftPlayerView::buildPage() {
             auto el = moDoc_->getElementById(id);
             return el ? el->firstChild() : nullptr;
         };
+        // Shown as the whole numbers a roster is held to (halves to even).
         if (auto c = firstChild("NumPitDraft")) {
-            c->setInnerText("# Pitchers Drafted (" + Variant(modGlobals::getMaxPitchersDrafted()).toText() +
+            c->setInnerText("# Pitchers Drafted (" + std::to_string(corvane::whole(modGlobals::getMaxPitchersDrafted())) +
                             " Pitcher Maximum):");
         }
         if (auto c = firstChild("NumPosDraft")) {
-            c->setInnerText("# Position Players Drafted (" + Variant(modGlobals::getTargetPositionPlayers()).toText() +
-                            " Player Maximum):");
+            c->setInnerText("# Position Players Drafted (" +
+                            std::to_string(corvane::whole(modGlobals::getTargetPositionPlayers())) + " Player Maximum):");
         }
     } else {
         show("NumPitDraft", false);
@@ -918,7 +919,9 @@ void CDraftHTMLHandler::PlayerPicked(const std::string& sPlayerName, const std::
                        " Selects " +
                        modHTML::playerLinkTag(lPlayerID, lTeam, modGlobals::g().userScoutID, "", true, "") +
                        modHTML::escapeHtml(sPlayerName) + "</SPAN> a " + std::to_string(wholeOf(rs->get("Age"))) +
-                       " Year old " + modGlobals::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0);
+                       " Year old " +
+                       // Without the blank that pads "P " and "C " to two letters.
+                       corvane::trimWhitespace(modGlobals::getPositionAbbrev(wholeOf(rs->get("PrimaryPos")), false, 0));
     if (financesOn()) {
         line += ". " + std::to_string(lYears) + " Year Deal worth " + modGlobals::formatMoney(Variant(lSalary)) +
                 " Per Season.";

@@ -329,5 +329,50 @@ TEST_F(PlayersPageTest, CustomFiltersNarrowAndRestoreThePlayersPage) {
     EXPECT_EQ(page.doc->getElementById("PitActiveFld")->innerText(), "sorted by Name");
 }
 
+// The draft room's pick lines: the position as its letters, with no blank
+// before the full stop, with and without a contract.
+TEST_F(PlayersPageTest, DraftRoomPickLinesReadAsWords) {
+    auto room = std::make_shared<CDraftHTMLHandler>();
+    auto doc = dom::Document::loadFile(room->GetHTMLDocument(), uiSession().newDocumentId("page"));
+    uiSession().showMain(doc);
+    room->DocumentComplete(doc);
+    const auto newest = [&doc] { return doc->getElementById("DraftPickSummary")->firstChild()->innerText(); };
+    setWorld("Finances = True");
+    room->PlayerPicked("Hal Free", "Anglers", 1, 1, 8, 3, 500000);
+    EXPECT_NE(newest().find("Hal Free a 26 Year old P. 3 Year Deal worth "), std::string::npos) << newest();
+    setWorld("Finances = False");
+    room->PlayerPicked("Ed Catcher", "Anglers", 1, 2, 5, 0, 0);
+    EXPECT_NE(newest().find("Ed Catcher a 27 Year old C."), std::string::npos) << newest();
+    room->PlayerPicked("Jo Tenth", "Bears", 2, 2, 10, 0, 0);
+    EXPECT_NE(newest().find("Jo Tenth a 25 Year old CF."), std::string::npos) << newest();
+    room->unload();
+    uiSession().showMain(nullptr);
+}
+
+// The pick view of the initial draft shows the club's limits as the whole
+// numbers its roster is held to: 55 men from 1941 on are 34 position
+// players (34.2848) and 21 pitchers (20.7152).
+TEST_F(PlayersPageTest, PickViewShowsTheRosterLimitsAsWholeNumbers) {
+    setWorld("RosterSize = 55");
+    // Over the draft room, as the draft opens it.
+    auto room = std::make_shared<CDraftHTMLHandler>();
+    auto doc = dom::Document::loadFile(room->GetHTMLDocument(), uiSession().newDocumentId("page"));
+    uiSession().showMain(doc);
+    std::string pitchers, players;
+    // Once the view has loaded: clicks before that are not taken.
+    ScriptedUser user({{[](const dom::Document& d) { return d.getElementById("FrontCaption") && !modGlobals::g().uiBusy; },
+                        [&](const dom::Document& d) {
+                            pitchers = d.getElementById("NumPitDraft")->firstChild()->innerText();
+                            players = d.getElementById("NumPosDraft")->firstChild()->innerText();
+                            post(d, "Suggest");
+                        }}});
+    CDraftPlayerView view;
+    view.init(1, 1, money::dmInitialDraft);
+    EXPECT_TRUE(user.finished());
+    EXPECT_EQ(pitchers, "# Pitchers Drafted (21 Pitcher Maximum):");
+    EXPECT_EQ(players, "# Position Players Drafted (34 Player Maximum):");
+    uiSession().showMain(nullptr);
+}
+
 }  // namespace
 }  // namespace corvane::ui

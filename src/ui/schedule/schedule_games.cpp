@@ -341,9 +341,12 @@ void CScheduleHTMLHandler::showTodaysGames() {
             container->setInnerText((selectedDate_ < today ? "No games were played on " : "No games are scheduled for ") +
                                     longDate);
         } else {
+            // A day whose games are all played has no starters to come.
+            bool toBePlayed = false;
+            for (; !games->IsEOF() && !toBePlayed; games->MoveNext()) toBePlayed = !games->get("Completed").toBool();
             auto header = moDoc_->createElement("DIV");
             header->setAttribute("class", "schedHeader");
-            header->setInnerHTML(state() != 99 && !(selectedDate_ < today)
+            header->setInnerHTML(state() != 99 && !(selectedDate_ < today) && toBePlayed
                                      ? "Probable starters for " + longDate + "<BR><BR>"
                                      : longDate);
             container->appendChild(header);
@@ -554,7 +557,7 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
             bar += "&nbsp;&nbsp;|&nbsp;&nbsp;<A style='color:white' href=\"#\" border=0 GameLink=1 Play=1 GamePlayed=0 "
                    "UserGame=" + u + " GameID=" + num(gameID) + ">Watch KVSNCast</a>";
             if (!multi) {
-                bar += "<SPAN style='vertical-align:super'>(tm)</SPAN>";
+                bar += "<SPAN class=schedMark style='vertical-align:super'>(tm)</SPAN>";
                 if (usersGame) {
                     bar += "&nbsp;&nbsp;|&nbsp;&nbsp;<A style='color:white' href=\"#\" border=0 GameLink=1 Manage=1 "
                            "GamePlayed=0 UserGame=" + u + " GameID=" + num(gameID) + ">Manage Game</a>";
