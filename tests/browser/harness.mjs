@@ -150,6 +150,8 @@ export async function startWithHome(prepare, extraArgs = [], {seed = 1} = {}) {
 // Opens an association of the home's kva folder through the title menu's
 // load dialog (from any page with the menu bar) and waits for its home page.
 export async function openAssociation(page, file) {
+  // The first page may still be on its way: the title menu or a page with the menu bar.
+  await page.locator('#Welcome, #Opening').first().waitFor();
   if (!(await page.locator('#Welcome').count())) {
     await page.click('#Opening');
   }
