@@ -340,6 +340,41 @@ TEST_F(MessageTest, TheWindowShowsItsStyleAndAnswersOnlyItsOwnKeys) {
     }
 }
 
+// A message during work that keeps the program busy (a run of games shows
+// an injury) is answered at once: whether the run was busy when it opened or
+// turned busy again behind it, the click closes it, and the run is as busy
+// afterwards as it was.
+TEST_F(MessageTest, AMessageDuringBusyWorkIsAnsweredAtOnceAndTheWorkStaysBusy) {
+    auto& G = modGlobals::g();
+    for (const bool busyBefore : {true, false}) {
+        SCOPED_TRACE(busyBefore ? "busy when it opened" : "busy behind it");
+        G.uiBusy = busyBefore;
+        int ticks = 0;
+        bool busyWhileOpen = false;
+        bool refused = false;
+        CTimer user([&] {
+            if (!common_.messageView()) return;
+            if (++ticks == 1) {
+                busyWhileOpen = G.uiBusy;
+                G.uiBusy = true;  // the run's busy box up again
+                answerWith("OKSelect");
+            } else if (ticks == 5) {
+                // Still open: let it go, so that the test ends.
+                refused = true;
+                G.uiBusy = false;
+                answerWith("OKSelect");
+            }
+        });
+        user.setInterval(5);
+        EXPECT_EQ(common_.inform("Smith sustained a torn hamstring injury."), -1);
+        user.setInterval(0);
+        EXPECT_FALSE(refused) << "the message window refused its answer while the program was busy";
+        EXPECT_EQ(busyWhileOpen, busyBefore) << "the window's own filling left the flag as the run had it";
+        EXPECT_EQ(uiSession().openWindowCount(), 0u);
+        G.uiBusy = false;
+    }
+}
+
 TEST_F(MessageTest, UnattendedPlaySkipsUnforcedInformationOnly) {
     modGlobals::g().unattendedAutoPlay = true;
     EXPECT_EQ(common_.inform("Nobody reads this."), 0);
@@ -506,6 +541,27 @@ TEST_F(PopupTest, SizePlaceBusyForcedUnloadAndEscape) {
         view.open();  // returns: the window closed right after DocumentComplete
         EXPECT_EQ(view.log, (std::vector<std::string>{"DocumentComplete busy=1", "closeDown"}));
         EXPECT_EQ(uiSession().openWindowCount(), 0u);
+    }
+}
+
+// Busy work begun after a window opened (work of its own) holds it open;
+// busy work that was already going when it opened does not.
+TEST_F(PopupTest, OnlyBusyWorkBegunSinceAWindowOpenedHoldsIt) {
+    auto& G = modGlobals::g();
+    for (const bool busyAtOpen : {false, true}) {
+        SCOPED_TRACE(busyAtOpen ? "opened while busy" : "opened idle");
+        G.uiBusy = busyAtOpen;
+        TestView view(page_);
+        view.allowEsc = true;
+        view.open();
+        ASSERT_TRUE(view.window && view.window->isOpen());
+        EXPECT_EQ(G.uiBusy, busyAtOpen) << "filling the window left the flag as it was";
+        G.uiBusy = true;
+        uiSession().receive(eventFor(*view.doc, nullptr, "keyup", kKeyEscape));
+        EXPECT_EQ(view.window == nullptr, busyAtOpen);
+        G.uiBusy = false;
+        if (view.window) uiSession().receive(eventFor(*view.doc, nullptr, "keyup", kKeyEscape));
+        EXPECT_EQ(view.window, nullptr);
     }
 }
 
