@@ -89,6 +89,39 @@ TEST(EventQueue, ConnectedIsKeptOnceAndAlwaysFits) {
     EXPECT_EQ(q.size(), 1u);
 }
 
+// What the bridge takes past a held event: the first message the filter
+// wants, the others keeping their places and order; it waits for one.
+TEST(EventQueue, AFilteredPopTakesTheFirstWantedAndLeavesTheRestInOrder) {
+    EventQueue q(8);
+    const auto notClick = [](const InboundMessage& m) {
+        return m.kind != InboundMessage::Kind::Event || m.event.type != "click";
+    };
+    q.push(eventOf("click", 1));
+    q.push(connected());
+    q.push(eventOf("click", 2));
+    q.push(eventOf("measure", 3));
+    auto first = q.pop(1s, notClick);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->kind, InboundMessage::Kind::Connected);
+    EXPECT_TRUE(q.push(connected())) << "taken: the next connection queues again";
+    EXPECT_EQ(q.pop(1s, notClick)->event.node, 3);
+    EXPECT_EQ(q.pop(1s, notClick)->kind, InboundMessage::Kind::Connected);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(q.pop(30ms, notClick)) << "only clicks are left";
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, 30ms);
+    std::thread producer([&] {
+        std::this_thread::sleep_for(20ms);
+        q.push(eventOf("measure", 4));
+    });
+    auto late = q.pop(5s, notClick);
+    producer.join();
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->event.node, 4);
+    std::vector<std::int64_t> order;
+    while (auto m = q.tryPop()) order.push_back(m->event.node);
+    EXPECT_EQ(order, (std::vector<std::int64_t>{1, 2}));
+}
+
 TEST(EventQueue, PopWaitsForAPushOrAWakeUpAndTimesOut) {
     EventQueue q(4);
     auto t0 = std::chrono::steady_clock::now();

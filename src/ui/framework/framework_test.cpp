@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "core/app_loop.h"
+#include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
+#include "core/test_association.h"
 #include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "platform/web/server.h"
 #include "platform/xml/document.h"
 #include "core/window_helpers.h"
 #include "ui/framework/generic_window.h"
@@ -27,6 +31,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_test_support.h"
 #include "ui/framework/ui_timer.h"
+#include "ui/framework/web_bridge.h"
 
 namespace corvane::ui {
 namespace {
@@ -442,6 +447,64 @@ TEST(UiSessionTest, SizesAHandlerReadsComeFromTheBrowserAndAReloadGoesOnMeasurin
     EXPECT_NE(sent[0].find("{\"op\":\"measure\",\"ids\":[" + std::to_string(flow->nid()) + "]}]}"),
               std::string::npos)
         << sent[0];
+}
+
+// The web bridge while a write of the association holds a click (a long
+// write that shows its progress): a reloaded window gets the page, sizes and
+// a picture's answer come in, the clicks behind the held one wait in the
+// server's bounded queue in their order, and all run, in order, once the
+// write has ended.
+class WebBridgeTest : public corvane::test::AssociationTest {};
+
+TEST_F(WebBridgeTest, WhileAWriteHoldsAClickWhatLeavesTheAssociationAlonePassesAndClicksKeepTheirOrder) {
+    web::Server server{web::ServerOptions{}};  // its queue and stream; nothing served
+    CUiSession session;
+    auto page = dom::Document::parse("<body><div id=Go>Go</div><div id=flow>text</div></body>", "page-1");
+    session.showMain(page);
+    std::vector<std::string> clicks;
+    session.listen(*page, [&](dom::Event& e) {
+        if (e.type != "click") return;
+        clicks.push_back(std::to_string(e.clientX) + (modGlobals::associationWriteOpen() ? " inside" : " outside"));
+    });
+    CWebBridge bridge(server, session);
+    bridge.start();
+    std::vector<std::string> sent;
+    session.setSender([&](std::string m) { sent.push_back(std::move(m)); });
+    const auto click = [&](int n) {
+        web::InboundMessage m = eventFor(*page, "Go");
+        m.event.x = n;
+        return m;
+    };
+    const auto flow = page->getElementById("flow");
+    const auto reloaded = [&] {
+        return std::any_of(sent.begin(), sent.end(), [](const std::string& m) {
+            return m.find("\"op\":\"load\",\"doc\":\"page-1\"") != std::string::npos;
+        });
+    };
+    {
+        dao::Transaction write(db());
+        server.events().push(click(1));
+        // The write's progress runs the loop: the click is taken and held.
+        ASSERT_TRUE(test::pumpUntil([&] { return server.events().size() == 0; }));
+        server.events().push(click(2));
+        web::InboundMessage connected;
+        connected.kind = web::InboundMessage::Kind::Connected;
+        server.events().push(connected);
+        server.events().push(click(3));
+        web::InboundMessage sizes;
+        sizes.event.doc = "page-1";
+        sizes.event.type = "measure";
+        sizes.event.values = {{flow->nid(), "300,18,298,16,8,40"}};
+        server.events().push(sizes);
+        EXPECT_TRUE(test::pumpUntil([&] { return reloaded() && flow->offsetWidth() == 300; }))
+            << "the window that connected got nothing while the write held a click";
+        EXPECT_TRUE(clicks.empty());
+        EXPECT_EQ(server.events().size(), 2u) << "the clicks behind wait in the bounded queue";
+        write.commit();
+    }
+    EXPECT_TRUE(test::pumpUntil([&] { return clicks.size() == 3; }));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"1 outside", "2 outside", "3 outside"}));
+    bridge.stop();
 }
 
 // A pop-up view whose answers a test sets.
