@@ -1,7 +1,7 @@
 // The real program in the browser: the title menu with its cards and hover
 // texts, the message windows of clicks that come later (Options, About), Exit asked through
 // the message window (and the same question after a reload), and the
-// program ending with status 0 once it is answered.
+// program ending with status 0 once it is answered, the page saying so.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {screenshots, startWithHome, watchProblems} from './harness.mjs';
@@ -81,5 +81,12 @@ test('title menu: cards, hover texts, a message, Exit asked and answered', async
     new Promise((resolve) => setTimeout(() => resolve({code: 'still running', signal: null}), 10000))]);
   assert.equal(signal, null, app.output());
   assert.equal(code, 0, app.output());
+  // The page says the program has ended, and stops trying to reach it.
+  const ended = page.locator('#cv-status', {hasText: 'The program has ended. This window can be closed.'});
+  await ended.waitFor();
+  await new Promise((resolve) => setTimeout(resolve, 2500));
+  assert.ok(await ended.isVisible());
+  assert.equal(await page.locator('#cv-status', {hasText: 'reconnecting'}).count(), 0);
+  await shot(page, 'ended');
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
 });

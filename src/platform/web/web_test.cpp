@@ -769,7 +769,11 @@ TEST_F(WebServerTest, WindowThatStopsReadingLosesItsStreamNotTheProgram) {
     EXPECT_FALSE(server_->hasClient());
 }
 
-TEST_F(WebServerTest, FloodOfEventsIsDroppedWithoutBlocking) {
+// A flood nobody drains: every sender is answered at once, the hovers go
+// first, and a click the full queue cannot take is refused with a time to
+// come back, never dropped in silence: the clicks answered 204 are the
+// clicks the queue holds.
+TEST_F(WebServerTest, FloodOfEventsIsThinnedAndRefusedWithoutBlocking) {
     server_.reset();
     corvane::web::ServerOptions o;
     o.eventQueueCapacity = 8;
@@ -778,32 +782,46 @@ TEST_F(WebServerTest, FloodOfEventsIsDroppedWithoutBlocking) {
     constexpr int kEvents = 200;
     auto t0 = std::chrono::steady_clock::now();
     std::vector<std::thread> senders;
-    std::atomic<int> answered{0};
+    std::atomic<int> clicksTaken{0};
+    std::atomic<int> clicksRefused{0};
+    std::atomic<int> other{0};
     for (int t = 0; t < 4; ++t) {
         senders.emplace_back([&, t] {
             for (int i = 0; i < kEvents / 4; ++i) {
-                const char* type = (i % 2) ? "mouseover" : "click";
-                std::string body = std::string(R"({"type":")") + type + R"(","node":)" + std::to_string(t) + "}";
-                if (exchange(port_, post(body)).status == 204) ++answered;
+                const bool click = i % 2 == 0;
+                std::string body = std::string(R"({"type":")") + (click ? "click" : "mouseover") + R"(","node":)" +
+                                   std::to_string(t) + "}";
+                const Answer a = exchange(port_, post(body));
+                if (a.status == 503 && a.header("retry-after") == "1") {
+                    if (click) ++clicksRefused;
+                } else if (a.status == 204) {
+                    if (click) ++clicksTaken;
+                } else {
+                    ++other;
+                }
             }
         });
     }
     for (auto& t : senders) t.join();
-    // Nobody drained the queue, and every sender got its answer at once.
-    EXPECT_EQ(answered.load(), kEvents);
+    EXPECT_EQ(other.load(), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 20s);
     EXPECT_EQ(server_->events().size(), 8u);
     EXPECT_EQ(server_->events().dropped(), static_cast<std::uint64_t>(kEvents - 8));
+    EXPECT_EQ(clicksTaken.load(), 8);
+    EXPECT_EQ(clicksRefused.load(), kEvents / 2 - 8);
     // The hovers went first: what is left are clicks.
     while (auto m = server_->events().tryPop()) EXPECT_EQ(m->event.type, "click");
+    EXPECT_THAT(lastLog(), HasSubstr("refused 503 POST /event: the event queue is full"));
 }
 
-TEST_F(WebServerTest, StoppingEndsOpenStreamsAtOnce) {
+// The window is told the program has ended, so that it stops reconnecting.
+TEST_F(WebServerTest, StoppingTellsOpenStreamsTheProgramEndedAndEndsThemAtOnce) {
     StreamReader s(port_, good());
     ASSERT_TRUE(s.waitFor(": open"));
     auto t0 = std::chrono::steady_clock::now();
     server_->stop();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);  // the keep-alive wait is 15 s
+    EXPECT_TRUE(s.waitFor("event: ended"));
     EXPECT_TRUE(s.waitForEnd(1s));
 }
 
