@@ -49,10 +49,11 @@ public:
     bool quitRequested() const { return quit_; }
 
     // Runs the messages queued so far (not the ones they post) and returns;
-    // inside a write transaction of the association, or once the program is
-    // quitting, only those that leave it alone. A message's error goes to the message
-    // service and the rest of the pass still runs; the program's exits
-    // (fatal, immediate end) leave the messages not yet run queued.
+    // inside a write transaction of the association, or once the program
+    // is quitting, only those that leave it alone. A message's error goes
+    // to the message service and the rest of the pass still runs; the
+    // program's exits (fatal, immediate end) leave the messages not yet run
+    // queued.
     void doEvents();
     // Waits up to the time for a message or a signal, then runs what came.
     void waitAndRun(int timeoutMs);
