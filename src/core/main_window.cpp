@@ -129,6 +129,7 @@ void frmMain::AssnStateChange(std::int32_t& lNewState) {
         lastPassedState_ = lNewState;
         addInListener_(lNewState);
     }
+    if (pageHost_) pageHost_->seasonStateChanged(lNewState);
     if (homePageListener_ && pageIndex_ == kPageAssociationHome) homePageListener_(lNewState);
 }
 

@@ -7,18 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "core/write_scope.h"
 #include "frontoffice/player_facts.h"
 #include "frontoffice/scout_values.h"
 #include "money/draft_manager.h"
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
@@ -415,55 +418,79 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
     return TryEnd::Next;
 }
 
-CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate& c, std::int32_t humanTeam) {
-    auto& G = modGlobals::g();
-    const std::int32_t declined = num(
-        scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE CompTeamID = ? AND PlayerID = ?", {teamID_, c.PlayerID}));
-    if (declined != 0 || scalar("SELECT Disabled FROM Player WHERE PlayerID = ?", {c.PlayerID}).toBool()) {
-        return TryEnd::Next;
-    }
-    G.gbRestrictPlayerWindow = true;
+namespace {
+
+// Whether the club may still put its interest in the player to his owner:
+// not declined before, the player not disabled, offers not turned off, no
+// hint against trading him.
+bool offerToOwnerStands(std::int32_t club, std::int32_t player) {
+    const std::int32_t declined =
+        num(scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE CompTeamID = ? AND PlayerID = ?", {club, player}));
+    if (declined != 0 || scalar("SELECT Disabled FROM Player WHERE PlayerID = ?", {player}).toBool()) return false;
+    if (tradeOfferSuppressed()) return false;
     corvane::sim::CPlayerAIHints hints;
-    hints.load(c.PlayerID);
-    if (tradeOfferSuppressed() || hints.hintBool(corvane::sim::aiHint_NoTrade)) {
-        G.gbRestrictPlayerWindow = false;
-        return TryEnd::Next;
-    }
+    hints.load(player);
+    return !hints.hintBool(corvane::sim::aiHint_NoTrade);
+}
+
+// The question to the owner and what his answer does: Stop when the
+// club's search ends with it, Next when it looks on.
+bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanTeam, corvane::core::Date date) {
+    auto& G = modGlobals::g();
+    G.gbRestrictPlayerWindow = true;
     const std::string text =
-        modGlobals::team_getTeamNameByID(teamID_) + " is interested in trading for " +
-        modGlobals::player_getPlayerNameByID(c.PlayerID) + ".  Would you like to work on a possible deal?<CENTER><BR>" +
-        modHTML::playerLinkTag(c.PlayerID, humanTeam, modGlobals::getUserScoutID(humanTeam), "", true, "") +
+        modHTML::escapeHtml(modGlobals::team_getTeamNameByID(club)) + " is interested in trading for " +
+        modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) +
+        ".  Would you like to work on a possible deal?<CENTER><BR>" +
+        modHTML::playerLinkTag(player, humanTeam, modGlobals::getUserScoutID(humanTeam), "", true, "") +
         "Click here for player scouting report</SPAN></CENTER><BR><CENTER><SPAN RosterLink=1 QZMouseOver=1 "
         "QZUnderlineOver=1 style='text-decoration:underline'>Click here to look at your roster</SPAN><BR><BR><SPAN "
         "NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click here if you are not "
         "interested in receiving any trade offers at this time</SPAN></CENTER>";
     const int answer = modGlobals::common().confirm(text, corvane::core::kConfirmNo);
+    G.gbRestrictPlayerWindow = false;
     switch (answer) {
         case kOfferAnswerDeal: {
             // The trade window, where one is installed, takes over the deal.
+            G.gbRestrictPlayerWindow = true;
             const auto& window = corvane::roster::rosterServices().showTradeWindow;
-            const bool made = window && window(teamID_, 0, c.PlayerID);
+            const bool made = window && window(club, 0, player);
             G.gbRestrictPlayerWindow = false;
             if (made && G.autoPlayRunning) {
                 modGlobals::common().inform(
                     "You have made a trade.  AutoPlay will now end so you may adjust your roster.", false);
                 G.stopAutoPlay = true;
             }
-            return TryEnd::Stop;
+            return true;
         }
         case kOfferAnswerNo:
             exec("INSERT INTO DeclinedOffers (CompTeamID, HumanTeamID, PlayerID, OfferDate) VALUES (?, ?, ?, ?)",
-                 {teamID_, humanTeam, c.PlayerID, scanDate_.toIso()});
-            G.gbRestrictPlayerWindow = false;
-            return TryEnd::Next;
+                 {club, humanTeam, player, date.toIso()});
+            return false;
         case kOfferAnswerNoMoreOffers:
             tradeOfferSuppressed() = true;
-            G.gbRestrictPlayerWindow = false;
-            return TryEnd::Next;
+            return false;
         default:
-            G.gbRestrictPlayerWindow = false;
-            return TryEnd::Stop;
+            return true;
     }
+}
+
+}  // namespace
+
+CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate& c, std::int32_t humanTeam) {
+    if (!offerToOwnerStands(teamID_, c.PlayerID)) return TryEnd::Next;
+    if (modGlobals::associationWriteOpen()) {
+        // The day's pass writes: nobody can answer inside it. The owner is
+        // asked once it has ended (the offer standing still), and the
+        // club's search ends here.
+        const std::int32_t club = teamID_, player = c.PlayerID;
+        const corvane::core::Date date = scanDate_;
+        corvane::core::afterWrite([club, player, humanTeam, date] {
+            if (offerToOwnerStands(club, player)) putOfferToOwner(club, player, humanTeam, date);
+        });
+        return TryEnd::Stop;
+    }
+    return putOfferToOwner(teamID_, c.PlayerID, humanTeam, scanDate_) ? TryEnd::Stop : TryEnd::Next;
 }
 
 std::int32_t CTradeAndFAScanner::askingValue(std::int32_t a, std::int32_t r, bool pitcher, bool regular) {

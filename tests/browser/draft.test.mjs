@@ -71,7 +71,25 @@ test('initial draft in the draft room', {skip: !fixtureTool && 'home_fixture is 
     const rounds = await lines.allInnerTexts();
     assert.ok(rounds.every((l) => l.startsWith('Round: 1')), rounds.join('\n'));
   }
+  // Every abbreviated header of both grids is spelled out beside it, and
+  // the club's limits are whole numbers.
+  async function headersExplained(head, container) {
+    const headers = await view.locator('#' + head + ' td[GridHead]').allInnerTexts();
+    const legend = await view.locator('#' + container + ' .pool-legend b').allInnerTexts();
+    const abbreviations = headers.map((h) => h.trim()).filter((h) => /^[A-Z/]{1,3}$|^Pos$/.test(h));
+    assert.ok(abbreviations.length >= 6, headers.join(' '));
+    for (const a of abbreviations) assert.ok(legend.includes(a), a + ' is not explained');
+  }
+  await headersExplained('BatHead', 'BatterGridContainer');
+  assert.match(await view.locator('#NumPitDraft').innerText(), /\(\d+ Pitcher Maximum\)/);
+  assert.match(await view.locator('#NumPosDraft').innerText(), /\(\d+ Player Maximum\)/);
   await shot(page, 'pick-view');
+  await view.locator('#Pitchers').click();
+  await view.locator('#PitcherGridContainer').waitFor({state: 'visible'});
+  await headersExplained('PitHead', 'PitcherGridContainer');
+  await shot(page, 'pick-view-pitchers');
+  await view.locator('#PosPlayers').click();
+  await view.locator('#BatterGridContainer').waitFor({state: 'visible'});
   // The sign button without a choice is refused with the rule's message.
   await view.locator('#OKSelect').click();
   await answer(page, 'Please select a player and contract terms.', 'OKSelect');
@@ -92,6 +110,8 @@ test('initial draft in the draft room', {skip: !fixtureTool && 'home_fixture is 
   await mine.first().waitFor();
   assert.equal(await mine.first().evaluate((el) => el.querySelector('[PlayerID]').getAttribute('PlayerID')), playerId);
   assert.match(await mine.first().innerText(), /Year Deal worth .* Per Season\./);
+  // The position reads as its letters, the full stop right after them.
+  for (const line of await lines.allInnerTexts()) assert.match(line, /a \d+ Year old [A-Z0-9]+\. \d+ Year Deal/);
   const controls = page.locator('#DraftControls');
   await controls.waitFor({state: 'visible'});
   assert.match(await lines.first().innerText(), /^Round: 1/);

@@ -8,7 +8,8 @@
 // runs in dl_prompt_host.
 //
 // CORVANE_HOME_TIMING=1 also times the home page of a 30-club association
-// with a season played (click to filled page, median of 20).
+// with a season played (click to filled page, median of 20) and its
+// injuries page (median of 7).
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
@@ -41,7 +42,14 @@ before(async () => {
     await withState(season, path.join(kva, 'Draft.kva'), 1);
     await withState(season, path.join(kva, 'Spring.kva'), 6);
     await withState(season, path.join(kva, 'Playoffs.kva'), 10);
-    await withState(season, path.join(kva, 'Over.kva'), 99, 'DELETE FROM Games WHERE Completed = 0;');
+    // The season over as the program leaves it: a final won 4-0, its last
+    // three games cancelled unplayed.
+    const final = [1, 2, 3, 4].map((n) => `INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay,
+      GameType, Completed, HomeScore, VisScore) SELECT MAX(GamesID) + 1, ${n % 2 ? 1 : 2}, ${n % 2 ? 2 : 1}, 10, ${n},
+      5, -1, ${n % 2 ? 5 : 2}, ${n % 2 ? 3 : 4} FROM Games;`).join('') + [5, 6, 7].map((n) => `INSERT INTO Games
+      (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType, Completed) SELECT MAX(GamesID) + 1, 1, 2, 10,
+      ${n}, -1, 0 FROM Games;`).join('');
+    await withState(season, path.join(kva, 'Over.kva'), 99, 'DELETE FROM Games WHERE Completed = 0;' + final);
     if (process.env.CORVANE_HOME_TIMING === '1') {
       // Played to the last days of the season, so that it is still the regular season.
       buildFixture(home, path.join(kva, 'Thirty.kva'), ['--state', '8', '--teams', '30', '--through', '9/26']);
@@ -99,15 +107,15 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   await page.waitForFunction((before) => ['BatLeaders_Content', 'PitLeaders_Content', 'MyTeam_Stats']
     .some((id, i) => document.getElementById(id).innerHTML !== before[i]), first, {timeout: 20000});
   await shot(page, 'panes-changed');
-  // ...and not while a window is open.
-  await page.click('#Stats');
+  // ...and not while a window is open (the backup key's question, refused).
+  await page.keyboard.press('Control+F9');
   const message = page.locator('.cv-window #Message');
-  await message.waitFor();
+  await message.filter({hasText: 'SAVE A BACKUP copy'}).waitFor();
   const frozen = await panes(page);
   await page.waitForTimeout(16000);
   assert.deepEqual(await panes(page), frozen);
   await shot(page, 'window-open');
-  await page.click('.cv-window #OKSelect');
+  await page.click('.cv-window #NoSelect');
   await page.locator('.cv-window').waitFor({state: 'detached'});
 
   // The standings: two leagues of two divisions.
@@ -130,6 +138,10 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   assert.equal(await page.locator('#StandingsContainer', {hasText: 'Wild Card'}).count(), 0);
   assert.equal(await page.locator('#StandingsContainer [TeamLink]').count(), 16);
   assert.match(await page.locator('#DateCap1').innerText(), /2019/);
+  // The columns line up from division to division.
+  const edges = await page.locator('#StandingsContainer table').evaluateAll((tables) =>
+    tables.map((t) => [...t.rows[0].cells].map((c) => Math.round(c.getBoundingClientRect().left))));
+  for (const e of edges.slice(1)) assert.deepEqual(e, edges[0]);
   await shot(page, 'standings');
 
   // The league's injuries.
@@ -164,46 +176,82 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   await context.close();
 });
 
+// Times in the page, without the test's own polling, from a click on the
+// selector to the moment the element of the id holds text matching the
+// pattern and every one of the other selectors is there.
+async function clickToFilled(page, selector, id, pattern, selectors = []) {
+  await page.evaluate(([id, source, selectors]) => {
+    window.filledMs = undefined;
+    const pattern = new RegExp(source);
+    let start = 0;
+    const ready = () => {
+      const el = document.getElementById(id);
+      return el && pattern.test(el.textContent) && selectors.every((s) => document.querySelector(s));
+    };
+    document.addEventListener('click', () => { start = performance.now(); }, {capture: true, once: true});
+    const watch = new MutationObserver(() => {
+      if (start && ready()) {
+        watch.disconnect();
+        window.filledMs = performance.now() - start;
+      }
+    });
+    watch.observe(document.body, {subtree: true, childList: true, characterData: true, attributes: true});
+  }, [id, pattern.source, selectors]);
+  await page.click(selector);
+  await page.waitForFunction(() => window.filledMs !== undefined);
+  return page.evaluate(() => window.filledMs);
+}
+
+// The timed association open in a browser page of its own.
+async function openThirty() {
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Thirty.kva');
+  return {context, page};
+}
+
+// The middle of the sorted times, and their ends.
+function spread(times) {
+  const t = [...times].sort((a, b) => a - b);
+  const mid = t.length / 2;
+  const median = t.length % 2 ? t[Math.floor(mid)] : (t[mid - 1] + t[mid]) / 2;
+  return {median: Math.round(median), min: Math.round(t[0]), max: Math.round(t[t.length - 1])};
+}
+
 test('home page of 30 clubs after a season: click to filled page', {skip: (!fixtureTool ||
     process.env.CORVANE_HOME_TIMING !== '1') && 'set CORVANE_HOME_TIMING=1'}, async () => {
-  const {app, browser} = session;
-  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
-  const page = await context.newPage();
-  await page.goto(app.url);
-  await openAssociation(page, 'Thirty.kva');
+  const {context, page} = await openThirty();
   const times = [];
   for (let i = 0; i < 20; ++i) {
     await page.click('#Standings');
     await page.locator('#League2Div3').waitFor();
-    // Timed in the page: from the click to the moment the panel and both
-    // league leader panes are filled, without the test's own polling.
-    await page.evaluate(() => {
-      window.homeMs = undefined;
-      let start = 0;
-      const ready = () => {
-        const status = document.getElementById('StatusDiv');
-        return status && /Today is/.test(status.textContent) &&
-          document.querySelector('#BatLeaders_Content .StatLeaderHeader') &&
-          document.querySelector('#PitLeaders_Content .StatLeaderHeader');
-      };
-      document.addEventListener('click', () => { start = performance.now(); }, {capture: true, once: true});
-      const watch = new MutationObserver(() => {
-        if (start && ready()) {
-          watch.disconnect();
-          window.homeMs = performance.now() - start;
-        }
-      });
-      watch.observe(document.body, {subtree: true, childList: true, characterData: true, attributes: true});
-    });
-    await page.click('#MainMenu');
-    await page.waitForFunction(() => window.homeMs !== undefined);
-    times.push(await page.evaluate(() => window.homeMs));
+    // The panel and both league leader panes filled.
+    times.push(await clickToFilled(page, '#MainMenu', 'StatusDiv', /Today is/,
+      ['#BatLeaders_Content .StatLeaderHeader', '#PitLeaders_Content .StatLeaderHeader']));
   }
-  times.sort((a, b) => a - b);
-  const median = (times[9] + times[10]) / 2;
-  console.log(JSON.stringify({home_page_ms: {median: Math.round(median), min: Math.round(times[0]),
-    max: Math.round(times[19])}}));
-  assert.ok(median < 300, 'median ' + median + ' ms');
+  const home = spread(times);
+  console.log(JSON.stringify({home_page_ms: home}));
+  assert.ok(home.median < 300, 'median ' + home.median + ' ms');
+  await context.close();
+});
+
+// The injuries page waits a second under its busy message before it fills
+// (as its page is meant to); what it does beside that pause is timed.
+test('injuries page of 30 clubs after a season: click to filled page', {skip: (!fixtureTool ||
+    process.env.CORVANE_HOME_TIMING !== '1') && 'set CORVANE_HOME_TIMING=1'}, async () => {
+  const pauseMs = 1000;
+  const {context, page} = await openThirty();
+  const times = [];
+  for (let i = 0; i < 7; ++i) {
+    times.push(await clickToFilled(page, '#Injuries', 'tranData',
+      /Players on Disabled List|Active Injured Players|No Injuries/) - pauseMs);
+    await page.click('#MainMenu');
+    await page.locator('#StatusDiv').filter({hasText: /Today is/}).waitFor();
+  }
+  const injuries = spread(times);
+  console.log(JSON.stringify({injuries_page_ms_beside_its_pause: injuries}));
+  assert.ok(injuries.median < 300, 'median ' + injuries.median + ' ms beside the pause');
   await context.close();
 });
 

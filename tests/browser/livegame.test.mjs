@@ -179,6 +179,19 @@ test('a managed game: the strategy bar, its keys and the strategy dialog', {skip
     assert.equal(await dialog.locator('#OptOFDepth_1').isChecked(), true);
     assert.equal(await dialog.locator('#OptIFDepth_1').isDisabled(), true, 'no runner on third: no infield in');
     await dialog.locator('#OptOFDepth_2').check();
+    // The ball in flight, as the show puts it (z-index 10001), stays below
+    // the dialog.
+    const box = await dialog.boundingBox();
+    const [cx, cy] = [Math.round(box.x + box.width / 2), Math.round(box.y + box.height / 2)];
+    const onTop = await page.evaluate(([x, y]) => {
+      const ball = document.getElementById('AnimatedBall');
+      const saved = ball.style.cssText;
+      Object.assign(ball.style, {left: (x - 4) + 'px', top: (y - 4) + 'px', display: 'block', zIndex: '10001'});
+      const top = document.elementFromPoint(x, y);
+      ball.style.cssText = saved;
+      return top === ball ? 'ball' : top && top.closest('.cv-window') ? 'dialog' : String(top && top.id);
+    }, [cx, cy]);
+    assert.equal(onTop, 'dialog');
     await shot(page, 'strategy-dialog');
     await dialog.locator('#Command1').click();
     await dialog.waitFor({state: 'detached'});
@@ -190,6 +203,17 @@ test('a managed game: the strategy bar, its keys and the strategy dialog', {skip
     await bar.filter({hasText: '[ENTER]'}).waitFor({timeout: 30000});
     const afterWalk = await items();
     assert.ok(afterWalk.includes('T'), 'a runner on first: the pitch out is offered ' + afterWalk);
+    // The runner's label and the fielders' are all readable: the runner's
+    // clear of theirs, and theirs on top where they would meet.
+    const first = await page.locator('#Runner_1').boundingBox();
+    const overlap = (a, b) => a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+    for (let n = 1; n <= 9; ++n) {
+      const fielder = await page.locator(`#Player_${n} > span`).boundingBox();
+      assert.ok(!overlap(first, fielder), JSON.stringify({n, first, fielder}));
+    }
+    const [fielderZ, runnerZ] = await page.evaluate(() => ['Player_3', 'Runner_1'].map((id) =>
+      Number(getComputedStyle(document.getElementById(id)).zIndex)));
+    assert.ok(fielderZ > runnerZ, `fielders at ${fielderZ}, runners at ${runnerZ}`);
     await shot(page, 'runner-on-first');
     assert.deepEqual(problems, []);
   });

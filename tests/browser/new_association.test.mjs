@@ -76,7 +76,20 @@ test('classic: options, finances, structure, names and regions, owners, build, o
   await shot(page, 'step1-finances');
   await page.click('#WizNext');
   await page.locator('#Step3').waitFor();
+  // The skipped amount takes no number.
+  await page.locator('#statusMsg').filter({hasText: 'Step 2 - League structure.'}).waitFor();
   await page.locator('[name=Format]', {hasText: '1 League, 8 Teams, 2 4 Team Divisions'}).click();
+  // Every structure is named and in sight, above the wizard's bar.
+  const structures = await page.locator('[name=Format]').evaluateAll((els) => els.map((e) => {
+    const r = e.getBoundingClientRect();
+    return {text: e.textContent.trim(), bottom: r.bottom, top: r.top};
+  }));
+  const bar = await page.locator('#WizBar').boundingBox();
+  assert.equal(structures.length, 26);
+  for (const s of structures) {
+    assert.ok(s.text.length > 0, 'a structure without a name');
+    assert.ok(s.top >= 0 && s.bottom <= bar.y, s.text + ' is out of sight');
+  }
   await shot(page, 'step3-structure');
   await page.click('#WizNext');
 
@@ -115,9 +128,10 @@ test('classic: options, finances, structure, names and regions, owners, build, o
   await page.locator('#TeamRegion').nth(7).filter({hasText: region}).waitFor();
   await shot(page, 'step4-names-regions');
 
-  // Step 5: one team human-owned.
+  // Step 5 of the page, the fourth the user walks: one team human-owned.
   await page.click('#WizNext');
   await page.locator('#Step5').waitFor();
+  await page.locator('#statusMsg').filter({hasText: 'Step 4 - Owners.'}).waitFor();
   await page.locator('#Teams1Buy').filter({hasText: '<b>Sox</b> & "Co"'}).waitFor();
   await page.locator('#Owner').nth(4).click();
   await page.locator('#Owner').nth(4).filter({hasText: 'HUM'}).waitFor();

@@ -169,6 +169,15 @@ const std::vector<Case>& cases() {
              return t->innerText() + "|" + std::to_string(r->rowIndex()) + std::to_string(r->cells().item(1)->cellIndex());
          },
          "x\ty\r\nc\td\r\nz|01"},
+        {"a table's cells are those of its rows in order",
+         [](Document& d) {
+             auto t = byId(d, "grid");
+             t->insertRow()->insertCell()->setInnerText("e");
+             std::string texts;
+             for (const auto& c : t->cells()) texts += c->innerText();
+             return texts + "|" + std::to_string(t->cells().length());
+         },
+         "abcde|5"},
         {"a created table gets a body for its first row",
          [](Document& d) {
              auto t = d.createElement("TABLE");

@@ -432,9 +432,13 @@ Collection Node::rows() const {
 
 Collection Node::cells() const {
     std::vector<NodePtr> out;
-    if (is("tr"))
-        for (Node* c = first_.get(); c; c = c->next_.get())
+    auto cellsOf = [&out](const Node& row) {
+        for (Node* c = row.first_.get(); c; c = c->next_.get())
             if (c->is("td") || c->is("th")) out.push_back(c->shared_from_this());
+    };
+    if (is("tr")) cellsOf(*this);
+    else if (is("table"))
+        for (const auto& row : rows()) cellsOf(*row);
     return Collection(std::move(out));
 }
 

@@ -175,7 +175,7 @@ public:
     void insertAdjacentHTML(std::string_view where, std::string_view html);
 
     // Tables: the rows of a table (head, bodies, foot in order) or of a
-    // section, the cells of a row.
+    // section; the cells of a row, or of a whole table row by row.
     Collection rows() const;
     Collection cells() const;
     // index -1 appends; raises corvane::Error past the end.

@@ -3,6 +3,7 @@
 // two free agents), every man rated by every club's scout.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/message_service.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
+#include "money/economy.h"
 #include "platform/dom/document.h"
 #include "records/click_routing.h"
 #include "records/formatting.h"
@@ -184,6 +186,82 @@ TEST_F(PlayersPageTest, ViewPercentFillsTheShownGridOnly) {
     EXPECT_EQ(page.doc->getElementById("PitcherCap")->innerText(), "Pitchers (Top 50%)");
 }
 
+// A pool of 300 free batters whose names run against their worth: "Aa000"
+// is worth least to the scout, "Aa299" most.
+class PoolShareTest : public PlayersPageTest {
+protected:
+    void SetUp() override {
+        PlayersPageTest::SetUp();
+        if (HasFatalFailure()) return;
+        db().BeginTrans();
+        for (std::int32_t i = 0; i < kPool; ++i) {
+            char last[8];
+            std::snprintf(last, sizeof last, "Aa%03d", i);
+            addPlayer({kFirstID + i, 0, "Pool", last, 3, 0, 0, false, 25});
+            for (int scout : {1, 2, 12, 4, 5, 6, 7}) {
+                exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact, Power, CurrentTradeValue) "
+                     "VALUES (?, ?, 50, 50, ?)",
+                     {kFirstID + i, scout, 1000 + i});
+            }
+        }
+        db().CommitTrans();
+    }
+    // The pool's names in a grid, in its order.
+    static std::vector<std::string> poolNames(const dom::Document& d) {
+        std::vector<std::string> names;
+        const auto trs = d.getElementById("BatBody")->getElementsByTagName("TR");
+        for (std::size_t i = 0; i < trs.length(); ++i) {
+            const std::string html = trs.item(i)->innerHTML();
+            const auto at = html.find("Aa");
+            if (trs.item(i)->hasAttribute("PlayerID") && at != std::string::npos) names.push_back(html.substr(at, 5));
+        }
+        return names;
+    }
+    static std::vector<std::string> best(std::int32_t n) {
+        std::vector<std::string> names;
+        for (std::int32_t i = kPool - n; i < kPool; ++i) {
+            char last[8];
+            std::snprintf(last, sizeof last, "Aa%03d", i);
+            names.emplace_back(last);
+        }
+        return names;
+    }
+    static constexpr std::int32_t kPool = 300, kFirstID = 1000;
+};
+
+// The top share is the scout's most valued, listed in the chosen order (by
+// name); a share below 100 players lists the 100 best.
+TEST_F(PoolShareTest, TheTopShareOfThePlayersPageIsTheScoutsBestInTheChosenOrder) {
+    ShownPlayersPage page;
+    // 25% of 307 batters is 77: the floor of 100 holds, the seven others of
+    // the fixture (worth nothing to the scout) are not among them.
+    EXPECT_EQ(poolNames(*page.doc), best(100));
+    EXPECT_EQ(page.listed("BatBody"), 100u);
+    auto share = page.doc->createElement("SPAN");
+    share->setAttribute("ViewNum", "50");
+    share->setId("Share");
+    page.doc->body()->appendChild(share);
+    page.click("Share");
+    EXPECT_EQ(poolNames(*page.doc), best(154)) << "50% of 307, rounded";
+}
+
+TEST_F(PoolShareTest, TheTopShareOfThePickViewIsTheScoutsBestInTheChosenOrder) {
+    setWorld("State = 8");
+    bool seen = false;
+    ScriptedUser user({
+        {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !poolNames(d).empty(); },
+         [&](const dom::Document& d) {
+             seen = true;
+             EXPECT_EQ(poolNames(d), best(100));
+             post(d, "CancelSelect");
+         }},
+    });
+    CDraftPlayerView view;
+    view.init(1, 0, money::dmInseasonFreeAgentSearch);
+    EXPECT_TRUE(user.finished());
+    EXPECT_TRUE(seen);
+}
+
 TEST_F(PlayersPageTest, NoPlayerMakingBeforeTheFirstDraft) {
     setWorld("State = 1");
     ShownPlayersPage page;
@@ -249,6 +327,51 @@ TEST_F(PlayersPageTest, CustomFiltersNarrowAndRestoreThePlayersPage) {
     EXPECT_EQ(display(*page.doc, "BatterGridContainer"), "");
     EXPECT_EQ(page.listed("PitBody"), 5u);
     EXPECT_EQ(page.doc->getElementById("PitActiveFld")->innerText(), "sorted by Name");
+}
+
+// The draft room's pick lines: the position as its letters, with no blank
+// before the full stop, with and without a contract.
+TEST_F(PlayersPageTest, DraftRoomPickLinesReadAsWords) {
+    auto room = std::make_shared<CDraftHTMLHandler>();
+    auto doc = dom::Document::loadFile(room->GetHTMLDocument(), uiSession().newDocumentId("page"));
+    uiSession().showMain(doc);
+    room->DocumentComplete(doc);
+    const auto newest = [&doc] { return doc->getElementById("DraftPickSummary")->firstChild()->innerText(); };
+    setWorld("Finances = True");
+    room->PlayerPicked("Hal Free", "Anglers", 1, 1, 8, 3, 500000);
+    EXPECT_NE(newest().find("Hal Free a 26 Year old P. 3 Year Deal worth "), std::string::npos) << newest();
+    setWorld("Finances = False");
+    room->PlayerPicked("Ed Catcher", "Anglers", 1, 2, 5, 0, 0);
+    EXPECT_NE(newest().find("Ed Catcher a 27 Year old C."), std::string::npos) << newest();
+    room->PlayerPicked("Jo Tenth", "Bears", 2, 2, 10, 0, 0);
+    EXPECT_NE(newest().find("Jo Tenth a 25 Year old CF."), std::string::npos) << newest();
+    room->unload();
+    uiSession().showMain(nullptr);
+}
+
+// The pick view of the initial draft shows the club's limits as the whole
+// numbers its roster is held to: 55 men from 1941 on are 34 position
+// players (34.2848) and 21 pitchers (20.7152).
+TEST_F(PlayersPageTest, PickViewShowsTheRosterLimitsAsWholeNumbers) {
+    setWorld("RosterSize = 55");
+    // Over the draft room, as the draft opens it.
+    auto room = std::make_shared<CDraftHTMLHandler>();
+    auto doc = dom::Document::loadFile(room->GetHTMLDocument(), uiSession().newDocumentId("page"));
+    uiSession().showMain(doc);
+    std::string pitchers, players;
+    // Once the view has loaded: clicks before that are not taken.
+    ScriptedUser user({{[](const dom::Document& d) { return d.getElementById("FrontCaption") && !modGlobals::g().uiBusy; },
+                        [&](const dom::Document& d) {
+                            pitchers = d.getElementById("NumPitDraft")->firstChild()->innerText();
+                            players = d.getElementById("NumPosDraft")->firstChild()->innerText();
+                            post(d, "Suggest");
+                        }}});
+    CDraftPlayerView view;
+    view.init(1, 1, money::dmInitialDraft);
+    EXPECT_TRUE(user.finished());
+    EXPECT_EQ(pitchers, "# Pitchers Drafted (21 Pitcher Maximum):");
+    EXPECT_EQ(players, "# Position Players Drafted (34 Player Maximum):");
+    uiSession().showMain(nullptr);
 }
 
 }  // namespace

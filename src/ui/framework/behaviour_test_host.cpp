@@ -8,11 +8,12 @@
 // their events does) and writes what it is told into the element "Told":
 // "radio <id> <bool>", "check <id> <bool>", "edit <id> <text>", one line
 // each. The element "PrintPage" prints the page, "PrintNoImages" prints it
-// without images. "LongWrite" writes a scratch association for a few
-// seconds in one transaction, its progress shown in "Progress" and the loop
-// run meanwhile, as the program's long writes do; a click on "HeldClick" is
-// told with whether it ran inside that write. Prints "URL <address>" once
-// it serves; stops on SIGTERM or SIGINT.
+// without images, "TwoMessages" shows two notices one after the other.
+// "LongWrite" writes a scratch association for a few seconds in one
+// transaction, its progress shown in "Progress" and the loop run meanwhile,
+// as the program's long writes do; a click on "HeldClick" is told with
+// whether it ran inside that write. Prints "URL <address>" once it serves;
+// stops on SIGTERM or SIGINT.
 #include <unistd.h>
 
 #include <chrono>
@@ -25,6 +26,7 @@
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/message_service.h"
 #include "core/msgbox.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -66,6 +68,13 @@ public:
             if (id == "heldclick") {
                 return tell(std::string("held click ") + (modGlobals::associationWriteOpen() ? "inside" : "after") +
                             " the write");
+            }
+            if (id == "twomessages") {
+                // Two notices in a row, in one place.
+                modGlobals::common().inform("First of two.", false);
+                modGlobals::common().inform("Second of two.", false);
+                tell("both answered");
+                return;
             }
             if (id != "printpage" && id != "printnoimages") return;
             printer_.printDialog(doc_, id == "printnoimages");

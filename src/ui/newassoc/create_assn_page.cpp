@@ -28,6 +28,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/newassoc/choice_window.h"
 #include "ui/newassoc/create_options.h"
+#include "ui/newassoc/league_structures.h"
 #include "ui/newassoc/new_association.h"
 
 namespace corvane::ui {
@@ -38,9 +39,6 @@ using namespace corvane::creation;
 
 constexpr std::int32_t kSteps = 5;
 constexpr std::int32_t kBuildStep = 6;
-// The league structures of step 3, in list order.
-constexpr std::int32_t kConfigurations[] = {1,  16, 18, 23, 4,  5,  10, 24, 26, 20, 35, 12, 27,
-                                            25, 28, 14, 30, 22, 29, 31, 32, 33, 34, 8,  9,  37, 36};
 // The least franchise points the random teams may be asked for (before the
 // points multiplier).
 constexpr std::int32_t kMinimumChoices[] = {350000, 650000, 900000, 1000000, 1500000};
@@ -127,7 +125,7 @@ void CCreateAssnHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Documen
     }
     mlEqualFPoints_ = 0;
     // 5.
-    if (!start_.quickStart) mlStep_ = c_.useFinances ? 1 : 3;
+    if (!start_.quickStart) mlStep_ = firstStep();
     // 6.
     showStep();
     if (auto* pages = mainPages()) pages->DocVisible(true);
@@ -184,15 +182,32 @@ void CCreateAssnHTMLHandler::prepareEqualFinanceLevels() {
 void CCreateAssnHTMLHandler::fillConfigurations() {
     auto table = moDoc_->getElementById("ConfigTable");
     if (!table) return;
-    std::string html;
-    for (const std::int32_t config : kConfigurations) {
-        // A replay keeps the structure of its season.
-        if (replay() && config != c_.configuration) continue;
-        html += "<TR><TD class=na-detail><DIV class=na-mark style='display:none'>&#9658;</DIV></TD><TD><DIV NAME=Format "
-                "class=na-option Config=" + std::to_string(config) + ">" +
-                esc(modGlobals::getLeagueStructureName(config)) + "</DIV></TD></TR>";
+    // A replay keeps the structure of its season.
+    std::vector<std::int32_t> offered;
+    for (const std::int32_t config : kOfferedStructures) {
+        if (!replay() || config == c_.configuration) offered.push_back(config);
     }
+    const auto cells = [&](std::size_t i) -> std::string {
+        if (i >= offered.size()) return "<TD></TD><TD></TD>";
+        return "<TD class=na-detail><DIV class=na-mark style='display:none'>&#9658;</DIV></TD><TD><DIV NAME=Format "
+               "class=na-option Config=" + std::to_string(offered[i]) + ">" +
+               esc(modGlobals::getLeagueStructureName(offered[i])) + "</DIV></TD>";
+    };
+    // Two columns, read down, so that the whole list fits the step; each
+    // option still owns the cell before it.
+    const std::size_t rows = (offered.size() + 1) / 2;
+    std::string html;
+    for (std::size_t r = 0; r < rows; ++r) html += "<TR>" + cells(r) + cells(r + rows) + "</TR>";
     table->setInnerHTML("<TBODY>" + html + "</TBODY>");
+}
+
+std::int32_t CCreateAssnHTMLHandler::firstStep() const { return c_.useFinances ? 1 : 3; }
+
+std::int32_t CCreateAssnHTMLHandler::shownStepNumber() const {
+    // The user counts the steps he walks: those skipped by the finance
+    // choices take no number.
+    const bool equalAmountSkipped = firstStep() == 1 && mlFPMode_ == fpMode_Realistic && mlStep_ > 2;
+    return mlStep_ - firstStep() + 1 - (equalAmountSkipped ? 1 : 0);
 }
 
 void CCreateAssnHTMLHandler::showStep() {
@@ -202,7 +217,9 @@ void CCreateAssnHTMLHandler::showStep() {
         const bool current = i == mlStep_ && !start_.quickStart && !start_.unattended;
         block->style().set("display", current ? "block" : "none");
         if (current) {
-            if (auto msg = moDoc_->getElementById("statusMsg")) msg->setInnerHTML(block->attribute("StatusMsg"));
+            if (auto msg = moDoc_->getElementById("statusMsg"))
+                msg->setInnerHTML("<B>Step " + std::to_string(shownStepNumber()) + " - </B>" +
+                                  block->attribute("StatusMsg"));
         }
     }
     if (auto button = moDoc_->getElementById("randomTeams")) button->style().set("display", mlStep_ == 4 ? "" : "none");

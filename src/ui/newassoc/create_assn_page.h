@@ -73,6 +73,9 @@ private:
     bool validateStep();
     bool confirmOverwrite();
     void showStep();
+    // The step the wizard opens on, and the current step as the user counts it.
+    std::int32_t firstStep() const;
+    std::int32_t shownStepNumber() const;
     void prepareEqualFinanceLevels();
     void fillConfigurations();
     std::int32_t selectOption(const char* tableId, const char* optionName, const dom::NodePtr& clicked,

@@ -20,6 +20,7 @@
 #include "records/code_texts.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
+#include "ui/newassoc/league_structures.h"
 #include "ui/newassoc/template_options.h"
 
 namespace corvane::ui {
@@ -27,9 +28,6 @@ namespace {
 
 using namespace corvane::creation;
 
-// The quick-start formats in list order.
-constexpr std::int32_t kQuickFormats[] = {1,  16, 18, 23, 4,  5,  10, 24, 26, 20, 35, 12, 27,
-                                          25, 28, 14, 30, 22, 29, 31, 32, 33, 34, 9,  37, 36};
 
 constexpr const char* kStyleHelp[] = {
     "Corvane Classic - Play Corvane in its purest form.  Do a fantasy draft with players from any year in Major "
@@ -109,7 +107,7 @@ void frmInitAssnCreateOptions::load() {
     modHTML::hideBusyMessage(true);
     for (const auto& r : kRatingScales) addOption("cboRatingsScale", r.text, r.value);
     for (const auto& m : kMarkets) addOption("cboMarketSize", m.text, m.value);
-    for (const std::int32_t config : kQuickFormats) {
+    for (const std::int32_t config : kOfferedStructures) {
         addOption("cmbQuickFormat", modGlobals::getLeagueStructureName(config), config);
     }
     if (auto year = el("txtStartYear")) year->setValue(std::to_string(presentYear()));

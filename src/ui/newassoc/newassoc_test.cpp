@@ -3,6 +3,7 @@
 // headless build of the same choices and seed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -251,13 +252,20 @@ TEST_F(NewAssocTest, TheParkPickerRedrawsOnEachChoiceAndReturnsThePark) {
 }
 
 TEST_F(NewAssocTest, TheStepsFollowTheFinanceChoices) {
+    // The status line counts the steps the user walks, whatever was skipped.
+    const auto heading = [this] {
+        const std::string text = doc_->getElementById("statusMsg")->innerText();
+        return text.substr(0, text.find('.') + 1);
+    };
     // Equal finances: the amount is asked for, and needed.
     NewAssociationStart start;
     showPage(start);
+    EXPECT_EQ(heading(), "Step 1 - Finances.");
     click(option("playModes", "Mode", fpMode_Equal));
     click("WizNext");
     EXPECT_EQ(page_->step(), 2);
     EXPECT_EQ(doc_->getElementById("Step2")->style().get("display"), "block");
+    EXPECT_EQ(heading(), "Step 2 - Equal finances.");
     click("WizNext");
     EXPECT_EQ(page_->step(), 2);
     EXPECT_EQ(lastMessage(), kEqualAmountMessage);
@@ -267,18 +275,61 @@ TEST_F(NewAssocTest, TheStepsFollowTheFinanceChoices) {
     click(levels.item(2));
     click("WizNext");
     EXPECT_EQ(page_->step(), 3);
+    EXPECT_EQ(heading(), "Step 3 - League structure.");
     click("WizBack");
     EXPECT_EQ(page_->step(), 2);
     click("WizBack");
     EXPECT_EQ(page_->step(), 1);
+
+    // Realistic finances skip the amount, and its number.
+    click(option("playModes", "Mode", fpMode_Realistic));
+    click("WizNext");
+    EXPECT_EQ(page_->step(), 3);
+    EXPECT_EQ(heading(), "Step 2 - League structure.");
+    click("WizNext");
+    EXPECT_EQ(heading(), "Step 3 - Names and regions.");
     page_->unload();
 
-    // Without finances the wizard starts at the structure.
+    // Without finances the wizard starts at the structure, as step 1.
     NewAssociationStart noFinances;
     noFinances.choices.useFinances = false;
     showPage(noFinances);
     EXPECT_EQ(page_->step(), 3);
     EXPECT_EQ(doc_->getElementById("Step1")->style().get("display"), "none");
+    EXPECT_EQ(heading(), "Step 1 - League structure.");
+    click("WizNext");
+    EXPECT_EQ(heading(), "Step 2 - Names and regions.");
+    click("randomTeams");
+    click("WizNext");
+    EXPECT_EQ(page_->step(), 5);
+    EXPECT_EQ(heading(), "Step 3 - Owners.");
+}
+
+// The structure step offers the structures the quick start offers, each
+// named, and a click marks the one chosen by the detail cell before it.
+TEST_F(NewAssocTest, TheStructureStepOffersEveryStructureByName) {
+    NewAssociationStart start;
+    start.choices.useFinances = false;
+    showPage(start);
+    const auto options = doc_->getElementsByName("Format");
+    ASSERT_EQ(options.length(), 26u);
+    std::vector<std::int32_t> configs;
+    for (const auto& o : options) {
+        EXPECT_FALSE(o->innerText().empty()) << "structure " << o->attributeLong("Config") << " has no name";
+        configs.push_back(o->attributeLong("Config"));
+    }
+    std::sort(configs.begin(), configs.end());
+    EXPECT_EQ(std::adjacent_find(configs.begin(), configs.end()), configs.end());
+    for (const std::int32_t config : {ac_4Teams_1League_1Div, ac_MajorLeagueCompatible}) {
+        click(option("Format", "Config", config));
+        const auto cells = doc_->getElementById("ConfigTable")->cells();
+        ASSERT_EQ(cells.length(), 2 * options.length()) << doc_->getElementById("ConfigTable")->outerHTML().substr(0, 600);
+        for (std::size_t k = 0; k < options.length(); ++k) {
+            const bool chosen = options.item(k)->attributeLong("Config") == config;
+            EXPECT_EQ(cells.item(2 * k)->firstChild()->style().get("display"), chosen ? "" : "none") << k;
+            EXPECT_EQ(cells.item(2 * k + 1)->firstChild(), options.item(k)) << k;
+        }
+    }
 }
 
 // Classic through the wizard; the file equals the headless build of the
