@@ -28,7 +28,8 @@
 //          Windows bitmap by POST /capture?id=N (or ?id=N&error=why)
 //   An op may carry its own "doc". An element is found by data-nid within its
 //   document; an op whose element is gone is skipped.
-//   The event "takeover" says another window now shows the program.
+//   The event "takeover" says another window now shows the program; the event
+//   "ended" says the program has ended: the page says so and stays as it was.
 //   The stream is opened as /events?v=<the browser's major version>.
 //   VML lines (v:line) are drawn as SVG lines in the same place.
 //
@@ -37,7 +38,9 @@
 // application thread touches documents); with one page, one script and one
 // event path serve every window, under the same strict policy.
 //
-// Events (POST /event, one at a time, in order):
+// Events (POST /event, one at a time, in order; one the program refuses,
+// 503 with Retry-After while its queue is full, is sent again after a pause,
+// the pointer reports excepted, and repeated refusals are told in the page):
 //   {"doc","node","type","button","keyCode","shift","ctrl","alt","x","y","related","values"}
 //   type: click, dblclick, contextmenu, keydown, keyup, keypress, mouseover,
 //   mouseout, change. node: the nearest element with data-nid. button: 1 left,
@@ -83,7 +86,12 @@
   window.addEventListener('resize', fitStage);
   fitStage();
 
-  function showStatus(text, action) {
+  // What the status line says now ("lost", "takeover", "refused", "ended"):
+  // a line is taken down only by what put it up.
+  let statusKind = null;
+  function showStatus(text, action, kind) {
+    statusKind = kind || null;
+    status.dataset.kind = statusKind || '';
     status.textContent = text;
     if (action) {
       const b = document.createElement('button');
@@ -93,7 +101,9 @@
     }
     status.hidden = false;
   }
-  function hideStatus() {
+  function hideStatus(kind) {
+    if (kind && kind !== statusKind) return;
+    statusKind = null;
     status.hidden = true;
     status.textContent = '';
   }
@@ -297,15 +307,16 @@
   // The stage as it shows now, drawn into a bitmap: its elements with the
   // style sheets and pictures inlined, as an SVG picture the canvas draws.
   async function captureStage(id, w, h) {
-    const answer = (query, body) => fetch('/capture?id=' + id + query, {
-      method: 'POST', headers: {'Content-Type': 'application/octet-stream'}, body: body,
-    });
+    const answer = (query, body) => deliver('/capture?id=' + id + query, body, 'application/octet-stream', false);
+    let picture = null;
+    let failure = null;
     try {
-      const picture = await drawStage(w, h);
-      await answer('', bitmapFile(picture));
+      picture = bitmapFile(await drawStage(w, h));
     } catch (e) {
-      await answer('&error=' + encodeURIComponent(String(e && e.message || e)), '').catch(() => {});
+      failure = String(e && e.message || e);
     }
+    if (picture) await answer('', picture);
+    else await answer('&error=' + encodeURIComponent(failure), '');
   }
 
   const inlined = new Map();  // url -> data: url
@@ -602,12 +613,63 @@
     }
     if (restore) for (const fn of restore) fn();
     if (!changed) return;
-    fetch('/event', {
-      method: 'POST',
-      credentials: 'same-origin',
-      headers: {'Content-Type': 'application/json'},
-      body: JSON.stringify({doc: doc, node: 0, type: 'measure', values: values}),
-    }).catch(() => {});
+    const body = JSON.stringify({doc: doc, node: 0, type: 'measure', values: values});
+    deliver('/event', body, 'application/json', true).then((taken) => {
+      if (taken || !active) return;
+      // Refused: measured anew a little later, so that no older sizes
+      // overtake newer ones.
+      for (const [nid, value] of Object.entries(values)) if (sizes.get(nid) === value) sizes.set(nid, null);
+      setTimeout(() => reportSizes(doc), MAX_BACKOFF_MS / 5);
+    });
+  }
+
+  // ------------------------------------------------------------ delivery
+
+  // Pointer reports the server may drop under load: one refused is not sent
+  // again, as the next one says where the pointer is.
+  const DROPPABLE = new Set(['mouseover', 'mouseout']);
+  // Refusals in a row after which the page says its input waits.
+  const REFUSALS_TOLD = 3;
+  let refusals = 0;
+
+  const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+  // The server's Retry-After at least, longer after each refusal.
+  function retryDelay(response, attempt) {
+    const after = Number(response.headers.get('Retry-After'));
+    const asked = Number.isFinite(after) && after > 0 ? after * 1000 : 0;
+    return Math.max(asked, Math.min(250 * 2 ** attempt, MAX_BACKOFF_MS));
+  }
+
+  // POSTs until the program takes it: a full queue answers 503 and the same
+  // message goes again after a pause, so that (the caller waiting) its place
+  // in the order is kept. True once taken; false when the program is gone or
+  // restarting (the stream shows it), this window no longer shows it (the
+  // page says why), or a refused message may be dropped.
+  async function deliver(url, body, contentType, mayDrop) {
+    for (let attempt = 0; ; ++attempt) {
+      let response;
+      try {
+        response = await fetch(url, {method: 'POST', credentials: 'same-origin',
+          headers: {'Content-Type': contentType}, body: body});
+      } catch {
+        return false;
+      }
+      if (response.status !== 503) {
+        if (refusals) {
+          refusals = 0;
+          hideStatus('refused');
+        }
+        return response.ok;
+      }
+      if (mayDrop || !active) return false;
+      if (++refusals === REFUSALS_TOLD) {
+        showStatus('The program is busy and has not taken your input yet; sending it again\u2026', null,
+          'refused');
+      }
+      await pause(retryDelay(response, attempt));
+      if (!active) return false;
+    }
   }
 
   // ------------------------------------------------------------ the stream
@@ -625,13 +687,14 @@
 
   function connect() {
     hideStatus();
+    refusals = 0;
     active = true;
     document.body.classList.remove('cv-inactive');
     source = new EventSource('/events?v=' + browserMajor());
     source.addEventListener('open', () => {
       backoff = 250;
       clearTimeout(lostTimer);
-      hideStatus();
+      hideStatus('lost');
       // The server answers a new connection with the full state.
       closeAllWindows();
       setDimmed(false);
@@ -653,11 +716,21 @@
       // This window is only a picture now: it sends nothing until it takes over again.
       active = false;
       document.body.classList.add('cv-inactive');
-      showStatus('The program is now shown in another window.', {label: 'Show it here', run: connect});
+      showStatus('The program is now shown in another window.', {label: 'Show it here', run: connect}, 'takeover');
+    });
+    source.addEventListener('ended', () => {
+      source.close();
+      source = null;
+      clearTimeout(lostTimer);
+      // Nothing more is sent: the page stays as the program left it.
+      active = false;
+      outbox.length = 0;
+      document.body.classList.add('cv-inactive');
+      showStatus('The program has ended. This window can be closed.', null, 'ended');
     });
     source.addEventListener('error', () => {
       clearTimeout(lostTimer);
-      lostTimer = setTimeout(() => showStatus('Connection to the program lost; reconnecting\u2026'), 1000);
+      lostTimer = setTimeout(() => showStatus('Connection to the program lost; reconnecting\u2026', null, 'lost'), 1000);
       if (source && source.readyState === EventSource.CLOSED) {
         // Refused or failed outright: the browser gives up, so try again ourselves.
         source = null;
@@ -745,12 +818,7 @@
 
   function send(ev) {
     if (!ev.values) ev.values = {};
-    return fetch('/event', {
-      method: 'POST',
-      credentials: 'same-origin',
-      headers: {'Content-Type': 'application/json'},
-      body: JSON.stringify(ev),
-    }).catch(() => { /* the program is gone or restarting: the stream shows it */ });
+    return deliver('/event', JSON.stringify(ev), 'application/json', DROPPABLE.has(ev.type));
   }
 
   function sameNode(a, b) { return a === b || (a && b && a.doc === b.doc && a.nid === b.nid); }

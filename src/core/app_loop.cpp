@@ -12,8 +12,10 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "core/assoc_data.h"
+#include "core/globals.h"
 #include "core/message_service.h"
 #include "core/write_scope.h"
 #include "platform/base/error.h"
@@ -109,17 +111,16 @@ void CAppLoop::drainWakeups() {
     if (caught == 0) return;
     for (int sig = 1; sig < 32; ++sig) {
         if ((caught & (1u << static_cast<unsigned>(sig))) == 0) continue;
-        // It may close the association.
-        Message act = [this, sig] {
-            if (state_->signalAction) {
-                state_->signalAction(sig);
-            } else {
-                quit();
-            }
-        };
-        std::lock_guard lock(state_->mutex);
-        state_->queue.push_back({std::move(act), MessageKind::TouchesAssociation});
+        // Not run here: the pass may be deep in a run or a modal window,
+        // even inside a write. The stack unwinds first, then run() acts.
+        if (quitSignal_ == 0) quitSignal_ = sig;
+        quit_ = true;
+        modGlobals::g().quitting = true;
     }
+}
+
+bool CAppLoop::holdsTouchingMessages() const {
+    return modGlobals::g().quitting || modGlobals::associationWriteOpen();
 }
 
 void CAppLoop::runOne(Queued& message) {
@@ -159,8 +160,9 @@ void CAppLoop::doEvents() {
     while (!batch.empty()) {
         Queued m = std::move(batch.front());
         batch.pop_front();
-        // Asked for each message: one that ran may have left a transaction open.
-        if (m.kind == MessageKind::TouchesAssociation && modGlobals::associationWriteOpen()) {
+        // Asked for each message: one that ran may have left a transaction
+        // open, or asked to quit; a quitting program starts nothing new.
+        if (m.kind == MessageKind::TouchesAssociation && holdsTouchingMessages()) {
             held.push_back(std::move(m));
             continue;
         }
@@ -171,9 +173,10 @@ void CAppLoop::doEvents() {
 void CAppLoop::waitAndRun(int timeoutMs) {
     bool pending;
     {
-        // Messages held for the end of a write transaction do not count: a
-        // nested loop there waits instead of spinning over them.
-        const bool holding = modGlobals::associationWriteOpen();
+        // Messages held for the end of a write transaction (or for good,
+        // once quitting) do not count: a nested loop waits instead of
+        // spinning over them.
+        const bool holding = holdsTouchingMessages();
         std::lock_guard lock(state_->mutex);
         pending = std::any_of(state_->queue.begin(), state_->queue.end(), [&](const Queued& m) {
             return !holding || m.kind == MessageKind::LeavesAssociationAlone;
@@ -188,6 +191,10 @@ void CAppLoop::waitAndRun(int timeoutMs) {
 
 void CAppLoop::run() {
     while (!quit_) waitAndRun(-1);
+    // Once: the action may run a loop of its own.
+    if (const int sig = std::exchange(quitSignal_, 0); sig != 0) {
+        if (state_->signalAction) state_->signalAction(sig);
+    }
 }
 
 CAppLoop& appLoop() {

@@ -8,6 +8,11 @@
 // pass reached there runs only the messages posted as leaving the
 // association alone and keeps the others, in order, for the next pass
 // outside the transaction.
+//
+// SIGINT and SIGTERM are a request to quit, seen by every loop at its next
+// pass: modal loops and long runs end early, nothing new that touches the
+// association starts, and once the stack has unwound to run() the signal's
+// action closes the program outside any write.
 #pragma once
 
 #include <cstdint>
@@ -36,26 +41,31 @@ public:
     // Any thread: queues the message and wakes the application thread.
     void post(Message message, MessageKind kind = MessageKind::TouchesAssociation);
 
-    // Runs messages, waiting for new ones, until quit() is called.
+    // Runs messages, waiting for new ones, until quit() is called or a
+    // signal asks to quit; then, for a signal, its action.
     void run();
     // Ends run() once the running message returns.
     void quit();
     bool quitRequested() const { return quit_; }
 
     // Runs the messages queued so far (not the ones they post) and returns;
-    // inside a write transaction of the association only those that leave it
-    // alone. A message's error goes to the message service and the rest of
-    // the pass still runs; the program's exits (fatal, immediate end) leave
-    // the messages not yet run queued.
+    // inside a write transaction of the association, or once the program
+    // is quitting, only those that leave it alone. A message's error goes
+    // to the message service and the rest of the pass still runs; the
+    // program's exits (fatal, immediate end) leave the messages not yet run
+    // queued.
     void doEvents();
     // Waits up to the time for a message or a signal, then runs what came.
     void waitAndRun(int timeoutMs);
 
     // What the application thread does with a signal caught by the handlers
-    // of installSignalHandlers; it runs as a message.
+    // of installSignalHandlers: run() calls it once it has ended, with
+    // nothing of the program's work left on the stack.
     void setSignalAction(std::function<void(int signal)> action);
-    // SIGINT and SIGTERM; the handler only writes the signal's number into
-    // the loop's wake-up pipe. The loop stays the target until it ends.
+    // SIGINT and SIGTERM; the handler only notes the signal and wakes the
+    // loop, whose next pass turns it into a quit request (and sets the
+    // program's quitting flag, which the long runs watch). The loop stays
+    // the target until it ends.
     void installSignalHandlers();
 
     std::uint64_t messagesRun() const { return messagesRun_; }
@@ -64,9 +74,11 @@ private:
     struct State;
     struct Queued;
     void drainWakeups();
+    bool holdsTouchingMessages() const;
     void runOne(Queued& message);
     std::unique_ptr<State> state_;
     bool quit_ = false;
+    int quitSignal_ = 0;  // the signal that asked to quit; 0 for none
     std::uint64_t messagesRun_ = 0;
 };
 

@@ -220,6 +220,13 @@ TEST_F(WindowHelpersTest, WaitServicesTheQueueAtLeastOnceWithTheBusyFlagSet) {
     const auto start = modGlobals::markTime();
     modGlobals::waitMilliseconds(20);
     EXPECT_GE(modGlobals::markTime() - start, 20u);
+
+    // Quitting (SIGTERM during a live game's pauses): one pass, no longer.
+    modGlobals::g().quitting = true;
+    const auto quitting = modGlobals::markTime();
+    modGlobals::waitMilliseconds(5000);
+    EXPECT_LT(modGlobals::markTime() - quitting, 1000u);
+    modGlobals::g().quitting = false;
 }
 
 TEST_F(WindowHelpersTest, UnattendedPumpsServeTheQueueWithoutWaitingAndAWaitStillWaits) {

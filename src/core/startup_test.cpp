@@ -6,6 +6,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -41,6 +42,7 @@ using corvane::core::IKeepsTablesOpen;
 using corvane::core::StartupOptions;
 using corvane::core::StartupResult;
 using corvane::test::TempFolder;
+using namespace std::chrono_literals;
 
 std::string readText(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -670,7 +672,8 @@ TEST(AppLoopTest, AnotherThreadWakesTheLoopAndAMessageEndsIt) {
     EXPECT_TRUE(loop.quitRequested());
 }
 
-TEST(AppLoopTest, ASignalBecomesAMessageOfTheApplicationThread) {
+TEST(AppLoopTest, ASignalIsActedOnByTheApplicationThreadOnceItsLoopHasEnded) {
+    modGlobals::resetGlobals();
     corvane::core::CAppLoop loop;
     std::vector<int> signals;
     loop.setSignalAction([&](int sig) {
@@ -680,9 +683,66 @@ TEST(AppLoopTest, ASignalBecomesAMessageOfTheApplicationThread) {
     loop.installSignalHandlers();
     ASSERT_EQ(::raise(SIGTERM), 0);
     EXPECT_TRUE(signals.empty()) << "the handler only wakes the loop";
+    EXPECT_FALSE(modGlobals::g().quitting);
     loop.run();
     EXPECT_EQ(signals, std::vector<int>{SIGTERM});
+    EXPECT_TRUE(loop.quitRequested());
+    EXPECT_TRUE(modGlobals::g().quitting);
     // Signals of a loop that has ended go nowhere.
+    modGlobals::resetGlobals();
+}
+
+// SIGTERM in the middle of a run of games, one write each with its progress
+// pumped inside and a notice after each that waits for a click: the game it
+// came in is written whole, the notice's wait ends at once, the run sees the
+// quit request and ends, the clicks that come later never run, and the
+// action that closes the program runs once the stack has unwound, outside
+// every write.
+TEST_F(AppLoopTransactionTest, ASignalEndsARunAndItsModalWaitAndActsOnceTheStackHasUnwound) {
+    corvane::core::CAppLoop loop;
+    std::vector<std::string> log;
+    int depth = 0;
+    loop.setSignalAction([&](int sig) {
+        log.push_back("action " + std::to_string(sig) + " at depth " + std::to_string(depth) +
+                      (modGlobals::associationWriteOpen() ? " inside a write" : ""));
+        loop.quit();
+    });
+    loop.installSignalHandlers();
+    db().Execute("CREATE TABLE RunGames (Game INTEGER)");
+    std::chrono::steady_clock::duration longestWait{};
+    loop.post([&] {
+        ++depth;
+        int games = 0;
+        while (!modGlobals::g().quitting && games < 10) {
+            {
+                dao::Transaction game(db());
+                db().Execute("INSERT INTO RunGames (Game) VALUES (?)", {corvane::Variant(games)});
+                if (games == 2) ::raise(SIGTERM);
+                loop.doEvents();
+                db().Execute("INSERT INTO RunGames (Game) VALUES (?)", {corvane::Variant(games)});
+                game.commit();
+            }
+            ++games;
+            bool answered = false;
+            loop.post([&, games] {
+                answered = true;
+                log.push_back("notice " + std::to_string(games) + " answered");
+            });
+            const auto start = std::chrono::steady_clock::now();
+            while (!answered && !loop.quitRequested() && std::chrono::steady_clock::now() - start < 2s) {
+                loop.waitAndRun(50);
+            }
+            longestWait = std::max(longestWait, std::chrono::steady_clock::now() - start);
+        }
+        log.push_back("run ended after game " + std::to_string(games));
+        --depth;
+    });
+    loop.run();
+    EXPECT_EQ(log, (std::vector<std::string>{"notice 1 answered", "notice 2 answered", "run ended after game 3",
+                                             "action 15 at depth 0"}));
+    EXPECT_LT(longestWait, 1s);
+    auto rs = db().OpenRecordset("SELECT COUNT(*) FROM RunGames", dao::dbOpenSnapshot);
+    EXPECT_EQ(rs->getValue(0).toLong(), 6) << "three games, each written whole";
 }
 
 // ------------------------------------------------------------ main window

@@ -86,9 +86,10 @@ void waitMilliseconds(std::int32_t milliseconds) {
     G.uiBusy = true;
     const std::uint32_t start = corvane::os::tickCount();
     const auto wanted = static_cast<std::uint32_t>(milliseconds < 0 ? 0 : milliseconds);
+    // A program that is quitting waits no longer than one pass.
     do {
         pump(true);
-    } while (corvane::os::ticksSince(start) < wanted);
+    } while (corvane::os::ticksSince(start) < wanted && !G.quitting);
     G.uiBusy = false;
 }
 

@@ -27,8 +27,8 @@ void setOnScreen(corvane::core::IPlaceable& object, bool visible);
 // by all forms, so restyling another form needs force.
 void applySmallScreenFormStyle(corvane::core::IForm& form, bool captioned, bool force);
 
-// Services the message queue until the time has passed (at least once),
-// with the busy flag set.
+// Services the message queue until the time has passed (at least once, and
+// no longer once the program is quitting), with the busy flag set.
 void waitMilliseconds(std::int32_t milliseconds);
 // Sleeps 1 ms, shows what the pages changed so far, then runs the pending
 // messages once.

@@ -3,7 +3,7 @@
 // as one centred row, their hover texts, Quick Load's answer with no
 // association played, Exit asked through the message window (and the same
 // question after a reload), and the program ending with status 0 once it is
-// answered.
+// answered, the page saying so.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {screenshots, startWithHome, watchProblems} from './harness.mjs';
@@ -108,5 +108,12 @@ test('title menu: the cards it has, hover texts, Quick Load answered, Exit asked
     new Promise((resolve) => setTimeout(() => resolve({code: 'still running', signal: null}), 10000))]);
   assert.equal(signal, null, app.output());
   assert.equal(code, 0, app.output());
+  // The page says the program has ended, and stops trying to reach it.
+  const ended = page.locator('#cv-status', {hasText: 'The program has ended. This window can be closed.'});
+  await ended.waitFor();
+  await new Promise((resolve) => setTimeout(resolve, 2500));
+  assert.ok(await ended.isVisible());
+  assert.equal(await page.locator('#cv-status', {hasText: 'reconnecting'}).count(), 0);
+  await shot(page, 'ended');
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
 });

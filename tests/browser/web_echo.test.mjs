@@ -3,7 +3,7 @@
 // answers every event with a patch that shows it.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
-import {launchBrowser, screenshots, startProgram, watchProblems} from './harness.mjs';
+import {launchBrowser, screenshots, startProgram, waitUntil, watchProblems} from './harness.mjs';
 
 const host = process.env.CORVANE_ECHO_HOST;
 const htmlRoot = process.env.CORVANE_APP_DIR + '/html';
@@ -144,6 +144,40 @@ test('the stream carries the browser version; a VML line is drawn as SVG', async
   await shot(page, 'line');
   assert.deepEqual(problems, []);
   await context.close();
+});
+
+test('a click the program cannot take yet is sent again in its order, and the page says it waits', async () => {
+  const shot = screenshots('web_echo_refused');
+  // A queue of two, and a host that stops taking events for a while.
+  const small = await startProgram(host, ['--root', htmlRoot, '--queue', '2']);
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  try {
+    const page = await context.newPage();
+    const refused = [];
+    page.on('response', (r) => { if (r.status() === 503) refused.push(r.headers()['retry-after']); });
+    await page.goto(small.url);
+    await page.locator('#echo').filter({hasText: 'waiting'}).waitFor();
+    await page.click('#stall');
+    await page.locator('#echo').filter({hasText: 'click node=15'}).waitFor();
+    const order = ['#target', '#box', '#target', '#box', '#target'];
+    for (const target of order) await page.click(target);
+    const notice = page.locator('#cv-status', {hasText: 'The program is busy'});
+    await notice.waitFor();
+    await shot(page, 'refused');
+    // Taken once the host takes events again: every click, in order; the
+    // notice goes.
+    const clicks = async () => (await page.locator('#log div').allInnerTexts())
+      .filter((t) => /^main: click node=(4|7) /.test(t)).map((t) => t.split(' ')[2]);
+    await waitUntil(async () => (await clicks()).length >= 5, 30000);
+    assert.deepEqual(await clicks(), ['node=4', 'node=7', 'node=4', 'node=7', 'node=4']);
+    await notice.waitFor({state: 'hidden'});
+    assert.ok(refused.length >= 3, 'refused ' + refused.length);
+    assert.ok(refused.every((after) => after === '1'), refused.join());
+    await shot(page, 'all-taken');
+  } finally {
+    await context.close();
+    await small.stop();
+  }
 });
 
 test('without the token the page is refused', async () => {

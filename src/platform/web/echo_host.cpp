@@ -1,7 +1,7 @@
 // The browser test's host: the web server over the given html roots, with
 // an application loop that answers every browser event with a patch.
 //
-//   web_echo_host --root DIR [--root DIR ...] [--port N]
+//   web_echo_host --root DIR [--root DIR ...] [--port N] [--queue N]
 //
 // Prints "URL <address with the token>" once it serves; stops on SIGTERM
 // or SIGINT. The main page has an echo line (#echo) that shows the last
@@ -9,7 +9,10 @@
 // (#loads, with the browser version the stream reported), a button that
 // opens a modal window and, in that window, a button that closes it, a
 // button that asks for a picture of the stage and describes the bitmap that
-// comes back (#picture), and a button that draws a VML line in the box.
+// comes back (#picture), a button that draws a VML line in the box, and a
+// button that stops taking events for a few seconds (#stall), which with a
+// small event queue (--queue) makes the server refuse some.
+#include <chrono>
 #include <csignal>
 #include <deque>
 #include <cstdint>
@@ -17,6 +20,7 @@
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "platform/web/server.h"
@@ -36,6 +40,9 @@ constexpr int kPictureNid = 11;
 constexpr int kLoadsNid = 9;
 constexpr int kLineNid = 12;
 constexpr int kMeasureNid = 14;
+constexpr int kStallNid = 15;
+// Long enough for a client's refused event to be refused a few times more.
+constexpr auto kStall = std::chrono::seconds(4);
 constexpr int kFirstLineNid = 1000;
 constexpr std::size_t kLogLines = 24;
 
@@ -56,6 +63,7 @@ constexpr std::string_view kMainPage =
     "<p data-nid=\"11\" id=\"picture\" style=\"position:absolute;left:40px;top:500px\"></p>"
     "<button data-nid=\"12\" id=\"line\" style=\"position:absolute;left:160px;top:460px\">Draw a line</button>"
     "<button data-nid=\"14\" id=\"measure\" style=\"position:absolute;left:300px;top:700px\">Measure the box</button>"
+    "<button data-nid=\"15\" id=\"stall\" style=\"position:absolute;left:40px;top:700px\">Stall</button>"
     "</body></html>";
 
 constexpr std::string_view kWindowPage =
@@ -175,6 +183,8 @@ int main(int argc, char** argv) {
             options.staticRoots.emplace_back(args[i + 1]);
         } else if (args[i] == "--port") {
             options.port = std::stoi(args[i + 1]);
+        } else if (args[i] == "--queue") {
+            options.eventQueueCapacity = static_cast<std::size_t>(std::stoul(args[i + 1]));
         } else {
             std::cerr << "unknown option " << args[i] << '\n';
             return 2;
@@ -213,6 +223,7 @@ int main(int argc, char** argv) {
         answer(server, log, e);
         if (e.type == "click" && e.doc == "main" && e.node == kOpenNid) windowOpen = true;
         if (e.type == "click" && e.doc == "dlg" && e.node == kCloseNid) windowOpen = false;
+        if (e.type == "click" && e.doc == "main" && e.node == kStallNid) std::this_thread::sleep_for(kStall);
     }
     server.stop();
     return 0;

@@ -38,25 +38,36 @@ bool EventQueue::push(InboundMessage message) {
     return true;
 }
 
-std::optional<InboundMessage> EventQueue::tryPop() {
-    std::lock_guard lock(mutex_);
-    if (items_.empty()) return std::nullopt;
-    InboundMessage m = std::move(items_.front());
-    items_.pop_front();
+InboundMessage EventQueue::take(std::deque<InboundMessage>::iterator at) {
+    InboundMessage m = std::move(*at);
+    items_.erase(at);
     if (m.kind == InboundMessage::Kind::Connected) connectedPending_ = false;
     return m;
 }
 
+std::optional<InboundMessage> EventQueue::tryPop() {
+    std::lock_guard lock(mutex_);
+    if (items_.empty()) return std::nullopt;
+    return take(items_.begin());
+}
+
 std::optional<InboundMessage> EventQueue::pop(std::chrono::milliseconds timeout) {
-    {
-        std::unique_lock lock(mutex_);
-        ready_.wait_for(lock, timeout, [this] { return !items_.empty() || woken_; });
-        if (woken_) {
-            woken_ = false;
-            return std::nullopt;
-        }
+    return pop(timeout, [](const InboundMessage&) { return true; });
+}
+
+std::optional<InboundMessage> EventQueue::pop(std::chrono::milliseconds timeout, const Filter& wanted) {
+    std::unique_lock lock(mutex_);
+    auto found = items_.end();
+    ready_.wait_for(lock, timeout, [&] {
+        found = std::find_if(items_.begin(), items_.end(), wanted);
+        return found != items_.end() || woken_;
+    });
+    if (woken_) {
+        woken_ = false;
+        return std::nullopt;
     }
-    return tryPop();
+    if (found == items_.end()) return std::nullopt;
+    return take(found);
 }
 
 void EventQueue::wake() {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -67,9 +68,14 @@ public:
     // Returns false when the message was dropped.
     bool push(InboundMessage message);
 
+    using Filter = std::function<bool(const InboundMessage&)>;
+
     std::optional<InboundMessage> tryPop();
     // Waits up to timeout; nothing on time-out or when woken.
     std::optional<InboundMessage> pop(std::chrono::milliseconds timeout);
+    // The first message the filter takes, the others keeping their places
+    // and order; waits up to timeout like pop.
+    std::optional<InboundMessage> pop(std::chrono::milliseconds timeout, const Filter& wanted);
     // Ends the current (or the next) wait of pop early, so that a nested
     // loop can look at its own condition again.
     void wake();
@@ -79,6 +85,7 @@ public:
 
 private:
     bool droppable(const InboundMessage& m) const;
+    InboundMessage take(std::deque<InboundMessage>::iterator at);
 
     const std::size_t capacity_;
     mutable std::mutex mutex_;

@@ -9,6 +9,7 @@ struct PatchStream::Connection {
     std::size_t pendingBytes = 0;
     bool takenOver = false;
     bool ended = false;
+    bool toldFinished = false;
     int browserMajor = 0;
 };
 
@@ -46,7 +47,12 @@ PatchStream::Next PatchStream::next(const Handle& c, std::string& out, std::chro
     std::unique_lock lock(mutex_);
     auto ready = [&] { return shutdown_ || c->ended || c->takenOver || !c->pending.empty(); };
     if (!changed_.wait_for(lock, wait, ready)) return Next::Idle;
-    if (shutdown_ || c->ended) return Next::Ended;
+    if (c->ended) return Next::Ended;
+    if (shutdown_) {
+        c->toldFinished = true;
+        changed_.notify_all();
+        return Next::Finished;
+    }
     if (c->takenOver) return Next::TakenOver;
     out = std::move(c->pending.front());
     c->pending.pop_front();
@@ -61,12 +67,11 @@ void PatchStream::close(const Handle& c) {
     if (current_ == c) current_.reset();
 }
 
-void PatchStream::shutdown() {
-    {
-        std::lock_guard lock(mutex_);
-        shutdown_ = true;
-    }
+void PatchStream::shutdown(std::chrono::milliseconds wait) {
+    std::unique_lock lock(mutex_);
+    shutdown_ = true;
     changed_.notify_all();
+    changed_.wait_for(lock, wait, [this] { return !current_ || current_->ended || current_->toldFinished; });
 }
 
 bool PatchStream::hasCurrent() const {

@@ -34,13 +34,16 @@ public:
         Message,    // `out` holds the next message
         Idle,       // nothing within the wait: time for a keep-alive
         TakenOver,  // another window took over: say so and end
-        Ended,      // shutting down, or the window fell too far behind
+        Finished,   // the program stops serving: say so and end
+        Ended,      // the window fell too far behind, or its response is over
     };
     Next next(const Handle& connection, std::string& out, std::chrono::milliseconds wait);
     // The connection's response is finished.
     void close(const Handle& connection);
-    // Every stream ends at its next wake-up, which is at once.
-    void shutdown();
+    // Every stream is told the program has finished and ends, at once;
+    // returns once the current window's stream has been told (or has gone),
+    // waiting up to the time for it.
+    void shutdown(std::chrono::milliseconds wait = std::chrono::milliseconds(0));
 
     bool hasCurrent() const;
     // The browser version of the current window; 0 while none is connected.

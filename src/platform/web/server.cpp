@@ -31,6 +31,10 @@ constexpr auto kStartTimeout = std::chrono::seconds(10);
 constexpr const char* kListenAddress = "127.0.0.1";
 // How long a browser waits before it reconnects a dropped stream.
 constexpr const char* kStreamPreamble = "retry: 1000\n: open\n\n";
+// How long stop() waits for the window's stream to say the program ended.
+constexpr auto kFinishedTimeout = std::chrono::milliseconds(500);
+// When a refused event may be sent again.
+constexpr const char* kRetryAfterSeconds = "1";
 
 constexpr const char* kContentSecurityPolicy =
     "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
@@ -175,8 +179,18 @@ struct Server::Impl {
         }
         InboundMessage m;
         m.event = std::move(*event);
-        queue.push(std::move(m));
-        res.status = 204;
+        enqueue(std::move(m), res);
+    }
+
+    // A full queue refuses, and says when to try again: the client sends the
+    // event anew rather than lose it.
+    void enqueue(InboundMessage m, httplib::Response& res) {
+        if (queue.push(std::move(m))) {
+            res.status = 204;
+            return;
+        }
+        res.set_header("Retry-After", kRetryAfterSeconds);
+        refuse(res, 503, "the event queue is full");
     }
 
     // POST /capture?id=N with the bitmap as the body, or ?id=N&error=why.
@@ -198,8 +212,7 @@ struct Server::Impl {
         } else {
             m.picture = req.body;
         }
-        queue.push(std::move(m));
-        res.status = 204;
+        enqueue(std::move(m), res);
     }
 
     void serveStream(const httplib::Request& req, httplib::Response& res) {
@@ -219,11 +232,14 @@ struct Server::Impl {
                 }
                 std::string message;
                 std::string record;
-                switch (stream.next(connection, message, options.keepAliveInterval)) {
+                const PatchStream::Next next = stream.next(connection, message, options.keepAliveInterval);
+                switch (next) {
                     case PatchStream::Next::Message: record = sseRecord(message); break;
                     case PatchStream::Next::Idle: record = ": keep-alive\n\n"; break;
                     case PatchStream::Next::TakenOver:
-                        record = sseRecord("{}", "takeover");
+                    case PatchStream::Next::Finished:
+                        // The window says so, and does not come back for more.
+                        record = sseRecord("{}", next == PatchStream::Next::TakenOver ? "takeover" : "ended");
                         sink.write(record.data(), record.size());
                         sink.done();
                         return true;
@@ -283,8 +299,11 @@ struct Server::Impl {
         // once, not held back to be coalesced.
         http.set_tcp_nodelay(true);
         http.set_payload_max_length(kMaxCaptureBytes);
-        // An idle kept-alive connection holds a thread, and stop() waits for
-        // it without looking at the stop: keep that wait short.
+        // One request a connection: an idle kept-alive connection holds a
+        // thread, and stop() waits for it without looking at the stop, up to
+        // the keep-alive time after the last picture the page loaded. On
+        // loopback a connection costs next to nothing.
+        http.set_keep_alive_max_count(1);
         http.set_keep_alive_timeout(kKeepAliveSeconds);
         http.set_default_headers({
             {"Content-Security-Policy", kContentSecurityPolicy},
@@ -339,7 +358,9 @@ void Server::stop() {
     Impl& s = *impl_;
     if (!s.running) return;
     s.running = false;
-    s.stream.shutdown();
+    // The window hears that the program has ended before the server stops
+    // calling its stream back.
+    s.stream.shutdown(kFinishedTimeout);
     // httplib's stop() only acts once the server runs; listen_after_bind may not have got there yet.
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
     while (!s.http.is_running() && std::chrono::steady_clock::now() < deadline)

@@ -89,6 +89,39 @@ TEST(EventQueue, ConnectedIsKeptOnceAndAlwaysFits) {
     EXPECT_EQ(q.size(), 1u);
 }
 
+// What the bridge takes past a held event: the first message the filter
+// wants, the others keeping their places and order; it waits for one.
+TEST(EventQueue, AFilteredPopTakesTheFirstWantedAndLeavesTheRestInOrder) {
+    EventQueue q(8);
+    const auto notClick = [](const InboundMessage& m) {
+        return m.kind != InboundMessage::Kind::Event || m.event.type != "click";
+    };
+    q.push(eventOf("click", 1));
+    q.push(connected());
+    q.push(eventOf("click", 2));
+    q.push(eventOf("measure", 3));
+    auto first = q.pop(1s, notClick);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->kind, InboundMessage::Kind::Connected);
+    EXPECT_TRUE(q.push(connected())) << "taken: the next connection queues again";
+    EXPECT_EQ(q.pop(1s, notClick)->event.node, 3);
+    EXPECT_EQ(q.pop(1s, notClick)->kind, InboundMessage::Kind::Connected);
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(q.pop(30ms, notClick)) << "only clicks are left";
+    EXPECT_GE(std::chrono::steady_clock::now() - t0, 30ms);
+    std::thread producer([&] {
+        std::this_thread::sleep_for(20ms);
+        q.push(eventOf("measure", 4));
+    });
+    auto late = q.pop(5s, notClick);
+    producer.join();
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->event.node, 4);
+    std::vector<std::int64_t> order;
+    while (auto m = q.tryPop()) order.push_back(m->event.node);
+    EXPECT_EQ(order, (std::vector<std::int64_t>{1, 2}));
+}
+
 TEST(EventQueue, PopWaitsForAPushOrAWakeUpAndTimesOut) {
     EventQueue q(4);
     auto t0 = std::chrono::steady_clock::now();
@@ -736,7 +769,11 @@ TEST_F(WebServerTest, WindowThatStopsReadingLosesItsStreamNotTheProgram) {
     EXPECT_FALSE(server_->hasClient());
 }
 
-TEST_F(WebServerTest, FloodOfEventsIsDroppedWithoutBlocking) {
+// A flood nobody drains: every sender is answered at once, the hovers go
+// first, and a click the full queue cannot take is refused with a time to
+// come back, never dropped in silence: the clicks answered 204 are the
+// clicks the queue holds.
+TEST_F(WebServerTest, FloodOfEventsIsThinnedAndRefusedWithoutBlocking) {
     server_.reset();
     corvane::web::ServerOptions o;
     o.eventQueueCapacity = 8;
@@ -745,32 +782,46 @@ TEST_F(WebServerTest, FloodOfEventsIsDroppedWithoutBlocking) {
     constexpr int kEvents = 200;
     auto t0 = std::chrono::steady_clock::now();
     std::vector<std::thread> senders;
-    std::atomic<int> answered{0};
+    std::atomic<int> clicksTaken{0};
+    std::atomic<int> clicksRefused{0};
+    std::atomic<int> other{0};
     for (int t = 0; t < 4; ++t) {
         senders.emplace_back([&, t] {
             for (int i = 0; i < kEvents / 4; ++i) {
-                const char* type = (i % 2) ? "mouseover" : "click";
-                std::string body = std::string(R"({"type":")") + type + R"(","node":)" + std::to_string(t) + "}";
-                if (exchange(port_, post(body)).status == 204) ++answered;
+                const bool click = i % 2 == 0;
+                std::string body = std::string(R"({"type":")") + (click ? "click" : "mouseover") + R"(","node":)" +
+                                   std::to_string(t) + "}";
+                const Answer a = exchange(port_, post(body));
+                if (a.status == 503 && a.header("retry-after") == "1") {
+                    if (click) ++clicksRefused;
+                } else if (a.status == 204) {
+                    if (click) ++clicksTaken;
+                } else {
+                    ++other;
+                }
             }
         });
     }
     for (auto& t : senders) t.join();
-    // Nobody drained the queue, and every sender got its answer at once.
-    EXPECT_EQ(answered.load(), kEvents);
+    EXPECT_EQ(other.load(), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 20s);
     EXPECT_EQ(server_->events().size(), 8u);
     EXPECT_EQ(server_->events().dropped(), static_cast<std::uint64_t>(kEvents - 8));
+    EXPECT_EQ(clicksTaken.load(), 8);
+    EXPECT_EQ(clicksRefused.load(), kEvents / 2 - 8);
     // The hovers went first: what is left are clicks.
     while (auto m = server_->events().tryPop()) EXPECT_EQ(m->event.type, "click");
+    EXPECT_THAT(lastLog(), HasSubstr("refused 503 POST /event: the event queue is full"));
 }
 
-TEST_F(WebServerTest, StoppingEndsOpenStreamsAtOnce) {
+// The window is told the program has ended, so that it stops reconnecting.
+TEST_F(WebServerTest, StoppingTellsOpenStreamsTheProgramEndedAndEndsThemAtOnce) {
     StreamReader s(port_, good());
     ASSERT_TRUE(s.waitFor(": open"));
     auto t0 = std::chrono::steady_clock::now();
     server_->stop();
     EXPECT_LT(std::chrono::steady_clock::now() - t0, 2s);  // the keep-alive wait is 15 s
+    EXPECT_TRUE(s.waitFor("event: ended"));
     EXPECT_TRUE(s.waitForEnd(1s));
 }
 

@@ -165,7 +165,10 @@ void CAutoPlayer::playRun(std::int32_t lAction, std::int32_t lMonthTo, std::int3
             }
             if (events.MultiDayAutoPlayStart) events.MultiDayAutoPlayStart();
         }
-        while (!rs->IsEOF()) {
+        // A quit request (SIGINT, SIGTERM) ends the run between games: a day
+        // broken off stays open and is played on from its next game, and a
+        // day just finished has had its end.
+        while (!rs->IsEOF() && !g.quitting) {
             const OpenGame game = readRow(*rs);
             if (game.type == kCancelledGame) {
                 rs->MoveNext();

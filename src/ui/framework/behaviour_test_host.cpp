@@ -8,19 +8,31 @@
 // their events does) and writes what it is told into the element "Told":
 // "radio <id> <bool>", "check <id> <bool>", "edit <id> <text>", one line
 // each. The element "PrintPage" prints the page, "PrintNoImages" prints it
-// without images, "TwoMessages" shows two notices one after the other. Prints "URL <address>" once it serves;
+// without images, "TwoMessages" shows two notices one after the other.
+// "LongWrite" writes a scratch association for a few seconds in one
+// transaction, its progress shown in "Progress" and the loop run meanwhile,
+// as the program's long writes do; a click on "HeldClick" is told with
+// whether it ran inside that write. Prints "URL <address>" once it serves;
 // stops on SIGTERM or SIGINT.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <utility>
 
 #include "core/app_loop.h"
+#include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "platform/os/clock.h"
 #include "platform/web/server.h"
+#include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/page_host.h"
@@ -33,6 +45,9 @@
 namespace {
 
 using namespace corvane;
+
+// How long the long write lasts: far past the second a reload may take.
+constexpr auto kLongWrite = std::chrono::seconds(4);
 
 class TestPage : public ui::IGenericHTMLHandler {
 public:
@@ -49,6 +64,11 @@ public:
         listening_ = ui::uiSession().listen(*doc, [this](dom::Event& e) {
             if (e.type != "click" || !e.srcElement) return;
             const std::string id = lowerAscii(e.srcElement->id());
+            if (id == "longwrite") return longWrite();
+            if (id == "heldclick") {
+                return tell(std::string("held click ") + (modGlobals::associationWriteOpen() ? "inside" : "after") +
+                            " the write");
+            }
             if (id == "twomessages") {
                 // Two notices in a row, in one place.
                 modGlobals::common().inform("First of two.", false);
@@ -72,6 +92,24 @@ public:
     void QueryUnload(bool& bCancel) override { bCancel = false; }
 
 private:
+    void longWrite() {
+        auto& db = *modGlobals::g().assocDb;
+        dao::Transaction write(db);
+        db.Execute("CREATE TABLE IF NOT EXISTS Books (Step INTEGER)");
+        const auto end = std::chrono::steady_clock::now() + kLongWrite;
+        for (int step = 1; std::chrono::steady_clock::now() < end; ++step) {
+            db.Execute("INSERT INTO Books (Step) VALUES (?)", {Variant(step)});
+            if (auto progress = doc_ ? doc_->getElementById("Progress") : nullptr) {
+                progress->setInnerText("Writing the books, step " + std::to_string(step) + "...");
+            }
+            modUI::refreshBrowser(true);
+            os::sleepMs(20);
+        }
+        write.commit();
+        if (auto progress = doc_ ? doc_->getElementById("Progress") : nullptr) progress->setInnerText("Written.");
+        tell("long write done");
+    }
+
     void tell(const std::string& line) {
         if (!doc_) return;
         if (auto told = doc_->getElementById("Told")) {
@@ -107,7 +145,15 @@ int main(int argc, char** argv) {
     auto& G = modGlobals::g();
     G.programFolder = app;
     G.homeFolder = app;
-    return ui::test::servePages({app, port}, [&](ui::CPageHost& pages) {
+    // The scratch association of the long write.
+    const auto books = std::filesystem::temp_directory_path() / ("corvane-books-" + std::to_string(::getpid()) + ".kva");
+    std::filesystem::remove(books);
+    G.assocDb = dao::createDatabase(books.string());
+    const int status = ui::test::servePages({app, port}, [&](ui::CPageHost& pages) {
         pages.activatePageHandler(std::make_shared<TestPage>(page), nullptr);
     });
+    G.assocDb->Close();
+    G.assocDb.reset();
+    std::filesystem::remove(books);
+    return status;
 }

@@ -12,11 +12,15 @@
 #include <vector>
 
 #include "core/app_loop.h"
+#include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
+#include "core/test_association.h"
 #include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "platform/web/server.h"
 #include "platform/xml/document.h"
 #include "core/window_helpers.h"
 #include "records/html_escape.h"
@@ -28,6 +32,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_test_support.h"
 #include "ui/framework/ui_timer.h"
+#include "ui/framework/web_bridge.h"
 
 namespace corvane::ui {
 namespace {
@@ -341,6 +346,41 @@ TEST_F(MessageTest, TheWindowShowsItsStyleAndAnswersOnlyItsOwnKeys) {
     }
 }
 
+// A message during work that keeps the program busy (a run of games shows
+// an injury) is answered at once: whether the run was busy when it opened or
+// turned busy again behind it, the click closes it, and the run is as busy
+// afterwards as it was.
+TEST_F(MessageTest, AMessageDuringBusyWorkIsAnsweredAtOnceAndTheWorkStaysBusy) {
+    auto& G = modGlobals::g();
+    for (const bool busyBefore : {true, false}) {
+        SCOPED_TRACE(busyBefore ? "busy when it opened" : "busy behind it");
+        G.uiBusy = busyBefore;
+        int ticks = 0;
+        bool busyWhileOpen = false;
+        bool refused = false;
+        CTimer user([&] {
+            if (!common_.messageView()) return;
+            if (++ticks == 1) {
+                busyWhileOpen = G.uiBusy;
+                G.uiBusy = true;  // the run's busy box up again
+                answerWith("OKSelect");
+            } else if (ticks == 5) {
+                // Still open: let it go, so that the test ends.
+                refused = true;
+                G.uiBusy = false;
+                answerWith("OKSelect");
+            }
+        });
+        user.setInterval(5);
+        EXPECT_EQ(common_.inform("Smith sustained a torn hamstring injury."), -1);
+        user.setInterval(0);
+        EXPECT_FALSE(refused) << "the message window refused its answer while the program was busy";
+        EXPECT_EQ(busyWhileOpen, busyBefore) << "the window's own filling left the flag as the run had it";
+        EXPECT_EQ(uiSession().openWindowCount(), 0u);
+        G.uiBusy = false;
+    }
+}
+
 // A name from the association reaches the window escaped once (as every
 // caller hands it in) beside the message's own markup: the window shows it
 // as it was typed, and the markup as markup.
@@ -430,6 +470,64 @@ TEST(UiSessionTest, SizesAHandlerReadsComeFromTheBrowserAndAReloadGoesOnMeasurin
     EXPECT_NE(sent[0].find("{\"op\":\"measure\",\"ids\":[" + std::to_string(flow->nid()) + "]}]}"),
               std::string::npos)
         << sent[0];
+}
+
+// The web bridge while a write of the association holds a click (a long
+// write that shows its progress): a reloaded window gets the page, sizes and
+// a picture's answer come in, the clicks behind the held one wait in the
+// server's bounded queue in their order, and all run, in order, once the
+// write has ended.
+class WebBridgeTest : public corvane::test::AssociationTest {};
+
+TEST_F(WebBridgeTest, WhileAWriteHoldsAClickWhatLeavesTheAssociationAlonePassesAndClicksKeepTheirOrder) {
+    web::Server server{web::ServerOptions{}};  // its queue and stream; nothing served
+    CUiSession session;
+    auto page = dom::Document::parse("<body><div id=Go>Go</div><div id=flow>text</div></body>", "page-1");
+    session.showMain(page);
+    std::vector<std::string> clicks;
+    session.listen(*page, [&](dom::Event& e) {
+        if (e.type != "click") return;
+        clicks.push_back(std::to_string(e.clientX) + (modGlobals::associationWriteOpen() ? " inside" : " outside"));
+    });
+    CWebBridge bridge(server, session);
+    bridge.start();
+    std::vector<std::string> sent;
+    session.setSender([&](std::string m) { sent.push_back(std::move(m)); });
+    const auto click = [&](int n) {
+        web::InboundMessage m = eventFor(*page, "Go");
+        m.event.x = n;
+        return m;
+    };
+    const auto flow = page->getElementById("flow");
+    const auto reloaded = [&] {
+        return std::any_of(sent.begin(), sent.end(), [](const std::string& m) {
+            return m.find("\"op\":\"load\",\"doc\":\"page-1\"") != std::string::npos;
+        });
+    };
+    {
+        dao::Transaction write(db());
+        server.events().push(click(1));
+        // The write's progress runs the loop: the click is taken and held.
+        ASSERT_TRUE(test::pumpUntil([&] { return server.events().size() == 0; }));
+        server.events().push(click(2));
+        web::InboundMessage connected;
+        connected.kind = web::InboundMessage::Kind::Connected;
+        server.events().push(connected);
+        server.events().push(click(3));
+        web::InboundMessage sizes;
+        sizes.event.doc = "page-1";
+        sizes.event.type = "measure";
+        sizes.event.values = {{flow->nid(), "300,18,298,16,8,40"}};
+        server.events().push(sizes);
+        EXPECT_TRUE(test::pumpUntil([&] { return reloaded() && flow->offsetWidth() == 300; }))
+            << "the window that connected got nothing while the write held a click";
+        EXPECT_TRUE(clicks.empty());
+        EXPECT_EQ(server.events().size(), 2u) << "the clicks behind wait in the bounded queue";
+        write.commit();
+    }
+    EXPECT_TRUE(test::pumpUntil([&] { return clicks.size() == 3; }));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"1 outside", "2 outside", "3 outside"}));
+    bridge.stop();
 }
 
 // A pop-up view whose answers a test sets.
@@ -529,6 +627,27 @@ TEST_F(PopupTest, SizePlaceBusyForcedUnloadAndEscape) {
         view.open();  // returns: the window closed right after DocumentComplete
         EXPECT_EQ(view.log, (std::vector<std::string>{"DocumentComplete busy=1", "closeDown"}));
         EXPECT_EQ(uiSession().openWindowCount(), 0u);
+    }
+}
+
+// Busy work begun after a window opened (work of its own) holds it open;
+// busy work that was already going when it opened does not.
+TEST_F(PopupTest, OnlyBusyWorkBegunSinceAWindowOpenedHoldsIt) {
+    auto& G = modGlobals::g();
+    for (const bool busyAtOpen : {false, true}) {
+        SCOPED_TRACE(busyAtOpen ? "opened while busy" : "opened idle");
+        G.uiBusy = busyAtOpen;
+        TestView view(page_);
+        view.allowEsc = true;
+        view.open();
+        ASSERT_TRUE(view.window && view.window->isOpen());
+        EXPECT_EQ(G.uiBusy, busyAtOpen) << "filling the window left the flag as it was";
+        G.uiBusy = true;
+        uiSession().receive(eventFor(*view.doc, nullptr, "keyup", kKeyEscape));
+        EXPECT_EQ(view.window == nullptr, busyAtOpen);
+        G.uiBusy = false;
+        if (view.window) uiSession().receive(eventFor(*view.doc, nullptr, "keyup", kKeyEscape));
+        EXPECT_EQ(view.window, nullptr);
     }
 }
 

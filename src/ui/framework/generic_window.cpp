@@ -13,13 +13,17 @@ namespace {
 constexpr int kStageWidth = 1024;
 constexpr int kStageHeight = 768;
 
-// uiBusy for the length of a view's DocumentComplete.
+// uiBusy for the length of a view's DocumentComplete; what it was before
+// (a run that opened the window) comes back after.
 class BusyWhile {
 public:
-    BusyWhile() { modGlobals::g().uiBusy = true; }
-    ~BusyWhile() { modGlobals::g().uiBusy = false; }
+    BusyWhile() : was_(std::exchange(modGlobals::g().uiBusy, true)) {}
+    ~BusyWhile() { modGlobals::g().uiBusy = was_; }
     BusyWhile(const BusyWhile&) = delete;
     BusyWhile& operator=(const BusyWhile&) = delete;
+
+private:
+    bool was_;
 };
 
 }  // namespace
@@ -48,6 +52,7 @@ void CGenericHTMLWindow::init(IGenericHostCallBack& view) {
     // Before the window counts: only the first window above the main page dims it.
     if (!modGlobals::g().unattendedAutoPlay) modUI::dimMainWindow(true, 1);
     const auto self = shared_from_this();  // a view may drop its window in closeDown
+    busyAtOpen_ = modGlobals::g().uiBusy;
     onDocumentComplete();
     if (doc_ && view_ && view_->Modal()) session_.runModal([this] { return !doc_; });
 }
@@ -89,7 +94,10 @@ void CGenericHTMLWindow::onDocumentComplete() {
 
 void CGenericHTMLWindow::closeWindow() {
     if (!doc_ || !view_) return;
-    if (!closeBoxAllowed() && (!view_->OKToUnload() || modGlobals::g().uiBusy)) return;
+    // Busy with work that began before the window opened (the run that
+    // opened it) holds it no more than it did when it opened.
+    const bool busy = modGlobals::g().uiBusy && !busyAtOpen_ && !view_->AnswerableWhileBusy();
+    if (!closeBoxAllowed() && (!view_->OKToUnload() || busy)) return;
     if (!view_->OKToUnload()) return;
     releaseWindow();
 }

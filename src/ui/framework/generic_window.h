@@ -48,6 +48,10 @@ public:
     virtual void dismiss(const dom::NodePtr& /*oel*/) {}
     virtual bool showX() { return false; }
     virtual bool AllowESC() { return false; }
+    // A window that only waits for its answer (a message, a question) closes
+    // while the program is busy: the busy work is what waits for it. Others
+    // stay until the work is done.
+    virtual bool AnswerableWhileBusy() { return false; }
     virtual bool showWindowMenu() { return false; }
 };
 
@@ -68,7 +72,9 @@ public:
     // Opens the window; returns once it has closed when the view is modal,
     // at once otherwise. A page that does not load raises to the caller.
     void init(IGenericHostCallBack& view);
-    // An unload request: refused while busy or when the view says no.
+    // An unload request: refused when the view says no, and while the
+    // program is busy with work begun since the window opened, unless the
+    // view is answerable then.
     void closeWindow();
 
     bool isOpen() const { return doc_ != nullptr; }
@@ -88,6 +94,7 @@ private:
     std::shared_ptr<CPageBehaviors2> behaviors_;
     int listening_ = 0;
     bool shown_ = false;
+    bool busyAtOpen_ = false;
 };
 
 }  // namespace corvane::ui

@@ -60,6 +60,8 @@ public:
     std::int32_t InitialHeight() override { return kMessageHeight * kTwipsPerPixel; }
     std::int32_t InitialWidth() override { return kMessageWidth * kTwipsPerPixel; }
     std::int32_t Opacity() override { return 200; }
+    // A run that shows a message waits for its answer, busy.
+    bool AnswerableWhileBusy() override { return true; }
 
 private:
     void onEvent(dom::Event& event);

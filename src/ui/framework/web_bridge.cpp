@@ -28,31 +28,39 @@ void CWebBridge::stop() {
     session_.setClientProbe(nullptr);
 }
 
+bool CWebBridge::leavesAssociationAlone(const web::InboundMessage& m) {
+    // A browser that connects only needs the state resent, a picture only
+    // ends a wait and sizes only update the layout. Events may change anything.
+    return m.kind != web::InboundMessage::Kind::Event || m.event.type == "measure";
+}
+
 void CWebBridge::run() {
     while (!stop_) {
+        bool aloneOnly = false;
         {
             std::unique_lock lock(mutex_);
-            started_.wait(lock, [this] { return !inFlight_ || stop_; });
+            started_.wait(lock, [this] { return !aloneOnItsWay_ || stop_; });
+            aloneOnly = touchingOnItsWay_;
         }
         if (stop_) break;
-        auto message = server_.events().pop(std::chrono::milliseconds(200));
+        auto message = aloneOnly ? server_.events().pop(std::chrono::milliseconds(200), leavesAssociationAlone)
+                                 : server_.events().pop(std::chrono::milliseconds(200));
         if (!message) continue;
+        const bool alone = leavesAssociationAlone(*message);
         {
             std::lock_guard lock(mutex_);
-            inFlight_ = true;
+            (alone ? aloneOnItsWay_ : touchingOnItsWay_) = true;
         }
         auto shared = std::make_shared<web::InboundMessage>(std::move(*message));
-        // A browser that connects only needs the state resent, a picture only
-        // ends a wait and sizes only update the layout: they may come in the
-        // middle of a write. Events may change anything.
-        const bool layoutOnly = shared->kind != web::InboundMessage::Kind::Event || shared->event.type == "measure";
-        const auto kind = layoutOnly ? core::MessageKind::LeavesAssociationAlone : core::MessageKind::TouchesAssociation;
-        core::appLoop().post([this, shared] {
+        const auto kind = alone ? core::MessageKind::LeavesAssociationAlone : core::MessageKind::TouchesAssociation;
+        core::appLoop().post([this, shared, alone] {
             {
                 std::lock_guard lock(mutex_);
-                inFlight_ = false;
+                (alone ? aloneOnItsWay_ : touchingOnItsWay_) = false;
             }
             started_.notify_all();
+            // A wait for a message of the other kind ends: any may come now.
+            if (!alone) server_.events().wake();
             session_.receive(*shared);
         }, kind);
     }

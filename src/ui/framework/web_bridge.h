@@ -1,8 +1,14 @@
-// Carries the web server's messages to the application thread: one at a
-// time, the next taken from the server's bounded queue only once the
-// previous one has started to run, so that the queue (not the application
-// loop) is where a flood waits and is thinned. Starting counts, not
-// finishing: a message that opens a modal loop lets the ones after it in.
+// Carries the web server's messages to the application thread, taking each
+// from the server's bounded queue only when the application thread is about
+// to run it, so that the queue (not the application loop) is where a flood
+// waits and is thinned. At most one message of each kind is on its way:
+// one that may touch the association (an event) and one that leaves it
+// alone (a window that connects, sizes, a picture). An event held until a
+// write of the association ends never holds up the others: while it waits,
+// the next message that leaves the association alone is taken past the
+// events behind it, whose order is kept. A message counts as delivered once
+// it starts to run, not when it finishes: one that opens a modal loop lets
+// the ones after it in.
 #pragma once
 
 #include <atomic>
@@ -12,6 +18,7 @@
 
 namespace corvane::web {
 class Server;
+struct InboundMessage;
 }
 
 namespace corvane::ui {
@@ -30,6 +37,9 @@ public:
     // No message is taken any more; patches stop going out.
     void stop();
 
+    // A message that may run in the middle of a write of the association.
+    static bool leavesAssociationAlone(const web::InboundMessage& message);
+
 private:
     void run();
 
@@ -39,7 +49,8 @@ private:
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
     std::condition_variable started_;
-    bool inFlight_ = false;
+    bool touchingOnItsWay_ = false;
+    bool aloneOnItsWay_ = false;
 };
 
 }  // namespace corvane::ui

@@ -305,6 +305,13 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         if (mbIsPostSeason) mlFirstPlayoffGameID = corvane::season::CPlayoffHelper().getFirstPlayoffGameID();
         // 18.
         playGame();
+        if (modGlobals::g().quitting) {
+            // Broken off by a quit request: nothing of it is kept, and the
+            // game is played again from its start.
+            mbGameComplete = true;
+            moWrites.reset();
+            return;
+        }
         beginWrites();
         endOfGame();
         moWrites->commit();
@@ -396,7 +403,7 @@ void CGamePlayHTMLHandler::playGame() {
     startCrowdAmbience(true);
 
     bool over = false;
-    while (!over) {
+    while (!over && !modGlobals::g().quitting) {
         if (mbAutoPlaying) {
             mlPitchDelay = 1;
             moTimer->setInterval(0);
@@ -492,7 +499,7 @@ void CGamePlayHTMLHandler::waitForContinue(bool bTimedPause) {
         do {
             mbWaitingForKey = true;
             pumpMessages();
-        } while (!mbAutoPlaying && !(G.keyPressed && G.lastKeyCode == kKeyEnter) && moDoc);
+        } while (!mbAutoPlaying && !(G.keyPressed && G.lastKeyCode == kKeyEnter) && moDoc && !G.quitting);
     }
     // 5.
     mbWaitingForKey = false;
