@@ -52,6 +52,8 @@ public:
     // The progress of a long operation in the busy message, and its end.
     virtual void showProgress(const std::string& /*text*/) {}
     virtual void clearProgress() {}
+    // The page shown now, however it was switched to; 0 for none.
+    virtual int currentPageIndex() const { return 0; }
 };
 
 class frmMain : public IForm, public IHost, public IStateChangeNotify, public IProgessInfo,

@@ -12,6 +12,7 @@
 
 #include "core/dice.h"
 #include "core/random2.h"
+#include "core/write_scope.h"
 #include "core/startup.h"
 #include "frontoffice/ai_tendencies.h"
 #include "frontoffice/frontoffice_hooks.h"
@@ -222,6 +223,40 @@ TEST_F(HumanOfferTest, AnswersLeadWhereTheyShould) {
     EXPECT_EQ(declined(), questions() - 1);
     EXPECT_LE(declined(), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT DISTINCT PlayerID FROM DeclinedOffers)"), declined());
+}
+
+// The day's front-office turns run inside its write, where nobody could
+// answer: the club's attempt ends with its offer, which is asked once the
+// write has ended; a refusal is recorded then, and the no-trade link there
+// keeps the day's later offers from being asked.
+TEST_F(HumanOfferTest, AnOfferMadeInsideTheDaysWriteIsAskedOnceItEnds) {
+    std::vector<std::string> refused;
+    const auto previous =
+        corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
+    messages_->scriptAnswer(kOfferAnswerNo);
+    {
+        dao::Transaction day(modGlobals::g().assocDb);
+        EXPECT_EQ(search(), kScanNoMove);
+        EXPECT_EQ(questions(), 0);
+        day.commit();
+    }
+    EXPECT_EQ(questions(), 1);
+    EXPECT_EQ(declined(), 1);
+
+    messages_->scriptAnswer(kOfferAnswerNoMoreOffers);
+    {
+        dao::Transaction day(modGlobals::g().assocDb);
+        search();
+        search();
+        day.commit();
+    }
+    EXPECT_EQ(questions(), 2);
+    EXPECT_TRUE(tradeOfferSuppressed());
+    EXPECT_EQ(declined(), 1);
+    EXPECT_FALSE(modGlobals::g().gbRestrictPlayerWindow);
+    EXPECT_TRUE(refused.empty()) << refused.front();
+    tradeOfferSuppressed() = false;
+    corvane::core::setWriteScopeViolationHandler(previous);
 }
 
 TEST_F(HumanOfferTest, TheNoTradeLinkStopsEveryQuestion) {

@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/random2.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "core/write_scope.h"
 #include "frontoffice/player_facts.h"
 #include "frontoffice/scout_values.h"
 #include "money/draft_manager.h"
@@ -415,24 +417,18 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
     return TryEnd::Next;
 }
 
-CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate& c, std::int32_t humanTeam) {
+namespace {
+
+// Step 3 on: the question to the user's club and what its answer leads to.
+// True when the club's attempt goes on with its next candidate.
+bool offerToHumanOwner(std::int32_t teamID, std::int32_t playerID, std::int32_t humanTeam,
+                       const corvane::core::Date& scanDate) {
     auto& G = modGlobals::g();
-    const std::int32_t declined = num(
-        scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE CompTeamID = ? AND PlayerID = ?", {teamID_, c.PlayerID}));
-    if (declined != 0 || scalar("SELECT Disabled FROM Player WHERE PlayerID = ?", {c.PlayerID}).toBool()) {
-        return TryEnd::Next;
-    }
     G.gbRestrictPlayerWindow = true;
-    corvane::sim::CPlayerAIHints hints;
-    hints.load(c.PlayerID);
-    if (tradeOfferSuppressed() || hints.hintBool(corvane::sim::aiHint_NoTrade)) {
-        G.gbRestrictPlayerWindow = false;
-        return TryEnd::Next;
-    }
     const std::string text =
-        modGlobals::team_getTeamNameByID(teamID_) + " is interested in trading for " +
-        modGlobals::player_getPlayerNameByID(c.PlayerID) + ".  Would you like to work on a possible deal?<CENTER><BR>" +
-        modHTML::playerLinkTag(c.PlayerID, humanTeam, modGlobals::getUserScoutID(humanTeam), "", true, "") +
+        modGlobals::team_getTeamNameByID(teamID) + " is interested in trading for " +
+        modGlobals::player_getPlayerNameByID(playerID) + ".  Would you like to work on a possible deal?<CENTER><BR>" +
+        modHTML::playerLinkTag(playerID, humanTeam, modGlobals::getUserScoutID(humanTeam), "", true, "") +
         "Click here for player scouting report</SPAN></CENTER><BR><CENTER><SPAN RosterLink=1 QZMouseOver=1 "
         "QZUnderlineOver=1 style='text-decoration:underline'>Click here to look at your roster</SPAN><BR><BR><SPAN "
         "NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click here if you are not "
@@ -442,28 +438,55 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate
         case kOfferAnswerDeal: {
             // The trade window, where one is installed, takes over the deal.
             const auto& window = corvane::roster::rosterServices().showTradeWindow;
-            const bool made = window && window(teamID_, 0, c.PlayerID);
+            const bool made = window && window(teamID, 0, playerID);
             G.gbRestrictPlayerWindow = false;
             if (made && G.autoPlayRunning) {
                 modGlobals::common().inform(
                     "You have made a trade.  AutoPlay will now end so you may adjust your roster.", false);
                 G.stopAutoPlay = true;
             }
-            return TryEnd::Stop;
+            return false;
         }
         case kOfferAnswerNo:
             exec("INSERT INTO DeclinedOffers (CompTeamID, HumanTeamID, PlayerID, OfferDate) VALUES (?, ?, ?, ?)",
-                 {teamID_, humanTeam, c.PlayerID, scanDate_.toIso()});
+                 {teamID, humanTeam, playerID, scanDate.toIso()});
             G.gbRestrictPlayerWindow = false;
-            return TryEnd::Next;
+            return true;
         case kOfferAnswerNoMoreOffers:
             tradeOfferSuppressed() = true;
             G.gbRestrictPlayerWindow = false;
-            return TryEnd::Next;
+            return true;
         default:
             G.gbRestrictPlayerWindow = false;
-            return TryEnd::Stop;
+            return false;
     }
+}
+
+// Steps 1 and 2: whether the user's club may be asked about the player now.
+bool mayAskHumanOwner(std::int32_t teamID, std::int32_t playerID) {
+    const std::int32_t declined =
+        num(scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE CompTeamID = ? AND PlayerID = ?", {teamID, playerID}));
+    if (declined != 0 || scalar("SELECT Disabled FROM Player WHERE PlayerID = ?", {playerID}).toBool()) return false;
+    if (tradeOfferSuppressed()) return false;
+    corvane::sim::CPlayerAIHints hints;
+    hints.load(playerID);
+    return !hints.hintBool(corvane::sim::aiHint_NoTrade);
+}
+
+}  // namespace
+
+CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate& c, std::int32_t humanTeam) {
+    if (!mayAskHumanOwner(teamID_, c.PlayerID)) return TryEnd::Next;
+    if (!modGlobals::associationWriteOpen()) {
+        return offerToHumanOwner(teamID_, c.PlayerID, humanTeam, scanDate_) ? TryEnd::Next : TryEnd::Stop;
+    }
+    // Inside the day's write nobody could answer: the question comes once the
+    // write has ended (unless an earlier answer of the day rules it out), and
+    // the club's attempt ends here, as it does after a deal.
+    corvane::core::afterWrite([teamID = teamID_, player = c.PlayerID, humanTeam, date = scanDate_] {
+        if (mayAskHumanOwner(teamID, player)) offerToHumanOwner(teamID, player, humanTeam, date);
+    });
+    return TryEnd::Stop;
 }
 
 std::int32_t CTradeAndFAScanner::askingValue(std::int32_t a, std::int32_t r, bool pitcher, bool regular) {
