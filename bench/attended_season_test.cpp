@@ -75,6 +75,7 @@ constexpr Answer kAnswers[] = {
     {"is interested in trading for", core::kConfirmNo},
     {"is about to accept", core::kConfirmNo},
     {"optional in sandbox mode", core::kConfirmYes},
+    {"Would you like to start using closers?", core::kConfirmYes},
     {"automatically sign players until the roster is filled", core::kConfirmYes},
     {"does not appear to have enough players in the pool", core::kConfirmYes},
     {"Are you sure you want to quick draft", core::kConfirmYes},
@@ -121,18 +122,9 @@ public:
     }
     // The first fails the test and stops the run after its day; the rest are counted.
     static void violation(const std::string& what) {
-        for (const char* question : kRolloverQuestions) {
-            if (what.find(question) == std::string::npos) continue;
-            std::cout << "the rollover asked inside its write: " << what << std::endl;
-            return;
-        }
         if (violations()++ == 0) ADD_FAILURE() << what;
         modGlobals::g().stopAutoPlay = true;
     }
-    // The rollover's two questions, which it still asks inside its own
-    // write: told, not failed, until the rollover asks them outside it.
-    static constexpr const char* kRolloverQuestions[] = {"Would you like to start using closers?",
-                                                         "Would you like Corvane to generate new amateurs"};
     static int& violations() {
         static int n = 0;
         return n;
@@ -491,7 +483,7 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     const std::int32_t firstYear = year();
 
     int steps = 0, sims = 0;
-    bool nextSeason = false, deadEnd = false;
+    bool nextSeason = false;
     for (; steps < 600 && !HasFailure(); ++steps) {
         const int page = pages->currentPageIndex();
         const std::int32_t st = state();
@@ -510,14 +502,6 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
                 if (!action || !shown(action)) continue;
                 acted = clickMain(id);
                 break;
-            }
-            if (!acted && st == 99 && !deadEnd) {
-                // The panel without its link on to the recap: the recap is
-                // opened as that link would, once.
-                deadEnd = true;
-                pages->SetActiveHandlerByIndex(ui::kPageSeasonRecap);
-                settle();
-                continue;
             }
             if (!acted) {
                 auto panel = doc->getElementById("StatusDiv");
@@ -554,7 +538,7 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::cout << "{\"season\":\"" << s.name << "\",\"seconds\":" << seconds << ",\"steps\":" << steps
-              << ",\"runs\":" << sims << ",\"asked\":" << user_->heard().size() << ",\"deadEnd\":" << deadEnd << "}" << std::endl;
+              << ",\"runs\":" << sims << ",\"asked\":" << user_->heard().size() << "}" << std::endl;
     ASSERT_TRUE(nextSeason) << "the next season was not reached in " << steps << " steps";
     EXPECT_EQ(year(), firstYear + 1);
     EXPECT_EQ(ui::uiSession().openWindowCount(), 0u);

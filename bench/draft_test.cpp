@@ -19,14 +19,19 @@
 #include <utility>
 #include <vector>
 
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/message_service.h"
 #include "core/random2.h"
 #include "core/world_info.h"
+#include "core/write_scope.h"
 #include "headless_season.h"
 #include "money/draft_manager.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
+#include "records/html_escape.h"
 
 namespace corvane::bench {
 namespace {
@@ -358,6 +363,72 @@ TEST_F(InitialDraft, MenWhoseRatingsRiseBetweenTwoPicksAreTheNextOnesPicked) {
     ASSERT_EQ(callback.risen.size(), 9u);
     EXPECT_EQ(callback.risen.count(callback.nextPitcher), 1u) << "the next pitcher was " << callback.nextPitcher;
     EXPECT_EQ(callback.risen.count(callback.nextHitter), 1u) << "the next hitter was " << callback.nextHitter;
+}
+
+// The user's club asks for a suggestion in round 1: each question comes
+// outside any write, its man's name as typed; a No asks for the pick again,
+// a Yes signs the man suggested.
+class Suggestions : public money::IDraftEngineCallback {
+public:
+    int asked = 0;
+    void PlayerPicked(const std::string&, const std::string&, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t) override {}
+    void getHumanPick(std::int32_t, std::int32_t&, std::int32_t&, bool&, bool& computer, bool& suggest,
+                      std::int32_t round, std::int32_t, std::int32_t&, std::int32_t&) override {
+        if (round == 1 && ++asked <= 2) {
+            suggest = true;
+            return;
+        }
+        computer = true;
+    }
+};
+
+class SuggestionOwner : public core::CHeadlessCommon {
+public:
+    int confirm(const std::string& prompt, int defaultAnswer) override {
+        EXPECT_FALSE(modGlobals::associationWriteOpen()) << prompt;
+        prompts.push_back(prompt);
+        return CHeadlessCommon::confirm(prompt, defaultAnswer);
+    }
+    std::vector<std::string> prompts;
+};
+
+TEST_F(InitialDraft, ASuggestionIsAskedOutsideAnyWriteAndItsAnswerHolds) {
+    buildSeasonAssociation(2019, kSeed + 4);
+    db().Execute("UPDATE Team SET HumanOwned = (CASE WHEN TeamID = 1 THEN -1 ELSE 0 END)");
+    // Names as a user might type them.
+    db().Execute("UPDATE Player SET LastName = LastName || ' <b>\"&''s'");
+    modGlobals::createAssocCache();
+    const auto previous = core::setWriteScopeViolationHandler(
+        [](const std::string& what) { ADD_FAILURE() << "waited for the user inside a write: " << what; });
+    auto& G = modGlobals::g();
+    const auto service = G.messageService;
+    auto owner = std::make_shared<SuggestionOwner>();
+    owner->scriptAnswer(core::kConfirmNo);
+    owner->scriptAnswer(core::kConfirmYes);
+    G.messageService = owner;
+    const bool unattended = std::exchange(G.unattendedAutoPlay, false);
+    Suggestions user;
+    money::CDraftManager draft;
+    const std::int32_t start = draft.init(&user, false, false, 0, false);
+    draft.RoundCompleted = [](std::int32_t) { throw std::runtime_error("enough"); };
+    try {
+        draft.runDraft(start, 0);
+    } catch (const std::runtime_error&) {
+    }
+    G.unattendedAutoPlay = unattended;
+    G.messageService = service;
+    core::setWriteScopeViolationHandler(previous);
+    ASSERT_EQ(owner->prompts.size(), 2u);
+    auto rs = db().OpenRecordset(
+        "SELECT FirstName, LastName FROM Player INNER JOIN Transactions ON Player.PlayerID = Transactions.PlayerID "
+        "WHERE TransactionType = 4 AND RoundDrafted = 1 AND SourceTeamID = 1",
+        dao::dbOpenSnapshot, 0);
+    ASSERT_FALSE(rs->IsEOF());
+    const std::string name = rs->getValue(0).toText() + " " + rs->getValue(1).toText();
+    EXPECT_EQ(owner->prompts[1].rfind("Suggestion: Sign " + modHTML::escapeHtml(name) + ", a ", 0), 0u)
+        << owner->prompts[1];
+    EXPECT_EQ(owner->prompts[1].find(name), std::string::npos);
 }
 
 }  // namespace

@@ -270,6 +270,7 @@
     nodeIndex.delete(doc);
     const w = windows.get(doc);
     if (!w) return;
+    settleAfterClose();
     w.frame.remove();
     if (w.backdrop) w.backdrop.remove();
     windows.delete(doc);
@@ -795,6 +796,69 @@
   }
 
   function inDocument(target) { return !!nodeOf(target) && !!frameOf(target); }
+
+  // A window that closes under the pointer: what the pointer does next in
+  // the same place belongs to the window, not to the page beneath. The rest
+  // of the click that closed it (a double click's second press, a release)
+  // is dropped, and so is the hover the browser reports for what now lies
+  // under the still pointer, until the pointer moves or a new click begins.
+  // Heard on the window, before any script of the page hears it.
+  let pressDoc = null;    // the document the current click began in
+  let pointer = null;     // {x, y}: where the pointer was last seen
+  let settling = null;    // where it stood when a window closed
+  function shown(doc) { return doc === mainDoc || windows.has(doc); }
+  function pressedIn(e) {
+    const frame = frameOf(e.target);
+    return frame ? frame.dataset.doc || null : null;
+  }
+  // The windows up when the last one closed: a window opened since (the
+  // next message in the same place) takes a press of its own, whatever the
+  // browser counts as a double click.
+  let upAtClose = new Set();
+  function settleAfterClose() {
+    settling = pointer;
+    upAtClose = new Set(windows.keys());
+  }
+  function newSinceClose(doc) { return doc != null && doc !== mainDoc && windows.has(doc) && !upAtClose.has(doc); }
+  function still(e) {
+    return !!settling && Math.abs(e.clientX - settling.x) < 1 && Math.abs(e.clientY - settling.y) < 1;
+  }
+  function drop(e) {
+    e.stopImmediatePropagation();
+    e.preventDefault();
+  }
+  // The page beneath hears where the pointer is once it moves on its own.
+  function endSettling(e) {
+    settling = null;
+    if (e.target instanceof Element) {
+      e.target.dispatchEvent(new MouseEvent('mouseover', {bubbles: true, clientX: e.clientX, clientY: e.clientY}));
+    }
+  }
+  window.addEventListener('mousemove', (e) => {
+    pointer = {x: e.clientX, y: e.clientY};
+    if (settling && !still(e)) endSettling(e);
+  }, true);
+  window.addEventListener('mousedown', (e) => {
+    pointer = {x: e.clientX, y: e.clientY};
+    if (e.detail > 1 && pressDoc != null && !shown(pressDoc) && !newSinceClose(pressedIn(e))) return drop(e);
+    if (e.detail <= 1 || !shown(pressDoc)) pressDoc = pressedIn(e);
+    if (settling) endSettling(e);
+  }, true);
+  for (const type of ['mouseup', 'click', 'dblclick', 'auxclick']) {
+    window.addEventListener(type, (e) => {
+      // A click of the keyboard (detail 0) was never pressed anywhere.
+      if (!e.isTrusted || (type !== 'mouseup' && e.detail === 0)) return;
+      if (pressDoc != null && !shown(pressDoc)) drop(e);
+    }, true);
+  }
+  for (const type of ['mouseover', 'mouseout']) {
+    window.addEventListener(type, (e) => {
+      if (!e.isTrusted) return;
+      if (still(e)) return e.stopImmediatePropagation();
+      settling = null;
+      pointer = {x: e.clientX, y: e.clientY};
+    }, true);
+  }
 
   document.addEventListener('click', (e) => {
     if (e.target.closest && e.target.closest('a[href]') && !allowed(e.target, 'data-allow-default')) e.preventDefault();

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/dao/dao.h"
 #include "platform/os/os_test_support.h"
 
 extern char** environ;
@@ -425,6 +426,36 @@ TEST_F(ProgramTest, AnUnattendedRunBuildsItsAssociationFirst) {
     for (const auto& e : fs::directory_iterator(home() / "kva")) left.push_back(e.path().filename().string());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"Auto Association.kva", "Auto Association.kvx"}));
+}
+
+// An unattended run whose rollover fails says so on the console and ends
+// with the status of a failure, the association left at the step that
+// failed (a later resume starts there), where it went on as if the season
+// had rolled over.
+TEST_F(ProgramTest, AnUnattendedRolloverThatFailsEndsTheRunAsAFailure) {
+    {
+        Program season(withHome({"--seed", "3", "--auto=1", "--numgames=2", "--seasons=1", "--fast"}), file("out1"),
+                       file("err1"));
+        ASSERT_TRUE(season.started());
+        ASSERT_EQ(season.wait(), 0) << readText(file("err1"));
+    }
+    const fs::path kva = home() / "kva" / "Auto Association.kva";
+    {
+        auto db = dao::openDatabase(kva.string());
+        db->Execute("DROP TABLE WorldHistory");
+        db->Close();
+    }
+    Program rollover(withHome({"--seed", "3", "--autoresume", "--seasons=2", "--fast"}), file("out2"), file("err2"));
+    ASSERT_TRUE(rollover.started());
+    EXPECT_EQ(rollover.wait(), 3) << readText(file("err2"));
+    EXPECT_NE(readText(file("err2")).find("Debug Message: Error processing end of season:no such table: WorldHistory"),
+              std::string::npos)
+        << readText(file("err2"));
+    EXPECT_NE(readText(file("out2")).find("rollover failed"), std::string::npos) << readText(file("out2"));
+    auto db = dao::openDatabase(kva.string());
+    auto marker = db->OpenRecordset("SELECT Step FROM SeasonRollover", dao::dbOpenSnapshot);
+    ASSERT_FALSE(marker->IsEOF());
+    EXPECT_EQ(marker->getValue(0).toLong(), 2);
 }
 
 }  // namespace

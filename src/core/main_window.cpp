@@ -129,6 +129,7 @@ void frmMain::AssnStateChange(std::int32_t& lNewState) {
         lastPassedState_ = lNewState;
         addInListener_(lNewState);
     }
+    if (pageHost_) pageHost_->seasonStateChanged(lNewState);
     // Pages switch through the host as well as through this window: the
     // host knows which one shows.
     const int shown = pageHost_ ? pageHost_->currentPageIndex() : pageIndex_;

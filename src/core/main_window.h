@@ -49,9 +49,14 @@ public:
     virtual ~IPageHost() = default;
     virtual void showPage(int pageIndex, const corvane::Variant& argument) = 0;
     virtual void releasePages() = 0;
+    // Whether the page of that index is built: a command that leads to one
+    // that is not is left off the pages.
+    virtual bool hasPage(int pageIndex) const = 0;
     // The progress of a long operation in the busy message, and its end.
     virtual void showProgress(const std::string& /*text*/) {}
     virtual void clearProgress() {}
+    // The season state changed: what the page shows of it follows.
+    virtual void seasonStateChanged(std::int32_t /*state*/) {}
     // The page shown now, however it was switched to; 0 for none.
     virtual int currentPageIndex() const { return 0; }
 };
@@ -82,8 +87,8 @@ public:
     void SetActiveHandlerByIndex(int pageIndex, const corvane::Variant& argument) override;
     void Quit() override;
 
-    // IStateChangeNotify: passes a changed state on to the add-ins, and to
-    // the home page while it is showing.
+    // IStateChangeNotify: passes a changed state on to the add-ins, to the
+    // page shown, and to the home page while it is showing.
     void AssnStateChange(std::int32_t& lNewState) override;
 
     // IProgessInfo: shown by the page host's busy message.

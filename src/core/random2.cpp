@@ -1,6 +1,8 @@
 #include "core/random2.h"
 
 #include <algorithm>
+#include <bit>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 
@@ -37,6 +39,47 @@ double CRandom2::normal() {
     spare_ = x * f;
     sparePresent_ = true;
     return y * f;
+}
+
+std::string CRandom2::savedState() const {
+    // Both generators, then the kept deviate (its bits: exact).
+    std::string text;
+    const auto word = [&](std::uint64_t w) {
+        char buf[17];
+        const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, w, 16);
+        (void)ec;
+        if (!text.empty()) text += ' ';
+        text.append(buf, end);
+    };
+    for (const auto w : uniform_.generator().state()) word(w);
+    for (const auto w : unit_.generator().state()) word(w);
+    word(sparePresent_ ? 1 : 0);
+    word(std::bit_cast<std::uint64_t>(spare_));
+    return text;
+}
+
+bool CRandom2::restoreState(const std::string& text) {
+    std::uint64_t words[10];
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    for (auto& w : words) {
+        while (p < end && *p == ' ') ++p;
+        const auto [next, ec] = std::from_chars(p, end, w, 16);
+        if (ec != std::errc() || next == p) return false;
+        p = next;
+    }
+    if (p != end) return false;
+    const random::Xoshiro256::State u{words[0], words[1], words[2], words[3]};
+    const random::Xoshiro256::State v{words[4], words[5], words[6], words[7]};
+    if (words[8] > 1) return false;
+    // Both or neither: a refused half would leave a state nobody saved.
+    random::Xoshiro256 check;
+    if (!check.setState(u) || !check.setState(v)) return false;
+    uniform_.generator().setState(u);
+    unit_.generator().setState(v);
+    sparePresent_ = words[8] == 1;
+    spare_ = std::bit_cast<double>(words[9]);
+    return true;
 }
 
 std::int32_t CRandom2::normalInt(double standardDeviation, double mean) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/globals.h"
@@ -32,6 +33,13 @@ public:
     // kept and returned by the next call. Drawn from a generator of its own
     // that nothing seeds, so the deviates repeat in every run.
     double normal();
+
+    // The whole state as text, and back: work that commits step by step
+    // keeps it with its progress, so that a run resumed by another process
+    // draws what the uninterrupted run would have drawn. A text that is no
+    // saved state leaves the source as it is and answers false.
+    std::string savedState() const;
+    bool restoreState(const std::string& text);
 
 private:
     random::UniformInt uniform_;

@@ -138,3 +138,25 @@ TEST(ShuffleArray, EveryValueLandsEverywhereEquallyOften) {
     EXPECT_FALSE(modGlobals::arrayContains({4, 5, 6}, 7));
     modGlobals::resetGlobals();
 }
+
+// A saved state carried into a fresh source goes on with the very draws the
+// first would have made, the kept normal deviate included; text that is no
+// saved state changes nothing.
+TEST(CRandom2, ASavedStateGoesOnWhereItStoppedInAnotherSource) {
+    CRandom2 a(77);
+    for (int i = 0; i < 13; ++i) a.randomInt(1, 100);
+    a.normal();  // keeps its pair's second deviate
+    const std::string saved = a.savedState();
+    CRandom2 b(5);
+    ASSERT_TRUE(b.restoreState(saved));
+    for (int i = 0; i < 50; ++i) {
+        ASSERT_EQ(a.normal(), b.normal()) << i;
+        ASSERT_EQ(a.randomInt(1, 1000000), b.randomInt(1, 1000000)) << i;
+    }
+    const int next = CRandom2(5).randomInt(1, 1000000);
+    for (const char* bad : {"", "1 2 3", "0 0 0 0 1 1 1 1 0 0", "1 1 1 1 1 1 1 1 2 0", "1 1 1 1 1 1 1 1 0 0 9", "x"}) {
+        CRandom2 c(5);
+        EXPECT_FALSE(c.restoreState(bad)) << bad;
+        EXPECT_EQ(c.randomInt(1, 1000000), next) << bad;
+    }
+}

@@ -752,6 +752,7 @@ TEST(MainWindowTest, TheHomePageHearsStateChangesWhileItsHostShowsItWhateverSwit
     struct Host : corvane::core::IPageHost {
         void showPage(int page, const corvane::Variant&) override { shown = page; }
         void releasePages() override {}
+        bool hasPage(int) const override { return true; }
         int currentPageIndex() const override { return shown; }
         int shown = 0;
     };

@@ -41,7 +41,6 @@ constexpr std::int32_t kAmateurMode = 4;
 constexpr std::int32_t kFreeAgentMode = 5;
 constexpr std::int32_t kAllStarAward = 30;
 constexpr std::int32_t kReleaseType = 3;
-constexpr std::int32_t kCacheTeams = 40;
 
 std::int32_t R(std::int32_t a, std::int32_t b) { return core::randomSource().randomInt(a, b); }
 
@@ -333,6 +332,7 @@ restart:
                 continue;
             }
             if (cacheMinPlayerID_ == 0 && cacheMaxPlayerID_ == 0) {
+                ensureResumeTables();
                 const std::int32_t s1 = modGlobals::getScoutIDByTeam(1);
                 const std::string range =
                     " FROM ScoutEvals INNER JOIN Player ON ScoutEvals.PlayerID = Player.PlayerID WHERE ScoutID = ? "
@@ -340,7 +340,7 @@ restart:
                 cacheMinPlayerID_ = wholeOf(scalar("SELECT MIN(Player.PlayerID)" + range, {s1}));
                 cacheMaxPlayerID_ = wholeOf(scalar("SELECT MAX(Player.PlayerID)" + range, {s1}));
                 talentValueCache_.assign(
-                    static_cast<std::size_t>(kCacheTeams) *
+                    static_cast<std::size_t>(kTalentCacheTeams) *
                         static_cast<std::size_t>(std::max(cacheMaxPlayerID_ - cacheMinPlayerID_ + 1, 0)),
                     0);
             }
@@ -370,7 +370,7 @@ restart:
                 magic = 1;
             } else {
                 std::int32_t* cached = nullptr;
-                if (t >= 1 && t <= kCacheTeams && c.id >= cacheMinPlayerID_ && c.id <= cacheMaxPlayerID_ &&
+                if (t >= 1 && t <= kTalentCacheTeams && c.id >= cacheMinPlayerID_ && c.id <= cacheMaxPlayerID_ &&
                     !talentValueCache_.empty())
                     cached = &talentValueCache_[static_cast<std::size_t>(t - 1) *
                                                     static_cast<std::size_t>(cacheMaxPlayerID_ - cacheMinPlayerID_ + 1) +
@@ -380,7 +380,13 @@ restart:
                 } else {
                     magic = c.currentTradeValue * dynamicWeight + c.percentRank * ratingsWeight +
                             allStarBonus(c.id, y) + awardBonus(c.id, y) + playingTimeBonus(c.id, y);
-                    if (cached) *cached = corvane::whole(magic);
+                    if (cached) {
+                        *cached = corvane::whole(magic);
+                        // Kept with the phase: a resumed run values him as this one goes on to.
+                        if (*cached != 0)
+                            exec("INSERT INTO SigningPhaseValues (TeamID, PlayerID, TalentValue) VALUES (?, ?, ?)",
+                                 {t, c.id, *cached});
+                    }
                 }
             }
             const std::int32_t slot = c.pos == 1 ? kPitcherSlot : c.pos;

@@ -48,5 +48,9 @@ void forgetOfferRows();
 void closeOffersOf(std::int32_t teamID);
 // Drops the cached money of the club (0: of every club).
 void forgetMoney(std::int32_t teamID);
+// The clubs the talent-value cache holds (by TeamID 1 up).
+inline constexpr std::int32_t kTalentCacheTeams = 40;
+// The phase's tables of what a resumed run needs beside its progress.
+void ensureResumeTables();
 
 }  // namespace corvane::freeagency::detail

@@ -1,6 +1,7 @@
 #include "freeagency/other_drafts.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -31,6 +32,7 @@
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/roster_targets.h"
@@ -74,6 +76,9 @@ constexpr std::int32_t kRescueRounds = 3;
 
 std::string teamName(std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); }
 std::string playerName(std::int32_t playerID) { return modGlobals::player_getPlayerNameByID(playerID); }
+// The same in a message's markup.
+std::string teamHtml(std::int32_t teamID) { return modHTML::escapeHtml(teamName(teamID)); }
+std::string playerHtml(std::int32_t playerID) { return modHTML::escapeHtml(playerName(playerID)); }
 std::string moneyText(std::int32_t amount) { return modGlobals::formatMoney(Variant(amount)); }
 std::string linkOf(std::int32_t playerID) {
     return modGlobals::buildLinkablePlayerName(playerID, "font-size:11pt;text-decoration:underline", false, false, false, 0, false);
@@ -104,40 +109,22 @@ double regionFranchisePoints(std::int32_t regionID) {
 }
 
 // The transaction of the round or week in progress. The browser's events
-// wait while the association is being written, so a message or a screen
-// for the owner is shown between two transactions: what the week did so far
-// is kept first, and the week goes on in a new one.
+// wait while the association is being written, so nothing waits for the
+// owner inside it: a notice is shown once it commits, and a question or a
+// screen for the owner comes between two transactions (pauseForOwner).
 std::optional<dao::Transaction>* gWeekTx = nullptr;
 
-class OutsideTheWeek {
-public:
-    OutsideTheWeek() {
-        if (gWeekTx && *gWeekTx) {
-            (*gWeekTx)->commit();
-            gWeekTx->reset();
-            reopen_ = true;
-        }
-        hideBusy();
-    }
-    ~OutsideTheWeek() {
-        if (reopen_) gWeekTx->emplace(db());
-    }
-    OutsideTheWeek(const OutsideTheWeek&) = delete;
-    OutsideTheWeek& operator=(const OutsideTheWeek&) = delete;
-
-private:
-    bool reopen_ = false;
-};
+// The stages of SigningPhase: a round or week decided, its owners' pages
+// still to come; done; stopped in its pass or round for its owner.
+constexpr std::int32_t kStageDecided = 1;
+constexpr std::int32_t kStageDone = 2;
+constexpr std::int32_t kStageInPass = 3;
+constexpr std::int32_t kStageInRound = 4;
 
 void inform(const std::string& text) {
-    // Unattended, nothing is shown: nothing to wait for.
+    // Unattended, nothing is shown.
     if (unattendedRun()) return;
-    OutsideTheWeek outside;
     modGlobals::common().inform(text, false);
-}
-int confirm(const std::string& text) {
-    OutsideTheWeek outside;
-    return modGlobals::common().confirm(text);
 }
 
 std::vector<std::pair<std::int32_t, double>> referenceRegions() {
@@ -252,6 +239,16 @@ std::int32_t freePercentOf(std::int32_t teamID) { return moneyOf(teamID).freePer
 std::int32_t budgetFloor() {
     const Variant v = modGlobals::getXMLValue("//AI_BUDGET_MIN_THRESHHOLD");
     return v.isEmpty() || v.isNull() ? 0 : corvane::whole(v.toDouble());
+}
+
+void ensureResumeTables() {
+    // Created by the phase where a file made before it lacks them.
+    if (!db().tableExists("SigningPhaseResume"))
+        exec("CREATE TABLE SigningPhaseResume (RandomState TEXT(255), Thresholds TEXT(255), Teams LONGTEXT, "
+             "Position LONG, Signings LONG, Examined LONG, RowLimit LONG, Rows LONGTEXT, Player LONG, Club LONG, "
+             "Years LONG, Salary LONG, Percent LONG, OfferRow LONG, CacheMin LONG, CacheMax LONG)");
+    if (!db().tableExists("SigningPhaseValues"))
+        exec("CREATE TABLE SigningPhaseValues (TeamID LONG, PlayerID LONG, TalentValue LONG)");
 }
 
 }  // namespace detail
@@ -883,7 +880,7 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
     };
     if (human && !unattended()) {
         if (free - salary <= 0) {
-            inform("Sorry, " + playerName(playerID) +
+            inform("Sorry, " + playerHtml(playerID) +
                    " was ready to sign, but you don't have enough financial resources to sign him and then fill out "
                    "the rest of your roster!");
             return false;
@@ -959,39 +956,78 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
         return false;
     }
     // 10.
-    bool asked = false;
+    Signing signing{playerID, t, years, salary, percent, 0};
     const std::int32_t h = modGlobals::getHumanTeamID();
     if (!multiPlayer() && h != 0 && t != h && mode_ == kFreeAgentMode && !unattended()) {
         auto mine = query("SELECT FreeAgentAIID FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ?", {playerID, h});
         if (!mine->IsEOF()) {
-            const std::int32_t rowID = wholeOf(mine->getValue(0));
+            signing.offerRow = wholeOf(mine->getValue(0));
             mine->Close();
-            const std::string question = linkOf(playerID) + " is about to accept " + teamName(t) + "'s  " +
-                                         std::to_string(years) + " year " + moneyText(salary) +
-                                         " offer.  Would you like to submit a counter offer?";
-            if (confirm(question) == core::kConfirmYes) {
-                asked = true;
-                ISigningScreens::Counter counter;
-                if (screens_) {
-                    OutsideTheWeek outside;
-                    if (auto c = screens_->counterOffer(h, playerID, years, percent, salary, t, salary);
-                        c && c->years != 0 && c->pctIncrease != 0)
-                        counter = *c;
-                }
-                const bool swayed = counter.years > years ||
-                                    (counter.years != 0 && counter.pctIncrease - percent >=
-                                                               core::randomSource().randomInt(5, 15));
-                if (swayed) {
-                    exec("UPDATE FreeAgentAI SET YearOffer = ?, SalaryOffer = ?, HumanOffer = True WHERE "
-                         "FreeAgentAIID = ?",
-                         {counter.years, counter.pctIncrease, rowID});
-                    exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ?", {h, playerID});
-                    return false;
-                }
-                inform("The counter offer you made was just not enough to sway the deal.  " + playerName(playerID) +
-                       " has decided to go ahead and sign with " + teamName(t));
-            }
+            Pause question = pass_;
+            question.signing = signing;
+            return signAfterQuestion(signing, askForCounterOffer(question), week);
         }
+    }
+    return signAfterQuestion(signing, CounterAnswer{}, week);
+}
+
+COtherDrafts::CounterAnswer COtherDrafts::askForCounterOffer(const Pause& pause) {
+    pauseForOwner(pause);
+    const Signing& q = pause.signing;
+    CounterAnswer answer;
+    const std::int32_t h = modGlobals::getHumanTeamID();
+    const std::string question = linkOf(q.player) + " is about to accept " + teamHtml(q.club) + "'s  " +
+                                 std::to_string(q.years) + " year " + moneyText(q.salary) +
+                                 " offer.  Would you like to submit a counter offer?";
+    if (modGlobals::common().confirm(question) == core::kConfirmYes) {
+        answer.asked = true;
+        if (screens_) {
+            if (auto c = screens_->counterOffer(h, q.player, q.years, q.percent, q.salary, q.club, q.salary);
+                c && c->years != 0 && c->pctIncrease != 0)
+                answer.counter = *c;
+        }
+    }
+    goOnAfterOwner();
+    return answer;
+}
+
+void COtherDrafts::pauseForOwner(const Pause& pause) {
+    if (gWeekTx && *gWeekTx) {
+        saveProgress(pause.week, pause.stage, &pause);
+        (*gWeekTx)->commit();
+        gWeekTx->reset();
+    }
+    hideBusy();
+}
+
+void COtherDrafts::goOnAfterOwner() {
+    if (gWeekTx && !*gWeekTx) gWeekTx->emplace(db());
+    // What a resumed run has not read yet is read again by both.
+    forgetMoney(0);
+}
+
+bool COtherDrafts::signAfterQuestion(const Signing& q, const CounterAnswer& answer, std::int32_t week) {
+    const std::int32_t playerID = q.player, t = q.club, years = q.years, salary = q.salary;
+    const auto player = loadPlayer(playerID);
+    if (!player) return false;
+    const PlayerFacts& p = *player;
+    const bool human = modGlobals::isHumanOwned(t);
+    const std::int32_t h = modGlobals::getHumanTeamID();
+    const bool asked = answer.asked;
+    if (asked) {
+        const ISigningScreens::Counter& counter = answer.counter;
+        const bool swayed =
+            counter.years > years ||
+            (counter.years != 0 && counter.pctIncrease - q.percent >= core::randomSource().randomInt(5, 15));
+        if (swayed) {
+            exec("UPDATE FreeAgentAI SET YearOffer = ?, SalaryOffer = ?, HumanOffer = True WHERE "
+                 "FreeAgentAIID = ?",
+                 {counter.years, counter.pctIncrease, q.offerRow});
+            exec("UPDATE Player SET CurrentFavoriteFATeam = ? WHERE PlayerID = ?", {h, playerID});
+            return false;
+        }
+        inform("The counter offer you made was just not enough to sway the deal.  " + playerHtml(playerID) +
+               " has decided to go ahead and sign with " + teamHtml(t));
     }
     // 11.
     std::int32_t year = worldLong(core::winCurrentYear);
@@ -1022,14 +1058,14 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
             } else if (h != 0 && !query("SELECT PlayerID FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = ?",
                                         {playerID, h})
                                       ->IsEOF()) {
-                inform(asked ? playerName(playerID) + " signed a " + std::to_string(years) + " year, " +
-                                   moneyText(salary) + " deal with <B>" + teamName(t) + "</B>"
-                             : "Sorry, " + playerName(playerID) + " has decided to reject your offer and sign a " +
+                inform(asked ? playerHtml(playerID) + " signed a " + std::to_string(years) + " year, " +
+                                   moneyText(salary) + " deal with <B>" + teamHtml(t) + "</B>"
+                             : "Sorry, " + playerHtml(playerID) + " has decided to reject your offer and sign a " +
                                    std::to_string(years) + " year, " + moneyText(salary) + " deal with <B>" +
-                                   teamName(t) + "</B>");
+                                   teamHtml(t) + "</B>");
             }
         } else if (human) {
-            inform("Congratulations to " + teamName(t) + " -- " + linkOf(playerID) + " has accepted their " +
+            inform("Congratulations to " + teamHtml(t) + " -- " + linkOf(playerID) + " has accepted their " +
                    std::to_string(years) + " year -- " + moneyText(salary) + " offer!");
         } else {
             std::string list;
@@ -1038,12 +1074,12 @@ bool COtherDrafts::attemptSigning(std::int32_t playerID, std::int32_t t, std::in
                 const std::int32_t other = wholeOf(rs->getValue(0));
                 if (modGlobals::isHumanOwned(other) && !(other < static_cast<std::int32_t>(skipRest_.size()) &&
                                            skipRest_[static_cast<std::size_t>(other)]))
-                    list += teamName(other) + ", ";
+                    list += teamHtml(other) + ", ";
             }
             if (!list.empty())
-                inform(playerName(playerID) + " has rejected offers from " + list.substr(0, list.size() - 2) +
+                inform(playerHtml(playerID) + " has rejected offers from " + list.substr(0, list.size() - 2) +
                        ".  He has decided to sign a " + std::to_string(years) + " year, " + moneyText(salary) +
-                       " deal with <B>" + teamName(t) + "</B>");
+                       " deal with <B>" + teamHtml(t) + "</B>");
         }
     }
     // 13.
@@ -1086,7 +1122,7 @@ void COtherDrafts::endOfPeriodSignings() {
             const std::int32_t salary = offerSalary(*p, years, o.pct);
             if (!(salary < freeMoneyOf(o.team))) continue;
             if (!modGlobals::isCommissionerMode())
-                inform(linkOf(o.player) + " has accepted " + teamName(o.team) + "'s " + std::to_string(years) +
+                inform(linkOf(o.player) + " has accepted " + teamHtml(o.team) + "'s " + std::to_string(years) +
                        " year -- " + moneyText(salary) + " offer!");
             signOne(o.team, *p, years, salary, money::kNoDate);
             exec("UPDATE FreeAgentAI SET Signed = True WHERE PlayerID = ?", {o.player});
@@ -1182,14 +1218,16 @@ void COtherDrafts::franchisePass() {
             const std::string nick = nickNameOf(t);
             if (core::randomSource().randomInt(1, 100) > 20 || saved) {
                 points = corvane::whole(budget * core::randomSource().randomInt(110, 135) / 100.0);
-                inform("The " + modGlobals::getRegionText(oldRegion, true) + " " + nick +
+                inform("The " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegion, true)) + " " +
+                       modHTML::escapeHtml(nick) +
                        " have come under new ownership.  A local buyer was found -- saving the team from having to "
                        "move to another region.");
                 if (const auto& post = franchiseNews().postFranchiseSaved) post(t);
                 ++summary_.rescued;
             } else {
-                inform("The " + modGlobals::getRegionText(oldRegion, true) + " " + nick + " have moved to " +
-                       modGlobals::getRegionText(newRegion, true) + " for financial reasons.");
+                inform("The " + modHTML::escapeHtml(modGlobals::getRegionText(oldRegion, true)) + " " +
+                       modHTML::escapeHtml(nick) + " have moved to " +
+                       modHTML::escapeHtml(modGlobals::getRegionText(newRegion, true)) + " for financial reasons.");
                 exec("UPDATE Team SET RegionID = ?, TeamName = ? WHERE TeamID = ?",
                      {newRegion, modGlobals::getRegionText(newRegion, true), t});
                 if (const auto& post = franchiseNews().postFranchiseRelocation) post(t, oldRegion, newRegion);
@@ -1256,7 +1294,75 @@ void COtherDrafts::franchisePass() {
 
 // ------------------------------------------------------------ the driver
 
-void COtherDrafts::saveProgress(std::int32_t week, std::int32_t stage) const {
+namespace {
+
+// The resume row's columns: four texts and the cache's bounds, then the
+// pause's fields and its signing's, in the order of the lists below.
+constexpr const char* kResumeColumns =
+    "RandomState, Thresholds, Teams, Rows, CacheMin, CacheMax, Position, Signings, Examined, RowLimit, Player, Club, "
+    "Years, Salary, Percent, OfferRow";
+
+std::string joined(const std::vector<std::int64_t>& values) {
+    std::string text;
+    for (const auto v : values) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(v);
+    }
+    return text;
+}
+
+std::vector<std::int64_t> numbersOf(const Variant& v) {
+    std::vector<std::int64_t> out;
+    if (v.isEmpty() || v.isNull()) return out;
+    const std::string text = v.toText();
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at) out.push_back(std::stoll(text.substr(at, end - at)));
+        at = end + 1;
+    }
+    return out;
+}
+
+// A club's whole record, every field in one order (the age exactly).
+void addRecord(std::vector<std::int64_t>& out, const TeamSigningState& r) {
+    out.insert(out.end(), {r.teamID, r.rosterCount, r.spendingLevel, std::bit_cast<std::int64_t>(r.averageAge),
+                           r.agePercentile, r.totalNeed, r.starters, r.amateurQuota, r.amateursSigned, r.pitchers,
+                           r.positionPlayers, r.outOfMoney, r.signedScrub});
+    for (const bool f : r.needFlag) out.push_back(f);
+    for (const auto n : r.need) out.push_back(n);
+    for (const auto n : r.have) out.push_back(n);
+    for (const auto n : r.pitcherNeed) out.push_back(n);
+}
+constexpr std::size_t kRecordFields = 13 + 11 + 11 + 11 + 3;
+
+TeamSigningState recordAt(const std::vector<std::int64_t>& v, std::size_t at) {
+    TeamSigningState r;
+    auto next = [&] { return v[at++]; };
+    const auto whole = [&] { return static_cast<std::int32_t>(next()); };
+    r.teamID = whole();
+    r.rosterCount = whole();
+    r.spendingLevel = whole();
+    r.averageAge = std::bit_cast<double>(next());
+    r.agePercentile = whole();
+    r.totalNeed = whole();
+    r.starters = whole();
+    r.amateurQuota = whole();
+    r.amateursSigned = whole();
+    r.pitchers = whole();
+    r.positionPlayers = whole();
+    r.outOfMoney = next() != 0;
+    r.signedScrub = next() != 0;
+    for (auto& f : r.needFlag) f = next() != 0;
+    for (auto& n : r.need) n = whole();
+    for (auto& n : r.have) n = whole();
+    for (auto& n : r.pitcherNeed) n = whole();
+    return r;
+}
+
+}  // namespace
+
+void COtherDrafts::saveProgress(std::int32_t week, std::int32_t stage, const Pause* pause) const {
     exec("DELETE FROM SigningPhase");
     exec("INSERT INTO SigningPhase (Mode, Week, Stage, SigningDate, DryWeeks, LastWeekSignings, OpenMarket) VALUES "
          "(?, ?, ?, ?, ?, ?, ?)",
@@ -1270,6 +1376,26 @@ void COtherDrafts::saveProgress(std::int32_t week, std::int32_t stage) const {
               r.pitcherNeed[2], static_cast<bool>(offersStale_[id]), static_cast<bool>(skipRest_[id]),
               static_cast<bool>(skipToEnd_[id])});
     }
+    // What a run resumed by another process needs to draw and decide as
+    // this one: the random source, the phase's thresholds and, stopped in
+    // a week, the clubs' whole records and the point it stopped at.
+    ensureResumeTables();
+    exec("DELETE FROM SigningPhaseResume");
+    std::vector<std::int64_t> thresholds(positionSalaryThreshold_.begin(), positionSalaryThreshold_.end());
+    std::vector<std::int64_t> records, rows;
+    if (pause) {
+        for (const auto& r : teams_) addRecord(records, r);
+        rows.assign(pause->rows.begin(), pause->rows.end());
+    }
+    const Pause none;
+    const Pause& at = pause ? *pause : none;
+    std::vector<Variant> values{core::randomSource().savedState(), joined(thresholds), joined(records), joined(rows),
+                                cacheMinPlayerID_, cacheMaxPlayerID_};
+    for (const auto field : kPauseFields) values.emplace_back(at.*field);
+    for (const auto field : kSigningFields) values.emplace_back(at.signing.*field);
+    exec("INSERT INTO SigningPhaseResume (" + std::string(kResumeColumns) + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+         "?, ?, ?, ?, ?)",
+         values);
 }
 
 bool COtherDrafts::loadProgress(std::int32_t& week, std::int32_t& stage) {
@@ -1299,12 +1425,52 @@ bool COtherDrafts::loadProgress(std::int32_t& week, std::int32_t& stage) {
         skipRest_[k] = wholeOf(t->get("SkipRest")) != 0;
         skipToEnd_[k] = wholeOf(t->get("SkipToEnd")) != 0;
     }
+    t->Close();
+    resume_ = Pause{};
+    if (!db().tableExists("SigningPhaseResume")) return true;
+    auto r = query("SELECT " + std::string(kResumeColumns) + " FROM SigningPhaseResume");
+    if (r->IsEOF()) return true;
+    const Variant random = r->getValue(0);
+    if (!random.isEmpty() && !random.isNull()) core::randomSource().restoreState(random.toText());
+    const auto thresholds = numbersOf(r->getValue(1));
+    if (thresholds.size() == positionSalaryThreshold_.size())
+        for (std::size_t i = 0; i < thresholds.size(); ++i)
+            positionSalaryThreshold_[i] = static_cast<std::int32_t>(thresholds[i]);
+    // The clubs' values of the free agents as the weeks so far worked them out.
+    cacheMinPlayerID_ = wholeOf(r->getValue(4));
+    cacheMaxPlayerID_ = wholeOf(r->getValue(5));
+    if (cacheMinPlayerID_ != 0 || cacheMaxPlayerID_ != 0) {
+        const auto span = static_cast<std::size_t>(std::max(cacheMaxPlayerID_ - cacheMinPlayerID_ + 1, 0));
+        talentValueCache_.assign(static_cast<std::size_t>(kTalentCacheTeams) * span, 0);
+        auto v = query("SELECT TeamID, PlayerID, TalentValue FROM SigningPhaseValues");
+        for (; !v->IsEOF(); v->MoveNext()) {
+            const std::int32_t team = wholeOf(v->getValue(0)), player = wholeOf(v->getValue(1));
+            if (team < 1 || team > kTalentCacheTeams || player < cacheMinPlayerID_ || player > cacheMaxPlayerID_)
+                continue;
+            talentValueCache_[static_cast<std::size_t>(team - 1) * span +
+                              static_cast<std::size_t>(player - cacheMinPlayerID_)] = wholeOf(v->getValue(2));
+        }
+    }
+    if (stage != kStageInPass && stage != kStageInRound) return true;
+    const auto records = numbersOf(r->getValue(2));
+    for (std::size_t at = 0; at + kRecordFields <= records.size(); at += kRecordFields) {
+        const TeamSigningState record = recordAt(records, at);
+        if (const std::int32_t i = teamSlot(record.teamID); i != 0) team(i) = record;
+    }
+    resume_.stage = stage;
+    resume_.week = week;
+    for (const auto row : numbersOf(r->getValue(3))) resume_.rows.push_back(static_cast<std::int32_t>(row));
+    int column = 6;
+    for (const auto field : kPauseFields) resume_.*field = wholeOf(r->getValue(column++));
+    for (const auto field : kSigningFields) resume_.signing.*field = wholeOf(r->getValue(column++));
     return true;
 }
 
 void COtherDrafts::clearProgress() const {
     exec("DELETE FROM SigningPhase");
     exec("DELETE FROM SigningPhaseTeam");
+    if (db().tableExists("SigningPhaseResume")) exec("DELETE FROM SigningPhaseResume");
+    if (db().tableExists("SigningPhaseValues")) exec("DELETE FROM SigningPhaseValues");
 }
 
 void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progress) {
@@ -1344,9 +1510,17 @@ void COtherDrafts::signHumanAmateur(std::int32_t teamID, std::int32_t playerID, 
     }
 }
 
-void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, std::int32_t& signings) {
+void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, std::int32_t& signings,
+                                const Pause* resume) {
     const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
-    for (const std::int32_t t : teamOrder_) {
+    std::size_t first = 0;
+    if (resume) {
+        // The owner's turn the round stopped at comes again.
+        first = static_cast<std::size_t>(resume->position);
+        signings = resume->signings;
+    }
+    for (std::size_t k = first; k < teamOrder_.size(); ++k) {
+        const std::int32_t t = teamOrder_[k];
         const std::int32_t i = teamIndexOf(t);
         TeamSigningState& r = team(i);
         const bool notFull = r.rosterCount < modGlobals::getRosterSize();
@@ -1354,16 +1528,29 @@ void COtherDrafts::amateurRound(std::int32_t w, core::IProgessInfo* progress, st
         if (!((human && !unattended()) || notFull)) continue;
         if (human && !unattended() && !online) {
             if (skipToEnd_[static_cast<std::size_t>(t)] || !screens_) continue;
-            OutsideTheWeek outside;
+            Pause turn;
+            turn.stage = kStageInRound;
+            turn.week = w;
+            turn.position = static_cast<std::int32_t>(k);
+            turn.signings = signings;
+            pauseForOwner(turn);
+            // The pick is signed once the view has closed, in the round's own write.
+            struct Pick {
+                std::int32_t player, years, salary;
+            };
+            std::optional<Pick> pick;
+            bool skip = false;
             screens_->pickAmateur(
-                t, w,
-                [&](std::int32_t player, std::int32_t years, std::int32_t salary) {
-                    busy("Loading, Please Wait...");
-                    signHumanAmateur(t, player, years, salary, w);
-                    ++signings;
-                    hideBusy();
-                },
-                [&] { skipToEnd_[static_cast<std::size_t>(t)] = true; });
+                t, w, [&](std::int32_t player, std::int32_t years, std::int32_t salary) { pick = Pick{player, years, salary}; },
+                [&] { skip = true; });
+            goOnAfterOwner();
+            if (skip) skipToEnd_[static_cast<std::size_t>(t)] = true;
+            if (pick) {
+                busy("Loading, Please Wait...");
+                signHumanAmateur(t, pick->player, pick->years, pick->salary, w);
+                ++signings;
+                hideBusy();
+            }
             continue;
         }
         status(progress, teamName(t) + " is looking at amateurs...");
@@ -1411,20 +1598,30 @@ bool COtherDrafts::isComputerTeamForFavour(std::int32_t teamID) const {
 }
 
 COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t nextSeason,
-                                                 core::IProgessInfo* progress, std::int32_t& signings) {
+                                                 core::IProgessInfo* progress, std::int32_t& signings,
+                                                 const Pause* resume) {
     const bool finances = worldBool(core::winFinances);
-    std::vector<std::int32_t> rows;
-    {
+    pass_ = Pause{};
+    pass_.stage = kStageInPass;
+    pass_.week = w;
+    std::vector<std::int32_t>& rows = pass_.rows;
+    if (resume) {
+        rows = resume->rows;
+        pass_.limit = resume->limit;
+    } else {
         auto rs = query(finances ? "SELECT FreeAgentAIID FROM FreeAgentAI WHERE Signed = FALSE AND (SalaryOffer <> "
                                    "0) ORDER BY TeamSequence ASC"
                                  : "SELECT FreeAgentAIID FROM FreeAgentAI WHERE Signed = FALSE ORDER BY TeamSequence "
                                    "ASC");
         for (; !rs->IsEOF(); rs->MoveNext()) rows.push_back(wholeOf(rs->getValue(0)));
+        rs->Close();
+        if (!multiPlayer() && rows.empty()) return PassEnd::rowsUsedUp;
+        pass_.limit = wholeOf(scalar("SELECT count(*) FROM FreeAgentAI WHERE Signed = False"));
     }
-    if (!multiPlayer() && rows.empty()) return PassEnd::rowsUsedUp;
-    const std::int32_t limit = wholeOf(scalar("SELECT count(*) FROM FreeAgentAI WHERE Signed = False"));
+    const std::int32_t limit = pass_.limit;
     const bool localOwners = multiPlayer() && !modGlobals::isOnlineAssociation();
-    std::int32_t processed = 0, examined = 0;
+    std::int32_t examined = resume ? resume->examined : 0;
+    std::size_t first = 0;
     const std::int32_t h = modGlobals::getHumanTeamID();
     // Whether any offer is still open. The row found last is sought first:
     // the walk for the first open row gets longer as the clubs' offers are
@@ -1450,8 +1647,23 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
         openRow = wholeOf(rs->getValue(0));
         return true;
     };
-    for (const std::int32_t rowID : rows) {
-        ++processed;
+    if (resume) {
+        // The question the week stopped at, asked again; that player's
+        // decision then ends as it would have.
+        signings = resume->signings;
+        pass_.position = resume->position;
+        pass_.examined = examined;
+        pass_.signings = signings;
+        if (const auto player = loadPlayer(resume->signing.player)) {
+            const bool signedHim = signAfterQuestion(resume->signing, askForCounterOffer(*resume), w);
+            afterSigningAttempt(*player, resume->signing.club, progress, signings, signedHim, false);
+        }
+        if (isContentionOver()) return PassEnd::rowsUsedUp;
+        first = static_cast<std::size_t>(resume->position) + 1;
+    }
+    for (std::size_t k = first; k < rows.size(); ++k) {
+        const std::int32_t rowID = rows[k];
+        const std::size_t processed = k + 1;
         if (processed % 100 == 0)
             busy("Week " + std::to_string(w) + " (" +
                                                std::to_string(corvane::whole(100.0 * processed / rows.size())) +
@@ -1467,6 +1679,9 @@ COtherDrafts::PassEnd COtherDrafts::decisionPass(std::int32_t w, std::int32_t ne
             const bool computerRow = modGlobals::isOnlineAssociation() ? !modGlobals::isHumanOwned(rowTeam) : rowTeam != h;
             if (examined > limit && computerRow) return PassEnd::rowsUsedUp;
             bool saturated = false;
+            pass_.position = static_cast<std::int32_t>(k);
+            pass_.examined = examined;
+            pass_.signings = signings;
             decideForPlayer(playerID, w, nextSeason, progress, signings, saturated);
             if (saturated) return PassEnd::saturated;
         }
@@ -1582,6 +1797,13 @@ void COtherDrafts::decideForPlayer(std::int32_t playerID, std::int32_t w, std::i
     // 6.
     bool broke = false;
     const bool signedHim = attemptSigning(playerID, fav, w, broke);
+    afterSigningAttempt(p, fav, progress, signings, signedHim, broke);
+}
+
+void COtherDrafts::afterSigningAttempt(const PlayerFacts& p, std::int32_t fav, core::IProgessInfo* progress,
+                                       std::int32_t& signings, bool signedHim, bool broke) {
+    const std::int32_t playerID = p.id;
+    TeamSigningState& r = team(teamIndexOf(fav));
     if (signedHim) {
         ++signings;
         ++r.rosterCount;
@@ -1618,20 +1840,23 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
     const std::int32_t nextSeason = worldLong(core::winNumSeasonsCompleted) + 1;
     const std::int32_t weeks =
         mode_ == kFreeAgentMode ? kFreeAgentWeeks : (worldBool(core::winFinances) ? 5 : 10);
-    std::int32_t firstWeek = 1, stage = 2;
+    std::int32_t firstWeek = 1, stage = kStageDone;
     if (loadProgress(firstWeek, stage)) {
         // The week in progress when the phase stopped: a decided week still
-        // owes its owners' pages and its end.
-        if (stage == 2) ++firstWeek;
+        // owes its owners' pages and its end; a week stopped for its owner
+        // goes on from there.
+        if (stage == kStageDone) ++firstWeek;
     } else {
         exec("DELETE FROM FreeAgentAI");
+        ensureResumeTables();
+        exec("DELETE FROM SigningPhaseValues");
         const core::Date today = modGlobals::getCurrentDate();
         signingDateDays_ =
             modGlobals::toDaySerial(core::Date{today.year - 1, 11, mode_ == kFreeAgentMode ? 2 : 1});
         if (mode_ == kFreeAgentMode) std::fill(offersStale_.begin(), offersStale_.end(), true);
         dryWeeks_ = 0;
         lastWeekSignings_ = -1;
-        stage = 2;
+        stage = kStageDone;
         firstWeek = 1;
     }
     const bool online = multiPlayer() && modGlobals::isOnlineAssociation();
@@ -1639,9 +1864,13 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
     bool ended = false;
     for (std::int32_t w = firstWeek; w <= weeks && !ended; ++w) {
         std::int32_t signings = 0;
-        const bool resumedDecided = stage == 1 && w == firstWeek;
+        const bool resumedDecided = stage == kStageDecided && w == firstWeek;
+        // Stopped for its owner: everything before that point is done, and
+        // the clubs' records are the ones it kept.
+        const bool resumedPaused = (stage == kStageInPass || stage == kStageInRound) && w == firstWeek;
+        const Pause* resume = resumedPaused ? &resume_ : nullptr;
         if (resumedDecided) signings = lastWeekSignings_;
-        stage = 2;
+        stage = kStageDone;
         forgetMoney(0);
         std::optional<dao::Transaction> tx;
         tx.emplace(db());
@@ -1651,9 +1880,11 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
         } weekTx(tx);
         PassEnd end = PassEnd::rowsUsedUp;
         bool skipToWeekEnd = false;
-        computeRosterNeeds();
+        if (!resumedPaused) computeRosterNeeds();
         if (!resumedDecided) {
-            if (mode_ == kFreeAgentMode) {
+            if (resumedPaused) {
+                // Offers made and the players' wishes drawn before the pause.
+            } else if (mode_ == kFreeAgentMode) {
                 makeComputerOffers(w, progress, lastWeekSignings_ == 0 && w > 2);
                 std::fill(offersStale_.begin(), offersStale_.end(), false);
             } else if (online || w == 1) {
@@ -1661,6 +1892,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
             }
             finalWeek_ = mode_ == kFreeAgentMode && w == kFreeAgentWeeks;
             const bool anyRows =
+                resumedPaused ||
                 wholeOf(scalar(worldBool(core::winFinances)
                                    ? "SELECT COUNT(*) FROM FreeAgentAI WHERE Signed = FALSE AND (SalaryOffer <> 0)"
                                    : "SELECT COUNT(*) FROM FreeAgentAI WHERE Signed = FALSE")) != 0;
@@ -1669,11 +1901,11 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
                 break;
             }
             if (mode_ == kAmateurMode) {
-                amateurRound(w, progress, signings);
+                amateurRound(w, progress, signings, resume);
                 summary_.signings += signings;
                 summary_.signingsPerWeek.push_back(signings);
                 summary_.roundsOrWeeks = w;
-                saveProgress(w, 2);
+                saveProgress(w, kStageDone);
                 tx->commit();
                 tx.reset();
                 weekEnded(w, signings);
@@ -1681,8 +1913,8 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
             }
             status(progress, "Players Are Deciding What They Want.  Please Wait... (Week " + std::to_string(w) +
                                  " of 16)");
-            assignWhatHeWants(nextSeason, w);
-            end = decisionPass(w, nextSeason, progress, signings);
+            if (!resumedPaused) assignWhatHeWants(nextSeason, w);
+            end = decisionPass(w, nextSeason, progress, signings, resume);
             summary_.signings += signings;
             summary_.signingsPerWeek.push_back(signings);
             summary_.roundsOrWeeks = w;
@@ -1716,13 +1948,13 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
             }
             lastWeekSignings_ = signings;
             if (ended) {
-                saveProgress(w, 2);
+                saveProgress(w, kStageDone);
                 tx->commit();
                 tx.reset();
                 weekEnded(w, signings);
                 break;
             }
-            saveProgress(w, 1);
+            saveProgress(w, kStageDecided);
             tx->commit();
             tx.reset();
         } else {
@@ -1756,7 +1988,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
         computeRosterNeeds();
         if (allRostersFull() && w >= 4 && signings == 0) ended = true;
         signingDateDays_ += 7;
-        saveProgress(w, 2);
+        saveProgress(w, kStageDone);
         tx->commit();
         tx.reset();
         weekEnded(w, signings);

@@ -4,8 +4,13 @@
 // offers, the players' choices and the rescue of broke franchises.
 //
 // Every round or week is one transaction; the phase's progress is kept in
-// SigningPhase/SigningPhaseTeam, so a phase broken off resumes at the round
-// or week in progress when it is started again.
+// SigningPhase/SigningPhaseTeam (and SigningPhaseResume: the random
+// source's state, the phase's salary thresholds), so a phase broken off
+// resumes at the round or week in progress when it is started again. Where
+// a week or round waits for its owner (a counter offer's question, the
+// amateur pick) it commits what it did so far with the point it stands at,
+// and goes on in a new transaction: a run broken off there resumes at that
+// point, asks again and ends as the run that went on.
 #pragma once
 
 #include <array>
@@ -24,6 +29,10 @@ class Transaction;
 }
 
 namespace corvane::freeagency {
+
+namespace detail {
+struct PlayerFacts;
+}
 
 // Roster slots: 2 to 9 the fielding positions, 10 all pitchers.
 inline constexpr std::int32_t kPitcherSlot = 10;
@@ -167,19 +176,55 @@ public:
 private:
     enum class PassEnd { rowsUsedUp, noOffersLeft, saturated };
     struct Progress;
+    // A club about to sign a player: the contract, and the owner's offer
+    // row for the player when the owner is asked about it.
+    struct Signing {
+        std::int32_t player = 0, club = 0, years = 0, salary = 0, percent = 0, offerRow = 0;
+    };
+    // Where a week or round stopped for its owner, as its progress keeps it.
+    struct Pause {
+        std::int32_t stage = 0;     // kStageInPass or kStageInRound
+        std::int32_t week = 0;
+        std::int32_t position = 0;  // the pass's row, or the round's club in turn order
+        std::int32_t signings = 0;  // of the week or round so far
+        std::int32_t examined = 0;  // the pass's rows looked at
+        std::int32_t limit = 0;     // the pass's bound on the rows looked at
+        std::vector<std::int32_t> rows;  // the pass's offers in their order
+        Signing signing;                 // the one the owner is asked about
+    };
+    // The whole-number fields as the progress keeps them, in its order.
+    static constexpr std::int32_t Pause::*kPauseFields[] = {&Pause::position, &Pause::signings, &Pause::examined,
+                                                            &Pause::limit};
+    static constexpr std::int32_t Signing::*kSigningFields[] = {&Signing::player, &Signing::club,   &Signing::years,
+                                                                &Signing::salary, &Signing::percent, &Signing::offerRow};
+    // The owner's answer to "submit a counter offer?" and the offer sheet's.
+    struct CounterAnswer {
+        bool asked = false;
+        ISigningScreens::Counter counter;
+    };
 
     void runWeeks(core::IProgessInfo* progress);
     // A round's or week's commit: its progress line, then weekCommitted.
     void weekEnded(std::int32_t week, std::int32_t signings) const;
-    void amateurRound(std::int32_t week, core::IProgessInfo* progress, std::int32_t& signings);
+    void amateurRound(std::int32_t week, core::IProgessInfo* progress, std::int32_t& signings, const Pause* resume);
     PassEnd decisionPass(std::int32_t week, std::int32_t nextSeason, core::IProgessInfo* progress,
-                         std::int32_t& signings);
+                         std::int32_t& signings, const Pause* resume);
     void decideForPlayer(std::int32_t playerID, std::int32_t week, std::int32_t nextSeason,
                          core::IProgessInfo* progress, std::int32_t& signings, bool& saturated);
+    // The player's decision after the signing attempt of his favourite club.
+    void afterSigningAttempt(const detail::PlayerFacts& p, std::int32_t fav, core::IProgessInfo* progress,
+                             std::int32_t& signings, bool signedHim, bool broke);
+    // The signing from the owner's question on (steps 10 to 13).
+    bool signAfterQuestion(const Signing& signing, const CounterAnswer& answer, std::int32_t week);
+    CounterAnswer askForCounterOffer(const Pause& question);
+    // Commits the week so far with the point it stands at; then the owner.
+    void pauseForOwner(const Pause& pause);
+    // The week goes on in a new transaction.
+    void goOnAfterOwner();
     void signHumanAmateur(std::int32_t teamID, std::int32_t playerID, std::int32_t years, std::int32_t salary,
                           std::int32_t round);
     bool isComputerTeamForFavour(std::int32_t teamID) const;
-    void saveProgress(std::int32_t week, std::int32_t stage) const;
+    void saveProgress(std::int32_t week, std::int32_t stage, const Pause* pause = nullptr) const;
     bool loadProgress(std::int32_t& week, std::int32_t& stage);
     void clearProgress() const;
     void status(core::IProgessInfo* progress, std::string text) const;
@@ -197,6 +242,8 @@ private:
     std::array<std::int32_t, 10> positionSalaryThreshold_{};
     std::vector<std::int32_t> talentValueCache_;
     std::int32_t cacheMinPlayerID_ = 0, cacheMaxPlayerID_ = 0;
+    Pause pass_;    // the pass or round in progress, for a pause
+    Pause resume_;  // the pause the phase resumes at (loadProgress)
     ISigningScreens* screens_ = nullptr;
     PhaseSummary summary_;
 };

@@ -14,13 +14,17 @@
 #include <vector>
 
 #include "core/assoc_cache.h"
+#include "core/association.h"
 #include "core/engine_settings.h"
+#include "core/message_service.h"
 #include "core/startup.h"
+#include "core/write_scope.h"
 #include "freeagency/fa_internal.h"
 #include "money/economy.h"
 #include "money/money_fixture.h"
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
+#include "platform/dao/digest_test_support.h"
 #include "sim/model/engine_tunables.h"
 
 namespace corvane::freeagency {
@@ -241,6 +245,150 @@ TEST_F(SigningPhaseTest, AFreeAgentPeriodBrokenOffResumesAtTheWeekInProgress) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT PlayerID FROM TeamPlayer GROUP BY PlayerID HAVING COUNT(*) > 1)"), 0);
     EXPECT_GT(count("SELECT COUNT(*) FROM Transactions WHERE TransactionType = ?", {kTransactionFreeAgent}), afterTwo);
     modGlobals::g().unattendedAutoPlay = false;
+}
+
+// The owner of club 1 at a signing phase's questions and screens, each met
+// outside any write and answered the same way in either of two runs: on the
+// first week's page he offers to thirty free agents; he says yes to the
+// first counter-offer question, with a counter that sways the player, and
+// no to the rest; in each amateur round he picks the lowest-numbered
+// amateur left. At the kill-th question or pick the file is taken as a
+// SIGKILL there leaves it.
+class PhaseOwner : public ISigningScreens, public core::CHeadlessCommon {
+public:
+    void pickAmateur(std::int32_t, std::int32_t, const std::function<void(std::int32_t, std::int32_t, std::int32_t)>& sign,
+                     const std::function<void()>&) override {
+        met("the amateur pick");
+        auto rs = modGlobals::g().assocDb->OpenRecordset(
+            "SELECT MIN(PlayerID) FROM Player WHERE Amateur = True AND PlayerID NOT IN (SELECT PlayerID FROM "
+            "TeamPlayer)",
+            dao::dbOpenSnapshot);
+        const std::int32_t player = rs->getValue(0).toLong();
+        rs->Close();
+        picks.push_back(player);
+        if (player != 0) sign(player, 1, 100);
+    }
+    bool freeAgentWeek(std::int32_t teamID, std::int32_t week) override {
+        EXPECT_FALSE(modGlobals::associationWriteOpen());
+        if (week != 1) return false;
+        modGlobals::g().assocDb->Execute(
+            "INSERT INTO FreeAgentAI (PlayerID, TeamID, MagicNumber, YearOffer, SalaryOffer, HumanOffer, PlayerSlot) "
+            "SELECT PlayerID, ?, 1, 2, 5, True, IIf(PrimaryPos = 1, 10, PrimaryPos) FROM Player WHERE PlayerID IN "
+            "(SELECT DISTINCT PlayerID FROM FreeAgentAI ORDER BY PlayerID LIMIT 30)",
+            {teamID});
+        return false;
+    }
+    std::optional<Counter> counterOffer(std::int32_t, std::int32_t playerID, std::int32_t minYears, std::int32_t minPct,
+                                        std::int32_t, std::int32_t, std::int32_t) override {
+        EXPECT_FALSE(modGlobals::associationWriteOpen());
+        if (playerID != sways) return std::nullopt;
+        counter = Counter{std::min(minYears + 1, 7), minPct + 20};
+        return counter;
+    }
+    int confirm(const std::string& prompt, int) override {
+        met(prompt);
+        if (sways == 0) {
+            // The first player asked about, by his name ("No" and his id).
+            if (const auto at = prompt.find(">Pat No"); at != std::string::npos)
+                sways = std::atoi(prompt.c_str() + at + 7);
+            firstPrompt = prompt;
+        }
+        return prompt == firstPrompt ? core::kConfirmYes : core::kConfirmNo;
+    }
+
+    std::int32_t sways = 0;
+    Counter counter;
+    std::string firstPrompt, killedAt;
+    std::size_t kill = 0;
+    std::filesystem::path file, killedCopy;
+    std::vector<std::string> met_;
+    std::vector<std::int32_t> picks;
+
+private:
+    void met(const std::string& what) {
+        EXPECT_FALSE(modGlobals::associationWriteOpen()) << what;
+        met_.push_back(what);
+        if (met_.size() == kill && !killedCopy.empty()) {
+            dao::testing::copyAsKilled(file, killedCopy);
+            killedAt = what;
+            killedCopy.clear();
+        }
+    }
+};
+
+// A week or round that waits for its owner (the counter-offer question, the
+// amateur pick) does so between two of its transactions, never inside one,
+// and the answer takes effect. A run killed while the owner is asked, its
+// file taken as the kill left it and the phase started again from it, meets
+// the owner at the same point and ends with the same association as the
+// run that went on: the same rows in every table.
+TEST_F(SigningPhaseTest, AnOwnersQuestionStopsTheWeekWhereAKillThereResumes) {
+    const struct Case {
+        std::int32_t mode;
+        std::size_t kill;
+    } cases[] = {{corvane::money::dmFreeAgentPeriod, 3}, {corvane::money::dmAmmyDraft, 2}};
+    exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
+    pool(2000, 400, false);
+    pool(3000, 120, true);
+    modGlobals::closeAssociation();
+    const auto pristine = folder_.path() / "pristine.kva";
+    dao::testing::copyAsKilled(assocPath_, pristine);
+    const auto previous = core::setWriteScopeViolationHandler(
+        [](const std::string& what) { ADD_FAILURE() << "waited for the user inside a write: " << what; });
+    for (const auto& c : cases) {
+        const bool freeAgency = c.mode == corvane::money::dmFreeAgentPeriod;
+        SCOPED_TRACE(freeAgency ? "free agency" : "amateur draft");
+        dao::testing::copyAsKilled(pristine, assocPath_);
+        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+        exec("UPDATE World SET State = ?", {freeAgency ? 5 : 4});
+        reloadWorld();
+        auto owner = std::make_shared<PhaseOwner>();
+        owner->file = assocPath_;
+        owner->killedCopy = folder_.path() / "killed.kva";
+        owner->kill = c.kill;
+        modGlobals::g().messageService = owner;
+        const auto run = [&] {
+            modGlobals::setHumanTeamID(1);
+            COtherDrafts phase;
+            phase.setScreens(owner.get());
+            phase.runSigningPhase(c.mode, nullptr);
+        };
+        run();
+        ASSERT_FALSE(owner->killedAt.empty());
+        const std::size_t metBefore = owner->met_.size();
+        if (freeAgency) {
+            // The counter swayed him: the club's offer is the counter.
+            ASSERT_NE(owner->sways, 0);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM FreeAgentAI WHERE PlayerID = ? AND TeamID = 1 AND HumanOffer = "
+                            "True AND YearOffer = ? AND SalaryOffer = ?",
+                            {owner->sways, owner->counter.years, owner->counter.pctIncrease}),
+                      1);
+        } else {
+            // Each pick is the owner's amateur.
+            ASSERT_GE(owner->picks.size(), 2u);
+            for (const std::int32_t pick : owner->picks)
+                EXPECT_EQ(count("SELECT TeamID FROM TeamPlayer WHERE PlayerID = ?", {pick}), 1) << pick;
+        }
+        const auto uninterrupted = dao::testing::tableDigests(db());
+
+        // Another start from the file as the kill left it, drawing otherwise
+        // until the phase resumes.
+        modGlobals::closeAssociation();
+        dao::testing::copyAsKilled(folder_.path() / "killed.kva", assocPath_);
+        core::randomSource().seed(99);
+        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+        owner->met_.clear();
+        owner->picks.clear();
+        run();
+        ASSERT_FALSE(owner->met_.empty());
+        EXPECT_EQ(owner->met_.front(), owner->killedAt);
+        EXPECT_EQ(owner->met_.size(), metBefore - (c.kill - 1));
+        EXPECT_EQ(dao::testing::differingTables(uninterrupted, dao::testing::tableDigests(db())),
+                  std::vector<std::string>{});
+        modGlobals::closeAssociation();
+    }
+    core::setWriteScopeViolationHandler(previous);
+    ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
 }
 
 // A club's first week offers to the top tenth of the unsigned players by

@@ -31,6 +31,7 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/place_texts.h"
 #include "records/team_record_info.h"
@@ -348,7 +349,7 @@ std::int32_t CGmAI::chooseGMState(std::int32_t g) {
     if (freePercent() <= 2 && chosen != gmsDumpSalary) chosen = gmsNotLooking;
     if (chosen == gmsDumpSalary && current != gmsDumpSalary && !G.unattendedAutoPlay && !G.autoPlayUntilDate &&
         !modGlobals::isPastTradingDeadline() && !wasDumpSalaryAnnounced(teamID_)) {
-        modGlobals::common().inform(modGlobals::team_getTeamNameByID(teamID_) +
+        modGlobals::common().inform(modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID_)) +
                                         "'s GM has decided to dump salary and is open to deals that will offload "
                                         "veterans for prospects. ",
                                     false);

@@ -10,10 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "core/assoc_cache.h"
 #include "core/dice.h"
 #include "core/random2.h"
-#include "core/write_scope.h"
 #include "core/startup.h"
+#include "core/write_scope.h"
 #include "frontoffice/ai_tendencies.h"
 #include "frontoffice/frontoffice_hooks.h"
 #include "frontoffice/gm_ai.h"
@@ -21,6 +22,7 @@
 #include "money/money_fixture.h"
 #include "money/transactions.h"
 #include "platform/base/rounding.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "roster/lineup_rebuild.h"
 #include "roster/roster_internal.h"
@@ -225,40 +227,6 @@ TEST_F(HumanOfferTest, AnswersLeadWhereTheyShould) {
     EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT DISTINCT PlayerID FROM DeclinedOffers)"), declined());
 }
 
-// The day's front-office turns run inside its write, where nobody could
-// answer: the club's attempt ends with its offer, which is asked once the
-// write has ended; a refusal is recorded then, and the no-trade link there
-// keeps the day's later offers from being asked.
-TEST_F(HumanOfferTest, AnOfferMadeInsideTheDaysWriteIsAskedOnceItEnds) {
-    std::vector<std::string> refused;
-    const auto previous =
-        corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
-    messages_->scriptAnswer(kOfferAnswerNo);
-    {
-        dao::Transaction day(modGlobals::g().assocDb);
-        EXPECT_EQ(search(), kScanNoMove);
-        EXPECT_EQ(questions(), 0);
-        day.commit();
-    }
-    EXPECT_EQ(questions(), 1);
-    EXPECT_EQ(declined(), 1);
-
-    messages_->scriptAnswer(kOfferAnswerNoMoreOffers);
-    {
-        dao::Transaction day(modGlobals::g().assocDb);
-        search();
-        search();
-        day.commit();
-    }
-    EXPECT_EQ(questions(), 2);
-    EXPECT_TRUE(tradeOfferSuppressed());
-    EXPECT_EQ(declined(), 1);
-    EXPECT_FALSE(modGlobals::g().gbRestrictPlayerWindow);
-    EXPECT_TRUE(refused.empty()) << refused.front();
-    tradeOfferSuppressed() = false;
-    corvane::core::setWriteScopeViolationHandler(previous);
-}
-
 TEST_F(HumanOfferTest, TheNoTradeLinkStopsEveryQuestion) {
     messages_->scriptAnswer(kOfferAnswerNoMoreOffers);
     search();
@@ -272,6 +240,82 @@ TEST_F(HumanOfferTest, TheNoTradeLinkStopsEveryQuestion) {
     modGlobals::g().unattendedAutoPlay = true;
     for (int i = 0; i < 5; ++i) search();
     EXPECT_EQ(questions(), 1);
+}
+
+// A club's search inside the day's write (the day's pass is one): the
+// owner is asked once the write has ended, never inside it, the club's
+// search ending there; his answer holds as if asked at once, and a
+// question whose offer has gone meanwhile is not asked.
+TEST_F(HumanOfferTest, AnOfferFoundInsideTheDaysWriteIsPutToTheOwnerAfterIt) {
+    const auto previous = corvane::core::setWriteScopeViolationHandler(
+        [](const std::string& what) { ADD_FAILURE() << "waited for the user inside a write: " << what; });
+    // The club's name as a user might type it: the question shows it so.
+    const std::string club = "<b>\"Eagles\" & 'Hawks'</b>";
+    exec("UPDATE Team SET TeamName = ? WHERE TeamID = ?", {club, kTeam});
+    modGlobals::createAssocCache();
+    struct Case {
+        int answer;
+        std::int32_t declinedAfter;
+        bool suppressedAfter;
+    } cases[] = {{kOfferAnswerNo, 1, false}, {kOfferAnswerNoMoreOffers, 0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.answer);
+        exec("DELETE FROM DeclinedOffers");
+        tradeOfferSuppressed() = false;
+        corvane::core::randomSource().seed(4711);
+        const std::int32_t asked = questions();
+        messages_->scriptAnswer(c.answer);
+        db().BeginTrans();
+        EXPECT_EQ(search(), kScanNoMove);
+        EXPECT_EQ(questions(), asked);
+        db().CommitTrans();
+        ASSERT_EQ(questions(), asked + 1);
+        EXPECT_EQ(messages_->shown().back().prompt.rfind(modHTML::escapeHtml(club) + " is interested in trading for ",
+                                                         0),
+                  0u);
+        EXPECT_EQ(declined(), c.declinedAfter);
+        EXPECT_EQ(tradeOfferSuppressed(), c.suppressedAfter);
+        EXPECT_FALSE(modGlobals::g().gbRestrictPlayerWindow);
+    }
+    // Offers turned off before the write ends: nothing is asked.
+    tradeOfferSuppressed() = false;
+    exec("DELETE FROM DeclinedOffers");
+    corvane::core::randomSource().seed(4711);
+    const std::int32_t asked = questions();
+    db().BeginTrans();
+    search();
+    tradeOfferSuppressed() = true;
+    db().CommitTrans();
+    EXPECT_EQ(questions(), asked);
+    corvane::core::setWriteScopeViolationHandler(previous);
+}
+
+// A computer club that turns to dumping salary late in a lost season tells
+// the user so, its name as it was typed.
+TEST_F(GmTest, ASalaryDumpIsAnnouncedWithTheClubsNameAsTyped) {
+    const std::string name = "<b>\"Gulls\" & 'Terns'</b>";
+    fullClub(7, 7000);
+    exec("UPDATE Team SET TeamName = ?, Wins = 30, Losses = 80, GMState = 2 WHERE TeamID = 7", {name});
+    // Its money all but spent: 6 % of the budget left.
+    exec("UPDATE Player SET ContractSalary = 1000, ContractYears = 2, ContractYearsRemaining = 2 WHERE PlayerID IN "
+         "(SELECT PlayerID FROM TeamPlayer WHERE TeamID = 7)");
+    money(7, 53000);
+    const std::string said = modHTML::escapeHtml(name) + "'s GM has decided to dump salary";
+    auto announced = [&] {
+        for (const auto& s : messages_->shown())
+            if (s.prompt.find("GM has decided to dump salary") != std::string::npos) return s.prompt;
+        return std::string();
+    };
+    for (std::int32_t seed = 1; seed <= 400 && announced().empty(); ++seed) {
+        corvane::core::randomSource().seed(seed);
+        modGlobals::createAssocCache();
+        exec("UPDATE Team SET GMState = 2, GMStateLastChanged = NULL WHERE TeamID = 7");
+        CGmAI gm;
+        gm.init(7, 162);
+        gm.chooseGMState(130);
+    }
+    ASSERT_FALSE(announced().empty());
+    EXPECT_EQ(announced().rfind(said, 0), 0u) << announced();
 }
 
 // -------------------------------------------------------------- tendencies --

@@ -21,6 +21,7 @@
 #include "money/team_finances.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
+#include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
@@ -419,74 +420,77 @@ CTradeAndFAScanner::TryEnd CTradeAndFAScanner::examineTrade(const ScanCandidate&
 
 namespace {
 
-// Step 3 on: the question to the user's club and what its answer leads to.
-// True when the club's attempt goes on with its next candidate.
-bool offerToHumanOwner(std::int32_t teamID, std::int32_t playerID, std::int32_t humanTeam,
-                       const corvane::core::Date& scanDate) {
+// Whether the club may still put its interest in the player to his owner:
+// not declined before, the player not disabled, offers not turned off, no
+// hint against trading him.
+bool offerToOwnerStands(std::int32_t club, std::int32_t player) {
+    const std::int32_t declined =
+        num(scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE CompTeamID = ? AND PlayerID = ?", {club, player}));
+    if (declined != 0 || scalar("SELECT Disabled FROM Player WHERE PlayerID = ?", {player}).toBool()) return false;
+    if (tradeOfferSuppressed()) return false;
+    corvane::sim::CPlayerAIHints hints;
+    hints.load(player);
+    return !hints.hintBool(corvane::sim::aiHint_NoTrade);
+}
+
+// The question to the owner and what his answer does: Stop when the
+// club's search ends with it, Next when it looks on.
+bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanTeam, corvane::core::Date date) {
     auto& G = modGlobals::g();
     G.gbRestrictPlayerWindow = true;
     const std::string text =
-        modGlobals::team_getTeamNameByID(teamID) + " is interested in trading for " +
-        modGlobals::player_getPlayerNameByID(playerID) + ".  Would you like to work on a possible deal?<CENTER><BR>" +
-        modHTML::playerLinkTag(playerID, humanTeam, modGlobals::getUserScoutID(humanTeam), "", true, "") +
+        modHTML::escapeHtml(modGlobals::team_getTeamNameByID(club)) + " is interested in trading for " +
+        modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) +
+        ".  Would you like to work on a possible deal?<CENTER><BR>" +
+        modHTML::playerLinkTag(player, humanTeam, modGlobals::getUserScoutID(humanTeam), "", true, "") +
         "Click here for player scouting report</SPAN></CENTER><BR><CENTER><SPAN RosterLink=1 QZMouseOver=1 "
         "QZUnderlineOver=1 style='text-decoration:underline'>Click here to look at your roster</SPAN><BR><BR><SPAN "
         "NoTradeLink=1 QZMouseOver=1 QZUnderlineOver=1 style='text-decoration:underline'>Click here if you are not "
         "interested in receiving any trade offers at this time</SPAN></CENTER>";
     const int answer = modGlobals::common().confirm(text, corvane::core::kConfirmNo);
+    G.gbRestrictPlayerWindow = false;
     switch (answer) {
         case kOfferAnswerDeal: {
             // The trade window, where one is installed, takes over the deal.
+            G.gbRestrictPlayerWindow = true;
             const auto& window = corvane::roster::rosterServices().showTradeWindow;
-            const bool made = window && window(teamID, 0, playerID);
+            const bool made = window && window(club, 0, player);
             G.gbRestrictPlayerWindow = false;
             if (made && G.autoPlayRunning) {
                 modGlobals::common().inform(
                     "You have made a trade.  AutoPlay will now end so you may adjust your roster.", false);
                 G.stopAutoPlay = true;
             }
-            return false;
+            return true;
         }
         case kOfferAnswerNo:
             exec("INSERT INTO DeclinedOffers (CompTeamID, HumanTeamID, PlayerID, OfferDate) VALUES (?, ?, ?, ?)",
-                 {teamID, humanTeam, playerID, scanDate.toIso()});
-            G.gbRestrictPlayerWindow = false;
-            return true;
+                 {club, humanTeam, player, date.toIso()});
+            return false;
         case kOfferAnswerNoMoreOffers:
             tradeOfferSuppressed() = true;
-            G.gbRestrictPlayerWindow = false;
-            return true;
-        default:
-            G.gbRestrictPlayerWindow = false;
             return false;
+        default:
+            return true;
     }
-}
-
-// Steps 1 and 2: whether the user's club may be asked about the player now.
-bool mayAskHumanOwner(std::int32_t teamID, std::int32_t playerID) {
-    const std::int32_t declined =
-        num(scalar("SELECT COUNT(*) FROM DeclinedOffers WHERE CompTeamID = ? AND PlayerID = ?", {teamID, playerID}));
-    if (declined != 0 || scalar("SELECT Disabled FROM Player WHERE PlayerID = ?", {playerID}).toBool()) return false;
-    if (tradeOfferSuppressed()) return false;
-    corvane::sim::CPlayerAIHints hints;
-    hints.load(playerID);
-    return !hints.hintBool(corvane::sim::aiHint_NoTrade);
 }
 
 }  // namespace
 
 CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate& c, std::int32_t humanTeam) {
-    if (!mayAskHumanOwner(teamID_, c.PlayerID)) return TryEnd::Next;
-    if (!modGlobals::associationWriteOpen()) {
-        return offerToHumanOwner(teamID_, c.PlayerID, humanTeam, scanDate_) ? TryEnd::Next : TryEnd::Stop;
+    if (!offerToOwnerStands(teamID_, c.PlayerID)) return TryEnd::Next;
+    if (modGlobals::associationWriteOpen()) {
+        // The day's pass writes: nobody can answer inside it. The owner is
+        // asked once it has ended (the offer standing still), and the
+        // club's search ends here.
+        const std::int32_t club = teamID_, player = c.PlayerID;
+        const corvane::core::Date date = scanDate_;
+        corvane::core::afterWrite([club, player, humanTeam, date] {
+            if (offerToOwnerStands(club, player)) putOfferToOwner(club, player, humanTeam, date);
+        });
+        return TryEnd::Stop;
     }
-    // Inside the day's write nobody could answer: the question comes once the
-    // write has ended (unless an earlier answer of the day rules it out), and
-    // the club's attempt ends here, as it does after a deal.
-    corvane::core::afterWrite([teamID = teamID_, player = c.PlayerID, humanTeam, date = scanDate_] {
-        if (mayAskHumanOwner(teamID, player)) offerToHumanOwner(teamID, player, humanTeam, date);
-    });
-    return TryEnd::Stop;
+    return putOfferToOwner(teamID_, c.PlayerID, humanTeam, scanDate_) ? TryEnd::Stop : TryEnd::Next;
 }
 
 std::int32_t CTradeAndFAScanner::askingValue(std::int32_t a, std::int32_t r, bool pitcher, bool regular) {

@@ -29,6 +29,7 @@
 #include "platform/dao/dao.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/roster_targets.h"
 #include "roster/lineup_rebuild.h"
@@ -940,8 +941,8 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID) {
                         const std::int32_t primary = wholeOf(player->get("PrimaryPos"));
                         const std::string position =
                             primary == 1 ? std::string("P ") : modGlobals::getPositionAbbrev(primary, false, 0);
-                        std::string q = "Suggestion: Sign " + name + ", a " + std::to_string(age) + " year old " +
-                                        position;
+                        std::string q = "Suggestion: Sign " + modHTML::escapeHtml(name) + ", a " +
+                                        std::to_string(age) + " year old " + position;
                         if (world().getLong(core::winFinances) != 0) {
                             q += " to a " + std::to_string(years) + " year deal at " +
                                  modGlobals::formatMoney(Variant(salary)) +

@@ -20,6 +20,7 @@
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
+#include "records/html_escape.h"
 #include "records/formatting.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
@@ -274,7 +275,7 @@ double adjustFinancesForInflation(bool humanClubsOnly) {
         exec("UPDATE Team SET FranchisePoints = ?, AdjustedFranchisePoints = 0 WHERE TeamID = ?",
              {grows ? c.points + increase : c.points, c.id});
         if (c.human && !unattended && grows) {
-            messages.push_back(team_getTeamNameByID(c.id) +
+            messages.push_back(modHTML::escapeHtml(team_getTeamNameByID(c.id)) +
                                "'s finances have been adjusted for inflation resulting in a " +
                                formatMoney(Variant(increase)) + " increase.");
         }

@@ -21,7 +21,6 @@ using corvane::records::Factory;
 
 constexpr std::int32_t kAlmanacBrowser = 1;
 
-const char* const kNotImplemented = "Sorry, This Feature is not implemented in the Public Alpha Release.";
 const char* const kNoTeamAlmanac = "No browsable almanac exists for this team.";
 const char* const kNoPlayerAlmanac = "No browsable almanac pages exist for this player.";
 const char* const kNoAlmanac =
@@ -60,15 +59,6 @@ void showBoxScore(std::int32_t gameID) {
 }
 
 void showMainMenu() { mainHost().SetActiveHandlerByIndex(corvane::core::kPageAssociationHome, corvane::Variant()); }
-
-void showNotImplementedNotice() {
-    common().inform(kNotImplemented, false);
-    try {
-        if (const auto& clear = viewTargets().clearHoverUnderlines) clear();
-    } catch (...) {
-        // Only cosmetic: the underlines stay.
-    }
-}
 
 std::int32_t showDraftRosterView(std::int32_t teamID) {
     auto view = make(viewTargets().newDraftRosterView, "draft roster view");

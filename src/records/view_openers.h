@@ -14,7 +14,6 @@ void showGameLog(std::int32_t gameID);
 void showBoxScore(std::int32_t gameID);
 // The association home page.
 void showMainMenu();
-void showNotImplementedNotice();
 // The view's answer: 1 or -1.
 std::int32_t showDraftRosterView(std::int32_t teamID);
 // The news-issue window on the newest issue.

@@ -126,14 +126,6 @@ TEST_F(ViewOpenersTest, RatingsReportForTheObserverKeepsTeamZero) {
     EXPECT_EQ(log.calls.front(), "ratings 0");
 }
 
-TEST_F(ViewOpenersTest, NotImplementedNotice) {
-    modGlobals::viewTargets().clearHoverUnderlines = [] { throw std::runtime_error("no page"); };
-    EXPECT_NO_THROW(modGlobals::showNotImplementedNotice());
-    ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].prompt, "Sorry, This Feature is not implemented in the Public Alpha Release.");
-    EXPECT_FALSE(messages->shown()[0].forced);
-}
-
 TEST_F(ViewOpenersTest, UnattendedAutoPlay) {
     auto& G = modGlobals::g();
     // Asked and refused.

@@ -9,6 +9,7 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
+#include "records/html_escape.h"
 #include "records/formatting.h"
 #include "records/lookups.h"
 #include "roster/roster_internal.h"
@@ -42,7 +43,7 @@ void inform(const std::string& text) { common().inform(text, false); }
 // the level the player goes to would be too many.
 bool moveWithConfirm(std::int32_t playerID, std::int32_t level) {
     const bool pitcher = isPitcher(playerID);
-    const std::string name = player_getPlayerNameByID(playerID);
+    const std::string name = modHTML::escapeHtml(player_getPlayerNameByID(playerID));
     if (!confirmed(level == 2 ? "Are you sure you want to send " + name + " up to the majors?"
                               : "Are you sure you want to send " + name + " down to the Triple A level?")) {
         return false;
@@ -83,7 +84,7 @@ bool releasePlayerWithConfirm(std::int32_t playerID) {
             return false;
         }
     }
-    const std::string name = player_getPlayerNameByID(playerID);
+    const std::string name = modHTML::escapeHtml(player_getPlayerNameByID(playerID));
     auto row = query("SELECT ContractSalary, ContractYearsRemaining FROM Player WHERE PlayerID = ?", {playerID});
     const corvane::Variant salary = row->IsEOF() ? corvane::Variant(0) : row->getValue(0);
     const std::int32_t years =
@@ -123,7 +124,7 @@ bool addToShortList(std::int32_t playerID, std::int32_t teamID) {
     }
     if (!confirmed("Are you sure you want to add this player to your short list?")) return false;
     exec("INSERT INTO ShortList (PlayerID, TeamID) VALUES (?, ?)", {playerID, teamID});
-    inform(player_getPlayerNameByID(playerID) + " has been added to your short list.");
+    inform(modHTML::escapeHtml(player_getPlayerNameByID(playerID)) + " has been added to your short list.");
     return true;
 }
 

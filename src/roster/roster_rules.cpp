@@ -11,6 +11,7 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "roster/club_players.h"
 #include "roster/roster_internal.h"
@@ -194,7 +195,7 @@ bool areLineupsComplete(std::int32_t teamID) {
 bool areTeamLineupsValid(std::int32_t teamID, bool report) {
     if (isHumanOwned(teamID) && isCommissionerMode() && worldBool(corvane::core::winMultiPlayer)) {
         if (areLineupsComplete(teamID) && isPitchingStaffValid(teamID)) return true;
-        if (report) inform(team_getTeamNameByID(teamID) + " has invalid lineups or rotations.");
+        if (report) inform(modHTML::escapeHtml(team_getTeamNameByID(teamID)) + " has invalid lineups or rotations.");
         return false;
     }
     RosterCount c;
@@ -226,7 +227,7 @@ bool checkHumanRostersBeforePlay(std::int32_t teamID, bool allTeams) {
         const std::int32_t team = rs->getValue(0).toLong();
         const bool human = isHumanOwned(team);
         const std::string note = human ? "You will now be taken to the modify roster page." : "";
-        const std::string name = team_getTeamNameByID(team);
+        const std::string name = modHTML::escapeHtml(team_getTeamNameByID(team));
         RosterCount c;
         countRoster(team, c);
         const std::int32_t organisation = c.organisation();

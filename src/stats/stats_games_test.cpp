@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "core/random2.h"
-#include "season/daily/daily_services.h"
 #include "sim/engine/engine_test_support.h"
 #include "sim/results/auto_player.h"
 #include "sim/results/game_writers.h"
@@ -28,7 +27,6 @@ protected:
         EngineGameTest::SetUp();
         if (HasFatalFailure()) return;
         corvane::sim::installGameResultWriters();
-        corvane::season::installAutoPlayHooks();
         // The fixture's game and seven more on the following days, the clubs
         // taking turns at home.
         for (std::int32_t id = 2; id <= kGames; ++id) {

@@ -162,3 +162,32 @@ test('page behaviours: hover, radio and check images, inline edit, printing', as
   assert.deepEqual(problems, []);
   await context.close();
 });
+
+test('a double click across two messages in one place answers both', async () => {
+  const shot = screenshots('behaviours-two-messages');
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(app.url);
+  await page.locator('#TwoMessages').waitFor();
+  await page.click('#TwoMessages');
+  const ok = page.locator('.cv-window #OKSelect');
+  await ok.waitFor();
+  await shot(page, 'first');
+  const box = await page.locator('.cv-window').first().boundingBox();
+  const button = await ok.boundingBox();
+  assert.ok(box && button);
+  // The first press answers the first message; the second, counted by the
+  // browser as a double click's, lands on the next message's OK.
+  await page.mouse.move(button.x + button.width / 2, button.y + button.height / 2);
+  await page.mouse.down({clickCount: 1});
+  await page.mouse.up({clickCount: 1});
+  await page.locator('.cv-window #Message').filter({hasText: 'Second of two.'}).waitFor();
+  await page.mouse.down({clickCount: 2});
+  await page.mouse.up({clickCount: 2});
+  await waitTold(page, 'both answered');
+  assert.equal(await page.locator('.cv-window').count(), 0);
+  await shot(page, 'answered');
+  assert.deepEqual(problems, []);
+  await context.close();
+});

@@ -88,8 +88,11 @@ export function startProgram(command, args, options = {}) {
 export function screenshots(testName) {
   const dir = path.join(process.env.CORVANE_SCREENSHOT_DIR || path.resolve('build', 'screenshots'), testName);
   let count = 0;
+  let ready = null;
   return async (page, step) => {
-    await fs.mkdir(dir, {recursive: true});
+    // Made anew: an earlier run's pictures would pass for this one's.
+    ready ??= fs.rm(dir, {recursive: true, force: true}).then(() => fs.mkdir(dir, {recursive: true}));
+    await ready;
     const file = path.join(dir, String(++count).padStart(2, '0') + '-' + step + '.png');
     await page.screenshot({path: file});
     return file;
@@ -110,11 +113,16 @@ export function watchProblems(page) {
   return problems;
 }
 
+// The program's arguments for a home, with a fixed seed and a free port.
+export function programArgs(home, seed = 1) {
+  return ['--app', process.env.CORVANE_APP_DIR, '--home', home, '--seed', String(seed), '--port', '0', '--no-browser'];
+}
+
 // The program under test on a fresh temporary home (prepared first when a
 // function is given) with the system's browser: resolves to
 // {home, app, browser, stop()}; stop() closes the browser, stops the program
 // if it still runs and removes the home.
-export async function startWithHome(prepare, extraArgs = []) {
+export async function startWithHome(prepare, extraArgs = [], {seed = 1} = {}) {
   const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-home-'));
   let app = null;
   let browser = null;
@@ -130,9 +138,7 @@ export async function startWithHome(prepare, extraArgs = []) {
   };
   try {
     if (prepare) await prepare(home);
-    app = await startProgram(process.env.CORVANE_PROGRAM,
-        ['--app', process.env.CORVANE_APP_DIR, '--home', home, '--seed', '1', '--port', '0', '--no-browser',
-          ...extraArgs]);
+    app = await startProgram(process.env.CORVANE_PROGRAM, [...programArgs(home, seed), ...extraArgs]);
     browser = await launchBrowser();
   } catch (err) {
     await session.stop();

@@ -41,7 +41,14 @@ before(async () => {
     await withState(season, path.join(kva, 'Draft.kva'), 1);
     await withState(season, path.join(kva, 'Spring.kva'), 6);
     await withState(season, path.join(kva, 'Playoffs.kva'), 10);
-    await withState(season, path.join(kva, 'Over.kva'), 99, 'DELETE FROM Games WHERE Completed = 0;');
+    // The season over as the program leaves it: a final won 4-0, its last
+    // three games cancelled unplayed.
+    const final = [1, 2, 3, 4].map((n) => `INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay,
+      GameType, Completed, HomeScore, VisScore) SELECT MAX(GamesID) + 1, ${n % 2 ? 1 : 2}, ${n % 2 ? 2 : 1}, 10, ${n},
+      5, -1, ${n % 2 ? 5 : 2}, ${n % 2 ? 3 : 4} FROM Games;`).join('') + [5, 6, 7].map((n) => `INSERT INTO Games
+      (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType, Completed) SELECT MAX(GamesID) + 1, 1, 2, 10,
+      ${n}, -1, 0 FROM Games;`).join('');
+    await withState(season, path.join(kva, 'Over.kva'), 99, 'DELETE FROM Games WHERE Completed = 0;' + final);
     if (process.env.CORVANE_HOME_TIMING === '1') {
       // Played to the last days of the season, so that it is still the regular season.
       buildFixture(home, path.join(kva, 'Thirty.kva'), ['--state', '8', '--teams', '30', '--through', '9/26']);
@@ -99,15 +106,15 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   await page.waitForFunction((before) => ['BatLeaders_Content', 'PitLeaders_Content', 'MyTeam_Stats']
     .some((id, i) => document.getElementById(id).innerHTML !== before[i]), first, {timeout: 20000});
   await shot(page, 'panes-changed');
-  // ...and not while a window is open.
-  await page.click('#Stats');
+  // ...and not while a window is open (the backup key's question, refused).
+  await page.keyboard.press('Control+F9');
   const message = page.locator('.cv-window #Message');
-  await message.waitFor();
+  await message.filter({hasText: 'SAVE A BACKUP copy'}).waitFor();
   const frozen = await panes(page);
   await page.waitForTimeout(16000);
   assert.deepEqual(await panes(page), frozen);
   await shot(page, 'window-open');
-  await page.click('.cv-window #OKSelect');
+  await page.click('.cv-window #NoSelect');
   await page.locator('.cv-window').waitFor({state: 'detached'});
 
   // The standings: two leagues of two divisions.

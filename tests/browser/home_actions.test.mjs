@@ -86,6 +86,10 @@ test('home page actions: spring training, templates, unattended options, delete'
   await page.click('#ActionSpring');
   await status.filter({hasText: /Today is/}).waitFor({timeout: 60000});
   assert.equal(sql(fresh, 'SELECT State FROM World'), '8');
+  // The menu bar follows at once: the season's items are there.
+  for (const id of ['Schedule', 'Standings', 'Injuries']) {
+    assert.equal(await page.locator('#StdMenuInject #' + id).getAttribute('disabled'), '0', id);
+  }
   const rostered = Number(sql(fresh, 'SELECT COUNT(*) FROM TeamPlayer'));
   assert.ok(rostered > 16 * 25);
   assert.equal(Number(sql(fresh, 'SELECT COUNT(*) FROM SpringTrainingResults')), rostered);

@@ -1,10 +1,11 @@
 // The menus in the browser, on a test page of the real framework (the menus
 // host: a multiplayer association, the user owning the Anglers): the
-// standard menu bar with its greyed items, team list, add-in list and login
-// line; a right click on a player name shows the user menu for the user's
-// own player and the non-user menu for another club's, with items enabled
-// as the rules say; a pick reaches the program's service; Escape dismisses;
-// a shortcut switches the page and the bar switches back.
+// standard menu bar with the items of the host's pages and its greyed
+// items, team list, add-in list and login line; a right click on a player
+// name shows the user menu for the user's own player and the non-user menu
+// for another club's, with items enabled as the rules say; a pick reaches
+// the program's service; Escape dismisses; a shortcut switches the page and
+// the bar switches back.
 import assert from 'node:assert/strict';
 import fs from 'node:fs/promises';
 import os from 'node:os';
@@ -56,8 +57,11 @@ test('menus: the bar, the player menus, a pick, a shortcut', async () => {
   await page.goto(app.url);
   await page.locator('#PageTitle').filter({hasText: 'Anglers Home'}).waitFor();
 
-  // The bar: the season allows every item but Transactions (none yet).
+  // The bar: the items of the host's pages and the tools, no item of a page
+  // not built; the season allows every item but Transactions (none yet).
   await page.locator('#StdMenuInject').waitFor();
+  assert.deepEqual(await page.locator('#StdMenuInject [standardmenu]').evaluateAll((els) => els.map((el) => el.id)),
+      ['MainMenu', 'Schedule', 'Transactions', 'PrintPage', 'CloseChildren']);
   const disabled = await page.locator('#StdMenuInject [standardmenu]').evaluateAll((els) =>
     els.filter((el) => el.getAttribute('disabled') === '1').map((el) => el.id));
   assert.deepEqual(disabled, ['Transactions']);

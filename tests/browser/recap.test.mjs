@@ -66,6 +66,8 @@ test('season recap: the season shown, then the rollover with its progress', {ski
     });
     await page.goto(app.url);
     await page.locator('#MNUEndSeason').waitFor();
+    // Only the step the page can take: no report that is not built.
+    assert.deepEqual(await page.locator('.recap-item').evaluateAll((items) => items.map((i) => i.id)), ['MNUEndSeason']);
     await page.locator('#MajorRecord', {hasText: /^\(\d+ - \d+\)$/}).waitFor();
     assert.match(await page.locator('#AppRating').innerText(), /^\d+\/100$/);
     assert.match(await page.locator('#SeasonTitle').innerText(), /The 2019 season is over\./);

@@ -68,6 +68,9 @@ before(async () => {
     for (const file of ['Season.kva', 'Post.kva']) sql(path.join(kva, file), 'UPDATE Team SET HumanOwned = 0');
     // Untouched by the first test, which plays the other.
     await fs.copyFile(path.join(kva, 'Season.kva'), path.join(home, 'pristine.kva'));
+    // The league round stands as the program leaves it (the fixture says 10).
+    await fs.copyFile(path.join(kva, 'Post.kva'), path.join(kva, 'End.kva'));
+    sql(path.join(kva, 'End.kva'), 'UPDATE World SET State = 11');
   });
 });
 
@@ -152,6 +155,8 @@ test('schedule page: calendar, quick sim, a week, a stopped month and the texts 
   await firstSim.click();
   const simmedTable = page.locator(`#TodaysGames table.schedGame[GameID="${simmed}"]`);
   await simmedTable.filter({hasText: 'Final'}).waitFor();
+  // No box score or game log link while there is no window for them.
+  assert.equal(await simmedTable.locator('[Action]').count(), 0);
   assert.equal(await page.locator('#TodaysGames [Sim="1"]').count(), openGames - 1);
   assert.equal(sql(file, `SELECT Completed <> 0 FROM Games WHERE GamesID = ${simmed}`), '1');
   assert.equal(openDay(file), today);
@@ -278,6 +283,63 @@ test('schedule page: calendar, quick sim, a week, a stopped month and the texts 
   assert.doesNotMatch(postText, /HRs:/);
   assertBooksWhole(postFile);
   await shot(page, 'post-season');
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
+
+test('the post-season played to its end: the page stays on the last day played and leads home to the recap',
+    {skip: !fixtureTool && 'home_fixture is not built'}, async () => {
+  const shot = screenshots('schedule-end');
+  const {app, browser, home} = session;
+  const file = path.join(home, 'kva', 'End.kva');
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(app.url);
+  await openAssociation(page, 'End.kva');
+  await openSchedule(page);
+  // Each round is a run of its own; the season's end is told as it comes
+  // and every message is answered.
+  const note = page.locator('#TodaysGames #SeasonOverNote');
+  const message = page.locator('.cv-window #Message');
+  const told = [];
+  const deadline = Date.now() + 150000;
+  while (!(await note.isVisible())) {
+    assert.ok(Date.now() < deadline, 'the season never ended on the page: ' + told.join(' / '));
+    if (await message.isVisible()) {
+      told.push(await message.innerText());
+      await page.locator('.cv-window #OKSelect').click();
+      await message.waitFor({state: 'detached'});
+    } else if (await page.locator('#StopSim').isHidden() && await page.locator('#TodaysGames [Sim="1"]').count()) {
+      await page.click('#InsertMenu #SimSeason');
+      await page.locator('#StopSim').waitFor({timeout: 5000}).catch(() => {});
+    } else {
+      await page.waitForTimeout(200);
+    }
+  }
+  assert.ok(told.some((t) => /World Champions!/.test(t)), told.join(' / '));
+  assert.equal(sql(file, 'SELECT State FROM World'), '99');
+  assert.equal(sql(file, 'SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameType <> -1'), '0');
+  // The day shown is the last one played: the final's deciding game.
+  const last = Number(sql(file, 'SELECT MAX(GameMonth * 100 + GameDay) FROM Games WHERE Completed <> 0'));
+  const [lm, ld] = [Math.floor(last / 100), last % 100];
+  await page.locator('#TodaysGames .schedHeader').filter({hasText: `${monthNames[lm - 1]} ${ld}, 2019`}).waitFor();
+  assert.match(await page.locator('#TodaysGames table.schedGame').first().innerText(), /World Series .* wins the series 4-/);
+  assert.equal(await page.locator('#TodaysGames').filter({hasText: 'No games are scheduled'}).count(), 0);
+  assert.match(await note.innerText(), /The season is over\./);
+  await shot(page, 'last-day');
+
+  // The way on: the home page names the champion and offers the recap.
+  const [champion] = rows(file, `SELECT CASE WHEN HomeScore > VisScore THEN HomeTeamID ELSE VisTeamID END FROM Games
+    WHERE GameType = 5 AND Completed <> 0 ORDER BY GamesID DESC LIMIT 1`)[0];
+  await page.click('#SeasonOverHome');
+  const status = page.locator('#StatusDiv');
+  await status.filter({hasText: 'Congratulations to the world champions:'}).waitFor();
+  assert.equal(await status.locator('[TeamLink="1"]').getAttribute('TeamID'), champion);
+  await shot(page, 'home');
+  await page.click('#StatusDiv #EndSeason');
+  await page.locator('#MNUEndSeason').waitFor();
+  await shot(page, 'recap');
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   await context.close();
 });

@@ -4,7 +4,8 @@
 // the staff (checked in the association file), the automatic-lineup
 // prompt, the minor-league roster window, finances on, the auto-fill of a
 // short club, and the editor that may not be left while the roster must be
-// repaired.
+// repaired; and a window's closing click, which never reaches the editor
+// beneath it.
 //
 // The program runs as roster_check_host: the program itself, with the
 // checks before play run when the test writes HOME/check-rosters (the page
@@ -49,6 +50,7 @@ before(async () => {
         WHERE TeamID = 1 AND PlayLevel = 2 AND Role = 2 AND Depth = 1;
       UPDATE PitchingStaffRoles SET Depth = Depth * 2 WHERE TeamID = 1 AND PlayLevel = 2 AND Role = 2;`]);
     await fs.copyFile(season, path.join(kva, 'Prompt.kva'));
+    await fs.copyFile(season, path.join(kva, 'Close.kva'));
     // A database that refuses the ninth batter of any lineup written.
     const refuse = path.join(kva, 'Refuse.kva');
     await fs.copyFile(season, refuse);
@@ -120,6 +122,76 @@ async function openEditor(page) {
 async function headers(page, grid) {
   return (await page.locator('#' + grid + 'Head td, #' + grid + 'Head th').allInnerTexts()).map((t) => t.trim());
 }
+
+test('the click that closes the lineup prompt stays with it: nothing beneath is hovered or selected',
+  {skip: (!fixtureTool || !host) && 'home_fixture and roster_check_host are not built'}, async () => {
+  const shot = screenshots('team-prompt-close');
+  const {app, browser} = session;
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(app.url);
+  await openAssociation(page, 'Close.kva');
+  await page.click('#MyTeam');
+  await page.locator('#SectionInfo').waitFor({state: 'visible'});
+  await openEditor(page);
+  const prompt = page.locator('.cv-window', {has: page.locator('#Both')});
+  // The staff slot with a pitcher in it under the button, found with the window out of the way.
+  async function slotBeneath(button) {
+    const box = await prompt.locator('#' + button).boundingBox();
+    const at = {x: box.x + box.width / 2, y: box.y + box.height / 2};
+    const id = await page.evaluate(({x, y}) => {
+      const hidden = Array.from(document.querySelectorAll('.cv-window, .cv-backdrop, .cv-dim'));
+      hidden.forEach((el) => { el.style.visibility = 'hidden'; });
+      const slot = document.elementFromPoint(x, y)?.closest('[role]');
+      hidden.forEach((el) => { el.style.visibility = ''; });
+      return slot && Number(slot.getAttribute('playerid')) > 0 ? slot.id : null;
+    }, at);
+    return {at, id};
+  }
+  const looksChosen = (id) => page.locator('#' + id).evaluate((el) =>
+    el.style.backgroundColor === 'navy' || el.getAttribute('SelectState') === '1');
+
+  // One click on "Both Lineups": the pointer stays where the button was.
+  await page.click('#mod_AutoLineup');
+  await prompt.waitFor();
+  const {at, id} = await slotBeneath('Both');
+  assert.ok(id, 'a pitcher\'s slot lies beneath the button');
+  await shot(page, 'prompt');
+  await page.mouse.click(at.x, at.y);
+  await prompt.waitFor({state: 'detached'});
+  await page.locator('#VsR1[PlayerID]:not([PlayerID="-1"])').waitFor();
+  await page.waitForTimeout(700);
+  assert.equal(await looksChosen(id), false, id + ' is shown as hovered or chosen');
+  await shot(page, 'after-click');
+
+  // A double click whose second press comes once the window has gone.
+  await page.click('#mod_AutoLineup');
+  await prompt.waitFor();
+  await page.mouse.move(at.x, at.y);
+  await page.mouse.down();
+  await page.mouse.up();
+  await prompt.waitFor({state: 'detached'});
+  await page.mouse.down({clickCount: 2});
+  await page.mouse.up({clickCount: 2});
+  await page.waitForTimeout(700);
+  assert.equal(await looksChosen(id), false, id + ' after the second press');
+  // The pointer moves on its own: the page beneath hears it, and nothing was chosen.
+  await page.mouse.move(at.x + 4, at.y + 1);
+  await page.waitForFunction((slot) => document.getElementById(slot).style.backgroundColor === 'navy', id);
+  assert.notEqual(await page.locator('#' + id).getAttribute('SelectState'), '1');
+  await shot(page, 'hovered-after-move');
+  // A click of its own chooses it as ever.
+  await page.mouse.click(at.x + 4, at.y + 1);
+  await page.waitForFunction((slot) => document.getElementById(slot).getAttribute('SelectState') === '1', id);
+  await shot(page, 'chosen');
+  await page.mouse.click(at.x + 4, at.y + 1);
+  await page.waitForFunction((slot) => document.getElementById(slot).getAttribute('SelectState') !== '1', id);
+  await page.click('#mod_Close');
+  await page.locator('#ModAll').waitFor({state: 'hidden'});
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
 
 test('team page, roster editor, lineup prompt and minor leagues', {skip: (!fixtureTool || !host) &&
     'home_fixture and roster_check_host are not built'}, async () => {
@@ -276,10 +348,13 @@ async function steps(page, shot, problems) {
   await page.locator(`#MajorPitcherGridModBody tr[PlayerID="${promoted}"]`).waitFor({state: 'attached'});
   assert.equal(Number(await page.locator('#totMajPlayers').innerText()), 26);
 
-  // Closing leaves the editor for the club's information.
+  // Closing leaves the editor for the club's information, with the team
+  // chooser the editor hid.
+  assert.equal(await page.locator('#teamsCombo').isVisible(), false);
   await page.click('#mod_Close');
   await page.locator('#ModAll').waitFor({state: 'hidden'});
   await page.locator('#SectionInfo').waitFor({state: 'visible'});
+  await page.locator('#teamsCombo').waitFor({state: 'visible'});
 
   // Another club one player short: its total in red.
   await page.click('#Standings');

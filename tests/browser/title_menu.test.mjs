@@ -1,7 +1,9 @@
-// The real program in the browser: the title menu with its cards and hover
-// texts, the message windows of clicks that come later (Options, About), Exit asked through
-// the message window (and the same question after a reload), and the
-// program ending with status 0 once it is answered.
+// The real program in the browser: the title menu with the cards of the
+// commands it has (no card, button or link of a window not built), laid out
+// as one centred row, their hover texts, Quick Load's answer with no
+// association played, Exit asked through the message window (and the same
+// question after a reload), and the program ending with status 0 once it is
+// answered.
 import assert from 'node:assert/strict';
 import {after, before, test} from 'node:test';
 import {screenshots, startWithHome, watchProblems} from './harness.mjs';
@@ -16,7 +18,7 @@ after(async () => {
   if (session) await session.stop();
 });
 
-test('title menu: cards, hover texts, a message, Exit asked and answered', async () => {
+test('title menu: the cards it has, hover texts, Quick Load answered, Exit asked and answered', async () => {
   const shot = screenshots('title_menu');
   const {app, browser} = session;
   const context = await browser.newContext({viewport: {width: 1024, height: 768}});
@@ -26,37 +28,62 @@ test('title menu: cards, hover texts, a message, Exit asked and answered', async
   await page.goto(app.url);
   const welcome = page.locator('#Welcome');
   await welcome.filter({hasText: 'Click \'New Game\' to begin'}).waitFor();
-  for (const id of ['new', 'load', 'quick', 'options', 'help', 'about', 'exit']) {
-    assert.ok(await page.locator('#' + id).isVisible(), id);
+  assert.deepEqual(await page.locator('.title-card').evaluateAll((cards) => cards.map((c) => c.id)),
+      ['new', 'load', 'quick', 'exit']);
+  for (const id of ['options', 'help', 'about', 'CheckForExpansionPacks', 'TitleLinks', 'fans', 'discuss']) {
+    assert.equal(await page.locator('#' + id).count(), 0, id);
   }
   assert.equal(await page.locator('#BuildText').textContent(), 'v1.20 Official Release');
+  // One row centred under the logo, the cards alike and evenly spaced.
+  const boxes = await page.locator('.title-card').evaluateAll((cards) => cards.map((c) => {
+    const r = c.getBoundingClientRect();
+    return {left: r.left, right: r.right, top: r.top, width: r.width, height: r.height};
+  }));
+  const logo = await page.locator('.title-logo').boundingBox();
+  const info = await page.locator('.title-info').boundingBox();
+  for (const b of boxes) {
+    assert.equal(b.top, boxes[0].top);
+    assert.equal(b.width, boxes[0].width);
+    assert.ok(b.height > 100 && b.width > 100, JSON.stringify(b));
+  }
+  const gaps = boxes.slice(1).map((b, i) => b.left - boxes[i].right);
+  assert.ok(gaps.every((g) => Math.abs(g - gaps[0]) < 1 && g > 10), JSON.stringify(gaps));
+  const rowMiddle = (boxes[0].left + boxes.at(-1).right) / 2;
+  assert.ok(Math.abs(rowMiddle - (logo.x + logo.width / 2)) < 2, 'row ' + rowMiddle);
+  assert.ok(boxes[0].top > logo.y + logo.height && boxes[0].top + boxes[0].height < info.y);
+  // Held together, not spread over the page: no wider than the panel below.
+  assert.ok(boxes[0].left >= info.x && boxes.at(-1).right <= info.x + info.width, JSON.stringify(info));
   await shot(page, 'title');
 
-  await page.hover('#load');
-  await page.locator('#MenuTitle').filter({hasText: 'Load Game'}).waitFor();
-  await page.locator('#MenuVerbiage').filter({hasText: 'saved associations'}).waitFor();
-  await welcome.waitFor({state: 'hidden'});
-  await shot(page, 'hover-load');
+  // Each card says what it does while the pointer is on it.
+  const hovers = {
+    new: ['New Game', 'Create a new association'],
+    load: ['Load Game', 'saved associations'],
+    quick: ['Quick Load', 'association you played last'],
+    exit: ['Exit', 'Close the game'],
+  };
+  for (const [id, [title, verbiage]] of Object.entries(hovers)) {
+    await page.hover('#' + id);
+    await page.locator('#MenuTitle').filter({hasText: title}).waitFor();
+    await page.locator('#MenuVerbiage').filter({hasText: verbiage}).waitFor();
+    await welcome.waitFor({state: 'hidden'});
+    if (id === 'load') await shot(page, 'hover-load');
+  }
   // Away from the cards, the welcome line comes back.
   await page.mouse.move(5, 5);
   await welcome.waitFor({state: 'visible'});
   assert.equal(await page.locator('#MenuTitle').textContent(), '');
 
-  await page.click('#options');
+  // Quick Load with no association played yet says so.
+  await page.click('#quick');
   const message = page.locator('.cv-window #Message');
-  await message.filter({hasText: 'Options window comes with a later version'}).waitFor();
+  await message.filter({hasText: 'No Quick-Load Association exists.'}).waitFor();
   // The title page is dimmed behind the window, and no longer once it closes.
   await page.locator('.cv-dim').waitFor();
-  await shot(page, 'options-message');
+  await shot(page, 'quick-load-message');
   await page.click('.cv-window #OKSelect');
   await page.locator('.cv-window').waitFor({state: 'detached'});
   await page.locator('.cv-dim').waitFor({state: 'detached'});
-
-  await page.click('#about');
-  await message.filter({hasText: 'About window comes with a later version'}).waitFor();
-  await shot(page, 'about-message');
-  await page.click('.cv-window #OKSelect');
-  await page.locator('.cv-window').waitFor({state: 'detached'});
 
   await page.click('#exit');
   await message.filter({hasText: 'Are you sure you want to quit Corvane'}).waitFor();

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,5 +63,43 @@ private:
     void byte(unsigned char b) { h_ = (h_ ^ b) * 1099511628211ull; }
     std::uint64_t h_ = 14695981039346656037ull;
 };
+
+// Each table's digest by its name, but for the tables skipped (what may
+// differ between two runs that did the same work, such as timings).
+inline std::map<std::string, std::uint64_t> tableDigests(Database& db, const std::set<std::string>& skip = {}) {
+    std::map<std::string, std::uint64_t> out;
+    for (const std::string& table : db.tableNames()) {
+        if (skip.contains(table)) continue;
+        Digest d;
+        d.addTables(db, {table});
+        out[table] = d.value();
+    }
+    return out;
+}
+
+// The tables whose digests differ or that only one side has.
+inline std::vector<std::string> differingTables(const std::map<std::string, std::uint64_t>& a,
+                                                const std::map<std::string, std::uint64_t>& b) {
+    std::vector<std::string> out;
+    for (const auto& [table, digest] : a) {
+        const auto it = b.find(table);
+        if (it == b.end() || it->second != digest) out.push_back(table);
+    }
+    for (const auto& [table, digest] : b)
+        if (!a.contains(table)) out.push_back(table);
+    return out;
+}
+
+// Copies a database's files as a SIGKILL at this moment leaves them: the
+// main file and its write-ahead log (the shared-memory index is rebuilt by
+// the next opening). What the copy's place held before is removed; back
+// into the place of a closed database, it is what the next start finds.
+inline void copyAsKilled(const std::filesystem::path& from, const std::filesystem::path& to) {
+    namespace fs = std::filesystem;
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(to.string() + suffix);
+    fs::copy_file(from, to);
+    const fs::path wal = from.string() + "-wal";
+    if (fs::exists(wal)) fs::copy_file(wal, to.string() + "-wal");
+}
 
 }  // namespace dao::testing

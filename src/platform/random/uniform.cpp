@@ -14,4 +14,10 @@ void Xoshiro256::reseed(std::uint64_t seed) {
     }
 }
 
+bool Xoshiro256::setState(const State& state) {
+    if (state[0] == 0 && state[1] == 0 && state[2] == 0 && state[3] == 0) return false;
+    for (std::size_t i = 0; i < 4; ++i) s_[i] = state[i];
+    return true;
+}
+
 }  // namespace corvane::random

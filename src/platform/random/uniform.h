@@ -3,6 +3,7 @@
 // must repeat from run to run.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace corvane::random {
@@ -15,6 +16,12 @@ public:
     // Expands the seed into the state with splitmix64, so every seed
     // (including 0) gives a valid, well-mixed state.
     void reseed(std::uint64_t seed);
+
+    // The whole state, to carry a sequence on where it stopped (another
+    // process resuming saved work); an all-zero state is refused.
+    using State = std::array<std::uint64_t, 4>;
+    State state() const { return {s_[0], s_[1], s_[2], s_[3]}; }
+    bool setState(const State& state);
 
     std::uint64_t next() {
         const std::uint64_t result = rotl(s_[1] * 5, 7) * 9;
@@ -39,6 +46,8 @@ public:
     explicit UniformInt(std::int32_t seed = 1) { init(seed); }
 
     void init(std::int32_t seed) { gen_.reseed(static_cast<std::uint64_t>(static_cast<std::uint32_t>(seed))); }
+    Xoshiro256& generator() { return gen_; }
+    const Xoshiro256& generator() const { return gen_; }
 
     // Uniform over lo..hi inclusive; requires lo <= hi. Lemire's multiply and
     // reject, so there is no modulo bias and almost never a division.
@@ -66,6 +75,8 @@ class UnitUniform {
 public:
     UnitUniform() : gen_(kFixedSeed) {}
     double next() { return static_cast<double>(gen_.next() >> 11) * 0x1.0p-53; }
+    Xoshiro256& generator() { return gen_; }
+    const Xoshiro256& generator() const { return gen_; }
 
 private:
     static constexpr std::uint64_t kFixedSeed = 0x5DEECE66DULL;

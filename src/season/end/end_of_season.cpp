@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <iostream>
 
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
@@ -14,6 +15,7 @@
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "core/random2.h"
+#include "core/write_scope.h"
 #include "core/season_start.h"
 #include "core/startup.h"
 #include "core/unattended_session.h"
@@ -23,6 +25,7 @@
 #include "creation/pool_services.h"
 #include "creation/regions.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "platform/xml/document.h"
 #include "records/formatting.h"
@@ -80,13 +83,62 @@ bool replayMode() { return worldLong(winReplayMode) != 0; }
 bool finances() { return worldLong(winFinances) != 0; }
 
 void ensureMarkerTable() {
-    if (!assocDb().tableExists("SeasonRollover"))
-        execute("CREATE TABLE SeasonRollover (Step LONG, SeasonNumber LONG, YearNumber LONG)");
+    if (!assocDb().tableExists("SeasonRollover")) {
+        execute(
+            "CREATE TABLE SeasonRollover (Step LONG, SeasonNumber LONG, YearNumber LONG, RandomState TEXT(255))");
+        return;
+    }
+    // A marker left by a program that kept no draws with it.
+    bool hasRandom = false;
+    {
+        Rs rs(query("SELECT * FROM SeasonRollover"));
+        hasRandom = rs->fieldOrdinal("RandomState") >= 0;
+    }
+    if (!hasRandom) execute("ALTER TABLE SeasonRollover ADD COLUMN RandomState TEXT(255)");
 }
 
 std::int32_t markerStep() {
     if (!assocDb().tableExists("SeasonRollover")) return 0;
     return wholeOrZero(scalar("SELECT Step FROM SeasonRollover"));
+}
+
+// A resumed rollover draws on from where the step it resumes started, as
+// the uninterrupted run did: the draws are kept with the marker.
+void restoreRandomState() {
+    const Variant kept = scalar("SELECT RandomState FROM SeasonRollover");
+    if (!kept.isEmpty() && !kept.isNull()) randomSource().restoreState(kept.toText());
+}
+
+// A step's question is asked before the step's write opens (nothing may
+// wait for the user inside it), and again when a rollover broken off there
+// resumes.
+RolloverAnswers askBeforeStep(std::int32_t step) {
+    RolloverAnswers answers;
+    auto& G = modGlobals::g();
+    if (step == kStepSeasonCount && worldLong(winCurrentYear) + 1 >= 1960 && worldLong(winCloser) == 0) {
+        answers.closers =
+            G.unattendedAutoPlay ||
+            modGlobals::common().confirm(
+                "Your association is transitioning into a time preiod where using a closer in the bullpen "
+                "was employed.  Would you like to start using closers?") == kConfirmYes;
+    }
+    if (step == kStepAmateurs && !replayMode() && worldLong(winSandBox) != 0) {
+        answers.newAmateurs =
+            modGlobals::common().confirm("Fictional player generation is optional in sandbox mode.  Would you "
+                                         "like Corvane to generate new amateurs at this time?") == kConfirmYes;
+    }
+    return answers;
+}
+
+// The failure as the user is told it; unattended, where no box can be
+// answered, on the console and in the debug log.
+void reportFailure(const std::string& text) {
+    if (!modGlobals::g().unattendedAutoPlay) {
+        modUI::msgBox(text, modUI::vbExclamation);
+        return;
+    }
+    modGlobals::writeDebugLog(text, true, false);
+    std::cerr << "corvane: " << corvane::terminalSafe(text) << std::endl;
 }
 
 void runReplayRosters() {
@@ -107,7 +159,7 @@ bool CEndOfSeason::rolloverPending() {
     return db && db->isOpen() && markerStep() != 0;
 }
 
-void CEndOfSeason::processEndOfSeason(IProgessInfo* progress) {
+bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress) {
     try {
         ensureMarkerTable();
         std::int32_t step = markerStep();
@@ -115,19 +167,23 @@ void CEndOfSeason::processEndOfSeason(IProgessInfo* progress) {
             auto& G = modGlobals::g();
             if (G.userOptions.autoBackupDatabase) modGlobals::backupAssociation(false, false);
             dao::Transaction tx(assocDb());
-            execute("INSERT INTO SeasonRollover (Step, SeasonNumber, YearNumber) VALUES (?, ?, ?)",
-                    {kStepStart, worldLong(winNumSeasonsCompleted) + 1, worldLong(winCurrentYear)});
+            execute("INSERT INTO SeasonRollover (Step, SeasonNumber, YearNumber, RandomState) VALUES (?, ?, ?, ?)",
+                    {kStepStart, worldLong(winNumSeasonsCompleted) + 1, worldLong(winCurrentYear),
+                     randomSource().savedState()});
             tx.commit();
             step = kStepStart;
             // Its state moves to 99 only halfway through: the line marks where it starts.
             modGlobals::reportUnattendedProgress("rollover started");
+        } else {
+            restoreRandomState();
         }
         const std::int32_t seasonNumber = wholeOrZero(scalar("SELECT SeasonNumber FROM SeasonRollover"));
         for (; step < kStepDone; ++step) {
+            const RolloverAnswers answers = askBeforeStep(step);
             {
                 dao::Transaction tx(assocDb());
-                runStep(step, seasonNumber, progress);
-                execute("UPDATE SeasonRollover SET Step = ?", {step + 1});
+                runStep(step, seasonNumber, progress, answers);
+                execute("UPDATE SeasonRollover SET Step = ?, RandomState = ?", {step + 1, randomSource().savedState()});
                 tx.commit();
             }
             // A new per-association cache after the steps that change what it holds.
@@ -141,15 +197,17 @@ void CEndOfSeason::processEndOfSeason(IProgessInfo* progress) {
         // run skips the compaction, and its next season would play on with
         // the past year's era factors (a restarted run would not).
         if (modGlobals::InIDE() || !modGlobals::compactAssociation(false, false)) modGlobals::applyEngineSettings();
+        return true;
     } catch (const std::exception& e) {
-        modUI::msgBox("Debug Message: Error processing end of season:" + std::string(e.what()), modUI::vbExclamation);
+        reportFailure("Debug Message: Error processing end of season:" + std::string(e.what()));
+        return false;
     }
 }
 
-void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProgessInfo* progress) {
+void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProgessInfo* progress,
+                           const RolloverAnswers& answers) {
     auto& hooks = modGlobals::lifecycleHooks();
     auto& s = seasonEndServices();
-    auto& G = modGlobals::g();
     const bool replay = replayMode();
     switch (step) {
         case kStepStart:
@@ -162,14 +220,7 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
             addHistoryRows();
             break;
         case kStepSeasonCount:
-            if (worldLong(winCurrentYear) + 1 >= 1960 && worldLong(winCloser) == 0) {
-                const bool yes =
-                    G.unattendedAutoPlay ||
-                    modGlobals::common().confirm(
-                        "Your association is transitioning into a time preiod where using a closer in the bullpen "
-                        "was employed.  Would you like to start using closers?") == kConfirmYes;
-                if (yes) execute("UPDATE World SET Closer = True");
-            }
+            if (answers.closers) execute("UPDATE World SET Closer = True");
             execute("UPDATE World SET YearsPlayed = YearsPlayed + 1");
             break;
         case kStepArchive:
@@ -219,10 +270,7 @@ void CEndOfSeason::runStep(std::int32_t step, std::int32_t seasonNumber, IProges
             break;
         case kStepAmateurs:
             if (replay) break;
-            if (worldLong(winSandBox) == 0 ||
-                modGlobals::common().confirm("Fictional player generation is optional in sandbox mode.  Would you "
-                                             "like Corvane to generate new amateurs at this time?") == kConfirmYes)
-                generateNewAmateurs(progress);
+            if (answers.newAmateurs) generateNewAmateurs(progress);
             break;
         case kStepRatings:
             if (replay) break;
@@ -454,8 +502,9 @@ void CEndOfSeason::checkSingleSeasonRecords() {
         checkRecord(v, player, found, c.type, c.lower);
     }
     auto& s = seasonEndServices();
+    // The pop-up waits for the step's commit: nothing may wait for the user inside it.
     if (!brokenRecordsHTML.empty() && !modGlobals::g().unattendedAutoPlay && s.showBrokenRecords)
-        s.showBrokenRecords(brokenRecordsHTML);
+        corvane::core::afterWrite([show = s.showBrokenRecords, html = brokenRecordsHTML] { show(html); });
 }
 
 void CEndOfSeason::checkRecord(double v, std::int32_t playerID, bool found, std::int32_t type, bool lower) {
@@ -518,7 +567,8 @@ void CEndOfSeason::holdHallOfFameVote(IProgessInfo* progress) {
     say(progress, "Hall of Fame Voting...");
     const bool elected = CHallOfFameCalc().init();
     auto& s = seasonEndServices();
-    if (elected && !modGlobals::g().unattendedAutoPlay && s.showHallOfFame) s.showHallOfFame(worldLong(winCurrentYear));
+    if (elected && !modGlobals::g().unattendedAutoPlay && s.showHallOfFame)
+        corvane::core::afterWrite([show = s.showHallOfFame, year = worldLong(winCurrentYear)] { show(year); });
 }
 
 void CEndOfSeason::addMajorLeagueYears(std::int32_t seasonNumber) {
@@ -609,22 +659,30 @@ void updateApprovalRating(std::int32_t teamID, std::int32_t regionID, IProgessIn
     say(progress, "Click \"Complete Season and Move to Next Year...\" to continue.");
 }
 
-void completeSeason(IProgessInfo* progress, bool resuming) {
+bool completeSeason(IProgessInfo* progress, bool resuming) {
     auto& G = modGlobals::g();
     auto& s = seasonEndServices();
     if (!resuming && !G.unattendedAutoPlay && s.adjustFinancesForInflation && finances())
         s.adjustFinancesForInflation(true);
     modGlobals::showBusyText("Loading, Please Wait...");
-    CEndOfSeason().processEndOfSeason(progress);
+    if (!CEndOfSeason().processEndOfSeason(progress)) {
+        // Stopped at the step that failed, its marker standing: the season
+        // is not over as if it had rolled over. The next try (or the next
+        // opening) resumes there.
+        modGlobals::hideBusyText();
+        if (G.unattendedAutoPlay) {
+            modGlobals::reportUnattendedProgress("rollover failed");
+            throw ImmediateEnd(kExitFatal);
+        }
+        return false;
+    }
     if (!G.fastSimulationMode && !G.unattendedAutoPlay && G.autoPlayTargetYear == 0 && s.updateAlmanac) {
         s.updateAlmanac(false, [progress](const std::string& text) { say(progress, "Updating Almanac - " + text); });
     }
-    // A rollover that stopped part-way resumes when the association is next
-    // opened; the state moves on only after it finished.
-    if (!CEndOfSeason::rolloverPending())
-        modGlobals::worldInfo().setAssociationState(replayMode() ? st::kSpringTraining : st::kAmateurDraft,
-                                                    modGlobals::lifecycleHooks().mainWindow);
+    modGlobals::worldInfo().setAssociationState(replayMode() ? st::kSpringTraining : st::kAmateurDraft,
+                                                modGlobals::lifecycleHooks().mainWindow);
     modGlobals::hideBusyText();
+    return true;
 }
 
 }  // namespace corvane::season

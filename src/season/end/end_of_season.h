@@ -13,10 +13,19 @@ class IProgessInfo;
 
 namespace corvane::season {
 
+// The answers of the rollover's two questions (closers, a sandbox's new
+// amateurs), asked before the step that uses them opens its write.
+struct RolloverAnswers {
+    bool closers = false;
+    bool newAmateurs = true;
+};
+
 class CEndOfSeason {
 public:
-    // Runs (or resumes) the rollover; reports its own errors.
-    void processEndOfSeason(corvane::core::IProgessInfo* progress);
+    // Runs (or resumes) the rollover: true when it ran to its end. A step
+    // that fails is reported here (a message box; unattended, the console
+    // and the debug log) and the rollover stops there, its marker standing.
+    bool processEndOfSeason(corvane::core::IProgessInfo* progress);
     // A rollover that stopped part-way: true when the marker row stands.
     static bool rolloverPending();
 
@@ -34,14 +43,17 @@ public:
 
 private:
     void checkRecord(double value, std::int32_t playerID, bool found, std::int32_t recordType, bool lowerIsBetter);
-    void runStep(std::int32_t step, std::int32_t seasonNumber, corvane::core::IProgessInfo* progress);
+    void runStep(std::int32_t step, std::int32_t seasonNumber, corvane::core::IProgessInfo* progress,
+                 const RolloverAnswers& answers);
 };
 
 // The last steps of the recap page: the human teams' inflation, the
 // rollover, the almanac, the next state (the amateur draft, or spring
 // training in replay mode). Resuming a broken-off rollover skips what came
-// before it.
-void completeSeason(corvane::core::IProgessInfo* progress, bool resuming = false);
+// before it. False when the rollover failed: nothing after it runs and the
+// state stays; unattended play ends there with the failure's exit status
+// (ImmediateEnd), the association resumable where it stopped.
+bool completeSeason(corvane::core::IProgessInfo* progress, bool resuming = false);
 
 // The approval rating after the season (place, record, market, luck).
 std::int32_t approvalChange(std::int32_t marketClass, std::int32_t place, bool last, std::int32_t winPct1000);

@@ -12,6 +12,7 @@
 #include "core/random2.h"
 #include "core/speech_news.h"
 #include "core/world_info.h"
+#include "core/write_scope.h"
 #include "platform/dao/dao.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
@@ -412,8 +413,9 @@ std::vector<std::int32_t> CRetirementProcessor::decideRetirements(std::int32_t y
         retirePlayerThroughLedger(id);
     }
     if (!retirees.empty() && !modGlobals::g().unattendedAutoPlay) {
-        auto& s = seasonEndServices();
-        if (s.showRetirements) s.showRetirements(retirees);
+        // The pop-up waits for the write's end (the rollover's step).
+        if (const auto& show = seasonEndServices().showRetirements)
+            corvane::core::afterWrite([show, retirees] { show(retirees); });
     }
     execute(
         "DELETE FROM Player WHERE Retired = True AND SpareField2 <> 0 AND PlayerID NOT IN (SELECT PlayerID FROM "

@@ -11,6 +11,7 @@
 #include "core/world_info.h"
 #include "creation/league_structure.h"
 #include "platform/dao/dao.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/team_info.h"
 #include "season/daily/daily_internal.h"
@@ -506,7 +507,7 @@ void CPlayoffHelper::announceChampion() {
         name = rs->getValue(0).toText();
         nick = rs->getValue(1).toText();
     }
-    modGlobals::common().inform("The " + name + " " + nick + " are the " +
+    modGlobals::common().inform("The " + modHTML::escapeHtml(name) + " " + modHTML::escapeHtml(nick) + " are the " +
                                     std::to_string(world.getLong(corvane::core::winCurrentYear)) + " World Champions!",
                                 false);
     world.WorldInfoData(corvane::core::winAnnouncedChamps, Variant(true));

@@ -6,8 +6,12 @@
 #include "core/association.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
+#include "core/message_service.h"
 #include "core/msgbox.h"
+#include "core/random2.h"
 #include "core/world_info.h"
+#include "core/write_scope.h"
+#include "platform/dao/digest_test_support.h"
 #include "season/end/awards.h"
 #include "season/end/end_of_season.h"
 #include "season/end/honours.h"
@@ -315,6 +319,153 @@ TEST_F(HonoursTest, TheNewYearsSettingsAreLoadedAfterTheRollover) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryStep, RolloverTest, ::testing::Range(0, 16));
+
+// A rollover that fails is reported as failed, once, with the message box
+// and text it has always had, and nothing after it runs as if the season
+// had rolled over: no almanac, no next state, the recap stays to try again.
+// Unattended, where nobody answers a box, the text goes to the console and
+// the run ends with the status of a failure, resumable where it stopped.
+TEST_F(HonoursTest, AFailedRolloverIsReportedAsAFailure) {
+    addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
+    setState(st::kSeasonOver);
+    int almanacs = 0;
+    seasonEndServices().updateAlmanac = [&](bool, const std::function<void(const std::string&)>&) { ++almanacs; };
+    // Each step that ends fails until the disk is back.
+    seasonEndServices().afterRolloverStep = [](std::int32_t step) {
+        if (step >= 6) throw corvane::Error(5, "disk gone");
+    };
+    EXPECT_FALSE(completeSeason(nullptr));
+    ASSERT_EQ(boxes_, std::vector<std::string>{"Debug Message: Error processing end of season:disk gone"});
+    EXPECT_EQ(almanacs, 0);
+    EXPECT_TRUE(CEndOfSeason::rolloverPending());
+    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kRolloverWritten);
+
+    auto& G = modGlobals::g();
+    G.unattendedAutoPlay = true;
+    testing::internal::CaptureStderr();
+    int status = -1;
+    try {
+        completeSeason(nullptr, true);
+    } catch (const corvane::core::ImmediateEnd& e) {
+        status = e.exitCode();
+    }
+    const std::string console = testing::internal::GetCapturedStderr();
+    G.unattendedAutoPlay = false;
+    EXPECT_EQ(status, corvane::core::kExitFatal);
+    EXPECT_NE(console.find("Debug Message: Error processing end of season:disk gone"), std::string::npos) << console;
+    EXPECT_EQ(boxes_.size(), 1u);
+    EXPECT_TRUE(CEndOfSeason::rolloverPending());
+
+    seasonEndServices().afterRolloverStep = nullptr;
+    EXPECT_TRUE(completeSeason(nullptr, true));
+    EXPECT_EQ(almanacs, 1);
+    EXPECT_EQ(modGlobals::worldInfo().getLong(corvane::core::winState), st::kAmateurDraft);
+}
+
+// The rollover's two questions (closers from 1960 on, a sandbox's new
+// amateurs) come before their steps open a write, and their answers take
+// effect. A run killed while one is up, its file taken as the kill left it
+// and opened again, asks again and ends with the same association as the
+// run that went on: the same rows in every table.
+class RolloverQuestionTest : public HonoursTest {
+protected:
+    // The user: answers as told, asked only outside a write; at the
+    // question named the file is taken as a SIGKILL there leaves it.
+    class User : public corvane::core::CHeadlessCommon {
+    public:
+        int confirm(const std::string& prompt, int) override {
+            EXPECT_FALSE(modGlobals::associationWriteOpen()) << prompt;
+            asked.push_back(prompt);
+            if (!killAt.empty() && prompt.find(killAt) != std::string::npos && !killed) {
+                dao::testing::copyAsKilled(file, killed_copy);
+                killed = true;
+            }
+            const bool yes = prompt.find("closer") != std::string::npos ? closers : amateurs;
+            return yes ? corvane::core::kConfirmYes : corvane::core::kConfirmNo;
+        }
+        bool closers = false, amateurs = false, killed = false;
+        std::string killAt;
+        std::filesystem::path file, killed_copy;
+        std::vector<std::string> asked;
+    };
+    void SetUp() override {
+        HonoursTest::SetUp();
+        if (HasFatalFailure()) return;
+        previousHandler_ = corvane::core::setWriteScopeViolationHandler(
+            [](const std::string& what) { ADD_FAILURE() << "waited for the user inside a write: " << what; });
+        user_ = std::make_shared<User>();
+        user_->file = assocPath_;
+        user_->killed_copy = folder_.path() / "killed.kva";
+        modGlobals::g().messageService = user_;
+        // The rollover's pop-ups, as the user would see them: never inside a write.
+        auto& s = seasonEndServices();
+        s.showBrokenRecords = [this](const std::string&) { popUp("records"); };
+        s.showHallOfFame = [this](std::int32_t) { popUp("hall of fame"); };
+        s.showRetirements = [this](const std::vector<std::int32_t>&) { popUp("retirements"); };
+    }
+    void popUp(const std::string& which) {
+        EXPECT_FALSE(modGlobals::associationWriteOpen()) << which;
+        popUps_.push_back(which);
+    }
+    std::vector<std::string> popUps_;
+    void TearDown() override {
+        corvane::core::setWriteScopeViolationHandler(previousHandler_);
+        modGlobals::g().messageService.reset();
+        HonoursTest::TearDown();
+    }
+    corvane::core::WriteScopeViolationHandler previousHandler_;
+    std::shared_ptr<User> user_;
+};
+
+TEST_F(RolloverQuestionTest, AreAskedOutsideTheStepsWriteAndAKillThereResumesToTheSameAssociation) {
+    const struct Case {
+        const char* killAt;
+        bool closers, amateurs;
+    } cases[] = {{"closer", true, false}, {"amateurs", false, true}};
+    const auto pristine = folder_.path() / "pristine.kva";
+    exec("UPDATE World SET SandBox = -1, Closer = 0");
+    addGame(1, 9, 30, 1, 2, 0, true, 5, 3);
+    stats(5, "G = 100, B_PA = 400");
+    setState(st::kSeasonOver);
+    ASSERT_EQ(modGlobals::worldInfo().getLong(corvane::core::winCurrentYear) + 1 >= 1960, true);
+    modGlobals::closeAssociation();
+    dao::testing::copyAsKilled(assocPath_, pristine);
+    const std::set<std::string> skip;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.killAt);
+        dao::testing::copyAsKilled(pristine, assocPath_);
+        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+        *user_ = User{};
+        user_->file = assocPath_;
+        user_->killed_copy = folder_.path() / "killed.kva";
+        user_->closers = c.closers;
+        user_->amateurs = c.amateurs;
+        user_->killAt = c.killAt;
+        corvane::core::randomSource().seed(4711);
+        popUps_.clear();
+        ASSERT_TRUE(completeSeason(nullptr));
+        ASSERT_TRUE(user_->killed);
+        EXPECT_NE(std::find(popUps_.begin(), popUps_.end(), "records"), popUps_.end());
+        EXPECT_EQ(user_->asked.size(), 2u);
+        EXPECT_EQ(scalar("SELECT Closer FROM World").toBool(), c.closers);
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Player WHERE Amateur = True") > 0, c.amateurs);
+        const auto uninterrupted = dao::testing::tableDigests(db(), skip);
+        modGlobals::closeAssociation();
+
+        // Another start from the file as the kill left it, drawing otherwise until it resumes.
+        dao::testing::copyAsKilled(user_->killed_copy, assocPath_);
+        user_->asked.clear();
+        corvane::core::randomSource().seed(1234);
+        ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+        EXPECT_FALSE(CEndOfSeason::rolloverPending());
+        ASSERT_FALSE(user_->asked.empty());
+        EXPECT_NE(user_->asked.front().find(c.killAt), std::string::npos);
+        const auto resumed = dao::testing::tableDigests(db(), skip);
+        EXPECT_EQ(dao::testing::differingTables(uninterrupted, resumed), std::vector<std::string>{});
+        modGlobals::closeAssociation();
+    }
+    ASSERT_TRUE(modGlobals::openAssociation(assocPath_.string(), false, 0, false));
+}
 
 }  // namespace
 }  // namespace corvane::test

@@ -21,7 +21,7 @@
 #include "sim/model/outcome_tables.h"
 #include "sim/model/play_outcome_sim.h"
 #include "sim/model/weather.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/types/game_team_test_support.h"
 #include "sim/types/manager_orders.h"
 
 namespace corvane::sim {
@@ -31,7 +31,7 @@ class BattedBallProbe {
 public:
     explicit BattedBallProbe(CPlayOutcomeSim& m) : m_(m) {}
 
-    void fieldingTeam(CTeamGameState* team) { m_.fieldingTeam_ = team; }
+    void fieldingTeam(IGameTeam* team) { m_.fieldingTeam_ = team; }
     void play(const std::string& type, const std::string& location, std::int32_t fielder) {
         m_.battedBallType_ = type;
         m_.locationCode_ = location;
@@ -83,7 +83,7 @@ namespace {
 using corvane::core::CRandom2;
 using corvane::core::CSimulator;
 using testing::FakeGameSimulator;
-using testing::makeTestTeam;
+using testing::TestGameTeam;
 
 constexpr std::int32_t kSeed = 424242;
 constexpr std::int32_t kTeam = 1;
@@ -130,7 +130,7 @@ protected:
         probe_ = std::make_unique<BattedBallProbe>(*model_);
         model_->NeutralPark(true);
         model_->Temperature(75);
-        team_ = makeTestTeam(kTeam, 1, false);
+        team_ = std::make_unique<TestGameTeam>(kTeam, 1, false);
     }
     void TearDown() override {
         gameOrders().blank();
@@ -187,7 +187,7 @@ protected:
     std::shared_ptr<PlayOutcomeTables> tables_;
     std::unique_ptr<CPlayOutcomeSim> model_;
     std::unique_ptr<BattedBallProbe> probe_;
-    std::unique_ptr<CTeamGameState> team_;
+    std::unique_ptr<TestGameTeam> team_;
     tyAtBatOrders orders_;
 };
 
@@ -558,7 +558,7 @@ TEST_F(BattedBallTest, NeutralSureHandsAndPlaysThatCannotBeErrors) {
     // A location with "F", and a position nobody plays: no error and no roll.
     probe().play("G", "6F", 6);
     for (int i = 0; i < 100; ++i) ASSERT_FALSE(probe().fieldingError(6));
-    CTeamGameState empty;
+    TestGameTeam empty;
     model_->NeutralPark(false);
     probe().fieldingTeam(&empty);
     probe().play("G", "6", 6);

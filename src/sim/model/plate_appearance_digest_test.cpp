@@ -19,7 +19,7 @@
 #include "sim/model/play_outcome_sim.h"
 #include "sim/model/shipped_model_support.h"
 #include "sim/model/weather.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/types/game_team_test_support.h"
 #include "sim/types/manager_orders.h"
 
 namespace {
@@ -104,8 +104,8 @@ TEST_F(PlateAppearanceDigest, ScriptedPlateAppearancesKeepTheirResults) {
     const auto chance = [&script](std::uint32_t percent) { return script() % 100 < percent; };
     const auto pick = [&script](std::size_t n) { return static_cast<std::size_t>(script() % n); };
 
-    auto home = sim::testing::makeTestTeam(1, 1, false);
-    auto visitors = sim::testing::makeTestTeam(2, 2, false);
+    auto home = std::make_unique<sim::testing::TestGameTeam>(1, 1, false);
+    auto visitors = std::make_unique<sim::testing::TestGameTeam>(2, 2, false);
     // Fielders from poor to superb, some out of position; batters of every
     // contact and power for the 3-0 rule.
     for (sim::CPlayerState* p : home->Players()) {

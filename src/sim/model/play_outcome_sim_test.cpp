@@ -18,7 +18,7 @@
 #include "sim/model/engine_tunables.h"
 #include "sim/model/outcome_tables.h"
 #include "sim/model/shipped_model_support.h"
-#include "sim/teamstate/teamstate_test_support.h"
+#include "sim/types/game_team_test_support.h"
 #include "sim/types/manager_orders.h"
 
 namespace {
@@ -141,8 +141,8 @@ protected:
         sim::simModel().tunables = sim::EngineTunables{};
         neutralTunables(sim::simModel().tunables);
         sim::gameOrders().blank();
-        home = sim::testing::makeTestTeam(1, 1, false);
-        visitors = sim::testing::makeTestTeam(2, 2, false);
+        home = std::make_unique<sim::testing::TestGameTeam>(1, 1, false);
+        visitors = std::make_unique<sim::testing::TestGameTeam>(2, 2, false);
         remake();
     }
     void TearDown() override { sim::gameOrders().blank(); }
@@ -166,7 +166,7 @@ protected:
     }
     sim::CPlayerState& currentBatter() { return *visitors->currentBatter(); }
 
-    std::unique_ptr<sim::CTeamGameState> home, visitors;
+    std::unique_ptr<sim::testing::TestGameTeam> home, visitors;
     std::unique_ptr<CPlayOutcomeSim> model;
 };
 

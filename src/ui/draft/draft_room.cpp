@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,19 @@ std::optional<bool> sortPoolGridByHeader(const dom::NodePtr& header, std::int32_
     return pitcherGrid;
 }
 
+std::vector<std::size_t> listedPoolRows(const std::vector<double>& tradeValues, std::int32_t percent) {
+    const std::int32_t n = corvane::whole(static_cast<double>(tradeValues.size()) * percent / 100.0);
+    const std::size_t limit = static_cast<std::size_t>(std::clamp(n, 100, 1000000));
+    std::vector<std::size_t> rows(tradeValues.size());
+    std::iota(rows.begin(), rows.end(), std::size_t{0});
+    if (limit >= rows.size()) return rows;
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](std::size_t a, std::size_t b) { return tradeValues[a] > tradeValues[b]; });
+    rows.resize(limit);
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& state, bool pitchers,
                   const std::string& condition) {
     modHTML::showBusyMessageIn(doc, "");
@@ -229,6 +243,7 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
     auto rs = query(sql, {scout});
     std::vector<std::vector<Variant>> rows;
     std::vector<std::int32_t> ids;
+    std::vector<double> values;
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const auto rating = [&](const char* column) { return Variant(modGlobals::toRatingsScale(rs->get(column))); };
         const std::int32_t id = wholeOf(rs->get("PlayerID"));
@@ -267,6 +282,8 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
         }
         rows.push_back(std::move(cells));
         ids.push_back(id);
+        const Variant value = rs->get("CurrentTradeValue");
+        values.push_back(value.isNull() || value.isEmpty() ? 0.0 : value.toDouble());
     }
     rs->Close();
     grid.resetRows();
@@ -275,9 +292,7 @@ void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& stat
         modGlobals::common().inform(pitchers ? "No Pitchers met search criteria."
                                              : "No Position Players met search criteria.");
     } else {
-        const std::int32_t n = corvane::whole(static_cast<double>(rows.size()) * state.viewPercent / 100.0);
-        const std::size_t limit = static_cast<std::size_t>(std::clamp(n, 100, 1000000));
-        for (std::size_t i = 0; i < rows.size() && i < limit; ++i) {
+        for (const std::size_t i : listedPoolRows(values, state.viewPercent)) {
             std::string extra = "PlayerID=" + std::to_string(ids[i]);
             grid.addRow("", ids[i], extra, rows[i]);
         }

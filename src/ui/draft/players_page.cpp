@@ -28,6 +28,7 @@
 #include "ui/draft/custom_filters.h"
 #include "ui/draft/draft_room.h"
 #include "ui/draft/draft_roster_view.h"
+#include "ui/draft/pool_grid.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
@@ -121,13 +122,14 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
     const std::int32_t scout = modGlobals::g().userScoutID != 0 ? modGlobals::g().userScoutID : 1;
     const std::string sql =
         pitchers ? "SELECT Player.PlayerID, Player.LastName, TeamPlayer.TeamID, Team.TeamName, Player.Throws, Player.Age, "
-                   "Player.SalaryRequest1, Player.PitcherClass, ScoutEvals.Stuff, ScoutEvals.Velocity, "
+                   "Player.SalaryRequest1, Player.PitcherClass, ScoutEvals.CurrentTradeValue, ScoutEvals.Stuff, ScoutEvals.Velocity, "
                    "ScoutEvals.Control, ScoutEvals.FuturePotential, ScoutEvals.Endurance, ScoutEvals.Hands, "
                    "ScoutEvals.ScoutID FROM ((Player INNER JOIN ScoutEvals ON Player.PlayerID = ScoutEvals.PlayerID) "
                    "LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID) LEFT JOIN Team ON Team.TeamID = "
                    "TeamPlayer.TeamID WHERE (Player.PrimaryPos = 1) AND ScoutEvals.ScoutID = ?"
                  : "SELECT Player.PlayerID, Player.LastName, TeamPlayer.TeamID, Player.Age, Player.Bats, Player.Throws, "
-                   "Player.PrimaryPos, Player.SalaryRequest1, ScoutEvals.Contact, ScoutEvals.Power, "
+                   "Player.PrimaryPos, Player.SalaryRequest1, ScoutEvals.CurrentTradeValue, ScoutEvals.Contact, "
+                   "ScoutEvals.Power, "
                    "ScoutEvals.FuturePotential, ScoutEvals.Eye, ScoutEvals.Hands, ScoutEvals.Speed, ScoutEvals.Arm, "
                    "ScoutEvals.Range, ScoutEvals.ScoutID, Team.TeamName FROM ((Player INNER JOIN ScoutEvals ON "
                    "Player.PlayerID = ScoutEvals.PlayerID) LEFT JOIN TeamPlayer ON TeamPlayer.PlayerID = "
@@ -138,6 +140,7 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
                                              dao::dbOpenSnapshot, 0, {Variant(scout)});
     // The pool is counted first; cells are built for the listed share only.
     std::vector<std::vector<Variant>> records;
+    std::vector<double> values;
     const std::vector<std::string> batterColumns = {"PlayerID", "TeamID", "Age",  "Bats",  "Throws", "PrimaryPos",
                                                     "Contact",  "Power",  "FuturePotential", "Eye", "Hands", "Speed",
                                                     "Arm",      "Range",  "SalaryRequest1", "TeamName"};
@@ -146,10 +149,12 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
                                                      "Endurance", "Hands", "SalaryRequest1"};
     const auto& columns = pitchers ? pitcherColumns : batterColumns;
     for (; !rs->IsEOF(); rs->MoveNext()) {
-        std::vector<Variant> values;
-        values.reserve(columns.size());
-        for (const auto& c : columns) values.push_back(rs->get(c));
-        records.push_back(std::move(values));
+        std::vector<Variant> row;
+        row.reserve(columns.size());
+        for (const auto& c : columns) row.push_back(rs->get(c));
+        records.push_back(std::move(row));
+        const Variant value = rs->get("CurrentTradeValue");
+        values.push_back(value.isNull() || value.isEmpty() ? 0.0 : value.toDouble());
     }
     rs->Close();
     // The whole pool is never empty; a filter's list may be.
@@ -159,9 +164,7 @@ void CDraftPlayerView::fillListGrid(bool pitchers) {
     }
     grid.resetRows();
     grid.deleteAllRows();
-    const std::int32_t n = corvane::whole(static_cast<double>(records.size()) * state.viewPercent / 100.0);
-    const std::size_t limit = static_cast<std::size_t>(std::clamp(n, 100, 1000000));
-    for (std::size_t i = 0; i < records.size() && i < limit; ++i) {
+    for (const std::size_t i : listedPoolRows(values, state.viewPercent)) {
         const auto& r = records[i];
         const auto at = [&](const char* name) -> const Variant& {
             return r[static_cast<std::size_t>(std::find(columns.begin(), columns.end(), name) - columns.begin())];

@@ -3,6 +3,7 @@
 // two free agents), every man rated by every club's scout.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/message_service.h"
 #include "core/work_db.h"
 #include "core/world_info.h"
+#include "money/economy.h"
 #include "platform/dom/document.h"
 #include "records/click_routing.h"
 #include "records/formatting.h"
@@ -182,6 +184,82 @@ TEST_F(PlayersPageTest, ViewPercentFillsTheShownGridOnly) {
     page.click("Fifty");
     EXPECT_EQ(page.listed("PitBody"), 4u);
     EXPECT_EQ(page.doc->getElementById("PitcherCap")->innerText(), "Pitchers (Top 50%)");
+}
+
+// A pool of 300 free batters whose names run against their worth: "Aa000"
+// is worth least to the scout, "Aa299" most.
+class PoolShareTest : public PlayersPageTest {
+protected:
+    void SetUp() override {
+        PlayersPageTest::SetUp();
+        if (HasFatalFailure()) return;
+        db().BeginTrans();
+        for (std::int32_t i = 0; i < kPool; ++i) {
+            char last[8];
+            std::snprintf(last, sizeof last, "Aa%03d", i);
+            addPlayer({kFirstID + i, 0, "Pool", last, 3, 0, 0, false, 25});
+            for (int scout : {1, 2, 12, 4, 5, 6, 7}) {
+                exec("INSERT INTO ScoutEvals (PlayerID, ScoutID, Contact, Power, CurrentTradeValue) "
+                     "VALUES (?, ?, 50, 50, ?)",
+                     {kFirstID + i, scout, 1000 + i});
+            }
+        }
+        db().CommitTrans();
+    }
+    // The pool's names in a grid, in its order.
+    static std::vector<std::string> poolNames(const dom::Document& d) {
+        std::vector<std::string> names;
+        const auto trs = d.getElementById("BatBody")->getElementsByTagName("TR");
+        for (std::size_t i = 0; i < trs.length(); ++i) {
+            const std::string html = trs.item(i)->innerHTML();
+            const auto at = html.find("Aa");
+            if (trs.item(i)->hasAttribute("PlayerID") && at != std::string::npos) names.push_back(html.substr(at, 5));
+        }
+        return names;
+    }
+    static std::vector<std::string> best(std::int32_t n) {
+        std::vector<std::string> names;
+        for (std::int32_t i = kPool - n; i < kPool; ++i) {
+            char last[8];
+            std::snprintf(last, sizeof last, "Aa%03d", i);
+            names.emplace_back(last);
+        }
+        return names;
+    }
+    static constexpr std::int32_t kPool = 300, kFirstID = 1000;
+};
+
+// The top share is the scout's most valued, listed in the chosen order (by
+// name); a share below 100 players lists the 100 best.
+TEST_F(PoolShareTest, TheTopShareOfThePlayersPageIsTheScoutsBestInTheChosenOrder) {
+    ShownPlayersPage page;
+    // 25% of 307 batters is 77: the floor of 100 holds, the seven others of
+    // the fixture (worth nothing to the scout) are not among them.
+    EXPECT_EQ(poolNames(*page.doc), best(100));
+    EXPECT_EQ(page.listed("BatBody"), 100u);
+    auto share = page.doc->createElement("SPAN");
+    share->setAttribute("ViewNum", "50");
+    share->setId("Share");
+    page.doc->body()->appendChild(share);
+    page.click("Share");
+    EXPECT_EQ(poolNames(*page.doc), best(154)) << "50% of 307, rounded";
+}
+
+TEST_F(PoolShareTest, TheTopShareOfThePickViewIsTheScoutsBestInTheChosenOrder) {
+    setWorld("State = 8");
+    bool seen = false;
+    ScriptedUser user({
+        {[](const dom::Document& d) { return d.getElementById("CancelSelect") && !poolNames(d).empty(); },
+         [&](const dom::Document& d) {
+             seen = true;
+             EXPECT_EQ(poolNames(d), best(100));
+             post(d, "CancelSelect");
+         }},
+    });
+    CDraftPlayerView view;
+    view.init(1, 0, money::dmInseasonFreeAgentSearch);
+    EXPECT_TRUE(user.finished());
+    EXPECT_TRUE(seen);
 }
 
 TEST_F(PlayersPageTest, NoPlayerMakingBeforeTheFirstDraft) {

@@ -17,6 +17,12 @@ namespace corvane::ui {
 void fillPoolGrid(dom::Document& doc, CHTMLGrid& grid, const PoolGridState& state, bool pitchers,
                   const std::string& condition);
 
+// The rows listed at a share of the pool, in the pool's order: the best by
+// the scout's trade value (ties in the pool's order), at least the first 100
+// (a pool of up to 100 is listed whole). tradeValues: each row's, in the
+// pool's order.
+std::vector<std::size_t> listedPoolRows(const std::vector<double>& tradeValues, std::int32_t percent);
+
 // A pool grid on the page's table of that id, its events going to events;
 // hidden: the columns left out (none when null).
 std::shared_ptr<CHTMLGrid> newPoolGrid(const std::shared_ptr<dom::Document>& doc, const char* tableID,

@@ -8,7 +8,7 @@
 // their events does) and writes what it is told into the element "Told":
 // "radio <id> <bool>", "check <id> <bool>", "edit <id> <text>", one line
 // each. The element "PrintPage" prints the page, "PrintNoImages" prints it
-// without images. Prints "URL <address>" once it serves;
+// without images, "TwoMessages" shows two notices one after the other. Prints "URL <address>" once it serves;
 // stops on SIGTERM or SIGINT.
 #include <iostream>
 #include <memory>
@@ -17,6 +17,7 @@
 
 #include "core/app_loop.h"
 #include "core/globals.h"
+#include "core/message_service.h"
 #include "core/msgbox.h"
 #include "platform/base/text.h"
 #include "platform/web/server.h"
@@ -48,6 +49,13 @@ public:
         listening_ = ui::uiSession().listen(*doc, [this](dom::Event& e) {
             if (e.type != "click" || !e.srcElement) return;
             const std::string id = lowerAscii(e.srcElement->id());
+            if (id == "twomessages") {
+                // Two notices in a row, in one place.
+                modGlobals::common().inform("First of two.", false);
+                modGlobals::common().inform("Second of two.", false);
+                tell("both answered");
+                return;
+            }
             if (id != "printpage" && id != "printnoimages") return;
             printer_.printDialog(doc_, id == "printnoimages");
             tell("print asked");

@@ -19,6 +19,7 @@
 #include "platform/base/error.h"
 #include "platform/xml/document.h"
 #include "core/window_helpers.h"
+#include "records/html_escape.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
@@ -338,6 +339,28 @@ TEST_F(MessageTest, TheWindowShowsItsStyleAndAnswersOnlyItsOwnKeys) {
         EXPECT_TRUE(ignoredWrongKey);
         EXPECT_EQ(shownButtons, c.question ? "YesSelectNoSelect" : "OKSelect");
     }
+}
+
+// A name from the association reaches the window escaped once (as every
+// caller hands it in) beside the message's own markup: the window shows it
+// as it was typed, and the markup as markup.
+TEST_F(MessageTest, ANameWithMarkupCharactersShowsAsTyped) {
+    const std::string name = "<b>\"Bulls\" & 'Bears'</b>";
+    std::string shown, bold;
+    CTimer timer([&] {
+        const auto* view = common_.messageView();
+        if (!view) return;
+        const auto message = view->document()->getElementById("Message");
+        shown = message ? message->innerText() : "";
+        const auto b = view->document()->getElementById("Own");
+        bold = b ? b->innerText() : "";
+        answerWith("OKSelect");
+    });
+    timer.setInterval(5);
+    EXPECT_EQ(common_.inform("The <B id=Own>" + modHTML::escapeHtml(name) + "</B> are the champions!", false), -1);
+    timer.setInterval(0);
+    EXPECT_EQ(shown, "The " + name + " are the champions!");
+    EXPECT_EQ(bold, name);
 }
 
 TEST_F(MessageTest, UnattendedPlaySkipsUnforcedInformationOnly) {

@@ -4,8 +4,6 @@
 #include <utility>
 
 #include "core/assoc_data.h"
-#include "core/message_service.h"
-#include "core/msgbox.h"
 #include "core/paths.h"
 #include "core/speech_news.h"
 #include "platform/base/error.h"
@@ -121,13 +119,6 @@ void saveDocumentToFile(const corvane::dom::Document& doc, const std::string& pa
     corvane::os::writeTextFile(path, doc.serialize());
 }
 
-void showHelp(const std::string& /*helpFile*/, const std::string& /*topicTitle*/) {
-    // Pop-up windows close without asking their view while the help is up.
-    corvane::ui::closeBoxAllowed() = true;
-    corvane::ui::comesLater("The help window comes");
-    corvane::ui::closeBoxAllowed() = false;
-}
-
 int browserMajorVersion() {
     const auto& source = browserVersionSource();
     return source ? source() : 0;
@@ -226,8 +217,18 @@ std::string buildInjuryReport(std::int32_t teamID) {
 
 namespace corvane::ui {
 
-void comesLater(const std::string& subjectAndVerb) {
-    modGlobals::common().inform(subjectAndVerb + " with a later version of " + modUI::appTitle() + ".", false);
+void removeUnservedCommands(dom::Document& doc, const std::vector<ServedCommand>& commands) {
+    for (const auto& c : commands) {
+        if (*c.service) continue;
+        if (auto el = doc.getElementById(c.id)) el->remove();
+    }
+}
+
+const std::function<void()>* servedCommand(std::string_view id, const std::vector<ServedCommand>& commands) {
+    for (const auto& c : commands) {
+        if (corvane::equalsNoCase(id, c.id)) return c.service;
+    }
+    return nullptr;
 }
 
 }  // namespace corvane::ui

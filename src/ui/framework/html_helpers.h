@@ -1,7 +1,7 @@
 // The small helpers every page, pop-up and dialog uses on its document:
 // typed reads of element attributes, where a click landed, pixel to twip
 // sizes, template paths, lines drawn over a page, saving a document, the
-// browser's version, help, and the injury report of the team page and the
+// browser's version, and the injury report of the team page and the
 // association injuries page.
 #pragma once
 
@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/variant.h"
 #include "platform/dom/document.h"
@@ -58,10 +59,6 @@ void insertVMLLine(corvane::dom::Node& container, std::int32_t x1, std::int32_t 
 // its own name. Raises corvane::Error when the file cannot be written.
 void saveDocumentToFile(const corvane::dom::Document& doc, const std::string& path);
 
-// Opens the help window on the topic, with the close box allowed while it
-// is up.
-void showHelp(const std::string& helpFile, const std::string& topicTitle);
-
 // The major version of the browser the program is shown in; 0 while none
 // is connected (headless runs included).
 int browserMajorVersion();
@@ -76,7 +73,16 @@ std::string buildInjuryReport(std::int32_t teamID);
 
 namespace corvane::ui {
 
-// What this version does not have yet says so ("The Options window comes").
-void comesLater(const std::string& subjectAndVerb);
+// A command whose window is built elsewhere: its element's id and the
+// service that opens the window. The page has the element only while the
+// service is set.
+struct ServedCommand {
+    const char* id;
+    const std::function<void()>* service;
+};
+// Takes the element of each command whose service is empty off the document.
+void removeUnservedCommands(dom::Document& doc, const std::vector<ServedCommand>& commands);
+// The service of the command with that id (any case); null when none has it.
+const std::function<void()>* servedCommand(std::string_view id, const std::vector<ServedCommand>& commands);
 
 }  // namespace corvane::ui

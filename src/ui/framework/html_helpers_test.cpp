@@ -171,27 +171,6 @@ TEST(HtmlHelpers, SavedDocumentIsItsMarkupAsItStands) {
     EXPECT_THROW(modHTML::saveDocumentToFile(*doc, (folder.path() / "no" / "page.html").string()), corvane::Error);
 }
 
-// Records what was said and whether the close box was allowed meanwhile.
-class RecordingCommon : public corvane::core::CHeadlessCommon {
-public:
-    int inform(const std::string& prompt, bool force) override {
-        closeBoxAllowedMeanwhile = corvane::ui::closeBoxAllowed();
-        return CHeadlessCommon::inform(prompt, force);
-    }
-    bool closeBoxAllowedMeanwhile = false;
-};
-
-TEST(HtmlHelpers, HelpSaysItComesLaterWithTheCloseBoxAllowed) {
-    auto messages = std::make_shared<RecordingCommon>();
-    modGlobals::g().messageService = messages;
-    modHTML::showHelp("manual.chm", "Trades");
-    ASSERT_EQ(messages->shown().size(), 1u);
-    EXPECT_EQ(messages->shown()[0].prompt.rfind("The help window comes with a later version of ", 0), 0u);
-    EXPECT_TRUE(messages->closeBoxAllowedMeanwhile);
-    EXPECT_FALSE(corvane::ui::closeBoxAllowed());
-    modGlobals::g().messageService.reset();
-}
-
 TEST(HtmlHelpers, BrowserVersionIsTheConnectedOnes) {
     EXPECT_EQ(modHTML::browserMajorVersion(), 0);
     modHTML::setBrowserVersionSource([] { return 131; });

@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +46,9 @@ public:
         pages.push_back(entry);
     }
     void releasePages() override {}
+    bool hasPage(int pageIndex) const override { return !unbuilt.count(pageIndex); }
     std::vector<std::string> pages;
+    std::set<int> unbuilt;
 };
 
 // Answers confirmations as scripted and writes down every message.
@@ -422,7 +426,6 @@ TEST_F(UiMenusTest, ShortcutsSwitchPagesByKeySeasonAndLogin) {
          "Are you sure you want to SAVE A BACKUP copy of the association?"},
         {"reset refused", kKeyF8, false, "State = 8", 1, false, "", "Are you sure you want to reset this association?"},
         {"reset is the commissioner's", kKeyF8, false, "State = 8, MultiPlayer = -1", 1, false, "", notice},
-        {"the debug panel comes later", kKeyPlus, false, "State = 8", 1, false, "", "The debug panel comes with a later version of Corvane."},
     };
     for (const auto& c : cases) {
         setWorld(std::string("MultiPlayer = 0, ") + c.world);
@@ -438,6 +441,37 @@ TEST_F(UiMenusTest, ShortcutsSwitchPagesByKeySeasonAndLogin) {
         EXPECT_EQ(messages_->said.empty() ? "" : messages_->said[0], c.message) << c.what;
         EXPECT_EQ(modGlobals::g().lastKeyCode, c.key) << c.what;
     }
+}
+
+TEST_F(UiMenusTest, TheKeyOfAWindowNotBuiltDoesNothing) {
+    setWorld("MultiPlayer = 0, State = 8");
+    modGlobals::createAssocCache();
+    int panels = 0;
+    struct Case {
+        const char* what;
+        int key;
+        bool ctrl;
+        bool built;           // the add-ins page, the debug panel
+        std::string page;     // the switch asked for
+        int panelsShown;
+    } cases[] = {
+        {"add-ins page not built", 'X', true, false, "", 0},
+        {"add-ins page", 'X', true, true, "18", 0},
+        {"no debug panel", kKeyPlus, false, false, "", 0},
+        {"the debug panel", kKeyPlus, false, true, "", 1},
+    };
+    for (const auto& c : cases) {
+        switches_->unbuilt = c.built ? std::set<int>{} : std::set<int>{18};
+        shortcutServices().showDebugPanel = c.built ? std::function<void()>([&panels] { ++panels; }) : nullptr;
+        switches_->pages.clear();
+        messages_->said.clear();
+        panels = 0;
+        handlePageKeyDown(key(c.key, c.ctrl), nullptr);
+        EXPECT_EQ(switches_->pages.empty() ? "" : switches_->pages[0], c.page) << c.what;
+        EXPECT_EQ(panels, c.panelsShown) << c.what;
+        EXPECT_TRUE(messages_->said.empty()) << c.what << ": " << messages_->said[0];
+    }
+    shortcutServices() = {};
 }
 
 TEST_F(UiMenusTest, ShortcutsWaitWhileBusyAndStopForDisabledKeysOrARun) {
@@ -590,6 +624,19 @@ TEST_F(StandardMenuTest, ItemStatesFollowTheSeasonState) {
     setWorld("State = 6");
     load();
     EXPECT_EQ(disabledItems(), "Injuries");
+}
+
+TEST_F(StandardMenuTest, ItemsOfPagesNotBuiltAreLeftOffTheBar) {
+    setWorld("State = 8");
+    switches_->unbuilt = {11, 12, 15, 18, 20};
+    load();
+    std::string items;
+    for (const auto& el : doc_->getElementById("StdMenuInject")->getElementsByTagName("SPAN")) {
+        if (el->attribute("StandardMenu") == "1") items += (items.empty() ? "" : " ") + el->id();
+    }
+    EXPECT_EQ(items, "MainMenu Schedule Standings Players Injuries Highlights PrintPage CloseChildren Opening");
+    // The items there keep their states.
+    EXPECT_EQ(doc_->getElementById("Schedule")->attribute("disabled"), "0");
 }
 
 TEST_F(StandardMenuTest, TheColumnHoldsCustomItemsTheTeamAndAddInListsAndThePanel) {

@@ -1,8 +1,9 @@
 // A host for the browser test of the menus: the real web layer, session,
 // page switching, player menus, shortcuts and standard menu bar on a small
-// association (two clubs, a few players) with two test pages: page 1 (a
-// roster of linkable names under the menu bar) and page 6 (a second page
-// the shortcuts switch to). The services behind the menu items print what
+// association (two clubs, a few players) with three test pages: page 1 (a
+// roster of linkable names under the menu bar), page 6 (a second page the
+// shortcuts switch to) and page 11 (the transactions, greyed on the bar
+// while there are none); the bar has no item of the other pages. The services behind the menu items print what
 // they were asked ("service <key> <player>") so that the test can read it.
 //
 //   menus_test_host --app DIR --home DIR --page FILE [--port N]
@@ -221,6 +222,7 @@ int main(int argc, char** argv) {
     return ui::test::servePages(options, [&](ui::CPageHost& pages) {
         pages.registerPage(1, [page] { return std::make_shared<TestPage>(page, "Anglers Home", true); });
         pages.registerPage(6, [page] { return std::make_shared<TestPage>(page, "Today's Games", false); });
+        pages.registerPage(11, [page] { return std::make_shared<TestPage>(page, "Transactions", false); });
         pages.activatePageHandler(std::make_shared<TestPage>(page, "Anglers Home", true), nullptr);
     });
 }

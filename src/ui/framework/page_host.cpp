@@ -12,6 +12,7 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_behaviors.h"
+#include "ui/framework/standard_menu.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
@@ -174,6 +175,8 @@ void CPageHost::showProgress(const std::string& text) {
 
 void CPageHost::clearProgress() { modHTML::hideBusyMessage(true); }
 
+void CPageHost::seasonStateChanged(std::int32_t) { refreshStandardMenus(); }
+
 void CPageHost::closeBehaviors() {
     if (auto behaviors = std::move(behaviors_)) {
         behaviors->closeDown();
@@ -194,6 +197,12 @@ void CPageHost::releasePages() {
 CPageHost* mainPages() {
     const auto& window = modGlobals::g().mainWindow;
     return window ? dynamic_cast<CPageHost*>(window->pageHost()) : nullptr;
+}
+
+bool mainWindowHasPage(int pageIndex) {
+    const auto& window = modGlobals::g().mainWindow;
+    const auto* host = window ? window->pageHost() : nullptr;
+    return host && host->hasPage(pageIndex);
 }
 
 }  // namespace corvane::ui

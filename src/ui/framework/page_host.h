@@ -48,7 +48,7 @@ public:
     // (its page's opening dialog was cancelled): the switch ends.
     void registerPage(int pageIndex, Factory factory);
     void registerProgID(const std::string& progId, Factory factory);
-    bool hasPage(int pageIndex) const { return pages_.count(pageIndex) != 0; }
+    bool hasPage(int pageIndex) const override { return pages_.count(pageIndex) != 0; }
 
     // The switch by index: the current handler may veto; the same index
     // again builds a new handler and reloads the page.
@@ -69,6 +69,8 @@ public:
     void releasePages() override;
     void showProgress(const std::string& text) override;
     void clearProgress() override;
+    // The menu bars shown enable their items for the new state.
+    void seasonStateChanged(std::int32_t state) override;
 
     const HandlerPtr& currentHandler() const { return handler_; }
     const std::shared_ptr<dom::Document>& currentDocument() const { return doc_; }
@@ -94,5 +96,7 @@ private:
 
 // The page host of the main window, when it has one.
 CPageHost* mainPages();
+// Whether the main window's pages include that index (none without a host).
+bool mainWindowHasPage(int pageIndex);
 
 }  // namespace corvane::ui

@@ -19,6 +19,7 @@
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_handler.h"
+#include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/popup_menu.h"
 
@@ -94,7 +95,8 @@ void runCtrlShortcut(int key, bool inSeason, const dom::Document* doc) {
     } else if (key == 'A') {
         if (commissionerAllowed()) switchTo(kPageSchedule, corvane::Variant(1));
     } else if (key == 'X') {
-        switchTo(kPageAddIns);
+        // A key to a page not built leads nowhere: it does nothing.
+        if (mainWindowHasPage(kPageAddIns)) switchTo(kPageAddIns);
     } else if (key == 'T') {
         if (team != 0) switchTo(kPageTeam, corvane::Variant(team));
     } else if (const int section = teamSection(key); section != 0 && team != 0) {
@@ -120,10 +122,7 @@ void runPlainShortcut(int key, bool inSeason) {
         modGlobals::confirmUnattendedAutoPlay(false, true);
     } else if (key == kKeyPlus && inSeason) {
         const auto& panel = shortcutServices().showDebugPanel;
-        if (!panel) {
-            comesLater("The debug panel comes");
-            return;
-        }
+        if (!panel) return;
         panel();
         if (modGlobals::g().teamPageShowing) switchTo(kPageHome);
     }

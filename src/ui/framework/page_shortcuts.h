@@ -24,8 +24,8 @@ inline constexpr int kKeyF12 = 123;
 // Ctrl+Y stands in for Ctrl+T where the browser keeps Ctrl+T (a plain tab).
 inline constexpr int kKeyTeamAlternate = 'Y';
 
-// Services of later subsystems the shortcuts call; an empty entry says that
-// it comes later.
+// Services of later subsystems the shortcuts call; the key of an empty
+// entry does nothing.
 struct ShortcutServices {
     // The debug panel, shown modally.
     std::function<void()> showDebugPanel;

@@ -1,6 +1,7 @@
 #include "ui/framework/standard_menu.h"
 
 #include <fstream>
+#include <set>
 #include <utility>
 
 #include "core/assoc_data.h"
@@ -42,6 +43,12 @@ constexpr int kPageTeam = 8;
 
 constexpr const char* kMenuImage = "src='images\\menuimage.png'";
 constexpr const char* kMainImage = "src='images\\menumain.png'";
+
+// The bars set up and not yet closed down.
+std::set<CStandardMenu*>& liveMenus() {
+    static std::set<CStandardMenu*> menus;
+    return menus;
+}
 
 bool stateIn(std::int32_t state, std::initializer_list<std::int32_t> states) {
     for (auto s : states)
@@ -102,11 +109,13 @@ void CStandardMenu::init(IStandardMenu* page) {
     homePageDocument_ = moDoc_ && corvane::lowerAscii(documentUrl(*moDoc_)).find("/main.html") != std::string::npos;
     menuNode_ = page->NodeForMenu();
     if (menuNode_) buildMenuBar(menuNode_);
+    liveMenus().insert(this);
     updateMenuItemStates();
     modGlobals::pumpMessages();
 }
 
 void CStandardMenu::closeDown() {
+    liveMenus().erase(this);
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
     moDoc_.reset();
     moTeamList_.reset();
@@ -233,6 +242,11 @@ void CStandardMenu::injectStdMenu(const std::shared_ptr<dom::Document>& doc) {
 
 void CStandardMenu::updateMenuItemStates() {
     injectStdMenu(nullptr);
+    // The bar offers only the pages there are.
+    for (const auto& item : kItemPages) {
+        if (mainWindowHasPage(item.page)) continue;
+        if (auto el = byId(item.id)) el->remove();
+    }
     auto step = [](auto&& work) {
         try {
             work();
@@ -275,6 +289,19 @@ void CStandardMenu::updateMenuItemStates() {
     step([&] { setItemDisabled(state == 1, byId("AddIns")); });
     step([&] { setItemDisabled(false, byId("Players")); });
     step([&] { setItemDisabled(played == 0 && seasons == 0, byId("Almanac")); });
+}
+
+void refreshStandardMenus() {
+    // A copy: a refresh never sets a bar up or closes one, but stays safe if it did.
+    const auto menus = liveMenus();
+    for (auto* menu : menus) {
+        if (!liveMenus().count(menu)) continue;
+        try {
+            menu->updateMenuItemStates();
+        } catch (const corvane::Error&) {
+            // A page without the bar's fragment keeps what it shows.
+        }
+    }
 }
 
 void CStandardMenu::setItemDisabled(bool bDisabled, const dom::NodePtr& element) {

@@ -84,7 +84,8 @@ public:
     CStandardMenu& operator=(const CStandardMenu&) = delete;
 
     // Sets the bar up for a freshly loaded page; errors of the fragment and
-    // of the page's calls reach the caller.
+    // of the page's calls reach the caller. Until closeDown the bar is one
+    // of those refreshStandardMenus refreshes.
     void init(IStandardMenu* page);
     void closeDown();
     bool UserOnHomePage() const;
@@ -121,5 +122,9 @@ private:
     std::string normalColour_;
     int listening_ = 0;
 };
+
+// Every menu bar on screen enables its items anew: the season state or the
+// games played changed.
+void refreshStandardMenus();
 
 }  // namespace corvane::ui

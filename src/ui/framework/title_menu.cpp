@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <utility>
+#include <vector>
 
 #include "core/association.h"
 #include "core/engine_settings.h"
@@ -29,6 +30,13 @@ constexpr const char* kPacksId = "CheckForExpansionPacks";
 constexpr const char* kCommands[] = {"new",     "load", "quick", "options", "help",    "about",
                                      "exit",    "close", "checkforexpansionpacks", "fans", "discuss"};
 
+// The commands whose windows are built elsewhere.
+std::vector<ServedCommand> servedCommands() {
+    const auto& s = titleMenuServices();
+    return {{"options", &s.showOptions}, {"help", &s.showManual},  {kPacksId, &s.checkForExpansionPacks},
+            {"about", &s.showAbout},     {"fans", &s.openFanSite}, {"discuss", &s.openForum}};
+}
+
 bool isCommand(const std::string& lowerId) {
     return std::find(std::begin(kCommands), std::end(kCommands), lowerId) != std::end(kCommands);
 }
@@ -50,6 +58,11 @@ void switchTo(int page) {
 
 }  // namespace
 
+TitleMenuServices& titleMenuServices() {
+    static TitleMenuServices services;
+    return services;
+}
+
 std::string CMainGameMenuHTMLHandler::GetHTMLDocument() {
     return modGlobals::g().programFolder + "/html/MainGameMenu.html";
 }
@@ -64,6 +77,7 @@ void CMainGameMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Docum
             if (auto el = moDoc_->getElementById(id)) el->style().set("display", "none");
         }
     }
+    removeUnservedCommands();
     if (auto el = moDoc_->getElementById("MenuTitle")) el->setInnerText("");
     if (auto el = moDoc_->getElementById("BuildText")) el->setInnerText(kBuildText);
     writeWelcome();
@@ -76,6 +90,12 @@ bool CMainGameMenuHTMLHandler::unload() {
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
     moDoc_.reset();
     return false;
+}
+
+void CMainGameMenuHTMLHandler::removeUnservedCommands() {
+    ui::removeUnservedCommands(*moDoc_, servedCommands());
+    // The footer's links go as a whole once none is left.
+    if (auto links = moDoc_->getElementById("TitleLinks"); links && links->children().length() == 0) links->remove();
 }
 
 void CMainGameMenuHTMLHandler::setHtml(const char* id, const std::string& html) {
@@ -189,22 +209,15 @@ void CMainGameMenuHTMLHandler::click(const dom::NodePtr& target) {
         // A file the online login replaced by a download is not the one chosen.
         if (G.associationReopened) modGlobals::closeAssociation();
         switchTo(G.assocDb ? kPageMainMenu : kPageTitleMenu);
-    } else if (id == "options") {
-        comesLater("The Options window comes");
-    } else if (id == "help") {
-        comesLater("The manual comes");
-    } else if (id == "about") {
-        comesLater("The About window comes");
+    } else if (const auto* served = servedCommand(id, servedCommands())) {
+        // Its element is on the page only while the service is set.
+        if (*served) (*served)();
     } else if (id == "exit" || id == "close") {
         stopTimer();
         if (modGlobals::common().confirm("Are you sure you want to quit " + modUI::appTitle() + "  ?") ==
             kAnswerYes) {
             modGlobals::quitApplication();
         }
-    } else if (id == "checkforexpansionpacks") {
-        comesLater("Expansion packs come");
-    } else if (id == "fans" || id == "discuss") {
-        comesLater("The fan site and the forum come");
     }
 }
 

@@ -2,6 +2,7 @@
 // the welcome line naming the quick-load association, and the commands.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,18 @@ namespace corvane::ui {
 
 // How long the welcome line waits after the pointer has left a card.
 inline constexpr int kWelcomeDelayMs = 250;
+
+// The windows of the title menu's other commands. A card or link whose
+// entry is empty is taken off the page: the menu offers only what it can open.
+struct TitleMenuServices {
+    std::function<void()> showOptions;            // card "options"
+    std::function<void()> showManual;             // card "help"
+    std::function<void()> showAbout;              // card "about"
+    std::function<void()> checkForExpansionPacks;  // "CheckForExpansionPacks"
+    std::function<void()> openFanSite;            // link "fans"
+    std::function<void()> openForum;              // link "discuss"
+};
+TitleMenuServices& titleMenuServices();
 
 class CMainGameMenuHTMLHandler : public IGenericHTMLHandler {
 public:
@@ -30,6 +43,7 @@ public:
 
 private:
     void writeWelcome();
+    void removeUnservedCommands();
     void onEvent(dom::Event& e);
     void mouseOver(const dom::NodePtr& el);
     void mouseOut(const dom::NodePtr& el);

@@ -234,10 +234,12 @@ void CHighlightsHTMLHandler::appendHighlightRow(corvane::CString& sb, const corv
               ")</SPAN>&nbsp;<SPAN style='color:white;cursor:hand;' QZUnderlineOver=1 TeamLink=1 TeamID=" +
               std::to_string(teamID) + ">(" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(teamID)) +
               ")</SPAN>&nbsp;");
-    // 5.
-    sb.append("<SPAN style='cursor:hand;text-decoration:underline;font-weight:bold;color:white' QZUnderlineOver=1 "
-              "Action=BOX GameID=" +
-              std::to_string(gameID) + ">" + modHTML::escapeHtml(feat) + " vs. " +
+    // 5. A link to the box score once there is one.
+    const bool boxScore = static_cast<bool>(modGlobals::viewTargets().newBoxScoreView);
+    sb.append(std::string(boxScore ? "<SPAN style='cursor:hand;text-decoration:underline;font-weight:bold;color:white' "
+                                     "QZUnderlineOver=1 "
+                                   : "<SPAN style='font-weight:bold;color:white' ") +
+              "Action=BOX GameID=" + std::to_string(gameID) + ">" + modHTML::escapeHtml(feat) + " vs. " +
               modHTML::escapeHtml(modGlobals::team_getTeamNameByID(opponentID)) + "</SPAN><BR>");
     // 6.
     sb.append(bold ? "</B>" : "");

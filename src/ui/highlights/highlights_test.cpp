@@ -12,6 +12,7 @@
 #include "platform/dom/document.h"
 #include "platform/xml/document.h"
 #include "records/records_fixture.h"
+#include "records/view_targets.h"
 #include "ui/framework/ui_session.h"
 #include "ui/highlights/highlights_page.h"
 
@@ -107,6 +108,23 @@ TEST_F(HighlightsTest, BattersFeatsGiveOneLineEachInTheirFixedOrderHighestGameFi
     EXPECT_NE(p.battersHtml.find("Ike Ninth&nbsp;(RF)"), std::string::npos) << p.battersHtml;
     EXPECT_NE(p.battersHtml.find("(Bears)"), std::string::npos);
     EXPECT_EQ(p.battersHtml.find("<b>"), std::string::npos) << "no club is human-owned";
+}
+
+TEST_F(HighlightsTest, TheFeatLinksToTheBoxScoreOnlyOnceThereIsOne) {
+    bat({10, 9, 2, 4, 0, 0, 0, 0, 0, 0});
+    // The feat's opening tag.
+    const auto feat = [](const std::string& html) {
+        const std::string lower = corvane::lowerAscii(html);
+        const auto box = lower.find("action=\"box\"");
+        if (box == std::string::npos) return std::string("no feat in ") + html;
+        const auto at = lower.rfind("<span", box);
+        return lower.substr(at, lower.find('>', at) - at);
+    };
+    EXPECT_EQ(feat(build().battersHtml).find("underline"), std::string::npos) << "no box score window";
+    modGlobals::viewTargets().newBoxScoreView = [] { return std::shared_ptr<records::IBoxScoreView>(); };
+    const std::string linked = feat(build().battersHtml);
+    EXPECT_NE(linked.find("underline"), std::string::npos) << linked;
+    modGlobals::resetViewTargets();
 }
 
 TEST_F(HighlightsTest, APitchersLineShowsItsFirstFeatOnly) {

@@ -16,6 +16,7 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
+#include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/view_openers.h"
 #include "creation/league_generator.h"
@@ -122,7 +123,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
             inform("This option is not available in multiplayer associations.");
             return;
         }
-        stopTickers();
+        // The panes go on while the question is up: a No leaves the page as it was.
         modGlobals::confirmUnattendedAutoPlay(false, true);
     } else if (id == "ActionDraft") {
         if (multiOwner()) {
@@ -353,7 +354,7 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
                 G.assocDb->Execute("UPDATE Team Set HumanOwned = True Where TeamID = 1");
                 modGlobals::assocCache().removeByPrefix("human_owned_", false);
                 modGlobals::common().inform(modUI::appTitle() + " has assigned you " +
-                                                modGlobals::team_getTeamNameByID(1),
+                                                modHTML::escapeHtml(modGlobals::team_getTeamNameByID(1)),
                                             true);
                 modGlobals::setHumanTeamID(1);
                 G.userScoutID = modGlobals::getScoutIDByTeam(1);

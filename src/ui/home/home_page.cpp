@@ -30,11 +30,11 @@
 #include "records/schedule_facts.h"
 #include "roster/roster_rules.h"
 #include "season/daily/league_calendar.h"
+#include "season/end/playoff_helper.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_values.h"
-#include "ui/home/playoff_queries.h"
 #include "ui/home/standings_page.h"
 #include "ui/home/ticker.h"
 #include "ui/home/ua_options.h"
@@ -780,34 +780,32 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         setPanel(kPA + today() + kPC);
         return;
     case 99: {
-        const std::int32_t champ = getChampionTeamID();
+        // The way on to the recap is offered whether or not a champion is
+        // known (a format without a post-season has none).
+        const std::int32_t champ = season::CPlayoffHelper().getChampionTeamID();
         auto team = modGlobals::openAssocRecordset("SELECT TeamName, NickName FROM Team WHERE TeamID = ?",
                                                    dao::dbOpenSnapshot, 0, {champ});
-        if (team->IsEOF()) {
-            team->Close();
-            return;
-        }
         auto textOf = [](const Variant& v) { return v.isNull() ? std::string() : v.toText(); };
-        const std::string champName = modHTML::escapeHtml(textOf(team->get("TeamName")));
-        const std::string champNick = modHTML::escapeHtml(textOf(team->get("NickName")));
+        std::string champion;
+        if (!team->IsEOF()) {
+            champion = k99D + num(champ) + k99E + modHTML::escapeHtml(textOf(team->get("TeamName"))) + k99F +
+                       modHTML::escapeHtml(textOf(team->get("NickName")));
+        }
         team->Close();
-        auto seasonOver = [&](const char* opening) {
-            return opening + today() + k99C + k99D + num(champ) + k99E + champName + k99F + champNick;
-        };
+        auto seasonOver = [&](const char* opening) { return opening + today() + k99C + champion; };
         std::string text;
         bool contractNote = false;
-        if (!world().getBool(core::winFired)) {
-            if (world().getBool(core::winReplayMode)) {
-                text = seasonOver(k99A) + k99G;
-            } else if (multi && commissioner()) {
-                text = online() && !inSync() ? seasonOver(k99A) + k99H + k99I + k99J : seasonOver(k99A) + k99K;
-            } else if (multi) {
-                text = seasonOver(k99A) + k99L + k99M;
-                contractNote = true;
-            } else {
-                text = seasonOver(k99B) + k99O + k99P;
-                contractNote = true;
-            }
+        const bool fired = world().getBool(core::winFired);
+        if (world().getBool(core::winReplayMode)) {
+            text = seasonOver(k99A) + k99G;
+        } else if (multi && commissioner()) {
+            text = online() && !inSync() ? seasonOver(k99A) + k99H + k99I + k99J : seasonOver(k99A) + k99K;
+        } else if (multi) {
+            text = seasonOver(k99A) + k99L + k99M;
+            contractNote = !fired;
+        } else {
+            text = seasonOver(k99B) + k99O + k99P;
+            contractNote = !fired;
         }
         if (contractNote && world().getBool(core::winFinances) && !world().getBool(core::winReplayMode) &&
             !commissioner() && homeActionAvailable("MyMiscReports")) {

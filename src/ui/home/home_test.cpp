@@ -161,16 +161,75 @@ TEST_F(HomeTest, UnbuiltActionsAreLeftOutAndTheSeasonOverStoresItsState) {
     EXPECT_NE(panel->innerText().find("This association is ready for the draft."), std::string::npos);
     EXPECT_EQ(panel->innerText().find("Click here"), std::string::npos);
 
-    // The best team is the champion without a post-season; the World row keeps 99.
+    // The World row keeps 99.
     page.StateChange(99);
     EXPECT_NE(panel->innerText().find("The Season is over."), std::string::npos);
-    EXPECT_NE(panel->innerHTML().find("TeamID=\"5\""), std::string::npos) << panel->innerHTML();
+    EXPECT_TRUE(panelIds(*doc).empty());
     EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 99);
 
     // Values no state names leave the panel alone.
     const std::string before = panel->innerHTML();
     for (std::int32_t s : {0, 9, 100, -3}) page.StateChange(s);
     EXPECT_EQ(panel->innerHTML(), before);
+    page.unload();
+    uiSession().showMain(nullptr);
+}
+
+TEST_F(HomeTest, TheSeasonOverPanelLeadsOnToTheRecapAndNamesTheChampionOfADecidedFinal) {
+    withPages({kPageSeasonRecap});
+    modGlobals::g().humanTeamID = 1;
+    // The final between the division leaders (format 2), won 4-0 by the
+    // Eagles: its last three games were cancelled unplayed.
+    for (std::int32_t n = 1; n <= 4; ++n) game(n, n % 2 ? 2 : 5, n % 2 ? 5 : 2, n % 2 ? 1 : 6, n % 2 ? 3 : 2, 5);
+    for (std::int32_t n = 5; n <= 7; ++n) {
+        exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) "
+             "VALUES (?, 10, ?, -1, False, 2, 5)",
+             {n, n});
+    }
+    struct Case {
+        const char* name;
+        const char* world;
+        bool champion;
+    };
+    const Case cases[] = {
+        {"a final decided with games left unplayed", "Configuration = 18, HumanPlayerFired = False", true},
+        {"the same for a user who was fired", "Configuration = 18, HumanPlayerFired = True", true},
+        {"a format without a post-season", "Configuration = 0, HumanPlayerFired = False", false},
+    };
+    for (const Case& c : cases) {
+        if (!c.champion) exec("DELETE FROM Games WHERE GameType <> 0");
+        setWorld(c.world);
+        CMainMenuHTMLHandler page;
+        auto doc = loadHome(page);
+        page.StateChange(99);
+        auto panel = doc->getElementById("StatusDiv");
+        EXPECT_NE(panel->innerText().find("The Season is over."), std::string::npos) << c.name;
+        EXPECT_EQ(panel->innerHTML().find("TeamID=\"5\"") != std::string::npos, c.champion) << c.name;
+        EXPECT_EQ(panel->innerText().find("The Eagles Eagles Nine") != std::string::npos, c.champion)
+            << c.name << ": " << panel->innerText();
+        const auto ids = panelIds(*doc);
+        EXPECT_NE(std::find(ids.begin(), ids.end(), "EndSeason"), ids.end()) << c.name;
+        page.unload();
+        uiSession().showMain(nullptr);
+    }
+}
+
+// Spring training opens the regular season: the menu bar's season items
+// are there at once, not at the next page.
+TEST_F(HomeTest, TheMenuBarFollowsTheSeasonStateAtOnceWhenSpringTrainingEnds) {
+    withPages({kPageTodaysGames, kPageStandings, kPageInjuries});
+    setWorld("State = 6, SpringTraining = False, YearsPlayed = 0");
+    exec("UPDATE Team SET Wins = 0, Losses = 0");
+    exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) "
+         "VALUES (1, 4, 2, 0, False, 1, 2)");
+    modGlobals::g().humanTeamID = 1;
+    CMainMenuHTMLHandler page;
+    auto doc = loadHome(page);
+    const char* items[] = {"Schedule", "Standings", "Injuries"};
+    for (const char* id : items) EXPECT_EQ(doc->getElementById(id)->attribute("disabled"), "1") << id;
+    uiSession().receive(test::eventFor(*doc, "ActionSpring"));
+    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 8);
+    for (const char* id : items) EXPECT_EQ(doc->getElementById(id)->attribute("disabled"), "0") << id;
     page.unload();
     uiSession().showMain(nullptr);
 }
@@ -256,6 +315,24 @@ TEST_F(HomeTest, RegularSeasonDeadlineLinesAndLeaderPanes) {
         EXPECT_EQ(page.batTimer(), nullptr);
         uiSession().showMain(nullptr);
     }
+}
+
+// Unattended play asked for and declined: the home page's panes go on.
+TEST_F(HomeTest, DecliningUnattendedPlayKeepsTheTickers) {
+    setWorld("State = 8");
+    CMainMenuHTMLHandler page;
+    auto doc = loadHome(page);
+    ASSERT_NE(doc->getElementById("ActionAutoTest"), nullptr);
+    auto& common = dynamic_cast<core::CHeadlessCommon&>(modGlobals::installedMessageService());
+    common.scriptAnswer(core::kConfirmNo);
+    page.moDoc_onclick(doc->getElementById("ActionAutoTest"));
+    ASSERT_FALSE(common.shown().empty());
+    EXPECT_TRUE(common.shown().back().question);
+    EXPECT_NE(page.batTimer(), nullptr);
+    EXPECT_NE(page.pitTimer(), nullptr);
+    EXPECT_FALSE(modGlobals::g().unattendedAutoPlay);
+    page.unload();
+    uiSession().showMain(nullptr);
 }
 
 TEST_F(HomeTest, TitleLoginPanelAndRumorCornerFollowTheLogin) {

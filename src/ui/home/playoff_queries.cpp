@@ -72,19 +72,4 @@ void getRecordWithinDivision(std::int32_t teamID, std::int32_t& wins, std::int32
                    {teamID, divisionID, teamID});
 }
 
-std::int32_t getChampionTeamID() {
-    if (count("SELECT count(*) FROM Games WHERE Completed = False", {}) > 0) return 0;
-    auto last = open(
-        "SELECT TOP 1 HomeTeamID, VisTeamID, HomeScore, VisScore FROM Games WHERE GameType >= 3 ORDER BY GamesID DESC");
-    if (!last->IsEOF()) {
-        const bool home = last->get("HomeScore").toLongOrZero() > last->get("VisScore").toLongOrZero();
-        return (home ? last->get("HomeTeamID") : last->get("VisTeamID")).toLongOrZero();
-    }
-    if (count("SELECT count(*) FROM Games WHERE Completed = True", {}) == 0) return 0;
-    auto best = open(
-        "SELECT TOP 1 TeamID FROM Team WHERE Wins + Losses > 0 ORDER BY 1.0 * Wins / (Wins + Losses) DESC, "
-        "RunsFrom - RunsAgainst DESC, TeamID");
-    return best->IsEOF() ? 0 : best->get("TeamID").toLongOrZero();
-}
-
 }  // namespace corvane::ui

@@ -15,7 +15,7 @@
 #include "sim/teamstate/team_game_state.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"
-#include "ui/livegame/audio/audio.h"
+#include "ui/livegame/audio.h"
 #include "ui/livegame/gameplay_page.h"
 
 namespace corvane::ui {

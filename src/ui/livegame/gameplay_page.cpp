@@ -31,7 +31,7 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
-#include "ui/livegame/audio/audio.h"
+#include "ui/livegame/audio.h"
 #include "ui/livegame/pbp_options.h"
 #include "season/end/playoff_helper.h"
 

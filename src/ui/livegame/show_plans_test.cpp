@@ -14,7 +14,7 @@
 #include "core/globals.h"
 #include "platform/dom/document.h"
 #include "ui/framework/ui_session.h"
-#include "ui/livegame/audio/audio.h"
+#include "ui/livegame/audio.h"
 #include "ui/livegame/show_plans.h"
 
 namespace corvane::ui::livegame {

@@ -3,6 +3,7 @@
 // starters, and the summary pane of a run.
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "core/assoc_data.h"
 #include "core/message_service.h"
@@ -19,6 +20,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/stat_lines.h"
+#include "records/view_targets.h"
 #include "roster/roster_rules.h"
 #include "season/daily/league_calendar.h"
 #include "season/end/playoff_helper.h"
@@ -43,6 +45,10 @@ constexpr int kEra = 2, kWins = 3, kLosses = 4, kSaves = 5, kHomeRuns = 53;
 constexpr std::size_t kStarterSlots = 60;
 // A double-header steps past a starter already named at most this often.
 constexpr int kStarterQueries = 6;
+constexpr const char* kSeasonOverNote =
+    "<DIV ID=SeasonOverNote style='font-family:arial;font-size:11pt;color:white;margin-bottom:12px'>The season is "
+    "over.  Go on from the <SPAN ID=SeasonOverHome style='color:orange;text-decoration:underline;cursor:pointer'>"
+    "main menu</SPAN> to the season's recap and the off season.</DIV>";
 
 core::CWorldInfo& world() { return modGlobals::worldInfo(); }
 std::int32_t state() { return world().getLong(core::winState); }
@@ -356,6 +362,9 @@ void CScheduleHTMLHandler::showTodaysGames() {
             }
         }
         games->Close();
+        // Once the season is over nothing more is played here: the user is
+        // told where the season goes on.
+        if (state() == 99 && noGameLeft()) container->insertAdjacentHTML("afterbegin", kSeasonOverNote);
     } catch (const corvane::Error& e) {
         modGlobals::common().inform("Debug: " + e.description());
     }
@@ -461,15 +470,25 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
         line(false);
         line(true);
         box->Close();
-        auto links = modUI::addTableRow(*table, "12px");
-        links->style().set("font-size", "10pt");
-        auto lc = modUI::addTableCell(*links, "", "10pt", "");
-        lc->setAttribute("colspan", "4");
-        lc->setInnerHTML("<SPAN QZMouseOver=1 QZUnderlineOver=1 Style='text-decoration:underline;color:white;cursor:pointer' "
-                         "Action=BOX GameID=" + num(gameID) +
-                         ">Box Score</SPAN> | <SPAN QZMouseOver=1 QZUnderlineOver=1 "
-                         "Style='text-decoration:underline;color:white;cursor:pointer' Action=LOG GameID=" +
-                         num(gameID) + ">Game Log</SPAN>");
+        // The box score and the game log, of the views there are.
+        const auto& views = modGlobals::viewTargets();
+        std::string viewLinks;
+        for (const auto& [action, caption, built] :
+             {std::tuple{"BOX", "Box Score", static_cast<bool>(views.newBoxScoreView)},
+              std::tuple{"LOG", "Game Log", static_cast<bool>(views.newGameLogView)}}) {
+            if (!built) continue;
+            viewLinks += std::string(viewLinks.empty() ? "" : " | ") +
+                         "<SPAN QZMouseOver=1 QZUnderlineOver=1 "
+                         "Style='text-decoration:underline;color:white;cursor:pointer' Action=" + action +
+                         " GameID=" + num(gameID) + ">" + caption + "</SPAN>";
+        }
+        if (!viewLinks.empty()) {
+            auto links = modUI::addTableRow(*table, "12px");
+            links->style().set("font-size", "10pt");
+            auto lc = modUI::addTableCell(*links, "", "10pt", "");
+            lc->setAttribute("colspan", "4");
+            lc->setInnerHTML(viewLinks);
+        }
         auto decisions = modUI::addTableRow(*table, "12px");
         auto dc = modUI::addTableCell(*decisions, "schedDecisions", "8pt", "");
         dc->setAttribute("colspan", "4");
@@ -513,8 +532,12 @@ void CScheduleHTMLHandler::buildGameTable(const std::shared_ptr<dao::Recordset>&
     auto r3 = modUI::addTableRow(*table, "12pt");
     auto commands = modUI::addTableCell(*r3, "", "13px", "");
     if (autoPlayFlag(*games)) {
-        commands->setInnerHTML("<A style='color:white' href=\".\"><img src='images/play_done.svg' width=42 height=23 "
-                               "border=0 GameLink=1 GamePlayed=1 GameID=" + num(gameID) + "></a>");
+        // The mark of a game played opens its box score, once there is one.
+        const std::string mark = "<img src='images/play_done.svg' width=42 height=23 border=0";
+        commands->setInnerHTML(modGlobals::viewTargets().newBoxScoreView
+                                   ? "<A style='color:white' href=\".\">" + mark + " GameLink=1 GamePlayed=1 GameID=" +
+                                         num(gameID) + "></a>"
+                                   : mark + ">");
     } else if (!(currentDate_ < selectedDate_)) {
         commands->setAttribute("width", "510px");
         const bool multi = online();

@@ -131,7 +131,7 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
     menu_ = std::make_unique<CStandardMenu>();
     menu_->init(this);
-    currentDate_ = selectedDate_ = modGlobals::getNextGameDate();
+    currentDate_ = selectedDate_ = nextGameDate();
     modGlobals::registerTableKeeper(shared_from_this());
     registered_ = true;
     openTables();
@@ -164,6 +164,30 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     }
     if (auto e = el("LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
     if (pageExists(kPageKVSN)) display("KVSNLaunch", "");
+}
+
+bool CScheduleHTMLHandler::noGameLeft() {
+    auto rs = modGlobals::openAssocRecordset("SELECT COUNT(*) FROM Games WHERE Completed = False AND GameType <> -1",
+                                             dao::dbOpenSnapshot, 0);
+    const bool none = rs->getValue(0).toLong() == 0;
+    rs->Close();
+    return none;
+}
+
+Date CScheduleHTMLHandler::nextGameDate() {
+    const Date next = modGlobals::getNextGameDate();
+    if (!noGameLeft()) return next;
+    // The league's date then stands past every game (the schedule's last
+    // month with its largest day): the page stays where play ended.
+    auto last = modGlobals::openAssocRecordset(
+        "SELECT GameMonth, GameDay FROM Games WHERE Completed = True AND GameType <> -1 ORDER BY GameMonth DESC, "
+        "GameDay DESC LIMIT 1",
+        dao::dbOpenSnapshot, 0);
+    const Date played = last->IsEOF() ? next
+                                      : Date{next.year, static_cast<int>(last->get("GameMonth").toLong()),
+                                             static_cast<int>(last->get("GameDay").toLong())};
+    last->Close();
+    return played;
 }
 
 bool CScheduleHTMLHandler::unload() {
@@ -323,6 +347,10 @@ void CScheduleHTMLHandler::onClick(const dom::NodePtr& clicked) {
         return;
     }
     if (simRunning_) return;
+    if (id == "SeasonOverHome") {
+        if (menu_) menu_->goToMainMenu();
+        return;
+    }
     if (clicked->className() == "daylink") {
         const int y = clicked->attributeLong("Y"), m = clicked->attributeLong("M"), d = clicked->attributeLong("D");
         // An empty cell, or a day of another year than the season's, selects nothing.
@@ -467,7 +495,7 @@ void CScheduleHTMLHandler::finishDayAfterSingleGame() {
     const Date next = modGlobals::addDays(currentDate_, 1);
     bool stop = false;
     DayComplete(true, next.month, next.day, stop);
-    currentDate_ = modGlobals::getNextGameDate();
+    currentDate_ = nextGameDate();
     {
         // Written whole or not at all.
         dao::Transaction transaction(modGlobals::g().assocDb);
@@ -580,7 +608,7 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
         if (!moDoc_ || !pages || pages->currentHandler().get() != this) return;
     }
     moAutoPlay_.reset();
-    currentDate_ = modGlobals::getNextGameDate();
+    currentDate_ = nextGameDate();
     playThroughActive_ = false;
     standingsGen_.reset();
     endSimDisplay();

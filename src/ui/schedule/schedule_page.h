@@ -128,6 +128,11 @@ private:
     void buildGameTable(const std::shared_ptr<dao::Recordset>& games, const dom::NodePtr& container);
     // True when the game is scheduled, to be played and not yet completed.
     bool gameOpen(std::int32_t gameID);
+    // The next game's date, moving the season on as the league's calendar
+    // does; once no game is left, the last day played.
+    corvane::core::Date nextGameDate();
+    // No game of the season is left to play.
+    static bool noGameLeft();
 
     std::shared_ptr<dom::Document> moDoc_;
     std::unique_ptr<CStandardMenu> menu_;

@@ -1,5 +1,7 @@
 #include "ui/season_end/recap_page.h"
 
+#include <vector>
+
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
@@ -7,10 +9,10 @@
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
-#include "records/view_openers.h"
 #include "season/end/end_of_season.h"
 #include "season/end/playoff_helper.h"
 #include "ui/framework/busy_message.h"
+#include "ui/framework/html_helpers.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
@@ -32,7 +34,17 @@ void switchTo(int page) {
     if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(page, corvane::Variant());
 }
 
+std::vector<ServedCommand> reportItems() {
+    const auto& s = recapServices();
+    return {{"MNUTopPerformers", &s.showTopPerformers}, {"MNUContracts", &s.showExpiringContracts}};
+}
+
 }  // namespace
+
+RecapServices& recapServices() {
+    static RecapServices services;
+    return services;
+}
 
 std::string CEndOfSeasonReCap::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/recap.html"; }
 
@@ -46,6 +58,7 @@ void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& d
     if (!G.unattendedAutoPlay) {
         moDoc_ = doc;
         listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+        removeUnservedCommands(*moDoc_, reportItems());
         setHtml("SeasonTitle", "The " + std::to_string(world.getLong(winCurrentYear)) + " season is over.");
         const auto champion = season::CPlayoffHelper().getChampionTeamID();
         setHtml("Champion", champion == 0 ? std::string("No champion this season.")
@@ -72,8 +85,7 @@ void CEndOfSeasonReCap::DocumentComplete(const std::shared_ptr<dom::Document>& d
     }
     if (auto* pages = mainPages()) pages->DocVisible(true);
     if (G.unattendedAutoPlay || world.getBool(winMultiPlayer)) {
-        completeSeason();
-        switchTo(kPageMainMenu);
+        if (completeSeason()) switchTo(kPageMainMenu);
     }
 }
 
@@ -95,15 +107,16 @@ void CEndOfSeasonReCap::statusMessage(std::string& text) {
 void CEndOfSeasonReCap::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement || modGlobals::g().uiBusy) return;
     const std::string id = e.srcElement->id();
-    if (id == "MNUTopPerformers" || id == "MNUContracts") {
-        modGlobals::showNotImplementedNotice();
-    } else if (id == "MNUEndSeason") {
-        completeSeason();
-        switchTo(kPageMainMenu);
+    if (id == "MNUEndSeason") {
+        // A rollover that failed stays here, to be tried again.
+        if (completeSeason()) switchTo(kPageMainMenu);
+        return;
     }
+    // An item is on the page only while its service is set.
+    if (const auto* show = servedCommand(id, reportItems()); show && *show) (*show)();
 }
 
-void CEndOfSeasonReCap::completeSeason() { season::completeSeason(this); }
+bool CEndOfSeasonReCap::completeSeason() { return season::completeSeason(this); }
 
 void registerSeasonRecap(CPageHost& host) {
     host.registerPage(kPageEndOfSeason, [] { return std::make_shared<CEndOfSeasonReCap>(); });

@@ -4,6 +4,7 @@
 // with its progress in the busy box.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -13,6 +14,14 @@
 namespace corvane::ui {
 
 inline constexpr int kPageEndOfSeason = 13;
+
+// The reports of the recap's menu, built elsewhere; an item whose entry is
+// empty is taken off the menu.
+struct RecapServices {
+    std::function<void()> showTopPerformers;      // "MNUTopPerformers"
+    std::function<void()> showExpiringContracts;  // "MNUContracts"
+};
+RecapServices& recapServices();
 
 class CEndOfSeasonReCap : public IGenericHTMLHandler, public corvane::core::IProgessInfo {
 public:
@@ -27,7 +36,7 @@ public:
 
 private:
     void onEvent(dom::Event& e);
-    void completeSeason();
+    bool completeSeason();
     void setHtml(const char* id, const std::string& html);
 
     std::shared_ptr<dom::Document> moDoc_;

@@ -336,7 +336,8 @@ void frmMinorRoster::onEvent(dom::Event& e) {
 void frmMinorRoster::promote() {
     if (selected_ == 0) return;
     const std::int32_t player = selected_;
-    if (modGlobals::common().confirm("Are you sure you want to promote " + modGlobals::player_getPlayerNameByID(player) +
+    if (modGlobals::common().confirm("Are you sure you want to promote " +
+                                     modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) +
                                      " to the major league roster?") != core::kConfirmYes)
         return;
     rosterChanged_ = true;
@@ -366,7 +367,8 @@ void frmMinorRoster::assignLevel(std::int32_t level) {
     if (selected_ == 0) return;
     const char* tag = level == 1 ? " to the (AAA) roster?" : level == -2 ? " to the (AA) roster?" : " to the (A) roster?";
     if (modGlobals::common().confirm("Are you sure you want to assign " +
-                                     modGlobals::player_getPlayerNameByID(selected_) + tag) != core::kConfirmYes)
+                                     modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(selected_)) + tag) !=
+        core::kConfirmYes)
         return;
     db().Execute("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {level, selected_});
     rosterChanged_ = true;

@@ -281,8 +281,10 @@ void CLinRosMod::openEditor(CTeamHTMLHandler* teamPage, const std::shared_ptr<do
         show("mod_SignFreeAgent", true);
         show("mod_AskScout", true);
     }
-    show("TeamsCombo", false);
-    show("AddinCombo", false);
+    // Hidden in their run-time style, which showing the standard menu again clears.
+    for (const char* id : {"TeamsCombo", "AddinCombo"}) {
+        if (auto e = el(id)) e->runtimeStyle().set("display", "none");
+    }
     if (auto e = el("ModAll")) e->style().set("visibility", "visible");
     show("mod_Close", true);
     show("mod_GraphView", static_cast<bool>(modGlobals::viewTargets().newDraftRosterView));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "records/code_texts.h"
+#include "records/html_escape.h"
 #include "sim/engine/engine.h"
 #include "sim/teamstate/team_game_state.h"
 #include "sim/types/player_state.h"
@@ -72,7 +73,7 @@ void CLineupCardRules::announceForcedChange(const std::string& replaceName) {
         view_->inform(kPutPitcherIn);
         mlMustReplaceID = pitcherInBattingOrder();
     } else if (mlForceReplacePlayer != 0) {
-        view_->inform("Please substitute for " + replaceName + ".");
+        view_->inform("Please substitute for " + modHTML::escapeHtml(replaceName) + ".");
     }
 }
 
@@ -181,7 +182,7 @@ void CLineupCardRules::rejectLineupClick() {
 
 void CLineupCardRules::informMustReplace() {
     const CPlayerState* p = moTeam->findPlayerByID(mlMustReplaceID);
-    view_->inform("Please replace " + (p ? p->getText(psd_name) : std::string()));
+    view_->inform("Please replace " + (p ? modHTML::escapeHtml(p->getText(psd_name)) : std::string()));
 }
 
 void CLineupCardRules::lineupRowSelect(std::int32_t lRow, std::int32_t playerID, bool& bCancel) {
@@ -515,7 +516,8 @@ bool CLineupCardRules::okToClose() {
     }
     if (mlForceReplacePlayer != 0 && !mbSubstitutionMade) {
         const CPlayerState* p = moTeam->findPlayerByID(mlForceReplacePlayer);
-        view_->inform("You must substitute for " + (p ? p->getText(psd_name) : std::string()) + ".");
+        view_->inform("You must substitute for " + (p ? modHTML::escapeHtml(p->getText(psd_name)) : std::string()) +
+                      ".");
         return false;
     }
     return true;

@@ -1,4 +1,4 @@
-#include "ui/livegame/audio/audio.h"
+#include "ui/livegame/audio.h"
 
 #include "core/globals.h"
 #include "ui/framework/ui_session.h"

@@ -13,7 +13,7 @@
 
 #include "core/random2.h"
 #include "platform/dao/digest_test_support.h"
-#include "sim/results/results_test_support.h"
+#include "season/daily/auto_play_test_support.h"
 
 namespace corvane::sim {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/assoc_cache.h"
 #include "core/game_log_store.h"
 #include "records/html_escape.h"
-#include "sim/results/results_test_support.h"
+#include "season/daily/auto_play_test_support.h"
 
 namespace corvane::sim {
 namespace {

@@ -14,7 +14,7 @@
 #include "core/history_files.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
-#include "sim/results/results_test_support.h"
+#include "season/daily/auto_play_test_support.h"
 
 namespace corvane::sim {
 namespace {

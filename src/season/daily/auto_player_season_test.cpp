@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/random2.h"
-#include "sim/results/results_test_support.h"
+#include "season/daily/auto_play_test_support.h"
 
 namespace corvane::sim {
 namespace {
