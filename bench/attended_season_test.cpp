@@ -25,6 +25,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "core/startup.h"
@@ -394,11 +395,10 @@ protected:
         settle();
     }
     static void TearDownTestSuite() {
-        // As the program ends: the pages go first, then the browser's side.
-        if (auto* pages = ui::mainPages()) pages->releasePages();
-        settle();
+        // As the program ends: the main window lets its pages go and closes
+        // the association, then the browser's side stops.
+        if (auto& window = modGlobals::g().mainWindow) window->Unload();
         front_.reset();
-        modGlobals::closeAssociation();
     }
 
     void SetUp() override {
