@@ -1,8 +1,9 @@
 // A season of the user's own club played through the pages, headless: the
 // real program's pages and windows driven by their element ids as a user
-// clicks them, from spring training through the regular season, the
-// post-season, the recap and the rollover, the amateur draft and the
-// free-agent period into the next season. The person at the pages answers
+// clicks them, from spring training (a sandbox: from its pool and initial
+// draft) through the regular season, the post-season, the recap and the
+// rollover, the amateur draft and the free-agent period into the next
+// season. The person at the pages answers
 // every notice with OK and every question as a user would, and the test
 // fails at once on any message, question or window shown while a write of
 // the association is open (nobody could answer it: every click waits for
@@ -176,8 +177,9 @@ bool shown(const NodePtr& node) {
 
 // The windows that come up while a page's command runs, answered as a user
 // does: a click, a look at what it did, the next click; a click the window
-// did not take is given again. The amateur draft's pick view (one man
-// signed by hand, then the rest of the draft skipped), the free-agent week
+// did not take is given again. The pick view (one man signed by hand; the
+// computer picks the rest of an initial draft, whose pauses end with Quick
+// Draft, and the rest of an amateur draft is skipped), the free-agent week
 // (an offer in the first week, then the weeks one after the other) and its
 // offer sheet, the load dialog. A window nobody expects, or one that takes
 // no click for long, fails the test and is closed with Escape.
@@ -188,6 +190,7 @@ public:
 
     int weeks() const { return weeks_; }
     int picks() const { return picks_; }
+    int repeated() const { return repeated_; }
 
 private:
     static constexpr auto kLook = std::chrono::milliseconds(300);
@@ -195,6 +198,10 @@ private:
 
     void post(web::InboundMessage m) {
         acted_ = Clock::now();
+        // The same click on the same window again: the first was not taken.
+        const std::string what = m.event.doc + "/" + std::to_string(m.event.node) + "/" + m.event.type;
+        if (what == lastClick_) ++repeated_;
+        lastClick_ = what;
         core::appLoop().post([m] { ui::uiSession().receive(m); });
     }
     void click(const dom::Document& doc, const NodePtr& node) {
@@ -303,11 +310,11 @@ private:
     }
 
     std::string file_;
-    std::string topId_, unknown_;
+    std::string topId_, unknown_, lastClick_;
     std::string contractIn_, signedIn_, weekIn_, sheetIn_;
     Clock::time_point since_{}, acted_{};
     bool offered_ = false;
-    int picks_ = 0, weeks_ = 0;
+    int picks_ = 0, weeks_ = 0, repeated_ = 0;
     ui::CTimer timer_;
 };
 
@@ -538,7 +545,7 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     std::cout << "{\"season\":\"" << s.name << "\",\"seconds\":" << seconds << ",\"steps\":" << steps
-              << ",\"runs\":" << sims << ",\"asked\":" << user_->heard().size() << "}" << std::endl;
+              << ",\"runs\":" << sims << ",\"asked\":" << user_->heard().size() << ",\"clicksGivenAgain\":" << hand.repeated() << "}" << std::endl;
     ASSERT_TRUE(nextSeason) << "the next season was not reached in " << steps << " steps";
     EXPECT_EQ(year(), firstYear + 1);
     EXPECT_EQ(ui::uiSession().openWindowCount(), 0u);
