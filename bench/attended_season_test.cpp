@@ -81,6 +81,7 @@ constexpr Answer kAnswers[] = {
     {"automatically sign players until the roster is filled", core::kConfirmYes},
     {"does not appear to have enough players in the pool", core::kConfirmYes},
     {"Are you sure you want to quick draft", core::kConfirmYes},
+    {"Suggestion: Sign", core::kConfirmYes},
 };
 
 
@@ -177,9 +178,10 @@ bool shown(const NodePtr& node) {
 
 // The windows that come up while a page's command runs, answered as a user
 // does: a click, a look at what it did, the next click; a click the window
-// did not take is given again. The pick view (one man signed by hand; the
-// computer picks the rest of an initial draft, whose pauses end with Quick
-// Draft, and the rest of an amateur draft is skipped), the free-agent week
+// did not take is given again. The pick view (one man signed by hand, in an
+// initial draft the next the program suggests; the computer picks the rest
+// of an initial draft, whose pauses end with Quick Draft, and the rest of an
+// amateur draft is skipped), the free-agent week
 // (an offer in the first week, then the weeks one after the other) and its
 // offer sheet, the load dialog. A window nobody expects, or one that takes
 // no click for long, fails the test and is closed with Escape.
@@ -280,15 +282,25 @@ private:
     // The first pick by hand (a man and his contract); the computer picks
     // the rest of the initial draft, the rest of the amateur draft is skipped.
     void pick(const dom::Document& w) {
-        if (picks_ > 0) {
-            auto skip = w.getElementById("SkipAll");
-            return click(w, skip && shown(skip) ? "SkipAll" : "CompPick");
+        // A window that has not taken its answer yet gets it again.
+        if (w.id() == signedIn_) return click(w, "OKSelect");
+        if (w.id() == suggestedIn_) return click(w, "Suggest");
+        if (picks_ == 0) {
+            auto contract = w.getElementById("SignYears");
+            if (!contract || !shown(contract)) return chooseMan(w);
+            if (first(contractIn_, w)) return click(w, contract);
+            signedIn_ = w.id();
+            ++picks_;
+            return click(w, "OKSelect");
         }
-        auto contract = w.getElementById("SignYears");
-        if (!contract || !shown(contract)) return chooseMan(w);
-        if (first(contractIn_, w)) return click(w, contract);
-        if (first(signedIn_, w)) ++picks_;
-        click(w, "OKSelect");
+        auto suggest = w.getElementById("Suggest");
+        if (suggestedIn_.empty() && suggest && shown(suggest)) {
+            suggestedIn_ = w.id();
+            ++picks_;
+            return click(w, suggest);
+        }
+        auto skip = w.getElementById("SkipAll");
+        click(w, skip && shown(skip) ? "SkipAll" : "CompPick");
     }
 
     // An offer to the first man of the pool in the first week; then the next week.
@@ -311,7 +323,7 @@ private:
 
     std::string file_;
     std::string topId_, unknown_, lastClick_;
-    std::string contractIn_, signedIn_, weekIn_, sheetIn_;
+    std::string contractIn_, signedIn_, suggestedIn_, weekIn_, sheetIn_;
     Clock::time_point since_{}, acted_{};
     bool offered_ = false;
     int picks_ = 0, weeks_ = 0, repeated_ = 0;
