@@ -23,6 +23,7 @@
 #include "core/test_association.h"
 #include "core/win_api.h"
 #include "core/window_helpers.h"
+#include "core/write_scope.h"
 #include "platform/base/error.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/settings_store.h"
@@ -520,6 +521,29 @@ TEST_F(NewsTest, OffersTheNewIssueAndShowsItOnYes) {
 
     EXPECT_TRUE(modGlobals::checkNewsIssue(day_));  // the default answer is No
     EXPECT_EQ(shown_, 1);
+}
+
+// The day's issue is built inside the day's write, where nobody could
+// answer: the question comes once the write has ended.
+TEST_F(NewsTest, TheIssueOfADayInsideTheAssociationsWriteIsOfferedOnceItEnds) {
+    TempFolder dir;
+    auto& G = modGlobals::g();
+    G.assocDb = dao::createDatabase((dir.path() / "news.kva").string());
+    std::vector<std::string> refused;
+    const auto previous =
+        corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
+    common_->scriptAnswer(corvane::core::kConfirmYes);
+    G.assocDb->BeginTrans();
+    EXPECT_TRUE(modGlobals::checkNewsIssue(day_));
+    EXPECT_TRUE(common_->shown().empty());
+    EXPECT_EQ(shown_, 0);
+    G.assocDb->CommitTrans();
+    ASSERT_EQ(common_->shown().size(), 1u);
+    EXPECT_TRUE(common_->shown()[0].question);
+    EXPECT_EQ(shown_, 1);
+    EXPECT_TRUE(refused.empty()) << refused.front();
+    corvane::core::setWriteScopeViolationHandler(previous);
+    G.assocDb.reset();
 }
 
 TEST_F(NewsTest, SpecialReportTextsAndTheirClearing) {

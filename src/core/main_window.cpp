@@ -130,7 +130,10 @@ void frmMain::AssnStateChange(std::int32_t& lNewState) {
         addInListener_(lNewState);
     }
     if (pageHost_) pageHost_->seasonStateChanged(lNewState);
-    if (homePageListener_ && pageIndex_ == kPageAssociationHome) homePageListener_(lNewState);
+    // Pages switch through the host as well as through this window: the
+    // host knows which one shows.
+    const int shown = pageHost_ ? pageHost_->currentPageIndex() : pageIndex_;
+    if (homePageListener_ && shown == kPageAssociationHome) homePageListener_(lNewState);
 }
 
 void frmMain::Unload() { shutdown(); }

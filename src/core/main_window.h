@@ -57,6 +57,8 @@ public:
     virtual void clearProgress() {}
     // The season state changed: what the page shows of it follows.
     virtual void seasonStateChanged(std::int32_t /*state*/) {}
+    // The page shown now, however it was switched to; 0 for none.
+    virtual int currentPageIndex() const { return 0; }
 };
 
 class frmMain : public IForm, public IHost, public IStateChangeNotify, public IProgessInfo,

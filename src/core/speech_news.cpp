@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
+#include "core/write_scope.h"
 
 namespace corvane::core {
 namespace {
@@ -85,9 +86,11 @@ bool checkNewsIssue(Date& issueDate) {
             prompt = std::string(corvane::core::kNewsSiteName) + " has been updated.  The " +
                      longDateText(news->latestIssueDate()) + " issue is now online.  Would you like to view it now?";
         }
-        if (common().confirm(prompt) == corvane::core::kConfirmYes) {
+        // Asked once the day's write has ended (at once outside one).
+        corvane::core::afterWrite([prompt] {
+            if (common().confirm(prompt) != corvane::core::kConfirmYes) return;
             if (const auto& show = lifecycleHooks().showNewsPage) show();
-        }
+        });
     }
     news->setSpecialReport(false);
     news->setSpecialReportTitle("");

@@ -807,6 +807,30 @@ TEST(MainWindowTest, StateChangesReachAddInsWhenChangedAndTheHomePageWhenShowing
     EXPECT_EQ(window.currentPageArgument().toLong(), 4);
 }
 
+TEST(MainWindowTest, TheHomePageHearsStateChangesWhileItsHostShowsItWhateverSwitchedToIt) {
+    // A page host whose pages switch without the window (a page's own link home).
+    struct Host : corvane::core::IPageHost {
+        void showPage(int page, const corvane::Variant&) override { shown = page; }
+        void releasePages() override {}
+        bool hasPage(int) const override { return true; }
+        int currentPageIndex() const override { return shown; }
+        int shown = 0;
+    };
+    auto host = std::make_shared<Host>();
+    corvane::core::frmMain window;
+    window.setPageHost(host);
+    std::vector<std::int32_t> home;
+    window.setHomePageStateListener([&](std::int32_t s) { home.push_back(s); });
+    window.SetActiveHandlerByIndex(corvane::core::kPageTeam, {});
+    host->shown = corvane::core::kPageAssociationHome;
+    std::int32_t state = 2;
+    window.AssnStateChange(state);
+    host->shown = corvane::core::kPageTeam;
+    state = 6;
+    window.AssnStateChange(state);
+    EXPECT_EQ(home, std::vector<std::int32_t>{2});
+}
+
 TEST(BufferSizeTest, AConnectionsPageCacheIsOnlyRaised) {
     modGlobals::resetGlobals();
     TempFolder dir;

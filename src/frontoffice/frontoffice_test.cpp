@@ -899,6 +899,9 @@ protected:
         };
         s.changePlayLevel = [this](std::int32_t team, std::int32_t player, std::int32_t level, bool) {
             sentDown.push_back(player);
+            if (failOnSendDown != 0 && static_cast<std::int32_t>(sentDown.size()) == failOnSendDown) {
+                throw std::runtime_error("ledger failure");
+            }
             exec("INSERT INTO Transactions (TransactionType, SourceTeamID, PlayerID) VALUES (7, ?, ?)", {team, player});
             exec("UPDATE Player SET PlayLevel = ? WHERE PlayerID = ?", {level, player});
         };
@@ -906,6 +909,7 @@ protected:
 
     std::vector<std::int32_t> promoted, sentDown;
     std::int32_t failOnPromotion = 0;
+    std::int32_t failOnSendDown = 0;
 };
 
 TEST_F(AssignerTest, BuildsALegalMajorRosterAndSpreadsTheMinors) {
@@ -968,6 +972,17 @@ TEST_F(AssignerTest, AFailureHalfwayLeavesLevelsLedgerAndHintsAsTheyWere) {
     promoted.clear();
     EXPECT_TRUE(CRosterAssigner().assignRoster(kTeam, 0));
     EXPECT_GT(num("SELECT COUNT(*) FROM Transactions"), 0);
+}
+
+TEST_F(AssignerTest, AFailureAmongTheSendDownsUndoesTheCallUpsBeforeThem) {
+    // The call-ups are recorded with the major-league places, the send-downs
+    // with the minor levels: a failure among the latter takes the former with it.
+    const auto before = levels(kTeam);
+    failOnSendDown = 1;
+    EXPECT_THROW(CRosterAssigner().assignRoster(kTeam, 0), std::runtime_error);
+    ASSERT_FALSE(promoted.empty());
+    EXPECT_EQ(levels(kTeam), before);
+    EXPECT_EQ(num("SELECT COUNT(*) FROM Transactions"), 0);
 }
 
 TEST_F(AssignerTest, TenPassesWithoutAnEndUndoEverything) {

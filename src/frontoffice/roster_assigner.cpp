@@ -525,7 +525,6 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
     modGlobals::setStatusText(modGlobals::team_getTeamNameByID(teamID) + " thinking...", true);
     const std::int32_t rotationSize = teamLong(teamID, "RotationType");
 
-    dao::Transaction tx(db());
     Work w;
     w.factor = talentFactor();
     w.club.load(teamID);
@@ -543,14 +542,18 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
 
     const Locks locks = applyLockedRoles(w, teamID, rotationSize);
     if (locks == Locks::Abandon) {
+        // Said and asked before anything is written: nobody could answer
+        // inside the write.
         auto& messages = modGlobals::common();
         messages.inform(kInvalidLocksText, false);
-        tx.rollback();
         if (messages.confirm(kClearLocksText) == corvane::core::kConfirmYes) {
             exec("DELETE FROM AIHints WHERE TeamID = ?", {teamID});
         }
         return false;
     }
+    // Every level and the ledger's rows of the moves across the line are
+    // written whole or not at all.
+    dao::Transaction tx(db());
     loadCurrentMajors(w.club);
     for (const Club::Member& m : w.club.members) w.club.setLevel(m.id, 0);
     if (locks == Locks::Honoured) {
@@ -558,17 +561,12 @@ bool CRosterAssigner::assignRoster(std::int32_t teamID, std::int32_t) {
     }
     buildRotation(w, teamID, scoutID, rotationSize);
     if (!runPasses(w, teamID, scoutID, rotationSize)) return false;  // the transaction rolls back
-    tx.commit();
-
-    {
-        dao::Transaction minors(db());
-        for (const Club::Member& m : w.club.members) {
-            if (m.healthy && w.club.atLevel(m.id, 0)) w.club.setLevel(m.id, kAAA);
-        }
-        assignMinorLevels(teamID, w.club, w.read, w.factor);
-        w.club.write();
-        minors.commit();
+    for (const Club::Member& m : w.club.members) {
+        if (m.healthy && w.club.atLevel(m.id, 0)) w.club.setLevel(m.id, kAAA);
     }
+    assignMinorLevels(teamID, w.club, w.read, w.factor);
+    w.club.write();
+    tx.commit();
     modGlobals::rebuildTeamLineups(teamID, modGlobals::getScoutIDByTeam(teamID), false, true);
     modGlobals::markRosterChanged(teamID);
     return true;

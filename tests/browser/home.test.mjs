@@ -1,6 +1,7 @@
 // The real program in the browser on fixture associations (built by
 // home_fixture: 16 clubs in two leagues of two divisions, three weeks
-// played, club 1 the user's): the home page in states 1, 6, 8, 10 and 99,
+// played, club 1 the user's): the home page in states 1, 6, 7, 8, 10 and 99
+// (finalized rosters moving on to spring training),
 // its leader panes changing on their timers and not while a window is open,
 // the standings, and the league's injuries.
 //
@@ -42,6 +43,7 @@ before(async () => {
     await withState(season, path.join(kva, 'Draft.kva'), 1);
     await withState(season, path.join(kva, 'Spring.kva'), 6);
     await withState(season, path.join(kva, 'Playoffs.kva'), 10);
+    await withState(season, path.join(kva, 'Finalize.kva'), 7, 'UPDATE World SET SpringTraining = -1;');
     // The season over as the program leaves it: a final won 4-0, its last
     // three games cancelled unplayed.
     const final = [1, 2, 3, 4].map((n) => `INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay,
@@ -172,6 +174,17 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
     }
     await shot(page, name);
   }
+
+  // Finalized rosters move on by themselves: the computer clubs' roster
+  // pass, then spring training on the same page.
+  await openAssociation(page, 'Finalize.kva');
+  await status.filter({hasText: 'Teams are making pre-season roster moves.'}).waitFor();
+  assert.deepEqual(await panelActions(page), ['ActionFinalize']);
+  await shot(page, 'state-7');
+  await page.click('#ActionFinalize');
+  await status.filter({hasText: 'Teams are ready to begin Spring Training.'}).waitFor({timeout: 60000});
+  assert.deepEqual(await panelActions(page), ['ActionSpring']);
+  await shot(page, 'state-7-finalized');
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   await context.close();
 });

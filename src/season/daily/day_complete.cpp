@@ -17,6 +17,7 @@
 #include "core/startup.h"
 #include "core/unattended_session.h"
 #include "core/world_info.h"
+#include "core/write_scope.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "platform/os/clock.h"
@@ -324,7 +325,10 @@ void CDayCompleteHelper::processDayComplete(corvane::core::IProgessInfo* progres
         G.releasedFreeAgentPending = false;
         if (!G.unattendedAutoPlay && G.userOptions.stopShortList && G.shortListFreeAgentNotice) {
             G.shortListFreeAgentNotice = false;
-            if (modGlobals::common().confirm(kShortListPrompt) == kConfirmYes) G.stopAutoPlay = true;
+            // Asked once the day is written: nobody could answer inside its write.
+            corvane::core::afterWrite([] {
+                if (modGlobals::common().confirm(kShortListPrompt) == kConfirmYes) modGlobals::g().stopAutoPlay = true;
+            });
         }
         Date today = modGlobals::getCurrentDate(true);
         newsIssue = modGlobals::checkNewsIssue(today);

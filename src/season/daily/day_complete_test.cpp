@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "core/globals.h"
+#include "core/message_service.h"
 #include "core/random2.h"
+#include "core/write_scope.h"
 #include "season/daily/daily_fixture.h"
 #include "season/daily/league_calendar.h"
 
@@ -114,6 +117,33 @@ TEST_F(DayCompleteTest, RegularSeasonEvaluatesOnAMeaningfulStateChange) {
     exec("UPDATE Team SET Wins = 10 WHERE TeamID = 1");
     modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news);
     EXPECT_EQ(minors, 2);
+}
+
+// The question about the short list's free agents waits for the day's
+// write to end: nobody could answer it inside.
+TEST_F(DayCompleteTest, TheShortListQuestionComesOnceTheDayIsWritten) {
+    std::vector<std::string> refused;
+    const auto previous =
+        corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
+    auto messages = std::make_shared<corvane::core::CHeadlessCommon>();
+    auto& G = modGlobals::g();
+    G.messageService = messages;
+    G.userOptions.stopShortList = true;
+    G.shortListFreeAgentNotice = true;
+    G.stopAutoPlay = false;
+    messages->scriptAnswer(corvane::core::kConfirmYes);
+    bool news = false;
+    modGlobals::dayCompleteHelper().processDayComplete(nullptr, modGlobals::worldInfo(), nullptr, news);
+    EXPECT_TRUE(refused.empty()) << refused.front();
+    ASSERT_EQ(messages->shown().size(), 1U);
+    EXPECT_TRUE(messages->shown()[0].question);
+    EXPECT_NE(messages->shown()[0].prompt.find("\"Short List\""), std::string::npos);
+    EXPECT_TRUE(G.stopAutoPlay);
+    EXPECT_FALSE(G.shortListFreeAgentNotice);
+    G.stopAutoPlay = false;
+    G.userOptions.stopShortList = false;
+    G.messageService.reset();
+    corvane::core::setWriteScopeViolationHandler(previous);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/random2.h"
 #include "core/world_info.h"
 #include "core/world_info_types.h"
+#include "core/write_scope.h"
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
@@ -64,36 +65,46 @@ void rollLastingDamage(dao::Recordset& player, std::int32_t playerID, std::int32
     detail::editPlayerRow(player, playerID);
 }
 
-// Step 7: the user's own team hears of it.
-void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t playerID,
-              std::int32_t severity) {
+// Step 7: the user's own team hears of it. Nothing is shown inside the
+// game's write, which nobody could answer: the notices and the question come
+// once the game is written, in their order; a question answered Yes there
+// stands for those of the same game after it, which are then not asked.
+void tellUser(const CTeamGameState& team, const CInjury& injury, std::int32_t playerID, std::int32_t severity,
+              const std::shared_ptr<bool>& stopAnswered) {
     auto& G = modGlobals::g();
-    auto& common = modGlobals::common();
     const bool multiPlayer = modGlobals::worldInfo().getBool(corvane::core::winMultiPlayer);
     const std::string text = modHTML::escapeHtml(injury.InjuryText());
     if (severity == kSeverityMax) {
-        common.inform(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) + " sustained a " + text +
-                          ".  Roster adjustments must be made in order to continue.",
-                      false);
+        modGlobals::common().inform(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) +
+                                        " sustained a " + text + ".  Roster adjustments must be made in order to continue.",
+                                    false);
         G.stopAutoPlay = true;
     }
     if (!G.autoPlayDaysRemain) {
-        G.promptShowing = true;
         if (severity != kSeverityMax) {
             const std::string who =
                 multiPlayer ? modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team.TeamID())) + "'s " +
                                   linkedName(playerID)
                             : linkedName(playerID);
-            common.inform(who + " sustained a " + text + "<BR><BR>", false);
+            const std::string notice = who + " sustained a " + text + "<BR><BR>";
+            corvane::core::afterWrite([notice] {
+                auto& g = modGlobals::g();
+                g.promptShowing = true;
+                modGlobals::common().inform(notice, false);
+                g.promptShowing = false;
+            });
         }
-        G.promptShowing = false;
     } else if (!G.stopAutoPlay && G.userOptions.stopInjury && team.shouldRestInjured(injury.InjurySevertity()) &&
                !multiPlayer) {
-        const int answer = common.confirm(linkedName(playerID) + " sustained a " + text +
-                                              "<BR><BR>Would you like to stop the simulation after today's games "
-                                              "have been completed?",
-                                          corvane::core::kConfirmNo);
-        if (answer == corvane::core::kConfirmYes) G.stopAutoPlay = true;
+        const std::string question = linkedName(playerID) + " sustained a " + text +
+                                     "<BR><BR>Would you like to stop the simulation after today's games have been "
+                                     "completed?";
+        corvane::core::afterWrite([question, stopAnswered] {
+            if (*stopAnswered) return;
+            if (modGlobals::common().confirm(question, corvane::core::kConfirmNo) != corvane::core::kConfirmYes) return;
+            *stopAnswered = true;
+            modGlobals::g().stopAutoPlay = true;
+        });
     }
 }
 
@@ -113,6 +124,7 @@ void processGameInjuries(CTeamGameState& team) {
     if (!injury) throw corvane::Error(corvane::err::kInvalidProcedureCall, "The injury model is not loaded.");
     const auto& services = gameInjuryServices();
     const bool usersTeam = team.isHumanOwned() && !modGlobals::g().unattendedAutoPlay;
+    const auto stopAnswered = std::make_shared<bool>(false);
 
     for (const tyGameInjury& hurt : team.injuries()) {
         // 1 to 3. Stored on the player.
@@ -129,7 +141,7 @@ void processGameInjuries(CTeamGameState& team) {
 
         // 7 and 8. The user hears of it; a computer manager reacts.
         if (usersTeam) {
-            tellUser(team, *injury, hurt.playerID, hurt.severity);
+            tellUser(team, *injury, hurt.playerID, hurt.severity, stopAnswered);
         } else if (services.handleInjuredPlayer) {
             services.handleInjuredPlayer(team.TeamID(), hurt.playerID, hurt.severity);
         }

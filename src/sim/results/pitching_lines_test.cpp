@@ -13,6 +13,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/random2.h"
+#include "core/write_scope.h"
 #include "platform/base/rounding.h"
 #include "platform/dao/dao.h"
 #include "records/html_escape.h"
@@ -520,6 +521,53 @@ TEST_F(PitchingResultsTest, StopQuestionOnlyWhenDaysRemainAndTheOptionIsOn) {
         }
         EXPECT_EQ(G.stopAutoPlay, c.stops);
     }
+}
+
+// Inside the game's write nobody could answer: the user hears of the game's
+// injuries once it is written, in their order, and a Yes to the game's first
+// question stands for those after it.
+TEST_F(PitchingResultsTest, TheUserHearsOfTheGamesInjuriesOnceItIsWritten) {
+    std::vector<std::string> refused;
+    const auto previous =
+        corvane::core::setWriteScopeViolationHandler([&](const std::string& what) { refused.push_back(what); });
+    auto& G = modGlobals::g();
+    G.userOptions.stopInjury = true;
+    teamStateServices().isHumanOwned = [](std::int32_t) { return true; };
+    struct Case {
+        bool daysRemain;
+        std::vector<bool> questions;  // what the user is shown, in order
+        bool stops;
+    };
+    const Case cases[] = {{true, {true}, true}, {false, {false, false}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.daysRemain ? "days remain" : "the run's last day");
+        auto messages = installMessages();
+        messages->scriptAnswer(corvane::core::kConfirmYes);
+        G.autoPlayDaysRemain = c.daysRemain;
+        G.stopAutoPlay = false;
+        team = std::make_unique<CTeamGameState>();
+        TeamStateBuilder(*team).team(kHomeTeam, "Drakes", kHome, true).game(kGameID, false);
+        player(3, {});
+        player(4, {});
+        team->addInjury(id(3), 60, 2);
+        team->addInjury(id(4), 60, 2);
+        {
+            dao::Transaction game(modGlobals::g().assocDb);
+            processGameInjuries(*team);
+            EXPECT_TRUE(messages->shown().empty());
+            EXPECT_FALSE(G.stopAutoPlay);
+            game.commit();
+        }
+        ASSERT_EQ(messages->shown().size(), c.questions.size());
+        for (std::size_t n = 0; n < c.questions.size(); ++n) {
+            EXPECT_EQ(messages->shown()[n].question, c.questions[n]);
+            EXPECT_NE(messages->shown()[n].prompt.find("PlayerID=" + std::to_string(id(n == 0 ? 3 : 4))),
+                      std::string::npos);
+        }
+        EXPECT_EQ(G.stopAutoPlay, c.stops);
+    }
+    EXPECT_TRUE(refused.empty()) << refused.front();
+    corvane::core::setWriteScopeViolationHandler(previous);
 }
 
 // The user's messages of a game's injuries and of a no-hitter are HTML: the

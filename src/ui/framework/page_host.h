@@ -78,7 +78,7 @@ public:
     // that keeps its own.
     CPageBehaviors2* pageBehaviors() const { return behaviors_.get(); }
     bool pageLoaded() const { return pageLoaded_; }
-    int currentPageIndex() const { return currentPageIndex_; }
+    int currentPageIndex() const override { return currentPageIndex_; }
 
 private:
     void onDocumentComplete(const std::shared_ptr<dom::Document>& doc);

@@ -330,15 +330,13 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     if (!teamPage) show("QuickLinks_Caption", false);
 
     // The end of the load: an unattended run moves on by state, once this
-    // load has finished; otherwise the initial rosters are completed.
+    // load has finished (the panel of state 2 has completed the rosters).
     if (G.unattendedAutoPlay) {
         core::appLoop().post([state] {
             auto* pages = mainPages();
             auto home = pages ? std::dynamic_pointer_cast<CMainMenuHTMLHandler>(pages->currentHandler()) : nullptr;
             if (home && modGlobals::g().unattendedAutoPlay && modGlobals::g().assocDb) home->continueUnattended(state);
         });
-    } else if (state == 2) {
-        advanceToSpringTraining();
     }
 }
 
@@ -667,7 +665,10 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         return;
     }
     case 2:
-        // Completing the initial rosters is the roster subsystem's: nothing to write.
+        // The rosters are final: the computer clubs' roster pass, then spring
+        // training, whose panel the move to state 6 draws. Unattended play
+        // makes the same pass as its next step.
+        if (!G.unattendedAutoPlay) advanceToSpringTraining();
         return;
     case 3:
         if (values.expansionProtectMode || G.unattendedAutoPlay || modGlobals::countHumanOwnedTeams() == 0) return;

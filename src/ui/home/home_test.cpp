@@ -10,6 +10,7 @@
 
 #include "core/assoc_cache.h"
 #include "core/globals.h"
+#include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
 #include "core/main_window.h"
 #include "core/random2.h"
@@ -232,6 +233,19 @@ TEST_F(HomeTest, TheMenuBarFollowsTheSeasonStateAtOnceWhenSpringTrainingEnds) {
     for (const char* id : items) EXPECT_EQ(doc->getElementById(id)->attribute("disabled"), "0") << id;
     page.unload();
     uiSession().showMain(nullptr);
+}
+
+// Finalized rosters move on by themselves: the panel of state 2 runs the
+// computer clubs' roster pass and opens spring training.
+TEST_F(HomeTest, ThePanelOfFinalizedRostersMovesOnToSpringTraining) {
+    modGlobals::g().humanTeamID = 1;
+    modGlobals::cacheLeagueDH();
+    modGlobals::cacheTeamLeagues();
+    // As the finalize action leaves it: state 2, told to the shown page.
+    setWorld("State = 2, SpringTraining = True");
+    CMainMenuHTMLHandler page;
+    page.StateChange(2);
+    EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 6);
 }
 
 TEST_F(HomeTest, AnActionLeadingToAPageIsThereOnlyWhileThePageIsRegistered) {
