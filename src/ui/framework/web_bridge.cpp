@@ -36,10 +36,13 @@ bool CWebBridge::leavesAssociationAlone(const web::InboundMessage& m) {
 
 void CWebBridge::run() {
     while (!stop_) {
+        // Messages that leave the association alone are never held back:
+        // each pass of the loop runs all that came, so a run's flood of size
+        // reports cannot keep a click waiting behind it. Of the others one
+        // at a time is on its way, the rest keep their order in the queue.
         bool aloneOnly = false;
         {
-            std::unique_lock lock(mutex_);
-            started_.wait(lock, [this] { return !aloneOnItsWay_ || stop_; });
+            std::lock_guard lock(mutex_);
             aloneOnly = touchingOnItsWay_;
         }
         if (stop_) break;
@@ -47,20 +50,21 @@ void CWebBridge::run() {
                                  : server_.events().pop(std::chrono::milliseconds(200));
         if (!message) continue;
         const bool alone = leavesAssociationAlone(*message);
-        {
+        if (!alone) {
             std::lock_guard lock(mutex_);
-            (alone ? aloneOnItsWay_ : touchingOnItsWay_) = true;
+            touchingOnItsWay_ = true;
         }
         auto shared = std::make_shared<web::InboundMessage>(std::move(*message));
         const auto kind = alone ? core::MessageKind::LeavesAssociationAlone : core::MessageKind::TouchesAssociation;
         core::appLoop().post([this, shared, alone] {
-            {
-                std::lock_guard lock(mutex_);
-                (alone ? aloneOnItsWay_ : touchingOnItsWay_) = false;
+            if (!alone) {
+                {
+                    std::lock_guard lock(mutex_);
+                    touchingOnItsWay_ = false;
+                }
+                // The wait for messages that leave it alone ends: any may come now.
+                server_.events().wake();
             }
-            started_.notify_all();
-            // A wait for a message of the other kind ends: any may come now.
-            if (!alone) server_.events().wake();
             session_.receive(*shared);
         }, kind);
     }

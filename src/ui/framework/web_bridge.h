@@ -50,7 +50,6 @@ private:
     std::mutex mutex_;
     std::condition_variable started_;
     bool touchingOnItsWay_ = false;
-    bool aloneOnItsWay_ = false;
 };
 
 }  // namespace corvane::ui
