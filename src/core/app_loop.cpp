@@ -170,19 +170,19 @@ void CAppLoop::doEvents() {
     }
 }
 
+bool CAppLoop::hasRunnable() const {
+    // Messages held for the end of a write transaction (or for good, once
+    // quitting) do not count.
+    const bool holding = holdsTouchingMessages();
+    std::lock_guard lock(state_->mutex);
+    return std::any_of(state_->queue.begin(), state_->queue.end(), [&](const Queued& m) {
+        return !holding || m.kind == MessageKind::LeavesAssociationAlone;
+    });
+}
+
 void CAppLoop::waitAndRun(int timeoutMs) {
-    bool pending;
-    {
-        // Messages held for the end of a write transaction (or for good,
-        // once quitting) do not count: a nested loop waits instead of
-        // spinning over them.
-        const bool holding = holdsTouchingMessages();
-        std::lock_guard lock(state_->mutex);
-        pending = std::any_of(state_->queue.begin(), state_->queue.end(), [&](const Queued& m) {
-            return !holding || m.kind == MessageKind::LeavesAssociationAlone;
-        });
-    }
-    if (!pending) {
+    // A nested loop waits instead of spinning over what is held.
+    if (!hasRunnable()) {
         pollfd p{state_->wakeRead.get(), POLLIN, 0};
         ::poll(&p, 1, timeoutMs);
     }

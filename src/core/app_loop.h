@@ -69,6 +69,9 @@ public:
     void installSignalHandlers();
 
     std::uint64_t messagesRun() const { return messagesRun_; }
+    // A message is queued that a pass would run now (inside a write, only
+    // one that leaves the association alone).
+    bool hasRunnable() const;
 
 private:
     struct State;

@@ -100,6 +100,11 @@ void pumpMessages() { pump(!g().unattendedAutoPlay); }
 void yieldToMessages() {
     corvane::os::yieldToOthers();
     DoEvents();
+    // The browser's clicks come one at a time, the next once the last has
+    // begun: those already on their way run in this yield too, not one a
+    // game, so that a Stop behind a few clicks is answered at once.
+    constexpr int kMaxPasses = 16;
+    for (int pass = 0; pass < kMaxPasses && corvane::core::appLoop().hasRunnable(); ++pass) DoEvents();
 }
 
 std::uint32_t markTime() { return corvane::os::tickCount(); }
