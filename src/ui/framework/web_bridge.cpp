@@ -22,7 +22,6 @@ void CWebBridge::start() {
 void CWebBridge::stop() {
     stop_ = true;
     server_.events().wake();
-    started_.notify_all();
     if (thread_.joinable()) thread_.join();
     session_.setSender(nullptr);
     session_.setClientProbe(nullptr);
