@@ -44,8 +44,9 @@ before(async () => {
     execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
       '--out', file, '--state', '8', '--through', '4/20'], {stdio: ['ignore', 'ignore', 'inherit']});
     const settings = await fs.readFile(path.join(process.env.CORVANE_APP_DIR, 'xml', 'corvane.xml'), 'utf8');
+    // No career ends: their roster fix would stop the run before the Stop.
     const raised = settings.replace(/<INJURIES freq="1" freqPitchers="1">/,
-      `<INJURIES freq="${INJURY_RATE}" freqPitchers="${INJURY_RATE}">`);
+      `<INJURIES freq="${INJURY_RATE}" freqPitchers="${INJURY_RATE}">`).replace(/CEI="\d+"/g, 'CEI="0"');
     assert.notEqual(raised, settings, 'the shipped injury rates are where the test looks for them');
     await fs.writeFile(path.join(kva, 'injuries.xml'), raised);
     sql(file, `UPDATE World SET XMLFile = 'injuries.xml';
@@ -62,9 +63,7 @@ after(async () => {
 });
 
 test('two weeks on the schedule page with the user\'s players hurt: messages after their games, a live page, Stop',
-    {skip: (!fixtureTool && 'home_fixture is not built') || (!process.env.CORVANE_STOP_TIMING &&
-      'on a loaded machine Stop during a run whose messages keep coming is sometimes answered after more than a second (set CORVANE_STOP_TIMING=1 to run it)'),
-     timeout: 170000}, async () => {
+    {skip: !fixtureTool && 'home_fixture is not built', timeout: 170000}, async () => {
   const shot = screenshots('schedule_injuries');
   const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
   const page = await context.newPage();
@@ -131,19 +130,43 @@ test('two weeks on the schedule page with the user\'s players hurt: messages aft
     await playOn(async () => days(start, lastPlayed()) >= 14 || await runOver());
     assert.ok(await running(), 'the month still runs after two weeks');
     await shot(page, 'two-weeks');
-    const count = messages.seen.length;
-    // A message may be up at the moment: Stop is clicked once it is answered.
-    await page.locator('#StopSim').click();
-    const stopped = Date.now();
-    await messages.waitForMessage(count, ANSWER_MS, /Auto Play Aborted/);
-    const stoppedIn = Date.now() - stopped;
+    // A message may be up at the moment: Stop is clicked once it is
+    // answered. One that comes up as Stop is clicked takes the click on its
+    // backdrop (the page below it takes no input), and the user clicks again.
+    let stoppedIn = null;
+    let dayOfStop = null;
+    const aborted = page.locator('.cv-window #Message', {hasText: 'Auto Play Aborted'});
+    const covering = page.locator('.cv-window #Message', {hasNotText: 'Auto Play Aborted'});
+    for (let attempt = 0; stoppedIn === null; ++attempt) {
+      assert.ok(attempt < 5 && await running(), 'the run still goes on for a Stop');
+      await covering.waitFor({state: 'detached', timeout: 30000});
+      const count = messages.seen.length;
+      await page.locator('#StopSim').click();
+      const stopped = Date.now();
+      dayOfStop = lastPlayed();
+      // Seen in the page itself: the watcher takes its time over each window.
+      const outcome = await Promise.any([
+        aborted.waitFor({timeout: ANSWER_MS}).then(() => 'aborted'),
+        messages.waitForMessage(count, ANSWER_MS, /Auto Play Aborted/).then(() => 'aborted'),
+        covering.waitFor({timeout: ANSWER_MS}).then(() => 'covered'),
+      ]).catch(() => 'nothing');
+      assert.notEqual(outcome, 'nothing', `Stop unanswered after ${Date.now() - stopped} ms`);
+      if (outcome === 'aborted') stoppedIn = Date.now() - stopped;
+      console.log(`Stop: ${outcome} after ${Date.now() - stopped} ms`);
+    }
+    await messages.waitForMessage(0, 10000, /Auto Play Aborted/);
     await playOn(runOver);
     await shot(page, 'stopped');
 
-    // The run ended with the day of the Stop, well before the month's end.
+    // The run ended with the day it was playing at the Stop (a day that
+    // began before its answer is played whole), well before the month's end.
     const stopDay = lastPlayed();
     const [sm, sd] = [stopDay.getUTCMonth() + 1, stopDay.getUTCDate()];
-    assert.ok(days(start, stopDay) < 21, 'stopped before the month was over');
+    const [nm, nd] = sql(file, `SELECT GameMonth, GameDay FROM Games WHERE GameType = 0 AND
+      GameMonth * 100 + GameDay > ${(dayOfStop.getUTCMonth() + 1) * 100 + dayOfStop.getUTCDate()}
+      ORDER BY GameMonth, GameDay LIMIT 1`).split('|').map(Number);
+    assert.ok(stopDay <= new Date(Date.UTC(2019, nm - 1, nd)), 'the run went on past the day it was playing at the Stop');
+    assert.ok(days(start, stopDay) < 28, 'stopped before the month was over');
     assert.equal(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameType = 0 AND
       GameMonth * 100 + GameDay <= ${sm * 100 + sd}`), '0', 'the day of the Stop is played whole');
     assert.equal(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed <> 0 AND GameMonth * 100 + GameDay >

@@ -51,6 +51,13 @@ std::optional<InboundMessage> EventQueue::tryPop() {
     return take(items_.begin());
 }
 
+std::optional<InboundMessage> EventQueue::tryPop(const Filter& wanted) {
+    std::lock_guard lock(mutex_);
+    const auto found = std::find_if(items_.begin(), items_.end(), wanted);
+    if (found == items_.end()) return std::nullopt;
+    return take(found);
+}
+
 std::optional<InboundMessage> EventQueue::pop(std::chrono::milliseconds timeout) {
     return pop(timeout, [](const InboundMessage&) { return true; });
 }

@@ -71,6 +71,9 @@ public:
     using Filter = std::function<bool(const InboundMessage&)>;
 
     std::optional<InboundMessage> tryPop();
+    // The first message that is wanted, past the others, whose order is
+    // kept; nothing at once when there is none.
+    std::optional<InboundMessage> tryPop(const Filter& wanted);
     // Waits up to timeout; nothing on time-out or when woken.
     std::optional<InboundMessage> pop(std::chrono::milliseconds timeout);
     // The first message the filter takes, the others keeping their places

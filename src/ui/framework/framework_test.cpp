@@ -9,6 +9,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/app_loop.h"
@@ -472,6 +473,46 @@ TEST(UiSessionTest, SizesAHandlerReadsComeFromTheBrowserAndAReloadGoesOnMeasurin
         << sent[0];
 }
 
+// A click sent before the browser covered the page with a modal window's
+// backdrop (a message that came up as the user clicked Stop) lands on a
+// disabled page: nothing below the modal window takes input, the window and
+// what opens above it do, and the page does again once the window closes.
+TEST(UiSessionTest, BelowAModalWindowNothingTakesInput) {
+    CUiSession session;
+    session.setSender([](std::string) {});
+    auto page = dom::Document::parse("<body><div id=Stop>Stop</div></body>", "page-1");
+    session.showMain(page);
+    std::vector<std::string> got;
+    const auto record = [&](const char* who) {
+        return [&got, who](dom::Event& e) { got.push_back(std::string(who) + " " + e.type); };
+    };
+    session.listen(*page, record("page"));
+    auto modeless = dom::Document::parse("<body><div id=Pane>x</div></body>", "pane-1");
+    session.openWindow(modeless, WindowPlace{0, 0, 100, 100, "", false});
+    session.listen(*modeless, record("pane"));
+    auto message = dom::Document::parse("<body><div id=OKSelect>OK</div></body>", "msg-1");
+    session.openWindow(message, WindowPlace{});
+    session.listen(*message, record("message"));
+    auto above = dom::Document::parse("<body><div id=Tip>?</div></body>", "tip-1");
+    session.openWindow(above, WindowPlace{0, 0, 50, 50, "", false});
+    session.listen(*above, record("above"));
+
+    session.receive(eventFor(*page, "Stop"));
+    session.receive(eventFor(*page, "Stop", "keydown", 13));
+    session.receive(eventFor(*modeless, "Pane"));
+    session.receive(eventFor(*page, "Stop", "mouseover"));
+    session.receive(eventFor(*message, "OKSelect"));
+    session.receive(eventFor(*above, "Tip"));
+    EXPECT_EQ(got, (std::vector<std::string>{"page mouseover", "message click", "above click"}));
+
+    got.clear();
+    session.closeWindow(*above);
+    session.closeWindow(*message);
+    session.receive(eventFor(*modeless, "Pane"));
+    session.receive(eventFor(*page, "Stop"));
+    EXPECT_EQ(got, (std::vector<std::string>{"pane click", "page click"}));
+}
+
 // The web bridge while a write of the association holds a click (a long
 // write that shows its progress): a reloaded window gets the page, sizes and
 // a picture's answer come in, the clicks behind the held one wait in the
@@ -527,6 +568,31 @@ TEST_F(WebBridgeTest, WhileAWriteHoldsAClickWhatLeavesTheAssociationAlonePassesA
     }
     EXPECT_TRUE(test::pumpUntil([&] { return clicks.size() == 3; }));
     EXPECT_EQ(clicks, (std::vector<std::string>{"1 outside", "2 outside", "3 outside"}));
+    bridge.stop();
+}
+
+// Between two games a run yields once: every click the browser has already
+// sent runs in that yield, not one a game, so a Stop behind a few clicks is
+// answered at once.
+TEST_F(WebBridgeTest, OneYieldRunsEveryClickAlreadySent) {
+    web::Server server{web::ServerOptions{}};
+    CUiSession session;
+    auto page = dom::Document::parse("<body><div id=Go>Go</div></body>", "page-1");
+    session.showMain(page);
+    int clicks = 0;
+    session.listen(*page, [&](dom::Event& e) {
+        if (e.type == "click") ++clicks;
+    });
+    CWebBridge bridge(server, session);
+    bridge.start();
+    session.setSender([](std::string) {});
+    for (int i = 0; i < 4; ++i) server.events().push(eventFor(*page, "Go"));
+    // The first is on its way; the rest wait in the server's queue.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!core::appLoop().hasRunnable() && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+    ASSERT_TRUE(core::appLoop().hasRunnable());
+    modGlobals::yieldToMessages();
+    EXPECT_EQ(clicks, 4);
     bridge.stop();
 }
 

@@ -185,6 +185,14 @@ dom::Document* CUiSession::shownDocument(std::string_view id) const {
     return nullptr;
 }
 
+bool CUiSession::belowModalWindow(const dom::Document& doc) const {
+    for (auto w = windows_.rbegin(); w != windows_.rend(); ++w) {
+        if (w->doc.get() == &doc) return false;
+        if (w->place.modal) return true;
+    }
+    return false;
+}
+
 void CUiSession::flush() {
     auto flushOne = [this](dom::Document& doc) {
         if (auto m = doc.flush()) send(std::move(*m));
@@ -273,6 +281,12 @@ bool CUiSession::dispatch(const web::BrowserEvent& e) {
             if (node && size) node->setMeasuredSize(*size);
         }
         return true;
+    }
+    if (e.type != "mouseover" && e.type != "mouseout" && belowModalWindow(*doc)) {
+        // Sent before the browser put the modal window's backdrop over it:
+        // what lies below a modal window takes no input, as the window it
+        // belongs to is disabled.
+        return false;
     }
     dom::ClientEvent ce;
     ce.type = e.type;

@@ -125,6 +125,8 @@ private:
     void sendMainVisibility();
     void sendDimmed();
     dom::Document* shownDocument(std::string_view id) const;
+    // A modal window was opened over the document (the main page or a window).
+    bool belowModalWindow(const dom::Document& doc) const;
     std::vector<std::shared_ptr<Listener>> listenersOf(std::string_view docId) const;
     void releaseDeferred();
 

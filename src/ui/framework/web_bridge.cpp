@@ -48,25 +48,38 @@ void CWebBridge::run() {
         auto message = aloneOnly ? server_.events().pop(std::chrono::milliseconds(200), leavesAssociationAlone)
                                  : server_.events().pop(std::chrono::milliseconds(200));
         if (!message) continue;
-        const bool alone = leavesAssociationAlone(*message);
-        if (!alone) {
+        if (!leavesAssociationAlone(*message)) {
             std::lock_guard lock(mutex_);
             touchingOnItsWay_ = true;
         }
-        auto shared = std::make_shared<web::InboundMessage>(std::move(*message));
-        const auto kind = alone ? core::MessageKind::LeavesAssociationAlone : core::MessageKind::TouchesAssociation;
-        core::appLoop().post([this, shared, alone] {
-            if (!alone) {
-                {
-                    std::lock_guard lock(mutex_);
+        forward(std::move(*message));
+    }
+}
+
+void CWebBridge::forward(web::InboundMessage message) {
+    const bool alone = leavesAssociationAlone(message);
+    auto shared = std::make_shared<web::InboundMessage>(std::move(message));
+    const auto kind = alone ? core::MessageKind::LeavesAssociationAlone : core::MessageKind::TouchesAssociation;
+    core::appLoop().post([this, shared, alone] {
+        if (!alone) {
+            bool handedOn = false;
+            {
+                // Only this thread takes events while one is on its way.
+                std::lock_guard lock(mutex_);
+                if (auto next = server_.events().tryPop([](const web::InboundMessage& m) {
+                        return !leavesAssociationAlone(m);
+                    })) {
+                    forward(std::move(*next));
+                    handedOn = true;
+                } else {
                     touchingOnItsWay_ = false;
                 }
-                // The wait for messages that leave it alone ends: any may come now.
-                server_.events().wake();
             }
-            session_.receive(*shared);
-        }, kind);
-    }
+            // The wait for messages that leave it alone ends: any may come now.
+            if (!handedOn) server_.events().wake();
+        }
+        session_.receive(*shared);
+    }, kind);
 }
 
 }  // namespace corvane::ui

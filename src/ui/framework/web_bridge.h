@@ -8,7 +8,9 @@
 // the next message that leaves the association alone is taken past the
 // events behind it, whose order is kept. A message counts as delivered once
 // it starts to run, not when it finishes: one that opens a modal loop lets
-// the ones after it in.
+// the ones after it in. An event that starts hands the next event on itself,
+// so that a loop that runs what is ready (between two games of a run) finds
+// it there and runs every click already sent, not one.
 #pragma once
 
 #include <atomic>
@@ -41,6 +43,8 @@ public:
 
 private:
     void run();
+    // Puts the message on its way to the application thread.
+    void forward(web::InboundMessage message);
 
     web::Server& server_;
     CUiSession& session_;
