@@ -1,12 +1,15 @@
-// The browser tests' program with one addition: the checks before play,
+// The browser tests' program with two additions: the checks before play,
 // which the schedule page will run when it comes, run whenever the file
-// "check-rosters" appears in the home folder (the test writes it). The
-// rest is the program as it starts.
+// "check-rosters" appears in the home folder (the test writes it); and a
+// computer club's trade offer, which a day's pass makes by chance, is put
+// to the owner when "trade-offer" appears (it holds the club's and the
+// player's ids). The rest is the program as it starts.
 //
 //   roster_check_host --app DIR --home DIR [--seed N] [--port N]
 //
 // Prints "URL <address>" once it serves; SIGTERM ends it. Tests only.
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,6 +19,7 @@
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "frontoffice/trade_scanner.h"
 #include "roster/roster_rules.h"
 #include "ui/framework/ui_timer.h"
 
@@ -50,6 +54,16 @@ int main(int argc, char** argv) {
             fs::remove(trigger, ec);
             modGlobals::checkHumanRostersBeforePlay(modGlobals::getHumanTeamID(), false);
         });
+        const fs::path offer = fs::path(options.homeOption) / "trade-offer";
+        corvane::ui::CTimer offers([&] {
+            std::error_code ec;
+            if (!modGlobals::g().assocDb || !fs::exists(offer, ec)) return;
+            std::int32_t club = 0, player = 0;
+            std::ifstream(offer) >> club >> player;
+            fs::remove(offer, ec);
+            corvane::frontoffice::putTradeOfferToOwner(club, player, modGlobals::getHumanTeamID());
+        });
+        offers.setInterval(250);
         watch.setInterval(250);
         loop.run();
     }
