@@ -455,7 +455,7 @@ bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanT
             // The trade window, where one is installed, takes over the deal.
             G.gbRestrictPlayerWindow = true;
             const auto& window = corvane::roster::rosterServices().showTradeWindow;
-            const bool made = window && window(club, 0, player);
+            const bool made = window && window(club, player, 0);
             G.gbRestrictPlayerWindow = false;
             if (made && G.autoPlayRunning) {
                 modGlobals::common().inform(

@@ -97,7 +97,10 @@ void CTeamHTMLHandler::getCustomItemAttributes(int lIndex, std::string& sCaption
 }
 
 void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
-    if (element) runOwnCommand(element->id());
+    if (!element) return;
+    // The page's own click handler hears the item too; a window opens once.
+    if (element->id() == kTradesItem.id) openTrades();
+    else runOwnCommand(element->id());
 }
 
 bool CTeamHTMLHandler::mayManage() const {
@@ -210,7 +213,6 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
     else if (id == "TeamLineups") showSection(kSectionLineups);
     else if (id == "TeamStaff") showSection(kSectionStaff);
     else if (id == "ModRoster") showSection(kSectionRoster);
-    else if (id == kTradesItem.id && tradesBuilt()) openTrades();
     else if (id == "ModBatLin") {
         if (mayManage()) openRosterEditor(1);
         else modGlobals::common().inform("Only the owner of this team may change its lineups.");

@@ -4,6 +4,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/hot_keys.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
 #include "core/startup.h"
@@ -20,6 +21,7 @@
 #include "records/lookups.h"
 #include "records/view_openers.h"
 #include "roster/roster_rules.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/ui_session.h"
 #include "ui/trade/contract_extension.h"
@@ -34,7 +36,7 @@ using corvane::Variant;
 namespace tr = corvane::ui::trades;
 
 constexpr std::int32_t kWindowWidthTwips = 15000;
-constexpr std::int32_t kWindowHeightTwips = 10500;
+constexpr std::int32_t kWindowHeightTwips = 10830;
 constexpr std::int32_t kPitcher = 1;
 constexpr int kKeyF9 = 120;
 
@@ -57,19 +59,19 @@ std::string levelText(std::int32_t level) {
 
 // The grid's host: a player grid of the trade window's look.
 std::string gridHost(const std::string& id, bool pitchers) {
-    std::string d = "<DIV ID=" + id + " DIVHeader=" + id + "Head DIVBody=" + id + "Body GridHeight=150" +
+    std::string d = "<DIV ID=" + id + " DIVHeader=" + id + "Head DIVBody=" + id + "Body GridHeight=118" +
                     " AllowSelect=true GridLines=true AlternateColors=true BGColorEven=#ffffff BGColorOdd=#e6ebf5"
                     " Header.BackColor=#17306a Header.ForeColor=#ffffff Sort.OverBackColor=#2c4f9a"
                     " Sort.OverForeColor=#ffffff Row.BackColor=#ffffff Row.ForeColor=#1d2433"
                     " Row.OverBackColor=#fff6cc Row.OverForeColor=#1d2433 HighLightBGColor=#cfe0ff"
                     " HighLightFGColor=#12244d SortCol.BackColor=#dfe7f7 SortCol.ForeColor=#12244d Flat=true"
                     " GridFont=Arial GridFontSize=8pt BorderColor=#9aa3b5";
-    const char* batters[] = {"Name,112,0,1,1,,Left,String", "Pos,30,0,1,1,,Left,String", "Age,28,0,1,1,,Right,Long",
-                             "Lvl,30,0,1,1,,Left,String",   "CH,26,0,1,1,,Right,Long",  "PH,26,0,1,1,,Right,Long",
-                             "EY,26,0,1,1,,Right,Long",     "SP,26,0,1,1,,Right,Long",  "Salary,52,0,1,1,,Right,Long"};
-    const char* pitchers_[] = {"Name,112,0,1,1,,Left,String", "P,30,0,1,1,,Left,String", "Age,28,0,1,1,,Right,Long",
-                               "Lvl,30,0,1,1,,Left,String",   "ST,26,0,1,1,,Right,Long", "CO,26,0,1,1,,Right,Long",
-                               "VE,26,0,1,1,,Right,Long",     "EN,26,0,1,1,,Right,Long", "Salary,52,0,1,1,,Right,Long"};
+    const char* batters[] = {"Name,150,0,1,1,,Left,String", "Pos,44,0,1,1,,Left,String", "Age,30,0,1,1,,Right,Long",
+                             "Lvl,32,0,1,1,,Left,String",   "CH,30,0,1,1,,Right,Long",  "PH,30,0,1,1,,Right,Long",
+                             "EY,30,0,1,1,,Right,Long",     "SP,30,0,1,1,,Right,Long",  "Salary,70,0,1,1,,Right,Long"};
+    const char* pitchers_[] = {"Name,150,0,1,1,,Left,String", "P,44,0,1,1,,Left,String", "Age,30,0,1,1,,Right,Long",
+                               "Lvl,32,0,1,1,,Left,String",   "ST,30,0,1,1,,Right,Long", "CO,30,0,1,1,,Right,Long",
+                               "VE,30,0,1,1,,Right,Long",     "EN,30,0,1,1,,Right,Long", "Salary,70,0,1,1,,Right,Long"};
     int n = 0;
     for (const char* c : pitchers ? pitchers_ : batters) d += " Col" + num(++n) + "='" + c + "'";
     return d + " Cols=" + num(n) + "></DIV>";
@@ -118,7 +120,12 @@ void frmTrades::Show() {
     // The player window hides its trade commands while this one is open.
     const bool restricted = G.gbRestrictPlayerWindow;
     G.gbRestrictPlayerWindow = true;
+    // The pages' shortcuts stay off: the window is left by its own buttons,
+    // and Ctrl+F9 is its own key.
+    const bool keysOff = modGlobals::isHotKeyDisabled(modGlobals::kAllHotKeys);
+    modGlobals::setHotKeyDisabled(modGlobals::kAllHotKeys, true);
     keep->init(*this);
+    modGlobals::setHotKeyDisabled(modGlobals::kAllHotKeys, keysOff);
     G.gbRestrictPlayerWindow = restricted;
     gOpenWindow = nullptr;
 }
@@ -315,9 +322,6 @@ void frmTrades::addPlayerToDeal(std::int32_t s, std::int32_t playerID) {
         if (modGlobals::getTeamIDOfPlayer(playerID) == mlComputerTeamID)
             value = tr::adjustTradeValue(playerID, value, humanTeam());
         addDealRow(s, playerID, value);
-        // The grid's add button follows the selection: he is in now.
-        for (std::size_t g = 0; g < grids_.size(); ++g)
-            if (selected_[g] == playerID) enable(kAddButtons[g], false);
     }
     showProposedDeal();
 }
@@ -375,6 +379,11 @@ void frmTrades::showProposedDeal() {
             if (s == 1) html += "<HR>";
         }
         if (auto e = el("ProposedText")) e->setInnerHTML(html);
+    }
+    // The add buttons follow the deal: a selected man not in it may be added.
+    for (std::size_t g = 0; g < grids_.size(); ++g) {
+        const std::int32_t s = g < 2 ? 1 : 2;
+        enable(kAddButtons[g], selected_[g] > 0 && !isPlayerInDeal(s, selected_[g]));
     }
     evaluateDeal();
 }
@@ -567,7 +576,7 @@ void frmTrades::highlightPlayerRow(std::int32_t s, std::int32_t playerID) {
         auto& grid = grids_[static_cast<std::size_t>(g)];
         if (!grid) continue;
         if (auto row = grid->findRowByAttribute("PlayerID", Variant(playerID))) {
-            row->style().set("font-weight", "bold");
+            row->runtimeStyle().set("font-weight", "bold");
             return;
         }
     }
@@ -652,7 +661,11 @@ void frmTrades::makeTrade() {
         return;
     }
     showWait("");
+    const bool busy = modGlobals::g().uiBusy;
     tr::recordTrade(humanTeam(), given, mlComputerTeamID, received);
+    // The computer club fills its roster after the trade and says so in the
+    // busy message; the trade is done once it has.
+    if (!busy) modHTML::hideBusyMessage(true);
     hideWait();
     mbTradeMade = true;
     if (window_) window_->closeWindow();
@@ -680,7 +693,12 @@ void frmTrades::onClick(const dom::NodePtr& src) {
             return;
         }
     }
-    const std::string id = src->id();
+    // A button's caption holds its underlined key: the click may land on it.
+    dom::NodePtr target = src;
+    for (auto node = src; node; node = node->parentElement())
+        if (node->is("button")) target = node;
+    if (target->disabled()) return;
+    const std::string id = target->id();
     auto addSelected = [&](GridIndex g, std::int32_t s) {
         if (const std::int32_t p = selected_[static_cast<std::size_t>(g)]; p > 0) addPlayerToDeal(s, p);
     };
@@ -700,7 +718,7 @@ void frmTrades::onEvent(dom::Event& e) {
     if (e.type == "change" && corvane::equalsNoCase(e.srcElement->id(), "Combo1")) {
         onPartnerChange();
     } else if (e.type == "click") {
-        if (!e.srcElement->disabled()) onClick(e.srcElement);
+        onClick(e.srcElement);
     } else if (e.type == "dblclick") {
         for (auto node = e.srcElement; node; node = node->parentElement()) {
             if (node->is("tr") && node->attributeLong("PlayerID") > 0) {
