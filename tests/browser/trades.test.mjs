@@ -60,6 +60,13 @@ before(async () => {
       UPDATE Player SET Disabled = -1 WHERE PlayerID IN (SELECT MIN(t.PlayerID) FROM TeamPlayer t
         JOIN Player p ON p.PlayerID = t.PlayerID WHERE t.TeamID <> 1 AND p.PrimaryPos <> 1 AND p.PlayLevel <> 2
         GROUP BY t.TeamID);`]);
+    // The offer, the shop and the extensions: finances on, a greedy man and
+    // six who are not, on one-year contracts.
+    const offer = path.join(kva, 'Offer.kva');
+    await fs.copyFile(trade, offer);
+    execFileSync('sqlite3', [offer, `UPDATE World SET Finances = -1; UPDATE Team SET FranchisePoints = 90000000;
+      UPDATE Player SET Greed = 0, ContractYearsRemaining = 1, Age = 27 WHERE PlayerID IN (SELECT PlayerID FROM TeamPlayer
+        WHERE TeamID = 1);`]);
     await fs.rm(base);
   });
 });
@@ -233,6 +240,106 @@ test('a deal composed, answered, taken straight up and made; a refused deal writ
   }
   await win.locator('#cmdClose').click();
   await win.waitFor({state: 'detached'});
+  assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
+
+test('a computer club\'s offer answered in the window, the player shopped and traded; extensions answered', {skip},
+  async () => {
+  const shot = screenshots('trades-offer');
+  const {app, browser, home} = session;
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(app.url);
+  await openAssociation(page, 'Offer.kva');
+  const file = path.join(kva, 'Offer.kva');
+  // Club 3 asks for one of the user's regulars.
+  const wanted = one(file, `SELECT t.PlayerID FROM TeamPlayer t JOIN Player p ON p.PlayerID = t.PlayerID
+    JOIN ScoutEvals s ON s.PlayerID = t.PlayerID AND s.ScoutID = (SELECT ScoutID FROM Team WHERE TeamID = 1)
+    WHERE t.TeamID = 1 AND p.PlayLevel = 2 AND p.PrimaryPos <> 1 AND p.Disabled = 0
+    ORDER BY s.CurrentTradeValue DESC LIMIT 1`);
+  await fs.writeFile(path.join(home, 'trade-offer'), `3 ${wanted}\n`);
+  const question = page.locator('.cv-window #Message').filter({hasText: 'is interested in trading for'});
+  await question.waitFor();
+  await shot(page, 'offer');
+  await answer(page, 'YesSelect', /Would you like to work on a possible deal\?/);
+  const win = tradeWindow(page);
+  await win.waitFor();
+  await win.locator(`#ProposedText [Action=DEL][TeamIndex="1"][PlayerID="${wanted}"]`).waitFor();
+  assert.equal(await win.locator('#Combo1').inputValue(), '3');
+  assert.match(await win.locator('#lblFinances').innerText(), / available\.$/);
+  await shot(page, 'offer-window');
+
+  // Shopped to every club: the shop window lists who would give whom straight up.
+  await win.locator('#cmdShop').click();
+  const shop = page.locator('.cv-window', {has: page.locator('#OfferText')});
+  await shop.waitFor();
+  await shop.locator('#grdHittersBody tr[PlayerID], #grdPitchersBody tr[PlayerID], #NoHitters:visible').first().waitFor();
+  assert.match(await shop.locator('#OfferText').innerText(), /these are the players they will offer straight up for/);
+  await shot(page, 'shop');
+  // Make Trade without a choice is refused.
+  await shop.locator('#MakeTradeLink').click();
+  await answer(page, 'OKSelect', /Please Select A Player In 'Hitters' or 'Pitchers' Grid/);
+  const pick = shop.locator('#grdHittersBody tr[PlayerID], #grdPitchersBody tr[PlayerID]').first();
+  assert.ok(await pick.count(), 'some club offers a player straight up');
+  const chosen = await pick.getAttribute('PlayerID');
+  const club = one(file, `SELECT TeamID FROM TeamPlayer WHERE PlayerID = ${chosen}`);
+  await pick.locator('td').first().click();
+  await shop.locator('#MakeTradeLink').click();
+  await shop.waitFor({state: 'detached'});
+  // The chosen man's club is the partner now, with him on its side and the user's man kept.
+  await win.locator(`#ProposedText [Action=DEL][TeamIndex="2"][PlayerID="${chosen}"]`).waitFor();
+  await win.locator(`#ProposedText [Action=DEL][TeamIndex="1"][PlayerID="${wanted}"]`).waitFor();
+  assert.equal(await win.locator('#Combo1').inputValue(), club);
+  assert.equal(await win.locator('#cmdShop').isDisabled(), true);
+  const a = await currentAnswer(win);
+  assert.equal(a.green, true, a.sentence);
+  await shot(page, 'shopped');
+  await win.locator('#cmdMakeOffer').click();
+  await answer(page, 'YesSelect', /make this trade/);
+  await win.waitFor({state: 'detached'});
+  assert.equal(one(file, `SELECT TeamID FROM TeamPlayer WHERE PlayerID = ${wanted}`), club);
+  assert.equal(one(file, `SELECT TeamID FROM TeamPlayer WHERE PlayerID = ${chosen}`), '1');
+
+  // Extensions: the greedy man turns it down; of the others at least one signs.
+  const men = sql(file, `SELECT t.PlayerID FROM TeamPlayer t JOIN Player p ON p.PlayerID = t.PlayerID
+    WHERE t.TeamID = 1 AND p.PlayLevel = 2 AND p.PlayerID <> ${chosen} ORDER BY p.PlayerID LIMIT 7`).map((r) => r[0]);
+  const greedy = men[0];
+  execFileSync('sqlite3', [file, `UPDATE Player SET Greed = 100 WHERE PlayerID = ${greedy}`]);
+  const offerTo = async (id) => {
+    await fs.writeFile(path.join(home, 'extension-offer'), `${id}\n`);
+    const ext = page.locator('.cv-window', {has: page.locator('#cmbYears')});
+    await ext.waitFor();
+    await ext.locator('#AskingSalary').filter({hasText: /a season/}).waitFor();
+    await ext.locator('#cmbYears').selectOption('2');
+    await ext.locator('#AskingSalary').filter({hasText: /a season/}).waitFor();
+    return ext;
+  };
+  let ext = await offerTo(greedy);
+  await shot(page, 'extension');
+  await ext.locator('#cmdOffer').click();
+  await answer(page, 'OKSelect', /has turned down your offer of a contract extension\./);
+  await ext.waitFor({state: 'detached'});
+  assert.equal(one(file, `SELECT COUNT(*) FROM Transactions WHERE PlayerID = ${greedy} AND TransactionType = 10`), '1');
+  assert.equal(one(file, `SELECT ContractYearsRemaining FROM Player WHERE PlayerID = ${greedy}`), '1');
+  // Asked again this year: told so, no window.
+  await fs.writeFile(path.join(home, 'extension-offer'), `${greedy}\n`);
+  await answer(page, 'OKSelect', /has already turned down an extension this year\./);
+  let signed = null;
+  for (const id of men.slice(1)) {
+    ext = await offerTo(id);
+    await ext.locator('#cmdOffer').click();
+    const text = await answer(page, 'OKSelect', /has (accepted your offer of a 2-year extension|turned down your offer)/);
+    await ext.waitFor({state: 'detached'});
+    if (/accepted/.test(text)) {
+      signed = id;
+      break;
+    }
+  }
+  assert.ok(signed, 'one of six signed');
+  assert.equal(one(file, `SELECT ContractYearsRemaining FROM Player WHERE PlayerID = ${signed}`), '3');
+  assert.equal(one(file, `SELECT COUNT(*) FROM Transactions WHERE PlayerID = ${signed} AND TransactionType = 5`), '1');
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   await context.close();
 });

@@ -23,7 +23,7 @@ namespace {
 using corvane::Variant;
 
 constexpr std::int32_t kWindowWidthTwips = 6600;
-constexpr std::int32_t kWindowHeightTwips = 5100;
+constexpr std::int32_t kWindowHeightTwips = 5700;
 constexpr std::int32_t kTypeDeclined = 10;
 
 std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }

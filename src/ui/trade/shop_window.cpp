@@ -18,7 +18,7 @@ namespace {
 using corvane::Variant;
 
 constexpr std::int32_t kWindowWidthTwips = 9600;
-constexpr std::int32_t kWindowHeightTwips = 8400;
+constexpr std::int32_t kWindowHeightTwips = 9000;
 const char* const kGrids[] = {"grdHitters", "grdPitchers"};
 
 std::string num(std::int32_t v) { return std::to_string(v); }
@@ -26,12 +26,12 @@ std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::str
 std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 
 std::string gridHost(const std::string& id) {
-    return "<DIV ID=" + id + " DIVHeader=" + id + "Head DIVBody=" + id + "Body GridHeight=170" +
+    return "<DIV ID=" + id + " DIVHeader=" + id + "Head DIVBody=" + id + "Body GridHeight=160" +
            " AllowSelect=true GridLines=true AlternateColors=true BGColorEven=#ffffff BGColorOdd=#e6ebf5"
            " Header.BackColor=#17306a Header.ForeColor=#ffffff Row.OverBackColor=#fff6cc HighLightBGColor=#cfe0ff"
            " HighLightFGColor=#12244d Flat=true GridFont=Arial GridFontSize=8pt BorderColor=#9aa3b5"
-           " Col1='Name,150,0,1,1,,Left,String' Col2='Team,120,0,1,1,,Left,String' Col3='Pos,34,0,1,1,,Left,String'"
-           " Col4='Age,30,0,1,1,,Right,Long' Col5='Value,40,0,1,1,,Right,Long' Cols=5></DIV>";
+           " Col1='Name,220,0,1,1,,Left,String' Col2='Team,180,0,1,1,,Left,String' Col3='Pos,50,0,1,1,,Left,String'"
+           " Col4='Age,50,0,1,1,,Right,Long' Col5='Value,60,0,1,1,,Right,Long' Cols=5></DIV>";
 }
 
 }  // namespace
