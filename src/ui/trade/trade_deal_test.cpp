@@ -293,7 +293,7 @@ TEST_F(TradeDealTest, SigkillDuringATradeLeavesTheWholeTradeOrNone) {
     add({.id = 900, .team = kUser, .pos = 2});
     add({.id = 901, .team = kUser, .pos = 1, .pitcherClass = 3});
     add({.id = 902, .team = kPartner, .pos = 3});
-    constexpr int kDelaysMs[] = {0, 1, 2, 3, 5, 8, 12, 20};
+    constexpr int kDelaysMs[] = {0, 5, 12, 20, 30, 45, 60, 80, 105, 135};
     std::int32_t trades = 0;
     for (const int delay : kDelaysMs) {
         SCOPED_TRACE("kill after " + std::to_string(delay) + " ms");
@@ -309,6 +309,9 @@ TEST_F(TradeDealTest, SigkillDuringATradeLeavesTheWholeTradeOrNone) {
             try {
                 modGlobals::g().assocDb = dao::openDatabase(assocPath_.string());
                 modGlobals::openPersistentRecordsets();
+                // Each man's detail row takes a while: the kills land inside the writes.
+                exec("CREATE TEMP TRIGGER SlowDetail AFTER INSERT ON main.TradeDetail BEGIN SELECT "
+                     "length(randomblob(2000000)); END");
                 bool out = teamOf(900) == kUser;
                 if (write(channel[1], "S", 1) < 0) _exit(4);
                 for (;;) {
