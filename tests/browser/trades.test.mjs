@@ -240,6 +240,14 @@ test('a deal composed, answered, taken straight up and made; a refused deal writ
   }
   await win.locator('#cmdClose').click();
   await win.waitFor({state: 'detached'});
+  // Ctrl+K: the team page again, and the window over it.
+  await page.locator('#TeamRoster').click({position: {x: 5, y: 5}});
+  await page.keyboard.press('Control+KeyK');
+  await win.waitFor();
+  await win.locator('#grdBatterHumanBody tr[PlayerID]').first().waitFor();
+  await shot(page, 'ctrl-k');
+  await page.keyboard.press('Escape');
+  await win.waitFor({state: 'detached'});
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
   await context.close();
 });
