@@ -14,7 +14,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {openAssociation, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const host = process.env.CORVANE_ROSTER_CHECK_HOST;
@@ -22,11 +22,7 @@ const skip = (!fixtureTool || !host) && 'home_fixture and roster_check_host are 
 let session;
 let kva;
 
-function sql(file, statement) {
-  const out = execFileSync('sqlite3', ['-separator', '|', file, statement], {encoding: 'utf8'}).trim();
-  return out === '' ? [] : out.split('\n').map((line) => line.split('|'));
-}
-const one = (file, statement) => sql(file, statement)[0]?.[0];
+const one = sqlValue;
 
 // The nine answers, best first.
 const LADDER_TEXT = [
@@ -267,6 +263,14 @@ test('a computer club\'s offer answered in the window, the player shopped and tr
     JOIN ScoutEvals s ON s.PlayerID = t.PlayerID AND s.ScoutID = (SELECT ScoutID FROM Team WHERE TeamID = 1)
     WHERE t.TeamID = 1 AND p.PlayLevel = 2 AND p.PrimaryPos <> 1 AND p.Disabled = 0
     ORDER BY s.CurrentTradeValue DESC LIMIT 1`);
+  // The player menu's "Shop Player..." on the team page: the window with him on the user's side.
+  await page.click('#MyTeam');
+  await page.locator(`#TeamRoster [PlayerID="${wanted}"]`).first().click({button: 'right'});
+  await page.locator('#PopupMenu .PopupMenuItem', {hasText: 'Shop Player...'}).click();
+  const fromMenu = tradeWindow(page);
+  await fromMenu.locator(`#ProposedText [Action=DEL][TeamIndex="1"][PlayerID="${wanted}"]`).waitFor();
+  await fromMenu.locator('#cmdClose').click();
+  await fromMenu.waitFor({state: 'detached'});
   await fs.writeFile(path.join(home, 'trade-offer'), `3 ${wanted}\n`);
   const question = page.locator('.cv-window #Message').filter({hasText: 'is interested in trading for'});
   await question.waitFor();

@@ -27,6 +27,7 @@
 #include "ui/trade/contract_extension.h"
 #include "ui/trade/shop_window.h"
 #include "ui/framework/trade_openers.h"
+#include "roster/player_actions.h"
 #include "roster/roster_services.h"
 
 namespace corvane::ui {
@@ -748,10 +749,12 @@ bool openTradeWindow(long teamId, long playerId) {
     const auto player = static_cast<std::int32_t>(playerId);
     const std::int32_t own = modGlobals::getHumanTeamID();
     const bool ours = player != 0 && modGlobals::getTeamIDOfPlayer(player) == own;
+    // A man of no club (a free agent) is nobody's to trade.
+    const std::int32_t club = player != 0 ? modGlobals::getTeamIDOfPlayer(player) : 0;
     std::int32_t partner = static_cast<std::int32_t>(teamId);
-    if (partner == 0 && player != 0 && !ours) partner = modGlobals::getTeamIDOfPlayer(player);
+    if (partner == 0 && !ours) partner = club;
     frmTrades window;
-    window.init(partner, ours ? player : 0, ours ? 0 : player, 0, 0);
+    window.init(partner, ours ? player : 0, ours || club == 0 ? 0 : player, 0, 0);
     window.Show();
     return window.TradeMade();
 }
@@ -766,6 +769,10 @@ void registerTradeWindows() {
     auto& hooks = tradeOpenerHooks();
     hooks.openTradeWindow = openTradeWindow;
     hooks.openExtensionOffer = openExtensionOffer;
+    // The player menus' "Shop Player..." and "Trade Offer" lead here now.
+    auto& menu = playerMenuServices();
+    menu.offerPlayerInTrade = modGlobals::offerPlayerInTrade;
+    menu.tradeForPlayer = modGlobals::tradeForPlayer;
     // The rosters' trade commands and a computer club's offer open the window too.
     corvane::roster::rosterServices().showTradeWindow = [](std::int32_t partner, std::int32_t offered,
                                                            std::int32_t requested) {
