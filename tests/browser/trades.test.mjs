@@ -282,6 +282,12 @@ test('a computer club\'s offer answered in the window, the player shopped and tr
   assert.equal(await win.locator('#Combo1').inputValue(), '3');
   assert.match(await win.locator('#lblFinances').innerText(), / available\.$/);
   await shot(page, 'offer-window');
+  // The partner's roster in its own window, over this one.
+  await win.locator('#cmdRoster').click();
+  await page.locator('.cv-window #CloseRoster').waitFor();
+  await shot(page, 'partner-roster');
+  await page.locator('.cv-window #CloseRoster').click();
+  await page.locator('.cv-window #CloseRoster').waitFor({state: 'detached'});
 
   // Shopped to every club: the shop window lists who would give whom straight up.
   await win.locator('#cmdShop').click();

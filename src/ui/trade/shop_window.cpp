@@ -11,6 +11,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/view_openers.h"
+#include "records/view_targets.h"
 
 namespace corvane::ui {
 namespace {
@@ -77,6 +78,7 @@ void CShopTradeHTMLHandler::load() {
         grids_[i]->setEvents(sinks_[i].get());
         grids_[i]->init(doc_, doc_->getElementById(kGrids[i]), false);
     }
+    if (!modGlobals::viewTargets().newDraftRosterView) showElement("RosterLink", false);
     auto& work = modGlobals::g().workDb;
     if (!work) return;
     auto rs = work->OpenRecordset("SELECT * FROM [" + tableName_ + "] ORDER BY CurrentTradeValue DESC",

@@ -20,6 +20,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "records/view_openers.h"
+#include "records/view_targets.h"
 #include "roster/roster_rules.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/player_menu.h"
@@ -174,6 +175,8 @@ void frmTrades::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
         fillGrid(static_cast<GridIndex>(i));
     }
     if (auto e = el("FrameHuman")) e->setInnerText(getSideTeamName(1));
+    // The roster view is another window's: its button only while it is built in.
+    if (auto e = el("cmdRoster"); e && !modGlobals::viewTargets().newDraftRosterView) e->style().set("display", "none");
     addPlayerToDeal(1, mlHumanPlayerID);
     addPlayerToDeal(2, mlRequestedPlayerID);
     showProposedDeal();
