@@ -69,7 +69,7 @@ std::int32_t freeMoney(std::int32_t teamID) {
 
 }  // namespace
 
-std::int32_t sideValue(std::vector<DealPlayer> side, bool userSide, std::int32_t partnerBest) {
+std::int32_t sideValue(std::vector<DealPlayer> side, bool packageCorrection, std::int32_t partnerBest) {
     std::stable_sort(side.begin(), side.end(),
                      [](const DealPlayer& a, const DealPlayer& b) { return a.tradeValue > b.tradeValue; });
     Fixed4 total;
@@ -81,7 +81,7 @@ std::int32_t sideValue(std::vector<DealPlayer> side, bool userSide, std::int32_t
         if (p.injurySeverity > 0) v = std::max(1, p.tradeValue - p.injurySeverity);
         total = total + fixed(factor * v);
     }
-    if (userSide && partnerBest > 0 && !side.empty()) {
+    if (packageCorrection && !side.empty()) {
         const bool package = side.size() > 1;
         bool comparable = false, allRelievers = true;
         Fixed4 floorValue;

@@ -27,10 +27,10 @@ struct DealPlayer {
     std::int32_t pitcherClass = 0;
 };
 
-// The value of a side as the partner's scout sees it. userSide with a
-// non-empty partner side (partnerBest: its highest value) applies the
-// package correction.
-std::int32_t sideValue(std::vector<DealPlayer> side, bool userSide, std::int32_t partnerBest);
+// The value of a side as the partner's scout sees it. packageCorrection
+// (the user's side while the partner's holds players; partnerBest is their
+// highest value) applies the correction of a package of lesser men.
+std::int32_t sideValue(std::vector<DealPlayer> side, bool packageCorrection, std::int32_t partnerBest);
 
 struct DealAnswer {
     bool accepted = false;

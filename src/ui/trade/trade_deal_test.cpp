@@ -69,6 +69,8 @@ TEST(TradeAnswer, DealsAndTheSentencesTheirValuesGive) {
         // Two relievers alone lose a further 15 %: 50 + 0.6 x 45 = 77 x 0.85.
         {{reliever1, reliever2}, side({40}), 65, 40, true, "We would be thrilled with this trade.  Let's do it!"},
         {{reliever1}, side({40}), 50, 40, true, "That's a fair trade."},
+        // A partner man valued 0 still makes the user's side a package: 50 + 0.6 x 45 = 77 x 0.85.
+        {{reliever1, reliever2}, side({0}), 65, 0, true, "We would be thrilled with this trade.  Let's do it!"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "user " << c.userValue << " partner " << c.partnerValue);
