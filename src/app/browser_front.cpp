@@ -28,6 +28,7 @@
 #include "ui/draft/draft_room.h"
 #include "ui/home/home_page.h"
 #include "ui/team/team_page.h"
+#include "ui/trade/trade_window.h"
 #include "ui/highlights/highlights_page.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/schedule/schedule_page.h"
@@ -122,6 +123,7 @@ void CBrowserFront::start() {
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
     ui::registerHomePages(*impl_->pages);
     ui::registerTeamPages(*impl_->pages);
+    ui::registerTradeWindows();
     ui::registerDraftPages(*impl_->pages);
     ui::registerPlayersPage(*impl_->pages);
     ui::registerLiveGamePage(*impl_->pages);

@@ -1,12 +1,17 @@
-// The browser tests' program with one addition: the checks before play,
+// The browser tests' program with two additions: the checks before play,
 // which the schedule page will run when it comes, run whenever the file
-// "check-rosters" appears in the home folder (the test writes it). The
-// rest is the program as it starts.
+// "check-rosters" appears in the home folder (the test writes it); and a
+// computer club's trade offer, which a day's pass makes by chance, is put
+// to the owner when "trade-offer" appears (it holds the club's and the
+// player's ids), and the contract-extension offer, which the player window
+// opens, comes up for the player named in "extension-offer". The rest is
+// the program as it starts.
 //
 //   roster_check_host --app DIR --home DIR [--seed N] [--port N]
 //
 // Prints "URL <address>" once it serves; SIGTERM ends it. Tests only.
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -16,7 +21,9 @@
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "frontoffice/trade_scanner.h"
 #include "roster/roster_rules.h"
+#include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_timer.h"
 
 int main(int argc, char** argv) {
@@ -50,6 +57,26 @@ int main(int argc, char** argv) {
             fs::remove(trigger, ec);
             modGlobals::checkHumanRostersBeforePlay(modGlobals::getHumanTeamID(), false);
         });
+        const fs::path offer = fs::path(options.homeOption) / "trade-offer";
+        corvane::ui::CTimer offers([&] {
+            std::error_code ec;
+            if (!modGlobals::g().assocDb || !fs::exists(offer, ec)) return;
+            std::int32_t club = 0, player = 0;
+            std::ifstream(offer) >> club >> player;
+            fs::remove(offer, ec);
+            corvane::frontoffice::putTradeOfferToOwner(club, player, modGlobals::getHumanTeamID());
+        });
+        offers.setInterval(250);
+        const fs::path extension = fs::path(options.homeOption) / "extension-offer";
+        corvane::ui::CTimer extensions([&] {
+            std::error_code ec;
+            if (!modGlobals::g().assocDb || !fs::exists(extension, ec)) return;
+            long player = 0;
+            std::ifstream(extension) >> player;
+            fs::remove(extension, ec);
+            if (const auto& open = corvane::ui::tradeOpenerHooks().openExtensionOffer) open(player);
+        });
+        extensions.setInterval(250);
         watch.setInterval(250);
         loop.run();
     }

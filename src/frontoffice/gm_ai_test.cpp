@@ -25,6 +25,7 @@
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "roster/lineup_rebuild.h"
+#include "roster/roster_services.h"
 #include "roster/roster_internal.h"
 #include "roster/roster_rules.h"
 #include "roster/roster_services.h"
@@ -225,6 +226,29 @@ TEST_F(HumanOfferTest, AnswersLeadWhereTheyShould) {
     EXPECT_EQ(declined(), questions() - 1);
     EXPECT_LE(declined(), 2);
     EXPECT_EQ(count("SELECT COUNT(*) FROM (SELECT DISTINCT PlayerID FROM DeclinedOffers)"), declined());
+}
+
+// A deal worked on opens the trade window with the club as the partner and
+// the wanted player on the user's side; a trade made there ends auto-play.
+TEST_F(HumanOfferTest, ADealWorkedOnOpensTheTradeWindowWithTheWantedPlayerOnTheUsersSide) {
+    auto& window = corvane::roster::rosterServices().showTradeWindow;
+    std::vector<std::array<std::int32_t, 3>> opened;
+    window = [&](std::int32_t partner, std::int32_t offered, std::int32_t requested) {
+        opened.push_back({partner, offered, requested});
+        EXPECT_TRUE(modGlobals::g().gbRestrictPlayerWindow);
+        return true;
+    };
+    modGlobals::g().autoPlayRunning = true;
+    messages_->scriptAnswer(kOfferAnswerDeal);
+    search();
+    window = nullptr;
+    modGlobals::g().autoPlayRunning = false;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0][0], kTeam);
+    EXPECT_EQ(modGlobals::getTeamIDOfPlayer(opened[0][1]), modGlobals::getHumanTeamID());
+    EXPECT_EQ(opened[0][2], 0);
+    EXPECT_TRUE(modGlobals::g().stopAutoPlay);
+    modGlobals::g().stopAutoPlay = false;
 }
 
 TEST_F(HumanOfferTest, TheNoTradeLinkStopsEveryQuestion) {

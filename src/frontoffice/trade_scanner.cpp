@@ -1,4 +1,5 @@
 #include "frontoffice/trade_scanner.h"
+#include "season/daily/league_calendar.h"
 
 #include <algorithm>
 #include <cmath>
@@ -454,7 +455,7 @@ bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanT
             // The trade window, where one is installed, takes over the deal.
             G.gbRestrictPlayerWindow = true;
             const auto& window = corvane::roster::rosterServices().showTradeWindow;
-            const bool made = window && window(club, 0, player);
+            const bool made = window && window(club, player, 0);
             G.gbRestrictPlayerWindow = false;
             if (made && G.autoPlayRunning) {
                 modGlobals::common().inform(
@@ -476,6 +477,12 @@ bool putOfferToOwner(std::int32_t club, std::int32_t player, std::int32_t humanT
 }
 
 }  // namespace
+
+bool putTradeOfferToOwner(std::int32_t clubID, std::int32_t playerID, std::int32_t humanTeamID) {
+    if (!offerToOwnerStands(clubID, playerID)) return false;
+    putOfferToOwner(clubID, playerID, humanTeamID, modGlobals::getCurrentDate(true));
+    return true;
+}
 
 CTradeAndFAScanner::TryEnd CTradeAndFAScanner::askHumanOwner(const ScanCandidate& c, std::int32_t humanTeam) {
     if (!offerToOwnerStands(teamID_, c.PlayerID)) return TryEnd::Next;

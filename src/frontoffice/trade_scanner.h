@@ -47,6 +47,10 @@ inline constexpr int kOfferAnswerNoMoreOffers = 16;
 // The user asked for no more trade offers during the current auto-play run
 // (kept for the program's run, never stored).
 bool& tradeOfferSuppressed();
+// A club's interest in one of the owner's players put to him now, as the
+// club's search would (nothing when the offer no longer stands); true when
+// the question was asked.
+bool putTradeOfferToOwner(std::int32_t clubID, std::int32_t playerID, std::int32_t humanTeamID);
 
 struct ScanCandidate {
     std::int32_t Seq = 0, PlayerID = 0, TeamID = 0, PrimaryPos = 0, PitcherClass = 0, TradeValue = 0, AdjMagic = 0,

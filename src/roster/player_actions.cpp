@@ -27,9 +27,6 @@ using corvane::roster::rosterServices;
 namespace {
 
 constexpr std::int32_t kPitcherLimit = 22;
-const char* const kDeadlineText =
-    "The trading deadline has passed.  No trades can be made until after the next free agent signing period has "
-    "been completed.";
 
 bool isPitcher(std::int32_t playerID) {
     return scalar("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {playerID}).toLong() == 1;
@@ -134,7 +131,7 @@ bool offerPlayerInTrade(std::int32_t playerID) {
         return false;
     }
     if (isPastTradingDeadline()) {
-        inform(kDeadlineText);
+        inform(kTradeDeadlineText);
         return false;
     }
     const auto& window = rosterServices().showTradeWindow;
@@ -144,7 +141,7 @@ bool offerPlayerInTrade(std::int32_t playerID) {
 bool tradeForPlayer(std::int32_t playerID) {
     if (getHumanTeamID() == 0) return showOwnerOnlyMessage();
     if (isPastTradingDeadline()) {
-        inform(kDeadlineText);
+        inform(kTradeDeadlineText);
         return false;
     }
     const auto& window = rosterServices().showTradeWindow;

@@ -7,6 +7,11 @@
 
 namespace modGlobals {
 
+// What a trade command says once the trading deadline has passed.
+inline constexpr const char* kTradeDeadlineText =
+    "The trading deadline has passed.  No trades can be made until after the next free agent signing period has "
+    "been completed.";
+
 bool sendDownToMinors(std::int32_t playerID, std::int32_t teamID);
 bool callUpToMajors(std::int32_t playerID);
 bool releasePlayerWithConfirm(std::int32_t playerID);

@@ -178,3 +178,11 @@ export async function waitUntil(condition, timeout = 120000) {
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
 }
+
+// The rows of a query on an association file, as arrays of texts; and the
+// first value of the first row.
+export function sql(file, statement) {
+  const out = execFileSync('sqlite3', ['-separator', '|', file, statement], {encoding: 'utf8'}).trim();
+  return out === '' ? [] : out.split('\n').map((line) => line.split('|'));
+}
+export const sqlValue = (file, statement) => sql(file, statement)[0]?.[0];

@@ -15,18 +15,14 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {openAssociation, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const host = process.env.CORVANE_ROSTER_CHECK_HOST;
 let session;
 let kva;
 
-function sql(file, statement) {
-  const out = execFileSync('sqlite3', ['-separator', '|', file, statement], {encoding: 'utf8'}).trim();
-  return out === '' ? [] : out.split('\n').map((line) => line.split('|'));
-}
-const one = (file, statement) => sql(file, statement)[0][0];
+const one = sqlValue;
 
 before(async () => {
   if (!fixtureTool || !host) return;

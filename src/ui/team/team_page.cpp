@@ -17,8 +17,11 @@
 #include "records/lookups.h"
 #include "records/place_texts.h"
 #include "records/stat_lines.h"
+#include "roster/player_actions.h"
+#include "season/daily/league_calendar.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
+#include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_page.h"
 #include "ui/home/home_values.h"
@@ -50,6 +53,10 @@ constexpr MenuItem kMenu[] = {{"TeamInfo", "Team Info"},
                               {"ModRoster", "Roster Moves"},
                               {"ModBatLin", "Edit Lineups"}};
 
+// The trade window's item, shown while the window is built in.
+constexpr MenuItem kTradesItem = {"TeamTrades", "Trades"};
+bool tradesBuilt() { return static_cast<bool>(tradeOpenerHooks().openTradeWindow); }
+
 std::string playerLink(std::int32_t playerID, const std::string& name) {
     return modHTML::styledPlayerLinkTag(playerID, "", 0, 0) + modHTML::escapeHtml(name) + "</SPAN>";
 }
@@ -80,16 +87,20 @@ void CTeamHTMLHandler::setArgs(const Variant& args) {
 dom::NodePtr CTeamHTMLHandler::el(std::string_view id) const { return moDoc_ ? moDoc_->getElementById(id) : nullptr; }
 dom::NodePtr CTeamHTMLHandler::NodeForMenu() { return el("InsertMenu"); }
 
-int CTeamHTMLHandler::NumCustomItems() { return static_cast<int>(std::size(kMenu)); }
+int CTeamHTMLHandler::NumCustomItems() { return static_cast<int>(std::size(kMenu)) + (tradesBuilt() ? 1 : 0); }
 
 void CTeamHTMLHandler::getCustomItemAttributes(int lIndex, std::string& sCaption, std::string& sAttribs) {
     if (lIndex < 1 || lIndex > NumCustomItems()) return;
-    sCaption = kMenu[lIndex - 1].caption;
-    sAttribs = std::string("ID=") + kMenu[lIndex - 1].id;
+    const MenuItem& item = lIndex > static_cast<int>(std::size(kMenu)) ? kTradesItem : kMenu[lIndex - 1];
+    sCaption = item.caption;
+    sAttribs = std::string("ID=") + item.id;
 }
 
 void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
-    if (element) runOwnCommand(element->id());
+    if (!element) return;
+    // The page's own click handler hears the item too; a window opens once.
+    if (element->id() == kTradesItem.id) openTrades();
+    else runOwnCommand(element->id());
 }
 
 bool CTeamHTMLHandler::mayManage() const {
@@ -120,6 +131,29 @@ void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& do
         openRosterEditor(0);
     } else {
         showSection(section);
+        if (view_ == kTeamViewTrades) openTrades();
+    }
+}
+
+// The trade window, with the club shown as the partner when it is not the
+// user's; a trade made shows the club as it now stands.
+void CTeamHTMLHandler::openTrades() {
+    const auto& open = tradeOpenerHooks().openTradeWindow;
+    if (!open) return;
+    if (modGlobals::isPastTradingDeadline()) {
+        modGlobals::common().inform(modGlobals::kTradeDeadlineText);
+        return;
+    }
+    if (!mayManage()) {
+        showCommissionerOnlyNotice();
+        return;
+    }
+    const std::int32_t partner = teamID_ == modGlobals::getHumanTeamID() ? 0 : teamID_;
+    if (open(partner, 0) && moDoc_) {
+        fillHeader();
+        fillInfo();
+        fillLineups();
+        fillStaff();
     }
 }
 

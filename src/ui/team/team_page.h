@@ -19,6 +19,7 @@ class CPageHost;
 // Views of the page's arguments (team id, view).
 inline constexpr std::int32_t kTeamViewLineups = 1;
 inline constexpr std::int32_t kTeamViewStaff = 2;
+inline constexpr std::int32_t kTeamViewTrades = 6;
 
 // Section names, as showSection and the remembered section spell them.
 inline constexpr const char* kSectionInfo = "Info";
@@ -58,6 +59,7 @@ public:
     void showSection(const std::string& name);
     // After the editor closed in place: the section it covered comes back.
     void editorClosed();
+    void openTrades();
 
     std::int32_t TeamID() const { return teamID_; }
     const std::string& currentSection() const { return section_; }
