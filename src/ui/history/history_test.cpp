@@ -1,0 +1,127 @@
+// The history views on fixture rows: the box score's line score, headline
+// and notes' running counts, the empty forms of a game without a box or a
+// log, the post-season results' series lines, and the career qualifier.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/globals.h"
+#include "platform/dom/document.h"
+#include "records/lookups.h"
+#include "records/records_fixture.h"
+#include "ui/framework/html_helpers.h"
+#include "ui/history/almanac_page.h"
+#include "ui/history/box_score_view.h"
+#include "ui/history/game_log_view.h"
+#include "ui/history/post_season_views.h"
+
+namespace corvane::ui {
+namespace {
+
+class HistoryTest : public corvane::test::RecordsTest {
+protected:
+    std::shared_ptr<dom::Document> page(const std::string& file) {
+        return dom::Document::loadFile(modGlobals::g().programFolder + "/html/" + file);
+    }
+    std::string textOf(dom::Document& doc, const std::string& id) {
+        auto el = doc.getElementById(id);
+        return el ? el->innerText() : std::string("(missing " + id + ")");
+    }
+    std::string display(dom::Document& doc, const std::string& id) {
+        auto el = doc.getElementById(id);
+        return el ? el->style().get("display") : std::string("(missing)");
+    }
+    // Game 20: club 2 at club 1, twelve innings, the home club wins 5 to 3.
+    void boxedGame() {
+        exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType, Completed, "
+             "InningsPlayed, HomeScore, VisScore) VALUES (20, 1, 2, 5, 3, 0, -1, 12, 5, 3)");
+        exec("INSERT INTO BoxMaster (BoxID, GameID, HomeTeam, VisTeam, PlayLevel, VisTotRuns, VisTotHits, "
+             "VisTotErrors, HomeTotRuns, HomeTotHits, HomeTotErrors, VisLine1, VisLine10, HomeLine1, HomeLine9, "
+             "HomeLine10) VALUES (7, 20, 1, 2, 2, 3, 8, 1, 5, 11, 0, 3, 0, 2, 1, 2)");
+        // Batter 5 of the home club: two doubles today, five before.
+        exec("INSERT INTO BoxHittingDetail (BoxID, HomeVisIndex, PlayerID, sequence, Sub, PosDesc, AppearDesc, ab, "
+             "Runs, Hits, Doubles, rbi, BB, K, e) VALUES (7, 1, 5, 1, 0, 'C', '', 5, 2, 3, 2, 3, 0, 1, 1), "
+             "(7, 2, 9, 1, 0, 'LF', '', 4, 1, 2, 0, 0, 1, 0, 0)");
+        for (int i = 0; i < 5; ++i)
+            exec("INSERT INTO Outcomes2 (GameEventID, BatterID, PitcherID, GamesID, HitType, RBIsOnPlay, PlayLevel) "
+                 "VALUES (?, 5, 7, 10, 2, 1, 2)",
+                 {100 + i});
+        exec("INSERT INTO Outcomes2 (GameEventID, BatterID, PitcherID, GamesID, HitType, RBIsOnPlay, PlayLevel) "
+             "VALUES (200, 5, 9, 20, 2, 1, 2), (201, 5, 10, 20, 2, 2, 2)");
+    }
+};
+
+TEST_F(HistoryTest, BoxScoreLineScoreHeadlineAndRunningCounts) {
+    boxedGame();
+    auto doc = page("box prototype.html");
+    ASSERT_TRUE(fillBoxScorePage(*doc, 20));
+    EXPECT_EQ(display(*doc, "NoData"), "none");
+    EXPECT_EQ(display(*doc, "DialogContents"), "");
+    // Twelve innings fill ten columns, the tenth holding the extra innings.
+    EXPECT_EQ(textOf(*doc, "Vinning1"), "3");
+    EXPECT_EQ(textOf(*doc, "Hinning10"), "2");
+    EXPECT_EQ(textOf(*doc, "HR"), "5");
+    EXPECT_EQ(textOf(*doc, "VE"), "1");
+    // A home win puts the home club first.
+    const std::string home = modGlobals::team_getTeamNameByID(1), vis = modGlobals::team_getTeamNameByID(2);
+    EXPECT_EQ(textOf(*doc, "Box_H1"), home + " 5, " + vis + " 3");
+    // Two doubles after five: the count, then (6, ...)(7, ...); RBI 3 after 5.
+    const std::string notes = doc->getElementById("BattingVerbiageHome")->innerText();
+    EXPECT_NE(notes.find(" 2 (6, " + modGlobals::player_getPlayerNameByID(9) + ")(7, " +
+                         modGlobals::player_getPlayerNameByID(10) + ");"),
+              std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find(" 3 (8);"), std::string::npos) << notes;
+    EXPECT_NE(doc->getElementById("FieldingVerbiageHome")->innerText().find("(1, 1)"), std::string::npos);
+    // Both batting tables end with a totals row.
+    auto totals = doc->getElementById("HomeBattingDetail")->rows();
+    EXPECT_EQ(totals.item(totals.length() - 1)->cells().item(1)->innerText(), "5");
+}
+
+TEST_F(HistoryTest, GamesWithoutBoxOrLogShowTheEmptyForms) {
+    exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType, Completed) VALUES "
+         "(30, 1, 2, 5, 3, 0, -1)");
+    for (std::int32_t game : {30, 999}) {
+        auto box = page("box prototype.html");
+        EXPECT_FALSE(fillBoxScorePage(*box, game));
+        EXPECT_EQ(display(*box, "NoData"), "");
+        EXPECT_EQ(display(*box, "DialogContents"), "none");
+        auto log = page("GameLog.html");
+        EXPECT_FALSE(fillGameLogPage(*log, game));
+        EXPECT_EQ(display(*log, "NoLogData"), "");
+        EXPECT_EQ(display(*log, "LogData"), "none");
+    }
+    // A game never boxed renders to the notice, not an error.
+    EXPECT_NE(renderBoxScoreHTML(999).find("NoData"), std::string::npos);
+}
+
+TEST_F(HistoryTest, PostSeasonResultsNumberTheGamesAndNameTheSeriesWinner) {
+    // Two interleaved division series, then a final the visitors won 4-3.
+    exec("INSERT INTO PlayoffGameHistory (ID, PlayoffRound, GameSequence, HomeTeamID, VisTeamID, HomeScore, VisScore) "
+         "VALUES (1, 3, 2019, 1, 2, 4, 2), (2, 3, 2019, 3, 4, 1, 6), (3, 3, 2019, 2, 1, 3, 3), "
+         "(4, 3, 2018, 1, 2, 9, 0)");
+    const std::string html = buildPostSeasonResults(2019);
+    const std::string one = modGlobals::team_getTeamNameByID(1), four = modGlobals::team_getTeamNameByID(4);
+    EXPECT_NE(html.find("Division Series (Game 2)"), std::string::npos);
+    EXPECT_EQ(html.find("Game 3"), std::string::npos) << "a series counts only its own games";
+    EXPECT_NE(html.find(one + " wins the series 1 - 0"), std::string::npos) << html;
+    EXPECT_NE(html.find(four + " wins the series 1 - 0"), std::string::npos) << html;
+    EXPECT_NE(html.find("<SPAN Box=1 GameID=3 "), std::string::npos);
+    EXPECT_EQ(buildPostSeasonResults(2017), "") << "a year without a post-season lists nothing";
+}
+
+TEST(CareerQualifierTest, GrowsForFiveSeasonsThenStays) {
+    struct Case {
+        std::int32_t seasons, played, pa, innings;
+    };
+    for (const Case c : {Case{0, 0, 1, 0}, Case{0, 40, 124, 40}, Case{3, 81, 1758, 567}, Case{5, 162, 3013, 972},
+                         Case{6, 100, 2511, 810}, Case{9, 0, 2511, 810}}) {
+        const CareerQualifier q = careerQualifier(c.seasons, c.played, 162);
+        EXPECT_EQ(q.plateAppearances, c.pa) << c.seasons << " " << c.played;
+        EXPECT_EQ(q.innings, c.innings) << c.seasons << " " << c.played;
+    }
+}
+
+}  // namespace
+}  // namespace corvane::ui
