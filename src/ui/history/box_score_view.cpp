@@ -22,6 +22,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/player_menu.h"
 #include "ui/history/game_log_view.h"
+#include "ui/history/season_end_dialogs.h"
 #include "ui/history/season_graph.h"
 
 namespace corvane::ui {
@@ -523,6 +524,7 @@ void registerHistoryViews() {
     auto& views = modGlobals::viewTargets();
     views.newBoxScoreView = [] { return std::make_shared<CBoxScoreView>(); };
     views.newGameLogView = [] { return std::make_shared<CGameLogView>(); };
+    registerSeasonEndDialogs();
     playerMenuServices().showSeasonGraph = [](std::int32_t playerID) { showSeasonGraph(playerID); };
     sim::gameWriterServices().renderBoxScoreHTML = [](std::int32_t gameID) { return renderBoxScoreHTML(gameID); };
 }

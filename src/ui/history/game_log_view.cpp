@@ -57,7 +57,8 @@ std::string parkAndWeather(const Row& game, const Row& homeTeam) {
     html += "<BR><SPAN style='color:black'><B>Game Time Temperature:</B> " + text(game["GameTimeTemp"]) +
             " degrees.</SPAN>";
     const std::string weather = text(game["GameTimeWeather"]);
-    if (!weather.empty()) html += "<BR><SPAN style='color:black'>" + modHTML::escapeHtml(weather) + "</SPAN>";
+    // The weather is the engine's own markup (the wind line), kept as written.
+    if (!weather.empty()) html += "<BR><SPAN style='color:black'>" + weather + "</SPAN>";
     return html;
 }
 

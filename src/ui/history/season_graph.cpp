@@ -91,36 +91,36 @@ std::string seasonGraphSvg(const SeasonGraph& graph) {
     const std::size_t n = graph.points.size();
     auto x = [&](std::size_t i) { return left + (n > 1 ? width * static_cast<double>(i) / static_cast<double>(n - 1) : 0); };
     auto y = [&](double v) { return top + height * (1 - (std::clamp(v, lo, hi) - lo) / (hi - lo)); };
-    std::string svg = "<svg id=GraphChart xmlns='http://www.w3.org/2000/svg' width=980 height=500 viewBox='0 0 980 500'>";
-    svg += "<rect x=0 y=0 width=980 height=500 fill='#ffffff'/>";
-    svg += "<text x=490 y=24 text-anchor=middle font-size=15 font-weight=bold fill='#13264f'>" +
+    auto line = [](double x1, double y1, double x2, double y2, const char* colour) {
+        return "<line x1=\"" + fmt(x1) + "\" y1=\"" + fmt(y1) + "\" x2=\"" + fmt(x2) + "\" y2=\"" + fmt(y2) +
+               "\" stroke=\"" + colour + "\" stroke-width=\"1\"/>";
+    };
+    auto label = [](double lx, double ly, const char* anchor, int size, const std::string& what) {
+        return "<text x=\"" + fmt(lx) + "\" y=\"" + fmt(ly) + "\" text-anchor=\"" + anchor + "\" font-size=\"" +
+               std::to_string(size) + "\" fill=\"#333\">" + modHTML::escapeHtml(what) + "</text>";
+    };
+    auto valueText = [&](double v) { return graph.pitcher ? fmt(v) : std::to_string(static_cast<int>(v + 0.5)); };
+    std::string svg = "<svg id=\"GraphChart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"980\" height=\"500\" "
+                      "viewBox=\"0 0 980 500\"><rect x=\"0\" y=\"0\" width=\"980\" height=\"500\" fill=\"#ffffff\"/>";
+    svg += "<text x=\"490\" y=\"24\" text-anchor=\"middle\" font-size=\"15\" font-weight=\"bold\" fill=\"#13264f\">" +
            modHTML::escapeHtml(graph.title) + "</text>";
     for (int d = 0; d <= divisions; ++d) {
         const double v = lo + (hi - lo) * d / divisions;
-        const std::string yy = fmt(y(v));
-        svg += "<line x1=" + fmt(left) + " y1=" + yy + " x2=" + fmt(left + width) + " y2=" + yy +
-               " stroke='#dde3ee' stroke-width=1/>";
-        if (d % 2 == 0)
-            svg += "<text x=" + fmt(left - 6) + " y=" + fmt(y(v) + 4) + " text-anchor=end font-size=11 fill='#333'>" +
-                   (graph.pitcher ? fmt(v) : std::to_string(static_cast<int>(v))) + "</text>";
+        svg += line(left, y(v), left + width, y(v), "#dde3ee");
+        if (d % 2 == 0) svg += label(left - 6, y(v) + 4, "end", 11, valueText(v));
     }
-    svg += "<line x1=" + fmt(left) + " y1=" + fmt(top) + " x2=" + fmt(left) + " y2=" + fmt(top + height) +
-           " stroke='#333'/><line x1=" + fmt(left) + " y1=" + fmt(top + height) + " x2=" + fmt(left + width) +
-           " y2=" + fmt(top + height) + " stroke='#333'/>";
+    svg += line(left, top, left, top + height, "#333333") + line(left, top + height, left + width, top + height, "#333333");
     std::string path;
     const std::size_t every = std::max<std::size_t>(1, n / 16);
     for (std::size_t i = 0; i < n; ++i) {
         path += (i ? " L" : "M") + fmt(x(i)) + " " + fmt(y(graph.points[i].value));
-        if (i % every == 0 || i + 1 == n)
-            svg += "<text x=" + fmt(x(i)) + " y=" + fmt(top + height + 16) +
-                   " text-anchor=middle font-size=10 fill='#333'>" + graph.points[i].label + "</text>";
+        if (i % every == 0 || i + 1 == n) svg += label(x(i), top + height + 16, "middle", 10, graph.points[i].label);
     }
-    svg += "<path d='" + path + "' fill=none stroke='#1f4fb8' stroke-width=2/>";
+    svg += "<path d=\"" + path + "\" fill=\"none\" stroke=\"#1f4fb8\" stroke-width=\"2\"/>";
     for (std::size_t i = 0; i < n; ++i)
-        svg += "<circle class=GraphPoint GameID=" + std::to_string(graph.points[i].gameID) + " cx=" + fmt(x(i)) +
-               " cy=" + fmt(y(graph.points[i].value)) + " r=3 fill='#c0392b'><title>" + graph.points[i].label + ": " +
-               (graph.pitcher ? fmt(graph.points[i].value) : std::to_string(static_cast<int>(graph.points[i].value))) +
-               "</title></circle>";
+        svg += "<circle class=\"GraphPoint\" GameID=\"" + std::to_string(graph.points[i].gameID) + "\" cx=\"" +
+               fmt(x(i)) + "\" cy=\"" + fmt(y(graph.points[i].value)) + "\" r=\"4\" fill=\"#c0392b\"><title>" +
+               graph.points[i].label + ": " + valueText(graph.points[i].value) + "</title></circle>";
     return svg + "</svg>";
 }
 
