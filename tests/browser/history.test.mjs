@@ -111,6 +111,8 @@ before(async () => {
       ERA: season(`SELECT printf('%.2f', P_Era), PlayerID, YearNumber FROM PlayerAccum WHERE OutsPitched / 3.0 >=
         ${q.perSeason} ORDER BY P_Era ASC`),
     };
+    facts.champion = sql(kva, `SELECT t.TeamName FROM SeasonResults s JOIN Team t ON t.TeamID = s.TeamID
+      WHERE s.WorldChamp <> 0 AND s.YearNumber = ${q.startYear}`);
     // The first season's post-season, kept in its history rows.
     facts.firstYear = q.startYear;
     facts.kept = rows(kva, `SELECT ID, VisScore, HomeScore, length(BoxHTML) FROM PlayoffGameHistory WHERE
@@ -271,6 +273,8 @@ test('box score, game log, season graph, almanac and kept box scores', {skip: !p
       await page.locator('#' + section).waitFor({state: 'visible'});
       await shot(page, 'almanac-' + section);
     }
+    // The first season's final standings mark its champion.
+    assert.match(await page.locator('#HistoryStandingsData').innerText(), new RegExp('\\(#\\) ' + facts.champion));
 
     // The first season's post-season after the rollover, and a kept box score.
     await page.locator(`[PostDetails="1"][Year="${facts.firstYear}"]`).first().click();

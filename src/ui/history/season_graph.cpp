@@ -54,7 +54,8 @@ SeasonGraph buildSeasonGraph(std::int32_t playerID, std::int32_t lastGameID) {
     const std::int32_t level = whole(player->get("PlayLevel"));
     const std::string name = text(player->get("FirstName")) + " " + text(player->get("LastName"));
     player->Close();
-    corvane::core::Date through = modGlobals::getCurrentDate();
+    // The title's date is the league's, as no last game bounds the graph.
+    const corvane::core::Date through = modGlobals::getCurrentDate();
     std::string sql = std::string("SELECT DISTINCT Outcomes2.GamesID, Games.GameMonth, Games.GameDay FROM Outcomes2 "
                                   "INNER JOIN Games ON Games.GamesID = Outcomes2.GamesID WHERE ") +
                       (graph.pitcher ? "PitcherID" : "BatterID") + " = ? AND PlayLevel = ?";
@@ -66,8 +67,6 @@ SeasonGraph buildSeasonGraph(std::int32_t playerID, std::int32_t lastGameID) {
         p.gameID = whole(games->getValue(0));
         p.label = two(whole(games->getValue(1))) + "/" + two(whole(games->getValue(2)));
         graph.points.push_back(p);
-        through.month = whole(games->getValue(1));
-        through.day = whole(games->getValue(2));
     }
     games->Close();
     graph.title = name + (graph.pitcher ? " ERA through " : " Batting Avg. through ") + modGlobals::longDateText(through);
