@@ -460,7 +460,44 @@ bool fillBoxScorePage(dom::Document& doc, std::int32_t gameID) {
     return true;
 }
 
+namespace {
+
+// The shared cursors the fill's look-ups and statistics move, put back where
+// they stood: the game being written still works on their rows.
+class CursorPlaces {
+public:
+    CursorPlaces() {
+        for (const int id : {core::kRsPlayer, core::kRsTeam, core::kRsTeamPlayer, core::kRsTeamPlayerByPlayer,
+                             core::kRsScouts, core::kRsGames, core::kRsCareerTotals, core::kRsHittingCareerTotals}) {
+            auto rs = modGlobals::persistentRecordset(id);
+            if (!rs || !rs->isOpen()) continue;
+            const bool onRow = !rs->IsEOF() && !rs->IsBOF() && !rs->NoMatch();
+            places_.push_back({rs, onRow ? rs->bookmark() : dao::Bookmark{}, onRow});
+        }
+    }
+    ~CursorPlaces() {
+        for (auto& p : places_) {
+            try {
+                if (p.onRow) p.rs->setBookmark(p.mark);
+            } catch (const corvane::Error&) {
+                // A row gone since cannot be stood on again; the next seek finds its own.
+            }
+        }
+    }
+
+private:
+    struct Place {
+        std::shared_ptr<dao::Recordset> rs;
+        dao::Bookmark mark;
+        bool onRow;
+    };
+    std::vector<Place> places_;
+};
+
+}  // namespace
+
 std::string renderBoxScoreHTML(std::int32_t gameID) {
+    CursorPlaces keep;
     auto doc = dom::Document::loadFile(modHTML::templatePath(2));
     fillBoxScorePage(*doc, gameID);
     return doc->body() ? doc->body()->outerHTML() : std::string();

@@ -8,6 +8,9 @@
 
 #include "core/globals.h"
 #include "platform/dom/document.h"
+#include "core/assoc_data.h"
+#include "platform/dao/dao.h"
+#include "records/db_access.h"
 #include "records/lookups.h"
 #include "records/records_fixture.h"
 #include "ui/framework/html_helpers.h"
@@ -77,6 +80,20 @@ TEST_F(HistoryTest, BoxScoreLineScoreHeadlineAndRunningCounts) {
     // Both batting tables end with a totals row.
     auto totals = doc->getElementById("HomeBattingDetail")->rows();
     EXPECT_EQ(totals.item(totals.length() - 1)->cells().item(1)->innerText(), "5");
+}
+
+// The kept box score is rendered inside the game's write: the shared
+// cursors the game goes on with stay on their rows.
+TEST_F(HistoryTest, RenderingForTheHistoryRowLeavesTheSharedCursorsWhereTheyStood) {
+    boxedGame();
+    auto player = modGlobals::persistentRecordset(core::kRsPlayer);
+    auto team = modGlobals::persistentRecordset(core::kRsTeam);
+    ASSERT_TRUE(records::db::seekEqual(*player, 3));
+    ASSERT_TRUE(records::db::seekEqual(*team, 4));
+    const std::string html = renderBoxScoreHTML(20);
+    EXPECT_NE(html.find("HomeBattingDetail"), std::string::npos);
+    EXPECT_EQ(player->get("PlayerID").toLong(), 3);
+    EXPECT_EQ(team->get("TeamID").toLong(), 4);
 }
 
 TEST_F(HistoryTest, GamesWithoutBoxOrLogShowTheEmptyForms) {
