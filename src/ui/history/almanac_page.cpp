@@ -403,18 +403,20 @@ std::string CAlmanacHTMLHandler::buildSingleSeasonRecords(std::int32_t teamID) {
         const std::string threshold = fixed(3.1 * gamesPerSeason_, 1);
         for (const auto& c : kSeason) {
             const std::string col = teamID ? std::string("tot") + c.column : std::string(c.column);
-            std::string sql = "SELECT " + col + " AS Record, * FROM ";
+            // Only the ten best and the count of those tied with the tenth
+            // are read: sorting every season's whole row would take seconds.
+            std::string from;
             if (teamID) {
-                sql += seasonByTeamSource() + " WHERE TeamID = " + num(teamID);
-                if (c.kind == 1) sql += " AND totB_PA >= " + threshold;
-                if (c.kind == 2) sql += " AND (totOutsPitched / 3.0) >= " + num(gamesPerSeason_);
+                from = seasonByTeamSource() + " WHERE TeamID = " + num(teamID);
+                if (c.kind == 1) from += " AND totB_PA >= " + threshold;
+                if (c.kind == 2) from += " AND (totOutsPitched / 3.0) >= " + num(gamesPerSeason_);
             } else {
-                sql += "PlayerAccum";
-                if (c.kind == 1) sql += " WHERE B_PA >= " + threshold;
-                if (c.kind == 2) sql += " WHERE (OutsPitched / 3.0) >= " + num(gamesPerSeason_);
+                from = "PlayerAccum";
+                if (c.kind == 1) from += " WHERE B_PA >= " + threshold;
+                if (c.kind == 2) from += " WHERE (OutsPitched / 3.0) >= " + num(gamesPerSeason_);
             }
-            sql += std::string(" ORDER BY ") + col + (c.kind == 2 ? " ASC" : " DESC");
-            auto rs = query(sql);
+            auto rs = query("SELECT " + col + " AS Record, PlayerID, YearNumber FROM " + from + " ORDER BY " + col +
+                            (c.kind == 2 ? " ASC" : " DESC") + " LIMIT 10");
             if (rs->IsEOF()) {
                 rs->Close();
                 continue;
@@ -424,11 +426,11 @@ std::string CAlmanacHTMLHandler::buildSingleSeasonRecords(std::int32_t teamID) {
             sb.append("<TABLE style='font-size:8pt;width:260px'>");
             sb.append(std::string("<THEAD><TH colspan=4 style='") + kHeaderStyle + "'>" + c.title + "</TH></TR></THEAD>");
             Variant tenth;
-            int i = 0;
+            int i = 0, tiedInTopTen = 0;
             for (; !rs->IsEOF() && i < 10; ++i, rs->MoveNext()) {
-                const Variant record = rs->get("Record");
-                const std::int32_t player = whole(rs->get("PlayerID"));
-                const std::int32_t yearNumber = whole(rs->get("YearNumber"));
+                const Variant record = rs->getValue(0);
+                const std::int32_t player = whole(rs->getValue(1));
+                const std::int32_t yearNumber = whole(rs->getValue(2));
                 const std::int32_t year = teamID ? yearNumber : startYear + yearNumber - 1;
                 sb.append(std::string("<TR style='") + (i % 2 ? kRowGrey : kRowWhite) + "'>");
                 sb.append("<TD valign=top>" + num(i + 1) + ".</TD>");
@@ -445,17 +447,20 @@ std::string CAlmanacHTMLHandler::buildSingleSeasonRecords(std::int32_t teamID) {
                 sb.append(cell + "</TD>");
                 sb.append("<TD  valign=top style='color:black'>" + valueText(record, c.format) + "</TD><TD>" +
                           num(year) + "</TD></TR>");
+                tiedInTopTen = !tenth.isEmpty() && real(record) == real(tenth) ? tiedInTopTen + 1 : 1;
                 tenth = record;
             }
-            if (i == 10 && !rs->IsEOF() && real(rs->get("Record")) == real(tenth)) {
-                int tied = 0;
-                for (; !rs->IsEOF() && real(rs->get("Record")) == real(tenth); rs->MoveNext()) ++tied;
-                sb.append(std::string("<TR style='") + kRowWhite + "'><TD colspan=4>" + num(tied) +
-                          " Other(s) tied with " + valueText(tenth, c.format) + "</TD></TR>");
+            rs->Close();
+            if (i == 10) {
+                const std::string where = from.find(" WHERE ") == std::string::npos ? " WHERE " : " AND ";
+                const long long tied =
+                    scalar("SELECT COUNT(*) FROM " + from + where + col + " = ?", {tenth}) - tiedInTopTen;
+                if (tied > 0)
+                    sb.append(std::string("<TR style='") + kRowWhite + "'><TD colspan=4>" + num(tied) +
+                              " Other(s) tied with " + valueText(tenth, c.format) + "</TD></TR>");
             }
             sb.append("</TABLE></TD>");
             if (shown % 2 == 0) sb.append("</TR><TR>");
-            rs->Close();
         }
     }
     if (shown > 0) sb.append("</TABLE>");
