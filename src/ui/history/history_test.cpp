@@ -18,6 +18,9 @@
 #include "ui/history/box_score_view.h"
 #include "ui/history/game_log_view.h"
 #include "ui/history/post_season_views.h"
+#include "ui/history/season_end_dialogs.h"
+#include "core/startup.h"
+#include "core/world_info.h"
 
 namespace corvane::ui {
 namespace {
@@ -126,6 +129,23 @@ TEST_F(HistoryTest, PostSeasonResultsNumberTheGamesAndNameTheSeriesWinner) {
     EXPECT_NE(html.find(four + " wins the series 1 - 0"), std::string::npos) << html;
     EXPECT_NE(html.find("<SPAN Box=1 GameID=3 "), std::string::npos);
     EXPECT_EQ(buildPostSeasonResults(2017), "") << "a year without a post-season lists nothing";
+}
+
+TEST_F(HistoryTest, SeasonEndListsNameTheLastSeasonsTeamAndBoldTheUsersOwn) {
+    const std::int32_t season = modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted);
+    exec("INSERT INTO PlayerAccum (PlayerID, TeamID, YearNumber, PlayLevel) VALUES (1, 1, ?, 2), (9, 2, ?, 2)",
+         {season, season});
+    modGlobals::setHumanTeamID(1);
+    const std::string html = retirementsListHTML({1, 9, 12});
+    const std::string one = modGlobals::team_getTeamNameByID(1), two = modGlobals::team_getTeamNameByID(2);
+    EXPECT_NE(html.find("<B>"), std::string::npos);
+    EXPECT_LT(html.find("<B>"), html.find("(" + one + ")"));
+    EXPECT_EQ(html.find("<B>", html.find("(" + one + ")")), std::string::npos) << "only the user's club is bold";
+    EXPECT_NE(html.find("<SPAN>(" + two + ")</SPAN>"), std::string::npos);
+    EXPECT_NE(html.find("<SPAN></SPAN>"), std::string::npos) << "no row for the season: no team";
+    EXPECT_NE(hallOfFameListHTML(2030).find("No players were elected this year."), std::string::npos);
+    exec("INSERT INTO HallOfFame (PlayerID, YearElected) VALUES (1, 2031)");
+    EXPECT_NE(hallOfFameListHTML(2031).find("(P )"), std::string::npos) << hallOfFameListHTML(2031);
 }
 
 TEST(CareerQualifierTest, GrowsForFiveSeasonsThenStays) {
