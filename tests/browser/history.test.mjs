@@ -101,6 +101,10 @@ before(async () => {
         ELSE OutsPitched / 3 END, PlayerID FROM CareerTotals WHERE PlayLevel = 2 ORDER BY OutsPitched DESC`),
       'Pitchers - Wins': top('SELECT Wins, PlayerID FROM CareerTotals WHERE PlayLevel = 2 ORDER BY 1 DESC'),
     };
+    // One club's career leaders: its players' totals with that club.
+    facts.club = rows(kva, 'SELECT TeamID, TeamName FROM Team ORDER BY TeamName LIMIT 1')[0];
+    facts.clubHR = top(`SELECT SUM(B_HR), PlayerID FROM CareerTotalsByTeam WHERE PlayLevel = 2 AND TeamID =
+      ${facts.club[0]} GROUP BY PlayerID, TeamID ORDER BY 1 DESC`);
     const threshold = (3.1 * q.perSeason).toFixed(1);
     const season = (query) => rows(kva, query + ' LIMIT 10');
     facts.single = {
@@ -250,6 +254,12 @@ test('box score, game log, season graph, almanac and kept box scores', {skip: !p
     for (const [title, expected] of Object.entries(facts.career)) {
       sameLeaders(await leaders(page.locator('#OPerformances'), title), expected, title);
     }
+
+    // One club's: the grid is built again for it.
+    await page.locator('#Team_Career').selectOption(facts.club[0]);
+    await page.locator('#OPerformances #LinkID_24').waitFor();
+    await shot(page, 'almanac-career-club');
+    sameLeaders(await leaders(page.locator('#OPerformances'), 'Batters - HR'), facts.clubHR, facts.club[1] + ' HR');
 
     // The single-season records.
     await page.click('#SRecs');
