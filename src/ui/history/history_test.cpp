@@ -148,6 +148,27 @@ TEST_F(HistoryTest, SeasonEndListsNameTheLastSeasonsTeamAndBoldTheUsersOwn) {
     EXPECT_NE(hallOfFameListHTML(2031).find("(P )"), std::string::npos) << hallOfFameListHTML(2031);
 }
 
+class FirstSeasonAlmanac : public CAlmanacHTMLHandler {
+public:
+    explicit FirstSeasonAlmanac(std::shared_ptr<dom::Document> doc) { moDoc_ = std::move(doc); }
+};
+
+// An association in its first season has no history: every section says so.
+TEST_F(HistoryTest, AlmanacOfAFirstSeasonShowsTheEmptyForms) {
+    auto doc = page("almanac.html");
+    FirstSeasonAlmanac almanac(doc);
+    almanac.buildPage();
+    EXPECT_EQ(textOf(*doc, "HallOfFameData"), "No players have been elected to the Hall of Fame.");
+    EXPECT_EQ(textOf(*doc, "PChampsData"), "No data available.");
+    EXPECT_EQ(textOf(*doc, "PostHistoryData"), "No data available.");
+    EXPECT_EQ(textOf(*doc, "HistoryStandings"), "No data available.");
+    EXPECT_FALSE(doc->getElementById("YearFilter"));
+    EXPECT_NE(doc->getElementById("OPerformances")->innerText().find("Batters - AVG (Min 1 PA)"), std::string::npos);
+    EXPECT_NE(almanac.buildSingleSeasonRecords(0).find("No seasons completed"), std::string::npos);
+    almanac.buildAwardsList();
+    EXPECT_EQ(textOf(*doc, "AwardsData"), "No data available.");
+}
+
 TEST(CareerQualifierTest, GrowsForFiveSeasonsThenStays) {
     struct Case {
         std::int32_t seasons, played, pa, innings;
