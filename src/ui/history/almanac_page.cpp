@@ -24,7 +24,11 @@
 #include "ui/home/home_values.h"
 #include "ui/history/post_season_views.h"
 
+#include "ui/history/history_support.h"
+
 namespace corvane::ui {
+
+using namespace history;
 
 using corvane::Variant;
 
@@ -41,20 +45,9 @@ constexpr const char* kSections[] = {"CareerRecords", "MenuBarO", "SeasonRecords
                                      "Awards", "PChamps", "PostHistory", "HistoryStandings", "HistoryKVSN",
                                      "PremiumScreen"};
 
-std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
-double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
-std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-std::string num(long long n) { return std::to_string(n); }
 
 std::shared_ptr<dao::Recordset> query(const std::string& sql, std::vector<Variant> params = {}) {
     return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, std::move(params));
-}
-
-long long scalar(const std::string& sql, std::vector<Variant> params = {}) {
-    auto rs = query(sql, std::move(params));
-    const long long n = rs->IsEOF() ? 0 : whole(rs->getValue(0));
-    rs->Close();
-    return n;
 }
 
 std::string fixed(double value, int decimals) {

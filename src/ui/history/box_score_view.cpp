@@ -25,7 +25,11 @@
 #include "ui/history/season_end_dialogs.h"
 #include "ui/history/season_graph.h"
 
+#include "ui/history/history_support.h"
+
 namespace corvane::ui {
+
+using namespace history;
 
 using corvane::Variant;
 
@@ -39,9 +43,6 @@ constexpr std::int32_t kEventDPTurned = 2;
 constexpr std::int32_t kEventSB = 7;
 constexpr std::int32_t kEventCS = 8;
 
-std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
-std::string num(std::int32_t n) { return std::to_string(n); }
 
 std::string trim(const std::string& s) {
     const auto b = s.find_first_not_of(' ');
@@ -57,16 +58,6 @@ void setText(dom::Document& doc, const std::string& id, const std::string& value
 }
 void setHtml(dom::Document& doc, const std::string& id, const std::string& html) {
     if (auto el = doc.getElementById(id)) el->setInnerHTML(html);
-}
-void setDisplay(dom::Document& doc, const char* id, const char* value) {
-    if (auto el = doc.getElementById(id)) el->style().set("display", value);
-}
-
-long long scalar(const std::string& sql, std::vector<Variant> params) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, std::move(params));
-    const long long n = rs->IsEOF() ? 0 : whole(rs->getValue(0));
-    rs->Close();
-    return n;
 }
 
 std::string playerLink(std::int32_t playerID) {
@@ -546,8 +537,7 @@ void CBoxScoreView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc)
 
 void CBoxScoreView::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement || filling_) return;
-    std::string id = e.srcElement->id();
-    for (auto& c : id) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string id = upper(e.srcElement->id());
     if (id == "CLOSE") {
         closeWindow();
         return;

@@ -15,7 +15,11 @@
 #include "ui/framework/ui_session.h"
 #include "ui/history/box_score_view.h"
 
+#include "ui/history/history_support.h"
+
 namespace corvane::ui {
+
+using namespace history;
 
 using corvane::Variant;
 
@@ -23,17 +27,7 @@ namespace {
 
 constexpr const char* kMarker = "<!-- @@ -->";
 
-std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
-std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 
-std::string lower(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
-void setDisplay(dom::Document& doc, const char* id, const char* value) {
-    if (auto el = doc.getElementById(id)) el->style().set("display", value);
-}
 
 // The row's columns by name; empty when there is no row.
 struct Row {
@@ -100,7 +94,7 @@ bool fillGameLogPage(dom::Document& doc, std::int32_t gameID) {
     setDisplay(doc, "NoLogData", "none");
     setDisplay(doc, "LogData", "");
     std::string body = *log;
-    const auto at = lower(body).find(lower(kMarker));
+    const auto at = upper(body).find(upper(kMarker));
     if (at != std::string::npos) {
         if (auto el = doc.getElementById("GameSummaryInfo")) el->setInnerHTML(body.substr(0, at));
         body = body.substr(at + std::string(kMarker).size());
@@ -127,7 +121,7 @@ void CGameLogView::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement || !moDoc_) return;
     e.returnValue = false;
     openClickedPlayer(e.srcElement);
-    if (lower(e.srcElement->id()) == "close") {
+    if (upper(e.srcElement->id()) == "CLOSE") {
         closeWindow();
         return;
     }

@@ -15,26 +15,16 @@
 #include "ui/framework/ui_session.h"
 #include "ui/history/box_score_view.h"
 
+#include "ui/history/history_support.h"
+
 namespace corvane::ui {
+
+using namespace history;
 
 using corvane::Variant;
 
 namespace {
 
-std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
-std::string num(std::int32_t n) { return std::to_string(n); }
-
-std::string upper(std::string s) {
-    for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
-long long count(const std::string& sql, std::vector<Variant> params) {
-    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, std::move(params));
-    const long long n = rs->IsEOF() ? 0 : whole(rs->getValue(0));
-    rs->Close();
-    return n;
-}
 
 std::string roundName(std::int32_t round) {
     switch (round) {
@@ -50,11 +40,11 @@ constexpr const char* kSeries =
 
 std::int32_t gameNumberInSeries(std::int32_t year, std::int32_t id, std::int32_t team, std::int32_t round) {
     return static_cast<std::int32_t>(
-        count(std::string("SELECT COUNT(*)") + kSeries + " AND ID <= ?", {year, round, team, team, id}));
+        scalar(std::string("SELECT COUNT(*)") + kSeries + " AND ID <= ?", {year, round, team, team, id}));
 }
 
 bool isLastSeriesGame(std::int32_t year, std::int32_t id, std::int32_t team, std::int32_t round) {
-    return count(std::string("SELECT COUNT(*)") + kSeries + " AND ID > ?", {year, round, team, team, id}) == 0;
+    return scalar(std::string("SELECT COUNT(*)") + kSeries + " AND ID > ?", {year, round, team, team, id}) == 0;
 }
 
 std::string seriesResultText(std::int32_t year, std::int32_t team, std::int32_t round) {
@@ -65,8 +55,8 @@ std::string seriesResultText(std::int32_t year, std::int32_t team, std::int32_t 
     rs->Close();
     auto wins = [&](std::int32_t t) {
         const char* base = "SELECT COUNT(*) FROM PlayoffGameHistory WHERE GameSequence = ? AND PlayoffRound = ? AND ";
-        return count(std::string(base) + "HomeTeamID = ? AND HomeScore > VisScore", {year, round, t}) +
-               count(std::string(base) + "VisTeamID = ? AND VisScore > HomeScore", {year, round, t});
+        return scalar(std::string(base) + "HomeTeamID = ? AND HomeScore > VisScore", {year, round, t}) +
+               scalar(std::string(base) + "VisTeamID = ? AND VisScore > HomeScore", {year, round, t});
     };
     const long long aw = wins(a), bw = wins(b);
     auto name = [](std::int32_t t) { return modHTML::escapeHtml(modGlobals::team_getTeamNameByID(t)); };

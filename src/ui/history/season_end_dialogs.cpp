@@ -18,13 +18,16 @@
 #include "ui/framework/html_helpers.h"
 #include "ui/history/box_score_view.h"
 
+#include "ui/history/history_support.h"
+
 namespace corvane::ui {
+
+using namespace history;
 
 using corvane::Variant;
 
 namespace {
 
-std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
 
 // "(Team)" of the player's row of the season just completed; empty without one.
 std::string lastTeamText(std::int32_t playerID) {

@@ -18,14 +18,16 @@
 #include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"
 
+#include "ui/history/history_support.h"
+
 namespace corvane::ui {
+
+using namespace history;
 
 using corvane::Variant;
 
 namespace {
 
-std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
-std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
 
 std::string two(std::int32_t n) {
     char buf[8];
