@@ -19,6 +19,7 @@
 #include "stats/player_accum_stats.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
+#include "ui/framework/print_support.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/player_menu.h"
 #include "ui/history/game_log_view.h"
@@ -543,6 +544,7 @@ void CBoxScoreView::onEvent(dom::Event& e) {
         return;
     }
     if (id == "VIEWLOG") modGlobals::showGameLog(gameID_);
+    if (id == "PRINTPREVIEW" && moDoc_) CPrintSupport().printDialog(moDoc_, true);
     openClickedPlayer(e.srcElement);
     e.returnValue = false;
 }

@@ -12,6 +12,7 @@
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "ui/framework/html_helpers.h"
+#include "ui/framework/print_support.h"
 #include "ui/framework/ui_session.h"
 #include "ui/history/box_score_view.h"
 
@@ -163,6 +164,7 @@ void CBoxStaticHTMLView::onEvent(dom::Event& e) {
         closeWindow();
         return;
     }
+    if (upperId(e.srcElement) == "PRINTPREVIEW" && moDoc_) CPrintSupport().printDialog(moDoc_, true);
     openClickedPlayer(e.srcElement);
 }
 
