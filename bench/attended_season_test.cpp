@@ -240,6 +240,9 @@ private:
         if (w.getElementById("NextWeek")) return week(w);
         if (w.getElementById("OKOffer")) return offer(w);
         if (w.getElementById("AutoOK")) return click(w, "AutoOK");
+        // The season end's retirements, Hall of Fame and records pop-ups.
+        for (const char* list : {"RetirementsDetail", "HOFDetail", "RecordsDetail"})
+            if (w.getElementById(list)) return click(w, "OKSelect");
         if (w.id() != unknown_) {
             unknown_ = w.id();
             ADD_FAILURE() << "a window nobody expected: " << w.body()->innerText().substr(0, 300);

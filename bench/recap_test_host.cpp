@@ -29,6 +29,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_timer.h"
 #include "ui/framework/web_bridge.h"
+#include "ui/history/season_end_dialogs.h"
 #include "ui/season_end/recap_page.h"
 
 namespace {
@@ -121,6 +122,7 @@ int main(int argc, char** argv) {
     options.mainWindow = G.mainWindow != nullptr;
     return ui::test::servePages(options, [&](ui::CPageHost& pages) {
         ui::registerSeasonRecap(pages);
+        ui::registerSeasonEndDialogs();
         pages.registerPage(ui::kPageMainMenu, [next] { return std::make_shared<NextSeasonPage>(next); });
         pages.SetActiveHandlerByIndex(ui::kPageEndOfSeason);
     });

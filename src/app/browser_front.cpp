@@ -30,6 +30,8 @@
 #include "ui/team/team_page.h"
 #include "ui/trade/trade_window.h"
 #include "ui/highlights/highlights_page.h"
+#include "ui/history/almanac_page.h"
+#include "ui/history/box_score_view.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/schedule/schedule_page.h"
 #include "ui/newassoc/new_association.h"
@@ -129,6 +131,8 @@ void CBrowserFront::start() {
     ui::registerLiveGamePage(*impl_->pages);
     ui::registerSchedulePage(*impl_->pages);
     ui::registerHighlightsPage(*impl_->pages);
+    ui::registerAlmanacPage(*impl_->pages);
+    ui::registerHistoryViews();
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.

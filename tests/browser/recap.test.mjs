@@ -78,10 +78,29 @@ test('season recap: the season shown, then the rollover with its progress', {ski
     await page.hover('#MNUEndSeason');
     await shot(page, 'hover-complete');
     await page.click('#MNUEndSeason');
-    await page.locator('#Facts', {hasText: 'Season 2020, state 4'}).waitFor({timeout: 60000}).catch(async (err) => {
-      await shot(page, 'stuck');
-      throw new Error(err.message + '\n' + app.output() + '\nbusy: ' + JSON.stringify(busy));
-    });
+    // The rollover's pop-ups (retirements, Hall of Fame, records broken)
+    // each wait for their OK; the rollover goes on behind them.
+    const done = page.locator('#Facts', {hasText: 'Season 2020, state 4'});
+    const popup = page.locator('.cv-window', {has: page.locator('#RetirementsDetail, #HOFDetail, #RecordsDetail')});
+    const popups = {};
+    const deadline = Date.now() + 60000;
+    while (!(await done.count())) {
+      if (Date.now() > deadline) {
+        await shot(page, 'stuck');
+        throw new Error('the rollover did not end\n' + app.output() + '\nbusy: ' + JSON.stringify(busy));
+      }
+      if (await popup.count()) {
+        const kind = await popup.locator('#RetirementsDetail').count() ? 'retirements'
+          : await popup.locator('#HOFDetail').count() ? 'hallOfFame' : 'records';
+        popups[kind] = {title: await popup.locator('#Title, #RecordsTitle').first().innerText(),
+          lines: await popup.locator('#RetirementsDetail > div, #HOFDetail > div').count()};
+        await shot(page, 'popup-' + kind);
+        await popup.locator('#OKSelect').click();
+        await popup.waitFor({state: 'detached'});
+      } else {
+        await page.waitForTimeout(100);
+      }
+    }
     await shot(page, 'next-season');
     assert.ok(progressShot, 'the progress was shown');
     await progressShot;
@@ -100,6 +119,9 @@ test('season recap: the season shown, then the rollover with its progress', {ski
     assert.ok(rolled.awards >= played.awards);
     assert.equal(rolled.allStars, played.allStars);
     assert.ok(rolled.retired > 0, 'some players retired');
+    assert.deepEqual(popups.retirements, {title: 'The following players have decided to call it quits:',
+      lines: rolled.retired}, 'the retirements pop-up lists every player who retired');
+    if (rolled.hallOfFame > 0) assert.equal(popups.hallOfFame.lines, rolled.hallOfFame);
     assert.ok(rolled.openGames > 0, 'the next season is scheduled');
     assert.deepEqual(problems, []);
     await context.close();

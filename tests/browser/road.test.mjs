@@ -290,7 +290,20 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
 
     await step('rollover', async () => {
       await click(page.locator('#MNUEndSeason'), visible(page.locator('#CorvaneBusy:visible').or(status)));
-      await status.filter({hasText: 'Click here to start the Amateur draft.'}).waitFor({timeout: WORK_MS});
+      // The rollover's pop-ups (records broken, Hall of Fame, retirements)
+      // each wait for their OK, as a user reads them.
+      const drafted = status.filter({hasText: 'Click here to start the Amateur draft.'});
+      const popup = page.locator('.cv-window', {has: page.locator('#RetirementsDetail, #HOFDetail, #RecordsDetail')});
+      const end = Date.now() + WORK_MS;
+      while (!(await drafted.count())) {
+        assert.ok(Date.now() < end, 'the rollover did not end');
+        if (await popup.count()) {
+          await popup.locator('#OKSelect').click();
+          await popup.waitFor({state: 'detached', timeout: CLOSE_MS});
+        } else {
+          await page.waitForTimeout(100);
+        }
+      }
     });
 
     await step('exit', async () => {

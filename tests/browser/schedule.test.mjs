@@ -140,8 +140,14 @@ test('schedule page: calendar, quick sim, a week, a stopped month and the texts 
   await firstSim.click();
   const simmedTable = page.locator(`#TodaysGames table.schedGame[GameID="${simmed}"]`);
   await simmedTable.filter({hasText: 'Final'}).waitFor();
-  // No box score or game log link while there is no window for them.
-  assert.equal(await simmedTable.locator('[Action]').count(), 0);
+  // Its box score and game log links; the box score opens over the page.
+  assert.deepEqual(await simmedTable.locator('[Action]').allInnerTexts(), ['Box Score', 'Game Log']);
+  await simmedTable.locator('[Action=BOX]').click();
+  const box = page.locator('.cv-window', {has: page.locator('#HomeBattingDetail')});
+  await box.locator('#DialogContents').waitFor({state: 'visible'});
+  assert.equal(await box.locator('#VR').innerText(), sql(file, `SELECT VisScore FROM Games WHERE GamesID = ${simmed}`));
+  await box.locator('#Close').click();
+  await box.waitFor({state: 'detached'});
   assert.equal(await page.locator('#TodaysGames [Sim="1"]').count(), openGames - 1);
   assert.equal(sql(file, `SELECT Completed <> 0 FROM Games WHERE GamesID = ${simmed}`), '1');
   assert.equal(openDay(file), today);

@@ -352,7 +352,9 @@ std::string CEndOfSeason::buildStandingsHTML() {
             char buf[32];
             std::snprintf(buf, sizeof buf, ".%03d", pct);
             const std::string pctText = pct >= 1000 ? "1.000" : buf;
-            rows.push_back({place, "<TR><TD>" + modHTML::escapeHtml(rs->getValue(1).toText()) + "</TD><TD>" +
+            // The name carries its club's id: the almanac marks the champion by it.
+            rows.push_back({place, "<TR><TD TeamLink=1 TeamID=\"" + std::to_string(id) + "\">" +
+                                       modHTML::escapeHtml(rs->getValue(1).toText()) + "</TD><TD>" +
                                        std::to_string(wholeOrZero(rs->getValue(2))) + "</TD><TD>" +
                                        std::to_string(wholeOrZero(rs->getValue(3))) + "</TD><TD>" + pctText +
                                        "</TD><TD>" + (place == 1 ? std::string("-") : modGlobals::formatFixed(gb, 1)) +

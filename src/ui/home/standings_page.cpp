@@ -46,6 +46,8 @@ void CMenuPageHandler::onEvent(dom::Event& e) {
     if (!e.srcElement) return;
     if (e.type == "click") {
         onClick(e.srcElement);
+    } else if (e.type == "change") {
+        onChange(e.srcElement);
     } else if (e.type == "mouseover" || e.type == "mouseout") {
         if (e.srcElement->attributeLong("TeamLink") == 1)
             e.srcElement->style().set("text-decoration", e.type == "mouseover" ? "underline" : "");

@@ -35,6 +35,8 @@ protected:
     // Keeps the document, listens to it and builds the menu bar.
     void attach(const std::shared_ptr<dom::Document>& doc);
     virtual void onClick(const dom::NodePtr& el);
+    // A select or input of the page changed.
+    virtual void onChange(const dom::NodePtr& /*el*/) {}
 
     std::shared_ptr<dom::Document> moDoc_;
     std::unique_ptr<CStandardMenu> menu_;

@@ -1,0 +1,561 @@
+#include "ui/history/box_score_view.h"
+
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "platform/base/error.h"
+#include "platform/base/variant.h"
+#include "platform/dao/dao.h"
+#include "records/click_routing.h"
+#include "records/html_escape.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "records/view_openers.h"
+#include "season/end/playoff_helper.h"
+#include "sim/results/game_writers.h"
+#include "stats/player_accum_stats.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/html_helpers.h"
+#include "ui/framework/print_support.h"
+#include "ui/framework/ui_session.h"
+#include "ui/framework/player_menu.h"
+#include "ui/history/game_log_view.h"
+#include "ui/history/season_end_dialogs.h"
+#include "ui/history/season_graph.h"
+
+#include "ui/history/history_support.h"
+
+namespace corvane::ui {
+
+using namespace history;
+
+using corvane::Variant;
+
+namespace {
+
+constexpr std::int32_t kMajors = 2;
+constexpr std::int32_t kHome = 1;
+constexpr std::int32_t kVisitors = 2;
+constexpr std::int32_t kEventGIDP = 1;
+constexpr std::int32_t kEventDPTurned = 2;
+constexpr std::int32_t kEventSB = 7;
+constexpr std::int32_t kEventCS = 8;
+
+
+std::string trim(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// The leading number of a text; 0 when it starts with none.
+double leadingNumber(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+void setText(dom::Document& doc, const std::string& id, const std::string& value) {
+    if (auto el = doc.getElementById(id)) el->setInnerText(value);
+}
+void setHtml(dom::Document& doc, const std::string& id, const std::string& html) {
+    if (auto el = doc.getElementById(id)) el->setInnerHTML(html);
+}
+
+std::string playerLink(std::int32_t playerID) {
+    return "<A PlayerIDLink=" + num(playerID) + modDice::playerLinkAttributes(playerID, 0, 0) + " href=\".\">" +
+           modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(playerID)) + "</A>";
+}
+
+class BoxScoreFill {
+public:
+    BoxScoreFill(dom::Document& doc, std::int32_t gameID) : doc_(doc), gameID_(gameID) {}
+
+    bool load();
+    void lineScore();
+    void battingTables();
+    void pitchingTables();
+    void gameNotes();
+
+private:
+    stats::CPlayerAccumStats lineFor(std::int32_t playerID, bool postseason) const;
+    void statRowCells(dom::Node& table, const std::string& nameHtml, bool sub, const std::vector<std::string>& cells,
+                      std::int32_t playerID);
+    std::string lowerBound(const char* column) const;
+    std::string battingNote(std::int32_t side, std::int32_t teamID);
+    std::string fieldingNote(std::int32_t side, std::int32_t teamID);
+    std::string pitchingNote(std::int32_t side);
+
+    dom::Document& doc_;
+    std::int32_t gameID_;
+    std::int32_t boxID_ = 0;
+    bool postseason_ = false;
+    std::int32_t innings_ = 0;
+    std::int32_t visID_ = 0, homeID_ = 0;
+    std::string visName_, homeName_;
+    std::int32_t firstPost_ = 0, lastPost_ = 0;
+    std::vector<Variant> master_;
+    std::vector<std::string> masterNames_;
+    struct Hitting {
+        std::int32_t side, playerID, sub;
+        std::string pos, appear;
+        std::int32_t ab, runs, hits, rbi, bb, k;
+    };
+    struct Pitching {
+        std::int32_t side, playerID, ip, fraction, hits, runs, er, bb, k, hr;
+        std::string stats, era;
+    };
+    std::vector<Hitting> hitting_;
+    std::vector<Pitching> pitching_;
+
+    Variant masterValue(const std::string& column) const {
+        for (std::size_t i = 0; i < masterNames_.size(); ++i)
+            if (masterNames_[i] == column) return master_[i];
+        return Variant();
+    }
+};
+
+bool BoxScoreFill::load() {
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT BoxMaster.*, Games.GameType, Games.InningsPlayed, Games.VisTeamID, Games.HomeTeamID FROM BoxMaster "
+        "INNER JOIN Games ON BoxMaster.GameID = Games.GamesID WHERE BoxMaster.GameID = ? AND BoxMaster.PlayLevel = ?",
+        dao::dbOpenSnapshot, 0, {gameID_, kMajors});
+    if (rs->IsEOF()) {
+        rs->Close();
+        return false;
+    }
+    for (int i = 0; i < rs->fieldCount(); ++i) {
+        masterNames_.push_back(rs->fieldName(i));
+        master_.push_back(rs->getValue(i));
+    }
+    rs->Close();
+    boxID_ = whole(masterValue("BoxID"));
+    postseason_ = whole(masterValue("GameType")) != 0;
+    innings_ = whole(masterValue("InningsPlayed"));
+    visID_ = whole(masterValue("VisTeamID"));
+    homeID_ = whole(masterValue("HomeTeamID"));
+
+    auto h = modGlobals::openAssocRecordset(
+        "SELECT * FROM BoxHittingDetail WHERE BoxID = ? ORDER BY HomeVisIndex DESC, sequence ASC", dao::dbOpenSnapshot,
+        0, {boxID_});
+    for (; !h->IsEOF(); h->MoveNext()) {
+        hitting_.push_back({whole(h->get("HomeVisIndex")), whole(h->get("PlayerID")), whole(h->get("Sub")),
+                            text(h->get("PosDesc")), text(h->get("AppearDesc")), whole(h->get("ab")),
+                            whole(h->get("Runs")), whole(h->get("Hits")), whole(h->get("rbi")), whole(h->get("BB")),
+                            whole(h->get("K"))});
+    }
+    h->Close();
+    auto p = modGlobals::openAssocRecordset(
+        "SELECT * FROM BoxPitchingDetail WHERE BoxID = ? ORDER BY HomeVisIndex DESC, sequence ASC",
+        dao::dbOpenSnapshot, 0, {boxID_});
+    for (; !p->IsEOF(); p->MoveNext()) {
+        pitching_.push_back({whole(p->get("HomeVisIndex")), whole(p->get("PlayerID")), whole(p->get("iP")),
+                             whole(p->get("IP_Fraction")), whole(p->get("Hits")), whole(p->get("Runs")),
+                             whole(p->get("ER")), whole(p->get("BB")), whole(p->get("K")), whole(p->get("hr")),
+                             text(p->get("PitcherStats")), text(p->get("era"))});
+    }
+    p->Close();
+    visName_ = modGlobals::team_getTeamNameByID(visID_);
+    homeName_ = modGlobals::team_getTeamNameByID(homeID_);
+    if (postseason_) {
+        season::CPlayoffHelper helper;
+        firstPost_ = helper.getFirstPlayoffGameID();
+        lastPost_ = helper.getLastPlayoffGameID();
+    }
+    return true;
+}
+
+void BoxScoreFill::lineScore() {
+    const int columns = innings_ > 9 ? 10 : 9;
+    for (int j = 1; j <= columns; ++j) {
+        setText(doc_, "Vinning" + num(j), text(masterValue("VisLine" + num(j))));
+        setText(doc_, "Hinning" + num(j), text(masterValue("HomeLine" + num(j))));
+    }
+    setText(doc_, "VisTeamName", visName_);
+    setText(doc_, "HomeTeamName", homeName_);
+    const char* totals[] = {"VR", "VisTotRuns", "VH", "VisTotHits", "VE", "VisTotErrors",
+                            "HR", "HomeTotRuns", "HH", "HomeTotHits", "HE", "HomeTotErrors"};
+    for (int i = 0; i < 12; i += 2) setText(doc_, totals[i], text(masterValue(totals[i + 1])));
+    const std::int32_t homeRuns = whole(masterValue("HomeTotRuns"));
+    const std::int32_t visRuns = whole(masterValue("VisTotRuns"));
+    const std::string headline = homeRuns > visRuns
+                                     ? homeName_ + " " + num(homeRuns) + ", " + visName_ + " " + num(visRuns)
+                                     : visName_ + " " + num(visRuns) + ", " + homeName_ + " " + num(homeRuns);
+    setText(doc_, "Box_H1", headline);
+    setText(doc_, "Box_H1b", headline);
+}
+
+stats::CPlayerAccumStats BoxScoreFill::lineFor(std::int32_t playerID, bool postseason) const {
+    stats::CPlayerAccumStats line;
+    line.setFromBoxScores(false);
+    if (postseason) {
+        const std::int32_t last = lastPost_;
+        line.loadRange(playerID, last, firstPost_, false, false, true);
+    } else {
+        const std::int32_t last = gameID_;
+        line.loadRange(playerID, last, 0, false, false, true);
+    }
+    return line;
+}
+
+void BoxScoreFill::statRowCells(dom::Node& table, const std::string& nameText, bool sub,
+                                const std::vector<std::string>& cells, std::int32_t playerID) {
+    auto row = table.insertRow(-1);
+    row->style().set("color", "white");
+    row->style().set("font-size", "12px");
+    auto name = row->insertCell(-1);
+    name->style().set("white-space", "nowrap");
+    name->style().set("text-align", "left");
+    name->style().set("font-size", "10px");
+    name->setInnerHTML(std::string(sub ? "<SPAN>&nbsp;&nbsp;&nbsp;</SPAN>" : "") +
+                       "<A Style=\"font-size:11px\" ID=batter" + num(playerID) +
+                       modDice::playerLinkAttributes(playerID, 0, 0) + " href=\".\">" + modHTML::escapeHtml(nameText) +
+                       "</A>");
+    for (const auto& c : cells) {
+        auto cell = row->insertCell(-1);
+        cell->style().set("font-size", "10px");
+        cell->style().set("white-space", "nowrap");
+        cell->setInnerText(c);
+    }
+}
+
+void BoxScoreFill::battingTables() {
+    std::int32_t sums[3][6] = {};
+    auto homeTable = doc_.getElementById("HomeBattingDetail");
+    auto visTable = doc_.getElementById("VisBattingDetail");
+    for (const auto& l : hitting_) {
+        auto table = l.side == kHome ? homeTable : visTable;
+        std::string lineText = modGlobals::player_getPlayerNameByID(l.playerID) + " " + l.pos;
+        if (!l.appear.empty()) lineText += " (" + l.appear + ")";
+        const std::string avg = lineFor(l.playerID, postseason_).stat(62);
+        const std::string avgText = leadingNumber(avg) == 0 ? std::string(".000") : avg;
+        const std::int32_t values[6] = {l.ab, l.runs, l.hits, l.rbi, l.bb, l.k};
+        std::vector<std::string> cells;
+        for (int i = 0; i < 6; ++i) {
+            cells.push_back(num(values[i]));
+            sums[l.side == kHome ? kHome : kVisitors][i] += values[i];
+        }
+        cells.push_back(avgText);
+        if (table) statRowCells(*table, trim(lineText), l.sub != 0, cells, l.playerID);
+    }
+    for (auto [table, side] : {std::pair{homeTable, kHome}, std::pair{visTable, kVisitors}}) {
+        if (!table) continue;
+        auto row = table->insertRow(-1);
+        row->style().set("font-weight", "bold");
+        std::vector<std::string> cells{" Totals:"};
+        for (int i = 0; i < 6; ++i) cells.push_back(num(sums[side][i]));
+        cells.push_back(" ");
+        for (const auto& c : cells) {
+            auto cell = row->insertCell(-1);
+            cell->style().set("font-size", "10px");
+            cell->style().set("white-space", "nowrap");
+            cell->setInnerText(c);
+        }
+    }
+    setText(doc_, "VisBatting", visName_ + " Batting");
+    setText(doc_, "HomeBatting", homeName_ + " Batting");
+}
+
+void BoxScoreFill::pitchingTables() {
+    if (postseason_) {
+        season::CPlayoffHelper helper;
+        firstPost_ = helper.getFirstPlayoffGameID();
+        if (firstPost_ == 0 || gameID_ < firstPost_) postseason_ = false;
+        else lastPost_ = helper.getLastPlayoffGameID();
+    }
+    auto homeTable = doc_.getElementById("HomePitchingDetail");
+    auto visTable = doc_.getElementById("VisPitchingDetail");
+    for (const auto& l : pitching_) {
+        auto table = l.side == kHome ? homeTable : visTable;
+        const std::string name = modGlobals::player_getPlayerNameByID(l.playerID);
+        std::string lineText;
+        std::string era = l.era;
+        if (!postseason_) {
+            lineText = name + l.stats;
+        } else {
+            const auto line = lineFor(l.playerID, true);
+            if (l.stats.empty()) {
+                lineText = name;
+            } else {
+                const auto open = l.stats.find('(');
+                const auto comma = l.stats.find(',');
+                const std::string code = open != std::string::npos && comma != std::string::npos && comma > open
+                                             ? l.stats.substr(open + 1, comma - open - 1)
+                                             : std::string();
+                const std::string figure = code == "S"   ? line.stat(5)
+                                           : code == "H" ? line.stat(6)
+                                                         : line.stat(3) + "-" + line.stat(4);
+                lineText = name + "(" + code + ", " + figure + ")";
+            }
+            era = line.stat(2);
+        }
+        std::vector<std::string> cells{l.fraction > 0 ? num(l.ip) + "." + num(l.fraction) : num(l.ip),
+                                       num(l.hits), num(l.runs), num(l.er), num(l.bb), num(l.k), num(l.hr), era};
+        if (table) statRowCells(*table, trim(lineText), false, cells, l.playerID);
+    }
+    setText(doc_, "VisPitching", visName_ + " Pitching");
+    setText(doc_, "HomePitching", homeName_ + " Pitching");
+}
+
+// The games counted before this one: since the first post-season game in a
+// post-season game, all earlier games otherwise.
+std::string BoxScoreFill::lowerBound(const char* column) const {
+    return postseason_ ? std::string(" AND ") + column + " >= " + num(firstPost_) : std::string();
+}
+
+std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
+    std::string note;
+    struct Hit {
+        const char* column;
+        int type;
+        const char* header;
+    };
+    for (const Hit& hit : {Hit{"Doubles", 2, "<BR><B>2B:</B>&nbsp;"}, Hit{"Triples", 3, "<BR><B>3B:</B>&nbsp;"},
+                           Hit{"Hrs", 4, "<BR><B>HR:</B>&nbsp;"}}) {
+        auto rs = modGlobals::openAssocRecordset(std::string("SELECT PlayerID, ") + hit.column +
+                                                     " FROM BoxHittingDetail WHERE BoxID = ? AND HomeVisIndex = ? AND " +
+                                                     hit.column + " > 0 ORDER BY " + hit.column + " DESC",
+                                                 dao::dbOpenSnapshot, 0, {boxID_, side});
+        if (!rs->IsEOF()) note += hit.header;
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t player = whole(rs->getValue(0));
+            const std::int32_t count = whole(rs->getValue(1));
+            long long running = scalar("SELECT COUNT(*) FROM Outcomes2 WHERE BatterID = ? AND HitType = ? AND GamesID < ?" +
+                                           lowerBound("GamesID"),
+                                       {player, hit.type, gameID_});
+            note += playerLink(player);
+            if (count > 1) note += " " + num(count);
+            note += " ";
+            auto hits = modGlobals::openAssocRecordset(
+                "SELECT PitcherID FROM Outcomes2 WHERE BatterID = ? AND GamesID = ? AND HitType = ? ORDER BY GameEventID",
+                dao::dbOpenSnapshot, 0, {player, gameID_, hit.type});
+            for (; !hits->IsEOF(); hits->MoveNext()) {
+                ++running;
+                note += "(" + std::to_string(running) + ", " +
+                        modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(whole(hits->getValue(0)))) + ")";
+            }
+            hits->Close();
+            note += ";";
+        }
+        rs->Close();
+    }
+    {
+        auto rs = modGlobals::openAssocRecordset(
+            "SELECT PlayerID, rbi FROM BoxHittingDetail WHERE BoxID = ? AND HomeVisIndex = ? AND rbi > 0 ORDER BY rbi DESC",
+            dao::dbOpenSnapshot, 0, {boxID_, side});
+        if (!rs->IsEOF()) note += "<BR><B>RBI:</B>&nbsp;";
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t player = whole(rs->getValue(0));
+            const std::int32_t rbi = whole(rs->getValue(1));
+            const long long earlier = scalar(
+                "SELECT SUM(RBIsOnPlay) FROM Outcomes2 WHERE BatterID = ? AND GamesID < ?" + lowerBound("GamesID"),
+                {player, gameID_});
+            note += playerLink(player);
+            if (rbi > 1) note += " " + num(rbi);
+            note += " (" + std::to_string(rbi + earlier) + ");";
+        }
+        rs->Close();
+    }
+    struct Event {
+        int type;
+        const char* header;
+    };
+    for (const Event& ev : {Event{kEventSB, "<BR><B>SB:</B>&nbsp;"}, Event{kEventCS, "<BR><B>CS:</B>&nbsp;"},
+                            Event{kEventGIDP, "<BR><B>GIDP:</B>&nbsp;"}}) {
+        auto rs = modGlobals::openAssocRecordset(
+            "SELECT COUNT(*), PlayerID FROM BoxMiscEvents WHERE BoxID = ? AND TeamID = ? AND InfoType = ? GROUP BY PlayerID",
+            dao::dbOpenSnapshot, 0, {boxID_, teamID, ev.type});
+        if (!rs->IsEOF()) note += ev.header;
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t count = whole(rs->getValue(0));
+            const std::int32_t player = whole(rs->getValue(1));
+            const long long earlier = scalar("SELECT COUNT(*) FROM BoxMiscEvents WHERE PlayerID = ? AND InfoType = ? AND "
+                                             "GameID < ?" + lowerBound("GameID"),
+                                             {player, ev.type, gameID_});
+            note += playerLink(player) + " " + num(count) + " (" + std::to_string(count + earlier) + "); ";
+        }
+        rs->Close();
+    }
+    return note;
+}
+
+std::string BoxScoreFill::fieldingNote(std::int32_t side, std::int32_t teamID) {
+    std::string note;
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT PlayerID, e FROM BoxHittingDetail WHERE BoxID = ? AND HomeVisIndex = ? AND e > 0 ORDER BY e DESC",
+        dao::dbOpenSnapshot, 0, {boxID_, side});
+    if (!rs->IsEOF()) note += "<BR><B>Errors:</B>&nbsp;";
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t player = whole(rs->getValue(0));
+        const long long toDate = scalar(
+            "SELECT SUM(BoxHittingDetail.e) FROM BoxHittingDetail INNER JOIN BoxMaster ON BoxHittingDetail.BoxID = "
+            "BoxMaster.BoxID WHERE BoxHittingDetail.PlayerID = ? AND BoxMaster.GameID <= ?",
+            {player, gameID_});
+        note += playerLink(player) + " (" + num(whole(rs->getValue(1))) + ", " + std::to_string(toDate) + "); ";
+    }
+    rs->Close();
+    auto dp = modGlobals::openAssocRecordset(
+        "SELECT Description FROM BoxMiscEvents WHERE InfoType = ? AND TeamID = ? AND GameID = ?", dao::dbOpenSnapshot, 0,
+        {kEventDPTurned, teamID, gameID_});
+    std::vector<std::string> plays;
+    for (; !dp->IsEOF(); dp->MoveNext()) plays.push_back(text(dp->getValue(0)));
+    dp->Close();
+    if (!plays.empty()) {
+        note += "<BR><B>DP's Turned:</B> <B>" + num(static_cast<std::int32_t>(plays.size())) + "</B><BR> ";
+        for (const auto& p : plays) note += modHTML::escapeHtml(p) + " <BR>";
+    }
+    return note;
+}
+
+std::string BoxScoreFill::pitchingNote(std::int32_t side) {
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT PlayerID, PitchesThrown, strikes, BF FROM BoxPitchingDetail WHERE BoxID = ? AND HomeVisIndex = ? "
+        "ORDER BY BF DESC",
+        dao::dbOpenSnapshot, 0, {boxID_, side});
+    std::string pitches = "<BR><B>Pitches/Strikes:</B>&nbsp;";
+    std::string faced = "<BR><B>Batters Faced:</B>&nbsp;";
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::string link = playerLink(whole(rs->getValue(0)));
+        pitches += link + " (" + num(whole(rs->getValue(1))) + " / " + num(whole(rs->getValue(2))) + "); ";
+        faced += link + " " + num(whole(rs->getValue(3))) + "; ";
+    }
+    rs->Close();
+    return pitches + faced;
+}
+
+void BoxScoreFill::gameNotes() {
+    for (auto [side, teamID, suffix] : {std::tuple{kHome, homeID_, "Home"}, std::tuple{kVisitors, visID_, "Vis"}}) {
+        const std::string batting = battingNote(side, teamID);
+        if (!batting.empty()) setHtml(doc_, std::string("BattingVerbiage") + suffix, batting);
+        setHtml(doc_, std::string("FieldingVerbiage") + suffix, fieldingNote(side, teamID));
+        setHtml(doc_, std::string("PitchingVerbiage") + suffix, pitchingNote(side));
+    }
+}
+
+}  // namespace
+
+bool fillBoxScorePage(dom::Document& doc, std::int32_t gameID) {
+    BoxScoreFill fill(doc, gameID);
+    if (!fill.load()) {
+        // A game never played, or one whose box was lost: the page says so.
+        setDisplay(doc, "NoData", "");
+        setDisplay(doc, "DialogContents", "none");
+        setDisplay(doc, "loading", "none");
+        return false;
+    }
+    fill.lineScore();
+    fill.battingTables();
+    fill.pitchingTables();
+    fill.gameNotes();
+    setDisplay(doc, "NoData", "none");
+    setDisplay(doc, "DialogContents", "");
+    setDisplay(doc, "loading", "none");
+    return true;
+}
+
+namespace {
+
+// The shared cursors the fill's look-ups and statistics move, put back where
+// they stood: the game being written still works on their rows.
+class CursorPlaces {
+public:
+    CursorPlaces() {
+        for (const int id : {core::kRsPlayer, core::kRsTeam, core::kRsTeamPlayer, core::kRsTeamPlayerByPlayer,
+                             core::kRsScouts, core::kRsGames, core::kRsCareerTotals, core::kRsHittingCareerTotals}) {
+            auto rs = modGlobals::persistentRecordset(id);
+            if (!rs || !rs->isOpen()) continue;
+            const bool onRow = !rs->IsEOF() && !rs->IsBOF() && !rs->NoMatch();
+            places_.push_back({rs, onRow ? rs->bookmark() : dao::Bookmark{}, onRow});
+        }
+    }
+    ~CursorPlaces() {
+        for (auto& p : places_) {
+            try {
+                if (p.onRow) p.rs->setBookmark(p.mark);
+            } catch (const corvane::Error&) {
+                // A row gone since cannot be stood on again; the next seek finds its own.
+            }
+        }
+    }
+
+private:
+    struct Place {
+        std::shared_ptr<dao::Recordset> rs;
+        dao::Bookmark mark;
+        bool onRow;
+    };
+    std::vector<Place> places_;
+};
+
+}  // namespace
+
+std::string renderBoxScoreHTML(std::int32_t gameID) {
+    CursorPlaces keep;
+    auto doc = dom::Document::loadFile(modHTML::templatePath(2));
+    fillBoxScorePage(*doc, gameID);
+    return doc->body() ? doc->body()->outerHTML() : std::string();
+}
+
+std::int32_t openClickedPlayer(const dom::NodePtr& el) {
+    for (auto node = el; node; node = node->parentElement()) {
+        if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0)
+            return modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+    }
+    return modGlobals::kLinkNotHandled;
+}
+
+void CBoxScoreView::showBoxScore(std::int32_t gameID, core::CWorldInfo*, bool captureOnly) {
+    gameID_ = gameID;
+    if (captureOnly) {
+        // Never shown: a window cannot open inside the game's write.
+        captured_ = renderBoxScoreHTML(gameID);
+        return;
+    }
+    openWindow();
+}
+
+std::string CBoxScoreView::DocName() { return modHTML::templatePath(2); }
+std::int32_t CBoxScoreView::InitialHeight() { return modHTML::pixelsToTwipsY(620); }
+std::int32_t CBoxScoreView::InitialWidth() { return modHTML::pixelsToTwipsX(900); }
+
+void CBoxScoreView::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
+    attach(oDoc);
+    modHTML::showBusyMessageIn(*moDoc_, "");
+    filling_ = true;
+    auto& G = modGlobals::g();
+    const bool wasBusy = std::exchange(G.uiBusy, true);
+    try {
+        fillBoxScorePage(*moDoc_, gameID_);
+    } catch (...) {
+        G.uiBusy = wasBusy;
+        filling_ = false;
+        modHTML::hideBusyMessageIn(moDoc_.get());
+        throw;
+    }
+    G.uiBusy = wasBusy;
+    filling_ = false;
+    modHTML::hideBusyMessageIn(moDoc_.get());
+}
+
+void CBoxScoreView::onEvent(dom::Event& e) {
+    if (e.type != "click" || !e.srcElement || filling_) return;
+    const std::string id = upper(e.srcElement->id());
+    if (id == "CLOSE") {
+        closeWindow();
+        return;
+    }
+    if (id == "VIEWLOG") modGlobals::showGameLog(gameID_);
+    if (id == "PRINTPREVIEW" && moDoc_) CPrintSupport().printDialog(moDoc_, true);
+    openClickedPlayer(e.srcElement);
+    e.returnValue = false;
+}
+
+void registerHistoryViews() {
+    auto& views = modGlobals::viewTargets();
+    views.newBoxScoreView = [] { return std::make_shared<CBoxScoreView>(); };
+    views.newGameLogView = [] { return std::make_shared<CGameLogView>(); };
+    registerSeasonEndDialogs();
+    playerMenuServices().showSeasonGraph = [](std::int32_t playerID) { showSeasonGraph(playerID); };
+    sim::gameWriterServices().renderBoxScoreHTML = [](std::int32_t gameID) { return renderBoxScoreHTML(gameID); };
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,185 @@
+// The history views on fixture rows: the box score's line score, headline
+// and notes' running counts, the empty forms of a game without a box or a
+// log, the post-season results' series lines, and the career qualifier.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "core/globals.h"
+#include "platform/dom/document.h"
+#include "core/assoc_data.h"
+#include "platform/dao/dao.h"
+#include "records/db_access.h"
+#include "records/lookups.h"
+#include "records/records_fixture.h"
+#include "ui/framework/html_helpers.h"
+#include "ui/history/almanac_page.h"
+#include "ui/history/box_score_view.h"
+#include "ui/history/game_log_view.h"
+#include "ui/history/post_season_views.h"
+#include "ui/history/season_end_dialogs.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+
+namespace corvane::ui {
+namespace {
+
+class HistoryTest : public corvane::test::RecordsTest {
+protected:
+    std::shared_ptr<dom::Document> page(const std::string& file) {
+        return dom::Document::loadFile(modGlobals::g().programFolder + "/html/" + file);
+    }
+    std::string textOf(dom::Document& doc, const std::string& id) {
+        auto el = doc.getElementById(id);
+        return el ? el->innerText() : std::string("(missing " + id + ")");
+    }
+    std::string display(dom::Document& doc, const std::string& id) {
+        auto el = doc.getElementById(id);
+        return el ? el->style().get("display") : std::string("(missing)");
+    }
+    // Game 20: club 2 at club 1, twelve innings, the home club wins 5 to 3.
+    void boxedGame() {
+        exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType, Completed, "
+             "InningsPlayed, HomeScore, VisScore) VALUES (20, 1, 2, 5, 3, 0, -1, 12, 5, 3)");
+        exec("INSERT INTO BoxMaster (BoxID, GameID, HomeTeam, VisTeam, PlayLevel, VisTotRuns, VisTotHits, "
+             "VisTotErrors, HomeTotRuns, HomeTotHits, HomeTotErrors, VisLine1, VisLine10, HomeLine1, HomeLine9, "
+             "HomeLine10) VALUES (7, 20, 1, 2, 2, 3, 8, 1, 5, 11, 0, 3, 0, 2, 1, 2)");
+        // Batter 5 of the home club: two doubles today, five before.
+        exec("INSERT INTO BoxHittingDetail (BoxID, HomeVisIndex, PlayerID, sequence, Sub, PosDesc, AppearDesc, ab, "
+             "Runs, Hits, Doubles, rbi, BB, K, e) VALUES (7, 1, 5, 1, 0, 'C', '', 5, 2, 3, 2, 3, 0, 1, 1), "
+             "(7, 2, 9, 1, 0, 'LF', '', 4, 1, 2, 0, 0, 1, 0, 0)");
+        for (int i = 0; i < 5; ++i)
+            exec("INSERT INTO Outcomes2 (GameEventID, BatterID, PitcherID, GamesID, HitType, RBIsOnPlay, PlayLevel) "
+                 "VALUES (?, 5, 7, 10, 2, 1, 2)",
+                 {100 + i});
+        exec("INSERT INTO Outcomes2 (GameEventID, BatterID, PitcherID, GamesID, HitType, RBIsOnPlay, PlayLevel) "
+             "VALUES (200, 5, 9, 20, 2, 1, 2), (201, 5, 10, 20, 2, 2, 2)");
+    }
+};
+
+TEST_F(HistoryTest, BoxScoreLineScoreHeadlineAndRunningCounts) {
+    boxedGame();
+    auto doc = page("box prototype.html");
+    ASSERT_TRUE(fillBoxScorePage(*doc, 20));
+    EXPECT_EQ(display(*doc, "NoData"), "none");
+    EXPECT_EQ(display(*doc, "DialogContents"), "");
+    // Twelve innings fill ten columns, the tenth holding the extra innings.
+    EXPECT_EQ(textOf(*doc, "Vinning1"), "3");
+    EXPECT_EQ(textOf(*doc, "Hinning10"), "2");
+    EXPECT_EQ(textOf(*doc, "HR"), "5");
+    EXPECT_EQ(textOf(*doc, "VE"), "1");
+    // A home win puts the home club first.
+    const std::string home = modGlobals::team_getTeamNameByID(1), vis = modGlobals::team_getTeamNameByID(2);
+    EXPECT_EQ(textOf(*doc, "Box_H1"), home + " 5, " + vis + " 3");
+    // Two doubles after five: the count, then (6, ...)(7, ...); RBI 3 after 5.
+    const std::string notes = doc->getElementById("BattingVerbiageHome")->innerText();
+    EXPECT_NE(notes.find(" 2 (6, " + modGlobals::player_getPlayerNameByID(9) + ")(7, " +
+                         modGlobals::player_getPlayerNameByID(10) + ");"),
+              std::string::npos)
+        << notes;
+    EXPECT_NE(notes.find(" 3 (8);"), std::string::npos) << notes;
+    EXPECT_NE(doc->getElementById("FieldingVerbiageHome")->innerText().find("(1, 1)"), std::string::npos);
+    // Both batting tables end with a totals row.
+    auto totals = doc->getElementById("HomeBattingDetail")->rows();
+    EXPECT_EQ(totals.item(totals.length() - 1)->cells().item(1)->innerText(), "5");
+}
+
+// The kept box score is rendered inside the game's write: the shared
+// cursors the game goes on with stay on their rows.
+TEST_F(HistoryTest, RenderingForTheHistoryRowLeavesTheSharedCursorsWhereTheyStood) {
+    boxedGame();
+    auto player = modGlobals::persistentRecordset(core::kRsPlayer);
+    auto team = modGlobals::persistentRecordset(core::kRsTeam);
+    ASSERT_TRUE(records::db::seekEqual(*player, 3));
+    ASSERT_TRUE(records::db::seekEqual(*team, 4));
+    const std::string html = renderBoxScoreHTML(20);
+    EXPECT_NE(html.find("HomeBattingDetail"), std::string::npos);
+    EXPECT_EQ(player->get("PlayerID").toLong(), 3);
+    EXPECT_EQ(team->get("TeamID").toLong(), 4);
+}
+
+TEST_F(HistoryTest, GamesWithoutBoxOrLogShowTheEmptyForms) {
+    exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType, Completed) VALUES "
+         "(30, 1, 2, 5, 3, 0, -1)");
+    for (std::int32_t game : {30, 999}) {
+        auto box = page("box prototype.html");
+        EXPECT_FALSE(fillBoxScorePage(*box, game));
+        EXPECT_EQ(display(*box, "NoData"), "");
+        EXPECT_EQ(display(*box, "DialogContents"), "none");
+        auto log = page("GameLog.html");
+        EXPECT_FALSE(fillGameLogPage(*log, game));
+        EXPECT_EQ(display(*log, "NoLogData"), "");
+        EXPECT_EQ(display(*log, "LogData"), "none");
+    }
+    // A game never boxed renders to the notice, not an error.
+    EXPECT_NE(renderBoxScoreHTML(999).find("NoData"), std::string::npos);
+}
+
+TEST_F(HistoryTest, PostSeasonResultsNumberTheGamesAndNameTheSeriesWinner) {
+    // Two interleaved division series, then a final the visitors won 4-3.
+    exec("INSERT INTO PlayoffGameHistory (ID, PlayoffRound, GameSequence, HomeTeamID, VisTeamID, HomeScore, VisScore) "
+         "VALUES (1, 3, 2019, 1, 2, 4, 2), (2, 3, 2019, 3, 4, 1, 6), (3, 3, 2019, 2, 1, 3, 3), "
+         "(4, 3, 2018, 1, 2, 9, 0)");
+    const std::string html = buildPostSeasonResults(2019);
+    const std::string one = modGlobals::team_getTeamNameByID(1), four = modGlobals::team_getTeamNameByID(4);
+    EXPECT_NE(html.find("Division Series (Game 2)"), std::string::npos);
+    EXPECT_EQ(html.find("Game 3"), std::string::npos) << "a series counts only its own games";
+    EXPECT_NE(html.find(one + " wins the series 1 - 0"), std::string::npos) << html;
+    EXPECT_NE(html.find(four + " wins the series 1 - 0"), std::string::npos) << html;
+    EXPECT_NE(html.find("<SPAN Box=1 GameID=3 "), std::string::npos);
+    EXPECT_EQ(buildPostSeasonResults(2017), "") << "a year without a post-season lists nothing";
+}
+
+TEST_F(HistoryTest, SeasonEndListsNameTheLastSeasonsTeamAndBoldTheUsersOwn) {
+    const std::int32_t season = modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted);
+    exec("INSERT INTO PlayerAccum (PlayerID, TeamID, YearNumber, PlayLevel) VALUES (1, 1, ?, 2), (9, 2, ?, 2)",
+         {season, season});
+    modGlobals::setHumanTeamID(1);
+    const std::string html = retirementsListHTML({1, 9, 12});
+    const std::string one = modGlobals::team_getTeamNameByID(1), two = modGlobals::team_getTeamNameByID(2);
+    EXPECT_NE(html.find("<B>"), std::string::npos);
+    EXPECT_LT(html.find("<B>"), html.find("(" + one + ")"));
+    EXPECT_EQ(html.find("<B>", html.find("(" + one + ")")), std::string::npos) << "only the user's club is bold";
+    EXPECT_NE(html.find("<SPAN>(" + two + ")</SPAN>"), std::string::npos);
+    EXPECT_NE(html.find("<SPAN></SPAN>"), std::string::npos) << "no row for the season: no team";
+    EXPECT_NE(hallOfFameListHTML(2030).find("No players were elected this year."), std::string::npos);
+    exec("INSERT INTO HallOfFame (PlayerID, YearElected) VALUES (1, 2031)");
+    EXPECT_NE(hallOfFameListHTML(2031).find("(P )"), std::string::npos) << hallOfFameListHTML(2031);
+}
+
+class FirstSeasonAlmanac : public CAlmanacHTMLHandler {
+public:
+    explicit FirstSeasonAlmanac(std::shared_ptr<dom::Document> doc) { moDoc_ = std::move(doc); }
+};
+
+// An association in its first season has no history: every section says so.
+TEST_F(HistoryTest, AlmanacOfAFirstSeasonShowsTheEmptyForms) {
+    auto doc = page("almanac.html");
+    FirstSeasonAlmanac almanac(doc);
+    almanac.buildPage();
+    EXPECT_EQ(textOf(*doc, "HallOfFameData"), "No players have been elected to the Hall of Fame.");
+    EXPECT_EQ(textOf(*doc, "PChampsData"), "No data available.");
+    EXPECT_EQ(textOf(*doc, "PostHistoryData"), "No data available.");
+    EXPECT_EQ(textOf(*doc, "HistoryStandings"), "No data available.");
+    EXPECT_FALSE(doc->getElementById("YearFilter"));
+    EXPECT_NE(doc->getElementById("OPerformances")->innerText().find("Batters - AVG (Min 1 PA)"), std::string::npos);
+    EXPECT_NE(almanac.buildSingleSeasonRecords(0).find("No seasons completed"), std::string::npos);
+    almanac.buildAwardsList();
+    EXPECT_EQ(textOf(*doc, "AwardsData"), "No data available.");
+}
+
+TEST(CareerQualifierTest, GrowsForFiveSeasonsThenStays) {
+    struct Case {
+        std::int32_t seasons, played, pa, innings;
+    };
+    for (const Case c : {Case{0, 0, 1, 0}, Case{0, 40, 124, 40}, Case{3, 81, 1758, 567}, Case{5, 162, 3013, 972},
+                         Case{6, 100, 2511, 810}, Case{9, 0, 2511, 810}}) {
+        const CareerQualifier q = careerQualifier(c.seasons, c.played, 162);
+        EXPECT_EQ(q.plateAppearances, c.pa) << c.seasons << " " << c.played;
+        EXPECT_EQ(q.innings, c.innings) << c.seasons << " " << c.played;
+    }
+}
+
+}  // namespace
+}  // namespace corvane::ui

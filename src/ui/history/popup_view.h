@@ -1,0 +1,35 @@
+// What every pop-up of the history views shares: its window, its document
+// while it is shown, and the document's events.
+#pragma once
+
+#include <memory>
+
+#include "ui/framework/generic_window.h"
+
+namespace corvane::ui {
+
+class CHistoryPopup : public IGenericHostCallBack {
+public:
+    ~CHistoryPopup() override;
+    // Drops the document's events, the document and the window.
+    void closeDown() override;
+    bool ShowTitleBar() override { return true; }
+
+protected:
+    // Opens the window on this view; modal, so it returns once it closed.
+    void openWindow();
+    // Keeps the loaded document and hears its events.
+    void attach(const std::shared_ptr<dom::Document>& doc);
+    void closeWindow() {
+        if (window_) window_->closeWindow();
+    }
+    virtual void onEvent(dom::Event& e) = 0;
+
+    std::shared_ptr<dom::Document> moDoc_;
+
+private:
+    std::shared_ptr<CGenericHTMLWindow> window_;
+    int listening_ = 0;
+};
+
+}  // namespace corvane::ui

@@ -1,0 +1,162 @@
+#include "ui/history/season_end_dialogs.h"
+
+#include <utility>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/paths.h"
+#include "core/startup.h"
+#include "core/world_info.h"
+#include "platform/base/string_builder.h"
+#include "platform/base/variant.h"
+#include "platform/dao/dao.h"
+#include "records/code_texts.h"
+#include "records/html_escape.h"
+#include "records/lookups.h"
+#include "records/linkable_names.h"
+#include "season/end/season_end_services.h"
+#include "ui/framework/html_helpers.h"
+#include "ui/history/box_score_view.h"
+
+#include "ui/history/history_support.h"
+
+namespace corvane::ui {
+
+using namespace history;
+
+using corvane::Variant;
+
+namespace {
+
+
+// "(Team)" of the player's row of the season just completed; empty without one.
+std::string lastTeamText(std::int32_t playerID) {
+    auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ?",
+                                             dao::dbOpenSnapshot, dao::dbForwardOnly,
+                                             {playerID, modGlobals::worldInfo().getLong(core::winNumSeasonsCompleted)});
+    const std::int32_t team = rs->IsEOF() ? 0 : whole(rs->getValue(0));
+    rs->Close();
+    return team ? "(" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(team)) + ")" : std::string();
+}
+
+struct PlayerFacts {
+    std::int32_t age = 0, position = 0;
+};
+
+PlayerFacts playerFacts(std::int32_t playerID) {
+    auto rs = modGlobals::openAssocRecordset("SELECT Age, PrimaryPos FROM Player WHERE PlayerID = ?",
+                                             dao::dbOpenSnapshot, 0, {playerID});
+    PlayerFacts f;
+    if (!rs->IsEOF()) f = {whole(rs->getValue(0)), whole(rs->getValue(1))};
+    rs->Close();
+    return f;
+}
+
+}  // namespace
+
+std::string retirementsListHTML(const std::vector<std::int32_t>& players) {
+    corvane::CString sb;
+    sb.init(32766);
+    const std::string human =
+        "(" + modHTML::escapeHtml(modGlobals::team_getTeamNameByID(modGlobals::getHumanTeamID())) + ")";
+    for (const std::int32_t id : players) {
+        const std::string team = lastTeamText(id);
+        const bool bold = team == human;
+        sb.append(std::string("<DIV>") + (bold ? "<B>" : "") +
+                  modGlobals::buildLinkablePlayerName(id, "", false, false, false, 0, false) +
+                  "&nbsp;<SPAN style='color:black'>(Age: " + std::to_string(playerFacts(id).age) +
+                  ")</SPAN>&nbsp;&nbsp;<SPAN>" + team + "</SPAN>" + (bold ? "</B>" : "") + "</DIV>");
+    }
+    return sb.length() ? sb.text() : std::string();
+}
+
+std::string hallOfFameListHTML(std::int32_t year) {
+    auto rs = modGlobals::openAssocRecordset("SELECT PlayerID FROM HallOfFame WHERE YearElected = ?",
+                                             dao::dbOpenSnapshot, 0, {year});
+    if (rs->IsEOF()) {
+        rs->Close();
+        return "<DIV style='color:black'>No players were elected this year.</DIV>";
+    }
+    corvane::CString sb;
+    sb.init(32766);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t id = whole(rs->getValue(0));
+        const PlayerFacts f = playerFacts(id);
+        sb.append("<DIV>" + modGlobals::buildLinkablePlayerName(id, "color:black", false, false, false, 0, false) +
+                  "&nbsp;<SPAN style='font-size:9pt;color:black'>(" + modGlobals::getPositionAbbrev(f.position, false, 0) +
+                  ")</SPAN><SPAN style='color:black'>(Age: " + std::to_string(f.age) + ")</SPAN>&nbsp;&nbsp;<SPAN>" +
+                  lastTeamText(id) + "</SPAN></DIV>");
+    }
+    rs->Close();
+    return sb.text();
+}
+
+void CSeasonEndDialog::show(Kind kind, std::string detail, std::vector<std::int32_t> players, std::int32_t year) {
+    kind_ = kind;
+    detail_ = std::move(detail);
+    players_ = std::move(players);
+    year_ = year;
+    openWindow();
+}
+
+std::string CSeasonEndDialog::DocName() {
+    switch (kind_) {
+        case Kind::BrokenRecords: return modGlobals::programPath("\\html\\records.html");
+        case Kind::Retirements: return modGlobals::programPath("\\html\\retirements.html");
+        default: return modGlobals::programPath("\\html\\hof.html");
+    }
+}
+
+std::string CSeasonEndDialog::Caption() {
+    switch (kind_) {
+        case Kind::BrokenRecords: return "Records";
+        case Kind::Retirements: return "Retirements";
+        default: return "Hall of Fame Elections";
+    }
+}
+
+std::int32_t CSeasonEndDialog::InitialHeight() { return modHTML::pixelsToTwipsY(kind_ == Kind::HallOfFame ? 420 : 400); }
+std::int32_t CSeasonEndDialog::InitialWidth() {
+    return kind_ == Kind::HallOfFame ? modHTML::pixelsToTwipsY(623) : modHTML::pixelsToTwipsX(623);
+}
+
+void CSeasonEndDialog::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
+    attach(oDoc);
+    auto put = [&](const char* id, const std::string& html) {
+        if (auto el = moDoc_->getElementById(id)) el->setInnerHTML(html);
+    };
+    switch (kind_) {
+        case Kind::BrokenRecords:
+            put("RecordsTitle", "The Single Season Record(s) Broken This Year Are Listed Below:");
+            put("RecordsDetail", detail_);
+            break;
+        case Kind::Retirements:
+            put("Title", "The following players have decided to call it quits:");
+            put("RetirementsDetail", retirementsListHTML(players_));
+            break;
+        case Kind::HallOfFame:
+            put("Title", "The following players have been elected to the hall of fame:");
+            put("HOFDetail", hallOfFameListHTML(year_));
+            break;
+    }
+}
+
+void CSeasonEndDialog::onEvent(dom::Event& e) {
+    if (e.type != "click" || !e.srcElement) return;
+    e.returnValue = false;
+    openClickedPlayer(e.srcElement);
+    if (e.srcElement->id() == "OKSelect") closeWindow();
+}
+
+void registerSeasonEndDialogs() {
+    auto& s = season::seasonEndServices();
+    s.showBrokenRecords = [](const std::string& html) {
+        CSeasonEndDialog().show(CSeasonEndDialog::Kind::BrokenRecords, html);
+    };
+    s.showRetirements = [](const std::vector<std::int32_t>& players) {
+        CSeasonEndDialog().show(CSeasonEndDialog::Kind::Retirements, {}, players);
+    };
+    s.showHallOfFame = [](std::int32_t year) { CSeasonEndDialog().show(CSeasonEndDialog::Kind::HallOfFame, {}, {}, year); };
+}
+
+}  // namespace corvane::ui
