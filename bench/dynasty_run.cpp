@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/dao/dao.h"
@@ -67,6 +70,7 @@ double now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 }  // namespace
 
 DynastyRun::DynastyRun(DynastyOptions options) : o_(std::move(options)) {
+    created_ = o_.resumes;
     season_ = o_.year;
     phase_ = kOffseason;
     since_ = now();
@@ -96,6 +100,7 @@ ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAf
         close(out[0]);
         close(err[0]);
         if (o_.checkRosters) setenv("CORVANE_CHECK_ROSTERS", "1", 1);
+        if (!killAt_.empty()) setenv("CORVANE_KILL_AT", killAt_.c_str(), 1);
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -178,6 +183,17 @@ ProgramRun DynastyRun::playThrough(std::int32_t seasons, std::vector<double> kil
     }
 }
 
+ProgramRun DynastyRun::runUntil(std::int32_t seasons, const std::string& point) {
+    std::vector<std::string> args = programArgs(seasons, true);
+    if (created_) args.push_back("--autoresume");
+    killAt_ = point;
+    struct Clear {
+        std::string& s;
+        ~Clear() { s.clear(); }
+    } clear{killAt_};
+    return start(args, 0);
+}
+
 ProgramRun DynastyRun::create() {
     return start(programArgs(1, true), 0, [](std::int32_t year, std::int32_t state) { return year > 0 && state > 0; });
 }
@@ -197,6 +213,74 @@ std::string DynastyRun::associationFile() const {
         if (entry.path().extension() == ".kva") return entry.path().string();
     }
     return {};
+}
+
+void copyHome(const std::string& from, const std::string& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+    fs::remove(fs::path(to) / "corvane.lock");
+    const fs::path settings = fs::path(to) / "user.xml";
+    std::string text;
+    {
+        std::ifstream in(settings, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string old = (fs::path(from) / "kva").string(), now = (fs::path(to) / "kva").string();
+    for (std::size_t at = 0; (at = text.find(old, at)) != std::string::npos; at += now.size()) {
+        text.replace(at, old.size(), now);
+    }
+    std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
+}
+
+namespace {
+
+std::vector<std::string> rowsOf(dao::Database& db, const std::string& table) {
+    std::vector<std::string> rows;
+    auto rs = db.OpenRecordset("SELECT * FROM [" + table + "]", dao::dbOpenSnapshot, dao::dbReadOnly);
+    const int fields = rs->fieldCount();
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        std::string row;
+        for (int i = 0; i < fields; ++i) {
+            const corvane::Variant v = rs->getValue(i);
+            row += v.isNull() ? std::string("\\N") : v.toText();
+            row += '\x1f';
+        }
+        rows.push_back(std::move(row));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+}  // namespace
+
+std::vector<std::string> differingTables(dao::Database& a, dao::Database& b) {
+    std::vector<std::string> names = a.tableNames();
+    for (const std::string& n : b.tableNames()) {
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> differing;
+    for (const std::string& table : names) {
+        const bool inA = a.tableExists(table), inB = b.tableExists(table);
+        if (!inA || !inB) {
+            differing.push_back(table + " (only in the " + (inA ? "first" : "second") + ")");
+            continue;
+        }
+        const std::vector<std::string> ra = rowsOf(a, table), rb = rowsOf(b, table);
+        if (ra == rb) continue;
+        std::vector<std::string> onlyA, onlyB;
+        std::set_difference(ra.begin(), ra.end(), rb.begin(), rb.end(), std::back_inserter(onlyA));
+        std::set_difference(rb.begin(), rb.end(), ra.begin(), ra.end(), std::back_inserter(onlyB));
+        auto shown = [](const std::vector<std::string>& rows) {
+            std::string row = rows.empty() ? std::string("none") : rows.front();
+            std::replace(row.begin(), row.end(), '\x1f', '|');
+            return row.size() > 240 ? row.substr(0, 240) + "..." : row;
+        };
+        differing.push_back(table + " (" + std::to_string(ra.size()) + " rows against " + std::to_string(rb.size()) +
+                            "; " + std::to_string(onlyA.size()) + " only in the first, as " + shown(onlyA) + "; " +
+                            std::to_string(onlyB.size()) + " only in the second, as " + shown(onlyB) + ")");
+    }
+    return differing;
 }
 
 SeasonTransactions seasonTransactions(dao::Database& db, std::int32_t year) {

@@ -28,6 +28,7 @@ struct DynastyOptions {
     std::int32_t numGames = 0;  // 0: the full schedule
     bool checkRosters = true;   // the program's debug check after every day
     bool echo = true;           // the program's progress lines on stdout
+    bool resumes = false;       // the home holds its association already
 };
 
 // The seconds of each phase of one season.
@@ -60,6 +61,11 @@ public:
     // ends the program (SIGTERM) once the next year's off-season has begun.
     ProgramRun rollOverLastSeason(std::int32_t seasonsPlayed);
 
+    // One start that plays on as playThrough does and ends where the
+    // program kills itself: at the named point of CORVANE_KILL_AT (see
+    // core/kill_points.h); status 128 + 9 when it got there.
+    ProgramRun runUntil(std::int32_t seasons, const std::string& point);
+
     // The association file (the one in the home folder's kva folder).
     std::string associationFile() const;
     const std::map<std::int32_t, PhaseSeconds>& phaseSeconds() const { return phases_; }
@@ -77,6 +83,7 @@ private:
     std::vector<std::string> programArgs(std::int32_t seasons, bool withYear) const;
 
     DynastyOptions o_;
+    std::string killAt_;  // CORVANE_KILL_AT of the next start
     bool created_ = false;
     std::int32_t kills_ = 0, starts_ = 0;
     double peakRssMb_ = 0;
@@ -86,6 +93,14 @@ private:
     double since_ = 0;
     std::map<std::int32_t, PhaseSeconds> phases_;
 };
+
+// A copy of a home folder whose association has been played: its last
+// association named in the copy's own settings, so that a resume there
+// goes on from the copy.
+void copyHome(const std::string& from, const std::string& to);
+// The tables whose rows differ between two associations (the rows compared
+// as sets of whole rows), with a count of each side's rows.
+std::vector<std::string> differingTables(dao::Database& a, dao::Database& b);
 
 // What one season leaves in the association, read while it is in the
 // season's end (before its rollover) or after.

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/kill_points.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/db_files.h"
@@ -361,6 +362,7 @@ void CLeagueGenerator::publishNewFile() {
     if (!modGlobals::openAssociation(targetFile_, false, 0, false)) {
         throw corvane::Error(dao::errnum::kCannotOpen, "The new association " + targetFile_ + " could not be opened.");
     }
+    core::killPoint("association built");
 }
 
 void CLeagueGenerator::discardNewFile() noexcept {
