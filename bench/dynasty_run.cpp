@@ -83,7 +83,7 @@ void DynastyRun::credit(double at) {
     since_ = at;
 }
 
-ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAfter,
+ProgramRun DynastyRun::start(const std::vector<std::string>& args, const Kill& kill,
                              const std::function<bool(std::int32_t, std::int32_t)>& stopWhen) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("no pipe");
@@ -114,6 +114,13 @@ ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAf
     ProgramRun run;
     LineReader stdoutLines(out[0]), stderrLines(err[0]);
     bool outOpen = true, errOpen = true, stopped = false;
+    // The moment of the kill, once known (seconds of the run).
+    double killAt = kill.seconds > 0 ? started + kill.seconds : 0;
+    // The lines of the work: a resumed start's own lines until "resumed" are not.
+    const bool resumed = std::find(args.begin(), args.end(), "--autoresume") != args.end();
+    bool working = !resumed;
+    double workFrom = started;
+    std::int32_t worked = 0;  // lines of the work
     while (outOpen || errOpen) {
         const short none = 0;
         pollfd fds[2] = {{out[0], outOpen ? short(POLLIN) : none, 0}, {err[0], errOpen ? short(POLLIN) : none, 0}};
@@ -128,20 +135,31 @@ ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAf
             if (std::sscanf(line.c_str(), "AUTO %lf s season %d state %d", &seconds, &year, &state) != 3) continue;
             if (o_.echo) std::cout << line << "\n" << std::flush;
             if (line.find("invalid roster:") != std::string::npos) run.invalidRosters.push_back(line);
+            if (!working) {
+                working = line.find(" resumed") != std::string::npos;
+                workFrom = now();
+            } else if (line.find(" done: ") == std::string::npos) {
+                // The last line of a run is followed by its end at once.
+                ++worked;
+                if (year > 0) ++lines_[year];
+                if (kill.afterLines > 0 && worked == kill.afterLines) {
+                    killAt = now() + kill.ofPace * (now() - workFrom) / worked;
+                }
+            }
             if (year > 0) {
                 credit(now());
                 season_ = year;
                 phase_ = line.find("rollover started") != std::string::npos ? kRollover : phaseOf(state);
             }
             if (!stopped && stopWhen && stopWhen(year, state)) {
-                kill(pid, SIGTERM);
+                ::kill(pid, SIGTERM);
                 stopped = true;
             }
         }
-        if (!run.killed && !stopped && killAfter > 0 && now() - started >= killAfter) {
-            kill(pid, SIGKILL);
+        if (!run.killed && !stopped && killAt > 0 && now() >= killAt) {
+            ::kill(pid, SIGKILL);
             run.killed = true;
-            if (o_.echo) std::cout << "KILLED " << killAfter << " s after the start\n" << std::flush;
+            if (o_.echo) std::cout << "KILLED " << now() - started << " s after the start\n" << std::flush;
         }
     }
     close(out[0]);
@@ -167,13 +185,13 @@ std::vector<std::string> DynastyRun::programArgs(std::int32_t seasons, bool with
     return args;
 }
 
-ProgramRun DynastyRun::playThrough(std::int32_t seasons, std::vector<double> killAfter) {
+ProgramRun DynastyRun::playThrough(std::int32_t seasons, std::vector<Kill> kills) {
     const std::vector<std::string> args = programArgs(seasons, true);
     ProgramRun total;
     for (std::size_t next = 0;; ++next) {
         std::vector<std::string> a = args;
         if (created_) a.push_back("--autoresume");
-        const ProgramRun r = start(a, next < killAfter.size() ? killAfter[next] : 0);
+        const ProgramRun r = start(a, next < kills.size() ? kills[next] : Kill{});
         total.invalidRosters.insert(total.invalidRosters.end(), r.invalidRosters.begin(), r.invalidRosters.end());
         total.errors.insert(total.errors.end(), r.errors.begin(), r.errors.end());
         if (!r.killed) {
@@ -191,18 +209,18 @@ ProgramRun DynastyRun::runUntil(std::int32_t seasons, const std::string& point) 
         std::string& s;
         ~Clear() { s.clear(); }
     } clear{killAt_};
-    return start(args, 0);
+    return start(args, Kill{});
 }
 
 ProgramRun DynastyRun::create() {
-    return start(programArgs(1, true), 0, [](std::int32_t year, std::int32_t state) { return year > 0 && state > 0; });
+    return start(programArgs(1, true), Kill{}, [](std::int32_t year, std::int32_t state) { return year > 0 && state > 0; });
 }
 
 ProgramRun DynastyRun::rollOverLastSeason(std::int32_t seasonsPlayed) {
     std::vector<std::string> args = programArgs(seasonsPlayed + 1, false);
     args.push_back("--autoresume");
     const std::int32_t next = o_.year + seasonsPlayed;
-    return start(args, 0, [next](std::int32_t year, std::int32_t state) {
+    return start(args, Kill{}, [next](std::int32_t year, std::int32_t state) {
         return year >= next && offseasonState(state);
     });
 }

@@ -36,6 +36,16 @@ struct PhaseSeconds {
     double offseason = 0, regularSeason = 0, playoffs = 0, rollover = 0;
 };
 
+// When a start is killed: `seconds` after it began or, with `afterLines`,
+// a moment after its afterLines-th progress line: `ofPace` of the mean time
+// between its lines so far (the run's own pace, so that the moment falls
+// within the work on any machine).
+struct Kill {
+    double seconds = 0;
+    std::int32_t afterLines = 0;
+    double ofPace = 0;
+};
+
 // One start of the program until it ends or is killed.
 struct ProgramRun {
     int status = -1;      // its exit status (128 + signal when killed)
@@ -49,10 +59,10 @@ public:
     explicit DynastyRun(DynastyOptions options);
 
     // Plays on until `seasons` seasons from the start year are over (the
-    // first call builds the association). Kill moments are seconds after a
-    // start; each kill is followed by a start with --autoresume. Stops early
-    // when the program fails. The figures are those of the starts made.
-    ProgramRun playThrough(std::int32_t seasons, std::vector<double> killAfter = {});
+    // first call builds the association). Each kill is followed by a start
+    // with --autoresume. Stops early when the program fails. The figures are
+    // those of the starts made.
+    ProgramRun playThrough(std::int32_t seasons, std::vector<Kill> kills = {});
     // Builds the association and ends the program (SIGTERM) once its first
     // state is entered, so that its settings can be changed before the first
     // season; playThrough then resumes it.
@@ -70,12 +80,17 @@ public:
     std::string associationFile() const;
     const std::map<std::int32_t, PhaseSeconds>& phaseSeconds() const { return phases_; }
     std::int32_t kills() const { return kills_; }
+    // The progress lines the program wrote in a season, over every start.
+    std::int32_t progressLines(std::int32_t year) const {
+        const auto at = lines_.find(year);
+        return at == lines_.end() ? 0 : at->second;
+    }
     std::int32_t starts() const { return starts_; }
     // The largest resident memory the program reached, over every start.
     double peakRssMb() const { return peakRssMb_; }
 
 private:
-    ProgramRun start(const std::vector<std::string>& args, double killAfter,
+    ProgramRun start(const std::vector<std::string>& args, const Kill& kill,
                      const std::function<bool(std::int32_t year, std::int32_t state)>& stopWhen = {});
     void credit(double now);
     // The program's unattended options for `seasons` seasons (the start year
@@ -92,6 +107,7 @@ private:
     int phase_ = 0;
     double since_ = 0;
     std::map<std::int32_t, PhaseSeconds> phases_;
+    std::map<std::int32_t, std::int32_t> lines_;
 };
 
 // A copy of a home folder whose association has been played: its last
