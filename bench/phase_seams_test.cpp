@@ -2,9 +2,10 @@
 // (SIGKILL) right after a phase's last commit and resumed, and the file it
 // has once the next phase begins is the one an uninterrupted run from the
 // same file and seed has there, table by table: the phase is neither run
-// again nor left half-done. Each seam branches off one season's timeline
-// (copies of its home folder); the program kills itself at the points named
-// by CORVANE_KILL_AT.
+// again nor left half-done (the rollover, which keeps its draws with its
+// marker, is killed after each of its steps). Each seam branches off the
+// timeline of a season and the next one's off-season (copies of its home
+// folder); the program kills itself at the points named by CORVANE_KILL_AT.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,10 +23,21 @@ constexpr int kKilled = 128 + 9;
 
 struct Seam {
     const char* phase;
-    int seasons;        // the run's --seasons
-    const char* point;  // where the program is killed: the phase's last commit
-    int next;           // the state the next phase begins in
+    int seasons;  // the run's --seasons
+    // Where the program is killed: the phase's last commit ("rollover step"
+    // stands for each of the rollover's steps, which resumes from any).
+    const char* point;
+    int next;  // the state the next phase begins in
 };
+
+constexpr int kRolloverSteps = 15;
+
+std::vector<std::string> pointsOf(const Seam& seam) {
+    if (std::string(seam.point) != "rollover step") return {seam.point};
+    std::vector<std::string> steps;
+    for (int step = 1; step <= kRolloverSteps; ++step) steps.push_back("rollover step " + std::to_string(step));
+    return steps;
+}
 
 // In the order a season passes them; the next seam goes on from the state
 // the last one reached.
@@ -37,7 +49,7 @@ const Seam kSeams[] = {
     {"division round", 1, "state 11", 11},
     {"league round", 1, "state 12", 12},
     {"final series", 1, "state 99", 99},
-    {"rollover", 2, "rollover end", 4},
+    {"rollover", 2, "rollover step", 4},
     {"amateur draft", 2, "amateur draft end", 5},
     {"free agency", 2, "free agency end", 7},
     {"pre-season moves", 2, "state 2", 2},
@@ -86,20 +98,26 @@ TEST_F(PhaseSeams, AKillRightAfterAPhasesLastCommitLeavesWhatAnUninterruptedRunH
     if (HasFatalFailure()) return;
     int n = 0;
     for (const Seam& seam : kSeams) {
-        SCOPED_TRACE(seam.phase);
-        const std::string branch = "branch" + std::to_string(++n);
-        copyHome(options("timeline", true).home, options(branch, true).home);
+        const std::vector<std::string> points = pointsOf(seam);
+        std::vector<std::string> branches;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            branches.push_back("branch" + std::to_string(++n));
+            copyHome(options("timeline", true).home, options(branches.back(), true).home);
+        }
         // Uninterrupted: on to the next phase's beginning.
         runTo(timeline, seam.seasons, state(seam.next));
         if (HasFatalFailure()) return;
-        // Killed at the seam, then resumed to the same moment (at once when
-        // the file is there already).
-        DynastyRun killed(options(branch, true));
-        runTo(killed, seam.seasons, seam.point);
-        if (HasFatalFailure()) return;
-        runTo(killed, seam.seasons, state(seam.next));
-        if (HasFatalFailure()) return;
-        for (const std::string& table : differing(timeline, killed)) ADD_FAILURE() << "differs: " << table;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            SCOPED_TRACE(std::string(seam.phase) + ", killed at \"" + points[i] + "\"");
+            // Killed at the seam, then resumed to the same moment (at once
+            // when the file is there already).
+            DynastyRun killed(options(branches[i], true));
+            runTo(killed, seam.seasons, points[i]);
+            if (HasFatalFailure()) return;
+            runTo(killed, seam.seasons, state(seam.next));
+            if (HasFatalFailure()) return;
+            for (const std::string& table : differing(timeline, killed)) ADD_FAILURE() << "differs: " << table;
+        }
     }
 }
 

@@ -2,9 +2,12 @@
 // point they choose: CORVANE_KILL_AT names it, "<name>" or "<name>#<n>" for
 // its n-th pass. Without the variable nothing happens.
 //
-// Besides the points passed in the code, "state <S>" is passed whenever the
-// open association's committed state becomes S: once a file in it has been
-// opened, and right after the commit that moved it there.
+// The points passed in the code stand right after a commit: "association
+// built", "initial draft end", "roster pass end", "spring training end",
+// "amateur draft end", "free agency end" and "rollover step <n>". Besides
+// them, "state <S>" is passed whenever the open association's committed
+// state becomes S: once a file in it has been opened, and right after the
+// commit that moved it there.
 #pragma once
 
 #include <string_view>

@@ -215,7 +215,6 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, const std::functio
             auto& s = seasonEndServices();
             if (s.afterRolloverStep) s.afterRolloverStep(step);
         }
-        killPoint("rollover end");
         // The compaction's reopen loads the settings for the new year; a fast
         // run skips the compaction, and its next season would play on with
         // the past year's era factors (a restarted run would not).

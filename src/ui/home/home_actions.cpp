@@ -299,9 +299,12 @@ void CMainMenuHTMLHandler::finalizeRosterMoves() {
                 modHTML::hideBusyMessage(true);
                 return;
             }
+            // The year and the move to the expansion draft are one change.
+            dao::Transaction expansionYear(*modGlobals::g().assocDb);
             modGlobals::g().assocDb->Execute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (?)",
                                              {world().getLong(core::winCurrentYear)});
             setState(3);
+            expansionYear.commit();
         } else {
             setState(2);
         }
