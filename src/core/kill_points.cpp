@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "core/globals.h"
@@ -22,18 +23,18 @@ struct Target {
 
 // Read once: the variable belongs to the run.
 Target* target() {
-    static Target* chosen = [] {
+    static std::optional<Target> chosen = []() -> std::optional<Target> {
         const char* value = std::getenv("CORVANE_KILL_AT");
-        if (!value || !*value) return static_cast<Target*>(nullptr);
-        auto* t = new Target;
-        t->name = value;
-        if (const auto hash = t->name.rfind('#'); hash != std::string::npos) {
-            t->pass = std::max(1, std::atoi(t->name.c_str() + hash + 1));
-            t->name.erase(hash);
+        if (!value || !*value) return std::nullopt;
+        Target t;
+        t.name = value;
+        if (const auto hash = t.name.rfind('#'); hash != std::string::npos) {
+            t.pass = std::max(1, std::atoi(t.name.c_str() + hash + 1));
+            t.name.erase(hash);
         }
         return t;
     }();
-    return chosen;
+    return chosen ? &*chosen : nullptr;
 }
 
 std::int32_t committedState = -1;

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "core/kill_points.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/db_files.h"
 #include "core/globals.h"
 #include "core/history_files.h"
+#include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/paths.h"
 #include "core/random2.h"

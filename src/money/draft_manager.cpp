@@ -10,10 +10,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/kill_points.h"
 #include "core/assoc_cache.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <iostream>
 
-#include "core/kill_points.h"
 #include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/dice.h"
@@ -12,6 +11,7 @@
 #include "core/xml_attr.h"
 #include "core/file_maintenance.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/kill_points.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/startup.h"

@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "core/kill_points.h"
 #include "core/app_loop.h"
 #include "core/assoc_cache.h"
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
