@@ -32,6 +32,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
 #include "records/html_escape.h"
+#include "roster/lineup_rebuild.h"
 
 namespace corvane::bench {
 namespace {

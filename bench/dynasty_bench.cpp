@@ -5,7 +5,8 @@
 // majors' mean age and the spread of the clubs' winning percentages, the
 // honours, the seconds of each phase and the books; the program checks every
 // club's roster after every day. --kills K kills the program K times at
-// random moments (SIGKILL) and resumes it each time. --real-dh 1 gives the
+// random moments (SIGKILL) and resumes it each time: moments taken from the
+// run's own pace, or 1 to --kill-window seconds after a start. --real-dh 1 gives the
 // leagues the designated-hitter rule the real major leagues had in each
 // season's year (league 1 as the American League, from 1973; both in 2020
 // and from 2022), set between the program's starts as the commissioner's
@@ -47,10 +48,10 @@ struct Options {
     int year = 2019;
     int seed = 1;
     int kills = 0;
-    // A kill comes 1 to this many seconds after a start; a moment later than
-    // a start lasts waits for the next one (a season's first start lasts
-    // 40 s and more on a quiet machine).
-    double killWindow = 30;
+    // With a window, a kill comes 1 to this many seconds after a start (a
+    // moment later than a start lasts waits for the next one). Without, it
+    // is taken from the run: see seasonKills.
+    double killWindow = 0;
     int numGames = 0;
     bool realDH = false;
     std::string home;
@@ -106,6 +107,28 @@ struct Season {
     std::vector<std::string> books;
 };
 
+// A season's kills, by the run's own pace: each start is killed after one
+// of its first progress lines, as many as the last season wrote for each
+// kill (a few in the first season), and a fraction of the start's mean time
+// between lines later, so that the moment falls within the start's work
+// however fast the machine is.
+std::vector<Kill> seasonKills(std::size_t count, std::int32_t linesLastSeason, std::mt19937& random) {
+    constexpr std::int32_t kFirstSeasonLines = 2;
+    const std::int32_t span =
+        linesLastSeason > 0 ? std::max<std::int32_t>(1, linesLastSeason / static_cast<std::int32_t>(count + 1))
+                            : kFirstSeasonLines;
+    std::uniform_int_distribution<std::int32_t> line(1, span);
+    std::uniform_real_distribution<double> pace(0.0, 1.0);
+    std::vector<Kill> kills;
+    for (std::size_t i = 0; i < count; ++i) {
+        Kill k;
+        k.afterLines = line(random);
+        k.ofPace = pace(random);
+        kills.push_back(k);
+    }
+    return kills;
+}
+
 std::string num(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.4f", v);
@@ -150,11 +173,9 @@ int main(int argc, char** argv) {
     d.numGames = o.numGames;
     DynastyRun run(d);
 
-    // The kill moments, spread over the seasons.
+    // The kills left, spread over the seasons.
     std::mt19937 random(static_cast<std::uint32_t>(o.seed));
-    std::uniform_real_distribution<double> moment(1.0, o.killWindow);
-    std::vector<double> kills;
-    for (int i = 0; i < o.kills; ++i) kills.push_back(moment(random));
+    std::int32_t killsLeft = o.kills;
 
     std::vector<Season> seasons;
     std::vector<std::string> invalid;
@@ -170,11 +191,17 @@ int main(int argc, char** argv) {
     for (int k = 1; k <= o.seasons && !failed; ++k) {
         if (o.realDH) setDesignatedHitter(run.associationFile(), o.year + k - 1);
         // This season's share of the kills that are left.
-        const std::size_t share = (kills.size() + (o.seasons - k)) / (o.seasons - k + 1);
-        std::vector<double> mine(kills.begin(), kills.begin() + static_cast<long>(share));
+        const std::size_t share = static_cast<std::size_t>((killsLeft + (o.seasons - k)) / (o.seasons - k + 1));
+        std::vector<Kill> mine;
+        if (o.killWindow > 0) {
+            std::uniform_real_distribution<double> moment(1.0, o.killWindow);
+            for (std::size_t i = 0; i < share; ++i) mine.push_back({moment(random)});
+        } else {
+            mine = seasonKills(share, run.progressLines(o.year + k - 2), random);
+        }
         const int before = run.kills();
         const ProgramRun r = run.playThrough(k, mine);
-        kills.erase(kills.begin(), kills.begin() + (run.kills() - before));
+        killsLeft -= run.kills() - before;
         invalid.insert(invalid.end(), r.invalidRosters.begin(), r.invalidRosters.end());
         if (r.status != 0) {
             std::printf("the program ended with status %d in season %d\n", r.status, k);
@@ -238,7 +265,7 @@ int main(int argc, char** argv) {
     std::printf("program starts %d, kills %d; integrity_check %s; invalid rosters at a day's end %zu\n",
                 run.starts(), run.kills(), integrity.c_str(), invalid.size());
     if (run.kills() < o.kills) {
-        std::printf("KILLS MISSING: %d of the %d asked for came after every start had ended (see --kill-window)\n",
+        std::printf("KILLS MISSING: %d of the %d asked for came after every start had ended\n",
                     o.kills - run.kills(), o.kills);
     }
     for (std::size_t i = 0; i < invalid.size() && i < 20; ++i) std::printf("  %s\n", invalid[i].c_str());

@@ -11,8 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/dao/dao.h"
@@ -67,6 +70,7 @@ double now() { return std::chrono::duration<double>(std::chrono::steady_clock::n
 }  // namespace
 
 DynastyRun::DynastyRun(DynastyOptions options) : o_(std::move(options)) {
+    created_ = o_.resumes;
     season_ = o_.year;
     phase_ = kOffseason;
     since_ = now();
@@ -79,7 +83,7 @@ void DynastyRun::credit(double at) {
     since_ = at;
 }
 
-ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAfter,
+ProgramRun DynastyRun::start(const std::vector<std::string>& args, const Kill& kill,
                              const std::function<bool(std::int32_t, std::int32_t)>& stopWhen) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) throw std::runtime_error("no pipe");
@@ -96,6 +100,7 @@ ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAf
         close(out[0]);
         close(err[0]);
         if (o_.checkRosters) setenv("CORVANE_CHECK_ROSTERS", "1", 1);
+        if (!killAt_.empty()) setenv("CORVANE_KILL_AT", killAt_.c_str(), 1);
         std::vector<char*> argv;
         for (auto& a : all) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -109,6 +114,13 @@ ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAf
     ProgramRun run;
     LineReader stdoutLines(out[0]), stderrLines(err[0]);
     bool outOpen = true, errOpen = true, stopped = false;
+    // The moment of the kill, once known (seconds of the run).
+    double killAt = kill.seconds > 0 ? started + kill.seconds : 0;
+    // The lines of the work: a resumed start's own lines until "resumed" are not.
+    const bool resumed = std::find(args.begin(), args.end(), "--autoresume") != args.end();
+    bool working = !resumed;
+    double workFrom = started;
+    std::int32_t worked = 0;  // lines of the work
     while (outOpen || errOpen) {
         const short none = 0;
         pollfd fds[2] = {{out[0], outOpen ? short(POLLIN) : none, 0}, {err[0], errOpen ? short(POLLIN) : none, 0}};
@@ -123,20 +135,31 @@ ProgramRun DynastyRun::start(const std::vector<std::string>& args, double killAf
             if (std::sscanf(line.c_str(), "AUTO %lf s season %d state %d", &seconds, &year, &state) != 3) continue;
             if (o_.echo) std::cout << line << "\n" << std::flush;
             if (line.find("invalid roster:") != std::string::npos) run.invalidRosters.push_back(line);
+            if (!working) {
+                working = line.find(" resumed") != std::string::npos;
+                workFrom = now();
+            } else if (line.find(" done: ") == std::string::npos) {
+                // The last line of a run is followed by its end at once.
+                ++worked;
+                if (year > 0) ++lines_[year];
+                if (kill.afterLines > 0 && worked == kill.afterLines) {
+                    killAt = now() + kill.ofPace * (now() - workFrom) / worked;
+                }
+            }
             if (year > 0) {
                 credit(now());
                 season_ = year;
                 phase_ = line.find("rollover started") != std::string::npos ? kRollover : phaseOf(state);
             }
             if (!stopped && stopWhen && stopWhen(year, state)) {
-                kill(pid, SIGTERM);
+                ::kill(pid, SIGTERM);
                 stopped = true;
             }
         }
-        if (!run.killed && !stopped && killAfter > 0 && now() - started >= killAfter) {
-            kill(pid, SIGKILL);
+        if (!run.killed && !stopped && killAt > 0 && now() >= killAt) {
+            ::kill(pid, SIGKILL);
             run.killed = true;
-            if (o_.echo) std::cout << "KILLED " << killAfter << " s after the start\n" << std::flush;
+            if (o_.echo) std::cout << "KILLED " << now() - started << " s after the start\n" << std::flush;
         }
     }
     close(out[0]);
@@ -162,13 +185,13 @@ std::vector<std::string> DynastyRun::programArgs(std::int32_t seasons, bool with
     return args;
 }
 
-ProgramRun DynastyRun::playThrough(std::int32_t seasons, std::vector<double> killAfter) {
+ProgramRun DynastyRun::playThrough(std::int32_t seasons, std::vector<Kill> kills) {
     const std::vector<std::string> args = programArgs(seasons, true);
     ProgramRun total;
     for (std::size_t next = 0;; ++next) {
         std::vector<std::string> a = args;
         if (created_) a.push_back("--autoresume");
-        const ProgramRun r = start(a, next < killAfter.size() ? killAfter[next] : 0);
+        const ProgramRun r = start(a, next < kills.size() ? kills[next] : Kill{});
         total.invalidRosters.insert(total.invalidRosters.end(), r.invalidRosters.begin(), r.invalidRosters.end());
         total.errors.insert(total.errors.end(), r.errors.begin(), r.errors.end());
         if (!r.killed) {
@@ -178,15 +201,26 @@ ProgramRun DynastyRun::playThrough(std::int32_t seasons, std::vector<double> kil
     }
 }
 
+ProgramRun DynastyRun::runUntil(std::int32_t seasons, const std::string& point) {
+    std::vector<std::string> args = programArgs(seasons, true);
+    if (created_) args.push_back("--autoresume");
+    killAt_ = point;
+    struct Clear {
+        std::string& s;
+        ~Clear() { s.clear(); }
+    } clear{killAt_};
+    return start(args, Kill{});
+}
+
 ProgramRun DynastyRun::create() {
-    return start(programArgs(1, true), 0, [](std::int32_t year, std::int32_t state) { return year > 0 && state > 0; });
+    return start(programArgs(1, true), Kill{}, [](std::int32_t year, std::int32_t state) { return year > 0 && state > 0; });
 }
 
 ProgramRun DynastyRun::rollOverLastSeason(std::int32_t seasonsPlayed) {
     std::vector<std::string> args = programArgs(seasonsPlayed + 1, false);
     args.push_back("--autoresume");
     const std::int32_t next = o_.year + seasonsPlayed;
-    return start(args, 0, [next](std::int32_t year, std::int32_t state) {
+    return start(args, Kill{}, [next](std::int32_t year, std::int32_t state) {
         return year >= next && offseasonState(state);
     });
 }
@@ -197,6 +231,74 @@ std::string DynastyRun::associationFile() const {
         if (entry.path().extension() == ".kva") return entry.path().string();
     }
     return {};
+}
+
+void copyHome(const std::string& from, const std::string& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+    fs::remove(fs::path(to) / "corvane.lock");
+    const fs::path settings = fs::path(to) / "user.xml";
+    std::string text;
+    {
+        std::ifstream in(settings, std::ios::binary);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string old = (fs::path(from) / "kva").string(), now = (fs::path(to) / "kva").string();
+    for (std::size_t at = 0; (at = text.find(old, at)) != std::string::npos; at += now.size()) {
+        text.replace(at, old.size(), now);
+    }
+    std::ofstream(settings, std::ios::binary | std::ios::trunc) << text;
+}
+
+namespace {
+
+std::vector<std::string> rowsOf(dao::Database& db, const std::string& table) {
+    std::vector<std::string> rows;
+    auto rs = db.OpenRecordset("SELECT * FROM [" + table + "]", dao::dbOpenSnapshot, dao::dbReadOnly);
+    const int fields = rs->fieldCount();
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        std::string row;
+        for (int i = 0; i < fields; ++i) {
+            const corvane::Variant v = rs->getValue(i);
+            row += v.isNull() ? std::string("\\N") : v.toText();
+            row += '\x1f';
+        }
+        rows.push_back(std::move(row));
+    }
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+}  // namespace
+
+std::vector<std::string> differingTables(dao::Database& a, dao::Database& b) {
+    std::vector<std::string> names = a.tableNames();
+    for (const std::string& n : b.tableNames()) {
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> differing;
+    for (const std::string& table : names) {
+        const bool inA = a.tableExists(table), inB = b.tableExists(table);
+        if (!inA || !inB) {
+            differing.push_back(table + " (only in the " + (inA ? "first" : "second") + ")");
+            continue;
+        }
+        const std::vector<std::string> ra = rowsOf(a, table), rb = rowsOf(b, table);
+        if (ra == rb) continue;
+        std::vector<std::string> onlyA, onlyB;
+        std::set_difference(ra.begin(), ra.end(), rb.begin(), rb.end(), std::back_inserter(onlyA));
+        std::set_difference(rb.begin(), rb.end(), ra.begin(), ra.end(), std::back_inserter(onlyB));
+        auto shown = [](const std::vector<std::string>& rows) {
+            std::string row = rows.empty() ? std::string("none") : rows.front();
+            std::replace(row.begin(), row.end(), '\x1f', '|');
+            return row.size() > 240 ? row.substr(0, 240) + "..." : row;
+        };
+        differing.push_back(table + " (" + std::to_string(ra.size()) + " rows against " + std::to_string(rb.size()) +
+                            "; " + std::to_string(onlyA.size()) + " only in the first, as " + shown(onlyA) + "; " +
+                            std::to_string(onlyB.size()) + " only in the second, as " + shown(onlyB) + ")");
+    }
+    return differing;
 }
 
 SeasonTransactions seasonTransactions(dao::Database& db, std::int32_t year) {

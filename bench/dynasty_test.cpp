@@ -40,8 +40,8 @@ TEST(UnattendedSeasons, KilledAtRandomMomentsAndResumedTheyEndSoundAndBalanced) 
     SeasonBooks books = SeasonBooks::withoutCareers();
     for (int k = 1; k <= kSeasons; ++k) {
         SCOPED_TRACE("season " + std::to_string(k));
-        std::vector<double> kills;
-        for (int i = 0; i < kKills / kSeasons; ++i) kills.push_back(moment(random));
+        std::vector<Kill> kills;
+        for (int i = 0; i < kKills / kSeasons; ++i) kills.push_back({moment(random)});
         const ProgramRun r = run.playThrough(k, kills);
         ASSERT_EQ(r.status, 0) << (r.errors.empty() ? std::string() : r.errors.front());
         for (const std::string& club : r.invalidRosters) ADD_FAILURE() << club;

@@ -7,6 +7,7 @@
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
+#include "roster/lineup_rebuild.h"
 
 namespace corvane::bench {
 

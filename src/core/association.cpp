@@ -16,6 +16,7 @@
 #include "core/extensions.h"
 #include "core/file_maintenance.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/league_caches.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
@@ -184,7 +185,10 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
     cacheLeagueDH();
     cacheTeamLeagues();
 
-    if (!G.upgradeWantsCompaction) return PassResult::Done;
+    if (!G.upgradeWantsCompaction) {
+        corvane::core::watchAssociationWrites();
+        return PassResult::Done;
+    }
     common().inform("In order to complete the upgrade process " + modUI::appTitle() +
                     " will now compact the association database.  This may take a few minutes.  Please be "
                     "patient...");
@@ -203,6 +207,8 @@ void assocExecute(std::string_view sql, const std::vector<Variant>& params) {
     auto& db = g().assocDb;
     if (!db || !db->isOpen()) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     db->Execute(sql, params);
+    // A statement outside a transaction is committed by itself.
+    if (db->transactionDepth() == 0) corvane::core::noteAssociationWriteEnded();
 }
 
 std::string associationEngineSettingsPath(const std::string& xmlFile, const std::string& associationFile) {
@@ -291,6 +297,7 @@ bool openAssociation(const std::string& fileName, bool commissionerIfNoLogin, st
     }
     // 13.
     G.userOpenFlag = false;
+    corvane::core::noteAssociationOpened();
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/db_files.h"
 #include "core/file_maintenance.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
@@ -212,6 +213,8 @@ void CWorldInfo::WorldInfoData(int index, const Variant& value) {
     auto& db = g().assocDb;
     if (!db || !db->isOpen()) throw dao::Error(dao::errnum::kNoDatabase, "Object invalid or no longer set.");
     db->Execute(std::string("UPDATE World SET [") + field.column + "] = ?", {boundValue(field.kind, value)});
+    // A statement outside a transaction is committed by itself.
+    if (db->transactionDepth() == 0) noteAssociationWriteEnded();
     if (!g().fastSimulationMode) loadAssociationSettings(nullptr, false, 0);
 }
 

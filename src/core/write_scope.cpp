@@ -8,6 +8,7 @@
 #include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/startup.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -38,6 +39,7 @@ WriteScopeViolationHandler& violationHandler() {
 bool running = false;
 
 void onTransactionEnd() {
+    noteAssociationWriteEnded();
     // Not from inside an unwinding: a window there could not throw.
     if (std::uncaught_exceptions() > 0) {
         appLoop().post(runAfterWriteActions);
@@ -57,6 +59,10 @@ void afterWrite(std::function<void()> action) {
     }
     pending().push_back(std::move(action));
     // Set on each use: the association may have been opened again since.
+    listenForWriteEnds();
+}
+
+void listenForWriteEnds() {
     if (auto& db = modGlobals::g().assocDb) db->setTransactionEndListener(onTransactionEnd);
 }
 

@@ -15,6 +15,9 @@ namespace corvane::core {
 // Runs the action at once when no write is open; else right after the
 // outermost transaction ends (kept or undone), in the order asked for.
 void afterWrite(std::function<void()> action);
+// The open association's writes are heard from now on (each end runs what
+// waits for it).
+void listenForWriteEnds();
 // Runs what waits for the write's end; nothing while a write is open.
 void runAfterWriteActions();
 // Actions still waiting (tests).

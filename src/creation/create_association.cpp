@@ -12,6 +12,7 @@
 #include "core/db_files.h"
 #include "core/globals.h"
 #include "core/history_files.h"
+#include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/paths.h"
 #include "core/random2.h"
@@ -361,6 +362,7 @@ void CLeagueGenerator::publishNewFile() {
     if (!modGlobals::openAssociation(targetFile_, false, 0, false)) {
         throw corvane::Error(dao::errnum::kCannotOpen, "The new association " + targetFile_ + " could not be opened.");
     }
+    core::killPoint("association built");
 }
 
 void CLeagueGenerator::discardNewFile() noexcept {

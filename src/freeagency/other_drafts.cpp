@@ -1473,7 +1473,8 @@ void COtherDrafts::clearProgress() const {
     if (db().tableExists("SigningPhaseValues")) exec("DELETE FROM SigningPhaseValues");
 }
 
-void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progress) {
+void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progress,
+                                   const std::function<void()>& atEnd) {
     mode_ = mode;
     // The expansion draft is over once its free-agent period begins: the
     // period's signings are free-agent signings again.
@@ -1485,7 +1486,7 @@ void COtherDrafts::runSigningPhase(std::int32_t mode, core::IProgessInfo* progre
     buildTeamOrder();
     status(progress, "Determining Roster Needs...");
     computeSalaryThresholds();
-    runWeeks(progress);
+    runWeeks(progress, atEnd);
     auto& cache = modGlobals::assocCache();
     cache.removeByPrefix("ptBonus_", false);
     cache.removeByPrefix("awardBonus_", false);
@@ -1832,7 +1833,7 @@ void COtherDrafts::weekEnded(std::int32_t week, std::int32_t signings) const {
     if (weekCommitted) weekCommitted(week);
 }
 
-void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
+void COtherDrafts::runWeeks(core::IProgessInfo* progress, const std::function<void()>& atEnd) {
     gPhaseRunning = true;
     struct Reset {
         ~Reset() { gPhaseRunning = false; }
@@ -2005,6 +2006,7 @@ void COtherDrafts::runWeeks(core::IProgessInfo* progress) {
         franchisePass();
     }
     clearProgress();
+    if (atEnd) atEnd();
     tx->commit();
 }
 

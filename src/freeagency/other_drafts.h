@@ -119,7 +119,10 @@ public:
     // Called after each week's (round's) commit; tests stop a phase here.
     std::function<void(std::int32_t week)> weekCommitted;
 
-    void runSigningPhase(std::int32_t mode, core::IProgessInfo* progress);
+    // `atEnd` (the move to the next state) runs in the change that clears
+    // the phase's progress: between the two a resumed phase would be run
+    // again from its first week.
+    void runSigningPhase(std::int32_t mode, core::IProgessInfo* progress, const std::function<void()>& atEnd = {});
     const PhaseSummary& summary() const { return summary_; }
 
     // --- the team records ---
@@ -203,7 +206,7 @@ private:
         ISigningScreens::Counter counter;
     };
 
-    void runWeeks(core::IProgessInfo* progress);
+    void runWeeks(core::IProgessInfo* progress, const std::function<void()>& atEnd);
     // A round's or week's commit: its progress line, then weekCommitted.
     void weekEnded(std::int32_t week, std::int32_t signings) const;
     void amateurRound(std::int32_t week, core::IProgessInfo* progress, std::int32_t& signings, const Pause* resume);

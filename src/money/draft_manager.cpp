@@ -13,6 +13,7 @@
 #include "core/assoc_cache.h"
 #include "core/engine_settings.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
@@ -811,7 +812,7 @@ void CDraftManager::showProgress(std::int32_t round) {
     }
 }
 
-bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID) {
+bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID, const std::function<void()>& atEnd) {
     // 1. Profiles come with online leagues: none are loaded here.
     if (expansion_) expansionTaken_.assign(static_cast<std::size_t>(numTeamsInLeague() + 1), 0);
     CContractOffer offer;
@@ -1005,7 +1006,10 @@ bool CDraftManager::runDraft(std::int32_t startRound, std::int32_t teamID) {
     }
     // 4.
     callback_ = nullptr;
+    dao::Transaction end(db());
     exec("UPDATE World SET DraftRound = 0");
+    if (atEnd) atEnd();
+    end.commit();
     return true;
 }
 
@@ -1015,10 +1019,14 @@ bool runInitialDraft(IDraftEngineCallback* callback, const std::function<void(st
     CDraftManager draft;
     const std::int32_t start = draft.init(callback, false, false, 0, false);
     draft.RoundCompleted = roundCompleted;
-    if (!draft.runDraft(start, 0)) return false;
-    if (const auto& evaluate = modGlobals::lifecycleHooks().evaluateAllTeams) evaluate(false);
-    world().setAssociationState(core::assnState::kFinalizeRosters, modGlobals::lifecycleHooks().mainWindow);
-    return true;
+    // A draft over but still in its state would be drafted again from its
+    // first round on resuming.
+    const bool ran = draft.runDraft(start, 0, [] {
+        if (const auto& evaluate = modGlobals::lifecycleHooks().evaluateAllTeams) evaluate(false);
+        world().setAssociationState(core::assnState::kFinalizeRosters, modGlobals::lifecycleHooks().mainWindow);
+    });
+    if (ran) core::killPoint("initial draft end");
+    return ran;
 }
 
 void runExpansionDraft() {
@@ -1052,13 +1060,3 @@ void runExpansionDraft() {
 }
 
 }  // namespace corvane::money
-
-namespace modGlobals {
-
-void advanceToSpringTraining(corvane::core::IProgessInfo* progress) {
-    assignComputerTeamRosters(progress);
-    worldInfo().setAssociationState(corvane::core::assnState::kSpringTraining, lifecycleHooks().mainWindow);
-    hideBusyText();
-}
-
-}  // namespace modGlobals

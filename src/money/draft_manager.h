@@ -74,8 +74,10 @@ public:
     std::int32_t init(IDraftEngineCallback* callback, bool singleSigning, bool expansion, std::int32_t teamID,
                       bool silent);
     // True when the rounds ran (or the user stopped after a round); false
-    // after a single signing, signed or not.
-    bool runDraft(std::int32_t startRound, std::int32_t teamID);
+    // after a single signing, signed or not. `atEnd` runs in the change that
+    // ends the draft, so that nothing the caller makes of the end can be
+    // lost between the two.
+    bool runDraft(std::int32_t startRound, std::int32_t teamID, const std::function<void()>& atEnd = {});
     // Raised at the end of every round of a full draft.
     std::function<void(std::int32_t round)> RoundCompleted;
 
@@ -179,11 +181,3 @@ bool runInitialDraft(IDraftEngineCallback* callback,
 void runExpansionDraft();
 
 }  // namespace corvane::money
-
-namespace modGlobals {
-
-// From the finished draft to spring training: the computer teams' roster
-// pass, then state 6.
-void advanceToSpringTraining(corvane::core::IProgessInfo* progress);
-
-}  // namespace modGlobals

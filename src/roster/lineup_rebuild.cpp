@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/random2.h"
 #include "core/startup.h"
@@ -102,6 +103,17 @@ void rebuildTeamLineups(std::int32_t teamID, std::int32_t scoutID, bool pitching
         if (const auto& tendencies = rosterServices().initTendencies) tendencies(teamID);
         exec("UPDATE Team SET Tendency19 = 0 WHERE TeamID = ?", {teamID});
     }
+}
+
+void advanceToSpringTraining(corvane::core::IProgessInfo* progress) {
+    {
+        dao::Transaction pass(db());
+        assignComputerTeamRosters(progress);
+        worldInfo().setAssociationState(corvane::core::assnState::kSpringTraining, lifecycleHooks().mainWindow);
+        pass.commit();
+    }
+    corvane::core::killPoint("roster pass end");
+    hideBusyText();
 }
 
 void assignComputerTeamRosters(corvane::core::IProgessInfo*) {

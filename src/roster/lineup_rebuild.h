@@ -24,6 +24,10 @@ bool isScoutTradeAIEmpty(std::int32_t scoutID);
 // team (of every team in the first season and in unattended play). The
 // progress sink is not used: progress goes to the busy message.
 void assignComputerTeamRosters(corvane::core::IProgessInfo* progress);
+// The roster pass that ends the roster stage, and the move to spring
+// training, as one change: a pass written but not yet followed by its state
+// would be made again on resuming.
+void advanceToSpringTraining(corvane::core::IProgessInfo* progress);
 
 // The team's two lineups (when asked) and its staff by the generator; a
 // build that fails keeps what the team had.

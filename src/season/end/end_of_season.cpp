@@ -11,6 +11,7 @@
 #include "core/xml_attr.h"
 #include "core/file_maintenance.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
@@ -159,7 +160,7 @@ bool CEndOfSeason::rolloverPending() {
     return db && db->isOpen() && markerStep() != 0;
 }
 
-bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress) {
+bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress, const std::function<void()>& atEnd) {
     try {
         ensureMarkerTable();
         std::int32_t step = markerStep();
@@ -178,21 +179,42 @@ bool CEndOfSeason::processEndOfSeason(IProgessInfo* progress) {
             restoreRandomState();
         }
         const std::int32_t seasonNumber = wholeOrZero(scalar("SELECT SeasonNumber FROM SeasonRollover"));
-        for (; step < kStepDone; ++step) {
-            const RolloverAnswers answers = askBeforeStep(step);
-            {
-                dao::Transaction tx(assocDb());
-                runStep(step, seasonNumber, progress, answers);
-                execute("UPDATE SeasonRollover SET Step = ?, RandomState = ?", {step + 1, randomSource().savedState()});
-                tx.commit();
-            }
+        const auto end = [&] {
+            execute("DROP TABLE SeasonRollover");
+            if (atEnd) atEnd();
+        };
+        if (step >= kStepDone) {
+            // Every step written by a program that ended the rollover apart.
+            dao::Transaction tx(assocDb());
+            end();
+            tx.commit();
+        }
+        const auto refresh = [] {
             // A new per-association cache after the steps that change what it holds.
             modGlobals::createAssocCache();
             modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        };
+        for (; step < kStepDone; ++step) {
+            const RolloverAnswers answers = askBeforeStep(step);
+            const bool last = step + 1 == kStepDone;
+            {
+                dao::Transaction tx(assocDb());
+                runStep(step, seasonNumber, progress, answers);
+                if (last) {
+                    // The next state's entry reads the new season's settings.
+                    refresh();
+                    end();
+                } else {
+                    execute("UPDATE SeasonRollover SET Step = ?, RandomState = ?",
+                            {step + 1, randomSource().savedState()});
+                }
+                tx.commit();
+            }
+            killPoint("rollover step " + std::to_string(step));
+            if (!last) refresh();
             auto& s = seasonEndServices();
             if (s.afterRolloverStep) s.afterRolloverStep(step);
         }
-        execute("DROP TABLE SeasonRollover");
         // The compaction's reopen loads the settings for the new year; a fast
         // run skips the compaction, and its next season would play on with
         // the past year's era factors (a restarted run would not).
@@ -667,7 +689,11 @@ bool completeSeason(IProgessInfo* progress, bool resuming) {
     if (!resuming && !G.unattendedAutoPlay && s.adjustFinancesForInflation && finances())
         s.adjustFinancesForInflation(true);
     modGlobals::showBusyText("Loading, Please Wait...");
-    if (!CEndOfSeason().processEndOfSeason(progress)) {
+    const auto nextState = [] {
+        modGlobals::worldInfo().setAssociationState(replayMode() ? st::kSpringTraining : st::kAmateurDraft,
+                                                    modGlobals::lifecycleHooks().mainWindow);
+    };
+    if (!CEndOfSeason().processEndOfSeason(progress, nextState)) {
         // Stopped at the step that failed, its marker standing: the season
         // is not over as if it had rolled over. The next try (or the next
         // opening) resumes there.
@@ -681,8 +707,6 @@ bool completeSeason(IProgessInfo* progress, bool resuming) {
     if (!G.fastSimulationMode && !G.unattendedAutoPlay && G.autoPlayTargetYear == 0 && s.updateAlmanac) {
         s.updateAlmanac(false, [progress](const std::string& text) { say(progress, "Updating Almanac - " + text); });
     }
-    modGlobals::worldInfo().setAssociationState(replayMode() ? st::kSpringTraining : st::kAmateurDraft,
-                                                modGlobals::lifecycleHooks().mainWindow);
     modGlobals::hideBusyText();
     return true;
 }

@@ -4,6 +4,8 @@
 // association is opened again, and no step runs twice.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <string>
 
@@ -25,7 +27,10 @@ public:
     // Runs (or resumes) the rollover: true when it ran to its end. A step
     // that fails is reported here (a message box; unattended, the console
     // and the debug log) and the rollover stops there, its marker standing.
-    bool processEndOfSeason(corvane::core::IProgessInfo* progress);
+    // `atEnd` (the move to the next state) runs in the change that ends the
+    // rollover and drops its marker: a rollover over but still in its state
+    // would be taken for one broken off.
+    bool processEndOfSeason(corvane::core::IProgessInfo* progress, const std::function<void()>& atEnd = {});
     // A rollover that stopped part-way: true when the marker row stands.
     static bool rolloverPending();
 

@@ -223,7 +223,8 @@ TEST_F(HonoursTest, ApprovalChangeByPlaceRecordAndMarket) {
 }
 
 // The rollover broken off after step k resumes when the association is
-// opened again, and every step has run exactly once.
+// opened again, and every step has run exactly once. The last step ends the
+// rollover in its own change: broken off after it, nothing is left to resume.
 class RolloverTest : public HonoursTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(RolloverTest, ResumesAfterAnInterruptionAndRunsEveryStepOnce) {
@@ -241,7 +242,8 @@ TEST_P(RolloverTest, ResumesAfterAnInterruptionAndRunsEveryStepOnce) {
         if (step == stopAfter) throw corvane::Error(5, "interrupted");
     };
     completeSeason(nullptr);
-    if (stopAfter > 0) {
+    constexpr int kLastStep = 15;
+    if (stopAfter > 0 && stopAfter < kLastStep) {
         ASSERT_TRUE(CEndOfSeason::rolloverPending());
         ASSERT_EQ(boxes_.size(), 1u);
         EXPECT_NE(boxes_[0].find("Error processing end of season:interrupted"), std::string::npos);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/startup.h"
@@ -29,6 +30,7 @@
 #include "records/lookups.h"
 #include "records/roster_targets.h"
 #include "records/team_info.h"
+#include "roster/lineup_rebuild.h"
 #include "roster/roster_rules.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
@@ -771,10 +773,12 @@ void CDraftHTMLHandler::runSigningPhase() {
         PageProgress progress(*this);
         freeagency::COtherDrafts phase;
         phase.setScreens(&screens);
-        phase.runSigningPhase(amateur ? money::dmAmmyDraft : money::dmFreeAgentPeriod, &progress);
         const std::int32_t next = amateur && world().getBool(core::winFinances) ? 5 : 7;
-        std::shared_ptr<core::IStateChangeNotify> listener = modGlobals::g().mainWindow;
-        world().setAssociationState(next, listener);
+        phase.runSigningPhase(amateur ? money::dmAmmyDraft : money::dmFreeAgentPeriod, &progress, [next] {
+            std::shared_ptr<core::IStateChangeNotify> listener = modGlobals::g().mainWindow;
+            world().setAssociationState(next, listener);
+        });
+        core::killPoint(amateur ? "amateur draft end" : "free agency end");
     }
     modHTML::hideBusyMessage(true);
     if (pages) pages->SetActiveHandlerByIndex(kPageHome);

@@ -1,12 +1,14 @@
 // The home page's actions: the click dispatch on the clicked element's id,
 // and the season steps the page load and the panel start.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/app_loop.h"
 #include "core/assoc_cache.h"
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/kill_points.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
@@ -53,6 +55,18 @@ const std::shared_ptr<core::IStateChangeNotify>& listener() {
 }
 
 void setState(std::int32_t state) { world().setAssociationState(state, listener()); }
+
+// Spring training and the move into the season are one change: a spring
+// written but not yet followed by its state would be played again on
+// resuming.
+bool springIntoSeason(const std::function<bool()>& startSpring) {
+    dao::Transaction spring(*modGlobals::g().assocDb);
+    const bool started = startSpring();
+    if (started) setState(8);
+    spring.commit();
+    if (started) core::killPoint("spring training end");
+    return started;
+}
 
 // Pages are shown only once the page that asked has finished its event.
 void showPage(int page, Variant args = {}) {
@@ -108,7 +122,7 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         if (!commissionerAllowed()) return;
         whiten();
         modHTML::showBusyMessage(true, "Starting Spring Training...", false, false);
-        if (startSpring()) setState(8);
+        springIntoSeason([this] { return startSpring(); });
         modHTML::hideBusyMessage(true);
     } else if (id == "ActionFinalize") {
         if (modGlobals::isOnlineAssociation()) {
@@ -285,9 +299,12 @@ void CMainMenuHTMLHandler::finalizeRosterMoves() {
                 modHTML::hideBusyMessage(true);
                 return;
             }
+            // The year and the move to the expansion draft are one change.
+            dao::Transaction expansionYear(*modGlobals::g().assocDb);
             modGlobals::g().assocDb->Execute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (?)",
                                              {world().getLong(core::winCurrentYear)});
             setState(3);
+            expansionYear.commit();
         } else {
             setState(2);
         }
@@ -296,8 +313,7 @@ void CMainMenuHTMLHandler::finalizeRosterMoves() {
 }
 
 void CMainMenuHTMLHandler::advanceToSpringTraining() {
-    modGlobals::assignComputerTeamRosters(modGlobals::g().mainWindow.get());
-    setState(6);
+    modGlobals::advanceToSpringTraining(modGlobals::g().mainWindow.get());
     modHTML::hideBusyMessage(true);
 }
 
@@ -335,17 +351,15 @@ void CMainMenuHTMLHandler::continueUnattended(std::int32_t state) {
     case 2:
         G.expansionDraftRunning = false;
         modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
-        modGlobals::assignComputerTeamRosters(G.mainWindow.get());
-        setState(6);
+        modGlobals::advanceToSpringTraining(G.mainWindow.get());
         [[fallthrough]];
     case 6:
-        if (!startSpring()) {
+        if (!springIntoSeason([this] { return startSpring(); })) {
             endUnattendedSession();
             modHTML::hideBusyMessage(true);
             modGlobals::common().inform(kNoMajorLeaguePlayers, true);
             return;
         }
-        setState(8);
         modHTML::hideBusyMessage(true);
         if (values.quickStartPending) {
             values.quickStartPending = false;

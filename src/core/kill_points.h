@@ -1,0 +1,27 @@
+// Runs that test what a kill leaves behind stop the program by SIGKILL at a
+// point they choose: CORVANE_KILL_AT names it, "<name>" or "<name>#<n>" for
+// its n-th pass. Without the variable nothing happens.
+//
+// The points passed in the code stand right after a commit: "association
+// built", "initial draft end", "roster pass end", "spring training end",
+// "amateur draft end", "free agency end" and "rollover step <n>". Besides
+// them, "state <S>" is passed whenever the open association's committed
+// state becomes S: once a file in it has been opened, and right after the
+// commit that moved it there.
+#pragma once
+
+#include <string_view>
+
+namespace corvane::core {
+
+// Passing the named point: the program ends at once when it is the one asked for.
+void killPoint(std::string_view name);
+
+// The association's file is open: its writes are heard from now on.
+void watchAssociationWrites();
+// The association is open and ready to go on (its state passed).
+void noteAssociationOpened();
+// A write of the association ended (kept or undone).
+void noteAssociationWriteEnded();
+
+}  // namespace corvane::core
