@@ -114,7 +114,11 @@ std::optional<int> CWebCommon::showInWindow(const std::string& prompt, int style
 }
 
 int CWebCommon::inform(const std::string& prompt, bool force) {
-    if (modGlobals::g().unattendedAutoPlay && !force) return 0;
+    if (modGlobals::g().unattendedAutoPlay) {
+        // Nobody answers: a forced message goes to the console and the log.
+        if (force) modUI::answerUnattended(prompt, modUI::vbInformation, {});
+        return 0;
+    }
     // A message waits for the user: the busy box must not cover it.
     const bool busy = modGlobals::g().uiBusy;
     modHTML::hideBusyMessage(true);
@@ -124,7 +128,12 @@ int CWebCommon::inform(const std::string& prompt, bool force) {
     return 0;
 }
 
-int CWebCommon::confirm(const std::string& prompt, int /*defaultAnswer*/) {
+int CWebCommon::confirm(const std::string& prompt, int defaultAnswer) {
+    if (modGlobals::g().unattendedAutoPlay) {
+        modUI::answerUnattended(prompt + (defaultAnswer == kAnswerYes ? " (answered Yes)" : " (answered No)"),
+                                modUI::vbQuestion, {});
+        return defaultAnswer;
+    }
     if (!moMsg_) {
         if (auto answer = showInWindow(prompt, kStyleQuestion)) return *answer;
     }
@@ -134,6 +143,7 @@ int CWebCommon::confirm(const std::string& prompt, int /*defaultAnswer*/) {
 
 void installBrowserMessageBox(CUiSession& session) {
     modUI::setMsgBoxHandler([&session](const std::string& text, int style, const std::string& title) {
+        if (modGlobals::g().unattendedAutoPlay) return modUI::answerUnattended(text, style, title);
         const bool yesNo = (style & 0x7) == modUI::vbYesNo;
         std::string html =
             "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"corvane.css\"></head>"
