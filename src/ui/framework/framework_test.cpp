@@ -184,11 +184,13 @@ TEST_F(PageHostTest, AnErrorInDocumentCompleteIsShownAndTheProgramGoesOn) {
     EXPECT_EQ(host_->currentHandler(), next);
 }
 
-// Unattended, nothing goes on after such an error: the run ends as a failure.
+// In an unattended run of the command line nothing goes on after such an
+// error: the run ends as a failure.
 TEST_F(PageHostTest, AnErrorInAnUnattendedRunEndsItAsAFailure) {
     modUI::ScopedMsgBoxHandler box([](const std::string&, int, const std::string&) { return modUI::vbOK; });
     auto& G = modGlobals::g();
     G.unattendedAutoPlay = true;
+    G.autoPlayFromSwitch = true;
     failNext_ = true;
     show(7);
     EXPECT_FALSE(G.unattendedAutoPlay);
@@ -203,6 +205,7 @@ TEST_F(PageHostTest, AnErrorInAnUnattendedRunEndsItAsAFailure) {
     EXPECT_EQ(ended, core::kExitFatal);
     G.exitStatus = 0;
     G.quitting = false;
+    G.autoPlayFromSwitch = false;
 }
 
 TEST_F(PageHostTest, PagesNotBuiltMissingFilesAndIndexesWithoutAPage) {
@@ -425,8 +428,9 @@ TEST_F(MessageTest, ANameWithMarkupCharactersShowsAsTyped) {
     EXPECT_EQ(bold, name);
 }
 
-// Unattended play waits for nobody: what must be said goes to stderr and the
-// debug log, a question takes its default, and no window opens.
+// An unattended run of the command line waits for nobody: what must be said
+// goes to stderr and the debug log, a question takes its default, and no
+// window opens.
 TEST_F(MessageTest, UnattendedPlayWaitsForNobodyAndWritesWhatMustBeSaid) {
     const fs::path home = fs::temp_directory_path() / ("corvane-messages-" + std::to_string(::getpid()));
     fs::create_directories(home);
@@ -434,6 +438,7 @@ TEST_F(MessageTest, UnattendedPlayWaitsForNobodyAndWritesWhatMustBeSaid) {
     G.homeFolder = home.string();
     installBrowserMessageBox(uiSession());
     G.unattendedAutoPlay = true;
+    G.autoPlayFromSwitch = true;
     testing::internal::CaptureStderr();
     EXPECT_EQ(common_.inform("Nobody reads this."), 0);
     EXPECT_EQ(common_.inform("The file is damaged.", true), 0);
@@ -443,6 +448,7 @@ TEST_F(MessageTest, UnattendedPlayWaitsForNobodyAndWritesWhatMustBeSaid) {
     EXPECT_EQ(modUI::msgBox("Delete it?", modUI::vbYesNo), modUI::vbNo);
     const std::string err = testing::internal::GetCapturedStderr();
     modUI::setMsgBoxHandler(nullptr);
+    G.autoPlayFromSwitch = false;
     EXPECT_EQ(uiSession().openWindowCount(), 0u);
     std::ifstream in(home / "debug.txt");
     const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "platform/base/text.h"
 #include "core/msgbox.h"
+#include "core/unattended_session.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"
@@ -114,9 +115,9 @@ std::optional<int> CWebCommon::showInWindow(const std::string& prompt, int style
 }
 
 int CWebCommon::inform(const std::string& prompt, bool force) {
-    if (modGlobals::g().unattendedAutoPlay) {
-        // Nobody answers: a forced message goes to the console and the log.
-        if (force) modUI::answerUnattended(prompt, modUI::vbInformation, {});
+    if (modGlobals::g().unattendedAutoPlay && !force) return 0;
+    if (modGlobals::nobodyAtThePages()) {
+        modUI::answerUnattended(prompt, modUI::vbInformation, {});
         return 0;
     }
     // A message waits for the user: the busy box must not cover it.
@@ -129,7 +130,7 @@ int CWebCommon::inform(const std::string& prompt, bool force) {
 }
 
 int CWebCommon::confirm(const std::string& prompt, int defaultAnswer) {
-    if (modGlobals::g().unattendedAutoPlay) {
+    if (modGlobals::nobodyAtThePages()) {
         modUI::answerUnattended(prompt + (defaultAnswer == kAnswerYes ? " (answered Yes)" : " (answered No)"),
                                 modUI::vbQuestion, {});
         return defaultAnswer;
@@ -143,7 +144,7 @@ int CWebCommon::confirm(const std::string& prompt, int defaultAnswer) {
 
 void installBrowserMessageBox(CUiSession& session) {
     modUI::setMsgBoxHandler([&session](const std::string& text, int style, const std::string& title) {
-        if (modGlobals::g().unattendedAutoPlay) return modUI::answerUnattended(text, style, title);
+        if (modGlobals::nobodyAtThePages()) return modUI::answerUnattended(text, style, title);
         const bool yesNo = (style & 0x7) == modUI::vbYesNo;
         std::string html =
             "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"corvane.css\"></head>"

@@ -25,12 +25,12 @@ bool hasNoPage(int pageIndex) {
     return pageIndex < 1 || pageIndex > kLastPageIndex || pageIndex == kPageSpring || pageIndex == kPageKVSN;
 }
 
-// The error with its cause in words. Unattended, where nothing goes on
-// after it, the run ends as a failure.
+// The error with its cause in words. In an unattended run of the command
+// line, where nothing goes on after it, the run ends as a failure.
 void reportUnexpected(const std::exception& e) {
     const std::string text = "Unexpected " + core::failureText(e);
     modUI::msgBox(text, modUI::vbExclamation);
-    if (modGlobals::g().unattendedAutoPlay) {
+    if (modGlobals::nobodyAtThePages()) {
         endUnattendedRun("unattended auto play stopped on the error above", core::kExitFatal);
     }
 }

@@ -9,6 +9,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/paths.h"
+#include "core/unattended_session.h"
 #include "creation/league_structure.h"
 #include "creation/replay_season.h"
 #include "historical/conversion/lahman_replay.h"
@@ -715,7 +716,7 @@ bool CCreateAssnHTMLHandler::buildAssociation() {
         modGlobals::hideBusyText();
         const auto* numbered = dynamic_cast<const corvane::Error*>(&e);
         failure_ = numbered ? numbered->description() : std::string(e.what());
-        if (G.unattendedAutoPlay) {
+        if (modGlobals::nobodyAtThePages()) {
             // Nobody is there to start again: the run ends, saying why.
             const bool refused = numbered && numbered->number() == corvane::err::kFileExists;
             endUnattendedRun("the association could not be built: " + failure_,
