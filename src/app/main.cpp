@@ -19,6 +19,7 @@
 #include "app/program_hooks.h"
 #include "core/app_loop.h"
 #include "core/fatal.h"
+#include "core/globals.h"
 #include "core/startup.h"
 #include "historical/historical_db.h"
 #include "platform/base/error.h"
@@ -62,7 +63,8 @@ constexpr const char* kUsage =
     "  0  closed in order (the main window, SIGINT or SIGTERM, or the seasons of --seasons played)\n"
     "  1  the start was refused: another instance uses the home folder, or a file\n"
     "     the program needs is missing, damaged or of another version (the message\n"
-    "     says which)\n"
+    "     says which); or an unattended run found an association it cannot open,\n"
+    "     or one of the name it would build (it never replaces one)\n"
     "  2  a wrong option\n"
     "  3  ended by a failure while running\n";
 
@@ -262,7 +264,7 @@ int run(Arguments& args) {
         loop.run();
     }
     modGlobals::releaseSingleInstance();
-    return corvane::core::kExitOk;
+    return modGlobals::g().exitStatus;
 }
 
 }  // namespace

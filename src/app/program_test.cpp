@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -153,6 +154,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         return false;
+    }
+
+    // An unattended run of one season of two games, to its end.
+    void playAShortSeason() {
+        Program season(withHome({"--seed", "3", "--auto=1", "--numgames=2", "--seasons=1", "--fast"}), file("out1"),
+                       file("err1"));
+        ASSERT_TRUE(season.started());
+        ASSERT_EQ(season.wait(), 0) << readText(file("err1"));
     }
 
     TempDir dir_{"corvane-program"};
@@ -428,17 +437,74 @@ TEST_F(ProgramTest, AnUnattendedRunBuildsItsAssociationFirst) {
     EXPECT_EQ(left, (std::vector<std::string>{"Auto Association.kva", "Auto Association.kvx"}));
 }
 
+// An unattended run never builds an association over one it cannot open,
+// nor over the one an earlier run built: nobody is there to answer, so the
+// reason goes to stderr and the debug log, the run ends as refused, and the
+// file is left byte for byte.
+TEST_F(ProgramTest, AnUnattendedRunRefusesAnAssociationItCannotOpenAndReplacesNone) {
+    ASSERT_NO_FATAL_FAILURE(playAShortSeason());
+    const fs::path kva = home() / "kva" / "Auto Association.kva";
+    const fs::path played = file("played.kva");
+    fs::copy_file(kva, played);
+    const auto sql = [](const char* statement) {
+        return [statement](const fs::path& f) {
+            auto db = dao::openDatabase(f.string());
+            db->Execute(statement);
+            db->Close();
+        };
+    };
+    struct Damage {
+        const char* name;
+        std::function<void(const fs::path&)> apply;
+        const char* said;
+    };
+    const Damage damages[] = {
+        {"a newer version", sql("UPDATE Version SET VersionNumber = 999"), "made by a newer version"},
+        {"an older version", sql("UPDATE Version SET VersionNumber = 100"), "older version"},
+        {"no World table", sql("DROP TABLE World"), "its World table is missing"},
+        {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, "cut short"},
+    };
+    const fs::path log = home() / "debug.txt";
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        fs::copy_file(played, kva, fs::copy_options::overwrite_existing);
+        damage.apply(kva);
+        const std::string damaged = readText(kva);
+        fs::remove(log);
+        Program resume(withHome({"--seed", "3", "--auto=1", "--autoresume", "--seasons=2", "--fast"}), file("out2"),
+                       file("err2"));
+        ASSERT_TRUE(resume.started());
+        EXPECT_EQ(resume.wait(std::chrono::seconds(30)), kRefused) << readText(file("err2"));
+        const std::string err = readText(file("err2"));
+        EXPECT_NE(err.find(damage.said), std::string::npos) << err;
+        EXPECT_NE(err.find("cannot resume: the association " + kva.string() + " cannot be opened"), std::string::npos)
+            << err;
+        EXPECT_NE(readText(log).find(damage.said), std::string::npos) << readText(log);
+        EXPECT_TRUE(readText(kva) == damaged) << "the file is left as it was";
+        EXPECT_EQ(readText(file("out2")).find("AUTO "), std::string::npos) << "nothing was built or played";
+    }
+
+    // Without --autoresume the file of the name is there: refused as well, damaged or not.
+    for (const bool intact : {true, false}) {
+        SCOPED_TRACE(intact ? "intact" : "damaged");
+        fs::copy_file(played, kva, fs::copy_options::overwrite_existing);
+        if (!intact) sql("DROP TABLE World")(kva);
+        const std::string before = readText(kva);
+        Program again(withHome({"--seed", "3", "--auto=1", "--numgames=2", "--fast"}), file("out3"), file("err3"));
+        ASSERT_TRUE(again.started());
+        EXPECT_EQ(again.wait(std::chrono::seconds(30)), kRefused) << readText(file("err3"));
+        EXPECT_NE(readText(file("err3")).find("builds no association over " + kva.string()), std::string::npos)
+            << readText(file("err3"));
+        EXPECT_TRUE(readText(kva) == before) << "the file is left as it was";
+    }
+}
+
 // An unattended run whose rollover fails says so on the console and ends
 // with the status of a failure, the association left at the step that
 // failed (a later resume starts there), where it went on as if the season
 // had rolled over.
 TEST_F(ProgramTest, AnUnattendedRolloverThatFailsEndsTheRunAsAFailure) {
-    {
-        Program season(withHome({"--seed", "3", "--auto=1", "--numgames=2", "--seasons=1", "--fast"}), file("out1"),
-                       file("err1"));
-        ASSERT_TRUE(season.started());
-        ASSERT_EQ(season.wait(), 0) << readText(file("err1"));
-    }
+    ASSERT_NO_FATAL_FAILURE(playAShortSeason());
     const fs::path kva = home() / "kva" / "Auto Association.kva";
     {
         auto db = dao::openDatabase(kva.string());

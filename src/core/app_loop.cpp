@@ -41,15 +41,14 @@ void onSignal(int sig) {
     errno = savedErrno;
 }
 
-// What the user sees of a message that failed.
+}  // namespace
+
 std::string failureText(const std::exception& e) {
     if (const auto* error = dynamic_cast<const corvane::Error*>(&e)) {
         return "Error " + std::to_string(error->number()) + ": " + error->description();
     }
     return std::string("Error: ") + e.what();
 }
-
-}  // namespace
 
 struct CAppLoop::Queued {
     Message run;

@@ -17,7 +17,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <exception>
 #include <memory>
+#include <string>
 
 namespace corvane::core {
 
@@ -28,6 +30,9 @@ enum class MessageKind : std::uint8_t {
     // Leaves it alone (a repaint, a progress text): runs in any pass.
     LeavesAssociationAlone,
 };
+
+// What the user sees of a failure: its number, if any, and its text.
+std::string failureText(const std::exception& e);
 
 class CAppLoop {
 public:

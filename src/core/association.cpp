@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <ctime>
+#include <cstring>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <iomanip>
 #include <locale>
 #include <optional>
@@ -62,11 +64,41 @@ dao::OpenOptions connectOptions(bool exclusive, bool readOnly) {
     return o;
 }
 
-// Why a file is not opened: the message and its title.
+// Why a file is not opened: the message, its title, and the reason in a
+// few words (for lists of files).
 struct Refusal {
     std::string text;
     std::string title;
+    std::string reason;
 };
+
+// A database file shorter than its own header says it is has lost its end.
+// A write-ahead log or a journal beside it may still hold that end, and the
+// file is then judged by the database itself.
+std::optional<std::string> cutShort(const std::string& fileName) {
+    std::error_code ec;
+    for (const char* beside : {"-wal", "-journal"}) {
+        const auto size = fs::file_size(fileName + beside, ec);
+        if (!ec && size > 0) return std::nullopt;
+    }
+    unsigned char head[100] = {};
+    {
+        std::ifstream in(fileName, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(head), sizeof head)) return std::nullopt;
+    }
+    if (std::memcmp(head, "SQLite format 3", 16) != 0) return std::nullopt;
+    auto word = [&](int at) {
+        return std::uint32_t{head[at]} << 24 | std::uint32_t{head[at + 1]} << 16 | std::uint32_t{head[at + 2]} << 8 |
+               std::uint32_t{head[at + 3]};
+    };
+    const std::uint32_t pageSize = head[16] == 0 && head[17] == 1 ? 65536u : (std::uint32_t{head[16]} << 8 | head[17]);
+    // The page count of the header holds only when its change counter and its valid-for agree.
+    if (word(24) != word(92)) return std::nullopt;
+    const std::uint64_t wanted = std::uint64_t{word(28)} * pageSize;
+    const auto size = fs::file_size(fileName, ec);
+    if (ec || size >= wanted) return std::nullopt;
+    return "cut short (" + std::to_string(size) + " of " + std::to_string(wanted) + " bytes)";
+}
 
 // Why the file cannot be an open association, read through a read-only
 // handle before the file is opened for writing (which already changes it:
@@ -77,6 +109,10 @@ std::optional<Refusal> refusalOf(const std::string& fileName, bool upgradeAvaila
     const std::string app = modUI::appTitle();
     const std::string incompatible = app + " - Incompatible Game Version";
     const std::string name = "The association file " + fileName;
+    if (const auto shortened = cutShort(fileName)) {
+        return Refusal{name + " is damaged: it is " + *shortened + ". It cannot be opened.", app,
+                       "damaged: it is " + *shortened};
+    }
     auto db = dao::openDatabase(fileName, connectOptions(false, true));
     auto scalar = [&](const std::string& sql) {
         auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly);
@@ -95,18 +131,21 @@ std::optional<Refusal> refusalOf(const std::string& fileName, bool upgradeAvaila
     std::optional<Refusal> refusal;
     if (!version) {
         refusal = Refusal{name + " has no version: it is no association file of " + app + " and cannot be opened.",
-                          incompatible};
+                          incompatible, "no association file (it has no version)"};
     } else if (*version > kSchemaVersion) {
-        refusal = Refusal{name + " was made by a newer version of " + app + " (file version " +
-                              std::to_string(static_cast<long long>(*version)) + ", this program knows " +
-                              std::to_string(kSchemaVersion) + ") and cannot be opened.",
-                          incompatible};
+        const std::string versions = "file version " + std::to_string(static_cast<long long>(*version)) +
+                                     ", this program knows " + std::to_string(kSchemaVersion);
+        refusal = Refusal{name + " was made by a newer version of " + app + " (" + versions + ") and cannot be opened.",
+                          incompatible, "made by a newer version of " + app + " (" + versions + ")"};
     } else if (*version < kSchemaVersion && !upgradeAvailable) {
-        refusal = Refusal{name + " was made by an older version of " + app + " and cannot be opened.", incompatible};
+        refusal = Refusal{name + " was made by an older version of " + app + " and cannot be opened.", incompatible,
+                          "made by an older version of " + app};
     } else if (!tableExists("World", *db)) {
-        refusal = Refusal{name + " is damaged: its World table is missing. It cannot be opened.", app};
+        refusal = Refusal{name + " is damaged: its World table is missing. It cannot be opened.", app,
+                          "damaged: its World table is missing"};
     } else if (scalar("SELECT COUNT(*) FROM World").toLong() == 0 && !g().buildingNewAssociation) {
-        refusal = Refusal{name + " is damaged: its World table holds no row. It cannot be opened.", app};
+        refusal = Refusal{name + " is damaged: its World table holds no row. It cannot be opened.", app,
+                          "damaged: its World table holds no row"};
     }
     db->Close();
     return refusal;
@@ -336,6 +375,23 @@ void closeAssociationFile() {
     G.assocDb.reset();
     G.humanTeamID = 0;
     G.userScoutID = 0;
+}
+
+std::string associationDefect(const std::string& fileName) {
+    // The open association opened; a second connection to it could take its write-ahead log away.
+    std::error_code ec;
+    if (g().assocDb && !g().currentAssociationFile.empty() && fs::equivalent(fileName, g().currentAssociationFile, ec)) {
+        return {};
+    }
+    try {
+        const auto refusal = refusalOf(fileName, static_cast<bool>(lifecycleHooks().upgradeLeagueFile));
+        if (refusal) return refusal->reason;
+        std::string dateText;
+        readAssociationHeader(fileName, dateText);
+        return {};
+    } catch (const std::exception&) {
+        return kDamagedOrNoDatabase;
+    }
 }
 
 std::string readAssociationHeader(const std::string& fileName, std::string& dateText) {

@@ -31,6 +31,12 @@ void closeAssociation();
 // (compaction, backup): its state stays.
 void closeAssociationFile();
 
+// Why the file cannot be opened as an association, in a few words ("made by
+// a newer version of Corvane (...)", "damaged: its World table is missing");
+// empty when nothing stands in the way.
+std::string associationDefect(const std::string& fileName);
+// The defect of a file no database can read.
+inline constexpr const char* kDamagedOrNoDatabase = "damaged, or no database";
 // The association's name and, in dateText, its current date in the short
 // date form; empty (dateText untouched) when World has no row.
 std::string readAssociationHeader(const std::string& fileName, std::string& dateText);

@@ -296,6 +296,9 @@ struct Globals {
     // (0: the present year).
     std::int32_t autoPlaySeasons = 0;
     std::int32_t autoStartYear = 0;
+    // The status the program ends with after an orderly close (an unattended
+    // run that was refused or failed); 0 otherwise.
+    int exitStatus = 0;
     // "/LOGTIME": the auto-player writes its timing log.
     bool logTimeMode = false;
     // The association home page is the last page loaded (cleared before

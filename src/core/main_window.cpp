@@ -84,6 +84,7 @@ void frmMain::setUpFirstPage() {
     G.averageParkMode = command.find(kAveragePark) != std::string::npos;
     if (upper.find(kAutoResume) != std::string::npos) {
         G.unattendedAutoPlay = true;
+        G.autoPlayFromSwitch = true;
         G.autoCreateRun = false;
     }
     if (upper.find(kLogTime) != std::string::npos) G.logTimeMode = true;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "core/assoc_data.h"
+#include "core/startup.h"
 #include "core/write_scope.h"
 #include "platform/base/text.h"
 
@@ -23,6 +24,13 @@ MsgBoxHandler& handler() {
 }  // namespace
 
 std::string appTitle() { return "Corvane"; }
+
+int answerUnattended(const std::string& text, int style, const std::string& title) {
+    const std::string caption = title.empty() ? appTitle() : title;
+    modGlobals::writeDebugLog(caption + ": " + text, true, false);
+    writeToStderr(text, style, caption);
+    return (style & 0x7) == vbYesNo ? vbNo : vbOK;
+}
 
 int msgBox(const std::string& text, int style, const std::string& title) {
     const std::string caption = title.empty() ? appTitle() : title;

@@ -28,6 +28,10 @@ std::string appTitle();
 // Shows the message; an empty title is the application title.
 int msgBox(const std::string& text, int style = vbOKOnly, const std::string& title = {});
 
+// Where nobody can answer (unattended play): the box written to stderr and
+// the debug log, answered at once with its last button (OK, or No).
+int answerUnattended(const std::string& text, int style, const std::string& title);
+
 // Installs a handler (an empty one restores the default) and returns the one
 // it replaces.
 MsgBoxHandler setMsgBoxHandler(MsgBoxHandler handler);

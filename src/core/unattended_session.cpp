@@ -41,6 +41,8 @@ UnattendedSession& unattendedSession() {
     return session;
 }
 
+bool nobodyAtThePages() { return g().unattendedAutoPlay && g().autoPlayFromSwitch; }
+
 void reportUnattendedProgress(const std::string& event) {
     auto& G = g();
     if (!G.unattendedAutoPlay) return;

@@ -20,6 +20,11 @@ struct UnattendedSession {
 
 UnattendedSession& unattendedSession();
 
+// An unattended run of the command line ("/AUTO_<n>", "/AUTORESUME"):
+// nobody is at the pages to answer a message. (One started from the program
+// has its user at hand.)
+bool nobodyAtThePages();
+
 // One line of an unattended run's progress, on the console and in the debug
 // log: the seconds since the program started, the season, its state and
 // date, then the event. Nothing outside unattended play.

@@ -1,6 +1,7 @@
 #include "core/user_settings.h"
 
 #include <filesystem>
+#include <iostream>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -10,9 +11,11 @@
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "core/paths.h"
+#include "core/startup.h"
 #include "core/user_options.h"
 #include "core/xml_attr.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 #include "platform/xml/document.h"
 
 namespace modGlobals {
@@ -148,7 +151,14 @@ bool saveUserSettings() {
     if (!doc || !doc->hasRoot()) return false;
     std::error_code ec;
     std::filesystem::create_directories(g().homeFolder, ec);
-    return doc->saveFile(homePath(kUserFile));
+    const std::string file = homePath(kUserFile);
+    if (doc->saveFile(file)) return true;
+    // Said where it cannot wait for anyone: the program may be closing.
+    const std::string text = "The settings could not be written to " + file + " (the disk refused them, or they "
+                             "would make a file larger than " + modUI::appTitle() + " reads); the file is left as it was.";
+    writeDebugLog(text, true, false);
+    std::cerr << "corvane: " << corvane::terminalSafe(text) << std::endl;
+    return false;
 }
 
 }  // namespace modGlobals

@@ -40,6 +40,9 @@ before(async () => {
     await makeAssociation(path.join(kva, 'Pacific.kva'), 'Pacific Coast League', 2008, 4, 1);
     await makeAssociation(path.join(kva, 'Prairie 2.kva'), 'Prairie & Lakes League', 2011, 9, 20);
     await fs.writeFile(path.join(kva, 'broken.kva'), 'not an association');
+    // One of a newer program: listed with the reason it cannot be opened.
+    await makeAssociation(path.join(kva, 'Newer.kva'), 'Newer League', 2012, 4, 1);
+    execFileSync('sqlite3', [path.join(kva, 'Newer.kva'), 'UPDATE Version SET VersionNumber = 999;']);
     await fs.mkdir(path.join(kva, 'backups'));
   });
 });
@@ -63,14 +66,22 @@ test('load: the associations of kva by their headers, the file chooser, and the 
   await dialog.waitFor();
   await dialog.locator('#Caption').filter({hasText: 'Load an Association'}).waitFor();
   const entries = await dialog.locator('#cmbAssociation option').allTextContents();
-  assert.equal(entries.length, 2, entries.join('\n'));
+  assert.equal(entries.length, 4, entries.join('\n'));
   assert.match(entries[0], /^Pacific Coast League \(Pacific\.kva\) - \S+$/);
   assert.match(entries[1], /^Prairie & Lakes League \(Prairie 2\.kva\) - \S+$/);
+  // The files it cannot open come last, each with its reason.
+  assert.equal(entries[2],
+    'Newer.kva - cannot be opened: made by a newer version of Corvane (file version 999, this program knows 374)');
+  assert.equal(entries[3], 'broken.kva - cannot be opened: damaged, or no database');
   assert.ok(await dialog.locator('#cmdOK').isEnabled());
   assert.ok(await dialog.locator('#cmdDel').isEnabled());
   // The busy message the click put up has gone.
   await page.locator('#CorvaneBusy').waitFor({state: 'hidden'});
   await shot(page, 'load-dialog');
+  // The list open: the damaged files and their reasons can be read.
+  await dialog.locator('#cmbAssociation').selectOption({index: 3});
+  await shot(page, 'load-dialog-damaged');
+  await dialog.locator('#cmbAssociation').selectOption({index: 0});
 
   // Browse: the chooser starts in kva and lists its folder and association files.
   await dialog.locator('#cmdBrowse').click();
@@ -78,7 +89,7 @@ test('load: the associations of kva by their headers, the file chooser, and the 
   await chooser.waitFor();
   await chooser.locator('#DialogTitle').filter({hasText: 'Select Association File'}).waitFor();
   const rows = await chooser.locator('#FileList .fd-name').allTextContents();
-  assert.deepEqual(rows, ['backups', 'broken.kva', 'Pacific.kva', 'Prairie 2.kva']);
+  assert.deepEqual(rows, ['backups', 'broken.kva', 'Newer.kva', 'Pacific.kva', 'Prairie 2.kva']);
   assert.match(await chooser.locator('#LookIn').textContent(), /kva$/);
   await chooser.locator('#FileList .fd-row', {hasText: 'Pacific.kva'}).click();
   await waitUntil(async () => (await chooser.locator('#FileName').inputValue()) === 'Pacific.kva', 10000);

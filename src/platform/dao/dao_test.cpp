@@ -2096,6 +2096,21 @@ TEST_F(Dao, ErrorsCarryJetNumbersAndTheStatement) {
     EXPECT_EQ(errorNumber([&] { table("Player")->get("Nope"); }), errnum::kObjectNotFound);
 }
 
+// A full disk says so in words and names the file it could not write.
+TEST_F(Dao, AFullDiskNamesTheFileItCouldNotWrite) {
+    const auto pages = scalar(*db, "PRAGMA page_count").toLong();
+    scalar(*db, "PRAGMA max_page_count = " + std::to_string(pages));
+    try {
+        db->Execute("INSERT INTO Player (LastName) VALUES (?)", {std::string(64 * 1024, 'x')});
+        FAIL() << "written";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.number(), errnum::kDiskFull);
+        EXPECT_NE(e.description().find("The disk is full: the file '" + path + "' could not be written"),
+                  std::string::npos)
+            << e.description();
+    }
+}
+
 TEST_F(Dao, DynasetWritesBackByRowidAndSeesChanges) {
     auto rs = db->OpenRecordset("SELECT PlayerID, lastname, Salary * 2 AS Twice FROM Player p WHERE TeamID = 1 ORDER BY LastName",
                                 dbOpenDynaset);

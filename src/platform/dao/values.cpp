@@ -52,12 +52,23 @@ int numberFor(int ext, const char* msg) {
     }
 }
 
+// SQLite's own text; a full disk or a failed write says so in words, with
+// the file it could not write.
+std::string describe(sqlite3* db, int number, const char* msg) {
+    if (number != errnum::kDiskFull && number != errnum::kDiskError) return msg;
+    const char* file = sqlite3_db_filename(db, "main");
+    const std::string which = file && *file ? "the file '" + std::string(file) + "'" : "a temporary database";
+    return (number == errnum::kDiskFull ? "The disk is full: " + which + " could not be written ("
+                                        : "The disk failed: " + which + " could not be read or written (") +
+           msg + ")";
+}
+
 }  // namespace
 
 void raiseSqlite(sqlite3* db, std::string_view sql) {
     const char* msg = sqlite3_errmsg(db);
     int number = numberFor(sqlite3_extended_errcode(db), msg);
-    std::string text = msg;
+    std::string text = describe(db, number, msg);
     if (!sql.empty()) text += " (in: " + std::string(sql) + ")";
     raise(number, text);
 }
@@ -66,7 +77,7 @@ Error stepError(sqlite3_stmt* st) {
     sqlite3* db = sqlite3_db_handle(st);
     const char* msg = sqlite3_errmsg(db);
     int number = numberFor(sqlite3_extended_errcode(db), msg);
-    std::string text = msg;
+    std::string text = describe(db, number, msg);
     text += " (in: " + std::string(sqlite3_sql(st)) + ")";
     sqlite3_reset(st);
     return Error(number, text);

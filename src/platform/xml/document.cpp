@@ -338,11 +338,14 @@ std::string Document::toString() const {
 
 bool Document::saveFile(const std::string& path) const {
     namespace fs = std::filesystem;
+    // A file a load would refuse is not written: the one there stays.
+    const std::string text = toString();
+    if (text.size() > kMaxBytes || depthOf(data_->doc) > kMaxDepth) return false;
     const std::string tmp = path + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
-        out << toString();
+        out << text;
         out.flush();
         if (!out) {
             std::error_code ec;

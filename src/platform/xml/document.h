@@ -103,7 +103,9 @@ public:
     LoadResult loadString(std::string_view text);
 
     // Writes the document (indented, UTF-8) through a temporary file and a
-    // rename; false when the file cannot be written.
+    // rename; false when the file cannot be written, or when a load would
+    // refuse what it writes (larger than kMaxBytes, deeper than kMaxDepth),
+    // the file there left as it was.
     bool saveFile(const std::string& path) const;
     std::string toString() const;
 

@@ -184,6 +184,22 @@ TEST(XmlDocument, DocumentsTooDeepOrTooLargeAreRefusedWithTheReason) {
     }
 }
 
+// A document read within the limit whose write-back would pass it (its
+// markup characters written escaped) is not written: the file there stays.
+TEST(XmlDocument, AWriteBackThatALoadWouldRefuseIsNotWritten) {
+    TempDir tmp;
+    const std::string file = (tmp.path / "user.xml").string();
+    const std::string text = "<R a='" + std::string(corvane::xml::kMaxBytes / 4, '"') + "'/>";
+    std::ofstream(file, std::ios::binary) << text;
+    Document d;
+    ASSERT_TRUE(d.loadFile(file));
+    ASSERT_GT(d.toString().size(), corvane::xml::kMaxBytes);
+    EXPECT_FALSE(d.saveFile(file));
+    EXPECT_EQ(fs::file_size(file), text.size());
+    EXPECT_FALSE(fs::exists(file + ".tmp"));
+    EXPECT_TRUE(Document().loadFile(file));
+}
+
 TEST(XmlDocument, TheSourceLineOfAnErrorIsCutAroundTheError) {
     Document d;
     const std::string line = "<R>" + std::string(100000, 'x') + "<B>2</C>" + std::string(100000, 'y') + "</R>";

@@ -368,13 +368,27 @@ TEST_F(DialogTest, TheControlKeepsWhatACallDoesNotSet) {
     EXPECT_EQ(openType, 0) << "the open starts with the first type";
 }
 
-TEST_F(DialogTest, TheLoadDialogListsEveryReadableAssociationByItsHeaderAndReturnsTheOneChosen) {
+// The readable associations by their headers, then every one that cannot be
+// opened, with its reason.
+TEST_F(DialogTest, TheLoadDialogListsEveryAssociationByItsHeaderOrWhyItCannotBeOpened) {
     makeAssociation(kva_ / "one.kva", "Diamond League");
     makeAssociation(kva_ / "two.kva", "Diamond League");
     makeAssociation(kva_ / "odd.kva", "<b>Smith & Sons</b>");
     fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "data.dat", kva_ / "blank.kva");  // World without a row
     touch(kva_ / "junk.kva", "not a database");
     makeAssociation(kva_ / "other.dat", "Not Listed");
+    const auto damaged = [&](const char* name, const std::string& statement) {
+        makeAssociation(kva_ / name, "Damaged");
+        auto db = dao::openDatabase((kva_ / name).string());
+        db->Execute(statement);
+        db->Close();
+    };
+    damaged("newer.kva", "UPDATE Version SET VersionNumber = 999");
+    damaged("older.kva", "UPDATE Version SET VersionNumber = 100");
+    damaged("noworld.kva", "DROP TABLE World");
+    makeAssociation(kva_ / "cut.kva", "Cut Short");
+    const auto whole = fs::file_size(kva_ / "cut.kva");
+    fs::resize_file(kva_ / "cut.kva", whole / 2);
     const std::string date = headerDate(kva_ / "one.kva");
     ASSERT_FALSE(date.empty());
 
@@ -395,9 +409,19 @@ TEST_F(DialogTest, TheLoadDialogListsEveryReadableAssociationByItsHeaderAndRetur
                         }}});
     dialog.show();
     EXPECT_TRUE(user.finished());
-    EXPECT_EQ(options, (std::vector<std::string>{"<b>Smith & Sons</b> (odd.kva) - " + date,
-                                                 "Diamond League (one.kva) - " + date,
-                                                 "Diamond League (two.kva) - " + date}));
+    EXPECT_EQ(options, (std::vector<std::string>{
+                           "<b>Smith & Sons</b> (odd.kva) - " + date,
+                           "Diamond League (one.kva) - " + date,
+                           "Diamond League (two.kva) - " + date,
+                           "blank.kva - cannot be opened: damaged: its World table holds no row",
+                           "cut.kva - cannot be opened: damaged: it is cut short (" + std::to_string(whole / 2) +
+                               " of " + std::to_string(whole) + " bytes)",
+                           "junk.kva - cannot be opened: damaged, or no database",
+                           "newer.kva - cannot be opened: made by a newer version of Corvane (file version 999, "
+                           "this program knows 374)",
+                           "noworld.kva - cannot be opened: damaged: its World table is missing",
+                           "older.kva - cannot be opened: made by an older version of Corvane",
+                       }));
     EXPECT_NE(markup.find("&lt;b&gt;Smith &amp; Sons&lt;/b&gt;"), std::string::npos) << markup;
     EXPECT_EQ(selected, 0);
     EXPECT_TRUE(okEnabled);
@@ -522,7 +546,8 @@ protected:
         ScriptedUser user({{isLoadDialog, [&](const dom::Document& d) {
                                 const auto names = optionTexts(d);
                                 for (std::size_t i = 0; i < names.size(); ++i) {
-                                    if (names[i].find("(" + fileName + ")") != std::string::npos) {
+                                    if (names[i].find("(" + fileName + ")") != std::string::npos ||
+                                        names[i].rfind(fileName + " - cannot be opened", 0) == 0) {
                                         post(d, "cmdOK", "click", 0, {{"cmbAssociation", std::to_string(i)}});
                                         return;
                                     }

@@ -18,6 +18,7 @@
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
+#include "core/startup.h"
 #include "core/test_association.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
@@ -177,11 +178,35 @@ TEST_F(PageHostTest, AnErrorInDocumentCompleteIsShownAndTheProgramGoesOn) {
     });
     failNext_ = true;
     show(7);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Unexpected Error: 91|48"});
+    EXPECT_EQ(boxes, std::vector<std::string>{"Unexpected Error 91: Object variable not set|48"}) << "its cause in words";
     EXPECT_TRUE(host_->pageLoaded());
     failNext_ = false;
     auto next = show(8);
     EXPECT_EQ(host_->currentHandler(), next);
+}
+
+// In an unattended run of the command line nothing goes on after such an
+// error: the run ends as a failure.
+TEST_F(PageHostTest, AnErrorInAnUnattendedRunEndsItAsAFailure) {
+    modUI::ScopedMsgBoxHandler box([](const std::string&, int, const std::string&) { return modUI::vbOK; });
+    auto& G = modGlobals::g();
+    G.unattendedAutoPlay = true;
+    G.autoPlayFromSwitch = true;
+    failNext_ = true;
+    show(7);
+    EXPECT_FALSE(G.unattendedAutoPlay);
+    EXPECT_EQ(G.exitStatus, core::kExitFatal);
+    // The quit it asked for: without a main window the program ends at once.
+    int ended = -1;
+    try {
+        core::appLoop().doEvents();
+    } catch (const core::ImmediateEnd& e) {
+        ended = e.exitCode();
+    }
+    EXPECT_EQ(ended, core::kExitFatal);
+    G.exitStatus = 0;
+    G.quitting = false;
+    G.autoPlayFromSwitch = false;
 }
 
 TEST_F(PageHostTest, PagesNotBuiltMissingFilesAndIndexesWithoutAPage) {
@@ -404,10 +429,37 @@ TEST_F(MessageTest, ANameWithMarkupCharactersShowsAsTyped) {
     EXPECT_EQ(bold, name);
 }
 
-TEST_F(MessageTest, UnattendedPlaySkipsUnforcedInformationOnly) {
-    modGlobals::g().unattendedAutoPlay = true;
+// An unattended run of the command line waits for nobody: what must be said
+// goes to stderr and the debug log, a question takes its default, and no
+// window opens.
+TEST_F(MessageTest, UnattendedPlayWaitsForNobodyAndWritesWhatMustBeSaid) {
+    const fs::path home = fs::temp_directory_path() / ("corvane-messages-" + std::to_string(::getpid()));
+    fs::create_directories(home);
+    auto& G = modGlobals::g();
+    G.homeFolder = home.string();
+    installBrowserMessageBox(uiSession());
+    G.unattendedAutoPlay = true;
+    G.autoPlayFromSwitch = true;
+    testing::internal::CaptureStderr();
     EXPECT_EQ(common_.inform("Nobody reads this."), 0);
+    EXPECT_EQ(common_.inform("The file is damaged.", true), 0);
+    EXPECT_EQ(common_.confirm("Go on?", kAnswerYes), kAnswerYes);
+    EXPECT_EQ(common_.confirm("Replace it?"), kAnswerNo);
+    EXPECT_EQ(modUI::msgBox("A newer version made it.", modUI::vbExclamation, "Incompatible"), modUI::vbOK);
+    EXPECT_EQ(modUI::msgBox("Delete it?", modUI::vbYesNo), modUI::vbNo);
+    const std::string err = testing::internal::GetCapturedStderr();
+    modUI::setMsgBoxHandler(nullptr);
+    G.autoPlayFromSwitch = false;
     EXPECT_EQ(uiSession().openWindowCount(), 0u);
+    std::ifstream in(home / "debug.txt");
+    const std::string log{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    for (const char* said : {"The file is damaged.", "Go on? (answered Yes)", "Replace it? (answered No)",
+                             "Incompatible: A newer version made it.", "Delete it?"}) {
+        EXPECT_NE(err.find(said), std::string::npos) << said << "\n" << err;
+        EXPECT_NE(log.find(said), std::string::npos) << said << "\n" << log;
+    }
+    EXPECT_EQ(err.find("Nobody reads this."), std::string::npos) << "an unforced notice is skipped";
+    fs::remove_all(home);
 }
 
 TEST(UiSessionTest, AConnectingBrowserGetsTheWholeStateInOrder) {
@@ -917,6 +969,12 @@ protected:
         fs::create_directories(folder_);
         last_ = (folder_ / "last.kva").string();
         fs::copy_file(fs::path(CORVANE_TEST_APP_DIR) / "data.dat", last_);
+        {
+            auto db = dao::openDatabase(last_);
+            db->Execute("INSERT INTO World (WorldName, CurrentYear, CurrentMonth, CurrentDay) VALUES "
+                        "('Lakeshore League', 2007, 5, 14)");
+            db->Close();
+        }
         G.userSettings = std::make_shared<xml::Document>();
         G.userSettings->loadString("<USER_SETTINGS><LAST_ASSOCIATION>" + last_ +
                                    "</LAST_ASSOCIATION></USER_SETTINGS>");
@@ -948,9 +1006,25 @@ protected:
 };
 
 TEST_F(TitleMenuTest, TheWelcomeLineNamesTheLastAssociationOfTheUserSettings) {
-    EXPECT_NE(doc_->getElementById("Welcome")->innerHTML().find("Your Quick Load Association is"), std::string::npos)
+    EXPECT_NE(doc_->getElementById("Welcome")->innerHTML().find("Your Quick Load Association is <B>Lakeshore League</B>"),
+              std::string::npos)
         << doc_->getElementById("Welcome")->innerHTML();
     EXPECT_EQ(text("BuildText"), "v1.20 Official Release");
+
+    // One that cannot be opened is named with its reason, and no error comes up.
+    {
+        auto db = dao::openDatabase(last_);
+        db->Execute("DROP TABLE World");
+        db->Close();
+    }
+    {
+        test::ShownTitleMenu damaged;
+        EXPECT_NE(damaged.doc->getElementById("Welcome")->innerHTML().find(
+                      "Your last association, " + last_ + ", cannot be opened: damaged: its World table is missing."),
+                  std::string::npos)
+            << damaged.doc->getElementById("Welcome")->innerHTML();
+        EXPECT_TRUE(messages_->shown().empty());
+    }
 
     fs::remove(last_);
     test::ShownTitleMenu fresh;

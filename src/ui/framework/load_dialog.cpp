@@ -73,23 +73,37 @@ void frmSimpleLoad::fillList() {
     }
     std::string html;
     std::vector<std::string> paths;
+    // The files that cannot be opened come after the others, each with its reason.
+    std::string damagedHtml;
+    std::vector<std::string> damagedPaths;
     for (const auto& file : files) {
         const std::string path = (std::filesystem::path(folder) / file).string();
         std::string dateText;
         std::string name;
-        try {
-            name = modGlobals::readAssociationHeader(path, dateText);
-        } catch (const std::exception&) {
-            continue;  // not an association file, or damaged
+        std::string defect = modGlobals::associationDefect(path);
+        if (defect.empty()) {
+            try {
+                name = modGlobals::readAssociationHeader(path, dateText);
+            } catch (const std::exception&) {
+                defect = modGlobals::kDamagedOrNoDatabase;
+            }
         }
-        if (name.empty()) continue;
+        // A row without a name is shown by its file.
+        if (name.empty()) name = std::filesystem::path(file).stem().string();
+        if (!defect.empty()) {
+            damagedHtml += "<option class=\"load-damaged\">" + modHTML::escapeHtml(file) + " - cannot be opened: " +
+                           modHTML::escapeHtml(defect) + "</option>";
+            damagedPaths.push_back(path);
+            continue;
+        }
         html += "<option>" + modHTML::escapeHtml(name) + " (" + modHTML::escapeHtml(file) + ") - " +
                 modHTML::escapeHtml(dateText) + "</option>";
         paths.push_back(path);
     }
+    paths.insert(paths.end(), damagedPaths.begin(), damagedPaths.end());
     // A fill that finds no file keeps the paths of the last one.
     if (!files.empty()) paths_ = std::move(paths);
-    list->setInnerHTML(html);
+    list->setInnerHTML(html + damagedHtml);
     const bool any = list->options().length() > 0;
     if (any) list->setSelectedIndex(0);
     enable(doc_, "cmdOK", any);

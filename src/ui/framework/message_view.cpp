@@ -6,6 +6,7 @@
 #include "core/globals.h"
 #include "platform/base/text.h"
 #include "core/msgbox.h"
+#include "core/unattended_session.h"
 #include "records/html_escape.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/ui_session.h"
@@ -115,6 +116,10 @@ std::optional<int> CWebCommon::showInWindow(const std::string& prompt, int style
 
 int CWebCommon::inform(const std::string& prompt, bool force) {
     if (modGlobals::g().unattendedAutoPlay && !force) return 0;
+    if (modGlobals::nobodyAtThePages()) {
+        modUI::answerUnattended(prompt, modUI::vbInformation, {});
+        return 0;
+    }
     // A message waits for the user: the busy box must not cover it.
     const bool busy = modGlobals::g().uiBusy;
     modHTML::hideBusyMessage(true);
@@ -124,7 +129,12 @@ int CWebCommon::inform(const std::string& prompt, bool force) {
     return 0;
 }
 
-int CWebCommon::confirm(const std::string& prompt, int /*defaultAnswer*/) {
+int CWebCommon::confirm(const std::string& prompt, int defaultAnswer) {
+    if (modGlobals::nobodyAtThePages()) {
+        modUI::answerUnattended(prompt + (defaultAnswer == kAnswerYes ? " (answered Yes)" : " (answered No)"),
+                                modUI::vbQuestion, {});
+        return defaultAnswer;
+    }
     if (!moMsg_) {
         if (auto answer = showInWindow(prompt, kStyleQuestion)) return *answer;
     }
@@ -134,6 +144,7 @@ int CWebCommon::confirm(const std::string& prompt, int /*defaultAnswer*/) {
 
 void installBrowserMessageBox(CUiSession& session) {
     modUI::setMsgBoxHandler([&session](const std::string& text, int style, const std::string& title) {
+        if (modGlobals::nobodyAtThePages()) return modUI::answerUnattended(text, style, title);
         const bool yesNo = (style & 0x7) == modUI::vbYesNo;
         std::string html =
             "<!DOCTYPE html><html><head><link rel=\"stylesheet\" href=\"corvane.css\"></head>"

@@ -80,10 +80,13 @@ public:
     explicit CWebCommon(CUiSession& session) : session_(session) {}
 
     // -1 when the message window showed it, 0 when the plain box did or
-    // nothing did (unattended play, not forced).
+    // nothing did (unattended play, not forced). An unattended run of the
+    // command line waits for nobody: a forced message goes to stderr and
+    // the debug log.
     int inform(const std::string& prompt, bool force = false) override;
     // kAnswerYes, kAnswerNo, kAnswerNoTrade or kAnswerDismissed; in the
-    // plain box Yes or No. The default is for those who cannot ask.
+    // plain box Yes or No. An unattended run of the command line takes the
+    // default, saying so on stderr and in the debug log.
     int confirm(const std::string& prompt, int defaultAnswer = core::kConfirmNo) override;
 
     // The message window on screen, if any.

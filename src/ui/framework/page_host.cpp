@@ -1,14 +1,17 @@
 #include "ui/framework/page_host.h"
 
+#include <iostream>
 #include <utility>
 
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
+#include "core/startup.h"
 #include "core/unattended_session.h"
 #include "core/window_helpers.h"
 #include "platform/base/error.h"
+#include "platform/base/text.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_behaviors.h"
@@ -22,10 +25,14 @@ bool hasNoPage(int pageIndex) {
     return pageIndex < 1 || pageIndex > kLastPageIndex || pageIndex == kPageSpring || pageIndex == kPageKVSN;
 }
 
+// The error with its cause in words. In an unattended run of the command
+// line, where nothing goes on after it, the run ends as a failure.
 void reportUnexpected(const std::exception& e) {
-    const auto* numbered = dynamic_cast<const corvane::Error*>(&e);
-    modUI::msgBox("Unexpected Error: " + (numbered ? std::to_string(numbered->number()) : std::string(e.what())),
-                  modUI::vbExclamation);
+    const std::string text = "Unexpected " + core::failureText(e);
+    modUI::msgBox(text, modUI::vbExclamation);
+    if (modGlobals::nobodyAtThePages()) {
+        endUnattendedRun("unattended auto play stopped on the error above", core::kExitFatal);
+    }
 }
 
 }  // namespace
@@ -41,6 +48,14 @@ void endUnattendedSession() {
     G.autoPlayUntilDate = false;
     G.autoPlayTargetYear = 0;
     G.autoPlayTargetDate = corvane::core::Date{1967, 12, 13};
+}
+
+void endUnattendedRun(const std::string& reason, int exitStatus) {
+    modGlobals::writeDebugLog(reason, true, false);
+    std::cerr << "corvane: " << corvane::terminalSafe(reason) << std::endl;
+    endUnattendedSession();
+    modGlobals::g().exitStatus = exitStatus;
+    core::appLoop().post([] { modGlobals::quitApplication(); });
 }
 
 void stopUnattendedAt(const std::string& step) {

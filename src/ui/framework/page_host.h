@@ -31,6 +31,9 @@ inline constexpr const char* kLoadingText = "Loading, Please Wait...";
 // Ends an unattended auto-play session: the run flags and the session's
 // options go back to off.
 void endUnattendedSession();
+// Ends an unattended run that cannot go on: the reason on stderr and in the
+// debug log, then the program closes in order and ends with the status.
+void endUnattendedRun(const std::string& reason, int exitStatus);
 // Ends an unattended session at a step this version has not got ("the
 // amateur draft"), saying so.
 void stopUnattendedAt(const std::string& step);

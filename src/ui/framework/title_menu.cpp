@@ -1,6 +1,7 @@
 #include "ui/framework/title_menu.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -107,10 +108,17 @@ void CMainGameMenuHTMLHandler::writeWelcome() {
     auto& settings = modGlobals::g().userSettings;
     const corvane::Variant stored = settings ? modGlobals::getXMLValue("//LAST_ASSOCIATION", settings) : corvane::Variant();
     std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
+    // A last association that cannot be opened is named with its reason, and offers no Quick Load.
+    std::string defect;
     if (quickLoadName_.empty() && !last.empty()) {
         if (modWinAPI::fileExists(last)) {
+            defect = modGlobals::associationDefect(last);
             std::string dateText;
-            quickLoadName_ = modGlobals::readAssociationHeader(last, dateText);
+            try {
+                if (defect.empty()) quickLoadName_ = modGlobals::readAssociationHeader(last, dateText);
+            } catch (const std::exception&) {
+                defect = modGlobals::kDamagedOrNoDatabase;
+            }
             quickLoadPath_ = last;
         } else {
             last.clear();
@@ -122,6 +130,10 @@ void CMainGameMenuHTMLHandler::writeWelcome() {
     const std::string title = modUI::appTitle();
     if (last.empty()) {
         welcome->setInnerHTML("Welcome to " + title + ".  Click 'New Game' to begin your Baseball dynasty.");
+    } else if (!defect.empty()) {
+        welcome->setInnerHTML("Welcome to " + title + ".  Your last association, " + modHTML::escapeHtml(last) +
+                              ", cannot be opened: " + modHTML::escapeHtml(defect) +
+                              ".  Click 'Load Game' to choose another, or 'New Game' to begin a new one.");
     } else {
         welcome->setInnerHTML("Welcome to " + title + ".  Your Quick Load Association is <B>" +
                               modHTML::escapeHtml(quickLoadName_) +

@@ -9,6 +9,7 @@
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
 #include "core/paths.h"
+#include "core/unattended_session.h"
 #include "creation/league_structure.h"
 #include "creation/replay_season.h"
 #include "historical/conversion/lahman_replay.h"
@@ -53,19 +54,15 @@ std::string afterParen(const std::string& label) {
     return corvane::trimWhitespace(at == std::string::npos ? label : label.substr(at + 1));
 }
 
-bool validFileName(const std::string& name) {
-    CLeagueGenerator probe;
-    probe.setAssociationName(name);
-    return !probe.TargetFile().empty();
-}
+bool validFileName(const std::string& name) { return !associationTargetFile(name).empty(); }
 
-std::string targetFile(const std::string& name) {
+}  // namespace
+
+std::string associationTargetFile(const std::string& name) {
     CLeagueGenerator probe;
     probe.setAssociationName(name);
     return probe.TargetFile();
 }
-
-}  // namespace
 
 CCreateAssnHTMLHandler::CCreateAssnHTMLHandler(NewAssociationStart start) : start_(std::move(start)), c_(start_.choices) {}
 
@@ -521,7 +518,7 @@ void CCreateAssnHTMLHandler::next() {
 }
 
 bool CCreateAssnHTMLHandler::confirmOverwrite() {
-    const std::string file = targetFile(c_.name);
+    const std::string file = associationTargetFile(c_.name);
     c_.replaceExisting = false;
     if (!file.empty() && corvane::os::exists(file)) {
         if (modGlobals::common().confirm("Are you sure you want to overwrite the existing assocation named \"" + esc(c_.name) +
@@ -708,8 +705,6 @@ bool CCreateAssnHTMLHandler::buildAssociation() {
         c_.rotationSize = options.RotationSize();
     }
     if (!moDoc_) return false;
-    // An unattended run replaces its own earlier association of the name.
-    if (start_.unattended) c_.replaceExisting = true;
     building_ = true;
     G.uiBusy = true;
     if (start_.quickStart || start_.unattended) modGlobals::showBusyText("Building Association, Please Wait...");
@@ -721,6 +716,13 @@ bool CCreateAssnHTMLHandler::buildAssociation() {
         modGlobals::hideBusyText();
         const auto* numbered = dynamic_cast<const corvane::Error*>(&e);
         failure_ = numbered ? numbered->description() : std::string(e.what());
+        if (modGlobals::nobodyAtThePages()) {
+            // Nobody is there to start again: the run ends, saying why.
+            const bool refused = numbered && numbered->number() == corvane::err::kFileExists;
+            endUnattendedRun("the association could not be built: " + failure_,
+                             refused ? core::kExitStartupRefused : core::kExitFatal);
+            return false;
+        }
         modGlobals::common().inform("The association could not be built: " + esc(failure_), true);
         return false;
     }

@@ -25,6 +25,10 @@ inline constexpr const char* kTeamsMessage =
     "Please fill out all team nickname fields, and select a region for each team before continuing.";
 inline constexpr const char* kRegionLinkText = "Click Here to Select or Add Region";
 
+// The file an association of that name is built as; empty for a name that
+// cannot be a file name.
+std::string associationTargetFile(const std::string& name);
+
 enum franchisePointModes : std::int32_t { fpMode_Realistic = 1, fpMode_Equal = 2 };
 
 // What the first options dialog left: the style and its settings.

@@ -1,7 +1,6 @@
 #include "ui/newassoc/new_association.h"
 
 #include <charconv>
-#include <iostream>
 #include <memory>
 
 #include "core/app_loop.h"
@@ -27,6 +26,13 @@ using namespace corvane::creation;
 
 // The configuration of "/AUTO_<n>" when n names none.
 constexpr std::int32_t kDefaultAutoConfiguration = ac_30Teams_2Leagues_3Div_5PerDiv;
+constexpr const char* kAutoAssociationName = "Auto Association";
+
+// The file "/AUTO_<n>" builds, when it is there.
+std::string existingAutoAssociation() {
+    const std::string file = associationTargetFile(kAutoAssociationName);
+    return !file.empty() && modWinAPI::fileExists(file) ? file : std::string();
+}
 
 void openTemplateAssociation(const std::string& file) {
     if (!openChosenAssociationFile(file)) return;
@@ -44,7 +50,7 @@ HandlerPtr newAssociationPage() {
         c.gameStyle = kv_game_Classic;
         c.configuration = modGlobals::countTeamsInConfiguration(G.gAutoAssnConfig) > 0 ? G.gAutoAssnConfig
                                                                                        : kDefaultAutoConfiguration;
-        c.name = "Auto Association";
+        c.name = kAutoAssociationName;
         c.startYear = G.autoStartYear;
         // "/NUMGAMES=<n>" shortens its schedule.
         const std::string upper = corvane::upperAscii(G.commandLine);
@@ -117,6 +123,13 @@ void handOverNewAssociation() {
 
 void startUnattendedCreation() {
     core::appLoop().post([] {
+        // An association file is replaced only by the user's own confirmed choice.
+        if (const std::string file = existingAutoAssociation(); !file.empty()) {
+            endUnattendedRun("unattended auto play builds no association over " + file +
+                                 ": that file is left as it is (resume it with --autoresume, or move it away)",
+                             core::kExitStartupRefused);
+            return;
+        }
         if (auto& window = modGlobals::g().mainWindow) window->SetActiveHandlerByIndex(kPageCreateAssn, corvane::Variant());
     });
 }
@@ -126,15 +139,36 @@ void resumeUnattendedPlay() {
         auto& G = modGlobals::g();
         const corvane::Variant stored =
             G.userSettings ? modGlobals::getXMLValue("//LAST_ASSOCIATION", G.userSettings) : corvane::Variant();
-        const std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
+        std::string last = stored.isEmpty() || stored.isNull() ? std::string() : stored.toText();
+        // Killed between its build and its first opening: the association is there, unnamed in the settings.
+        if ((last.empty() || !modWinAPI::fileExists(last)) && G.gAutoAssnConfig > 0) {
+            if (const std::string file = existingAutoAssociation(); !file.empty()) last = file;
+        }
         if (!last.empty() && modWinAPI::fileExists(last)) {
             G.userOpenFlag = true;
-            if (modGlobals::openAssociation(last, false, 0, false) && G.assocDb && !G.associationReopened) {
+            std::string cause;
+            bool opened = false;
+            try {
+                opened = modGlobals::openAssociation(last, false, 0, false) && G.assocDb && !G.associationReopened;
+            } catch (const std::exception& e) {
+                cause = ": " + std::string(e.what());
+            }
+            if (opened) {
                 modGlobals::reportUnattendedProgress("resumed");
                 // The home page goes on by the season state.
                 if (auto& window = G.mainWindow) window->SetActiveHandlerByIndex(kPageMainMenu, corvane::Variant());
                 return;
             }
+            try {
+                if (G.assocDb) modGlobals::closeAssociation();
+            } catch (const std::exception&) {
+                // The run ends either way.
+            }
+            // Never built anew over it: the file is the user's to mend or remove.
+            endUnattendedRun("unattended auto play cannot resume: the association " + last + " cannot be opened" +
+                                 cause + "; the file is left as it is",
+                             core::kExitStartupRefused);
+            return;
         }
         if (G.gAutoAssnConfig > 0) {
             // Killed before its association was made: the creation starts again.
@@ -142,9 +176,7 @@ void resumeUnattendedPlay() {
             startUnattendedCreation();
             return;
         }
-        std::cerr << "corvane: unattended auto play cannot resume: there is no association to resume\n";
-        endUnattendedSession();
-        modGlobals::quitApplication();
+        endUnattendedRun("unattended auto play cannot resume: there is no association to resume", core::kExitOk);
     });
 }
 
