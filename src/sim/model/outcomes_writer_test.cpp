@@ -185,7 +185,9 @@ TEST_F(OutcomesWriterTest, TheKeptLastPlayLevelIsTheTablesThroughEveryWrite) {
                 ASSERT_TRUE(kept) << when;
                 const Variant want = fromTable(id, pitcher);
                 EXPECT_EQ(kept->type(), want.type()) << when << " " << id << " " << pitcher;
-                if (want.longPtr()) EXPECT_EQ(kept->toLong(), want.toLong()) << when << " " << id << " " << pitcher;
+                if (want.longPtr()) {
+                    EXPECT_EQ(kept->toLong(), want.toLong()) << when << " " << id << " " << pitcher;
+                }
             }
         }
     };
