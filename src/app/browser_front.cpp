@@ -29,6 +29,8 @@
 #include "ui/home/home_page.h"
 #include "ui/team/team_page.h"
 #include "ui/highlights/highlights_page.h"
+#include "ui/stats/stats_page.h"
+#include "ui/stats/transactions_page.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/schedule/schedule_page.h"
 #include "ui/newassoc/new_association.h"
@@ -127,6 +129,8 @@ void CBrowserFront::start() {
     ui::registerLiveGamePage(*impl_->pages);
     ui::registerSchedulePage(*impl_->pages);
     ui::registerHighlightsPage(*impl_->pages);
+    ui::registerStatsPages(*impl_->pages);
+    ui::registerTransactionsPage(*impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.

@@ -1,0 +1,320 @@
+// The statistics page (page 12) and the transactions page (page 11) in the
+// real program on a fixture association played through a whole season and
+// rolled over (home_fixture --rollover: 16 clubs, club 1 the user's): the
+// leaders of every category of both lists equal an independent query of the
+// file for the past season and for career totals; the current season after
+// the rollover shows empty lists; the sortable grids sort on a header click
+// with the totals row kept last; the transactions page lists the ledger as
+// sentences and filters it by kind. With CORVANE_STATS_TIMING set, a second
+// association of 30 clubs after a full season is timed (opening the page,
+// a header sort, the transactions page).
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {rows, sql} from './season_files.mjs';
+
+const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
+const timing = !!process.env.CORVANE_STATS_TIMING;
+let session;
+let file;
+let bigFile;
+
+before(async () => {
+  if (!fixtureTool) return;
+  session = await startWithHome(async (home) => {
+    const kva = path.join(home, 'kva');
+    await fs.mkdir(kva);
+    file = path.join(kva, 'Rolled.kva');
+    execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
+      '--out', file, '--rollover'], {stdio: ['ignore', 'ignore', 'inherit']});
+    if (timing) {
+      bigFile = path.join(kva, 'Thirty.kva');
+      execFileSync(fixtureTool, ['--home', path.join(home, 'fixture30'), '--app', process.env.CORVANE_APP_DIR,
+        '--out', bigFile, '--teams', '30', '--season', '--state', '99'], {stdio: ['ignore', 'ignore', 'inherit']});
+    }
+  });
+});
+
+after(async () => {
+  if (session) await session.stop();
+});
+
+// The figures as the page writes them, computed here from the file.
+const rate = (col) => `CASE WHEN ${col} IS NULL THEN '' WHEN ${col} < 1 THEN substr(printf('%.3f', ${col}), 2) ` +
+  `ELSE printf('%.3f', ${col}) END`;
+const plain = (col) => `CAST(IFNULL(${col}, 0) AS INTEGER)`;
+const innings = `CASE WHEN OutsPitched > 0 THEN (OutsPitched / 3) || CASE WHEN OutsPitched % 3 > 0 THEN '.' || ` +
+  `(OutsPitched % 3) ELSE '' END ELSE '0' END`;
+
+const batting = [
+  ['B_Avg', 'B_Avg', true, rate('B_Avg')], ['B_HR', 'B_HR', false, plain('B_HR')], ['B_RBI', 'RBI', false, plain('RBI')],
+  ['B_Runs', 'R', false, plain('R')], ['B_Hits', 'B_Hits', false, plain('B_Hits')],
+  ['B_Doubles', 'B_2B', false, plain('B_2B')], ['B_Triples', 'B_3B', false, plain('B_3B')],
+  ['B_SB', 'SB', false, plain('SB')], ['B_BB', 'B_BB', false, plain('B_BB')], ['B_K', 'B_K', false, plain('B_K')],
+  ['B_GIDP', 'B_DP_Hit', false, plain('B_DP_Hit')], ['B_Slug', 'B_Slug', true, rate('B_Slug')],
+  ['B_OBP', 'B_OBP', true, rate('B_OBP')], ['B_OPS', 'B_OPS', true, rate('B_OPS')],
+];
+const pitching = [
+  ['P_ERA', 'P_Era', true, `printf('%.2f', P_Era)`], ['P_Wins', 'Wins', false, plain('Wins')],
+  ['P_Loss', 'Losses', false, plain('Losses')], ['P_Saves', 'Saves', false, plain('Saves')],
+  ['P_IP', 'OutsPitched', false, innings], ['P_Appearances', 'P_Appearances', false, plain('P_Appearances')],
+  ['P_GS', 'GS', false, plain('GS')], ['P_CG', 'CG', false, plain('CG')], ['P_SHO', 'SHO', false, plain('SHO')],
+  ['P_K', 'P_K', false, plain('P_K')], ['P_BB', 'P_BB', false, plain('P_BB')], ['P_WP', 'P_WP', false, plain('P_WP')],
+  ['P_HR', 'P_HR', false, plain('P_HR')], ['P_RS', 'P_RunSupport', false, plain('P_RunSupport')],
+];
+
+// The season selection as a source and a condition of its own.
+function source(selection) {
+  if (selection === 'career') return {table: 'CareerTotals', where: 'PlayLevel = 2', games: 1};
+  return {table: 'PlayerAccum', where: 'YearNumber = 1', games: 162};
+}
+
+function expectedBatting(selection, column, qualified, shown) {
+  const s = source(selection);
+  const where = qualified ? `G > 0 AND B_PA >= ${(3.1 * s.games).toFixed(1)}` : `G > 0 AND ${column} > 0`;
+  const order = column === 'SB' ? `${column} DESC, (SB * 1.0 / (SB + CS)) DESC` : `${column} DESC`;
+  return rows(file, `SELECT PlayerID, ${shown} FROM ${s.table} WHERE ${where} AND ${s.where} ORDER BY ${order} LIMIT 250`);
+}
+
+function expectedPitching(selection, column, qualified, shown, key) {
+  const s = source(selection);
+  let where;
+  if (selection === 'career') where = `G > 0 AND ${column} > 0`;
+  else if (qualified) where = `PrimaryPos = 1 AND OutsPitched > 0 AND OutsPitched / 3.0 >= 162`;
+  else where = `PrimaryPos = 1 AND G > 0 AND ${column} > 0`;
+  const direction = key === 'P_ERA' ? 'ASC' : 'DESC';
+  return rows(file, `SELECT PlayerID, ${shown} FROM ${s.table} WHERE ${where} AND ${s.where} ORDER BY ${column} ${direction}`);
+}
+
+// A board's rows: the player's id and the bold figure of the category.
+async function board(page, id) {
+  return page.locator('#' + id + ' tr').evaluateAll((trs) => trs.flatMap((tr) => {
+    const link = tr.querySelector('[PlayerID]');
+    const bold = [...tr.children].find((td) => /font-weight:\s*bold/i.test(td.getAttribute('style') || ''));
+    return link && bold ? [[link.getAttribute('PlayerID'), bold.textContent.trim()]] : [];
+  }));
+}
+
+// Equal figures in order, and the same players (ties may come in any order).
+function sameBoard(shown, expected, what) {
+  assert.deepEqual(shown.map((r) => r[1]), expected.map((r) => r[1]), what + ': figures');
+  if (expected.length < 250) assert.deepEqual(shown.map((r) => r[0]).sort(), expected.map((r) => r[0]).sort(), what + ': players');
+}
+
+// The board's caption reads the category's (exactly: "Runs" is in "Runs Batted In").
+async function caption(page, id, key) {
+  const text = await page.locator('#' + key).innerText();
+  await page.waitForFunction(([el, t]) => document.getElementById(el)?.textContent.trim() === t, [id, text.trim()]);
+}
+
+async function chooseSeason(page, label) {
+  await page.locator('#YearFilter').selectOption({label});
+}
+
+// The body rows of a grid, as [item data, cell texts].
+async function gridRows(page, host) {
+  return page.locator(`#${host}Body tr[ItemData]`).evaluateAll((trs) => trs.map((tr) =>
+    [tr.getAttribute('ItemData'), [...tr.children].map((td) => td.textContent.replace(/\u00a0/g, ' ').trim())]));
+}
+
+// Clicks a heading and waits for the sort to land (the heading's direction changes).
+async function clickHeader(page, host, caption) {
+  const cell = page.locator(`#${host}Head td[SortDir], #${host}Head td[id^=COL_]`,
+    {hasText: new RegExp('^' + caption.replace('/', '\\/') + '$')}).first();
+  const before = await cell.getAttribute('SortDir');
+  await cell.click();
+  await page.waitForFunction(([id, was]) => (document.getElementById(id)?.getAttribute('SortDir') || '') !== (was || ''),
+    [await cell.getAttribute('id'), before]);
+}
+
+test('statistics page after a season and its rollover', {skip: !fixtureTool && 'home_fixture is not built', timeout: 170000},
+  async () => {
+    const shot = screenshots('stats');
+    const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+    const page = await context.newPage();
+    const problems = watchProblems(page);
+    await page.goto(session.app.url);
+    await openAssociation(page, 'Rolled.kva');
+
+    await page.click('#Stats');
+    await page.locator('#BattingLeaderDetails table').waitFor();
+    // The new season has no line yet: both boards are their headers alone.
+    assert.deepEqual(await board(page, 'BattingLeaderDetails'), []);
+    assert.deepEqual(await board(page, 'PitchingLeaderDetails'), []);
+    await shot(page, 'current-season-empty');
+
+    // Last season, every category of both lists.
+    await chooseSeason(page, '2019 Season');
+    await page.locator('#BattingLeaderDetails [PlayerID]').first().waitFor();
+    for (const [key, column, qualified, shown] of batting) {
+      await page.click('#' + key);
+      await caption(page, 'BattingStat', key);
+      sameBoard(await board(page, 'BattingLeaderDetails'), expectedBatting('past', column, qualified, shown), key);
+    }
+    await page.click('#B_Avg');
+    await shot(page, 'batting-leaders-2019');
+    await page.click('#PitchingLeaders');
+    await page.locator('#PitchingLeadersDisplay').waitFor({state: 'visible'});
+    for (const [key, column, qualified, shown] of pitching) {
+      await page.click('#' + key);
+      await caption(page, 'PitchingStat', key);
+      sameBoard(await board(page, 'PitchingLeaderDetails'), expectedPitching('past', column, qualified, shown, key), key);
+    }
+    await page.click('#P_ERA');
+    await shot(page, 'pitching-leaders-2019');
+
+    // The sortable batting grid: every non-pitcher's line of the season.
+    await page.click('#SortableBatting');
+    await page.locator('#SortBatterGridBody tr[ItemData]').first().waitFor();
+    const expectedLines = Math.min(500, Number(sql(file,
+      'SELECT COUNT(*) FROM PlayerAccum WHERE YearNumber = 1 AND PrimaryPos <> 1 AND PlayLevel = 2')));
+    assert.equal((await gridRows(page, 'SortBatterGrid')).length, expectedLines);
+    await clickHeader(page, 'SortBatterGrid', 'HR');
+    await page.waitForFunction(() => {
+      const rs = [...document.querySelectorAll('#SortBatterGridBody tr[ItemData]')];
+      const hr = rs.map((r) => Number(r.children[6].textContent));
+      return rs.length > 1 && hr.every((v, i) => i === 0 || (hr[i - 1] >= v)) || hr.every((v, i) => i === 0 || hr[i - 1] <= v);
+    });
+    let hr = (await gridRows(page, 'SortBatterGrid')).map((r) => Number(r[1][6]));
+    assert.ok(hr[0] !== hr[hr.length - 1], 'home runs differ');
+    const descending = hr[0] > hr[hr.length - 1];
+    assert.deepEqual(hr, [...hr].sort((a, b) => descending ? b - a : a - b), 'home runs sorted as numbers');
+    await shot(page, 'sortable-batting-by-hr');
+    await clickHeader(page, 'SortBatterGrid', 'Name');
+    await page.waitForFunction(() => {
+      const names = [...document.querySelectorAll('#SortBatterGridBody tr[ItemData] td:first-child')].map((t) => t.textContent);
+      const sorted = [...names].sort((a, b) => a.localeCompare(b));
+      const reversed = [...sorted].reverse();
+      return names.join() === sorted.join() || names.join() === reversed.join();
+    }, null, {timeout: 10000}).catch(() => {});
+    const lastNames = (await gridRows(page, 'SortBatterGrid')).map((r) => r[1][0].replace(/ \S+$/, ''));
+    const byLast = rows(file, `SELECT LastName FROM PlayerAccum WHERE YearNumber = 1 AND PrimaryPos <> 1 AND PlayLevel = 2`)
+      .map((r) => r[0]);
+    assert.deepEqual([...lastNames].sort(), [...byLast].sort().slice(0, lastNames.length).sort());
+    const up = [...lastNames].sort((a, b) => a.toLowerCase() < b.toLowerCase() ? -1 : a.toLowerCase() > b.toLowerCase() ? 1 : 0);
+    assert.ok(lastNames.join('|') === up.join('|') || lastNames.join('|') === [...up].reverse().join('|'),
+      'names sorted by last name: ' + JSON.stringify(lastNames.map((n, i) => [n, up[up.length - 1 - i]]).filter((p) => p[0] !== p[1]).slice(0, 5)));
+
+    // A player's name opens what exists of the player window, never an error.
+    await page.locator('#SortBatterGridBody [PlayerLink]').first().click();
+    await shot(page, 'player-link');
+
+    await page.click('#SortablePitching');
+    await page.locator('#SortPitcherGridBody tr[ItemData]').first().waitFor();
+    await clickHeader(page, 'SortPitcherGrid', 'ERA');
+    await shot(page, 'sortable-pitching');
+
+    // Team batting: sixteen clubs and the totals row, kept last by a sort.
+    await page.click('#TeamBattingStats');
+    await page.locator('#TeamSortBatterGridBody tr[ItemData]').first().waitFor();
+    let teams = await gridRows(page, 'TeamSortBatterGrid');
+    assert.equal(teams.length, 17);
+    assert.equal(teams[16][0], '-13');
+    const sums = rows(file, `SELECT Team.TeamName, SUM(B_HR), SUM(B_Hits) FROM PlayerAccum JOIN Team ON Team.TeamID =
+      PlayerAccum.TeamID WHERE YearNumber = 1 GROUP BY Team.TeamID`);
+    for (const [name, hrs, hits] of sums) {
+      const row = teams.find((r) => r[1][0] === name);
+      assert.ok(row, name);
+      assert.equal(row[1][9], hrs, name + ' home runs');
+      assert.equal(row[1][6], hits, name + ' hits');
+    }
+    assert.equal(teams[16][1][9], sql(file, 'SELECT SUM(B_HR) FROM PlayerAccum WHERE YearNumber = 1 AND TeamID > 0'));
+    for (const caption of ['HR', 'Team', 'HR']) {
+      await clickHeader(page, 'TeamSortBatterGrid', caption);
+      teams = await gridRows(page, 'TeamSortBatterGrid');
+      assert.equal(teams[teams.length - 1][0], '-13', 'totals last after sorting by ' + caption);
+    }
+    hr = teams.slice(0, 16).map((r) => Number(r[1][9]));
+    assert.ok(hr.every((v, i) => i === 0 || hr[i - 1] >= v) || hr.every((v, i) => i === 0 || hr[i - 1] <= v));
+    await shot(page, 'team-batting');
+    await page.click('#TeamPitchingStats');
+    await page.locator('#TeamSortPitcherGridBody tr[ItemData]').first().waitFor();
+    const pitchingTeams = await gridRows(page, 'TeamSortPitcherGrid');
+    assert.equal(pitchingTeams.length, 17);
+    assert.equal(pitchingTeams[16][1][1], sql(file, 'SELECT SUM(Wins) FROM PlayerAccum WHERE YearNumber = 1 AND TeamID > 0'));
+    await shot(page, 'team-pitching');
+
+    // Career totals: the team views go; the leaders read the career rows.
+    await page.click('#BattingLeaders');
+    await chooseSeason(page, 'Career Totals');
+    await page.locator('#TeamBattingStats').waitFor({state: 'hidden'});
+    await page.click('#B_HR');
+    await page.locator('#BattingStat').filter({hasText: 'Home Runs'}).waitFor();
+    sameBoard(await board(page, 'BattingLeaderDetails'), expectedBatting('career', 'B_HR', false, plain('B_HR')), 'career HR');
+    await shot(page, 'career-home-runs');
+    await chooseSeason(page, 'All Past Seasons');
+    await page.locator('#TeamBattingStats').waitFor({state: 'visible'});
+    await page.locator('#BattingLeaderDetails', {hasText: "'2019"}).waitFor();
+    await shot(page, 'all-past-seasons');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+test('transactions page: the season\'s ledger and one kind of every season',
+  {skip: !fixtureTool && 'home_fixture is not built', timeout: 120000}, async () => {
+    const shot = screenshots('transactions');
+    const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+    const page = await context.newPage();
+    const problems = watchProblems(page);
+    await page.goto(session.app.url);
+    await openAssociation(page, 'Rolled.kva');
+    await page.click('#Transactions');
+    await page.locator('#TranTypesCaption').filter({hasText: "All This Year's Transactions"}).waitFor();
+    const year = sql(file, 'SELECT CurrentYear FROM World');
+    const thisYear = Math.min(250, Number(sql(file, `SELECT COUNT(*) FROM Transactions WHERE YearNumber = ${year} AND
+      RoundDrafted <= 0 AND TransactionType <> 16`)));
+    assert.equal(await page.locator('#tranData tr').count(), thisYear + (thisYear === 250 ? 1 : 0));
+    await shot(page, 'this-year');
+
+    await page.locator('#TransFilter').selectOption('12');
+    await page.locator('#TranTypesCaption').filter({hasText: 'Retirements'}).waitFor();
+    const retired = rows(file, 'SELECT PlayerID FROM Transactions WHERE TransactionType = 2 ORDER BY Sequence DESC LIMIT 250');
+    const listed = await page.locator('#tranData tr').evaluateAll((trs) => trs.map((tr) =>
+      [tr.querySelector('[PlayerID]')?.getAttribute('PlayerID'), tr.textContent]));
+    assert.deepEqual(listed.slice(0, retired.length).map((r) => r[0]), retired.map((r) => r[0]));
+    assert.ok(listed.every((r) => / Retired\.$/.test(r[1].trim()) || /truncated/.test(r[1])), listed[0][1]);
+    await shot(page, 'retirements');
+    await page.locator('#TransFilter').selectOption('2');
+    await page.locator('#TranTypesCaption').filter({hasText: 'DL Moves'}).waitFor();
+    const dl = Number(sql(file, 'SELECT COUNT(*) FROM Transactions WHERE TransactionType IN (12, 13)'));
+    assert.equal(await page.locator('#tranData tr').count(), Math.min(dl, 250) + (dl > 250 ? 1 : 0));
+    assert.match(await page.locator('#tranData tr').first().innerText(), /(Placed .+ on \d+ day DL\.|Activated .+ from the DL)/);
+    await shot(page, 'dl-moves');
+    // A team's name opens its page.
+    await page.locator('#tranData [TeamLink]').first().click();
+    await page.locator('#tranData').waitFor({state: 'detached'});
+    await shot(page, 'team-page');
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+test('speed on thirty clubs after a full season', {skip: (!fixtureTool || !timing) && 'CORVANE_STATS_TIMING is not set',
+  timeout: 170000}, async () => {
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Thirty.kva');
+  const lines = sql(bigFile, 'SELECT COUNT(*) FROM Player WHERE PlayLevel = 2 AND G > 0');
+  let t = Date.now();
+  await page.click('#Stats');
+  await page.locator('#PitchingLeaderDetails [PlayerID]').first().waitFor();
+  const open = Date.now() - t;
+  await page.click('#SortableBatting');
+  await page.locator('#SortBatterGridBody tr[ItemData]').first().waitFor();
+  t = Date.now();
+  const firstBefore = await page.locator('#SortBatterGridBody tr[ItemData]').first().getAttribute('ItemData');
+  await clickHeader(page, 'SortBatterGrid', 'HR');
+  await page.waitForFunction((before) =>
+    document.querySelector('#SortBatterGridBody tr[ItemData]')?.getAttribute('ItemData') !== before, firstBefore);
+  const sort = Date.now() - t;
+  t = Date.now();
+  await page.click('#Transactions');
+  await page.locator('#tranData tr').first().waitFor();
+  const transactions = Date.now() - t;
+  console.log(`TIMING {"majorLeagueLines":${lines},"statsOpenMs":${open},"battingSortMs":${sort},` +
+    `"transactionsMs":${transactions}}`);
+  await context.close();
+});
