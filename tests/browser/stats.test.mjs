@@ -237,6 +237,29 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     assert.equal(pitchingTeams[16][1][1], sql(file, 'SELECT SUM(Wins) FROM PlayerAccum WHERE YearNumber = 1 AND TeamID > 0'));
     await shot(page, 'team-pitching');
 
+    // The miscellaneous reports: the association plays with finances, so the
+    // clubs' money comes first; the season select is gone meanwhile.
+    await page.click('#MiscReports');
+    await page.locator('#ReportsOutput tr').nth(1).waitFor();
+    assert.equal(await page.locator('#YearFilters').isVisible(), false);
+    assert.equal(await page.locator('#ReportsOutput tr').count(), 17);
+    await shot(page, 'team-financials');
+    await page.locator('#Reports').selectOption({label: 'Team Ages'});
+    await page.locator('#ReportsOutput tr', {hasText: 'Major League Avg Age'}).waitFor();
+    const ages = await page.locator('#ReportsOutput tr').evaluateAll((trs) => trs.slice(1).map((tr) =>
+      [...tr.children].map((td) => td.textContent.trim())));
+    const expectedAges = rows(file, `SELECT Team.TeamName, printf('%.2f', AVG(Age)), MAX(Age), MIN(Age) FROM Player JOIN
+      TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID JOIN Team ON Team.TeamID = TeamPlayer.TeamID
+      WHERE PlayLevel = 2 GROUP BY Team.TeamID ORDER BY AVG(Age) DESC`);
+    assert.deepEqual(ages.map((r) => r.slice(0, 4)), expectedAges);
+    await shot(page, 'team-ages');
+    await page.locator('#Reports').selectOption({label: 'Player Salaries'});
+    await page.locator('#ReportsOutput tr', {hasText: 'Yrs Remaining'}).waitFor();
+    const top = rows(file, `SELECT Player.PlayerID FROM Player JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID
+      WHERE ContractSalary = (SELECT MAX(ContractSalary) FROM Player JOIN TeamPlayer USING (PlayerID))`).map((r) => r[0]);
+    assert.ok(top.includes(await page.locator('#ReportsOutput tr').nth(1).locator('[PlayerID]').getAttribute('PlayerID')));
+    await shot(page, 'player-salaries');
+
     // Career totals: the team views go; the leaders read the career rows.
     await page.click('#BattingLeaders');
     await chooseSeason(page, 'Career Totals');
@@ -300,7 +323,8 @@ test('speed on thirty clubs after a full season', {skip: (!fixtureTool || !timin
   const lines = sql(bigFile, 'SELECT COUNT(*) FROM Player WHERE PlayLevel = 2 AND G > 0');
   let t = Date.now();
   await page.click('#Stats');
-  await page.locator('#PitchingLeaderDetails [PlayerID]').first().waitFor();
+  await page.locator('#PitchingLeaderDetails [PlayerID]').first().waitFor({state: 'attached'});
+  await page.locator('#BattingLeaderDetails [PlayerID]').first().waitFor();
   const open = Date.now() - t;
   await page.click('#SortableBatting');
   await page.locator('#SortBatterGridBody tr[ItemData]').first().waitFor();

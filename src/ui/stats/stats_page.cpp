@@ -303,7 +303,8 @@ struct MenuItem {
 };
 constexpr MenuItem kMenu[] = {{"Batting Leaders", "ID=BattingLeaders "},  {"Pitching Leaders", "ID=PitchingLeaders "},
                               {"Sortable Batting", "ID=SortableBatting "}, {"Sortable Pitching", "ID=SortablePitching "},
-                              {"Team Batting", "ID=TeamBattingStats "},    {"Team Pitching", "ID=TeamPitchingStats "}};
+                              {"Team Batting", "ID=TeamBattingStats "},    {"Team Pitching", "ID=TeamPitchingStats "},
+                              {"Misc Reports", "ID=MiscReports "}};
 constexpr const char* kPanes[] = {"BattingLeadersDisplay",      "PitchingLeadersDisplay",
                                   "SortableBattingDisplay",     "SortablePitchingDisplay",
                                   "TeamSortableBattingDisplay", "TeamSortablePitchingDisplay"};
@@ -367,6 +368,7 @@ void CStatsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
     if (auto filters = moDoc_->getElementById("YearFilters"))
         filters->setInnerHTML(modGlobals::buildSeasonSelect(false, true, "YearFilter"));
     moYear_ = moDoc_->getElementById("YearFilter");
+    buildReportsSelect();
     showBattingLeaders();
     showPitchingLeaders();
 }
@@ -374,6 +376,7 @@ void CStatsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
 bool CStatsHTMLHandler::unload() {
     if (changeListening_) uiSession().stopListening(std::exchange(changeListening_, 0));
     moYear_.reset();
+    moReports_.reset();
     batCategory_.reset();
     pitCategory_.reset();
     for (auto* g : {&moBatGrid_, &moPitGrid_, &moBatGridTot_, &moPitGridTot_}) g->reset();
@@ -399,7 +402,11 @@ void CStatsHTMLHandler::customItemClick(const dom::NodePtr& element) {
     for (int i = 0; i < static_cast<int>(std::size(kMenu)); ++i) {
         if (id + " " == std::string(kMenu[i].attributes).substr(3)) view = i + 1;
     }
-    if (view == 0) return;
+    if (id == "MiscReports") {
+        showMiscReports();
+        return;
+    }
+    if (view == 0 || view > 6) return;
     hideAllViews();
     currentView_ = view;
     switch (view) {
@@ -423,8 +430,24 @@ void CStatsHTMLHandler::customItemClick(const dom::NodePtr& element) {
     show(kPanes[view - 1], true);
 }
 
+void CStatsHTMLHandler::showMiscReports() {
+    hideAllViews();
+    show("YearFilters", false);
+    show("MiscReports2", true);
+    if (modGlobals::worldInfo().getBool(core::winFinances)) showTeamFinancials();
+    else showTeamAges();
+}
+
+bool CStatsHTMLHandler::draftHistoryAvailable() const { return false; }
+
+void CStatsHTMLHandler::showAmateurDraftHistory() {}
+
 void CStatsHTMLHandler::onClick(const dom::NodePtr& el) {
     if (modGlobals::g().uiBusy) return;
+    if (el->id() == "AmmyRep") {
+        showAmateurDraftHistory();
+        return;
+    }
     if (modHTML::getElementAttribute(el, "LeaderField", modHTML::attrBoolean).toBool()) {
         batCategory_ = el;
         refreshView();
@@ -442,13 +465,22 @@ void CStatsHTMLHandler::onClick(const dom::NodePtr& el) {
             // Until the player window exists a name opens nothing.
             if (!modGlobals::viewTargets().newPlayerDataWindow) return;
             const auto answer = modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
-            if (answer == modGlobals::kLinkShownChanged && moDoc_) refreshView();
+            if (answer != modGlobals::kLinkShownChanged || !moDoc_) return;
+            auto reports = moDoc_->getElementById("MiscReports2");
+            if (reports && reports->style().get("display").empty()) showReport(currentReportID_);
+            else refreshView();
             return;
         }
     }
 }
 
 void CStatsHTMLHandler::onChange(const dom::NodePtr& el) {
+    if (moReports_ && el == moReports_) {
+        const int index = moReports_->selectedIndex();
+        auto option = index >= 0 ? moReports_->options().item(index) : nullptr;
+        showReport(option ? option->attributeLong("ReportID") : 0);
+        return;
+    }
     if (!moYear_ || el != moYear_) return;
     const int index = moYear_->selectedIndex();
     auto option = index >= 0 ? moYear_->options().item(index) : nullptr;

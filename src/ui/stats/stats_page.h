@@ -36,6 +36,9 @@ public:
     void showPitchingLeaders();
     void showTeamBattingTotals();
     void showTeamPitchingTotals();
+    // The miscellaneous reports: 1 team financials, 2 player salaries, 3
+    // team ages, 4 the amateur draft history window; recorded as current.
+    void showReport(std::int32_t reportID);
     // A season of the select ("YearNumber" of its options), as a change of it.
     void selectSeason(std::int32_t year);
 
@@ -60,12 +63,20 @@ private:
     void renderBattingLeaders(const std::string& sql, const std::string& key);
     void renderPitchingLeaders(const std::string& sql, const std::string& key);
     std::string sourceTable(std::string& filter) const;
+    void buildReportsSelect();
+    void showMiscReports();
+    void showTeamFinancials();
+    void showPlayerSalaries();
+    void showTeamAges();
+    void showAmateurDraftHistory();
+    bool draftHistoryAvailable() const;
 
     std::int32_t currentView_ = 1;
     std::int32_t currentYear_ = 0;
     std::int32_t level_ = 2;
     std::int32_t gamesPlayedRef_ = 0;
-    dom::NodePtr batCategory_, pitCategory_, moYear_;
+    std::int32_t currentReportID_ = 0;
+    dom::NodePtr batCategory_, pitCategory_, moYear_, moReports_;
     std::shared_ptr<CHTMLGrid> moBatGrid_, moPitGrid_, moBatGridTot_, moPitGridTot_;
     int changeListening_ = 0;
 };
