@@ -15,6 +15,10 @@ import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
 import {rows, sql} from './season_files.mjs';
+import {fileURLToPath} from 'node:url';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const markedName = 'O"Neil, <b>& Sons\nZoë Å';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const timing = !!process.env.CORVANE_STATS_TIMING;
@@ -30,6 +34,11 @@ before(async () => {
     file = path.join(kva, 'Rolled.kva');
     execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
       '--out', file, '--rollover'], {stdio: ['ignore', 'ignore', 'inherit']});
+    // A pitcher whose name every export format must keep exactly.
+    const marked = sql(file, 'SELECT PlayerID FROM PlayerAccum WHERE PrimaryPos = 1 ORDER BY PlayerID LIMIT 1');
+    for (const table of ['Player', 'PlayerAccum']) {
+      sql(file, `UPDATE ${table} SET LastName = 'O"Neil, <b>& Sons' || char(10) || 'Zoë Å' WHERE PlayerID = ${marked}`);
+    }
     if (timing) {
       bigFile = path.join(kva, 'Thirty.kva');
       execFileSync(fixtureTool, ['--home', path.join(home, 'fixture30'), '--app', process.env.CORVANE_APP_DIR,
@@ -313,6 +322,76 @@ test('transactions page: the season\'s ledger and one kind of every season',
     assert.deepEqual(problems, []);
     await context.close();
   });
+
+async function answer(page, button = '#OKSelect') {
+  const message = page.locator('.cv-window', {has: page.locator('#Message')});
+  await message.waitFor();
+  const text = await message.locator('#Message').innerText();
+  await message.locator(button).click();
+  await message.waitFor({state: 'detached'});
+  return text;
+}
+
+async function chooseFile(page, name) {
+  const dialog = page.locator('.cv-window', {has: page.locator('#FileName')});
+  await dialog.waitFor();
+  await dialog.locator('#FileName').fill(name);
+  await dialog.locator('#OKButton').click();
+}
+
+test('export: each format read back by a reader of its own', {skip: !fixtureTool && 'home_fixture is not built',
+  timeout: 150000}, async () => {
+  const shot = screenshots('export');
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Rolled.kva');
+  await page.click('#Stats');
+  await page.locator('#BattingLeaderDetails table').waitFor();
+  const dialog = page.locator('.cv-window', {has: page.locator('#Combo1')});
+  const formats = [['xlsx', 'export.xlsx'], ['html', 'export.html'], ['sqlite', 'export.sqlite'], ['csv', 'export.csv']];
+  const read = [];
+  for (const [index, [format, name]] of formats.entries()) {
+    await page.click('#Export');
+    await dialog.waitFor();
+    if (index === 0) await shot(page, 'dialog');
+    await dialog.locator('#Combo1').selectOption(String(index));
+    await dialog.locator('#cmdOK').click();
+    await chooseFile(page, name);
+    const text = await answer(page);
+    assert.match(text, new RegExp('Export Complete\\.\\s+The file was written to .*' + name.replace('.', '\\.')), text);
+    if (index === 0) await shot(page, 'complete');
+    await dialog.locator('#cmdClose').click();
+    await dialog.waitFor({state: 'detached'});
+    // Debian's python, whose openpyxl scripts/install-deps installs.
+    const out = execFileSync('/usr/bin/python3', [path.join(here, 'export_check.py'), file, format, path.join(session.home, name),
+      markedName], {maxBuffer: 1 << 28}).toString();
+    read.push(JSON.parse(out));
+  }
+  for (let i = 1; i < read.length; ++i) {
+    assert.deepEqual(read[i][0], read[0][0], formats[i][0] + ' header');
+    for (let r = 1; r < read[0].length; ++r) assert.deepEqual(read[i][r], read[0][r], formats[i][0] + ' row ' + r);
+  }
+
+  // A name the historical database has is refused and its file kept;
+  // replacing an export asks first.
+  const keep = path.join(session.home, 'lahmankv.mdb');
+  await fs.writeFile(keep, 'keep');
+  await page.click('#Export');
+  await dialog.waitFor();
+  await dialog.locator('#cmdOK').click();
+  await chooseFile(page, 'lahmankv.mdb');
+  assert.match(await answer(page, '#YesSelect'), /already exists/);
+  assert.match(await answer(page), /Invalid file name/);
+  assert.equal(await fs.readFile(keep, 'utf8'), 'keep');
+  await shot(page, 'refused');
+  await dialog.locator('#cmdClose').click();
+  await dialog.waitFor({state: 'detached'});
+  assert.deepEqual((await fs.readdir(session.home)).filter((f) => f.endsWith('.part')), []);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
 
 test('speed on thirty clubs after a full season', {skip: (!fixtureTool || !timing) && 'CORVANE_STATS_TIMING is not set',
   timeout: 170000}, async () => {

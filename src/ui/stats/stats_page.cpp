@@ -30,6 +30,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_values.h"
+#include "ui/stats/export_dialog.h"
 #include "ui/stats/stats_grids.h"
 
 namespace corvane::ui {
@@ -304,7 +305,7 @@ struct MenuItem {
 constexpr MenuItem kMenu[] = {{"Batting Leaders", "ID=BattingLeaders "},  {"Pitching Leaders", "ID=PitchingLeaders "},
                               {"Sortable Batting", "ID=SortableBatting "}, {"Sortable Pitching", "ID=SortablePitching "},
                               {"Team Batting", "ID=TeamBattingStats "},    {"Team Pitching", "ID=TeamPitchingStats "},
-                              {"Misc Reports", "ID=MiscReports "}};
+                              {"Misc Reports", "ID=MiscReports "},         {"Export Data...", "ID=Export "}};
 constexpr const char* kPanes[] = {"BattingLeadersDisplay",      "PitchingLeadersDisplay",
                                   "SortableBattingDisplay",     "SortablePitchingDisplay",
                                   "TeamSortableBattingDisplay", "TeamSortablePitchingDisplay"};
@@ -404,6 +405,13 @@ void CStatsHTMLHandler::customItemClick(const dom::NodePtr& element) {
     }
     if (id == "MiscReports") {
         showMiscReports();
+        return;
+    }
+    if (id == "Export") {
+        // The view shown stays; the dialog is modal.
+        show("premiumscreen", false);
+        CExportDialog dialog;
+        dialog.show();
         return;
     }
     if (view == 0 || view > 6) return;
