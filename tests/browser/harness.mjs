@@ -178,3 +178,23 @@ export async function waitUntil(condition, timeout = 120000) {
     await new Promise((resolve) => setTimeout(resolve, 250));
   }
 }
+
+// The message window whose text matches: its text, then the answer.
+export async function answerMessage(page, pattern, button = '#YesSelect') {
+  const message = page.locator('.cv-window', {has: page.locator('#Message').filter({hasText: pattern})});
+  await message.waitFor();
+  const text = await message.locator('#Message').innerText();
+  await message.locator(button).click();
+  await message.waitFor({state: 'detached'});
+  return text;
+}
+
+// A name typed into the program's file chooser; waits for it to close
+// unless a question is to come first (a file to replace).
+export async function chooseFile(page, name, {wait = true} = {}) {
+  const dialog = page.locator('.cv-window', {has: page.locator('#FileName')});
+  await dialog.waitFor();
+  await dialog.locator('#FileName').fill(name);
+  await dialog.locator('#OKButton').click();
+  if (wait) await dialog.waitFor({state: 'detached'});
+}

@@ -13,7 +13,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, chooseFile, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
 import {rows, sql} from './season_files.mjs';
 import {fileURLToPath} from 'node:url';
 
@@ -123,6 +123,18 @@ async function chooseSeason(page, label) {
   await page.locator('#YearFilter').selectOption({label});
 }
 
+// A page of its own on the association, on the statistics page.
+async function statsPage() {
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const seen = watchProblems(page);
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Rolled.kva');
+  await page.click('#Stats');
+  await page.locator('#BattingLeaderDetails table').waitFor();
+  return {context, page, seen};
+}
+
 // The body rows of a grid, as [item data, cell texts].
 async function gridRows(page, host) {
   return page.locator(`#${host}Body tr[ItemData]`).evaluateAll((trs) => trs.map((tr) =>
@@ -142,14 +154,7 @@ async function clickHeader(page, host, caption) {
 test('statistics page after a season and its rollover', {skip: !fixtureTool && 'home_fixture is not built', timeout: 170000},
   async () => {
     const shot = screenshots('stats');
-    const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
-    const page = await context.newPage();
-    const problems = watchProblems(page);
-    await page.goto(session.app.url);
-    await openAssociation(page, 'Rolled.kva');
-
-    await page.click('#Stats');
-    await page.locator('#BattingLeaderDetails table').waitFor();
+    const {context, page, seen: problems} = await statsPage();
     // The new season has no line yet: both boards are their headers alone.
     assert.deepEqual(await board(page, 'BattingLeaderDetails'), []);
     assert.deepEqual(await board(page, 'PitchingLeaderDetails'), []);
@@ -323,32 +328,10 @@ test('transactions page: the season\'s ledger and one kind of every season',
     await context.close();
   });
 
-async function answer(page, button = '#OKSelect') {
-  const message = page.locator('.cv-window', {has: page.locator('#Message')});
-  await message.waitFor();
-  const text = await message.locator('#Message').innerText();
-  await message.locator(button).click();
-  await message.waitFor({state: 'detached'});
-  return text;
-}
-
-async function chooseFile(page, name) {
-  const dialog = page.locator('.cv-window', {has: page.locator('#FileName')});
-  await dialog.waitFor();
-  await dialog.locator('#FileName').fill(name);
-  await dialog.locator('#OKButton').click();
-}
-
 test('export: each format read back by a reader of its own', {skip: !fixtureTool && 'home_fixture is not built',
   timeout: 150000}, async () => {
   const shot = screenshots('export');
-  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
-  const page = await context.newPage();
-  const problems = watchProblems(page);
-  await page.goto(session.app.url);
-  await openAssociation(page, 'Rolled.kva');
-  await page.click('#Stats');
-  await page.locator('#BattingLeaderDetails table').waitFor();
+  const {context, page, seen: problems} = await statsPage();
   const dialog = page.locator('.cv-window', {has: page.locator('#Combo1')});
   const formats = [['xlsx', 'export.xlsx'], ['html', 'export.html'], ['sqlite', 'export.sqlite'], ['csv', 'export.csv']];
   const read = [];
@@ -358,8 +341,8 @@ test('export: each format read back by a reader of its own', {skip: !fixtureTool
     if (index === 0) await shot(page, 'dialog');
     await dialog.locator('#Combo1').selectOption(String(index));
     await dialog.locator('#cmdOK').click();
-    await chooseFile(page, name);
-    const text = await answer(page);
+    await chooseFile(page, name, {wait: false});
+    const text = await answerMessage(page, /Export Complete/, '#OKSelect');
     assert.match(text, new RegExp('Export Complete\\.\\s+The file was written to .*' + name.replace('.', '\\.')), text);
     if (index === 0) await shot(page, 'complete');
     await dialog.locator('#cmdClose').click();
@@ -381,9 +364,9 @@ test('export: each format read back by a reader of its own', {skip: !fixtureTool
   await page.click('#Export');
   await dialog.waitFor();
   await dialog.locator('#cmdOK').click();
-  await chooseFile(page, 'lahmankv.mdb');
-  assert.match(await answer(page, '#YesSelect'), /already exists/);
-  assert.match(await answer(page), /Invalid file name/);
+  await chooseFile(page, 'lahmankv.mdb', {wait: false});
+  await answerMessage(page, /already exists/);
+  await answerMessage(page, /Invalid file name/, '#OKSelect');
   assert.equal(await fs.readFile(keep, 'utf8'), 'keep');
   await shot(page, 'refused');
   await dialog.locator('#cmdClose').click();
