@@ -9,8 +9,9 @@
 //                [--through MONTH/DAY | --season | --rollover] [--owner single|sandbox|commissioner|owner]
 //                [--app DIR] [--seed N] [--time-rest]
 //
-// --rollover plays the whole season with its post-season and rolls it over
-// into the next (the state is then the rollover's, not --state).
+// --rollover plays the whole season with its post-season, rolls it over into
+// the next and runs that season's amateur draft (the state is then the
+// draft's, not --state).
 //
 // --time-rest then plays the rest of the regular season of the same
 // association headless (its own copy, no club the user's) and prints the seconds of the games
@@ -25,6 +26,7 @@
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
+#include "freeagency/other_drafts.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
 #include "season/daily/league_calendar.h"
@@ -118,6 +120,11 @@ int main(int argc, char** argv) {
             }
             modGlobals::getNextGameDate();  // the champion and the vote
             corvane::season::completeSeason(nullptr);
+            // The next season's amateur draft, as unattended play runs it.
+            modGlobals::g().unattendedAutoPlay = true;
+            corvane::freeagency::COtherDrafts amateur;
+            amateur.runSigningPhase(4, nullptr);
+            modGlobals::g().unattendedAutoPlay = false;
         }
 
         auto& db = *modGlobals::g().assocDb;

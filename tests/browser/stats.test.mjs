@@ -274,6 +274,31 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     assert.ok(top.includes(await page.locator('#ReportsOutput tr').nth(1).locator('[PlayerID]').getAttribute('PlayerID')));
     await shot(page, 'player-salaries');
 
+    // The association's amateur draft history, in the ledger's order, and
+    // the link that opens it again.
+    const report = page.locator('.cv-window', {has: page.locator('#DivBodyBatter')});
+    await page.locator('#Reports').selectOption({label: 'Association Amateur Draft History'});
+    await report.locator('#DivBodyBatter tr[ItemData]').first().waitFor();
+    const picks = rows(file, `SELECT t.YearNumber, tm.TeamName, t.RoundDrafted, t.PlayerID, CASE WHEN p.Retired <> 0 THEN
+      'Retired' WHEN tp.TeamID IS NULL THEN 'Free Agent' ELSE ct.TeamName || CASE WHEN p.PlayLevel = 2 THEN ' (Majors)'
+      ELSE ' (Minors)' END END FROM Transactions t JOIN Team tm ON tm.TeamID = t.SourceTeamID JOIN Player p ON
+      p.PlayerID = t.PlayerID LEFT JOIN TeamPlayer tp ON tp.PlayerID = t.PlayerID LEFT JOIN Team ct ON ct.TeamID =
+      tp.TeamID WHERE t.TransactionType = 11 ORDER BY t.Sequence`);
+    assert.ok(picks.length > 0, 'the fixture ran an amateur draft');
+    const shown = await report.locator('#DivBodyBatter tr[ItemData]').evaluateAll((trs) => trs.map((tr) => {
+      const c = [...tr.children].map((td) => td.textContent.trim());
+      return [c[0], c[1], c[2], tr.getAttribute('ItemData'), c[5]];
+    }));
+    assert.deepEqual(shown, picks);
+    assert.equal(await report.locator('#Caption1').innerText(), 'Association Amateur Draft History');
+    await shot(page, 'amateur-draft-history');
+    await report.locator('#OKSelect').click();
+    await report.waitFor({state: 'detached'});
+    await page.click('#AmmyRep');
+    await report.locator('#DivBodyBatter tr[ItemData]').first().waitFor();
+    await page.keyboard.press('Escape');
+    await report.waitFor({state: 'detached'});
+
     // Career totals: the team views go; the leaders read the career rows.
     await page.click('#BattingLeaders');
     await chooseSeason(page, 'Career Totals');

@@ -30,6 +30,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_values.h"
+#include "ui/stats/draft_history_report.h"
 #include "ui/stats/export_dialog.h"
 #include "ui/stats/stats_grids.h"
 
@@ -446,9 +447,15 @@ void CStatsHTMLHandler::showMiscReports() {
     else showTeamAges();
 }
 
-bool CStatsHTMLHandler::draftHistoryAvailable() const { return false; }
-
-void CStatsHTMLHandler::showAmateurDraftHistory() {}
+void CStatsHTMLHandler::showAmateurDraftHistory() {
+    CAmmyDraftHistReport report;
+    report.showReport(0);
+    report.releaseDocument();
+    if (auto output = moDoc_ ? moDoc_->getElementById("ReportsOutput") : nullptr)
+        output->setInnerHTML("<SPAN QZMouseOver=1 QZUnderlineOver=True ID=AmmyRep style='text-decoration:underline;"
+                             "cursor:hand;font-size:12pt;color:white;font-family:arial'>Click here to show Amateur Draft "
+                             "History Report</SPAN>");
+}
 
 void CStatsHTMLHandler::onClick(const dom::NodePtr& el) {
     if (modGlobals::g().uiBusy) return;

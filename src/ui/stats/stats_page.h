@@ -69,7 +69,6 @@ private:
     void showPlayerSalaries();
     void showTeamAges();
     void showAmateurDraftHistory();
-    bool draftHistoryAvailable() const;
 
     std::int32_t currentView_ = 1;
     std::int32_t currentYear_ = 0;

@@ -42,8 +42,7 @@ void CStatsHTMLHandler::buildReportsSelect() {
     std::string html = "<SELECT ID=Reports style='width:250px;'>";
     if (modGlobals::worldInfo().getBool(core::winFinances))
         html += "<option ReportID=1 selected>Team Financials</option><option ReportID=2>Player Salaries</option>";
-    html += "<option ReportID=3>Team Ages</option>";
-    if (draftHistoryAvailable()) html += "<option ReportID=4>Association Amateur Draft History</option>";
+    html += "<option ReportID=3>Team Ages</option><option ReportID=4>Association Amateur Draft History</option>";
     html += "</SELECT>";
     if (auto container = moDoc_->getElementById("MiscReportsContainer")) container->setInnerHTML(html);
     moReports_ = moDoc_->getElementById("Reports");
