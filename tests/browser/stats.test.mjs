@@ -401,6 +401,39 @@ test('export: each format read back by a reader of its own', {skip: !fixtureTool
   await context.close();
 });
 
+test('the disabled list report from the roster editor', {skip: !fixtureTool && 'home_fixture is not built',
+  timeout: 90000}, async () => {
+  const shot = screenshots('dl-report');
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Rolled.kva');
+  await page.click('#MyTeam');
+  await page.locator('#SectionInfo').waitFor({state: 'visible'});
+  await page.click('#ModRoster');
+  await page.locator('#MajorBatterGridModBody tr[BatterGrid]').first().waitFor();
+  await page.click('#mod_DLReport');
+  const report = page.locator('.cv-window', {has: page.locator('#DivBodyBatter')});
+  await report.locator('#DivHeadBatter').waitFor();
+  const expected = rows(file, `SELECT d.PlayerID, d.OriginalDays, d.DaysRemaining, p.InjurySeverity FROM DisabledList d
+    JOIN Player p ON p.PlayerID = d.PlayerID WHERE d.TeamID = 1 ORDER BY d.DaysRemaining, d.PlayerID`);
+  assert.ok(expected.length > 0, 'the fixture put players of club 1 on the list');
+  await report.locator('#DivBodyBatter tr[ItemData]').nth(expected.length - 1).waitFor();
+  const shown = await report.locator('#DivBodyBatter tr[ItemData]').evaluateAll((trs) => trs.map((tr) => {
+    const c = [...tr.children].map((td) => td.textContent.trim());
+    return [tr.getAttribute('ItemData'), c[1], c[2], c[4]];
+  }));
+  assert.deepEqual(shown.sort(), expected.sort());
+  assert.equal(await report.locator('#Caption1').innerText(),
+    sql(file, 'SELECT TeamName FROM Team WHERE TeamID = 1') + ' - Disabled List Report');
+  await shot(page, 'club-disabled-list');
+  await report.locator('#OKSelect').click();
+  await report.waitFor({state: 'detached'});
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 test('speed on thirty clubs after a full season', {skip: (!fixtureTool || !timing) && 'CORVANE_STATS_TIMING is not set',
   timeout: 170000}, async () => {
   const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});

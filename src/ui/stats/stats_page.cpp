@@ -30,7 +30,7 @@
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_values.h"
-#include "ui/stats/draft_history_report.h"
+#include "ui/stats/league_reports.h"
 #include "ui/stats/export_dialog.h"
 #include "ui/stats/stats_grids.h"
 
