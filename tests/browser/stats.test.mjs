@@ -401,7 +401,7 @@ test('export: each format read back by a reader of its own', {skip: !fixtureTool
   await context.close();
 });
 
-test('the disabled list report from the roster editor', {skip: !fixtureTool && 'home_fixture is not built',
+test('the club\'s reports: disabled list, ratings changes, draft history', {skip: !fixtureTool && 'home_fixture is not built',
   timeout: 90000}, async () => {
   const shot = screenshots('dl-report');
   const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
@@ -411,10 +411,45 @@ test('the disabled list report from the roster editor', {skip: !fixtureTool && '
   await openAssociation(page, 'Rolled.kva');
   await page.click('#MyTeam');
   await page.locator('#SectionInfo').waitFor({state: 'visible'});
+  const report = page.locator('.cv-window', {has: page.locator('#DivBodyBatter')});
+  // Ratings changes since the last season, on the association's scale (1 to
+  // 100 here), the scout's eye for contact, power and eye.
+  await page.click('#showRatingsChangeReport');
+  await report.locator('#DivBodyBatter tr[ItemData]').first().waitFor();
+  const scale = (c) => `MAX(1, MIN(100, ${c}))`;
+  const change = (now, before) => `(${scale(now)} - ${scale(before)})`;
+  const ratings = rows(file, `SELECT p.PlayerID, ${change('s.Contact', 'a.ContactRating')}, ${change('p.speed', 'a.speed')},
+    CASE WHEN p.PrimaryPos = 1 THEN ${change('p.StuffRating', 'a.StuffRating')} ELSE '' END
+    FROM Player p JOIN TeamPlayer tp ON tp.PlayerID = p.PlayerID JOIN Team t ON t.TeamID = tp.TeamID
+    LEFT JOIN ScoutEvals s ON s.PlayerID = p.PlayerID AND s.ScoutID = t.ScoutID
+    JOIN PlayerAccum a ON a.PlayerID = p.PlayerID AND a.YearNumber = (SELECT MAX(YearNumber) FROM PlayerAccum WHERE
+    PlayerID = p.PlayerID) WHERE tp.TeamID = 1`).map((r) => r.map((v, i) => i > 0 && Number(v) > 0 ? '+' + v : v));
+  assert.ok(ratings.length > 0);
+  const changes = await report.locator('#DivBodyBatter tr[ItemData]').evaluateAll((trs) => trs.map((tr) => {
+    const c = [...tr.children].map((td) => td.textContent.trim());
+    return [tr.getAttribute('ItemData'), c[2], c[5], c[8]];
+  }));
+  assert.deepEqual(changes.sort(), ratings.sort());
+  await shot(page, 'ratings-changes');
+  await report.locator('#OKSelect').click();
+  await report.waitFor({state: 'detached'});
+
+  // The club's own picks of the amateur draft.
+  await page.click('#TeamAmmyRep');
+  await report.locator('#DivHeadBatter').waitFor();
+  const picks = rows(file, 'SELECT PlayerID FROM Transactions WHERE TransactionType = 11 AND SourceTeamID = 1 ORDER BY Sequence');
+  await report.locator('#DivBodyBatter tr[ItemData]').nth(picks.length - 1).waitFor();
+  assert.deepEqual(await report.locator('#DivBodyBatter tr[ItemData]').evaluateAll((trs) =>
+    trs.map((tr) => [tr.getAttribute('ItemData')])), picks);
+  assert.equal(await report.locator('#DivHeadBatter td').count() >= 6, true);
+  await shot(page, 'club-draft-history');
+  await report.locator('#OKSelect').click();
+  await report.waitFor({state: 'detached'});
+
+  // The disabled list, from the roster editor.
   await page.click('#ModRoster');
   await page.locator('#MajorBatterGridModBody tr[BatterGrid]').first().waitFor();
   await page.click('#mod_DLReport');
-  const report = page.locator('.cv-window', {has: page.locator('#DivBodyBatter')});
   await report.locator('#DivHeadBatter').waitFor();
   const expected = rows(file, `SELECT d.PlayerID, d.OriginalDays, d.DaysRemaining, p.InjurySeverity FROM DisabledList d
     JOIN Player p ON p.PlayerID = d.PlayerID WHERE d.TeamID = 1 ORDER BY d.DaysRemaining, d.PlayerID`);
@@ -430,6 +465,7 @@ test('the disabled list report from the roster editor', {skip: !fixtureTool && '
   await shot(page, 'club-disabled-list');
   await report.locator('#OKSelect').click();
   await report.waitFor({state: 'detached'});
+
   assert.deepEqual(problems, []);
   await context.close();
 });

@@ -5,6 +5,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/startup.h"
 #include "platform/base/string_builder.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
@@ -77,7 +78,7 @@ void CReportGridPage::DocumentComplete(const std::shared_ptr<dom::Document>& oDo
     if (!report) return;
     report->setInnerHTML(gridBlock(columns()));
     grid_ = std::make_shared<CHTMLGrid>();
-    grid_->init(moDoc_, moDoc_->getElementById("RepGrid"), true);
+    grid_->init(moDoc_, moDoc_->getElementById("RepGrid"), navigable());
     modHTML::showBusyMessageIn(*moDoc_, "");
     fillRows(*grid_);
     grid_->refreshDisplay();
@@ -182,6 +183,62 @@ void CAmmyDraftHistReport::fillRows(CHTMLGrid& grid) {
         addRow(grid, id, cells);
     }
     rs->Close();
+}
+
+// --- Ratings changes ---
+
+std::string CRatingsChangesReportView::title() {
+    return modGlobals::team_getTeamNameByID(teamID_ != 0 ? teamID_ : modGlobals::getHumanTeamID()) + " - Ratings Changes";
+}
+
+std::string CRatingsChangesReportView::description() {
+    return "How far each player's ratings have moved since his last season, as the club's scout sees them.";
+}
+
+std::vector<std::string> CRatingsChangesReportView::columns() {
+    std::vector<std::string> columns = {"Name,210,0,1,1,DBField=,Left,String", "Age,40,0,1,1,DBField=,Left,Long"};
+    for (const char* c : {"Contact", "Power", "Eye", "Speed", "Hands", "Arm", "Stuff", "Control", "Velocity"})
+        columns.push_back(std::string(c) + ",60,0,1,1,DBField=,Right,Long");
+    return columns;
+}
+
+void CRatingsChangesReportView::fillRows(CHTMLGrid& grid) {
+    const std::int32_t team = teamID_ != 0 ? teamID_ : modGlobals::getHumanTeamID();
+    const std::int32_t scout = modGlobals::getScoutIDByTeam(team);
+    auto roster = modGlobals::openAssocRecordset(
+        "SELECT Player.PlayerID, Player.Age, Player.PrimaryPos, Player.speed, Player.Hands, Player.arm, "
+        "Player.StuffRating, Player.ControlRating, Player.VelocityRating, ScoutEvals.Contact, ScoutEvals.Power, "
+        "ScoutEvals.Eye FROM (Player INNER JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID) LEFT JOIN "
+        "ScoutEvals ON ScoutEvals.PlayerID = Player.PlayerID AND ScoutEvals.ScoutID = " + std::to_string(scout) +
+            " WHERE TeamPlayer.TeamID = " + std::to_string(team) + " ORDER BY Player.LastName ASC",
+        dao::dbOpenDynaset, 0);
+    for (; !roster->IsEOF(); roster->MoveNext()) {
+        const std::int32_t id = roster->get("PlayerID").toLongOrZero();
+        auto past = modGlobals::openAssocRecordset(
+            "SELECT TOP 1 * FROM PlayerAccum WHERE PlayerID = " + std::to_string(id) + " ORDER BY YearNumber DESC",
+            dao::dbOpenSnapshot, 0);
+        if (past->IsEOF()) {
+            past->Close();
+            continue;
+        }
+        auto change = [&](const char* now, const char* before) {
+            const std::int32_t d = modGlobals::toRatingsScale(roster->get(now)) - modGlobals::toRatingsScale(past->get(before));
+            return (d > 0 ? "+" : "") + std::to_string(d);
+        };
+        std::vector<std::string> cells = {
+            modHTML::styledPlayerLinkTag(id, "font-size:9pt;font-family:arial", team, scout) +
+                modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(id)) + "</SPAN>",
+            text(roster->get("Age")),    change("Contact", "ContactRating"), change("Power", "PowerRating"),
+            change("Eye", "EyeRating"),  change("speed", "speed"),           change("Hands", "Hands"),
+            change("arm", "arm")};
+        const bool pitcher = roster->get("PrimaryPos").toLongOrZero() == 1;
+        for (const auto& [now, before] : {std::pair{"StuffRating", "StuffRating"}, std::pair{"ControlRating", "ControlRating"},
+                                          std::pair{"VelocityRating", "VelocityRating"}})
+            cells.push_back(pitcher ? change(now, before) : std::string());
+        past->Close();
+        addRow(grid, id, cells);
+    }
+    roster->Close();
 }
 
 // --- Disabled list ---

@@ -1,5 +1,7 @@
 // The league's report windows: modal pop-ups over a sortable grid, one row
 // a player (the grid walks them for the player window's Previous and Next).
+// "Ratings Changes": how far each of a club's players' ratings moved since
+// his latest archived season, on the association's scale.
 // "Amateur Draft History": the players signed out of past amateur drafts,
 // with the round, the club they are with now and their major-league career
 // line. "Disabled List Report": the players on the disabled list, the
@@ -37,6 +39,7 @@ protected:
     // The grid's column specifications, in order.
     virtual std::vector<std::string> columns() = 0;
     virtual void fillRows(CHTMLGrid& grid) = 0;
+    virtual bool navigable() { return true; }
     // A row of cells with empty cell attributes, its item data the player.
     static void addRow(CHTMLGrid& grid, std::int32_t playerID, const std::vector<std::string>& cells);
 
@@ -61,6 +64,18 @@ protected:
     std::string description() override;
     std::vector<std::string> columns() override;
     void fillRows(CHTMLGrid& grid) override;
+};
+
+class CRatingsChangesReportView : public CReportGridPage {
+public:
+    std::string Caption() override { return "Ratings Changes"; }
+
+protected:
+    std::string title() override;
+    std::string description() override;
+    std::vector<std::string> columns() override;
+    void fillRows(CHTMLGrid& grid) override;
+    bool navigable() override { return false; }
 };
 
 class CDLReport : public CReportGridPage {

@@ -21,6 +21,7 @@
 #include "ui/framework/player_menu.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_page.h"
+#include "ui/stats/league_reports.h"
 #include "ui/home/home_values.h"
 #include "ui/team/roster_page.h"
 
@@ -48,7 +49,9 @@ constexpr MenuItem kMenu[] = {{"TeamInfo", "Team Info"},
                               {"TeamLineups", "Lineups"},
                               {"TeamStaff", "Pitching Staff"},
                               {"ModRoster", "Roster Moves"},
-                              {"ModBatLin", "Edit Lineups"}};
+                              {"ModBatLin", "Edit Lineups"},
+                              {"showRatingsChangeReport", "Ratings Changes"},
+                              {"TeamAmmyRep", "Draft History"}};
 
 std::string playerLink(std::int32_t playerID, const std::string& name) {
     return modHTML::styledPlayerLinkTag(playerID, "", 0, 0) + modHTML::escapeHtml(name) + "</SPAN>";
@@ -89,7 +92,21 @@ void CTeamHTMLHandler::getCustomItemAttributes(int lIndex, std::string& sCaption
 }
 
 void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
-    if (element) runOwnCommand(element->id());
+    if (!element) return;
+    // The report windows open from the menu alone (the page's own click
+    // handling sees the same click).
+    const std::string id = element->id();
+    if (id == "showRatingsChangeReport") {
+        CRatingsChangesReportView report;
+        report.showReport(teamID_);
+        report.releaseDocument();
+    } else if (id == "TeamAmmyRep") {
+        CAmmyDraftHistReport report;
+        report.showReport(teamID_);
+        report.releaseDocument();
+    } else {
+        runOwnCommand(id);
+    }
 }
 
 bool CTeamHTMLHandler::mayManage() const {
@@ -179,6 +196,7 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
     else if (id == "TeamLineups") showSection(kSectionLineups);
     else if (id == "TeamStaff") showSection(kSectionStaff);
     else if (id == "ModRoster") showSection(kSectionRoster);
+
     else if (id == "ModBatLin") {
         if (mayManage()) openRosterEditor(1);
         else modGlobals::common().inform("Only the owner of this team may change its lineups.");
