@@ -29,6 +29,7 @@
 #include "ui/home/home_page.h"
 #include "ui/team/team_page.h"
 #include "ui/highlights/highlights_page.h"
+#include "ui/stats/defense_details.h"
 #include "ui/stats/stats_page.h"
 #include "ui/stats/transactions_page.h"
 #include "ui/livegame/gameplay_page.h"
@@ -114,6 +115,10 @@ void CBrowserFront::start() {
     menu.sendDownToMinors = modGlobals::sendDownToMinors;
     menu.callUpToMajors = modGlobals::callUpToMajors;
     menu.releasePlayerWithConfirm = modGlobals::releasePlayerWithConfirm;
+    menu.showDefenseChart = [](std::int32_t playerID) {
+        ui::CDefDetailHTMLHandler view;
+        view.showDefenseDetail(playerID);
+    };
     menu.addToShortList = [](std::int32_t playerID, std::int32_t teamID) {
         modGlobals::addToShortList(playerID, teamID);
     };

@@ -216,6 +216,28 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     await page.locator('#SortBatterGridBody [PlayerLink]').first().click();
     await shot(page, 'player-link');
 
+    // The player menu's defence chart: range and hands at each field
+    // position as the handicap there leaves them, the arm as it is.
+    const fielder = page.locator('#SortBatterGridBody [PlayerLink]').first();
+    const fielderID = await fielder.getAttribute('PlayerID');
+    await fielder.click({button: 'right'});
+    await page.locator('#PopupMenu .PopupMenuItem', {hasText: 'Defense Chart...'}).click();
+    const chart = page.locator('.cv-window', {has: page.locator('#Pos_2')});
+    await chart.locator('#Pos_2').waitFor();
+    const [pos, reduction, range, hands, arm] = rows(file, `SELECT p.PrimaryPos, CASE p.PrimaryPos WHEN 2 THEN
+      Pos2Reduction WHEN 3 THEN Pos3Reduction WHEN 4 THEN Pos4Reduction WHEN 5 THEN Pos5Reduction WHEN 6 THEN
+      Pos6Reduction WHEN 7 THEN Pos7Reduction WHEN 8 THEN Pos8Reduction ELSE Pos9Reduction END, s.range, s.Hands,
+      s.arm FROM Player p JOIN ScoutEvals s ON s.PlayerID = p.PlayerID AND s.ScoutID = 1 WHERE p.PlayerID = ${fielderID}`)[0]
+      .map(Number);
+    const line = await chart.locator('#Pos_' + pos).innerText();
+    assert.match(line, new RegExp(`^Range: ${Math.round(reduction / 100 * range)}\\s/\\sHands: ` +
+      `${Math.round(reduction / 100 * hands)}\\s/\\sArm: ${arm}`), line);
+    assert.equal(await chart.locator('#Pos_' + pos).evaluate((el) => getComputedStyle(el).fontWeight), '700');
+    assert.equal(await chart.locator('#Pos_1').isVisible(), false);
+    await shot(page, 'defense-chart');
+    await chart.locator('#OKSelect').click();
+    await chart.waitFor({state: 'detached'});
+
     await page.click('#SortablePitching');
     await page.locator('#SortPitcherGridBody tr[ItemData]').first().waitFor();
     await clickHeader(page, 'SortPitcherGrid', 'ERA');
