@@ -423,6 +423,36 @@ test('export: each format read back by a reader of its own', {skip: !fixtureTool
   await context.close();
 });
 
+test('speed on thirty clubs after a full season', {skip: (!fixtureTool || !timing) && 'CORVANE_STATS_TIMING is not set',
+  timeout: 170000}, async () => {
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Thirty.kva');
+  const lines = sql(bigFile, 'SELECT COUNT(*) FROM Player WHERE PlayLevel = 2 AND G > 0');
+  let t = Date.now();
+  await page.click('#Stats');
+  await page.locator('#PitchingLeaderDetails [PlayerID]').first().waitFor({state: 'attached'});
+  await page.locator('#BattingLeaderDetails [PlayerID]').first().waitFor();
+  const open = Date.now() - t;
+  await page.click('#SortableBatting');
+  await page.locator('#SortBatterGridBody tr[ItemData]').first().waitFor();
+  t = Date.now();
+  const firstBefore = await page.locator('#SortBatterGridBody tr[ItemData]').first().getAttribute('ItemData');
+  await clickHeader(page, 'SortBatterGrid', 'HR');
+  await page.waitForFunction((before) =>
+    document.querySelector('#SortBatterGridBody tr[ItemData]')?.getAttribute('ItemData') !== before, firstBefore);
+  const sort = Date.now() - t;
+  t = Date.now();
+  await page.click('#Transactions');
+  await page.locator('#tranData tr').first().waitFor();
+  const transactions = Date.now() - t;
+  console.log(`TIMING {"majorLeagueLines":${lines},"statsOpenMs":${open},"battingSortMs":${sort},` +
+    `"transactionsMs":${transactions}}`);
+  await context.close();
+});
+
+// Last: it leaves the roster editor over the page.
 test('the club\'s reports: disabled list, ratings changes, draft history', {skip: !fixtureTool && 'home_fixture is not built',
   timeout: 90000}, async () => {
   const shot = screenshots('dl-report');
@@ -489,34 +519,5 @@ test('the club\'s reports: disabled list, ratings changes, draft history', {skip
   await report.waitFor({state: 'detached'});
 
   assert.deepEqual(problems, []);
-  await context.close();
-});
-
-test('speed on thirty clubs after a full season', {skip: (!fixtureTool || !timing) && 'CORVANE_STATS_TIMING is not set',
-  timeout: 170000}, async () => {
-  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
-  const page = await context.newPage();
-  await page.goto(session.app.url);
-  await openAssociation(page, 'Thirty.kva');
-  const lines = sql(bigFile, 'SELECT COUNT(*) FROM Player WHERE PlayLevel = 2 AND G > 0');
-  let t = Date.now();
-  await page.click('#Stats');
-  await page.locator('#PitchingLeaderDetails [PlayerID]').first().waitFor({state: 'attached'});
-  await page.locator('#BattingLeaderDetails [PlayerID]').first().waitFor();
-  const open = Date.now() - t;
-  await page.click('#SortableBatting');
-  await page.locator('#SortBatterGridBody tr[ItemData]').first().waitFor();
-  t = Date.now();
-  const firstBefore = await page.locator('#SortBatterGridBody tr[ItemData]').first().getAttribute('ItemData');
-  await clickHeader(page, 'SortBatterGrid', 'HR');
-  await page.waitForFunction((before) =>
-    document.querySelector('#SortBatterGridBody tr[ItemData]')?.getAttribute('ItemData') !== before, firstBefore);
-  const sort = Date.now() - t;
-  t = Date.now();
-  await page.click('#Transactions');
-  await page.locator('#tranData tr').first().waitFor();
-  const transactions = Date.now() - t;
-  console.log(`TIMING {"majorLeagueLines":${lines},"statsOpenMs":${open},"battingSortMs":${sort},` +
-    `"transactionsMs":${transactions}}`);
   await context.close();
 });
