@@ -309,7 +309,8 @@ void fillPitchingStatsGrid(std::int32_t year, corvane::ui::CHTMLGrid& grid, bool
         cell(minorLineShown ? "0" : value(st, "Holds"));
         if (minor) minor->Close();
         std::string expandos = "Pitcher=1 Level=" + num(level) + " PlayerID=" + num(id);
-        grid.addRow(rowStyle(id, human), 0, expandos, cells);
+        // The player as item data: the player window's Previous and Next walk the grid.
+        grid.addRow(rowStyle(id, human), id, expandos, cells);
     }
     endFill(grid, *rs, filled);
 }
