@@ -6,8 +6,12 @@
 // built, before its initial draft, with club 1 the user's.
 //
 //   home_fixture --home DIR --out FILE --state S [--teams 16|30] [--undrafted]
-//                [--through MONTH/DAY | --season] [--owner single|sandbox|commissioner|owner]
+//                [--through MONTH/DAY | --season | --rollover] [--owner single|sandbox|commissioner|owner]
 //                [--app DIR] [--seed N] [--time-rest]
+//
+// --rollover plays the whole season with its post-season, rolls it over into
+// the next and runs that season's amateur draft (the state is then the
+// draft's, not --state).
 //
 // --time-rest then plays the rest of the regular season of the same
 // association headless (its own copy, no club the user's) and prints the seconds of the games
@@ -22,8 +26,12 @@
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "creation/build_sequence.h"
+#include "freeagency/other_drafts.h"
 #include "headless_season.h"
 #include "platform/dao/dao.h"
+#include "season/daily/league_calendar.h"
+#include "season/end/end_of_season.h"
+#include "season/end/playoff_helper.h"
 #include "season_rosters.h"
 
 namespace {
@@ -33,6 +41,7 @@ struct Options {
     int state = 8, teams = 16, seed = 7, throughMonth = 4, throughDay = 20;
     bool season = false, timeRest = false;
     bool undrafted = false;
+    bool rollover = false;
 };
 
 bool parse(int argc, char** argv, Options& o) {
@@ -48,6 +57,7 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--seed") o.seed = std::atoi(next().c_str());
         else if (arg == "--season") o.season = true;
         else if (arg == "--undrafted") o.undrafted = true;
+        else if (arg == "--rollover") o.rollover = o.season = true;
         else if (arg == "--time-rest") o.timeRest = true;
         else if (arg == "--through") {
             if (std::sscanf(next().c_str(), "%d/%d", &o.throughMonth, &o.throughDay) != 2) return false;
@@ -103,14 +113,27 @@ int main(int argc, char** argv) {
             if (o.season) corvane::bench::playRegularSeason();
             else corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
         }
+        if (o.rollover) {
+            // The post-season: the auto-player goes on while games are left.
+            for (int round = 0; round < 6 && !corvane::season::CPlayoffHelper().isPostseasonComplete(); ++round) {
+                if (corvane::bench::playRegularSeason().gamesPlayed == 0) modGlobals::getNextGameDate();
+            }
+            modGlobals::getNextGameDate();  // the champion and the vote
+            corvane::season::completeSeason(nullptr);
+            // The next season's amateur draft, as unattended play runs it.
+            modGlobals::g().unattendedAutoPlay = true;
+            corvane::freeagency::COtherDrafts amateur;
+            amateur.runSigningPhase(4, nullptr);
+            modGlobals::g().unattendedAutoPlay = false;
+        }
 
         auto& db = *modGlobals::g().assocDb;
         db.BeginTrans();
         exec("UPDATE Team SET HumanOwned = False");
         if (o.owner != "commissioner") exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
         // The season is over once no game is left: what was not played is dropped.
-        if (o.state == 99) exec("DELETE FROM Games WHERE Completed = False");
-        exec("UPDATE World SET State = " + std::to_string(o.state));
+        if (o.state == 99 && !o.rollover) exec("DELETE FROM Games WHERE Completed = False");
+        if (!o.rollover) exec("UPDATE World SET State = " + std::to_string(o.state));
         exec("INSERT INTO KVSN (PublishDate, SpecialCode) VALUES ('2019-04-15', 0)");
         exec("INSERT INTO KVSNStories (KVSNID, HeaderText) SELECT MAX(KVSNID), 'Harbor sluggers power past the "
              "Prairie in a four-game sweep' FROM KVSN");

@@ -32,6 +32,9 @@
 #include "ui/highlights/highlights_page.h"
 #include "ui/history/almanac_page.h"
 #include "ui/history/box_score_view.h"
+#include "ui/stats/defense_details.h"
+#include "ui/stats/stats_page.h"
+#include "ui/stats/transactions_page.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/schedule/schedule_page.h"
 #include "ui/newassoc/new_association.h"
@@ -115,6 +118,10 @@ void CBrowserFront::start() {
     menu.sendDownToMinors = modGlobals::sendDownToMinors;
     menu.callUpToMajors = modGlobals::callUpToMajors;
     menu.releasePlayerWithConfirm = modGlobals::releasePlayerWithConfirm;
+    menu.showDefenseChart = [](std::int32_t playerID) {
+        ui::CDefDetailHTMLHandler view;
+        view.showDefenseDetail(playerID);
+    };
     menu.addToShortList = [](std::int32_t playerID, std::int32_t teamID) {
         modGlobals::addToShortList(playerID, teamID);
     };
@@ -133,6 +140,8 @@ void CBrowserFront::start() {
     ui::registerHighlightsPage(*impl_->pages);
     ui::registerAlmanacPage(*impl_->pages);
     ui::registerHistoryViews();
+    ui::registerStatsPages(*impl_->pages);
+    ui::registerTransactionsPage(*impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.

@@ -186,3 +186,22 @@ export function sql(file, statement) {
   return out === '' ? [] : out.split('\n').map((line) => line.split('|'));
 }
 export const sqlValue = (file, statement) => sql(file, statement)[0]?.[0];
+// The message window whose text matches: its text, then the answer.
+export async function answerMessage(page, pattern, button = '#YesSelect') {
+  const message = page.locator('.cv-window', {has: page.locator('#Message').filter({hasText: pattern})});
+  await message.waitFor();
+  const text = await message.locator('#Message').innerText();
+  await message.locator(button).click();
+  await message.waitFor({state: 'detached'});
+  return text;
+}
+
+// A name typed into the program's file chooser; waits for it to close
+// unless a question is to come first (a file to replace).
+export async function chooseFile(page, name, {wait = true} = {}) {
+  const dialog = page.locator('.cv-window', {has: page.locator('#FileName')});
+  await dialog.waitFor();
+  await dialog.locator('#FileName').fill(name);
+  await dialog.locator('#OKButton').click();
+  if (wait) await dialog.waitFor({state: 'detached'});
+}

@@ -12,7 +12,8 @@ import {existsSync} from 'node:fs';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {openAssociation, screenshots, startWithHome, waitUntil, watchProblems} from './harness.mjs';
+import {answerMessage as answer, chooseFile, openAssociation, screenshots, startWithHome, waitUntil, watchProblems}
+  from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
@@ -49,23 +50,6 @@ after(async () => {
   if (session) await session.stop();
 });
 
-// The message window: its text, then the answer.
-async function answer(page, pattern, button = '#YesSelect') {
-  const message = page.locator('.cv-window', {has: page.locator('#Message').filter({hasText: pattern})});
-  await message.waitFor();
-  const text = await message.locator('#Message').innerText();
-  await message.locator(button).click();
-  await message.waitFor({state: 'detached'});
-  return text;
-}
-
-async function chooseFile(page, name) {
-  const dialog = page.locator('.cv-window', {has: page.locator('#FileName')});
-  await dialog.waitFor();
-  await dialog.locator('#FileName').fill(name);
-  await dialog.locator('#OKButton').click();
-  await dialog.waitFor({state: 'detached'});
-}
 
 test('home page actions: spring training, templates, unattended options, delete',
   {skip: !fixtureTool && 'home_fixture is not built'}, async () => {

@@ -373,9 +373,13 @@ void CHTMLGrid::writeCell(CString& out, std::size_t column, const std::string& c
 }
 
 std::string CHTMLGrid::sortKey(const std::string& content) {
-    if (content.find('<') == std::string::npos) return content;
+    if (content.find_first_of("<&") == std::string::npos) return content;
     span_->setInnerHTML(content);
-    return span_->innerText();
+    // A non-breaking space sorts as the blank it shows: "Hu&nbsp;1B" before "Hunter".
+    std::string key = span_->innerText();
+    for (std::size_t at = key.find("\xC2\xA0"); at != std::string::npos; at = key.find("\xC2\xA0", at))
+        key.replace(at, 2, " ");
+    return key;
 }
 
 void CHTMLGrid::addRow(const std::string& additionalRowStyles, std::int32_t itemData, std::string& extraRowAttributes,

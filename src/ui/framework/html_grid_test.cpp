@@ -249,6 +249,22 @@ TEST_F(GridTest, HeaderClicksSortInTheDatabaseWithPinnedRowsLast) {
     EXPECT_EQ(owner_.take(), std::vector<std::string>{"sorted"});
 }
 
+TEST_F(GridTest, ANameSortsByItselfWhateverFollowsItsNonBreakingSpace) {
+    auto grid = makeGrid();
+    grid->clear();
+    const std::pair<std::int32_t, const char*> names[] = {
+        {1, "<SPAN>Hunter</SPAN>&nbsp;<SPAN>C</SPAN>"}, {2, "<SPAN>Hu</SPAN>&nbsp;<SPAN>1B</SPAN>"},
+        {3, "Huckaby&nbsp;SS"}, {4, "<SPAN>Hub</SPAN>&nbsp;<SPAN>LF</SPAN>"}};
+    for (const auto& [id, name] : names) {
+        std::vector<corvane::Variant> cells = {std::string(name), "", "", "", "", "", "", "", "", ""};
+        std::string extra;
+        grid->addRow("", id, extra, cells);
+    }
+    grid->refreshDisplay();
+    send(header(1), "click");
+    EXPECT_EQ(shownOrder(*grid), (std::vector<std::int32_t>{1, 3, 4, 2}));
+}
+
 TEST_F(GridTest, AnOwnerThatSortsItselfFindsTheDirectionTurnedAndTheRowsAsTheyWere) {
     auto grid = makeGrid();
     fill(*grid);

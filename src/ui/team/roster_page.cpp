@@ -40,6 +40,7 @@
 #include "ui/framework/popup_menu.h"
 #include "ui/home/home_values.h"
 #include "ui/team/lineup_prompt.h"
+#include "ui/stats/league_reports.h"
 #include "ui/team/minor_roster.h"
 #include "ui/team/team_page.h"
 
@@ -1055,6 +1056,10 @@ void CLinRosMod::runCommand(const std::string& id) {
     } else if (id == "mod_GraphView") {
         // What the pop-up's player windows changed shows here.
         if (modGlobals::showDraftRosterView(mlTeamID) == modGlobals::kLinkShownChanged) reloadPage(true, true);
+    } else if (id == "mod_DLReport") {
+        CDLReport report;
+        report.showReport(mlTeamID);
+        report.releaseDocument();
     } else if (id == "ShowMajors2") {
         showMajors();
     } else if (id == "ShowMinors2") {

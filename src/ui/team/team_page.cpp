@@ -24,6 +24,7 @@
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_page.h"
+#include "ui/stats/league_reports.h"
 #include "ui/home/home_values.h"
 #include "ui/team/roster_page.h"
 
@@ -51,7 +52,9 @@ constexpr MenuItem kMenu[] = {{"TeamInfo", "Team Info"},
                               {"TeamLineups", "Lineups"},
                               {"TeamStaff", "Pitching Staff"},
                               {"ModRoster", "Roster Moves"},
-                              {"ModBatLin", "Edit Lineups"}};
+                              {"ModBatLin", "Edit Lineups"},
+                              {"showRatingsChangeReport", "Ratings Changes"},
+                              {"TeamAmmyRep", "Draft History"}};
 
 // The trade window's item, shown while the window is built in.
 constexpr MenuItem kTradesItem = {"TeamTrades", "Trades"};
@@ -98,9 +101,22 @@ void CTeamHTMLHandler::getCustomItemAttributes(int lIndex, std::string& sCaption
 
 void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
     if (!element) return;
-    // The page's own click handler hears the item too; a window opens once.
-    if (element->id() == kTradesItem.id) openTrades();
-    else runOwnCommand(element->id());
+    // The page's own click handler hears the items too: each window opens
+    // from the menu alone, once.
+    const std::string id = element->id();
+    if (id == kTradesItem.id) {
+        openTrades();
+    } else if (id == "showRatingsChangeReport") {
+        CRatingsChangesReportView report;
+        report.showReport(teamID_);
+        report.releaseDocument();
+    } else if (id == "TeamAmmyRep") {
+        CAmmyDraftHistReport report;
+        report.showReport(teamID_);
+        report.releaseDocument();
+    } else {
+        runOwnCommand(id);
+    }
 }
 
 bool CTeamHTMLHandler::mayManage() const {
@@ -213,6 +229,7 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
     else if (id == "TeamLineups") showSection(kSectionLineups);
     else if (id == "TeamStaff") showSection(kSectionStaff);
     else if (id == "ModRoster") showSection(kSectionRoster);
+
     else if (id == "ModBatLin") {
         if (mayManage()) openRosterEditor(1);
         else modGlobals::common().inform("Only the owner of this team may change its lineups.");

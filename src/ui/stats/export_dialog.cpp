@@ -1,0 +1,133 @@
+#include "ui/stats/export_dialog.h"
+
+#include <cstdlib>
+#include <exception>
+#include <utility>
+
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/window_helpers.h"
+#include "core/world_info.h"
+#include "platform/os/process.h"
+#include "records/html_escape.h"
+#include "ui/framework/common_dialog.h"
+#include "ui/framework/file_dialog.h"
+#include "ui/framework/ui_session.h"
+#include "ui/stats/export_data.h"
+
+namespace corvane::ui {
+namespace {
+
+constexpr const char* kProgress = "Processing export.  This could take a moment, please wait...";
+
+bool hasDesktop() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string CExportDialog::DocName() { return modGlobals::g().programFolder + "/html/exportdialog.html"; }
+
+void CExportDialog::show() {
+    window_ = std::make_shared<CGenericHTMLWindow>(uiSession());
+    window_->init(*this);
+}
+
+void CExportDialog::DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) {
+    moDoc_ = oDoc;
+    listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    std::string options;
+    for (int i = 0; i < kExportFormats; ++i) {
+        const auto& f = exportFormatInfo(static_cast<ExportFormat>(i));
+        options += "<option value=" + std::to_string(i) + (i == 0 ? " selected>" : ">") + f.description + " (" +
+                   f.extension + ")</option>";
+    }
+    if (auto combo = moDoc_->getElementById("Combo1")) combo->setInnerHTML(options);
+    restoreForm();
+}
+
+void CExportDialog::onEvent(dom::Event& e) {
+    if (e.type != "click" || !e.srcElement || running_) return;
+    const std::string id = e.srcElement->id();
+    if (id == "cmdOK") runExport();
+    else if (id == "cmdClose" && window_) window_->closeWindow();
+}
+
+void CExportDialog::restoreForm() {
+    if (!moDoc_) return;
+    for (const char* id : {"Label2", "Combo1"})
+        if (auto el = moDoc_->getElementById(id)) el->style().set("display", "");
+    if (auto el = moDoc_->getElementById("Label3")) el->style().set("display", "none");
+    for (const char* id : {"cmdOK", "cmdClose"})
+        if (auto el = moDoc_->getElementById(id)) el->removeAttribute("disabled");
+}
+
+void CExportDialog::busyLook(const std::string& text) {
+    for (const char* id : {"Label2", "Combo1"})
+        if (auto el = moDoc_->getElementById(id)) el->style().set("display", "none");
+    for (const char* id : {"cmdOK", "cmdClose"})
+        if (auto el = moDoc_->getElementById(id)) el->setAttribute("disabled", "1");
+    if (auto el = moDoc_->getElementById("Label3")) {
+        el->setInnerText(text);
+        el->style().set("display", "");
+    }
+}
+
+void CExportDialog::runExport() {
+    auto combo = moDoc_->getElementById("Combo1");
+    const int index = combo ? combo->selectedIndex() : 0;
+    const auto format = static_cast<ExportFormat>(index >= 0 && index < kExportFormats ? index : 0);
+    const auto& info = exportFormatInfo(format);
+    CFileDialog files;
+    files.Filter = std::string(info.description) + " File(*" + info.extension + ")|*" + info.extension;
+    const std::string path = files.showSave(commonDialog1(), modGlobals::g().homeFolder + "/Corvane_Export" + info.extension,
+                                            "Enter Output FileName");
+    if (path.empty() || !moDoc_) return;
+    running_ = true;
+    busyLook(kProgress);
+    modGlobals::pumpMessages();
+    std::string error;
+    try {
+        const ExportTable table = buildPlayerExportTable();
+        error = writeExport(table, format, path,
+                            "Export Results For " + modGlobals::worldInfo().getText(core::winWorldName));
+    } catch (const std::exception& e) {
+        error = "Error processing export. " + modHTML::escapeHtml(e.what());
+    }
+    running_ = false;
+    if (!moDoc_) return;
+    if (!error.empty()) {
+        restoreForm();
+        modGlobals::common().inform(error, false);
+        return;
+    }
+    busyLook("Export Complete.");
+    for (const char* id : {"cmdOK", "cmdClose"})
+        if (auto el = moDoc_->getElementById(id)) el->removeAttribute("disabled");
+    if (hasDesktop()) {
+        modGlobals::common().inform("Export Complete.<BR><BR>" + modUI::appTitle() +
+                                        " will now open the file with its associated application.",
+                                    false);
+        try {
+            os::ChildProcess::start("xdg-open", {path});
+        } catch (const std::exception&) {
+            // Without a program for the file it stays where it was written.
+        }
+    } else {
+        modGlobals::common().inform("Export Complete.<BR><BR>The file was written to " + modHTML::escapeHtml(path) + ".",
+                                    false);
+    }
+}
+
+void CExportDialog::closeDown() {
+    if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
+    moDoc_.reset();
+    window_.reset();
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,324 @@
+#include "ui/stats/transactions_page.h"
+
+#include <cstdlib>
+#include <utility>
+
+#include "core/assoc_data.h"
+#include "core/date.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "money/transactions.h"
+#include "platform/dao/dao.h"
+#include "records/click_routing.h"
+#include "platform/base/text.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "records/stat_lines.h"
+#include "records/view_targets.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/ui_session.h"
+
+namespace corvane::ui {
+namespace {
+
+using corvane::Variant;
+
+constexpr int kMaxEntries = 250;
+constexpr const char* kAllThisYear = "All This Year's Transactions";
+
+std::string num(long long v) { return std::to_string(v); }
+
+// A row of the page's table as the trade sentence writes into it.
+class RowCells : public records::IPageTableRow {
+public:
+    explicit RowCells(dom::NodePtr node) : node_(std::move(node)) {}
+    std::optional<std::string> getAttribute(std::string_view name) const override {
+        return node_->getAttribute(name);
+    }
+    void setStyle(std::string_view property, std::string_view value) override { node_->style().set(cssName(property), value); }
+    std::string innerHTML() const override { return node_->innerHTML(); }
+    void setInnerHTML(std::string_view html) override { node_->setInnerHTML(std::string(html)); }
+    void setInnerText(std::string_view text) override { node_->setInnerText(std::string(text)); }
+    std::shared_ptr<records::IPageElement> insertCell() override {
+        return std::make_shared<RowCells>(node_->insertCell(-1));
+    }
+
+private:
+    // "fontWeight" as the style sheet spells it: "font-weight".
+    static std::string cssName(std::string_view property) {
+        std::string out;
+        for (char c : property) {
+            if (c >= 'A' && c <= 'Z') {
+                out += '-';
+                out += static_cast<char>(c - 'A' + 'a');
+            } else {
+                out += c;
+            }
+        }
+        return out;
+    }
+    dom::NodePtr node_;
+};
+
+std::int32_t whole(const dao::Recordset& rs, const char* column) { return rs.get(column).toLongOrZero(); }
+std::string text(const dao::Recordset& rs, const char* column) {
+    const Variant v = rs.get(column);
+    return v.isNull() || v.isEmpty() ? std::string() : v.toText();
+}
+std::optional<core::Date> dateOf(const dao::Recordset& rs) {
+    const std::string t = text(rs, "VariableDate");
+    return t.size() >= 10 ? core::Date::fromIso(t.substr(0, 10)) : std::nullopt;
+}
+
+struct Filter {
+    const char* types;
+    const char* round;
+    const char* caption;
+    const char* captionWithFinances;
+};
+constexpr Filter kFilters[] = {
+    {"", "", kAllThisYear, kAllThisYear},
+    {"8,7", "", "Promotions/Demotions", "Promotions/Demotions"},
+    {"12,13", "", "DL Moves", "DL Moves"},
+    {"4", ") AND (RoundDrafted = -1", "In-Season Signings", "In-Season Free Agent Signings"},
+    {"3", "", "Releases", "Releases"},
+    {"11", "", "Amateur Draft Signings", "Amateur Draft Signings"},
+    {"17,1", "", "Trades", "Trades"},
+    {"4", ") AND (RoundDrafted > 0", "Signings", "Signings"},
+    {"4", ") AND (RoundDrafted = -2", "Off-Season Signings", "Off-Season Free Agent Signings"},
+    {"5", "", "Contract Extensions", "Contract Extensions"},
+    {"10", "", "Rejected Contract Extensions", "Rejected Contract Extensions"},
+    {"18", "", "Expansion Draft", "Expansion Draft"},
+    {"2", "", "Retirements", "Retirements"},
+};
+
+}  // namespace
+
+CAssnTransHTMLHandler::~CAssnTransHTMLHandler() { unload(); }
+
+std::string CAssnTransHTMLHandler::GetHTMLDocument() { return modGlobals::g().programFolder + "/html/atrans.html"; }
+
+void CAssnTransHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    attach(doc);
+    if (changeListening_) uiSession().stopListening(changeListening_);
+    changeListening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) {
+        if (e.type == "change" && e.srcElement) onChange(e.srcElement);
+    });
+    if (auto* pages = mainPages()) pages->DocVisible(true);
+    modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
+    showTransactions(nullptr, "", "white");
+    modHTML::hideBusyMessage(true);
+}
+
+bool CAssnTransHTMLHandler::unload() {
+    if (changeListening_) uiSession().stopListening(std::exchange(changeListening_, 0));
+    return CMenuPageHandler::unload();
+}
+
+void CAssnTransHTMLHandler::onChange(const dom::NodePtr& el) {
+    if (!moDoc_ || corvane::lowerAscii(el->id()) != "transfilter") return;
+    modHTML::showBusyMessage(false, "Loading, Please Wait...", false, false);
+    const int index = el->selectedIndex();
+    auto option = index >= 0 ? el->options().item(index) : nullptr;
+    filterType_ = option ? std::atoi(option->attribute("value").c_str()) : 0;
+    showTransactions(nullptr, "", "white");
+    modHTML::hideBusyMessage(true);
+}
+
+void CAssnTransHTMLHandler::onClick(const dom::NodePtr& el) {
+    if (modGlobals::g().uiBusy) return;
+    for (auto node = el; node; node = node->parentElement()) {
+        if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
+            // Until the player window exists a name opens nothing.
+            if (modGlobals::viewTargets().newPlayerDataWindow)
+                modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            return;
+        }
+        if (node->attributeLong("TeamLink") == 1) {
+            CMenuPageHandler::onClick(node);
+            return;
+        }
+    }
+}
+
+std::string CAssnTransHTMLHandler::filterClause() {
+    // Outside the select's values the page shows this season's list.
+    if (filterType_ < 1 || filterType_ > 12) filterType_ = 0;
+    const Filter& f = kFilters[filterType_];
+    const bool finances = modGlobals::worldInfo().getBool(core::winFinances);
+    if (moDoc_) {
+        if (auto caption = moDoc_->getElementById("TranTypesCaption"))
+            caption->setInnerText(finances ? f.captionWithFinances : f.caption);
+    }
+    if (filterType_ == 0) return {};
+    return std::string(" WHERE TransactionType IN (") + f.types + f.round + ")";
+}
+
+void CAssnTransHTMLHandler::showTransactions(const dom::NodePtr& given, const std::string& condition,
+                                             const std::string& colour) {
+    const bool pageMode = !given;
+    dom::NodePtr container = moDoc_ ? moDoc_->getElementById("tranData") : nullptr;
+    if (pageMode) {
+        if (!container) return;
+        container->setInnerHTML("");
+    }
+    auto& world = modGlobals::worldInfo();
+    const std::int32_t year = world.getLong(core::winCurrentYear);
+    const bool finances = world.getBool(core::winFinances);
+    std::string where = condition;
+    if (!where.empty() || filterType_ == 0) {
+        if (moDoc_ && pageMode) {
+            if (auto caption = moDoc_->getElementById("TranTypesCaption")) caption->setInnerText(kAllThisYear);
+        }
+    } else {
+        where = filterClause();
+    }
+    std::string sql;
+    if (where.empty()) {
+        sql = "SELECT * FROM Transactions WHERE YearNumber = " + num(year) + " AND RoundDrafted <= 0  ORDER BY Sequence DESC";
+    } else {
+        sql = "SELECT * FROM Transactions " + where +
+              (condition.empty() && (filterType_ == 5 || filterType_ == 7) ? " ORDER BY YearNumber DESC, Sequence ASC"
+                                                                          : " ORDER BY Sequence DESC");
+    }
+    auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenDynaset, 0);
+    dom::NodePtr table = given;
+    if (pageMode) {
+        table = moDoc_->createElement("TABLE");
+        table->setAttribute("cellPadding", "3");
+    }
+    const std::string unit = modGlobals::g().moneyUnitWord;
+    int counter = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        if (++counter > kMaxEntries) {
+            auto row = table->insertRow(-1);
+            auto cell = row->insertCell(-1);
+            cell->setAttribute("colSpan", "99");
+            cell->setInnerHTML("List truncated at 250 entries...");
+            break;
+        }
+        const std::int32_t type = whole(*rs, "TransactionType");
+        if (type == 16) continue;
+        auto row = table->insertRow(-1);
+        row->style().set("font-size", "9pt");
+        row->style().set("color", colour);
+        auto dateCell = row->insertCell(-1);
+        dateCell->style().set("font-weight", "bold");
+        dateCell->style().set("vertical-align", "top");
+        dateCell->style().set("color", colour);
+        const auto date = dateOf(*rs);
+        dateCell->setInnerText(date ? modGlobals::formatShortDate(*date) : std::string());
+        const std::int32_t source = whole(*rs, "SourceTeamID");
+        auto teamCell = row->insertCell(-1);
+        teamCell->style().set("font-weight", "bold");
+        teamCell->style().set("color", colour);
+        teamCell->style().set("vertical-align", "top");
+        teamCell->setAttribute("width", "100px");
+        teamCell->setInnerHTML("<SPAN TeamLink=1 TeamID=" + num(source) + ">" +
+                               modHTML::escapeHtml(modGlobals::team_getTeamNameByID(source)) + "</SPAN>");
+        const std::int32_t playerID = whole(*rs, "PlayerID");
+        auto player = [&] { return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false); };
+        auto age = [&] { return modGlobals::getPositionAgeText(playerID); };
+        auto deal = [&](const char* yearsColumn, const char* salaryColumn, const char* tail) {
+            return " to a " + num(whole(*rs, yearsColumn)) + " Year deal worth " +
+                   modGlobals::formatMoney(rs->get(salaryColumn)) + " " + unit + tail;
+        };
+        const std::string yearText = num(whole(*rs, "YearNumber"));
+        const std::int32_t round = whole(*rs, "RoundDrafted");
+        std::string sentence;
+        bool sentenceCell = true;
+        switch (type) {
+            case 17: {
+                const std::string guid = text(*rs, "GUID_ID");
+                if (guid.empty()) {
+                    sentenceCell = false;
+                    break;
+                }
+                auto cell = row->insertCell(-1);
+                cell->style().set("font-weight", "normal");
+                cell->setInnerHTML(money::CTransactions().formatTradeText(1, guid, source, 0));
+                sentenceCell = false;
+                break;
+            }
+            case 1: {
+                RowCells cells(row);
+                modGlobals::buildTradeText(date.value_or(core::Date{}), source, playerID, whole(*rs, "TargetTeamID"),
+                                           whole(*rs, "variable"), whole(*rs, "variable2"), &cells, false, false, colour);
+                sentenceCell = false;
+                break;
+            }
+            case 18:
+                sentence = "Signed " + player() + " in round " + num(round) + " of the " +
+                           (date ? num(date->year) : std::string()) + " expansion draft.";
+                break;
+            case 11: {
+                const Variant ammy = rs->get("AmmyRound");
+                if (ammy.isNull() || ammy.isEmpty() || ammy.toLong() < 0) break;
+                sentence = yearText + " Draft - Signed " + player() + age();
+                if (ammy.toLong() > 0) sentence += " in round " + num(round);
+                if (finances) sentence += deal("variable", "variable2", " per season.</SPAN>");
+                break;
+            }
+            case 4:
+                if (round == -1) {
+                    sentence = finances ? "In-Season Free Agent Signing - Signed " + player() + age() +
+                                              deal("variable", "variable2", " per season.</SPAN>")
+                                        : "In-Season Signing - Signed " + player() + age() + "</SPAN>";
+                } else if (round <= 0) {
+                    sentence = " Free Agent Signing - Signed " + player() + age() +
+                               (finances ? deal("variable", "variable2", " per season.</SPAN>") : "</SPAN>");
+                } else {
+                    sentence = yearText + " Draft - Signed " + player() + age() + " in round " + num(round) +
+                               (finances ? deal("variable", "variable2", " per season.</SPAN>") : "</SPAN>");
+                }
+                break;
+            case 12:
+                sentence = " Placed " + player() + " on " + num(whole(*rs, "variable2")) + " day DL.";
+                break;
+            case 13:
+                sentence = " Activated " + player() + " from the DL";
+                break;
+            case 10:
+                sentence = player() + age() + " rejected a " + num(whole(*rs, "variable2")) +
+                           " Year Contract Extension worth " + modGlobals::formatMoney(rs->get("Variable3")) + " " + unit +
+                           " per year</SPAN>";
+                break;
+            case 5:
+                sentence = "Signed " + player() + age() + " to a " + num(whole(*rs, "variable2")) +
+                           " Year Contract Extension worth " + modGlobals::formatMoney(rs->get("Variable3")) + " " + unit +
+                           " per year</SPAN>";
+                break;
+            case 7:
+                sentence = "Sent " + player() + age() + " down to the minors.</SPAN>";
+                break;
+            case 8:
+                sentence = "Called up " + player() + age() + " from the minors.</SPAN>";
+                break;
+            case 3:
+                sentence = "Released " + player() + age() + "</SPAN>";
+                break;
+            case 2:
+                sentence = player() + age() + " Retired.";
+                break;
+            default:
+                sentenceCell = false;
+                break;
+        }
+        if (sentenceCell) {
+            auto cell = row->insertCell(-1);
+            cell->style().set("color", colour);
+            cell->setInnerHTML(sentence);
+        }
+    }
+    rs->Close();
+    if (pageMode) container->appendChild(table);
+}
+
+void registerTransactionsPage(CPageHost& host) {
+    host.registerPage(kPageTransactions, [] { return std::make_shared<CAssnTransHTMLHandler>(); });
+}
+
+}  // namespace corvane::ui
