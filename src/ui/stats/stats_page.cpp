@@ -346,10 +346,6 @@ void CStatsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
     }
     level_ = 2;
     attach(doc);
-    if (changeListening_) uiSession().stopListening(changeListening_);
-    changeListening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) {
-        if (e.type == "change" && e.srcElement) onChange(e.srcElement);
-    });
     {
         auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team ORDER BY TeamID", dao::dbOpenSnapshot, 0);
         gamesPlayedRef_ = rs->IsEOF() ? 0 : modGlobals::getTeamGamesPlayed(rs->get("TeamID").toLongOrZero());
@@ -376,7 +372,6 @@ void CStatsHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& d
 }
 
 bool CStatsHTMLHandler::unload() {
-    if (changeListening_) uiSession().stopListening(std::exchange(changeListening_, 0));
     moYear_.reset();
     moReports_.reset();
     batCategory_.reset();

@@ -51,7 +51,7 @@ public:
 
 private:
     void onClick(const dom::NodePtr& el) override;
-    void onChange(const dom::NodePtr& el);
+    void onChange(const dom::NodePtr& el) override;
     void hideAllViews();
     void show(const char* id, bool visible);
     void refreshView();
@@ -77,7 +77,6 @@ private:
     std::int32_t currentReportID_ = 0;
     dom::NodePtr batCategory_, pitCategory_, moYear_, moReports_;
     std::shared_ptr<CHTMLGrid> moBatGrid_, moPitGrid_, moBatGridTot_, moPitGridTot_;
-    int changeListening_ = 0;
 };
 
 void registerStatsPages(CPageHost& host);

@@ -103,10 +103,6 @@ std::string CAssnTransHTMLHandler::GetHTMLDocument() { return modGlobals::g().pr
 
 void CAssnTransHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     attach(doc);
-    if (changeListening_) uiSession().stopListening(changeListening_);
-    changeListening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) {
-        if (e.type == "change" && e.srcElement) onChange(e.srcElement);
-    });
     if (auto* pages = mainPages()) pages->DocVisible(true);
     modHTML::showBusyMessage(true, "Loading, Please Wait...", false, false);
     showTransactions(nullptr, "", "white");
@@ -114,7 +110,6 @@ void CAssnTransHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document
 }
 
 bool CAssnTransHTMLHandler::unload() {
-    if (changeListening_) uiSession().stopListening(std::exchange(changeListening_, 0));
     return CMenuPageHandler::unload();
 }
 

@@ -37,10 +37,9 @@ public:
 
 private:
     void onClick(const dom::NodePtr& el) override;
-    void onChange(const dom::NodePtr& el);
+    void onChange(const dom::NodePtr& el) override;
 
     std::int32_t filterType_ = 0;
-    int changeListening_ = 0;
 };
 
 void registerTransactionsPage(CPageHost& host);
