@@ -1,16 +1,21 @@
 #include "app/browser_front.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 
 #include "core/globals.h"
 #include "core/msgbox.h"
 #include "platform/os/process.h"
+#include "platform/base/error.h"
 #include "platform/web/server.h"
+#include "records/html_escape.h"
 #include "records/view_targets.h"
 #include "roster/player_actions.h"
 #include "season/end/season_end_services.h"
@@ -58,6 +63,60 @@ bool hasDisplay() {
     return false;
 }
 
+// The page the browser window is started on: a file only this user can read
+// that sends the browser on to the address with the token. The token so is
+// on no command line, and the page goes once the token is exchanged.
+class LaunchPage {
+public:
+    static constexpr const char* kFolderPrefix = ".launch-";
+
+    // Raises corvane::Error when the page cannot be written.
+    void write(const fs::path& home, const std::string& url) {
+        std::lock_guard lock(mutex_);
+        if (retired_) throw Error(75, "the address was opened already");
+        // This run holds the home folder: launch pages there are an ended run's.
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(home, ec)) {
+            if (e.path().filename().string().rfind(kFolderPrefix, 0) == 0) fs::remove_all(e.path(), ec);
+        }
+        std::string pattern = (home / (std::string(kFolderPrefix) + "XXXXXX")).string();
+        // mkdtemp makes the folder for this user alone.
+        if (!::mkdtemp(pattern.data()))
+            throw Error(75, "Cannot make a folder in " + home.string() + ": " + std::strerror(errno));
+        folder_ = pattern;
+        file_ = folder_ / "open.html";
+        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const std::string target = modHTML::escapeHtml(url);
+        const std::string page = "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0;url=" +
+                                 target + "\"><title>Corvane</title><a href=\"" + target + "\">Open Corvane</a>\n";
+        const bool written = fd >= 0 && ::write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
+        if (fd >= 0) ::close(fd);
+        if (!written) {
+            removeLocked();
+            throw Error(75, "Cannot write " + file_.string());
+        }
+    }
+    std::string fileUrl() const { return "file://" + file_.string(); }
+    // From any thread, as often as it comes; no page is written after.
+    void retire() {
+        std::lock_guard lock(mutex_);
+        retired_ = true;
+        removeLocked();
+    }
+
+private:
+    void removeLocked() {
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+        folder_.clear();
+    }
+
+    std::mutex mutex_;
+    bool retired_ = false;
+    fs::path folder_;
+    fs::path file_;
+};
+
 }  // namespace
 
 std::vector<std::string> browserCommand(const std::string& url, bool chromiumInstalled, bool display) {
@@ -71,6 +130,7 @@ struct CBrowserFront::Impl {
     std::unique_ptr<web::Server> server;
     std::unique_ptr<ui::CWebBridge> bridge;
     std::shared_ptr<ui::CPageHost> pages;
+    std::shared_ptr<LaunchPage> launchPage;
 };
 
 CBrowserFront::CBrowserFront(BrowserOptions options) : impl_(std::make_unique<Impl>()) {
@@ -84,6 +144,9 @@ void CBrowserFront::start() {
     web::ServerOptions so;
     so.port = impl_->options.port;
     so.staticRoots = {fs::path(G.programFolder) / "html", fs::path(G.homeFolder) / "html"};
+    // The launch page is written once the address is known; it goes with the token.
+    impl_->launchPage = std::make_shared<LaunchPage>();
+    so.onTokenExchanged = [page = impl_->launchPage] { page->retire(); };
     impl_->server = std::make_unique<web::Server>(so);
     // Pointer sweeps can go under load; clicks and keys never.
     impl_->server->events().setDroppableTypes({"mouseover", "mouseout"});
@@ -136,11 +199,13 @@ void CBrowserFront::start() {
     const std::string url = impl_->server->url();
     std::cout << "URL " << url << std::endl;
     if (!impl_->options.openBrowser) return;
-    const auto command = browserCommand(url, onPath("chromium"), hasDisplay());
-    if (command.empty()) return;
+    if (!hasDisplay()) return;
     try {
+        impl_->launchPage->write(fs::path(G.homeFolder), url);
+        const auto command = browserCommand(impl_->launchPage->fileUrl(), onPath("chromium"), true);
         os::ChildProcess::start(command[0], {command.begin() + 1, command.end()});
     } catch (const std::exception& e) {
+        impl_->launchPage->retire();
         std::cerr << "corvane: the browser could not be started (" << e.what() << "); open " << url << "\n";
     }
 }
@@ -152,6 +217,7 @@ void CBrowserFront::stop() {
     modHTML::setBrowserVersionSource(nullptr);
     if (impl_->server) impl_->server->stop();
     impl_->server.reset();
+    if (impl_->launchPage) impl_->launchPage->retire();
     modUI::setMsgBoxHandler(nullptr);
     modGlobals::viewTargets().showOpenFileDialog = nullptr;
 }

@@ -3,7 +3,10 @@
 // and what it does with damaged or hostile files of its own.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -358,6 +361,79 @@ TEST_F(ProgramTest, WithAHomeFolderNothingIsWrittenOutsideIt) {
         storeInHome = storeInHome || e.path().filename() == "settings.conf";
     }
     EXPECT_TRUE(storeInHome);
+}
+
+// The answer to one GET on 127.0.0.1, as it came.
+std::string httpGet(int port, const std::string& target) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                    "\r\nConnection: close\r\n\r\n";
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+            char buf[4096];
+            for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+// The browser is started on a page only this user can read, never on the
+// address with the token; the page goes once the token is exchanged, and
+// the token opens no second session.
+TEST_F(ProgramTest, TheTokenIsOnNoCommandLineAndOpensOneSessionOnly) {
+    const fs::path bin = dir_.path() / "bin";
+    fs::create_directories(bin);
+    const fs::path args = file("browser-args");
+    const fs::path page = file("browser-page");
+    const fs::path mode = file("browser-mode");
+    // A browser that notes what it was given.
+    writeText(bin / "chromium",
+              "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in --app=file://*) f=\"${a#--app=file://}\"; "
+              "stat -c %a \"$f\" \"$(dirname \"$f\")\" > '" + mode.string() + "'; cat \"$f\" > '" + page.string() +
+                  "';; esac; done\nprintf '%s\\n' \"$@\" > '" + args.string() + ".part'\nmv '" + args.string() + ".part' '" +
+                  args.string() + "'\n");
+    fs::permissions(bin / "chromium", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char* display = std::getenv("DISPLAY");
+    const std::string oldDisplay = display ? display : "";
+    ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    ::setenv("DISPLAY", ":0", 1);
+    Program p(withApp(CORVANE_TEST_APP_DIR), file("out"), file("err"));
+    ::setenv("PATH", path.c_str(), 1);
+    if (display) ::setenv("DISPLAY", oldDisplay.c_str(), 1);
+    else ::unsetenv("DISPLAY");
+    ASSERT_TRUE(p.started());
+    for (int i = 0; i < 1200 && !fs::exists(args) && !p.ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(fs::exists(args)) << readText(file("err"));
+
+    const std::string out = readText(file("out"));
+    const auto at = out.find("URL http://127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string url = out.substr(at + 4, out.find('\n', at) - at - 4);
+    const int port = std::atoi(url.c_str() + std::string("http://127.0.0.1:").size());
+    const std::string token = url.substr(url.find("?t=") + 3);
+    ASSERT_EQ(token.size(), 64u) << url;
+    EXPECT_EQ(readText(args).find(token), std::string::npos) << readText(args);
+    EXPECT_NE(readText(args).find("--app=file://" + home().string() + "/.launch-"), std::string::npos) << readText(args);
+    EXPECT_EQ(readText(mode), "600\n700\n");
+    EXPECT_NE(readText(page).find("url=" + url + "\""), std::string::npos) << readText(page);
+
+    const fs::path launch = readText(args).substr(readText(args).find("file://") + 7);
+    const fs::path launchFile = launch.string().substr(0, launch.string().find('\n'));
+    EXPECT_TRUE(fs::exists(launchFile));
+    EXPECT_EQ(httpGet(port, "/?t=" + token).rfind("HTTP/1.1 303", 0), 0u);
+    for (int i = 0; i < 200 && fs::exists(launchFile.parent_path()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(fs::exists(launchFile.parent_path())) << "the launch page goes with the token";
+    EXPECT_EQ(httpGet(port, "/?t=" + token).rfind("HTTP/1.1 403", 0), 0u) << "the token opens one session";
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
 }
 
 TEST_F(ProgramTest, LeftoversOfEndedRunsAreRemovedAtStartUp) {
