@@ -142,6 +142,7 @@ struct GatedServer::Gate {
     }
 
     ~Gate() {
+        if (thread.joinable()) shutdown();
         for (int fd : wake)
             if (fd >= 0) ::close(fd);
     }
