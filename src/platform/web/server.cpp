@@ -84,20 +84,22 @@ int browserMajorOf(const httplib::Request& req) {
 struct Server::Impl {
     explicit Impl(ServerOptions o)
         : options(std::move(o)),
-          token(randomHex(kSecretBytes)),
           secret(randomHex(kSecretBytes)),
+          token(randomHex(kSecretBytes)),
           queue(options.eventQueueCapacity),
           stream(options.maxPendingPatchBytes) {
         if (!options.log) options.log = [](std::string_view line) { std::cerr << line << '\n'; };
     }
 
     ServerOptions options;
-    const std::string token;
     const std::string secret;
     std::string cookieName;
-    // The token opens one session: retired once exchanged.
-    std::mutex tokenMutex;
+    // A token opens one session: retired once exchanged, or once a newer
+    // one is made. The retired ones still send on the session's own window.
+    mutable std::mutex tokenMutex;
+    std::string token;
     bool tokenUsed = false;
+    std::vector<std::string> retiredTokens;
     GatedServer http;
     std::thread listener;
     EventQueue queue;
@@ -172,20 +174,26 @@ struct Server::Impl {
         return false;
     }
 
-    // The run's token for the session cookie, once: whoever reads the token
-    // after that (a command line, a history) gets nothing from it.
+    // A token for the session cookie, once: whoever reads it after that (a
+    // command line, a history) gets nothing from it.
     Verdict exchangeToken(const httplib::Request& req, httplib::Response& res) {
         const bool session = hasSession(req);
         {
             std::lock_guard lock(tokenMutex);
-            if (!constantTimeEquals(req.get_param_value("t"), token)) return refuse(res, 403, "wrong token");
-            if (tokenUsed && !session)
+            const std::string given = req.get_param_value("t");
+            const bool current = constantTimeEquals(given, token);
+            const bool retired = !current && std::any_of(retiredTokens.begin(), retiredTokens.end(),
+                                                         [&](const std::string& t) { return constantTimeEquals(given, t); });
+            if (!current && !retired) return refuse(res, 403, "wrong token");
+            if ((retired || tokenUsed) && !session)
                 return refuse(res, 403, "token already exchanged",
-                              "Forbidden. This address opens the program's window once, and it is open; "
+                              "Forbidden. This address opens the program's window once, and it has been used; "
                               "start the program again for a new address.\n");
-            if (!tokenUsed) res.set_header("Set-Cookie", cookieName + "=" + secret + "; HttpOnly; SameSite=Strict; Path=/");
-            const bool first = !std::exchange(tokenUsed, true);
-            if (first && options.onTokenExchanged) options.onTokenExchanged();
+            if (current && !tokenUsed) {
+                res.set_header("Set-Cookie", cookieName + "=" + secret + "; HttpOnly; SameSite=Strict; Path=/");
+                tokenUsed = true;
+                if (options.onTokenExchanged) options.onTokenExchanged();
+            }
         }
         res.set_header("Cache-Control", "no-store");
         // A browser sent here by another site (the program's launch page is a
@@ -442,10 +450,22 @@ void Server::stop() {
 int Server::port() const { return impl_->port; }
 
 std::string Server::url() const {
-    return "http://" + std::string(kListenAddress) + ":" + std::to_string(impl_->port) + "/?t=" + impl_->token;
+    return "http://" + std::string(kListenAddress) + ":" + std::to_string(impl_->port) + "/?t=" + token();
 }
 
-const std::string& Server::token() const { return impl_->token; }
+std::string Server::token() const {
+    std::lock_guard lock(impl_->tokenMutex);
+    return impl_->token;
+}
+
+std::string Server::renewToken() {
+    {
+        std::lock_guard lock(impl_->tokenMutex);
+        impl_->retiredTokens.push_back(std::exchange(impl_->token, randomHex(kSecretBytes)));
+        impl_->tokenUsed = false;
+    }
+    return url();
+}
 
 void Server::addResourceProvider(std::string prefix, ResourceProvider provider) {
     impl_->providers.emplace_back(std::move(prefix), std::move(provider));

@@ -647,6 +647,31 @@ TEST_F(WebServerTest, TheTokenGoesOnceForASessionCookieAndARedirect) {
     EXPECT_EQ(exchanged_.load(), 1);
 }
 
+// A user who closed the browser lost the cookie: a new token opens one more
+// session, and every older one stays spent for anyone but the session.
+TEST_F(WebServerTest, ARenewedTokenOpensOneMoreSessionAndRetiresTheOldOne) {
+    const std::string first = server_->token();
+    const std::string url = server_->renewToken();
+    const std::string second = server_->token();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(port_) + "/?t=" + second);
+    // Made and replaced before anyone used it: spent all the same.
+    server_->renewToken();
+    const std::string third = server_->token();
+    for (const std::string& old : {first, second}) {
+        Answer refused = exchange(port_, {"GET", "/?t=" + old, {host()}, ""});
+        EXPECT_EQ(refused.status, 403);
+        EXPECT_THAT(refused.body, HasSubstr("start the program again"));
+        EXPECT_EQ(exchange(port_, {"GET", "/?t=" + old, good(), ""}).status, 303) << "the session's own window";
+    }
+    Answer fresh = exchange(port_, {"GET", "/?t=" + third, {host()}, ""});
+    EXPECT_EQ(fresh.status, 303);
+    EXPECT_EQ(fresh.header("set-cookie").substr(0, fresh.header("set-cookie").find(';')), cookie_.substr(8));
+    EXPECT_EQ(exchanged_.load(), 2);
+    EXPECT_EQ(exchange(port_, {"GET", "/?t=" + third, {host()}, ""}).status, 403);
+    EXPECT_EQ(exchanged_.load(), 2);
+}
+
 // A browser sent by another site (the launch page is a file) would not send
 // a cookie set along a redirect: it gets a page that moves on by itself.
 TEST_F(WebServerTest, ABrowserFromAnotherSiteIsSentOnByAPageOfOurOwn) {
