@@ -1,16 +1,23 @@
 #include "app/browser_front.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 
+#include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
+#include "platform/os/instance_file.h"
 #include "platform/os/process.h"
+#include "platform/base/error.h"
 #include "platform/web/server.h"
+#include "records/html_escape.h"
 #include "records/view_targets.h"
 #include "roster/player_actions.h"
 #include "season/end/season_end_services.h"
@@ -64,6 +71,66 @@ bool hasDisplay() {
     return false;
 }
 
+// The page the browser window is started on: a file only this user can read
+// that sends the browser on to the address with the token. The token so is
+// on no command line, and the page goes once the token is exchanged.
+class LaunchPage {
+public:
+    static constexpr const char* kFolderPrefix = ".launch-";
+
+    // In place of the last one. Raises corvane::Error when the page cannot be written.
+    void write(const fs::path& home, const std::string& url) {
+        std::lock_guard lock(mutex_);
+        if (closed_) throw Error(75, "the program is closing");
+        // This run holds the home folder: launch pages there are an ended run's, or an older one of this run.
+        std::error_code ec;
+        for (const auto& e : fs::directory_iterator(home, ec)) {
+            if (e.path().filename().string().rfind(kFolderPrefix, 0) == 0) fs::remove_all(e.path(), ec);
+        }
+        folder_.clear();
+        std::string pattern = (home / (std::string(kFolderPrefix) + "XXXXXX")).string();
+        // mkdtemp makes the folder for this user alone.
+        if (!::mkdtemp(pattern.data()))
+            throw Error(75, "Cannot make a folder in " + home.string() + ": " + std::strerror(errno));
+        folder_ = pattern;
+        file_ = folder_ / "open.html";
+        const int fd = ::open(file_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        const std::string target = modHTML::escapeHtml(url);
+        const std::string page = "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0;url=" +
+                                 target + "\"><title>Corvane</title><a href=\"" + target + "\">Open Corvane</a>\n";
+        const bool written = fd >= 0 && ::write(fd, page.data(), page.size()) == static_cast<ssize_t>(page.size());
+        if (fd >= 0) ::close(fd);
+        if (!written) {
+            removeLocked();
+            throw Error(75, "Cannot write " + file_.string());
+        }
+    }
+    std::string fileUrl() const { return "file://" + file_.string(); }
+    // From any thread, as often as it comes: the token it holds is spent.
+    void remove() {
+        std::lock_guard lock(mutex_);
+        removeLocked();
+    }
+    // No page is written after.
+    void close() {
+        std::lock_guard lock(mutex_);
+        closed_ = true;
+        removeLocked();
+    }
+
+private:
+    void removeLocked() {
+        std::error_code ec;
+        if (!folder_.empty()) fs::remove_all(folder_, ec);
+        folder_.clear();
+    }
+
+    std::mutex mutex_;
+    bool closed_ = false;
+    fs::path folder_;
+    fs::path file_;
+};
+
 }  // namespace
 
 std::vector<std::string> browserCommand(const std::string& url, bool chromiumInstalled, bool display) {
@@ -77,6 +144,31 @@ struct CBrowserFront::Impl {
     std::unique_ptr<web::Server> server;
     std::unique_ptr<ui::CWebBridge> bridge;
     std::shared_ptr<ui::CPageHost> pages;
+    std::shared_ptr<LaunchPage> launchPage;
+
+    bool opensWindow() const { return options.openBrowser && hasDisplay(); }
+
+    // The address with a token for one exchange: on stdout, and in a new
+    // browser window where the program opens one.
+    void offer(const std::string& url) {
+        if (!opensWindow()) {
+            std::cout << "URL " << url << std::endl;
+            return;
+        }
+        bool printed = false;
+        try {
+            // Written before the address is out: the page goes when its token does.
+            launchPage->write(fs::path(modGlobals::g().homeFolder), url);
+            std::cout << "URL " << url << std::endl;
+            printed = true;
+            const auto command = browserCommand(launchPage->fileUrl(), onPath("chromium"), true);
+            os::ChildProcess::start(command[0], {command.begin() + 1, command.end()});
+        } catch (const std::exception& e) {
+            launchPage->remove();
+            if (!printed) std::cout << "URL " << url << std::endl;
+            std::cerr << "corvane: the browser could not be started (" << e.what() << "); open " << url << "\n";
+        }
+    }
 };
 
 CBrowserFront::CBrowserFront(BrowserOptions options) : impl_(std::make_unique<Impl>()) {
@@ -90,6 +182,9 @@ void CBrowserFront::start() {
     web::ServerOptions so;
     so.port = impl_->options.port;
     so.staticRoots = {fs::path(G.programFolder) / "html", fs::path(G.homeFolder) / "html"};
+    // The launch page is written once the address is known; it goes with the token.
+    impl_->launchPage = std::make_shared<LaunchPage>();
+    so.onTokenExchanged = [page = impl_->launchPage] { page->remove(); };
     impl_->server = std::make_unique<web::Server>(so);
     // Pointer sweeps can go under load; clicks and keys never.
     impl_->server->events().setDroppableTypes({"mouseover", "mouseout"});
@@ -148,25 +243,27 @@ void CBrowserFront::start() {
     if (G.unattendedAutoPlay && G.autoCreateRun) ui::startUnattendedCreation();
     else if (G.unattendedAutoPlay) ui::resumeUnattendedPlay();
 
-    const std::string url = impl_->server->url();
-    std::cout << "URL " << url << std::endl;
-    if (!impl_->options.openBrowser) return;
-    const auto command = browserCommand(url, onPath("chromium"), hasDisplay());
-    if (command.empty()) return;
+    impl_->offer(impl_->server->url());
+    // A user who closed the window asks for it again (a second start sends
+    // the signal): a new token, as the first was spent.
+    core::appLoop().setShowAgainAction([impl = impl_.get()] { impl->offer(impl->server->renewToken()); });
     try {
-        os::ChildProcess::start(command[0], {command.begin() + 1, command.end()});
-    } catch (const std::exception& e) {
-        std::cerr << "corvane: the browser could not be started (" << e.what() << "); open " << url << "\n";
+        os::writeInstanceFile(G.homeFolder, impl_->server->port(), impl_->opensWindow());
+    } catch (const corvane::Error& e) {
+        std::cerr << "corvane: a second start cannot find this one (" << e.description() << ")\n";
     }
 }
 
 void CBrowserFront::stop() {
+    core::appLoop().setShowAgainAction(nullptr);
+    if (impl_->server) os::removeInstanceFile(modGlobals::g().homeFolder);
     if (impl_->bridge) impl_->bridge->stop();
     impl_->bridge.reset();
     ui::stopAllTimers();
     modHTML::setBrowserVersionSource(nullptr);
     if (impl_->server) impl_->server->stop();
     impl_->server.reset();
+    if (impl_->launchPage) impl_->launchPage->close();
     modUI::setMsgBoxHandler(nullptr);
     modGlobals::viewTargets().showOpenFileDialog = nullptr;
 }

@@ -1,7 +1,9 @@
 // The program: reads its switches, starts up, and runs the application loop
 // until it is asked to quit (the main window, or SIGINT / SIGTERM, which
 // close the association, remove the work database and write the settings
-// back before the program ends).
+// back before the program ends). SIGUSR1 opens its window again; a second
+// start on the same home folder sends it and ends.
+#include <signal.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -24,12 +26,16 @@
 #include "historical/historical_db.h"
 #include "platform/base/error.h"
 #include "platform/base/text.h"
+#include "platform/os/instance_file.h"
 #include "platform/os/paths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using corvane::core::StartupOptions;
+
+// How long a second start waits for a first one that is still starting.
+constexpr std::chrono::seconds kWaitForRunningInstance{15};
 
 constexpr const char* kUsage =
     "Usage: corvane [options]\n"
@@ -60,11 +66,12 @@ constexpr const char* kUsage =
     "  --help              show this text\n"
     "\n"
     "Exit status:\n"
-    "  0  closed in order (the main window, SIGINT or SIGTERM, or the seasons of --seasons played)\n"
-    "  1  the start was refused: another instance uses the home folder, or a file\n"
-    "     the program needs is missing, damaged or of another version (the message\n"
-    "     says which); or an unattended run found an association it cannot open,\n"
-    "     or one of the name it would build (it never replaces one)\n"
+    "  0  closed in order (the main window, SIGINT or SIGTERM, or the seasons of --seasons played),\n"
+    "     or the program already running on the home folder was asked for its window again\n"
+    "  1  the start was refused: another instance uses the home folder and cannot\n"
+    "     be reached, or a file the program needs is missing, damaged or of another\n"
+    "     version (the message says which); or an unattended run found an association\n"
+    "     it cannot open, or one of the name it would build (it never replaces one)\n"
     "  2  a wrong option\n"
     "  3  ended by a failure while running\n";
 
@@ -241,6 +248,19 @@ int run(Arguments& args) {
     loop.setSignalAction([](int) { modGlobals::quitApplication(); });
 
     corvane::app::installProgramHooks();
+    // A second start on the home folder brings the first one's window back.
+    bool handedOver = false;
+    corvane::core::startupHooks().showRunningInstance = [&handedOver](const fs::path& home) {
+        const auto running = corvane::os::findRunningInstance(home, kWaitForRunningInstance);
+        // Only the same user (or root) may signal it.
+        if (!running || ::kill(running->pid, SIGUSR1) != 0) return false;
+        std::cout << (running->opensWindow ? "Corvane is already running; its window opens again.\n"
+                                           : "Corvane is already running; it prints a new address to open "
+                                             "(a URL line) where it was started.\n")
+                  << std::flush;
+        handedOver = true;
+        return true;
+    };
     // Whatever stops the start-up is a refusal, with one status.
     bool started = false;
     try {
@@ -255,7 +275,7 @@ int run(Arguments& args) {
     }
     if (!started) {
         modGlobals::releaseSingleInstance();
-        return corvane::core::kExitStartupRefused;
+        return handedOver ? corvane::core::kExitOk : corvane::core::kExitStartupRefused;
     }
     {
         // The program in the browser: served, shown and opened until the loop ends.

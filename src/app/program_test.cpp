@@ -3,7 +3,10 @@
 // and what it does with damaged or hostile files of its own.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -48,6 +51,16 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     EXPECT_NE(at, std::string::npos) << from;
     if (at != std::string::npos) text.replace(at, from.size(), to);
     return text;
+}
+
+// The addresses a program printed ("URL <address>" lines), in order.
+std::vector<std::string> urlLines(const fs::path& out) {
+    std::istringstream lines(readText(out));
+    std::vector<std::string> urls;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("URL ", 0) == 0) urls.push_back(line.substr(4));
+    }
+    return urls;
 }
 
 // The status of a refused start, as --help documents it.
@@ -215,7 +228,7 @@ TEST_F(ProgramTest, AFolderThatIsNotTheDatabankMakesNoHistoricalDatabase) {
     EXPECT_TRUE(fs::is_empty(home()));
 }
 
-TEST_F(ProgramTest, ASecondInstanceIsRefusedAndSigtermClosesTheFirstInOrder) {
+TEST_F(ProgramTest, ASecondStartAsksTheFirstForItsWindowAndSigtermClosesTheFirstInOrder) {
     Program first(withHome({"--seed", "7", "/FAST", "--auto=8"}), file("out1"), file("err1"));
     ASSERT_TRUE(first.started());
     ASSERT_TRUE(waitUntilUp(first)) << readText(file("err1"));
@@ -223,11 +236,18 @@ TEST_F(ProgramTest, ASecondInstanceIsRefusedAndSigtermClosesTheFirstInOrder) {
     EXPECT_TRUE(fs::is_directory(home() / "kva"));
 
     {
+        // The first prints its address once it serves, and a new one when asked.
+        for (int i = 0; i < 400 && urlLines(file("out1")).empty(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_EQ(urlLines(file("out1")).size(), 1u) << readText(file("err1"));
         Program second(withHome({}), file("out2"), file("err2"));
         ASSERT_TRUE(second.started());
-        EXPECT_EQ(second.wait(), 1);
-        EXPECT_NE(readText(file("err2")).find("Corvane is already running."), std::string::npos)
-            << readText(file("err2"));
+        EXPECT_EQ(second.wait(std::chrono::seconds(10)), 0) << readText(file("err2"));
+        EXPECT_NE(readText(file("out2")).find("Corvane is already running; it prints a new address"), std::string::npos)
+            << readText(file("out2")) << readText(file("err2"));
+        for (int i = 0; i < 400 && urlLines(file("out1")).size() < 2; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        EXPECT_EQ(urlLines(file("out1")).size(), 2u) << "a new address from the first, in the middle of its run";
     }
     EXPECT_FALSE(first.ended()) << "the first instance runs on";
 
@@ -367,6 +387,163 @@ TEST_F(ProgramTest, WithAHomeFolderNothingIsWrittenOutsideIt) {
         storeInHome = storeInHome || e.path().filename() == "settings.conf";
     }
     EXPECT_TRUE(storeInHome);
+}
+
+// The answer to one GET on 127.0.0.1, as it came.
+std::string httpGet(int port, const std::string& target, const std::string& cookie = {}) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    std::string answer;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) {
+        const std::string request = "GET " + target + " HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
+                                    (cookie.empty() ? "" : "\r\nCookie: " + cookie) + "\r\nConnection: close\r\n\r\n";
+        if (::send(fd, request.data(), request.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(request.size())) {
+            char buf[4096];
+            for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) answer.append(buf, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return answer;
+}
+
+// The browser is started on a page only this user can read, never on the
+// address with the token; the page goes once the token is exchanged, and
+// the token opens no second session.
+TEST_F(ProgramTest, TheTokenIsOnNoCommandLineAndOpensOneSessionOnly) {
+    const fs::path bin = dir_.path() / "bin";
+    fs::create_directories(bin);
+    const fs::path args = file("browser-args");
+    const fs::path page = file("browser-page");
+    const fs::path mode = file("browser-mode");
+    // A browser that notes what it was given.
+    writeText(bin / "chromium",
+              "#!/bin/sh\nfor a in \"$@\"; do case \"$a\" in --app=file://*) f=\"${a#--app=file://}\"; "
+              "stat -c %a \"$f\" \"$(dirname \"$f\")\" > '" + mode.string() + "'; cat \"$f\" > '" + page.string() +
+                  "';; esac; done\nprintf '%s\\n' \"$@\" > '" + args.string() + ".part'\nmv '" + args.string() + ".part' '" +
+                  args.string() + "'\n");
+    fs::permissions(bin / "chromium", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    const char* display = std::getenv("DISPLAY");
+    const std::string oldDisplay = display ? display : "";
+    ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    ::setenv("DISPLAY", ":0", 1);
+    Program p(withApp(CORVANE_TEST_APP_DIR), file("out"), file("err"));
+    ::setenv("PATH", path.c_str(), 1);
+    if (display) ::setenv("DISPLAY", oldDisplay.c_str(), 1);
+    else ::unsetenv("DISPLAY");
+    ASSERT_TRUE(p.started());
+    for (int i = 0; i < 1200 && !fs::exists(args) && !p.ended(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(fs::exists(args)) << readText(file("err"));
+
+    const std::string out = readText(file("out"));
+    const auto at = out.find("URL http://127.0.0.1:");
+    ASSERT_NE(at, std::string::npos) << out;
+    const std::string url = out.substr(at + 4, out.find('\n', at) - at - 4);
+    const int port = std::atoi(url.c_str() + std::string("http://127.0.0.1:").size());
+    const std::string token = url.substr(url.find("?t=") + 3);
+    ASSERT_EQ(token.size(), 64u) << url;
+    EXPECT_EQ(readText(args).find(token), std::string::npos) << readText(args);
+    EXPECT_NE(readText(args).find("--app=file://" + home().string() + "/.launch-"), std::string::npos) << readText(args);
+    EXPECT_EQ(readText(mode), "600\n700\n");
+    EXPECT_NE(readText(page).find("url=" + url + "\""), std::string::npos) << readText(page);
+
+    const fs::path launch = readText(args).substr(readText(args).find("file://") + 7);
+    const fs::path launchFile = launch.string().substr(0, launch.string().find('\n'));
+    EXPECT_TRUE(fs::exists(launchFile));
+    EXPECT_EQ(httpGet(port, "/?t=" + token).rfind("HTTP/1.1 303", 0), 0u);
+    for (int i = 0; i < 200 && fs::exists(launchFile.parent_path()); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_FALSE(fs::exists(launchFile.parent_path())) << "the launch page goes with the token";
+    EXPECT_EQ(httpGet(port, "/?t=" + token).rfind("HTTP/1.1 403", 0), 0u) << "the token opens one session";
+
+    // Asked for the window again: a new page and a new window, on a new token.
+    fs::remove(args);
+    p.signal(SIGUSR1);
+    for (int i = 0; i < 400 && !fs::exists(args); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_TRUE(fs::exists(args)) << readText(file("err"));
+    ASSERT_EQ(urlLines(file("out")).size(), 2u);
+    const std::string fresh = urlLines(file("out"))[1];
+    EXPECT_NE(fresh, url);
+    EXPECT_EQ(readText(args).find(fresh.substr(fresh.find("?t=") + 3)), std::string::npos) << readText(args);
+    EXPECT_EQ(readText(mode), "600\n700\n");
+    EXPECT_NE(readText(page).find("url=" + fresh + "\""), std::string::npos) << readText(page);
+    EXPECT_EQ(httpGet(port, fresh.substr(fresh.find("/?t="))).rfind("HTTP/1.1 303", 0), 0u);
+    p.signal(SIGTERM);
+    EXPECT_EQ(p.wait(), 0);
+}
+
+// The session is in a cookie the browser drops when it closes: the running
+// program gives a new address for one more exchange when asked by SIGUSR1
+// or by a second start, and the spent ones stay refused. An instance file a
+// killed run left names nobody and stops nothing.
+TEST_F(ProgramTest, AClosedWindowComesBackByANewAddressFromTheRunningProgram) {
+    pid_t dead = 0;
+    {
+        Program gone({"--help"}, file("gone-out"), file("gone-err"));
+        dead = gone.pid();
+        gone.wait();
+    }
+    writeText(home() / ".instance", "pid " + std::to_string(dead) + "\nstarted 1\nport 1\nopens address\n");
+
+    Program first(withHome({}), file("out1"), file("err1"));
+    ASSERT_TRUE(first.started());
+    for (int i = 0; i < 400 && (urlLines(file("out1")).empty() || !fs::exists(home() / ".instance")) && !first.ended(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    ASSERT_EQ(urlLines(file("out1")).size(), 1u) << readText(file("err1"));
+    EXPECT_EQ(readText(home() / ".instance").rfind("pid " + std::to_string(first.pid()) + "\n", 0), 0u)
+        << readText(home() / ".instance");
+    EXPECT_EQ(fs::status(home() / ".instance").permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    const std::string url = urlLines(file("out1"))[0];
+    const int port = std::atoi(url.c_str() + std::string("http://127.0.0.1:").size());
+    const auto target = [](const std::string& u) { return u.substr(u.find("/?t=")); };
+
+    // The first window, then the browser closed: its cookie is gone.
+    const std::string exchanged = httpGet(port, target(url));
+    ASSERT_EQ(exchanged.rfind("HTTP/1.1 303", 0), 0u) << exchanged;
+    const auto at = exchanged.find("Set-Cookie: ");
+    ASSERT_NE(at, std::string::npos) << exchanged;
+    const std::string cookie = exchanged.substr(at + 12, exchanged.find(';', at) - at - 12);
+    EXPECT_EQ(httpGet(port, "/", cookie).rfind("HTTP/1.1 200", 0), 0u);
+    EXPECT_EQ(httpGet(port, "/").rfind("HTTP/1.1 403", 0), 0u);
+
+    // A new address by each way of asking; each opens one session, the older ones none.
+    std::vector<std::string> spent{url};
+    for (const bool bySecondStart : {false, true}) {
+        SCOPED_TRACE(bySecondStart ? "a second start" : "SIGUSR1");
+        if (bySecondStart) {
+            Program second(withHome({}), file("out2"), file("err2"));
+            ASSERT_TRUE(second.started());
+            EXPECT_EQ(second.wait(std::chrono::seconds(10)), 0) << readText(file("err2"));
+            EXPECT_NE(readText(file("out2")).find("Corvane is already running;"), std::string::npos)
+                << readText(file("out2")) << readText(file("err2"));
+        } else {
+            first.signal(SIGUSR1);
+        }
+        for (int i = 0; i < 400 && urlLines(file("out1")).size() <= spent.size(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        ASSERT_EQ(urlLines(file("out1")).size(), spent.size() + 1) << readText(file("err1"));
+        const std::string fresh = urlLines(file("out1")).back();
+        EXPECT_EQ(fresh.rfind("http://127.0.0.1:" + std::to_string(port) + "/?t=", 0), 0u) << fresh;
+        const std::string again = httpGet(port, target(fresh));
+        ASSERT_EQ(again.rfind("HTTP/1.1 303", 0), 0u) << again;
+        EXPECT_NE(again.find("Set-Cookie: " + cookie + ";"), std::string::npos) << again;
+        const std::string page = httpGet(port, "/", cookie);
+        EXPECT_EQ(page.rfind("HTTP/1.1 200", 0), 0u) << page;
+        EXPECT_NE(page.find("<html"), std::string::npos);
+        spent.push_back(fresh);
+        for (const auto& old : spent) {
+            const std::string refused = httpGet(port, target(old));
+            EXPECT_EQ(refused.rfind("HTTP/1.1 403", 0), 0u) << old << "\n" << refused;
+            EXPECT_NE(refused.find("start the program again"), std::string::npos) << refused;
+        }
+    }
+    EXPECT_FALSE(first.ended()) << "the first instance runs on";
+    first.signal(SIGTERM);
+    EXPECT_EQ(first.wait(), 0) << readText(file("err1"));
+    EXPECT_FALSE(fs::exists(home() / ".instance")) << "removed at the end";
 }
 
 TEST_F(ProgramTest, LeftoversOfEndedRunsAreRemovedAtStartUp) {

@@ -61,6 +61,7 @@ struct CAppLoop::State {
     std::mutex mutex;
     std::deque<Queued> queue;
     std::function<void(int)> signalAction;
+    std::function<void()> showAgainAction;
 };
 
 CAppLoop::CAppLoop() : state_(std::make_unique<State>()) {
@@ -91,6 +92,8 @@ void CAppLoop::quit() { quit_ = true; }
 
 void CAppLoop::setSignalAction(std::function<void(int)> action) { state_->signalAction = std::move(action); }
 
+void CAppLoop::setShowAgainAction(std::function<void()> action) { state_->showAgainAction = std::move(action); }
+
 void CAppLoop::installSignalHandlers() {
     gSignalPipe.store(state_->wakeWrite.get());
     struct sigaction sa {};
@@ -99,6 +102,7 @@ void CAppLoop::installSignalHandlers() {
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGINT, &sa, nullptr);
     ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGUSR1, &sa, nullptr);
 }
 
 void CAppLoop::drainWakeups() {
@@ -110,6 +114,14 @@ void CAppLoop::drainWakeups() {
     if (caught == 0) return;
     for (int sig = 1; sig < 32; ++sig) {
         if ((caught & (1u << static_cast<unsigned>(sig))) == 0) continue;
+        if (sig == SIGUSR1) {
+            // Runs in this very pass: it is queued before the pass takes the
+            // queue. The action is looked up then, as it may have gone.
+            post([state = state_.get()] {
+                if (state->showAgainAction) state->showAgainAction();
+            }, MessageKind::LeavesAssociationAlone);
+            continue;
+        }
         // Not run here: the pass may be deep in a run or a modal window,
         // even inside a write. The stack unwinds first, then run() acts.
         if (quitSignal_ == 0) quitSignal_ = sig;

@@ -12,7 +12,8 @@
 // SIGINT and SIGTERM are a request to quit, seen by every loop at its next
 // pass: modal loops and long runs end early, nothing new that touches the
 // association starts, and once the stack has unwound to run() the signal's
-// action closes the program outside any write.
+// action closes the program outside any write. SIGUSR1 asks for the
+// program's window again and leaves the program running.
 #pragma once
 
 #include <cstdint>
@@ -67,10 +68,14 @@ public:
     // of installSignalHandlers: run() calls it once it has ended, with
     // nothing of the program's work left on the stack.
     void setSignalAction(std::function<void(int signal)> action);
-    // SIGINT and SIGTERM; the handler only notes the signal and wakes the
-    // loop, whose next pass turns it into a quit request (and sets the
-    // program's quitting flag, which the long runs watch). The loop stays
-    // the target until it ends.
+    // What the application thread does on SIGUSR1: the next pass runs it as
+    // a message that leaves the association alone, so also in the middle of
+    // a run or a write. Without one the signal is ignored.
+    void setShowAgainAction(std::function<void()> action);
+    // SIGINT, SIGTERM and SIGUSR1; the handler only notes the signal and
+    // wakes the loop, whose next pass turns SIGINT and SIGTERM into a quit
+    // request (and sets the program's quitting flag, which the long runs
+    // watch). The loop stays the target until it ends.
     void installSignalHandlers();
 
     std::uint64_t messagesRun() const { return messagesRun_; }

@@ -251,6 +251,7 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
     // 4. One program per home folder.
     auto guard = std::make_unique<corvane::os::SingleInstanceGuard>(G.homeFolder);
     if (guard->alreadyRunning()) {
+        if (hooks.showRunningInstance && hooks.showRunningInstance(G.homeFolder)) return StartupResult::AlreadyRunning;
         modUI::msgBox(modUI::appTitle() + " is already running.", modUI::vbInformation, modUI::appTitle());
         return StartupResult::AlreadyRunning;
     }

@@ -83,6 +83,10 @@ struct StartupHooks {
     std::function<void()> ensureAudio;
     // Report windows: the display information; empty: the fixed stage.
     std::function<std::shared_ptr<CScreenInfo>()> createScreenInfo;
+    // The program: another program holds the home folder; asks it to show
+    // its window again and says so. True when it was asked (nothing more is
+    // said, and the start ends); empty or false: the start is refused.
+    std::function<bool(const std::filesystem::path& homeFolder)> showRunningInstance;
     // User interface: the message service; empty: the headless one.
     std::function<std::shared_ptr<CCommon>()> createMessageService;
     // Simulation settings: the injury catalogue the engine settings made.

@@ -745,6 +745,32 @@ TEST_F(AppLoopTransactionTest, ASignalEndsARunAndItsModalWaitAndActsOnceTheStack
     EXPECT_EQ(rs->getValue(0).toLong(), 6) << "three games, each written whole";
 }
 
+// SIGUSR1 asks for the window again: it is done in the next pass, even in
+// the middle of a write (it leaves the association alone), and nothing quits.
+// Without an action it is ignored, and never ends the program.
+TEST_F(AppLoopTransactionTest, SigusrOneRunsItsActionInTheNextPassAndQuitsNothing) {
+    corvane::core::CAppLoop loop;
+    int shown = 0;
+    loop.installSignalHandlers();
+    ASSERT_EQ(::raise(SIGUSR1), 0);
+    loop.doEvents();
+    loop.setShowAgainAction([&] {
+        ++shown;
+        EXPECT_TRUE(modGlobals::associationWriteOpen());
+    });
+    {
+        dao::Transaction write(db());
+        ASSERT_EQ(::raise(SIGUSR1), 0);
+        EXPECT_EQ(shown, 0) << "the handler only notes it";
+        loop.doEvents();
+        EXPECT_EQ(shown, 1);
+        write.commit();
+    }
+    EXPECT_FALSE(loop.quitRequested());
+    EXPECT_FALSE(modGlobals::g().quitting);
+    loop.setShowAgainAction(nullptr);
+}
+
 // ------------------------------------------------------------ main window
 
 TEST(MainWindowTest, FirstPageSetUpReadsTheSwitches) {

@@ -11,6 +11,8 @@
 #include <charconv>
 #include <deque>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <string_view>
 #include <system_error>
@@ -25,7 +27,12 @@ namespace {
 // The error number of a folder that is not the databank (a bad file format).
 constexpr int kBadDatabank = 3274;
 
-enum class Kind { Text, Count };
+// A year is a count within the seasons the databank can hold.
+enum class Kind { Text, Count, Year };
+
+// The databank's first season; the last one may be the present.
+constexpr long long kFirstYear = 1871;
+constexpr long long kLastYear = 2100;
 
 struct ColumnSpec {
     const char* name;
@@ -47,23 +54,23 @@ const std::vector<TableLayout>& tableSpecs() {
          {{"playerID", K::Text}, {"birthYear", K::Count}, {"nameFirst", K::Text}, {"nameLast", K::Text},
           {"weight", K::Count}, {"height", K::Count}, {"bats", K::Text}, {"throws", K::Text}}},
         {"Batting.csv", "Batting",
-         {{"playerID", K::Text}, {"yearID", K::Count}, {"stint", K::Count}, {"teamID", K::Text}, {"G", K::Count},
+         {{"playerID", K::Text}, {"yearID", K::Year}, {"stint", K::Count}, {"teamID", K::Text}, {"G", K::Count},
           {"AB", K::Count}, {"H", K::Count}, {"2B", K::Count}, {"3B", K::Count}, {"HR", K::Count},
           {"BB", K::Count}, {"SO", K::Count}, {"SH", K::Count}, {"SF", K::Count}, {"IBB", K::Count},
           {"HBP", K::Count}, {"GIDP", K::Count}, {"SB", K::Count}, {"CS", K::Count}}},
         {"Pitching.csv", "Pitching",
-         {{"playerID", K::Text}, {"yearID", K::Count}, {"stint", K::Count}, {"teamID", K::Text}, {"G", K::Count},
+         {{"playerID", K::Text}, {"yearID", K::Year}, {"stint", K::Count}, {"teamID", K::Text}, {"G", K::Count},
           {"W", K::Count}, {"L", K::Count}, {"GS", K::Count}, {"CG", K::Count}, {"SV", K::Count},
           {"IPouts", K::Count}, {"H", K::Count}, {"ER", K::Count}, {"HR", K::Count}, {"BB", K::Count},
           {"SO", K::Count}}},
         {"Fielding.csv", "Fielding",
-         {{"playerID", K::Text}, {"yearID", K::Count}, {"stint", K::Count}, {"teamID", K::Text}, {"POS", K::Text},
+         {{"playerID", K::Text}, {"yearID", K::Year}, {"stint", K::Count}, {"teamID", K::Text}, {"POS", K::Text},
           {"G", K::Count}, {"PO", K::Count}, {"A", K::Count}, {"E", K::Count}}},
         {"Appearances.csv", "Appearances",
-         {{"yearID", K::Count}, {"teamID", K::Text}, {"playerID", K::Text}, {"G_lf", K::Count},
+         {{"yearID", K::Year}, {"teamID", K::Text}, {"playerID", K::Text}, {"G_lf", K::Count},
           {"G_cf", K::Count}, {"G_rf", K::Count}}},
         {"Teams.csv", "Teams",
-         {{"yearID", K::Count}, {"lgID", K::Text}, {"teamID", K::Text}, {"franchID", K::Text},
+         {{"yearID", K::Year}, {"lgID", K::Text}, {"teamID", K::Text}, {"franchID", K::Text},
           {"divID", K::Text}, {"G", K::Count}, {"W", K::Count}, {"L", K::Count}, {"CG", K::Count},
           {"name", K::Text}}},
     };
@@ -76,15 +83,22 @@ bool sameName(std::string_view a, std::string_view b) {
            });
 }
 
-bool isCount(std::string_view v) {
-    if (v.empty()) return true;
+bool isDigits(std::string_view v) {
     return std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A whole number that a column of whole numbers can hold; none for an empty field.
+std::optional<long long> wholeValue(std::string_view v) {
+    long long x = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+    if (v.empty() || ec != std::errc() || p != v.data() + v.size()) return std::nullopt;
+    return x;
 }
 
 bool isWhole(std::string_view v) {
     if (v.empty()) return true;
     if (v.front() == '-') v.remove_prefix(1);
-    return !v.empty() && isCount(v);
+    return !v.empty() && isDigits(v) && wholeValue(v).has_value();
 }
 
 bool isNumber(std::string_view v) {
@@ -100,6 +114,7 @@ struct CsvFile {
     std::string text;
     std::vector<std::string> header;
     std::vector<std::vector<std::string_view>> rows;
+    std::vector<std::size_t> lines;  // the line each row starts on
     std::deque<std::string> unquoted;  // fields whose doubled quotes were undone
 };
 
@@ -117,7 +132,8 @@ CsvFile readCsv(const fs::path& file) {
     if (t.empty()) refuse("The databank file " + name + " is empty.");
     if (t.back() != '\n') refuse("The databank file " + name + " is truncated: its last line is cut off.");
 
-    std::size_t pos = 0;
+    // A file saved as UTF-8 with its byte-order mark: the mark is no part of the first name.
+    std::size_t pos = t.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
     std::size_t line = 1;
     std::vector<std::string_view> fields;
     while (pos < t.size()) {
@@ -183,8 +199,16 @@ CsvFile readCsv(const fs::path& file) {
                                                       : " (the file is of another layout)."));
         }
         csv.rows.push_back(fields);
+        csv.lines.push_back(lineStart);
     }
     return csv;
+}
+
+// A header name as it may go into a message: no control characters, not too long.
+std::string printableName(std::string_view name) {
+    std::string out;
+    for (char c : name.substr(0, 40)) out += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    return out;
 }
 
 std::string bracket(std::string_view name) { return "[" + std::string(name) + "]"; }
@@ -198,12 +222,25 @@ void loadTable(dao::Database& db, const TableLayout& layout, const CsvFile& csv)
         const ColumnSpec* req = nullptr;
         for (const auto& r : layout.required)
             if (sameName(r.name, csv.header[c])) req = &r;
-        if (req && req->kind == Kind::Count) {
+        if (req && req->kind != Kind::Text) {
+            const std::string outsideYears =
+                "a year outside " + std::to_string(kFirstYear) + " to " + std::to_string(kLastYear);
             for (std::size_t r = 0; r < csv.rows.size(); ++r) {
-                if (!isCount(csv.rows[r][c]))
-                    refuse("The databank file " + std::string(layout.file) + " has a value that is not a count in column " +
-                           csv.header[c] + " on line " + std::to_string(r + 2) + ": \"" +
-                           std::string(csv.rows[r][c].substr(0, 40)) + "\".");
+                const std::string_view v = csv.rows[r][c];
+                if (v.empty()) continue;
+                const char* fault = nullptr;
+                const long long x = isDigits(v) ? wholeValue(v).value_or(-1) : -1;
+                if (!isDigits(v)) {
+                    fault = "a value that is not a count";
+                } else if (x < 0 || x > std::numeric_limits<std::int32_t>::max()) {
+                    fault = "a count too large";
+                } else if (req->kind == Kind::Year && (x < kFirstYear || x > kLastYear)) {
+                    fault = outsideYears.c_str();
+                }
+                if (fault)
+                    refuse("The databank file " + std::string(layout.file) + " has " + fault + " in column " +
+                           csv.header[c] + " on line " + std::to_string(csv.lines[r]) + ": \"" +
+                           std::string(v.substr(0, 40)) + "\".");
             }
             types[c] = "LONG";
         } else if (req) {
@@ -231,9 +268,8 @@ void loadTable(dao::Database& db, const TableLayout& layout, const CsvFile& csv)
             if (v.empty()) {
                 params[c] = Variant(corvane::NullValue{});
             } else if (types[c] == "LONG") {
-                long long x = 0;
-                std::from_chars(v.data(), v.data() + v.size(), x);
-                params[c] = Variant(x);
+                // Every value was checked when the column was typed.
+                params[c] = Variant(*wholeValue(v));
             } else if (types[c] == "DOUBLE") {
                 double x = 0;
                 std::from_chars(v.data(), v.data() + v.size(), x);
@@ -257,6 +293,22 @@ void addMissingColumns(dao::Database& db, const TableLayout& layout, const CsvFi
 }
 
 void checkHeader(const TableLayout& layout, const CsvFile& csv) {
+    const std::string file = layout.file;
+    for (std::size_t c = 0; c < csv.header.size(); ++c) {
+        const std::string& h = csv.header[c];
+        const std::string where = " in column " + std::to_string(c + 1) + " on line 1";
+        const bool usable = !h.empty() && std::none_of(h.begin(), h.end(), [](char ch) {
+            return ch == '[' || ch == ']' || static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F;
+        });
+        if (!usable)
+            refuse("The databank file " + file + " has a column name that cannot be used" + where + ": \"" +
+                   printableName(h) + "\".");
+        for (std::size_t d = 0; d < c; ++d) {
+            if (sameName(csv.header[d], h))
+                refuse("The databank file " + file + " names the column " + h + " twice" + where + " (first in column " +
+                       std::to_string(d + 1) + ").");
+        }
+    }
     for (const auto& r : layout.required) {
         if (std::none_of(csv.header.begin(), csv.header.end(), [&](const std::string& h) { return sameName(h, r.name); }))
             refuse("The databank file " + std::string(layout.file) + " lacks the column " + r.name + ".");

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "historical/historical_db.h"
@@ -177,6 +178,23 @@ TEST_F(HistoricalDbTest, SharedConnectionPreparesOnceAndListsTheSeasons) {
     EXPECT_FALSE(db->isOpen());
 }
 
+// A CSV text with one more column, of the same value on every row.
+std::string headerWith(const std::string& csv, const std::string& name, const std::string& value) {
+    std::string out;
+    std::istringstream lines(csv);
+    for (std::string line; std::getline(lines, line);) out += line + "," + (out.empty() ? name : value) + "\n";
+    return out;
+}
+
+TEST_F(HistoricalDbTest, AByteOrderMarkIsNoPartOfTheFirstColumn) {
+    auto files = fixture();
+    files["People.csv"] = "\xEF\xBB\xBF" + files["People.csv"];
+    writeFolder(bank, files);
+    corvane::historical::makeHistoricalDatabase(bank, target);
+    auto db = dao::openDatabase(target.string());
+    EXPECT_EQ(rows(*db, "SELECT playerID FROM Master ORDER BY playerID"), "lefty01\nnobody01\nsmithjo01\n");
+}
+
 TEST_F(HistoricalDbTest, RefusesAFolderThatIsNotTheDatabank) {
     struct Case {
         const char* what;
@@ -199,6 +217,17 @@ TEST_F(HistoricalDbTest, RefusesAFolderThatIsNotTheDatabank) {
          {"Pitching.csv", "column IPouts", "line 2", "6o0"}},
         {"fractional count", "Appearances.csv", "yearID,teamID,playerID,G_lf,G_cf,G_rf\n2000,BOS,smithjo01,2.5,0,0\n",
          {"Appearances.csv", "column G_lf"}},
+        {"count beyond 64 bits", "Pitching.csv",
+         "playerID,yearID,stint,teamID,W,L,G,GS,CG,SV,IPouts,H,ER,HR,BB,SO\n"
+         "lefty01,2001,1,NYA,12,8,30,30,4,0,600,1,1,1,1,1\n"
+         "lefty01,2002,1,NYA,12,8,30,30,4,0,123456789012345678901234,1,1,1,1,1\n",
+         {"Pitching.csv", "column IPouts", "line 3", "too large", "123456789012345678901234"}},
+        {"bracket in a column name", "Batting.csv", headerWith(batting, "x]y", "1"),
+         {"Batting.csv", "column 23", "line 1", "x]y"}},
+        {"column twice", "Batting.csv", headerWith(batting, "hr", "2"),
+         {"Batting.csv", "column hr twice", "column 23", "line 1", "column 12"}},
+        {"year beyond the seasons", "Teams.csv", fixture()["Teams.csv"] + "99999,AL,BOS,BOS,E,162,85,77,7,\"Later\"\n",
+         {"Teams.csv", "column yearID", "line 4", "99999"}},
     };
     // A good database made earlier stays as it was.
     writeFolder(bank, fixture());

@@ -9,7 +9,12 @@
 //   await session.stop();            // browser closed, SIGTERM to the pid, home removed
 //
 // startProgram waits for the line "URL <address>" that the program prints
-// once it serves (the echo host prints the same line).
+// once it serves (the echo host prints the same line). The address's token
+// opens one session only: the harness trades it for the session cookie
+// itself, and every context of a browser from launchBrowser holds the
+// cookies of the programs started, so that a test opens as many windows as
+// it likes with page.goto(app.url). A test of the exchange itself passes
+// {exchangeToken: false}.
 import {spawn, execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import os from 'node:os';
@@ -28,19 +33,51 @@ export function chromiumPath() {
   }
 }
 
+// The session cookies of the programs started, and the contexts open: a
+// program started later gives its cookie to the contexts already open.
+const sessionCookies = [];
+const openContexts = new Set();
+
+async function exchangeToken(url) {
+  const response = await fetch(url, {redirect: 'manual'});
+  const setCookie = response.headers.get('set-cookie');
+  if (response.status !== 303 || !setCookie) throw new Error('the token of ' + url + ' was not exchanged: ' + response.status);
+  const pair = setCookie.split(';')[0];
+  const cookie = {name: pair.slice(0, pair.indexOf('=')), value: pair.slice(pair.indexOf('=') + 1),
+    url: new URL(url).origin + '/', httpOnly: true, sameSite: 'Strict'};
+  sessionCookies.push(cookie);
+  await Promise.all([...openContexts].map((c) => c.addCookies([cookie]).catch(() => {})));
+}
+
 export async function launchBrowser() {
   const args = ['--headless', '--disable-gpu', '--no-first-run', '--disable-background-networking',
     '--disable-component-update', '--disable-sync'];
   // Chromium's sandbox refuses to run as root.
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return chromium.launch({executablePath: chromiumPath(), args: args, headless: true});
+  const browser = await chromium.launch({executablePath: chromiumPath(), args: args, headless: true});
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (options) => {
+    const context = await newContext(options);
+    openContexts.add(context);
+    context.on('close', () => openContexts.delete(context));
+    if (sessionCookies.length) await context.addCookies(sessionCookies);
+    return context;
+  };
+  // A page of a context of its own, closed with the page.
+  browser.newPage = async (options) => {
+    const context = await browser.newContext(options);
+    const page = await context.newPage();
+    page.on('close', () => context.close().catch(() => {}));
+    return page;
+  };
+  return browser;
 }
 
 // Starts a program that prints "URL <address>" when it serves; resolves to
 // {url, pid, output(), exited, stop()}. A host that prepares a while before
 // it serves passes startupTimeoutMs.
 export function startProgram(command, args, options = {}) {
-  const {startupTimeoutMs = STARTUP_TIMEOUT_MS, ...spawnOptions} = options;
+  const {startupTimeoutMs = STARTUP_TIMEOUT_MS, exchangeToken: exchange = true, ...spawnOptions} = options;
   return new Promise((resolve, reject) => {
     const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe'], ...spawnOptions});
     let output = '';
@@ -61,7 +98,7 @@ export function startProgram(command, args, options = {}) {
       if (m && !settled) {
         settled = true;
         clearTimeout(timer);
-        resolve({
+        const app = {
           url: m[1],
           pid: child.pid,
           output: () => output,
@@ -74,6 +111,14 @@ export function startProgram(command, args, options = {}) {
             clearTimeout(t);
             return result;
           },
+        };
+        if (!exchange) {
+          resolve(app);
+          return;
+        }
+        exchangeToken(m[1]).then(() => resolve(app), (err) => {
+          child.kill('SIGKILL');
+          reject(err);
         });
       }
     }

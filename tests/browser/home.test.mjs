@@ -21,6 +21,7 @@ import {launchBrowser, openAssociation, screenshots, startProgram, startWithHome
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
+const markupLeague = '<b id=x>Lg</b> & Co';
 
 function buildFixture(home, out, args) {
   execFileSync(fixtureTool, ['--home', path.join(home, 'fixture-' + path.basename(out, '.kva')),
@@ -40,6 +41,8 @@ before(async () => {
     await fs.mkdir(kva);
     const season = path.join(kva, 'Season.kva');
     buildFixture(home, season, ['--state', '8', '--through', '4/20']);
+    // A league named with markup, as the new-association page takes it.
+    execFileSync('sqlite3', [season, `UPDATE League SET LeagueName = '${markupLeague}' WHERE LeagueID = 2;`]);
     await withState(season, path.join(kva, 'Draft.kva'), 1);
     await withState(season, path.join(kva, 'Spring.kva'), 6);
     await withState(season, path.join(kva, 'Playoffs.kva'), 10);
@@ -139,6 +142,9 @@ test('home page, leader panes, standings and injuries', {skip: !fixtureTool && '
   // No wild card in a format of four division winners; every club links to its team page.
   assert.equal(await page.locator('#StandingsContainer', {hasText: 'Wild Card'}).count(), 0);
   assert.equal(await page.locator('#StandingsContainer [TeamLink]').count(), 16);
+  // The league's name shows as typed, never as markup.
+  assert.equal(await page.locator('#StandingsContainer #x').count(), 0);
+  assert.ok((await page.locator('#StandingsContainer').innerText()).includes(markupLeague));
   assert.match(await page.locator('#DateCap1').innerText(), /2019/);
   // The columns line up from division to division.
   const edges = await page.locator('#StandingsContainer table').evaluateAll((tables) =>

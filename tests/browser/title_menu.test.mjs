@@ -3,10 +3,15 @@
 // as one centred row, their hover texts, Quick Load's answer with no
 // association played, Exit asked through the message window (and the same
 // question after a reload), and the program ending with status 0 once it is
-// answered, the page saying so.
+// answered, the page saying so. A window closed and the browser with it
+// (its session cookie gone) comes back, on the window that was open, from
+// the new address the running program prints when asked.
 import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {programArgs, screenshots, startProgram, startWithHome, waitUntil, watchProblems} from './harness.mjs';
 
 let session;
 
@@ -116,4 +121,54 @@ test('title menu: the cards it has, hover texts, Quick Load answered, Exit asked
   assert.equal(await page.locator('#cv-status', {hasText: 'reconnecting'}).count(), 0);
   await shot(page, 'ended');
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+});
+
+test('a closed browser comes back on the open window from the address SIGUSR1 prints', async () => {
+  const shot = screenshots('title_menu_again');
+  const home = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-home-'));
+  const own = await startProgram(process.env.CORVANE_PROGRAM, programArgs(home), {exchangeToken: false});
+  const viewport = {viewport: {width: 1024, height: 768}};
+  try {
+    const first = await session.browser.newContext(viewport);
+    await first.clearCookies();
+    const page = await first.newPage();
+    await page.goto(own.url);
+    await page.click('#new');
+    const options = page.locator('.cv-window', {has: page.locator('#optAssn0')});
+    await options.waitFor();
+    await first.close();
+
+    // A fresh browser has no cookie, and the spent address opens nothing.
+    const fresh = await session.browser.newContext(viewport);
+    await fresh.clearCookies();
+    const again = await fresh.newPage();
+    assert.equal((await again.goto(own.url)).status(), 403);
+    assert.match(await again.locator('body').innerText(), /start the program again/);
+    await shot(again, 'refused');
+    const problems = watchProblems(again);
+
+    process.kill(own.pid, 'SIGUSR1');
+    const addresses = () => [...own.output().matchAll(/^URL (\S+)$/gm)].map((m) => m[1]);
+    await waitUntil(() => addresses().length === 2, 10000);
+    const url = addresses()[1];
+    assert.notEqual(url, own.url);
+    await again.goto(url);
+    // The window open before: the association dialog over the title menu.
+    await again.locator('.cv-window', {has: again.locator('#optAssn0')}).waitFor();
+    await again.locator('#Welcome').waitFor({state: 'attached'});
+    await shot(again, 'back');
+    await again.reload();
+    await again.locator('.cv-window', {has: again.locator('#optAssn0')}).waitFor();
+    assert.deepEqual(problems, []);
+
+    const other = await (await session.browser.newContext(viewport)).newPage();
+    await other.context().clearCookies();
+    assert.equal((await other.goto(url)).status(), 403, 'one exchange for the new address too');
+    assert.equal((await other.goto(own.url)).status(), 403, 'and none for the old');
+    await other.context().close();
+    await fresh.close();
+  } finally {
+    await own.stop();
+    await fs.rm(home, {recursive: true, force: true});
+  }
 });

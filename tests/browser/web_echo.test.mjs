@@ -2,6 +2,9 @@
 // out, patches and windows coming back, reconnection and takeover. The host
 // answers every event with a patch that shows it.
 import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
 import {after, before, test} from 'node:test';
 import {launchBrowser, screenshots, startProgram, waitUntil, watchProblems} from './harness.mjs';
 
@@ -182,10 +185,48 @@ test('a click the program cannot take yet is sent again in its order, and the pa
 
 test('without the token the page is refused', async () => {
   const context = await browser.newContext();
+  await context.clearCookies();
   const page = await context.newPage();
   const response = await page.goto(app.url.replace(/\?t=.*/, ''));
   assert.equal(response.status(), 403);
   const wrong = await page.goto(app.url.replace(/t=.*/, 't=0'));
   assert.equal(wrong.status(), 403);
   await context.close();
+});
+
+// The program starts the browser on a file of its own that sends it on to
+// the address with the token (never on the address itself); the token opens
+// one session, and that window reloads by its cookie.
+test('the token opens one window, from the launch page, and a reload works by the cookie', async () => {
+  const shot = screenshots('web_echo_token');
+  const own = await startProgram(host, ['--root', htmlRoot], {exchangeToken: false});
+  const dir = await fs.mkdtemp(path.join(os.tmpdir(), 'corvane-launch-'));
+  const first = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const second = await browser.newContext({viewport: {width: 1024, height: 768}});
+  try {
+    // The launch page as the program writes it.
+    const launch = path.join(dir, 'open.html');
+    await fs.writeFile(launch, '<!doctype html><meta charset="utf-8"><meta http-equiv="refresh" content="0;url=' +
+      own.url + '"><title>Corvane</title><a href="' + own.url + '">Open Corvane</a>\n');
+    const page = await first.newPage();
+    const problems = watchProblems(page);
+    await page.goto('file://' + launch);
+    await page.locator('#echo').filter({hasText: 'waiting'}).waitFor();
+    assert.equal(page.url(), new URL(own.url).origin + '/');
+    await page.reload();
+    await page.locator('#echo').filter({hasText: 'waiting'}).waitFor();
+    await shot(page, 'reloaded');
+    assert.deepEqual(problems, []);
+
+    const other = await second.newPage();
+    const refused = await other.goto(own.url);
+    assert.equal(refused.status(), 403);
+    assert.match(await other.locator('body').innerText(), /start the program again/);
+    await shot(other, 'second-refused');
+  } finally {
+    await first.close();
+    await second.close();
+    await own.stop();
+    await fs.rm(dir, {recursive: true, force: true});
+  }
 });

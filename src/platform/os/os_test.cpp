@@ -17,6 +17,7 @@
 #include "platform/os/clock.h"
 #include "platform/os/file_lock.h"
 #include "platform/os/files.h"
+#include "platform/os/instance_file.h"
 #include "platform/os/os_error.h"
 #include "platform/os/os_test_support.h"
 #include "platform/os/paths.h"
@@ -91,6 +92,7 @@ public:
     }
     ~ForkedHolder() { release(); }
     bool childGotIt() const { return childGotIt_; }
+    pid_t pid() const { return pid_; }
     void release() {
         if (pid_ <= 0) return;
         ::close(goFd_);
@@ -301,6 +303,52 @@ TEST_F(OsLocks, SecondInstanceOnTheSameHomeIsRefused) {
     EXPECT_FALSE(mine.alreadyRunning());
     ForkedHolder second([&] { return os::SingleInstanceGuard(dir_).alreadyRunning(); });
     EXPECT_TRUE(second.childGotIt());
+}
+
+// The file names the program holding the lock; a killed run's file, one
+// whose id went to another process, or a damaged one names nobody.
+TEST_F(OsLocks, TheInstanceFileNamesTheRunningProgramAndNoStaleOne) {
+    os::writeInstanceFile(dir_, 4242, true);
+    EXPECT_EQ(fs::status(path(os::kInstanceFile)).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    auto self = os::readInstanceFile(dir_);
+    ASSERT_TRUE(self);
+    EXPECT_EQ(self->pid, ::getpid());
+    EXPECT_EQ(self->port, 4242);
+    EXPECT_TRUE(self->opensWindow);
+
+    pid_t dead = ::fork();
+    if (dead == 0) ::_exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string me = std::to_string(::getpid());
+    for (const std::string& text : {"pid " + std::to_string(dead) + "\nstarted 1\nport 1\nopens window\n",
+                                    "pid " + me + "\nstarted 1\nport 1\nopens window\n",
+                                    "pid " + me + "\nport 1\n", std::string("pid x\n")}) {
+        os::writeTextFileAtomic(path(os::kInstanceFile), text);
+        EXPECT_FALSE(os::readInstanceFile(dir_)) << text;
+        os::removeInstanceFile(dir_);
+        EXPECT_TRUE(fs::exists(path(os::kInstanceFile))) << "only this program's own file goes";
+    }
+    // Nobody holds the folder: no wait, whatever the file says.
+    os::writeInstanceFile(dir_, 4242, false);
+    EXPECT_FALSE(os::findRunningInstance(dir_, std::chrono::seconds(30)));
+    {
+        ForkedHolder first([&] {
+            static std::optional<os::SingleInstanceGuard> guard;
+            guard.emplace(dir_);
+            os::writeInstanceFile(dir_, 4343, false);
+            return !guard->alreadyRunning();
+        });
+        ASSERT_TRUE(first.childGotIt());
+        auto running = os::findRunningInstance(dir_, std::chrono::seconds(5));
+        ASSERT_TRUE(running);
+        EXPECT_EQ(running->pid, first.pid());
+        EXPECT_EQ(running->port, 4343);
+        EXPECT_FALSE(running->opensWindow);
+    }
+    EXPECT_FALSE(os::readInstanceFile(dir_)) << "its program has ended";
+    os::removeInstanceFile(dir_);
+    EXPECT_TRUE(fs::exists(path(os::kInstanceFile)));
 }
 
 // ---- settings store ----

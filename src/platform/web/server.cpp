@@ -3,14 +3,18 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <mutex>
 #include <sstream>
 #include <utility>
 
 #include "platform/base/error.h"
+#include "platform/web/connection_gate.h"
 #include "platform/web/event_json.h"
 #include "platform/web/patch_stream.h"
 #include "platform/web/session.h"
@@ -35,6 +39,12 @@ constexpr const char* kStreamPreamble = "retry: 1000\n: open\n\n";
 constexpr auto kFinishedTimeout = std::chrono::milliseconds(500);
 // When a refused event may be sent again.
 constexpr const char* kRetryAfterSeconds = "1";
+// What the token exchange answers a browser that came from another site.
+constexpr const char* kOnwardPage =
+    "<!doctype html><meta charset=\"utf-8\"><meta http-equiv=\"refresh\" content=\"0;url=/\">"
+    "<link rel=\"icon\" href=\"data:,\"><title>Corvane</title><a href=\"/\">Open Corvane</a>\n";
+// Threads for requests without the session: the token exchange and refusals.
+constexpr std::size_t kOtherThreads = 4;
 
 constexpr const char* kContentSecurityPolicy =
     "default-src 'self'; script-src 'self'; style-src 'self' 'unsafe-inline'; img-src 'self' data:; "
@@ -74,18 +84,23 @@ int browserMajorOf(const httplib::Request& req) {
 struct Server::Impl {
     explicit Impl(ServerOptions o)
         : options(std::move(o)),
-          token(randomHex(kSecretBytes)),
           secret(randomHex(kSecretBytes)),
+          token(randomHex(kSecretBytes)),
           queue(options.eventQueueCapacity),
           stream(options.maxPendingPatchBytes) {
         if (!options.log) options.log = [](std::string_view line) { std::cerr << line << '\n'; };
     }
 
     ServerOptions options;
-    const std::string token;
     const std::string secret;
     std::string cookieName;
-    httplib::Server http;
+    // A token opens one session: retired once exchanged, or once a newer
+    // one is made. The retired ones still send on the session's own window.
+    mutable std::mutex tokenMutex;
+    std::string token;
+    bool tokenUsed = false;
+    std::vector<std::string> retiredTokens;
+    GatedServer http;
     std::thread listener;
     EventQueue queue;
     PatchStream stream;
@@ -99,10 +114,12 @@ struct Server::Impl {
     // Why this thread's current request was refused, for its log line.
     static inline thread_local std::string refusal;
 
-    Verdict refuse(httplib::Response& res, int status, std::string_view why) {
+    Verdict refuse(httplib::Response& res, int status, std::string_view why, std::string_view body = {}) {
         refusal = why;
         res.status = status;
-        res.set_content(status == 403 ? "Forbidden. Open the address the program printed.\n" : std::string(why) + "\n",
+        res.set_content(!body.empty()     ? std::string(body)
+                        : status == 403 ? "Forbidden. Open the address the program printed.\n"
+                                        : std::string(why) + "\n",
                         "text/plain; charset=utf-8");
         return Verdict::Handled;
     }
@@ -123,14 +140,71 @@ struct Server::Impl {
         return host == "127.0.0.1" + p || host == "localhost" + p;
     }
 
+    bool isSessionCookie(std::string_view header) const {
+        auto value = cookieValue(header, cookieName);
+        return value && constantTimeEquals(*value, secret);
+    }
+
     bool hasSession(const httplib::Request& req) const {
         const std::size_t n = req.get_header_value_count("Cookie");
         for (std::size_t i = 0; i < n; ++i) {
-            const std::string header = req.get_header_value("Cookie", i);
-            auto value = cookieValue(header, cookieName);
-            if (value && constantTimeEquals(*value, secret)) return true;
+            if (isSessionCookie(req.get_header_value("Cookie", i))) return true;
         }
         return false;
+    }
+
+    // The same for a request's header as it came, before httplib reads it.
+    bool headerHasSession(std::string_view header) const {
+        constexpr std::string_view kName = "cookie:";
+        std::size_t pos = header.find('\n');
+        while (pos != std::string_view::npos) {
+            const std::size_t start = pos + 1;
+            pos = header.find('\n', start);
+            std::string_view line = header.substr(start, pos == std::string_view::npos ? pos : pos - start);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (line.size() < kName.size() ||
+                !std::equal(kName.begin(), kName.end(), line.begin(), [](char a, char b) {
+                    return a == std::tolower(static_cast<unsigned char>(b));
+                }))
+                continue;
+            line.remove_prefix(kName.size());
+            while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+            if (isSessionCookie(line)) return true;
+        }
+        return false;
+    }
+
+    // A token for the session cookie, once: whoever reads it after that (a
+    // command line, a history) gets nothing from it.
+    Verdict exchangeToken(const httplib::Request& req, httplib::Response& res) {
+        const bool session = hasSession(req);
+        {
+            std::lock_guard lock(tokenMutex);
+            const std::string given = req.get_param_value("t");
+            const bool current = constantTimeEquals(given, token);
+            const bool retired = !current && std::any_of(retiredTokens.begin(), retiredTokens.end(),
+                                                         [&](const std::string& t) { return constantTimeEquals(given, t); });
+            if (!current && !retired) return refuse(res, 403, "wrong token");
+            if ((retired || tokenUsed) && !session)
+                return refuse(res, 403, "token already exchanged",
+                              "Forbidden. This address opens the program's window once, and it has been used; "
+                              "start the program again for a new address.\n");
+            if (current && !tokenUsed) {
+                res.set_header("Set-Cookie", cookieName + "=" + secret + "; HttpOnly; SameSite=Strict; Path=/");
+                tokenUsed = true;
+                if (options.onTokenExchanged) options.onTokenExchanged();
+            }
+        }
+        res.set_header("Cache-Control", "no-store");
+        // A browser sent here by another site (the program's launch page is a
+        // file) withholds the new cookie along a redirect: the page moves on
+        // itself, from our own origin.
+        if (req.get_header_value("Sec-Fetch-Site") == "cross-site") {
+            res.set_content(kOnwardPage, "text/html; charset=utf-8");
+            return Verdict::Handled;
+        }
+        res.set_redirect("/", 303);
+        return Verdict::Handled;
     }
 
     // Every request passes here before any handler: the checks that hold for all.
@@ -143,13 +217,7 @@ struct Server::Impl {
         auto path = checkedRequestPath(req.target);
         if (!path) return refuse(res, 403, "path refused");
 
-        if (get && path->empty() && req.has_param("t")) {
-            if (!constantTimeEquals(req.get_param_value("t"), token)) return refuse(res, 403, "wrong token");
-            res.set_header("Set-Cookie", cookieName + "=" + secret + "; HttpOnly; SameSite=Strict; Path=/");
-            res.set_header("Cache-Control", "no-store");
-            res.set_redirect("/", 303);
-            return Verdict::Handled;
-        }
+        if (get && path->empty() && req.has_param("t")) return exchangeToken(req, res);
         if (!hasSession(req)) return refuse(res, 403, "no session");
 
         const std::string origin = req.get_header_value("Origin");
@@ -285,9 +353,19 @@ struct Server::Impl {
     }
 
     void setUp() {
-        // The pool's size bounds the open connections; httplib takes ownership.
-        const std::size_t threads = options.threads;
-        http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+        // A header that trickles in takes no thread; the session's requests
+        // have threads of their own.
+        GateOptions gate;
+        gate.headerTimeout = options.headerTimeout;
+        gate.sessionThreads = options.threads;
+        gate.otherThreads = kOtherThreads;
+        gate.isSession = [this](std::string_view header) { return headerHasSession(header); };
+        gate.onHeaderTimeout = [this] {
+            ++refused;
+            options.log("web: refused 408: a request's header was not complete within " +
+                        std::to_string(options.headerTimeout.count()) + " ms");
+        };
+        http.openGate(std::move(gate));
         http.set_address_family(AF_INET);
         // SO_REUSEADDR only: httplib's default adds SO_REUSEPORT, which would
         // let a second program bind the same port and share our requests.
@@ -372,10 +450,22 @@ void Server::stop() {
 int Server::port() const { return impl_->port; }
 
 std::string Server::url() const {
-    return "http://" + std::string(kListenAddress) + ":" + std::to_string(impl_->port) + "/?t=" + impl_->token;
+    return "http://" + std::string(kListenAddress) + ":" + std::to_string(impl_->port) + "/?t=" + token();
 }
 
-const std::string& Server::token() const { return impl_->token; }
+std::string Server::token() const {
+    std::lock_guard lock(impl_->tokenMutex);
+    return impl_->token;
+}
+
+std::string Server::renewToken() {
+    {
+        std::lock_guard lock(impl_->tokenMutex);
+        impl_->retiredTokens.push_back(std::exchange(impl_->token, randomHex(kSecretBytes)));
+        impl_->tokenUsed = false;
+    }
+    return url();
+}
 
 void Server::addResourceProvider(std::string prefix, ResourceProvider provider) {
     impl_->providers.emplace_back(std::move(prefix), std::move(provider));

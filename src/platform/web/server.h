@@ -3,7 +3,8 @@
 // never touch program state: events become messages on events(), and the
 // application thread sends patches with post().
 //
-//   GET  /?t=<token>  the run's token for the session cookie, then 303 to /
+//   GET  /?t=<token>  a token for the session cookie, then 303 to /; once:
+//                     after that only the session's own browser is sent on
 //   GET  /            index.html of the static roots
 //   GET  /<path>      a file of the static roots, or of a registered provider
 //   GET  /events      the patch stream (Server-Sent Events); ?v=<n> the
@@ -38,7 +39,12 @@ struct ServerOptions {
     std::size_t eventQueueCapacity = 4096;
     std::size_t maxPendingPatchBytes = 64 << 20;
     std::chrono::milliseconds keepAliveInterval{15000};
+    // Threads kept for requests that carry the session.
     std::size_t threads = 16;
+    // A connection whose request header is not complete by then is closed.
+    std::chrono::milliseconds headerTimeout{5000};
+    // Called on a server thread each time a token has gone for the session cookie.
+    std::function<void()> onTokenExchanged;
     // One line per refused request; the default writes to stderr.
     std::function<void(std::string_view)> log;
 };
@@ -69,7 +75,11 @@ public:
     int port() const;
     // The address a browser opens first: http://127.0.0.1:<port>/?t=<token>
     std::string url() const;
-    const std::string& token() const;
+    std::string token() const;
+    // A new token for one more exchange (the window back for a user who
+    // closed it); the last one, used or not, opens nothing from now on.
+    // Returns the new address.
+    std::string renewToken();
 
     // For paths "/<prefix>/..."; prefix without slashes ("pictures").
     // Register before start().

@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -486,13 +487,14 @@ protected:
         writeFile(program_ / ".hidden", "HIDDEN");
     }
 
-    void startServer(corvane::web::ServerOptions o) {
+    void startServer(corvane::web::ServerOptions o, bool exchangeToken = true) {
 
         o.staticRoots = {program_, home_};
         o.log = [this](std::string_view line) {
             std::lock_guard lock(logMutex_);
             log_.emplace_back(line);
         };
+        o.onTokenExchanged = [this] { ++exchanged_; };
         server_ = std::make_unique<corvane::web::Server>(std::move(o));
         server_->addResourceProvider("pictures", [](std::string_view path) -> std::optional<corvane::web::Resource> {
             if (path != "7.jpg") return std::nullopt;
@@ -500,11 +502,12 @@ protected:
         });
         server_->start();
         port_ = server_->port();
+        if (!exchangeToken) return;
 
         Answer a = exchange(port_, {"GET", "/?t=" + server_->token(), {host()}, ""});
         ASSERT_EQ(a.status, 303);
-        std::string setCookie = a.header("set-cookie");
-        cookie_ = "Cookie: " + setCookie.substr(0, setCookie.find(';'));
+        setCookie_ = a.header("set-cookie");
+        cookie_ = "Cookie: " + setCookie_.substr(0, setCookie_.find(';'));
     }
 
     std::string host() const { return "Host: 127.0.0.1:" + std::to_string(port_); }
@@ -525,7 +528,9 @@ protected:
     fs::path program_, home_, outside_;
     std::unique_ptr<corvane::web::Server> server_;
     int port_ = 0;
+    std::string setCookie_;
     std::string cookie_;
+    std::atomic<int> exchanged_{0};
     std::mutex logMutex_;
     std::vector<std::string> log_;
 };
@@ -614,18 +619,119 @@ TEST_F(WebServerTest, BadRequestsAreRefusedLoggedOnceAndQueueNothing) {
     }
 }
 
-TEST_F(WebServerTest, TokenIsExchangedForASessionCookieAndARedirect) {
-    Answer a = exchange(port_, {"GET", "/?t=" + server_->token(), {"Host: localhost:" + std::to_string(port_)}, ""});
-    EXPECT_EQ(a.status, 303);
-    EXPECT_EQ(a.header("location"), "/");
-    const std::string setCookie = a.header("set-cookie");
-    EXPECT_THAT(setCookie, HasSubstr("corvane_" + std::to_string(port_) + "="));
-    EXPECT_THAT(setCookie, HasSubstr("; HttpOnly"));
-    EXPECT_THAT(setCookie, HasSubstr("; SameSite=Strict"));
-    EXPECT_THAT(setCookie, HasSubstr("; Path=/"));
-    EXPECT_THAT(setCookie, Not(HasSubstr(server_->token())));
-    EXPECT_EQ(cookie_, "Cookie: " + setCookie.substr(0, setCookie.find(';')));  // one session a run
+// The fixture's exchange was the first; the token goes for one session only.
+TEST_F(WebServerTest, TheTokenGoesOnceForASessionCookieAndARedirect) {
+    EXPECT_THAT(setCookie_, HasSubstr("corvane_" + std::to_string(port_) + "="));
+    EXPECT_THAT(setCookie_, HasSubstr("; HttpOnly"));
+    EXPECT_THAT(setCookie_, HasSubstr("; SameSite=Strict"));
+    EXPECT_THAT(setCookie_, HasSubstr("; Path=/"));
+    EXPECT_THAT(setCookie_, Not(HasSubstr(server_->token())));
+    EXPECT_EQ(exchanged_.load(), 1);
     EXPECT_THAT(server_->url(), HasSubstr("http://127.0.0.1:" + std::to_string(port_) + "/?t=" + server_->token()));
+
+    // Read from a command line or a history by anyone else, it opens nothing.
+    for (const std::string name : {"127.0.0.1", "localhost"}) {
+        Answer again = exchange(port_, {"GET", "/?t=" + server_->token(), {"Host: " + name + ":" + std::to_string(port_)}, ""});
+        EXPECT_EQ(again.status, 403) << name;
+        EXPECT_EQ(again.header("set-cookie"), "");
+        EXPECT_THAT(again.body, HasSubstr("start the program again"));
+        EXPECT_THAT(lastLog(), HasSubstr("token already exchanged"));
+    }
+    // The window that holds the session comes back to its first address: sent on, nothing new set.
+    Answer back = exchange(port_, {"GET", "/?t=" + server_->token(), good(), ""});
+    EXPECT_EQ(back.status, 303);
+    EXPECT_EQ(back.header("location"), "/");
+    EXPECT_EQ(back.header("set-cookie"), "");
+    // A reload works by the cookie.
+    EXPECT_EQ(exchange(port_, {"GET", "/", good(), ""}).status, 200);
+    EXPECT_EQ(exchanged_.load(), 1);
+}
+
+// A user who closed the browser lost the cookie: a new token opens one more
+// session, and every older one stays spent for anyone but the session.
+TEST_F(WebServerTest, ARenewedTokenOpensOneMoreSessionAndRetiresTheOldOne) {
+    const std::string first = server_->token();
+    const std::string url = server_->renewToken();
+    const std::string second = server_->token();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(url, "http://127.0.0.1:" + std::to_string(port_) + "/?t=" + second);
+    // Made and replaced before anyone used it: spent all the same.
+    server_->renewToken();
+    const std::string third = server_->token();
+    for (const std::string& old : {first, second}) {
+        Answer refused = exchange(port_, {"GET", "/?t=" + old, {host()}, ""});
+        EXPECT_EQ(refused.status, 403);
+        EXPECT_THAT(refused.body, HasSubstr("start the program again"));
+        EXPECT_EQ(exchange(port_, {"GET", "/?t=" + old, good(), ""}).status, 303) << "the session's own window";
+    }
+    Answer fresh = exchange(port_, {"GET", "/?t=" + third, {host()}, ""});
+    EXPECT_EQ(fresh.status, 303);
+    EXPECT_EQ(fresh.header("set-cookie").substr(0, fresh.header("set-cookie").find(';')), cookie_.substr(8));
+    EXPECT_EQ(exchanged_.load(), 2);
+    EXPECT_EQ(exchange(port_, {"GET", "/?t=" + third, {host()}, ""}).status, 403);
+    EXPECT_EQ(exchanged_.load(), 2);
+}
+
+// A browser sent by another site (the launch page is a file) would not send
+// a cookie set along a redirect: it gets a page that moves on by itself.
+TEST_F(WebServerTest, ABrowserFromAnotherSiteIsSentOnByAPageOfOurOwn) {
+    server_->stop();
+    exchanged_ = 0;
+    startServer({}, false);
+    Answer a = exchange(port_, {"GET", "/?t=" + server_->token(), {host(), "Sec-Fetch-Site: cross-site"}, ""});
+    EXPECT_EQ(a.status, 200);
+    EXPECT_THAT(a.header("set-cookie"), HasSubstr("corvane_" + std::to_string(port_) + "="));
+    EXPECT_THAT(a.header("content-type"), HasSubstr("text/html"));
+    EXPECT_THAT(a.body, HasSubstr("http-equiv=\"refresh\" content=\"0;url=/\""));
+    EXPECT_EQ(exchanged_.load(), 1);
+}
+
+// Forty connections that trickle their headers in byte by byte: the page
+// still answers at once, and they are answered 408 and closed when their
+// time is up.
+TEST_F(WebServerTest, SlowHeadersTakeNoThreadAndAreClosedWhenTheirTimeIsUp) {
+    server_->stop();
+    corvane::web::ServerOptions o;
+    o.headerTimeout = 1500ms;
+    startServer(o);
+    ASSERT_FALSE(HasFatalFailure());
+    constexpr int kSlow = 40;
+    std::vector<UniqueFd> slow;
+    for (int i = 0; i < kSlow; ++i) {
+        slow.push_back(connectTo(port_));
+        sendAll(slow.back().get(), "G");
+    }
+    std::atomic<bool> dripping{true};
+    std::thread drip([&] {
+        const std::string rest = "ET /index.html HTTP/1.1\r\n" + host() + "\r\n" + cookie_ + "\r\n";
+        for (std::size_t k = 0; dripping && k < rest.size(); ++k) {
+            std::this_thread::sleep_for(200ms);
+            for (const auto& fd : slow) ::send(fd.get(), &rest[k], 1, MSG_NOSIGNAL);
+        }
+    });
+    std::this_thread::sleep_for(300ms);
+    for (int i = 0; i < 3; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        EXPECT_EQ(exchange(port_, {"GET", "/index.html", good(), ""}).status, 200);
+        EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+    }
+    // A request without the session is answered too, if only to be refused.
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_EQ(exchange(port_, {"GET", "/index.html", {host()}, ""}).status, 403);
+    EXPECT_LT(std::chrono::steady_clock::now() - t0, 500ms);
+
+    int closedWith408 = 0;
+    const auto deadline = std::chrono::steady_clock::now() + 3s;
+    for (const auto& fd : slow) {
+        std::string raw;
+        while (std::chrono::steady_clock::now() < deadline && readSome(fd.get(), raw, 50ms)) {
+        }
+        if (raw.rfind("HTTP/1.1 408", 0) == 0) ++closedWith408;
+    }
+    dripping = false;
+    drip.join();
+    EXPECT_EQ(closedWith408, kSlow);
+    EXPECT_THAT(lastLog(), HasSubstr("refused 408"));
 }
 
 TEST_F(WebServerTest, StaticFilesComeFromTheRootsWithTheirTypesAndThePolicy) {

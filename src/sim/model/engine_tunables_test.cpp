@@ -157,6 +157,10 @@ TEST_F(TunablesTest, UnreadableSettingsKeepTheirFieldsButAreNamed) {
         {"AltitudeAdjustment=\"100\"", "AltitudeAdjustment=\"1e99\"", "//ENVIRONMENT_ADJ@AltitudeAdjustment"},
         {"<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"quick\"/>",
          "//STEAL_SPEED_MULTIPLIER@Value"},
+        // Beyond a double: read as infinite, it would overflow where it is used.
+        {"<HOME_FIELD_ADVANTAGE Value=\"", "<HOME_FIELD_ADVANTAGE Value=\"1e999\" Was=\"", "//HOME_FIELD_ADVANTAGE@Value"},
+        {"<STEAL_SPEED_MULTIPLIER Value=\"125\"/>", "<STEAL_SPEED_MULTIPLIER Value=\"-1e999\"/>",
+         "//STEAL_SPEED_MULTIPLIER@Value"},
     };
     for (const auto& c : cases) {
         resetSimModel();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "core/globals.h"
 #include "core/locale_number.h"
@@ -35,11 +36,13 @@ double readNumber(const corvane::xml::Node& node, const std::string& xpath, std:
 
 double toNumber(const corvane::Variant& v, const std::string& setting) {
     if (v.isEmpty()) return 0;
-    if (v.isNumeric()) return v.toDouble();
-    if (v.isText()) {
-        if (auto d = modGlobals::parseLocaleNumber(*v.textPtr())) return *d;
-    }
-    throw corvane::Error(corvane::err::kTypeMismatch, "Type mismatch: engine setting " + setting + " is not a number");
+    std::optional<double> d;
+    if (v.isNumeric()) d = v.toDouble();
+    else if (v.isText()) d = modGlobals::parseLocaleNumber(*v.textPtr());
+    if (!d) throw corvane::Error(corvane::err::kTypeMismatch, "Type mismatch: engine setting " + setting + " is not a number");
+    // A number beyond a double reads as infinite and would overflow wherever it is used.
+    if (!std::isfinite(*d)) throw corvane::Error(corvane::err::kOverflow, "Overflow: engine setting " + setting);
+    return *d;
 }
 
 std::int32_t toWhole(double v, const std::string& setting) {

@@ -504,6 +504,29 @@ TEST_F(StandingsTest, DivisionTablesGivePercentagesGamesBehindStreaksAndTheWildC
                                               "oDivisionDIV", "League2Div2"}));
 }
 
+// Names typed on the new-association pages show as written, in this season's
+// standings and in a past season's, where the champion carries a note.
+TEST_F(StandingsTest, LeagueDivisionAndTeamNamesWithMarkupShowAsText) {
+    const std::string league = "<b id=x>Lg</b> & Co";
+    const std::string division = "<i id=y>East</i>";
+    const std::string team = "<b id=z>Hawks</b>";
+    exec("UPDATE League SET LeagueName = ? WHERE LeagueID = 2", {league});
+    exec("UPDATE Division SET DivisionName = ? WHERE DivisionID = 3", {division});
+    exec("UPDATE Team SET TeamName = ? WHERE TeamID = 8", {team});
+    exec("INSERT INTO SeasonResults (YearNumber, TeamID, Wins, Losses, Place, WorldChamp) VALUES "
+         "(2004, 8, 90, 72, 1, True), (2004, 9, 80, 82, 2, False)");
+    modGlobals::worldInfo().loadLeagueNames();
+    for (const std::int32_t year : {0, 2004}) {
+        SCOPED_TRACE(year);
+        auto doc = dom::Document::parse("<html><body><div id=C></div></body></html>");
+        CStandingsHTMLGen gen;
+        gen.writeStandings(doc, doc->getElementById("C"), "9pt", year, false);
+        for (const char* id : {"x", "y", "z"}) EXPECT_EQ(doc->getElementById(id), nullptr) << id;
+        const std::string text = doc->getElementById("C")->innerText();
+        for (const auto& name : {league, division, team}) EXPECT_NE(text.find(name), std::string::npos) << text;
+    }
+}
+
 TEST_F(StandingsTest, CompactModeKeepsFiveColumnsAndAnotherFormatHasNoWildCard) {
     setWorld("Configuration = 12");
     auto doc = dom::Document::parse("<html><body><div id=C></div></body></html>");

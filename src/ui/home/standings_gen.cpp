@@ -10,6 +10,7 @@
 #include "creation/league_structure.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
+#include "records/html_escape.h"
 #include "records/team_record_info.h"
 #include "season/daily/schedule_lookups.h"
 #include "stats/div_standings.h"
@@ -85,7 +86,7 @@ void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc
         auto caption = doc_->createElement("DIV");
         caption->style().set("font-size", fontSize_);
         caption->setClassName("oLeagueNameDIV");
-        caption->setInnerHTML("<BR>" + world.leagueName(league));
+        caption->setInnerHTML("<BR>" + modHTML::escapeHtml(world.leagueName(league)));
         container_->appendChild(caption);
         const std::int32_t wildCard = wildCardFormat ? getWildCardTeam(league) : 0;
         for (std::int32_t d = 1; d <= divisions; ++d) {
@@ -117,7 +118,7 @@ void CStandingsHTMLGen::writeStandings(const std::shared_ptr<dom::Document>& doc
                 auto name = modUI::addTableCell(*row, "", fontSize_, "");
                 const std::string teamText = teamName(team);
                 if (seasonYear != 0 && worldChampion(seasonYear, team)) {
-                    name->setInnerHTML(teamText +
+                    name->setInnerHTML(modHTML::escapeHtml(teamText) +
                                        " <SPAN style='color:white'>&nbsp;&nbsp;(World Series Champion)</SPAN>");
                 } else {
                     name->setInnerText(teamText + (wildCard != 0 && place == 2 && team == wildCard ? "(*Wild Card)" : ""));
