@@ -28,6 +28,7 @@
 #include "ui/draft/draft_room.h"
 #include "ui/home/home_page.h"
 #include "ui/team/team_page.h"
+#include "ui/player/player_window.h"
 #include "ui/highlights/highlights_page.h"
 #include "ui/livegame/gameplay_page.h"
 #include "ui/schedule/schedule_page.h"
@@ -115,6 +116,7 @@ void CBrowserFront::start() {
     menu.addToShortList = [](std::int32_t playerID, std::int32_t teamID) {
         modGlobals::addToShortList(playerID, teamID);
     };
+    ui::registerPlayerWindow();
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
     ui::registerNewAssociationPages(*impl_->pages);

@@ -17,6 +17,7 @@
 #include "records/lookups.h"
 #include "records/place_texts.h"
 #include "records/stat_lines.h"
+#include "ui/framework/list_navigator.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/ui_session.h"
@@ -164,6 +165,9 @@ void CTeamHTMLHandler::onClick(const dom::NodePtr& src) {
     if (modGlobals::g().uiBusy) return;
     for (auto node = src; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
+            // A name of the roster table: the player window walks the table's rows.
+            if (const auto roster = el("TeamRoster"); roster && roster->contains(node.get()))
+                navigateList(rosterIDs_, node->attributeLong("PlayerID"), "TeamRoster");
             const std::int32_t answer =
                 modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
             if (answer == modGlobals::kLinkShownChanged && modGlobals::isLineupEditorOpen() && rosterEditor())
@@ -270,8 +274,10 @@ void CTeamHTMLHandler::fillInfo() {
         dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
     std::string html = "<table class='team-table'><tr><th>Player</th><th>Pos</th><th>Age</th><th>B/T</th><th>"
                        "Season</th></tr>";
+    rosterIDs_.clear();
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = whole(rs->get("PlayerID"));
+        rosterIDs_.push_back(id);
         const std::int32_t primary = whole(rs->get("PrimaryPos"));
         std::string pos = modGlobals::getPositionAbbrev(primary, false, 0);
         if (const std::int32_t second = whole(rs->get("SecondaryPos")); second != 0)

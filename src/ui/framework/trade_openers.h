@@ -1,0 +1,26 @@
+// The trade window and the contract-extension offer, opened from the
+// player window and the team page. The trade subsystem registers them when
+// it lands; until then the commands that open them are not offered.
+#pragma once
+
+#include <functional>
+
+namespace corvane::ui {
+
+struct TradeOpeners {
+    // The trade window against teamId (0: the partner list's first club)
+    // with playerId on its side; true when a trade was made.
+    std::function<bool(long teamId, long playerId)> openTradeWindow;
+    // The contract-extension offer to the user's own player, modal.
+    std::function<void(long playerId)> openExtensionOffer;
+};
+
+TradeOpeners& tradeOpeners();
+
+bool tradeWindowAvailable();
+bool extensionOfferAvailable();
+// Each opens its window when it is registered; false (nothing opened) when not.
+bool openTradeWindow(long teamId, long playerId);
+bool openExtensionOffer(long playerId);
+
+}  // namespace corvane::ui
