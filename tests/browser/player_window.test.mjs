@@ -30,6 +30,16 @@ before(async () => {
     await fs.copyFile(path.join(build, 'kva', built.replace(/\.kva$/, '.kvx')), file.replace(/\.kva$/, '.kvx'));
     await fs.rm(build, {recursive: true, force: true});
     sql(file, 'UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1');
+    await fs.copyFile(file, path.join(home, 'kva', 'Other.kva'));
+    // For the timing, the veteran of the test gets eight seasons before the
+    // association's first, copies of his first one: ten in all.
+    if (timing) {
+      const id = veteranOf(file);
+      for (let y = -7; y <= 0; ++y) {
+        sql(file, `CREATE TEMP TABLE c AS SELECT * FROM PlayerAccum WHERE PlayerID = ${id} AND YearNumber = 1;
+          UPDATE c SET YearNumber = ${y}; INSERT INTO PlayerAccum SELECT * FROM c;`);
+      }
+    }
   });
 });
 
@@ -39,6 +49,33 @@ after(async () => {
 
 const window = (page) => page.locator('.cv-window', {has: page.locator('#PlayerName1')}).last();
 const frame = window;
+
+// Clicks the element in the page and resolves to the milliseconds until
+// the awaited element (with the text, when given) is in the page.
+async function clickUntil(page, clicked, awaited, text) {
+  return page.evaluate(([clicked, awaited, text]) => new Promise((resolve) => {
+    const done = () => [...document.querySelectorAll(awaited)].some((e) => !text || e.textContent.includes(text));
+    const start = performance.now();
+    const observer = new MutationObserver(() => {
+      if (done()) {
+        observer.disconnect();
+        resolve(Math.round(performance.now() - start));
+      }
+    });
+    observer.observe(document.body, {childList: true, subtree: true, characterData: true});
+    const target = document.querySelector(clicked);
+    for (const type of ['mousedown', 'mouseup', 'click']) {
+      target.dispatchEvent(new MouseEvent(type, {bubbles: true, cancelable: true, button: 0}));
+    }
+  }), [clicked, awaited, text]);
+}
+
+// The club's major-league hitter with the most seasons.
+function veteranOf(file) {
+  return sql(file, `SELECT a.PlayerID FROM PlayerAccum a JOIN TeamPlayer t ON t.PlayerID = a.PlayerID
+    AND t.TeamID = 1 JOIN Player p ON p.PlayerID = a.PlayerID AND p.PlayLevel = 2 AND p.PrimaryPos <> 1
+    AND p.Disabled = 0 WHERE a.G > 0 GROUP BY a.PlayerID ORDER BY COUNT(*) DESC, a.PlayerID LIMIT 1`);
+}
 
 // The expected rows of the year-by-year batting table from the file.
 function battingLines(id) {
@@ -51,22 +88,20 @@ test('player window', {timeout: 170000}, async () => {
   const {app, browser} = session;
   const start = Number(sql(file, 'SELECT StartYear FROM World'));
   // The veteran: the club's major-league hitter with the most archived seasons.
-  const [veteran] = rows(file, `SELECT a.PlayerID FROM PlayerAccum a JOIN TeamPlayer t ON t.PlayerID = a.PlayerID
-    AND t.TeamID = 1 JOIN Player p ON p.PlayerID = a.PlayerID AND p.PlayLevel = 2 AND p.PrimaryPos <> 1
-    AND p.Disabled = 0 WHERE a.G > 0 GROUP BY a.PlayerID ORDER BY COUNT(*) DESC, a.PlayerID LIMIT 1`)[0];
+  const veteran = veteranOf(file);
   const expected = battingLines(veteran);
-  assert.ok(expected.length >= 2, 'a veteran of two archived seasons');
-  const pitcher = sql(file, `SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND t.TeamID = 1
-    JOIN PlayerAccum a ON a.PlayerID = p.PlayerID AND a.G > 0 WHERE p.PlayLevel = 2 AND p.PrimaryPos = 1
-    GROUP BY p.PlayerID ORDER BY COUNT(*) DESC LIMIT 1`);
-  const traded = rows(file, `SELECT h.PlayerID, h.YearNumber FROM PlayerTeamHistory h GROUP BY h.PlayerID, h.YearNumber
-    HAVING COUNT(DISTINCT h.TeamID) > 1 AND EXISTS (SELECT 1 FROM PlayerAccum a WHERE a.PlayerID = h.PlayerID
-    AND a.G > 0 AND a.YearNumber = h.YearNumber - ${start} + 1) LIMIT 1`)[0];
+  assert.ok(expected.length >= (timing ? 10 : 2), 'a veteran of the archived seasons');
+  // A player on a club's major-league roster now who changed clubs in an archived season.
+  const traded = rows(file, `SELECT h.PlayerID, h.YearNumber, t.TeamID FROM PlayerTeamHistory h
+    JOIN TeamPlayer t ON t.PlayerID = h.PlayerID JOIN Player p ON p.PlayerID = h.PlayerID AND p.PlayLevel = 2
+    WHERE t.TeamID <> 1 GROUP BY h.PlayerID, h.YearNumber HAVING COUNT(DISTINCT h.TeamID) > 1 AND EXISTS
+    (SELECT 1 FROM PlayerAccum a WHERE a.PlayerID = h.PlayerID AND a.G > 0 AND a.YearNumber = h.YearNumber - ${start} + 1)
+    ORDER BY h.PlayerID LIMIT 1`)[0];
+  assert.ok(traded, 'a traded player on a roster');
   const minor = sql(file, `SELECT m.PlayerID FROM MinorStats m JOIN TeamPlayer t ON t.PlayerID = m.PlayerID AND t.TeamID = 1
-    JOIN Player p ON p.PlayerID = m.PlayerID AND p.PlayLevel <> 2 AND p.Disabled = 0 GROUP BY m.PlayerID
-    ORDER BY COUNT(*) DESC LIMIT 1`);
+    JOIN Player p ON p.PlayerID = m.PlayerID AND p.PlayLevel IN (1, -2, -3) AND p.Disabled = 0 GROUP BY m.PlayerID
+    ORDER BY COUNT(*) DESC, m.PlayerID LIMIT 1`);
   const minorLines = Number(sql(file, `SELECT COUNT(*) FROM MinorStats WHERE PlayerID = ${minor}`));
-  const awarded = rows(file, 'SELECT PlayerID, COUNT(*) FROM Awards GROUP BY PlayerID ORDER BY 2 DESC LIMIT 1')[0];
 
   const context = await browser.newContext({viewport: {width: 1024, height: 768}});
   const page = await context.newPage();
@@ -81,12 +116,8 @@ test('player window', {timeout: 170000}, async () => {
     await shot(page, 'team-page');
 
     // Opened from the roster's name, filled within the bound.
-    const link = page.locator(`#TeamRoster [PlayerLink][PlayerID="${veteran}"]`).first();
-    let t0 = Date.now();
-    await link.click();
+    const openMs = await clickUntil(page, `#TeamRoster [PlayerLink][PlayerID="${veteran}"]`, '#PlayerCard svg');
     const pd = frame(page);
-    await pd.locator('#PlayerCard svg').waitFor();
-    const openMs = Date.now() - t0;
     await pd.locator('#PlayerCard svg').waitFor();
     await shot(page, 'season-tab');
     await pd.locator('#S2').click();
@@ -116,30 +147,29 @@ test('player window', {timeout: 170000}, async () => {
     assert.equal(totals[18], rate((h + d + 2 * tr + 3 * hr) / ab), 'SLG');
     assert.equal(totals[19], rate(h / ab), 'AVG');
 
-    for (const [tab, name] of [['S3', 'awards'], ['S4', 'milestones'], ['S5', 'transactions']]) {
+    for (const [tab, name] of [['S3', 'awards'], ['S4', 'milestones'], ['S5', 'transactions'], ['S6', 'splits']]) {
       await pd.locator('#' + tab).click();
       await shot(page, name);
     }
+    // His awards, each a row.
+    assert.equal(await pd.locator('#AwardsTable tr').count(),
+      Number(sql(file, `SELECT COUNT(*) FROM Awards WHERE PlayerID = ${veteran}`)));
 
     // Next walks the roster grid's rows, Previous comes back.
     const gridIds = await page.locator('#TeamRoster [PlayerLink]').evaluateAll((links) =>
       links.map((a) => a.getAttribute('PlayerID')));
     const at = gridIds.indexOf(veteran);
-    t0 = Date.now();
-    await pd.locator('#NextRecord').click();
     const nextName = sql(file, `SELECT FirstName || ' ' || LastName FROM Player WHERE PlayerID = ${gridIds[at + 1]}`);
+    const nextMs = await clickUntil(page, '.cv-window #NextRecord', '.cv-window #PlayerName1', nextName);
     await pd.locator('#PlayerName1').filter({hasText: nextName}).waitFor();
-    const nextMs = Date.now() - t0;
     await pd.locator('#PrevRecord').click();
     const vetName = sql(file, `SELECT FirstName || ' ' || LastName FROM Player WHERE PlayerID = ${veteran}`);
     await pd.locator('#PlayerName1').filter({hasText: vetName}).waitFor();
 
     // The charts: one point per archived season and the current one.
-    t0 = Date.now();
-    await pd.locator('#StatsHistory').click();
+    const chartMs = await clickUntil(page, '.cv-window #StatsHistory', '.cv-window #Panes svg');
     const chart = page.locator('.cv-window', {has: page.locator('#Panes')}).last();
     await chart.locator('#Panes svg').first().waitFor();
-    const chartMs = Date.now() - t0;
     const seasons = Number(sql(file, `SELECT COUNT(*) FROM PlayerAccum WHERE PlayerID = ${veteran}`));
     for (const pane of await chart.locator('#Panes svg').all())
       assert.equal(await pane.locator('circle.pc-point').count(), seasons + 1);
@@ -174,15 +204,45 @@ test('player window', {timeout: 170000}, async () => {
     await page.keyboard.press('Escape');
     await window(page).waitFor({state: 'detached'});
 
-    // A traded player: both clubs in his season's row.
-    if (traded) {
-      await page.evaluate(() => 0);
-      console.log('traded player', traded.join(' '));
-    }
-    if (timing) console.log(JSON.stringify({openMs, nextMs, chartMs}));
-    assert.ok(ledgerBefore >= 0);
+    // A traded player: both clubs in the row of the season he changed clubs.
+    const [tradedID, tradedYear, tradedTeam] = traded;
+    const clubs = rows(file, `SELECT DISTINCT t.TeamName FROM PlayerTeamHistory h JOIN Team t ON t.TeamID = h.TeamID
+      WHERE h.PlayerID = ${tradedID} AND h.YearNumber = ${tradedYear}`).map((r) => r[0]);
+    await page.locator('#teamsCombo').selectOption(tradedTeam);
+    await page.locator(`#TeamRoster [PlayerLink][PlayerID="${tradedID}"]`).first().waitFor();
+    const secondOpenMs = await clickUntil(page, `#TeamRoster [PlayerLink][PlayerID="${tradedID}"]`, '.cv-window #PlayerCard svg');
+    const tw = window(page);
+    await tw.locator('#S2').click();
+    const yearCell = tw.locator('#HistoticalBatter tr, #HistoticalPitcher tr').filter({hasText: tradedYear}).first();
+    for (const club of clubs) assert.ok((await yearCell.innerText()).includes(club), `${club} in ${tradedYear}`);
+    await shot(page, 'traded-player');
+    await tw.locator('#pdClose').click();
+    await tw.waitFor({state: 'detached'});
+
+    // A minor leaguer from the minor-league window: every line of his.
+    await page.locator('#teamsCombo').selectOption('1');
+    await page.click('#ModRoster');
+    await page.click('#ShowMinors2');
+    const minors = page.locator('.cv-window', {has: page.locator('#cmdMajors')});
+    await minors.locator(`tr[PlayerID="${minor}"] td`).nth(1).dblclick();
+    const mw = window(page);
+    await mw.locator('#S2').click();
+    assert.equal(await mw.locator('#MinorHistoryTable tr').count(), 1 + minorLines);
+    await shot(page, 'minor-leaguer');
+    await page.keyboard.press('Escape');
+    await mw.waitFor({state: 'detached'});
+    await minors.locator('#cmdOK').click();
+
+    // The ledger: the send-down is there once the file is let go.
+    await page.click('#mod_Close');
+    await page.click('#MainMenu');
+    await openAssociation(page, 'Other.kva');
+    assert.equal(Number(sql(file, 'SELECT COUNT(*) FROM Transactions')), ledgerBefore + 1);
+    assert.equal(sql(file, 'SELECT TransactionType || \'|\' || PlayerID FROM Transactions ORDER BY Sequence DESC LIMIT 1'),
+      `7|${veteran}`);
+    assert.notEqual(sql(file, `SELECT PlayLevel FROM Player WHERE PlayerID = ${veteran}`), '2');
+    if (timing) console.log(JSON.stringify({openMs, secondOpenMs, nextMs, chartMs}));
     assert.deepEqual(problems, []);
-    void pitcher; void minorLines; void awarded;
   } catch (err) {
     await shot(page, 'failure');
     throw err;

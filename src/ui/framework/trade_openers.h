@@ -8,8 +8,9 @@
 namespace corvane::ui {
 
 struct TradeOpeners {
-    // The trade window against teamId (0: the partner list's first club)
-    // with playerId on its side; true when a trade was made.
+    // The trade window, modal. teamId 0: playerId is the user's own and goes
+    // on the user's side, against the partner list's first club; otherwise
+    // playerId of club teamId is asked for. True when a trade was made.
     std::function<bool(long teamId, long playerId)> openTradeWindow;
     // The contract-extension offer to the user's own player, modal.
     std::function<void(long playerId)> openExtensionOffer;

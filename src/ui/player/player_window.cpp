@@ -25,6 +25,7 @@
 #include "records/status_texts.h"
 #include "roster/player_actions.h"
 #include "roster/roster_rules.h"
+#include "roster/roster_services.h"
 #include "season/daily/league_calendar.h"
 #include "season/end/awards.h"
 #include "ui/framework/html_helpers.h"
@@ -210,7 +211,7 @@ void frmPlayerData::showMissingPlayer() {
     caption_ = "Player Data";
     if (auto body = el("PlayerPage")) {
         body->setInnerHTML(
-            "<div class='pd-top'><span id=CloseWindow class=pd-close>Close</span></div>"
+            "<div class='pd-top'><span id=pdClose class=pd-close>Close</span></div>"
             "<div id=MissingPlayer class=pd-missing>This player is no longer part of the association.</div>");
     }
 }
@@ -669,14 +670,20 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
         prompt.CloseWindow = [&days](std::int32_t answer) { days = answer; };
         prompt.init(id);
         if (days > 0 && money::transactions().placeOnDisabledList(mlTeamID_, id, days)) {
-            rosterMove = true;
-            afterRosterMove();
+            setText("CurrentRole", "");
+            mbRosterChanged_ = true;
         }
+        // Whatever the answer, the list the window came from is to be shown anew.
+        rosterMove = true;
+        closeWindow();
+        return false;
     } else if (key == "ACTIVATE") {
         if (common.confirm("Are you sure you want to activate this player?") != core::kConfirmYes) return true;
         money::transactions().activateFromDisabledList(mlTeamID_, id);
-        rosterMove = true;
-        afterRosterMove();
+        setText("CurrentRole", "");
+        mbRosterChanged_ = true;
+        closeWindow();
+        return false;
     } else if (key == "OFFEREXT") {
         if (!world().getBool(core::winReplayMode) && openExtensionOffer(id)) {
             setHTML("Contract", modGlobals::buildContractStatusHTML(id));
@@ -689,7 +696,7 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
             closeWindow();
             return false;
         }
-    } else if (key == "CLOSEWINDOW") {
+    } else if (key == "PDCLOSE") {
         closeWindow();
         return false;
     } else {
@@ -736,11 +743,15 @@ void registerPlayerWindow() {
     menu.showGameLog = showPlayerGameLog;
     menu.showRatingsHistory = showRatingsHistory;
     menu.showStatsHistory = showStatsHistory;
-    menu.offerPlayerInTrade = nullptr;
-    menu.tradeForPlayer = nullptr;
-    if (tradeWindowAvailable()) {
-        menu.offerPlayerInTrade = modGlobals::offerPlayerInTrade;
-        menu.tradeForPlayer = modGlobals::tradeForPlayer;
+    // The trade commands ask the trade window's opener, once it is registered.
+    menu.offerPlayerInTrade = modGlobals::offerPlayerInTrade;
+    menu.tradeForPlayer = modGlobals::tradeForPlayer;
+    auto& roster = roster::rosterServices();
+    if (!roster.showTradeWindow) {
+        roster.showTradeWindow = [](std::int32_t partnerTeamID, std::int32_t offeredPlayerID,
+                                    std::int32_t requestedPlayerID) {
+            return openTradeWindow(partnerTeamID, offeredPlayerID != 0 ? offeredPlayerID : requestedPlayerID);
+        };
     }
 }
 
