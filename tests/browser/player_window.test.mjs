@@ -7,6 +7,7 @@
 // charts. CORVANE_TIMING=1 prints the times of opening, Next and a chart.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
+import {existsSync} from 'node:fs';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
@@ -15,6 +16,11 @@ import {rows, sql} from './season_files.mjs';
 
 let session;
 let file;
+let realPlayer;
+const databank = path.resolve('../../../shared/data/lahman');
+const databankThere = existsSync(path.join(databank, 'People.csv'));
+// A real player's id in the historical database, given to a player of the fixture.
+const realID = 'troutmi01';
 const timing = process.env.CORVANE_TIMING === '1';
 
 before(async () => {
@@ -30,6 +36,13 @@ before(async () => {
     await fs.copyFile(path.join(build, 'kva', built.replace(/\.kva$/, '.kvx')), file.replace(/\.kva$/, '.kvx'));
     await fs.rm(build, {recursive: true, force: true});
     sql(file, 'UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1');
+    if (databankThere) {
+      execFileSync(process.env.CORVANE_PROGRAM, ['--home', home, '--app', process.env.CORVANE_APP_DIR, '--databank',
+        databank], {stdio: ['ignore', 'ignore', 'inherit']});
+      realPlayer = sql(file, `SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND t.TeamID = 1
+        WHERE p.PlayLevel = 2 AND p.PrimaryPos <> 1 AND p.PlayerID <> ${veteranOf(file)} ORDER BY p.PlayerID LIMIT 1`);
+      sql(file, `UPDATE Player SET SpareTextField1 = '${realID}' WHERE PlayerID = ${realPlayer}`);
+    }
     await fs.copyFile(file, path.join(home, 'kva', 'Other.kva'));
     // For the timing, the veteran of the test gets eight seasons before the
     // association's first, copies of his first one: ten in all.
@@ -242,6 +255,38 @@ test('player window', {timeout: 170000}, async () => {
       `7|${veteran}`);
     assert.notEqual(sql(file, `SELECT PlayLevel FROM Player WHERE PlayerID = ${veteran}`), '2');
     if (timing) console.log(JSON.stringify({openMs, secondOpenMs, nextMs, chartMs}));
+    assert.deepEqual(problems, []);
+  } catch (err) {
+    await shot(page, 'failure');
+    throw err;
+  }
+  await context.close();
+});
+
+test('real-life statistics of a real player', {timeout: 60000,
+  skip: !databankThere && `the databank's CSV release is not at ${databank}: no historical database to read`}, async () => {
+  const shot = screenshots('player_window_real_life');
+  const {app, browser, home} = session;
+  const historical = path.join(home, 'lahmankv.mdb');
+  const seasons = rows(historical, `SELECT yearID, HR FROM Batting WHERE playerID = '${realID}' ORDER BY yearID, stint`);
+  const [born] = rows(historical, `SELECT birthCity, birthState FROM Master WHERE playerID = '${realID}'`);
+  const context = await browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(app.url);
+  try {
+    // The file the first test left open.
+    await page.locator('#teamsCombo').selectOption('1');
+    await page.locator(`#TeamRoster [PlayerLink][PlayerID="${realPlayer}"]`).first().click();
+    const pd = window(page);
+    await pd.locator('#realStats').waitFor({state: 'visible'});
+    assert.equal(await pd.locator('#Region').innerText(), `${born[0]}, ${born[1]}`);
+    await pd.locator('#S7').click();
+    await pd.locator('#RealLifeTable').waitFor();
+    const shown = await pd.locator('#RealLifeTable tr').evaluateAll((trs) =>
+      trs.slice(1).map((tr) => [tr.cells[0].textContent, tr.cells[8].textContent]));
+    assert.deepEqual(shown, seasons, 'every real season with its home runs');
+    await shot(page, 'real-life');
     assert.deepEqual(problems, []);
   } catch (err) {
     await shot(page, 'failure');

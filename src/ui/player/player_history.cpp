@@ -432,13 +432,33 @@ std::string splitsHtml(std::int32_t playerID) {
            value(pitcher ? 32 : 64) + "</td></tr></table>";
 }
 
-std::string buildHistoricalStatsTable(const std::string& historicalID, bool pitcher) {
-    std::shared_ptr<dao::Database> hist;
+namespace {
+
+std::shared_ptr<dao::Database> historicalDatabase() {
     try {
-        hist = historical::openHomeHistoricalDatabase();
+        return historical::openHomeHistoricalDatabase();
     } catch (const std::exception&) {
-        return {};
+        return nullptr;
     }
+}
+
+}  // namespace
+
+std::optional<std::string> historicalBirthplace(const std::string& historicalID) {
+    const auto hist = historicalDatabase();
+    if (!hist) return std::nullopt;
+    auto rs = hist->OpenRecordset("SELECT BirthCity, BirthState, BirthCountry FROM Master WHERE PlayerID = ?",
+                                  dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(historicalID)});
+    if (rs->IsEOF()) return std::nullopt;
+    std::string place = text(rs->getValue(0));
+    if (const std::string state = text(rs->getValue(1)); !state.empty()) place += ", " + state;
+    if (const std::string country = text(rs->getValue(2)); !country.empty() && country != "USA")
+        place += "  " + country;
+    return place;
+}
+
+std::string buildHistoricalStatsTable(const std::string& historicalID, bool pitcher) {
+    const auto hist = historicalDatabase();
     if (!hist) return {};
     const char* sql = pitcher
         ? "SELECT p.yearID, t.name, p.W, p.L, p.G, p.GS, p.SV, p.IPouts, p.H, p.ER, p.HR, p.BB, p.SO FROM Pitching p "

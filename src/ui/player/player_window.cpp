@@ -368,7 +368,9 @@ void frmPlayerData::buildPlayerPage() {
     }
 
     // Biography.
-    setText("Region", modGlobals::getRegionText(whole(player.get("HomeRegion")), false));
+    const std::string historicalID = text(player.get("SpareTextField1"));
+    if (historicalID.empty()) setText("Region", modGlobals::getRegionText(whole(player.get("HomeRegion")), false));
+    else if (const auto place = historicalBirthplace(historicalID)) setText("Region", *place);
     setText("College", text(player.get("College")));
     std::string position = modGlobals::getPositionAbbrev(whole(player.get("PrimaryPos")), false, 0);
     if (pitcher) position += pitcherRoleLabel(whole(player.get("PitcherClass")));
@@ -437,7 +439,6 @@ void frmPlayerData::buildPlayerPage() {
         display("NoSeasonNote", "");
 
     // Real-life statistics of a historical player.
-    const std::string historicalID = text(player.get("SpareTextField1"));
     if (!historicalID.empty()) {
         const std::string table = buildHistoricalStatsTable(historicalID, pitcher);
         if (!table.empty()) {
