@@ -36,6 +36,10 @@ before(async () => {
     await fs.copyFile(path.join(build, 'kva', built.replace(/\.kva$/, '.kvx')), file.replace(/\.kva$/, '.kvx'));
     await fs.rm(build, {recursive: true, force: true});
     sql(file, 'UPDATE Team SET HumanOwned = -1 WHERE TeamID = 1');
+    // A hurt major leaguer of the club, not yet on the disabled list.
+    sql(file, `UPDATE Player SET InjurySeverity = 12, InjuryID = (SELECT MAX(InjuryID) FROM Player)
+      WHERE PlayerID = (SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND t.TeamID = 1
+      WHERE p.PlayLevel = 2 AND p.PrimaryPos = 1 ORDER BY p.PlayerID LIMIT 1)`);
     if (databankThere) {
       execFileSync(process.env.CORVANE_PROGRAM, ['--home', home, '--app', process.env.CORVANE_APP_DIR, '--databank',
         databank], {stdio: ['ignore', 'ignore', 'inherit']});
@@ -114,6 +118,8 @@ test('player window', {timeout: 170000}, async () => {
   const minor = sql(file, `SELECT m.PlayerID FROM MinorStats m JOIN TeamPlayer t ON t.PlayerID = m.PlayerID AND t.TeamID = 1
     JOIN Player p ON p.PlayerID = m.PlayerID AND p.PlayLevel IN (1, -2, -3) AND p.Disabled = 0 GROUP BY m.PlayerID
     ORDER BY COUNT(*) DESC, m.PlayerID LIMIT 1`);
+  const hurt = sql(file, 'SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND t.TeamID = 1 ' +
+    'WHERE p.InjurySeverity > 0 AND p.Disabled = 0 AND p.PlayLevel = 2');
   const minorLines = Number(sql(file, `SELECT COUNT(*) FROM MinorStats WHERE PlayerID = ${minor}`));
 
   const context = await browser.newContext({viewport: {width: 1024, height: 768}});
@@ -217,6 +223,16 @@ test('player window', {timeout: 170000}, async () => {
     await page.keyboard.press('Escape');
     await window(page).waitFor({state: 'detached'});
 
+    // The hurt pitcher goes on the disabled list for 15 days; the window closes.
+    await page.locator(`#TeamRoster [PlayerLink][PlayerID="${hurt}"]`).first().click();
+    const hw = window(page);
+    await hw.locator('#condition').filter({hasText: 'injury'}).waitFor();
+    await shot(page, 'injured');
+    await hw.locator('#disable').click();
+    await page.locator('.cv-window', {hasText: 'Disabled List?'}).last().getByText('Yes', {exact: true}).click();
+    await page.locator('.cv-window #Days15').click();
+    await hw.waitFor({state: 'detached'});
+
     // A traded player: both clubs in the row of the season he changed clubs.
     const [tradedID, tradedYear, tradedTeam] = traded;
     const clubs = rows(file, `SELECT DISTINCT t.TeamName FROM PlayerTeamHistory h JOIN Team t ON t.TeamID = h.TeamID
@@ -250,9 +266,11 @@ test('player window', {timeout: 170000}, async () => {
     await page.click('#mod_Close');
     await page.click('#MainMenu');
     await openAssociation(page, 'Other.kva');
-    assert.equal(Number(sql(file, 'SELECT COUNT(*) FROM Transactions')), ledgerBefore + 1);
-    assert.equal(sql(file, 'SELECT TransactionType || \'|\' || PlayerID FROM Transactions ORDER BY Sequence DESC LIMIT 1'),
-      `7|${veteran}`);
+    assert.deepEqual(rows(file, `SELECT TransactionType, PlayerID FROM Transactions WHERE Sequence >
+      (SELECT MAX(Sequence) FROM Transactions) - 2 ORDER BY Sequence`), [['7', veteran], ['12', hurt]]);
+    assert.equal(Number(sql(file, 'SELECT COUNT(*) FROM Transactions')), ledgerBefore + 2);
+    assert.deepEqual(rows(file, `SELECT OriginalDays, DaysRemaining FROM DisabledList WHERE PlayerID = ${hurt}`),
+      [['15', '15']]);
     assert.notEqual(sql(file, `SELECT PlayLevel FROM Player WHERE PlayerID = ${veteran}`), '2');
     if (timing) console.log(JSON.stringify({openMs, secondOpenMs, nextMs, chartMs}));
     assert.deepEqual(problems, []);
