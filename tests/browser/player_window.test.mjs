@@ -113,7 +113,8 @@ test('player window', {timeout: 170000}, async () => {
     JOIN TeamPlayer t ON t.PlayerID = h.PlayerID JOIN Player p ON p.PlayerID = h.PlayerID AND p.PlayLevel = 2
     WHERE t.TeamID <> 1 GROUP BY h.PlayerID, h.YearNumber HAVING COUNT(DISTINCT h.TeamID) > 1 AND EXISTS
     (SELECT 1 FROM PlayerAccum a WHERE a.PlayerID = h.PlayerID AND a.G > 0 AND a.YearNumber = h.YearNumber - ${start} + 1)
-    ORDER BY h.PlayerID LIMIT 1`)[0];
+    AND EXISTS (SELECT 1 FROM Transactions x JOIN Player o ON o.PlayerID = x.variable WHERE x.PlayerID = h.PlayerID
+    AND x.TransactionType = 1) ORDER BY h.PlayerID LIMIT 1`)[0];
   assert.ok(traded, 'a traded player on a roster');
   const minor = sql(file, `SELECT m.PlayerID FROM MinorStats m JOIN TeamPlayer t ON t.PlayerID = m.PlayerID AND t.TeamID = 1
     JOIN Player p ON p.PlayerID = m.PlayerID AND p.PlayLevel IN (1, -2, -3) AND p.Disabled = 0 GROUP BY m.PlayerID
@@ -245,6 +246,14 @@ test('player window', {timeout: 170000}, async () => {
     const yearCell = tw.locator('#HistoticalBatter tr, #HistoticalPitcher tr').filter({hasText: tradedYear}).first();
     for (const club of clubs) assert.ok((await yearCell.innerText()).includes(club), `${club} in ${tradedYear}`);
     await shot(page, 'traded-player');
+    // The man he was traded for, in a second window over the first.
+    await tw.locator('#S5').click();
+    await tw.locator('#TransactionHistory [PlayerLink]').first().click();
+    await page.locator('.cv-window', {has: page.locator('#PlayerName1')}).nth(1).locator('#PlayerCard svg').waitFor();
+    await shot(page, 'second-window');
+    await page.keyboard.press('Escape');
+    await page.locator('.cv-window', {has: page.locator('#PlayerName1')}).nth(1).waitFor({state: 'detached'});
+    await tw.locator('#TransactionHistory').waitFor();
     await tw.locator('#pdClose').click();
     await tw.waitFor({state: 'detached'});
 

@@ -11,6 +11,7 @@
 #include "money/transactions.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
+#include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "core/speech_news.h"
 #include "season/end/awards.h"
@@ -199,6 +200,13 @@ std::string minorCells(dao::Recordset& rs, bool pitcher) {
     return row;
 }
 
+// The name of the man a trade brought back, a link when he is still there.
+std::string partnerLink(std::int32_t playerID) {
+    const std::string name = modGlobals::player_getPlayerNameByID(playerID);
+    if (name.empty()) return "(unknown)";
+    return modHTML::styledPlayerLinkTag(playerID, "", 0, 0) + esc(name) + "</SPAN>";
+}
+
 }  // namespace
 
 std::string getTeamsOfYearText(std::int32_t playerID, std::int32_t year, bool postSeason) {
@@ -355,7 +363,7 @@ std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
                 colour = "blue";
                 line = "Traded from " + esc(modGlobals::team_getTeamNameByID(source)) + " to " +
                        esc(modGlobals::team_getTeamNameByID(whole(rs->get("TargetTeamID")))) + " for " +
-                       esc(modGlobals::player_getPlayerNameByID(whole(rs->get("variable"))));
+                       partnerLink(whole(rs->get("variable")));
                 break;
             case 2: {
                 line = "Retired at the age of " +
