@@ -154,6 +154,8 @@ void frmPlayerData::showPlayer(std::int32_t playerID, std::int32_t& /*unused*/, 
     mbNoTradeOffer_ = world().getBool(core::winMultiPlayer) || hideTradeCommand;
     if (mlScoutID_ == 0) mlScoutID_ = modGlobals::getScoutIDByTeam(1);
     mlTeamID_ = modGlobals::getTeamIDOfPlayer(playerID);
+    // The title bar is set when the window opens, before the page is filled.
+    if (const std::string name = modGlobals::player_getPlayerNameByID(playerID); !name.empty()) caption_ = name;
     if (reuseDocument && moDoc_) {
         moDoc_->getElementById("PlayerPage")->setInnerHTML(msBodyHTML_);
         fillPage();
