@@ -36,6 +36,7 @@
 #include "ui/home/home_page.h"
 #include "ui/team/team_page.h"
 #include "ui/trade/trade_window.h"
+#include "ui/player/player_window.h"
 #include "ui/highlights/highlights_page.h"
 #include "ui/history/almanac_page.h"
 #include "ui/history/box_score_view.h"
@@ -220,6 +221,7 @@ void CBrowserFront::start() {
     menu.addToShortList = [](std::int32_t playerID, std::int32_t teamID) {
         modGlobals::addToShortList(playerID, teamID);
     };
+    ui::registerPlayerWindow();
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
     ui::registerNewAssociationPages(*impl_->pages);

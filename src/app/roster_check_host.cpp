@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
             long player = 0;
             std::ifstream(extension) >> player;
             fs::remove(extension, ec);
-            if (const auto& open = corvane::ui::tradeOpenerHooks().openExtensionOffer) open(player);
+            if (const auto& open = corvane::ui::tradeOpeners().openExtensionOffer) open(player);
         });
         extensions.setInterval(250);
         watch.setInterval(250);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/base/error.h"
 #include "platform/base/rounding.h"
@@ -75,23 +76,24 @@ std::int32_t handlePlayerLinkClick(const IPageElement* element, bool hideRosterC
     if (targets.audio) targets.audio->playSound(kClickSound, 0);
     if (!targets.newPlayerDataWindow)
         throw corvane::Error(corvane::records::kViewNotAvailable, "The player data window is not available.");
-    targets.openPlayerWindow = targets.newPlayerDataWindow();
+    // A link inside a player window opens another over it: each call keeps
+    // its own window alive and gives the shared slot back afterwards.
+    const auto window = targets.newPlayerDataWindow();
+    auto outer = std::exchange(targets.openPlayerWindow, window);
     std::int32_t unused = 0;
     bool reuseDocument = false;
-    targets.openPlayerWindow->showPlayer(playerID, unused, kNavigationModeSingle, hideRosterCommands,
-                                         hideTradeCommand, reuseDocument);
-    targets.openPlayerWindow->showModal();
+    window->showPlayer(playerID, unused, kNavigationModeSingle, hideRosterCommands, hideTradeCommand, reuseDocument);
+    window->showModal();
     if (targets.dimMainWindow) targets.dimMainWindow(false, kBaseFormCount);
 
     std::int32_t result = kLinkShownUnchanged;
     try {
-        if (const auto& w = targets.openPlayerWindow) {
-            if (w->RosterChanged() || w->TradeActionTaken() || w->PlayerDataChanged()) result = kLinkShownChanged;
-        }
+        if (window->RosterChanged() || window->TradeActionTaken() || window->PlayerDataChanged())
+            result = kLinkShownChanged;
     } catch (...) {
-        // The window may be gone by now; what it reported so far stands.
+        // What the window reported so far stands.
     }
-    targets.openPlayerWindow.reset();
+    targets.openPlayerWindow = std::move(outer);
     return result;
 }
 

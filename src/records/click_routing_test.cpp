@@ -121,6 +121,42 @@ TEST_F(ClickRoutingTest, PlayerLinkCases) {
     }
 }
 
+
+// A link inside a player window opens another over it: the first window
+// lives on through the second, reports its own change and gets the shared
+// slot back.
+class NestingPlayerWindow : public FakePlayerWindow {
+public:
+    NestingPlayerWindow(ViewLog& log, WindowFlags flags, bool opensAnother)
+        : FakePlayerWindow(log, flags), opensAnother_(opensAnother) {}
+    void showModal() override {
+        if (!opensAnother_) return;
+        const auto held = modGlobals::viewTargets().openPlayerWindow.get();
+        modGlobals::handlePlayerLinkClick(nullptr, false, false, 2);
+        heldAfter = held == this && modGlobals::viewTargets().openPlayerWindow.get() == this;
+    }
+    bool heldAfter = false;
+
+private:
+    bool opensAnother_;
+};
+
+TEST_F(ClickRoutingTest, ASecondWindowOverTheFirstLeavesTheFirstInItsPlace) {
+    std::vector<std::weak_ptr<NestingPlayerWindow>> made;
+    std::shared_ptr<NestingPlayerWindow> firstAfter;
+    flags.roster = true;
+    modGlobals::viewTargets().newPlayerDataWindow = [&] {
+        auto w = std::make_shared<NestingPlayerWindow>(log, flags, made.empty());
+        made.push_back(w);
+        if (made.size() == 1) firstAfter = w;
+        return w;
+    };
+    EXPECT_EQ(modGlobals::handlePlayerLinkClick(nullptr, false, false, 1), modGlobals::kLinkShownChanged);
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_TRUE(firstAfter->heldAfter) << "the first window is the open one again once the second has closed";
+    EXPECT_FALSE(modGlobals::viewTargets().openPlayerWindow);
+}
+
 TEST_F(ClickRoutingTest, PlayerWindowIsShownModallyBetweenTheSoundAndTheUndimming) {
     FakeElement element({{"PlayerLink", "1"}, {"PlayerID", "12"}});
     EXPECT_EQ(modGlobals::handlePlayerLinkClick(&element, true, false, 0), modGlobals::kLinkShownUnchanged);

@@ -26,6 +26,7 @@
 #include "ui/framework/player_menu.h"
 #include "ui/framework/popup_menu.h"
 #include "ui/framework/standard_menu.h"
+#include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 
 namespace corvane::ui {
@@ -102,6 +103,7 @@ protected:
         schedule();
     }
     void TearDown() override {
+        tradeOpeners() = TradeOpeners{};
         behaviours_.reset();
         pageBehaviorHooks() = PageBehaviorHooks{};
         uiSession().showMain(nullptr);
@@ -134,6 +136,7 @@ protected:
         };
         s.offerPlayerInTrade = noteTrue("shop");
         s.tradeForPlayer = noteTrue("trade_offer");
+        tradeOpeners().openTradeWindow = [](long, long) { return false; };
         s.showUsageSettings = note("usage");
         s.showGameLog = note("game_log");
         s.showSeasonGraph = note("season_graph");
@@ -249,6 +252,13 @@ TEST_F(UiMenusTest, TheUserMenuOfASinglePlayerAssociationFollowsThePlayersRow) {
         EXPECT_EQ(shownMenu(menus_->userMenu()), c.menu) << c.element;
         EXPECT_EQ(menus_->menuPlayerID(), std::stoi(c.element + 1));
     }
+    // Without the trade window nobody is shopped: the item is not there.
+    tradeOpeners() = TradeOpeners{};
+    showPage(host_);
+    rightClick("p1");
+    EXPECT_EQ(shownMenu(menus_->userMenu()), "open_card usage demote (promote) release" + views);
+    tradeOpeners().openTradeWindow = [](long, long) { return false; };
+    showPage(host_);
     // After the deadline nobody can be shopped.
     passTheDeadline();
     rightClick("p1");

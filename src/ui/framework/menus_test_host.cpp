@@ -29,6 +29,7 @@
 #include "ui/framework/player_menu.h"
 #include "ui/framework/standard_menu.h"
 #include "ui/framework/test_page_host.h"
+#include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/web_bridge.h"
 
@@ -109,6 +110,8 @@ void registerServices() {
     s.releasePlayerWithConfirm = noteFalse("release");
     s.offerPlayerInTrade = noteFalse("shop");
     s.tradeForPlayer = noteFalse("trade_offer");
+    // The trade items need the trade window's opener.
+    ui::tradeOpeners().openTradeWindow = [](long, long) { return false; };
     s.addToShortList = [](std::int32_t id, std::int32_t) { say("service short_list " + std::to_string(id)); };
     s.showUsageSettings = note("usage");
     s.showGameLog = note("game_log");

@@ -20,6 +20,7 @@
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/page_shortcuts.h"
+#include "ui/framework/trade_openers.h"
 
 namespace corvane::ui {
 
@@ -130,7 +131,7 @@ void CPlayerMenus::build(const std::shared_ptr<dom::Document>& doc, IGenericHTML
         addIf(user, rosterMoves && s.sendDownToMinors, "&Demote Player", "demote");
         addIf(user, rosterMoves && s.callUpToMajors, "Pro&mote Player", "promote");
         addIf(user, rosterMoves && s.releasePlayerWithConfirm, "&Release Player", "release");
-        mlShopItem_ = addIf(user, rosterMoves && s.offerPlayerInTrade, "&Shop Player...", "shop");
+        mlShopItem_ = addIf(user, rosterMoves && s.offerPlayerInTrade && tradeWindowAvailable(), "&Shop Player...", "shop");
         addCommonMenuItems(user, rosterMoves);
         user.setClickHandler([this](int n) { moMenu_Click(n); });
 
@@ -141,7 +142,8 @@ void CPlayerMenus::build(const std::shared_ptr<dom::Document>& doc, IGenericHTML
         mlShortListItem_ =
             addIf(other, modGlobals::getHumanTeamID() != 0 && s.addToShortList, "&Add to short list", "short_list");
         const bool trades = rosterMoves && (!isMultiplayerAssociation() || modGlobals::isCommissionerMode());
-        mlTradeOfferItem_ = addIf(other, trades && s.tradeForPlayer, "&Trade Offer", "trade_offer");
+        mlTradeOfferItem_ =
+            addIf(other, trades && s.tradeForPlayer && tradeWindowAvailable(), "&Trade Offer", "trade_offer");
         addCommonMenuItems(other, rosterMoves);
         other.setClickHandler([this](int n) { moMenuNonUser_Click(n); });
     } catch (const corvane::Error&) {

@@ -2,9 +2,22 @@
 
 namespace corvane::ui {
 
-TradeOpenerHooks& tradeOpenerHooks() {
-    static TradeOpenerHooks hooks;
-    return hooks;
+TradeOpeners& tradeOpeners() {
+    static TradeOpeners openers;
+    return openers;
+}
+
+bool tradeWindowAvailable() { return static_cast<bool>(tradeOpeners().openTradeWindow); }
+bool extensionOfferAvailable() { return static_cast<bool>(tradeOpeners().openExtensionOffer); }
+
+bool openTradeWindowIfBuilt(long teamId, long playerId) {
+    const auto& open = tradeOpeners().openTradeWindow;
+    return open && open(teamId, playerId);
+}
+
+bool openExtensionOfferIfBuilt(long playerId) {
+    const auto& open = tradeOpeners().openExtensionOffer;
+    return open && open(playerId);
 }
 
 }  // namespace corvane::ui

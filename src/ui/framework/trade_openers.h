@@ -1,23 +1,29 @@
-// The trade window and the contract-extension offer, for the pages that
-// open them (the team page, the player window). The trade library fills
-// the hooks when it is registered; a page shows its trade and extension
-// commands only while they are set.
+// The trade window and the contract-extension offer, opened from the
+// player window and the team page. The trade library registers them; until
+// then the commands that open them are not offered.
 #pragma once
 
 #include <functional>
 
 namespace corvane::ui {
 
-struct TradeOpenerHooks {
-    // The trade window with teamId as the partner (0: the first in the
-    // list) and playerId in the deal (0: none; the user's side for a player
-    // of the user's club, else the partner's); true when a trade was made.
+struct TradeOpeners {
+    // The trade window, modal. teamId 0: playerId is the user's own and goes
+    // on the user's side, against the partner list's first club; otherwise
+    // playerId of club teamId is asked for. True when a trade was made.
     std::function<bool(long teamId, long playerId)> openTradeWindow;
-    // The contract-extension offer for one of the user's players; true when
-    // his contract was extended.
+    // The contract-extension offer to the user's own player, modal; true
+    // when his contract was extended.
     std::function<bool(long playerId)> openExtensionOffer;
 };
 
-TradeOpenerHooks& tradeOpenerHooks();
+TradeOpeners& tradeOpeners();
+
+bool tradeWindowAvailable();
+bool extensionOfferAvailable();
+// Each opens its window when it is registered; false (nothing opened, or
+// nothing changed) when not.
+bool openTradeWindowIfBuilt(long teamId, long playerId);
+bool openExtensionOfferIfBuilt(long playerId);
 
 }  // namespace corvane::ui

@@ -19,6 +19,7 @@
 #include "core/startup.h"
 #include "core/world_info.h"
 #include "platform/dao/dao.h"
+#include "records/click_routing.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
@@ -28,6 +29,7 @@
 #include "records/pictures.h"
 #include "records/place_texts.h"
 #include "records/schedule_facts.h"
+#include "records/view_targets.h"
 #include "roster/roster_rules.h"
 #include "season/daily/league_calendar.h"
 #include "season/end/playoff_helper.h"
@@ -361,8 +363,14 @@ void CMainMenuHTMLHandler::stopTickers() {
 
 void CMainMenuHTMLHandler::onEvent(dom::Event& e) {
     if (e.type != "click" || !e.srcElement || modGlobals::g().uiBusy) return;
-    // A linkable team name opens the team page, once it exists.
+    // A linkable player name (the leader panes) opens the player window;
+    // a linkable team name the team page, once it exists.
     for (auto node = e.srcElement; node; node = node->parentElement()) {
+        if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0 &&
+            modGlobals::viewTargets().newPlayerDataWindow) {
+            modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
+            return;
+        }
         if (node->attributeLong("TeamLink") == 1 && node->attributeLong("TeamID") > 0) {
             if (pageExists(kPageTeamView)) {
                 if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageTeamView, Variant(node->attributeLong("TeamID")));

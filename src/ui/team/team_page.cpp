@@ -19,6 +19,7 @@
 #include "records/stat_lines.h"
 #include "roster/player_actions.h"
 #include "season/daily/league_calendar.h"
+#include "ui/framework/list_navigator.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/trade_openers.h"
@@ -58,7 +59,7 @@ constexpr MenuItem kMenu[] = {{"TeamInfo", "Team Info"},
 
 // The trade window's item, shown while the window is built in.
 constexpr MenuItem kTradesItem = {"TeamTrades", "Trades"};
-bool tradesBuilt() { return static_cast<bool>(tradeOpenerHooks().openTradeWindow); }
+bool tradesBuilt() { return static_cast<bool>(tradeOpeners().openTradeWindow); }
 
 std::string playerLink(std::int32_t playerID, const std::string& name) {
     return modHTML::styledPlayerLinkTag(playerID, "", 0, 0) + modHTML::escapeHtml(name) + "</SPAN>";
@@ -154,7 +155,7 @@ void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& do
 // The trade window, with the club shown as the partner when it is not the
 // user's; a trade made shows the club as it now stands.
 void CTeamHTMLHandler::openTrades() {
-    const auto& open = tradeOpenerHooks().openTradeWindow;
+    const auto& open = tradeOpeners().openTradeWindow;
     if (!open) return;
     if (modGlobals::isPastTradingDeadline()) {
         modGlobals::common().inform(modGlobals::kTradeDeadlineText);
@@ -214,6 +215,9 @@ void CTeamHTMLHandler::onClick(const dom::NodePtr& src) {
     if (modGlobals::g().uiBusy) return;
     for (auto node = src; node; node = node->parentElement()) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
+            // A name of the roster table: the player window walks the table's rows.
+            if (const auto roster = el("TeamRoster"); roster && roster->contains(node.get()))
+                navigateList(rosterIDs_, node->attributeLong("PlayerID"), "TeamRoster");
             const std::int32_t answer =
                 modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
             if (answer == modGlobals::kLinkShownChanged && modGlobals::isLineupEditorOpen() && rosterEditor())
@@ -321,8 +325,10 @@ void CTeamHTMLHandler::fillInfo() {
         dao::dbOpenSnapshot, dao::dbForwardOnly, {teamID_});
     std::string html = "<table class='team-table'><tr><th>Player</th><th>Pos</th><th>Age</th><th>B/T</th><th>"
                        "Season</th></tr>";
+    rosterIDs_.clear();
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t id = whole(rs->get("PlayerID"));
+        rosterIDs_.push_back(id);
         const std::int32_t primary = whole(rs->get("PrimaryPos"));
         std::string pos = modGlobals::getPositionAbbrev(primary, false, 0);
         if (const std::int32_t second = whole(rs->get("SecondaryPos")); second != 0)

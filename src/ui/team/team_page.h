@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 #include <memory>
 #include <string>
 
@@ -78,6 +79,8 @@ private:
     std::shared_ptr<dom::Document> moDoc_;
     std::unique_ptr<CStandardMenu> menu_;
     std::int32_t teamID_ = 0;
+    // The roster table's players in the order it shows them.
+    std::vector<std::int32_t> rosterIDs_;
     std::int32_t view_ = 0;
     std::string section_;
     int listening_ = 0;

@@ -769,7 +769,7 @@ bool openExtensionOffer(long playerId) {
 }
 
 void registerTradeWindows() {
-    auto& hooks = tradeOpenerHooks();
+    auto& hooks = tradeOpeners();
     hooks.openTradeWindow = openTradeWindow;
     hooks.openExtensionOffer = openExtensionOffer;
     // The player menus' "Shop Player..." and "Trade Offer" lead here now.

@@ -1,0 +1,501 @@
+#include "ui/player/player_history.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "historical/conversion/lahman_replay.h"
+#include "money/transactions.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/linkable_names.h"
+#include "records/lookups.h"
+#include "core/speech_news.h"
+#include "season/end/awards.h"
+#include "stats/player_accum_stats.h"
+#include "ui/player/player_values.h"
+
+namespace corvane::ui {
+namespace {
+
+using corvane::Variant;
+using namespace player;
+using season::Awards;
+
+std::string rate(double v) { return modGlobals::formatFixed(v, 3, false); }
+std::string two(double v) { return modGlobals::formatFixed(v, 2); }
+std::string esc(const std::string& s) { return modHTML::escapeHtml(s); }
+
+std::int32_t startYear() { return modGlobals::worldInfo().getLong(core::winStartYear); }
+
+std::string innings(long long outs) {
+    return num(outs / 3) + (outs % 3 ? "." + num(outs % 3) : std::string());
+}
+
+// The player's titles by (award, calendar year), read once per table.
+std::set<std::pair<std::int32_t, std::int32_t>> titlesOf(std::int32_t playerID) {
+    std::set<std::pair<std::int32_t, std::int32_t>> titles;
+    for (auto rs = query("SELECT AwardID, YearNumber FROM Awards WHERE PlayerID = ?", {playerID}); !rs->IsEOF();
+         rs->MoveNext())
+        titles.emplace(whole(rs->get("AwardID")), whole(rs->get("YearNumber")));
+    return titles;
+}
+
+std::string headerRow(const std::vector<const char*>& captions) {
+    std::string row = "<tr class=pd-hist-head>";
+    for (const char* c : captions) row += std::string("<td>") + c + "</td>";
+    return row + "</tr>";
+}
+
+std::string cell(const std::string& value, bool leader = false) {
+    return leader ? "<td class=pd-lead>" + value + "*</td>" : "<td>" + value + "</td>";
+}
+
+const std::vector<const char*> kBattingCaptions = {"Year", "G",  "AB", "R",  "H",  "2B",   "3B",  "HR",  "RBI", "BB",
+                                                   "SO",   "SB", "CS", "AS", "PO", "E", "FPCT", "OBP", "SLG", "AVG"};
+const std::vector<const char*> kBattingPostCaptions = {"Year", "G",  "AB", "R",  "H",   "2B",  "3B", "HR",
+                                                       "RBI",  "BB", "SO", "SB", "CS", "OBP", "SLG", "AVG"};
+const std::vector<const char*> kPitchingCaptions = {"Year", "App", "GS", "CG", "SHO", "IP", "H", "R",  "ER",
+                                                    "HR",   "BB",  "SO", "W",  "L",   "SV", "ERA", "WHIP"};
+
+std::string fieldingPct(double assists, double putOuts, double errors) {
+    return assists + putOuts > 0 ? rate((assists + putOuts) / (assists + putOuts + errors)) : ".000";
+}
+
+void setDisplay(dom::Document& doc, std::string_view id, std::string_view value) {
+    if (auto e = doc.getElementById(id)) e->style().set("display", value);
+}
+void fill(dom::Document& doc, std::string_view id, const std::string& html) {
+    if (auto e = doc.getElementById(id)) e->setInnerHTML(html);
+}
+
+// One table of batting seasons; true when it has a row.
+bool battingTable(HistoryContext& c, bool post, bool& leaderMarked) {
+    const auto titles = titlesOf(c.playerID);
+    auto rs = query(post ? "SELECT * FROM PostSeasonTotals WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber"
+                         : "SELECT * FROM PlayerAccum WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber",
+                    {c.playerID});
+    if (rs->IsEOF()) return false;
+    std::string html = headerRow(post ? kBattingPostCaptions : kBattingCaptions);
+    long long g = 0, ab = 0, r = 0, h = 0, d = 0, t = 0, hr = 0, rbi = 0, bb = 0, so = 0, sb = 0, cs = 0, as = 0,
+              po = 0, e = 0, sf = 0;
+    int count = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t yearNumber = whole(rs->get("YearNumber"));
+        const std::int32_t year = post ? yearNumber : startYear() + yearNumber - 1;
+        if (!post && ++count % 10 == 0) html += headerRow(kBattingCaptions);
+        auto lead = [&](Awards award) { return !post && titles.count({award, year}) > 0; };
+        const std::int32_t rg = whole(rs->get("G")), rab = whole(rs->get("B_AB")), rr = whole(rs->get("R")),
+                           rh = whole(rs->get("B_Hits")), rd = whole(rs->get("B_2b")), rt = whole(rs->get("B_3B")),
+                           rhr = whole(rs->get("B_HR")), rrbi = whole(rs->get("RBI")), rbb = whole(rs->get("B_BB")),
+                           rso = whole(rs->get("B_K")), rsb = whole(rs->get("SB")), rcs = whole(rs->get("CS")),
+                           ras = whole(rs->get("Assists")), rpo = whole(rs->get("PO")), re = whole(rs->get("E"));
+        if (lead(season::kv_BattingTitle) || lead(season::kv_HomeRunKing) || lead(season::kv_RBI) ||
+            lead(season::kv_Hits) || lead(season::kv_RunsScored) || lead(season::kv_SB) || lead(season::kv_2B) ||
+            lead(season::kv_3B) || lead(season::kv_BB) || lead(season::kv_OBP) || lead(season::kv_SLG))
+            leaderMarked = true;
+        html += "<tr>" + cell(num(year) + getTeamsOfYearText(c.playerID, yearNumber, post) + (post ? "" : " (Majors)")) +
+                cell(num(rg)) + cell(num(rab)) + cell(num(rr), lead(season::kv_RunsScored)) +
+                cell(num(rh), lead(season::kv_Hits)) + cell(num(rd), lead(season::kv_2B)) +
+                cell(num(rt), lead(season::kv_3B)) + cell(num(rhr), lead(season::kv_HomeRunKing)) +
+                cell(num(rrbi), lead(season::kv_RBI)) + cell(num(rbb), lead(season::kv_BB)) + cell(num(rso)) +
+                cell(num(rsb), lead(season::kv_SB)) + cell(num(rcs));
+        if (!post) html += cell(num(ras)) + cell(num(rpo)) + cell(num(re)) + cell(fieldingPct(ras, rpo, re));
+        html += cell(rate(number(rs->get("B_OBP"))), lead(season::kv_OBP)) +
+                cell(rate(number(rs->get("B_Slug"))), lead(season::kv_SLG)) +
+                cell(rate(number(rs->get("B_Avg"))), lead(season::kv_BattingTitle)) + "</tr>";
+        g += rg, ab += rab, r += rr, h += rh, d += rd, t += rt, hr += rhr, rbi += rrbi, bb += rbb, so += rso;
+        sb += rsb, cs += rcs, as += ras, po += rpo, e += re, sf += whole(rs->get("SAC"));
+    }
+    const long long tb = h + d + 2 * t + 3 * hr;
+    html += "<tr class=pd-hist-total>" + cell(post ? "Post Season Totals:" : "Major League Totals:") + cell(num(g)) +
+            cell(num(ab)) + cell(num(r)) + cell(num(h)) + cell(num(d)) + cell(num(t)) + cell(num(hr)) +
+            cell(num(rbi)) + cell(num(bb)) + cell(num(so)) + cell(num(sb)) + cell(num(cs));
+    if (!post) html += cell(num(as)) + cell(num(po)) + cell(num(e)) + cell(fieldingPct(as, po, e));
+    html += cell(rate(ab + bb + sf > 0 ? double(h + bb) / double(ab + bb + sf) : 0)) +
+            cell(rate(ab > 0 ? double(tb) / double(ab) : 0)) + cell(rate(ab > 0 ? double(h) / double(ab) : 0)) +
+            "</tr>";
+    fill(c.doc, post ? "HistoticalBatterPost" : "HistoticalBatter", html);
+    return true;
+}
+
+bool pitchingTable(HistoryContext& c, bool post, bool& leaderMarked) {
+    const auto titles = titlesOf(c.playerID);
+    auto rs = query(post ? "SELECT * FROM PostSeasonTotals WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber"
+                         : "SELECT * FROM PlayerAccum WHERE PlayerID = ? AND G > 0 ORDER BY YearNumber",
+                    {c.playerID});
+    if (rs->IsEOF()) return false;
+    std::string html = headerRow(kPitchingCaptions);
+    long long app = 0, gs = 0, cg = 0, sho = 0, outs = 0, h = 0, r = 0, er = 0, hr = 0, bb = 0, so = 0, w = 0, l = 0,
+              sv = 0;
+    int count = 0;
+    auto whip = [](double hits, double walks, double o) {
+        return o > 0 && hits + walks > 0 ? two((hits + walks) / (o / 3)) : std::string("0.00");
+    };
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t yearNumber = whole(rs->get("YearNumber"));
+        const std::int32_t year = post ? yearNumber : startYear() + yearNumber - 1;
+        if (!post && ++count % 10 == 0) html += headerRow(kPitchingCaptions);
+        auto lead = [&](Awards award) {
+            const bool won = !post && titles.count({award, year}) > 0;
+            if (won) leaderMarked = true;
+            return won;
+        };
+        const std::int32_t ra = whole(rs->get("P_Appearances")), rgs = whole(rs->get("GS")), rcg = whole(rs->get("CG")),
+                           rsho = whole(rs->get("SHO")), ro = whole(rs->get("OutsPitched")),
+                           rh = whole(rs->get("P_Hits")), rr = whole(rs->get("P_R")), rer = whole(rs->get("ER")),
+                           rhr = whole(rs->get("P_HR")), rbb = whole(rs->get("P_BB")), rso = whole(rs->get("P_K")),
+                           rw = whole(rs->get("Wins")), rl = whole(rs->get("Losses")), rsv = whole(rs->get("Saves"));
+        html += "<tr>" + cell(num(year) + getTeamsOfYearText(c.playerID, yearNumber, post) + (post ? "" : " (Majors)")) +
+                cell(num(ra)) + cell(num(rgs), lead(season::kv_GamesStarted)) + cell(num(rcg), lead(season::kv_CG)) +
+                cell(num(rsho), lead(season::kv_SHO)) + cell(innings(ro), lead(season::kv_IP)) + cell(num(rh)) +
+                cell(num(rr)) + cell(num(rer)) + cell(num(rhr)) + cell(num(rbb)) + cell(num(rso), lead(season::kv_K)) +
+                cell(num(rw), lead(season::kv_Wins)) + cell(num(rl)) + cell(num(rsv), lead(season::kv_Saves)) +
+                cell(two(number(rs->get("P_Era"))), lead(season::kv_ERA)) + cell(whip(rh, rbb, ro)) + "</tr>";
+        app += ra, gs += rgs, cg += rcg, sho += rsho, outs += ro, h += rh, r += rr, er += rer, hr += rhr, bb += rbb;
+        so += rso, w += rw, l += rl, sv += rsv;
+    }
+    if (app > 0) {
+        const long long wholeInnings = (outs + 1) / 3;
+        html += "<tr class=pd-hist-total>" + cell(post ? "Post Season Totals:" : "Major League Totals:") +
+                cell(num(app)) + cell(num(gs)) + cell(num(cg)) + cell(num(sho)) + cell(innings(outs)) + cell(num(h)) +
+                cell(num(r)) + cell(num(er)) + cell(num(hr)) + cell(num(bb)) + cell(num(so)) + cell(num(w)) +
+                cell(num(l)) + cell(num(sv)) +
+                cell(modGlobals::formatERA(static_cast<std::int32_t>(er), static_cast<std::int32_t>(outs))) +
+                cell(h + bb < 1 || wholeInnings < 1 ? "0.00" : two(double(h + bb) / double(wholeInnings))) + "</tr>";
+    }
+    fill(c.doc, post ? "HistoticalPitcherPost" : "HistoticalPitcher", html);
+    return true;
+}
+
+std::int32_t postSeasonRows(std::int32_t playerID) {
+    return query("SELECT COUNT(*) FROM PostSeasonTotals WHERE PlayerID = ?", {playerID})->getValue(0).toLong();
+}
+
+std::string minorHead(bool pitcher, bool withYear) {
+    std::string h = "<tr class=pd-hist-head>" + std::string(withYear ? "<td>Year</td>" : "") + "<td>Level</td><td>Team</td>";
+    for (const char* c : pitcher ? std::vector<const char*>{"IP", "H", "ER", "HR", "BB", "SO", "W", "L", "SV", "ERA"}
+                                 : std::vector<const char*>{"AB", "H", "2B", "3B", "HR", "RBI", "BB", "SO", "OBP",
+                                                            "SLG", "AVG"})
+        h += std::string("<td>") + c + "</td>";
+    return h + "</tr>";
+}
+
+std::string minorCells(dao::Recordset& rs, bool pitcher) {
+    std::string row = cell(modGlobals::minorLevelName(whole(rs.get("Level")))) +
+                      cell(esc(modGlobals::team_getTeamNameByID(whole(rs.get("TeamID")))));
+    if (pitcher) {
+        row += cell(innings(whole(rs.get("P_OutsPitched"))));
+        for (const char* c : {"P_Hits", "P_ER", "P_HR", "P_BB", "P_K", "P_Wins", "P_Losses", "P_Saves"})
+            row += cell(num(whole(rs.get(c))));
+        row += cell(two(number(rs.get("P_ERA"))));
+    } else {
+        for (const char* c : {"B_AB", "B_Hits", "B_Doubles", "B_Triples", "B_HR", "B_RBI", "B_BB", "B_K"})
+            row += cell(num(whole(rs.get(c))));
+        for (const char* c : {"B_OBP", "B_SLG", "B_AVG"}) row += cell(rate(number(rs.get(c))));
+    }
+    return row;
+}
+
+// The name of the man a trade brought back, a link when he is still there.
+std::string partnerLink(std::int32_t playerID) {
+    const std::string name = modGlobals::player_getPlayerNameByID(playerID);
+    if (name.empty()) return "(unknown)";
+    return modHTML::styledPlayerLinkTag(playerID, "", 0, 0) + esc(name) + "</SPAN>";
+}
+
+}  // namespace
+
+std::string getTeamsOfYearText(std::int32_t playerID, std::int32_t year, bool postSeason) {
+    std::vector<std::int32_t> teams;
+    if (postSeason) {
+        auto rs = query("SELECT TeamID FROM PlayerTeamHistory WHERE PlayerID = ? AND YearNumber = ? "
+                        "ORDER BY YearNumber, MonthNumber, DayNumber",
+                        {playerID, year});
+        for (; !rs->IsEOF(); rs->MoveNext()) teams.assign(1, whole(rs->get("TeamID")));
+    } else {
+        auto rs = query("SELECT TeamID FROM PlayerTeamHistory WHERE PlayerID = ? AND YearNumber = ? "
+                        "ORDER BY MonthNumber, DayNumber",
+                        {playerID, startYear() + year - 1});
+        for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(whole(rs->get("TeamID")));
+    }
+    if (teams.empty()) return {};
+    std::string out = " ";
+    for (std::size_t i = 0; i < teams.size(); ++i)
+        out += (i ? "," : "") + esc(modGlobals::team_getTeamNameByID(teams[i]));
+    return out + " ";
+}
+
+void buildBattingHistoryTable(HistoryContext& c) {
+    bool leader = false;
+    const bool season = battingTable(c, false, leader);
+    const bool post = postSeasonRows(c.playerID) > 0 && battingTable(c, true, leader);
+    c.anyMajorSeason = c.anyMajorSeason || season;
+    setDisplay(c.doc, "HistBatDIV", season ? "block" : "none");
+    setDisplay(c.doc, "HistBatDIVPost", post ? "block" : "none");
+    if (leader) setDisplay(c.doc, "BattingLeader", "");
+}
+
+void buildPitchingHistoryTable(HistoryContext& c) {
+    bool leader = false;
+    const bool season = pitchingTable(c, false, leader);
+    const bool post = postSeasonRows(c.playerID) > 0 && pitchingTable(c, true, leader);
+    c.anyMajorSeason = c.anyMajorSeason || season;
+    setDisplay(c.doc, "HistPitchDIV", season ? "" : "none");
+    setDisplay(c.doc, "HistPitchDIVPost", post ? "" : "none");
+    if (leader) setDisplay(c.doc, "PitchingLeader", "");
+    // A pitcher's batting lines stay; his post-season batting goes.
+    setDisplay(c.doc, "HistBatDIVPost", "none");
+}
+
+void buildMinorHistory(HistoryContext& c, bool pitcher) {
+    auto rs = query("SELECT * FROM MinorStats WHERE PlayerID = ? ORDER BY YearNumber ASC, [Level] DESC", {c.playerID});
+    if (rs->IsEOF()) return;
+    std::string html = "<div class=pd-block-title>" + std::string(pitcher ? "Minor League Pitching" : "Minor League Hitting") +
+                       " - Year by Year</div><table id=MinorHistoryTable class=pd-hist>" + minorHead(pitcher, true);
+    for (; !rs->IsEOF(); rs->MoveNext())
+        html += "<tr>" + cell(num(whole(rs->get("YearNumber")))) + minorCells(*rs, pitcher) + "</tr>";
+    fill(c.doc, "MinorHistory", html + "</table>");
+    setDisplay(c.doc, "MinorHistory", "block");
+    c.anyMinorSeason = true;
+}
+
+std::string currentMinorTable(std::int32_t playerID, bool pitcher, std::int32_t calendarYear) {
+    auto rs = query("SELECT * FROM MinorStats WHERE YearNumber = ? AND PlayerID = ? ORDER BY [Level] DESC",
+                    {calendarYear, playerID});
+    if (rs->IsEOF()) return {};
+    std::string html = "<div class=pd-block-title>" +
+                       std::string(pitcher ? "Minor League Pitching Stats" : "Minor League Hitting Stats") +
+                       "</div><table class=pd-stats>" + minorHead(pitcher, false);
+    for (; !rs->IsEOF(); rs->MoveNext()) html += "<tr>" + minorCells(*rs, pitcher) + "</tr>";
+    return html + "</table>";
+}
+
+void writeCurrentSeason(dom::Document& doc, dao::Recordset& p, bool pitcher) {
+    auto put = [&](std::string_view id, const std::string& value) {
+        if (auto e = doc.getElementById(id)) e->setInnerText(value);
+    };
+    auto n = [&](const char* column) { return num(whole(p.get(column))); };
+    stats::CPlayerAccumStats splits;
+    const std::int32_t last = 0;
+    splits.loadRange(whole(p.get("PlayerID")), last, 0, true, false, true);
+    if (pitcher) {
+        const double outs = number(p.get("OutsPitched")), hits = number(p.get("P_Hits")), walks = number(p.get("P_BB"));
+        const double gs = number(p.get("GS")), pitches = number(p.get("P_NumPitches"));
+        put("P_G2", n("G"));
+        put("p_APP2", n("P_Appearances"));
+        put("p_GS2", n("GS"));
+        put("P_CG2", n("CG"));
+        put("p_SHO2", n("SHO"));
+        put("P_IP2", innings(static_cast<long long>(outs)));
+        put("P_H2", n("P_Hits"));
+        put("P_R2", n("P_R"));
+        put("p_ER2", n("ER"));
+        put("P_HR2", n("P_HR"));
+        put("P_BB2", n("P_BB"));
+        put("P_SO2", n("P_K"));
+        put("P_W2", n("Wins"));
+        put("P_L2", n("Losses"));
+        put("P_SV2", n("Saves"));
+        put("p_BS2", n("BlownSaves"));
+        put("p_HLD2", n("Holds"));
+        put("p_WP2", n("P_WP"));
+        put("p_DP2", n("P_DP"));
+        put("p_PGS2", gs > 0 && pitches > 0 ? modGlobals::formatFixed(pitches / gs, 1) : "---");
+        put("p_BAA2", outs > 0 ? rate(number(p.get("P_Avg_Against"))) : "---");
+        put("P_VSL2", rate(corvane::Variant(splits.stat(31)).toDouble()));
+        put("P_VSR2", rate(corvane::Variant(splits.stat(32)).toDouble()));
+        put("P_ERA2", two(number(p.get("P_Era"))));
+        put("P_WHIP2", outs >= 3 && hits + walks > 0 ? two((hits + walks) / (outs / 3)) : "0.00");
+    } else {
+        put("B_G2", n("G"));
+        put("B_AB2", n("B_AB"));
+        put("B_R2", n("R"));
+        put("B_H2", n("B_Hits"));
+        put("B_2B2", n("B_2b"));
+        put("B_3B2", n("B_3B"));
+        put("B_HR2", n("B_HR"));
+        put("B_RBI2", n("RBI"));
+        put("B_BB2", n("B_BB"));
+        put("B_SO2", n("B_K"));
+        put("B_SB2", n("SB"));
+        put("B_CS2", n("CS"));
+        put("B_OBP2", rate(number(p.get("B_OBP"))));
+        put("B_SLG2", rate(number(p.get("B_Slug"))));
+        put("B_AVG2", rate(number(p.get("B_Avg"))));
+        put("B_VSL2", rate(corvane::Variant(splits.stat(63)).toDouble()));
+        put("B_VSR2", rate(corvane::Variant(splits.stat(64)).toDouble()));
+    }
+}
+
+std::string awardsListHtml(std::int32_t playerID) {
+    auto rs = query("SELECT AwardID, YearNumber FROM Awards WHERE PlayerID = ? ORDER BY YearNumber DESC, AwardID",
+                    {playerID});
+    if (rs->IsEOF()) return "<div class=pd-note>No awards or honours.</div>";
+    season::CAwardsCalc names;
+    std::string html = "<table id=AwardsTable width=99% class=pd-list>";
+    for (; !rs->IsEOF(); rs->MoveNext())
+        html += "<tr><td width=14% class=pd-year>" + num(whole(rs->get("YearNumber"))) + "</td><td>" +
+                esc(names.getAwardName(whole(rs->get("AwardID")))) + "</td></tr>";
+    return html + "</table>";
+}
+
+std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro) {
+    auto rs = query("SELECT Transactions.*, TradeDetail.TValue FROM Transactions LEFT JOIN TradeDetail ON "
+                    "Transactions.Sequence = TradeDetail.TransactionsID WHERE PlayerID = ? OR TradeDetail.TValue = ? "
+                    "ORDER BY Sequence DESC",
+                    {playerID, playerID});
+    if (rs->IsEOF()) return "<div class=pd-note>No transactions.</div>";
+    const bool finances = modGlobals::worldInfo().getBool(core::winFinances);
+    std::string html = "<table id=TransactionTable width=99% cellpadding=3 class=pd-list>";
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t type = whole(rs->get("TransactionType"));
+        const std::int32_t source = whole(rs->get("SourceTeamID"));
+        const std::string by = source > 0 ? " by " + esc(modGlobals::team_getTeamNameByID(source)) + " " : "";
+        const std::string money2 = modGlobals::formatMoney(rs->get("variable2"));
+        std::string date = esc(text(rs->get("VariableDate")));
+        std::string colour = "black", line;
+        switch (type) {
+            case 1:
+                colour = "blue";
+                line = "Traded from " + esc(modGlobals::team_getTeamNameByID(source)) + " to " +
+                       esc(modGlobals::team_getTeamNameByID(whole(rs->get("TargetTeamID")))) + " for " +
+                       partnerLink(whole(rs->get("variable")));
+                break;
+            case 2: {
+                line = "Retired at the age of " +
+                       num(whole(query("SELECT Age FROM Player WHERE PlayerID = ?", {playerID})->getValue(0)));
+                line += neverPro ? " after never making it to pro ball." : "";
+                break;
+            }
+            case 3: line = "Released" + by; break;
+            case 4: {
+                const std::int32_t round = whole(rs->get("RoundDrafted"));
+                const std::string deal = finances ? " to a " + num(whole(rs->get("variable"))) + " Year deal worth " +
+                                                        money2 + " per season"
+                                                  : std::string();
+                if (round == -1) line = finances ? " In-Season Free Agent Signing - Signed" + deal + by : " In-Season Signing - " + by;
+                else if (round <= 0) line = finances ? "Free Agent Signing - Signed" + deal + by : "Signed " + by;
+                else line = num(whole(rs->get("YearNumber"))) + " Draft - Signed in round " + num(round) + deal + by;
+                break;
+            }
+            case 5:
+            case 10:
+                colour = type == 5 ? "" : "navy";
+                line = std::string(type == 5 ? "Signed a " : "Rejected a ") + num(whole(rs->get("variable2"))) +
+                       " Year Contract Extension worth " + modGlobals::formatMoney(rs->get("Variable3")) +
+                       " per season" + by;
+                break;
+            case 7: line = "Sent down to the minors" + by; break;
+            case 8: colour = "blue"; line = "Called up from the minors" + by; break;
+            case 9:
+                date = num(whole(rs->get("YearNumber"))) + " Off Season";
+                line = "Filed for Free Agency";
+                break;
+            case 11: {
+                const std::string deal = finances ? " to a " + num(whole(rs->get("variable"))) + " Year deal worth " +
+                                                        money2 + " per season"
+                                                  : std::string();
+                if (whole(rs->get("AmmyRound")) > 0)
+                    line = num(whole(rs->get("YearNumber"))) + " Draft - Signed in round " +
+                           num(whole(rs->get("RoundDrafted"))) + deal + by;
+                else if (!rs->get("AmmyRound").isNull())
+                    line = num(whole(rs->get("YearNumber"))) + " Draft - Signed" + deal + by;
+                break;
+            }
+            case 12: line = "placed on " + num(whole(rs->get("variable2"))) + " day DL."; break;
+            case 13: line = "Activated from DL"; break;
+            case 16:
+                colour = "red";
+                line = " sustained a " + esc(text(rs->get("VariableText1"))) + " " + esc(text(rs->get("VariableText2"))) +
+                       " injury";
+                break;
+            case 17:
+                colour = "";
+                line = money::transactions().formatTradeText(3, text(rs->get("GUID_ID")), source, playerID);
+                break;
+            case 18: line = "Signed in round " + num(whole(rs->get("RoundDrafted"))) + " of the expansion draft."; break;
+            default: continue;
+        }
+        html += "<tr" + (colour.empty() ? std::string() : " style='color:" + colour + "'") +
+                "><td width=14% style='font-weight:bold'>" + date + "</td><td>" + line + "</td></tr>";
+    }
+    return html + "</table>";
+}
+
+std::string splitsHtml(std::int32_t playerID) {
+    auto p = query("SELECT PrimaryPos FROM Player WHERE PlayerID = ?", {playerID});
+    const bool pitcher = !p->IsEOF() && whole(p->get("PrimaryPos")) == 1;
+    stats::CPlayerAccumStats splits;
+    const std::int32_t last = 0;
+    splits.loadRange(playerID, last, 0, true, false, true);
+    auto value = [&](int index) { return rate(corvane::Variant(splits.stat(index)).toDouble()); };
+    return std::string("<div class=pd-block-title>") +
+           (pitcher ? "Opponents' batting average this season" : "Batting average this season") +
+           "</div><table id=SplitsTable class=pd-stats><tr class=pd-hist-head><td></td><td>vs Left</td><td>vs Right</td></tr>"
+           "<tr><td>" + (pitcher ? "Batters" : "Pitchers") + "</td><td>" + value(pitcher ? 31 : 63) + "</td><td>" +
+           value(pitcher ? 32 : 64) + "</td></tr></table>";
+}
+
+namespace {
+
+std::shared_ptr<dao::Database> historicalDatabase() {
+    try {
+        return historical::openHomeHistoricalDatabase();
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> historicalBirthplace(const std::string& historicalID) {
+    const auto hist = historicalDatabase();
+    if (!hist) return std::nullopt;
+    auto rs = hist->OpenRecordset("SELECT BirthCity, BirthState, BirthCountry FROM Master WHERE PlayerID = ?",
+                                  dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(historicalID)});
+    if (rs->IsEOF()) return std::nullopt;
+    std::string place = text(rs->getValue(0));
+    if (const std::string state = text(rs->getValue(1)); !state.empty()) place += ", " + state;
+    if (const std::string country = text(rs->getValue(2)); !country.empty() && country != "USA")
+        place += "  " + country;
+    return place;
+}
+
+std::string buildHistoricalStatsTable(const std::string& historicalID, bool pitcher) {
+    const auto hist = historicalDatabase();
+    if (!hist) return {};
+    const char* sql = pitcher
+        ? "SELECT p.yearID, t.name, p.W, p.L, p.G, p.GS, p.SV, p.IPouts, p.H, p.ER, p.HR, p.BB, p.SO FROM Pitching p "
+          "LEFT JOIN Teams t ON t.yearID = p.yearID AND t.teamID = p.teamID WHERE p.playerID = ? ORDER BY p.yearID, p.stint"
+        : "SELECT b.yearID, t.name, b.G, b.AB, b.R, b.H, b.[2B], b.[3B], b.HR, b.RBI, b.BB, b.SO, b.SB FROM Batting b "
+          "LEFT JOIN Teams t ON t.yearID = b.yearID AND t.teamID = b.teamID WHERE b.playerID = ? ORDER BY b.yearID, b.stint";
+    auto rs = hist->OpenRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(historicalID)});
+    if (rs->IsEOF()) return {};
+    std::string html = "<div class=pd-block-title>Real-Life Statistics</div><table id=RealLifeTable class=pd-hist>" +
+                       headerRow(pitcher ? std::vector<const char*>{"Year", "Team", "W", "L", "G", "GS", "SV", "IP", "H",
+                                                                    "ER", "HR", "BB", "SO", "ERA"}
+                                         : std::vector<const char*>{"Year", "Team", "G", "AB", "R", "H", "2B", "3B", "HR",
+                                                                    "RBI", "BB", "SO", "SB", "AVG"});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        html += "<tr>" + cell(num(whole(rs->getValue(0)))) + cell(esc(text(rs->getValue(1))));
+        if (pitcher) {
+            for (int i = 2; i <= 6; ++i) html += cell(num(whole(rs->getValue(i))));
+            const std::int32_t outs = whole(rs->getValue(7));
+            html += cell(innings(outs));
+            for (int i = 8; i <= 12; ++i) html += cell(num(whole(rs->getValue(i))));
+            html += cell(modGlobals::formatERA(whole(rs->getValue(9)), outs));
+        } else {
+            for (int i = 2; i <= 12; ++i) html += cell(num(whole(rs->getValue(i))));
+            const double ab = number(rs->getValue(3));
+            html += cell(rate(ab > 0 ? number(rs->getValue(5)) / ab : 0));
+        }
+        html += "</tr>";
+    }
+    return html + "</table>";
+}
+
+}  // namespace corvane::ui

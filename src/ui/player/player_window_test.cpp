@@ -1,0 +1,137 @@
+// The player window's page, headless, on a small association: the
+// year-by-year tables and their totals, the clubs of a season, a link whose
+// player is gone, and the trade commands that wait for the trade window.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "platform/dao/dao.h"
+#include "platform/dom/document.h"
+#include "ui/framework/trade_openers.h"
+#include "ui/player/player_window.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace corvane;
+
+class PlayerWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto& G = modGlobals::g();
+        home_ = fs::temp_directory_path() / ("corvane-player-" + std::to_string(::getpid()));
+        fs::create_directories(home_ / "html" / "images");
+        G.programFolder = CORVANE_TEST_APP_DIR;
+        G.homeFolder = home_.string();
+        const fs::path file = home_ / "player.kva";
+        fs::copy_file(fs::path(G.programFolder) / "data.dat", file, fs::copy_options::overwrite_existing);
+        G.assocDb = dao::openDatabase(file.string());
+        auto& db = *G.assocDb;
+        db.Execute("INSERT INTO World (WorldName, State, NumLeagues, NumGames, NumDivisions, NumTeams, CurrentYear, "
+                   "StartYear, RosterSize, MultiPlayer, Photos, Finances, Trades) VALUES ('Test League', 8, 1, 162, 1, "
+                   "2, 2007, 2005, 50, 0, 0, 0, -1)");
+        db.Execute("INSERT INTO Team (TeamID, TeamName, NickName, HumanOwned, ScoutID) VALUES "
+                   "(1, 'Anglers', 'Anglers Nine', -1, 1), (2, 'Bears', 'Bears Nine', 0, 2)");
+        db.Execute("INSERT INTO Player (PlayerID, FirstName, LastName, PlayLevel, PrimaryPos, Age) VALUES "
+                   "(1, 'Al', 'Hitter', 2, 6, 29), (2, 'Bo', 'Thrower', 2, 1, 30), (3, 'Cy', 'Other', 2, 4, 25)");
+        db.Execute("INSERT INTO TeamPlayer (PlayerID, TeamID) VALUES (1, 1), (2, 1), (3, 2)");
+        // Season 1 with both clubs (traded in June), season 2 with one.
+        db.Execute("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, G, B_AB, R, B_Hits, B_2b, B_3B, B_HR, "
+                   "RBI, B_BB, B_K, SB, CS, SAC, Assists, PO, E, B_OBP, B_Slug, B_Avg) VALUES "
+                   "(1, 1, 2, 100, 400, 50, 120, 20, 3, 10, 60, 40, 80, 5, 2, 4, 300, 150, 10, 0.36, 0.45, 0.3), "
+                   "(1, 2, 2, 90, 300, 40, 80, 15, 1, 8, 45, 30, 70, 3, 1, 2, 250, 120, 8, 0.33, 0.40, 0.267)");
+        db.Execute("INSERT INTO PlayerTeamHistory (PlayerID, TeamID, YearNumber, MonthNumber, DayNumber) VALUES "
+                   "(1, 2, 2005, 4, 1), (1, 1, 2005, 6, 15), (1, 1, 2006, 4, 1)");
+        db.Execute("INSERT INTO PlayerAccum (PlayerID, YearNumber, PlayLevel, G, P_Appearances, OutsPitched, P_Hits, "
+                   "P_BB, ER, Wins, Losses) VALUES (2, 1, 2, 10, 10, 32, 10, 4, 5, 1, 1), "
+                   "(2, 2, 2, 20, 20, 62, 20, 8, 9, 2, 2), (2, 3, 2, 5, 5, 16, 6, 2, 3, 0, 1)");
+        modGlobals::createWorldInfo();
+        modGlobals::openPersistentRecordsets();
+        G.humanTeamID = 1;
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 1);
+    }
+    void TearDown() override {
+        ui::tradeOpeners() = {};
+        modGlobals::closeStoredQueries();
+        modGlobals::g().keptQueries.clear();
+        modGlobals::g().keptQueriesFilled = false;
+        modGlobals::closePersistentRecordsets();
+        modGlobals::g().assocDb.reset();
+        std::error_code ec;
+        fs::remove_all(home_, ec);
+    }
+
+    // The window's page for the player, filled as the browser would get it.
+    std::shared_ptr<dom::Document> show(ui::frmPlayerData& w, std::int32_t playerID) {
+        auto doc = dom::Document::loadFile(fs::path(modGlobals::g().programFolder) / "html" / "player.html");
+        std::int32_t unused = 0;
+        bool reuse = false;
+        w.showPlayer(playerID, unused, 1, false, false, reuse);
+        w.DocumentComplete(doc);
+        return doc;
+    }
+    static std::vector<std::string> cells(const dom::NodePtr& row) {
+        std::vector<std::string> out;
+        for (const auto& c : row->cells()) out.push_back(c->innerText());
+        return out;
+    }
+
+    fs::path home_;
+};
+
+TEST_F(PlayerWindowTest, YearByYearRowsTotalsAndClubsOfASeason) {
+    ui::frmPlayerData w;
+    auto doc = show(w, 1);
+    const auto rows = doc->getElementById("HistoticalBatter")->rows();
+    ASSERT_EQ(rows.length(), 4u) << "header, two seasons, totals";
+    EXPECT_EQ(cells(rows.item(1))[0], "2005 Bears,Anglers (Majors)") << "both clubs of the traded season";
+    EXPECT_EQ(cells(rows.item(2))[0], "2006 Anglers (Majors)");
+    const std::vector<std::string> totals = {"Major League Totals:", "190", "700", "90", "200", "35", "4", "18",
+                                             "105", "70", "150", "8", "3", "550", "270", "18", ".979",
+                                             // (200 + 70) / (700 + 70 + 6), 297 / 700, 200 / 700
+                                             ".348", ".424", ".286"};
+    EXPECT_EQ(cells(rows.item(3)), totals);
+}
+
+TEST_F(PlayerWindowTest, PitchingTotalsCountInningsFromOuts) {
+    ui::frmPlayerData w;
+    auto doc = show(w, 2);
+    const auto rows = doc->getElementById("HistoticalPitcher")->rows();
+    ASSERT_EQ(rows.length(), 5u);
+    const auto totals = cells(rows.item(4));
+    EXPECT_EQ(totals[5], "36.2") << "32 + 62 + 16 outs";
+    EXPECT_EQ(totals[15], "4.17") << "17 earned runs over 110 outs";
+    EXPECT_EQ(totals[16], "1.35") << "50 hits and walks over 37 whole innings";
+    EXPECT_EQ(cells(rows.item(1))[5], "10.2");
+}
+
+TEST_F(PlayerWindowTest, ALinkWhosePlayerIsGoneSaysSoAndOffersNothing) {
+    ui::frmPlayerData w;
+    std::shared_ptr<dom::Document> doc;
+    ASSERT_NO_THROW(doc = show(w, 999));
+    ASSERT_TRUE(doc->getElementById("MissingPlayer"));
+    EXPECT_EQ(doc->getElementById("MissingPlayer")->innerText(), "This player is no longer part of the association.");
+    EXPECT_FALSE(doc->getElementById("demote"));
+    EXPECT_FALSE(doc->getElementById("HistoticalBatter"));
+}
+
+TEST_F(PlayerWindowTest, TradeCommandsOnlyWhileTheTradeWindowIsThere) {
+    {
+        ui::frmPlayerData w;
+        auto doc = show(w, 3);
+        EXPECT_EQ(doc->getElementById("tradeForPlayer")->style().get("display"), "none");
+    }
+    ui::tradeOpeners().openTradeWindow = [](long, long) { return false; };
+    ui::frmPlayerData w;
+    auto doc = show(w, 3);
+    EXPECT_EQ(doc->getElementById("tradeForPlayer")->style().get("display"), "") << "another club's player";
+    ui::frmPlayerData mine;
+    auto own = show(mine, 1);
+    EXPECT_EQ(own->getElementById("tradeForPlayer")->style().get("display"), "none");
+    EXPECT_EQ(own->getElementById("demote")->style().get("display"), "") << "the user's major leaguer";
+}
+
+}  // namespace
