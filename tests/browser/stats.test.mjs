@@ -212,9 +212,16 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     assert.ok(lastNames.join('|') === up.join('|') || lastNames.join('|') === [...up].reverse().join('|'),
       'names sorted by last name: ' + JSON.stringify(lastNames.map((n, i) => [n, up[up.length - 1 - i]]).filter((p) => p[0] !== p[1]).slice(0, 5)));
 
-    // A player's name opens what exists of the player window, never an error.
-    await page.locator('#SortBatterGridBody [PlayerLink]').first().click();
+    // A player's name opens his window.
+    const link = page.locator('#SortBatterGridBody [PlayerLink]').first();
+    const linked = rows(file, `SELECT FirstName || ' ' || LastName FROM Player WHERE PlayerID =
+      ${await link.getAttribute('PlayerID')}`)[0][0];
+    await link.click();
+    const playerWindow = page.locator('.cv-window', {has: page.locator('#PlayerPage')});
+    await playerWindow.locator('#PlayerName1', {hasText: linked}).waitFor();
     await shot(page, 'player-link');
+    await playerWindow.locator('#pdClose').click();
+    await playerWindow.waitFor({state: 'detached'});
 
     // The player menu's defence chart: range and hands at each field
     // position as the handicap there leaves them, the arm as it is.
