@@ -212,14 +212,20 @@ test('statistics page after a season and its rollover', {skip: !fixtureTool && '
     assert.ok(lastNames.join('|') === up.join('|') || lastNames.join('|') === [...up].reverse().join('|'),
       'names sorted by last name: ' + JSON.stringify(lastNames.map((n, i) => [n, up[up.length - 1 - i]]).filter((p) => p[0] !== p[1]).slice(0, 5)));
 
-    // A player's name opens his window.
-    const link = page.locator('#SortBatterGridBody [PlayerLink]').first();
-    const linked = rows(file, `SELECT FirstName || ' ' || LastName FROM Player WHERE PlayerID =
-      ${await link.getAttribute('PlayerID')}`)[0][0];
-    await link.click();
+    // A player's name opens his window; Next walks the grid's rows in their
+    // sorted order, Previous comes back.
+    const links = page.locator('#SortBatterGridBody [PlayerLink]');
+    const ids = await links.evaluateAll((els) => els.slice(0, 2).map((a) => a.getAttribute('PlayerID')));
+    const nameOf = (id) => rows(file, `SELECT FirstName || ' ' || LastName FROM Player WHERE PlayerID = ${id}`)[0][0];
+    await links.first().click();
     const playerWindow = page.locator('.cv-window', {has: page.locator('#PlayerPage')});
-    await playerWindow.locator('#PlayerName1', {hasText: linked}).waitFor();
+    await playerWindow.locator('#PlayerName1', {hasText: nameOf(ids[0])}).waitFor();
     await shot(page, 'player-link');
+    await playerWindow.locator('#NextRecord').click();
+    await playerWindow.locator('#PlayerName1', {hasText: nameOf(ids[1])}).waitFor();
+    await shot(page, 'player-next');
+    await playerWindow.locator('#PrevRecord').click();
+    await playerWindow.locator('#PlayerName1', {hasText: nameOf(ids[0])}).waitFor();
     await playerWindow.locator('#pdClose').click();
     await playerWindow.waitFor({state: 'detached'});
 

@@ -573,14 +573,7 @@ void CHTMLGrid::markClientState() {
 void CHTMLGrid::onClick(dom::Event& e) {
     const dom::NodePtr src = e.srcElement;
     // 1.
-    if (navigable_ && flagOf(src, "PlayerLink") && inBody(src)) {
-        const std::int32_t item = wholeOf(closestTag(src, "tr"), "ItemData");
-        if (item != 0) {
-            const auto at = std::find(navList_.begin(), navList_.end(), item);
-            if (at != navList_.end()) navCursor_ = static_cast<std::int32_t>(at - navList_.begin()) + 1;
-            modGlobals::g().currentRecordNavigator = shared_from_this();
-        }
-    }
+    navigateFrom(src);
     // 2.
     if (flagOf(src, "GridHead")) {
         if (settings_.allowSort && src->attribute("ParentGrid") == name_) {
@@ -1003,6 +996,16 @@ void CHTMLGrid::synchroniseCursor() {
     const std::int32_t id = rs->get("PlayerID").toLongOrZero();
     const auto at = std::find(navList_.begin(), navList_.end(), id);
     if (at != navList_.end()) navCursor_ = static_cast<std::int32_t>(at - navList_.begin()) + 1;
+}
+
+bool CHTMLGrid::navigateFrom(const dom::NodePtr& src) {
+    if (!navigable_ || !src || !flagOf(src, "PlayerLink") || !inBody(src)) return false;
+    const std::int32_t item = wholeOf(closestTag(src, "tr"), "ItemData");
+    if (item == 0) return false;
+    const auto at = std::find(navList_.begin(), navList_.end(), item);
+    if (at != navList_.end()) navCursor_ = static_cast<std::int32_t>(at - navList_.begin()) + 1;
+    modGlobals::g().currentRecordNavigator = shared_from_this();
+    return true;
 }
 
 std::int32_t CHTMLGrid::getNextRecord() {

@@ -131,6 +131,10 @@ public:
     bool selectionMayStart() const;
 
     // IRecordNavigate
+    // A player's name in the grid's rows makes the grid what the player
+    // window's Previous and Next walk, from its row; false for a name
+    // elsewhere or a grid that is not navigable.
+    bool navigateFrom(const dom::NodePtr& clicked);
     std::int32_t getNextRecord() override;
     std::int32_t getPrevRecord() override;
     std::string getDesc() override { return {}; }

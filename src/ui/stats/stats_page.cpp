@@ -474,6 +474,11 @@ void CStatsHTMLHandler::onClick(const dom::NodePtr& el) {
         if (node->attributeLong("PlayerLink") == 1 && node->attributeLong("PlayerID") > 0) {
             // Until the player window exists a name opens nothing.
             if (!modGlobals::viewTargets().newPlayerDataWindow) return;
+            // The window's Previous and Next walk the grid the name is in:
+            // the grid hears the click only after the page.
+            for (auto* grid : {&moBatGrid_, &moPitGrid_, &moBatGridTot_, &moPitGridTot_}) {
+                if (*grid && (*grid)->navigateFrom(node)) break;
+            }
             const auto answer = modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
             if (answer != modGlobals::kLinkShownChanged || !moDoc_) return;
             auto reports = moDoc_->getElementById("MiscReports2");
