@@ -490,7 +490,11 @@ TEST_F(ProgramTest, AClosedWindowComesBackByANewAddressFromTheRunningProgram) {
 
     Program first(withHome({}), file("out1"), file("err1"));
     ASSERT_TRUE(first.started());
-    for (int i = 0; i < 400 && (urlLines(file("out1")).empty() || !fs::exists(home() / ".instance")) && !first.ended(); ++i)
+    // The stale file is there from the start: wait for the one that names it.
+    const std::string named = "pid " + std::to_string(first.pid()) + "\n";
+    for (int i = 0; i < 400 && (urlLines(file("out1")).empty() || readText(home() / ".instance").rfind(named, 0) != 0) &&
+                    !first.ended();
+         ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     ASSERT_EQ(urlLines(file("out1")).size(), 1u) << readText(file("err1"));
     EXPECT_EQ(readText(home() / ".instance").rfind("pid " + std::to_string(first.pid()) + "\n", 0), 0u)
