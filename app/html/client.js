@@ -1002,6 +1002,11 @@
       }
     }
   }
+  // Boxes that take digits only drop every other character as it is typed.
+  document.addEventListener('beforeinput', (e) => {
+    const el = e.target;
+    if (el && el.closest && el.closest('[data-digits-only]') && e.data && /[^0-9]/.test(e.data)) e.preventDefault();
+  });
   document.addEventListener('input', noteValue);
   document.addEventListener('change', (e) => {
     noteValue(e);

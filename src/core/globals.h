@@ -208,6 +208,9 @@ struct Globals {
     bool gbRestrictPlayerWindow = false;
     bool releasedFreeAgentPending = false;
     std::int32_t releasedFreeAgentID = 0;
+    // Set when the player editor's OK met a changed or new player; the
+    // players page refills its grids and clears it.
+    bool playerEditedFlag = false;
     // Stop the running auto-play after today's games.
     bool stopAutoPlay = false;
     // Unattended play runs until the target date (13 December 1967 means

@@ -99,6 +99,11 @@ test('players page and current roster', {skip: !fixtureTool && 'home_fixture is 
     const newest = () => Number(sql('SELECT MAX(PlayerID) FROM Player'));
     const before = newest();
     await page.click('#createhitter');
+    // He opens in the player editor; OK keeps him as generated.
+    const editor = page.locator('.cv-window', {has: page.locator('#txtRating_1')});
+    await editor.waitFor();
+    await editor.locator('#Command1_0').click();
+    await editor.waitFor({state: 'detached'});
     for (let i = 0; i < 100 && newest() === before; i++) await page.waitForTimeout(100);
     await batters.first().waitFor();
     const created = newest();

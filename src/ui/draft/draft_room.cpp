@@ -534,7 +534,8 @@ void CDraftPlayerView::onEvent(dom::Event& e) {
 }
 
 void CDraftPlayerView::onClick(const dom::NodePtr& el) {
-    openPlayerLink(el);
+    // The player window may have edited the man (its editor raises the flag).
+    if (openPlayerLink(el)) refreshGridsAfterPlayerEdit();
     // A club's name opens its page.
     if (el->attributeLong("TeamLink") == 1 && el->attributeLong("TeamID") > 0) {
         if (auto* pages = mainPages(); pages && pages->hasPage(core::kPageTeam)) {

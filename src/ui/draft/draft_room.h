@@ -133,6 +133,8 @@ private:
     void createPlayer(bool pitcher);
     void showViewPercent(std::int32_t n);
     void refreshBothGrids();
+    // After the player editor saved a player (its flag): both grids anew.
+    void refreshGridsAfterPlayerEdit();
     void runCustomFilters();
     void refreshGridsForFilters(bool refreshBoth);
     // "AND (Player.PlayerID IN ...)" while a custom filter is in force.

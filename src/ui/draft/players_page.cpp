@@ -29,6 +29,7 @@
 #include "ui/draft/draft_room.h"
 #include "ui/draft/draft_roster_view.h"
 #include "ui/draft/pool_grid.h"
+#include "ui/editors/player/edit_player.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
@@ -54,14 +55,19 @@ bool commissionerRule() {
     return false;
 }
 
-// Create-a-player on the association builder. The player editor is not
-// built yet: the new man is kept as generated.
+// Create-a-player on the association builder, the new man opened in the
+// player editor.
 class CreatePlayerServices : public players::ICreateAPlayerServices {
 public:
     std::unique_ptr<players::IPlayerBatchGenerator> makeLeagueGenerator(dao::Database& db) override {
         return creation::makePlayerBatchGenerator(db);
     }
-    bool editPlayer(std::int32_t, std::int32_t) override { return false; }
+    bool editPlayer(std::int32_t playerID, std::int32_t) override {
+        frmEditPlayer editor;
+        editor.loadPlayer(playerID, true);
+        editor.show();
+        return editor.Cancelled();
+    }
 };
 
 std::string teamSpan(std::int32_t teamID, const std::string& name) {
@@ -229,8 +235,15 @@ void CDraftPlayerView::createPlayer(bool pitcher) {
     if (auto& db = modGlobals::g().assocDb) {
         creation::makePlayerBatchGenerator(*db)->runScoutEvaluations(nullptr, nullptr, false, playerID);
     }
-    // With no editor to open, the new man is listed at once.
+    refreshGridsAfterPlayerEdit();
+}
+
+void CDraftPlayerView::refreshGridsAfterPlayerEdit() {
+    auto& G = modGlobals::g();
+    if (world().getBool(core::winMultiPlayer) && !modGlobals::isCommissionerMode()) return;
+    if (!G.playerEditedFlag) return;
     refreshBothGrids();
+    G.playerEditedFlag = false;
 }
 
 void CDraftPlayerView::refreshBothGrids() {

@@ -34,6 +34,7 @@
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_page.h"
 #include "ui/home/standings_page.h"
+#include "ui/editors/player/edit_player.h"
 #include "ui/livegame/usage_hints_dialog.h"
 #include "ui/player/player_history.h"
 #include "ui/player/player_values.h"
@@ -556,6 +557,7 @@ void frmPlayerData::updateCommandVisibility() {
         levelLinks();
     }
     display("GameLog", whole(p->get("G")) > 0 ? "" : "none");
+    if (viewOnly) display("EditBio", "none");
     // The trade window and the extension offer come with the trade subsystem.
     if (!tradeWindowAvailable()) {
         display("shop", "none");
@@ -699,6 +701,14 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
             closeWindow();
             return false;
         }
+    } else if (key == "EDITBIO") {
+        if (editExistingPlayer(id)) {
+            mbPlayerChanged_ = true;
+            // The whole page anew, as the editor left him.
+            std::int32_t unused = 0;
+            bool reuse = true;
+            showPlayer(id, unused, 1, false, false, reuse);
+        }
     } else if (key == "PDCLOSE") {
         closeWindow();
         return false;
@@ -746,6 +756,7 @@ void registerPlayerWindow() {
     menu.showGameLog = showPlayerGameLog;
     menu.showRatingsHistory = showRatingsHistory;
     menu.showStatsHistory = showStatsHistory;
+    registerPlayerEditor();
     // The trade commands ask the trade window's opener, once it is registered.
     menu.offerPlayerInTrade = modGlobals::offerPlayerInTrade;
     menu.tradeForPlayer = modGlobals::tradeForPlayer;

@@ -1,0 +1,752 @@
+#include "ui/editors/player/edit_player.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/assoc_cache.h"
+#include "core/assoc_data.h"
+#include "core/dice.h"
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/paths.h"
+#include "core/startup.h"
+#include "core/window_helpers.h"
+#include "core/world_info.h"
+#include "core/xml_attr.h"
+#include "freeagency/other_drafts.h"
+#include "frontoffice/trade_valuation.h"
+#include "money/team_finances.h"
+#include "money/transactions.h"
+#include "platform/base/rounding.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "platform/os/files.h"
+#include "platform/xml/document.h"
+#include "players/create_player.h"
+#include "records/lookups.h"
+#include "records/pictures.h"
+#include "ui/framework/player_menu.h"
+
+namespace corvane::ui {
+
+namespace {
+
+using corvane::Variant;
+
+// The window: 794 x 584 pixels.
+constexpr std::int32_t kWidthTwips = 11910;
+constexpr std::int32_t kHeightTwips = 8760;
+constexpr std::int32_t kPitcher = 1;
+constexpr std::int32_t kLowestRating = 1;
+constexpr std::int32_t kHighestRating = 100;
+constexpr std::int32_t kHighestSalary = 999999999;
+// Rounds of the model search that also ask for the same hand.
+constexpr int kHandRounds = 5;
+constexpr std::int32_t kAgeWhenNoneChosen = 28;
+constexpr std::int32_t kRoleWhenNoneChosen = 2;
+constexpr std::int32_t kNewSigningLevel = 2;
+constexpr int kEscape = 27;
+constexpr int kEnter = 13;
+
+struct Rating {
+    const char* playerColumn;
+    const char* scoutColumn;
+    bool pitching;
+    int splitType;  // 0: no model player
+    std::vector<const char*> splitColumns;
+};
+
+const std::array<Rating, frmEditPlayer::kRatings>& ratings() {
+    static const std::array<Rating, frmEditPlayer::kRatings> kRatingTable = {{
+        {"ContactRating", "Contact", false, 1, {"Hits"}},
+        {"PowerRating", "Power", false, 1, {"Doubles", "hr"}},
+        {"EyeRating", "Eye", false, 1, {"BB"}},
+        {"speed", "Speed", false, 0, {}},
+        {"range", "Range", false, 0, {}},
+        {"arm", "Arm", false, 0, {}},
+        {"Hands", "Hands", false, 0, {}},
+        {"StuffRating", "Stuff", true, 2, {"Hits", "Doubles", "Triples", "hr"}},
+        {"VelocityRating", "Velocity", true, 2, {"K"}},
+        {"ControlRating", "Control", true, 2, {"BB"}},
+        {"EnduranceRating", "Endurance", true, 0, {}},
+        {"HoldRating", "HoldRunner", true, 0, {}},
+        {"ImprovementSeed", "FuturePotential", false, 0, {}},
+    }};
+    return kRatingTable;
+}
+
+constexpr const char* kEndurance = "EnduranceRating";
+constexpr int kEnduranceNumber = 11;
+
+std::string ratingBox(int n) { return "txtRating_" + std::to_string(n); }
+std::string ratingLabel(int n) { return "lblRating_" + std::to_string(n); }
+
+dao::Database& db() { return modGlobals::assocDatabase(); }
+core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+
+std::shared_ptr<dao::Recordset> query(const std::string& sql, const std::vector<Variant>& params = {}) {
+    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbForwardOnly, params);
+}
+
+std::int32_t whole(const Variant& v) { return v.toLongOrZero(); }
+
+// The numeric value of a box's text, as Val reads it: leading digits only.
+std::int32_t numericValue(const std::string& text) {
+    std::int64_t value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') break;
+        value = std::min<std::int64_t>(value * 10 + (c - '0'), 9999999999LL);
+    }
+    return static_cast<std::int32_t>(std::min<std::int64_t>(value, kHighestSalary + 1LL));
+}
+
+std::string digitsOnly(const std::string& text) {
+    std::string out;
+    for (const char c : text) {
+        if (c >= '0' && c <= '9') out += c;
+    }
+    return out;
+}
+
+bool hasMarkup(const std::string& name) { return name.find_first_of("<>") != std::string::npos; }
+
+// A JPEG whose frame header gives a size: the one kind of picture the
+// player's photo may be.
+bool isJpegPicture(const corvane::Bytes& b) {
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
+    std::size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF) return false;
+        const unsigned marker = b[i + 1];
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = (static_cast<std::size_t>(b[i + 2]) << 8) | b[i + 3];
+        if (length < 2) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (i + 9 > b.size()) return false;
+            const unsigned height = (static_cast<unsigned>(b[i + 5]) << 8) | b[i + 6];
+            const unsigned width = (static_cast<unsigned>(b[i + 7]) << 8) | b[i + 8];
+            return width > 0 && height > 0;
+        }
+        if (marker == 0xDA || marker == 0xD9) return false;
+        i += 2 + length;
+    }
+    return false;
+}
+
+}  // namespace
+
+frmEditPlayer::frmEditPlayer() { modGlobals::g().playerEditedFlag = false; }
+
+std::string frmEditPlayer::DocName() { return modGlobals::g().programFolder + "/html/editplayer.html"; }
+std::int32_t frmEditPlayer::InitialHeight() { return kHeightTwips; }
+std::int32_t frmEditPlayer::InitialWidth() { return kWidthTwips; }
+
+void frmEditPlayer::loadPlayer(std::int32_t playerID, bool newPlayer) {
+    newPlayer_ = newPlayer;
+    playerID_ = playerID;
+    loadPositionReductions();
+    // The simulation rebuilds his rated record from the edited row.
+    modGlobals::assocCache().removeByPrefix("CRatedPlayer," + std::to_string(playerID), false);
+}
+
+void frmEditPlayer::load() {
+    loading_ = true;
+    // Settings that shape the window.
+    const std::int32_t scale = world().getLong(core::winRatingsScale);
+    if (scale != 0) showRatingsScaleNote();
+    else showElement("lblRatingsScaleDisclaimer", false);
+    const bool replay = world().getBool(core::winReplayMode);
+    enable("cboYrs", !replay);
+    if (auto label = el("lblYrsRemaining")) label->setClassName(replay ? "ep-disabled" : "");
+    showElement("Label2_23", world().getLong(core::winState) != 1);
+    if (!world().getBool(core::winFinances)) {
+        showElement("lblYrsRemaining", false);
+        showElement("lblSalary", false);
+    }
+    fillLists();
+    fillRegionList();
+    showPlayer();
+    changed_ = false;
+    loading_ = false;
+    focusOn("txtFirst");
+}
+
+void frmEditPlayer::loadPositionReductions() {
+    const auto& settings = modGlobals::g().engineSettings;
+    for (int p = 1; p <= kPositions; ++p) {
+        for (int k = 1; k <= kPositions; ++k) {
+            std::string& dice = reductions_[p - 1][k - 1];
+            if (p == kPitcher) {
+                dice = k == kPitcher ? "1d1+99" : "1d1+9";
+            } else if (k == p) {
+                dice = "1d1+99";
+            } else {
+                corvane::xml::Node node;
+                if (settings) {
+                    node = settings->selectSingleNode("//REDUCTION[@Pos='" + std::to_string(p) +
+                                                      "']/REDUCTION_VALUE[@Pos='" + std::to_string(k) + "']");
+                }
+                dice = modHTML::getXMLAttribute(node, "DieRoll", modHTML::xmlText, "").toText();
+            }
+        }
+    }
+}
+
+void frmEditPlayer::fillLists() {
+    static const char* const kPositionsText[] = {"C", "1B", "2B", "3B", "SS", "LF", "CF", "RF"};
+    addOption("cboPos2", "  ", 0);
+    for (int i = 0; i < 8; ++i) {
+        addOption("cboPos1", kPositionsText[i], i + 2);
+        addOption("cboPos2", kPositionsText[i], i + 2);
+    }
+    addOption("cboBats", "L", 1);
+    addOption("cboBats", "R", 2);
+    addOption("cboBats", "S", 5);
+    addOption("cboThrows", "L", 1);
+    addOption("cboThrows", "R", 2);
+    addOption("cboFeet", "5", 5);
+    addOption("cboFeet", "6", 6);
+    for (int i = 0; i <= 11; ++i) addOption("cboIn", std::to_string(i), i);
+    for (int i = 130; i <= 320; ++i) addOption("cboWt", std::to_string(i), i);
+    for (int i = 17; i <= 50; ++i) addOption("cboAge", std::to_string(i), i);
+    addOption("cboRole", "Starter", 1);
+    addOption("cboRole", "Reliever/Spot Starter", 2);
+    addOption("cboRole", "Closer", 3);
+    addOption("cboTeam", "[ Free Agent ]", 0);
+    // A club's TeamName is its city, its NickName the name after it.
+    for (auto rs = query("SELECT TeamID, TeamName, NickName FROM Team ORDER BY TeamName ASC"); !rs->IsEOF();
+         rs->MoveNext()) {
+        addOption("cboTeam", rs->get("TeamName").toText() + " " + rs->get("NickName").toText(), whole(rs->get("TeamID")));
+    }
+    const std::int32_t longest = std::clamp(modGlobals::g().maxYearDeal, 1, 7);
+    for (std::int32_t n = 1; n <= longest; ++n) {
+        addOption("cboYrs", std::to_string(n) + " year" + (n > 1 ? "s" : ""), n);
+    }
+    // Nothing is chosen until a stored value chooses it.
+    for (const char* id : {"cboPos1", "cboPos2", "cboBats", "cboThrows", "cboFeet", "cboIn", "cboWt", "cboAge",
+                           "cboRole", "cboTeam", "cboYrs"}) {
+        if (auto list = el(id)) list->setSelectedIndex(-1);
+    }
+}
+
+void frmEditPlayer::fillRegionList() {
+    for (auto rs = query("SELECT RegionsID, RegionDesc, StateProvince FROM Regions ORDER BY RegionDesc ASC");
+         !rs->IsEOF(); rs->MoveNext()) {
+        addOption("cmbRegion", rs->get("RegionDesc").toText() + " " + rs->get("StateProvince").toText(),
+                  whole(rs->get("RegionsID")));
+    }
+}
+
+void frmEditPlayer::showPlayer() {
+    auto p = query("SELECT * FROM Player WHERE PlayerID = ?", {playerID_});
+    if (p->IsEOF()) return;
+    const auto field = [&](const char* name) { return p->get(name); };
+    if (auto e = el("txtFirst")) e->setValue(field("FirstName").toText());
+    if (auto e = el("txtLast")) e->setValue(field("LastName").toText());
+    if (auto e = el("txtNick")) e->setValue(field("NickName").isNull() ? "" : field("NickName").toText());
+    if (!selectValue("cmbRegion", whole(field("HomeRegion")))) {
+        if (auto list = el("cmbRegion"); list && list->options().length() > 0) list->setSelectedIndex(0);
+    }
+    storedPrimaryPos_ = whole(field("PrimaryPos"));
+    setPitcherLayout(storedPrimaryPos_ == kPitcher);
+    // Height: feet, an apostrophe, inches.
+    const std::string ht = field("ht").isNull() ? "" : field("ht").toText();
+    if (const auto apostrophe = ht.find('\''); apostrophe != std::string::npos) {
+        selectValue("cboFeet", ht.substr(0, apostrophe) == "6" ? 6 : 5);
+        const std::string inches = ht.substr(apostrophe + 1, ht.find('\'', apostrophe + 1) - apostrophe - 1);
+        selectValue("cboIn", numericValue(inches));
+    }
+    storedAge_ = whole(field("Age"));
+    selectValue("cboWt", whole(field("Wt")));
+    selectValue("cboAge", storedAge_);
+    selectValue("cboPos1", storedPrimaryPos_);
+    if (whole(field("SecondaryPos")) > 0) selectValue("cboPos2", whole(field("SecondaryPos")));
+    storedPitcherClass_ = whole(field("PitcherClass"));
+    if (storedPrimaryPos_ == kPitcher) selectValue("cboRole", storedPitcherClass_);
+    selectValue("cboBats", whole(field("Bats")));
+    selectValue("cboThrows", whole(field("Throws")));
+    selectValue("cboTeam", modGlobals::getTeamIDOfPlayer(playerID_));
+    enable("cmdHeal", whole(field("InjurySeverity")) != 0);
+    enable("cmdDel", !field("Retired").toBool());
+    if (whole(field("PlayerPicID")) > 0) showPicture();
+    selectValue("cboYrs", whole(field("ContractYearsRemaining")));
+    storedSalary_ = field("ContractSalary").isNull() ? 0 : field("ContractSalary").toDouble();
+    if (auto e = el("txtSalary")) e->setValue(std::to_string(static_cast<std::int64_t>(corvane::roundHalfEven(storedSalary_))));
+    for (int n = 1; n <= kRatings; ++n) storedRatings_[n - 1] = whole(field(ratings()[n - 1].playerColumn));
+    // The ratings as the reference scout sees them; a player no scout has
+    // rated (retirement drops the evaluations) shows his stored ratings.
+    auto scout = query("SELECT * FROM ScoutEvals WHERE PlayerID = ? AND ScoutID = 1", {playerID_});
+    for (int n = 1; n <= kRatings; ++n) {
+        const std::int32_t value =
+            scout->IsEOF() ? storedRatings_[n - 1] : whole(scout->get(ratings()[n - 1].scoutColumn));
+        if (auto e = el(ratingBox(n).c_str())) {
+            e->setValue(std::to_string(std::clamp(value, kLowestRating, kHighestRating)));
+        }
+    }
+}
+
+void frmEditPlayer::showPicture() {
+    try {
+        const std::string file = modGlobals::extractPlayerPicture(playerID_, "");
+        if (file.empty()) return;
+        const auto pic = query("SELECT PlayerPicID FROM Player WHERE PlayerID = ?", {playerID_});
+        // The stored picture's id keeps the browser from showing an older copy.
+        if (auto img = el("picPhoto")) {
+            img->setSrc("images/playerPic_" + std::to_string(playerID_) + ".jpg?pic=" +
+                        std::to_string(whole(pic->get("PlayerPicID"))));
+        }
+    } catch (const std::exception&) {
+        // A picture that cannot be written leaves the box as it was.
+    }
+}
+
+void frmEditPlayer::setPitcherLayout(bool isPitcher) {
+    for (const int n : {10, 11, 12, 8, 9}) showElement(ratingLabel(n).c_str(), isPitcher);
+    showElement("lblRole", isPitcher);
+    showElement("lblPos2", !isPitcher);
+    showElement("lblPos1", !isPitcher);
+}
+
+bool frmEditPlayer::pitcherShown() const {
+    auto label = el("lblPos1");
+    return label && corvane::equalsNoCase(label->style().get("display"), "none");
+}
+
+void frmEditPlayer::showRatingsScaleNote() {
+    static const char* const kScales[] = {"", "1 to 5", "1 to 8", "1 to 10", "1 to 20", "1 to 50"};
+    const std::int32_t scale = world().getLong(core::winRatingsScale);
+    const std::string text = scale >= 1 && scale <= 5 ? kScales[scale] : "";
+    setText("lblRatingsScaleDisclaimer",
+            "NOTE: This association is using a less granular ratings scale when displaying ratings.  Please enter all "
+            "ratings in standard 1-100 form.  They will be adjusted appropriately to a " +
+                text + " scale when viewed in the game.");
+}
+
+std::int32_t frmEditPlayer::number(const char* id) const {
+    auto e = el(id);
+    return e ? numericValue(e->value()) : 0;
+}
+
+std::string frmEditPlayer::text(const char* id) const {
+    auto e = el(id);
+    return e ? e->value() : std::string();
+}
+
+void frmEditPlayer::focusOn(const char* id) const {
+    if (auto e = el(id)) e->focus();
+}
+
+void frmEditPlayer::inform(const std::string& message) const { modGlobals::common().inform(message); }
+
+void frmEditPlayer::ratingLeft(int n) {
+    auto box = el(ratingBox(n).c_str());
+    if (!box) return;
+    const std::int32_t value = numericValue(digitsOnly(box->value()));
+    box->setValue(std::to_string(std::clamp(value, kLowestRating, kHighestRating)));
+}
+
+void frmEditPlayer::salaryLeft() {
+    auto box = el("txtSalary");
+    if (!box) return;
+    const std::int32_t value = numericValue(digitsOnly(box->value()));
+    if (value <= 0) box->setValue(std::to_string(salaryAtFocus_));
+    else box->setValue(std::to_string(std::min(value, kHighestSalary)));
+    salaryAtFocus_ = number("txtSalary");
+}
+
+bool frmEditPlayer::validateInput() {
+    const std::int32_t salary = number("txtSalary");
+    const std::int32_t currentTeam = modGlobals::getTeamIDOfPlayer(playerID_);
+    const auto freeMoney = [](std::int32_t team) {
+        money::CTeamFinancialState state;
+        state.init(team, 0);
+        return state.FreeMoney();
+    };
+    // 1. A raise the club cannot afford.
+    if (currentTeam != 0 && salary > storedSalary_) {
+        const double raise = std::floor(salary - storedSalary_);
+        if (raise > freeMoney(currentTeam)) {
+            inform("You may not increase a player's salary to the point where the team cannot afford him.  Please "
+                   "lower this player's salary.");
+            return false;
+        }
+    }
+    // 2. The team chosen.
+    if (auto team = el("cboTeam"); team && team->selectedIndex() >= 0) {
+        const std::int32_t chosen = selectedValue("cboTeam");
+        auto years = el("cboYrs");
+        if (chosen != 0 && (!years || years->selectedIndex() < 0 || salary == 0) &&
+            world().getBool(core::winFinances) && years && !years->disabled()) {
+            focusOn("cboYrs");
+            inform("Please select contract terms and salary before assigning this player to a team.");
+            return false;
+        }
+        if (chosen != 0 && chosen != currentTeam && freeMoney(chosen) < salary) {
+            inform(modGlobals::team_getTeamNameByID(chosen) +
+                   " does not have enough financial resources to take on this player.");
+            return false;
+        }
+    }
+    // 3. Positions.
+    if (!pitcherShown()) {
+        auto pos1 = el("cboPos1");
+        if (!pos1 || pos1->selectedIndex() < 0) {
+            focusOn("cboPos1");
+            inform("Please choose the player's primary position.");
+            return false;
+        }
+        auto pos2 = el("cboPos2");
+        if (pos2 && pos2->selectedIndex() > 0 && selectedValue("cboPos2") == selectedValue("cboPos1")) {
+            inform("Player has duplicate primary and secondary positions.");
+            focusOn("cboPos2");
+            return false;
+        }
+    }
+    // 4. Names; the pages show them as text, so markup is refused outright.
+    const std::string first = corvane::trimWhitespace(text("txtFirst"));
+    const std::string last = corvane::trimWhitespace(text("txtLast"));
+    if (first.empty()) {
+        inform("Please enter a first name.");
+        focusOn("txtFirst");
+        return false;
+    }
+    if (last.empty()) {
+        inform("Please enter a last name.");
+        focusOn("txtLast");
+        return false;
+    }
+    for (const char* id : {"txtFirst", "txtLast", "txtNick"}) {
+        if (hasMarkup(text(id))) {
+            inform("Names may not contain the characters < and >.");
+            focusOn(id);
+            return false;
+        }
+    }
+    return true;
+}
+
+std::shared_ptr<dao::Recordset> frmEditPlayer::findModelPlayer(int n, std::int32_t v, std::int32_t bats,
+                                                               std::int32_t throws) {
+    const Rating& r = ratings()[n - 1];
+    const std::string hand = r.pitching ? " AND (Bats = " + std::to_string(bats) + ")"
+                                        : " AND (Throws = " + std::to_string(throws) + ")";
+    std::int32_t low = v;
+    std::int32_t high = v;
+    for (int round = 1;; ++round) {
+        auto rs = modGlobals::openAssocRecordset(
+            "SELECT * FROM Player WHERE (Retired = False) AND (" + std::string(r.playerColumn) + " BETWEEN " +
+                std::to_string(low) + " AND " + std::to_string(high) + ")" + (round <= kHandRounds ? hand : "") +
+                " ORDER BY PlayerID",
+            dao::dbOpenDynaset, 0);
+        if (!rs->IsEOF()) return rs;
+        rs->Close();
+        bool ended = false;
+        if (--low <= 1) {
+            low = 1;
+            ended = high >= kHighestRating;
+        }
+        if (!ended && ++high >= kHighestRating) {
+            high = kHighestRating;
+            ended = low <= 1;
+        }
+        if (ended) break;
+    }
+    inform("Unable to model player based on these ratings.  Please try changing the ratings until a model can be "
+           "built.");
+    return nullptr;
+}
+
+std::int32_t frmEditPlayer::getStoredRating(int n) const {
+    if (n < 1 || n > kRatings) return 0;
+    auto rs = query(std::string("SELECT ") + ratings()[n - 1].playerColumn + " FROM Player WHERE PlayerID = ?",
+                    {playerID_});
+    return rs->IsEOF() ? 0 : whole(rs->getValue(0));
+}
+
+void frmEditPlayer::savePlayer() {
+    dao::Database& d = db();
+    const std::int32_t id = playerID_;
+    // 1. The busy panel.
+    showElement("picWait", true);
+    setText("Label8", "Saving data, please wait...");
+    const auto set = [&](const std::string& column, const Variant& value) {
+        d.Execute("UPDATE Player SET " + column + " = ? WHERE PlayerID = ?", {value, id});
+    };
+    dao::Transaction tx(d);
+    auto row = query("SELECT * FROM Player WHERE PlayerID = ?", {id});
+    if (row->IsEOF()) return;
+    // 3. Names and region.
+    set("FirstName", corvane::trimWhitespace(text("txtFirst")));
+    set("LastName", corvane::trimWhitespace(text("txtLast")));
+    set("NickName", corvane::trimWhitespace(text("txtNick")));
+    if (auto region = el("cmbRegion"); region && region->selectedIndex() >= 0) set("HomeRegion", selectedValue("cmbRegion"));
+    // 4. and 5. Positions; a new primary position rolls every reduction anew.
+    std::int32_t primary = whole(row->get("PrimaryPos"));
+    if (!pitcherShown()) {
+        const std::int32_t p = selectedValue("cboPos1");
+        auto pos2 = el("cboPos2");
+        const std::int32_t s = pos2 && pos2->selectedIndex() >= 0 ? selectedValue("cboPos2") : 0;
+        if (p != primary) {
+            for (int k = 1; k <= kPositions; ++k) {
+                const std::int32_t value = k == p || k == s ? 100 : modDice::rollDice(reduction(p, k));
+                set("Pos" + std::to_string(k) + "Reduction", value);
+            }
+        }
+        primary = p;
+        set("PrimaryPos", p);
+    }
+    if (primary != kPitcher) {
+        if (auto pos2 = el("cboPos2"); pos2 && pos2->selectedIndex() >= 0) set("SecondaryPos", selectedValue("cboPos2"));
+    } else {
+        set("SecondaryPos", 0);
+    }
+    // 6. Hands.
+    if (auto bats = el("cboBats"); bats && bats->selectedIndex() >= 0) set("Bats", selectedValue("cboBats"));
+    if (auto throws = el("cboThrows"); throws && throws->selectedIndex() >= 0) set("Throws", selectedValue("cboThrows"));
+    // 7. Role.
+    if (pitcherShown()) {
+        auto role = el("cboRole");
+        if (!role || role->selectedIndex() < 0) set("PitcherClass", kRoleWhenNoneChosen);
+        else if (selectedValue("cboRole") != storedPitcherClass_) set("PitcherClass", selectedValue("cboRole"));
+    }
+    // 8. An edited man is no veteran.
+    set("Veteran", false);
+    set("mlYears", 0);
+    // 9. Height and weight.
+    const auto chosenText = [&](const char* list) -> std::string {
+        auto e = el(list);
+        if (!e || e->selectedIndex() < 0) return {};
+        return e->options().item(static_cast<std::size_t>(e->selectedIndex()))->text();
+    };
+    set("ht", chosenText("cboFeet") + "'" + chosenText("cboIn"));
+    if (auto wt = el("cboWt"); wt && wt->selectedIndex() >= 0) set("Wt", selectedValue("cboWt"));
+    // 10. Contract.
+    auto team = el("cboTeam");
+    const int teamIndex = team ? team->selectedIndex() : -1;
+    if (teamIndex == 0) {
+        set("ContractSalary", 0);
+        set("ContractYearsRemaining", 0);
+    } else if (teamIndex > 0) {
+        if (number("txtSalary") > 0) set("ContractSalary", number("txtSalary"));
+        if (auto yrs = el("cboYrs"); yrs && yrs->selectedIndex() >= 0) set("ContractYearsRemaining", selectedValue("cboYrs"));
+    }
+    // 11. The team move, through the roster operations, with no ledger row.
+    if (teamIndex >= 0) {
+        const std::int32_t newTeam = selectedValue("cboTeam");
+        const std::int32_t oldTeam = modGlobals::getTeamIDOfPlayer(id);
+        if (newTeam != oldTeam) {
+            auto terms = query("SELECT ContractYearsRemaining, ContractSalary FROM Player WHERE PlayerID = ?", {id});
+            const std::int32_t years = whole(terms->get("ContractYearsRemaining"));
+            const std::int32_t salary = corvane::whole(terms->get("ContractSalary").toDouble());
+            if (oldTeam != 0) money::transactions().removePlayerFromTeam(id, oldTeam);
+            if (newTeam != 0) {
+                std::int32_t year = 0;
+                std::int32_t level = kNewSigningLevel;
+                money::transactions().signPlayer(newTeam, id, years, salary, 0, year, level, money::tran_SignedPlayer,
+                                                 0, true, money::kNoDate);
+            }
+        }
+    }
+    // 12. Age.
+    if (auto age = el("cboAge"); !age || age->selectedIndex() < 0) set("Age", kAgeWhenNoneChosen);
+    else if (selectedValue("cboAge") != storedAge_) set("Age", selectedValue("cboAge"));
+    // 13. Ratings that differ from the stored ones.
+    auto hands = query("SELECT Bats, Throws FROM Player WHERE PlayerID = ?", {id});
+    const std::int32_t bats = whole(hands->get("Bats"));
+    const std::int32_t throws = whole(hands->get("Throws"));
+    for (int i = 1; i <= kRatings; ++i) {
+        const Rating& r = ratings()[i - 1];
+        if (r.pitching && primary != kPitcher) continue;
+        const std::int32_t typed = number(ratingBox(i).c_str());
+        if (typed == storedRatings_[i - 1]) continue;
+        if (r.splitType != 0) {
+            if (auto model = findModelPlayer(i, typed, bats, throws)) {
+                const std::int32_t modelID = whole(model->get("PlayerID"));
+                model->Close();
+                auto lines = query("SELECT * FROM SplitControlStats WHERE PlayerID = ? AND Type = ? ORDER BY Split ASC",
+                                   {modelID, r.splitType});
+                for (; !lines->IsEOF(); lines->MoveNext()) {
+                    const Variant split = lines->get("Split");
+                    auto own = query("SELECT COUNT(*) FROM SplitControlStats WHERE PlayerID = ? AND Type = ? AND Split = ?",
+                                     {id, r.splitType, split});
+                    if (whole(own->getValue(0)) == 0) {
+                        d.Execute("INSERT INTO SplitControlStats (PlayerID, Type, Split, PA, Hits, Doubles, Triples, hr, "
+                                  "BB, K, SH, SF) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                  {id, r.splitType, split, lines->get("PA"), lines->get("Hits"), lines->get("Doubles"),
+                                   lines->get("Triples"), lines->get("hr"), lines->get("BB"), lines->get("K"),
+                                   lines->get("SH"), lines->get("SF")});
+                    }
+                    for (const char* column : r.splitColumns) {
+                        d.Execute(std::string("UPDATE SplitControlStats SET ") + column +
+                                      " = ? WHERE PlayerID = ? AND Type = ? AND Split = ?",
+                                  {lines->get(column), id, r.splitType, split});
+                    }
+                }
+            }
+        }
+        set(r.playerColumn, typed);
+        d.Execute(std::string("UPDATE ScoutEvals SET ") + r.scoutColumn + " = ? WHERE PlayerID = ?", {typed, id});
+        if (i == kEnduranceNumber) {
+            auto like = query(std::string("SELECT Pitches FROM Player WHERE PlayerID <> ? AND ") + kEndurance +
+                                  " <= ? ORDER BY " + kEndurance + " DESC, PlayerID ASC",
+                              {id, typed});
+            if (!like->IsEOF()) {
+                set("Pitches", like->get("Pitches"));
+                set("AvailPitches", like->get("Pitches"));
+            }
+        }
+    }
+    // 15. Every club values him anew.
+    const std::string name = modGlobals::player_getPlayerNameByID(id);
+    frontoffice::CTradeValuation valuation;
+    for (auto teams = query("SELECT TeamID, GMState FROM Team ORDER BY TeamID"); !teams->IsEOF(); teams->MoveNext()) {
+        const std::int32_t teamID = whole(teams->get("TeamID"));
+        setText("Label8", name + " being re-evaluated by " + modGlobals::team_getTeamNameByID(teamID) + "...");
+        modGlobals::pumpMessages();
+        valuation.evaluateTeamTalent(teamID, whole(teams->get("GMState")), false, false, false, id);
+    }
+    tx.commit();
+}
+
+void frmEditPlayer::okClicked() {
+    // Boxes the user left without the browser telling us keep their rules.
+    for (int n = 1; n <= kRatings; ++n) ratingLeft(n);
+    salaryLeft();
+    if (!changed_ && !newPlayer_) {
+        close();
+        return;
+    }
+    modGlobals::g().playerEditedFlag = true;
+    if (!validateInput()) return;
+    auto& cache = modGlobals::assocCache();
+    cache.removeByPrefix("buildLinkablePlayerName_" + std::to_string(playerID_), false);
+    cache.removeByPrefix("player_getPlayerNameByID_" + std::to_string(playerID_), false);
+    saving_ = true;
+    enable("Command1_0", false);
+    enable("Command1_1", false);
+    try {
+        savePlayer();
+    } catch (...) {
+        saving_ = false;
+        showElement("picWait", false);
+        enable("Command1_0", true);
+        enable("Command1_1", true);
+        throw;
+    }
+    saving_ = false;
+    close();
+}
+
+void frmEditPlayer::cancelClicked() {
+    cancelled_ = true;
+    close();
+}
+
+void frmEditPlayer::forceRetire() {
+    if (modGlobals::common().confirm(
+            "Are you sure you want to retire this player?  WARNING -- This operation cannot be undone!") !=
+        core::kConfirmYes)
+        return;
+    {
+        dao::Transaction tx(db());
+        money::transactions().retirePlayer(playerID_);
+        tx.commit();
+    }
+    changed_ = true;
+    close();
+}
+
+void frmEditPlayer::heal() {
+    if (modGlobals::common().confirm("Are you sure you want to fully heal this player?") != core::kConfirmYes) return;
+    db().Execute("UPDATE Player SET InjurySeverity = 0, InjuryID = 0, InjuryLevel = 0 WHERE PlayerID = ?", {playerID_});
+}
+
+void frmEditPlayer::changePicture() {
+    const std::string file = modGlobals::selectPlayerPictureFile();
+    if (file.empty()) return;
+    corvane::Bytes bytes;
+    try {
+        bytes = corvane::os::readFile(file);
+    } catch (const std::exception&) {
+        bytes.clear();
+    }
+    // Only a picture the pages can show is stored; anything else changes nothing.
+    if (!bytes.empty() && !isJpegPicture(bytes)) {
+        inform("This file is not a JPEG picture.  Please choose a player picture in JPEG form.");
+        return;
+    }
+    dao::Transaction tx(db());
+    const std::int32_t picID = modGlobals::importPlayerPicture(playerID_, file);
+    db().Execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {picID, playerID_});
+    tx.commit();
+    if (picID > 0) showPicture();
+    else if (auto img = el("picPhoto")) img->setSrc("images/nophoto.svg");
+}
+
+void frmEditPlayer::onEvent(dom::Event& e) {
+    if (saving_) return;
+    if (e.type == "keydown") {
+        if (e.keyCode == kEscape) cancelClicked();
+        else if (e.keyCode == kEnter) changePicture();
+        return;
+    }
+    if (!e.srcElement || e.srcElement->disabled()) return;
+    const std::string id = e.srcElement->id();
+    if (e.type == "change") {
+        if (id.rfind("txtRating_", 0) == 0) {
+            ratingLeft(std::atoi(id.c_str() + 10));
+        } else if (id == "txtSalary") {
+            salaryLeft();
+        } else if (id == "cboPos1" && !loading_) {
+            setPitcherLayout(selectedValue("cboPos1") == kPitcher);
+        }
+        if (!loading_) changed_ = true;
+        return;
+    }
+    if (e.type != "click") return;
+    if (id == "Command1_0") okClicked();
+    else if (id == "Command1_1") cancelClicked();
+    else if (id == "cmdDel") forceRetire();
+    else if (id == "cmdHeal") heal();
+    else if (id == "cmdEditPic") changePicture();
+}
+
+bool editExistingPlayer(std::int32_t playerID, bool* changed) {
+    if (world().getBool(core::winMultiPlayer) && !modGlobals::isCommissionerMode()) {
+        showCommissionerOnlyNotice();
+        return false;
+    }
+    if (freeagency::signingPhaseRunning()) {
+        modGlobals::common().inform("Player edits may not be made at this time.");
+        return false;
+    }
+    auto retired = query("SELECT Retired FROM Player WHERE PlayerID = ?", {playerID});
+    if (!retired->IsEOF() && retired->get("Retired").toBool()) {
+        modGlobals::common().inform("Retired players may not be edited.");
+        return false;
+    }
+    frmEditPlayer editor;
+    editor.loadPlayer(playerID, false);
+    editor.show();
+    if (changed) *changed = editor.Changed();
+    return !editor.Cancelled();
+}
+
+void registerPlayerEditor() {
+    // The menus have checked the commissioner rule already.
+    playerMenuServices().editPlayer = [](std::int32_t playerID) {
+        frmEditPlayer editor;
+        editor.loadPlayer(playerID, false);
+        editor.show();
+        return editor.Changed();
+    };
+}
+
+}  // namespace corvane::ui
