@@ -103,8 +103,8 @@ Run play(const fs::path& file, std::int32_t playerID, bool edit, const Options& 
 
 void print(const char* name, const Line& l) {
     std::cout << std::left << std::setw(26) << name << std::right << std::fixed << std::setprecision(0) << std::setw(6)
-              << l.pa << std::setw(6) << l.hits << std::setw(5) << l.doubles << std::setw(5) << l.hr << std::setw(5)
-              << l.bb << std::setw(5) << l.k << std::setprecision(3) << std::setw(8) << l.avg() << std::setw(8)
+              << l.pa << std::setw(6) << l.hits << std::setw(5) << l.doubles << std::setw(5) << l.hr << std::setw(6)
+              << l.bb << std::setw(6) << l.k << std::setprecision(3) << std::setw(8) << l.avg() << std::setw(8)
               << l.slg() << std::setw(8) << l.hrRate() << std::setw(8) << l.kRate() << "\n";
 }
 
@@ -160,7 +160,7 @@ int main(int argc, char** argv) {
               << o.contact << " and " << o.power << "; " << asGenerated.games << " and " << afterEdit.games
               << " games through " << o.month << "/" << o.day << ", seed " << o.seed << ".\n";
     std::cout << std::left << std::setw(26) << "" << std::right << std::setw(6) << "PA" << std::setw(6) << "H"
-              << std::setw(5) << "2B" << std::setw(5) << "HR" << std::setw(5) << "BB" << std::setw(5) << "K"
+              << std::setw(5) << "2B" << std::setw(5) << "HR" << std::setw(6) << "BB" << std::setw(6) << "K"
               << std::setw(8) << "AVG" << std::setw(8) << "SLG" << std::setw(8) << "HR/PA" << std::setw(8) << "K/PA"
               << "\n";
     print("as generated", asGenerated.player);

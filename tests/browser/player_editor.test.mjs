@@ -9,7 +9,7 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage, openAssociation, screenshots, sqlValue, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, openAssociation, screenshots, sql, sqlValue, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const skip = !fixtureTool && 'home_fixture is not built';
@@ -25,6 +25,8 @@ before(async () => {
     file = path.join(kva, 'Editor.kva');
     execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
       '--out', file, '--state', '8'], {stdio: ['ignore', 'ignore', 'inherit']});
+    // Ratings shown on a 1-20 scale: the editor says it takes them in 1-100 form.
+    execFileSync('sqlite3', [file, 'UPDATE World SET RatingsScale = 4']);
     notPicture = path.join(home, 'face.jpg');
     await fs.writeFile(notPicture, 'this is a letter, not a face');
   });
@@ -62,8 +64,7 @@ test('edited ratings saved and shown; bad input refused; a created player edited
     AND t.TeamID = 1 WHERE p.PlayLevel = 2 AND p.PrimaryPos <> 1 ORDER BY p.ContactRating, p.PlayerID LIMIT 1`);
   const pitcher = sqlValue(file, `SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID
     AND t.TeamID = 1 WHERE p.PlayLevel = 2 AND p.PrimaryPos = 1 ORDER BY p.PlayerID LIMIT 1`);
-  const [first, contact] = sqlValue(file, `SELECT FirstName || '|' || ContactRating FROM Player WHERE PlayerID = ${hitter}`)
-    .split('|');
+  const [first, contact] = sql(file, `SELECT FirstName, ContactRating FROM Player WHERE PlayerID = ${hitter}`)[0];
   assert.ok(Number(contact) < 95, 'room to raise him');
 
   await page.click('#MyTeam');
@@ -79,6 +80,7 @@ test('edited ratings saved and shown; bad input refused; a created player edited
   assert.ok(await editor.locator('#cboPos1').isVisible());
   assert.ok(!(await editor.locator('#txtRating_8').isVisible()), 'no pitching ratings for a hitter');
   assert.ok(!(await editor.locator('#cboRole').isVisible()));
+  assert.match(await editor.locator('#lblRatingsScaleDisclaimer').innerText(), /adjusted appropriately to a 1 to 20 scale/);
   await shot(page, 'hitter');
 
   // Letters cannot be typed into a rating; a value beyond 100 becomes 100.
@@ -122,7 +124,7 @@ test('edited ratings saved and shown; bad input refused; a created player edited
   await editor.waitFor({state: 'detached'});
   assert.equal(sqlValue(file, `SELECT ContactRating || ' ' || PowerRating FROM Player WHERE PlayerID = ${hitter}`), '99 99');
   assert.equal(sqlValue(file, `SELECT COUNT(*) FROM ScoutEvals WHERE PlayerID = ${hitter} AND (Contact <> 99 OR Power <> 99)`), '0');
-  await pd.locator('#PlayerCard svg[data-rngContact="99"][data-rngPower="99"]').waitFor();
+  await pd.locator('#PlayerCard .cv-card[data-rngContact="99"][data-rngPower="99"] svg').waitFor();
   await shot(page, 'player-window-after');
   await pd.locator('#pdClose').click();
   await pd.waitFor({state: 'detached'});
