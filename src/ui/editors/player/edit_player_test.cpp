@@ -132,6 +132,36 @@ TEST_F(EditPlayerTest, ARaisedContactReachesTheRowEveryScoutAndTheModelsSplitLin
     EXPECT_EQ(value("SELECT PowerRating FROM Player WHERE PlayerID = 1"), 50) << "unchanged ratings stay";
     EXPECT_EQ(value("SELECT Pos1Reduction FROM Player WHERE PlayerID = 1"), 10) << "same position: no new roll";
     EXPECT_EQ(value("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = 1 AND TeamID = 1"), 1);
+    // The busy panel stays until the window closes, naming the last club.
+    EXPECT_TRUE(shown(doc, "picWait"));
+    EXPECT_EQ(doc->getElementById("Label8")->innerText(), "Al Hitter being re-evaluated by Bears...");
+}
+
+TEST_F(EditPlayerTest, HealAndForceRetireAskFirstAndKeepTheirWritesAfterCancel) {
+    db().Execute("UPDATE Player SET InjurySeverity = 20, InjuryID = 3, InjuryLevel = 2 WHERE PlayerID = 1");
+    ui::frmEditPlayer w;
+    auto doc = show(w, kBatter);
+    EXPECT_FALSE(doc->getElementById("cmdHeal")->disabled());
+    common_->scriptAnswer(core::kConfirmNo);
+    click(w, doc, "cmdHeal");
+    EXPECT_EQ(value("SELECT InjurySeverity FROM Player WHERE PlayerID = 1"), 20);
+    common_->scriptAnswer(core::kConfirmYes);
+    click(w, doc, "cmdHeal");
+    EXPECT_EQ(value("SELECT InjurySeverity + InjuryID + InjuryLevel FROM Player WHERE PlayerID = 1"), 0);
+    click(w, doc, "Command1_1");
+    EXPECT_TRUE(w.Cancelled());
+    EXPECT_EQ(value("SELECT InjurySeverity FROM Player WHERE PlayerID = 1"), 0) << "healed stays healed";
+
+    ui::frmEditPlayer r;
+    auto rdoc = show(r, kBatter);
+    type(r, rdoc, "txtRating_1", "90");
+    common_->scriptAnswer(core::kConfirmYes);
+    click(r, rdoc, "cmdDel");
+    EXPECT_TRUE(r.Changed());
+    EXPECT_FALSE(r.Cancelled());
+    EXPECT_EQ(value("SELECT Retired FROM Player WHERE PlayerID = 1"), -1);
+    EXPECT_EQ(value("SELECT ContactRating FROM Player WHERE PlayerID = 1"), 40) << "the fields are not saved";
+    EXPECT_EQ(value("SELECT COUNT(*) FROM TeamPlayer WHERE PlayerID = 1"), 0);
 }
 
 TEST_F(EditPlayerTest, TeamMovesGoThroughTheRosterOperationsWithoutALedgerRow) {
