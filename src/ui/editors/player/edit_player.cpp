@@ -286,9 +286,8 @@ void frmEditPlayer::showPlayer() {
     for (int n = 1; n <= kRatings; ++n) {
         const std::int32_t value =
             scout->IsEOF() ? storedRatings_[n - 1] : whole(scout->get(ratings()[n - 1].scoutColumn));
-        if (auto e = el(ratingBox(n).c_str())) {
-            e->setValue(std::to_string(std::clamp(value, kLowestRating, kHighestRating)));
-        }
+        shownRatings_[n - 1] = std::clamp(value, kLowestRating, kHighestRating);
+        if (auto e = el(ratingBox(n).c_str())) e->setValue(std::to_string(shownRatings_[n - 1]));
     }
 }
 
@@ -566,6 +565,10 @@ void frmEditPlayer::savePlayer() {
         if (r.pitching && primary != kPitcher) continue;
         const std::int32_t typed = number(ratingBox(i).c_str());
         if (typed == storedRatings_[i - 1]) continue;
+        // A rating not yet derived from his lines (0: a created player before
+        // the league's analysis) is no change while the box holds what it
+        // showed: the lowest rating would model him on the weakest men.
+        if (storedRatings_[i - 1] == 0 && typed == shownRatings_[i - 1]) continue;
         if (r.splitType != 0) {
             if (auto model = findModelPlayer(i, typed, bats, throws)) {
                 const std::int32_t modelID = whole(model->get("PlayerID"));

@@ -89,6 +89,7 @@ private:
     std::array<std::array<std::string, kPositions>, kPositions> reductions_;
     // The stored values the editor compares against, read when he is shown.
     std::array<std::int32_t, kRatings> storedRatings_{};
+    std::array<std::int32_t, kRatings> shownRatings_{};
     std::int32_t storedPrimaryPos_ = 0;
     std::int32_t storedPitcherClass_ = 0;
     std::int32_t storedAge_ = 0;

@@ -183,6 +183,22 @@ TEST_F(EditPlayerTest, TeamMovesGoThroughTheRosterOperationsWithoutALedgerRow) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM Transactions WHERE PlayerID = 1"), 0);
 }
 
+TEST_F(EditPlayerTest, ACreatedPlayersUnratedHittingIsNoChangeWhileLeftAsShown) {
+    // A created man's contact, power and eye come from the league's analysis
+    // of his lines later: 0 until then, shown as 1.
+    db().Execute("UPDATE Player SET ContactRating = 0, PowerRating = 0 WHERE PlayerID = 1");
+    db().Execute("UPDATE ScoutEvals SET Contact = 0, Power = 0 WHERE PlayerID = 1");
+    ui::frmEditPlayer w;
+    auto doc = show(w, kBatter, true);
+    EXPECT_EQ(doc->getElementById("txtRating_1")->value(), "1");
+    type(w, doc, "txtRating_2", "70");
+    click(w, doc, "Command1_0");
+    EXPECT_EQ(value("SELECT ContactRating FROM Player WHERE PlayerID = 1"), 0);
+    EXPECT_EQ(value("SELECT Hits FROM SplitControlStats WHERE PlayerID = 1 AND Split = 1"), 60) << "his own hits";
+    EXPECT_EQ(value("SELECT PowerRating FROM Player WHERE PlayerID = 1"), 70) << "a typed rating is saved";
+    EXPECT_EQ(value("SELECT hr FROM SplitControlStats WHERE PlayerID = 1 AND Split = 1"), 20) << "the model's";
+}
+
 TEST_F(EditPlayerTest, LayoutsFollowThePrimaryPosition) {
     ui::frmEditPlayer batter;
     auto doc = show(batter, kBatter);
