@@ -224,8 +224,15 @@ test('options of an open association: names, DH, ratings scale and the outcome w
     await weights.locator('#CloseBox').click();
     await weights.waitFor({state: 'detached'});
     assert.ok(!(await dialog.locator('#chkAdvancedSimOptions').isChecked()));
+    // Compaction works on the open association, which stays open.
+    await dialog.locator('#Tab_1').click();
+    await dialog.locator('#cmdCompact').click();
+    await answerMessage(page, /rebuild and compact the database/, '#YesSelect');
+    await answerMessage(page, /Database Compact Complete/, '#OKSelect');
+    assert.equal(sqlValue(kva, 'SELECT LeagueName FROM League WHERE LeagueID = 1'), 'Founders League');
     await dialog.locator('#CloseBox').click();
     await dialog.waitFor({state: 'detached'});
+    await page.locator('#StatusDiv').filter({hasText: 'ready for the draft'}).waitFor();
     assert.deepEqual(problems, []);
     await page.close();
   });
