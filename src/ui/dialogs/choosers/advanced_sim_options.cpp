@@ -115,8 +115,6 @@ void frmAdvancedSimOptions::resetToDefault() {
 }
 
 void frmAdvancedSimOptions::ok() {
-    // A box still being typed in counts as left.
-    for (int i = 0; i < kCustomWeightCount; ++i) boxLeft(i);
     if (resetPending_) {
         sim::deleteCustomSettings();
     } else {
