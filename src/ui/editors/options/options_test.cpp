@@ -13,11 +13,14 @@
 #include <unistd.h>
 
 #include "core/globals.h"
+#include "core/lifecycle_test_support.h"
 #include "core/message_service.h"
 #include "core/screen_info.h"
 #include "core/user_settings.h"
 #include "platform/xml/document.h"
 #include "ui/editors/options/options_dialog.h"
+#include "ui/framework/ui_session.h"
+#include "ui/framework/ui_test_support.h"
 
 namespace corvane::ui {
 namespace {
@@ -134,6 +137,53 @@ TEST_F(OptionsDialogTest, ARefusalAndTheCloseBoxWriteNothing) {
     EXPECT_NE(messages_->shown()[1].prompt.find("user.xml could not be written"), std::string::npos);
     EXPECT_TRUE(modGlobals::g().userOptions.SoundFX);
     EXPECT_EQ(modGlobals::g().userSettings->selectSingleNode("//CONFIGURATION").attribute("SoundFX"), "true");
+}
+
+class AssociationOptionsTest : public corvane::test::LifecycleTest {
+protected:
+    // A change of the control to that value, as the browser sends it.
+    static void change(const dom::Document& doc, const char* id, const std::string& value) {
+        auto m = test::eventFor(doc, id, "change");
+        m.event.values.emplace_back(doc.getElementById(id)->nid(), value);
+        uiSession().receive(m);
+    }
+};
+
+TEST_F(AssociationOptionsTest, SoloPlayPhotosOffAndTheScaleAreWrittenWhenThePartSays) {
+    ASSERT_TRUE(open());
+    db().Execute("UPDATE World SET MultiPlayer = -1, Photos = -1, RatingsScale = 5");
+    db().Execute("UPDATE Team SET HumanOwned = -1");
+    db().Execute("UPDATE Player SET PlayerPicID = 3");
+    world().loadAssociationSettings(nullptr, false, 0);
+    frmOptions dialog;
+    dialog.setAssociationMode(false);
+    dialog.prepare();
+    const auto& doc = *dialog.document();
+    // Shown, so that its events reach it.
+    uiSession().openWindow(dialog.document(), WindowPlace{0, 0, 680, 600, {}, true});
+    auto scale = doc.getElementById("cboRatingsScale");
+    EXPECT_EQ(scale->options().item(static_cast<std::size_t>(scale->selectedIndex()))->innerText(),
+              "Rate players on a 1-50 scale.");
+    // One league box per league; the second league's names are there, no DH box beyond.
+    EXPECT_EQ(doc.getElementById("txtLeague_1")->value(), "Western");
+    EXPECT_TRUE(doc.getElementById("chkMP")->checked());
+
+    // Solo play, confirmed: written at once.
+    common_->scriptAnswer(core::kConfirmYes);
+    change(doc, "chkMP", "false");
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Team WHERE HumanOwned <> 0").toLong(), 0);
+    EXPECT_FALSE(scalar("SELECT MultiPlayer FROM World").toBool());
+    // Photos and the scale wait for OK.
+    change(doc, "chkPhotos", "false");
+    change(doc, "cboRatingsScale", "4");
+    EXPECT_EQ(scalar("SELECT RatingsScale FROM World").toLong(), 5);
+    EXPECT_TRUE(scalar("SELECT Photos FROM World").toBool());
+    dialog.Command1_Click();
+    EXPECT_EQ(scalar("SELECT RatingsScale FROM World").toLong(), 2);
+    EXPECT_FALSE(scalar("SELECT Photos FROM World").toBool());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE PlayerPicID <> 0").toLong(), 0);
+    EXPECT_EQ(scalar("SELECT LeagueName FROM League WHERE LeagueID = 2").toText(), "Western");
+    uiSession().closeWindow(doc);
 }
 
 }  // namespace
