@@ -120,12 +120,26 @@ test('options: OK writes user.xml, a value it cannot hold is refused, the option
     await dialog.locator('#Tab_2').click();
     assert.ok(await dialog.locator('#Check1').isChecked());
     await shot(page, 'after-restart');
+    // Without an association, a utility first asks for one in the load window.
+    await dialog.locator('#Tab_1').click();
+    await dialog.locator('#cmdCompact').click();
+    const load = page.locator('.cv-window', {has: page.locator('#cmbAssociation')});
+    await load.waitFor();
+    const choices = await load.locator('#cmbAssociation option').allTextContents();
+    await load.locator('#cmbAssociation').selectOption({index: choices.findIndex((o) => o.includes('(Options.kva)'))});
+    await load.locator('#cmdOK').click();
+    await load.waitFor({state: 'detached'});
+    await answerMessage(page, /rebuild and compact the database/, '#YesSelect');
+    await answerMessage(page, /Database Compact Complete/, '#OKSelect');
+    await dialog.locator('#Tab_2').click();
     // The close box writes nothing.
     await dialog.locator('#Check1').uncheck();
     const kept = await userXmlText(home);
     await dialog.locator('#CloseBox').click();
     await dialog.waitFor({state: 'detached'});
     assert.equal(await userXmlText(home), kept);
+    // The association the utility opened is closed with the dialog: the title menu stays.
+    await page.locator('#Welcome').waitFor();
     assert.deepEqual(problems, []);
     await page.close();
   });
