@@ -39,10 +39,12 @@ std::optional<std::int32_t> storedCustomWeight(const char* name) {
 }
 
 void deleteCustomSettings() {
+    dao::Transaction remove(*modGlobals::g().assocDb);
     modGlobals::assocExecute("DELETE FROM CustomSettings WHERE SettingsName = ?", {Variant(std::string(kUseCustomSettings))});
     for (const char* name : kCustomWeightNames) {
         modGlobals::assocExecute("DELETE FROM CustomSettings WHERE SettingsName = ?", {Variant(std::string(name))});
     }
+    remove.commit();
 }
 
 void writeCustomWeights(const CustomWeights& weights) {
