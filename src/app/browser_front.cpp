@@ -46,6 +46,7 @@
 #include "ui/livegame/gameplay_page.h"
 #include "ui/schedule/schedule_page.h"
 #include "ui/newassoc/new_association.h"
+#include "ui/editors/options/options_dialog.h"
 #include "ui/season_end/recap_page.h"
 
 namespace corvane::app {
@@ -224,6 +225,7 @@ void CBrowserFront::start() {
     ui::registerPlayerWindow();
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
+    ui::registerOptionsDialog();
     ui::registerNewAssociationPages(*impl_->pages);
     ui::registerSeasonRecap(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
