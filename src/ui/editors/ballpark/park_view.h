@@ -17,7 +17,6 @@ public:
 
     // IGenericHostCallBack
     std::string DocName() override;
-    std::string Caption() override { return "Park Information"; }
     std::int32_t InitialHeight() override { return 9915; }
     std::int32_t InitialWidth() override { return 10395; }
     bool AllowESC() override { return true; }

@@ -16,7 +16,6 @@
 
 namespace corvane::ui {
 
-inline constexpr const char* kStadiumCaption = "Modify Ball Park";
 inline constexpr const char* kPhotoSizeFirst = "Park photos must be 1024x768 .jpg files.  This photo's dimensions are ";
 inline constexpr const char* kPhotoSizeLast = ". Please resize the image to 1024x768 before attempting to import it.";
 inline constexpr const char* kPhotoUnreadable =
@@ -50,7 +49,6 @@ public:
 
     // IGenericHostCallBack
     std::string DocName() override;
-    std::string Caption() override { return kStadiumCaption; }
     std::int32_t InitialHeight() override { return 10470; }
     std::int32_t InitialWidth() override { return 13710; }
     bool showX() override { return true; }
