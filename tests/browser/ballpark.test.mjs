@@ -221,7 +221,7 @@ test('a fielder placed in the GameCast editor stands there in the live game of h
   const placed = await layout.locator('#d8').evaluate((e) => [parseFloat(e.style.left), parseFloat(e.style.top)]);
   // The ball-flight spots, each with its code, and the guide line from home plate.
   await layout.locator('#Option2_1').check();
-  assert.equal(await layout.locator('#d8').isVisible(), false);
+  await layout.locator('#d8').waitFor({state: 'hidden'});
   await layout.locator('#loc_8').hover();
   await layout.locator('#linecanvas line').waitFor({state: 'attached'});
   assert.equal(await layout.locator('#loc_3F').getAttribute('title'), 'Location code: 3F (foul ball)');
