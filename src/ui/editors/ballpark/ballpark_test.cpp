@@ -144,6 +144,29 @@ TEST_F(ParkFilesTest, ADrawnParksOutfieldFollowsItsWall) {
     EXPECT_NE(svg, modGlobals::drawParkPicture(from));
 }
 
+// Park 3 is never changed in place: its team gets a copy, with its layout,
+// and edits that from then on.
+TEST_F(ParkFilesTest, OpeningParkThreeEditsACopy) {
+    db().Execute("INSERT INTO Stadium (StadiumID, StadiumName, LF1_Dist, X8) SELECT 3, 'Old Yard', LF1_Dist, X8 FROM "
+                 "Stadium WHERE StadiumID = 1");
+    db().Execute("INSERT INTO GraphicalLocs (StadiumID, Code, x, y) SELECT 3, Code, x, y FROM GraphicalLocs WHERE "
+                 "StadiumID = 1");
+    const auto locations = scalar("SELECT COUNT(*) FROM GraphicalLocs WHERE StadiumID = 3").toLong();
+    frmStadium editor;
+    editor.loadPark(3, 3);
+    const std::int32_t copy = editor.stadiumID();
+    EXPECT_EQ(copy, 4);
+    EXPECT_EQ(scalar("SELECT HomeStadium FROM Team WHERE TeamID = 3").toLong(), copy);
+    EXPECT_EQ(scalar("SELECT StadiumName || LF1_Dist || X8 FROM Stadium WHERE StadiumID = 4").toText(),
+              scalar("SELECT StadiumName || LF1_Dist || X8 FROM Stadium WHERE StadiumID = 3").toText());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM GraphicalLocs WHERE StadiumID = 4").toLong(), locations);
+    // Opened again: the copy, nothing copied.
+    frmStadium again;
+    again.loadPark(3, copy);
+    EXPECT_EQ(again.stadiumID(), copy);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Stadium").toLong(), 4);
+}
+
 bool isLayout(const dom::Document& d) { return d.getElementById("cmdDoneEdits") != nullptr; }
 
 // The layout editor on park 1: the modes show their markers, the offsets
