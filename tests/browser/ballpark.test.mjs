@@ -170,9 +170,20 @@ test('the ball-park editor: short fences drawn and saved give more home runs tha
   await editor.locator('#Command7').click();
   await chooseFile(page, 'Bandbox.prk');
   await answerMessage(page, /Import of Bandbox Yard {2}Complete/, '#OKSelect');
+  // A photo of 1024 by 768 is taken at once, and shown.
+  await page.screenshot({type: 'jpeg', path: path.join(session.home, 'mods', 'BallParks', 'stands.jpg')});
+  await editor.locator('#Command4').click();
+  await chooseFile(page, 'stands.jpg');
+  await editor.locator('#Park').waitFor({state: 'visible'});
+  await editor.locator('#optView_1:checked').waitFor();
+  assert.match(await editor.locator('#ParkPic').getAttribute('src'), /images\/park\.jpg/);
+  assert.equal(sqlValue(kva, `SELECT length(Pic) > 1000 FROM Stadium WHERE StadiumID = ${id}`), '1');
+  await shot(page, 'photo');
   await editor.locator('#CloseBox').click();
   await editor.waitFor({state: 'detached'});
   assert.deepEqual(fence(kva, id), SHORT);
+  // The park is drawn again from its fence for the rest of the test.
+  execFileSync('sqlite3', [kva, `UPDATE Stadium SET Pic = NULL WHERE StadiumID = ${id};`]);
 
   // The rest of the season there, and in the deepest park the editor allows.
   const dir = path.dirname(kva);
