@@ -28,6 +28,7 @@
 #include "season_rosters.h"
 #include "sim/results/auto_player.h"
 #include "records/html_escape.h"
+#include "ui/editors/ballpark/park_view.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/test_page_host.h"
 #include "ui/home/home_page.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv) {
     return ui::test::servePages(options, [&](ui::CPageHost& pages) {
         ui::registerHomePages(pages);
         ui::registerLiveGamePage(pages);
+        ui::installParkWindow();
         pages.registerPage(ui::kPageSchedule, [game] { return std::make_shared<ScheduleStandIn>(game); });
         pages.SetActiveHandlerByIndex(ui::kPageLiveGame,
                                       ui::pageArgs({Variant(game), Variant(2), Variant(""), Variant(manage)}));

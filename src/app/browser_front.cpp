@@ -21,6 +21,7 @@
 #include "records/view_targets.h"
 #include "roster/player_actions.h"
 #include "season/end/season_end_services.h"
+#include "ui/editors/ballpark/park_view.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
 #include "ui/framework/html_helpers.h"
@@ -235,6 +236,7 @@ void CBrowserFront::start() {
     ui::registerDraftPages(*impl_->pages);
     ui::registerPlayersPage(*impl_->pages);
     ui::registerLiveGamePage(*impl_->pages);
+    ui::installParkWindow();
     ui::registerSchedulePage(*impl_->pages);
     ui::registerHighlightsPage(*impl_->pages);
     ui::registerAlmanacPage(*impl_->pages);

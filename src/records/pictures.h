@@ -35,3 +35,12 @@ std::string extractPlayerPicture(std::int32_t playerID, const std::string& path)
 corvane::Bytes storedPictureBytes(const corvane::Variant& value);
 
 }  // namespace modGlobals
+
+namespace modIntelJPGLib {
+
+// Reads a JPEG file's width and height in pixels from its frame header;
+// false, with the message "Failed to read JPG", when the file cannot be read
+// or is no JPEG picture.
+bool loadJPG(const std::string& path, std::int32_t& width, std::int32_t& height);
+
+}  // namespace modIntelJPGLib

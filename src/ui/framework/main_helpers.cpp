@@ -44,22 +44,6 @@ namespace err = corvane::err;
 
 constexpr std::array<const char*, 4> kStandardMenuIds = {"StdMenuInject", "AddinCombo", "teamsComboAddin", "teamsCombo"};
 
-// The live view's windows and the settings of their corners.
-struct WindowCorner {
-    const char* id;
-    const char* xKey;
-    const char* yKey;
-};
-constexpr std::array<WindowCorner, 8> kGameCastWindows = {{
-    {"PBPWindow", "InfoWindowPBPX", "InfoWindowPBPY"},
-    {"WindowMatchupVis", "WindowMatchupVisX", "WindowMatchupVisY"},
-    {"WindowMatchupHome", "WindowMatchupHomeX", "WindowMatchupHomeY"},
-    {"WindowLineupVis", "WindowLineupVisX", "WindowLineupVisY"},
-    {"WindowLineupHome", "WindowLineupHomeX", "WindowLineupHomeY"},
-    {"WindowTeamVis", "WindowTeamVisX", "WindowTeamVisY"},
-    {"WindowTeamHome", "WindowTeamHomeX", "WindowTeamHomeY"},
-    {"WindowButtons", "WindowButtonsX", "WindowButtonsY"},
-}};
 // The third scoreboard sits this far below the first two; the labels above
 // the page start this far below the second one's top and are this wide.
 constexpr double kScoreBoard3Offset = 92;

@@ -3,6 +3,7 @@
 // view's window layout and picture sizes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -36,6 +37,24 @@ void absolutePosition(const corvane::dom::NodePtr& element, std::int32_t& x, std
 // Hide, or show again, the standard menu's controls of the main page.
 void hideStandardMenu();
 void showStandardMenu();
+
+// The live view's windows and the settings of their corners (the
+// scoreboard's, "ScoreBoardX" and "ScoreBoardY", come apart).
+struct WindowCorner {
+    const char* id;
+    const char* xKey;
+    const char* yKey;
+};
+inline constexpr std::array<WindowCorner, 8> kGameCastWindows = {{
+    {"PBPWindow", "InfoWindowPBPX", "InfoWindowPBPY"},
+    {"WindowMatchupVis", "WindowMatchupVisX", "WindowMatchupVisY"},
+    {"WindowMatchupHome", "WindowMatchupHomeX", "WindowMatchupHomeY"},
+    {"WindowLineupVis", "WindowLineupVisX", "WindowLineupVisY"},
+    {"WindowLineupHome", "WindowLineupHomeX", "WindowLineupHomeY"},
+    {"WindowTeamVis", "WindowTeamVisX", "WindowTeamVisY"},
+    {"WindowTeamHome", "WindowTeamHomeX", "WindowTeamHomeY"},
+    {"WindowButtons", "WindowButtonsX", "WindowButtonsY"},
+}};
 
 // Places the live view's windows of the document from the GAMECAST layout
 // of the user settings: the live game's scoreboards (liveView) and the

@@ -40,6 +40,9 @@ inline int servePages(const PageHostOptions& o, const std::function<void(CPageHo
     web::ServerOptions options;
     options.port = o.port;
     options.staticRoots = {o.programFolder + "/html"};
+    // As the program: what it writes for its pages (a park's picture) is
+    // served from the home folder's html folder.
+    if (!G.homeFolder.empty() && G.homeFolder != o.programFolder) options.staticRoots.push_back(G.homeFolder + "/html");
     if (o.quiet) options.log = [](std::string_view) {};
     web::Server server(options);
     server.events().setDroppableTypes({"mouseover", "mouseout"});

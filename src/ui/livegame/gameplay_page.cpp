@@ -20,6 +20,7 @@
 #include "records/click_routing.h"
 #include "records/html_escape.h"
 #include "records/lookups.h"
+#include "records/park_picture.h"
 #include "records/pictures.h"
 #include "season/daily/league_calendar.h"
 #include "season/daily/rest_day.h"
@@ -136,6 +137,7 @@ CGamePlayHTMLHandler::~CGamePlayHTMLHandler() {
     G.keyboardPageActive = false;
     audio().StopAll();
     removeHomeFile("\\html\\images\\park.jpg");
+    removeHomeFile("\\html\\images\\park_drawn.svg");
     for (std::int32_t pic : mExtractedPics) {
         removeHomeFile(("\\html\\images\\playerPic_" + std::to_string(pic) + ".jpg").c_str());
     }
@@ -196,6 +198,15 @@ void CGamePlayHTMLHandler::postContinue() {
     G.lastKeyCode = kKeyEnter;
 }
 
+void CGamePlayHTMLHandler::checkParkPhotoSize() {
+    try {
+        std::int32_t width = 0, height = 0;
+        if (!modIntelJPGLib::loadJPG(modGlobals::homePath("\\html\\images\\park.jpg"), width, height)) return;
+        if (width != 1024 || height != 768) modGlobals::common().inform(kParkPhotoSize, false);
+    } catch (const std::exception&) {
+    }
+}
+
 void CGamePlayHTMLHandler::withdrawContinue() { modGlobals::g().keyPressed = false; }
 
 // ---- Set-up ----
@@ -236,16 +247,13 @@ void CGamePlayHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         {corvane::Variant(mlStadiumID)});
     if (!stadium->IsEOF()) {
         msStadiumName = (*stadium)["StadiumName"].value().toText();
-        // 10. A park without a photo keeps the template's picture.
-        const corvane::Variant pic = (*stadium)["Pic"].value();
-        if (!pic.isNull() && !pic.isEmpty() && !pic.toText().empty()) {
-            if (!modGlobals::exportParkPicture(mlStadiumID).empty()) {
-                if (auto back = el("StadiumBackDrop")) {
-                    back->setSrc("images/park.jpg");
-                    back->style().setPixel("top", (*stadium)["BackgroundOffset"].value().toLongOrZero());
-                }
-            }
+        // 10. A park without a photo is drawn from its own fence.
+        const std::string photo = modGlobals::exportParkPicture(mlStadiumID);
+        if (auto back = el("StadiumBackDrop")) {
+            back->setSrc(photo.empty() ? modGlobals::exportDrawnParkPicture(mlStadiumID) : "images/park.jpg");
+            back->style().setPixel("top", (*stadium)["BackgroundOffset"].value().toLongOrZero());
         }
+        if (!photo.empty()) checkParkPhotoSize();
     }
     stadium->Close();
     if (auto name = el("StadiumName")) name->setInnerText(msStadiumName);

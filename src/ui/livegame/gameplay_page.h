@@ -27,6 +27,9 @@ class CPageHost;
 inline constexpr int kPageSchedule = 6;
 inline constexpr int kPageLiveGame = 10;
 
+inline constexpr const char* kParkPhotoSize =
+    "This ball park photo is saved in a non-standard size for use with Corvane.  This causes extremely poor performance "
+    "when rendering the animated ball flight.  Please be sure to use park photos that have dimensions of 1024x768.";
 inline constexpr const char* kCompleteGameFirst = "Please complete the game before exiting.";
 inline constexpr const char* kAutoPlayBusy = "Auto playing game.  Press ESC to resume normal play.";
 inline constexpr const char* kWatchPrompt =
@@ -176,6 +179,8 @@ public:
     std::string buildBatterCaption(std::int32_t batterID, bool bNextBatter);
     void showBatterLabel(const corvane::sim::CPlayerState& batter);
     void positionFieldMarkers();
+    // Warns about a park photo that is not 1024 by 768.
+    void checkParkPhotoSize();
     void showFielders();
     void showRunners();
 

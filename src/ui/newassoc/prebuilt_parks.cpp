@@ -18,7 +18,7 @@ constexpr double kScale = 0.55;
 
 }  // namespace
 
-std::string frmPreBuiltParks::DocName() { return modGlobals::programPath("\\html\\des_stad.html"); }
+std::string frmPreBuiltParks::DocName() { return modGlobals::programPath("\\html\\prebuilt_parks.html"); }
 
 void frmPreBuiltParks::load() {
     try {

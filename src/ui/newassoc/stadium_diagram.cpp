@@ -58,8 +58,11 @@ void CRenderStadium::renderPark(std::int32_t homeX, std::int32_t homeY, double s
     Point fence[kFencePoints];
     for (int i = 0; i < kFencePoints; ++i) fence[i] = at(distance_[i], kFirstAngle + i * kAngleStep);
     std::ostringstream svg;
+    // Home plate and the scale ride along, so that a page may let its fence
+    // points be dragged along their lines.
     svg << "<svg class=\"stadium-diagram\" xmlns=\"http://www.w3.org/2000/svg\" style=\"position:absolute;left:0;top:0;"
-           "overflow:visible\" width=\"1\" height=\"1\">";
+           "overflow:visible\" width=\"1\" height=\"1\" data-home-x=\""
+        << num(hx) << "\" data-home-y=\"" << num(hy) << "\" data-scale=\"" << scale << "\">";
     // The field: grass inside the fence, the outline in the line colour.
     svg << "<path class=\"field\" fill=\"#cfe8c4\" stroke=\"" << lineColour << "\" stroke-width=\"2\" d=\"M" << num(hx)
         << ' ' << num(hy);
@@ -75,7 +78,8 @@ void CRenderStadium::renderPark(std::int32_t homeX, std::int32_t homeY, double s
         const Point& p = fence[i];
         const bool above = forceTextAbove || p.y < hy;
         const double ty = above ? p.y - 16 : p.y + 14;
-        svg << "<circle cx=\"" << num(p.x) << "\" cy=\"" << num(p.y) << "\" r=\"3\" fill=\"" << lineColour << "\"/>";
+        svg << "<circle class=\"fence-point\" data-fence=\"" << i + 1 << "\" data-angle=\"" << num(kFirstAngle + i * kAngleStep)
+            << "\" cx=\"" << num(p.x) << "\" cy=\"" << num(p.y) << "\" r=\"4\" fill=\"" << lineColour << "\"/>";
         svg << "<text class=\"fence-label\" x=\"" << num(p.x) << "\" y=\"" << num(ty)
             << "\" text-anchor=\"middle\" font-family=\"Liberation Sans, Arial, sans-serif\" font-size=\"11\" fill=\""
             << lineColour << "\"><tspan x=\"" << num(p.x) << "\">" << distance_[i] << "'</tspan><tspan x=\""

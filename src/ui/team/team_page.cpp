@@ -19,6 +19,8 @@
 #include "records/stat_lines.h"
 #include "roster/player_actions.h"
 #include "season/daily/league_calendar.h"
+#include "ui/editors/ballpark/stadium_editor.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/list_navigator.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
@@ -234,7 +236,13 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
     else if (id == "TeamStaff") showSection(kSectionStaff);
     else if (id == "ModRoster") showSection(kSectionRoster);
 
-    else if (id == "ModBatLin") {
+    else if (id == "EditBallPark") {
+        if (mayManage() && editTeamPark(teamID_)) {
+            modHTML::showBusyMessage(true, "Loading, Please Wait...");
+            fillInfo();
+            modHTML::hideBusyMessage();
+        }
+    } else if (id == "ModBatLin") {
         if (mayManage()) openRosterEditor(1);
         else modGlobals::common().inform("Only the owner of this team may change its lineups.");
     } else {
@@ -307,6 +315,9 @@ void CTeamHTMLHandler::fillInfo() {
                     html += std::string("<div><b>") + label + "</b> " + modHTML::escapeHtml(value) + "</div>";
             };
             line("Ball park:", text(rs->get("StadiumName")));
+            // The park's editor, for a club the user may run.
+            if (mayManage())
+                html += "<div><span id=\"EditBallPark\" class=\"ed-report-link\">Modify Ball Park...</span></div>";
             line("Run by:", teamID_ == modGlobals::getHumanTeamID() ? "you" : "the computer");
             line("Rotation:", num(whole(rs->get("RotationType"))) + "-man");
             line("AAA:", text(rs->get("TripleA")));

@@ -1,0 +1,29 @@
+// Park definition files (.prk): one ball park carried from one association
+// to another, its Stadium row (name, altitude, roof, surface, fence, photo,
+// GameCast positions) and its GameCast location rows, in a database file of
+// the program's own kind with the tables Stadium, GraphicalLocs and Version.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace corvane::ui {
+
+inline constexpr const char* kParkFileExt = ".prk";
+inline constexpr const char* kParkExported = "Park Information Exported to file: ";
+inline constexpr const char* kImportFailed = "Error importing Park: ";
+// The version written into a park file; a newer one is refused.
+inline constexpr std::int32_t kParkFileVersion = 374;
+
+// Writes the park into a new file at path (replacing one there only once the
+// new one is complete); the reason when it fails, else empty.
+std::string exportParkFile(std::int32_t stadiumID, const std::string& path);
+
+// Reads the file into the park: every column of the file's first Stadium row
+// but the park's id and backdrop id, and the file's location rows in place
+// of the park's, in one transaction. A file that cannot be read, is damaged,
+// comes from a newer version or holds values no park can have is refused
+// before anything is written: the reason, else empty.
+std::string importParkFile(std::int32_t stadiumID, const std::string& path);
+
+}  // namespace corvane::ui
