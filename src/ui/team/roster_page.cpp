@@ -33,6 +33,7 @@
 #include "stats/accum_summary_stats.h"
 #include "stats/player_accum_stats.h"
 #include "stats/scout_evals_by_team.h"
+#include "ui/dialogs/choosers.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
@@ -925,6 +926,19 @@ void CLinRosMod::saveLineupsAndStaff(int flags) {
     modHTML::hideBusyMessage(true);
 }
 
+void CLinRosMod::moRotSize_CloseWindow(std::int32_t lAnswer) {
+    // 1. Cancelled.
+    if (lAnswer == 0) return;
+    // 2. and 3. A four-man rotation has no fifth turn: it starts over at the first.
+    exec("UPDATE Team SET RotationType = ?, "
+         "CurrentPitchingRotationTurn = IIf(? = 4 AND CurrentPitchingRotationTurn = 5, 1, CurrentPitchingRotationTurn), "
+         "CurrentPitchingRotationTurnMinors = IIf(? = 4 AND CurrentPitchingRotationTurnMinors = 5, 1, "
+         "CurrentPitchingRotationTurnMinors) WHERE TeamID = ?",
+         {lAnswer, lAnswer, lAnswer, mlTeamID});
+    // 4.
+    showRotationSize();
+}
+
 void CLinRosMod::moWhichLin_CloseWindow(std::int32_t lAnswer) {
     if (lAnswer == 0) return;
     modHTML::showBusyMessage(true, kLoading, false, false);
@@ -1053,10 +1067,16 @@ void CLinRosMod::runCommand(const std::string& id) {
         keep->init();
     } else if (id == "mod_AutoRotation") {
         if (allowed.rosterChangesAllowed()) autoRotation();
+    } else if (id == "mod_RotSize") {
+        if (!allowed.rosterChangesAllowed()) return;
+        moRotSize = std::make_shared<CRotSize>();
+        auto keep = moRotSize;
+        keep->CloseWindow = [this](std::int32_t answer) { moRotSize_CloseWindow(answer); };
+        keep->init();
     } else if (id == "mod_GraphView") {
         // What the pop-up's player windows changed shows here.
         if (modGlobals::showDraftRosterView(mlTeamID) == modGlobals::kLinkShownChanged) reloadPage(true, true);
-    } else if (id == "mod_DLReport") {
+    } else if (id == "show_dl" || id == "mod_DLReport") {
         CDLReport report;
         report.showReport(mlTeamID);
         report.releaseDocument();

@@ -23,6 +23,7 @@ namespace corvane::ui {
 
 class CTeamHTMLHandler;
 class CAutoLineupPrompt;
+class CRotSize;
 
 // Save flags of saveLineupsAndStaff.
 inline constexpr int kSaveLineups = 1;
@@ -51,6 +52,7 @@ public:
 
     void saveLineupsAndStaff(int flags);
     void moWhichLin_CloseWindow(std::int32_t lAnswer);
+    void moRotSize_CloseWindow(std::int32_t lAnswer);
 
     std::int32_t teamID() const { return mlTeamID; }
     bool hasDocument() const { return static_cast<bool>(moDoc); }
@@ -146,6 +148,7 @@ private:
     std::unique_ptr<GridSink> batterSink_;
     std::unique_ptr<GridSink> pitcherSink_;
     std::shared_ptr<CAutoLineupPrompt> moWhichLin;
+    std::shared_ptr<CRotSize> moRotSize;
     bool gridsCreated_ = false;
 };
 
