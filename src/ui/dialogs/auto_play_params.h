@@ -23,7 +23,6 @@ public:
     bool Cancelled() const { return cancelled_; }
 
     std::string DocName() override;
-    std::string Caption() override { return "Auto Play Options"; }
     std::int32_t InitialWidth() override { return 11070; }
     std::int32_t InitialHeight() override { return 6675; }
 
