@@ -184,6 +184,11 @@ private:
         const std::string id = e.srcElement->id();
         if (e.type == "change" && id.rfind("Combo1_", 0) == 0) {
             fieldChanged(id.back() - '0');
+        } else if (e.type == "click" && id.rfind("Option2_", 0) == 0) {
+            // One sort mark: the row chosen.
+            for (int i = 1; i <= CFilters::kRows; ++i) {
+                if (auto mark = byId("Option2_", i)) mark->setChecked(mark == e.srcElement);
+            }
         } else if (e.type == "click" && (id == "OptPitchers" || id == "OptPosPlayers")) {
             pitchersOnly_ = id == "OptPitchers";
             enableKinds();
