@@ -75,6 +75,9 @@ public:
     bool ShowTitleBar() override { return true; }
     bool showX() override { return true; }
     bool AllowESC() override { return true; }
+    // Its controls are the browser's own: the page behaviours, which refuse
+    // a click's default action, stay off.
+    bool OverridePageBehaviors() override { return true; }
 
     void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override {
         doc_ = oDoc;
