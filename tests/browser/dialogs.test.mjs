@@ -3,7 +3,8 @@
 // before a run of days, whose Cancel plays nothing and whose "return from
 // the disabled list" condition stops a month's run on the day one of the
 // user's men may come back; and "Select Rotation Size" in the roster
-// editor, whose four-man rotation is the one the next week's games start.
+// editor, whose four-man rotation is the one the next week's games start;
+// then the editor's "Sign Free Agent".
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
@@ -63,7 +64,7 @@ test('the stop conditions before a run of days and the rotation size of the rost
   const page = await context.newPage();
   const problems = watchProblems(page);
   // The test answers the stop conditions itself.
-  const messages = answerMessages(page, {runOptions: false, shot});
+  const messages = answerMessages(page, {runOptions: false, shot, rules: [[/Are you sure you want to sign/, 'Yes']]});
   const options = page.locator('.cv-window', {has: page.locator('#chkInjury')});
   const running = () => page.locator('#StopSim').isVisible();
   const runOver = async () => !(await running()) && !(await page.locator('.cv-window').count()) &&
@@ -183,6 +184,29 @@ test('the stop conditions before a run of days and the rotation size of the rost
     assert.ok(!starters.includes(rotation[4]), 'the fifth starter started in a four-man rotation');
     assert.ok(starters.every((s) => rotation.slice(0, 4).includes(s)), 'a start outside the rotation');
     assert.equal(new Set(starters).size, 4, 'the four took turns');
+
+    // The roster editor's "Sign Free Agent": the in-season signing view; a
+    // man of the pool signed through the ledger and placed on a roster.
+    await page.click('#MainMenu');
+    await page.click('#MyTeam');
+    await page.click('#ModRoster');
+    await page.locator('#ModAll').waitFor({state: 'visible'});
+    const signing = page.locator('.cv-window', {has: page.locator('#FrontCaption')});
+    await page.click('#mod_SignFreeAgent');
+    await signing.waitFor();
+    await signing.locator('#BatBody tr[PlayerID]').first().waitFor();
+    await shot(page, 'sign-free-agent');
+    const man = await signing.locator('#BatBody tr[PlayerID]').first().getAttribute('PlayerID');
+    await signing.locator('#BatBody tr[PlayerID]').first().click();
+    await signing.locator('#SignControls #SignYears').first().click();
+    const count = messages.seen.length;
+    await signing.locator('#OKSelect').click();
+    const placed = await messages.waitForMessage(count, 30000, /Has been placed on the|may not|afford|roster/);
+    console.log('signing: ' + placed.text);
+    assert.match(placed.text, /Has been placed on the (major|minor) league roster\./);
+    assert.equal(sqlValue(file, `SELECT TeamID FROM TeamPlayer WHERE PlayerID = ${man}`), '1');
+    assert.equal(sqlValue(file, `SELECT COUNT(*) FROM Transactions WHERE PlayerID = ${man} AND TransactionType = 4`), '1');
+    await shot(page, 'signed');
   } finally {
     await messages.stop();
   }

@@ -33,7 +33,10 @@
 #include "stats/accum_summary_stats.h"
 #include "stats/player_accum_stats.h"
 #include "stats/scout_evals_by_team.h"
+#include "money/economy.h"
+#include "money/transactions.h"
 #include "ui/dialogs/choosers.h"
+#include "ui/draft/draft_room.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
@@ -926,6 +929,36 @@ void CLinRosMod::saveLineupsAndStaff(int flags) {
     modHTML::hideBusyMessage(true);
 }
 
+std::int32_t signFreeAgentFromPool(std::int32_t teamID, std::int32_t round, std::int32_t& level) {
+    std::int32_t chosen = 0, years = 0, salary = 0;
+    auto view = std::make_shared<CDraftPlayerView>();
+    view->CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t y, std::int32_t s, bool, bool, bool,
+                            std::int32_t) {
+        chosen = player;
+        years = y;
+        salary = s;
+    };
+    view->init(teamID, 0, money::dmInseasonFreeAgentSearch);
+    if (chosen <= 0) return 0;
+    std::int32_t year = 0;
+    money::transactions().signPlayer(teamID, chosen, years, salary, round, year, level, money::tran_SignedPlayer, 0,
+                                     false, money::kNoDate);
+    return chosen;
+}
+
+void CLinRosMod::signFreeAgent() {
+    // 8. The man goes where a staff or roster slot takes him, the majors first.
+    std::int32_t level = 2;
+    const std::int32_t player = signFreeAgentFromPool(mlTeamID, -1, level);
+    if (player == 0) return;
+    modHTML::showBusyMessage(true, kLoading, false, false);
+    modGlobals::common().inform(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) +
+                                " Has been placed on the " + (level == 1 ? "minor" : "major") +
+                                " league roster.");
+    reloadPage(true, true);
+    modHTML::hideBusyMessage(true);
+}
+
 void CLinRosMod::moRotSize_CloseWindow(std::int32_t lAnswer) {
     // 1. Cancelled.
     if (lAnswer == 0) return;
@@ -1067,6 +1100,13 @@ void CLinRosMod::runCommand(const std::string& id) {
         keep->init();
     } else if (id == "mod_AutoRotation") {
         if (allowed.rosterChangesAllowed()) autoRotation();
+    } else if (id == "mod_SignFreeAgent") {
+        if (world().getBool(core::winMultiPlayer) && !allowed.rosterChangesAllowed()) return;
+        if (!modGlobals::isFreeAgentSigningAllowed()) {
+            modGlobals::common().inform("You may not sign players at this time.");
+            return;
+        }
+        signFreeAgent();
     } else if (id == "mod_RotSize") {
         if (!allowed.rosterChangesAllowed()) return;
         moRotSize = std::make_shared<CRotSize>();
