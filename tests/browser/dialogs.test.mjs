@@ -4,7 +4,7 @@
 // the disabled list" condition stops a month's run on the day one of the
 // user's men may come back; and "Select Rotation Size" in the roster
 // editor, whose four-man rotation is the one the next week's games start;
-// then the editor's "Sign Free Agent".
+// then the editor's "Sign Free Agent" and "Ask the Scout".
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
@@ -57,7 +57,7 @@ after(async () => {
   if (session) await session.stop();
 });
 
-test('the stop conditions before a run of days and the rotation size of the roster editor',
+test('the stop conditions before a run of days; the roster editor\'s rotation size, free-agent signing and scout',
     {skip: !fixtureTool && 'home_fixture is not built', timeout: 170000}, async () => {
   const shot = screenshots('dialogs');
   const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
@@ -207,6 +207,16 @@ test('the stop conditions before a run of days and the rotation size of the rost
     assert.equal(sqlValue(file, `SELECT TeamID FROM TeamPlayer WHERE PlayerID = ${man}`), '1');
     assert.equal(sqlValue(file, `SELECT COUNT(*) FROM Transactions WHERE PlayerID = ${man} AND TransactionType = 4`), '1');
     await shot(page, 'signed');
+
+    // "Ask the Scout" with the organisation over its size: a man to release
+    // is named, and nobody is released.
+    const organisation = sqlValue(file, 'SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 1');
+    const before = messages.seen.length;
+    await page.click('#mod_AskScout');
+    const advice = await messages.waitForMessage(before, 30000, /Suggestion|suggestions|release/);
+    console.log(`organisation of ${organisation}: ${advice.text}`);
+    assert.match(advice.text, /^Suggestion: Release \S/);
+    assert.equal(sqlValue(file, 'SELECT COUNT(*) FROM TeamPlayer WHERE TeamID = 1'), organisation, 'the scout released a man');
   } finally {
     await messages.stop();
   }

@@ -17,6 +17,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
+#include "records/linkable_names.h"
 #include "records/click_routing.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
@@ -33,7 +34,10 @@
 #include "stats/accum_summary_stats.h"
 #include "stats/player_accum_stats.h"
 #include "stats/scout_evals_by_team.h"
+#include "frontoffice/player_cutter.h"
+#include "money/draft_manager.h"
 #include "money/economy.h"
+#include "money/team_finances.h"
 #include "money/transactions.h"
 #include "ui/dialogs/choosers.h"
 #include "ui/draft/draft_room.h"
@@ -959,6 +963,79 @@ void CLinRosMod::signFreeAgent() {
     modHTML::hideBusyMessage(true);
 }
 
+namespace {
+
+// The scout's signing: the computer picks the man, the page shows him.
+struct ScoutSigning : money::IDraftEngineCallback {
+    explicit ScoutSigning(CLinRosMod& page) : page_(page) {}
+    void PlayerPicked(const std::string&, const std::string&, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t) override {
+        page_.refreshPage();
+    }
+    void getHumanPick(std::int32_t, std::int32_t& lPlayerID, std::int32_t&, bool&, bool& bComputerPicksTheRest,
+                      bool&, std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) override {
+        lPlayerID = 0;
+        bComputerPicksTheRest = true;
+    }
+    CLinRosMod& page_;
+};
+
+}  // namespace
+
+void CLinRosMod::askTheScout() {
+    // 2. and 3.
+    money::CTeamFinancialState money;
+    money.init(mlTeamID, 0);
+    if (!modGlobals::isFreeAgentSigningAllowed()) {
+        modGlobals::common().inform("You may not sign players at this time.");
+        return;
+    }
+    // 4.
+    modGlobals::RosterCount count;
+    modGlobals::countRoster(mlTeamID, count);
+    const std::int32_t total = count.majorPitchers + count.majorPositionPlayers + count.minorPositionPlayers +
+                               count.minorPitchers + count.disabledTotal;
+    const std::int32_t size = modGlobals::getRosterSize();
+    if (total > size) {
+        // 5. A suggestion only: nobody is released.
+        frontoffice::CPlayerCutter cutter;
+        const std::int32_t id =
+            cutter.releaseSurplusPlayers(world().getLong(core::winCurrentYear), nullptr, mlTeamID, true, 0, 0);
+        if (id != 0) {
+            modGlobals::common().inform(" Suggestion: Release " +
+                                        modGlobals::buildLinkablePlayerName(id, "text-decoration:underline;font-size:12pt",
+                                                                            false, false, false, 0, false));
+            refreshPage();
+        } else {
+            modGlobals::common().inform("Please release some players -- there are more than " + num(size) +
+                                        " on the roster.");
+        }
+        return;
+    }
+    // 6.
+    if (total == size) {
+        modGlobals::common().inform("No suggestions.  The roster is fully stocked.");
+        return;
+    }
+    // 7. The club gets the price of the cheapest man when it cannot pay him.
+    double free = money.FreeMoney();
+    double cheapest = modGlobals::getCheapestFreeAgentSalary(mlTeamID, false);
+    if (free < cheapest) {
+        exec("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?", {cheapest, mlTeamID});
+        money.init(mlTeamID, 0);
+    }
+    free = money.FreeMoney();
+    cheapest = modGlobals::getCheapestFreeAgentSalary(mlTeamID, false);
+    if (free > cheapest) {
+        ScoutSigning callback(*this);
+        money::CDraftManager engine;
+        engine.init(&callback, true, false, mlTeamID, false);
+        engine.runDraft(1, mlTeamID);
+    } else {
+        modGlobals::common().inform("Sorry, not enough financial resources to sign a player.");
+    }
+}
+
 void CLinRosMod::moRotSize_CloseWindow(std::int32_t lAnswer) {
     // 1. Cancelled.
     if (lAnswer == 0) return;
@@ -1107,6 +1184,8 @@ void CLinRosMod::runCommand(const std::string& id) {
             return;
         }
         signFreeAgent();
+    } else if (id == "mod_AskScout") {
+        if (allowed.rosterChangesAllowed()) askTheScout();
     } else if (id == "mod_RotSize") {
         if (!allowed.rosterChangesAllowed()) return;
         moRotSize = std::make_shared<CRotSize>();

@@ -60,6 +60,7 @@ public:
     void moWhichLin_CloseWindow(std::int32_t lAnswer);
     void moRotSize_CloseWindow(std::int32_t lAnswer);
     void signFreeAgent();
+    void askTheScout();
 
     std::int32_t teamID() const { return mlTeamID; }
     bool hasDocument() const { return static_cast<bool>(moDoc); }
