@@ -105,6 +105,11 @@ test('initial draft in the draft room', {skip: !fixtureTool && 'home_fixture is 
   await filters.locator('#Combo2_1').selectOption({index: 1});
   await filters.locator('#Text1_1').fill('24');
   await filters.locator('#Combo1_2').selectOption('3');
+  // Out of range: a rating above 100 becomes 100 once the box is left;
+  // letters never stay.
+  await filters.locator('#Text1_2').fill('150x');
+  await filters.locator('#Text1_2').blur();
+  await page.waitForFunction(() => [...document.querySelectorAll('#Text1_2')].some((b) => b.value === '100'));
   await filters.locator('#Text1_2').fill('50');
   // The sort mark goes to the first row with a field: sorted by age.
   assert.ok(await filters.locator('#Option2_1').isChecked(), 'the first row carries the sort mark');
