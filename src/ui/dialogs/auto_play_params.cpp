@@ -85,16 +85,16 @@ void frmAutoPlayParams::cancel() {
 }
 
 void frmAutoPlayParams::onEvent(dom::Event& e) {
-    if (!e.srcElement) return;
-    const std::string id = e.srcElement->id();
-    if (e.type == "click") {
-        if (id == "Command1") ok();
-        else if (id == "Command2") cancel();
-        // The close box stores nothing and is no Cancel: the run goes ahead.
-        else if (id == "CloseBox") close();
-    } else if (e.type == "keyup" && e.keyCode == kKeyEscape) {
+    if (e.type == "keydown" && e.keyCode == kKeyEscape) {
         cancel();
+        return;
     }
+    if (e.type != "click" || !e.srcElement) return;
+    const std::string id = e.srcElement->id();
+    if (id == "Command1") ok();
+    else if (id == "Command2") cancel();
+    // The close box stores nothing and is no Cancel: the run goes ahead.
+    else if (id == "CloseBox") close();
 }
 
 void registerAutoPlayOptions() {

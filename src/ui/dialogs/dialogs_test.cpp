@@ -79,6 +79,13 @@ TEST_F(DialogsTest, StopConditionsAreStoredByOkOnlyAndReadBack) {
     EXPECT_FALSE(runOptions({"chkInjury"}, "CloseBox"));
     EXPECT_FALSE(options().stopInjury);
     EXPECT_TRUE(options().stopDLEligible);
+
+    // Esc is Cancel.
+    ScriptedUser escapes({{isAutoPlayOptions, [](const dom::Document& d) { post(d, "", "keydown", kKeyEscape); }}});
+    frmAutoPlayParams dialog;
+    dialog.show();
+    EXPECT_TRUE(escapes.finished());
+    EXPECT_TRUE(dialog.Cancelled());
 }
 
 TEST_F(DialogsTest, WithoutAClubOnlyTheNewsIssueConditionCanChange) {
