@@ -240,6 +240,8 @@ private:
         if (w.getElementById("NextWeek")) return week(w);
         if (w.getElementById("OKOffer")) return offer(w);
         if (w.getElementById("AutoOK")) return click(w, "AutoOK");
+        // The stop conditions before a run of days, as they stand.
+        if (w.getElementById("chkInjury")) return click(w, "Command1");
         // The season end's retirements, Hall of Fame and records pop-ups.
         for (const char* list : {"RetirementsDetail", "HOFDetail", "RecordsDetail"})
             if (w.getElementById(list)) return click(w, "OKSelect");

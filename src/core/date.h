@@ -33,10 +33,10 @@ struct Date {
         return d;
     }
 
+    static bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
     static int daysInMonth(int year, int month) {
         static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-        return month == 2 && leap ? 29 : kDays[month - 1];
+        return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
     }
 };
 

@@ -10,10 +10,12 @@ import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
+import {sql as query} from './harness.mjs';
 import {screenshots, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
+let draftFile;
 
 before(async () => {
   if (!fixtureTool) return;
@@ -22,6 +24,7 @@ before(async () => {
     await fs.mkdir(kva);
     execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
       '--out', path.join(kva, 'Draft.kva'), '--state', '1', '--undrafted'], {stdio: ['ignore', 'ignore', 'inherit']});
+    draftFile = path.join(kva, 'Draft.kva');
   });
 });
 
@@ -90,6 +93,47 @@ test('initial draft in the draft room', {skip: !fixtureTool && 'home_fixture is 
   await shot(page, 'pick-view-pitchers');
   await view.locator('#PosPlayers').click();
   await view.locator('#BatterGridContainer').waitFor({state: 'visible'});
+
+  // Custom filters: left-handed batters under 24 with power above 50 list
+  // exactly the pool's men an independent query finds, oldest first.
+  const filters = page.locator('.cv-window', {has: page.locator('#cmdApply')});
+  await view.locator('#CustomFilters').click();
+  await filters.waitFor();
+  assert.equal(await filters.locator('#LevelFrame').isVisible(), false, 'a level frame in the initial draft');
+  await filters.locator('#cmbBats').selectOption({index: 1});
+  await filters.locator('#Combo1_1').selectOption('1');
+  await filters.locator('#Combo2_1').selectOption({index: 1});
+  await filters.locator('#Text1_1').fill('24');
+  await filters.locator('#Combo1_2').selectOption('3');
+  // Out of range: a rating above 100 becomes 100 once the box is left;
+  // letters never stay.
+  await filters.locator('#Text1_2').fill('150x');
+  await filters.locator('#Text1_2').blur();
+  await page.waitForFunction(() => [...document.querySelectorAll('#Text1_2')].some((b) => b.value === '100'));
+  await filters.locator('#Text1_2').fill('50');
+  // The sort mark goes to the first row with a field: sorted by age.
+  assert.ok(await filters.locator('#Option2_1').isChecked(), 'the first row carries the sort mark');
+  await shot(page, 'custom-filters');
+  await filters.locator('#cmdApply').click();
+  await filters.waitFor({state: 'detached'});
+  await view.locator('#BatActiveFld').filter({hasText: 'CUSTOM FILTERS APPLIED'}).waitFor();
+  assert.equal(query(draftFile, 'SELECT RatingsScale FROM World')[0][0], '0', 'the fixture rates on 1-100');
+  const expected = query(draftFile, `SELECT p.PlayerID FROM Player p JOIN ScoutEvals s ON s.PlayerID = p.PlayerID
+    WHERE s.ScoutID = (SELECT ScoutID FROM Team WHERE TeamID = 1) AND p.PrimaryPos <> 1 AND p.Retired = 0
+      AND p.PlayerID NOT IN (SELECT PlayerID FROM TeamPlayer) AND p.Bats = 1 AND p.Age < 24 AND s.Power > 50
+    ORDER BY p.PlayerID`).map((r) => r[0]);
+  assert.ok(expected.length > 0 && expected.length < 400, 'a short list to compare: ' + expected.length);
+  const listed = await view.locator('#BatBody tr[PlayerID]').evaluateAll((rows) => rows.map((r) => r.getAttribute('PlayerID')));
+  assert.deepEqual([...listed].sort(), [...expected].sort(), 'the filtered list is not the query\'s');
+  const ages = listed.map((id) => Number(query(draftFile, `SELECT Age FROM Player WHERE PlayerID = ${id}`)[0][0]));
+  assert.deepEqual(ages, [...ages].sort((a, b) => b - a), 'by age, oldest first');
+  await shot(page, 'filtered');
+  await view.locator('#CustomFilters').click();
+  await filters.waitFor();
+  await filters.locator('#cmdRemoveAll').click();
+  await filters.waitFor({state: 'detached'});
+  await view.locator('#BatActiveFld').filter({hasNotText: 'CUSTOM FILTERS'}).waitFor();
+
   // The sign button without a choice is refused with the rule's message.
   await view.locator('#OKSelect').click();
   await answer(page, 'Please select a player and contract terms.', 'OKSelect');

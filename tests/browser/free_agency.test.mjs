@@ -61,6 +61,33 @@ test('free-agent period: an offer, its line, the weeks, a counter offer and skip
   await period.locator('#WeekCap').filter({hasText: 'Week 1 of 16'}).waitFor({timeout: 60000});
   await shot(page, 'week-1');
 
+  // The club's current roster over the week, then the pool's pitchers
+  // narrowed by the custom filters to the left-handed ones, then all again.
+  const roster = page.locator('.cv-window', {has: page.locator('#CloseRoster')});
+  await period.locator('#CurRoster').click();
+  await roster.waitFor();
+  await shot(page, 'current-roster');
+  await roster.locator('#CloseRoster').click();
+  await roster.waitFor({state: 'detached'});
+  const filters = page.locator('.cv-window', {has: page.locator('#cmdApply')});
+  await period.locator('#CustomFilters').click();
+  await filters.waitFor();
+  await filters.locator('#OptPitchers').check();
+  await filters.locator('#cmbThrows').selectOption({index: 1});
+  await shot(page, 'custom-filters');
+  await filters.locator('#cmdApply').click();
+  await filters.waitFor({state: 'detached'});
+  await period.locator('#PitActiveFld').filter({hasText: 'CUSTOM FILTERS APPLIED'}).waitFor();
+  const lefties = await period.locator('#PitBody tr[PlayerID]').evaluateAll((rows) => rows.map((r) => r.getAttribute('PlayerID')));
+  assert.ok(lefties.length > 0, 'no left-handed pitcher in the pool');
+  assert.equal(sql(`SELECT COUNT(*) FROM Player WHERE PlayerID IN (${lefties.join(',')}) AND (Throws <> 1 OR PrimaryPos <> 1)`), '0');
+  await shot(page, 'filtered');
+  await period.locator('#CustomFilters').click();
+  await filters.waitFor();
+  await filters.locator('#cmdRemoveAll').click();
+  await filters.waitFor({state: 'detached'});
+  await period.locator('#BatterGridContainer').waitFor({state: 'visible'});
+
   // Among the dearest position players of the pool (sorted by salary,
   // highest first), the least greedy one a computer club already favours.
   const salary = period.locator('#BatHead [DBField="Player.SalaryRequest1"]');

@@ -21,6 +21,7 @@ import os from 'node:os';
 import path from 'node:path';
 import assert from 'node:assert/strict';
 import {chromium} from 'playwright-core';
+import {acceptRunOptions} from './messages.mjs';
 
 const STARTUP_TIMEOUT_MS = 20000;
 const STOP_TIMEOUT_MS = 10000;
@@ -194,7 +195,10 @@ export async function startWithHome(prepare, extraArgs = [], {seed = 1} = {}) {
 
 // Opens an association of the home's kva folder through the title menu's
 // load dialog (from any page with the menu bar) and waits for its home page.
-export async function openAssociation(page, file) {
+// Runs of days then take their stop conditions as they stand, unless the
+// test answers that window itself (runOptions false).
+export async function openAssociation(page, file, {runOptions = true} = {}) {
+  if (runOptions) acceptRunOptions(page);
   // The first page may still be on its way: the title menu or a page with the menu bar.
   await page.locator('#Welcome, #Opening').first().waitFor();
   if (!(await page.locator('#Welcome').count())) {

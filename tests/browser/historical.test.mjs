@@ -51,13 +51,13 @@ async function realisticFinances(page) {
   await page.locator('#Step3').waitFor();
 }
 
-// The regions drawn at random (no minimum) in step 4.
+// The regions drawn at random in step 4, above the least minimum offered.
 async function drawRegions(page) {
   await page.click('#randomTeams');
-  const choice = page.locator('.cv-window', {has: page.locator('#Choices')});
-  await choice.waitFor();
-  await choice.locator('#cmdOK').click();
-  await choice.waitFor({state: 'detached'});
+  const minimum = page.locator('.cv-window', {has: page.locator('#MinFPs')});
+  await minimum.waitFor();
+  await minimum.locator('#MinFPs').first().click();
+  await minimum.waitFor({state: 'detached'});
   await page.locator('#TeamRegion').first().filter({hasNotText: 'Click Here'}).waitFor();
 }
 

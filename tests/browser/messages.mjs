@@ -13,8 +13,41 @@
 const BUTTONS = {OK: 'OKSelect', Yes: 'YesSelect', No: 'NoSelect'};
 const POLL_MS = 100;
 
+// A run of more than one day first shows its stop conditions ("Auto Play
+// Options"): OK as they stand, each time it comes up, until stop().
+// One watcher a page; it ends with the page.
+const runOptionWatchers = new WeakMap();
+export function acceptRunOptions(page, {poll = POLL_MS} = {}) {
+  if (runOptionWatchers.has(page)) return runOptionWatchers.get(page);
+  const options = page.locator('.cv-window', {has: page.locator('#chkInjury')});
+  let running = true;
+  const state = {count: 0};
+  runOptionWatchers.set(page, state);
+  const loop = (async () => {
+    while (running && !page.isClosed()) {
+      try {
+        if (await options.count()) {
+          await options.last().locator('#Command1').click({timeout: 1000});
+          await options.last().waitFor({state: 'detached', timeout: 5000});
+          ++state.count;
+        }
+      } catch (err) {
+        // Gone by itself, or the page is closing.
+      }
+      await new Promise((resolve) => setTimeout(resolve, poll));
+    }
+  })();
+  state.stop = async () => {
+    running = false;
+    await loop;
+    runOptionWatchers.delete(page);
+  };
+  return state;
+}
+
 export function answerMessages(page, {rules = [], marked = [], closeWithinMs = 1000, shot = null,
-  log = (line) => console.log(line), onMessage = null} = {}) {
+  log = (line) => console.log(line), onMessage = null, runOptions = true} = {}) {
+  const options = runOptions ? acceptRunOptions(page) : null;
   const seen = [];
   const problems = [];
   const waiting = [];
@@ -110,6 +143,7 @@ export function answerMessages(page, {rules = [], marked = [], closeWithinMs = 1
     async stop() {
       running = false;
       await loop;
+      if (options) await options.stop();
     },
   };
 }

@@ -97,11 +97,14 @@ test('classic: options, finances, structure, names and regions, owners, build, o
   await page.locator('#Step4').waitFor();
   assert.equal(await page.locator('#TeamRegion').count(), 8);
   await page.click('#randomTeams');
-  const choice = page.locator('.cv-window', {has: page.locator('#Choices')});
-  await choice.waitFor();
+  const minimum = page.locator('.cv-window', {has: page.locator('#MinFPs')});
+  await minimum.waitFor();
   await shot(page, 'minimum-points');
-  await choice.locator('#cmdOK').click();
-  await choice.waitFor({state: 'detached'});
+  // Each choice reads its least finances in money.
+  const texts = await minimum.locator('#MinFPs').allInnerTexts();
+  assert.ok(texts.length >= 2 && texts.every((t) => /^At Least \S*\d/.test(t.trim())), texts.join(' | '));
+  await minimum.locator('#MinFPs').first().click();
+  await minimum.waitFor({state: 'detached'});
   await page.locator('#TeamRegion').first().filter({hasNotText: 'Click Here'}).waitFor();
 
   const box = page.locator('#InputControl');
@@ -118,6 +121,7 @@ test('classic: options, finances, structure, names and regions, owners, build, o
   await page.keyboard.press('Enter');
   await box.waitFor({state: 'hidden'});
 
+  const choice = page.locator('.cv-window', {has: page.locator('#Choices')});
   await page.locator('#TeamRegion').nth(7).click();
   await choice.waitFor();
   await choice.locator('#Choices').selectOption({index: 3});

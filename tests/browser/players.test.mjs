@@ -73,6 +73,10 @@ test('players page and current roster', {skip: !fixtureTool && 'home_fixture is 
     await filters.locator('#OptPitchers').check();
     await filters.locator('#Combo1_1').selectOption('9');
     await filters.locator('#Text1_1').fill('70');
+    // The organisations' men: the level frame offers the majors alone.
+    await filters.locator('#LevelFrame').waitFor({state: 'visible'});
+    assert.ok(await filters.locator('#opLevel2').isChecked(), 'both levels at first');
+    await filters.locator('#opLevel0').check();
     await shot(page, 'custom-filters');
     await filters.locator('#cmdApply').click();
     await filters.waitFor({state: 'detached'});
@@ -81,6 +85,9 @@ test('players page and current roster', {skip: !fixtureTool && 'home_fixture is 
     // The rows drawn so far (a long grid draws the rest as it scrolls).
     const stuff = (await page.locator('#PitBody tr[PlayerID] td:nth-child(5)').allInnerTexts()).filter((v) => v);
     assert.ok(stuff.length > 0 && stuff.every((v) => Number(v) > 70), stuff.join(','));
+    const listed = await page.locator('#PitBody tr[PlayerID]').evaluateAll((rows) => rows.map((r) => r.getAttribute('PlayerID')));
+    assert.equal(sql(`SELECT COUNT(*) FROM Player WHERE PlayerID IN (${listed.join(',')}) AND PlayLevel <> 2`), '0',
+      'a man of the minors or the pool among the majors');
     assert.deepEqual(stuff.map(Number), [...stuff.map(Number)].sort((x, y) => y - x), 'by stuff, highest first');
     await shot(page, 'filtered');
     await page.click('#CustomFilters');

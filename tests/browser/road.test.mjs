@@ -143,10 +143,10 @@ test(`the whole road with the user's own club (seed ${seed})`, {timeout: 600000}
     await step('names-and-regions', async () => {
       await click(page.locator('#WizNext'), visible(page.locator('#Step4')));
       assert.equal(await page.locator('#TeamRegion').count(), 30);
-      const choice = page.locator('.cv-window', {has: page.locator('#Choices')});
-      await click(page.locator('#randomTeams'), visible(choice));
-      await choice.locator('#cmdOK').click();
-      await choice.waitFor({state: 'detached'});
+      const minimum = page.locator('.cv-window', {has: page.locator('#MinFPs')});
+      await click(page.locator('#randomTeams'), visible(minimum));
+      await minimum.locator('#MinFPs').first().click();
+      await minimum.waitFor({state: 'detached'});
       await page.locator('#TeamRegion').first().filter({hasNotText: 'Click Here'}).waitFor();
       // The first club, the user's, gets a name with markup, an ampersand and quotes.
       const box = page.locator('#InputControl');

@@ -1,5 +1,6 @@
 #include "sim/results/fast_sim_handler.h"
 
+#include "core/shell_helpers.h"
 #include "core/world_info.h"
 #include "records/code_texts.h"
 #include "records/html_escape.h"
@@ -13,15 +14,6 @@ namespace {
 // Preallocated so that appending a line does not copy the whole document.
 constexpr std::size_t kInitialCapacity = 256000;
 constexpr const char* kLineEnd = "<BR>";
-
-std::string fieldName(std::int32_t where) {
-    switch (where) {
-    case records::posLF: return "Left";
-    case records::posCF: return "Center";
-    case records::posRF: return "Right";
-    default: return {};
-    }
-}
 
 std::string outLine(const std::string& text) { return "<SPAN class=o>" + text + "</SPAN>"; }
 
@@ -105,10 +97,10 @@ void CFastSimHandler::LineOut(std::int32_t lPos, const std::string&) {
 void CFastSimHandler::FlyOut(std::int32_t lWhere, std::int32_t lDistanceHit, const std::string& sDepth,
                              const std::string&) {
     if (lDistanceHit > 0) {
-        appendLine(outLine(msBatter + " Flew out to " + sDepth + " " + fieldName(lWhere) +
+        appendLine(outLine(msBatter + " Flew out to " + sDepth + " " + modShell::alignmentName(lWhere) +
                            " (Distance: " + std::to_string(lDistanceHit) + ")"));
     } else if (lWhere >= records::posLF) {
-        appendLine(outLine(msBatter + " Flew out to " + sDepth + " " + fieldName(lWhere)));
+        appendLine(outLine(msBatter + " Flew out to " + sDepth + " " + modShell::alignmentName(lWhere)));
     } else {
         appendLine(outLine(msBatter + " popped out to " + modGlobals::getPositionAbbrev(lWhere, false, 0)));
     }

@@ -6,8 +6,10 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "core/shell_helpers.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "records/formatting.h"
 #include "records/lookups.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/ui_session.h"
@@ -31,13 +33,25 @@ std::string shortest(double v) {
     return buf;
 }
 
-std::int32_t digitsValue(const std::string& text) {
+// The value box keeps the digits a key filter lets through, then its range.
+constexpr std::int32_t kLeastValue = 0;
+constexpr std::int32_t kMostValue = 100;
+std::string digitsOnly(const std::string& text) {
     std::string digits;
     for (char c : text) {
-        if (c >= '0' && c <= '9' && digits.size() < 6) digits += c;
+        auto key = static_cast<std::int16_t>(static_cast<unsigned char>(c));
+        modShell::digitKeyFilter(key);
+        if (key != 0 && key != 8) digits += c;
     }
-    return digits.empty() ? 0 : std::clamp(std::stoi(digits), 0, 100);
+    return digits;
 }
+std::int32_t boxValue(const std::string& text) {
+    return static_cast<std::int32_t>(modGlobals::leadingNumber(modShell::clampText(text, kLeastValue, kMostValue)));
+}
+
+// The level options: 0 "Majors", 1 "Minors", 2 "Both"; the filter's level
+// is 2 majors, 1 minors, 0 both.
+constexpr std::int32_t kLevelOfOption[] = {2, 1, 0};
 
 // The dialog: its own copy of the settings while it is open.
 class frmAdvanced : public IGenericHostCallBack {
@@ -61,6 +75,9 @@ public:
     bool ShowTitleBar() override { return true; }
     bool showX() override { return true; }
     bool AllowESC() override { return true; }
+    // Its controls are the browser's own: the page behaviours, which refuse
+    // a click's default action, stay off.
+    bool OverridePageBehaviors() override { return true; }
 
     void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override {
         doc_ = oDoc;
@@ -90,6 +107,11 @@ public:
         }
         if (auto el = doc_->getElementById(pitchersOnly_ ? "OptPitchers" : "OptPosPlayers")) el->setChecked(true);
         enableKinds();
+        if (auto frame = doc_->getElementById("LevelFrame"))
+            frame->style().set("display", s_.Mode() == CFilters::fmInSeason ? "" : "none");
+        for (int o = 0; o < 3; ++o) {
+            if (auto el = byId("opLevel", o)) el->setChecked(kLevelOfOption[o] == s_.level);
+        }
     }
 
     void closeDown() override {
@@ -101,11 +123,14 @@ public:
             row.field = fieldOf(r);
             if (row.field == 0) continue;
             if (auto el = byId("Combo2_", r)) row.op = std::max(el->selectedIndex(), 0);
-            if (auto el = byId("Text1_", r)) row.value = digitsValue(el->value());
+            if (auto el = byId("Text1_", r)) row.value = boxValue(el->value());
             if (auto el = byId("Option2_", r)) row.sort = el->checked();
         }
         if (auto el = doc_->getElementById("cmbBats")) s_.bats = std::max(el->selectedIndex(), 0);
         if (auto el = doc_->getElementById("cmbThrows")) s_.throws = std::max(el->selectedIndex(), 0);
+        for (int o = 0; o < 3; ++o) {
+            if (auto el = byId("opLevel", o); el && el->checked()) s_.level = kLevelOfOption[o];
+        }
         for (int p = 2; p <= 9; ++p) {
             if (auto el = byId("Check1_", p)) s_.positions[static_cast<std::size_t>(p)] = el->checked();
         }
@@ -162,11 +187,19 @@ private:
         const std::string id = e.srcElement->id();
         if (e.type == "change" && id.rfind("Combo1_", 0) == 0) {
             fieldChanged(id.back() - '0');
+        } else if (e.type == "click" && id.rfind("Option2_", 0) == 0) {
+            // One sort mark: the row chosen.
+            for (int i = 1; i <= CFilters::kRows; ++i) {
+                if (auto mark = byId("Option2_", i)) mark->setChecked(mark == e.srcElement);
+            }
         } else if (e.type == "click" && (id == "OptPitchers" || id == "OptPosPlayers")) {
             pitchersOnly_ = id == "OptPitchers";
             enableKinds();
         } else if (e.type == "change" && id.rfind("Text1_", 0) == 0) {
-            e.srcElement->setValue(std::to_string(digitsValue(e.srcElement->value())));
+            e.srcElement->setValue(digitsOnly(e.srcElement->value()));
+            modShell::clampTextBox(*e.srcElement, kLeastValue, kMostValue);
+        } else if (e.type == "click" && id.rfind("Text1_", 0) == 0) {
+            modShell::selectAllText(*e.srcElement);
         } else if (e.type == "click" && (id == "cmdApply" || id == "cmdCancel" || id == "cmdRemoveAll")) {
             exit_ = id == "cmdApply" ? Exit::Applied : id == "cmdRemoveAll" ? Exit::RemoveAll : Exit::Cancelled;
             if (window_) window_->closeWindow();
@@ -186,6 +219,27 @@ private:
 std::shared_ptr<CFilters>& customFilters() {
     static std::shared_ptr<CFilters> filters;
     return filters;
+}
+
+CustomFilterOutcome runSharedCustomFilters(bool pitchersShown, std::int32_t mode) {
+    // 1.
+    if (!customFilters()) {
+        customFilters() = std::make_shared<CFilters>();
+        customFilters()->init(0, false, 0);
+    }
+    // 2. and 3. The dialog may drop the program's object: this call keeps its own.
+    const auto filters = customFilters();
+    filters->setPitchersOnly(pitchersShown);
+    filters->setMode(mode);
+    filters->showDialog();
+    CustomFilterOutcome out;
+    out.removed = !customFilters();
+    if (out.removed) return out;
+    out.pitchersOnly = filters->PitchersOnly();
+    out.changed = filters->Changed();
+    out.filterSQL = filters->FilterSQL();
+    out.sortField = filters->SortField();
+    return out;
 }
 
 void CFilters::init(std::int32_t scoutID, bool pitchersOnly, std::int32_t lvl) {
@@ -213,6 +267,7 @@ void CFilters::showDialog() {
         const CFilters& s = dialog.settings();
         bats = s.bats;
         throws = s.throws;
+        level = s.level;
         rows = s.rows;
         if (dialog.pitchersOnly()) {
             pitchersOnly_ = true;

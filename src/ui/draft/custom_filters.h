@@ -23,6 +23,9 @@ public:
         bool sort = false;
     };
     static constexpr int kRows = 3;
+    // filterModes: only an in-season list offers the play level.
+    static constexpr std::int32_t fmInitialDraft = 0;
+    static constexpr std::int32_t fmInSeason = 1;
 
     // Scout 0: the user's scout.
     void init(std::int32_t scoutID, bool pitchersOnly, std::int32_t level);
@@ -31,6 +34,8 @@ public:
 
     bool PitchersOnly() const { return pitchersOnly_; }
     void setPitchersOnly(bool on) { pitchersOnly_ = on; }
+    void setMode(std::int32_t mode) { mode_ = mode; }
+    std::int32_t Mode() const { return mode_; }
     bool Changed() const { return changed_; }
     const std::string& FilterSQL() const { return filterSQL_; }
     // The column of the first row with a field marked to sort by; "" when none.
@@ -58,10 +63,24 @@ private:
     bool changed_ = false;
     std::string filterSQL_;
     std::int32_t scoutID_ = 0;
+    std::int32_t mode_ = fmInitialDraft;
 };
 
 // The program's one filter object; empty until a list asks for it and after
 // "Remove All Filters".
 std::shared_ptr<CFilters>& customFilters();
+
+// What a list's "Custom Filters" command left: the filters removed, or the
+// list to show and, when changed, its sub-select and sort column.
+struct CustomFilterOutcome {
+    bool removed = false;
+    bool pitchersOnly = false;
+    bool changed = false;
+    std::string filterSQL;
+    std::string sortField;
+};
+// Opens the shared filter (made with the defaults when there is none) on
+// the list the page shows; modal.
+CustomFilterOutcome runSharedCustomFilters(bool pitchersShown, std::int32_t mode = CFilters::fmInitialDraft);
 
 }  // namespace corvane::ui

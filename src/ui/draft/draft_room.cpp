@@ -186,15 +186,17 @@ FrontOfficeFigures showFrontOffice(const std::shared_ptr<dom::Document>& doc, st
     figures.freeMoney = corvane::whole(money.FreeMoney());
     setElementText(doc, "TotSalaries", finances ? modGlobals::formatMoney(Variant(money.Payroll())) : "n/a");
     setElementText(doc, "AvailPoints", finances ? modGlobals::formatMoney(Variant(money.FreeMoney())) : "n/a");
-    if (counts) {
-        records::CTeamInfo team;
-        team.init(teamID);
-        figures.pitchers = team.PitcherCount();
-        figures.positionPlayers = team.PositionPlayerCount();
-        setElementText(doc, "TotPitchers", modGlobals::formatFixed(figures.pitchers, 0, true, true));
-        setElementText(doc, "TotPlayers", modGlobals::formatFixed(figures.positionPlayers, 0, true, true));
-    }
+    if (counts) showRosterCounts(doc, teamID, figures);
     return figures;
+}
+
+void showRosterCounts(const std::shared_ptr<dom::Document>& doc, std::int32_t teamID, FrontOfficeFigures& figures) {
+    records::CTeamInfo team;
+    team.init(teamID);
+    figures.pitchers = team.PitcherCount();
+    figures.positionPlayers = team.PositionPlayerCount();
+    setElementText(doc, "TotPitchers", modGlobals::formatFixed(figures.pitchers, 0, true, true));
+    setElementText(doc, "TotPlayers", modGlobals::formatFixed(figures.positionPlayers, 0, true, true));
 }
 
 std::optional<bool> sortPoolGridByHeader(const dom::NodePtr& header, std::int32_t dir, PoolGridState& batters,
@@ -209,6 +211,13 @@ std::optional<bool> sortPoolGridByHeader(const dom::NodePtr& header, std::int32_
     state.sortField = field;
     state.sortCaption = header->innerText();
     return pitcherGrid;
+}
+
+void sortPoolGridByFilter(PoolGridState& state, const std::string& sortField) {
+    if (sortField.empty()) return;
+    state.sortField = sortField;
+    state.sortDir = "DESC";
+    state.sortCaption = sortField.substr(sortField.find('.') + 1);
 }
 
 std::vector<std::size_t> listedPoolRows(const std::vector<double>& tradeValues, std::int32_t percent) {
@@ -456,7 +465,7 @@ void CDraftPlayerView::writeTitles(bool pitchers) {
     setText(pitchers ? "PitcherCap" : "BatterCap", title);
     if (auto el = moDoc_->getElementById(pitchers ? "PitActiveFld" : "BatActiveFld")) {
         el->setInnerHTML(modHTML::escapeHtml("sorted by " + state.sortCaption) +
-                         (customFiltersApplied_ ? " <SPAN style='color:orange'>&nbsp;CUSTOM FILTERS APPLIED</SPAN>" : ""));
+                         (customFiltersApplied_ ? kCustomFiltersMark : ""));
     }
 }
 

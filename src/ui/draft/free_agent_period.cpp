@@ -12,6 +12,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "records/click_routing.h"
+#include "records/view_openers.h"
 #include "records/code_texts.h"
 #include "records/db_access.h"
 #include "records/formatting.h"
@@ -19,6 +20,7 @@
 #include "records/linkable_names.h"
 #include "records/lookups.h"
 #include "roster/roster_rules.h"
+#include "ui/draft/custom_filters.h"
 #include "ui/draft/pool_grid.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
@@ -281,8 +283,14 @@ void CFreeAgentPeriodHTML::fillGrid(bool pitchers) {
     if (!moDoc_) return;
     show("StdFilters", false);
     show("FinancialStatus", false);
+    const std::string filter = customFilterSQL_.empty() ? std::string()
+                                                        : " AND (Player.PlayerID IN " + customFilterSQL_ + ")";
     fillPoolGrid(*moDoc_, pitchers ? *moPitcherGrid_ : *moBatterGrid_, pitchers ? pitchers_ : batters_, pitchers,
-                 " AND (Player.Retired = False) AND (Player.Amateur = False)");
+                 filter + " AND (Player.Retired = False) AND (Player.Amateur = False)");
+    if (customFiltersApplied_) {
+        if (auto el = moDoc_->getElementById(pitchers ? "PitActiveFld" : "BatActiveFld"))
+            el->insertAdjacentHTML("beforeEnd", kCustomFiltersMark);
+    }
     show("FinancialStatus", true);
 }
 
@@ -403,8 +411,11 @@ void CFreeAgentPeriodHTML::onClick(const dom::NodePtr& el) {
             return;
         }
     }
+    if (id == "curroster") showCurrentRoster();
     if (id == "submitoffer") {
         openSheet(selectedPlayerID_);
+    } else if (id == "customfilters") {
+        runCustomFilters();
     } else if (id == "posplayers" || id == "pitchers") {
         showGrid(id == "pitchers");
     } else if (!el->attribute("ViewNum").empty()) {
@@ -414,6 +425,41 @@ void CFreeAgentPeriodHTML::onClick(const dom::NodePtr& el) {
         state.viewPercent = std::clamp(n, 1, 100);
         fillGrid(pitchersShown_);
     }
+}
+
+void CFreeAgentPeriodHTML::showCurrentRoster() {
+    // What a player window of the roster changed shows in the counts; the
+    // money stays as the week began.
+    if (modGlobals::showDraftRosterView(teamID_) != modGlobals::kLinkShownChanged || !moDoc_) return;
+    FrontOfficeFigures figures;
+    showRosterCounts(moDoc_, teamID_, figures);
+}
+
+void CFreeAgentPeriodHTML::runCustomFilters() {
+    const CustomFilterOutcome outcome = runSharedCustomFilters(pitchersShown_);
+    if (!moDoc_) return;
+    // 3. Removed: both grids as they first were.
+    if (outcome.removed) {
+        customFilterSQL_.clear();
+        customFiltersApplied_ = false;
+        batters_ = PoolGridState{};
+        pitchers_ = PoolGridState{};
+        pitchers_.sortField = "Player.LastName";
+        showGrid(false);
+        fillGrid(false);
+        fillGrid(true);
+        return;
+    }
+    // 4.
+    customFiltersApplied_ = true;
+    (outcome.pitchersOnly ? pitchers_ : batters_).viewPercent = 100;
+    showGrid(outcome.pitchersOnly);
+    // 5.
+    if (!outcome.changed) return;
+    customFilterSQL_ = outcome.filterSQL;
+    PoolGridState& state = pitchersShown_ ? pitchers_ : batters_;
+    sortPoolGridByFilter(state, outcome.sortField);
+    fillGrid(pitchersShown_);
 }
 
 void CFreeAgentPeriodHTML::RowSelect(std::int32_t, dom::NodePtr& oEl, bool& bCancelSelectRow) {

@@ -79,12 +79,16 @@ private:
     void showGrid(bool pitchers);
     void listOffersAndSignings();
     void openSheet(std::int32_t playerID);
+    void runCustomFilters();
+    void showCurrentRoster();
     void show(const char* id, bool shown);
     void setText(const char* id, const std::string& text);
     void release();
 
     std::int32_t week_ = 0, teamID_ = 0, selectedPlayerID_ = 0, freeMoney_ = 0;
     bool skipRest_ = false, pitchersShown_ = false;
+    bool customFiltersApplied_ = false;
+    std::string customFilterSQL_;
     PoolGridState batters_, pitchers_;
     std::shared_ptr<CHTMLGrid> moBatterGrid_, moPitcherGrid_;
     std::unique_ptr<CFreeAgentOfferSheet> moSheet_;

@@ -287,17 +287,12 @@ void CDraftPlayerView::runCustomFilters() {
     G.uiBusy = true;
     modGlobals::pumpMessages();
     if (!moDoc_) return;
-    if (!customFilters()) {
-        customFilters() = std::make_shared<CFilters>();
-        customFilters()->init(0, false, 0);
-    }
-    // 3. The dialog may drop the program's object: this click keeps its own.
-    const auto filters = customFilters();
-    filters->setPitchersOnly(pitchersShown_);
-    filters->showDialog();
+    // 3. The players page lists the organisations' men at both levels.
+    const CustomFilterOutcome outcome =
+        runSharedCustomFilters(pitchersShown_, pageRole_ ? CFilters::fmInSeason : CFilters::fmInitialDraft);
     if (!moDoc_) return;
     // 5. All filters removed.
-    if (!customFilters()) {
+    if (outcome.removed) {
         customFilterSQL_.clear();
         customFiltersApplied_ = false;
         showDefaultGrids();
@@ -305,10 +300,10 @@ void CDraftPlayerView::runCustomFilters() {
     } else {
         // 6.
         customFiltersApplied_ = true;
-        if (filters->PitchersOnly()) pitchers_.viewPercent = 100;
+        if (outcome.pitchersOnly) pitchers_.viewPercent = 100;
         else batters_.viewPercent = 100;
-        showGrid(filters->PitchersOnly());
-        if (filters->Changed()) refreshGridsForFilters(false);
+        showGrid(outcome.pitchersOnly);
+        if (outcome.changed) refreshGridsForFilters(false);
     }
     // 7.
     G.uiBusy = false;
@@ -319,12 +314,7 @@ void CDraftPlayerView::refreshGridsForFilters(bool refreshBoth) {
     // 1.
     if (filters) customFilterSQL_ = filters->FilterSQL();
     const std::string sortField = filters ? filters->SortField() : std::string();
-    const auto sortBy = [&](GridState& state) {
-        if (sortField.empty()) return;
-        state.sortField = sortField;
-        state.sortDir = "DESC";
-        state.sortCaption = sortField.substr(sortField.find('.') + 1);
-    };
+    const auto sortBy = [&](GridState& state) { sortPoolGridByFilter(state, sortField); };
     // 2. to 4.
     if (pitchersShown_ || refreshBoth) {
         sortBy(pitchers_);

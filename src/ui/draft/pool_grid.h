@@ -34,6 +34,13 @@ std::shared_ptr<CHTMLGrid> newPoolGrid(const std::shared_ptr<dom::Document>& doc
 std::optional<bool> sortPoolGridByHeader(const dom::NodePtr& header, std::int32_t dir, PoolGridState& batters,
                                          PoolGridState& pitchers);
 
+// The sort a custom filter asks for: its column, best first, captioned by
+// the column's name; an empty column leaves the sort as it is.
+void sortPoolGridByFilter(PoolGridState& state, const std::string& sortField);
+
+// The note after a grid's sort line while custom filters narrow it.
+inline constexpr const char* kCustomFiltersMark = " <SPAN style='color:orange'>&nbsp;CUSTOM FILTERS APPLIED</SPAN>";
+
 // Drops a pool grid; its events no longer reach the page.
 void dropPoolGrid(std::shared_ptr<CHTMLGrid>& grid);
 
@@ -48,6 +55,8 @@ struct FrontOfficeFigures {
 };
 FrontOfficeFigures showFrontOffice(const std::shared_ptr<dom::Document>& doc, std::int32_t teamID, bool finances,
                                    bool counts);
+// Only the club's pitchers and position players, counted afresh.
+void showRosterCounts(const std::shared_ptr<dom::Document>& doc, std::int32_t teamID, FrontOfficeFigures& figures);
 
 // A linkable player name inside the clicked element opens the player
 // window; false when there is none.

@@ -3,6 +3,7 @@
 // callbacks go on to the play-by-play log writer.
 #include <algorithm>
 
+#include "core/shell_helpers.h"
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/message_service.h"
@@ -36,15 +37,6 @@ bool containsNoCase(const std::string& text, std::string_view part) {
 }
 
 std::int32_t column(std::int32_t inning) { return std::clamp(inning, 1, kScoreColumns); }
-
-std::string alignmentName(std::int32_t position) {
-    switch (position) {
-    case 7: return "Left";
-    case 8: return "Center";
-    case 9: return "Right";
-    default: return {};
-    }
-}
 
 // Every "Thrown Out" in any case becomes the bold words.
 std::string boldThrownOut(const std::string& text) {
@@ -234,7 +226,7 @@ void CGamePlayHTMLHandler::FlyOut(std::int32_t lWhere, std::int32_t lDistanceHit
         writePlayByPlay("<SPAN class=o>" + msBatterName + verb + pos + "</SPAN>", true);
     } else {
         const std::string verb = foul ? " Fouled " : (lowerAscii(msPlayKind) == "l" ? " Lined " : " Flew ");
-        std::string place = alignmentName(lWhere);
+        std::string place = modShell::alignmentName(lWhere);
         if (sLocationCode.find("78") != std::string::npos) place = "Left Center";
         else if (sLocationCode.find("89") != std::string::npos) place = "Right Center";
         showOnFieldResult(msBatterName + verb + "out to " + sDepth + " " + place +

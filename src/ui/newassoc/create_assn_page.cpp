@@ -22,6 +22,7 @@
 #include "records/schedule_facts.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
+#include "ui/dialogs/choosers.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_behaviors.h"
@@ -42,8 +43,6 @@ constexpr std::int32_t kSteps = 5;
 constexpr std::int32_t kBuildStep = 6;
 // The least franchise points the random teams may be asked for (before the
 // points multiplier).
-constexpr std::int32_t kMinimumChoices[] = {350000, 650000, 900000, 1000000, 1500000};
-
 std::string esc(std::string_view text) { return modHTML::escapeHtml(text); }
 
 std::string lower(const std::string& s) { return corvane::lowerAscii(s); }
@@ -623,17 +622,13 @@ void CCreateAssnHTMLHandler::openRegionWindow(const dom::NodePtr& link) {
 }
 
 void CCreateAssnHTMLHandler::openMinimumWindow() {
-    const double mult = modGlobals::g().pointsMultiplier;
-    std::vector<std::pair<std::string, std::int32_t>> choices;
-    for (const std::int32_t points : kMinimumChoices) {
-        const double money = std::round(points * mult);
-        choices.emplace_back(modGlobals::formatMoney(corvane::Variant(money)) + " or more", static_cast<std::int32_t>(money));
-    }
-    CChoiceWindow window("Minimum Franchise Points", "Draw teams in regions worth at least:", std::move(choices));
-    window.show();
-    if (window.chosen() == 0 || !moDoc_) return;
+    std::int32_t minimum = 0;
+    CMinFranchisePointsView view;
+    view.CloseWindow = [&minimum](std::int32_t chosen) { minimum = chosen; };
+    view.showChoices();
+    if (minimum == 0 || !moDoc_) return;
     try {
-        selectRandomTeamsAndRegions(window.chosen());
+        selectRandomTeamsAndRegions(minimum);
     } catch (const std::exception& e) {
         modGlobals::common().inform(e.what(), false);
     }

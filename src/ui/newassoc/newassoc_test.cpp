@@ -19,7 +19,9 @@
 #include "creation/build_sequence.h"
 #include "creation/creation_fixture.h"
 #include "platform/dao/digest_test_support.h"
+#include "platform/base/rounding.h"
 #include "platform/base/text.h"
+#include "records/formatting.h"
 #include "platform/os/files.h"
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/ui_session.h"
@@ -44,6 +46,7 @@ bool has(const dom::Document& doc, const char* id) { return doc.getElementById(i
 bool isInitOptions(const dom::Document& d) { return has(d, "optAssn0"); }
 bool isCreateOptions(const dom::Document& d) { return has(d, "cmbNumPlayers"); }
 bool isChoice(const dom::Document& d) { return has(d, "Choices"); }
+bool isMinimum(const dom::Document& d) { return has(d, "MinFPs"); }
 bool isParks(const dom::Document& d) { return has(d, "cmbParks"); }
 bool isTemplateOptions(const dom::Document& d) { return has(d, "txtAssociationName"); }
 
@@ -356,12 +359,19 @@ TEST_F(NewAssocTest, TheWizardBuildsWhatTheHeadlessBuildBuilds) {
     EXPECT_EQ(doc_->getElementById("WizNext")->src(), "images/next3.svg");
 
     // The random teams above a minimum, then one region by hand.
-    ScriptedUser user({{isChoice, [](const dom::Document& d) { post(d, "cmdOK"); }},
+    // The least finances in money: the template's points times the multiplier.
+    std::string firstChoice;
+    ScriptedUser user({{isMinimum, [&firstChoice](const dom::Document& d) {
+                            firstChoice = d.getElementById("MinFPs")->innerText();
+                            post(d, "MinFPs");
+                        }},
                        {isChoice, [](const dom::Document& d) {
                             d.getElementById("Choices")->setSelectedIndex(2);
                             post(d, "cmdOK");
                         }}});
     click("randomTeams");
+    EXPECT_EQ(firstChoice, "At Least " + modGlobals::formatMoney(corvane::Variant(
+                                             corvane::roundHalfEven(350000 * modGlobals::g().pointsMultiplier))));
     EXPECT_NE(links.item(0)->attributeLong("SelectedRegionID"), 0);
     click(links.item(7));
     ASSERT_TRUE(user.finished());

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "core/shell_helpers.h"
 #include "core/assoc_data.h"
 #include "core/message_service.h"
 #include "records/html_escape.h"
@@ -171,7 +172,7 @@ void CScheduleHTMLHandler::getTeamAndProbableStarter(std::int32_t gameID, std::i
                num(longOf(teamTable_->get("Losses"))) + ")</SPAN>";
     std::int32_t slot = std::max<std::int32_t>(1, longOf(teamTable_->get("CurrentPitchingRotationTurn")));
     const std::int32_t rotation = std::max<std::int32_t>(1, longOf(teamTable_->get("RotationType")));
-    auto wrapNext = [rotation](std::int32_t s) { return s + 1 > rotation ? 1 : s + 1; };
+    const auto wrapNext = [rotation](std::int32_t s) { return modShell::wrapNext(s, rotation); };
     for (std::int32_t i = 0; i < gamesAhead; ++i) slot = wrapNext(slot);
     std::int32_t candidate = 0;
     for (int query = 1; query <= kStarterQueries; ++query) {

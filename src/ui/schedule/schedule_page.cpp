@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/shell_helpers.h"
 #include "core/assoc_data.h"
 #include "core/message_service.h"
 #include "records/html_escape.h"
@@ -28,6 +29,7 @@
 #include "season/daily/league_calendar.h"
 #include "season/daily/rest_day.h"
 #include "sim/teamstate/team_game_state.h"
+#include "ui/dialogs/auto_play_params.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_host.h"
@@ -494,12 +496,7 @@ void CScheduleHTMLHandler::simulateOneGame(std::int32_t gameID) {
 }
 
 void CScheduleHTMLHandler::finishDayAfterSingleGame() {
-    auto rs = modGlobals::openAssocRecordset(
-        "SELECT COUNT(*) FROM Games WHERE GameMonth = ? AND GameDay = ? AND Completed = False AND GameType <> -1",
-        dao::dbOpenSnapshot, 0, {Variant(selectedDate_.month), Variant(selectedDate_.day)});
-    const bool open = rs->getValue(0).toLong() > 0;
-    rs->Close();
-    if (open) return;
+    if (modShell::hasOpenGamesOnDate(selectedDate_.month, selectedDate_.day)) return;
     const Date previous = currentDate_;
     const Date next = modGlobals::addDays(currentDate_, 1);
     bool stop = false;
@@ -710,6 +707,8 @@ void CScheduleHTMLHandler::refreshSimSummary() {
 
 void registerSchedulePage(CPageHost& host) {
     host.registerPage(kPageTodaysGames, [] { return std::make_shared<CScheduleHTMLHandler>(); });
+    // A run of more than one day asks for its stop conditions first.
+    registerAutoPlayOptions();
     for (const char* id : {"ActionTodaysGames", "Playoffs", "WorldSeries"}) availableHomeActions().insert(id);
 }
 

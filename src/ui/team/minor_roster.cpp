@@ -17,8 +17,11 @@
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "roster/roster_rules.h"
+#include "records/view_openers.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/ui_session.h"
+#include "ui/team/roster_page.h"
 
 namespace corvane::ui {
 namespace {
@@ -330,7 +333,26 @@ void frmMinorRoster::onEvent(dom::Event& e) {
     else if (id == "cmdDoubleA") assignLevel(-2);
     else if (id == "cmdSingleA") assignLevel(-3);
     else if (id == "Command1") autoAssign();
+    else if (id == "Command3_1") signFreeAgent();
+    else if (id == "Command3_2") graphicalRoster();
     else if (id == "cmdOK" && window_) window_->closeWindow();
+}
+
+void frmMinorRoster::signFreeAgent() {
+    // 8. To the minors; where he went is not needed.
+    std::int32_t level = 1;
+    if (signFreeAgentFromPool(teamID_, 0, level) != 0) {
+        rosterChanged_ = true;
+        refresh();
+    }
+    modHTML::hideBusyMessage(true);
+}
+
+void frmMinorRoster::graphicalRoster() {
+    // 10.
+    if (modGlobals::showDraftRosterView(teamID_) != modGlobals::kLinkShownChanged) return;
+    rosterChanged_ = true;
+    refresh();
 }
 
 void frmMinorRoster::promote() {

@@ -60,6 +60,8 @@ private:
     void onEvent(dom::Event& e);
     void fillGrids();
     void refresh();
+    void signFreeAgent();
+    void graphicalRoster();
     void showRows(GridState& g);
     void selectRow(GridState& g, const dom::NodePtr& row);
     void headerClick(GridState& g, const dom::NodePtr& header, bool& custom);

@@ -17,6 +17,7 @@
 #include "platform/base/error.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
+#include "records/linkable_names.h"
 #include "records/click_routing.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
@@ -33,6 +34,13 @@
 #include "stats/accum_summary_stats.h"
 #include "stats/player_accum_stats.h"
 #include "stats/scout_evals_by_team.h"
+#include "frontoffice/player_cutter.h"
+#include "money/draft_manager.h"
+#include "money/economy.h"
+#include "money/team_finances.h"
+#include "money/transactions.h"
+#include "ui/dialogs/choosers.h"
+#include "ui/draft/draft_room.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
@@ -925,6 +933,122 @@ void CLinRosMod::saveLineupsAndStaff(int flags) {
     modHTML::hideBusyMessage(true);
 }
 
+std::int32_t signFreeAgentFromPool(std::int32_t teamID, std::int32_t round, std::int32_t& level) {
+    std::int32_t chosen = 0, years = 0, salary = 0;
+    auto view = std::make_shared<CDraftPlayerView>();
+    view->CloseWindow = [&](std::int32_t, std::int32_t player, std::int32_t y, std::int32_t s, bool, bool, bool,
+                            std::int32_t) {
+        chosen = player;
+        years = y;
+        salary = s;
+    };
+    view->init(teamID, 0, money::dmInseasonFreeAgentSearch);
+    if (chosen <= 0) return 0;
+    std::int32_t year = 0;
+    money::transactions().signPlayer(teamID, chosen, years, salary, round, year, level, money::tran_SignedPlayer, 0,
+                                     false, money::kNoDate);
+    return chosen;
+}
+
+void CLinRosMod::signFreeAgent() {
+    // 8. The man goes where a staff or roster slot takes him, the majors first.
+    std::int32_t level = 2;
+    const std::int32_t player = signFreeAgentFromPool(mlTeamID, -1, level);
+    if (player == 0) return;
+    modHTML::showBusyMessage(true, kLoading, false, false);
+    modGlobals::common().inform(modHTML::escapeHtml(modGlobals::player_getPlayerNameByID(player)) +
+                                " Has been placed on the " + (level == 1 ? "minor" : "major") +
+                                " league roster.");
+    reloadPage(true, true);
+    modHTML::hideBusyMessage(true);
+}
+
+namespace {
+
+// The scout's signing: the computer picks the man, the page shows him.
+struct ScoutSigning : money::IDraftEngineCallback {
+    explicit ScoutSigning(CLinRosMod& page) : page_(page) {}
+    void PlayerPicked(const std::string&, const std::string&, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                      std::int32_t) override {
+        page_.refreshPage();
+    }
+    void getHumanPick(std::int32_t, std::int32_t& lPlayerID, std::int32_t&, bool&, bool& bComputerPicksTheRest,
+                      bool&, std::int32_t, std::int32_t, std::int32_t&, std::int32_t&) override {
+        lPlayerID = 0;
+        bComputerPicksTheRest = true;
+    }
+    CLinRosMod& page_;
+};
+
+}  // namespace
+
+void CLinRosMod::askTheScout() {
+    // 2. and 3.
+    money::CTeamFinancialState money;
+    money.init(mlTeamID, 0);
+    if (!modGlobals::isFreeAgentSigningAllowed()) {
+        modGlobals::common().inform("You may not sign players at this time.");
+        return;
+    }
+    // 4.
+    modGlobals::RosterCount count;
+    modGlobals::countRoster(mlTeamID, count);
+    const std::int32_t total = count.majorPitchers + count.majorPositionPlayers + count.minorPositionPlayers +
+                               count.minorPitchers + count.disabledTotal;
+    const std::int32_t size = modGlobals::getRosterSize();
+    if (total > size) {
+        // 5. A suggestion only: nobody is released.
+        frontoffice::CPlayerCutter cutter;
+        const std::int32_t id =
+            cutter.releaseSurplusPlayers(world().getLong(core::winCurrentYear), nullptr, mlTeamID, true, 0, 0);
+        if (id != 0) {
+            modGlobals::common().inform(" Suggestion: Release " +
+                                        modGlobals::buildLinkablePlayerName(id, "text-decoration:underline;font-size:12pt",
+                                                                            false, false, false, 0, false));
+            refreshPage();
+        } else {
+            modGlobals::common().inform("Please release some players -- there are more than " + num(size) +
+                                        " on the roster.");
+        }
+        return;
+    }
+    // 6.
+    if (total == size) {
+        modGlobals::common().inform("No suggestions.  The roster is fully stocked.");
+        return;
+    }
+    // 7. The club gets the price of the cheapest man when it cannot pay him.
+    double free = money.FreeMoney();
+    double cheapest = modGlobals::getCheapestFreeAgentSalary(mlTeamID, false);
+    if (free < cheapest) {
+        exec("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?", {cheapest, mlTeamID});
+        money.init(mlTeamID, 0);
+    }
+    free = money.FreeMoney();
+    cheapest = modGlobals::getCheapestFreeAgentSalary(mlTeamID, false);
+    if (free > cheapest) {
+        ScoutSigning callback(*this);
+        money::CDraftManager engine;
+        engine.init(&callback, true, false, mlTeamID, false);
+        engine.runDraft(1, mlTeamID);
+    } else {
+        modGlobals::common().inform("Sorry, not enough financial resources to sign a player.");
+    }
+}
+
+void CLinRosMod::moRotSize_CloseWindow(std::int32_t lAnswer) {
+    // 1. Cancelled.
+    if (lAnswer == 0) return;
+    // 2. and 3. A four-man rotation has no fifth turn: it starts over at the first.
+    exec("UPDATE Team SET RotationType = ?, "
+         "CurrentPitchingRotationTurn = IIf(? = 4 AND CurrentPitchingRotationTurn = 5, 1, CurrentPitchingRotationTurn), "
+         "CurrentPitchingRotationTurnMinors = IIf(? = 4 AND CurrentPitchingRotationTurnMinors = 5, 1, "
+         "CurrentPitchingRotationTurnMinors) WHERE TeamID = ?",
+         {lAnswer, lAnswer, lAnswer, mlTeamID});
+    // 4.
+    showRotationSize();
+}
+
 void CLinRosMod::moWhichLin_CloseWindow(std::int32_t lAnswer) {
     if (lAnswer == 0) return;
     modHTML::showBusyMessage(true, kLoading, false, false);
@@ -1053,10 +1177,25 @@ void CLinRosMod::runCommand(const std::string& id) {
         keep->init();
     } else if (id == "mod_AutoRotation") {
         if (allowed.rosterChangesAllowed()) autoRotation();
+    } else if (id == "mod_SignFreeAgent") {
+        if (world().getBool(core::winMultiPlayer) && !allowed.rosterChangesAllowed()) return;
+        if (!modGlobals::isFreeAgentSigningAllowed()) {
+            modGlobals::common().inform("You may not sign players at this time.");
+            return;
+        }
+        signFreeAgent();
+    } else if (id == "mod_AskScout") {
+        if (allowed.rosterChangesAllowed()) askTheScout();
+    } else if (id == "mod_RotSize") {
+        if (!allowed.rosterChangesAllowed()) return;
+        moRotSize = std::make_shared<CRotSize>();
+        auto keep = moRotSize;
+        keep->CloseWindow = [this](std::int32_t answer) { moRotSize_CloseWindow(answer); };
+        keep->init();
     } else if (id == "mod_GraphView") {
         // What the pop-up's player windows changed shows here.
         if (modGlobals::showDraftRosterView(mlTeamID) == modGlobals::kLinkShownChanged) reloadPage(true, true);
-    } else if (id == "mod_DLReport") {
+    } else if (id == "show_dl" || id == "mod_DLReport") {
         CDLReport report;
         report.showReport(mlTeamID);
         report.releaseDocument();

@@ -23,6 +23,13 @@ namespace corvane::ui {
 
 class CTeamHTMLHandler;
 class CAutoLineupPrompt;
+class CRotSize;
+class CDraftPlayerView;
+
+// The in-season signing view for the club, modal; the man chosen is signed
+// through the ledger at the level given (level receives where he went).
+// The player's id, or 0 when the user chose nobody.
+std::int32_t signFreeAgentFromPool(std::int32_t teamID, std::int32_t round, std::int32_t& level);
 
 // Save flags of saveLineupsAndStaff.
 inline constexpr int kSaveLineups = 1;
@@ -51,6 +58,9 @@ public:
 
     void saveLineupsAndStaff(int flags);
     void moWhichLin_CloseWindow(std::int32_t lAnswer);
+    void moRotSize_CloseWindow(std::int32_t lAnswer);
+    void signFreeAgent();
+    void askTheScout();
 
     std::int32_t teamID() const { return mlTeamID; }
     bool hasDocument() const { return static_cast<bool>(moDoc); }
@@ -146,6 +156,7 @@ private:
     std::unique_ptr<GridSink> batterSink_;
     std::unique_ptr<GridSink> pitcherSink_;
     std::shared_ptr<CAutoLineupPrompt> moWhichLin;
+    std::shared_ptr<CRotSize> moRotSize;
     bool gridsCreated_ = false;
 };
 
