@@ -240,6 +240,8 @@ private:
         if (w.getElementById("NextWeek")) return week(w);
         if (w.getElementById("OKOffer")) return offer(w);
         if (w.getElementById("AutoOK")) return click(w, "AutoOK");
+        // A new user's release information, over the first page.
+        if (w.body() && w.body()->className().find("readme-page") != std::string::npos) return click(w, "CloseBox");
         // The season end's retirements, Hall of Fame and records pop-ups.
         for (const char* list : {"RetirementsDetail", "HOFDetail", "RecordsDetail"})
             if (w.getElementById(list)) return click(w, "OKSelect");

@@ -47,6 +47,8 @@
 #include "ui/schedule/schedule_page.h"
 #include "ui/newassoc/new_association.h"
 #include "ui/season_end/recap_page.h"
+#include "ui/views/about_views.h"
+#include "ui/debug/debug_panel.h"
 
 namespace corvane::app {
 namespace {
@@ -224,6 +226,8 @@ void CBrowserFront::start() {
     ui::registerPlayerWindow();
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
+    ui::registerInformationViews();
+    ui::registerDebugPanel();
     ui::registerNewAssociationPages(*impl_->pages);
     ui::registerSeasonRecap(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
