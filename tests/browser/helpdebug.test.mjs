@@ -208,5 +208,16 @@ test('help, about and the debug panel on a running association',
   await page.locator('#mod_Help').waitFor();
   await checkHelp(page, '#mod_Help', 'Corvane Help - Modifying Rosters and Lineups', 'Modifying Rosters and Lineups',
     'roster-help');
+
+  // The ageing test: every player not retired 21 years older, nothing else asked.
+  const ages = () => sql(file, 'SELECT COUNT(*) || \' \' || SUM(Age) FROM Player WHERE Retired = 0').split(' ').map(Number);
+  const [count, sum] = ages();
+  await page.keyboard.press('NumpadAdd');
+  await panel.waitFor();
+  await panel.locator('#cmdAge').click();
+  await waitUntil(() => ages()[1] === sum + 21 * count, 170000);
+  assert.equal(ages()[0], count);
+  await panel.locator('#Command1').click();
+  await panel.waitFor({state: 'detached'});
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
 });

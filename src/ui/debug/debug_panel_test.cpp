@@ -4,6 +4,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "core/speech_news.h"
 #include "core/unattended_session.h"
 #include "ui/debug/debug_panel.h"
 #include "ui/framework/ui_test_support.h"
@@ -93,6 +94,29 @@ TEST_F(DebugPanelTest, RoutinesOnlyInDevelopmentMode) {
     EXPECT_EQ(seen.routines, 3);
     CAdvancedDebug debug;
     EXPECT_FALSE(debug.invoke("invoke_NormalizeData"));
+}
+
+// A news network that publishes: the panel offers its switch.
+class PublishingNews : public core::IKVSNGenerator {
+public:
+    core::Date publishIssue(core::Date& issueDate) override { return issueDate; }
+    bool IssueBuilt() const override { return true; }
+    core::Date latestIssueDate() override { return {}; }
+    bool SpecialReport() const override { return false; }
+    void setSpecialReport(bool) override {}
+    std::string SpecialReportTitle() const override { return {}; }
+    void setSpecialReportTitle(const std::string&) override {}
+};
+
+TEST_F(DebugPanelTest, TheNewsSwitchOnceANetworkPublishes) {
+    modGlobals::g().newsGenerator = std::make_shared<PublishingNews>();
+    Seen seen = open([](const dom::Document& doc) {
+        doc.getElementById("chkKVSN")->setChecked(true);
+        post(doc, "Command1");
+    });
+    EXPECT_TRUE(seen.newsSwitch);
+    EXPECT_TRUE(modGlobals::g().skipNewsIssues);
+    modGlobals::g().newsGenerator.reset();
 }
 
 }  // namespace
