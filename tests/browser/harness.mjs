@@ -75,14 +75,18 @@ export async function launchBrowser() {
 }
 
 // The user settings of a returning user, who has seen the release
-// information (it opens once, over the first page): written into a home
-// that has none of its own, so that a test meets the page it asked for.
+// information (it opens once, over the first page): written into the home
+// (its own settings kept, the mark set), so that a test meets the page it
+// asked for.
 export function seenReleaseNotes(home) {
+  if (!process.env.CORVANE_APP_DIR) return;
   const file = path.join(home, 'user.xml');
-  if (!process.env.CORVANE_APP_DIR || fsSync.existsSync(file)) return;
-  const shipped = fsSync.readFileSync(path.join(process.env.CORVANE_APP_DIR, 'user.xml'), 'utf8');
+  const settings = fsSync.existsSync(file) ? fsSync.readFileSync(file, 'utf8')
+    : fsSync.readFileSync(path.join(process.env.CORVANE_APP_DIR, 'user.xml'), 'utf8');
+  const seen = settings.replace(/<SHOW_README>[^<]*<\/SHOW_README>/, '<SHOW_README>false</SHOW_README>');
+  if (seen === settings && fsSync.existsSync(file)) return;
   fsSync.mkdirSync(home, {recursive: true});
-  fsSync.writeFileSync(file, shipped.replace(/<SHOW_README>[^<]*<\/SHOW_README>/, '<SHOW_README>false</SHOW_README>'));
+  fsSync.writeFileSync(file, seen);
 }
 
 // Starts a program that prints "URL <address>" when it serves; resolves to

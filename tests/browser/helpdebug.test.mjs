@@ -210,7 +210,7 @@ test('help, about and the debug panel on a running association',
     'roster-help');
 
   // The ageing test: every player not retired 21 years older, nothing else asked.
-  const ages = () => sql(file, 'SELECT COUNT(*) || \' \' || SUM(Age) FROM Player WHERE Retired = 0').split(' ').map(Number);
+  const ages = () => ['COUNT(*)', 'SUM(Age)'].map((f) => Number(sql(file, `SELECT ${f} FROM Player WHERE Retired = 0`)));
   const [count, sum] = ages();
   await page.keyboard.press('NumpadAdd');
   await panel.waitFor();

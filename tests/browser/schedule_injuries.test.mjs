@@ -54,7 +54,7 @@ before(async () => {
         (SELECT PlayerID FROM TeamPlayer WHERE TeamID = 1)`);
     // The run asks whether to stop when one of the user's players is hurt.
     const user = await fs.readFile(path.join(process.env.CORVANE_APP_DIR, 'user.xml'), 'utf8');
-    await fs.writeFile(path.join(home, 'user.xml'), user.replace('stopInjury="false"', 'stopInjury="true"').replace('<SHOW_README>true<', '<SHOW_README>false<'));
+    await fs.writeFile(path.join(home, 'user.xml'), user.replace('stopInjury="false"', 'stopInjury="true"'));
   });
 });
 
