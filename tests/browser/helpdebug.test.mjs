@@ -111,7 +111,7 @@ test('help, about and the debug panel on a running association',
   await about.locator('#KVAboutMsg').filter({hasText: '(Internal Build number: 1.2.0)'}).waitFor();
   assert.equal(await about.locator('.cv-titlebar').innerText(), 'About Corvane');
   // Its style sheet has come: the picture has its own size.
-  await page.waitForFunction(() => document.querySelector('.about-logo')?.getBoundingClientRect().width === 96);
+  await page.waitForFunction(() => document.querySelector('.about-logo')?.getBoundingClientRect().width === 320);
   await shot(page, 'home-about');
   await about.locator('#OKSelect').click();
   await about.waitFor({state: 'detached'});
