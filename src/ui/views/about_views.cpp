@@ -88,7 +88,8 @@ void frmAbout::onEvent(dom::Event& e) {
 
 void showReadMeOnce() {
     auto& G = modGlobals::g();
-    if (!G.userSettings || G.unattendedAutoPlay) return;
+    // Never in a run of the command line's unattended switches, even one that has ended.
+    if (!G.userSettings || G.unattendedAutoPlay || G.autoPlayFromSwitch || G.quitting) return;
     const corvane::Variant flag = modGlobals::getXMLValue(kReadMeKey, G.userSettings);
     bool show = false;
     try {
