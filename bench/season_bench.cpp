@@ -10,6 +10,7 @@
 //                [--through MONTH/DAY] [--closers 0|1]
 //                [--rotation 4|5] [--roster N] [--dh 0-3]
 //                [--replay] [--databank DIR] [--clubs]
+//                [--weights NAME=V[,NAME=V...]]
 //
 // --rotation, --roster and --dh replace the benchmark's creation choices
 // (a 5-man rotation, organisations of 50, the designated hitter as the real
@@ -21,17 +22,26 @@
 // percentages. --clubs adds a line per club: its franchise points, the
 // opening-day value of its major leaguers (by a league-wide scout's trade
 // values: the mean of its best 13 hitters and of its best 12 pitchers), its
-// record and its runs for and against.
+// record and its runs for and against. --weights puts the association's
+// custom play-outcome weights in force (as the advanced simulation options
+// store them: the names resultOut, resultHit, resultWalk, resultStrikeout,
+// hitSingle, hitDouble, hitTriple, hitHomeRun, each 1 to 100, 50 for the
+// ones not named) before the season is played; the same seed without it is
+// the run to set beside.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/association.h"
+#include "core/engine_settings.h"
 #include "core/globals.h"
 #include "core/world_info.h"
 #include "headless_season.h"
@@ -40,6 +50,7 @@
 #include "season_books.h"
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
+#include "sim/model/custom_weights.h"
 
 namespace {
 
@@ -58,6 +69,7 @@ struct Options {
     corvane::bench::PoolDealOptions deal;
     bool replay = false;
     bool clubs = false;
+    std::optional<corvane::sim::CustomWeights> weights;
     std::string databank = std::string(CORVANE_BENCH_SOURCE_DIR) + "/../shared/data/lahman";
 };
 
@@ -94,6 +106,26 @@ bool parse(int argc, char** argv, Options& o) {
             o.clubs = true;
         } else if (arg == "--databank" && next(v)) {
             o.databank = v;
+        } else if (arg == "--weights" && next(v)) {
+            corvane::sim::CustomWeights w;
+            w.fill(corvane::sim::kCustomWeightNeutral);
+            std::size_t at = 0;
+            while (at < v.size()) {
+                const std::size_t end = std::min(v.find(',', at), v.size());
+                const std::string pair = v.substr(at, end - at);
+                const std::size_t eq = pair.find('=');
+                if (eq == std::string::npos) return false;
+                int found = -1;
+                for (int k = 0; k < corvane::sim::kCustomWeightCount; ++k) {
+                    if (pair.compare(0, eq, corvane::sim::kCustomWeightNames[k]) == 0) found = k;
+                }
+                const int value = std::atoi(pair.c_str() + eq + 1);
+                if (found < 0 || value < corvane::sim::kCustomWeightMin || value > corvane::sim::kCustomWeightMax)
+                    return false;
+                w[found] = value;
+                at = end + 1;
+            }
+            o.weights = w;
         } else if (arg == "--through" && next(v)) {
             // A shorter probe: the season stops after MONTH/DAY.
             if (std::sscanf(v.c_str(), "%d/%d", &o.throughMonth, &o.throughDay) != 2) return false;
@@ -177,6 +209,15 @@ int run(const Options& o) {
               << dealt.rosterPassSeconds << " s): " << dealt.teams << " teams, " << dealt.majorLeaguers
               << " major and " << dealt.minorLeaguers << " minor leaguers, " << dealt.leftFree << " left free.\n";
 
+    if (o.weights) {
+        corvane::sim::writeCustomWeights(*o.weights);
+        modGlobals::loadEngineSettings(modGlobals::associationEngineSettingsPath(
+            modGlobals::worldInfo().getText(corvane::core::winXML), modGlobals::g().currentAssociationFile));
+        std::cout << "custom play-outcome weights in force:";
+        for (int k = 0; k < corvane::sim::kCustomWeightCount; ++k)
+            std::cout << " " << corvane::sim::kCustomWeightNames[k] << "=" << (*o.weights)[k];
+        std::cout << "\n";
+    }
     const std::vector<ClubLine> opening = o.clubs ? openingDayClubs() : std::vector<ClubLine>{};
     const corvane::bench::SeasonBooks books(*modGlobals::g().assocDb);
     const corvane::bench::SeasonTimes season = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
@@ -269,7 +310,7 @@ int main(int argc, char** argv) {
     if (!parse(argc, argv, o)) {
         std::cerr << "Usage: season_bench --year Y --seed S --home DIR [--teams-csv FILE] [--app DIR] "
                      "[--through MONTH/DAY] [--closers 0|1] [--rotation 4|5] [--roster N] [--dh 0-3] "
-                     "[--replay] [--databank DIR] [--clubs]\n";
+                     "[--replay] [--databank DIR] [--clubs] [--weights NAME=V,...]\n";
         return 2;
     }
     try {

@@ -46,6 +46,7 @@
 #include "ui/livegame/gameplay_page.h"
 #include "ui/schedule/schedule_page.h"
 #include "ui/newassoc/new_association.h"
+#include "ui/editors/options/options_dialog.h"
 #include "ui/season_end/recap_page.h"
 #include "ui/views/about_views.h"
 #include "ui/debug/debug_panel.h"
@@ -228,6 +229,7 @@ void CBrowserFront::start() {
     ui::registerTitleMenu(*impl_->pages);
     ui::registerInformationViews();
     ui::registerDebugPanel();
+    ui::registerOptionsDialog();
     ui::registerNewAssociationPages(*impl_->pages);
     ui::registerSeasonRecap(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);

@@ -16,6 +16,8 @@ public:
     // the display mode could not be set.
     virtual bool ensureDisplayMode() = 0;
     virtual int ScreenHeight() const = 0;
+    // 0 when the width of the screen around the program's window is not known.
+    virtual int ScreenWidth() const { return 0; }
     // Bits per pixel.
     virtual int ColorDepth() const = 0;
     // True when the program runs in a window instead of switching the

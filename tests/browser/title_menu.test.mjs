@@ -34,8 +34,8 @@ test('title menu: the cards it has, hover texts, Quick Load answered, Exit asked
   const welcome = page.locator('#Welcome');
   await welcome.filter({hasText: 'Click \'New Game\' to begin'}).waitFor();
   assert.deepEqual(await page.locator('.title-card').evaluateAll((cards) => cards.map((c) => c.id)),
-      ['new', 'load', 'quick', 'help', 'about', 'exit']);
-  for (const id of ['options', 'CheckForExpansionPacks', 'TitleLinks', 'fans', 'discuss']) {
+      ['new', 'load', 'quick', 'options', 'help', 'about', 'exit']);
+  for (const id of ['CheckForExpansionPacks', 'TitleLinks', 'fans', 'discuss']) {
     assert.equal(await page.locator('#' + id).count(), 0, id);
   }
   assert.equal(await page.locator('#BuildText').textContent(), 'v1.20 Official Release');
@@ -65,6 +65,7 @@ test('title menu: the cards it has, hover texts, Quick Load answered, Exit asked
     new: ['New Game', 'Create a new association'],
     load: ['Load Game', 'saved associations'],
     quick: ['Quick Load', 'association you played last'],
+    options: ['Options', 'Sound, game log, backup and display settings'],
     exit: ['Exit', 'Close the game'],
   };
   for (const [id, [title, verbiage]] of Object.entries(hovers)) {

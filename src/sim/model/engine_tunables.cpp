@@ -11,6 +11,7 @@
 #include "platform/base/error.h"
 #include "platform/dao/dao.h"
 #include "records/formatting.h"
+#include "sim/model/custom_weights.h"
 #include "sim/model/settings_reader.h"
 #include "sim/model/tunable_loaders.h"
 
@@ -36,9 +37,8 @@ constexpr std::int32_t kMaxGmActivity = 100;
 constexpr double kPercent = 100.0;
 constexpr double kFieldingErrorScale = 0.001;
 constexpr double kOutfieldAdvanceScale = 0.01;
-using corvane::core::kRsCustomSettings;
 // A custom setting of 50 is neutral.
-constexpr double kCustomNeutral = 50;
+constexpr double kCustomNeutral = kCustomWeightNeutral;
 constexpr double kCustomResultStep = 0.01;
 constexpr double kCustomHitStep = 0.025;
 
@@ -103,40 +103,30 @@ void loadPlayModelFirstGroup(EngineTunables& t, FirstGroupReport& report) {
 
 // The association's own values for eight outcome tunables; only while an
 // association is open and its CustomSettings hold the row UseCustomSettings.
+// A weight that is missing or not a whole number from 1 to 100 leaves its
+// tunable as the file gives it.
 void applyCustomOverrides(EngineTunables& t) {
-    if (!modGlobals::g().assocDb) return;
-    const auto rs = modGlobals::persistentRecordset(kRsCustomSettings);
-    if (!rs) return;
-    // The value of the named row as a number; nothing when the row is
-    // missing or not a number.
-    auto value = [&](const char* name) -> std::optional<double> {
-        rs->Seek("=", Variant(std::string(name)));
-        if (rs->NoMatch()) return std::nullopt;
-        const Variant v = rs->get("SettingsValue");
-        try {
-            return toNumber(v, name);
-        } catch (const corvane::Error&) {
-            return std::nullopt;
-        }
+    if (!customWeightsInForce()) return;
+    auto shift = [](const char* name, double step) -> std::optional<double> {
+        const auto v = storedCustomWeight(name);
+        if (!v) return std::nullopt;
+        return (*v - kCustomNeutral) * step;
     };
-    // Only the presence of the switch row counts, not its value.
-    rs->Seek("=", Variant(std::string("UseCustomSettings")));
-    if (rs->NoMatch()) return;
     auto shiftFixed = [](Fixed4& f, double by) { f = Fixed4::fromReal(f.toReal() + by); };
-    if (auto v = value("resultOut")) {
-        t.adjustHitIntoOut += (*v - kCustomNeutral) * kCustomResultStep;
-        t.adjustHitIntoOutReal += (*v - kCustomNeutral) * kCustomResultStep;
+    if (auto by = shift("resultOut", kCustomResultStep)) {
+        t.adjustHitIntoOut += *by;
+        t.adjustHitIntoOutReal += *by;
     }
-    if (auto v = value("resultHit")) {
-        t.adjustHitIntoOut -= (*v - kCustomNeutral) * kCustomResultStep;
-        t.adjustHitIntoOutReal -= (*v - kCustomNeutral) * kCustomResultStep;
+    if (auto by = shift("resultHit", kCustomResultStep)) {
+        t.adjustHitIntoOut -= *by;
+        t.adjustHitIntoOutReal -= *by;
     }
-    if (auto v = value("resultWalk")) shiftFixed(t.adjustBB, (*v - kCustomNeutral) * kCustomResultStep);
-    if (auto v = value("resultStrikeout")) shiftFixed(t.adjustK, (*v - kCustomNeutral) * kCustomResultStep);
-    if (auto v = value("hitSingle")) shiftFixed(t.adjustSingles, (*v - kCustomNeutral) * kCustomHitStep);
-    if (auto v = value("hitDouble")) shiftFixed(t.adjustDoubles, (*v - kCustomNeutral) * kCustomHitStep);
-    if (auto v = value("hitTriple")) shiftFixed(t.adjustTriples, (*v - kCustomNeutral) * kCustomHitStep);
-    if (auto v = value("hitHomeRun")) shiftFixed(t.adjustHR, (*v - kCustomNeutral) * kCustomHitStep);
+    if (auto by = shift("resultWalk", kCustomResultStep)) shiftFixed(t.adjustBB, *by);
+    if (auto by = shift("resultStrikeout", kCustomResultStep)) shiftFixed(t.adjustK, *by);
+    if (auto by = shift("hitSingle", kCustomHitStep)) shiftFixed(t.adjustSingles, *by);
+    if (auto by = shift("hitDouble", kCustomHitStep)) shiftFixed(t.adjustDoubles, *by);
+    if (auto by = shift("hitTriple", kCustomHitStep)) shiftFixed(t.adjustTriples, *by);
+    if (auto by = shift("hitHomeRun", kCustomHitStep)) shiftFixed(t.adjustHR, *by);
 }
 
 void loadRemainingFirstGroup(EngineTunables& t, FirstGroupReport& report) {

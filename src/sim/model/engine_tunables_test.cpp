@@ -299,6 +299,8 @@ TEST_F(CustomOverridesTest, AssociationValuesShiftTheOutcomeTunables) {
         {{{"UseCustomSettings", "1"}, {"resultOut", "60"}, {"resultHit", "40"}}, 0.2, 0, 0},
         {{{"UseCustomSettings", "1"}, {"hitHomeRun", "30"}, {"resultWalk", "abc"}}, 0, -0.5, 0},
         {{{"UseCustomSettings", "1"}, {"resultWalk", "55"}}, 0, 0, 0.05},
+        // Outside 1 to 100 (only when changed elsewhere): the file's value.
+        {{{"UseCustomSettings", "1"}, {"hitHomeRun", "150"}, {"resultWalk", "0"}, {"resultOut", "-5"}}, 0, 0, 0},
         // Without the switch row nothing changes.
         {{{"resultOut", "60"}, {"resultHit", "40"}, {"resultWalk", "70"}, {"resultStrikeout", "70"},
           {"hitSingle", "70"}, {"hitDouble", "70"}, {"hitTriple", "70"}, {"hitHomeRun", "70"}},

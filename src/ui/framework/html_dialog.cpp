@@ -18,6 +18,8 @@ void CHtmlDialog::show() {
     window_.reset();
 }
 
+void CHtmlDialog::prepare() { DocumentComplete(dom::Document::loadFile(DocName(), uiSession().newDocumentId("dialog"))); }
+
 void CHtmlDialog::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     doc_ = doc;
     listening_ = uiSession().listen(*doc_, [this](dom::Event& e) {

@@ -18,6 +18,8 @@ public:
 
     // Shows the window modally; returns once it has closed.
     void show();
+    // Loads and fills the page without a window (tests drive it headless).
+    void prepare();
     // The document while the window is up (tests drive it).
     const std::shared_ptr<dom::Document>& document() const { return doc_; }
     bool isOpen() const { return doc_ != nullptr; }

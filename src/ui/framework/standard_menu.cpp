@@ -256,6 +256,10 @@ void CStandardMenu::updateMenuItemStates() {
     };
     auto& world = modGlobals::worldInfo();
     const bool open = static_cast<bool>(modGlobals::g().assocDb) && !world.WorldEOF();
+    // The options of an open association, where the dialog is there.
+    if (!open || !standardMenuServices().showOptions) {
+        if (auto el = byId("MNUOptions")) el->remove();
+    }
     step([&] {
         moTeamList_ = byId("TeamsCombo");
         if (moTeamList_) {
@@ -387,6 +391,8 @@ void CStandardMenu::runItem(const std::string& id) {
         if (auto* doc = mainPageDocument(); doc && doc->body()) modGlobals::exportDebugHTML(doc->body()->outerHTML());
     } else if (corvane::equalsNoCase(id, "CloseChildren")) {
         modGlobals::unloadAllForms(false);
+    } else if (corvane::equalsNoCase(id, "MNUOptions")) {
+        if (services.showOptions) services.showOptions();
     } else if (corvane::equalsNoCase(id, "LOGIN")) {
         if (!services.loginAndSyncAssociation) return;
         services.loginAndSyncAssociation(false);

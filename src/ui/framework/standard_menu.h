@@ -67,6 +67,8 @@ struct StandardMenuServices {
     std::function<void(bool silent)> loginAndSyncAssociation;
     std::function<void()> changeCommissionerPassword;
     std::function<void(std::int32_t teamID, bool silent)> importAllRosterMoves;
+    // The options dialog of the open association; none: no Options item.
+    std::function<void()> showOptions;
     // The upload link is served by the home page; it exists when it can.
     bool uploadAvailable = false;
 };
