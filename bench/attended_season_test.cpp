@@ -26,6 +26,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/engine_settings.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
@@ -240,8 +241,6 @@ private:
         if (w.getElementById("NextWeek")) return week(w);
         if (w.getElementById("OKOffer")) return offer(w);
         if (w.getElementById("AutoOK")) return click(w, "AutoOK");
-        // A new user's release information, over the first page.
-        if (w.body() && w.body()->className().find("readme-page") != std::string::npos) return click(w, "CloseBox");
         // The season end's retirements, Hall of Fame and records pop-ups.
         for (const char* list : {"RetirementsDetail", "HOFDetail", "RecordsDetail"})
             if (w.getElementById(list)) return click(w, "OKSelect");
@@ -411,6 +410,8 @@ protected:
         start.settingsStoreFile = std::filesystem::path(start.homeOption) / "settings.ini";
         app::installProgramHooks();
         ASSERT_EQ(modGlobals::Main(start), core::StartupResult::Started);
+        // A returning user, who has read the release information.
+        modGlobals::setXMLValue("//SHOW_README", corvane::Variant("false"), modGlobals::g().userSettings);
         app::BrowserOptions options;
         options.openBrowser = false;
         front_ = std::make_unique<app::CBrowserFront>(options);
