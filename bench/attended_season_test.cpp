@@ -26,6 +26,7 @@
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/engine_settings.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
 #include "core/msgbox.h"
@@ -411,6 +412,8 @@ protected:
         start.settingsStoreFile = std::filesystem::path(start.homeOption) / "settings.ini";
         app::installProgramHooks();
         ASSERT_EQ(modGlobals::Main(start), core::StartupResult::Started);
+        // A returning user, who has read the release information.
+        modGlobals::setXMLValue("//SHOW_README", corvane::Variant("false"), modGlobals::g().userSettings);
         app::BrowserOptions options;
         options.openBrowser = false;
         front_ = std::make_unique<app::CBrowserFront>(options);

@@ -49,6 +49,8 @@
 #include "ui/newassoc/new_association.h"
 #include "ui/editors/options/options_dialog.h"
 #include "ui/season_end/recap_page.h"
+#include "ui/views/about_views.h"
+#include "ui/debug/debug_panel.h"
 
 namespace corvane::app {
 namespace {
@@ -226,6 +228,8 @@ void CBrowserFront::start() {
     ui::registerPlayerWindow();
     impl_->pages = std::make_shared<ui::CPageHost>(session);
     ui::registerTitleMenu(*impl_->pages);
+    ui::registerInformationViews();
+    ui::registerDebugPanel();
     ui::registerOptionsDialog();
     ui::registerNewAssociationPages(*impl_->pages);
     ui::registerSeasonRecap(*impl_->pages);

@@ -65,6 +65,8 @@ struct Globals {
     bool fastSimulationMode = false;
     // Every game is played in the average park (/AVGPARK, unattended auto-play).
     bool averageParkMode = false;
+    // The news network publishes no issues (the debug panel).
+    bool skipNewsIssues = false;
     bool unattendedAutoPlay = false;
     // Multi-game play: a run is in progress; the game being played falls
     // before the run's target date; the end-of-day pass ended an unattended

@@ -793,3 +793,12 @@ TEST_F(GraphicsTest, SplashEndsOnEscapeOrWithoutItsPicture) {
     EXPECT_TRUE(engine_->opacities.empty());
     EXPECT_FALSE(modGlobals::g().splashShowing);
 }
+
+// The debug panel's switch: no issue is built, none offered.
+TEST_F(NewsTest, SkippedIssuesAreNeitherPublishedNorOffered) {
+    modGlobals::g().skipNewsIssues = true;
+    common_->scriptAnswer(corvane::core::kConfirmYes);
+    EXPECT_FALSE(modGlobals::checkNewsIssue(day_));
+    EXPECT_TRUE(news_->published.empty());
+    EXPECT_TRUE(common_->shown().empty());
+}

@@ -90,7 +90,7 @@ void CWorldInfo::enterRegularSeason() {
         if (!getBool(winReplayMode)) modGlobals::showBusyText("Processing spring training results...");
         team->Close();
     }
-    if (!g().fastSimulationMode && h.publishIssue && h.getCurrentDate) h.publishIssue(h.getCurrentDate());
+    if (!g().fastSimulationMode && !g().skipNewsIssues && h.publishIssue && h.getCurrentDate) h.publishIssue(h.getCurrentDate());
     if (!g().unattendedAutoPlay && h.showNewsPage) h.showNewsPage();
     modGlobals::hideBusyText();
 }

@@ -70,8 +70,8 @@ void speak(const std::string& text, bool force) {
 bool isFastSwitchOn() { return g().commandLine.find(kFastSwitch) != std::string::npos; }
 
 bool checkNewsIssue(Date& issueDate) {
-    if (isFastSwitchOn()) return false;
     auto& G = g();
+    if (isFastSwitchOn() || G.skipNewsIssues) return false;
     const auto news = G.newsGenerator;
     if (!news) return false;
     news->publishIssue(issueDate);

@@ -16,6 +16,7 @@
 // it likes with page.goto(app.url). A test of the exchange itself passes
 // {exchangeToken: false}.
 import {spawn, execFileSync} from 'node:child_process';
+import fsSync from 'node:fs';
 import fs from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
@@ -74,11 +75,30 @@ export async function launchBrowser() {
   return browser;
 }
 
+// The user settings of a returning user, who has seen the release
+// information (it opens once, over the first page): written into the home
+// (its own settings kept, the mark set), so that a test meets the page it
+// asked for.
+export function seenReleaseNotes(home) {
+  if (!process.env.CORVANE_APP_DIR) return;
+  const file = path.join(home, 'user.xml');
+  const settings = fsSync.existsSync(file) ? fsSync.readFileSync(file, 'utf8')
+    : fsSync.readFileSync(path.join(process.env.CORVANE_APP_DIR, 'user.xml'), 'utf8');
+  const seen = settings.replace(/<SHOW_README>[^<]*<\/SHOW_README>/, '<SHOW_README>false</SHOW_README>');
+  if (seen === settings && fsSync.existsSync(file)) return;
+  fsSync.mkdirSync(home, {recursive: true});
+  fsSync.writeFileSync(file, seen);
+}
+
 // Starts a program that prints "URL <address>" when it serves; resolves to
 // {url, pid, output(), exited, stop()}. A host that prepares a while before
-// it serves passes startupTimeoutMs.
+// it serves passes startupTimeoutMs; freshHome keeps a home without user
+// settings as it is (the release information then opens).
 export function startProgram(command, args, options = {}) {
-  const {startupTimeoutMs = STARTUP_TIMEOUT_MS, exchangeToken: exchange = true, ...spawnOptions} = options;
+  const {startupTimeoutMs = STARTUP_TIMEOUT_MS, exchangeToken: exchange = true, freshHome = false,
+    ...spawnOptions} = options;
+  const home = args.indexOf('--home');
+  if (home >= 0 && home + 1 < args.length && !freshHome) seenReleaseNotes(args[home + 1]);
   return new Promise((resolve, reject) => {
     const child = spawn(command, args, {stdio: ['ignore', 'pipe', 'pipe'], ...spawnOptions});
     let output = '';

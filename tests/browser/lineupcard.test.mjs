@@ -64,6 +64,13 @@ test('pre-game lineups, then a pitching change and a pinch hitter on the card', 
     await rowsOf(card, 'LineupGrid').first().waitFor();
     await shot(page, 'card-before-game');
     assert.equal(await card.locator('#PitchCount').innerText(), '');
+    // Its help opens over it and closes again, leaving the card as it was.
+    await card.locator('#Help').click();
+    const help = page.locator('.cv-window', {has: page.locator('#HelpBody')});
+    await help.locator('#HelpBody h1').filter({hasText: 'The Lineup Card'}).waitFor();
+    await shot(page, 'card-help');
+    await help.locator('#CloseBox').click();
+    await help.waitFor({state: 'detached'});
     await card.locator('#OKSelect').click();
     await card.waitFor({state: 'detached'});
     // Escape leaves the pop-up open; Enter closes it.

@@ -34,8 +34,8 @@ test('title menu: the cards it has, hover texts, Quick Load answered, Exit asked
   const welcome = page.locator('#Welcome');
   await welcome.filter({hasText: 'Click \'New Game\' to begin'}).waitFor();
   assert.deepEqual(await page.locator('.title-card').evaluateAll((cards) => cards.map((c) => c.id)),
-      ['new', 'load', 'quick', 'options', 'exit']);
-  for (const id of ['help', 'about', 'CheckForExpansionPacks', 'TitleLinks', 'fans', 'discuss']) {
+      ['new', 'load', 'quick', 'options', 'help', 'about', 'exit']);
+  for (const id of ['CheckForExpansionPacks', 'TitleLinks', 'fans', 'discuss']) {
     assert.equal(await page.locator('#' + id).count(), 0, id);
   }
   assert.equal(await page.locator('#BuildText').textContent(), 'v1.20 Official Release');

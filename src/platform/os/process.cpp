@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 #include <utility>
@@ -74,6 +75,14 @@ bool processIsRunning(pid_t pid) {
 
 int runProgram(const std::string& program, const std::vector<std::string>& args) {
     return ChildProcess::start(program, args).wait();
+}
+
+bool hasDesktop() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
 }
 
 bool openDocument(const std::string& target, const std::string& opener) {

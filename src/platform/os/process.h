@@ -38,6 +38,9 @@ bool processIsRunning(pid_t pid);
 // Runs a program to its end and returns its exit code.
 int runProgram(const std::string& program, const std::vector<std::string>& args);
 
+// A desktop session is there to open documents in (an X or Wayland display).
+bool hasDesktop();
+
 // Hands a document path or a link to the desktop's handler (xdg-open, or
 // opener when given). False when the handler cannot be started or the
 // target could be taken for an option of it.

@@ -64,7 +64,10 @@ DailyCycleServices& services() { return dailyCycleServices(); }
 
 corvane::core::CRandom2& random() { return corvane::core::randomSource(); }
 
-bool rosterMovesDisabled() { return Variant(modGlobals::g().userOptions.debug_0).toBool(); }
+// The session's switch (unattended options, the debug panel) or the user setting.
+bool rosterMovesDisabled() {
+    return modGlobals::unattendedSession().disableRosterMoves || Variant(modGlobals::g().userOptions.debug_0).toBool();
+}
 
 void markLineupRebuild(std::int32_t teamID) {
     auto& due = modGlobals::g().tendencyReviewDue;

@@ -511,7 +511,7 @@ void CPlayoffHelper::announceChampion() {
                                     std::to_string(world.getLong(corvane::core::winCurrentYear)) + " World Champions!",
                                 false);
     world.WorldInfoData(corvane::core::winAnnouncedChamps, Variant(true));
-    if (modGlobals::g().fastSimulationMode) return;
+    if (modGlobals::g().fastSimulationMode || modGlobals::g().skipNewsIssues) return;
     if (auto news = modGlobals::g().newsGenerator) {
         news->setSpecialReport(true);
         auto today = modGlobals::getCurrentDate(true);

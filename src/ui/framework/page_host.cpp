@@ -78,6 +78,11 @@ std::string unbuiltPageName(int pageIndex) {
     }
 }
 
+std::function<void()>& firstPageWork() {
+    static std::function<void()> work;
+    return work;
+}
+
 CPageHost::CPageHost(CUiSession& session) : session_(session) {}
 
 void CPageHost::registerPage(int pageIndex, Factory factory) { pages_[pageIndex] = std::move(factory); }
@@ -179,6 +184,13 @@ void CPageHost::onDocumentComplete(const std::shared_ptr<dom::Document>& doc) {
     modGlobals::unlockWindowUpdates(false);
     modHTML::hideBusyMessage(true);
     if (doc_ == doc) pageLoaded_ = true;
+    if (!firstPageDone_) {
+        firstPageDone_ = true;
+        // After the load has ended: the work may hold a window open.
+        if (const auto& work = firstPageWork()) {
+            core::appLoop().post([session = &session_, work] { session->runStep(work); });
+        }
+    }
 }
 
 void CPageHost::DocVisible(bool visible) { session_.setMainVisible(visible); }

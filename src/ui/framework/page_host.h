@@ -39,6 +39,9 @@ void endUnattendedRun(const std::string& reason, int exitStatus);
 void stopUnattendedAt(const std::string& step);
 // What a page stands for in a message ("the draft" for page 3).
 std::string unbuiltPageName(int pageIndex);
+// Work done once per run, after the first page has loaded (the release
+// information); empty: none.
+std::function<void()>& firstPageWork();
 
 class CPageHost : public core::IPageHost, public std::enable_shared_from_this<CPageHost> {
 public:
@@ -94,6 +97,7 @@ private:
     std::shared_ptr<CPageBehaviors2> behaviors_;
     std::shared_ptr<dom::Document> doc_;
     bool pageLoaded_ = false;
+    bool firstPageDone_ = false;
     int currentPageIndex_ = kPageMainMenu;
 };
 

@@ -34,6 +34,8 @@
 #include "ui/home/home_values.h"
 #include "ui/home/save_template.h"
 #include "ui/home/spring_training.h"
+#include "ui/views/about_views.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::ui {
 namespace {
@@ -233,6 +235,13 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
         openChosenAssociation(true);
     } else if (id == "Main400") {
         showPage(kPageTitle);
+    } else if (id == "Help") {
+        modHTML::showHelp("help_Main.html", "Navigating " + modUI::appTitle());
+    } else if (id == "HelpK") {
+        modHTML::showHelp("help_keys.html", modUI::appTitle() + " Hot Keys");
+    } else if (id == "HelpMenu_1") {
+        CAboutHTMLHandler about;
+        about.showAbout();
     } else if (id == "TeamAlmanacLaunch" || id == "AlmanacLaunch") {
         if (!modGlobals::viewTargets().newWebBrowserWindow) return;
         stopTickers();

@@ -10,6 +10,7 @@
 #include "historical/conversion/lahman_replay.h"
 #include "historical/historical_db.h"
 #include "platform/base/text.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::ui {
 namespace {
@@ -160,10 +161,7 @@ void frmCreateOptions::onEvent(dom::Event& e) {
     } else if (id == "command5") {
         cancel();
     } else if (id == "ovsbutton1") {
-        modGlobals::common().inform(
-            "Continuous Replay Mode: at the end of every season the association starts the same real season again, "
-            "so that the real players keep the ratings of that season.",
-            false);
+        modHTML::showHelp("help_replay.html", "Understanding Continuous Replay Mode");
     }
 }
 

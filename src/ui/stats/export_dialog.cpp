@@ -21,14 +21,6 @@ namespace {
 
 constexpr const char* kProgress = "Processing export.  This could take a moment, please wait...";
 
-bool hasDesktop() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (value && *value) return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 std::string CExportDialog::DocName() { return modGlobals::g().programFolder + "/html/exportdialog.html"; }
@@ -109,7 +101,7 @@ void CExportDialog::runExport() {
     busyLook("Export Complete.");
     for (const char* id : {"cmdOK", "cmdClose"})
         if (auto el = moDoc_->getElementById(id)) el->removeAttribute("disabled");
-    if (hasDesktop()) {
+    if (os::hasDesktop()) {
         modGlobals::common().inform("Export Complete.<BR><BR>" + modUI::appTitle() +
                                         " will now open the file with its associated application.",
                                     false);

@@ -51,6 +51,7 @@
 #include "ui/stats/league_reports.h"
 #include "ui/team/minor_roster.h"
 #include "ui/team/team_page.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::ui {
 namespace {
@@ -1159,6 +1160,8 @@ void CLinRosMod::runCommand(const std::string& id) {
     const EditorFlags allowed;
     if (id == "mod_Close") {
         closeEditor();
+    } else if (id == "mod_Help") {
+        modHTML::showHelp("help_modRoster.html", "Modifying Rosters and Lineups");
     } else if (id == "expandHitters") {
         expandHitters();
     } else if (id == "expandPitchers") {

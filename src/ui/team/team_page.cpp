@@ -30,6 +30,7 @@
 #include "ui/stats/league_reports.h"
 #include "ui/home/home_values.h"
 #include "ui/team/roster_page.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::ui {
 namespace {
@@ -57,7 +58,8 @@ constexpr MenuItem kMenu[] = {{"TeamInfo", "Team Info"},
                               {"ModRoster", "Roster Moves"},
                               {"ModBatLin", "Edit Lineups"},
                               {"showRatingsChangeReport", "Ratings Changes"},
-                              {"TeamAmmyRep", "Draft History"}};
+                              {"TeamAmmyRep", "Draft History"},
+                              {"Help", "Help"}};
 
 // The trade window's item, shown while the window is built in.
 constexpr MenuItem kTradesItem = {"TeamTrades", "Trades"};
@@ -117,6 +119,8 @@ void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
         CAmmyDraftHistReport report;
         report.showReport(teamID_);
         report.releaseDocument();
+    } else if (id == "Help") {
+        modHTML::showHelp("help_team.html", "");
     } else {
         runOwnCommand(id);
     }

@@ -26,6 +26,7 @@
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/popup_menu.h"
 #include "ui/framework/ui_session.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::ui {
 
@@ -431,6 +432,7 @@ void CLineupCardView::moDoc_onclick(dom::Event& e) {
     const std::string id = corvane::upperAscii(el->id());
     if (id == "SHOWPITCHERS") showPitchersPanel();
     else if (id == "SHOWBATTERS") showBattersPanel();
+    else if (id == "HELP") modHTML::showHelp("help_lineup.html", "");
     // 3.
     if (el->className() == "PLabelD") {
         const std::int32_t p = el->attributeLong("pos");

@@ -1,0 +1,202 @@
+#include "ui/debug/debug_panel.h"
+
+#include <cctype>
+#include <string>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/unattended_session.h"
+#include "core/world_info.h"
+#include "money/team_finances.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+#include "players/player_ager.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/lookups.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/page_shortcuts.h"
+#include "ui/team/team_page.h"
+
+namespace corvane::ui {
+namespace {
+
+constexpr const char* kTitle = "Advanced Control Panel";
+
+std::int32_t wholeOrZero(const std::string& digits) {
+    if (digits.empty() || digits.size() > 9) return 0;
+    return static_cast<std::int32_t>(std::stol(digits));
+}
+
+// One ageing pass: every player not retired a year older, saved.
+void agePlayersOnce(players::CPlayerAger& ager) { ager.ageAllPlayers(1, false, 0); }
+
+}  // namespace
+
+// --- The development mode's routines ---
+
+const std::vector<std::string>& debugRoutineNames() {
+    static const std::vector<std::string> names = {"invoke_balanceRosters", "invoke_rankandscoutplayers",
+                                                   "invoke_ageplayers1year"};
+    return names;
+}
+
+void CAdvancedDebug::invoke_BalanceRosters() {
+    const auto& maintain = modGlobals::lifecycleHooks().maintainTeamRoster;
+    if (!maintain) return;
+    std::vector<std::int32_t> teams;
+    auto rs = modGlobals::openAssocRecordset("SELECT TeamID FROM Team", dao::dbOpenSnapshot, 0);
+    for (; !rs->IsEOF(); rs->MoveNext()) teams.push_back(rs->get("TeamID").toLongOrZero());
+    rs->Close();
+    dao::Transaction change(*modGlobals::g().assocDb);
+    for (const std::int32_t team : teams) maintain(team, 0, true);
+    change.commit();
+}
+
+void CAdvancedDebug::invoke_RankAndScoutPlayers() {
+    auto& hooks = modGlobals::lifecycleHooks();
+    modHTML::showBusyMessage(true, "Rating and scouting every player...", false, false);
+    {
+        dao::Transaction change(*modGlobals::g().assocDb);
+        if (hooks.ratePlayers) hooks.ratePlayers(nullptr, 0);
+        if (hooks.runScoutEvaluations) hooks.runScoutEvaluations(nullptr);
+        if (hooks.evaluateAllTeams) hooks.evaluateAllTeams(false);
+        change.commit();
+    }
+    modHTML::hideBusyMessage(true);
+}
+
+void CAdvancedDebug::invoke_ageplayers1year() {
+    players::CPlayerAger ager;
+    dao::Transaction change(*modGlobals::g().assocDb);
+    agePlayersOnce(ager);
+    change.commit();
+}
+
+bool CAdvancedDebug::invoke(const std::string& name) {
+    const std::string key = corvane::lowerAscii(name);
+    if (key == "invoke_balancerosters") invoke_BalanceRosters();
+    else if (key == "invoke_rankandscoutplayers") invoke_RankAndScoutPlayers();
+    else if (key == "invoke_ageplayers1year") invoke_ageplayers1year();
+    else return false;
+    return true;
+}
+
+// --- The panel ---
+
+std::string frmDebug::DocName() { return modGlobals::g().programFolder + "/html/debug.html"; }
+
+void frmDebug::load() {
+    auto& G = modGlobals::g();
+    setText("Caption", kTitle);
+    const auto check = [this](const char* id, bool on) {
+        if (auto box = el(id)) box->setChecked(on);
+    };
+    check("chkFastSim", G.fastSimulationMode);
+    check("chkAvgPark", G.averageParkMode);
+    check("chkKVSN", G.skipNewsIssues);
+    check("chkRosterMoves", modGlobals::unattendedSession().disableRosterMoves);
+    // The news switch is there once a news network publishes issues.
+    showElement("KVSNRow", static_cast<bool>(G.newsGenerator));
+    for (const std::string& name : debugRoutineNames()) addOption("Combo1", name, 0);
+    if (auto list = el("Combo1")) list->setSelectedIndex(0);
+    const bool team = G.teamPageShowing && teamPageTeamID() > 0;
+    showElement("Frame2", team);
+    if (team) setText("Frame2Caption", "Team 'cheats' for " + modGlobals::team_getTeamNameByID(teamPageTeamID()));
+    showElement("Frame1", modGlobals::InIDE());
+}
+
+void frmDebug::applySwitches() {
+    auto& G = modGlobals::g();
+    G.fastSimulationMode = isChecked("chkFastSim");
+    G.averageParkMode = isChecked("chkAvgPark");
+    if (G.newsGenerator) G.skipNewsIssues = isChecked("chkKVSN");
+    modGlobals::unattendedSession().disableRosterMoves = isChecked("chkRosterMoves");
+}
+
+void frmDebug::ageingTest() {
+    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    players::CPlayerAger ager;
+    dao::Transaction change(*modGlobals::g().assocDb);
+    for (std::int32_t pass = 0; pass < kAgeingTestPasses; ++pass) {
+        modHTML::showBusyMessage(true, "Age Players Test: the pass of " + std::to_string(year + pass) + " (" +
+                                           std::to_string(pass + 1) + " of " + std::to_string(kAgeingTestPasses) +
+                                           ")...",
+                                 false, false);
+        agePlayersOnce(ager);
+    }
+    change.commit();
+    modHTML::hideBusyMessage(true);
+}
+
+void frmDebug::grantFranchisePoints() {
+    const std::int32_t team = teamPageTeamID();
+    const std::string name = modGlobals::team_getTeamNameByID(team);
+    auto box = el("Text1");
+    std::string digits = box ? box->value() : std::string();
+    const std::int32_t amount = wholeOrZero(digits);
+    auto& common = modGlobals::common();
+    if (amount <= 0) {
+        common.inform("Please enter the amount you'd like to add to " + modHTML::escapeHtml(name) + "'s total");
+        return;
+    }
+    const std::string shown = modGlobals::formatFixed(amount, 2, true, true);
+    if (common.confirm("Are you sure you want to add " + shown + " to " + modHTML::escapeHtml(name) + "?") !=
+        core::kConfirmYes) {
+        return;
+    }
+    modGlobals::g().assocDb->Execute("UPDATE Team SET FranchisePoints = FranchisePoints + ? WHERE TeamID = ?",
+                                     {amount, team});
+    money::CTeamFinancialState finances;
+    finances.init(team, 0);
+    common.inform("Added " + modGlobals::formatMoney(corvane::Variant(amount)) + ".  " + modHTML::escapeHtml(name) +
+                  " now has " + modGlobals::formatMoney(corvane::Variant(finances.FreeMoney())) + " available.");
+}
+
+void frmDebug::filterAmount(const dom::NodePtr& box) const {
+    // Digits only, at most the largest grant.
+    std::string digits;
+    for (const char c : box->value()) {
+        if (std::isdigit(static_cast<unsigned char>(c)) && digits.size() < 6) digits += c;
+    }
+    if (digits != box->value()) box->setValue(digits);
+}
+
+void frmDebug::onEvent(dom::Event& e) {
+    if (!e.srcElement) return;
+    const std::string id = e.srcElement->id();
+    if (id == "Text1") {
+        if (e.type == "keyup" || e.type == "change" || e.type == "input") filterAmount(e.srcElement);
+        else if (e.type == "click" || e.type == "focus") e.srcElement->select();
+        if (e.type == "keyup" && e.keyCode == 13) grantFranchisePoints();
+        return;
+    }
+    if (e.type != "click") return;
+    if (id == "Command1") {
+        applySwitches();
+        close();
+    } else if (id == "CloseBox") {
+        close();
+    } else if (id == "cmdAge") {
+        ageingTest();
+    } else if (id == "Command3") {
+        grantFranchisePoints();
+    } else if (id == "cmdCallRoutine") {
+        if (!debug_) debug_ = std::make_unique<CAdvancedDebug>();
+        const auto list = el("Combo1");
+        const auto option = list ? list->options().item(static_cast<std::size_t>(std::max(list->selectedIndex(), 0)))
+                                 : nullptr;
+        if (option) debug_->invoke(option->innerText());
+    }
+}
+
+void registerDebugPanel() {
+    shortcutServices().showDebugPanel = [] {
+        frmDebug panel;
+        panel.show();
+    };
+}
+
+}  // namespace corvane::ui

@@ -1,0 +1,120 @@
+#include "ui/views/about_views.h"
+
+#include <utility>
+
+#include "core/engine_settings.h"
+#include "core/globals.h"
+#include "core/msgbox.h"
+#include "core/user_settings.h"
+#include "platform/base/text.h"
+#include "ui/framework/page_host.h"
+#include "ui/framework/title_menu.h"
+#include "ui/framework/ui_session.h"
+#include "ui/views/help_view.h"
+
+namespace corvane::ui {
+namespace {
+
+constexpr const char* kReadMeKey = "//SHOW_README";
+
+// The address from the first "www" on (any case), in its own case; empty
+// when it has none.
+std::string fromWww(const std::string& address) {
+    const auto at = corvane::upperAscii(address).find("WWW");
+    return at == std::string::npos ? std::string() : address.substr(at);
+}
+
+}  // namespace
+
+std::string internalBuildText() {
+    return "(Internal Build number: " + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor) + "." +
+           std::to_string(kVersionRevision) + ")";
+}
+
+// --- Release information ---
+
+std::string CReadMeView::Caption() { return modUI::appTitle() + " Release Information"; }
+
+void CReadMeView::clicked(dom::Event& e) {
+    if (e.srcElement->id() == "CloseBox") {
+        closeWindow();
+        return;
+    }
+    e.returnValue = false;
+    // Only a web address leaves the window; a mail link or a page does nothing.
+    shellOpen(fromWww(clickedAnchorAddress(e.srcElement)));
+}
+
+// --- About pop-up ---
+
+std::string CAboutHTMLHandler::Caption() { return "About " + modUI::appTitle(); }
+
+void CAboutHTMLHandler::filled() {
+    if (auto msg = moDoc_->getElementById("KVAboutMsg")) msg->setInnerHTML(internalBuildText());
+}
+
+void CAboutHTMLHandler::clicked(dom::Event& e) {
+    e.returnValue = false;
+    if (corvane::lowerAscii(e.srcElement->id()) == "okselect") closeWindow();
+}
+
+// --- About dialog ---
+
+std::string frmAbout::Caption() { return "About " + modUI::appTitle(); }
+
+std::string frmAbout::DocName() { return modGlobals::g().programFolder + "/html/aboutdialog.html"; }
+
+void frmAbout::load() {
+    if (auto build = el("BuildText")) build->setInnerText(internalBuildText());
+}
+
+void frmAbout::onEvent(dom::Event& e) {
+    if (e.type == "keyup" && e.keyCode == kKeyEscape) {
+        close();
+        return;
+    }
+    if (e.type != "click" || !e.srcElement) return;
+    if (e.srcElement->id() == "Command5") {
+        close();
+        return;
+    }
+    // The credits' links open in the user's own browser.
+    const std::string address = clickedAnchorAddress(e.srcElement);
+    if (!address.empty()) {
+        e.returnValue = false;
+        shellOpen(address);
+    }
+}
+
+void showReadMeOnce() {
+    auto& G = modGlobals::g();
+    // Never in a run of the command line's unattended switches, even one that has ended.
+    if (!G.userSettings || G.unattendedAutoPlay || G.autoPlayFromSwitch || G.quitting) return;
+    const corvane::Variant flag = modGlobals::getXMLValue(kReadMeKey, G.userSettings);
+    bool show = false;
+    try {
+        show = !flag.isEmpty() && !flag.isNull() && flag.toBool();
+    } catch (const std::exception&) {
+        show = false;  // a value that is no truth value reads as false
+    }
+    if (!show) return;
+    {
+        CReadMeView view;
+        view.showReadMe();
+    }
+    modGlobals::setXMLValue(kReadMeKey, corvane::Variant("false"), G.userSettings);
+    modGlobals::saveUserSettings();
+}
+
+void registerInformationViews() {
+    auto& title = titleMenuServices();
+    title.showAbout = [] {
+        frmAbout about;
+        about.show();
+    };
+    // The manual is the help's general topic.
+    title.showManual = [] { modHTML::showHelp("help_Main.html", "Navigating " + modUI::appTitle()); };
+    firstPageWork() = [] { showReadMeOnce(); };
+}
+
+}  // namespace corvane::ui
