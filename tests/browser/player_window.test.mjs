@@ -182,9 +182,14 @@ test('player window', {timeout: 170000}, async () => {
     const nextName = sql(file, `SELECT FirstName || ' ' || LastName FROM Player WHERE PlayerID = ${gridIds[at + 1]}`);
     const nextMs = await clickUntil(page, '.cv-window #NextRecord', '.cv-window #PlayerName1', nextName);
     await pd.locator('#PlayerName1').filter({hasText: nextName}).waitFor();
+    // The title bar follows the player shown.
+    const title = pd.locator('.cv-titlebar');
+    await title.filter({hasText: nextName}).waitFor();
+    await shot(page, 'next-player');
     await pd.locator('#PrevRecord').click();
     const vetName = sql(file, `SELECT FirstName || ' ' || LastName FROM Player WHERE PlayerID = ${veteran}`);
     await pd.locator('#PlayerName1').filter({hasText: vetName}).waitFor();
+    await title.filter({hasText: vetName}).waitFor();
 
     // The charts: one point per archived season and the current one.
     const chartMs = await clickUntil(page, '.cv-window #StatsHistory', '.cv-window #Panes svg');

@@ -159,6 +159,8 @@ void frmPlayerData::showPlayer(std::int32_t playerID, std::int32_t& /*unused*/, 
     if (reuseDocument && moDoc_) {
         moDoc_->getElementById("PlayerPage")->setInnerHTML(msBodyHTML_);
         fillPage();
+        // Previous and Next show another player in the same window.
+        if (window_) window_->setCaption(caption_);
     }
 }
 
