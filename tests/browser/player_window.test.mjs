@@ -22,6 +22,7 @@ const databankThere = existsSync(path.join(databank, 'People.csv'));
 // A real player's id in the historical database, given to a player of the fixture.
 const realID = 'troutmi01';
 const timing = process.env.CORVANE_TIMING === '1';
+let unsigned;
 
 before(async () => {
   session = await startWithHome(async (home) => {
@@ -40,6 +41,12 @@ before(async () => {
     sql(file, `UPDATE Player SET InjurySeverity = 12, InjuryID = (SELECT MAX(InjuryID) FROM Player)
       WHERE PlayerID = (SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND t.TeamID = 1
       WHERE p.PlayLevel = 2 AND p.PrimaryPos = 1 ORDER BY p.PlayerID LIMIT 1)`);
+    // A pitcher of the club whose contract has run out: the window's longest contract line.
+    unsigned = sql(file, `SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND t.TeamID = 1
+      WHERE p.PlayLevel = 2 AND p.PrimaryPos = 1 AND p.InjurySeverity = 0 ORDER BY p.PlayerID DESC LIMIT 1`);
+    sql(file, `UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 12500000, SalaryRequest2 = 12250000,
+      SalaryRequest3 = 12000000, SalaryRequest4 = 11750000, SalaryRequest5 = 11500000, SalaryRequest6 = 11250000,
+      SalaryRequest7 = 11000000 WHERE PlayerID = ${unsigned}`);
     if (databankThere) {
       execFileSync(process.env.CORVANE_PROGRAM, ['--home', home, '--app', process.env.CORVANE_APP_DIR, '--databank',
         databank], {stdio: ['ignore', 'ignore', 'inherit']});
@@ -261,6 +268,19 @@ test('player window', {timeout: 170000}, async () => {
     await tw.locator('#TransactionHistory').waitFor();
     await tw.locator('#pdClose').click();
     await tw.waitFor({state: 'detached'});
+
+    // A player without a contract: the salaries he asks for stay above the tabs.
+    await page.locator('#teamsCombo').selectOption('1');
+    await clickUntil(page, `#TeamRoster [PlayerLink][PlayerID="${unsigned}"]`, '#PlayerCard svg');
+    const uw = window(page);
+    await uw.locator('#Contract', {hasText: 'Looking for a contract'}).waitFor();
+    const contract = await uw.locator('#Contract').boundingBox();
+    const tabs = await uw.locator('#S1').boundingBox();
+    assert.ok(contract.y + contract.height <= tabs.y, `the contract line ends at ${contract.y + contract.height}, ` +
+      `the tabs start at ${tabs.y}`);
+    await shot(page, 'unsigned-player');
+    await page.keyboard.press('Escape');
+    await uw.waitFor({state: 'detached'});
 
     // A minor leaguer from the minor-league window: every line of his.
     await page.locator('#teamsCombo').selectOption('1');
