@@ -218,6 +218,20 @@ test('player window', {timeout: 170000}, async () => {
     await shot(page, 'ratings-history');
     await ratings.locator('#Command1').click();
 
+    // The season graph and the defence chart, from the window as from the player menu.
+    await pd.locator('#Trend').click();
+    const graph = page.locator('.cv-window', {has: page.locator('#GraphCaption')});
+    await graph.locator('#GraphCaption').filter({hasText: /Season (Performance|Graph)/}).waitFor();
+    await shot(page, 'season-graph');
+    await graph.locator('#Command1').click();
+    await graph.waitFor({state: 'detached'});
+    await pd.locator('#Def').click();
+    const defense = page.locator('.cv-window', {has: page.locator('#Pos_2')});
+    await defense.locator('#Pos_2').waitFor();
+    await shot(page, 'defense-chart');
+    await defense.locator('#OKSelect').click();
+    await defense.waitFor({state: 'detached'});
+
     // The game log of the current season.
     await pd.locator('#GameLog').click();
     const log = page.locator('.cv-window', {has: page.locator('#CloseLog')}).last();
@@ -271,6 +285,7 @@ test('player window', {timeout: 170000}, async () => {
 
     // A player without a contract: the salaries he asks for stay above the tabs.
     await page.locator('#teamsCombo').selectOption('1');
+    await page.locator(`#TeamRoster [PlayerLink][PlayerID="${unsigned}"]`).waitFor();
     await clickUntil(page, `#TeamRoster [PlayerLink][PlayerID="${unsigned}"]`, '#PlayerCard svg');
     const uw = window(page);
     await uw.locator('#Contract', {hasText: 'Looking for a contract'}).waitFor();

@@ -314,7 +314,7 @@ void frmPlayerData::buildPlayerPage() {
         setText("PlayerTeamName", modGlobals::team_getTeamNameByID(mlTeamID_));
         setText("CurrentRole", "(" + modGlobals::buildRosterStatusText(mlPlayerID_, false) + ")");
     } else if (retired) {
-        display("GameLog", "none");
+        for (const char* link : {"Def", "GameLog", "Trend"}) display(link, "none");
         mbRetired_ = true;
         auto tr = query("SELECT * FROM Transactions WHERE PlayerID = ? AND TransactionType = 2", {mlPlayerID_});
         if (!tr->IsEOF()) {
@@ -557,7 +557,11 @@ void frmPlayerData::updateCommandVisibility() {
         display("releasePlayer", "");
         levelLinks();
     }
-    display("GameLog", whole(p->get("G")) > 0 ? "" : "none");
+    for (const char* link : {"GameLog", "Trend"}) display(link, whole(p->get("G")) > 0 ? "" : "none");
+    // The views the player menu opens too; absent until their windows exist.
+    const auto& views = playerMenuServices();
+    if (!views.showSeasonGraph) display("Trend", "none");
+    if (!views.showDefenseChart) display("Def", "none");
     // The trade window and the extension offer come with the trade subsystem.
     if (!tradeWindowAvailable()) {
         display("shop", "none");
@@ -625,6 +629,10 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
         showUsageHints(id);
     } else if (key == "GAMELOG") {
         showPlayerGameLog(id);
+    } else if (key == "TREND") {
+        if (const auto& show = playerMenuServices().showSeasonGraph) show(id);
+    } else if (key == "DEF") {
+        if (const auto& show = playerMenuServices().showDefenseChart) show(id);
     } else if (key == "RATHISTORY") {
         showRatingsHistory(id);
     } else if (key == "STATSHISTORY") {
