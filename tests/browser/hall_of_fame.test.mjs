@@ -4,11 +4,8 @@
 // home page leads to the recap, whose "Complete Season" runs the rollover,
 // and its vote opens the page with him on it.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
-import fs from 'node:fs/promises';
-import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, homeFixture, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
 import {sql} from './season_files.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
@@ -19,11 +16,7 @@ let legend;
 before(async () => {
   if (!fixtureTool) return;
   session = await startWithHome(async (home) => {
-    const kva = path.join(home, 'kva');
-    await fs.mkdir(kva);
-    file = path.join(kva, 'Legends.kva');
-    execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
-      '--out', file, '--season', '--state', '99'], {stdio: ['ignore', 'ignore', 'inherit']});
+    file = await homeFixture(home, 'Legends.kva', ['--season', '--state', '99']);
     // A hitter of another club who retired before this season, with a career for the vote.
     legend = sql(file, `SELECT c.PlayerID FROM CareerTotals c JOIN Player p ON p.PlayerID = c.PlayerID
       JOIN TeamPlayer t ON t.PlayerID = c.PlayerID AND t.TeamID <> 1 WHERE c.PlayLevel = 2 AND p.PrimaryPos <> 1
@@ -54,7 +47,7 @@ test('the hall-of-fame election page after the vote', {skip: !fixtureTool && 'ho
   // The rollover's notices and pop-ups come one after another; each is
   // answered until the election's page is up.
   const hof = page.locator('.cv-window', {has: page.locator('#HOFDetail')});
-  const answer = page.locator('.cv-window #OKSelect');
+  const answer = page.locator('.cv-window').filter({hasNot: page.locator('#HOFDetail')}).locator('#OKSelect');
   const deadline = Date.now() + 100000;
   while (!(await hof.count())) {
     assert.ok(Date.now() < deadline, 'the election page did not open');

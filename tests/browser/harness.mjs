@@ -194,6 +194,17 @@ export async function startWithHome(prepare, extraArgs = [], {seed = 1} = {}) {
 
 // Opens an association of the home's kva folder through the title menu's
 // load dialog (from any page with the menu bar) and waits for its home page.
+// An association made by bench/home_fixture (CORVANE_HOME_FIXTURE) in the
+// home's kva folder, with the fixture's options; resolves to its path.
+export async function homeFixture(home, name, args) {
+  const kva = path.join(home, 'kva');
+  await fs.mkdir(kva, {recursive: true});
+  const file = path.join(kva, name);
+  execFileSync(process.env.CORVANE_HOME_FIXTURE, ['--home', path.join(home, 'fixture'), '--app',
+    process.env.CORVANE_APP_DIR, '--out', file, ...args], {stdio: ['ignore', 'ignore', 'inherit']});
+  return file;
+}
+
 export async function openAssociation(page, file) {
   // The first page may still be on its way: the title menu or a page with the menu bar.
   await page.locator('#Welcome, #Opening').first().waitFor();
