@@ -1,5 +1,8 @@
 // The server-side document model on a page's hot paths: a grid of a few
-// thousand rows parsed, filled, serialized and patched.
+// thousand rows parsed, filled, serialized and patched; and the statistics
+// page on an association file (CORVANE_STATS_BENCH_FILE, e.g. home_fixture
+// --teams 30 --season --state 99): its opening fill to the patch that
+// carries it.
 #include <benchmark/benchmark.h>
 
 #include <httplib.h>
@@ -7,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <atomic>
 #include <filesystem>
 #include <chrono>
@@ -18,6 +22,7 @@
 #include <vector>
 
 #include "core/app_loop.h"
+#include "core/association.h"
 #include "core/globals.h"
 #include "core/work_db.h"
 #include "platform/dom/document.h"
@@ -25,6 +30,8 @@
 #include "ui/framework/html_grid.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/web_bridge.h"
+#include "ui/stats/stats_page.h"
+#include "headless_season.h"
 
 namespace {
 
@@ -410,6 +417,69 @@ void BM_GridHeaderSort(benchmark::State& state) {
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_GridHeaderSort)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The statistics page of an association file: the program started
+// headless, the page's document as the page host loads it.
+struct StatsPage {
+    std::shared_ptr<corvane::ui::CStatsHTMLHandler> handler;
+    std::shared_ptr<Document> doc;
+    std::string skip;
+    std::vector<std::pair<std::shared_ptr<corvane::ui::CStatsHTMLHandler>, std::shared_ptr<Document>>> kept;
+};
+StatsPage& statsPage() {
+    // Never destroyed: it holds pages of the program, which ends first.
+    static StatsPage& page = *new StatsPage([] {
+        StatsPage p;
+        const char* file = std::getenv("CORVANE_STATS_BENCH_FILE");
+        if (!file || !*file) {
+            p.skip = "set CORVANE_STATS_BENCH_FILE to an association file (home_fixture --teams 30 --season --state 99)";
+            return p;
+        }
+        const auto home = std::filesystem::temp_directory_path() / ("corvane-stats-bench-" + std::to_string(::getpid()));
+        if (!corvane::bench::startHeadlessProgram(CORVANE_BENCH_APP_DIR, home.string(), 1) ||
+            !modGlobals::openAssociation(file, false, 0, false)) {
+            p.skip = std::string("the association did not open: ") + file;
+            return p;
+        }
+        p.handler = std::make_shared<corvane::ui::CStatsHTMLHandler>();
+        return p;
+    }());
+    return page;
+}
+
+// The page's document loaded and filled (DocumentComplete), then flushed
+// as the patch the browser gets.
+void BM_StatsPageOpen(benchmark::State& state) {
+    using namespace std::chrono;
+    auto& p = statsPage();
+    if (!p.skip.empty()) {
+        state.SkipWithError(p.skip.c_str());
+        return;
+    }
+    std::vector<double> ms, fill;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        // The pages of earlier rounds stay: a page host releases them later too.
+        if (p.doc) p.kept.push_back({p.handler, p.doc});
+        p.handler = std::make_shared<corvane::ui::CStatsHTMLHandler>();
+        const auto start = steady_clock::now();
+        p.doc = Document::loadFile(p.handler->GetHTMLDocument(), "page-stats");
+        p.doc->snapshot();
+        p.handler->DocumentComplete(p.doc);
+        fill.push_back(duration<double, std::milli>(steady_clock::now() - start).count());
+        auto m = p.doc->flush();
+        const auto took = duration<double, std::milli>(steady_clock::now() - start).count();
+        bytes = m ? m->size() : 0;
+        ms.push_back(took);
+        state.SetIterationTime(took / 1000);
+    }
+    std::sort(fill.begin(), fill.end());
+    state.counters["fill_median_ms"] = fill[fill.size() / 2];
+    state.counters["patch_kB"] = static_cast<double>(bytes) / 1024;
+    reportTimes(state, ms);
+}
+BENCHMARK(BM_StatsPageOpen)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 //          a window above the stage (x, y, w, h in stage pixels, the outer size
 //          with its title bar), with null the main page on the stage
 //      {"op":"close","doc":".."}           the window goes
+//      {"op":"title","doc":"..","text":".."} the window's title bar reads this now
 //      {"op":"dim","on":bool}              the main page dimmed behind the windows
 //      {"op":"measure","ids":[N, ...]}     the server reads these elements' sizes:
 //          they are reported now and whenever a patch changes them, as the event
@@ -213,6 +214,13 @@
     const t = document.createElement('template');
     t.innerHTML = html;
     return t.content;
+  }
+
+  function setWindowTitle(doc, text) {
+    const w = windows.get(doc);
+    if (!w) return;
+    w.title.textContent = text || '';
+    w.title.hidden = !text;
   }
 
   function placeWindow(w, geometry) {
@@ -450,6 +458,7 @@
     if (op.op === 'dim') return setDimmed(!!op.on);
     if (op.op === 'capture') return captureStage(op.id, op.w || STAGE_W, op.h || STAGE_H);
     if (op.op === 'measure') return watchSizes(op.doc != null ? op.doc : doc, op.ids || []);
+    if (op.op === 'title') return setWindowTitle(op.doc != null ? op.doc : doc, op.text);
     if (op.op === 'insert') {
       const parent = findNode(d, op.parent);
       if (!parent) return skipped(op);

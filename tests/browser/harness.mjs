@@ -213,6 +213,17 @@ export async function startWithHome(prepare, extraArgs = [], {seed = 1} = {}) {
   return session;
 }
 
+// An association made by bench/home_fixture (CORVANE_HOME_FIXTURE) in the
+// home's kva folder, with the fixture's options; resolves to its path.
+export async function homeFixture(home, name, args) {
+  const kva = path.join(home, 'kva');
+  await fs.mkdir(kva, {recursive: true});
+  const file = path.join(kva, name);
+  execFileSync(process.env.CORVANE_HOME_FIXTURE, ['--home', path.join(home, 'fixture'), '--app',
+    process.env.CORVANE_APP_DIR, '--out', file, ...args], {stdio: ['ignore', 'ignore', 'inherit']});
+  return file;
+}
+
 // Opens an association of the home's kva folder through the title menu's
 // load dialog (from any page with the menu bar) and waits for its home page.
 // Runs of days then take their stop conditions as they stand, unless the

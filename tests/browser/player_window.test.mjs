@@ -22,6 +22,7 @@ const databankThere = existsSync(path.join(databank, 'People.csv'));
 // A real player's id in the historical database, given to a player of the fixture.
 const realID = 'troutmi01';
 const timing = process.env.CORVANE_TIMING === '1';
+let unsigned;
 
 before(async () => {
   session = await startWithHome(async (home) => {
@@ -40,6 +41,12 @@ before(async () => {
     sql(file, `UPDATE Player SET InjurySeverity = 12, InjuryID = (SELECT MAX(InjuryID) FROM Player)
       WHERE PlayerID = (SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND t.TeamID = 1
       WHERE p.PlayLevel = 2 AND p.PrimaryPos = 1 ORDER BY p.PlayerID LIMIT 1)`);
+    // A pitcher of the club whose contract has run out: the window's longest contract line.
+    unsigned = sql(file, `SELECT p.PlayerID FROM Player p JOIN TeamPlayer t ON t.PlayerID = p.PlayerID AND t.TeamID = 1
+      WHERE p.PlayLevel = 2 AND p.PrimaryPos = 1 AND p.InjurySeverity = 0 ORDER BY p.PlayerID DESC LIMIT 1`);
+    sql(file, `UPDATE Player SET ContractYearsRemaining = 0, SalaryRequest1 = 12500000, SalaryRequest2 = 12250000,
+      SalaryRequest3 = 12000000, SalaryRequest4 = 11750000, SalaryRequest5 = 11500000, SalaryRequest6 = 11250000,
+      SalaryRequest7 = 11000000 WHERE PlayerID = ${unsigned}`);
     if (databankThere) {
       execFileSync(process.env.CORVANE_PROGRAM, ['--home', home, '--app', process.env.CORVANE_APP_DIR, '--databank',
         databank], {stdio: ['ignore', 'ignore', 'inherit']});
@@ -182,9 +189,14 @@ test('player window', {timeout: 170000}, async () => {
     const nextName = sql(file, `SELECT FirstName || ' ' || LastName FROM Player WHERE PlayerID = ${gridIds[at + 1]}`);
     const nextMs = await clickUntil(page, '.cv-window #NextRecord', '.cv-window #PlayerName1', nextName);
     await pd.locator('#PlayerName1').filter({hasText: nextName}).waitFor();
+    // The title bar follows the player shown.
+    const title = pd.locator('.cv-titlebar');
+    await title.filter({hasText: nextName}).waitFor();
+    await shot(page, 'next-player');
     await pd.locator('#PrevRecord').click();
     const vetName = sql(file, `SELECT FirstName || ' ' || LastName FROM Player WHERE PlayerID = ${veteran}`);
     await pd.locator('#PlayerName1').filter({hasText: vetName}).waitFor();
+    await title.filter({hasText: vetName}).waitFor();
 
     // The charts: one point per archived season and the current one.
     const chartMs = await clickUntil(page, '.cv-window #StatsHistory', '.cv-window #Panes svg');
@@ -205,6 +217,20 @@ test('player window', {timeout: 170000}, async () => {
       assert.equal(await pane.locator('circle.pc-point').count(), seasons + 1);
     await shot(page, 'ratings-history');
     await ratings.locator('#Command1').click();
+
+    // The season graph and the defence chart, from the window as from the player menu.
+    await pd.locator('#Trend').click();
+    const graph = page.locator('.cv-window', {has: page.locator('#GraphCaption')});
+    await graph.locator('#GraphCaption').filter({hasText: /Season (Performance|Graph)/}).waitFor();
+    await shot(page, 'season-graph');
+    await graph.locator('#Command1').click();
+    await graph.waitFor({state: 'detached'});
+    await pd.locator('#Def').click();
+    const defense = page.locator('.cv-window', {has: page.locator('#Pos_2')});
+    await defense.locator('#Pos_2').waitFor();
+    await shot(page, 'defense-chart');
+    await defense.locator('#OKSelect').click();
+    await defense.waitFor({state: 'detached'});
 
     // The game log of the current season.
     await pd.locator('#GameLog').click();
@@ -256,6 +282,20 @@ test('player window', {timeout: 170000}, async () => {
     await tw.locator('#TransactionHistory').waitFor();
     await tw.locator('#pdClose').click();
     await tw.waitFor({state: 'detached'});
+
+    // A player without a contract: the salaries he asks for stay above the tabs.
+    await page.locator('#teamsCombo').selectOption('1');
+    await page.locator(`#TeamRoster [PlayerLink][PlayerID="${unsigned}"]`).waitFor();
+    await clickUntil(page, `#TeamRoster [PlayerLink][PlayerID="${unsigned}"]`, '#PlayerCard svg');
+    const uw = window(page);
+    await uw.locator('#Contract', {hasText: 'Looking for a contract'}).waitFor();
+    const contract = await uw.locator('#Contract').boundingBox();
+    const tabs = await uw.locator('#S1').boundingBox();
+    assert.ok(contract.y + contract.height <= tabs.y, `the contract line ends at ${contract.y + contract.height}, ` +
+      `the tabs start at ${tabs.y}`);
+    await shot(page, 'unsigned-player');
+    await page.keyboard.press('Escape');
+    await uw.waitFor({state: 'detached'});
 
     // A minor leaguer from the minor-league window: every line of his.
     await page.locator('#teamsCombo').selectOption('1');

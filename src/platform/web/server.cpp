@@ -61,6 +61,34 @@ std::string printable(std::string_view text) {
     return out;
 }
 
+// A validator of a file's content: its size and modification time.
+std::string entityTag(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return {};
+    const auto stamp = std::filesystem::last_write_time(file, ec);
+    if (ec) return {};
+    const auto ticks = stamp.time_since_epoch().count();
+    return "\"" + std::to_string(size) + "-" + std::to_string(static_cast<long long>(ticks)) + "\"";
+}
+
+// If-None-Match holds the tag (or "*"), among others separated by commas.
+bool etagMatches(const std::string& header, const std::string& tag) {
+    if (header.empty()) return false;
+    std::size_t at = 0;
+    while (at < header.size()) {
+        std::size_t end = header.find(',', at);
+        if (end == std::string::npos) end = header.size();
+        std::string_view item(header.data() + at, end - at);
+        while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+        while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+        if (item.substr(0, 2) == "W/") item.remove_prefix(2);
+        if (item == "*" || item == tag) return true;
+        at = end + 1;
+    }
+    return false;
+}
+
 std::optional<std::string> readWholeFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
@@ -343,12 +371,24 @@ struct Server::Impl {
             return;
         }
         std::optional<std::string> body;
+        const std::string tag = found.result == StaticLookup::Result::Found ? entityTag(found.file) : std::string();
+        // Every page switch asks again for its style sheets and pictures: an
+        // unchanged file is answered without a body, so nothing is read or
+        // compressed again (a brotli pass over the main style sheet costs more
+        // than the rest of a page switch).
+        if (!tag.empty() && etagMatches(req.get_header_value("If-None-Match"), tag)) {
+            res.set_header("Cache-Control", "no-cache");
+            res.set_header("ETag", tag);
+            res.status = 304;
+            return;
+        }
         if (found.result == StaticLookup::Result::Found) body = readWholeFile(found.file);
         if (!body) {
             refuse(res, 404, "not found");
             return;
         }
         res.set_header("Cache-Control", "no-cache");
+        if (!tag.empty()) res.set_header("ETag", tag);
         res.set_content(std::move(*body), contentTypeFor(found.file));
     }
 

@@ -765,6 +765,40 @@ TEST_F(WebServerTest, StaticFilesComeFromTheRootsWithTheirTypesAndThePolicy) {
     EXPECT_EQ(logSize(), 0u);
 }
 
+// A page switch asks for its style sheets again: unchanged, they come back
+// as 304 without a body; changed, in full with a new tag.
+TEST_F(WebServerTest, UnchangedStaticFilesAreRevalidatedWithoutABody) {
+    Answer first = exchange(port_, {"GET", "/css/main.css", good(), ""});
+    ASSERT_EQ(first.status, 200);
+    const std::string tag = first.header("etag");
+    ASSERT_FALSE(tag.empty());
+    EXPECT_EQ(first.header("cache-control"), "no-cache");
+
+    auto ask = [&](const std::string& ifNoneMatch) {
+        auto headers = good();
+        headers.push_back("If-None-Match: " + ifNoneMatch);
+        return exchange(port_, {"GET", "/css/main.css", headers, ""});
+    };
+    for (const std::string& header : {tag, "\"x\", " + tag, "W/" + tag}) {
+        SCOPED_TRACE(header);
+        Answer again = ask(header);
+        EXPECT_EQ(again.status, 304);
+        EXPECT_EQ(again.body, "");
+        EXPECT_EQ(again.header("etag"), tag);
+    }
+    EXPECT_EQ(ask("\"other\"").status, 200);
+
+    writeFile(program_ / "css" / "main.css", "body{color:red}");
+    Answer changed = ask(tag);
+    EXPECT_EQ(changed.status, 200);
+    EXPECT_EQ(changed.body, "body{color:red}");
+    EXPECT_NE(changed.header("etag"), tag);
+    // A missing file is refused whatever the tag.
+    auto headers = good();
+    headers.push_back("If-None-Match: *");
+    EXPECT_EQ(exchange(port_, {"GET", "/none.css", headers, ""}).status, 404);
+}
+
 TEST_F(WebServerTest, ProvidedResourcesAreNeverCached) {
     Answer a = exchange(port_, {"GET", "/pictures/7.jpg", good(), ""});
     EXPECT_EQ(a.status, 200);

@@ -102,6 +102,10 @@ void CGenericHTMLWindow::closeWindow() {
     releaseWindow();
 }
 
+void CGenericHTMLWindow::setCaption(const std::string& caption) {
+    if (doc_) session_.setWindowTitle(*doc_, caption);
+}
+
 void CGenericHTMLWindow::releaseWindow() {
     if (listening_) session_.stopListening(std::exchange(listening_, 0));
     const auto doc = std::move(doc_);

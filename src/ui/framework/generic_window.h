@@ -76,6 +76,8 @@ public:
     // program is busy with work begun since the window opened, unless the
     // view is answerable then.
     void closeWindow();
+    // The title bar's text, for a view that shows another record in place.
+    void setCaption(const std::string& caption);
 
     bool isOpen() const { return doc_ != nullptr; }
     HostForm hostForm() const { return form_; }

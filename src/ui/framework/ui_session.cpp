@@ -150,6 +150,20 @@ void CUiSession::closeWindow(const dom::Document& doc) {
     send(std::move(m));
 }
 
+void CUiSession::setWindowTitle(const dom::Document& doc, const std::string& title) {
+    auto it = std::find_if(windows_.begin(), windows_.end(), [&](const Window& w) { return w.doc.get() == &doc; });
+    if (it == windows_.end() || it->place.title == title) return;
+    it->place.title = title;
+    std::string m = "{\"doc\":";
+    dom::appendJsonString(m, doc.id());
+    m += ",\"ops\":[{\"op\":\"title\",\"doc\":";
+    dom::appendJsonString(m, doc.id());
+    m += ",\"text\":";
+    dom::appendJsonString(m, title);
+    m += "}]}";
+    send(std::move(m));
+}
+
 std::vector<std::shared_ptr<dom::Document>> CUiSession::windowDocuments() const {
     std::vector<std::shared_ptr<dom::Document>> out;
     for (const auto& w : windows_) out.push_back(w.doc);

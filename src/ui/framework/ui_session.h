@@ -67,6 +67,8 @@ public:
 
     void openWindow(std::shared_ptr<dom::Document> doc, WindowPlace place);
     void closeWindow(const dom::Document& doc);
+    // A new text for the title bar of an open window (kept for a reload).
+    void setWindowTitle(const dom::Document& doc, const std::string& title);
     std::size_t openWindowCount() const { return windows_.size(); }
     // The window documents, oldest first.
     std::vector<std::shared_ptr<dom::Document>> windowDocuments() const;

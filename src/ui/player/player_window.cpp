@@ -160,6 +160,8 @@ void frmPlayerData::showPlayer(std::int32_t playerID, std::int32_t& /*unused*/, 
     if (reuseDocument && moDoc_) {
         moDoc_->getElementById("PlayerPage")->setInnerHTML(msBodyHTML_);
         fillPage();
+        // Previous and Next show another player in the same window.
+        if (window_) window_->setCaption(caption_);
     }
 }
 
@@ -313,7 +315,7 @@ void frmPlayerData::buildPlayerPage() {
         setText("PlayerTeamName", modGlobals::team_getTeamNameByID(mlTeamID_));
         setText("CurrentRole", "(" + modGlobals::buildRosterStatusText(mlPlayerID_, false) + ")");
     } else if (retired) {
-        display("GameLog", "none");
+        for (const char* link : {"Def", "GameLog", "Trend"}) display(link, "none");
         mbRetired_ = true;
         auto tr = query("SELECT * FROM Transactions WHERE PlayerID = ? AND TransactionType = 2", {mlPlayerID_});
         if (!tr->IsEOF()) {
@@ -556,8 +558,12 @@ void frmPlayerData::updateCommandVisibility() {
         display("releasePlayer", "");
         levelLinks();
     }
-    display("GameLog", whole(p->get("G")) > 0 ? "" : "none");
+    for (const char* link : {"GameLog", "Trend"}) display(link, whole(p->get("G")) > 0 ? "" : "none");
     if (viewOnly) display("EditBio", "none");
+    // The views the player menu opens too; absent until their windows exist.
+    const auto& views = playerMenuServices();
+    if (!views.showSeasonGraph) display("Trend", "none");
+    if (!views.showDefenseChart) display("Def", "none");
     // The trade window and the extension offer come with the trade subsystem.
     if (!tradeWindowAvailable()) {
         display("shop", "none");
@@ -625,6 +631,10 @@ bool frmPlayerData::runCommand(const std::string& key, bool& rosterMove) {
         showUsageHints(id);
     } else if (key == "GAMELOG") {
         showPlayerGameLog(id);
+    } else if (key == "TREND") {
+        if (const auto& show = playerMenuServices().showSeasonGraph) show(id);
+    } else if (key == "DEF") {
+        if (const auto& show = playerMenuServices().showDefenseChart) show(id);
     } else if (key == "RATHISTORY") {
         showRatingsHistory(id);
     } else if (key == "STATSHISTORY") {
