@@ -240,6 +240,8 @@ private:
         if (w.getElementById("NextWeek")) return week(w);
         if (w.getElementById("OKOffer")) return offer(w);
         if (w.getElementById("AutoOK")) return click(w, "AutoOK");
+        // A news issue shown at opening day or at the champion: read and closed.
+        if (w.getElementById("in_this_issue")) return click(w, "OKSelect");
         // The season end's retirements, Hall of Fame and records pop-ups.
         for (const char* list : {"RetirementsDetail", "HOFDetail", "RecordsDetail"})
             if (w.getElementById(list)) return click(w, "OKSelect");

@@ -66,6 +66,8 @@ struct Globals {
     // Every game is played in the average park (/AVGPARK, unattended auto-play).
     bool averageParkMode = false;
     bool unattendedAutoPlay = false;
+    // The debug panel's switch: every news operation returns at once.
+    bool skipNewsPublication = false;
     // Multi-game play: a run is in progress; the game being played falls
     // before the run's target date; the end-of-day pass ended an unattended
     // run at its target date; a message with player links is on screen.
