@@ -364,7 +364,7 @@ void CKVSNGenerator::writePreSeasonIssue() {
     writePreSeasonPowerRankings();
     doPreSeasonHittersToWatch();
     callStory("writePayrollReport");
-    callStory("writeFreeAgentSignings");
+    callStory("writeOffSeasonSignings");
 }
 
 void CKVSNGenerator::writeRegularIssue() {
