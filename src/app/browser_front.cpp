@@ -41,6 +41,7 @@
 #include "ui/history/almanac_page.h"
 #include "ui/history/box_score_view.h"
 #include "ui/news/kvsn_handler.h"
+#include "ui/news/ondemand_page.h"
 #include "ui/stats/defense_details.h"
 #include "ui/stats/stats_page.h"
 #include "ui/stats/transactions_page.h"
@@ -241,6 +242,7 @@ void CBrowserFront::start() {
     ui::registerNewsViews();
     ui::registerStatsPages(*impl_->pages);
     ui::registerTransactionsPage(*impl_->pages);
+    ui::registerNewsOnDemandPage(*impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.

@@ -3,6 +3,8 @@
 #include "core/startup.h"
 #include "core/table_keepers.h"
 #include "news/kvsn_generator.h"
+#include "news/news_bites.h"
+#include "news/stories17.h"
 #include "records/view_targets.h"
 
 namespace corvane::news {
@@ -26,6 +28,8 @@ std::shared_ptr<CKVSNGenerator> newsGenerator() {
 
 void installNewsHooks() {
     registerOwnStories();
+    registerStories17();
+    installNewsBiteHooks();
     corvane::core::startupHooks().kvsnGenerator = []() -> std::shared_ptr<corvane::core::IKeepsTablesOpen> {
         auto generator = std::make_shared<CKVSNGenerator>();
         modGlobals::g().newsGenerator = generator;

@@ -192,6 +192,20 @@ export async function startWithHome(prepare, extraArgs = [], {seed = 1} = {}) {
   return session;
 }
 
+// The program on a home whose kva folder holds one association built by
+// home_fixture (CORVANE_HOME_FIXTURE) with the given arguments; none when
+// the fixture tool is not built.
+export async function startWithFixtureAssociation(file, fixtureArgs) {
+  const tool = process.env.CORVANE_HOME_FIXTURE;
+  if (!tool) return null;
+  return startWithHome(async (home) => {
+    const kva = path.join(home, 'kva');
+    await fs.mkdir(kva);
+    execFileSync(tool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
+      '--out', path.join(kva, file), ...fixtureArgs], {stdio: ['ignore', 'ignore', 'inherit']});
+  });
+}
+
 // Opens an association of the home's kva folder through the title menu's
 // load dialog (from any page with the menu bar) and waits for its home page.
 export async function openAssociation(page, file) {
