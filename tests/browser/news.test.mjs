@@ -99,6 +99,20 @@ test('issues of every kind in the viewer', {skip: !fixtureTool && 'home_fixture 
     assert.ok(regular.count >= 1);
     await viewer.locator('#MainTable h2', {hasText: 'Injury Report'}).waitFor();
     await shot(page, 'regular-issue');
+    // A player's name opens his window above the issue, a game's result its box score.
+    await viewer.locator('#MainTable [PlayerLink="1"]').first().click();
+    const player = page.locator('.cv-window', {has: page.locator('#PlayerName1')}).last();
+    await player.waitFor();
+    await shot(page, 'player-from-issue');
+    await page.keyboard.press('Escape');
+    await player.waitFor({state: 'detached'});
+    await viewer.locator('#MainTable [Action=BOX]').first().click();
+    const box = page.locator('.cv-window', {has: page.locator('#Box_H1')});
+    await box.waitFor();
+    await box.locator('#Box_H1').filter({hasText: /\S/}).waitFor();
+    await shot(page, 'box-score-from-issue');
+    await box.locator('#Close').click();
+    await box.waitFor({state: 'detached'});
     // A contents link jumps to its story.
     const last = viewer.locator('#in_this_issue a').last();
     await last.click();
