@@ -83,8 +83,9 @@ int main(int argc, char** argv) {
         if (!corvane::bench::startHeadlessProgram(o.app, o.home, o.seed)) return 1;
 
         // The same season without issues and with them, in turns; the
-        // fastest run of each counts (the machine's other work only slows).
-        double offTotal = 0, onTotal = 0;
+        // fastest run of each counts (the machine's other work only slows),
+        // in the process's CPU seconds, which that work disturbs least.
+        double offTotal = 0, onTotal = 0, offWall = 0, onWall = 0;
         long long published = 0, games = 0;
         for (int round = 0; round < o.rounds; ++round) {
             for (const bool on : {false, true}) {
@@ -92,16 +93,21 @@ int main(int argc, char** argv) {
                 build(o);
                 publishing(on);
                 const auto t = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
-                const double total = t.games + t.endOfDay;
+                const double total = t.gamesCpu + t.endOfDayCpu;
+                const double wall = t.games + t.endOfDay;
                 double& best = on ? onTotal : offTotal;
                 if (best == 0 || total < best) best = total;
+                double& bestWall = on ? onWall : offWall;
+                if (bestWall == 0 || wall < bestWall) bestWall = wall;
                 games = t.gamesPlayed;
                 if (on) published = issueCount();
-                std::cout << "round " << round + 1 << (on ? " with" : " without") << " issues: " << total << " s\n";
+                std::cout << "round " << round + 1 << (on ? " with" : " without") << " issues: " << total
+                          << " CPU s, " << wall << " s\n";
             }
         }
-        std::cout << "season without issues: " << offTotal << " s (" << games << " games)\n"
-                  << "season with issues:    " << onTotal << " s (" << published << " issues)\n"
+        std::cout << "season without issues: " << offTotal << " CPU s, " << offWall << " s (" << games << " games)\n"
+                  << "season with issues:    " << onTotal << " CPU s, " << onWall << " s (" << published
+                  << " issues)\n"
                   << "added: " << 100.0 * (onTotal - offTotal) / offTotal << " %\n";
 
         // One regular issue at a time on the season's last date: each a
@@ -120,7 +126,8 @@ int main(int argc, char** argv) {
         for (double m : ms) sum += m;
         std::cout << "regular issue: median " << ms[ms.size() / 2] << " ms, slowest " << ms.back() << " ms of "
                   << ms.size() << "\n";
-        std::cout << "{\"season_off_s\":" << offTotal << ",\"season_on_s\":" << onTotal
+        std::cout << "{\"season_off_cpu_s\":" << offTotal << ",\"season_on_cpu_s\":" << onTotal
+                  << ",\"season_off_s\":" << offWall << ",\"season_on_s\":" << onWall
                   << ",\"added_percent\":" << 100.0 * (onTotal - offTotal) / offTotal << ",\"issues\":" << published
                   << ",\"issue_median_ms\":" << ms[ms.size() / 2] << ",\"issue_max_ms\":" << ms.back()
                   << ",\"issue_mean_ms\":" << sum / ms.size() << "}\n";
