@@ -383,6 +383,22 @@ TEST_F(NewsStories, ATradeOfTheTradeWindowOpensTheNextIssueEvenWhenItsPlayerLeft
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM KVSNNotables"), 0);
 }
 
+TEST_F(NewsStories, EveryStoryOfTheIssuesRunsOnTheSeasonWithoutAnError) {
+    for (const char* name : {"CoolNames", "colleges", "LongestHR", "PastHeroes", "expectedWP", "doLylesRC27",
+                             "doLylesISOPower", "doLylesQS", "doLylesPowerSpeedNumber", "doLylesWHIP",
+                             "doLylesLinearWeights", "writeHittingStreaks", "doTransactions",
+                             "writeMonthlyStandingsSpecial", "doWorldChamps", "doNotableFA", "writePayrollReport",
+                             "writeOffSeasonSignings"}) {
+        for (const Story& story : run(name)) {
+            EXPECT_FALSE(story.header.empty()) << name;
+            EXPECT_FALSE(story.detail.empty()) << name;
+        }
+    }
+    for (const char* name : {"pitchingStatLeaders", "battingStatLeaders"}) run(name, Variant(true));
+    for (const char* name : {"doCYYoung", "doMVP", "doRoyB", "doRoyP", "doGold", "doCorvaneSluggers", "doLeaders"})
+        run(name, Variant(2));
+}
+
 TEST(NewsBiteWords, TradeSizesChooseTheirWord) {
     const std::pair<int, const char*> cases[] = {{74, ""},           {75, "notable"}, {85, "notable"},
                                                  {86, "pretty big"}, {99, "pretty big"}, {100, "huge"},
