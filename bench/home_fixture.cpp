@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
             // The end-of-day pass publishes as it does for the user's club.
             exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
             G.commandLine.clear();
+            G.fastSimulationMode = false;
             G.unattendedAutoPlay = false;
             G.userOptions.KVSNFreqDays = 7;
         }
@@ -155,7 +156,7 @@ int main(int argc, char** argv) {
         if (o.owner != "commissioner") exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
         // The season is over once no game is left: what was not played is dropped.
         if (o.state == 99 && !o.rollover) exec("DELETE FROM Games WHERE Completed = False");
-        if (!o.rollover && !o.champion) exec("UPDATE World SET State = " + std::to_string(o.state));
+        if (!o.rollover) exec("UPDATE World SET State = " + std::to_string(o.state));
         if (!o.news) {
             exec("INSERT INTO KVSN (PublishDate, SpecialCode) VALUES ('2019-04-15', 0)");
             exec("INSERT INTO KVSNStories (KVSNID, HeaderText) SELECT MAX(KVSNID), 'Harbor sluggers power past the "

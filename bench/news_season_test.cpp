@@ -97,8 +97,11 @@ void checkFamilies(CKVSNGenerator& g) {
         const auto ids = linkedPlayers(s.detail);
         ASSERT_GE(ids.size(), 1u);
         ASSERT_LE(ids.size(), 10u);
+        // Equal averages may come in either order: the values are compared.
+        std::map<std::int32_t, double> avg;
+        for (const auto& r : ranked) avg[r[0].toLong()] = r[1].toDouble();
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            EXPECT_EQ(ids[i], ranked[i][0].toLong());
+            EXPECT_DOUBLE_EQ(avg[ids[i]], ranked[i][1].toDouble());
             EXPECT_GT(ranked[i][1].toDouble(), 0.28);
             EXPECT_NE(s.detail.find(modGlobals::formatFixed(ranked[i][1].toDouble(), 3, false) + " ("),
                       std::string::npos);
@@ -107,15 +110,17 @@ void checkFamilies(CKVSNGenerator& g) {
     {
         SCOPED_TRACE("cold pitchers");
         const auto ranked = rows(
-            "SELECT d.PlayerID FROM BoxPitchingDetail d INNER JOIN BoxMaster m ON m.BoxID = d.BoxID WHERE m.BoxID "
-            "BETWEEN ? AND ? AND m.PlayLevel = 2 GROUP BY d.PlayerID HAVING Sum(d.iP) + Sum(d.IP_Fraction) / 3.0 >= 10 "
-            "ORDER BY Sum(d.ER) * 9.0 / (Sum(d.iP) + Sum(d.IP_Fraction) / 3.0) DESC",
+            "SELECT d.PlayerID, Sum(d.ER) * 9.0 / (Sum(d.iP) + Sum(d.IP_Fraction) / 3.0) FROM BoxPitchingDetail d "
+            "INNER JOIN BoxMaster m ON m.BoxID = d.BoxID WHERE m.BoxID BETWEEN ? AND ? AND m.PlayLevel = 2 GROUP BY "
+            "d.PlayerID HAVING Sum(d.iP) + Sum(d.IP_Fraction) / 3.0 >= 10 ORDER BY 2 DESC",
             {Variant(b1), Variant(b2)});
         const Story s = writeStory(g, [&] { g.doWhosHotColdPitching(true); });
         ASSERT_TRUE(s.written);
         const auto ids = linkedPlayers(s.detail);
         ASSERT_GE(ids.size(), 5u);
-        for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_EQ(ids[i], ranked[i][0].toLong());
+        std::map<std::int32_t, double> era;
+        for (const auto& r : ranked) era[r[0].toLong()] = r[1].toDouble();
+        for (std::size_t i = 0; i < ids.size(); ++i) EXPECT_DOUBLE_EQ(era[ids[i]], ranked[i][1].toDouble());
     }
     {
         SCOPED_TRACE("injuries");
@@ -249,6 +254,7 @@ TEST(NewsSeason, IssuesAppearOnTheirDatesAndTheRolloverKeepsTheArchive) {
     // Played as the user plays: the end-of-day pass asks for the issue.
     auto& G = modGlobals::g();
     G.commandLine.clear();
+    G.fastSimulationMode = false;
     G.unattendedAutoPlay = false;
     G.userOptions.KVSNFreqDays = 7;
     const auto first = rows("SELECT GameMonth, GameDay FROM Games ORDER BY GamesID LIMIT 1").front();

@@ -225,6 +225,8 @@ Date CKVSNGenerator::publishIssue(Date& issueDate) {
         issueBuilt_ = false;
         return Date{};
     }
+    // The switch may have been turned off since the association opened.
+    if (!issuesRs_ || !issuesRs_->isOpen()) openTables();
     // 2-4.
     issueDate_ = issueDate;
     const bool due = isIssueDue(issueDate);

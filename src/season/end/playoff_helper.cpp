@@ -511,7 +511,8 @@ void CPlayoffHelper::announceChampion() {
                                     std::to_string(world.getLong(corvane::core::winCurrentYear)) + " World Champions!",
                                 false);
     world.WorldInfoData(corvane::core::winAnnouncedChamps, Variant(true));
-    if (modGlobals::g().fastSimulationMode) return;
+    // Fast simulation and unattended play publish no issue.
+    if (modGlobals::g().fastSimulationMode || modGlobals::g().unattendedAutoPlay) return;
     if (auto news = modGlobals::g().newsGenerator) {
         news->setSpecialReport(true);
         auto today = modGlobals::getCurrentDate(true);

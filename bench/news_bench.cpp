@@ -1,0 +1,124 @@
+// The news network's cost: the time of one regular issue built on a 30-club
+// association in mid-season, and a regular season played with its issues
+// beside the same season (same seed) with the news switched off.
+//
+//   news_bench --home DIR [--teams 16|30] [--through M/D] [--issues N] [--seed S] [--app DIR]
+//
+// Prints one line per figure and a last line of JSON.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/globals.h"
+#include "creation/build_sequence.h"
+#include "headless_season.h"
+#include "news/kvsn_generator.h"
+#include "platform/dao/dao.h"
+#include "season/daily/league_calendar.h"
+#include "season_rosters.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+    std::string home, app = CORVANE_BENCH_APP_DIR;
+    int teams = 30, seed = 5, throughMonth = 0, throughDay = 0, issues = 10;
+};
+
+// A new association of the seed, its rosters dealt, nobody's club the user's.
+void build(const Options& o) {
+    corvane::bench::buildSeasonAssociation(
+        2019, o.seed, std::nullopt,
+        o.teams == 30 ? corvane::creation::ac_30Teams_2Leagues_3Div_5PerDiv
+                      : corvane::creation::ac_16Teams_2Leagues_2Div_4PerDiv);
+    corvane::bench::dealPoolToTeams();
+}
+
+// The end-of-day pass publishes as it does for a user: the switches of the
+// headless start off, the news on or off.
+void publishing(bool on) {
+    auto& G = modGlobals::g();
+    G.commandLine.clear();
+    G.fastSimulationMode = false;
+    G.unattendedAutoPlay = false;
+    G.userOptions.KVSNFreqDays = 7;
+    G.skipNewsPublication = !on;
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+long long issueCount() {
+    auto rs = modGlobals::g().assocDb->OpenRecordset("SELECT Count(*) FROM KVSN", dao::dbOpenSnapshot);
+    const long long n = rs->getValue(0).toLong();
+    rs->Close();
+    return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : std::string(); };
+        if (arg == "--home") o.home = next();
+        else if (arg == "--app") o.app = next();
+        else if (arg == "--teams") o.teams = std::atoi(next().c_str());
+        else if (arg == "--seed") o.seed = std::atoi(next().c_str());
+        else if (arg == "--issues") o.issues = std::atoi(next().c_str());
+        else if (arg == "--through") std::sscanf(next().c_str(), "%d/%d", &o.throughMonth, &o.throughDay);
+        else {
+            std::cerr << "usage: news_bench --home DIR [--teams 16|30] [--through M/D] [--issues N] [--seed S]\n";
+            return 2;
+        }
+    }
+    if (o.home.empty()) return 2;
+    try {
+        if (!corvane::bench::startHeadlessProgram(o.app, o.home, o.seed)) return 1;
+
+        // A season without issues, then the same season with them.
+        build(o);
+        publishing(false);
+        const auto off = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
+        build(o);
+        publishing(true);
+        const auto on = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
+        const long long published = issueCount();
+        const double offTotal = off.games + off.endOfDay;
+        const double onTotal = on.games + on.endOfDay;
+        std::cout << "season without issues: " << offTotal << " s (" << off.gamesPlayed << " games)\n"
+                  << "season with issues:    " << onTotal << " s (" << on.gamesPlayed << " games, " << published
+                  << " issues)\n"
+                  << "added: " << 100.0 * (onTotal - offTotal) / offTotal << " %\n";
+
+        // One regular issue at a time on the season's last date: each a
+        // special report, so the date's own issue does not stop it.
+        auto generator = corvane::news::newsGenerator();
+        std::vector<double> ms;
+        for (int i = 0; i < o.issues; ++i) {
+            generator->setSpecialReport(true);
+            auto today = modGlobals::getCurrentDate(true);
+            const auto start = Clock::now();
+            generator->publishIssue(today);
+            ms.push_back(1000.0 * seconds(Clock::now() - start));
+        }
+        std::sort(ms.begin(), ms.end());
+        double sum = 0;
+        for (double m : ms) sum += m;
+        std::cout << "regular issue: median " << ms[ms.size() / 2] << " ms, slowest " << ms.back() << " ms of "
+                  << ms.size() << "\n";
+        std::cout << "{\"season_off_s\":" << offTotal << ",\"season_on_s\":" << onTotal
+                  << ",\"added_percent\":" << 100.0 * (onTotal - offTotal) / offTotal << ",\"issues\":" << published
+                  << ",\"issue_median_ms\":" << ms[ms.size() / 2] << ",\"issue_max_ms\":" << ms.back()
+                  << ",\"issue_mean_ms\":" << sum / ms.size() << "}\n";
+        return 0;
+    } catch (const std::exception& e) {
+        std::cerr << "news_bench: " << e.what() << "\n";
+        return 1;
+    }
+}
