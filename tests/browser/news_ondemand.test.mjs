@@ -40,13 +40,12 @@ test('the news page writes the chosen story', {skip: !fixtureTool && 'home_fixtu
   // arrows stay hidden here.
   const issue = page.locator('#kvsnData');
   const story = page.locator('#KVSNContainer');
-  console.log('KVSNDATA', (await issue.innerHTML()).slice(0, 300), await story.innerText().catch(() => ''));
   await issue.locator('#ViewIssue').waitFor();
   assert.match(await issue.innerText(), /^Current Issue - \w+day, May \d+, 2019 Issue/);
   for (const img of await issue.locator('img[QZKVSNBUTTON]').all()) assert.equal(await img.isVisible(), false);
   assert.equal(await page.locator('#kvsnData #BlueDiv, #kvsnData #CorvaneBusy').count(), 0);
   await shot(page, 'news-page');
-  await issue.evaluate((e) => { e.scrollTop = e.scrollHeight / 2; });
+  await page.locator('.kv-columns').evaluate((e) => { e.scrollTop = 420; });
   await shot(page, 'issue-scrolled');
 
   // Each story of the selector, written from the numbers and shown whole.
