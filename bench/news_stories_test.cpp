@@ -399,6 +399,44 @@ TEST_F(NewsStories, EveryStoryOfTheIssuesRunsOnTheSeasonWithoutAnError) {
         run(name, Variant(2));
 }
 
+TEST_F(NewsStories, TheAllStarBiteListsThePositionPlayersOfEveryLeagueBeforeThePitchers) {
+    auto& db = *modGlobals::g().assocDb;
+    const std::string y = std::to_string(modGlobals::getCurrentDate(true).year);
+    db.BeginTrans();
+    exec("DELETE FROM KVSNNotables");
+    exec("DELETE FROM AllStarHistory");
+    const auto hitters = rows("SELECT p.PlayerID, t.LeagueID FROM Player p INNER JOIN TeamPlayer tp ON tp.PlayerID = "
+                              "p.PlayerID INNER JOIN Team t ON t.TeamID = tp.TeamID WHERE p.PrimaryPos = 2 ORDER BY "
+                              "t.LeagueID, p.PlayerID");
+    const auto pitchers = rows("SELECT p.PlayerID, t.LeagueID FROM Player p INNER JOIN TeamPlayer tp ON tp.PlayerID = "
+                               "p.PlayerID INNER JOIN Team t ON t.TeamID = tp.TeamID WHERE p.PrimaryPos = 1 ORDER BY "
+                               "t.LeagueID, p.PlayerID");
+    ASSERT_FALSE(hitters.empty());
+    ASSERT_FALSE(pitchers.empty());
+    const std::string h = hitters.front()[0].toText(), hl = hitters.front()[1].toText();
+    const std::string p = pitchers.back()[0].toText(), pl = pitchers.back()[1].toText();
+    exec("INSERT INTO AllStarHistory (PlayerID, Starter, YearNumber, Pos, LeagueID, Votes) VALUES (" + h + ", 1, " + y +
+         ", 2, " + hl + ", 1234567)");
+    // A pitcher of an unknown class, then a closer.
+    exec("INSERT INTO AllStarHistory (PlayerID, Starter, YearNumber, Pos, LeagueID, Votes, PitcherClass) VALUES (" + p +
+         ", 0, " + y + ", 1, " + pl + ", 900, 3)");
+    news::postAllStarSelections();
+    const auto queued = rows("SELECT HeaderText, StoryDetail, SpecialCode FROM KVSNNotables");
+    db.Rollback();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0][0].toText(), y + " All Star Team Selections Announced!");
+    EXPECT_EQ(queued[0][2].toLongOrZero(), 1);
+    const std::string body = queued[0][1].toText();
+    EXPECT_NE(body.find(" All Star Teams.</DIV>"), std::string::npos);
+    const auto hitterAt = body.find("PlayerID=" + h), pitcherAt = body.find("PlayerID=" + p);
+    ASSERT_NE(hitterAt, std::string::npos);
+    ASSERT_NE(pitcherAt, std::string::npos);
+    EXPECT_LT(body.find("Position players: " + modGlobals::getLeagueName(2)), body.find("Pitchers: " + modGlobals::getLeagueName(1)));
+    EXPECT_NE(body.find("&nbsp;(C )&nbsp;&nbsp;(Starter),&nbsp;"), std::string::npos);
+    EXPECT_NE(body.find("<TD>1,234,567</TD>"), std::string::npos);
+    EXPECT_NE(body.find("&nbsp;(Closer)&nbsp;,&nbsp;"), std::string::npos);
+}
+
 TEST(NewsBiteWords, TradeSizesChooseTheirWord) {
     const std::pair<int, const char*> cases[] = {{74, ""},           {75, "notable"}, {85, "notable"},
                                                  {86, "pretty big"}, {99, "pretty big"}, {100, "huge"},
