@@ -437,6 +437,56 @@ TEST_F(NewsStories, TheAllStarBiteListsThePositionPlayersOfEveryLeagueBeforeTheP
     EXPECT_NE(body.find("&nbsp;(Closer)&nbsp;,&nbsp;"), std::string::npos);
 }
 
+TEST_F(NewsStories, AnOffSeasonBiteOpensThePreSeasonIssueWhileAWalkOffWaitsForARegularOne) {
+    auto generator = news::newsGenerator();
+    ASSERT_TRUE(generator);
+    auto& db = *modGlobals::g().assocDb;
+    db.BeginTrans();
+    exec("DELETE FROM KVSNNotables");
+    // The franchise pass of the off season, and a walk-off of the last game day.
+    const auto game = rows("SELECT GamesID, HomeTeamID FROM Games WHERE Completed <> 0 ORDER BY GamesID DESC LIMIT 1");
+    ASSERT_EQ(game.size(), 1u);
+    const auto batter = rows("SELECT PlayerID FROM TeamPlayer WHERE TeamID = " + game[0][1].toText() + " LIMIT 1");
+    news::postFranchiseSaved(3);
+    news::postWalkOffHomer(batter[0][0].toLongOrZero(), game[0][0].toLongOrZero(), 4, "7 - 5");
+    // The next issue is a season's first one.
+    exec("DELETE FROM KVSN WHERE SpecialCode = 1");
+    core::Date day = modGlobals::addDays(modGlobals::getCurrentDate(true), 3);
+    generator->setSpecialReport(true);
+    generator->publishIssue(day);
+    const auto first = rows("SELECT KVSNID, SpecialCode FROM KVSN ORDER BY KVSNID DESC LIMIT 1");
+    const auto firstStories = rows("SELECT HeaderText, StoryDetail FROM KVSNStories WHERE KVSNID = " +
+                                   first[0][0].toText() + " ORDER BY StoryID");
+    const auto waiting = rows("SELECT HeaderText, SpecialCode FROM KVSNNotables");
+    day = modGlobals::addDays(day, 1);
+    generator->setSpecialReport(true);
+    generator->publishIssue(day);
+    const auto second = rows("SELECT KVSNID FROM KVSN ORDER BY KVSNID DESC LIMIT 1");
+    const auto secondStories = rows("SELECT HeaderText, StoryDetail FROM KVSNStories WHERE KVSNID = " +
+                                    second[0][0].toText() + " ORDER BY StoryID");
+    const auto left = countOf("SELECT COUNT(*) FROM KVSNNotables");
+    db.Rollback();
+
+    EXPECT_EQ(first[0][1].toLongOrZero(), 1);
+    ASSERT_FALSE(firstStories.empty());
+    const std::string club = rows("SELECT TeamName FROM Team WHERE TeamID = 3")[0][0].toText();
+    EXPECT_EQ(firstStories[0][0].toText(), club + " saved!  Local buyer steps up and purchases the franchise!");
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0][1].toLongOrZero(), 5);
+    // The walk-off comes after the tracker, before the highlights.
+    std::size_t walkOff = secondStories.size(), tracker = secondStories.size();
+    for (std::size_t i = 0; i < secondStories.size(); ++i) {
+        const std::string h = secondStories[i][0].toText();
+        if (h.find("to a victory with a walk off homer!") != std::string::npos) walkOff = i;
+        if (h == "KVSN Transaction Tracker") tracker = i;
+        EXPECT_FALSE(secondStories[i][1].toText().empty()) << h;
+    }
+    ASSERT_LT(walkOff, secondStories.size());
+    EXPECT_NE(secondStories[walkOff][1].toText().find(" grand slam to defeat "), std::string::npos);
+    if (tracker < secondStories.size()) EXPECT_LT(tracker, walkOff);
+    EXPECT_EQ(left, 0);
+}
+
 TEST(NewsBiteWords, TradeSizesChooseTheirWord) {
     const std::pair<int, const char*> cases[] = {{74, ""},           {75, "notable"}, {85, "notable"},
                                                  {86, "pretty big"}, {99, "pretty big"}, {100, "huge"},
