@@ -383,6 +383,110 @@ TEST_F(NewsStories, ATradeOfTheTradeWindowOpensTheNextIssueEvenWhenItsPlayerLeft
     EXPECT_EQ(countOf("SELECT COUNT(*) FROM KVSNNotables"), 0);
 }
 
+TEST_F(NewsStories, EveryStoryOfTheIssuesRunsOnTheSeasonWithoutAnError) {
+    for (const char* name : {"CoolNames", "colleges", "LongestHR", "PastHeroes", "expectedWP", "doLylesRC27",
+                             "doLylesISOPower", "doLylesQS", "doLylesPowerSpeedNumber", "doLylesWHIP",
+                             "doLylesLinearWeights", "writeHittingStreaks", "doTransactions",
+                             "writeMonthlyStandingsSpecial", "doWorldChamps", "doNotableFA", "writePayrollReport",
+                             "writeOffSeasonSignings"}) {
+        for (const Story& story : run(name)) {
+            EXPECT_FALSE(story.header.empty()) << name;
+            EXPECT_FALSE(story.detail.empty()) << name;
+        }
+    }
+    for (const char* name : {"pitchingStatLeaders", "battingStatLeaders"}) run(name, Variant(true));
+    for (const char* name : {"doCYYoung", "doMVP", "doRoyB", "doRoyP", "doGold", "doCorvaneSluggers", "doLeaders"})
+        run(name, Variant(2));
+}
+
+TEST_F(NewsStories, TheAllStarBiteListsThePositionPlayersOfEveryLeagueBeforeThePitchers) {
+    auto& db = *modGlobals::g().assocDb;
+    const std::string y = std::to_string(modGlobals::getCurrentDate(true).year);
+    db.BeginTrans();
+    exec("DELETE FROM KVSNNotables");
+    exec("DELETE FROM AllStarHistory");
+    const auto hitters = rows("SELECT p.PlayerID, t.LeagueID FROM Player p INNER JOIN TeamPlayer tp ON tp.PlayerID = "
+                              "p.PlayerID INNER JOIN Team t ON t.TeamID = tp.TeamID WHERE p.PrimaryPos = 2 ORDER BY "
+                              "t.LeagueID, p.PlayerID");
+    const auto pitchers = rows("SELECT p.PlayerID, t.LeagueID FROM Player p INNER JOIN TeamPlayer tp ON tp.PlayerID = "
+                               "p.PlayerID INNER JOIN Team t ON t.TeamID = tp.TeamID WHERE p.PrimaryPos = 1 ORDER BY "
+                               "t.LeagueID, p.PlayerID");
+    ASSERT_FALSE(hitters.empty());
+    ASSERT_FALSE(pitchers.empty());
+    const std::string h = hitters.front()[0].toText(), hl = hitters.front()[1].toText();
+    const std::string p = pitchers.back()[0].toText(), pl = pitchers.back()[1].toText();
+    exec("INSERT INTO AllStarHistory (PlayerID, Starter, YearNumber, Pos, LeagueID, Votes) VALUES (" + h + ", 1, " + y +
+         ", 2, " + hl + ", 1234567)");
+    // A pitcher of an unknown class, then a closer.
+    exec("INSERT INTO AllStarHistory (PlayerID, Starter, YearNumber, Pos, LeagueID, Votes, PitcherClass) VALUES (" + p +
+         ", 0, " + y + ", 1, " + pl + ", 900, 3)");
+    news::postAllStarSelections();
+    const auto queued = rows("SELECT HeaderText, StoryDetail, SpecialCode FROM KVSNNotables");
+    db.Rollback();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0][0].toText(), y + " All Star Team Selections Announced!");
+    EXPECT_EQ(queued[0][2].toLongOrZero(), 1);
+    const std::string body = queued[0][1].toText();
+    EXPECT_NE(body.find(" All Star Teams.</DIV>"), std::string::npos);
+    const auto hitterAt = body.find("PlayerID=" + h), pitcherAt = body.find("PlayerID=" + p);
+    ASSERT_NE(hitterAt, std::string::npos);
+    ASSERT_NE(pitcherAt, std::string::npos);
+    EXPECT_LT(body.find("Position players: " + modGlobals::getLeagueName(2)), body.find("Pitchers: " + modGlobals::getLeagueName(1)));
+    EXPECT_NE(body.find("&nbsp;(C )&nbsp;&nbsp;(Starter),&nbsp;"), std::string::npos);
+    EXPECT_NE(body.find("<TD>1,234,567</TD>"), std::string::npos);
+    EXPECT_NE(body.find("&nbsp;(Closer)&nbsp;,&nbsp;"), std::string::npos);
+}
+
+TEST_F(NewsStories, AnOffSeasonBiteOpensThePreSeasonIssueWhileAWalkOffWaitsForARegularOne) {
+    auto generator = news::newsGenerator();
+    ASSERT_TRUE(generator);
+    auto& db = *modGlobals::g().assocDb;
+    db.BeginTrans();
+    exec("DELETE FROM KVSNNotables");
+    // The franchise pass of the off season, and a walk-off of the last game day.
+    const auto game = rows("SELECT GamesID, HomeTeamID FROM Games WHERE Completed <> 0 ORDER BY GamesID DESC LIMIT 1");
+    ASSERT_EQ(game.size(), 1u);
+    const auto batter = rows("SELECT PlayerID FROM TeamPlayer WHERE TeamID = " + game[0][1].toText() + " LIMIT 1");
+    news::postFranchiseSaved(3);
+    news::postWalkOffHomer(batter[0][0].toLongOrZero(), game[0][0].toLongOrZero(), 4, "7 - 5");
+    // The next issue is a season's first one.
+    exec("DELETE FROM KVSN WHERE SpecialCode = 1");
+    core::Date day = modGlobals::addDays(modGlobals::getCurrentDate(true), 3);
+    generator->setSpecialReport(true);
+    generator->publishIssue(day);
+    const auto first = rows("SELECT KVSNID, SpecialCode FROM KVSN ORDER BY KVSNID DESC LIMIT 1");
+    const auto firstStories = rows("SELECT HeaderText, StoryDetail FROM KVSNStories WHERE KVSNID = " +
+                                   first[0][0].toText() + " ORDER BY StoryID");
+    const auto waiting = rows("SELECT HeaderText, SpecialCode FROM KVSNNotables");
+    day = modGlobals::addDays(day, 1);
+    generator->setSpecialReport(true);
+    generator->publishIssue(day);
+    const auto second = rows("SELECT KVSNID FROM KVSN ORDER BY KVSNID DESC LIMIT 1");
+    const auto secondStories = rows("SELECT HeaderText, StoryDetail FROM KVSNStories WHERE KVSNID = " +
+                                    second[0][0].toText() + " ORDER BY StoryID");
+    const auto left = countOf("SELECT COUNT(*) FROM KVSNNotables");
+    db.Rollback();
+
+    EXPECT_EQ(first[0][1].toLongOrZero(), 1);
+    ASSERT_FALSE(firstStories.empty());
+    const std::string club = rows("SELECT TeamName FROM Team WHERE TeamID = 3")[0][0].toText();
+    EXPECT_EQ(firstStories[0][0].toText(), club + " saved!  Local buyer steps up and purchases the franchise!");
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0][1].toLongOrZero(), 5);
+    // The walk-off comes after the tracker, before the highlights.
+    std::size_t walkOff = secondStories.size(), tracker = secondStories.size();
+    for (std::size_t i = 0; i < secondStories.size(); ++i) {
+        const std::string h = secondStories[i][0].toText();
+        if (h.find("to a victory with a walk off homer!") != std::string::npos) walkOff = i;
+        if (h == "KVSN Transaction Tracker") tracker = i;
+        EXPECT_FALSE(secondStories[i][1].toText().empty()) << h;
+    }
+    ASSERT_LT(walkOff, secondStories.size());
+    EXPECT_NE(secondStories[walkOff][1].toText().find(" grand slam to defeat "), std::string::npos);
+    if (tracker < secondStories.size()) EXPECT_LT(tracker, walkOff);
+    EXPECT_EQ(left, 0);
+}
+
 TEST(NewsBiteWords, TradeSizesChooseTheirWord) {
     const std::pair<int, const char*> cases[] = {{74, ""},           {75, "notable"}, {85, "notable"},
                                                  {86, "pretty big"}, {99, "pretty big"}, {100, "huge"},

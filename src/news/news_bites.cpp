@@ -6,8 +6,12 @@
 #include "freeagency/other_drafts.h"
 #include "money/transactions.h"
 #include "news/kvsn_generator.h"
+#include "news/stories17.h"
 #include "news/story_names.h"
+#include "news/story_support.h"
 #include "platform/dao/dao.h"
+#include "core/world_info.h"
+#include "records/code_texts.h"
 #include "records/formatting.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
@@ -16,6 +20,7 @@
 #include "sim/engine/engine.h"
 #include "sim/results/game_writers.h"
 #include "sim/results/hitting_streaks.h"
+#include "season/end/season_end_services.h"
 #include "stats/career_milestones.h"
 #include "stats/player_accum_stats.h"
 
@@ -243,7 +248,57 @@ void postFranchiseSaved(std::int32_t teamID) {
               kMarksIssue);
 }
 
+void postAllStarSelections() {
+    if (skipped()) return;
+    const std::int32_t calendarYear = modGlobals::getCurrentDate(true).year;
+    const std::string year = std::to_string(calendarYear);
+    const std::int32_t leagues = modGlobals::worldInfo().getLong(core::winNumLeagues);
+    std::string body = CKVSNGenerator::newsBiteDiv(
+                           "Fans from around the league have been casting ballots and the totals are in.  The "
+                           "following players have been elected to the " +
+                           year + " All Star Team" + (leagues > 1 ? "s." : ".")) +
+                       "<BR>";
+    // The role word of a pitcher whose class is unknown stays that of the row before.
+    std::string role;
+    for (const bool pitchers : {false, true}) {
+        for (std::int32_t league = 1; league <= leagues; ++league) {
+            auto rs = modGlobals::openAssocRecordset(
+                std::string("SELECT PlayerID, Pos, PitcherClass, Starter, Votes FROM AllStarHistory WHERE YearNumber = "
+                            "? AND ") +
+                    (pitchers ? "(Pos = 1)" : "(Pos <> 1)") + " AND LeagueID = ? ORDER BY Votes DESC" +
+                    (pitchers ? ", PitcherClass ASC" : ""),
+                dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(calendarYear), Variant(league)});
+            body += rankedTableHead(std::string(pitchers ? "Pitchers: " : "Position players: ") +
+                                        modGlobals::getLeagueName(league),
+                                    "Votes");
+            for (std::int32_t rank = 1; !rs->IsEOF(); rs->MoveNext(), ++rank) {
+                const std::int32_t id = rs->getValue(0).toLongOrZero();
+                if (pitchers) {
+                    switch (rs->getValue(2).toLongOrZero()) {
+                    case 1: role = "Starting Rotation"; break;
+                    case 2: role = "Reliever"; break;
+                    case 3: role = "Closer"; break;
+                    default: break;
+                    }
+                } else {
+                    role = modGlobals::getPositionAbbrev(rs->getValue(1).toLongOrZero(), false, id);
+                }
+                const bool starter = !rs->getValue(3).isNull() && rs->getValue(3).toBool();
+                body += "<TR><TD>" + std::to_string(rank) + ".</TD><TD>" + linkName(id) + "&nbsp;(" + role + ")" +
+                        "&nbsp;" + (starter ? "&nbsp;(Starter)" : "") +
+                        ",&nbsp;<SPAN style='font-size:9pt;color:black'>" +
+                        modGlobals::team_getTeamNameByID(modGlobals::getTeamIDOfPlayer(id)) + "</SPAN></TD><TD>" +
+                        modGlobals::formatFixed(fieldDouble(rs->getValue(4)), 0, false, true) + "</TD></TR>";
+            }
+            rs->Close();
+            body += "</TABLE><BR>";
+        }
+    }
+    queueBite(year + " All Star Team Selections Announced!", body, kMarksIssue);
+}
+
 void installNewsBiteHooks() {
+    season::seasonEndServices().postAllStarSelections = postAllStarSelections;
     sim::engineServices().postWalkOffHomer = postWalkOffHomer;
     sim::gameWriterServices().postNoHitter = postNoHitter;
     sim::hittingStreakServices().postHittingStreakEnded = postHittingStreakEnded;

@@ -369,7 +369,7 @@ std::int32_t seasonGamesPlayed() { return modGlobals::getTeamGamesPlayed(1); }
 
 std::string rankedTableHead(const std::string& introHtml, const std::string& columnTitle) {
     return CKVSNGenerator::newsBiteDiv(introHtml) + "<BR>" +
-           CKVSNGenerator::storyTableStart(CKVSNGenerator::pictureURL("saber.jpg"), "top left", "99%") +
+           CKVSNGenerator::storyTableStart(CKVSNGenerator::pictureURL("saber.svg"), "top left", "99%") +
            storyHeaderRow("<TD>Rank</TD><TD>Player</TD><TD>" + columnTitle + "</TD>");
 }
 

@@ -10,7 +10,7 @@ const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 let session;
 
 before(async () => {
-  session = await startWithFixtureAssociation('Season.kva', ['--state', '8', '--through', '5/20']);
+  session = await startWithFixtureAssociation('Season.kva', ['--state', '8', '--through', '5/20', '--news']);
 });
 
 after(async () => {
@@ -36,10 +36,19 @@ test('the news page writes the chosen story', {skip: !fixtureTool && 'home_fixtu
     ["Who's Hot (Batting)", "Who's Cold (Batting)", 'Minor League Pitching Phenoms', 'Minor League Hitting Phenoms']);
   assert.equal(await select.inputValue(), '1');
   assert.ok(await page.locator('#KVSNContainer').isVisible());
+  // The latest issue, small, with its way into the viewer; the viewer's own
+  // arrows stay hidden here.
+  const issue = page.locator('#kvsnData');
+  const story = page.locator('#KVSNContainer');
+  await issue.locator('#ViewIssue').waitFor();
+  assert.match(await issue.innerText(), /^Current Issue - \w+day, May \d+, 2019 Issue/);
+  for (const img of await issue.locator('img[QZKVSNBUTTON]').all()) assert.equal(await img.isVisible(), false);
+  assert.equal(await page.locator('#kvsnData #BlueDiv, #kvsnData #CorvaneBusy').count(), 0);
   await shot(page, 'news-page');
+  await page.locator('.kv-columns').evaluate((e) => { e.scrollTop = 420; });
+  await shot(page, 'issue-scrolled');
 
   // Each story of the selector, written from the numbers and shown whole.
-  const story = page.locator('#KVSNContainer');
   assert.match(await story.innerText(), /\S/);
   for (const [value, step] of [['2', 'cold-batting'], ['3', 'pitching-phenoms'], ['4', 'hitting-phenoms'], ['1', 'hot-batting']]) {
     const before = await story.innerHTML();
@@ -50,6 +59,13 @@ test('the news page writes the chosen story', {skip: !fixtureTool && 'home_fixtu
     assert.doesNotMatch(text, /undefined|NaN|TODO/);
     await shot(page, step);
   }
+  // The link opens the issue in the viewer.
+  await page.click('#ViewIssue');
+  const viewer = page.locator('.cv-window').first();
+  await viewer.waitFor();
+  await shot(page, 'issue-viewer');
+  await page.keyboard.press('Escape');
+  await viewer.waitFor({state: 'detached'});
   // A player named in the story opens his window.
   const name = story.locator('[PlayerLink="1"]').first();
   if (await name.count()) {
