@@ -102,7 +102,8 @@ int main(int argc, char** argv) {
                 games = t.gamesPlayed;
                 if (on) published = issueCount();
                 std::cout << "round " << round + 1 << (on ? " with" : " without") << " issues: " << total
-                          << " CPU s, " << wall << " s\n";
+                          << " CPU s (games " << t.gamesCpu << ", end of day " << t.endOfDayCpu << "), " << wall
+                          << " s\n";
             }
         }
         std::cout << "season without issues: " << offTotal << " CPU s, " << offWall << " s (" << games << " games)\n"

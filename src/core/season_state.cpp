@@ -91,7 +91,8 @@ void CWorldInfo::enterRegularSeason() {
         team->Close();
     }
     if (!g().fastSimulationMode && h.publishIssue && h.getCurrentDate) h.publishIssue(h.getCurrentDate());
-    if (!g().unattendedAutoPlay && h.showNewsPage) h.showNewsPage();
+    // The opening day's issue is shown only where one was published.
+    if (!g().fastSimulationMode && !g().unattendedAutoPlay && h.showNewsPage) h.showNewsPage();
     modGlobals::hideBusyText();
 }
 
