@@ -2,7 +2,7 @@
 // association in mid-season, and a regular season played with its issues
 // beside the same season (same seed) with the news switched off.
 //
-//   news_bench --home DIR [--teams 16|30] [--through M/D] [--issues N] [--seed S] [--app DIR]
+//   news_bench --home DIR [--teams 16|30] [--through M/D] [--issues N] [--rounds R] [--seed S] [--app DIR]
 //
 // Prints one line per figure and a last line of JSON.
 #include <algorithm>
@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Options {
     std::string home, app = CORVANE_BENCH_APP_DIR;
-    int teams = 30, seed = 5, throughMonth = 0, throughDay = 0, issues = 10;
+    int teams = 30, seed = 5, throughMonth = 0, throughDay = 0, issues = 10, rounds = 2;
 };
 
 // A new association of the seed, its rosters dealt, nobody's club the user's.
@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
         else if (arg == "--teams") o.teams = std::atoi(next().c_str());
         else if (arg == "--seed") o.seed = std::atoi(next().c_str());
         else if (arg == "--issues") o.issues = std::atoi(next().c_str());
+        else if (arg == "--rounds") o.rounds = std::max(1, std::atoi(next().c_str()));
         else if (arg == "--through") std::sscanf(next().c_str(), "%d/%d", &o.throughMonth, &o.throughDay);
         else {
             std::cerr << "usage: news_bench --home DIR [--teams 16|30] [--through M/D] [--issues N] [--seed S]\n";
@@ -81,18 +82,31 @@ int main(int argc, char** argv) {
     try {
         if (!corvane::bench::startHeadlessProgram(o.app, o.home, o.seed)) return 1;
 
-        // A season without issues, then the same season with them.
-        build(o);
-        publishing(false);
-        const auto off = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
-        build(o);
-        publishing(true);
-        const auto on = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
-        const long long published = issueCount();
-        const double offTotal = off.games + off.endOfDay;
-        const double onTotal = on.games + on.endOfDay;
-        std::cout << "season without issues: " << offTotal << " s (" << off.gamesPlayed << " games)\n"
-                  << "season with issues:    " << onTotal << " s (" << on.gamesPlayed << " games, " << published
+        // The same season without issues and with them, in turns; the
+        // fastest run of each counts (the machine's other work only slows),
+        // in the process's CPU seconds, which that work disturbs least.
+        double offTotal = 0, onTotal = 0, offWall = 0, onWall = 0;
+        long long published = 0, games = 0;
+        for (int round = 0; round < o.rounds; ++round) {
+            for (const bool on : {false, true}) {
+                modGlobals::g().skipNewsPublication = false;  // the new file's tables open
+                build(o);
+                publishing(on);
+                const auto t = corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
+                const double total = t.gamesCpu + t.endOfDayCpu;
+                const double wall = t.games + t.endOfDay;
+                double& best = on ? onTotal : offTotal;
+                if (best == 0 || total < best) best = total;
+                double& bestWall = on ? onWall : offWall;
+                if (bestWall == 0 || wall < bestWall) bestWall = wall;
+                games = t.gamesPlayed;
+                if (on) published = issueCount();
+                std::cout << "round " << round + 1 << (on ? " with" : " without") << " issues: " << total
+                          << " CPU s, " << wall << " s\n";
+            }
+        }
+        std::cout << "season without issues: " << offTotal << " CPU s, " << offWall << " s (" << games << " games)\n"
+                  << "season with issues:    " << onTotal << " CPU s, " << onWall << " s (" << published
                   << " issues)\n"
                   << "added: " << 100.0 * (onTotal - offTotal) / offTotal << " %\n";
 
@@ -112,7 +126,8 @@ int main(int argc, char** argv) {
         for (double m : ms) sum += m;
         std::cout << "regular issue: median " << ms[ms.size() / 2] << " ms, slowest " << ms.back() << " ms of "
                   << ms.size() << "\n";
-        std::cout << "{\"season_off_s\":" << offTotal << ",\"season_on_s\":" << onTotal
+        std::cout << "{\"season_off_cpu_s\":" << offTotal << ",\"season_on_cpu_s\":" << onTotal
+                  << ",\"season_off_s\":" << offWall << ",\"season_on_s\":" << onWall
                   << ",\"added_percent\":" << 100.0 * (onTotal - offTotal) / offTotal << ",\"issues\":" << published
                   << ",\"issue_median_ms\":" << ms[ms.size() / 2] << ",\"issue_max_ms\":" << ms.back()
                   << ",\"issue_mean_ms\":" << sum / ms.size() << "}\n";

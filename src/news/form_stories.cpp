@@ -90,14 +90,13 @@ void CKVSNGenerator::doWhosHotColdBatting(bool cold) {
     // 1-2.
     const BoxRange window = recentBoxes(kTwoWeeks);
     auto rs = modGlobals::openAssocRecordset(
-        std::string("SELECT 1.0 * Sum(d.Hits) / Sum(d.ab) AS TwoWeekAvg, Sum(d.Hrs) AS HRSum, Sum(d.rbi) AS RBISum, "
-                    "d.PlayerID, p.FirstName, p.LastName, p.B_Avg, p.B_HR, p.RBI, tp.TeamID "
-                    "FROM ((BoxHittingDetail AS d INNER JOIN BoxMaster AS m ON d.BoxID = m.BoxID) "
-                    "INNER JOIN Player AS p ON p.PlayerID = d.PlayerID) "
-                    "LEFT JOIN TeamPlayer AS tp ON tp.PlayerID = d.PlayerID "
-                    "WHERE m.BoxID >= ? AND m.BoxID <= ? AND m.PlayLevel = 2 AND d.ab > 0 "
-                    "GROUP BY d.PlayerID, p.FirstName, p.LastName, p.B_Avg, p.B_HR, p.RBI, tp.TeamID "
-                    "HAVING Sum(d.ab) >= ? ORDER BY 1 ") +
+        // The window's lines summed per player first; names and teams only for those.
+        std::string("SELECT a.TwoWeekAvg, a.HRSum, a.RBISum, a.PlayerID, p.FirstName, p.LastName, p.B_Avg, p.B_HR, "
+                    "p.RBI, tp.TeamID FROM ((SELECT d.PlayerID, 1.0 * Sum(d.Hits) / Sum(d.ab) AS TwoWeekAvg, "
+                    "Sum(d.Hrs) AS HRSum, Sum(d.rbi) AS RBISum FROM BoxHittingDetail AS d INNER JOIN BoxMaster AS m "
+                    "ON d.BoxID = m.BoxID WHERE d.BoxID >= ? AND d.BoxID <= ? AND m.PlayLevel = 2 AND d.ab > 0 "
+                    "GROUP BY d.PlayerID HAVING Sum(d.ab) >= ?) AS a INNER JOIN Player AS p ON p.PlayerID = "
+                    "a.PlayerID) LEFT JOIN TeamPlayer AS tp ON tp.PlayerID = a.PlayerID ORDER BY 1 ") +
             (cold ? "ASC" : "DESC"),
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(window.first), Variant(window.last), Variant(kFewestAtBats)});
     // 3.
@@ -141,17 +140,14 @@ void CKVSNGenerator::doWhosHotColdPitching(bool cold) {
     const BoxRange window = recentBoxes(kTwoWeeks);
     const std::string innings = "(Sum(d.iP) + Sum(d.IP_Fraction) / 3.0)";
     auto rs = modGlobals::openAssocRecordset(
-        "SELECT " + innings + " AS IPTot, Sum(d.ER) * 9.0 / " + innings +
-            " AS ERA, Sum(d.BB) AS BBTot, Sum(d.K) AS KTot, "
-            "Sum(IIf(d.Decision = 'W', 1, 0)) AS WinsTot, Sum(IIf(d.Decision = 'L', 1, 0)) AS LossesTot, d.PlayerID, "
-            "p.FirstName, p.LastName, p.P_Era, p.Wins, p.Losses, p.P_K, p.P_BB, tp.TeamID "
-            "FROM ((BoxPitchingDetail AS d INNER JOIN BoxMaster AS m ON d.BoxID = m.BoxID) "
-            "INNER JOIN Player AS p ON p.PlayerID = d.PlayerID) "
-            "LEFT JOIN TeamPlayer AS tp ON tp.PlayerID = d.PlayerID "
-            "WHERE m.BoxID >= ? AND m.BoxID <= ? AND m.PlayLevel = 2 "
-            "GROUP BY d.PlayerID, p.FirstName, p.LastName, p.P_Era, p.Wins, p.Losses, p.P_K, p.P_BB, tp.TeamID "
-            "HAVING " +
-            innings + " >= ? ORDER BY 2 " + (cold ? "DESC" : "ASC"),
+        "SELECT a.IPTot, a.ERA, a.BBTot, a.KTot, a.WinsTot, a.LossesTot, a.PlayerID, p.FirstName, p.LastName, p.P_Era, "
+        "p.Wins, p.Losses, p.P_K, p.P_BB, tp.TeamID FROM ((SELECT d.PlayerID, " +
+            innings + " AS IPTot, Sum(d.ER) * 9.0 / " + innings +
+            " AS ERA, Sum(d.BB) AS BBTot, Sum(d.K) AS KTot, Sum(IIf(d.Decision = 'W', 1, 0)) AS WinsTot, "
+            "Sum(IIf(d.Decision = 'L', 1, 0)) AS LossesTot FROM BoxPitchingDetail AS d INNER JOIN BoxMaster AS m ON "
+            "d.BoxID = m.BoxID WHERE d.BoxID >= ? AND d.BoxID <= ? AND m.PlayLevel = 2 GROUP BY d.PlayerID HAVING " +
+            innings + " >= ?) AS a INNER JOIN Player AS p ON p.PlayerID = a.PlayerID) LEFT JOIN TeamPlayer AS tp ON "
+            "tp.PlayerID = a.PlayerID ORDER BY 2 " + (cold ? "DESC" : "ASC"),
         dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(window.first), Variant(window.last), Variant(kFewestInnings)});
     // 3.
     if (rs->IsEOF()) {
@@ -233,7 +229,7 @@ void CKVSNGenerator::doPlayerHighLights() {
         "g.GameDay, p.FirstName, p.LastName, p.B_Avg, p.B_HR, p.RBI "
         "FROM ((BoxHittingDetail AS d INNER JOIN BoxMaster AS m ON d.BoxID = m.BoxID) "
         "INNER JOIN Games AS g ON m.GameID = g.GamesID) INNER JOIN Player AS p ON p.PlayerID = d.PlayerID "
-        "WHERE m.BoxID >= ? AND m.BoxID <= ? AND (d.Hits >= ? OR d.rbi >= ? OR d.Hrs >= ?) AND m.PlayLevel = 2 "
+        "WHERE d.BoxID >= ? AND d.BoxID <= ? AND (d.Hits >= ? OR d.rbi >= ? OR d.Hrs >= ?) AND m.PlayLevel = 2 "
         "ORDER BY g.GamesID DESC",
         dao::dbOpenSnapshot, dao::dbForwardOnly,
         {Variant(week.first), Variant(week.last), Variant(h), Variant(r), Variant(kHomerHighlight)});

@@ -46,8 +46,10 @@ async function readIssue(viewer) {
     const body = (await story.locator('.story').innerText()).trim();
     assert.ok(headline.length > 0, 'a story without a headline in ' + title);
     assert.ok(body.length > 0, 'the story "' + headline + '" is empty');
-    assert.doesNotMatch(body + headline, /undefined|null|NaN|TODO|lorem/i);
-    for (const sentence of body.split(/(?<=[.!?:])\s+/).filter((s) => s.length > 30 && /[a-z]{4}/.test(s))) {
+    assert.doesNotMatch(body + headline, /\b(undefined|null|NaN|TODO|lorem)\b/i);
+    // Table rows (cells apart by tabs) are no sentences.
+    const said = body.split(/(?<=[.!?:])\s+/).filter((s) => s.length > 30 && /[a-z]{4}/.test(s) && !s.includes('\t'));
+    for (const sentence of said) {
       assert.ok(!sentences.has(sentence), 'said twice in ' + title + ': ' + sentence);
       sentences.add(sentence);
     }
@@ -69,7 +71,7 @@ test('issues of every kind in the viewer', {skip: !fixtureTool && 'home_fixture 
 
     // The schedule page's link opens the newest issue: the champion's.
     await page.click('#Schedule');
-    const link = page.locator('#KVSNLaunch');
+    const link = page.locator('#KVSNLaunch.sched-kvsn');
     await link.waitFor();
     await shot(page, 'schedule-news-link');
     await link.click();
@@ -97,6 +99,20 @@ test('issues of every kind in the viewer', {skip: !fixtureTool && 'home_fixture 
     assert.ok(regular.count >= 1);
     await viewer.locator('#MainTable h2', {hasText: 'Injury Report'}).waitFor();
     await shot(page, 'regular-issue');
+    // A player's name opens his window above the issue, a game's result its box score.
+    await viewer.locator('#MainTable [PlayerLink="1"]').first().click();
+    const player = page.locator('.cv-window', {has: page.locator('#PlayerName1')}).last();
+    await player.waitFor();
+    await shot(page, 'player-from-issue');
+    await page.keyboard.press('Escape');
+    await player.waitFor({state: 'detached'});
+    await viewer.locator('#MainTable [Action=BOX]').first().click();
+    const box = page.locator('.cv-window', {has: page.locator('#Box_H1')});
+    await box.waitFor();
+    await box.locator('#Box_H1').filter({hasText: /\S/}).waitFor();
+    await shot(page, 'box-score-from-issue');
+    await box.locator('#Close').click();
+    await box.waitFor({state: 'detached'});
     // A contents link jumps to its story.
     const last = viewer.locator('#in_this_issue a').last();
     await last.click();
