@@ -115,10 +115,20 @@ void awardList(CKVSNGenerator& generator, std::int32_t league, bool gold) {
     const std::int32_t year = seasonYear();
     StoryRow row(generator, modGlobals::getLeagueName(league) + " " + std::to_string(year) +
                                 (gold ? " Gold Glove Winners" : " Corvane Slugger Winners"));
+    // One issue carries every league's list: the later leagues' leads name
+    // their league, so no sentence is said twice.
+    const std::string leagueName = modGlobals::getLeagueName(league);
+    std::string lead;
+    if (league <= 1) {
+        lead = gold ? "The annual gold glove award has been handed out to the following players:"
+                    : "The Corvane Slugger Award, is handed out annually to the best slugger at each position in the "
+                      "league.";
+    } else {
+        lead = gold ? "Over in the " + leagueName + ", the gold gloves went to these sure-handed players:"
+                    : "The " + leagueName + "'s Corvane Slugger Awards, one for the best bat at each position, go to:";
+    }
     std::string html =
-        CKVSNGenerator::newsBiteDiv(gold ? "The annual gold glove award has been handed out to the following players:"
-                                         : "The Corvane Slugger Award, is handed out annually to the best slugger at "
-                                           "each position in the league.") +
+        CKVSNGenerator::newsBiteDiv(lead) +
         CKVSNGenerator::fixedHeightPictureDiv(CKVSNGenerator::pictureURL("mvp.svg"), "bottom right", "169px") + "<BR>";
     season::CAwardsCalc awards;
     for (std::int32_t id = gold ? 33 : 43; id <= (gold ? 41 : 52); ++id) {
@@ -171,8 +181,12 @@ void worldChamps(CKVSNGenerator& generator) {
 void leaders(CKVSNGenerator& generator, std::int32_t league) {
     if (skipped()) return;
     StoryRow row(generator, "Top Performers - " + modGlobals::getLeagueName(league));
-    row.save(CKVSNGenerator::newsBiteDiv(
-                 "Let's take a look at the players that led the association in key statistical categories.") +
+    const std::string lead =
+        league <= 1 ? std::string("Let's take a look at the players that led the association in key statistical "
+                                  "categories.")
+                    : "And here is who set the pace in the " + modGlobals::getLeagueName(league) +
+                          ", category by category.";
+    row.save(CKVSNGenerator::newsBiteDiv(lead) +
              "<BR>" + CKVSNGenerator::storyTableStart(CKVSNGenerator::pictureURL("kvsnstats.svg"), "top center", "99%") +
              storyHeaderRow("<TD>Category</TD><TD>Player(s)</TD>") + awardCategoryRows(seasonYear(), league, 4, 24) +
              "</TABLE>");
