@@ -18,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/browser_front.h"
@@ -472,7 +473,11 @@ protected:
             modGlobals::closeAssociation();
             return std::filesystem::path(file).filename().string();
         }
+        // The fixture's rosters are dealt as unattended play deals them: no
+        // window of the season's entry waits for anybody there.
+        const bool wasUnattended = std::exchange(modGlobals::g().unattendedAutoPlay, true);
         dealPoolToTeams();
+        modGlobals::g().unattendedAutoPlay = wasUnattended;
         auto& db = *modGlobals::g().assocDb;
         db.BeginTrans();
         db.Execute("UPDATE Team SET HumanOwned = (TeamID = 1)");
