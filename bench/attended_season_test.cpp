@@ -18,6 +18,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/browser_front.h"
@@ -243,6 +244,8 @@ private:
         if (w.getElementById("AutoOK")) return click(w, "AutoOK");
         // The stop conditions before a run of days, as they stand.
         if (w.getElementById("chkInjury")) return click(w, "Command1");
+        // A news issue shown at opening day or at the champion: read and closed.
+        if (w.getElementById("in_this_issue")) return click(w, "OKSelect");
         // The season end's retirements, Hall of Fame and records pop-ups.
         for (const char* list : {"RetirementsDetail", "HOFDetail", "RecordsDetail"})
             if (w.getElementById(list)) return click(w, "OKSelect");
@@ -475,7 +478,11 @@ protected:
             modGlobals::closeAssociation();
             return std::filesystem::path(file).filename().string();
         }
+        // The fixture's rosters are dealt as unattended play deals them: no
+        // window of the season's entry waits for anybody there.
+        const bool wasUnattended = std::exchange(modGlobals::g().unattendedAutoPlay, true);
         dealPoolToTeams();
+        modGlobals::g().unattendedAutoPlay = wasUnattended;
         auto& db = *modGlobals::g().assocDb;
         db.BeginTrans();
         db.Execute("UPDATE Team SET HumanOwned = (TeamID = 1)");

@@ -7,11 +7,15 @@
 //
 //   home_fixture --home DIR --out FILE --state S [--teams 16|30] [--undrafted]
 //                [--through MONTH/DAY | --season | --rollover] [--owner single|sandbox|commissioner|owner]
-//                [--app DIR] [--seed N] [--time-rest]
+//                [--app DIR] [--seed N] [--time-rest] [--news] [--champion] [--games N]
 //
 // --rollover plays the whole season with its post-season, rolls it over into
 // the next and runs that season's amateur draft (the state is then the
 // draft's, not --state).
+//
+// --news publishes the news network's issues as the user's play does (club 1
+// the user's); --champion (with --season) plays the post-season through the
+// champion's issue; --games N gives the schedule N games a club.
 //
 // --time-rest then plays the rest of the regular season of the same
 // association headless (its own copy, no club the user's) and prints the seconds of the games
@@ -38,8 +42,8 @@ namespace {
 
 struct Options {
     std::string home, out, app = CORVANE_BENCH_APP_DIR, owner = "single";
-    int state = 8, teams = 16, seed = 7, throughMonth = 4, throughDay = 20;
-    bool season = false, timeRest = false;
+    int state = 8, teams = 16, seed = 7, throughMonth = 4, throughDay = 20, games = 0;
+    bool season = false, timeRest = false, news = false, champion = false;
     bool undrafted = false;
     bool rollover = false;
 };
@@ -59,6 +63,9 @@ bool parse(int argc, char** argv, Options& o) {
         else if (arg == "--undrafted") o.undrafted = true;
         else if (arg == "--rollover") o.rollover = o.season = true;
         else if (arg == "--time-rest") o.timeRest = true;
+        else if (arg == "--news") o.news = true;
+        else if (arg == "--champion") o.champion = o.season = true;
+        else if (arg == "--games") o.games = std::atoi(next().c_str());
         else if (arg == "--through") {
             if (std::sscanf(next().c_str(), "%d/%d", &o.throughMonth, &o.throughDay) != 2) return false;
         } else return false;
@@ -97,6 +104,10 @@ int main(int argc, char** argv) {
         for (int l = 0; l < 2; ++l) {
             for (int d = 0; d < 3; ++d) choices.divisionNames[l][d] = divisions[d];
         }
+        if (o.games > 0) {
+            choices.numGames = o.games;
+            choices.customSchedule = true;
+        }
         choices.sandbox = o.owner == "sandbox";
         choices.multiplayer = o.owner == "commissioner" || o.owner == "owner";
         const std::string file = corvane::creation::buildAssociation(choices);
@@ -109,16 +120,28 @@ int main(int argc, char** argv) {
             return 0;
         }
         corvane::bench::dealPoolToTeams();
+        auto& G = modGlobals::g();
+        if (o.news) {
+            // The end-of-day pass publishes as it does for the user's club.
+            exec("UPDATE Team SET HumanOwned = True WHERE TeamID = 1");
+            G.commandLine.clear();
+            G.fastSimulationMode = false;
+            G.unattendedAutoPlay = false;
+            G.userOptions.KVSNFreqDays = 7;
+        }
         if (o.state >= 8) {
             if (o.season) corvane::bench::playRegularSeason();
             else corvane::bench::playRegularSeason(o.throughMonth, o.throughDay);
         }
-        if (o.rollover) {
+        if (o.rollover || o.champion) {
             // The post-season: the auto-player goes on while games are left.
             for (int round = 0; round < 6 && !corvane::season::CPlayoffHelper().isPostseasonComplete(); ++round) {
                 if (corvane::bench::playRegularSeason().gamesPlayed == 0) modGlobals::getNextGameDate();
             }
             modGlobals::getNextGameDate();  // the champion and the vote
+        }
+        G.unattendedAutoPlay = true;
+        if (o.rollover) {
             corvane::season::completeSeason(nullptr);
             // The next season's amateur draft, as unattended play runs it.
             modGlobals::g().unattendedAutoPlay = true;
@@ -134,11 +157,13 @@ int main(int argc, char** argv) {
         // The season is over once no game is left: what was not played is dropped.
         if (o.state == 99 && !o.rollover) exec("DELETE FROM Games WHERE Completed = False");
         if (!o.rollover) exec("UPDATE World SET State = " + std::to_string(o.state));
-        exec("INSERT INTO KVSN (PublishDate, SpecialCode) VALUES ('2019-04-15', 0)");
-        exec("INSERT INTO KVSNStories (KVSNID, HeaderText) SELECT MAX(KVSNID), 'Harbor sluggers power past the "
-             "Prairie in a four-game sweep' FROM KVSN");
-        exec("INSERT INTO KVSNStories (KVSNID, HeaderText) SELECT MAX(KVSNID), 'Rookie right-hander fans twelve in "
-             "his first start' FROM KVSN");
+        if (!o.news) {
+            exec("INSERT INTO KVSN (PublishDate, SpecialCode) VALUES ('2019-04-15', 0)");
+            exec("INSERT INTO KVSNStories (KVSNID, HeaderText) SELECT MAX(KVSNID), 'Harbor sluggers power past the "
+                 "Prairie in a four-game sweep' FROM KVSN");
+            exec("INSERT INTO KVSNStories (KVSNID, HeaderText) SELECT MAX(KVSNID), 'Rookie right-hander fans twelve "
+                 "in his first start' FROM KVSN");
+        }
         // Two minor leaguers of club 1 on the disabled list (nobody is called
         // up for the user's club, so its majors stay whole), one more only
         // hurt. The season's own disabled players elsewhere stay as they are.

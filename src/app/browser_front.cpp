@@ -41,6 +41,8 @@
 #include "ui/highlights/highlights_page.h"
 #include "ui/history/almanac_page.h"
 #include "ui/history/box_score_view.h"
+#include "ui/news/kvsn_handler.h"
+#include "ui/news/ondemand_page.h"
 #include "ui/stats/defense_details.h"
 #include "ui/stats/stats_page.h"
 #include "ui/stats/transactions_page.h"
@@ -245,8 +247,10 @@ void CBrowserFront::start() {
     ui::registerHighlightsPage(*impl_->pages);
     ui::registerAlmanacPage(*impl_->pages);
     ui::registerHistoryViews();
+    ui::registerNewsViews();
     ui::registerStatsPages(*impl_->pages);
     ui::registerTransactionsPage(*impl_->pages);
+    ui::registerNewsOnDemandPage(*impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.

@@ -14,6 +14,7 @@
 #include "money/economy.h"
 #include "money/money_hooks.h"
 #include "money/transactions.h"
+#include "news/kvsn_generator.h"
 #include "records/records_hooks.h"
 #include "roster/roster_audit.h"
 #include "roster/roster_hooks.h"
@@ -45,6 +46,7 @@ void installProgramHooks() {
     corvane::money::installMoneyHooks();
     corvane::frontoffice::installFrontOfficeHooks();
     corvane::season::installSeasonEndHooks();
+    corvane::news::installNewsHooks();
     // A debug check: every club's roster after every day's end, failures on the console.
     if (const char* check = std::getenv("CORVANE_CHECK_ROSTERS"); check && *check) {
         corvane::season::dailyCycleServices().afterDayComplete = [] {

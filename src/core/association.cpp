@@ -188,6 +188,34 @@ void upgradeGameKeys(dao::Database& db) {
     change.commit();
 }
 
+// A file made before the template's step 550 keeps the news tables without
+// the stories' bodies and tags and the news bites' texts; they are added,
+// in one change.
+void upgradeNewsTables(dao::Database& db) {
+    struct Column {
+        const char* table;
+        const char* name;
+        const char* type;
+    };
+    static constexpr Column kColumns[] = {
+        {"KVSNStories", "StoryDetail", "LONGTEXT"},         {"KVSNStories", "MiscData1", "LONG"},
+        {"KVSNStories", "MiscData2", "LONG"},               {"KVSNStories", "MiscData3", "LONG"},
+        {"KVSNNotables", "HeaderText", "TEXT(255) COLLATE NOCASE"}, {"KVSNNotables", "StoryDetail", "LONGTEXT"},
+        {"KVSNNotables", "SpecialCode", "LONG DEFAULT 0"},
+    };
+    std::vector<std::string> changes;
+    for (const auto& c : kColumns) {
+        if (!tableExists(c.table, db)) continue;
+        bool present = false;
+        for (const auto& field : db.tableDef(c.table).fields) present = present || lowerAscii(field.name) == lowerAscii(c.name);
+        if (!present) changes.push_back(std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + c.name + " " + c.type);
+    }
+    if (changes.empty()) return;
+    dao::Transaction change(db);
+    for (const auto& sql : changes) db.Execute(sql);
+    change.commit();
+}
+
 // One pass of the opening loop. CompactedAgain: the upgrade asked for a
 // compaction, which has closed, compacted and reopened the file, and the
 // next pass finishes the open.
@@ -212,6 +240,7 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
         return PassResult::Refused;
     }
     upgradeGameKeys(*G.assocDb);
+    upgradeNewsTables(*G.assocDb);
     const std::string name = G.assocDb->Name();
     for (auto& ext : G.registeredExtensions) {
         if (ext) ext->setLeagueDatabase(G.assocDb, name);

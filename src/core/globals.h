@@ -68,6 +68,8 @@ struct Globals {
     // The news network publishes no issues (the debug panel).
     bool skipNewsIssues = false;
     bool unattendedAutoPlay = false;
+    // The debug panel's switch: every news operation returns at once.
+    bool skipNewsPublication = false;
     // Multi-game play: a run is in progress; the game being played falls
     // before the run's target date; the end-of-day pass ended an unattended
     // run at its target date; a message with player links is on screen.

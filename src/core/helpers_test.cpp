@@ -570,7 +570,7 @@ TEST_F(NewsTest, WhoIsAskedAndWhen) {
     const Case cases[] = {
         {"no issue", false, true, false, false, "", false, false},
         {"option off", true, false, false, false, "", true, false},
-        {"unattended", true, true, true, false, "", true, false},
+        {"unattended", true, true, true, false, "", false, false},
         {"stop requested", true, true, false, true, "", true, false},
         {"fast switch", true, true, false, false, "/AUTO_8 /FAST", false, false},
     };
@@ -586,9 +586,10 @@ TEST_F(NewsTest, WhoIsAskedAndWhen) {
         const std::size_t before = common_->shown().size();
         EXPECT_EQ(modGlobals::checkNewsIssue(day_), c.result) << c.name;
         EXPECT_EQ(common_->shown().size() - before, c.asked ? 1u : 0u) << c.name;
-        const bool fast = std::string(c.commandLine).find("/FAST") != std::string::npos;
-        EXPECT_EQ(news_->published.empty(), fast) << c.name;
-        EXPECT_EQ(news_->special, fast) << c.name << ": cleared unless nothing ran";
+        // Fast simulation and unattended play publish nothing.
+        const bool skipped = std::string(c.commandLine).find("/FAST") != std::string::npos || c.unattended;
+        EXPECT_EQ(news_->published.empty(), skipped) << c.name;
+        EXPECT_EQ(news_->special, skipped) << c.name << ": cleared unless nothing ran";
     }
 }
 

@@ -10,6 +10,7 @@
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/world_info.h"
+#include "core/write_scope.h"
 #include "platform/dao/dao.h"
 
 namespace corvane::core {
@@ -91,7 +92,13 @@ void CWorldInfo::enterRegularSeason() {
         team->Close();
     }
     if (!g().fastSimulationMode && !g().skipNewsIssues && h.publishIssue && h.getCurrentDate) h.publishIssue(h.getCurrentDate());
-    if (!g().unattendedAutoPlay && h.showNewsPage) h.showNewsPage();
+    // The opening day's issue is shown only where one was published.
+    // Shown once the season's entry is written: nobody can read it inside the write.
+    if (!g().fastSimulationMode && !g().unattendedAutoPlay && h.showNewsPage) {
+        corvane::core::afterWrite([] {
+            if (const auto& show = modGlobals::lifecycleHooks().showNewsPage) show();
+        });
+    }
     modGlobals::hideBusyText();
 }
 

@@ -71,7 +71,8 @@ bool isFastSwitchOn() { return g().commandLine.find(kFastSwitch) != std::string:
 
 bool checkNewsIssue(Date& issueDate) {
     auto& G = g();
-    if (isFastSwitchOn() || G.skipNewsIssues) return false;
+    // Fast simulation and unattended play publish nothing.
+    if (isFastSwitchOn() || G.skipNewsIssues || G.fastSimulationMode || G.unattendedAutoPlay) return false;
     const auto news = G.newsGenerator;
     if (!news) return false;
     news->publishIssue(issueDate);
@@ -123,11 +124,16 @@ std::string minorLevelName(std::int32_t level) {
     }
 }
 
+namespace {
+constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+}  // namespace
+
+std::string monthName(std::int32_t month) { return month >= 1 && month <= 12 ? kMonths[month - 1] : std::string(); }
+
 std::string longDateText(const Date& date) {
     static constexpr const char* kWeekdays[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                                 "Thursday", "Friday", "Saturday"};
-    static constexpr const char* kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
-                                              "July",    "August",   "September", "October", "November", "December"};
     using namespace std::chrono;
     const year_month_day ymd{year{date.year}, month{static_cast<unsigned>(date.month)},
                              day{static_cast<unsigned>(date.day)}};

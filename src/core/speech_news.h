@@ -64,6 +64,8 @@ std::string describeTimeSpan(std::int32_t days);
 // "AAA", "AA", "A", or empty text.
 std::string minorLevelName(std::int32_t level);
 
+// "April" for 4; empty text for a number that is no month.
+std::string monthName(std::int32_t month);
 // "Monday, April 5, 2004".
 std::string longDateText(const corvane::core::Date& date);
 

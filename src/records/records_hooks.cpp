@@ -17,10 +17,10 @@ void installLifecycleHooks() {
     };
     hooks.teamName = [](std::int32_t teamID) { return modGlobals::team_getTeamNameByID(teamID); };
     hooks.exportAllTeamLogos = [] { modGlobals::exportAllTeamLogos(); };
-    // Until the news network is there, no issue is shown (the new season
-    // must not fail on it).
+    // Without the issue viewer (headless runs) no issue is shown.
     hooks.showNewsPage = [] {
-        if (modGlobals::viewTargets().latestIssueDate) modGlobals::showNewsPage();
+        const auto& views = modGlobals::viewTargets();
+        if (views.latestIssueDate && views.newNewsIssueView) modGlobals::showNewsPage();
     };
     corvane::core::startupHooks().loadMoneyFormatSettings = [] { modGlobals::loadMoneyFormatSettings(); };
 }

@@ -224,6 +224,14 @@ export async function homeFixture(home, name, args) {
   return file;
 }
 
+// The program on a home whose kva folder holds one association built by
+// home_fixture with the given arguments; none when the fixture tool is not
+// built.
+export async function startWithFixtureAssociation(file, fixtureArgs) {
+  if (!process.env.CORVANE_HOME_FIXTURE) return null;
+  return startWithHome((home) => homeFixture(home, file, fixtureArgs));
+}
+
 // Opens an association of the home's kva folder through the title menu's
 // load dialog (from any page with the menu bar) and waits for its home page.
 // Runs of days then take their stop conditions as they stand, unless the

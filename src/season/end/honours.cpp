@@ -143,6 +143,7 @@ void CAllStarProcessing::init() {
     selectMiddleRelievers();
     selectClosers();
     recordSelections();
+    if (const auto& post = seasonEndServices().postAllStarSelections) post();
     if (auto news = modGlobals::g().newsGenerator) {
         news->setSpecialReport(true);
         news->setSpecialReportTitle("Special KVSN All Star Issue now available! ");

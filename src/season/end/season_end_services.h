@@ -16,6 +16,8 @@ class IProgessInfo;
 namespace corvane::season {
 
 struct SeasonEndServices {
+    // CKVSNGenerator.postAllStarSelections, once the year's selections are stored.
+    std::function<void()> postAllStarSelections;
     // CRetirementsHTMLHandler.init, CHallOfFameHTMLHandler.init(year),
     // CBrokenRecords.init(html).
     std::function<void(const std::vector<std::int32_t>& players)> showRetirements;

@@ -101,6 +101,11 @@ void CMainMenuHTMLHandler::moDoc_onclick(const dom::NodePtr& e) {
     auto& G = modGlobals::g();
     const std::string id = e->id();
     if (id.empty()) return;
+    // A headline of the news pane opens the newest issue.
+    if (id == "KVSNLaunch") {
+        if (modGlobals::viewTargets().newNewsIssueView) modGlobals::showNewsPage();
+        return;
+    }
     const int page = homeActionPage(id);
     // An action of the panel whose work is not built does nothing (the panel leaves it out).
     if (statusPanelActionIds().count(id) && !homeActionAvailable(id)) return;

@@ -417,10 +417,12 @@ TEST_F(HomeTest, LeaderTablesRankFormatAndCutAtTheRowCount) {
     }
     EXPECT_TRUE(innings);
     exec("INSERT INTO KVSN (KVSNID, PublishDate) VALUES (4, '2005-06-10'), (5, '2005-06-12')");
-    exec("INSERT INTO KVSNStories (KVSNID, HeaderText) VALUES (5, 'Bears win <again>'), (4, 'Old news')");
+    exec("INSERT INTO KVSNStories (KVSNID, HeaderText) VALUES (5, 'Bears win <again>'), (4, 'Old news'), "
+         "(5, 'Streaking - Notable active <B>Hitting Streaks</B>')");
     const std::string news = modTicker::buildLatestIssueHeadlines();
     EXPECT_NE(news.find("June 12, 2005"), std::string::npos) << news;
     EXPECT_NE(news.find(" * Bears win &lt;again&gt;"), std::string::npos);
+    EXPECT_NE(news.find(" * Streaking - Notable active <B>Hitting Streaks</B>"), std::string::npos) << "bold kept";
     EXPECT_EQ(news.find("Old news"), std::string::npos);
 }
 

@@ -174,7 +174,7 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
         playThroughSelectedDate();
     }
     if (auto e = el("LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
-    if (pageExists(kPageKVSN)) display("KVSNLaunch", "");
+    if (modGlobals::viewTargets().newNewsIssueView) display("KVSNLaunch", "");
 }
 
 bool CScheduleHTMLHandler::noGameLeft() {
@@ -332,9 +332,7 @@ void CScheduleHTMLHandler::onClick(const dom::NodePtr& clicked) {
     auto& G = modGlobals::g();
     const std::string id = clicked->id();
     if (id == "KVSNLaunch") {
-        if (pageExists(kPageKVSN)) {
-            if (auto* pages = mainPages()) pages->SetActiveHandlerByIndex(kPageKVSN);
-        }
+        if (modGlobals::viewTargets().newNewsIssueView) modGlobals::showNewsPage();
         return;
     }
     // A player's name opens his window; what it changed shows on the list.

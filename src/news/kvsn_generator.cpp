@@ -1,0 +1,473 @@
+#include "news/kvsn_generator.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/random2.h"
+#include "core/world_info.h"
+#include "core/write_scope.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "records/lookups.h"
+#include "season/daily/league_calendar.h"
+#include "season/end/playoff_helper.h"
+
+namespace corvane::news {
+
+using corvane::Variant;
+using core::Date;
+
+namespace {
+
+constexpr const char* kBusyRegular = "Building new KVSN Issue.  Please wait...";
+constexpr const char* kBusySpecial = "Building SPECIAL REPORT KVSN Issue.  Please wait...";
+// A gap longer than this since the newest issue makes one due whatever the cycle.
+constexpr std::int32_t kMaxDaysWithoutIssue = 14;
+// The monthly standings special waits until the season is under way.
+constexpr std::int32_t kMonthlySpecialAfterGames = 10;
+constexpr std::int32_t kMinDrawnStories = 5;
+// The chance in 100 that the current leaders follow a drawn story.
+constexpr std::int32_t kLeadersChance = 33;
+
+bool skipped() { return modGlobals::g().skipNewsPublication; }
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::map<std::string, StoryMethod>& storyRegistry() {
+    static std::map<std::string, StoryMethod> stories;
+    return stories;
+}
+
+Date dateOf(const Variant& v) {
+    if (v.isNull() || v.isEmpty()) return Date{};
+    const std::string text = v.toText();
+    const auto d = Date::fromIso(text.substr(0, 10));
+    return d ? *d : Date{};
+}
+
+Variant isoOf(const Date& d) { return Variant(d.toIso()); }
+
+dao::Recordset& require(const std::shared_ptr<dao::Recordset>& rs) {
+    if (!rs || !rs->isOpen()) throw dao::Error(dao::errnum::kNoDatabase, "The news tables are not open.");
+    return *rs;
+}
+
+// The 19 built-in pairs of the catalogue, in their order before the shuffle.
+const std::vector<std::pair<const char*, Variant>>& builtInStories() {
+    static const std::vector<std::pair<const char*, Variant>> pairs = {
+        {"doWhosHotColdBatting", Variant()},     {"doWhosHotColdBatting", Variant(true)},
+        {"doMinorLeaguePhenomsPitcher", Variant()}, {"doMinorLeaguePhenomsHitter", Variant()},
+        {"doWhosHotColdPitching", Variant()},    {"doWhosHotColdPitching", Variant(true)},
+        {"CoolNames", Variant()},                {"LongestHR", Variant()},
+        {"PastHeroes", Variant()},               {"doLylesRC27", Variant()},
+        {"doLylesISOPower", Variant()},          {"doLylesQS", Variant()},
+        {"doLylesPowerSpeedNumber", Variant()},  {"doLylesWHIP", Variant()},
+        {"pitchingStatLeaders", Variant(true)},  {"battingStatLeaders", Variant(true)},
+        {"doLylesLinearWeights", Variant()},     {"expectedWP", Variant()},
+        {"colleges", Variant()},
+    };
+    return pairs;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------- story rows
+
+StoryRow::StoryRow(CKVSNGenerator& generator, const std::string& header) {
+    rs_ = &generator.storiesRecordset();
+    rs_->AddNew();
+    pending_ = true;
+    rs_->set("KVSNID", Variant(generator.currentIssueID()));
+    setHeader(header);
+}
+
+StoryRow::~StoryRow() { cancel(); }
+
+void StoryRow::setHeader(const std::string& header) {
+    // The column holds 255 characters.
+    rs_->set("HeaderText", Variant(header.substr(0, 255)));
+}
+
+void StoryRow::setMisc(int which, std::int32_t value) {
+    rs_->set("MiscData" + std::to_string(which), Variant(value));
+}
+
+void StoryRow::save(const std::string& detail) {
+    rs_->set("StoryDetail", Variant(detail));
+    rs_->Update();
+    pending_ = false;
+}
+
+void StoryRow::cancel() {
+    if (!pending_) return;
+    pending_ = false;
+    try {
+        rs_->CancelUpdate();
+    } catch (...) {
+        // The row was never written; nothing is left to undo.
+    }
+}
+
+// ------------------------------------------------------------- generator
+
+CKVSNGenerator::CKVSNGenerator() = default;
+CKVSNGenerator::~CKVSNGenerator() = default;
+
+void CKVSNGenerator::openTables() {
+    if (skipped()) return;
+    issuesRs_ = modGlobals::openAssocRecordset("KVSN", dao::dbOpenTable, 0);
+    storiesRs_ = modGlobals::openAssocRecordset("KVSNStories", dao::dbOpenTable, 0);
+    notablesRs_ = modGlobals::openAssocRecordset("KVSNNotables", dao::dbOpenTable, 0);
+}
+
+void CKVSNGenerator::closeTables() {
+    if (skipped()) return;
+    for (auto* rs : {&issuesRs_, &storiesRs_, &notablesRs_}) {
+        if (*rs && (*rs)->isOpen()) (*rs)->Close();
+        rs->reset();
+    }
+}
+
+dao::Recordset& CKVSNGenerator::storiesRecordset() { return require(storiesRs_); }
+dao::Recordset& CKVSNGenerator::notablesRecordset() { return require(notablesRs_); }
+
+bool CKVSNGenerator::IssueBuilt() const { return !skipped() && issueBuilt_; }
+bool CKVSNGenerator::SpecialReport() const { return !skipped() && specialReport_; }
+void CKVSNGenerator::setSpecialReport(bool on) {
+    if (!skipped()) specialReport_ = on;
+}
+std::string CKVSNGenerator::SpecialReportTitle() const { return skipped() ? std::string() : specialReportTitle_; }
+void CKVSNGenerator::setSpecialReportTitle(const std::string& title) {
+    if (!skipped()) specialReportTitle_ = title;
+}
+
+Date CKVSNGenerator::latestIssueDate() {
+    if (skipped()) return Date{};
+    auto rs = modGlobals::openAssocRecordset("SELECT TOP 1 PublishDate FROM KVSN ORDER BY PublishDate DESC",
+                                             dao::dbOpenSnapshot, dao::dbForwardOnly);
+    const Date latest = rs->IsEOF() ? Date{} : dateOf(rs->getValue(0));
+    rs->Close();
+    return latest;
+}
+
+bool CKVSNGenerator::preSeasonIssueExists() {
+    const int year = modGlobals::getCurrentDate(true).year;
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT KVSNID FROM KVSN WHERE SpecialCode = 1 AND PublishDate >= ? AND PublishDate < ?", dao::dbOpenSnapshot,
+        dao::dbForwardOnly, {isoOf(Date{year, 1, 1}), isoOf(Date{year + 1, 1, 1})});
+    const bool exists = !rs->IsEOF();
+    rs->Close();
+    return exists;
+}
+
+bool CKVSNGenerator::endOfSeasonIssueDue() {
+    if (!modGlobals::worldInfo().getBool(core::winAnnouncedChamps)) return false;
+    return season::CPlayoffHelper().playoffsComplete();
+}
+
+bool CKVSNGenerator::isIssueDue(Date& date) {
+    // 1.
+    if (specialReport_) return true;
+    // 2-4. The cycle counts from the season's first game.
+    auto first = modGlobals::openAssocRecordset("SELECT TOP 1 GameMonth, GameDay FROM Games ORDER BY GamesID",
+                                                dao::dbOpenSnapshot, dao::dbForwardOnly);
+    if (first->IsEOF()) {
+        first->Close();
+        throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+    }
+    const Date start = modGlobals::makeLeagueDate(modGlobals::worldInfo().getLong(core::winCurrentYear),
+                                                  first->getValue(0).toLongOrZero(), first->getValue(1).toLongOrZero());
+    first->Close();
+    const std::int32_t d = modGlobals::toDaySerial(date) - modGlobals::toDaySerial(start);
+    // A cycle below one day would divide by nothing: every day is then due.
+    const std::int32_t freq = std::max<std::int32_t>(1, modGlobals::g().userOptions.KVSNFreqDays);
+    bool due = d % freq == 0;
+    const Date today = modGlobals::getCurrentDate(true);
+    auto newest = [] {
+        auto rs = modGlobals::openAssocRecordset("SELECT TOP 1 PublishDate FROM KVSN ORDER BY KVSNID DESC",
+                                                 dao::dbOpenSnapshot, dao::dbForwardOnly);
+        std::optional<Date> d;
+        if (!rs->IsEOF()) d = dateOf(rs->getValue(0));
+        rs->Close();
+        return d;
+    };
+    // 5.
+    if (!due) {
+        if (const auto last = newest();
+            last && std::abs(modGlobals::toDaySerial(*last) - modGlobals::toDaySerial(today)) > kMaxDaysWithoutIssue)
+            due = true;
+    }
+    // 6.
+    if (modGlobals::isPostseason()) due = false;
+    // 7-8.
+    monthlySpecialDue_ = false;
+    if (due) {
+        if (const auto last = newest()) {
+            monthlySpecialDue_ =
+                today.month > last->month && modGlobals::getTeamGamesPlayed(1) > kMonthlySpecialAfterGames;
+        }
+    }
+    return due;
+}
+
+Date CKVSNGenerator::publishIssue(Date& issueDate) {
+    // 1.
+    if (skipped()) {
+        issueBuilt_ = false;
+        return Date{};
+    }
+    // The switch may have been turned off since the association opened.
+    if (!issuesRs_ || !issuesRs_->isOpen()) openTables();
+    // 2-4.
+    issueDate_ = issueDate;
+    const bool due = isIssueDue(issueDate);
+    const bool endOfSeason = endOfSeasonIssueDue();
+    if (!due && !endOfSeason && !specialReport_) {
+        issueBuilt_ = false;
+        return latestIssueDate();
+    }
+    // 5.
+    modGlobals::showBusyText(specialReport_ ? kBusySpecial : kBusyRegular);
+    try {
+        // 6. A date that has its issue gets no second one (a restart after a
+        // kill asks again), unless a special report is pending.
+        auto same = modGlobals::openAssocRecordset("SELECT KVSNID FROM KVSN WHERE PublishDate = ?", dao::dbOpenSnapshot,
+                                                   dao::dbForwardOnly, {isoOf(issueDate)});
+        issueBuilt_ = same->IsEOF() || specialReport_;
+        same->Close();
+        // 7. The issue is one write: a kill leaves all of it or none.
+        if (issueBuilt_) {
+            dao::Transaction write(modGlobals::assocDatabase());
+            specialReport_ = false;
+            buildIssueOfItsKind();
+            write.commit();
+        }
+    } catch (...) {
+        modGlobals::hideBusyText();
+        throw;
+    }
+    // 8-9.
+    modGlobals::hideBusyText();
+    return issueDate;
+}
+
+void CKVSNGenerator::buildIssueOfItsKind() {
+    if (!preSeasonIssueExists()) {
+        writePreSeasonIssue();
+    } else if (endOfSeasonIssueDue()) {
+        writeEndOfSeasonIssue();
+        // The champion's issue is shown at once, once the write has ended.
+        if (!modGlobals::g().unattendedAutoPlay) {
+            core::afterWrite([] {
+                if (const auto& show = modGlobals::lifecycleHooks().showNewsPage) show();
+            });
+        }
+    } else {
+        writeRegularIssue();
+    }
+}
+
+void CKVSNGenerator::addIssueRow(std::int32_t specialCode) {
+    if (skipped()) return;
+    auto& rs = require(issuesRs_);
+    rs.AddNew();
+    if (specialCode != kRegularIssue) rs.set("SpecialCode", Variant(specialCode));
+    rs.set("PublishDate", isoOf(issueDate_));
+    rs.Update();
+    rs.setBookmark(rs.LastModified());
+    currentIssueID_ = rs.get("KVSNID").toLongOrZero();
+}
+
+void CKVSNGenerator::setStoriesRecordset(std::shared_ptr<dao::Recordset> stories) {
+    storiesRs_ = std::move(stories);
+    buildStoryCatalogue();
+}
+
+// ------------------------------------------------------------- catalogue
+
+void CKVSNGenerator::registerStory(const std::string& name, StoryMethod method) {
+    storyRegistry()[lower(name)] = std::move(method);
+}
+
+bool CKVSNGenerator::callStory(const std::string& name, const Variant& argument) {
+    const auto& stories = storyRegistry();
+    const auto it = stories.find(lower(name));
+    if (it == stories.end()) return false;
+    it->second(*this, argument);
+    return true;
+}
+
+void CKVSNGenerator::buildStoryCatalogue() {
+    // No add-in of this program supplies news stories: the catalogue is the
+    // built-in pairs.
+    storyCatalogue_.clear();
+    for (const auto& [name, argument] : builtInStories()) {
+        storyCatalogue_.push_back(Variant(std::string(name)));
+        storyCatalogue_.push_back(argument);
+    }
+    numPossibleStories_ = static_cast<std::int32_t>(builtInStories().size());
+}
+
+void CKVSNGenerator::shuffleStoryCatalogue(std::vector<Variant>& catalogue) {
+    const auto highest = static_cast<std::int32_t>(catalogue.size()) - 1;
+    auto& random = core::randomSource();
+    for (std::int32_t i = 0; i <= highest - 1; i += 2) {
+        std::int32_t j = 0;
+        do {
+            j = random.randomInt(0, highest - 1);
+        } while (j % 2 != 0);
+        std::swap(catalogue[i], catalogue[j]);
+        std::swap(catalogue[i + 1], catalogue[j + 1]);
+    }
+}
+
+void CKVSNGenerator::copyNotablesToIssue(bool all) {
+    if (skipped()) return;
+    const std::string where = all ? std::string() : std::string(" WHERE Nz(SpecialCode, 0) <> 5");
+    auto bites = modGlobals::openAssocRecordset("SELECT HeaderText, StoryDetail, SpecialCode FROM KVSNNotables" +
+                                                    where + " ORDER BY NotableID",
+                                                dao::dbOpenSnapshot, dao::dbForwardOnly);
+    bool notable = false;
+    for (; !bites->IsEOF(); bites->MoveNext()) {
+        const Variant header = bites->getValue(0);
+        const Variant detail = bites->getValue(1);
+        const std::int32_t kind = bites->getValue(2).toLongOrZero();
+        StoryRow row(*this, header.isNull() ? std::string() : header.toText());
+        row.save(detail.isNull() ? std::string() : detail.toText());
+        notable = notable || (kind != 0 && kind != code(KVSNSpecials::kvsnSpecial_WalkOff));
+    }
+    bites->Close();
+    auto& db = modGlobals::assocDatabase();
+    if (notable) {
+        db.Execute("UPDATE KVSN SET SpecialCode = 4 WHERE KVSNID = ? AND SpecialCode = 0", {Variant(currentIssueID_)});
+    }
+    db.Execute("DELETE FROM KVSNNotables" + where);
+}
+
+void CKVSNGenerator::writeAddInStory(std::int32_t) {
+    // No add-in of this program supplies news stories.
+}
+
+// ------------------------------------------------------------- issues
+
+void CKVSNGenerator::writePreSeasonIssue() {
+    if (skipped()) return;
+    addIssueRow(code(KVSNSpecials::kvsnSpecial_FirstIssue));
+    copyNotablesToIssue(false);
+    writePreSeasonPowerRankings();
+    doPreSeasonHittersToWatch();
+    callStory("writePayrollReport");
+    callStory("writeOffSeasonSignings");
+}
+
+void CKVSNGenerator::writeRegularIssue() {
+    if (skipped()) return;
+    // 2-4.
+    addIssueRow(kRegularIssue);
+    copyNotablesToIssue(false);
+    if (monthlySpecialDue_) callStory("writeMonthlyStandingsSpecial");
+    // 5-7.
+    buildStoryCatalogue();
+    shuffleStoryCatalogue(storyCatalogue_);
+    auto& random = core::randomSource();
+    const auto highest = static_cast<std::int32_t>(storyCatalogue_.size()) - 1;
+    const auto m = static_cast<std::int32_t>(std::nearbyint(highest / 2.0));
+    const std::int32_t n = random.randomInt(kMinDrawnStories, m);
+    // 8.
+    bool pitchingLeaders = false;
+    bool battingLeaders = false;
+    for (std::int32_t k = 0; k <= n && k + 1 <= highest; k += 2) {
+        const std::string name = storyCatalogue_[k].toText();
+        const Variant& argument = storyCatalogue_[k + 1];
+        if (!name.empty() && name[0] == '%') {
+            writeAddInStory(static_cast<std::int32_t>(std::strtol(name.c_str() + 2, nullptr, 10)));
+        } else {
+            callStory(name, argument);
+        }
+        if (!pitchingLeaders && random.randomInt(1, 100) <= kLeadersChance) {
+            callStory("pitchingStatLeaders", Variant(false));
+            pitchingLeaders = true;
+        }
+        if (!battingLeaders && random.randomInt(1, 100) <= kLeadersChance) {
+            callStory("battingStatLeaders", Variant(false));
+            battingLeaders = true;
+        }
+    }
+    // 9-14.
+    if (!pitchingLeaders) callStory("pitchingStatLeaders", Variant(false));
+    if (!battingLeaders) callStory("battingStatLeaders", Variant(false));
+    callStory("writeHittingStreaks");
+    callStory("doTransactions");
+    copyNotablesToIssue(true);
+    doPlayerHighLights();
+    doInjuries();
+}
+
+void CKVSNGenerator::writeEndOfSeasonIssue() {
+    addIssueRow(code(KVSNSpecials::kvsnSpecial_PostSeason));
+    callStory("doWorldChamps");
+    const std::int32_t leagues = modGlobals::worldInfo().getLong(core::winNumLeagues);
+    for (std::int32_t league = 1; league <= leagues; ++league) {
+        for (const char* award : {"doCYYoung", "doMVP", "doRoyB", "doRoyP", "doGold", "doCorvaneSluggers", "doLeaders"})
+            callStory(award, Variant(league));
+    }
+    callStory("doNotableFA");
+}
+
+// ------------------------------------------------------------- HTML pieces
+
+std::string CKVSNGenerator::newsBiteDiv(const std::string& html) {
+    return "<DIV class=newsbite style='font-size:8pt;color:black'>" + html + "</DIV>";
+}
+
+std::string CKVSNGenerator::pictureBackgroundDiv(const std::string& url, const std::string& position) {
+    return "<DIV style='background-image:url(" + url + ");background-position:" + position +
+           ";background-repeat:no-repeat;overflow:auto'>";
+}
+
+std::string CKVSNGenerator::fixedHeightPictureDiv(const std::string& url, const std::string& position,
+                                                  const std::string& height) {
+    if (url.empty()) return {};
+    return "<DIV style='overflow:hidden;height:" + height + ";background-image:url(" + url +
+           ");background-position:" + position + ";background-repeat:no-repeat;'>";
+}
+
+std::string CKVSNGenerator::storyTableStart(const std::string& url, const std::string& position,
+                                            const std::string& width) {
+    std::string html = url.empty() ? std::string() : pictureBackgroundDiv(url, position);
+    return html + "<TABLE width=" + width + " style='font-size:9pt;font-family:arial;color:blue'>";
+}
+
+std::string CKVSNGenerator::pictureURL(const std::string& fileName) { return "images/" + fileName; }
+
+// ------------------------------------------------------------- helpers
+
+Date CKVSNGenerator::twoWeeksAgo() {
+    if (skipped()) return Date{};
+    return modGlobals::addDays(modGlobals::getCurrentDate(true), -14);
+}
+
+std::string CKVSNGenerator::associationDisplayName() {
+    if (skipped()) return {};
+    const std::string name = modGlobals::worldInfo().WorldInfoData(core::winWorldName).toText();
+    bool addThe = true;
+    bool addAssociation = true;
+    if (name.size() >= 3) {
+        std::string upperName = name;
+        for (char& c : upperName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        addThe = upperName.compare(0, 3, "THE") != 0;
+        addAssociation = upperName.find(" ASSOCIATION") == std::string::npos;
+    }
+    return (addThe ? "The " : "") + name + (addAssociation ? " Association" : "");
+}
+
+}  // namespace corvane::news

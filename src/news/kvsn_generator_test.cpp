@@ -1,0 +1,191 @@
+// The issue schedule on a small association: the cycle from the first game,
+// the gap of more than two weeks, the post-season, the monthly special, one
+// issue a date unless a special report is pending, the kind each build
+// takes, the queued bites' way into an issue, and the skip switch.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "news/kvsn_generator.h"
+#include "records/records_fixture.h"
+
+namespace corvane::news {
+namespace {
+
+using corvane::Variant;
+using core::Date;
+
+class KVSNTest : public test::RecordsTest {
+protected:
+    void SetUp() override {
+        RecordsTest::SetUp();
+        if (HasFatalFailure()) return;
+        // The season opens on 1 April; the first game not played sets today.
+        exec("INSERT INTO Games (GamesID, GameMonth, GameDay, Completed, GameType) VALUES (1, 4, 1, True, 0)");
+        generator_.openTables();
+    }
+    void TearDown() override {
+        generator_.closeTables();
+        RecordsTest::TearDown();
+    }
+    void today(int month, int day) {
+        exec("DELETE FROM Games WHERE GamesID = 2");
+        exec("INSERT INTO Games (GamesID, GameMonth, GameDay, Completed, GameType) VALUES (2, ?, ?, False, 0)",
+             {month, day});
+    }
+    void issue(const std::string& date, int kind) {
+        exec("INSERT INTO KVSN (PublishDate, SpecialCode) VALUES (?, ?)", {date, kind});
+    }
+    long long issues() { return scalar("SELECT Count(*) FROM KVSN").toLong(); }
+
+    CKVSNGenerator generator_;
+};
+
+TEST_F(KVSNTest, AnIssueIsDueOnTheCycleOrAfterTwoQuietWeeks) {
+    modGlobals::g().userOptions.KVSNFreqDays = 7;
+    struct Case {
+        const char* name;
+        Date date;
+        const char* newest;  // the newest issue's date; "" none
+        int state;
+        bool due;
+    };
+    const Case cases[] = {
+        {"a week in", {2005, 4, 8}, "", 8, true},
+        {"two weeks in", {2005, 4, 15}, "", 8, true},
+        {"off the cycle", {2005, 4, 9}, "", 8, false},
+        {"off the cycle, newest 15 days back", {2005, 4, 9}, "2005-03-25", 8, true},
+        {"off the cycle, newest 14 days back", {2005, 4, 9}, "2005-03-26", 8, false},
+        {"a whole cycle before the start", {2005, 3, 25}, "", 8, true},
+        {"the post-season", {2005, 4, 8}, "", 10, false},
+        {"the season over", {2005, 4, 8}, "", 99, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec("DELETE FROM KVSN");
+        if (*c.newest) issue(c.newest, 0);
+        today(4, 9);
+        modGlobals::worldInfo().WorldInfoData(core::winState, Variant(c.state));
+        Date d = c.date;
+        EXPECT_EQ(generator_.isIssueDue(d), c.due);
+    }
+}
+
+TEST_F(KVSNTest, TheMonthlySpecialWaitsForANewMonthAndTheEleventhGame) {
+    modGlobals::g().userOptions.KVSNFreqDays = 7;
+    today(5, 6);
+    struct Case {
+        const char* newest;
+        int gamesOfTeam1;
+        bool special;
+    };
+    const Case cases[] = {{"2005-04-29", 11, true}, {"2005-04-29", 10, false}, {"2005-05-01", 40, false}, {"", 40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.newest) + " " + std::to_string(c.gamesOfTeam1));
+        exec("DELETE FROM KVSN");
+        if (*c.newest) issue(c.newest, 0);
+        exec("UPDATE Team SET Wins = ?, Losses = 0 WHERE TeamID = 1", {c.gamesOfTeam1});
+        Date d{2005, 5, 6};
+        ASSERT_TRUE(generator_.isIssueDue(d));
+        EXPECT_EQ(generator_.monthlySpecialDue(), c.special);
+    }
+}
+
+TEST_F(KVSNTest, OneIssueADateOfTheKindWhatExistsCalls) {
+    modGlobals::g().userOptions.KVSNFreqDays = 7;
+    today(4, 8);
+    Date d{2005, 4, 8};
+    // The year's first issue is the pre-season issue, whatever made it due.
+    generator_.publishIssue(d);
+    EXPECT_TRUE(generator_.IssueBuilt());
+    EXPECT_EQ(scalar("SELECT SpecialCode FROM KVSN ORDER BY KVSNID DESC").toLong(), 1);
+    // Asked again for that date: nothing, and the date comes back.
+    EXPECT_EQ(generator_.publishIssue(d), d);
+    EXPECT_FALSE(generator_.IssueBuilt());
+    EXPECT_EQ(issues(), 1);
+    // A special report is built all the same: a regular issue.
+    generator_.setSpecialReport(true);
+    generator_.publishIssue(d);
+    EXPECT_TRUE(generator_.IssueBuilt());
+    EXPECT_FALSE(generator_.SpecialReport());
+    EXPECT_EQ(issues(), 2);
+    EXPECT_EQ(scalar("SELECT SpecialCode FROM KVSN ORDER BY KVSNID DESC").toLong(), 0);
+    // Nothing due: the newest issue's date, no issue.
+    Date off{2005, 4, 9};
+    EXPECT_EQ(generator_.publishIssue(off), d);
+    EXPECT_FALSE(generator_.IssueBuilt());
+    // The skip switch: nothing at all.
+    modGlobals::g().skipNewsPublication = true;
+    Date next{2005, 4, 15};
+    EXPECT_EQ(generator_.publishIssue(next), Date{});
+    EXPECT_EQ(generator_.latestIssueDate(), Date{});
+    modGlobals::g().skipNewsPublication = false;
+    EXPECT_EQ(issues(), 2);
+}
+
+TEST_F(KVSNTest, QueuedBitesOpenTheIssueAndTheNotableOnesMakeItAHighlight) {
+    struct Bite {
+        const char* header;
+        int kind;
+    };
+    const Bite bites[] = {{"Milestone reached", 0}, {"Walk-off in the ninth", 5}, {"Blockbuster trade", 1}};
+    for (const auto& b : bites) {
+        exec("INSERT INTO KVSNNotables (HeaderText, StoryDetail, SpecialCode) VALUES (?, '<B>x</B>', ?)",
+             {b.header, b.kind});
+    }
+    generator_.addIssueRow(0);
+    generator_.copyNotablesToIssue(false);
+    const Variant id(generator_.currentIssueID());
+    EXPECT_EQ(scalar("SELECT SpecialCode FROM KVSN WHERE KVSNID = ?", {id}).toLong(), 4);
+    EXPECT_EQ(scalar("SELECT Count(*) FROM KVSNNotables").toLong(), 1) << "the walk-off waits";
+    generator_.copyNotablesToIssue(true);
+    std::string headers;
+    auto rs = db().OpenRecordset("SELECT HeaderText FROM KVSNStories WHERE KVSNID = ? ORDER BY StoryID",
+                                 dao::dbOpenSnapshot, 0, {id});
+    for (; !rs->IsEOF(); rs->MoveNext()) headers += rs->getValue(0).toText() + "|";
+    rs->Close();
+    EXPECT_EQ(headers, "Milestone reached|Blockbuster trade|Walk-off in the ninth|");
+    EXPECT_EQ(scalar("SELECT Count(*) FROM KVSNNotables").toLong(), 0);
+    // A pre-season issue keeps its kind.
+    exec("INSERT INTO KVSNNotables (HeaderText, StoryDetail, SpecialCode) VALUES ('Trade', 'x', 1)");
+    generator_.addIssueRow(1);
+    generator_.copyNotablesToIssue(false);
+    EXPECT_EQ(scalar("SELECT SpecialCode FROM KVSN WHERE KVSNID = ?", {Variant(generator_.currentIssueID())}).toLong(),
+              1);
+}
+
+TEST_F(KVSNTest, TheShuffleKeepsEveryPairTogether) {
+    generator_.buildStoryCatalogue();
+    EXPECT_EQ(generator_.numPossibleStories(), 19);
+    auto catalogue = generator_.storyCatalogue();
+    generator_.shuffleStoryCatalogue(catalogue);
+    ASSERT_EQ(catalogue.size(), 38u);
+    int hotCold = 0;
+    for (std::size_t i = 0; i < catalogue.size(); i += 2) {
+        const std::string name = catalogue[i].toText();
+        if (name == "doWhosHotColdBatting" || name == "doWhosHotColdPitching") hotCold += catalogue[i + 1].isEmpty() ? 1 : 10;
+        if (name == "pitchingStatLeaders" || name == "battingStatLeaders") EXPECT_TRUE(catalogue[i + 1].toBool());
+    }
+    EXPECT_EQ(hotCold, 22) << "each of the four hot and cold pairs once, with its argument";
+    std::vector<Variant> one = {Variant(std::string("colleges")), Variant()};
+    generator_.shuffleStoryCatalogue(one);
+    EXPECT_EQ(one[0].toText(), "colleges");
+}
+
+TEST_F(KVSNTest, TheAssociationsNameGetsTheAndAssociationWhereItHasNone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Valley", "The Valley Association"},
+        {"The Majors", "The Majors Association"},
+        {"THE MAJORS", "THE MAJORS Association"},
+        {"Western Association", "The Western Association"},
+        {"NL", "The NL Association"},
+        {"Association of Clubs", "The Association of Clubs Association"},
+    };
+    for (const auto& [name, shown] : cases) {
+        modGlobals::worldInfo().WorldInfoData(core::winWorldName, Variant(std::string(name)));
+        EXPECT_EQ(generator_.associationDisplayName(), shown);
+    }
+}
+
+}  // namespace
+}  // namespace corvane::news

@@ -1,0 +1,164 @@
+// Stories about the clubs' players off the major-league box scores: the
+// injury report and the minor-league prospects.
+#include "core/assoc_data.h"
+#include "core/globals.h"
+#include "core/random2.h"
+#include "core/world_info.h"
+#include "news/kvsn_generator.h"
+#include "news/story_support.h"
+#include "platform/dao/dao.h"
+#include "records/code_texts.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/lookups.h"
+
+namespace corvane::news {
+
+using corvane::Variant;
+
+namespace {
+
+constexpr std::int32_t kInjuryTransaction = 16;
+constexpr std::int32_t kProspectAgeLimit = 27;
+constexpr double kProspectPAPerGame = 3.1;
+constexpr const char* kRecentBlockHeight = "140px";
+
+std::string playerWithTeam(std::int32_t playerID, const std::string& name) {
+    // The team goes inside the link, as the report has always shown it.
+    std::string link = storyPlayerLink(playerID, name);
+    link.insert(link.size() - 7, " (" + storyTeamName(modGlobals::getTeamIDOfPlayer(playerID)) + ")");
+    return link;
+}
+
+const char* const kProspectHeader = "<TD>Player</TD><TD>Team</TD><TD align=center>Stats</TD>";
+
+}  // namespace
+
+void CKVSNGenerator::doInjuries() {
+    if (modGlobals::g().skipNewsPublication) return;
+    // 1-3.
+    StoryRow row(*this, "Dr. Otto's Injury Report");
+    const core::Date since = twoWeeksAgo();
+    auto recent = modGlobals::openAssocRecordset(
+        "SELECT t.PlayerID, t.VariableDate, t.VariableText1, t.VariableText2, p.FirstName, p.LastName "
+        "FROM Transactions AS t INNER JOIN Player AS p ON p.PlayerID = t.PlayerID "
+        "WHERE t.TransactionType = ? AND t.VariableDate >= ? ORDER BY t.Sequence",
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(kInjuryTransaction), Variant(since.toIso())});
+    // 4.
+    std::string html =
+        newsBiteDiv("Dr. Otto Renickson looks at the recent injuries from around the association:") +
+        "<DIV style='height:" + kRecentBlockHeight + ";overflow:auto;background-image:url(" + pictureURL("crutches.svg") +
+        ");background-position:top left;background-repeat:no-repeat;'>" +
+        "<BR><DIV style='font-size:125%;color:black;text-decoration:underline'>Recent Injuries</DIV>";
+    // 5.
+    if (recent->IsEOF()) html += "<BR>Lately, there really haven't been any injuries of note.";
+    for (; !recent->IsEOF(); recent->MoveNext()) {
+        const std::int32_t playerID = recent->getValue(0).toLongOrZero();
+        const std::string when = fieldText(recent->getValue(1));
+        const auto date = core::Date::fromIso(when.substr(0, 10));
+        html += "<DIV>" + (date ? modGlobals::formatShortDate(*date) : when) + "&nbsp;&nbsp;" +
+                playerWithTeam(playerID, fieldText(recent->getValue(4)) + " " + fieldText(recent->getValue(5))) +
+                " suffered a " + modHTML::escapeHtml(fieldText(recent->getValue(2))) + " " +
+                modHTML::escapeHtml(fieldText(recent->getValue(3))) + " injury.</DIV>";
+    }
+    recent->Close();
+    // 6.
+    html += "</DIV>";
+    // 7.
+    auto hurt = modGlobals::openAssocRecordset(
+        "SELECT PlayerID, FirstName, LastName, InjurySeverity, PrimaryPos FROM Player WHERE InjurySeverity > 0 "
+        "ORDER BY PlayerID",
+        dao::dbOpenSnapshot, dao::dbForwardOnly);
+    if (!hurt->IsEOF()) html += "<DIV style='font-size:125%;color:black;text-decoration:underline'>How they're feeling</DIV>";
+    for (; !hurt->IsEOF(); hurt->MoveNext()) {
+        const std::int32_t playerID = hurt->getValue(0).toLongOrZero();
+        const std::int32_t level =
+            modGlobals::getConditionLevel(0, hurt->getValue(3).toLongOrZero(), hurt->getValue(4).toLongOrZero() == 1);
+        std::string colour;
+        html += "<DIV>" + playerWithTeam(playerID, fieldText(hurt->getValue(1)) + " " + fieldText(hurt->getValue(2))) +
+                "</DIV><DIV style='position:relative;left:10px'>Status:&nbsp;" +
+                modGlobals::getConditionText(level, playerID, colour, true) + "</DIV>";
+    }
+    hurt->Close();
+    // 8.
+    row.save(html);
+}
+
+void CKVSNGenerator::doMinorLeaguePhenomsPitcher() {
+    if (modGlobals::g().skipNewsPublication) return;
+    // 1.
+    const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
+    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT m.P_ERA, tp.PlayerID, m.P_Wins, m.P_Losses, m.P_K, p.Age, p.FirstName, p.LastName "
+        "FROM (MinorStats AS m INNER JOIN TeamPlayer AS tp ON m.PlayerID = tp.PlayerID) "
+        "INNER JOIN Player AS p ON p.PlayerID = tp.PlayerID "
+        "WHERE m.P_OutsPitched > 0 AND m.P_OutsPitched / 3.0 >= ? AND m.YearNumber = ? ORDER BY m.P_ERA ASC",
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(games), Variant(year)});
+    // 2.
+    if (rs->IsEOF()) {
+        rs->Close();
+        return;
+    }
+    // 3-5.
+    StoryRow row(*this, "Young Guns - KVSN's Look At The Hottest Pitching Prospects");
+    const std::int32_t n = core::randomSource().randomInt(5, 10);
+    std::string html = newsBiteDiv("These guys are likely the 'Pitchers of the future' for their respective teams.  "
+                                   "KVSN looks at who's mowing 'em down in the minors this season:") +
+                       fixedHeightPictureDiv(pictureURL("baby.svg"), "bottom center", "150px") + "<BR>" +
+                       storyTableStart("", "bottom left", "99%") + storyHeaderRow(kProspectHeader);
+    // 6-7. A player too old still counts toward n.
+    for (std::int32_t k = 0; k < n && !rs->IsEOF(); ++k, rs->MoveNext()) {
+        const std::int32_t age = rs->getValue(5).toLongOrZero();
+        if (age >= kProspectAgeLimit) continue;
+        const std::int32_t playerID = rs->getValue(1).toLongOrZero();
+        html += "<TR><TD>" + storyPlayerLink(playerID, fieldText(rs->getValue(6)) + " " + fieldText(rs->getValue(7))) +
+                "&nbsp;" + std::to_string(age) + "yrs old</TD><TD>" +
+                storyTeamName(modGlobals::getTeamIDOfPlayer(playerID)) + "</TD><TD align=right>" +
+                eraText(fieldDouble(rs->getValue(0))) + " (" + fieldText(rs->getValue(2)) + "-" +
+                fieldText(rs->getValue(3)) + "&nbsp;&nbsp;" + fieldText(rs->getValue(4)) + " K)</TD></TR>";
+    }
+    rs->Close();
+    // 8.
+    row.save(html + "</TABLE></DIV>");
+}
+
+void CKVSNGenerator::doMinorLeaguePhenomsHitter() {
+    if (modGlobals::g().skipNewsPublication) return;
+    // 1. The playing-time bound is a bound number, whatever the locale.
+    const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
+    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT m.B_AVG, m.B_HR, m.B_RBI, tp.PlayerID, p.Age, p.PrimaryPos, p.FirstName, p.LastName "
+        "FROM (MinorStats AS m INNER JOIN TeamPlayer AS tp ON m.PlayerID = tp.PlayerID) "
+        "INNER JOIN Player AS p ON p.PlayerID = tp.PlayerID "
+        "WHERE m.B_PA >= ? AND m.YearNumber = ? ORDER BY m.B_AVG DESC",
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(kProspectPAPerGame * games), Variant(year)});
+    if (rs->IsEOF()) {
+        rs->Close();
+        return;
+    }
+    // 2-3.
+    StoryRow row(*this, "Junior Sluggers - KVSN's Look At The Hottest Hitting Prospects");
+    const std::int32_t n = core::randomSource().randomInt(5, 10);
+    std::string html =
+        newsBiteDiv("KVSN looks at the up and coming hitting prospects for " +
+                    modHTML::escapeHtml(associationDisplayName())) +
+        fixedHeightPictureDiv(pictureURL("baby.svg"), "bottom center", "150px") + "<BR>" +
+        storyTableStart("", "bottom left", "99%") + storyHeaderRow(kProspectHeader);
+    // 4-5.
+    for (std::int32_t k = 0; k < n && !rs->IsEOF(); ++k, rs->MoveNext()) {
+        const std::int32_t age = rs->getValue(4).toLongOrZero();
+        if (age >= kProspectAgeLimit || rs->getValue(5).toLongOrZero() == 1) continue;
+        const std::int32_t playerID = rs->getValue(3).toLongOrZero();
+        html += "<TR><TD>" + storyPlayerLink(playerID, fieldText(rs->getValue(6)) + " " + fieldText(rs->getValue(7))) +
+                "&nbsp;" + std::to_string(age) + "yrs old</TD><TD>" +
+                storyTeamName(modGlobals::getTeamIDOfPlayer(playerID)) + "</TD><TD align=right>" +
+                rateText(fieldDouble(rs->getValue(0))) + " (" + fieldText(rs->getValue(1)) + " HR, " +
+                fieldText(rs->getValue(2)) + " RBI)</TD></TR>";
+    }
+    rs->Close();
+    row.save(html + "</TABLE></DIV>");
+}
+
+}  // namespace corvane::news

@@ -1,0 +1,45 @@
+#include "news/story_names.h"
+
+#include "core/globals.h"
+#include "core/assoc_data.h"
+#include "platform/dao/dao.h"
+#include "records/linkable_names.h"
+#include "records/record_types.h"
+#include "records/stat_lines.h"
+
+namespace corvane::news {
+
+std::string playerNameWithStatLine(std::int32_t playerID) {
+    auto player = modGlobals::persistentRecordset(core::kRsPlayer);
+    player->Seek("=", corvane::Variant(playerID));
+    if (player->NoMatch()) return {};
+    if (player->get("PrimaryPos").toLongOrZero() == records::posP) return modGlobals::buildPitcherRecordText(playerID, true);
+    return modGlobals::buildLinkablePlayerName(playerID, "", false, false, false, 0, false) + " (" +
+           modGlobals::buildBatterStatLine(playerID, 0, true, false) + ")";
+}
+
+std::string joinNameList(const std::vector<std::int32_t>& playerIDs) {
+    std::string text;
+    for (std::size_t i = 0; i < playerIDs.size(); ++i) {
+        const std::string name = playerNameWithStatLine(playerIDs[i]);
+        if (i == 0) {
+            text = name;
+        } else if (i + 1 == playerIDs.size()) {
+            text += " and " + name;
+        } else {
+            text += ",  " + name;
+        }
+    }
+    return text;
+}
+
+bool monthlyStandingsIssueExists() {
+    if (modGlobals::g().skipNewsPublication) return false;
+    auto rs = modGlobals::openAssocRecordset("SELECT KVSNID FROM KVSN WHERE SpecialCode = 2", dao::dbOpenSnapshot,
+                                             dao::dbForwardOnly);
+    const bool exists = !rs->IsEOF();
+    rs->Close();
+    return exists;
+}
+
+}  // namespace corvane::news

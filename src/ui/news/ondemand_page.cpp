@@ -1,0 +1,268 @@
+#include "ui/news/ondemand_page.h"
+
+#include <cstdlib>
+
+#include "core/assoc_data.h"
+#include "core/association.h"
+#include "core/date.h"
+#include "core/globals.h"
+#include "core/lifecycle_hooks.h"
+#include "core/random2.h"
+#include "core/speech_news.h"
+#include "news/kvsn_generator.h"
+#include "news/stories17.h"
+#include "platform/dao/dao.h"
+#include "platform/dom/document.h"
+#include "records/click_routing.h"
+#include "records/view_openers.h"
+#include "records/view_targets.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/page_host.h"
+#include "ui/home/home_values.h"
+#include "ui/home/standings_gen.h"
+#include "ui/news/kvsn_handler.h"
+#include "ui/stats/transactions_page.h"
+
+namespace corvane::ui {
+
+using corvane::Variant;
+
+namespace {
+
+constexpr std::int32_t kBackgroundPictures = 16;
+constexpr const char* kScratchTable = "KVSNStories";
+constexpr const char* kCreateScratch =
+    "CREATE TABLE KVSNStories(KVSNStoriesID counter primary key unique, KVSNID Long, HeaderText TEXT(255), "
+    "StoryDetail MEMO, MiscData1 Long, MiscData2 Long, MiscData3 Long)";
+constexpr const char* kNothingToReport =
+    "<DIV class=newsbite style='font-size:9pt;color:black'>Our reporters came back empty-handed on that one: nobody "
+    "fits the bill yet.  Check back after a few more games.</DIV>";
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+dao::Database& workDatabase() {
+    auto& db = modGlobals::g().workDb;
+    if (!db) throw dao::Error(dao::errnum::kNoDatabase, "The work database is not open.");
+    return *db;
+}
+
+}  // namespace
+
+std::string neutraliseIssueIds(std::string html) {
+    replaceAll(html, "id=BlueDiv", "ID=BlueDivKVSN");
+    replaceAll(html, "id=CorvaneBusy", "ID=xx");
+    // The minor id first: it begins with the other.
+    replaceAll(html, "id=KVBusyMsgMinor", "ID=xx");
+    replaceAll(html, "id=KVBusyMsg", "ID=xx");
+    return html;
+}
+
+CKVSNOnDemandHTMLHandler::~CKVSNOnDemandHTMLHandler() { releaseObjects(); }
+
+std::string CKVSNOnDemandHTMLHandler::GetHTMLDocument() {
+    return modGlobals::g().programFolder + "/html/KVSNOnDemand.html";
+}
+
+void CKVSNOnDemandHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
+    // 1.
+    homeValues().lastTeamPageView.clear();
+    // 2. The scratch table outlives the page; a later load empties it.
+    auto& work = workDatabase();
+    if (modGlobals::tableExists(kScratchTable, work)) {
+        work.Execute("DELETE FROM KVSNStories");
+    } else {
+        work.Execute(kCreateScratch);
+    }
+    scratchStories_ = work.OpenRecordset(kScratchTable, dao::dbOpenTable);
+    // 3.
+    generator_ = std::make_shared<news::CKVSNGenerator>();
+    generator_->setStoriesRecordset(scratchStories_);
+    // 4.
+    attach(doc);
+    // 5.
+    if (auto e = moDoc_->getElementById("KVSNContainer")) e->style().set("display", "");
+    // 6. and 7.
+    buildStorySelector(1);
+    loadStoryCatalogue();
+    // 8.
+    if (modGlobals::g().userOptions.ShufflePix) {
+        const std::int32_t n = core::randomSource().randomInt(1, kBackgroundPictures);
+        if (auto bg = moDoc_->getElementById("BGImage"))
+            bg->setAttribute("src", "images/kvbg_" + std::to_string(n) + ".svg");
+    }
+    // 10.
+    showCurrentIssue();
+    // 11.
+    const std::string date = modGlobals::longDateText(modGlobals::leagueToday());
+    for (const char* id : {"DateCap1", "DateCap2"}) {
+        if (auto e = moDoc_->getElementById(id)) e->setInnerText(date);
+    }
+    // The selector opens on its first story: write it, so the desk is never bare.
+    runStory(1);
+    // 12.
+    if (auto* pages = mainPages()) pages->DocVisible(true);
+}
+
+bool CKVSNOnDemandHTMLHandler::unload() {
+    releaseObjects();
+    return CMenuPageHandler::unload();
+}
+
+void CKVSNOnDemandHTMLHandler::releaseObjects() {
+    if (scratchStories_ && scratchStories_->isOpen()) scratchStories_->Close();
+    scratchStories_.reset();
+    generator_.reset();
+}
+
+void CKVSNOnDemandHTMLHandler::showCurrentIssue() {
+    modHTML::showBusyMessage(true, "Loading...", false, false);
+    if (auto e = moDoc_->getElementById("KVSNContainer")) e->setInnerHTML("");
+    try {
+        fillCurrentIssue();
+    } catch (...) {
+        modHTML::hideBusyMessage(true);
+        throw;
+    }
+    modHTML::hideBusyMessage(true);
+}
+
+void CKVSNOnDemandHTMLHandler::fillCurrentIssue() {
+    auto data = moDoc_->getElementById("kvsnData");
+    if (!data) return;
+    auto rs = modGlobals::openAssocRecordset("SELECT TOP 1 KVSNID, PublishDate FROM KVSN ORDER BY PublishDate DESC",
+                                             dao::dbOpenSnapshot, dao::dbForwardOnly);
+    if (!rs->IsEOF()) {
+        const auto date = core::Date::fromIso(rs->getValue(1).toText().substr(0, 10));
+        const std::string id = rs->getValue(0).toText();
+        if (date) {
+            const std::string html = neutraliseIssueIds(renderIssueHTML(*date));
+            const std::string when = modGlobals::longDateText(*date);
+            data->insertAdjacentHTML("beforeend", "<SPAN style='color:white'><B>Current Issue - " + when +
+                                                      " Issue</B></SPAN><BR>");
+            data->insertAdjacentHTML("beforeend", "<div id=issue_" + id + " style='background-color:white;zoom:.75;'>" +
+                                                      html + "</DIV>");
+            data->insertAdjacentHTML(
+                "beforeend",
+                "<SPAN ID=ViewIssue QZMouseOver=1 QZOverColor=Gold style='text-decoration:underline;cursor:hand;"
+                "position:relative;left:220;cursor:hand;text-decoration:underline;font-size:12pt;font-family:arial;"
+                "color:white;font-weight:bold;position:relative;top:2px' >Click here to zoom in on this issue</SPAN>");
+            data->insertAdjacentHTML("beforeend", "<BR>");
+        }
+    }
+    // The issue's own arrows belong to the viewer.
+    for (const auto& img : data->getElementsByTagName("IMG")) {
+        if (img->attributeBool("QZKVSNBUTTON")) img->style().set("display", "none");
+    }
+    rs->Close();
+    data->style().set("display", "block");
+}
+
+void CKVSNOnDemandHTMLHandler::buildStorySelector(std::int32_t selectedValue) {
+    auto container = moDoc_->getElementById("SelectStoryContainer");
+    if (!container) return;
+    static const char* const rests[] = {
+        "value=1>Who's Hot (Batting)</OPTION>",
+        "value=2>Who's Cold (Batting)</OPTION>",
+        "value=3>Minor League Pitching Phenoms</OPTION>",
+        " value=4>Minor League Hitting Phenoms</OPTION>",
+    };
+    std::string html =
+        "<select id=selectStory style='scrollbar-base-color:rgb(88,89,168);color:white;background-color:rgb(170,184,161);"
+        "width:250px;font-size:9pt;position:relative;top:3'>";
+    for (std::int32_t v = 1; v <= 4; ++v)
+        html += std::string("<option ") + (v == selectedValue ? " selected " : " ") + rests[v - 1];
+    container->setInnerHTML(html);
+}
+
+void CKVSNOnDemandHTMLHandler::loadStoryCatalogue() {
+    // The page's own copy of the fixed pairs; option v is pair v - 1.
+    news::CKVSNGenerator fixed;
+    fixed.buildStoryCatalogue();
+    catalogue_ = fixed.storyCatalogue();
+    catalogue_.resize(2 * news::CKVSNGenerator::kBuiltInStories);
+}
+
+void CKVSNOnDemandHTMLHandler::runStory(std::int32_t storyNumber) {
+    const std::size_t pair = static_cast<std::size_t>(storyNumber - 1) * 2;
+    if (storyNumber < 1 || pair + 1 >= catalogue_.size() || !generator_ || !moDoc_) return;
+    auto container = moDoc_->getElementById("KVSNContainer");
+    if (!container) return;
+    modHTML::showBusyMessage(true, "Our reporters are on it...", false, false);
+    std::string html;
+    try {
+        workDatabase().Execute("DELETE FROM KVSNStories");
+        generator_->callStory(catalogue_[pair].toText(), catalogue_[pair + 1]);
+        auto rs = workDatabase().OpenRecordset("SELECT HeaderText, StoryDetail FROM KVSNStories ORDER BY KVSNStoriesID",
+                                               dao::dbOpenSnapshot);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            html += "<DIV class=kvsn-story><DIV class=kvsn-head>" + rs->getValue(0).toText() + "</DIV>" +
+                    (rs->getValue(1).isNull() ? std::string() : rs->getValue(1).toText()) + "</DIV>";
+        }
+        rs->Close();
+    } catch (...) {
+        modHTML::hideBusyMessage(true);
+        throw;
+    }
+    container->setInnerHTML(html.empty() ? std::string(kNothingToReport) : html);
+    modHTML::hideBusyMessage(true);
+}
+
+void CKVSNOnDemandHTMLHandler::getCustomItemAttributes(int lIndex, std::string& sCaption, std::string& sAttribs) {
+    if (lIndex != 1) return;
+    sAttribs = "ID=CurrentIssue";
+    sCaption = "View Current Issue";
+}
+
+void CKVSNOnDemandHTMLHandler::customItemClick(const dom::NodePtr& element) {
+    std::string id = element ? element->id() : std::string();
+    for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (id == "currentissue") modGlobals::showNewsPage();
+}
+
+void CKVSNOnDemandHTMLHandler::onClick(const dom::NodePtr& el) {
+    if (el->id() == "ViewIssue") modGlobals::showNewsPage();
+    const auto& views = modGlobals::viewTargets();
+    if (el->attributeLong("PlayerLink") == 1 && el->attributeLong("PlayerID") > 0 && views.newPlayerDataWindow) {
+        modGlobals::handlePlayerLinkClick(nullptr, false, false, el->attributeLong("PlayerID"));
+        return;
+    }
+    if (el->attribute("Action") == "BOX" && el->attributeLong("GameID") > 0 && views.newBoxScoreView) {
+        modGlobals::showBoxScore(el->attributeLong("GameID"));
+        return;
+    }
+    CMenuPageHandler::onClick(el);
+}
+
+void CKVSNOnDemandHTMLHandler::onChange(const dom::NodePtr& el) {
+    if (el->id() != "selectStory") return;
+    const int index = el->selectedIndex();
+    auto option = index >= 0 ? el->options().item(static_cast<std::size_t>(index)) : nullptr;
+    runStory(option ? std::atoi(option->attribute("value").c_str()) : 0);
+}
+
+void registerNewsOnDemandPage(CPageHost& host) {
+    host.registerPage(kPageKVSNOnDemand, [] { return std::make_shared<CKVSNOnDemandHTMLHandler>(); });
+    installNewsPageServices();
+}
+
+void installNewsPageServices() {
+    auto& services = news::newsPageServices();
+    services.compactStandingsHTML = [] {
+        auto doc = dom::Document::parse("<html><body><div id=Standings></div></body></html>");
+        auto box = doc->getElementById("Standings");
+        CStandingsHTMLGen().writeStandings(doc, box, "8pt", 0, true);
+        return box->innerHTML();
+    };
+    services.transactionTableHTML = [](const std::string& condition, const std::string& colour) {
+        auto doc = dom::Document::parse("<html><body><table id=Moves></table></body></html>");
+        auto table = doc->getElementById("Moves");
+        table->removeAttribute("id");
+        CAssnTransHTMLHandler().showTransactions(table, condition, colour);
+        return table->outerHTML();
+    };
+}
+
+}  // namespace corvane::ui
