@@ -80,6 +80,11 @@ test('home page actions: spring training, templates, unattended options, delete'
   await page.locator('#ActionSaveTemplate').waitFor();
   await page.locator('#ActionAutoTest').waitFor();
   await shot(page, 'state-8-after-spring');
+  // Opening day shows its news issue: read and closed.
+  const issue = page.locator('.cv-window', {has: page.locator('#in_this_issue')});
+  await issue.waitFor();
+  await issue.locator('#OKSelect').click();
+  await issue.waitFor({state: 'detached'});
 
   // Save as template: the first save makes the template with its description.
   const templates = path.join(home, 'kva_template');

@@ -13,22 +13,21 @@
 const BUTTONS = {OK: 'OKSelect', Yes: 'YesSelect', No: 'NoSelect'};
 const POLL_MS = 100;
 
-// A run of more than one day first shows its stop conditions ("Auto Play
-// Options"): OK as they stand, each time it comes up, until stop().
-// One watcher a page; it ends with the page.
-const runOptionWatchers = new WeakMap();
-export function acceptRunOptions(page, {poll = POLL_MS} = {}) {
-  if (runOptionWatchers.has(page)) return runOptionWatchers.get(page);
-  const options = page.locator('.cv-window', {has: page.locator('#chkInjury')});
+// A window that comes up by itself while a walk goes on, closed by one of
+// its buttons each time it comes up, until stop(). One watcher a page and
+// kind; it ends with the page.
+function closeEachTime(page, watchers, has, button, {poll = POLL_MS} = {}) {
+  if (watchers.has(page)) return watchers.get(page);
+  const windows = page.locator('.cv-window', {has: page.locator(has)});
   let running = true;
   const state = {count: 0};
-  runOptionWatchers.set(page, state);
+  watchers.set(page, state);
   const loop = (async () => {
     while (running && !page.isClosed()) {
       try {
-        if (await options.count()) {
-          await options.last().locator('#Command1').click({timeout: 1000});
-          await options.last().waitFor({state: 'detached', timeout: 5000});
+        if (await windows.count()) {
+          await windows.last().locator('#' + button).click({timeout: 1000});
+          await windows.last().waitFor({state: 'detached', timeout: 5000});
           ++state.count;
         }
       } catch (err) {
@@ -40,14 +39,32 @@ export function acceptRunOptions(page, {poll = POLL_MS} = {}) {
   state.stop = async () => {
     running = false;
     await loop;
-    runOptionWatchers.delete(page);
+    watchers.delete(page);
   };
   return state;
 }
 
+// A run of more than one day first shows its stop conditions ("Auto Play
+// Options"): OK as they stand.
+const runOptionWatchers = new WeakMap();
+export function acceptRunOptions(page, options = {}) {
+  return closeEachTime(page, runOptionWatchers, '#chkInjury', 'Command1', options);
+}
+
+// The news issue shown by itself (opening day, the champion): read and closed.
+const newsIssueWatchers = new WeakMap();
+export function closeNewsIssues(page, options = {}) {
+  return closeEachTime(page, newsIssueWatchers, '#in_this_issue', 'OKSelect', options);
+}
+
+// A new issue is offered after a game day: a walk reads it later.
+const NEWS_OFFER = [/issue is now online\.  Would you like to view it now\?|Would you like to view it now\?/, 'No'];
+
 export function answerMessages(page, {rules = [], marked = [], closeWithinMs = 1000, shot = null,
   log = (line) => console.log(line), onMessage = null, runOptions = true} = {}) {
   const options = runOptions ? acceptRunOptions(page) : null;
+  const issues = runOptions ? closeNewsIssues(page) : null;
+  rules = [...rules, NEWS_OFFER];
   const seen = [];
   const problems = [];
   const waiting = [];
@@ -144,6 +161,7 @@ export function answerMessages(page, {rules = [], marked = [], closeWithinMs = 1
       running = false;
       await loop;
       if (options) await options.stop();
+      if (issues) await issues.stop();
     },
   };
 }
