@@ -441,7 +441,8 @@ protected:
         previous_ = core::setWriteScopeViolationHandler([](const std::string& what) {
             AttendedUser::violation("waited for the user inside a write of the association: " + what);
         });
-        // A user who wants to be asked.
+        // A user who wants to be asked (and whose manager rests a hurt man
+        // at the first sign, so that an injury of his club is asked about).
         G.userOptions.stopInjury = true;
         G.userOptions.stopShortList = true;
         G.userOptions.stopTrade = true;
@@ -474,7 +475,8 @@ protected:
         if (s.sandbox) {
             // A sandbox starts without players: its pool and its draft come
             // through the pages.
-            exec("UPDATE Team SET HumanOwned = (TeamID = 1)");
+            exec("UPDATE Team SET HumanOwned = (TeamID = 1), mgr_autoInjury = CASE WHEN TeamID = 1 THEN 1 ELSE "
+                 "mgr_autoInjury END");
             modGlobals::closeAssociation();
             return std::filesystem::path(file).filename().string();
         }
@@ -485,7 +487,8 @@ protected:
         modGlobals::g().unattendedAutoPlay = wasUnattended;
         auto& db = *modGlobals::g().assocDb;
         db.BeginTrans();
-        db.Execute("UPDATE Team SET HumanOwned = (TeamID = 1)");
+        db.Execute("UPDATE Team SET HumanOwned = (TeamID = 1), mgr_autoInjury = CASE WHEN TeamID = 1 THEN 1 ELSE "
+                 "mgr_autoInjury END");
         db.Execute("UPDATE World SET State = 6, SpringTraining = True");
         // The user follows the minor leaguers of the other clubs on his short list.
         db.Execute("INSERT INTO ShortList (PlayerID, TeamID) SELECT TeamPlayer.PlayerID, 1 FROM TeamPlayer INNER JOIN "
