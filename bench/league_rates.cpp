@@ -18,6 +18,8 @@ namespace {
 constexpr int kRegularSeason = 0;
 // A relief outing of a man who also starts, as a share of one of his starts.
 constexpr double kReliefShareOfStart = 0.3;
+// The pitch estimator's terms.
+constexpr double kPitchesPerPA = 3.3, kPitchesPerK = 1.5, kPitchesPerBB = 2.2;
 
 double cell(dao::Database& db, const std::string& sql, const std::vector<Variant>& params) {
     auto rs = db.OpenRecordset(sql, dao::dbOpenSnapshot, 0, params);
@@ -36,6 +38,22 @@ double standardDeviation(const std::vector<double>& xs) {
     double sum = 0;
     for (double x : xs) sum += (x - mean) * (x - mean);
     return std::sqrt(sum / static_cast<double>(xs.size()));
+}
+
+double correlation(const std::vector<double>& xs, const std::vector<double>& ys) {
+    const std::size_t n = std::min(xs.size(), ys.size());
+    if (n < 3) return 0;
+    double mx = 0, my = 0;
+    for (std::size_t i = 0; i < n; ++i) mx += xs[i], my += ys[i];
+    mx /= static_cast<double>(n);
+    my /= static_cast<double>(n);
+    double sxy = 0, sxx = 0, syy = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        sxy += (xs[i] - mx) * (ys[i] - my);
+        sxx += (xs[i] - mx) * (xs[i] - mx);
+        syy += (ys[i] - my) * (ys[i] - my);
+    }
+    return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
 }
 
 // One CSV line split on commas, quotes removed (the databank quotes text
@@ -95,7 +113,9 @@ const std::vector<std::string>& rateKeys() {
     static const std::vector<std::string> keys = {
         "R_per_G",   "AVG",      "OBP",      "SLG",    "HR_per_PA",      "SO_per_PA",         "BB_per_PA",
         "SB_per_G",  "CS_per_G", "E_per_G",  "DP_per_G", "pitches_per_PA", "starter_IP_per_GS", "pitchers_per_team_game",
-        "CG_per_G",  "Wpct_SD",  "RD_per_G_SD", "home_win_share", "extra_inning_share"};
+        "pitches_per_K", "pitches_per_BB", "pitches_per_other_PA", "starts_under_1_IP",
+        "CG_per_G",  "Wpct_SD",  "RD_per_G_SD", "home_win_share", "extra_inning_share", "one_run_share",
+        "runs_per_team_game_SD", "team_runs_correlation"};
     return keys;
 }
 
@@ -136,6 +156,22 @@ LeagueRates simulatedRates(dao::Database& db) {
     r["pitchers_per_team_game"] = ratio(pv(2), teamGames);
     r["starter_IP_per_GS"] = ratio(pv(3) / 3.0, pv(4));
     r["CG_per_G"] = ratio(pv(5), teamGames);
+    r["starts_under_1_IP"] = ratio(cell(db, "SELECT SUM(IIf(iP < 1, 1, 0)) " + pitching + " AND sequence = 1", {kRegularSeason}),
+                                   pv(4));
+
+    // Pitches by how the plate appearance ended (strikeouts are outs of
+    // OutType 3); the in-play pitch is a "*" of its own in the sequence.
+    auto seq = db.OpenRecordset(
+        "SELECT SUM(IIf(EventType = 2 AND OutType = 3, 1, 0)), "
+        "SUM(IIf(EventType = 2 AND OutType = 3, Len(PitchSequence), 0)), SUM(IIf(EventType = 3, 1, 0)), "
+        "SUM(IIf(EventType = 3, Len(PitchSequence), 0)), SUM(IIf(EventType = 1 OR (EventType = 2 AND OutType <> 3), 1, 0)), "
+        "SUM(IIf(EventType = 1 OR (EventType = 2 AND OutType <> 3), Len(PitchSequence), 0)) FROM Outcomes2 "
+        "WHERE PlayLevel = 2 AND GamesID IN (" + played + ")",
+        dao::dbOpenSnapshot, 0, {kRegularSeason});
+    auto sv = [&](int i) { return seq->getValue(i).isNull() ? 0.0 : seq->getValue(i).toDouble(); };
+    r["pitches_per_K"] = ratio(sv(1), sv(0));
+    r["pitches_per_BB"] = ratio(sv(3), sv(2));
+    r["pitches_per_other_PA"] = ratio(sv(5), sv(4));
 
     // The databank keeps no home records or game lengths: the real leagues
     // hold these two at 0.52-0.56 and 7-10 % across the eras.
@@ -145,6 +181,26 @@ LeagueRates simulatedRates(dao::Database& db) {
     auto gv = [&](int i) { return g->getValue(i).isNull() ? 0.0 : g->getValue(i).toDouble(); };
     r["home_win_share"] = ratio(gv(0), teamGames / 2);
     r["extra_inning_share"] = ratio(gv(1), teamGames / 2);
+
+    // The shape of a game's score: how often it is decided by one run, how
+    // widely a side's runs spread, and how much the two sides' runs move
+    // together (park and weather are shared); all three feed the share of
+    // games tied after nine.
+    auto scores = db.OpenRecordset("SELECT VisScore, HomeScore FROM Games WHERE Completed <> 0 AND GameType = ?",
+                                   dao::dbOpenSnapshot, 0, {kRegularSeason});
+    std::vector<double> vis, home, sides;
+    double oneRun = 0;
+    for (; !scores->IsEOF(); scores->MoveNext()) {
+        const double a = scores->getValue(0).toDouble(), b = scores->getValue(1).toDouble();
+        vis.push_back(a);
+        home.push_back(b);
+        sides.push_back(a);
+        sides.push_back(b);
+        if (std::abs(a - b) == 1) oneRun += 1;
+    }
+    r["one_run_share"] = ratio(oneRun, static_cast<double>(vis.size()));
+    r["runs_per_team_game_SD"] = standardDeviation(sides);
+    r["team_runs_correlation"] = correlation(vis, home);
 
     std::vector<double> pct, margin;
     auto teams = db.OpenRecordset("SELECT Wins, Losses, RunsFrom, RunsAgainst FROM Team", dao::dbOpenSnapshot);
@@ -191,6 +247,13 @@ std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year) {
     r["E_per_G"] = ratio(sum(tm, "E"), g);
     r["DP_per_G"] = ratio(sum(tm, "DP"), g);
     r["CG_per_G"] = ratio(sum(tm, "CG"), g);
+    // No pitch counts before 1988: the estimator that fits the pitch-by-pitch
+    // seasons, 3.3 pitches a plate appearance, 1.5 more a strikeout and 2.2
+    // more a walk.
+    r["pitches_per_PA"] = kPitchesPerPA + ratio(kPitchesPerK * so + kPitchesPerBB * bb, pa);
+    r["pitches_per_K"] = kPitchesPerPA + kPitchesPerK;
+    r["pitches_per_BB"] = kPitchesPerPA + kPitchesPerBB;
+    r["pitches_per_other_PA"] = kPitchesPerPA;
     // Pitching.csv does not split a pitcher's innings between his starts and
     // his relief outings: each of his relief outings is taken to last
     // kReliefShareOfStart of one of his starts. Counting them at the year's
@@ -274,23 +337,19 @@ double winningPercentageCorrelation(dao::Database& db, const std::string& teamsC
         const double w = teams->number(row, "W"), l = teams->number(row, "L");
         if (w + l > 0 && code->second < row.size()) real[row[code->second]] = w / (w + l);
     }
-    std::vector<std::pair<double, double>> pairs;
+    std::vector<double> simulated, actual;
     auto rs = db.OpenRecordset("SELECT ForceLahman, Wins, Losses FROM Team", dao::dbOpenSnapshot);
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const auto v = rs->getValue(0);
         if (v.isNull() || v.isEmpty()) continue;
         const auto it = real.find(v.toText());
         const double w = rs->getValue(1).toDouble(), l = rs->getValue(2).toDouble();
-        if (it != real.end() && w + l > 0) pairs.emplace_back(w / (w + l), it->second);
+        if (it != real.end() && w + l > 0) {
+            simulated.push_back(w / (w + l));
+            actual.push_back(it->second);
+        }
     }
-    if (pairs.size() < 3) return 0;
-    double mx = 0, my = 0;
-    for (const auto& [x, y] : pairs) mx += x, my += y;
-    mx /= static_cast<double>(pairs.size());
-    my /= static_cast<double>(pairs.size());
-    double sxy = 0, sxx = 0, syy = 0;
-    for (const auto& [x, y] : pairs) sxy += (x - mx) * (y - my), sxx += (x - mx) * (x - mx), syy += (y - my) * (y - my);
-    return sxx > 0 && syy > 0 ? sxy / std::sqrt(sxx * syy) : 0;
+    return correlation(simulated, actual);
 }
 
 }  // namespace corvane::bench

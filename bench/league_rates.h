@@ -27,8 +27,9 @@ LeagueRates simulatedRates(dao::Database& db);
 // HBP, SH and SF come from Batting.csv beside it when it is there (Teams.csv
 // lacks them for older years); starter innings per start (an estimate: the
 // databank does not split a pitcher's innings between starts and relief) and
-// pitchers per team-game come from Pitching.csv beside it. Nothing when the
-// file or the year is missing.
+// pitchers per team-game come from Pitching.csv beside it; pitches per plate
+// appearance are the estimator's, the databank having no pitch counts.
+// Nothing when the file or the year is missing.
 std::optional<LeagueRates> realRates(const std::string& teamsCsv, int year);
 
 // The table of both, one key a line, and the share sim/real where both exist.

@@ -182,5 +182,17 @@ TEST(RealYearRates, StarterInningsLeaveOutTheSwingmensReliefAtAShareOfTheirStart
     EXPECT_DOUBLE_EQ(rates->at("RD_per_G_SD"), 2.0);
 }
 
+// Before 1988 there are no pitch counts: the real figure is the estimator's,
+// 3.3 a plate appearance with 1.5 more a strikeout and 2.2 more a walk.
+TEST(RealYearRates, PitchesPerPlateAppearanceComeFromTheEstimator) {
+    dao::testing::TempDir dir;
+    std::ofstream(dir.file("Teams.csv")) << "yearID,lgID,G,AB,BB,SO\n1955,AL,10,900,100,200\n";
+    const auto rates = realRates(dir.file("Teams.csv"), 1955);
+    ASSERT_TRUE(rates);
+    EXPECT_NEAR(rates->at("pitches_per_PA"), 3.3 + (1.5 * 200 + 2.2 * 100) / 1000.0, 1e-12);
+    EXPECT_DOUBLE_EQ(rates->at("pitches_per_K"), 4.8);
+    EXPECT_DOUBLE_EQ(rates->at("pitches_per_BB"), 5.5);
+}
+
 }  // namespace
 }  // namespace corvane::bench
