@@ -491,6 +491,10 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
     };
     const bool postseason = db::isPostseason();
     const RangeSql ranges = rangeSql(last, lFirstGameID, postseason);
+    for (auto& [id, line] : lines) {
+        line.postseasonRange_ = ranges.postseasonRange;
+        line.gameTypeCondition_ = gameTypeCondition(postseason);
+    }
 
     // The pitchers' record over the range, beside their season's saves and
     // holds where the range is no post-season one.
@@ -502,8 +506,6 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
             if (db::wholeOrZero(rs->get("PrimaryPos")) != records::posP) continue;
             const std::int32_t id = db::wholeOrZero(rs->get("PlayerID"));
             CPlayerAccumStats& line = lines[id];
-            line.postseasonRange_ = ranges.postseasonRange;
-            line.gameTypeCondition_ = gameTypeCondition(postseason);
             line.setEntry(2, modGlobals::formatERA(0, 0));
             line.setEntry(3, 0);
             line.setEntry(4, 0);
