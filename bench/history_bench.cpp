@@ -2,9 +2,13 @@
 // every post-season game and of regular-season games, and the almanac
 // page's fill with its career records. Not part of the program.
 //
-//   history_bench --app DIR --home DIR --file FILE
+//   history_bench --app DIR --home DIR --file FILE [--digests]
+//
+// --digests prints each box score's game id and a digest of its filled
+// page, to set two builds' pages side by side.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -35,14 +39,20 @@ public:
 
 int main(int argc, char** argv) {
     std::string app, home, file;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool digests = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--app") app = argv[i + 1];
-        else if (a == "--home") home = argv[i + 1];
-        else if (a == "--file") file = argv[i + 1];
+        if (a == "--digests") {
+            digests = true;
+            continue;
+        }
+        if (i + 1 >= argc) break;
+        if (a == "--app") app = argv[++i];
+        else if (a == "--home") home = argv[++i];
+        else if (a == "--file") file = argv[++i];
     }
     if (app.empty() || home.empty() || file.empty()) {
-        std::cerr << "usage: history_bench --app DIR --home DIR --file FILE\n";
+        std::cerr << "usage: history_bench --app DIR --home DIR --file FILE [--digests]\n";
         return 2;
     }
     if (!bench::startHeadlessProgram(app, home, 1)) return 1;
@@ -60,6 +70,7 @@ int main(int argc, char** argv) {
         const auto t = Clock::now();
         ui::fillBoxScorePage(*doc, g);
         box.push_back(msSince(t));
+        if (digests) std::printf("%d %zx\n", g, std::hash<std::string>{}(doc->body()->outerHTML()));
     }
     std::sort(box.begin(), box.end());
     TimedAlmanac almanac;

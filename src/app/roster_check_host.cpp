@@ -3,9 +3,7 @@
 // "check-rosters" appears in the home folder (the test writes it); and a
 // computer club's trade offer, which a day's pass makes by chance, is put
 // to the owner when "trade-offer" appears (it holds the club's and the
-// player's ids), and the contract-extension offer, which the player window
-// opens, comes up for the player named in "extension-offer". The rest is
-// the program as it starts.
+// player's ids). The rest is the program as it starts.
 //
 //   roster_check_host --app DIR --home DIR [--seed N] [--port N]
 //
@@ -23,7 +21,6 @@
 #include "core/startup.h"
 #include "frontoffice/trade_scanner.h"
 #include "roster/roster_rules.h"
-#include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_timer.h"
 
 int main(int argc, char** argv) {
@@ -67,16 +64,6 @@ int main(int argc, char** argv) {
             corvane::frontoffice::putTradeOfferToOwner(club, player, modGlobals::getHumanTeamID());
         });
         offers.setInterval(250);
-        const fs::path extension = fs::path(options.homeOption) / "extension-offer";
-        corvane::ui::CTimer extensions([&] {
-            std::error_code ec;
-            if (!modGlobals::g().assocDb || !fs::exists(extension, ec)) return;
-            long player = 0;
-            std::ifstream(extension) >> player;
-            fs::remove(extension, ec);
-            if (const auto& open = corvane::ui::tradeOpeners().openExtensionOffer) open(player);
-        });
-        extensions.setInterval(250);
         watch.setInterval(250);
         loop.run();
     }

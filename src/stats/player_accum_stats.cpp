@@ -1,9 +1,11 @@
 #include "stats/player_accum_stats.h"
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/assoc_data.h"
@@ -15,6 +17,11 @@
 #include "stats/stats_db.h"
 
 namespace corvane::stats {
+
+struct CPlayerAccumStats::Counts {
+    std::int32_t hits = 0, outs = 0, k = 0, bb = 0, hr = 0, sac = 0, doubles = 0, triples = 0, ab = 0;
+};
+
 namespace {
 
 using corvane::Variant;
@@ -25,12 +32,19 @@ constexpr std::int32_t kMajorLevel = 2;
 constexpr int kRateDecimals = 3;
 
 // The box-score tables of the games of a load.
-constexpr const char* kPitchingFrom =
+constexpr const char* kPitchingJoin =
     " FROM (BoxMaster INNER JOIN Games ON Boxmaster.GameID = Games.GamesID) INNER JOIN BoxPitchingDetail ON "
-    "BoxMaster.BoxID = BoxPitchingDetail.BoxID WHERE BoxPitchingDetail.PlayerID = ?";
+    "BoxMaster.BoxID = BoxPitchingDetail.BoxID WHERE ";
+const std::string kPitchingFrom = std::string(kPitchingJoin) + "BoxPitchingDetail.PlayerID = ?";
 constexpr const char* kHittingFrom =
     " FROM (BoxMaster INNER JOIN Games ON Boxmaster.GameID = Games.GamesID) INNER JOIN BoxHittingDetail ON "
     "BoxMaster.BoxID = BoxHittingDetail.BoxID WHERE BoxHittingDetail.PlayerID = ?";
+
+// A batter's plays counted as the kept query getBatterSplits counts them.
+constexpr const char* kBatterCounts =
+    "sum( iif(EventType=1,1,0)) AS Hits, sum( iif(EventType=2,1,0)) AS Outs, sum( iif(OutType=3,1,0)) AS K, sum( "
+    "iif(EventType=3,1,0)) AS BB, sum( iif(HitType=4,1,0)) AS HR, sum(iif(SAC,1,0)) AS totSAC, sum( "
+    "iif(HitType=2,1,0)) AS [2B], sum( iif(HitType=3,1,0)) AS [3B] ";
 
 // ".000": three decimals, no digit before the separator below 1.
 std::string rate(double value) { return modGlobals::formatFixed(value, kRateDecimals, false); }
@@ -63,10 +77,7 @@ Variant column(const char* name) {
     return rs.get(name);
 }
 
-// One row of plate-appearance counts.
-struct Counts {
-    std::int32_t hits = 0, outs = 0, k = 0, bb = 0, hr = 0, sac = 0, doubles = 0, triples = 0, ab = 0;
-};
+using Counts = CPlayerAccumStats::Counts;
 
 Counts readCounts(dao::Recordset& rs, bool seasonRow) {
     Counts c;
@@ -85,6 +96,64 @@ Counts readCounts(dao::Recordset& rs, bool seasonRow) {
         c.ab = c.hits + c.outs - c.sac;
     }
     return c;
+}
+
+// Range conditions for the box scores (B), the plays (O) and the pitching
+// feats (E); the three take the same values for their parameters.
+struct RangeSql {
+    std::string condB, condO, condE;
+    std::vector<Variant> range;
+    // In the post-season, a range ending in a play-off game.
+    bool postseasonRange = false;
+};
+
+RangeSql rangeSql(std::int32_t last, std::int32_t first, bool postseason) {
+    const std::string level = " AND (PlayLevel = 2)";
+    RangeSql r;
+    if (last < 1) {
+        if (first > 0) {
+            r.condB = " AND (GamesID >= ?) AND (BoxMaster.PlayLevel = 2)";
+            r.condO = " AND (GamesID >= ?) " + level;
+            r.condE = " AND (GameID >= ?)" + level;
+            r.range = {first};
+        } else {
+            r.condB = " AND (BoxMaster.PlayLevel = 2)";
+            r.condO = level;
+            r.condE = level;
+        }
+    } else if (first > 0) {
+        r.condB = " AND (GamesID >= ?) AND (BoxMaster.GameID <= ?) AND (BoxMaster.PlayLevel = 2)";
+        r.condO = " AND (GamesID >= ?) AND (GamesID <= ?) " + level;
+        r.condE = " AND (GameID >= ?) AND (GameID <= ?)" + level;
+        r.range = {first, last};
+        r.postseasonRange = postseason && gameTypeOf(last) > 0;
+    } else {
+        r.condB = " AND (BoxMaster.GameID <= ?) AND (BoxMaster.PlayLevel = 2)";
+        r.condO = " AND (GamesID <= ?) " + level;
+        r.condE = " AND (GameID <= ?)" + level;
+        r.range = {last};
+    }
+    return r;
+}
+
+// A post-season range of a post-season state counts the batter's plays
+// between its two games; any other, all of them up to its last game.
+bool batterPlaysBetween(std::int32_t last, std::int32_t first, bool postseason) {
+    return last != 0 && first != 0 && postseason;
+}
+
+std::string gameTypeCondition(bool postseason) { return postseason ? "(GameType <> 0)" : "(GameType = 0)"; }
+
+// A batter's counts of one pitcher hand added to his totals.
+void addCounts(Counts& total, const Counts& hand) {
+    total.ab += hand.ab;
+    total.hits += hand.hits;
+    total.hr += hand.hr;
+    total.sac += hand.sac;
+    total.doubles += hand.doubles;
+    total.triples += hand.triples;
+    total.bb += hand.bb;
+    total.k += hand.k;
 }
 
 Counts queryCounts(const std::string& sql, const std::vector<Variant>& params, bool seasonRow) {
@@ -148,36 +217,14 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
 
     // Mode and game type: the post-season states count post-season games only.
     const bool seasonMode = bSeasonTotals && !bWithSplits && !postseasonRange_ && !postseason;
-    gameTypeCondition_ = postseason ? "(GameType <> 0)" : "(GameType = 0)";
+    gameTypeCondition_ = gameTypeCondition(postseason);
 
-    // Range conditions for the box scores (B), the plays (O) and the pitching
-    // feats (E); the three take the same values for their parameters.
-    const std::string level = " AND (PlayLevel = 2)";
-    std::string condB, condO, condE;
-    std::vector<Variant> range;
-    if (lastGameID_ < 1) {
-        if (firstGameID_ > 0) {
-            condB = " AND (GamesID >= ?) AND (BoxMaster.PlayLevel = 2)";
-            condO = " AND (GamesID >= ?) " + level;
-            condE = " AND (GameID >= ?)" + level;
-            range = {firstGameID_};
-        } else {
-            condB = " AND (BoxMaster.PlayLevel = 2)";
-            condO = level;
-            condE = level;
-        }
-    } else if (firstGameID_ > 0) {
-        condB = " AND (GamesID >= ?) AND (BoxMaster.GameID <= ?) AND (BoxMaster.PlayLevel = 2)";
-        condO = " AND (GamesID >= ?) AND (GamesID <= ?) " + level;
-        condE = " AND (GameID >= ?) AND (GameID <= ?)" + level;
-        range = {firstGameID_, lastGameID_};
-        if (postseason && gameTypeOf(lastGameID_) > 0) postseasonRange_ = true;
-    } else {
-        condB = " AND (BoxMaster.GameID <= ?) AND (BoxMaster.PlayLevel = 2)";
-        condO = " AND (GamesID <= ?) " + level;
-        condE = " AND (GameID <= ?)" + level;
-        range = {lastGameID_};
-    }
+    const RangeSql ranges = rangeSql(lastGameID_, firstGameID_, postseason);
+    if (ranges.postseasonRange) postseasonRange_ = true;
+    const std::string& condB = ranges.condB;
+    const std::string& condO = ranges.condO;
+    const std::string& condE = ranges.condE;
+    const std::vector<Variant>& range = ranges.range;
     const std::string boxEnd = condB + " AND " + gameTypeCondition_;
     // The player's id, the values given, then the range's.
     auto byRange = [&](std::initializer_list<Variant> given) {
@@ -358,42 +405,18 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
                               {playerID_}, true);
     } else {
         for (int h = kLeftHand; h <= kRightHand; ++h) {
-            if (lastGameID_ != 0 && firstGameID_ != 0 && postseason) {
-                rows[h] = queryCounts(
-                    "SELECT sum( iif(EventType=1,1,0)) AS Hits, sum( iif(EventType=2,1,0)) AS Outs, sum( "
-                    "iif(OutType=3,1,0)) AS K, sum( iif(EventType=3,1,0)) AS BB, sum( iif(HitType=4,1,0)) AS HR, "
-                    "sum(iif(SAC,1,0)) AS totSAC, sum( iif(HitType=2,1,0)) AS [2B], sum( iif(HitType=3,1,0)) AS [3B] "
-                    "From Outcomes2 WHERE BatterID = ? AND (PlayLevel = 2) AND ( PitcherHand = ?) and (GamesID <= ?) and "
-                    "(GamesID >= ?)",
-                    {playerID_, h, lastGameID_, firstGameID_}, false);
+            if (batterPlaysBetween(lastGameID_, firstGameID_, postseason)) {
+                rows[h] = queryCounts(std::string("SELECT ") + kBatterCounts +
+                                          "From Outcomes2 WHERE BatterID = ? AND (PlayLevel = 2) AND ( PitcherHand = ?) "
+                                          "and (GamesID <= ?) and (GamesID >= ?)",
+                                      {playerID_, h, lastGameID_, firstGameID_}, false);
             } else {
                 rows[h] = batterSplits(playerID_, h, lastGameID_);
             }
-            Counts& t = rows[0];
-            t.ab += rows[h].ab;
-            t.hits += rows[h].hits;
-            t.hr += rows[h].hr;
-            t.sac += rows[h].sac;
-            t.doubles += rows[h].doubles;
-            t.triples += rows[h].triples;
-            t.bb += rows[h].bb;
-            t.k += rows[h].k;
+            addCounts(rows[0], rows[h]);
         }
     }
-    const bool fullLine = !bSplitsOnly && !fromBoxScores_;
-    const int lastRow = seasonMode ? 0 : 2;
-    for (int r = 0; r <= lastRow; ++r) {
-        set(41 + r, rows[r].ab);
-        set(44 + r, rows[r].hits);
-        set(53 + r, rows[r].hr);
-        set(71 + r, rows[r].sac);
-        if (fullLine) {
-            set(47 + r, rows[r].doubles);
-            set(50 + r, rows[r].triples);
-            set(56 + r, rows[r].bb);
-            set(59 + r, rows[r].k);
-        }
-    }
+    setBattingLines(rows, !bSplitsOnly && !fromBoxScores_, seasonMode ? 0 : 2);
 
     // Averages.
     if (seasonMode) {
@@ -402,6 +425,26 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
         set(68, rate(column("B_SLUG")));
         return;
     }
+    setBattingAverages();
+}
+
+void CPlayerAccumStats::setBattingLines(const Counts (&rows)[3], bool fullLine, int lastRow) {
+    for (int r = 0; r <= lastRow; ++r) {
+        setEntry(41 + r, rows[r].ab);
+        setEntry(44 + r, rows[r].hits);
+        setEntry(53 + r, rows[r].hr);
+        setEntry(71 + r, rows[r].sac);
+        if (fullLine) {
+            setEntry(47 + r, rows[r].doubles);
+            setEntry(50 + r, rows[r].triples);
+            setEntry(56 + r, rows[r].bb);
+            setEntry(59 + r, rows[r].k);
+        }
+    }
+}
+
+void CPlayerAccumStats::setBattingAverages() {
+    auto set = [this](int index, const Variant& v) { setEntry(index, v); };
     auto whole = [this](int index) { return db::wholeOrZero(entries_[static_cast<std::size_t>(index)]); };
     for (int r = 0; r < 3; ++r) {
         const std::int32_t ab = whole(41 + r);
@@ -419,6 +462,111 @@ void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool 
         const std::int32_t bases = hits + whole(47 + r) + 2 * whole(50 + r) + 3 * whole(53 + r);
         set(68 + r, rate(hits > 0 && ab > 0 ? static_cast<double>(bases) / ab : 0.0));
     }
+}
+
+std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRangeForPlayers(
+    const std::vector<std::int32_t>& playerIDs, std::int32_t lLastGameID, std::int32_t lFirstGameID) {
+    std::unordered_map<std::int32_t, CPlayerAccumStats> lines;
+    const std::int32_t last = lLastGameID == 0 ? lastRegularSeasonGameID() : lLastGameID;
+    std::vector<Variant> ids;
+    for (const std::int32_t id : playerIDs) {
+        if (lines.count(id)) continue;
+        CPlayerAccumStats& line = lines[id];
+        line.playerID_ = id;
+        line.lastGameID_ = last;
+        line.firstGameID_ = lFirstGameID;
+        ids.emplace_back(id);
+    }
+    if (ids.empty()) return lines;
+    // " IN (?, ?, ...)" for the players given, and the parameters around them.
+    auto in = [](const std::vector<Variant>& players) {
+        std::string marks;
+        for (std::size_t i = 0; i < players.size(); ++i) marks += i == 0 ? "?" : ", ?";
+        return " IN (" + marks + ")";
+    };
+    auto params = [](std::vector<Variant> front, const std::vector<Variant>& players, const std::vector<Variant>& back) {
+        front.insert(front.end(), players.begin(), players.end());
+        front.insert(front.end(), back.begin(), back.end());
+        return front;
+    };
+    const bool postseason = db::isPostseason();
+    const RangeSql ranges = rangeSql(last, lFirstGameID, postseason);
+    for (auto& [id, line] : lines) {
+        line.postseasonRange_ = ranges.postseasonRange;
+        line.gameTypeCondition_ = gameTypeCondition(postseason);
+    }
+
+    // The pitchers' record over the range, beside their season's saves and
+    // holds where the range is no post-season one.
+    std::vector<Variant> pitchers;
+    {
+        db::ScopedClose rs(db::open("SELECT PlayerID, PrimaryPos, Saves, Holds FROM Player WHERE PlayerID" + in(ids),
+                                    dao::dbOpenSnapshot, dao::dbForwardOnly, ids));
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            if (db::wholeOrZero(rs->get("PrimaryPos")) != records::posP) continue;
+            const std::int32_t id = db::wholeOrZero(rs->get("PlayerID"));
+            CPlayerAccumStats& line = lines[id];
+            line.setEntry(2, modGlobals::formatERA(0, 0));
+            line.setEntry(3, 0);
+            line.setEntry(4, 0);
+            line.setEntry(5, ranges.postseasonRange ? Variant(0) : rs->get("Saves"));
+            line.setEntry(6, ranges.postseasonRange ? Variant(0) : rs->get("Holds"));
+            pitchers.emplace_back(id);
+        }
+    }
+    if (!pitchers.empty()) {
+        db::ScopedClose rs(db::open(
+            std::string("SELECT BoxPitchingDetail.PlayerID AS PlayerID, SUM(BoxPitchingDetail.ER) AS sumER, SUM(IP) AS "
+                        "sumIP, SUM(IP_FRACTION) AS sumFRACTION, SUM(iif(Decision = ?, 1, 0)) AS W, SUM(iif(Decision = "
+                        "?, 1, 0)) AS L, SUM(iif(Decision = ?, 1, 0)) AS S, SUM(iif(Decision = ?, 1, 0)) AS H") +
+                kPitchingJoin + "BoxPitchingDetail.PlayerID" + in(pitchers) + ranges.condB + " AND " +
+                gameTypeCondition(postseason) + " GROUP BY BoxPitchingDetail.PlayerID",
+            dao::dbOpenSnapshot, dao::dbForwardOnly, params({"W", "L", "S", "H"}, pitchers, ranges.range)));
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            auto found = lines.find(db::wholeOrZero(rs->get("PlayerID")));
+            if (found == lines.end()) continue;
+            CPlayerAccumStats& line = found->second;
+            const std::int32_t outs = 3 * db::wholeOrZero(rs->get("sumIP")) + db::wholeOrZero(rs->get("sumFRACTION"));
+            line.setEntry(2, modGlobals::formatERA(db::wholeOrZero(rs->get("sumER")), outs));
+            line.setEntry(3, db::wholeOrZero(rs->get("W")));
+            line.setEntry(4, db::wholeOrZero(rs->get("L")));
+            if (ranges.postseasonRange) {
+                line.setEntry(5, db::wholeOrZero(rs->get("S")));
+                line.setEntry(6, db::wholeOrZero(rs->get("H")));
+            }
+        }
+    }
+
+    // Every player's plays by pitcher hand.
+    std::unordered_map<std::int32_t, std::array<Counts, 3>> counts;
+    {
+        const bool between = batterPlaysBetween(last, lFirstGameID, postseason);
+        const std::vector<Variant> range =
+            between ? std::vector<Variant>{last, lFirstGameID}
+                    : std::vector<Variant>{last == 0 ? std::numeric_limits<std::int32_t>::max() : last};
+        db::ScopedClose rs(db::open(std::string("SELECT BatterID, PitcherHand, ") + kBatterCounts +
+                                        "FROM Outcomes2 WHERE BatterID" + in(ids) +
+                                        " AND (PlayLevel = 2) AND (PitcherHand IN (1, 2))" +
+                                        (between ? " AND (GamesID <= ?) AND (GamesID >= ?)" : " AND (GamesID <= ?)") +
+                                        " GROUP BY BatterID, PitcherHand",
+                                    dao::dbOpenSnapshot, dao::dbForwardOnly, params({}, ids, range)));
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t hand = db::wholeOrZero(rs->get("PitcherHand"));
+            counts[db::wholeOrZero(rs->get("BatterID"))][static_cast<std::size_t>(hand)] = readCounts(*rs, false);
+        }
+    }
+    for (auto& [id, line] : lines) {
+        Counts rows[3];
+        if (auto found = counts.find(id); found != counts.end()) {
+            for (int h = kLeftHand; h <= kRightHand; ++h) {
+                rows[h] = found->second[static_cast<std::size_t>(h)];
+                addCounts(rows[0], rows[h]);
+            }
+        }
+        line.setBattingLines(rows, true, 2);
+        line.setBattingAverages();
+    }
+    return lines;
 }
 
 }  // namespace corvane::stats

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/base/variant.h"
 
@@ -14,6 +16,8 @@ namespace corvane::stats {
 class CPlayerAccumStats {
 public:
     static constexpr int kEntryCount = 74;
+    // Plate-appearance counts of one batter or of the batters one pitcher faced.
+    struct Counts;
 
     // Trims a load to the box-score core of the line; kept across loads.
     void setFromBoxScores(bool on) { fromBoxScores_ = on; }
@@ -26,11 +30,24 @@ public:
     void loadRange(std::int32_t lPlayerID, const std::int32_t& lLastGameID, std::int32_t lFirstGameID,
                    bool bSplitsOnly, bool bSeasonTotals, bool bWithSplits);
 
+    // The lines of many players over one range as loadRange with the flags
+    // false, false, true gives them, read with one grouped query a table
+    // instead of several a player: the pitching record (entries 2 to 6) and
+    // the batting counts and averages (41 to 73), what a box score shows
+    // beside its lines. The other entries stay empty.
+    static std::unordered_map<std::int32_t, CPlayerAccumStats> loadRangeForPlayers(
+        const std::vector<std::int32_t>& playerIDs, std::int32_t lLastGameID, std::int32_t lFirstGameID);
+
     // Entry 1 to 74 as text; empty for an entry never filled or out of range.
     std::string stat(int index) const;
 
 private:
     void computeLines(bool bSplitsOnly, bool bSeasonTotals, bool bWithSplits);
+    void setEntry(int index, const corvane::Variant& v) { entries_[static_cast<std::size_t>(index)] = v; }
+    // Entries 41 to 73 from the counts of all plays, against left-handers
+    // and against right-handers.
+    void setBattingLines(const Counts (&rows)[3], bool fullLine, int lastRow);
+    void setBattingAverages();
 
     std::int32_t playerID_ = 0;
     std::int32_t lastGameID_ = 0;

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/globals.h"
+#include "core/world_info.h"
 #include "records/records_fixture.h"
 
 namespace corvane::stats {
@@ -144,6 +146,49 @@ TEST_F(PlayerAccumStatsTest, InningsTextsByModeAndLocale) {
         EXPECT_EQ(s.stat(12), c.season && c.outs == 0 ? "" : std::to_string(c.outs));
     }
     modGlobals::g().decimalSeparator = '.';
+}
+
+// A box score loads its players' lines all at once: each gets the entries a
+// load of his own gives, pitcher or batter, a pitcher who batted, a batter
+// who pitched, a pitcher and a batter with no game, over regular-season and post-season
+// ranges in and out of the post-season.
+TEST_F(PlayerAccumStatsTest, GroupedLoadGivesEachPlayerHisOwnLoadsEntries) {
+    exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameType, Completed) VALUES (4, 1, 2, 3, True), "
+         "(5, 2, 1, 3, True)");
+    exec("INSERT INTO BoxMaster (BoxID, GameID, PlayLevel) VALUES (4, 4, 2), (5, 5, 2), (6, 2, 1)");
+    exec("INSERT INTO BoxPitchingDetail (BoxID, PlayerID, iP, IP_Fraction, ER, Runs, Decision) VALUES "
+         "(4, 1, 9, 0, 0, 0, 'W'), (5, 1, 1, 0, 1, 1, 'S'), (5, 2, 2, 2, 3, 4, 'H'), (2, 5, 1, 0, 2, 2, NULL), "
+         "(6, 2, 4, 0, 4, 4, 'W')");
+    // Pitcher 1 bats against a left-hander, batter 5 in the post-season and
+    // in a minor-league game (not counted).
+    exec("INSERT INTO Outcomes2 (PitcherID, BatterID, GamesID, PlayLevel, BatterHand, PitcherHand, EventType, "
+         "HitType, OutType, SAC) VALUES "
+         "(2, 1, 2, 2, 2, 1, 1, 2, 0, 0), (2, 1, 2, 2, 2, 1, 2, 0, 3, 0), (2, 5, 2, 2, 1, 1, 1, 3, 0, 0), "
+         "(2, 5, 4, 2, 1, 1, 1, 4, 0, 0), (2, 5, 5, 2, 1, 2, 3, 0, 0, 0), (2, 5, 5, 2, 1, 2, 2, 0, 0, -1), "
+         "(1, 5, 2, 1, 1, 2, 1, 1, 0, 0)");
+    // Pitcher 3 has the season's saves and holds but no box score.
+    exec("UPDATE Player SET Saves = 7, Holds = 2 WHERE PlayerID IN (1, 3)");
+    const std::vector<std::int32_t> players{1, 2, 3, 5, 7, 5};
+    struct Range {
+        std::int32_t state, last, first;
+    };
+    const std::int32_t regular = modGlobals::worldInfo().getLong(core::winState);
+    for (const Range& r : {Range{regular, 0, 0}, Range{regular, 2, 0}, Range{regular, 3, 0}, Range{regular, 5, 4},
+                           Range{10, 5, 4}, Range{10, 2, 1}, Range{10, 5, 0}, Range{10, 0, 4}}) {
+        exec("UPDATE World SET State = ?", {r.state});
+        modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+        const auto grouped = CPlayerAccumStats::loadRangeForPlayers(players, r.last, r.first);
+        for (const std::int32_t id : players) {
+            CPlayerAccumStats own;
+            own.loadRange(id, r.last, r.first, false, false, true);
+            for (int entry = 2; entry <= 73; ++entry) {
+                if (entry == 7) entry = 41;
+                EXPECT_EQ(grouped.at(id).stat(entry), own.stat(entry))
+                    << "player " << id << ", entry " << entry << ", state " << r.state << ", games " << r.first
+                    << " to " << r.last;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -1,14 +1,15 @@
 // The real program in the browser with the databank's CSV release: the
 // first options dialog converts the release from its folder, a replay of
 // 1968 is laid out with the season's real leagues and clubs and built with
-// the season's players; then an association seeded with the real players of
-// 2019 is built through the customization options. Skipped without the
-// databank beside the project.
+// the season's players; its rosters loaded, a real player's window shows
+// his real-life lines as the release's own CSV rows give them; then an
+// association seeded with the real players of 2019 is built through the
+// customization options. Skipped without the databank beside the project.
 import assert from 'node:assert/strict';
-import {existsSync} from 'node:fs';
-import {resolve} from 'node:path';
+import {existsSync, readFileSync, readdirSync} from 'node:fs';
+import {join, resolve} from 'node:path';
 import {after, before, test} from 'node:test';
-import {screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {screenshots, sql, startWithHome, watchProblems} from './harness.mjs';
 
 const databank = resolve('../../../shared/data/lahman');
 const present = existsSync(`${databank}/People.csv`);
@@ -146,6 +147,83 @@ test('replay of 1968: the databank converted, the real season laid out and built
   await built(page, custom);
   await page.locator('#CurAssn1').filter({hasText: 'Replay 1968'}).waitFor();
   await shot(page, 'replay-open');
+  assert.deepEqual(benign(problems), []);
+  await context.close();
+});
+
+// The rows of one of the release's CSV files as objects by column name.
+function csvRows(name) {
+  const field = /("([^"]*(?:""[^"]*)*)"|[^,]*)(,|$)/g;
+  const split = (line) => {
+    const values = [];
+    field.lastIndex = 0;
+    for (let m; (m = field.exec(line)) && m[0] !== '';) {
+      values.push(m[2] !== undefined ? m[2].replace(/""/g, '"') : m[1]);
+      if (m[3] === '') break;
+    }
+    return values;
+  };
+  const [head, ...lines] = readFileSync(`${databank}/${name}`, 'utf8').replace(/^\uFEFF/, '').split(/\r?\n/);
+  const columns = split(head);
+  return lines.filter((l) => l !== '').map((l) => {
+    const values = split(l);
+    return Object.fromEntries(columns.map((c, i) => [c, values[i] ?? '']));
+  });
+}
+
+test('the replay\'s rosters loaded: a real player\'s real-life lines are the release\'s', {skip: !present && 'no databank'},
+  async () => {
+  const shot = screenshots('historical_real_life');
+  const {context, page, problems} = await newPage(session.browser);
+  await page.goto(session.app.url);
+  // The replay the test before built, still open: its rosters loaded from 1968.
+  const draft = page.locator('#ActionDraft');
+  await draft.filter({hasText: 'load rosters from 1968'}).waitFor();
+  await draft.click();
+  await page.locator('#StatusDiv').filter({hasText: 'ready to begin Spring Training'}).waitFor({timeout: 120000});
+  await shot(page, 'rosters-loaded');
+  // The computer runs every club: the first club's page through the club list.
+  const clubs = await page.locator('#teamsCombo option').evaluateAll((os) => os.map((o) => o.value));
+  await page.locator('#teamsCombo').selectOption(clubs.find((v) => Number(v) > 0));
+  await page.locator('#TeamRoster [PlayerLink][PlayerID]').first().waitFor();
+  const file = join(session.home, 'kva', readdirSync(join(session.home, 'kva')).find((f) => /1968.*\.kva$/.test(f)));
+  const shown = await page.locator('#TeamRoster [PlayerLink][PlayerID]').evaluateAll((els) =>
+    [...new Set(els.map((e) => e.getAttribute('PlayerID')))]);
+  // The roster's first hitter of the release.
+  const [player, realID] = sql(file, `SELECT PlayerID, SpareTextField1 FROM Player WHERE PlayerID IN (${shown.join(',')})
+    AND PrimaryPos <> 1 AND SpareTextField1 <> '' ORDER BY PlayerID LIMIT 1`)[0];
+  assert.ok(realID, 'a real hitter on the roster');
+
+  // His lines in the release's own files, every column the table shows.
+  const teams = new Map(csvRows('Teams.csv').map((t) => [`${t.yearID} ${t.teamID}`, t.name]));
+  const n = (v) => String(Number(v || 0));
+  const expected = csvRows('Batting.csv').filter((b) => b.playerID === realID)
+    .sort((a, b) => Number(a.yearID) - Number(b.yearID) || Number(a.stint) - Number(b.stint))
+    .map((b) => {
+      const ab = Number(b.AB || 0);
+      const avg = (ab > 0 ? Number(b.H || 0) / ab : 0).toFixed(3).replace(/^0/, '');
+      return [b.yearID, teams.get(`${b.yearID} ${b.teamID}`) ?? '', ...['G', 'AB', 'R', 'H', '2B', '3B', 'HR', 'RBI', 'BB',
+        'SO', 'SB'].map((c) => n(b[c])), avg];
+    });
+  assert.ok(expected.some((row) => row[0] === '1968'), `${realID} played in 1968`);
+  const [first, last] = csvRows('People.csv').filter((p) => p.playerID === realID).map((p) => [p.nameFirst, p.nameLast])[0];
+
+  await page.locator(`#TeamRoster [PlayerLink][PlayerID="${player}"]`).first().click();
+  const pd = page.locator('.cv-window', {has: page.locator('#PlayerName1')}).last();
+  await pd.locator('#realStats').waitFor({state: 'visible'});
+  assert.match(await pd.locator('#PlayerName1').innerText(), new RegExp(`${first}.*${last}`));
+  await pd.locator('#S7').click();
+  await pd.locator('#RealLifeTable').waitFor();
+  const table = await pd.locator('#RealLifeTable tr').evaluateAll((trs) => trs.map((tr) =>
+    [...tr.cells].map((c) => c.textContent.trim())));
+  assert.deepEqual(table[0], ['Year', 'Team', 'G', 'AB', 'R', 'H', '2B', '3B', 'HR', 'RBI', 'BB', 'SO', 'SB', 'AVG']);
+  assert.deepEqual(table.slice(1), expected);
+  await shot(page, 'real-life');
+  await page.keyboard.press('Escape');
+  await pd.waitFor({state: 'detached'});
+  // Back to the home page, where the next test starts.
+  await page.click('#MainMenu');
+  await page.locator('#CurAssn1').waitFor();
   assert.deepEqual(benign(problems), []);
   await context.close();
 });

@@ -320,21 +320,38 @@ test('a computer club\'s offer answered in the window, the player shopped and tr
   assert.equal(one(file, `SELECT TeamID FROM TeamPlayer WHERE PlayerID = ${wanted}`), club);
   assert.equal(one(file, `SELECT TeamID FROM TeamPlayer WHERE PlayerID = ${chosen}`), '1');
 
-  // Extensions: the greedy man turns it down; of the others at least one signs.
+  // Extensions, offered as the user offers them: "Offer Contract Extension"
+  // in the player window opened from the team page's roster. The greedy man
+  // turns it down; of the others at least one signs, and the window's
+  // contract line shows the new contract.
   const men = sql(file, `SELECT t.PlayerID FROM TeamPlayer t JOIN Player p ON p.PlayerID = t.PlayerID
     WHERE t.TeamID = 1 AND p.PlayLevel = 2 AND p.PlayerID <> ${chosen} ORDER BY p.PlayerID LIMIT 7`).map((r) => r[0]);
   const greedy = men[0];
   execFileSync('sqlite3', [file, `UPDATE Player SET Greed = 100 WHERE PlayerID = ${greedy}`]);
-  const offerTo = async (id) => {
-    await fs.writeFile(path.join(home, 'extension-offer'), `${id}\n`);
-    const ext = page.locator('.cv-window', {has: page.locator('#cmbYears')});
+  // The shop began on the team page, which is still showing.
+  await page.locator('#TeamRoster [PlayerLink]').first().waitFor();
+  const playerWindow = page.locator('.cv-window', {has: page.locator('#PlayerName1')});
+  const openPlayer = async (id) => {
+    await page.locator(`#TeamRoster [PlayerLink][PlayerID="${id}"]`).first().click();
+    await playerWindow.locator('#Contract').filter({hasText: /\S/}).waitFor();
+    return playerWindow;
+  };
+  const closePlayer = async () => {
+    await page.keyboard.press('Escape');
+    await playerWindow.waitFor({state: 'detached'});
+  };
+  const ext = page.locator('.cv-window', {has: page.locator('#cmbYears')});
+  const offerTo = async (pd) => {
+    await pd.locator('#offerExt').click();
     await ext.waitFor();
     await ext.locator('#AskingSalary').filter({hasText: /a season/}).waitFor();
     await ext.locator('#cmbYears').selectOption('2');
     await ext.locator('#AskingSalary').filter({hasText: /a season/}).waitFor();
-    return ext;
   };
-  let ext = await offerTo(greedy);
+  let pd = await openPlayer(greedy);
+  await pd.locator('#offerExt').waitFor({state: 'visible'});
+  await shot(page, 'extension-player-window');
+  await offerTo(pd);
   await shot(page, 'extension');
   await ext.locator('#cmdOffer').click();
   await answer(page, 'OKSelect', /has turned down your offer of a contract extension\./);
@@ -342,18 +359,26 @@ test('a computer club\'s offer answered in the window, the player shopped and tr
   assert.equal(one(file, `SELECT COUNT(*) FROM Transactions WHERE PlayerID = ${greedy} AND TransactionType = 10`), '1');
   assert.equal(one(file, `SELECT ContractYearsRemaining FROM Player WHERE PlayerID = ${greedy}`), '1');
   // Asked again this year: told so, no window.
-  await fs.writeFile(path.join(home, 'extension-offer'), `${greedy}\n`);
+  await pd.locator('#offerExt').click();
   await answer(page, 'OKSelect', /has already turned down an extension this year\./);
+  assert.equal(await ext.count(), 0);
+  await closePlayer();
   let signed = null;
   for (const id of men.slice(1)) {
-    ext = await offerTo(id);
+    pd = await openPlayer(id);
+    const before = await pd.locator('#Contract').innerText();
+    await offerTo(pd);
     await ext.locator('#cmdOffer').click();
     const text = await answer(page, 'OKSelect', /has (accepted your offer of a 2-year extension|turned down your offer)/);
     await ext.waitFor({state: 'detached'});
     if (/accepted/.test(text)) {
       signed = id;
+      await pd.locator('#Contract').filter({hasNotText: before}).waitFor();
+      await shot(page, 'extension-signed');
+      await closePlayer();
       break;
     }
+    await closePlayer();
   }
   assert.ok(signed, 'one of six signed');
   assert.equal(one(file, `SELECT ContractYearsRemaining FROM Player WHERE PlayerID = ${signed}`), '3');

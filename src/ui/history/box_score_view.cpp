@@ -1,6 +1,8 @@
 #include "ui/history/box_score_view.h"
 
 #include <cstdlib>
+#include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -77,7 +79,12 @@ public:
     void gameNotes();
 
 private:
-    stats::CPlayerAccumStats lineFor(std::int32_t playerID, bool postseason) const;
+    // The season-to-date lines of the players, all at once: up to this game,
+    // or over the post-season in a post-season game.
+    template <class Lines>
+    std::unordered_map<std::int32_t, stats::CPlayerAccumStats> linesFor(const Lines& lines, bool postseason) const;
+    // The running counts of the notes, before this game, for every batter of the box.
+    void loadRunningCounts();
     void statRowCells(dom::Node& table, const std::string& nameHtml, bool sub, const std::vector<std::string>& cells,
                       std::int32_t playerID);
     std::string lowerBound(const char* column) const;
@@ -106,6 +113,11 @@ private:
     };
     std::vector<Hitting> hitting_;
     std::vector<Pitching> pitching_;
+    struct Running {
+        std::int64_t doubles = 0, triples = 0, homers = 0, rbi = 0, errors = 0;
+        std::map<std::int32_t, std::int64_t> events;  // by BoxMiscEvents.InfoType
+    };
+    std::map<std::int32_t, Running> running_;
 
     Variant masterValue(const std::string& column) const {
         for (std::size_t i = 0; i < masterNames_.size(); ++i)
@@ -184,17 +196,13 @@ void BoxScoreFill::lineScore() {
     setText(doc_, "Box_H1b", headline);
 }
 
-stats::CPlayerAccumStats BoxScoreFill::lineFor(std::int32_t playerID, bool postseason) const {
-    stats::CPlayerAccumStats line;
-    line.setFromBoxScores(false);
-    if (postseason) {
-        const std::int32_t last = lastPost_;
-        line.loadRange(playerID, last, firstPost_, false, false, true);
-    } else {
-        const std::int32_t last = gameID_;
-        line.loadRange(playerID, last, 0, false, false, true);
-    }
-    return line;
+template <class Lines>
+std::unordered_map<std::int32_t, stats::CPlayerAccumStats> BoxScoreFill::linesFor(const Lines& lines,
+                                                                                 bool postseason) const {
+    std::vector<std::int32_t> players;
+    for (const auto& l : lines) players.push_back(l.playerID);
+    return postseason ? stats::CPlayerAccumStats::loadRangeForPlayers(players, lastPost_, firstPost_)
+                      : stats::CPlayerAccumStats::loadRangeForPlayers(players, gameID_, 0);
 }
 
 void BoxScoreFill::statRowCells(dom::Node& table, const std::string& nameText, bool sub,
@@ -222,11 +230,12 @@ void BoxScoreFill::battingTables() {
     std::int32_t sums[3][6] = {};
     auto homeTable = doc_.getElementById("HomeBattingDetail");
     auto visTable = doc_.getElementById("VisBattingDetail");
+    const auto lines = linesFor(hitting_, postseason_);
     for (const auto& l : hitting_) {
         auto table = l.side == kHome ? homeTable : visTable;
         std::string lineText = modGlobals::player_getPlayerNameByID(l.playerID) + " " + l.pos;
         if (!l.appear.empty()) lineText += " (" + l.appear + ")";
-        const std::string avg = lineFor(l.playerID, postseason_).stat(62);
+        const std::string avg = lines.at(l.playerID).stat(62);
         const std::string avgText = leadingNumber(avg) == 0 ? std::string(".000") : avg;
         const std::int32_t values[6] = {l.ab, l.runs, l.hits, l.rbi, l.bb, l.k};
         std::vector<std::string> cells;
@@ -264,6 +273,7 @@ void BoxScoreFill::pitchingTables() {
     }
     auto homeTable = doc_.getElementById("HomePitchingDetail");
     auto visTable = doc_.getElementById("VisPitchingDetail");
+    const auto lines = postseason_ ? linesFor(pitching_, true) : std::unordered_map<std::int32_t, stats::CPlayerAccumStats>{};
     for (const auto& l : pitching_) {
         auto table = l.side == kHome ? homeTable : visTable;
         const std::string name = modGlobals::player_getPlayerNameByID(l.playerID);
@@ -272,7 +282,7 @@ void BoxScoreFill::pitchingTables() {
         if (!postseason_) {
             lineText = name + l.stats;
         } else {
-            const auto line = lineFor(l.playerID, true);
+            const auto& line = lines.at(l.playerID);
             if (l.stats.empty()) {
                 lineText = name;
             } else {
@@ -319,9 +329,8 @@ std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::int32_t player = whole(rs->getValue(0));
             const std::int32_t count = whole(rs->getValue(1));
-            long long running = scalar("SELECT COUNT(*) FROM Outcomes2 WHERE BatterID = ? AND HitType = ? AND GamesID < ?" +
-                                           lowerBound("GamesID"),
-                                       {player, hit.type, gameID_});
+            const Running& before = running_[player];
+            long long running = hit.type == 2 ? before.doubles : hit.type == 3 ? before.triples : before.homers;
             note += playerLink(player);
             if (count > 1) note += " " + num(count);
             note += " ";
@@ -346,9 +355,7 @@ std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::int32_t player = whole(rs->getValue(0));
             const std::int32_t rbi = whole(rs->getValue(1));
-            const long long earlier = scalar(
-                "SELECT SUM(RBIsOnPlay) FROM Outcomes2 WHERE BatterID = ? AND GamesID < ?" + lowerBound("GamesID"),
-                {player, gameID_});
+            const long long earlier = running_[player].rbi;
             note += playerLink(player);
             if (rbi > 1) note += " " + num(rbi);
             note += " (" + std::to_string(rbi + earlier) + ");";
@@ -368,9 +375,7 @@ std::string BoxScoreFill::battingNote(std::int32_t side, std::int32_t teamID) {
         for (; !rs->IsEOF(); rs->MoveNext()) {
             const std::int32_t count = whole(rs->getValue(0));
             const std::int32_t player = whole(rs->getValue(1));
-            const long long earlier = scalar("SELECT COUNT(*) FROM BoxMiscEvents WHERE PlayerID = ? AND InfoType = ? AND "
-                                             "GameID < ?" + lowerBound("GameID"),
-                                             {player, ev.type, gameID_});
+            const long long earlier = running_[player].events[ev.type];
             note += playerLink(player) + " " + num(count) + " (" + std::to_string(count + earlier) + "); ";
         }
         rs->Close();
@@ -386,10 +391,7 @@ std::string BoxScoreFill::fieldingNote(std::int32_t side, std::int32_t teamID) {
     if (!rs->IsEOF()) note += "<BR><B>Errors:</B>&nbsp;";
     for (; !rs->IsEOF(); rs->MoveNext()) {
         const std::int32_t player = whole(rs->getValue(0));
-        const long long toDate = scalar(
-            "SELECT SUM(BoxHittingDetail.e) FROM BoxHittingDetail INNER JOIN BoxMaster ON BoxHittingDetail.BoxID = "
-            "BoxMaster.BoxID WHERE BoxHittingDetail.PlayerID = ? AND BoxMaster.GameID <= ?",
-            {player, gameID_});
+        const long long toDate = running_[player].errors;
         note += playerLink(player) + " (" + num(whole(rs->getValue(1))) + ", " + std::to_string(toDate) + "); ";
     }
     rs->Close();
@@ -422,7 +424,37 @@ std::string BoxScoreFill::pitchingNote(std::int32_t side) {
     return pitches + faced;
 }
 
+void BoxScoreFill::loadRunningCounts() {
+    auto each = [](const std::string& sql, const std::vector<Variant>& params, const auto& take) {
+        auto rs = modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, 0, params);
+        for (; !rs->IsEOF(); rs->MoveNext()) take(*rs);
+        rs->Close();
+    };
+    each("SELECT BatterID, SUM(iif(HitType = 2, 1, 0)), SUM(iif(HitType = 3, 1, 0)), SUM(iif(HitType = 4, 1, 0)), "
+         "SUM(RBIsOnPlay) FROM Outcomes2 WHERE BatterID IN (SELECT PlayerID FROM BoxHittingDetail WHERE BoxID = ?) AND "
+         "GamesID < ?" + lowerBound("GamesID") + " GROUP BY BatterID",
+         {boxID_, gameID_}, [this](dao::Recordset& rs) {
+             Running& r = running_[whole(rs.getValue(0))];
+             r.doubles = whole(rs.getValue(1));
+             r.triples = whole(rs.getValue(2));
+             r.homers = whole(rs.getValue(3));
+             r.rbi = whole(rs.getValue(4));
+         });
+    each("SELECT PlayerID, InfoType, COUNT(*) FROM BoxMiscEvents WHERE PlayerID IN (SELECT PlayerID FROM "
+         "BoxMiscEvents WHERE BoxID = ?) AND InfoType IN (?, ?, ?) AND GameID < ?" + lowerBound("GameID") +
+         " GROUP BY PlayerID, InfoType",
+         {boxID_, kEventSB, kEventCS, kEventGIDP, gameID_}, [this](dao::Recordset& rs) {
+             running_[whole(rs.getValue(0))].events[whole(rs.getValue(1))] = whole(rs.getValue(2));
+         });
+    // Errors to date count this game's too.
+    each("SELECT BoxHittingDetail.PlayerID, SUM(BoxHittingDetail.e) FROM BoxHittingDetail INNER JOIN BoxMaster ON "
+         "BoxHittingDetail.BoxID = BoxMaster.BoxID WHERE BoxHittingDetail.PlayerID IN (SELECT PlayerID FROM "
+         "BoxHittingDetail WHERE BoxID = ? AND e > 0) AND BoxMaster.GameID <= ? GROUP BY BoxHittingDetail.PlayerID",
+         {boxID_, gameID_}, [this](dao::Recordset& rs) { running_[whole(rs.getValue(0))].errors = whole(rs.getValue(1)); });
+}
+
 void BoxScoreFill::gameNotes() {
+    loadRunningCounts();
     for (auto [side, teamID, suffix] : {std::tuple{kHome, homeID_, "Home"}, std::tuple{kVisitors, visID_, "Vis"}}) {
         const std::string batting = battingNote(side, teamID);
         if (!batting.empty()) setHtml(doc_, std::string("BattingVerbiage") + suffix, batting);
