@@ -12,11 +12,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <string>
 
 #include "almanac/almanac_generator.h"
 #include "core/association.h"
 #include "core/globals.h"
+#include "core/startup.h"
 #include "dynasty_run.h"
 #include "headless_season.h"
 #include "platform/dao/dao_test_support.h"
@@ -36,9 +38,21 @@ double almanacRun(const std::string& home, const std::string& file, bool rebuild
         std::exit(1);
     }
     corvane::almanac::CAlmanacGenerator generator;
+    // The seconds of each step, by the first words of its progress texts.
+    std::map<std::string, double> steps;
+    std::string step;
+    auto at = Clock::now();
+    generator.statusMsg = [&](const std::string& text) {
+        if (!step.empty()) steps[step] += secondsSince(at);
+        at = Clock::now();
+        step = text.substr(0, text.find(' ', text.find(' ') + 1));
+    };
     const auto started = Clock::now();
     generator.init(rebuildAll);
     const double seconds = secondsSince(started);
+    steps[step] += secondsSince(at);
+    for (const auto& [name, secs] : steps)
+        if (secs > 0.2) std::cerr << "  " << name << ": " << secs << " s\n";
     pages = 0;
     for (const auto& entry : fs::directory_iterator(generator.folder()))
         if (entry.path().extension() == ".html") ++pages;
@@ -46,6 +60,7 @@ double almanacRun(const std::string& home, const std::string& file, bool rebuild
     auto& G = modGlobals::g();
     if (G.assocDb) G.assocDb->Close();
     modGlobals::resetGlobals();
+    modGlobals::releaseSingleInstance();
     return seconds;
 }
 
@@ -72,11 +87,17 @@ int main(int argc, char** argv) {
     d.resumes = fs::exists(fs::path(home) / "kva");
     corvane::bench::DynastyRun run(d);
     const auto played = Clock::now();
-    if (run.playThrough(seasons).status != 0) return 1;
+    const auto failed = [](const char* what, const corvane::bench::ProgramRun& r) {
+        std::cerr << "almanac_bench: " << what << " ended with " << r.status
+                  << (r.errors.empty() ? std::string() : ": " + r.errors.front()) << "\n";
+        return 1;
+    };
+    if (const auto r = run.playThrough(seasons); r.status != 0) return failed("the seasons", r);
     const double playSeconds = secondsSince(played);
     std::size_t pages = 0, pagesAfter = 0;
     const double full = almanacRun(home, run.associationFile(), true, pages);
-    if (run.playThrough(seasons + 1).status != 0) return 1;
+    std::cout << "full run: " << full << " s, " << pages << " pages" << std::endl;
+    if (const auto r = run.playThrough(seasons + 1); r.status != 0) return failed("one more season", r);
     const double changed = almanacRun(home, run.associationFile(), false, pagesAfter);
     std::cout << "{\"seasons\": " << seasons << ", \"games\": " << games << ", \"playSeconds\": " << playSeconds
               << ", \"fullSeconds\": " << full << ", \"pages\": " << pages << ", \"onlyChangedSeconds\": " << changed

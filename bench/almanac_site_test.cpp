@@ -6,7 +6,6 @@
 // what it may, names with markup are escaped, and a stopped run or a folder
 // that cannot be written ends as it should.
 #include <gtest/gtest.h>
-#include <gumbo.h>
 
 #include <chrono>
 #include <deque>
@@ -21,6 +20,7 @@
 #include <vector>
 
 #include "almanac/almanac_generator.h"
+#include "almanac/site_check.h"
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/history_files.h"
@@ -39,36 +39,8 @@ namespace fs = std::filesystem;
 constexpr int kSeasons = 3;
 constexpr int kGames = 16;
 
-std::string readAll(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// The links and pictures a page refers to, and its parse errors.
-struct PageScan {
-    std::vector<std::string> targets;
-    int errors = 0;
-};
-
-void collect(const GumboNode* node, std::vector<std::string>& out) {
-    if (node->type != GUMBO_NODE_ELEMENT) return;
-    for (const char* name : {"href", "src"}) {
-        if (const GumboAttribute* a = gumbo_get_attribute(&node->v.element.attributes, name)) out.push_back(a->value);
-    }
-    const GumboVector& children = node->v.element.children;
-    for (unsigned i = 0; i < children.length; ++i) collect(static_cast<const GumboNode*>(children.data[i]), out);
-}
-
-PageScan scan(const std::string& html) {
-    PageScan s;
-    GumboOutput* out = gumbo_parse_with_options(&kGumboDefaultOptions, html.data(), html.size());
-    collect(out->root, s.targets);
-    s.errors = static_cast<int>(out->errors.length);
-    gumbo_destroy_output(&kGumboDefaultOptions, out);
-    return s;
-}
+using almanac::testing::readAll;
+using almanac::testing::scanPage;
 
 class AlmanacSite : public ::testing::Test {
 protected:
@@ -125,16 +97,6 @@ protected:
         return out;
     }
 
-    // The site's pages by name, with the targets they name.
-    static std::map<std::string, PageScan> scanSite(const fs::path& folder) {
-        std::map<std::string, PageScan> pages;
-        for (const auto& entry : fs::directory_iterator(folder)) {
-            if (entry.path().extension() != ".html") continue;
-            pages[entry.path().filename().string()] = scan(readAll(entry.path()));
-        }
-        return pages;
-    }
-
     static dao::testing::TempDir* home_;
     static DynastyRun* run_;
     static int status_;
@@ -183,35 +145,12 @@ TEST_F(AlmanacSite, TheWholeSiteIsLinkedParsedAndFiguredAsTheFileHasIt) {
     EXPECT_TRUE(generator.almanacIsUpToDate());
 
     // Links: every target is a file of the site; every page is reachable.
-    const auto pages = scanSite(folder);
-    std::set<std::string> broken;
-    for (const auto& [name, page] : pages) {
-        EXPECT_EQ(page.errors, 0) << name;
-        for (std::string target : page.targets) {
-            ASSERT_EQ(target.find("://"), std::string::npos) << name << " links outside: " << target;
-            ASSERT_NE(target.front(), '/') << name << " has an absolute link: " << target;
-            target = target.substr(0, target.find('#'));
-            if (target.empty()) continue;
-            if (!fs::exists(folder / target)) broken.insert(name + " -> " + target);
-        }
-    }
-    EXPECT_TRUE(broken.empty()) << broken.size() << " broken links, first " << *broken.begin();
-    std::set<std::string> reached{"index.html"};
-    std::deque<std::string> queue{"index.html"};
-    while (!queue.empty()) {
-        const std::string at = queue.front();
-        queue.pop_front();
-        for (std::string target : pages.at(at).targets) {
-            target = target.substr(0, target.find('#'));
-            if (target.size() > 5 && target.substr(target.size() - 5) == ".html" && pages.count(target) &&
-                reached.insert(target).second)
-                queue.push_back(target);
-        }
-    }
-    std::vector<std::string> unreached;
-    for (const auto& [name, page] : pages)
-        if (!reached.count(name)) unreached.push_back(name);
-    EXPECT_TRUE(unreached.empty()) << unreached.size() << " pages unreachable, first " << unreached.front();
+    const auto check = almanac::testing::checkSite(folder);
+    EXPECT_GT(check.pages, 100u);
+    EXPECT_EQ(check.broken, std::vector<std::string>{});
+    EXPECT_EQ(check.outside, std::vector<std::string>{});
+    EXPECT_EQ(check.unreached, std::vector<std::string>{});
+    EXPECT_EQ(check.parseErrors, std::vector<std::string>{});
 
     // A season's standings: each club's wins and losses as SeasonResults has them.
     const std::string standings = readAll(folder / ("lg_" + league + "_season_" + lastSeason + "_StatsAnLeaders.html"));
@@ -323,7 +262,7 @@ TEST_F(AlmanacSite, NamesWithMarkupAreEscapedAndAStoppedRunIsFinishedByTheNext) 
         const std::string html = readAll(folder / name);
         EXPECT_EQ(html.find("<b>Bad"), std::string::npos) << name;
         EXPECT_EQ(html.find("<i>Neil"), std::string::npos) << name;
-        EXPECT_EQ(scan(html).errors, 0) << name;
+        EXPECT_EQ(scanPage(html).errors, 0) << name;
     }
     EXPECT_NE(readAll(folder / "teams.html").find("&lt;b&gt;Bad &amp; &quot;Co&#39;&lt;/b&gt;"), std::string::npos);
 }

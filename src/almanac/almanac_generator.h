@@ -36,6 +36,8 @@ private:
     std::string text_;
 };
 
+struct Sums;
+
 // The association state once the season rollover has been written.
 inline constexpr std::int32_t kStateRolledOver = 100;
 
@@ -176,6 +178,7 @@ private:
     std::string playerTeamEraText(std::int32_t teamID, std::int32_t playerID, std::int32_t year);
     std::string associationYearERA(std::int32_t year);
     std::int32_t teamGamesInSeason(std::int32_t teamID, std::int32_t year);
+    Sums teamSums(std::int32_t teamID, std::int32_t year, bool pitchingOnly);
 
     // --- all-time leaders (leaders.cpp)
     void writeBattingLeaders(PageText& sb, std::int32_t teamID);
@@ -232,6 +235,7 @@ private:
     std::map<std::int32_t, TeamRow> teams_;
     std::map<std::int32_t, PlayerRow> players_;
     std::map<std::int32_t, std::string> leagueNames_;
+    std::set<std::int32_t> leaguesWithDH_;
     // Players who get a page: a line in the majors or the minors.
     std::set<std::int32_t> pagedPlayers_;
     // The (year, league) main pages and (team, year) team season pages the
@@ -241,6 +245,8 @@ private:
     std::map<char, std::int32_t> initialCounts_;
     std::map<char, std::vector<std::int32_t>> letterPlayers_;
     std::shared_ptr<LeaderSources> leaderSources_;
+    struct TotalsCache;
+    std::shared_ptr<TotalsCache> totals_;
 };
 
 }  // namespace corvane::almanac

@@ -246,18 +246,20 @@ void CAlmanacGenerator::writeLeaders(PageText& sb, std::int32_t teamID, bool pit
         writeLeaderPage(season, 1, field, fields, group, teamID);
         const LeaderList career = leaderList(2, field, pitching, teamID);
         writeLeaderPage(career, 2, field, fields, group, teamID);
+        // An empty list keeps its link, so that its page is reachable.
         if (season.rows.empty()) {
-            sb.appendLine("<td colspan=3>&nbsp;</td>");
+            sb.appendLine("<td colspan=2>&nbsp;</td>");
+            sb.appendLine("<td align=left>" + leaderListLink(1, field, group, teamID) + "</td>");
         } else {
             sb.appendLine("<td align=left>" + playerLink(season.rows[0]->playerID, "", false) + "</td>");
             sb.appendLine("<td align=left>" + valueText(*season.rows[0], season.column, season.format) + "</td>");
             sb.appendLine("<td align=left>" + leaderListLink(1, field, group, teamID) + "</td>");
         }
+        sb.appendLine("<td align=center style='font-weight:bold'>" + statColumnTitle(field) + "</td>");
+        sb.appendLine("<td align=right>" + leaderListLink(2, field, group, teamID) + "</td>");
         if (career.rows.empty()) {
-            sb.appendLine("<td colspan=4>&nbsp;</td>");
+            sb.appendLine("<td colspan=2>&nbsp;</td>");
         } else {
-            sb.appendLine("<td align=center style='font-weight:bold'>" + statColumnTitle(field) + "</td>");
-            sb.appendLine("<td align=right>" + leaderListLink(2, field, group, teamID) + "</td>");
             sb.appendLine("<td align=right>" + valueText(*career.rows[0], career.column, career.format) + "</td>");
             sb.appendLine("<td align=right>" + playerLink(career.rows[0]->playerID, "", false) + "</td>");
         }

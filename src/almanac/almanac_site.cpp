@@ -105,6 +105,7 @@ void CAlmanacGenerator::loadCaches() {
     teams_.clear();
     players_.clear();
     leagueNames_.clear();
+    leaguesWithDH_.clear();
     pagedPlayers_.clear();
     seasonPages_.clear();
     teamSeasonPages_.clear();
@@ -112,6 +113,7 @@ void CAlmanacGenerator::loadCaches() {
     initialCounts_.clear();
     letterPlayers_.clear();
     leaderSources_.reset();
+    totals_.reset();
     auto rs = query("SELECT TeamID, TeamName, NickName, LeagueID, DivisionID, Wins, Losses, Logo FROM Team");
     for (; !rs->IsEOF(); rs->MoveNext()) {
         TeamRow t;
@@ -146,8 +148,11 @@ void CAlmanacGenerator::loadCaches() {
         if (players_.count(id)) pagedPlayers_.insert(id);
     }
     rs->Close();
-    rs = query("SELECT LeagueID, LeagueName FROM League");
-    for (; !rs->IsEOF(); rs->MoveNext()) leagueNames_[whole(rs->getValue(0))] = esc(text(rs->getValue(1)));
+    rs = query("SELECT LeagueID, LeagueName, DH FROM League");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        leagueNames_[whole(rs->getValue(0))] = esc(text(rs->getValue(1)));
+        if (whole(rs->getValue(2)) != 0) leaguesWithDH_.insert(whole(rs->getValue(0)));
+    }
     rs->Close();
     // The league season pages and team season pages this run writes, so that
     // a link to a page that will not exist is shown as plain text.

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "almanac/almanac_generator.h"
 #include "almanac/almanac_support.h"
@@ -20,6 +21,15 @@
 namespace corvane::almanac {
 
 using namespace corvane::core;
+
+// A club's totals over its CareerTotalsByTeam rows (one year, or all).
+struct Sums {
+    long long g = 0, ab = 0, r = 0, h = 0, d = 0, t = 0, hr = 0, rbi = 0, sb = 0, cs = 0, bb = 0, k = 0, sac = 0;
+    long long w = 0, l = 0, pg = 0, gs = 0, cg = 0, sho = 0, sv = 0, bs = 0, outs = 0, pr = 0, er = 0, ph = 0,
+              phr = 0, pbb = 0, pk = 0;
+    bool any = false;
+};
+
 
 namespace {
 
@@ -37,14 +47,6 @@ const GridPage kGrid[2][4] = {
      {6, "Positional Starters", &CAlmanacGenerator::teamStartersFileName},
      {7, "Pitching Rotations", &CAlmanacGenerator::teamRotationsFileName},
      {0, nullptr, nullptr}},
-};
-
-// A club's totals over its CareerTotalsByTeam rows (one year, or all).
-struct Sums {
-    long long g = 0, ab = 0, r = 0, h = 0, d = 0, t = 0, hr = 0, rbi = 0, sb = 0, cs = 0, bb = 0, k = 0, sac = 0;
-    long long w = 0, l = 0, pg = 0, gs = 0, cg = 0, sho = 0, sv = 0, bs = 0, outs = 0, pr = 0, er = 0, ph = 0,
-              phr = 0, pbb = 0, pk = 0;
-    bool any = false;
 };
 
 constexpr const char* kSumColumns =
@@ -85,6 +87,17 @@ Sums sumsOf(std::int32_t teamID, std::int32_t playerID, std::int32_t year, bool 
     return s;
 }
 
+void add(Sums& to, const Sums& s) {
+    long long* a[] = {&to.g, &to.ab, &to.r, &to.h, &to.d, &to.t, &to.hr, &to.rbi, &to.sb, &to.cs, &to.bb, &to.k,
+                      &to.sac, &to.w, &to.l, &to.pg, &to.gs, &to.cg, &to.sho, &to.sv, &to.bs, &to.outs, &to.pr,
+                      &to.er, &to.ph, &to.phr, &to.pbb, &to.pk};
+    const long long* b[] = {&s.g, &s.ab, &s.r, &s.h, &s.d, &s.t, &s.hr, &s.rbi, &s.sb, &s.cs, &s.bb, &s.k,
+                            &s.sac, &s.w, &s.l, &s.pg, &s.gs, &s.cg, &s.sho, &s.sv, &s.bs, &s.outs, &s.pr,
+                            &s.er, &s.ph, &s.phr, &s.pbb, &s.pk};
+    for (std::size_t i = 0; i < std::size(a); ++i) *a[i] += *b[i];
+    to.any = to.any || s.any;
+}
+
 std::string avgOf(const Sums& s) { return s.ab > 0 && s.h > 0 ? rateText(double(s.h) / double(s.ab)) : ".000"; }
 double obpValue(const Sums& s) {
     const long long on = s.h + s.bb, chances = s.ab + s.bb + s.sac;
@@ -103,19 +116,46 @@ std::string cell(const std::string& v) { return "<td align=right>" + v + "</td>"
 
 }  // namespace
 
+// A club's (or, for club 0, the association's) sums of a year, or of all
+// years for year 0, read for every club and year in two queries a run.
+struct CAlmanacGenerator::TotalsCache {
+    std::map<std::tuple<std::int32_t, std::int32_t, bool>, Sums> sums;
+};
+
+Sums CAlmanacGenerator::teamSums(std::int32_t teamID, std::int32_t year, bool pitchingOnly) {
+    if (!totals_) {
+        totals_ = std::make_shared<TotalsCache>();
+        for (bool pitching : {false, true}) {
+            auto rs = query(std::string("SELECT TeamID, YearNumber, ") + kSumColumns +
+                            " FROM CareerTotalsByTeam WHERE PlayLevel = 2" + (pitching ? " AND OutsPitched > 0" : "") +
+                            " GROUP BY TeamID, YearNumber");
+            for (; !rs->IsEOF(); rs->MoveNext()) {
+                const std::int32_t club = whole(rs->getValue(0)), y = whole(rs->getValue(1));
+                const Sums line = readSums(rs, 2);
+                for (const auto& key : {std::make_tuple(club, y, pitching), std::make_tuple(club, 0, pitching),
+                                        std::make_tuple(0, y, pitching), std::make_tuple(0, 0, pitching)})
+                    add(totals_->sums[key], line);
+            }
+            rs->Close();
+        }
+    }
+    const auto at = totals_->sums.find({teamID, year, pitchingOnly});
+    return at == totals_->sums.end() ? Sums{} : at->second;
+}
+
 // ---------------------------------------------------------------- totals of a year
 
 std::string CAlmanacGenerator::teamBattingAverageText(std::int32_t teamID, std::int32_t year) {
-    return avgOf(sumsOf(teamID, 0, year));
+    return avgOf(teamSums(teamID, year, false));
 }
 std::string CAlmanacGenerator::teamOnBaseText(std::int32_t teamID, std::int32_t year) {
-    return rateText(obpValue(sumsOf(teamID, 0, year)));
+    return rateText(obpValue(teamSums(teamID, year, false)));
 }
 std::string CAlmanacGenerator::teamSluggingText(std::int32_t teamID, std::int32_t year) {
-    return rateText(slgValue(sumsOf(teamID, 0, year)));
+    return rateText(slgValue(teamSums(teamID, year, false)));
 }
 std::string CAlmanacGenerator::teamEraText(std::int32_t teamID, std::int32_t year) {
-    const Sums s = sumsOf(teamID, 0, year);
+    const Sums s = teamSums(teamID, year, false);
     return eraText(s.er, s.outs);
 }
 std::string CAlmanacGenerator::playerTeamBattingAverageText(std::int32_t teamID, std::int32_t playerID,
@@ -134,7 +174,7 @@ std::string CAlmanacGenerator::playerTeamEraText(std::int32_t teamID, std::int32
     return eraText(s.er, s.outs);
 }
 std::string CAlmanacGenerator::associationYearERA(std::int32_t year) {
-    const Sums s = sumsOf(0, 0, year);
+    const Sums s = teamSums(0, year, false);
     return eraText(s.er, s.outs);
 }
 
@@ -386,7 +426,7 @@ void CAlmanacGenerator::writeTeamRegister(std::int32_t teamID, bool pitching) {
         sb.appendLine(std::string("<tr ") + (champ ? "style='font-weight:bold'" : "") + " class=" + stripe(++row) +
                       ">");
         const std::int32_t g = teamGamesInSeason(teamID, year);
-        const Sums s = sumsOf(teamID, 0, year, pitching);
+        const Sums s = teamSums(teamID, year, pitching);
         const auto count = [&](long long v) { return s.any ? cell(v) : std::string("<td align=right></td>"); };
         const std::string link = leagueSeasonLink(year, t ? t->leagueID : 0, "", true, false);
         if (pitching) {
@@ -526,7 +566,9 @@ void CAlmanacGenerator::writePositionalStartersTable(PageText& sb, std::int32_t 
     static const char* const kColumns[] = {"", "", "GasC", "Gas1B", "Gas2B", "Gas3B", "GasSS", "GasLF", "GasCF",
                                            "GasRF", "GasDH"};
     static const char* const kTitles[] = {"", "", "C", "1B", "2B", "3B", "SS", "LF", "CF", "RF", "DH"};
-    const bool dh = modGlobals::teamUsesDH(teamID);
+    // The club's current league decides the designated hitter's column.
+    const TeamRow* club = team(teamID);
+    const bool dh = club && leaguesWithDH_.count(club->leagueID);
     const std::int32_t lastPos = dh ? 10 : 9;
     sb.appendLine("<TABLE width=95% class=startersTable>");
     sb.appendLine("<thead>");
@@ -536,35 +578,62 @@ void CAlmanacGenerator::writePositionalStartersTable(PageText& sb, std::int32_t 
     sb.appendLine("</thead>");
     const std::int32_t start = modGlobals::worldInfo().getLong(winStartYear);
     const std::int32_t seasons = static_cast<std::int32_t>(scalar("SELECT MAX(YearNumber) FROM PlayerAccum"));
-    const TeamRow* t = team(teamID);
+    const TeamRow* t = club;
     std::map<std::int32_t, std::map<std::int32_t, std::int32_t>> starts;  // position -> player -> seasons
     std::map<std::int32_t, std::vector<std::int32_t>> order;               // position -> players in first-met order
     std::int32_t row = 0;
+    // The club's season rows with their games at each position, and its
+    // players' batting lines with it, read once.
+    struct SeasonRow {
+        std::int32_t playerID;
+        std::int32_t games[11];
+    };
+    std::map<std::int32_t, std::vector<SeasonRow>> bySeason;
+    auto rs = query("SELECT PlayerID, YearNumber, GasC, Gas1B, Gas2B, Gas3B, GasSS, GasLF, GasCF, GasRF, GasDH FROM "
+                    "PlayerAccum WHERE TeamID = ?",
+                    {teamID});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        SeasonRow r{whole(rs->getValue(0)), {}};
+        for (int p = 2; p <= 10; ++p) r.games[p] = whole(rs->getValue(p));
+        bySeason[whole(rs->getValue(1))].push_back(r);
+    }
+    rs->Close();
+    struct Line {
+        double avg;
+        std::int32_t hr, rbi;
+    };
+    std::map<std::pair<std::int32_t, std::int32_t>, Line> lines;  // (player, year)
+    rs = query("SELECT PlayerID, YearNumber, B_Avg, B_HR, RBI FROM CareerTotalsByTeam WHERE TeamID = ? AND PlayLevel = 2",
+               {teamID});
+    for (; !rs->IsEOF(); rs->MoveNext())
+        lines[{whole(rs->getValue(0)), whole(rs->getValue(1))}] = {real(rs->getValue(2)), whole(rs->getValue(3)),
+                                                                   whole(rs->getValue(4))};
+    rs->Close();
     for (std::int32_t n = seasons; n >= 1; --n) {
         const std::int32_t y = start + n - 1;
         std::string line = std::string("<tr  class=") + (++row % 2 ? "positionalStartersRowOdd" : "positionalStartersRowEven") +
                            "><TD NOWRAP class=positionalStartersRow>" +
                            leagueSeasonLink(y, t ? t->leagueID : 0, "positionalStartersRow", true, false) +
                            "<br><span class=positionalStartersRow>" + teamFinishText(teamID, y) + "</span></TD>";
+        const auto& players = bySeason[n];
         for (std::int32_t p = 2; p <= lastPos; ++p) {
-            const std::string col = kColumns[p];
-            auto rs = query("SELECT PlayerAccum.PlayerID, CareerTotalsByTeam.B_Avg, CareerTotalsByTeam.B_HR, "
-                            "CareerTotalsByTeam.RBI FROM PlayerAccum INNER JOIN CareerTotalsByTeam ON "
-                            "CareerTotalsByTeam.PlayerID = PlayerAccum.PlayerID AND CareerTotalsByTeam.TeamID = ? AND "
-                            "CareerTotalsByTeam.YearNumber = ? AND CareerTotalsByTeam.PlayLevel = 2 WHERE "
-                            "PlayerAccum.YearNumber = ? AND PlayerAccum.TeamID = ? AND PlayerAccum." +
-                                col + " > 0 ORDER BY PlayerAccum." + col + " DESC",
-                            {teamID, y, n, teamID});
-            if (rs->IsEOF()) {
-                line += "<TD class=positionalStartersRow>&nbsp;-&nbsp;</TD>";
-            } else {
-                const std::int32_t id = whole(rs->getValue(0));
-                if (!starts[p][id]++) order[p].push_back(id);
-                line += "<TD NOWRAP class=positionalStartersRow>" + playerLink(id, "positionalStartersRow", false) +
-                        "<br><span class=positionalStartersRow>" + rateText(real(rs->getValue(1))) + "&nbsp;" +
-                        num(whole(rs->getValue(2))) + "&nbsp;&nbsp;" + num(whole(rs->getValue(3))) + "</span></TD>";
+            // The most games at the position among those with a line for
+            // the club that year; the first met among equals.
+            const SeasonRow* best = nullptr;
+            for (const SeasonRow& r : players) {
+                if (r.games[p] <= 0 || !lines.count({r.playerID, y})) continue;
+                if (!best || r.games[p] > best->games[p]) best = &r;
             }
-            rs->Close();
+            if (!best) {
+                line += "<TD class=positionalStartersRow>&nbsp;-&nbsp;</TD>";
+                continue;
+            }
+            const std::int32_t id = best->playerID;
+            const Line& l = lines[{id, y}];
+            if (!starts[p][id]++) order[p].push_back(id);
+            line += "<TD NOWRAP class=positionalStartersRow>" + playerLink(id, "positionalStartersRow", false) +
+                    "<br><span class=positionalStartersRow>" + rateText(l.avg) + "&nbsp;" + num(l.hr) + "&nbsp;&nbsp;" +
+                    num(l.rbi) + "</span></TD>";
         }
         sb.appendLine(line);
         sb.appendLine("</TR>");
