@@ -2,9 +2,10 @@
 // unattended through two short seasons (the first rolled over): the almanac
 // page's "Open HTML Almanac..." offers to build the site, the window builds
 // it with its progress shown and ends on the site's home page; the user
-// follows links to a team, a team's season, the seasons index, a season page
-// and an all-time leader list, goes back and forward with the window's
-// buttons, and closes the window with Escape. The figures checked are read
+// follows links to a team and its seven pages, a team's season, the seasons
+// index, a season page, an all-time leader list, the players' index, a
+// letter's page, a player's page, the awards and the hall of fame, goes back
+// and forward with the window's buttons, and closes the window with Escape. The figures checked are read
 // from the file before the program opens it.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -61,10 +62,18 @@ test('the almanac window builds the site and its links lead through it', {skip: 
   assert.ok(await win.locator('#cmdGenerate_1').isEnabled(), 'a rebuild can be asked for again');
   assert.ok(await frame.locator(`a[href='team_${facts.team[0]}.html']`).count(), 'the home page lists the club');
 
-  // A club's home page, then its season page.
+  // A club's home page and its other pages, through the link grid.
   await frame.locator(`a[href='team_${facts.team[0]}.html']`).first().click();
   await frame.locator('.teamPageHeader', {hasText: 'Home Page'}).waitFor();
   await shot(page, 'team');
+  for (const [caption, heading] of [['Batting Register', 'Batting Register'], ['Pitching Register', 'Pitching Register'],
+    ['Team Leaders', 'Leaders'], ['Amateur Draft History', 'Amateur Draft History'],
+    ['Positional Starters', 'Positional Starters'], ['Pitching Rotations', 'Pitching Rotations'],
+    ['Team Home Page', 'Home Page']]) {
+    await frame.locator('td a', {hasText: caption}).first().click();
+    await frame.locator('.teamPageHeader', {hasText: ' - ' + heading}).waitFor();
+    if (caption !== 'Team Home Page') await shot(page, 'team-' + caption.toLowerCase().replaceAll(' ', '-'));
+  }
   const line = frame.locator('tr', {has: frame.locator(`a[href='team_${facts.team[0]}_season_${facts.year}.html']`)});
   const cells = await line.locator('td').allInnerTexts();
   assert.equal(cells[1], facts.record[0], 'wins of the first season');
@@ -95,6 +104,25 @@ test('the almanac window builds the site and its links lead through it', {skip: 
   await shot(page, 'leaders');
   const first = await frame.locator('table[width="50%"] tr').nth(1).locator('td').last().innerText();
   assert.equal(first.trim(), facts.hrLeader, 'the single-season home run record');
+
+  // The players' index, a letter's page and a player's page; the awards
+  // and the hall of fame.
+  await frame.locator('#tabsF a', {hasText: 'Players'}).click();
+  await frame.locator('.pageHead', {hasText: 'Players'}).waitFor();
+  await shot(page, 'players');
+  await frame.locator('a.playerLastNameLetter', {hasText: 'S'}).click();
+  await frame.locator('.pageHead', {hasText: 'Player Index'}).waitFor();
+  await shot(page, 'players-s');
+  await frame.locator('a.standardPlayerLink').first().click();
+  await frame.locator('#viewPlayerCard').waitFor({state: 'attached'});
+  await shot(page, 'player');
+  assert.equal(await frame.locator('#viewPlayerCard').isVisible(), false, 'a followed link keeps View Card hidden');
+  await frame.locator('#tabsF a', {hasText: 'Awards'}).click();
+  await frame.locator('.pageHead', {hasText: 'Awards'}).waitFor();
+  await shot(page, 'awards');
+  await frame.locator('#tabsF a', {hasText: 'Hall of Fame'}).click();
+  await frame.locator('.pageHead', {hasText: 'Hall of Fame'}).waitFor();
+  await shot(page, 'hall-of-fame');
 
   // Escape closes the window.
   await page.keyboard.press('Escape');
