@@ -124,6 +124,13 @@ test('the almanac window builds the site and its links lead through it', {skip: 
   await frame.locator('.pageHead', {hasText: 'Hall of Fame'}).waitFor();
   await shot(page, 'hall-of-fame');
 
+  // A rebuild of what has changed, after its question, ends on the home page.
+  await win.locator('#cmdGenerate_1').click();
+  await answerMessage(page, /Are you sure you want to rebuild the almanac\?/);
+  await frame.locator('a.titleLink', {hasText: 'Teams'}).waitFor({timeout: 120000});
+  assert.equal(await win.locator('#picWait').isVisible(), false, 'the wait panel is gone again');
+  await shot(page, 'rebuilt');
+
   // Escape closes the window.
   await page.keyboard.press('Escape');
   await win.waitFor({state: 'detached'});
