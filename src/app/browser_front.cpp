@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <iostream>
 #include <mutex>
 #include <sstream>
@@ -17,6 +20,7 @@
 #include "platform/os/process.h"
 #include "platform/base/error.h"
 #include "platform/web/server.h"
+#include "platform/web/static_files.h"
 #include "records/html_escape.h"
 #include "records/view_targets.h"
 #include "roster/player_actions.h"
@@ -39,6 +43,7 @@
 #include "ui/trade/trade_window.h"
 #include "ui/player/player_window.h"
 #include "ui/highlights/highlights_page.h"
+#include "ui/almanac/web_browser_window.h"
 #include "ui/history/almanac_page.h"
 #include "ui/history/box_score_view.h"
 #include "ui/news/kvsn_handler.h"
@@ -193,6 +198,17 @@ void CBrowserFront::start() {
     impl_->launchPage = std::make_shared<LaunchPage>();
     so.onTokenExchanged = [page = impl_->launchPage] { page->remove(); };
     impl_->server = std::make_unique<web::Server>(so);
+    // The almanac sites, read-only, for the almanac browser's frame.
+    impl_->server->addResourceProvider(
+        "almanac", [root = fs::path(G.homeFolder) / "kva" / "almanacs"](std::string_view path)
+                       -> std::optional<web::Resource> {
+            const web::StaticLookup found = web::findStaticFile({root}, path);
+            if (found.result != web::StaticLookup::Result::Found) return std::nullopt;
+            std::ifstream in(found.file, std::ios::binary);
+            if (!in) return std::nullopt;
+            std::string body((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            return web::Resource{web::contentTypeFor(found.file), std::move(body)};
+        });
     // Pointer sweeps can go under load; clicks and keys never.
     impl_->server->events().setDroppableTypes({"mouseover", "mouseout"});
     impl_->server->start();
@@ -246,6 +262,7 @@ void CBrowserFront::start() {
     ui::registerSchedulePage(*impl_->pages);
     ui::registerHighlightsPage(*impl_->pages);
     ui::registerAlmanacPage(*impl_->pages);
+    ui::registerAlmanacBrowser();
     ui::registerHistoryViews();
     ui::registerNewsViews();
     ui::registerStatsPages(*impl_->pages);

@@ -1,5 +1,7 @@
 #include "records/pictures.h"
 
+#include <cctype>
+#include <iterator>
 #include <exception>
 #include <filesystem>
 
@@ -12,8 +14,40 @@
 #include "platform/dao/dao.h"
 #include "platform/os/files.h"
 #include "records/db_access.h"
+#include "records/html_escape.h"
 #include "records/text_support.h"
 #include "records/view_targets.h"
+
+namespace {
+
+// The colours of a drawn logo, chosen by the team id.
+constexpr const char* kLogoColours[][2] = {
+    {"#1d3f8f", "#f2b705"}, {"#8f1d1d", "#f5f5f5"}, {"#14532d", "#e9c46a"}, {"#3b1d6e", "#f4a261"},
+    {"#0f4c5c", "#f6f1d1"}, {"#5a189a", "#ffd166"}, {"#7f4f24", "#fefae0"}, {"#003049", "#d62828"},
+    {"#264653", "#e76f51"}, {"#6a040f", "#ffba08"}, {"#1b4332", "#95d5b2"}, {"#222222", "#ff7b00"},
+};
+
+std::string initialsOf(const std::string& city, const std::string& nickname) {
+    std::string initials;
+    auto take = [&](const std::string& words) {
+        bool start = true;
+        for (char c : words) {
+            if (c == ' ' || c == '-' || c == '.') {
+                start = true;
+            } else if (start && std::isalpha(static_cast<unsigned char>(c))) {
+                if (initials.size() < 3) initials += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+                start = false;
+            } else {
+                start = false;
+            }
+        }
+    };
+    take(city);
+    if (initials.size() < 2) take(nickname);
+    return initials.empty() ? "?" : initials;
+}
+
+}  // namespace
 
 namespace modGlobals {
 namespace {
@@ -140,6 +174,31 @@ std::string extractPlayerPicture(std::int32_t playerID, const std::string& path)
     const std::string target = !path.empty() ? path : homePath(kImages + std::string("playerPic_") + num(playerID) + ".jpg");
     writePicture(target, storedPictureBytes(rs->get("Pic")));
     return target;
+}
+
+
+std::string drawnTeamLogoSvg(const std::string& city, const std::string& nickname, std::int32_t teamID) {
+    const auto& colours = kLogoColours[static_cast<std::size_t>(teamID < 0 ? -teamID : teamID) % std::size(kLogoColours)];
+    const std::string initials = modHTML::escapeHtml(initialsOf(city, nickname));
+    const std::string size = initials.size() > 2 ? "30" : "38";
+    return std::string("<svg xmlns='http://www.w3.org/2000/svg' width='96' height='96' viewBox='0 0 96 96'>") +
+           "<path d='M48 4 L88 18 L84 58 Q78 80 48 92 Q18 80 12 58 L8 18 Z' fill='" + colours[0] + "' stroke='" +
+           colours[1] + "' stroke-width='5'/>" + "<path d='M20 26 L76 26' stroke='" + colours[1] +
+           "' stroke-width='3' opacity='0.6'/>" +
+           "<text x='48' y='64' text-anchor='middle' font-family='Liberation Sans, Arial, sans-serif' "
+           "font-weight='bold' font-size='" + size + "' fill='" + colours[1] + "'>" + initials + "</text></svg>";
+}
+
+std::string drawnTeamLogoSvg(std::int32_t teamID) {
+    auto rs = modGlobals::openAssocRecordset("SELECT TeamName, NickName FROM Team WHERE TeamID = ?",
+                                             dao::dbOpenSnapshot, 0, {teamID});
+    std::string city, nick;
+    if (!rs->IsEOF()) {
+        city = rs->get("TeamName").isNull() ? std::string() : rs->get("TeamName").toText();
+        nick = rs->get("NickName").isNull() ? std::string() : rs->get("NickName").toText();
+    }
+    rs->Close();
+    return drawnTeamLogoSvg(city, nick, teamID);
 }
 
 }  // namespace modGlobals

@@ -20,6 +20,11 @@ std::string exportParkPicture(std::int32_t stadiumID);
 // Every team's logo file; a team without a logo gets a copy of the
 // placeholder once. Never fails.
 void exportAllTeamLogos();
+// The badge drawn for a team without a stored logo, from its colours (chosen
+// by its id) and initials: a whole SVG picture.
+std::string drawnTeamLogoSvg(const std::string& city, const std::string& nickname, std::int32_t teamID);
+// The same for the team's Team row; an unknown team gets "?".
+std::string drawnTeamLogoSvg(std::int32_t teamID);
 // The team's logo file, or the placeholder when it has none.
 std::string getTeamLogoPath(std::int32_t teamID);
 // The new PlayerPics row's id; 0 when the file is missing or empty.

@@ -147,33 +147,6 @@ constexpr const char* k99Q = R"~(<BR><BR><BR><SPAN QZMouseOver=1 QZOverColor=yel
 constexpr const char* k99R = R"~( will simulate multiple seasons making all roster moves and decisions automatically.' style='position:relative;top:-2px;left:10px;font-size:9pt;text-decoration:underline;font-weight:normal' KVMenuItem=1>Click here to run in unattended auto play mode.</SPAN>)~";
 }  // namespace frag
 
-// The colours of a drawn logo, chosen by the team id.
-constexpr const char* kLogoColours[][2] = {
-    {"#1d3f8f", "#f2b705"}, {"#8f1d1d", "#f5f5f5"}, {"#14532d", "#e9c46a"}, {"#3b1d6e", "#f4a261"},
-    {"#0f4c5c", "#f6f1d1"}, {"#5a189a", "#ffd166"}, {"#7f4f24", "#fefae0"}, {"#003049", "#d62828"},
-    {"#264653", "#e76f51"}, {"#6a040f", "#ffba08"}, {"#1b4332", "#95d5b2"}, {"#222222", "#ff7b00"},
-};
-
-std::string initialsOf(const std::string& city, const std::string& nickname) {
-    std::string initials;
-    auto take = [&](const std::string& words) {
-        bool start = true;
-        for (char c : words) {
-            if (c == ' ' || c == '-' || c == '.') {
-                start = true;
-            } else if (start && std::isalpha(static_cast<unsigned char>(c))) {
-                if (initials.size() < 3) initials += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-                start = false;
-            } else {
-                start = false;
-            }
-        }
-    };
-    take(city);
-    if (initials.size() < 2) take(nickname);
-    return initials.empty() ? "?" : initials;
-}
-
 }  // namespace
 
 HomeOnlineServices& homeOnlineServices() {
@@ -196,16 +169,8 @@ std::string teamLogoUrl(std::int32_t teamID) {
     const std::string file = "teamlogo" + num(teamID) + ".svg";
     const auto folder = std::filesystem::path(modGlobals::g().homeFolder) / "html" / "images";
     std::filesystem::create_directories(folder);
-    const auto& colours = kLogoColours[static_cast<std::size_t>(teamID) % std::size(kLogoColours)];
-    const std::string initials = modHTML::escapeHtml(initialsOf(city, nick));
-    const std::string size = initials.size() > 2 ? "30" : "38";
     std::ofstream out(folder / file, std::ios::trunc);
-    out << "<svg xmlns='http://www.w3.org/2000/svg' width='96' height='96' viewBox='0 0 96 96'>"
-        << "<path d='M48 4 L88 18 L84 58 Q78 80 48 92 Q18 80 12 58 L8 18 Z' fill='" << colours[0]
-        << "' stroke='" << colours[1] << "' stroke-width='5'/>"
-        << "<path d='M20 26 L76 26' stroke='" << colours[1] << "' stroke-width='3' opacity='0.6'/>"
-        << "<text x='48' y='64' text-anchor='middle' font-family='Liberation Sans, Arial, sans-serif' "
-        << "font-weight='bold' font-size='" << size << "' fill='" << colours[1] << "'>" << initials << "</text></svg>";
+    out << modGlobals::drawnTeamLogoSvg(city, nick, teamID);
     return "images/" + file;
 }
 

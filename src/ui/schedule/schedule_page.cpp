@@ -7,6 +7,7 @@
 #include "core/message_service.h"
 #include "records/html_escape.h"
 #include "season/daily/schedule_lookups.h"
+#include "season/end/season_end_services.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/unattended_session.h"
@@ -549,6 +550,14 @@ void CScheduleHTMLHandler::playThroughSelectedDate() {
     if (simRunning_) return;
     const std::int32_t year = world().getLong(core::winCurrentYear);
     if (G.autoPlayTargetYear != 0 && G.autoPlayTargetYear == year) {
+        // The almanac is brought up to date before the session ends.
+        if (const auto& update = season::seasonEndServices().updateAlmanac) {
+            update(false, [](const std::string& text) {
+                modHTML::showBusyMessage(true, "Updating Almanac - " + text, false, false);
+                modUI::refreshBrowser(false);
+            });
+            modHTML::hideBusyMessage(true);
+        }
         G.uiBusy = false;
         modGlobals::common().inform("Autoplay session complete.  Welcome to " + num(year), true);
         G.autoPlayRunning = false;

@@ -1,0 +1,106 @@
+// The almanac's two runs on a grown association: a ten-season, 30-club
+// association played by the program (unattended, fast mode), its whole
+// almanac built (rebuild all), then one more season played and the
+// only-what-changed run. Prints the seconds of both runs and the site's
+// page count as one line of JSON.
+//
+//   almanac_bench [--seasons N] [--games N] [--home DIR]
+//
+// --games shortens the schedule (0: the full one); --home keeps the played
+// association there, and a later start on the same home plays on from it.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+
+#include "almanac/almanac_generator.h"
+#include "core/association.h"
+#include "core/globals.h"
+#include "core/startup.h"
+#include "dynasty_run.h"
+#include "headless_season.h"
+#include "platform/dao/dao_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+
+// One almanac run on the association as it stands, in this process.
+double almanacRun(const std::string& home, const std::string& file, bool rebuildAll, std::size_t& pages) {
+    if (!corvane::bench::startHeadlessProgram(CORVANE_BENCH_APP_DIR, home, 1) ||
+        !modGlobals::openAssociation(file, false, 0, false)) {
+        std::cerr << "almanac_bench: the association did not open\n";
+        std::exit(1);
+    }
+    corvane::almanac::CAlmanacGenerator generator;
+    // The seconds of each step, by the first words of its progress texts.
+    std::map<std::string, double> steps;
+    std::string step;
+    auto at = Clock::now();
+    generator.statusMsg = [&](const std::string& text) {
+        if (!step.empty()) steps[step] += secondsSince(at);
+        at = Clock::now();
+        step = text.substr(0, text.find(' ', text.find(' ') + 1));
+    };
+    const auto started = Clock::now();
+    generator.init(rebuildAll);
+    const double seconds = secondsSince(started);
+    steps[step] += secondsSince(at);
+    for (const auto& [name, secs] : steps)
+        if (secs > 0.2) std::cerr << "  " << name << ": " << secs << " s\n";
+    pages = 0;
+    for (const auto& entry : fs::directory_iterator(generator.folder()))
+        if (entry.path().extension() == ".html") ++pages;
+    modGlobals::closeAssociation();
+    auto& G = modGlobals::g();
+    if (G.assocDb) G.assocDb->Close();
+    modGlobals::resetGlobals();
+    modGlobals::releaseSingleInstance();
+    return seconds;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int seasons = 10, games = 0;
+    std::string home;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string a = argv[i];
+        if (a == "--seasons") seasons = std::atoi(argv[i + 1]);
+        else if (a == "--games") games = std::atoi(argv[i + 1]);
+        else if (a == "--home") home = argv[i + 1];
+    }
+    dao::testing::TempDir temp;
+    if (home.empty()) home = temp.file("home");
+    corvane::bench::DynastyOptions d;
+    d.program = CORVANE_BENCH_PROGRAM;
+    d.app = CORVANE_BENCH_APP_DIR;
+    d.home = home;
+    d.numGames = games;
+    d.echo = false;
+    d.checkRosters = false;
+    d.resumes = fs::exists(fs::path(home) / "kva");
+    corvane::bench::DynastyRun run(d);
+    const auto played = Clock::now();
+    const auto failed = [](const char* what, const corvane::bench::ProgramRun& r) {
+        std::cerr << "almanac_bench: " << what << " ended with " << r.status
+                  << (r.errors.empty() ? std::string() : ": " + r.errors.front()) << "\n";
+        return 1;
+    };
+    if (const auto r = run.playThrough(seasons); r.status != 0) return failed("the seasons", r);
+    const double playSeconds = secondsSince(played);
+    std::size_t pages = 0, pagesAfter = 0;
+    const double full = almanacRun(home, run.associationFile(), true, pages);
+    std::cout << "full run: " << full << " s, " << pages << " pages" << std::endl;
+    if (const auto r = run.playThrough(seasons + 1); r.status != 0) return failed("one more season", r);
+    const double changed = almanacRun(home, run.associationFile(), false, pagesAfter);
+    std::cout << "{\"seasons\": " << seasons << ", \"games\": " << games << ", \"playSeconds\": " << playSeconds
+              << ", \"fullSeconds\": " << full << ", \"pages\": " << pages << ", \"onlyChangedSeconds\": " << changed
+              << ", \"pagesAfter\": " << pagesAfter << "}\n";
+    return 0;
+}

@@ -1,0 +1,285 @@
+// The almanac of an association played over three short seasons by the
+// program itself: every page family is written, every link leads to a file
+// of the site and every page is reachable from the home page, every page
+// parses as HTML5 without an error, sample figures equal independent
+// queries on the file, only-what-changed rewrites what it must and keeps
+// what it may, names with markup are escaped, and a stopped run or a folder
+// that cannot be written ends as it should.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "almanac/almanac_generator.h"
+#include "almanac/site_check.h"
+#include "core/association.h"
+#include "core/globals.h"
+#include "core/history_files.h"
+#include "core/world_info.h"
+#include "dynasty_run.h"
+#include "headless_season.h"
+#include "platform/base/error.h"
+#include "platform/dao/dao.h"
+#include "platform/dao/dao_test_support.h"
+
+namespace corvane::bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSeasons = 3;
+constexpr int kGames = 16;
+
+using almanac::testing::readAll;
+using almanac::testing::scanPage;
+
+class AlmanacSite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        home_ = new dao::testing::TempDir();
+        DynastyOptions d;
+        d.program = CORVANE_TEST_PROGRAM;
+        d.app = CORVANE_TEST_APP_DIR;
+        d.home = home_->file("home");
+        d.year = 2019;
+        d.seed = 5;
+        d.numGames = kGames;
+        d.echo = false;
+        d.checkRosters = false;
+        run_ = new DynastyRun(d);
+        const ProgramRun r = run_->playThrough(kSeasons);
+        status_ = r.status;
+        opened_ = status_ == 0 && startHeadlessProgram(CORVANE_TEST_APP_DIR, home_->file("home"), 1) &&
+                  modGlobals::openAssociation(run_->associationFile(), false, 0, false);
+    }
+    static void TearDownTestSuite() {
+        try {
+            modGlobals::closeAssociation();
+        } catch (const std::exception&) {
+        }
+        auto& G = modGlobals::g();
+        if (G.assocDb) G.assocDb->Close();
+        modGlobals::resetGlobals();
+        delete run_;
+        delete home_;
+    }
+
+    void SetUp() override {
+        ASSERT_EQ(status_, 0) << "the seasons were not played";
+        ASSERT_TRUE(opened_) << "the association did not open";
+    }
+
+    static std::string sql1(const std::string& q) {
+        auto rs = modGlobals::g().assocDb->OpenRecordset(q, dao::dbOpenSnapshot);
+        const std::string v = rs->IsEOF() || rs->getValue(0).isNull() ? std::string() : rs->getValue(0).toText();
+        rs->Close();
+        return v;
+    }
+    static std::vector<std::vector<std::string>> rows(const std::string& q) {
+        std::vector<std::vector<std::string>> out;
+        auto rs = modGlobals::g().assocDb->OpenRecordset(q, dao::dbOpenSnapshot);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::vector<std::string> row;
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                row.push_back(rs->getValue(i).isNull() ? std::string() : rs->getValue(i).toText());
+            out.push_back(row);
+        }
+        rs->Close();
+        return out;
+    }
+
+    static dao::testing::TempDir* home_;
+    static DynastyRun* run_;
+    static int status_;
+    static bool opened_;
+};
+
+dao::testing::TempDir* AlmanacSite::home_ = nullptr;
+DynastyRun* AlmanacSite::run_ = nullptr;
+int AlmanacSite::status_ = -1;
+bool AlmanacSite::opened_ = false;
+
+TEST_F(AlmanacSite, TheWholeSiteIsLinkedParsedAndFiguredAsTheFileHasIt) {
+    almanac::CAlmanacGenerator generator;
+    std::vector<std::string> progress;
+    generator.statusMsg = [&](const std::string& text) { progress.push_back(text); };
+    const auto started = std::chrono::steady_clock::now();
+    generator.init(true);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::cout << "almanac of " << kSeasons << " seasons: " << seconds << " s\n";
+    const fs::path folder = generator.folder();
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.front(), "Extracting team logos...");
+
+    auto& world = modGlobals::worldInfo();
+    const std::int32_t current = world.getLong(core::winCurrentYear);
+    const std::string firstTeam = sql1("SELECT MIN(TeamID) FROM Team");
+    const std::string lastSeason = sql1("SELECT MAX(YearNumber) FROM SeasonResults");
+    const std::string league = sql1("SELECT MIN(LeagueID) FROM League");
+    const std::string aPlayer = sql1("SELECT MIN(PlayerID) FROM CareerTotalsByTeam");
+    ASSERT_FALSE(lastSeason.empty()) << "no season was completed";
+
+    // Every page family.
+    for (const std::string& name :
+         {std::string("index.html"), std::string("players.html"), std::string("player_A.html"),
+          std::string("teams.html"), "team_" + firstTeam + ".html", "team_" + firstTeam + "_season_" + lastSeason + ".html",
+          "team_b_register_" + firstTeam + ".html", "team_p_register_" + firstTeam + ".html",
+          "team_leader_" + firstTeam + ".html", "team_draft_" + firstTeam + ".html",
+          "team_starters_" + firstTeam + ".html", "team_rotations_" + firstTeam + ".html", std::string("seasons.html"),
+          "lg_" + league + "_season_" + lastSeason + "_StatsAnLeaders.html", std::string("leaders.html"),
+          std::string("season_leader_Batter_B_AVG.html"), std::string("career_leader_Pitcher_P_ERA.html"),
+          "season_leader_team_Batter_" + firstTeam + "_B_HR.html", std::string("awards.html"), std::string("hof.html"),
+          "player_" + aPlayer + ".html", std::string("cookie.dat"), std::string("almanac.css"),
+          "logos/logo_" + firstTeam + ".svg"}) {
+        EXPECT_TRUE(fs::exists(folder / name)) << name;
+    }
+    EXPECT_TRUE(generator.almanacIsUpToDate());
+
+    // Links: every target is a file of the site; every page is reachable.
+    const auto check = almanac::testing::checkSite(folder);
+    EXPECT_GT(check.pages, 100u);
+    EXPECT_EQ(check.broken, std::vector<std::string>{});
+    EXPECT_EQ(check.outside, std::vector<std::string>{});
+    EXPECT_EQ(check.unreached, std::vector<std::string>{});
+    EXPECT_EQ(check.parseErrors, std::vector<std::string>{});
+
+    // A season's standings: each club's wins and losses as SeasonResults has them.
+    const std::string standings = readAll(folder / ("lg_" + league + "_season_" + lastSeason + "_StatsAnLeaders.html"));
+    for (const auto& r : rows("SELECT t.TeamName, s.Wins, s.Losses FROM SeasonResults s JOIN Team t ON t.TeamID = "
+                              "s.TeamID WHERE s.YearNumber = " + lastSeason + " AND s.LeagueID = " + league)) {
+        const std::regex row(">" + std::regex_replace(r[0], std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                             R"(</a> </td>\r\n<td align=center>(\d+)</td>\r\n<td align=center>(\d+)</td>)");
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(standings, m, row)) << r[0];
+        EXPECT_EQ(m[1].str(), r[1]) << r[0];
+        EXPECT_EQ(m[2].str(), r[2]) << r[0];
+    }
+
+    // A team's batting register: the year's at-bats, hits and home runs.
+    const std::string reg = readAll(folder / ("team_b_register_" + firstTeam + ".html"));
+    const auto expected = rows("SELECT SUM(B_AB), SUM(B_Hits), SUM(B_HR) FROM CareerTotalsByTeam WHERE PlayLevel = 2 "
+                               "AND TeamID = " + firstTeam + " AND YearNumber = " + lastSeason)[0];
+    const std::regex yearRow(">" + lastSeason +
+                             R"(</a></td>(?:<td[^>]*>[^<]*</td>){2}<td align=right>(\d+)</td><td align=right>\d+</td><td align=right>(\d+)</td>(?:<td align=right>\d+</td>){2}<td align=right>(\d+)</td>)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(reg, m, yearRow));
+    EXPECT_EQ(m[1].str(), expected[0]);
+    EXPECT_EQ(m[2].str(), expected[1]);
+    EXPECT_EQ(m[3].str(), expected[2]);
+
+    // An all-time list: the single-season home run leaders, in order.
+    const std::string hr = readAll(folder / "season_leader_Batter_B_HR.html");
+    std::vector<std::string> shown;
+    const std::regex value(R"(<td align=right>(\d+)</td>)");
+    for (auto it = std::sregex_iterator(hr.begin(), hr.end(), value); it != std::sregex_iterator(); ++it)
+        shown.push_back((*it)[1].str());
+    const auto best = rows("SELECT a.B_HR FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID WHERE "
+                           "a.PlayLevel = 2 AND p.PrimaryPos <> 1 AND a.B_HR > 0 ORDER BY a.B_HR DESC LIMIT 100");
+    ASSERT_FALSE(best.empty());
+    ASSERT_GE(shown.size(), best.size());
+    for (std::size_t i = 0; i < best.size(); ++i) EXPECT_EQ(shown[i], best[i][0]) << "rank row " << i + 1;
+    (void)current;
+}
+
+TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTheRest) {
+    almanac::CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path folder = generator.folder();
+    auto& world = modGlobals::worldInfo();
+    const std::int32_t current = world.getLong(core::winCurrentYear);
+    const std::int32_t start = world.getLong(core::winStartYear);
+    const std::string league = sql1("SELECT MIN(LeagueID) FROM League");
+    const auto page = [&](std::int32_t year) {
+        return folder / ("lg_" + league + "_season_" + std::to_string(year) + "_StatsAnLeaders.html");
+    };
+    ASSERT_LT(start, current - 1) << "an older season is needed";
+    const std::string retired = sql1("SELECT MIN(p.PlayerID) FROM Player p JOIN CareerTotalsByTeam c ON c.PlayerID = "
+                                     "p.PlayerID WHERE p.Retired <> 0");
+    const std::string active = sql1("SELECT MIN(p.PlayerID) FROM Player p JOIN CareerTotalsByTeam c ON c.PlayerID = "
+                                    "p.PlayerID WHERE p.Retired = 0");
+    // Old modification times mark what the next run rewrites.
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+    std::vector<fs::path> marked{page(start), page(current - 1), folder / "index.html", folder / "teams.html"};
+    if (!retired.empty()) marked.push_back(folder / ("player_" + retired + ".html"));
+    if (!active.empty()) marked.push_back(folder / ("player_" + active + ".html"));
+    for (const auto& f : marked) {
+        ASSERT_TRUE(fs::exists(f)) << f;
+        fs::last_write_time(f, old);
+    }
+    almanac::CAlmanacGenerator again;
+    const auto t0 = std::chrono::steady_clock::now();
+    again.init(false);
+    std::cout << "only what changed: " << std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count()
+              << " s\n";
+    const auto rewritten = [&](const fs::path& f) { return fs::last_write_time(f) > old + std::chrono::hours(1); };
+    EXPECT_FALSE(rewritten(page(start))) << "an older season's page is kept";
+    EXPECT_TRUE(rewritten(page(current - 1))) << "the season before the current one is rewritten";
+    EXPECT_TRUE(rewritten(folder / "index.html"));
+    EXPECT_TRUE(rewritten(folder / "teams.html"));
+    if (!retired.empty()) {
+        EXPECT_FALSE(rewritten(folder / ("player_" + retired + ".html")));
+    }
+    if (!active.empty()) {
+        EXPECT_TRUE(rewritten(folder / ("player_" + active + ".html")));
+    }
+    // A missing older season is written again.
+    fs::remove(page(start));
+    almanac::CAlmanacGenerator third;
+    third.init(false);
+    EXPECT_TRUE(fs::exists(page(start)));
+}
+
+TEST_F(AlmanacSite, NamesWithMarkupAreEscapedAndAStoppedRunIsFinishedByTheNext) {
+    const std::string team = sql1("SELECT MIN(TeamID) FROM Team");
+    const std::string player = sql1("SELECT MIN(PlayerID) FROM CareerTotalsByTeam");
+    modGlobals::g().assocDb->Execute("UPDATE Team SET TeamName = '<b>Bad & \"Co''</b>' WHERE TeamID = " + team);
+    modGlobals::g().assocDb->Execute("UPDATE Player SET LastName = 'O''<i>Neil' WHERE PlayerID = " + player);
+    almanac::CAlmanacGenerator generator;
+    const fs::path folder = generator.folder();
+    fs::remove(folder / "cookie.dat");
+    // A run stopped halfway leaves no marker.
+    generator.statusMsg = [](const std::string& text) {
+        if (text == "Generating hall of fame page...") throw corvane::Error(1, "stopped");
+    };
+    EXPECT_THROW(generator.init(true), corvane::Error);
+    EXPECT_FALSE(fs::exists(folder / "cookie.dat"));
+    EXPECT_FALSE(generator.almanacIsUpToDate());
+    almanac::CAlmanacGenerator next;
+    next.init(false);
+    EXPECT_TRUE(fs::exists(folder / "cookie.dat"));
+    EXPECT_TRUE(next.almanacIsUpToDate());
+    for (const std::string& name : std::vector<std::string>{"teams.html", "team_" + team + ".html", "index.html",
+                                                            "player_" + player + ".html"}) {
+        const std::string html = readAll(folder / name);
+        EXPECT_EQ(html.find("<b>Bad"), std::string::npos) << name;
+        EXPECT_EQ(html.find("<i>Neil"), std::string::npos) << name;
+        EXPECT_EQ(scanPage(html).errors, 0) << name;
+    }
+    EXPECT_NE(readAll(folder / "teams.html").find("&lt;b&gt;Bad &amp; &quot;Co&#39;&lt;/b&gt;"), std::string::npos);
+}
+
+TEST_F(AlmanacSite, AFolderThatCannotBeMadeIsAClearError) {
+    const fs::path folder = modGlobals::almanacFolder();
+    fs::remove_all(folder);
+    fs::create_directories(folder.parent_path());
+    { std::ofstream(folder) << "in the way"; }
+    try {
+        almanac::CAlmanacGenerator generator;
+        ADD_FAILURE() << "no error";
+    } catch (const corvane::Error& e) {
+        EXPECT_NE(e.description().find("cannot be created"), std::string::npos) << e.description();
+    }
+    fs::remove(folder);
+}
+
+}  // namespace
+}  // namespace corvane::bench

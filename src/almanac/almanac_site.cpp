@@ -1,0 +1,538 @@
+// The site as a whole: its folder and fixed files, the run and its order,
+// the page frame, the file names and links, the logos, photos and marker.
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+
+#include "almanac/almanac_generator.h"
+#include "almanac/almanac_support.h"
+#include "core/globals.h"
+#include "core/history_files.h"
+#include "core/world_info.h"
+#include "platform/base/error.h"
+#include "platform/os/files.h"
+#include "records/code_texts.h"
+#include "records/html_escape.h"
+#include "records/lookups.h"
+#include "records/pictures.h"
+
+namespace corvane::almanac {
+
+namespace fs = std::filesystem;
+using namespace corvane::core;
+
+namespace {
+
+constexpr const char* kTabs[][2] = {{"index.html", "Home"},     {"teams.html", "Teams"},
+                                    {"players.html", "Players"}, {"seasons.html", "Seasons"},
+                                    {"leaders.html", "Leaders"}, {"awards.html", "Awards"},
+                                    {"hof.html", "Hall of Fame"}};
+
+// The error of a folder the run cannot write.
+constexpr int kFolderNotWritable = 75;
+
+std::string esc(const std::string& s) { return modHTML::escapeHtml(s); }
+
+std::string todayText() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "%A, %B %d, %Y", &local);
+    return buf;
+}
+
+void copyFixed(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    if (fs::exists(from, ec)) fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+}
+
+}  // namespace
+
+CAlmanacGenerator::CAlmanacGenerator() : folder_(modGlobals::almanacFolder()) {
+    const fs::path root(folder_);
+    const fs::path program = fs::path(modGlobals::g().programFolder) / "html";
+    std::error_code ec;
+    fs::create_directories(root, ec);
+    for (const char* sub : {"photos", "players", "logos"}) fs::create_directories(root / sub, ec);
+    if (!fs::is_directory(root)) {
+        throw corvane::Error(kFolderNotWritable, "The almanac folder " + folder_ + " cannot be created.");
+    }
+    copyFixed(program / "almanac.css", root / "almanac.css");
+    copyFixed(program / "almanac_print.css", root / "almanac_print.css");
+    copyFixed(program / "images" / "almanac_nophoto.svg", root / "photos" / "nophoto.svg");
+    copyFixed(program / "images" / "almanac_tableft.svg", root / "tableft.svg");
+    copyFixed(program / "images" / "almanac_tabright.svg", root / "tabright.svg");
+}
+
+void CAlmanacGenerator::say(const std::string& text) {
+    if (statusMsg) statusMsg(text);
+}
+
+void CAlmanacGenerator::init(bool bRebuildAll) {
+    bRebuildAll_ = bRebuildAll;
+    // A folder that cannot be written fails here, before any page.
+    {
+        const fs::path probe = fs::path(folder_) / ".write_test";
+        std::ofstream out(probe, std::ios::trunc);
+        if (!out) throw corvane::Error(kFolderNotWritable, "The almanac folder " + folder_ + " cannot be written.");
+        out.close();
+        std::error_code ec;
+        fs::remove(probe, ec);
+    }
+    today_ = todayText();
+    cachesLoaded_ = false;
+    loadCaches();
+    extractTeamLogos();
+    extractPlayerPhotos();
+    writeIndexPage();
+    writePlayersIndex();
+    writeTeamPages();
+    writeSeasonsIndex();
+    writeLeadersIndex();
+    writeAwardsPage();
+    writeHallOfFamePage();
+    writePlayerPages();
+    writeCookieFile();
+}
+
+void CAlmanacGenerator::loadCaches() {
+    if (cachesLoaded_) return;
+    cachesLoaded_ = true;
+    teams_.clear();
+    players_.clear();
+    leagueNames_.clear();
+    leaguesWithDH_.clear();
+    pagedPlayers_.clear();
+    seasonPages_.clear();
+    teamSeasonPages_.clear();
+    seasonExists_.clear();
+    initialCounts_.clear();
+    letterPlayers_.clear();
+    leaderSources_.reset();
+    totals_.reset();
+    auto rs = query("SELECT TeamID, TeamName, NickName, LeagueID, DivisionID, Wins, Losses, Logo FROM Team");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        TeamRow t;
+        t.name = esc(text(rs->get("TeamName")));
+        t.nick = esc(text(rs->get("NickName")));
+        t.leagueID = whole(rs->get("LeagueID"));
+        t.divisionID = whole(rs->get("DivisionID"));
+        t.wins = whole(rs->get("Wins"));
+        t.losses = whole(rs->get("Losses"));
+        teams_[whole(rs->get("TeamID"))] = t;
+    }
+    rs->Close();
+    rs = query("SELECT PlayerID, FirstName, LastName, PrimaryPos, SecondaryPos, Age, PlayerPicID, G, Retired "
+               "FROM Player");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        PlayerRow p;
+        p.first = esc(text(rs->getValue(1)));
+        p.lastRaw = text(rs->getValue(2));
+        p.last = esc(p.lastRaw);
+        p.primaryPos = whole(rs->getValue(3));
+        p.secondaryPos = whole(rs->getValue(4));
+        p.age = whole(rs->getValue(5));
+        p.picID = whole(rs->getValue(6));
+        p.games = whole(rs->getValue(7));
+        p.retired = whole(rs->getValue(8)) != 0;
+        players_[whole(rs->getValue(0))] = p;
+    }
+    rs->Close();
+    rs = query("SELECT DISTINCT PlayerID FROM CareerTotalsByTeam UNION SELECT DISTINCT PlayerID FROM MinorStats");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t id = whole(rs->getValue(0));
+        if (players_.count(id)) pagedPlayers_.insert(id);
+    }
+    rs->Close();
+    rs = query("SELECT LeagueID, LeagueName, DH FROM League");
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        leagueNames_[whole(rs->getValue(0))] = esc(text(rs->getValue(1)));
+        if (whole(rs->getValue(2)) != 0) leaguesWithDH_.insert(whole(rs->getValue(0)));
+    }
+    rs->Close();
+    // The league season pages and team season pages this run writes, so that
+    // a link to a page that will not exist is shown as plain text.
+    auto& world = modGlobals::worldInfo();
+    const std::int32_t start = world.getLong(winStartYear);
+    const std::int32_t last = lastYear();
+    for (std::int32_t year = start; year <= last; ++year) {
+        if (seasonExists(year)) {
+            rs = query("SELECT LeagueID FROM LeagueHistory WHERE YearNumber = ?", {year});
+            for (; !rs->IsEOF(); rs->MoveNext()) seasonPages_.insert({year, whole(rs->getValue(0))});
+            rs->Close();
+        } else {
+            for (const auto& [id, name] : leagueNames_) seasonPages_.insert({year, id});
+        }
+    }
+    rs = query("SELECT TeamID, YearNumber FROM SeasonResults");
+    for (; !rs->IsEOF(); rs->MoveNext()) teamSeasonPages_.insert({whole(rs->getValue(0)), whole(rs->getValue(1))});
+    rs->Close();
+    const std::int32_t current = world.getLong(winCurrentYear);
+    if (current <= last && !seasonExists(current)) {
+        for (const auto& [id, t] : teams_) teamSeasonPages_.insert({id, current});
+    }
+}
+
+const CAlmanacGenerator::PlayerRow* CAlmanacGenerator::player(std::int32_t playerID) const {
+    const auto at = players_.find(playerID);
+    return at == players_.end() ? nullptr : &at->second;
+}
+
+const CAlmanacGenerator::TeamRow* CAlmanacGenerator::team(std::int32_t teamID) const {
+    const auto at = teams_.find(teamID);
+    return at == teams_.end() ? nullptr : &at->second;
+}
+
+std::string CAlmanacGenerator::teamName(std::int32_t teamID) {
+    const TeamRow* t = team(teamID);
+    return t ? t->name : std::string();
+}
+
+std::string CAlmanacGenerator::leagueName(std::int32_t leagueID) {
+    const auto at = leagueNames_.find(leagueID);
+    if (at != leagueNames_.end()) return at->second;
+    // A league of an earlier season that is no longer in League.
+    auto rs = query("SELECT LeagueName FROM LeagueHistory WHERE LeagueID = ? ORDER BY YearNumber DESC", {leagueID});
+    const std::string name = rs->IsEOF() ? std::string() : esc(text(rs->getValue(0)));
+    rs->Close();
+    leagueNames_[leagueID] = name;
+    return name;
+}
+
+std::string CAlmanacGenerator::positionText(std::int32_t position) {
+    std::string s = modGlobals::getPositionAbbrev(position, false, 0);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    while (!s.empty() && s.front() == ' ') s.erase(0, 1);
+    return esc(s);
+}
+
+// ---------------------------------------------------------------- years
+
+bool CAlmanacGenerator::seasonExists(std::int32_t year) {
+    const auto at = seasonExists_.find(year);
+    if (at != seasonExists_.end()) return at->second;
+    const bool exists = scalar("SELECT COUNT(*) FROM SeasonResults WHERE YearNumber = ?", {year}) > 0;
+    seasonExists_[year] = exists;
+    return exists;
+}
+
+std::int32_t CAlmanacGenerator::lastYear() {
+    auto& world = modGlobals::worldInfo();
+    const std::int32_t current = world.getLong(winCurrentYear);
+    return world.getLong(winState) == kStateRolledOver ? current - 1 : current;
+}
+
+std::string CAlmanacGenerator::ordinalText(std::int32_t n) {
+    if (n <= 0) return {};
+    const std::int32_t lastTwo = n % 100, last = n % 10;
+    const char* suffix = "th";
+    if (lastTwo < 11 || lastTwo > 13) {
+        if (last == 1) suffix = "st";
+        else if (last == 2) suffix = "nd";
+        else if (last == 3) suffix = "rd";
+    }
+    return num(n) + suffix;
+}
+
+std::string CAlmanacGenerator::playerPhotoTag(std::int32_t playerID) {
+    if (!modGlobals::worldInfo().getBool(winPhotos)) return {};
+    const PlayerRow* p = player(playerID);
+    const bool own = p && p->picID != 0 && fileInFolder("photos/player_" + num(playerID) + ".jpg");
+    return std::string("<img style='float:left' alt='' src='") +
+           (own ? "photos/player_" + num(playerID) + ".jpg" : std::string("photos/nophoto.svg")) + "'  >";
+}
+
+// ---------------------------------------------------------------- marker
+
+void CAlmanacGenerator::writeCookieFile() {
+    try {
+        std::int32_t year = modGlobals::worldInfo().getLong(winCurrentYear);
+        if (modGlobals::worldInfo().getLong(winNumSeasonsCompleted) > 0)
+            year = static_cast<std::int32_t>(scalar("SELECT MAX(YearNumber) FROM SeasonResults"));
+        unsigned char bytes[4];
+        const auto u = static_cast<std::uint32_t>(year);
+        for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>((u >> (8 * i)) & 0xFF);
+        const fs::path file = fs::path(folder_) / "cookie.dat";
+        const fs::path temp = fs::path(folder_) / "cookie.dat.tmp";
+        {
+            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+            out.write(reinterpret_cast<const char*>(bytes), 4);
+        }
+        std::error_code ec;
+        fs::rename(temp, file, ec);
+    } catch (...) {
+        // The marker is only a hint: a run without it is redone next time.
+    }
+}
+
+bool CAlmanacGenerator::almanacIsUpToDate() {
+    try {
+        if (modGlobals::worldInfo().getLong(winNumSeasonsCompleted) <= 0) return true;
+        std::ifstream in(fs::path(folder_) / "cookie.dat", std::ios::binary);
+        if (!in) return false;
+        unsigned char bytes[4] = {};
+        if (!in.read(reinterpret_cast<char*>(bytes), 4)) return false;
+        std::uint32_t u = 0;
+        for (int i = 0; i < 4; ++i) u |= static_cast<std::uint32_t>(bytes[i]) << (8 * i);
+        const auto covered = static_cast<std::int32_t>(u);
+        return covered >= scalar("SELECT MAX(YearNumber) FROM SeasonResults");
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---------------------------------------------------------------- logos and photos
+
+std::string CAlmanacGenerator::teamLogoFilePath(std::int32_t teamID) const {
+    return folder_ + "/logos/logo_" + num(teamID) + ".svg";
+}
+
+std::string CAlmanacGenerator::teamLogoUrl(std::int32_t teamID) { return "logos/logo_" + num(teamID) + ".svg"; }
+
+void CAlmanacGenerator::extractTeamLogos() {
+    say("Extracting team logos...");
+    for (auto& [id, t] : teams_) {
+        // A stored logo is written as it is; a team without one gets the
+        // drawn badge of its colours and initials, so every team page and
+        // index row shows a logo.
+        const std::string stored = modGlobals::exportTeamLogo(id, "", folder_ + "/logos/logo_" + num(id) + ".gif");
+        if (!stored.empty()) {
+            const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg' "
+                                    "xmlns:xlink='http://www.w3.org/1999/xlink' width='96' height='96'>"
+                                    "<image width='96' height='96' xlink:href='logo_" +
+                                    num(id) + ".gif'/></svg>";
+            os::writeTextFile(teamLogoFilePath(id), svg);
+        } else {
+            os::writeTextFile(teamLogoFilePath(id), modGlobals::drawnTeamLogoSvg(id));
+        }
+        t.hasLogo = true;
+    }
+}
+
+void CAlmanacGenerator::extractPlayerPhotos() {
+    say("Extracting player photos...");
+    auto rs = query("SELECT Player.PlayerID FROM Player INNER JOIN PlayerPics ON Player.PlayerPicID = PlayerPics.ID");
+    std::vector<std::int32_t> ids;
+    for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(whole(rs->getValue(0)));
+    rs->Close();
+    for (std::int32_t id : ids) {
+        const std::string path = folder_ + "/photos/player_" + num(id) + ".jpg";
+        // A photo once written is kept, in either mode.
+        if (!os::exists(path)) modGlobals::extractPlayerPicture(id, path);
+    }
+}
+
+// ---------------------------------------------------------------- frame
+
+void CAlmanacGenerator::writePageHeader(PageText& sb, const std::string& title, std::int32_t activeTab) {
+    sb.appendLine("<!DOCTYPE html>");
+    sb.appendLine("<html>");
+    sb.appendLine("<head>");
+    sb.appendLine("<meta charset='utf-8'>");
+    sb.appendLine("<link rel='stylesheet' type='text/css' href='almanac.css' media='screen' />");
+    sb.appendLine("<link rel='stylesheet' type='text/css' href='almanac_print.css' media='print'/>");
+    sb.appendLine("<title>" + (title.empty() ? modHTML::escapeHtml(modGlobals::worldInfo().getText(winWorldName)) +
+                                                   " - Almanac"
+                                             : title) +
+                  "</title>");
+    sb.appendLine("</head>");
+    sb.appendLine("<body>");
+    writeTabBar(sb, activeTab);
+    if (!title.empty()) {
+        sb.appendLine("<br>");
+        sb.appendLine("<div class=pageHead>" + title + "</div>");
+        sb.appendLine("<div style='height:8px'>&nbsp;</div>");
+    }
+}
+
+void CAlmanacGenerator::writeTabBar(PageText& sb, std::int32_t activeTab) {
+    sb.appendLine("<div id=tabsF>");
+    sb.appendLine("<ul>");
+    for (int i = 0; i < 7; ++i) {
+        sb.appendLine(std::string("<li") + (i + 1 == activeTab ? " class=activeTab" : "") + "><a href='" +
+                      kTabs[i][0] + "'><span>" + kTabs[i][1] + "</span></a></li>");
+    }
+    sb.appendLine("</ul>");
+    sb.appendLine("</div>");
+    sb.appendLine("<br><br>");
+}
+
+void CAlmanacGenerator::writePageFooter(PageText& sb) {
+    for (int i = 0; i < 3; ++i) sb.appendLine("<br>");
+    sb.appendLine("<div class=footer>");
+    sb.appendLine("<div>Last updated " + today_ + "</div>");
+    sb.appendLine("</div>");
+    sb.appendLine("</body>");
+    sb.appendLine("</html>");
+}
+
+void CAlmanacGenerator::writePageFile(const PageText& sb, const std::string& fileName) {
+    if (fileName.empty()) throw corvane::Error(kFolderNotWritable, "An almanac page has no name.");
+    // Written beside its place and renamed, so that a run stopped halfway
+    // leaves every page whole, old or new.
+    const fs::path file = fs::path(folder_) / fileName;
+    fs::path temp = file;
+    temp += ".tmp";
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << sb.text() << "\r\n";
+        if (!out) throw corvane::Error(kFolderNotWritable, "The almanac page " + file.string() + " cannot be written.");
+    }
+    std::error_code ec;
+    fs::rename(temp, file, ec);
+    if (ec) throw corvane::Error(kFolderNotWritable, "The almanac page " + file.string() + " cannot be written.");
+}
+
+bool CAlmanacGenerator::fileInFolder(const std::string& fileName) const {
+    std::error_code ec;
+    return fs::exists(fs::path(folder_) / fileName, ec);
+}
+
+// ---------------------------------------------------------------- file names
+
+std::string CAlmanacGenerator::teamFileName(std::int32_t teamID) { return "team_" + num(teamID) + ".html"; }
+std::string CAlmanacGenerator::playerFileName(std::int32_t playerID) { return "player_" + num(playerID) + ".html"; }
+std::string CAlmanacGenerator::playerIndexFileName(const std::string& letter) { return "player_" + letter + ".html"; }
+std::string CAlmanacGenerator::teamBattingRegisterFileName(std::int32_t teamID) {
+    return "team_b_register_" + num(teamID) + ".html";
+}
+std::string CAlmanacGenerator::teamPitchingRegisterFileName(std::int32_t teamID) {
+    return "team_p_register_" + num(teamID) + ".html";
+}
+std::string CAlmanacGenerator::teamLeadersFileName(std::int32_t teamID) {
+    return "team_leader_" + num(teamID) + ".html";
+}
+std::string CAlmanacGenerator::teamDraftFileName(std::int32_t teamID) { return "team_draft_" + num(teamID) + ".html"; }
+std::string CAlmanacGenerator::teamStartersFileName(std::int32_t teamID) {
+    return "team_starters_" + num(teamID) + ".html";
+}
+std::string CAlmanacGenerator::teamRotationsFileName(std::int32_t teamID) {
+    return "team_rotations_" + num(teamID) + ".html";
+}
+std::string CAlmanacGenerator::seasonLeaderFileName(const std::string& field, const std::string& group,
+                                                    std::int32_t teamID) {
+    return teamID == 0 ? "season_leader_" + group + "_" + field + ".html"
+                       : "season_leader_team_" + group + "_" + num(teamID) + "_" + field + ".html";
+}
+std::string CAlmanacGenerator::careerLeaderFileName(const std::string& field, const std::string& group,
+                                                    std::int32_t teamID) {
+    return teamID == 0 ? "career_leader_" + group + "_" + field + ".html"
+                       : "career_leader_team_" + group + "_" + num(teamID) + "_" + field + ".html";
+}
+std::string CAlmanacGenerator::teamSeasonFileName(std::int32_t teamID, std::int32_t year) {
+    return "team_" + num(teamID) + "_season_" + num(year) + ".html";
+}
+std::string CAlmanacGenerator::leagueSeasonFileName(std::int32_t kind, std::int32_t year, std::int32_t leagueID) {
+    static const char* const kEndings[] = {"_StatsAnLeaders.html",     "_BattingRegister.html",
+                                           "_PitchingRegister.html",   "_FieldingRegister.html",
+                                           "_PositionalLeaderBoards.html", "_Rookies.html",
+                                           "_DraftedPlayers.html",     "_Transactions.html"};
+    if (kind < 1 || kind > 8) return {};
+    return "lg_" + num(leagueID) + "_season_" + num(year) + kEndings[kind - 1];
+}
+
+// ---------------------------------------------------------------- links
+
+std::string CAlmanacGenerator::teamLink(std::int32_t teamID, const std::string& style, bool closeLink,
+                                        bool showNickname) {
+    const TeamRow* t = team(teamID);
+    if (!t) return {};
+    std::string s = "<a href='" + teamFileName(teamID) + "'" + (style.empty() ? "" : "  style='" + style + "'") + ">";
+    s += t->name;
+    if (showNickname) s += "&nbsp;" + t->nick;
+    if (closeLink) s += "</a>";
+    return s;
+}
+
+std::string CAlmanacGenerator::teamSeasonNameLink(std::int32_t teamID, std::int32_t year, const std::string& style,
+                                                  bool closeLink, bool showNickname) {
+    const TeamRow* t = team(teamID);
+    if (!t) return {};
+    std::string name = t->name + (showNickname ? "&nbsp;" + t->nick : std::string());
+    if (!teamSeasonPages_.count({teamID, year})) {
+        return style.empty() ? name : "<span style='" + style + "'>" + name + "</span>";
+    }
+    std::string s = "<a href='" + teamSeasonFileName(teamID, year) + "'" +
+                    (style.empty() ? "" : "  style='" + style + "'") + ">" + name;
+    if (closeLink) s += "</a>";
+    return s;
+}
+
+std::string CAlmanacGenerator::playerLink(std::int32_t playerID, const std::string& cssClass, bool lastNameOnly) {
+    const PlayerRow* p = player(playerID);
+    if (!p) return {};
+    const std::string name = lastNameOnly ? p->last : p->first + " " + p->last;
+    // A player without a line of play has no page: his name stands alone.
+    if (!pagedPlayers_.count(playerID)) return name;
+    const std::string cls = cssClass.empty() ? "class=standardPlayerLink" : "class='" + cssClass + "'";
+    return "<a href='" + playerFileName(playerID) + "' " + cls + ">" + name + "</a>";
+}
+
+std::string CAlmanacGenerator::leagueSeasonLink(std::int32_t year, std::int32_t leagueID, const std::string& cssClass,
+                                                bool showYear, bool showLeagueName) {
+    std::string label;
+    if (showYear) label = num(year) + (showLeagueName ? "&nbsp;" : "");
+    if (showLeagueName) label += leagueName(leagueID);
+    if (!seasonPages_.count({year, leagueID})) return label;
+    const std::string cls = cssClass.empty() ? "class='standardSeasonLink'" : "class='" + cssClass + "'";
+    return "<a href='" + leagueSeasonFileName(1, year, leagueID) + "' " + cls + ">" + label + "</a>";
+}
+
+std::string CAlmanacGenerator::teamSeasonLink(std::int32_t year, std::int32_t teamID, const std::string& cssClass,
+                                              bool showTeamName, bool showYear, const std::string& style) {
+    const TeamRow* t = team(teamID);
+    if (!t) return "&nbsp;";
+    std::string label;
+    if (showYear) label = num(year) + (showTeamName ? " " : "");
+    if (showTeamName) label += t->name;
+    if (!teamSeasonPages_.count({teamID, year})) return label;
+    const std::string cls = cssClass.empty() ? "class='standardSeasonLink'" : "class='" + cssClass + "'";
+    return "<a " + (style.empty() ? std::string() : "style='" + style + "'") + " href='" +
+           teamSeasonFileName(teamID, year) + "' " + cls + ">" + label + "</a>";
+}
+
+std::string CAlmanacGenerator::leaderListLink(std::int32_t kind, const std::string& field, const std::string& group,
+                                              std::int32_t teamID) {
+    if (kind == 1) return "<a href='" + seasonLeaderFileName(field, group, teamID) + "'>Season</a>";
+    return "<a href='" + careerLeaderFileName(field, group, teamID) + "'>Career</a>";
+}
+
+std::string CAlmanacGenerator::teamRecordText(std::int32_t teamID, std::string& pctText) {
+    auto rs = query("SELECT SUM(Wins), SUM(Losses) FROM SeasonResults WHERE TeamID = ?", {teamID});
+    long long w = rs->IsEOF() ? 0 : whole(rs->getValue(0));
+    long long l = rs->IsEOF() ? 0 : whole(rs->getValue(1));
+    rs->Close();
+    const long long lastSeason = scalar("SELECT MAX(YearNumber) FROM SeasonResults");
+    const bool anySeason = scalar("SELECT COUNT(*) FROM SeasonResults") > 0;
+    // The season in progress counts too; before the first rollover the
+    // team's record is its only one.
+    if (!anySeason || lastSeason < modGlobals::worldInfo().getLong(winCurrentYear)) {
+        if (const TeamRow* t = team(teamID)) {
+            w += t->wins;
+            l += t->losses;
+        }
+    }
+    pctText = rateText(w > 0 ? static_cast<double>(w) / static_cast<double>(w + l) : 0.0);
+    return "(" + num(w) + "-" + num(l) + ")";
+}
+
+std::int32_t CAlmanacGenerator::countPlayersWithInitial(const std::string& letter) {
+    if (initialCounts_.empty()) {
+        initialCounts_[0] = 0;
+        auto rs = query("SELECT Player.LastName FROM Player INNER JOIN CareerTotals ON Player.PlayerID = "
+                        "CareerTotals.PlayerID WHERE CareerTotals.PlayLevel = 2");
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::string last = text(rs->getValue(0));
+            if (!last.empty()) ++initialCounts_[static_cast<char>(std::toupper(static_cast<unsigned char>(last[0])))];
+        }
+        rs->Close();
+    }
+    const auto at = initialCounts_.find(letter.empty() ? '\0' : letter[0]);
+    return at == initialCounts_.end() ? 0 : at->second;
+}
+
+}  // namespace corvane::almanac

@@ -1,0 +1,71 @@
+// The small reads and number texts every almanac page uses.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "platform/base/variant.h"
+#include "platform/dao/dao.h"
+
+namespace corvane::almanac {
+
+using corvane::Variant;
+using Rows = std::shared_ptr<dao::Recordset>;
+
+inline Rows query(const std::string& sql, const std::vector<Variant>& params = {}) {
+    return modGlobals::openAssocRecordset(sql, dao::dbOpenSnapshot, dao::dbReadOnly | dao::dbForwardOnly, params);
+}
+
+inline std::int32_t whole(const Variant& v) { return v.isNull() || v.isEmpty() ? 0 : v.toLong(); }
+inline double real(const Variant& v) { return v.isNull() || v.isEmpty() ? 0.0 : v.toDouble(); }
+inline std::string text(const Variant& v) { return v.isNull() || v.isEmpty() ? std::string() : v.toText(); }
+inline std::string num(long long n) { return std::to_string(n); }
+
+// The first column of the first row as a number; 0 without a row or a value.
+inline double scalarReal(const std::string& sql, const std::vector<Variant>& params = {}) {
+    auto rs = query(sql, params);
+    const double v = rs->IsEOF() ? 0.0 : real(rs->getValue(0));
+    rs->Close();
+    return v;
+}
+inline long long scalar(const std::string& sql, const std::vector<Variant>& params = {}) {
+    return static_cast<long long>(std::llround(scalarReal(sql, params)));
+}
+
+inline std::string fixed(double value, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    return buf;
+}
+// Decimals without a digit before the point below 1: .312, 1.045, .8.
+inline std::string noLeadingZero(double value, int decimals) {
+    std::string s = fixed(value, decimals);
+    if (s.rfind("0.", 0) == 0) s.erase(0, 1);
+    else if (s.rfind("-0.", 0) == 0) s.erase(1, 1);
+    return s;
+}
+inline std::string rateText(double value) { return noLeadingZero(value, 3); }
+inline std::string perGameText(double value) { return noLeadingZero(value, 1); }
+// 9 earned runs a nine innings: "0.00" without outs or earned runs.
+inline std::string eraText(long long er, long long outs) {
+    if (outs <= 0 || er == 0) return "0.00";
+    return fixed(27.0 * static_cast<double>(er) / static_cast<double>(outs), 2);
+}
+// Outs as innings: 437 outs are 145.2, 438 are 146.
+inline std::string inningsText(long long outs) {
+    return outs % 3 ? num(outs / 3) + "." + num(outs % 3) : num(outs / 3);
+}
+// A table's head row of centred column titles.
+inline std::string headRow(std::initializer_list<const char*> columns) {
+    std::string head = "<thead><tr>";
+    for (const char* c : columns) head += std::string("<td align=center>") + c + "</td>";
+    return head + "</tr></thead>";
+}
+inline const char* stripe(std::int32_t row) { return row % 2 ? "tableRowOdd" : "tableRowEven"; }
+
+}  // namespace corvane::almanac

@@ -1,0 +1,139 @@
+// The almanac browser window in the real program, on an association played
+// unattended through two short seasons (the first rolled over): the almanac
+// page's "Open HTML Almanac..." offers to build the site, the window builds
+// it with its progress shown and ends on the site's home page; the user
+// follows links to a team and its seven pages, a team's season, the seasons
+// index, a season page, an all-time leader list, the players' index, a
+// letter's page, a player's page, the awards and the hall of fame, goes back
+// and forward with the window's buttons, and closes the window with Escape. The figures checked are read
+// from the file before the program opens it.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {answerMessage, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {rows, sql} from './season_files.mjs';
+
+const program = process.env.CORVANE_PROGRAM;
+let session;
+const facts = {};
+
+before(async () => {
+  if (!program) return;
+  session = await startWithHome(async (home) => {
+    execFileSync(program, ['--app', process.env.CORVANE_APP_DIR, '--home', home, '--no-browser', '--seed', '4',
+      '--fast', '--auto=8', '--year=2019', '--seasons=2', '--numgames=16'],
+    {stdio: ['ignore', 'ignore', 'inherit'], timeout: 150000});
+    const kva = path.join(home, 'kva', 'Auto Association.kva');
+    facts.team = rows(kva, 'SELECT TeamID, TeamName FROM Team ORDER BY TeamName LIMIT 1')[0];
+    facts.year = sql(kva, 'SELECT MIN(YearNumber) FROM SeasonResults');
+    facts.record = rows(kva, `SELECT Wins, Losses FROM SeasonResults WHERE TeamID = ${facts.team[0]} AND
+      YearNumber = ${facts.year}`)[0];
+    facts.hrLeader = sql(kva, `SELECT MAX(a.B_HR) FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID
+      WHERE a.PlayLevel = 2 AND p.PrimaryPos <> 1`);
+  });
+});
+
+after(async () => {
+  if (session) await session.stop();
+});
+
+test('the almanac window builds the site and its links lead through it', {skip: !program && 'no program built',
+  timeout: 170000}, async () => {
+  const shot = screenshots('almanac');
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Auto Association.kva');
+
+  await page.click('#Almanac');
+  await page.locator('#ABrowse').waitFor();
+  await page.click('#ABrowse');
+  await answerMessage(page, /No browsable almanac exists for this association/);
+  const win = page.locator('.cv-window', {has: page.locator('#WebBrowser1')});
+  await win.waitFor();
+  const frame = page.frameLocator('#WebBrowser1');
+  // The site is built, then its home page shows in the window.
+  await frame.locator('a.titleLink', {hasText: 'Teams'}).waitFor({timeout: 120000});
+  await shot(page, 'home');
+  assert.equal(await win.locator('#picWait').isVisible(), false, 'the wait panel is gone');
+  assert.ok(await win.locator('#Command1_0').isDisabled(), 'no page to go back to yet');
+  assert.ok(await win.locator('#cmdGenerate_1').isEnabled(), 'a rebuild can be asked for again');
+  assert.ok(await frame.locator(`a[href='team_${facts.team[0]}.html']`).count(), 'the home page lists the club');
+
+  // A club's home page and its other pages, through the link grid.
+  await frame.locator(`a[href='team_${facts.team[0]}.html']`).first().click();
+  await frame.locator('.teamPageHeader', {hasText: 'Home Page'}).waitFor();
+  await shot(page, 'team');
+  for (const [caption, heading] of [['Batting Register', 'Batting Register'], ['Pitching Register', 'Pitching Register'],
+    ['Team Leaders', 'Leaders'], ['Amateur Draft History', 'Amateur Draft History'],
+    ['Positional Starters', 'Positional Starters'], ['Pitching Rotations', 'Pitching Rotations'],
+    ['Team Home Page', 'Home Page']]) {
+    await frame.locator('td a', {hasText: caption}).first().click();
+    await frame.locator('.teamPageHeader', {hasText: ' - ' + heading}).waitFor();
+    if (caption !== 'Team Home Page') await shot(page, 'team-' + caption.toLowerCase().replaceAll(' ', '-'));
+  }
+  const line = frame.locator('tr', {has: frame.locator(`a[href='team_${facts.team[0]}_season_${facts.year}.html']`)});
+  const cells = await line.locator('td').allInnerTexts();
+  assert.equal(cells[1], facts.record[0], 'wins of the first season');
+  assert.equal(cells[2], facts.record[1], 'losses of the first season');
+  assert.ok(await win.locator('#Command1_0').isEnabled(), 'back is possible now');
+  await frame.locator(`a[href='team_${facts.team[0]}_season_${facts.year}.html']`).click();
+  await frame.locator('.teamPageHeader', {hasText: facts.year}).waitFor();
+
+  // Back to the club's page with the window's button, and forward again.
+  await win.locator('#Command1_0').click();
+  await frame.locator('.teamPageHeader', {hasText: 'Home Page'}).waitFor();
+  await win.locator('#Command1_1').click();
+  await frame.locator('.teamPageHeader', {hasText: facts.year}).waitFor();
+
+  // The seasons index and a season's page with its standings.
+  await frame.locator('#tabsF a', {hasText: 'Seasons'}).click();
+  await frame.locator('.pageHead', {hasText: 'Seasons'}).waitFor();
+  await frame.locator(`a[href$='_season_${facts.year}_StatsAnLeaders.html']`).first().click();
+  await frame.locator('.seasonPagesSubHeader', {hasText: 'Standings'}).waitFor();
+  await shot(page, 'season');
+  assert.ok(await frame.locator('.seasonPagesSubHeader', {hasText: 'Association Batting Stats'}).count());
+
+  // The leaders index and the single-season home run list.
+  await frame.locator('#tabsF a', {hasText: 'Leaders'}).click();
+  await frame.locator('#Batters').waitFor();
+  await frame.locator("a[href='season_leader_Batter_B_HR.html']").click();
+  await frame.locator('.seasonLeaderPageHeader', {hasText: 'Home Runs - Single Season Leaders'}).waitFor();
+  await shot(page, 'leaders');
+  const first = await frame.locator('table[width="50%"] tr').nth(1).locator('td').last().innerText();
+  assert.equal(first.trim(), facts.hrLeader, 'the single-season home run record');
+
+  // The players' index, a letter's page and a player's page; the awards
+  // and the hall of fame.
+  await frame.locator('#tabsF a', {hasText: 'Players'}).click();
+  await frame.locator('.pageHead', {hasText: 'Players'}).waitFor();
+  await shot(page, 'players');
+  await frame.locator('a.playerLastNameLetter', {hasText: 'S'}).click();
+  await frame.locator('.pageHead', {hasText: 'Player Index'}).waitFor();
+  await shot(page, 'players-s');
+  await frame.locator('a.standardPlayerLink').first().click();
+  await frame.locator('#viewPlayerCard').waitFor({state: 'attached'});
+  await shot(page, 'player');
+  assert.equal(await frame.locator('#viewPlayerCard').isVisible(), false, 'a followed link keeps View Card hidden');
+  await frame.locator('#tabsF a', {hasText: 'Awards'}).click();
+  await frame.locator('.pageHead', {hasText: 'Awards'}).waitFor();
+  await shot(page, 'awards');
+  await frame.locator('#tabsF a', {hasText: 'Hall of Fame'}).click();
+  await frame.locator('.pageHead', {hasText: 'Hall of Fame'}).waitFor();
+  await shot(page, 'hall-of-fame');
+
+  // A rebuild of what has changed, after its question, ends on the home page.
+  await win.locator('#cmdGenerate_1').click();
+  await answerMessage(page, /Are you sure you want to rebuild the almanac\?/);
+  await frame.locator('a.titleLink', {hasText: 'Teams'}).waitFor({timeout: 120000});
+  assert.equal(await win.locator('#picWait').isVisible(), false, 'the wait panel is gone again');
+  await shot(page, 'rebuilt');
+
+  // Escape closes the window.
+  await page.keyboard.press('Escape');
+  await win.waitFor({state: 'detached'});
+  await shot(page, 'closed');
+  assert.deepEqual(problems, []);
+});
