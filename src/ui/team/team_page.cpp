@@ -17,6 +17,7 @@
 #include "records/lookups.h"
 #include "records/place_texts.h"
 #include "records/stat_lines.h"
+#include "records/view_openers.h"
 #include "roster/player_actions.h"
 #include "season/daily/league_calendar.h"
 #include "ui/editors/ballpark/stadium_editor.h"
@@ -28,7 +29,6 @@
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_page.h"
-#include "ui/stats/league_reports.h"
 #include "ui/stats/stats_grids.h"
 #include "ui/home/home_values.h"
 #include "ui/team/roster_page.h"
@@ -124,13 +124,9 @@ void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
     if (id == kTradesItem.id) {
         openTrades();
     } else if (id == "showRatingsChangeReport") {
-        CRatingsChangesReportView report;
-        report.showReport(teamID_);
-        report.releaseDocument();
+        modGlobals::showRatingsChangesReport(teamID_);
     } else if (id == "TeamAmmyRep") {
-        CAmmyDraftHistReport report;
-        report.showReport(teamID_);
-        report.releaseDocument();
+        modGlobals::showAmateurDraftHistoryReport(teamID_);
     } else if (id == "Help") {
         modHTML::showHelp("help_team.html", "");
     } else {
