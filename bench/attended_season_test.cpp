@@ -195,6 +195,7 @@ public:
     int weeks() const { return weeks_; }
     int picks() const { return picks_; }
     int repeated() const { return repeated_; }
+    int ratingsChanges() const { return ratingsChanges_; }
 
 private:
     static constexpr auto kLook = std::chrono::milliseconds(300);
@@ -249,6 +250,11 @@ private:
         // The season end's retirements, Hall of Fame and records pop-ups.
         for (const char* list : {"RetirementsDetail", "HOFDetail", "RecordsDetail"})
             if (w.getElementById(list)) return click(w, "OKSelect");
+        // The club's ratings changes, before the season after the first.
+        if (w.getElementById("ReportData")) {
+            ++ratingsChanges_;
+            return click(w, "OKSelect");
+        }
         if (w.id() != unknown_) {
             unknown_ = w.id();
             ADD_FAILURE() << "a window nobody expected: " << w.body()->innerText().substr(0, 300);
@@ -335,7 +341,7 @@ private:
     std::string contractIn_, signedIn_, suggestedIn_, weekIn_, sheetIn_;
     Clock::time_point since_{}, acted_{};
     bool offered_ = false;
-    int picks_ = 0, weeks_ = 0, repeated_ = 0;
+    int picks_ = 0, weeks_ = 0, repeated_ = 0, ratingsChanges_ = 0;
     ui::CTimer timer_;
 };
 
@@ -584,6 +590,8 @@ TEST_P(AttendedSeason, ASeasonOfTheUsersClubThroughThePagesAsksNothingInsideAWri
     EXPECT_GT(user_->count(" sustained a "), 0u);
     EXPECT_GE(hand.picks(), 1);
     EXPECT_GE(hand.weeks(), 1);
+    // Before the new season the home page showed how his players' ratings moved.
+    if (!modGlobals::worldInfo().getBool(core::winReplayMode)) EXPECT_EQ(hand.ratingsChanges(), 1);
     EXPECT_EQ(one("SELECT COUNT(*) FROM SeasonResults WHERE WorldChamp = -1 AND YearNumber = " +
                   std::to_string(firstYear)),
               1);

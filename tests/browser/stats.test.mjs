@@ -39,6 +39,9 @@ before(async () => {
     for (const table of ['Player', 'PlayerAccum']) {
       sql(file, `UPDATE ${table} SET LastName = 'O"Neil, <b>& Sons' || char(10) || 'Zoë Å' WHERE PlayerID = ${marked}`);
     }
+    // The same file before its next season: the rosters' pre-season moves.
+    await fs.copyFile(file, path.join(kva, 'Preseason.kva'));
+    sql(path.join(kva, 'Preseason.kva'), 'UPDATE World SET State = 7');
     if (timing) {
       bigFile = path.join(kva, 'Thirty.kva');
       execFileSync(fixtureTool, ['--home', path.join(home, 'fixture30'), '--app', process.env.CORVANE_APP_DIR,
@@ -465,6 +468,57 @@ test('speed on thirty clubs after a full season', {skip: (!fixtureTool || !timin
   await context.close();
 });
 
+// Ratings changes of club 1 since the last season as the report shows them,
+// against the file: on the association's scale (1 to 100 here), the
+// scout's eye for contact, power and eye.
+async function checkRatingsChanges(report, source) {
+  await report.locator('#DivBodyBatter tr[ItemData]').first().waitFor();
+  const scale = (c) => `MAX(1, MIN(100, ${c}))`;
+  const change = (now, before) => `(${scale(now)} - ${scale(before)})`;
+  const ratings = rows(source, `SELECT p.PlayerID, ${change('s.Contact', 'a.ContactRating')}, ${change('p.speed', 'a.speed')},
+    CASE WHEN p.PrimaryPos = 1 THEN ${change('p.StuffRating', 'a.StuffRating')} ELSE '' END
+    FROM Player p JOIN TeamPlayer tp ON tp.PlayerID = p.PlayerID JOIN Team t ON t.TeamID = tp.TeamID
+    LEFT JOIN ScoutEvals s ON s.PlayerID = p.PlayerID AND s.ScoutID = t.ScoutID
+    JOIN PlayerAccum a ON a.PlayerID = p.PlayerID AND a.YearNumber = (SELECT MAX(YearNumber) FROM PlayerAccum WHERE
+    PlayerID = p.PlayerID) WHERE tp.TeamID = 1`).map((r) => r.map((v, i) => i > 0 && Number(v) > 0 ? '+' + v : v));
+  assert.ok(ratings.length > 0);
+  const changes = await report.locator('#DivBodyBatter tr[ItemData]').evaluateAll((trs) => trs.map((tr) => {
+    const c = [...tr.children].map((td) => td.textContent.trim());
+    return [tr.getAttribute('ItemData'), c[2], c[5], c[8]];
+  }));
+  assert.deepEqual(changes.sort(), ratings.sort());
+}
+
+// The home page before the first game of a season that follows a played
+// one shows the user how his club's ratings moved, once.
+test('the home page opens the ratings changes before the new season', {skip: !fixtureTool && 'home_fixture is not built',
+  timeout: 90000}, async () => {
+  const shot = screenshots('preseason');
+  const preseason = path.join(path.dirname(file), 'Preseason.kva');
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Preseason.kva');
+  await page.locator('#StatusDiv', {hasText: 'Teams are making pre-season roster moves.'}).waitFor();
+  const report = page.locator('.cv-window', {has: page.locator('#DivBodyBatter')});
+  await checkRatingsChanges(report, preseason);
+  assert.equal(await report.locator('.cv-titlebar').innerText(), 'Ratings Changes');
+  await shot(page, 'ratings-changes');
+  await report.locator('#OKSelect').click();
+  await report.waitFor({state: 'detached'});
+  // Back on the home page: not again.
+  await page.click('#Stats');
+  await page.locator('#BattingLeaderDetails').waitFor();
+  await page.click('#MainMenu');
+  await page.locator('#StatusDiv', {hasText: 'Teams are making pre-season roster moves.'}).waitFor();
+  await page.waitForTimeout(1000);
+  assert.equal(await report.count(), 0);
+  await shot(page, 'home-again');
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
 // Last: it leaves the roster editor over the page.
 test('the club\'s reports: disabled list, ratings changes, draft history', {skip: !fixtureTool && 'home_fixture is not built',
   timeout: 90000}, async () => {
@@ -477,24 +531,8 @@ test('the club\'s reports: disabled list, ratings changes, draft history', {skip
   await page.click('#MyTeam');
   await page.locator('#SectionInfo').waitFor({state: 'visible'});
   const report = page.locator('.cv-window', {has: page.locator('#DivBodyBatter')});
-  // Ratings changes since the last season, on the association's scale (1 to
-  // 100 here), the scout's eye for contact, power and eye.
   await page.click('#showRatingsChangeReport');
-  await report.locator('#DivBodyBatter tr[ItemData]').first().waitFor();
-  const scale = (c) => `MAX(1, MIN(100, ${c}))`;
-  const change = (now, before) => `(${scale(now)} - ${scale(before)})`;
-  const ratings = rows(file, `SELECT p.PlayerID, ${change('s.Contact', 'a.ContactRating')}, ${change('p.speed', 'a.speed')},
-    CASE WHEN p.PrimaryPos = 1 THEN ${change('p.StuffRating', 'a.StuffRating')} ELSE '' END
-    FROM Player p JOIN TeamPlayer tp ON tp.PlayerID = p.PlayerID JOIN Team t ON t.TeamID = tp.TeamID
-    LEFT JOIN ScoutEvals s ON s.PlayerID = p.PlayerID AND s.ScoutID = t.ScoutID
-    JOIN PlayerAccum a ON a.PlayerID = p.PlayerID AND a.YearNumber = (SELECT MAX(YearNumber) FROM PlayerAccum WHERE
-    PlayerID = p.PlayerID) WHERE tp.TeamID = 1`).map((r) => r.map((v, i) => i > 0 && Number(v) > 0 ? '+' + v : v));
-  assert.ok(ratings.length > 0);
-  const changes = await report.locator('#DivBodyBatter tr[ItemData]').evaluateAll((trs) => trs.map((tr) => {
-    const c = [...tr.children].map((td) => td.textContent.trim());
-    return [tr.getAttribute('ItemData'), c[2], c[5], c[8]];
-  }));
-  assert.deepEqual(changes.sort(), ratings.sort());
+  await checkRatingsChanges(report, file);
   await shot(page, 'ratings-changes');
   await report.locator('#OKSelect').click();
   await report.waitFor({state: 'detached'});

@@ -65,6 +65,18 @@ before(async () => {
     await fs.copyFile(money, fill);
     execFileSync('sqlite3', [fill, `DELETE FROM TeamPlayer WHERE PlayerID = (SELECT TeamPlayer.PlayerID FROM TeamPlayer
       JOIN Player ON Player.PlayerID = TeamPlayer.PlayerID WHERE TeamID = 1 AND PlayLevel <> 2 AND Disabled = 0 LIMIT 1);`]);
+    // The user's short list: a minor leaguer of his own and two players of club 2.
+    const stats = path.join(kva, 'Stats.kva');
+    await fs.copyFile(season, stats);
+    execFileSync('sqlite3', [stats, `INSERT INTO ShortList (PlayerID, TeamID)
+        SELECT Player.PlayerID, 1 FROM Player JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID
+        WHERE TeamID = 1 AND PlayLevel <> 2 AND PrimaryPos <> 1 ORDER BY Player.PlayerID LIMIT 1;
+      INSERT INTO ShortList (PlayerID, TeamID)
+        SELECT Player.PlayerID, 1 FROM Player JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID
+        WHERE TeamID = 2 AND PlayLevel = 2 AND PrimaryPos <> 1 ORDER BY Player.PlayerID LIMIT 1;
+      INSERT INTO ShortList (PlayerID, TeamID)
+        SELECT Player.PlayerID, 1 FROM Player JOIN TeamPlayer ON TeamPlayer.PlayerID = Player.PlayerID
+        WHERE TeamID = 2 AND PlayLevel = 2 AND PrimaryPos = 1 ORDER BY Player.PlayerID LIMIT 1;`]);
     await fs.rm(season);
   });
 });
@@ -186,6 +198,84 @@ test('the click that closes the lineup prompt stays with it: nothing beneath is 
   await page.click('#mod_Close');
   await page.locator('#ModAll').waitFor({state: 'hidden'});
   assert.deepEqual(problems.filter((p) => !/ERR_|net::|fetch|\/event/.test(p)), []);
+  await context.close();
+});
+
+// The grid's rows: item data and the shown text of the given cells.
+const gridRows = (page, grid, cells) => page.locator(`#${grid}Body tr[ItemData]`).evaluateAll((trs, cells) =>
+  trs.map((tr) => [tr.getAttribute('ItemData'), ...cells.map((c) => tr.children[c].textContent.trim())]), cells);
+const ids = (list) => list.map((r) => r[0]).sort();
+
+test('the statistics section and the short list use the statistics page\'s grids', {skip: (!fixtureTool || !host) &&
+    'home_fixture and roster_check_host are not built'}, async () => {
+  const shot = screenshots('team-stats');
+  const file = path.join(kva, 'Stats.kva');
+  const batters = sql(file, `SELECT Player.PlayerID, LastName, B_HR, RBI FROM Player JOIN TeamPlayer
+    ON TeamPlayer.PlayerID = Player.PlayerID WHERE TeamID = 1 AND PlayLevel = 2`);
+  const pitchers = sql(file, `SELECT Player.PlayerID, LastName, Wins, P_K FROM Player JOIN TeamPlayer
+    ON TeamPlayer.PlayerID = Player.PlayerID WHERE TeamID = 1 AND PlayLevel = 2 AND PrimaryPos = 1 AND OutsPitched > 0`);
+  const listed = sql(file, `SELECT ShortList.PlayerID, PrimaryPos, PlayLevel FROM ShortList JOIN Player
+    ON Player.PlayerID = ShortList.PlayerID WHERE TeamID = 1`);
+  assert.equal(listed.length, 3);
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Stats.kva');
+  await page.click('#MyTeam');
+  await page.locator('#SectionInfo').waitFor({state: 'visible'});
+
+  // The club's lines, with the figures of the file; the name as the
+  // statistics page writes it (last name, position).
+  await page.click('#TeamStats');
+  await page.locator('#SectionStats').waitFor({state: 'visible'});
+  await page.locator('#TeamBatterGridBody tr[ItemData]').nth(batters.length - 1).waitFor();
+  const shownBatters = await gridRows(page, 'TeamBatterGrid', [0, 6, 7]);
+  assert.deepEqual(ids(shownBatters), ids(batters));
+  for (const [id, last, hr, rbi] of batters) {
+    const row = shownBatters.find((r) => r[0] === id);
+    assert.ok(row[1].startsWith(last), row[1]);
+    assert.deepEqual(row.slice(2), [String(Number(hr) || 0), String(Number(rbi) || 0)]);
+  }
+  const shownPitchers = await gridRows(page, 'TeamPitcherGrid', [0, 2, 10]);
+  assert.deepEqual(ids(shownPitchers), ids(pitchers));
+  for (const [id, last, wins, k] of pitchers) {
+    assert.deepEqual(shownPitchers.find((r) => r[0] === id).slice(1), [last, String(Number(wins) || 0),
+      String(Number(k) || 0)]);
+  }
+  assert.match(await page.locator('#StatsCaption').innerText(), /Statistics$/);
+
+  // A heading sorts the club's grid as it sorts the league's: numbers as numbers.
+  const hr = page.locator('#TeamBatterGridHead td[id^=COL_]', {hasText: /^HR$/}).first();
+  await hr.click();
+  await page.waitForFunction(() => document.querySelector('#TeamBatterGridHead td[SortDir]:not([SortDir=""])'));
+  const sorted = (await gridRows(page, 'TeamBatterGrid', [6])).map((r) => Number(r[1]));
+  const order = [...sorted].sort((a, b) => a - b);
+  assert.ok(sorted.join() === order.join() || sorted.join() === order.reverse().join(), sorted.join());
+  await shot(page, 'statistics');
+
+  // A name opens the player window, and Next walks the grid's rows.
+  const first = (await gridRows(page, 'TeamBatterGrid', []))[0][0];
+  await page.locator(`#TeamBatterGridBody tr[ItemData="${first}"] [PlayerLink]`).click();
+  const playerWindow = page.locator('.cv-window', {has: page.locator('#PlayerPage')});
+  await playerWindow.waitFor();
+  await playerWindow.locator('#pdClose').click();
+  await playerWindow.waitFor({state: 'detached'});
+
+  // The short list: his own minor leaguer in red on his minor line, and
+  // the players he watches elsewhere.
+  await page.click('#TeamShortList');
+  await page.locator('#StatsCaption', {hasText: 'Short List'}).waitFor();
+  await page.locator('#TeamPitcherGridBody tr[ItemData]').first().waitFor();
+  assert.deepEqual(ids(await gridRows(page, 'TeamBatterGrid', [])),
+    ids(listed.filter((r) => r[1] !== '1')));
+  assert.deepEqual(ids(await gridRows(page, 'TeamPitcherGrid', [])), ids(listed.filter((r) => r[1] === '1')));
+  const minor = listed.find((r) => r[2] !== '2')[0];
+  assert.equal(await page.locator(`#TeamBatterGridBody tr[ItemData="${minor}"] [PlayerLink]`)
+    .evaluate((el) => el.style.color), 'red');
+  await shot(page, 'short-list');
+
+  assert.deepEqual(problems, []);
   await context.close();
 });
 

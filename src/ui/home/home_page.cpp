@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/app_loop.h"
+#include "core/assoc_cache.h"
 #include "core/assoc_data.h"
 #include "core/date.h"
 #include "core/globals.h"
@@ -29,6 +30,7 @@
 #include "records/pictures.h"
 #include "records/place_texts.h"
 #include "records/schedule_facts.h"
+#include "records/view_openers.h"
 #include "records/view_targets.h"
 #include "roster/roster_rules.h"
 #include "season/daily/league_calendar.h"
@@ -242,6 +244,7 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     const std::int32_t state = world().getLong(core::winState);
     StateChange(state);
     if (pages) pages->DocVisible(true);
+    if (state == 7) showRatingsChangesOnce();
 
     show("QuickLinks_Caption", true);
     if (auto e = el("Options")) e->style().set("top", multiOwner() && commissioner() ? "-11" : "0");
@@ -305,6 +308,23 @@ void CMainMenuHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
             if (home && modGlobals::g().unattendedAutoPlay && modGlobals::g().assocDb) home->continueUnattended(state);
         });
     }
+}
+
+void CMainMenuHTMLHandler::showRatingsChangesOnce() {
+    auto& G = modGlobals::g();
+    if (G.unattendedAutoPlay || world().getBool(core::winReplayMode) ||
+        world().getLong(core::winNumSeasonsCompleted) <= 0 || !modGlobals::viewTargets().newRatingsChangesReport)
+        return;
+    auto& cache = modGlobals::assocCache();
+    const std::string key = "ratings_changes_" + num(world().getLong(core::winCurrentYear));
+    if (cache.exists(key)) return;
+    cache.addValue(key, Variant(true));
+    // The window opens once this load has finished, over the page it left.
+    core::appLoop().post([] {
+        if (homeValues().homePageActive && modGlobals::g().assocDb && !modGlobals::g().unattendedAutoPlay &&
+            world().getLong(core::winState) == 7)
+            modGlobals::showRatingsChangesReport(0);
+    });
 }
 
 bool CMainMenuHTMLHandler::unload() {

@@ -99,6 +99,9 @@ private:
     void setPanel(const std::string& html);
     void appendPanel(const std::string& html);
     void pruneUnavailableActions();
+    // Before the first season after a completed one: how the user's
+    // players' ratings moved, once a season while the association is open.
+    void showRatingsChangesOnce();
     dom::NodePtr el(std::string_view id) const;
     void show(std::string_view id, bool shown);
     bool tickAllowed() const;

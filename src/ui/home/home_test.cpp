@@ -20,6 +20,7 @@
 #include "core/world_info.h"
 #include "platform/dom/document.h"
 #include "records/records_fixture.h"
+#include "records/view_targets.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_page.h"
@@ -246,6 +247,55 @@ TEST_F(HomeTest, ThePanelOfFinalizedRostersMovesOnToSpringTraining) {
     CMainMenuHTMLHandler page;
     page.StateChange(2);
     EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 6);
+}
+
+// The ratings changes open by themselves before a season that follows a
+// played one, for the user's club, once a season; not in a replay or in
+// unattended play.
+TEST_F(HomeTest, PreseasonShowsTheUsersRatingsChangesOnceAfterAPlayedSeason) {
+    struct Report : records::IReportView {
+        std::vector<std::int32_t>* shown;
+        void showReport(std::int32_t teamID) override { shown->push_back(teamID); }
+        void releaseDocument() override {}
+    };
+    std::vector<std::int32_t> shown;
+    modGlobals::viewTargets().newRatingsChangesReport = [&] {
+        auto r = std::make_shared<Report>();
+        r->shown = &shown;
+        return r;
+    };
+    modGlobals::g().humanTeamID = 1;
+    // A season ahead: a game not yet played.
+    exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) VALUES "
+         "(900, 4, 1, 0, False, 1, 2)");
+    const struct {
+        const char* world;
+        bool unattended;
+        std::vector<std::int32_t> expected;
+    } cases[] = {
+        {"State = 7, YearsPlayed = 1, ReplayMode = False", false, {1}},
+        {"State = 7, YearsPlayed = 0, ReplayMode = False", false, {}},
+        {"State = 7, YearsPlayed = 1, ReplayMode = True", false, {}},
+        {"State = 7, YearsPlayed = 1, ReplayMode = False", true, {}},
+        {"State = 8, YearsPlayed = 1, ReplayMode = False", false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.world + std::string(c.unattended ? ", unattended" : ""));
+        shown.clear();
+        modGlobals::assocCache().removeByPrefix("ratings_changes_", false);
+        setWorld(c.world);
+        modGlobals::g().unattendedAutoPlay = c.unattended;
+        for (int visit = 0; visit < 2; ++visit) {
+            CMainMenuHTMLHandler page;
+            loadHome(page);
+            core::appLoop().doEvents();
+            page.unload();
+        }
+        modGlobals::g().unattendedAutoPlay = false;
+        EXPECT_EQ(shown, c.expected);
+    }
+    uiSession().showMain(nullptr);
+    modGlobals::viewTargets().newRatingsChangesReport = nullptr;
 }
 
 TEST_F(HomeTest, AnActionLeadingToAPageIsThereOnlyWhileThePageIsRegistered) {

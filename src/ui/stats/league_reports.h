@@ -14,17 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "records/view_targets.h"
 #include "ui/framework/generic_window.h"
 
 namespace corvane::ui {
 
 class CHTMLGrid;
 
-class CReportGridPage : public IGenericHostCallBack {
+class CReportGridPage : public IGenericHostCallBack, public corvane::records::IReportView {
 public:
     // teamID 0: the whole association. Returns once the window has closed.
-    void showReport(std::int32_t teamID);
-    void releaseDocument();
+    void showReport(std::int32_t teamID) override;
+    void releaseDocument() override;
 
     std::string DocName() override;
     std::int32_t InitialHeight() override { return 619 * kTwipsPerPixel; }

@@ -674,6 +674,10 @@ void CStatsHTMLHandler::renderPitchingLeaders(const std::string& sql, const std:
 
 void registerStatsPages(CPageHost& host) {
     host.registerPage(kPageStats, [] { return std::make_shared<CStatsHTMLHandler>(); });
+    // The openers of the home page, the team page and this page.
+    auto& targets = modGlobals::viewTargets();
+    targets.newRatingsChangesReport = [] { return std::make_shared<CRatingsChangesReportView>(); };
+    targets.newAmateurDraftHistoryReport = [] { return std::make_shared<CAmmyDraftHistReport>(); };
 }
 
 }  // namespace corvane::ui

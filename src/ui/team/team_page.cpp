@@ -17,17 +17,19 @@
 #include "records/lookups.h"
 #include "records/place_texts.h"
 #include "records/stat_lines.h"
+#include "records/view_openers.h"
 #include "roster/player_actions.h"
 #include "season/daily/league_calendar.h"
 #include "ui/editors/ballpark/stadium_editor.h"
 #include "ui/framework/busy_message.h"
+#include "ui/framework/html_grid.h"
 #include "ui/framework/list_navigator.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/player_menu.h"
 #include "ui/framework/trade_openers.h"
 #include "ui/framework/ui_session.h"
 #include "ui/home/home_page.h"
-#include "ui/stats/league_reports.h"
+#include "ui/stats/stats_grids.h"
 #include "ui/home/home_values.h"
 #include "ui/team/roster_page.h"
 #include "ui/views/help_view.h"
@@ -55,6 +57,8 @@ struct MenuItem {
 constexpr MenuItem kMenu[] = {{"TeamInfo", "Team Info"},
                               {"TeamLineups", "Lineups"},
                               {"TeamStaff", "Pitching Staff"},
+                              {"TeamStats", "Statistics"},
+                              {"TeamShortList", "Short List"},
                               {"ModRoster", "Roster Moves"},
                               {"ModBatLin", "Edit Lineups"},
                               {"showRatingsChangeReport", "Ratings Changes"},
@@ -64,6 +68,12 @@ constexpr MenuItem kMenu[] = {{"TeamInfo", "Team Info"},
 // The trade window's item, shown while the window is built in.
 constexpr MenuItem kTradesItem = {"TeamTrades", "Trades"};
 bool tradesBuilt() { return static_cast<bool>(tradeOpeners().openTradeWindow); }
+
+// The user's short list belongs on his own club's page.
+bool ownShortList() {
+    const std::int32_t human = modGlobals::getHumanTeamID();
+    return human > 0 && teamPageTeamID() == human;
+}
 
 std::string playerLink(std::int32_t playerID, const std::string& name) {
     return modHTML::styledPlayerLinkTag(playerID, "", 0, 0) + modHTML::escapeHtml(name) + "</SPAN>";
@@ -100,6 +110,8 @@ int CTeamHTMLHandler::NumCustomItems() { return static_cast<int>(std::size(kMenu
 void CTeamHTMLHandler::getCustomItemAttributes(int lIndex, std::string& sCaption, std::string& sAttribs) {
     if (lIndex < 1 || lIndex > NumCustomItems()) return;
     const MenuItem& item = lIndex > static_cast<int>(std::size(kMenu)) ? kTradesItem : kMenu[lIndex - 1];
+    // The short list is the user's own: only his club's page shows it.
+    if (std::string_view(item.id) == "TeamShortList" && !ownShortList()) return;
     sCaption = item.caption;
     sAttribs = std::string("ID=") + item.id;
 }
@@ -112,13 +124,9 @@ void CTeamHTMLHandler::customItemClick(const dom::NodePtr& element) {
     if (id == kTradesItem.id) {
         openTrades();
     } else if (id == "showRatingsChangeReport") {
-        CRatingsChangesReportView report;
-        report.showReport(teamID_);
-        report.releaseDocument();
+        modGlobals::showRatingsChangesReport(teamID_);
     } else if (id == "TeamAmmyRep") {
-        CAmmyDraftHistReport report;
-        report.showReport(teamID_);
-        report.releaseDocument();
+        modGlobals::showAmateurDraftHistoryReport(teamID_);
     } else if (id == "Help") {
         modHTML::showHelp("help_team.html", "");
     } else {
@@ -144,6 +152,14 @@ void CTeamHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>& do
     fillInfo();
     fillLineups();
     fillStaff();
+    auto grid = [&](const char* host) {
+        auto g = std::make_shared<CHTMLGrid>();
+        g->init(moDoc_, el(host), true);
+        return g;
+    };
+    batGrid_ = grid("TeamBatterGrid");
+    pitGrid_ = grid("TeamPitcherGrid");
+    gridsReady_ = false;
     std::string section = kSectionInfo;
     if (view_ == kTeamViewLineups) section = kSectionLineups;
     else if (view_ == kTeamViewStaff) section = kSectionStaff;
@@ -177,6 +193,8 @@ void CTeamHTMLHandler::openTrades() {
         fillInfo();
         fillLineups();
         fillStaff();
+        gridsReady_ = false;
+        if (section_ == kSectionStats) fillStatsGrids();
     }
 }
 
@@ -193,6 +211,8 @@ bool CTeamHTMLHandler::unload() {
     if (teamID_ == modGlobals::getHumanTeamID() || modGlobals::isCommissionerMode()) G.rosterFixPending = false;
     // The editor goes with the page that holds its document.
     rosterEditor().reset();
+    batGrid_.reset();
+    pitGrid_.reset();
     if (menu_) menu_->closeDown();
     menu_.reset();
     moDoc_.reset();
@@ -224,10 +244,18 @@ void CTeamHTMLHandler::onClick(const dom::NodePtr& src) {
             // A name of the roster table: the player window walks the table's rows.
             if (const auto roster = el("TeamRoster"); roster && roster->contains(node.get()))
                 navigateList(rosterIDs_, node->attributeLong("PlayerID"), "TeamRoster");
+            // A name in a grid: the window walks that grid's rows (the grid
+            // hears the click only after the page).
+            for (auto* grid : {&batGrid_, &pitGrid_}) {
+                if (*grid && (*grid)->navigateFrom(node)) break;
+            }
             const std::int32_t answer =
                 modGlobals::handlePlayerLinkClick(nullptr, false, false, node->attributeLong("PlayerID"));
-            if (answer == modGlobals::kLinkShownChanged && modGlobals::isLineupEditorOpen() && rosterEditor())
-                rosterEditor()->refreshPage();
+            if (answer == modGlobals::kLinkShownChanged) {
+                if (modGlobals::isLineupEditorOpen() && rosterEditor()) rosterEditor()->refreshPage();
+                gridsReady_ = false;
+                if (section_ == kSectionStats) fillStatsGrids();
+            }
             return;
         }
     }
@@ -238,6 +266,8 @@ bool CTeamHTMLHandler::runOwnCommand(const std::string& id) {
     if (id == "TeamInfo") showSection(kSectionInfo);
     else if (id == "TeamLineups") showSection(kSectionLineups);
     else if (id == "TeamStaff") showSection(kSectionStaff);
+    else if (id == "TeamStats") showSection(kSectionStats);
+    else if (id == "TeamShortList") showSection(kSectionShortList);
     else if (id == "ModRoster") showSection(kSectionRoster);
 
     else if (id == "EditBallPark") {
@@ -269,16 +299,30 @@ void CTeamHTMLHandler::showSection(const std::string& name) {
         openRosterEditor(0);
         return;
     }
-    const std::string shown = name == kSectionLineups || name == kSectionStaff ? name : std::string(kSectionInfo);
-    for (const char* s : {kSectionInfo, kSectionLineups, kSectionStaff}) {
+    // One section holds the grids: of the club, or of the short list.
+    const bool shortList = name == kSectionShortList && ownShortList();
+    const bool stats = name == kSectionStats || shortList;
+    const std::string shown =
+        stats ? std::string(kSectionStats)
+              : name == kSectionLineups || name == kSectionStaff ? name : std::string(kSectionInfo);
+    for (const char* s : {kSectionInfo, kSectionLineups, kSectionStaff, kSectionStats}) {
         if (auto e = el(std::string("Section") + s)) e->style().set("display", shown == s ? "" : "none");
     }
-    const std::string current = shown == kSectionLineups ? "TeamLineups" : shown == kSectionStaff ? "TeamStaff" : "TeamInfo";
+    const std::string current = shortList                  ? "TeamShortList"
+                                : stats                    ? "TeamStats"
+                                : shown == kSectionLineups ? "TeamLineups"
+                                : shown == kSectionStaff   ? "TeamStaff"
+                                                           : "TeamInfo";
     for (const auto& item : kMenu) {
         if (auto e = el(item.id)) e->setAttribute("data-current", current == item.id ? "1" : "");
     }
     section_ = shown;
-    homeValues().lastTeamPageView = shown;
+    homeValues().lastTeamPageView = shortList ? std::string(kSectionShortList) : shown;
+    if (stats) {
+        if (shortList != shortList_) gridsReady_ = false;
+        shortList_ = shortList;
+        if (!gridsReady_) fillStatsGrids();
+    }
 }
 
 void CTeamHTMLHandler::editorClosed() {
@@ -286,6 +330,7 @@ void CTeamHTMLHandler::editorClosed() {
     fillInfo();
     fillLineups();
     fillStaff();
+    gridsReady_ = false;
     showSection(kSectionInfo);
 }
 
@@ -423,6 +468,19 @@ void CTeamHTMLHandler::fillStaff() {
         html += "</table>";
     }
     box->setInnerHTML(html);
+}
+
+void CTeamHTMLHandler::fillStatsGrids() {
+    if (!batGrid_ || !pitGrid_) return;
+    if (auto e = el("StatsCaption"))
+        e->setInnerText(shortList_ ? "Short List" : modGlobals::team_getTeamNameByID(teamID_) + " Statistics");
+    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    bool ready = false;
+    batGrid_->clearDisplay();
+    modGlobals::fillBattingStatsGrid(year, *batGrid_, ready, teamID_, shortList_);
+    pitGrid_->clearDisplay();
+    modGlobals::fillPitchingStatsGrid(year, *pitGrid_, ready, teamID_, shortList_);
+    gridsReady_ = ready;
 }
 
 // ------------------------------------------------------------------ registration

@@ -1,7 +1,8 @@
 // The team page (page 8): one club's front office, in sections: the club's
 // information with its major-league roster, its two batting lineups, its
-// pitching staff, and the roster editor (CLinRosMod) shown inside the same
-// document. The page reopens the section it showed last unless another
+// pitching staff, the sortable batting and pitching grids of its players
+// (or of the user's short list), and the roster editor (CLinRosMod) shown
+// inside the same document. The page reopens the section it showed last unless another
 // main page cleared that memory.
 #pragma once
 
@@ -16,6 +17,7 @@
 namespace corvane::ui {
 
 class CPageHost;
+class CHTMLGrid;
 
 // Views of the page's arguments (team id, view).
 inline constexpr std::int32_t kTeamViewLineups = 1;
@@ -27,6 +29,8 @@ inline constexpr const char* kSectionInfo = "Info";
 inline constexpr const char* kSectionLineups = "Lineups";
 inline constexpr const char* kSectionStaff = "Staff";
 inline constexpr const char* kSectionRoster = "ModRoster";
+inline constexpr const char* kSectionStats = "Stats";
+inline constexpr const char* kSectionShortList = "ShortList";
 
 class CTeamHTMLHandler : public IGenericHTMLHandler, public IStandardMenu {
 public:
@@ -74,6 +78,9 @@ private:
     void fillInfo();
     void fillLineups();
     void fillStaff();
+    // The statistics section's two grids, for the club or the short list;
+    // filled when the section is first shown and after a change.
+    void fillStatsGrids();
     dom::NodePtr el(std::string_view id) const;
 
     std::shared_ptr<dom::Document> moDoc_;
@@ -82,6 +89,9 @@ private:
     // The roster table's players in the order it shows them.
     std::vector<std::int32_t> rosterIDs_;
     std::int32_t view_ = 0;
+    std::shared_ptr<CHTMLGrid> batGrid_, pitGrid_;
+    bool gridsReady_ = false;
+    bool shortList_ = false;
     std::string section_;
     int listening_ = 0;
 };
