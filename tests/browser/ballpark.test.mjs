@@ -240,6 +240,15 @@ test('a fielder placed in the GameCast editor stands there in the live game of h
   await layout.locator('#Option2_3').check();
   await layout.locator('#PBPWindow').waitFor({state: 'visible'});
   await shot(page, 'windows');
+  // Its help, over the editor; the editor is as it was after.
+  await layout.locator('#Command2').click();
+  const help = page.locator('.cv-window', {has: page.locator('#HelpBody')});
+  await help.locator('#HelpBody h1').filter({hasText: 'Configuring a ball park for GameCast'}).waitFor();
+  assert.equal(await help.locator('.cv-titlebar').innerText(), 'Corvane Help - Configuring a ball park for GameCast');
+  await shot(page, 'help');
+  await page.keyboard.press('Escape');
+  await help.waitFor({state: 'detached'});
+  await layout.locator('#PBPWindow').waitFor({state: 'visible'});
   await layout.locator('#cmdDoneEdits').click();
   await layout.waitFor({state: 'detached'});
   assert.deepEqual(sql(kva, `SELECT X8, Y8 FROM Stadium WHERE StadiumID = ${id}`)[0].map(Number), placed.map(Math.round));

@@ -17,6 +17,7 @@
 #include "records/park_picture.h"
 #include "records/pictures.h"
 #include "ui/framework/main_helpers.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::ui {
 namespace {
@@ -236,6 +237,8 @@ void CGameCastEditor::onEvent(dom::Event& e) {
         if (e.type != "click" || e.srcElement->disabled()) return;
         if (id.rfind("cmdglobal_", 0) == 0) {
             moveAll(std::atoi(id.c_str() + 10));
+        } else if (id == "command2") {
+            modHTML::showHelp(kGameCastHelpTopic, kGameCastHelpTitle);
         } else if (id == "cmddoneedits") {
             saveLayout();
             close();
