@@ -17,7 +17,9 @@
 //      {"op":"load","doc":"..","html":"..","window":W|null}
 //          the document's whole content; with W = {"x","y","w","h","title","modal","z"}
 //          a window above the stage (x, y, w, h in stage pixels, the outer size
-//          with its title bar), with null the main page on the stage
+//          with its title bar), with null the main page on the stage; W may
+//          carry "alpha" (0-255, the window translucent) and "fade" (it fades
+//          in as it first appears)
 //      {"op":"close","doc":".."}           the window goes
 //      {"op":"title","doc":"..","text":".."} the window's title bar reads this now
 //      {"op":"dim","on":bool}              the main page dimmed behind the windows
@@ -243,8 +245,15 @@
       w.backdrop.remove();
       w.backdrop = null;
     }
+    // Translucent where the view asks; a fade only as the window first appears.
+    f.opacity = Number.isFinite(g.alpha) && g.alpha < 255 ? String(Math.max(g.alpha, 0) / 255) : '';
+    if (g.fade && !w.shown) w.frame.classList.add('cv-fade-in');
+    w.shown = true;
     if (w.backdrop) {
       w.backdrop.style.zIndex = String(WINDOW_Z + 2 * w.z - 1);
+      // Over another window the backdrop shades it: the dimming of the main
+      // page lies below every window.
+      w.backdrop.classList.toggle('cv-shade', Array.from(windows.values()).some((o) => o !== w && o.z < w.z));
       // Keys go to the modal window, not to a control left focused below it.
       const focused = document.activeElement;
       if (focused && focused !== document.body && !w.frame.contains(focused)) focused.blur();
@@ -276,7 +285,7 @@
       body.appendChild(root);
       frame.append(title, body);
       stage.appendChild(frame);
-      w = {frame: frame, title: title, root: root, backdrop: null, z: 0};
+      w = {frame: frame, title: title, root: root, backdrop: null, z: 0, shown: false};
       windows.set(doc, w);
     }
     placeWindow(w, geometry);

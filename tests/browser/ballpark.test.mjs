@@ -245,6 +245,13 @@ test('a fielder placed in the GameCast editor stands there in the live game of h
   const help = page.locator('.cv-window', {has: page.locator('#HelpBody')});
   await help.locator('#HelpBody h1').filter({hasText: 'Configuring a ball park for GameCast'}).waitFor();
   assert.equal(await help.locator('.cv-titlebar').innerText(), 'Corvane Help - Configuring a ball park for GameCast');
+  // The editor below it is shaded and takes no click.
+  // (as the layout editor shades the park editor below it).
+  assert.equal(await page.locator('.cv-backdrop.cv-shade').count(), 2);
+  const shade = await page.locator('.cv-backdrop.cv-shade').last().evaluate((e) => getComputedStyle(e).backgroundColor);
+  assert.notEqual(shade, 'rgba(0, 0, 0, 0)');
+  await layout.locator('#cmdDoneEdits').click({force: true, timeout: 2000}).catch(() => {});
+  assert.ok(await layout.isVisible(), 'a click on the editor below the help does nothing');
   await shot(page, 'help');
   await page.keyboard.press('Escape');
   await help.waitFor({state: 'detached'});

@@ -59,6 +59,10 @@ test('release information once, the title menu\'s About and Help', async () => {
     const readMe = windowWith(page, '.readme-page');
     await readMe.waitFor();
     assert.equal(await readMe.locator('.cv-titlebar').innerText(), 'Corvane Release Information');
+    // Its resizable window fades in and ends opaque; the page behind is dimmed.
+    assert.match(await readMe.getAttribute('class'), /\bcv-fade-in\b/);
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('.cv-window')).opacity === '1');
+    assert.equal(await page.locator('.cv-dim').count(), 1);
     await shot(page, 'release-information');
     await readMe.locator('#CloseBox').click();
     await readMe.waitFor({state: 'detached'});

@@ -748,6 +748,54 @@ TEST_F(PopupTest, SizePlaceBusyForcedUnloadAndEscape) {
     }
 }
 
+// Only the resizable host takes the view's fade or opacity, and the
+// reduced-effects setting keeps every window opaque and at once.
+TEST(WindowEffectTest, FadeAndOpacityByHostAndSetting) {
+    struct Case {
+        bool resizable, fadeFX;
+        std::int32_t opacity;
+        bool skipFX;
+        int alpha;
+        bool fadeIn;
+    };
+    const Case cases[] = {
+        {true, true, 0, false, 255, true},      // fades in to opaque
+        {true, true, 200, false, 255, true},    // a fade ends opaque whatever the opacity
+        {true, false, 200, false, 200, false},  // translucent, no fade
+        {true, false, 0, false, 255, false},    // 0 means none
+        {true, true, 200, true, 255, false},    // reduced effects: opaque at once
+        {true, false, 200, true, 255, false},
+        {false, true, 200, false, 255, false},  // the fixed hosts: never
+        {false, false, 128, false, 255, false},
+    };
+    for (const Case& c : cases) {
+        const WindowEffect e = windowEffect(c.resizable, c.fadeFX, c.opacity, c.skipFX);
+        EXPECT_EQ(e.alpha, c.alpha) << c.resizable << c.fadeFX << c.opacity << c.skipFX;
+        EXPECT_EQ(e.fadeIn, c.fadeIn) << c.resizable << c.fadeFX << c.opacity << c.skipFX;
+    }
+}
+
+TEST_F(PopupTest, AResizableWindowsEffectReachesTheBrowser) {
+    struct ResizableView : TestView {
+        using TestView::TestView;
+        bool AllowReSize() override { return true; }
+        bool FadeFX() override { return fade; }
+        std::int32_t Opacity() override { return 180; }
+        bool fade = true;
+    };
+    for (const bool fade : {true, false}) {
+        ResizableView view(page_);
+        view.fade = fade;
+        view.modal = false;
+        view.open();
+        ASSERT_TRUE(view.window && view.window->isOpen());
+        const std::string load = sent_.back();
+        EXPECT_EQ(load.find("\"fade\":true") != std::string::npos, fade) << load;
+        EXPECT_EQ(load.find("\"alpha\":180") != std::string::npos, !fade) << load;
+        view.window->closeWindow();
+    }
+}
+
 // Busy work begun after a window opened (work of its own) holds it open;
 // busy work that was already going when it opened does not.
 TEST_F(PopupTest, OnlyBusyWorkBegunSinceAWindowOpenedHoldsIt) {

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "core/user_settings.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/ui_session.h"
@@ -27,6 +28,14 @@ private:
 };
 
 }  // namespace
+
+WindowEffect windowEffect(bool resizable, bool fadeFX, std::int32_t opacity, bool skipFX) {
+    WindowEffect effect;
+    if (!resizable || skipFX) return effect;
+    if (fadeFX) effect.fadeIn = true;
+    else if (opacity > 0 && opacity < 255) effect.alpha = opacity;
+    return effect;
+}
 
 bool& closeBoxAllowed() {
     static bool allowed = false;
@@ -79,6 +88,10 @@ void CGenericHTMLWindow::onDocumentComplete() {
     }
     place.title = view.Caption();
     place.modal = view.Modal();
+    const WindowEffect effect =
+        windowEffect(form_ == HostForm::Resizable, view.FadeFX(), view.Opacity(), modHTML::skipFXSetting());
+    place.alpha = effect.alpha;
+    place.fadeIn = effect.fadeIn;
     // Esc closes where the view allows it.
     listening_ = session_.listen(*doc_, [this](dom::Event& e) {
         if (e.type == "keyup" && e.keyCode == kKeyEscape && view_ && view_->AllowESC()) closeWindow();
