@@ -460,8 +460,20 @@
 
   function applyOp(doc, op) {
     const d = op.doc != null && op.op !== 'load' && op.op !== 'close' ? op.doc : doc;
-    // An extension's op may bring markup of its own.
-    if (markupOps.has(op.op) || extensionOps.has(op.op)) markStale(op.op === 'load' && op.doc != null ? op.doc : d);
+    // An extension's op may bring markup of its own. Stale again after it:
+    // finding the op's own element may have filled the index before the
+    // markup came (a window's first patch), and the new elements need it.
+    const markup = markupOps.has(op.op) || extensionOps.has(op.op);
+    const indexed = op.op === 'load' && op.doc != null ? op.doc : d;
+    if (markup) markStale(indexed);
+    try {
+      applyOpTo(doc, d, op);
+    } finally {
+      if (markup) markStale(indexed);
+    }
+  }
+
+  function applyOpTo(doc, d, op) {
     if (op.op === 'load') return loadDocument(op.doc != null ? op.doc : doc, op.html || '', op.window || null);
     if (op.op === 'close') return closeDocument(op.doc != null ? op.doc : doc);
     if (op.op === 'dim') return setDimmed(!!op.on);

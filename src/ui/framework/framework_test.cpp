@@ -775,6 +775,35 @@ TEST(WindowEffectTest, FadeAndOpacityByHostAndSetting) {
     }
 }
 
+// Markup a view puts into its page as it fills it, and later changes to
+// that markup, all reach the browser.
+TEST_F(PopupTest, ChangesToMarkupPutInWhileThePageFillsReachTheBrowser) {
+    struct FillingView : TestView {
+        using TestView::TestView;
+        void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override {
+            TestView::DocumentComplete(oDoc);
+            oDoc->getElementById("Ask")->setInnerHTML("<div id=Marker style='display:none'>m</div>");
+        }
+    };
+    FillingView view(page_);
+    view.open();
+    ASSERT_TRUE(view.window && view.window->isOpen());
+    uiSession().flush();
+    std::string all;
+    for (const auto& m : sent_) all += m + "\n";
+    EXPECT_NE(all.find("id=\\\"Marker\\\""), std::string::npos) << all;
+    sent_.clear();
+    auto marker = view.doc->getElementById("Marker");
+    marker->style().set("display", "block");
+    uiSession().flush();
+    ASSERT_FALSE(sent_.empty());
+    EXPECT_NE(sent_.back().find("{\"op\":\"style\",\"id\":" + std::to_string(marker->nid()) +
+                                ",\"prop\":\"display\",\"value\":\"block\"}"),
+              std::string::npos)
+        << sent_.back();
+    view.window->closeWindow();
+}
+
 TEST_F(PopupTest, AResizableWindowsEffectReachesTheBrowser) {
     struct ResizableView : TestView {
         using TestView::TestView;
