@@ -206,10 +206,22 @@
     root.setAttribute('data-doc-root', '');
     const content = document.createDocumentFragment();
     for (const n of Array.from(parsed.head.querySelectorAll('style, link[rel~="stylesheet"]'))) {
+      n.setAttribute('data-doc-sheet', '');
       content.appendChild(n);
     }
     while (parsed.body.firstChild) content.appendChild(parsed.body.firstChild);
     root.replaceChildren(content);
+  }
+
+  // The style sheets of a document's head live in its root, beside the
+  // body's content: a patch that replaces the body's content (or the body)
+  // keeps them, as the document keeps its head.
+  function keepingSheets(el, change) {
+    if (!el.hasAttribute('data-doc-root')) return change();
+    const sheets = Array.from(el.children).filter((c) => c.hasAttribute('data-doc-sheet'));
+    change();
+    const lost = sheets.filter((n) => n.parentNode !== el);
+    if (lost.length) el.prepend(...lost);
   }
 
   function fragment(html) {
@@ -493,9 +505,9 @@
     if (!el) return skipped(op);
     if (intercepted(d, op, el)) return;
     switch (op.op) {
-      case 'html': el.innerHTML = op.html || ''; break;
+      case 'html': keepingSheets(el, () => { el.innerHTML = op.html || ''; }); break;
       case 'outer':
-        if (el === rootOf(d)) fillRoot(el, op.html || '');
+        if (el === rootOf(d)) keepingSheets(el, () => fillRoot(el, op.html || ''));
         else el.replaceWith(fragment(op.html || ''));
         break;
       case 'attr':
@@ -504,7 +516,9 @@
         break;
       case 'rmattr': el.removeAttribute(op.name); break;
       case 'style': setStyle(el, op.prop, op.value); break;
-      case 'text': el.textContent = op.text != null ? op.text : (op.value != null ? op.value : ''); break;
+      case 'text':
+        keepingSheets(el, () => { el.textContent = op.text != null ? op.text : (op.value != null ? op.value : ''); });
+        break;
       case 'remove': el.remove(); break;
       case 'order': orderChildren(el, op.kids || []); break;
       case 'value':

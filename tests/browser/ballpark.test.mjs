@@ -285,6 +285,9 @@ test('a fielder placed in the GameCast editor stands there in the live game of h
   assert.equal(await view.locator('#lblRoof').innerText(), 'Dome');
   assert.equal(await view.locator('#lblTurf').innerText(), 'Artificial Turf');
   assert.equal(await view.locator('#Park .fence-label').count(), 9);
+  // Its own style sheet, linked by the window over the live page, lays it out.
+  await page.waitForFunction(() => getComputedStyle(document.querySelector('#lblPark')).backgroundColor === 'rgb(61, 57, 79)');
+  assert.deepEqual(await view.locator('#WebBrowser1').evaluate((e) => [e.offsetLeft, e.offsetTop, e.offsetWidth]), [38, 210, 613]);
   await shot(page, 'park-window');
   await view.locator('#Command1').click();
   await view.waitFor({state: 'detached'});
