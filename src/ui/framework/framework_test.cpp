@@ -26,6 +26,7 @@
 #include "platform/xml/document.h"
 #include "core/window_helpers.h"
 #include "records/html_escape.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
@@ -773,6 +774,32 @@ TEST(WindowEffectTest, FadeAndOpacityByHostAndSetting) {
         EXPECT_EQ(e.alpha, c.alpha) << c.resizable << c.fadeFX << c.opacity << c.skipFX;
         EXPECT_EQ(e.fadeIn, c.fadeIn) << c.resizable << c.fadeFX << c.opacity << c.skipFX;
     }
+}
+
+// A window over the main page hides the page's busy box while it is up (it
+// stood empty around the window) and gives it back unless the work ended.
+TEST_F(PageHostTest, AWindowCoversTheMainPagesBusyBoxWhileItIsUp) {
+    show(7);
+    const auto doc = host_->currentDocument();
+    auto box = [&] { return doc->getElementById("CorvaneBusy")->style().get("display"); };
+    const fs::path page = fs::temp_directory_path() / ("corvane-cover-" + std::to_string(::getpid()) + ".html");
+    std::ofstream(page) << "<html><body><span id=Close>Close</span></body></html>";
+    for (const bool endedMeanwhile : {false, true}) {
+        SCOPED_TRACE(endedMeanwhile ? "the work ended under the window" : "the work goes on");
+        modHTML::showBusyMessage(true, "Hall of Fame Voting...");
+        ASSERT_EQ(box(), "");
+        TestView view(page.string());
+        view.open();
+        ASSERT_TRUE(view.window && view.window->isOpen());
+        EXPECT_EQ(box(), "none");
+        modHTML::showBusyMessage(true, "Still voting...");
+        EXPECT_EQ(box(), "none") << "progress under a window stays covered";
+        if (endedMeanwhile) modHTML::hideBusyMessage();
+        view.window->closeWindow();
+        EXPECT_EQ(box(), endedMeanwhile ? "none" : "");
+        modHTML::hideBusyMessage();
+    }
+    fs::remove(page);
 }
 
 // Markup a view puts into its page as it fills it, and later changes to

@@ -4,6 +4,7 @@
 
 #include "core/globals.h"
 #include "core/user_settings.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/ui_session.h"
@@ -58,7 +59,9 @@ void CGenericHTMLWindow::init(IGenericHostCallBack& view) {
     }
     modGlobals::g().homePageShown = false;
     doc_ = dom::Document::loadFile(view.DocName(), session_.newDocumentId("window"));
-    // Before the window counts: only the first window above the main page dims it.
+    // Before the window counts: only the first window above the main page
+    // dims it and covers its busy box.
+    if (session_.openWindowCount() == 0) modHTML::coverBusyBox(true);
     if (!modGlobals::g().unattendedAutoPlay) modUI::dimMainWindow(true, 1);
     const auto self = shared_from_this();  // a view may drop its window in closeDown
     busyAtOpen_ = modGlobals::g().uiBusy;
@@ -130,6 +133,7 @@ void CGenericHTMLWindow::releaseWindow() {
         session_.deferRelease(std::move(behaviors));
     }
     session_.closeWindow(*doc);
+    if (session_.openWindowCount() == 0) modHTML::coverBusyBox(false);
     if (auto* view = std::exchange(view_, nullptr)) view->closeDown();
 }
 
