@@ -73,6 +73,7 @@ test('release information once, the title menu\'s About and Help', async () => {
     const about = windowWith(page, '#Credits');
     await about.waitFor();
     assert.equal(await about.locator('#BuildText').innerText(), '(Internal Build number: 1.2.0)');
+    await about.locator('#Credits h3').filter({hasText: 'Libraries'}).waitFor();
     await shot(page, 'title-about');
     await about.locator('#Command5').click();
     await about.waitFor({state: 'detached'});
@@ -113,6 +114,8 @@ test('help, about and the debug panel on a running association',
   await page.click('#HelpMenu_1');
   const about = windowWith(page, '#KVAboutMsg');
   await about.locator('#KVAboutMsg').filter({hasText: '(Internal Build number: 1.2.0)'}).waitFor();
+  // The same credits as the title menu's about dialog.
+  await about.locator('#AboutCredits h3').filter({hasText: 'Libraries'}).waitFor();
   assert.equal(await about.locator('.cv-titlebar').innerText(), 'About Corvane');
   // Its style sheet has come: the picture has its own size.
   await page.waitForFunction(() => document.querySelector('.about-logo')?.getBoundingClientRect().width === 320);
