@@ -17,7 +17,9 @@
 //      {"op":"load","doc":"..","html":"..","window":W|null}
 //          the document's whole content; with W = {"x","y","w","h","title","modal","z"}
 //          a window above the stage (x, y, w, h in stage pixels, the outer size
-//          with its title bar), with null the main page on the stage
+//          with its title bar), with null the main page on the stage; W may
+//          carry "alpha" (0-255, the window translucent) and "fade" (it fades
+//          in as it first appears)
 //      {"op":"close","doc":".."}           the window goes
 //      {"op":"title","doc":"..","text":".."} the window's title bar reads this now
 //      {"op":"dim","on":bool}              the main page dimmed behind the windows
@@ -204,10 +206,22 @@
     root.setAttribute('data-doc-root', '');
     const content = document.createDocumentFragment();
     for (const n of Array.from(parsed.head.querySelectorAll('style, link[rel~="stylesheet"]'))) {
+      n.setAttribute('data-doc-sheet', '');
       content.appendChild(n);
     }
     while (parsed.body.firstChild) content.appendChild(parsed.body.firstChild);
     root.replaceChildren(content);
+  }
+
+  // The style sheets of a document's head live in its root, beside the
+  // body's content: a patch that replaces the body's content (or the body)
+  // keeps them, as the document keeps its head.
+  function keepingSheets(el, change) {
+    if (!el.hasAttribute('data-doc-root')) return change();
+    const sheets = Array.from(el.children).filter((c) => c.hasAttribute('data-doc-sheet'));
+    change();
+    const lost = sheets.filter((n) => n.parentNode !== el);
+    if (lost.length) el.prepend(...lost);
   }
 
   function fragment(html) {
@@ -243,8 +257,15 @@
       w.backdrop.remove();
       w.backdrop = null;
     }
+    // Translucent where the view asks; a fade only as the window first appears.
+    f.opacity = Number.isFinite(g.alpha) && g.alpha < 255 ? String(Math.max(g.alpha, 0) / 255) : '';
+    if (g.fade && !w.shown) w.frame.classList.add('cv-fade-in');
+    w.shown = true;
     if (w.backdrop) {
       w.backdrop.style.zIndex = String(WINDOW_Z + 2 * w.z - 1);
+      // Over another window the backdrop shades it: the dimming of the main
+      // page lies below every window.
+      w.backdrop.classList.toggle('cv-shade', Array.from(windows.values()).some((o) => o !== w && o.z < w.z));
       // Keys go to the modal window, not to a control left focused below it.
       const focused = document.activeElement;
       if (focused && focused !== document.body && !w.frame.contains(focused)) focused.blur();
@@ -276,7 +297,7 @@
       body.appendChild(root);
       frame.append(title, body);
       stage.appendChild(frame);
-      w = {frame: frame, title: title, root: root, backdrop: null, z: 0};
+      w = {frame: frame, title: title, root: root, backdrop: null, z: 0, shown: false};
       windows.set(doc, w);
     }
     placeWindow(w, geometry);
@@ -451,8 +472,20 @@
 
   function applyOp(doc, op) {
     const d = op.doc != null && op.op !== 'load' && op.op !== 'close' ? op.doc : doc;
-    // An extension's op may bring markup of its own.
-    if (markupOps.has(op.op) || extensionOps.has(op.op)) markStale(op.op === 'load' && op.doc != null ? op.doc : d);
+    // An extension's op may bring markup of its own. Stale again after it:
+    // finding the op's own element may have filled the index before the
+    // markup came (a window's first patch), and the new elements need it.
+    const markup = markupOps.has(op.op) || extensionOps.has(op.op);
+    const indexed = op.op === 'load' && op.doc != null ? op.doc : d;
+    if (markup) markStale(indexed);
+    try {
+      applyOpTo(doc, d, op);
+    } finally {
+      if (markup) markStale(indexed);
+    }
+  }
+
+  function applyOpTo(doc, d, op) {
     if (op.op === 'load') return loadDocument(op.doc != null ? op.doc : doc, op.html || '', op.window || null);
     if (op.op === 'close') return closeDocument(op.doc != null ? op.doc : doc);
     if (op.op === 'dim') return setDimmed(!!op.on);
@@ -472,9 +505,9 @@
     if (!el) return skipped(op);
     if (intercepted(d, op, el)) return;
     switch (op.op) {
-      case 'html': el.innerHTML = op.html || ''; break;
+      case 'html': keepingSheets(el, () => { el.innerHTML = op.html || ''; }); break;
       case 'outer':
-        if (el === rootOf(d)) fillRoot(el, op.html || '');
+        if (el === rootOf(d)) keepingSheets(el, () => fillRoot(el, op.html || ''));
         else el.replaceWith(fragment(op.html || ''));
         break;
       case 'attr':
@@ -483,7 +516,9 @@
         break;
       case 'rmattr': el.removeAttribute(op.name); break;
       case 'style': setStyle(el, op.prop, op.value); break;
-      case 'text': el.textContent = op.text != null ? op.text : (op.value != null ? op.value : ''); break;
+      case 'text':
+        keepingSheets(el, () => { el.textContent = op.text != null ? op.text : (op.value != null ? op.value : ''); });
+        break;
       case 'remove': el.remove(); break;
       case 'order': orderChildren(el, op.kids || []); break;
       case 'value':

@@ -1,5 +1,8 @@
 // Stories about the clubs' players off the major-league box scores: the
 // injury report and the minor-league prospects.
+#include <memory>
+#include <string>
+
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/random2.h"
@@ -31,6 +34,22 @@ std::string playerWithTeam(std::int32_t playerID, const std::string& name) {
 }
 
 const char* const kProspectHeader = "<TD>Player</TD><TD>Team</TD><TD align=center>Stats</TD>";
+
+// This season's minor-league lines that pass the playing-time bound, best
+// first, with the columns asked for; none when no line passes.
+std::shared_ptr<dao::Recordset> prospectLines(const std::string& columns, const std::string& bound, const Variant& least,
+                                              const std::string& order) {
+    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT " + columns +
+            " FROM (MinorStats AS m INNER JOIN TeamPlayer AS tp ON m.PlayerID = tp.PlayerID) "
+            "INNER JOIN Player AS p ON p.PlayerID = tp.PlayerID WHERE " +
+            bound + " AND m.YearNumber = ? ORDER BY " + order,
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {least, Variant(year)});
+    if (!rs->IsEOF()) return rs;
+    rs->Close();
+    return nullptr;
+}
 
 }  // namespace
 
@@ -86,20 +105,11 @@ void CKVSNGenerator::doInjuries() {
 
 void CKVSNGenerator::doMinorLeaguePhenomsPitcher() {
     if (modGlobals::g().skipNewsPublication) return;
-    // 1.
+    // 1.-2.
     const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
-    auto rs = modGlobals::openAssocRecordset(
-        "SELECT m.P_ERA, tp.PlayerID, m.P_Wins, m.P_Losses, m.P_K, p.Age, p.FirstName, p.LastName "
-        "FROM (MinorStats AS m INNER JOIN TeamPlayer AS tp ON m.PlayerID = tp.PlayerID) "
-        "INNER JOIN Player AS p ON p.PlayerID = tp.PlayerID "
-        "WHERE m.P_OutsPitched > 0 AND m.P_OutsPitched / 3.0 >= ? AND m.YearNumber = ? ORDER BY m.P_ERA ASC",
-        dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(games), Variant(year)});
-    // 2.
-    if (rs->IsEOF()) {
-        rs->Close();
-        return;
-    }
+    auto rs = prospectLines("m.P_ERA, tp.PlayerID, m.P_Wins, m.P_Losses, m.P_K, p.Age, p.FirstName, p.LastName",
+                            "m.P_OutsPitched > 0 AND m.P_OutsPitched / 3.0 >= ?", Variant(games), "m.P_ERA ASC");
+    if (!rs) return;
     // 3-5.
     StoryRow row(*this, "Young Guns - KVSN's Look At The Hottest Pitching Prospects");
     const std::int32_t n = core::randomSource().randomInt(5, 10);
@@ -127,17 +137,9 @@ void CKVSNGenerator::doMinorLeaguePhenomsHitter() {
     if (modGlobals::g().skipNewsPublication) return;
     // 1. The playing-time bound is a bound number, whatever the locale.
     const std::int32_t games = modGlobals::getTeamGamesPlayed(1);
-    const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
-    auto rs = modGlobals::openAssocRecordset(
-        "SELECT m.B_AVG, m.B_HR, m.B_RBI, tp.PlayerID, p.Age, p.PrimaryPos, p.FirstName, p.LastName "
-        "FROM (MinorStats AS m INNER JOIN TeamPlayer AS tp ON m.PlayerID = tp.PlayerID) "
-        "INNER JOIN Player AS p ON p.PlayerID = tp.PlayerID "
-        "WHERE m.B_PA >= ? AND m.YearNumber = ? ORDER BY m.B_AVG DESC",
-        dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(kProspectPAPerGame * games), Variant(year)});
-    if (rs->IsEOF()) {
-        rs->Close();
-        return;
-    }
+    auto rs = prospectLines("m.B_AVG, m.B_HR, m.B_RBI, tp.PlayerID, p.Age, p.PrimaryPos, p.FirstName, p.LastName",
+                            "m.B_PA >= ?", Variant(kProspectPAPerGame * games), "m.B_AVG DESC");
+    if (!rs) return;
     // 2-3.
     StoryRow row(*this, "Junior Sluggers - KVSN's Look At The Hottest Hitting Prospects");
     const std::int32_t n = core::randomSource().randomInt(5, 10);

@@ -205,37 +205,39 @@ std::string drawnTeamLogoSvg(std::int32_t teamID) {
 
 namespace modIntelJPGLib {
 
-bool loadJPG(const std::string& path, std::int32_t& width, std::int32_t& height) {
+bool jpegSize(const corvane::Bytes& data, std::int32_t& width, std::int32_t& height) {
     width = height = 0;
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(data[i]); };
+    if (data.size() <= 4 || byte(0) != 0xFF || byte(1) != 0xD8) return false;
+    // Segment by segment to the frame header (SOF0 to SOF15 but the
+    // Huffman, arithmetic-coding and restart markers).
+    std::size_t i = 2;
+    while (i + 9 < data.size() && byte(i) == 0xFF) {
+        const unsigned marker = byte(i + 1);
+        if (marker == 0xFF) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = (byte(i + 2) << 8) | byte(i + 3);
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            height = static_cast<std::int32_t>((byte(i + 5) << 8) | byte(i + 6));
+            width = static_cast<std::int32_t>((byte(i + 7) << 8) | byte(i + 8));
+            return width > 0 && height > 0;
+        }
+        if (marker == 0xD9 || marker == 0xDA || length < 2) break;
+        i += 2 + length;
+    }
+    return false;
+}
+
+bool loadJPG(const std::string& path, std::int32_t& width, std::int32_t& height) {
     corvane::Bytes data;
     try {
         data = corvane::os::readFile(path);
     } catch (const std::exception&) {
         data.clear();
     }
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(data[i])); };
-    bool found = false;
-    if (data.size() > 4 && byte(0) == 0xFF && byte(1) == 0xD8) {
-        // Segment by segment to the frame header (SOF0 to SOF15 but the
-        // Huffman, arithmetic-coding and restart markers).
-        std::size_t i = 2;
-        while (i + 9 < data.size() && byte(i) == 0xFF) {
-            const unsigned marker = byte(i + 1);
-            if (marker == 0xFF) {
-                ++i;
-                continue;
-            }
-            const std::size_t length = (byte(i + 2) << 8) | byte(i + 3);
-            if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-                height = static_cast<std::int32_t>((byte(i + 5) << 8) | byte(i + 6));
-                width = static_cast<std::int32_t>((byte(i + 7) << 8) | byte(i + 8));
-                found = width > 0 && height > 0;
-                break;
-            }
-            if (marker == 0xD9 || marker == 0xDA || length < 2) break;
-            i += 2 + length;
-        }
-    }
+    const bool found = jpegSize(data, width, height);
     if (!found) modUI::msgBox("Failed to read JPG", modUI::vbExclamation);
     return found;
 }

@@ -43,6 +43,10 @@ corvane::Bytes storedPictureBytes(const corvane::Variant& value);
 
 namespace modIntelJPGLib {
 
+// A JPEG picture's width and height in pixels from its frame header; false,
+// with nothing shown, when the bytes are no JPEG picture with a size.
+bool jpegSize(const corvane::Bytes& data, std::int32_t& width, std::int32_t& height);
+
 // Reads a JPEG file's width and height in pixels from its frame header;
 // false, with the message "Failed to read JPG", when the file cannot be read
 // or is no JPEG picture.

@@ -240,6 +240,22 @@ test('a fielder placed in the GameCast editor stands there in the live game of h
   await layout.locator('#Option2_3').check();
   await layout.locator('#PBPWindow').waitFor({state: 'visible'});
   await shot(page, 'windows');
+  // Its help, over the editor; the editor is as it was after.
+  await layout.locator('#Command2').click();
+  const help = page.locator('.cv-window', {has: page.locator('#HelpBody')});
+  await help.locator('#HelpBody h1').filter({hasText: 'Configuring a ball park for GameCast'}).waitFor();
+  assert.equal(await help.locator('.cv-titlebar').innerText(), 'Corvane Help - Configuring a ball park for GameCast');
+  // The editor below it is shaded and takes no click.
+  // (as the layout editor shades the park editor below it).
+  assert.equal(await page.locator('.cv-backdrop.cv-shade').count(), 2);
+  const shade = await page.locator('.cv-backdrop.cv-shade').last().evaluate((e) => getComputedStyle(e).backgroundColor);
+  assert.notEqual(shade, 'rgba(0, 0, 0, 0)');
+  await layout.locator('#cmdDoneEdits').click({force: true, timeout: 2000}).catch(() => {});
+  assert.ok(await layout.isVisible(), 'a click on the editor below the help does nothing');
+  await shot(page, 'help');
+  await page.keyboard.press('Escape');
+  await help.waitFor({state: 'detached'});
+  await layout.locator('#PBPWindow').waitFor({state: 'visible'});
   await layout.locator('#cmdDoneEdits').click();
   await layout.waitFor({state: 'detached'});
   assert.deepEqual(sql(kva, `SELECT X8, Y8 FROM Stadium WHERE StadiumID = ${id}`)[0].map(Number), placed.map(Math.round));
@@ -269,6 +285,9 @@ test('a fielder placed in the GameCast editor stands there in the live game of h
   assert.equal(await view.locator('#lblRoof').innerText(), 'Dome');
   assert.equal(await view.locator('#lblTurf').innerText(), 'Artificial Turf');
   assert.equal(await view.locator('#Park .fence-label').count(), 9);
+  // Its own style sheet, linked by the window over the live page, lays it out.
+  await page.waitForFunction(() => getComputedStyle(document.querySelector('#lblPark')).backgroundColor === 'rgb(61, 57, 79)');
+  assert.deepEqual(await view.locator('#WebBrowser1').evaluate((e) => [e.offsetLeft, e.offsetTop, e.offsetWidth]), [38, 210, 613]);
   await shot(page, 'park-window');
   await view.locator('#Command1').click();
   await view.waitFor({state: 'detached'});

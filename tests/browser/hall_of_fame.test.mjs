@@ -57,6 +57,8 @@ test('the hall-of-fame election page after the vote', {skip: !fixtureTool && 'ho
   const elected = hof.locator(`#HOFDetail [PlayerLink][PlayerID="${legend}"]`);
   await elected.waitFor();
   assert.equal((await elected.innerText()).trim(), name);
+  // The rollover's progress box does not stand empty around the pop-up.
+  await page.locator('#CorvaneBusy').waitFor({state: 'hidden'});
   await shot(page, 'elections');
   await hof.locator('#OKSelect').click();
   await hof.waitFor({state: 'detached'});

@@ -59,6 +59,10 @@ test('release information once, the title menu\'s About and Help', async () => {
     const readMe = windowWith(page, '.readme-page');
     await readMe.waitFor();
     assert.equal(await readMe.locator('.cv-titlebar').innerText(), 'Corvane Release Information');
+    // Its resizable window fades in and ends opaque; the page behind is dimmed.
+    assert.match(await readMe.getAttribute('class'), /\bcv-fade-in\b/);
+    await page.waitForFunction(() => getComputedStyle(document.querySelector('.cv-window')).opacity === '1');
+    assert.equal(await page.locator('.cv-dim').count(), 1);
     await shot(page, 'release-information');
     await readMe.locator('#CloseBox').click();
     await readMe.waitFor({state: 'detached'});
@@ -69,6 +73,7 @@ test('release information once, the title menu\'s About and Help', async () => {
     const about = windowWith(page, '#Credits');
     await about.waitFor();
     assert.equal(await about.locator('#BuildText').innerText(), '(Internal Build number: 1.2.0)');
+    await about.locator('#Credits h3').filter({hasText: 'Libraries'}).waitFor();
     await shot(page, 'title-about');
     await about.locator('#Command5').click();
     await about.waitFor({state: 'detached'});
@@ -109,6 +114,8 @@ test('help, about and the debug panel on a running association',
   await page.click('#HelpMenu_1');
   const about = windowWith(page, '#KVAboutMsg');
   await about.locator('#KVAboutMsg').filter({hasText: '(Internal Build number: 1.2.0)'}).waitFor();
+  // The same credits as the title menu's about dialog.
+  await about.locator('#AboutCredits h3').filter({hasText: 'Libraries'}).waitFor();
   assert.equal(await about.locator('.cv-titlebar').innerText(), 'About Corvane');
   // Its style sheet has come: the picture has its own size.
   await page.waitForFunction(() => document.querySelector('.about-logo')?.getBoundingClientRect().width === 320);

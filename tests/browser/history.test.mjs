@@ -224,7 +224,17 @@ test('box score, game log, season graph, almanac and kept box scores', {skip: !p
       const graph = page.locator('.cv-window', {has: page.locator('#GraphCaption')});
       await graph.locator('#GraphCaption').filter({hasText: /Season (Performance|Graph)/}).waitFor();
       await shot(page, 'season-graph');
-      if (graphGames >= 2) assert.equal(await graph.locator('.GraphPoint').count(), graphGames);
+      if (graphGames >= 2) {
+        assert.equal(await graph.locator('.GraphPoint').count(), graphGames);
+        // The season is over: the title's date is its last game's, where the axis ends.
+        const title = await graph.locator('#GraphChart > text').first().textContent();
+        const labels = await graph.locator('#GraphChart > text[font-size="10"]').allTextContents();
+        const months = ['January', 'February', 'March', 'April', 'May', 'June', 'July', 'August', 'September',
+          'October', 'November', 'December'];
+        const [, month, day] = title.match(/through \w+, (\w+) (\d+), \d{4}$/);
+        const last = String(months.indexOf(month) + 1).padStart(2, '0') + '/' + day.padStart(2, '0');
+        assert.equal(last, labels.at(-1), title);
+      }
       await graph.locator('#Command1').click();
       await graph.waitFor({state: 'detached'});
     }

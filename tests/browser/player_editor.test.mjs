@@ -113,7 +113,10 @@ test('edited ratings saved and shown; bad input refused; a created player edited
   await shot(page, 'picture-chooser');
   await chooser.locator('#FileName').fill(notPicture);
   await chooser.locator('#OKButton').click();
-  await answerMessage(page, /not a JPEG picture/, '#OKSelect');
+  const box = page.locator('.cv-window', {has: page.locator('.msgbox-text').filter({hasText: 'Failed to read JPG'})});
+  await box.waitFor();
+  await box.locator('#ok').click();
+  await box.waitFor({state: 'detached'});
   assert.equal(sqlValue(file, `SELECT COUNT(*) FROM PlayerPics`), '0');
 
   // Saved: the row, every scout, and the player window's card at once.

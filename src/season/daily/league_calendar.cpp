@@ -103,7 +103,12 @@ Date getCurrentDate(bool) {
         if (!next->IsEOF()) {
             today = gameRowDate(*next);
         } else {
-            today = aggregateDate("SELECT MAX(GameMonth), MAX(GameDay) FROM Games WHERE GameType <> -1");
+            // Everything played: the last game's day. The largest month with
+            // the largest day of any month is a day no game was on (October
+            // 31 after a season that ended on the 12th).
+            Rs last(query("SELECT GameMonth, GameDay FROM Games WHERE GameType <> -1 "
+                          "ORDER BY GameMonth DESC, GameDay DESC"));
+            today = last->IsEOF() ? makeLeagueDate(currentYear(), 0, 0) : gameRowDate(*last);
         }
     }
     if (cache) cache->setDate(kCurrentDateSlot, today);

@@ -33,12 +33,13 @@ TEST_F(CalendarTest, CurrentDateFollowsTheScheduleAndStaysCached) {
     modGlobals::worldInfo().WorldInfoData(corvane::core::winCurrentDay, corvane::Variant(7));
     EXPECT_EQ(modGlobals::getCurrentDate(), (Date{kYear, 5, 1}));
 
-    // Everything played: the largest month with the largest day of any
-    // month (September 31 does not exist: the month's last day).
+    // Everything played: the last game's day, not the largest month with
+    // the largest day of another month.
     exec("UPDATE Games SET Completed = -1");
     exec("UPDATE Games SET GameDay = 31 WHERE GamesID = 3");
+    exec("UPDATE Games SET GameDay = 12 WHERE GamesID = 4");
     modGlobals::createAssocCache();
-    EXPECT_EQ(modGlobals::getCurrentDate(), (Date{kYear, 9, 30}));
+    EXPECT_EQ(modGlobals::getCurrentDate(), (Date{kYear, 9, 12}));
 }
 
 TEST_F(CalendarTest, TradingDeadlineDayStillAllowsTrades) {

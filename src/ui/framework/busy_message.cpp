@@ -1,6 +1,7 @@
 #include "ui/framework/busy_message.h"
 
 #include <cmath>
+#include <utility>
 
 #include "core/app_loop.h"
 #include "core/globals.h"
@@ -29,6 +30,9 @@ constexpr int kStageWidth = 1024;
 constexpr int kStageHeight = 768;
 
 bool busySelectsHidden = false;
+// Windows cover the main page's box; it was showing when they came.
+bool busyCovered = false;
+bool busyShownUnderWindows = false;
 
 Document* mainDocument() { return corvane::ui::mainPageDocument(); }
 
@@ -69,7 +73,8 @@ void showBusyMessage(bool show, const std::string& text, bool /*minor*/, bool hi
     style.set("zoom", "1");
     style.setPixel("left", (kStageWidth - kBoxWidth) / 2);
     style.setPixel("top", (kStageHeight - kBoxHeight) / 2);
-    style.set("display", "");
+    busyShownUnderWindows = busyCovered;
+    style.set("display", busyCovered ? "none" : "");
     modUI::refreshBrowser(true);
 }
 
@@ -80,11 +85,25 @@ void hideBusyMessage(bool /*full*/) {
         busySelectsHidden = false;
     }
     setBodyCursor(doc, "default");
+    busyShownUnderWindows = false;
     if (doc) {
         if (auto box = doc->getElementById("CorvaneBusy")) box->style().set("display", "none");
         if (auto minor = doc->getElementById("KVBusyMsgMinor")) minor->setInnerText("");
     }
     modGlobals::g().uiBusy = false;
+}
+
+void coverBusyBox(bool covered) {
+    if (covered == busyCovered) return;
+    busyCovered = covered;
+    Document* doc = mainDocument();
+    auto box = doc ? doc->getElementById("CorvaneBusy") : nullptr;
+    if (covered) {
+        busyShownUnderWindows = box && box->style().get("display") != "none";
+        if (busyShownUnderWindows) box->style().set("display", "none");
+    } else if (std::exchange(busyShownUnderWindows, false) && box) {
+        box->style().set("display", "");
+    }
 }
 
 corvane::dom::NodePtr showBusyMessageIn(Document& doc, const std::string& text) {

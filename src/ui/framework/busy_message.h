@@ -20,6 +20,11 @@ void hideBusyMessage(bool full = true);
 // up; the main line, or nothing.
 corvane::dom::NodePtr showBusyMessageIn(corvane::dom::Document& doc, const std::string& text);
 void hideBusyMessageIn(corvane::dom::Document* doc);
+// A window over the main page covers its busy box: the box is hidden while
+// windows are up (it would stand empty around them, its lines under the
+// window) and comes back as the last one closes, unless the work it told of
+// has ended meanwhile.
+void coverBusyBox(bool covered);
 // Hides (or shows again) every selection box of the document.
 void showSelectElements(bool hide, corvane::dom::Document& doc);
 

@@ -26,6 +26,7 @@
 #include "platform/xml/document.h"
 #include "core/window_helpers.h"
 #include "records/html_escape.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/generic_window.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/message_view.h"
@@ -745,6 +746,109 @@ TEST_F(PopupTest, SizePlaceBusyForcedUnloadAndEscape) {
         view.open();  // returns: the window closed right after DocumentComplete
         EXPECT_EQ(view.log, (std::vector<std::string>{"DocumentComplete busy=1", "closeDown"}));
         EXPECT_EQ(uiSession().openWindowCount(), 0u);
+    }
+}
+
+// Only the resizable host takes the view's fade or opacity, and the
+// reduced-effects setting keeps every window opaque and at once.
+TEST(WindowEffectTest, FadeAndOpacityByHostAndSetting) {
+    struct Case {
+        bool resizable, fadeFX;
+        std::int32_t opacity;
+        bool skipFX;
+        int alpha;
+        bool fadeIn;
+    };
+    const Case cases[] = {
+        {true, true, 0, false, 255, true},      // fades in to opaque
+        {true, true, 200, false, 255, true},    // a fade ends opaque whatever the opacity
+        {true, false, 200, false, 200, false},  // translucent, no fade
+        {true, false, 0, false, 255, false},    // 0 means none
+        {true, true, 200, true, 255, false},    // reduced effects: opaque at once
+        {true, false, 200, true, 255, false},
+        {false, true, 200, false, 255, false},  // the fixed hosts: never
+        {false, false, 128, false, 255, false},
+    };
+    for (const Case& c : cases) {
+        const WindowEffect e = windowEffect(c.resizable, c.fadeFX, c.opacity, c.skipFX);
+        EXPECT_EQ(e.alpha, c.alpha) << c.resizable << c.fadeFX << c.opacity << c.skipFX;
+        EXPECT_EQ(e.fadeIn, c.fadeIn) << c.resizable << c.fadeFX << c.opacity << c.skipFX;
+    }
+}
+
+// A window over the main page hides the page's busy box while it is up (it
+// stood empty around the window) and gives it back unless the work ended.
+TEST_F(PageHostTest, AWindowCoversTheMainPagesBusyBoxWhileItIsUp) {
+    show(7);
+    const auto doc = host_->currentDocument();
+    auto box = [&] { return doc->getElementById("CorvaneBusy")->style().get("display"); };
+    const fs::path page = fs::temp_directory_path() / ("corvane-cover-" + std::to_string(::getpid()) + ".html");
+    std::ofstream(page) << "<html><body><span id=Close>Close</span></body></html>";
+    for (const bool endedMeanwhile : {false, true}) {
+        SCOPED_TRACE(endedMeanwhile ? "the work ended under the window" : "the work goes on");
+        modHTML::showBusyMessage(true, "Hall of Fame Voting...");
+        ASSERT_EQ(box(), "");
+        TestView view(page.string());
+        view.open();
+        ASSERT_TRUE(view.window && view.window->isOpen());
+        EXPECT_EQ(box(), "none");
+        modHTML::showBusyMessage(true, "Still voting...");
+        EXPECT_EQ(box(), "none") << "progress under a window stays covered";
+        if (endedMeanwhile) modHTML::hideBusyMessage();
+        view.window->closeWindow();
+        EXPECT_EQ(box(), endedMeanwhile ? "none" : "");
+        modHTML::hideBusyMessage();
+    }
+    fs::remove(page);
+}
+
+// Markup a view puts into its page as it fills it, and later changes to
+// that markup, all reach the browser.
+TEST_F(PopupTest, ChangesToMarkupPutInWhileThePageFillsReachTheBrowser) {
+    struct FillingView : TestView {
+        using TestView::TestView;
+        void DocumentComplete(const std::shared_ptr<dom::Document>& oDoc) override {
+            TestView::DocumentComplete(oDoc);
+            oDoc->getElementById("Ask")->setInnerHTML("<div id=Marker style='display:none'>m</div>");
+        }
+    };
+    FillingView view(page_);
+    view.open();
+    ASSERT_TRUE(view.window && view.window->isOpen());
+    uiSession().flush();
+    std::string all;
+    for (const auto& m : sent_) all += m + "\n";
+    EXPECT_NE(all.find("id=\\\"Marker\\\""), std::string::npos) << all;
+    sent_.clear();
+    auto marker = view.doc->getElementById("Marker");
+    marker->style().set("display", "block");
+    uiSession().flush();
+    ASSERT_FALSE(sent_.empty());
+    EXPECT_NE(sent_.back().find("{\"op\":\"style\",\"id\":" + std::to_string(marker->nid()) +
+                                ",\"prop\":\"display\",\"value\":\"block\"}"),
+              std::string::npos)
+        << sent_.back();
+    view.window->closeWindow();
+}
+
+TEST_F(PopupTest, AResizableWindowsEffectReachesTheBrowser) {
+    struct ResizableView : TestView {
+        using TestView::TestView;
+        bool AllowReSize() override { return true; }
+        bool FadeFX() override { return fade; }
+        std::int32_t Opacity() override { return 180; }
+        bool fade = true;
+    };
+    for (const bool fade : {true, false}) {
+        ResizableView view(page_);
+        view.fade = fade;
+        view.modal = false;
+        view.open();
+        ASSERT_TRUE(view.window && view.window->isOpen());
+        const std::string load = sent_.back();
+        EXPECT_EQ(load.find("\"fade\":true") != std::string::npos, fade) << load;
+        EXPECT_EQ(load.find("\"alpha\":180") != std::string::npos, !fade) << load;
+        view.window->closeWindow();
     }
 }
 

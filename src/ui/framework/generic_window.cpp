@@ -3,6 +3,8 @@
 #include <utility>
 
 #include "core/globals.h"
+#include "core/user_settings.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/main_window_paint.h"
 #include "ui/framework/page_behaviors.h"
 #include "ui/framework/ui_session.h"
@@ -28,6 +30,14 @@ private:
 
 }  // namespace
 
+WindowEffect windowEffect(bool resizable, bool fadeFX, std::int32_t opacity, bool skipFX) {
+    WindowEffect effect;
+    if (!resizable || skipFX) return effect;
+    if (fadeFX) effect.fadeIn = true;
+    else if (opacity > 0 && opacity < 255) effect.alpha = opacity;
+    return effect;
+}
+
 bool& closeBoxAllowed() {
     static bool allowed = false;
     return allowed;
@@ -49,7 +59,9 @@ void CGenericHTMLWindow::init(IGenericHostCallBack& view) {
     }
     modGlobals::g().homePageShown = false;
     doc_ = dom::Document::loadFile(view.DocName(), session_.newDocumentId("window"));
-    // Before the window counts: only the first window above the main page dims it.
+    // Before the window counts: only the first window above the main page
+    // dims it and covers its busy box.
+    if (session_.openWindowCount() == 0) modHTML::coverBusyBox(true);
     if (!modGlobals::g().unattendedAutoPlay) modUI::dimMainWindow(true, 1);
     const auto self = shared_from_this();  // a view may drop its window in closeDown
     busyAtOpen_ = modGlobals::g().uiBusy;
@@ -79,6 +91,10 @@ void CGenericHTMLWindow::onDocumentComplete() {
     }
     place.title = view.Caption();
     place.modal = view.Modal();
+    const WindowEffect effect =
+        windowEffect(form_ == HostForm::Resizable, view.FadeFX(), view.Opacity(), modHTML::skipFXSetting());
+    place.alpha = effect.alpha;
+    place.fadeIn = effect.fadeIn;
     // Esc closes where the view allows it.
     listening_ = session_.listen(*doc_, [this](dom::Event& e) {
         if (e.type == "keyup" && e.keyCode == kKeyEscape && view_ && view_->AllowESC()) closeWindow();
@@ -117,6 +133,7 @@ void CGenericHTMLWindow::releaseWindow() {
         session_.deferRelease(std::move(behaviors));
     }
     session_.closeWindow(*doc);
+    if (session_.openWindowCount() == 0) modHTML::coverBusyBox(false);
     if (auto* view = std::exchange(view_, nullptr)) view->closeDown();
 }
 

@@ -55,6 +55,16 @@ public:
     virtual bool showWindowMenu() { return false; }
 };
 
+// How a window appears: the resizable host fades in to opaque when its view
+// asks for the fade, or stands translucent at the view's opacity (1-255)
+// without it; the reduced-effects setting leaves it opaque and at once. The
+// fixed hosts always appear opaque and at once.
+struct WindowEffect {
+    int alpha = 255;
+    bool fadeIn = false;
+};
+WindowEffect windowEffect(bool resizable, bool fadeFX, std::int32_t opacity, bool skipFX);
+
 // Set while a window whose close box closes it is open (help, release notes).
 bool& closeBoxAllowed();
 

@@ -86,7 +86,10 @@ void CUiSession::sendLoad(dom::Document& doc, const WindowPlace* place, int z) {
         m += "{\"x\":" + std::to_string(place->x) + ",\"y\":" + std::to_string(place->y) +
              ",\"w\":" + std::to_string(place->w) + ",\"h\":" + std::to_string(place->h) + ",\"title\":";
         dom::appendJsonString(m, place->title);
-        m += std::string(",\"modal\":") + (place->modal ? "true" : "false") + ",\"z\":" + std::to_string(z) + "}";
+        m += std::string(",\"modal\":") + (place->modal ? "true" : "false") + ",\"z\":" + std::to_string(z);
+        if (place->alpha < 255) m += ",\"alpha\":" + std::to_string(place->alpha);
+        if (place->fadeIn) m += ",\"fade\":true";
+        m += "}";
     } else {
         m += "null";
     }

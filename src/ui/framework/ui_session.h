@@ -30,6 +30,10 @@ struct WindowPlace {
     int h = 300;
     std::string title;
     bool modal = true;
+    // 255 opaque; below it the window shows the page through itself.
+    int alpha = 255;
+    // The window fades in up to its alpha as it appears.
+    bool fadeIn = false;
 };
 
 class CUiSession {

@@ -1,5 +1,7 @@
 #include "ui/views/about_views.h"
 
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "core/engine_settings.h"
@@ -22,6 +24,14 @@ constexpr const char* kReadMeKey = "//SHOW_README";
 std::string fromWww(const std::string& address) {
     const auto at = corvane::upperAscii(address).find("WWW");
     return at == std::string::npos ? std::string() : address.substr(at);
+}
+
+// The credits page of the html folder, written into both about windows.
+void fillCredits(dom::Document& doc, const char* id) {
+    auto credits = doc.getElementById(id);
+    if (!credits) return;
+    std::ifstream in(modGlobals::g().programFolder + "/html/credits.html", std::ios::binary);
+    credits->setInnerHTML(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
 }  // namespace
@@ -51,6 +61,7 @@ std::string CAboutHTMLHandler::Caption() { return "About " + modUI::appTitle(); 
 
 void CAboutHTMLHandler::filled() {
     if (auto msg = moDoc_->getElementById("KVAboutMsg")) msg->setInnerHTML(internalBuildText());
+    fillCredits(*moDoc_, "AboutCredits");
 }
 
 void CAboutHTMLHandler::clicked(dom::Event& e) {
@@ -66,6 +77,7 @@ std::string frmAbout::DocName() { return modGlobals::g().programFolder + "/html/
 
 void frmAbout::load() {
     if (auto build = el("BuildText")) build->setInnerText(internalBuildText());
+    fillCredits(*doc_, "Credits");
 }
 
 void frmAbout::onEvent(dom::Event& e) {

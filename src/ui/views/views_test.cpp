@@ -2,6 +2,11 @@
 // help page, the build number, and where the release information's links go.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +90,41 @@ TEST_F(ViewsTest, MissingTopicSaysSo) {
     });
     modHTML::showHelp("help_nowhere.html", "");
     EXPECT_NE(body.find("help_nowhere.html is missing"), std::string::npos);
+}
+
+std::string fileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every topic a Help command of the program names is written and shipped, and
+// every topic shipped is opened by some command.
+TEST(HelpTopics, EveryOpenerNamesAWrittenTopic) {
+    namespace fs = std::filesystem;
+    const fs::path source = CORVANE_TEST_SOURCE_DIR;
+    const std::regex named("\"(help_[A-Za-z0-9_]+\\.html)\"");
+    std::set<std::string> opened;
+    for (const auto& entry : fs::recursive_directory_iterator(source / "src")) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
+        if (name.find("_test") != std::string::npos) continue;
+        const std::string text = fileText(entry.path());
+        for (std::sregex_iterator m(text.begin(), text.end(), named), end; m != end; ++m) opened.insert((*m)[1]);
+    }
+    ASSERT_GE(opened.size(), 7u) << "the home page, hot keys, team, roster, lineup card, replay and GameCast topics";
+    for (const auto& topic : opened) {
+        SCOPED_TRACE(topic);
+        const std::string text = fileText(source / "app" / "html" / topic);
+        ASSERT_FALSE(text.empty()) << "no topic file";
+        EXPECT_EQ(text.rfind("<h1>", 0), 0u) << "a topic opens with its heading";
+        EXPECT_NE(text.find("<h2>"), std::string::npos) << "a topic has its sections";
+    }
+    for (const auto& entry : fs::directory_iterator(source / "app" / "html")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("help_", 0) == 0) {
+            EXPECT_TRUE(opened.count(name)) << name << " is opened by no command";
+        }
+    }
 }
 
 TEST_F(ViewsTest, AboutShowsTheBuildAndClosesOnOK) {

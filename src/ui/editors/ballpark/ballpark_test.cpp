@@ -178,8 +178,9 @@ TEST_F(ParkFilesTest, TheLayoutEditorStoresWhatWasMoved) {
          [&](const dom::Document& d) {
              auto display = [&](const char* id) { return d.getElementById(id)->style().get("display"); };
              EXPECT_EQ(display("d8"), "block");
-             // The ball-flight markers come with the first mode that shows them.
-             EXPECT_EQ(d.getElementById("loc_8"), nullptr);
+             // The ball-flight markers are made with the first layout, hidden.
+             ASSERT_NE(d.getElementById("loc_8"), nullptr);
+             EXPECT_EQ(display("loc_8"), "none");
              d.getElementById("Option2_1")->setChecked(true);
              test::post(d, "Option2_1", "change");
          }},

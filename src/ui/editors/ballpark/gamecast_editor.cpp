@@ -17,6 +17,7 @@
 #include "records/park_picture.h"
 #include "records/pictures.h"
 #include "ui/framework/main_helpers.h"
+#include "ui/views/help_view.h"
 
 namespace corvane::ui {
 namespace {
@@ -71,9 +72,8 @@ void CGameCastEditor::load() {
     if (!modGlobals::exportParkPicture(stadiumID_).empty()) src = "images/park.jpg?g=" + std::to_string(stadiumID_);
     else src = modGlobals::exportDrawnParkPicture(stadiumID_);
     if (auto pic = el("ParkPic")) pic->setSrc(src);
-    // 1.-2. The ball-flight markers are made once the page shows (the
-    // first mode that needs them).
-    showLayoutMarkers(true, false);
+    // 1.-2. The ball-flight markers are made the first time the markers are laid out.
+    showLayoutMarkers(true, true);
     placeOriginMarker();
     setMode(0);
 }
@@ -163,8 +163,6 @@ void CGameCastEditor::setMode(int index) {
 }
 
 // One marker for each landing spot of the park, at its stored place, hidden.
-// Made once the page shows: markers put into the page before it first
-// shows do not follow their later changes there.
 void CGameCastEditor::buildBallFlightMarkers() {
     auto locs = assoc().OpenRecordset("SELECT Code, x, y FROM GraphicalLocs WHERE StadiumID = ? AND Code <> 'Origin'",
                                       dao::dbOpenSnapshot, 0, {stadiumID_});
@@ -236,6 +234,8 @@ void CGameCastEditor::onEvent(dom::Event& e) {
         if (e.type != "click" || e.srcElement->disabled()) return;
         if (id.rfind("cmdglobal_", 0) == 0) {
             moveAll(std::atoi(id.c_str() + 10));
+        } else if (id == "command2") {
+            modHTML::showHelp(kGameCastHelpTopic, kGameCastHelpTitle);
         } else if (id == "cmddoneedits") {
             saveLayout();
             close();

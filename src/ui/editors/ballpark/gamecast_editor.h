@@ -16,6 +16,8 @@ namespace corvane::ui {
 
 inline constexpr const char* kClickHomePlate = "Please click on home plate.";
 inline constexpr int kKeyF5 = 116;
+inline constexpr const char* kGameCastHelpTopic = "help_configure_gamecast.html";
+inline constexpr const char* kGameCastHelpTitle = "Configuring a ball park for GameCast";
 
 // The text and tooltip of a ball-flight marker of that code.
 std::string locationMarkerText(const std::string& code);

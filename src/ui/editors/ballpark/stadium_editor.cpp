@@ -63,6 +63,24 @@ std::string joined(const std::vector<std::string>& columns, const std::string& s
     return s;
 }
 
+// The folder of the program's mods that holds files of that kind, made
+// when it is not there yet.
+std::string modsFolder(const char* name) {
+    const std::string folder = modGlobals::homePath(std::string("\\mods\\") + name);
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    return folder;
+}
+
+// A file of that mods folder chosen in the open dialog; empty when cancelled.
+std::string chooseModsFile(const char* folderName, const char* title, const char* filter, const char* ext) {
+    CFileDialog files;
+    files.DialogTitle = title;
+    files.Filter = filter;
+    files.DefaultExt = ext;
+    return files.showOpen(commonDialog1(), modsFolder(folderName), true);
+}
+
 }  // namespace
 
 double leadingNumber(const std::string& text) {
@@ -349,14 +367,7 @@ void frmStadium::loadPrebuiltPark(std::int32_t stadiumID) {
 
 void frmStadium::assignPhoto() {
     // 1.
-    const std::string folder = modGlobals::homePath("\\mods\\BallParks");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    CFileDialog files;
-    files.DialogTitle = "Select Ballpark Photo";
-    files.Filter = "JPEG Files (*.JPG)|*.JPG";
-    files.DefaultExt = "JPG";
-    const std::string path = files.showOpen(commonDialog1(), folder, true);
+    const std::string path = chooseModsFile("BallParks", "Select Ballpark Photo", "JPEG Files (*.JPG)|*.JPG", "JPG");
     if (path.empty()) return;
     // 2.
     std::int32_t width = 0, height = 0;
@@ -436,9 +447,7 @@ void frmStadium::exportPark() {
     std::string suggestion = name ? name->value() : std::string();
     suggestion.erase(std::remove_if(suggestion.begin(), suggestion.end(), [](char c) { return c == '\\' || c == '.' || c == '/'; }),
                      suggestion.end());
-    const std::string folder = modGlobals::homePath("\\mods\\ParkLayouts");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
+    const std::string folder = modsFolder("ParkLayouts");
     auto& dialog = commonDialog1();
     dialog.InitDir = folder;
     CFileDialog files;
@@ -455,14 +464,7 @@ void frmStadium::exportPark() {
 }
 
 void frmStadium::importPark() {
-    const std::string folder = modGlobals::homePath("\\mods\\ParkLayouts");
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    CFileDialog files;
-    files.DialogTitle = "Select Corvane Park File";
-    files.Filter = "Park Files (*.PRK)|*.PRK";
-    files.DefaultExt = "PRK";
-    const std::string path = files.showOpen(commonDialog1(), folder, true);
+    const std::string path = chooseModsFile("ParkLayouts", "Select Corvane Park File", "Park Files (*.PRK)|*.PRK", "PRK");
     if (path.empty()) return;
     const std::string failure = importParkFile(stadiumID_, path);
     if (!failure.empty()) {

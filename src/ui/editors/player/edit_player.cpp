@@ -23,7 +23,6 @@
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
-#include "platform/os/files.h"
 #include "platform/xml/document.h"
 #include "players/create_player.h"
 #include "records/lookups.h"
@@ -112,33 +111,6 @@ std::string digitsOnly(const std::string& text) {
 }
 
 bool hasMarkup(const std::string& name) { return name.find_first_of("<>") != std::string::npos; }
-
-// A JPEG whose frame header gives a size: the one kind of picture the
-// player's photo may be.
-bool isJpegPicture(const corvane::Bytes& b) {
-    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return false;
-    std::size_t i = 2;
-    while (i + 4 <= b.size()) {
-        if (b[i] != 0xFF) return false;
-        const unsigned marker = b[i + 1];
-        if (marker == 0xFF) {
-            ++i;
-            continue;
-        }
-        const std::size_t length = (static_cast<std::size_t>(b[i + 2]) << 8) | b[i + 3];
-        if (length < 2) return false;
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
-        if (frame) {
-            if (i + 9 > b.size()) return false;
-            const unsigned height = (static_cast<unsigned>(b[i + 5]) << 8) | b[i + 6];
-            const unsigned width = (static_cast<unsigned>(b[i + 7]) << 8) | b[i + 8];
-            return width > 0 && height > 0;
-        }
-        if (marker == 0xDA || marker == 0xD9) return false;
-        i += 2 + length;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -674,17 +646,11 @@ void frmEditPlayer::heal() {
 void frmEditPlayer::changePicture() {
     const std::string file = modGlobals::selectPlayerPictureFile();
     if (file.empty()) return;
-    corvane::Bytes bytes;
-    try {
-        bytes = corvane::os::readFile(file);
-    } catch (const std::exception&) {
-        bytes.clear();
-    }
-    // Only a picture the pages can show is stored; anything else changes nothing.
-    if (!bytes.empty() && !isJpegPicture(bytes)) {
-        inform("This file is not a JPEG picture.  Please choose a player picture in JPEG form.");
-        return;
-    }
+    // Only a picture the pages can show is stored; anything else changes
+    // nothing (the reader has said why).
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    if (!modIntelJPGLib::loadJPG(file, width, height)) return;
     dao::Transaction tx(db());
     const std::int32_t picID = modGlobals::importPlayerPicture(playerID_, file);
     db().Execute("UPDATE Player SET PlayerPicID = ? WHERE PlayerID = ?", {picID, playerID_});

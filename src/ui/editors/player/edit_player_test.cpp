@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 
 #include "core/lifecycle_test_support.h"
+#include "core/msgbox.h"
 #include "platform/dom/document.h"
 #include "records/view_targets.h"
 
@@ -339,12 +341,17 @@ TEST_F(EditPlayerTest, APictureMustBeAJpeg) {
         out.write(reinterpret_cast<const char*>(bytes), sizeof bytes);
     }
     std::string chosen;
+    std::vector<std::string> boxes;
+    modUI::ScopedMsgBoxHandler record([&](const std::string& text, int, const std::string&) {
+        boxes.push_back(text);
+        return modUI::vbOK;
+    });
     modGlobals::viewTargets().showOpenFileDialog = [&](const records::FileDialogRequest&) { return chosen; };
     ui::frmEditPlayer w;
     auto doc = show(w, kBatter);
     chosen = notPicture.string();
     click(w, doc, "cmdEditPic");
-    EXPECT_EQ(common_->shown().back().prompt, "This file is not a JPEG picture.  Please choose a player picture in JPEG form.");
+    EXPECT_EQ(boxes, std::vector<std::string>{"Failed to read JPG"}) << "the picture reader says why";
     EXPECT_EQ(value("SELECT COUNT(*) FROM PlayerPics"), 0);
     EXPECT_EQ(value("SELECT PlayerPicID FROM Player WHERE PlayerID = 1"), 0);
     chosen = picture.string();
