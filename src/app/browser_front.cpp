@@ -21,6 +21,7 @@
 #include "records/view_targets.h"
 #include "roster/player_actions.h"
 #include "season/end/season_end_services.h"
+#include "historical/import/import_registration.h"
 #include "ui/editors/ballpark/park_view.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
@@ -233,6 +234,7 @@ void CBrowserFront::start() {
     ui::registerInformationViews();
     ui::registerDebugPanel();
     ui::registerOptionsDialog();
+    historical::registerImportWindows();
     ui::registerNewAssociationPages(*impl_->pages);
     ui::registerSeasonRecap(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);
