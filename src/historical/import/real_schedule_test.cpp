@@ -106,6 +106,8 @@ TEST_F(RealScheduleTest, The2019ScheduleGivesEveryRealGameOnItsRealDate) {
 
     EXPECT_EQ(importRetrosheetSchedule(*hist, file.string()), 2428u);
     EXPECT_EQ(count("SELECT COUNT(*) FROM Games"), 2428);
+    // Numbered in file order: the association's table numbers nothing itself.
+    EXPECT_EQ(count("SELECT COUNT(DISTINCT GamesID) FROM Games WHERE GamesID BETWEEN 1 AND 2428"), 2428);
     std::map<std::string, int> storedPerClub, storedPerDate;
     auto rs = db().OpenRecordset("SELECT v.ForceLahman, h.ForceLahman, g.GameMonth, g.GameDay FROM Games g JOIN Team v ON "
                                  "v.TeamID = g.VisTeamID JOIN Team h ON h.TeamID = g.HomeTeamID",

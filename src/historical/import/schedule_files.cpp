@@ -73,9 +73,12 @@ std::int32_t countOf(dao::Database& db, const std::string& sql, const std::vecto
     return rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
 }
 
-void addGame(dao::Database& db, std::int32_t vis, std::int32_t home, std::int32_t month, std::int32_t day) {
-    db.Execute("INSERT INTO Games (VisTeamID, HomeTeamID, GameMonth, GameDay) VALUES (?, ?, ?, ?)",
-               {Variant(vis), Variant(home), Variant(month), Variant(day)});
+// Games are numbered in file order from 1: an association's Games table may
+// number nothing by itself.
+void addGame(dao::Database& db, std::size_t number, std::int32_t vis, std::int32_t home, std::int32_t month,
+             std::int32_t day) {
+    db.Execute("INSERT INTO Games (GamesID, VisTeamID, HomeTeamID, GameMonth, GameDay, GameType) VALUES (?, ?, ?, ?, ?, 0)",
+               {Variant(static_cast<std::int32_t>(number)), Variant(vis), Variant(home), Variant(month), Variant(day)});
 }
 
 void checkGameCount(std::size_t games) {
@@ -204,7 +207,7 @@ std::size_t importRetrosheetSchedule(dao::Database& hist, const std::string& pat
         // The same game twice (a double-header's games carry their numbers).
         if (!seen.emplace(date, fields[1], vis, home).second) refuse("A game is listed twice: " + line);
         checkGameCount(++games);
-        addGame(db, vis, home, when.month, when.day);
+        addGame(db, games, vis, home, when.month, when.day);
         if (games == 1) firstMonth = when.month, firstDay = when.day;
     }
     if (games == 0) refuse("The file holds no games.");
@@ -275,7 +278,7 @@ std::size_t importOOTPSchedule(const std::string& path, const Date& start) {
         if (previous != 0 && dayNumber != previous) current = modGlobals::addDays(current, dayNumber - previous);
         if (current.year != start.year) refuse("Day " + std::to_string(dayNumber) + " falls after the end of the year.");
         checkGameCount(++games);
-        addGame(db, vis, home, current.month, current.day);
+        addGame(db, games, vis, home, current.month, current.day);
         previous = dayNumber;
     }
     if (games == 0) refuse("The file holds no games.");
@@ -398,8 +401,7 @@ DefinitionImport importScheduleDefinition(const std::string& path) {
         ok = ok && v[1] >= 1 && v[1] <= teams && v[2] >= 1 && v[2] <= teams && v[1] != v[2] && v[3] >= 1 && v[3] <= 12 &&
              v[4] >= 1 && v[4] <= Date::daysInMonth(year, v[3]);
         if (!ok || ++games >= kMaxScheduleGames) return outcome;
-        db.Execute("INSERT INTO Games (VisTeamID, HomeTeamID, GameMonth, GameDay, GameType) VALUES (?, ?, ?, ?, 0)",
-                   {Variant(v[1]), Variant(v[2]), Variant(v[3]), Variant(v[4])});
+        addGame(db, games, v[1], v[2], v[3], v[4]);
         if (games == 1) firstMonth = v[3], firstDay = v[4];
     }
     // No games would leave the association without a season.

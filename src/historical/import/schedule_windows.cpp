@@ -64,7 +64,10 @@ bool frmRetrosheet::teamCountsMatch(const std::string& path) {
 }
 
 bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
-    if (busy) {
+    // Nobody watches an unattended run, and its page steps are queued: a
+    // yield here would run them inside the home page's load.
+    const bool showBusy = busy && !modGlobals::g().unattendedAutoPlay;
+    if (showBusy) {
         modGlobals::unlockWindowUpdates(false);
         modGlobals::pumpMessages();
         modHTML::showBusyMessage(true, "Generating Schedule, Please Wait...");
@@ -79,7 +82,7 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
     } catch (const std::exception&) {
         // Told below, after the rollback.
     }
-    if (busy) modHTML::hideBusyMessage(true);
+    if (showBusy) modHTML::hideBusyMessage(true);
     if (!done) inform(kUnableToImportSchedule);
     else if (!busy) inform(std::to_string(world().getLong(core::winCurrentYear)) + " Schedule Import Complete.");
     return done;
