@@ -16,6 +16,7 @@
 #include "records/records_fixture.h"
 #include "ui/dialogs/auto_play_params.h"
 #include "ui/dialogs/choosers.h"
+#include "ui/dialogs/pgen_type.h"
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_test_support.h"
 
@@ -146,6 +147,38 @@ TEST_F(DialogsTest, TheMinimumFinancesAreTheTemplatesPointsInMoney) {
     again.CloseWindow = [&](std::int32_t chosen) { answer = chosen; };
     again.showChoices();
     EXPECT_EQ(answer, 0);
+}
+
+}  // namespace
+}  // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+bool isGenerationMethod(const dom::Document& d) { return d.getElementById("optGen_2") != nullptr; }
+
+TEST_F(DialogsTest, TheGenerationMethodIsTheOptionLastChosenHoweverTheWindowCloses) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> chosen;
+        const char* closedBy;
+        std::int32_t method;
+    } const cases[] = {
+        {"OK at once", {}, "cmdOK", gen_Standard},
+        {"young players", {"optGen_1"}, "cmdOK", gen_Young},
+        {"scrubs, then the close box", {"optGen_1", "optGen_2"}, "CloseBox", gen_Scrub},
+    };
+    for (const auto& c : cases) {
+        ScriptedUser user({{isGenerationMethod, [&](const dom::Document& d) {
+                                EXPECT_TRUE(d.getElementById("optGen_0")->checked()) << c.what;
+                                for (const char* option : c.chosen) post(d, option, "change", 0, {{option, "true"}});
+                                post(d, c.closedBy, "click");
+                            }}});
+        frmPGenType dialog;
+        dialog.show();
+        EXPECT_TRUE(user.finished()) << c.what;
+        EXPECT_EQ(dialog.GenerationType(), c.method) << c.what;
+    }
 }
 
 }  // namespace
