@@ -17,6 +17,9 @@
 #include "ui/dialogs/auto_play_params.h"
 #include "ui/dialogs/choosers.h"
 #include "ui/dialogs/pgen_type.h"
+#include "ui/dialogs/read_ini.h"
+#include "core/msgbox.h"
+#include <fstream>
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_test_support.h"
 
@@ -179,6 +182,35 @@ TEST_F(DialogsTest, TheGenerationMethodIsTheOptionLastChosenHoweverTheWindowClos
         EXPECT_TRUE(user.finished()) << c.what;
         EXPECT_EQ(dialog.GenerationType(), c.method) << c.what;
     }
+}
+
+TEST_F(DialogsTest, AnIniValueIsReadTrimmedOrRefusedWithTheErrorBox) {
+    const std::string file = folder_.path().string() + "/settings.ini";
+    std::ofstream(file) << "; a comment\n[Other]\nName=wrong\n[ Paths ]\nname =   C:\\Games\\Corvane  \nEmpty=\nQuoted=\"two words\"\n"
+                        << "Long=" << std::string(300, 'x') << "\n";
+    std::vector<std::string> boxes;
+    modUI::ScopedMsgBoxHandler handler([&](const std::string& text, int, const std::string& title) {
+        boxes.push_back(title + "|" + text);
+        return modUI::vbOK;
+    });
+    const auto read = [&](const std::string& section, const std::string& key, const std::string& name) {
+        CReadINI ini;
+        ini.setSection(section);
+        ini.setKey(key);
+        ini.setININame(name);
+        return ini.ReadINISettings();
+    };
+    EXPECT_EQ(read("paths", "NAME", file).toText(), "C:\\Games\\Corvane");
+    EXPECT_EQ(read("Paths", "Quoted", file).toText(), "two words");
+    EXPECT_EQ(read("Paths", "Long", file).toText(), std::string(kIniBufferSize - 1, 'x'));
+    EXPECT_TRUE(boxes.empty());
+    const std::string box =
+        "Initialization File Error|Error Number: -2147219990\r\nError Description: Initialization File Error!";
+    for (const auto& missing : {read("Paths", "Empty", file), read("Paths", "Absent", file), read("None", "Name", file),
+                                read("Paths", "Name", file + ".missing")}) {
+        EXPECT_TRUE(missing.isEmpty());
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>(4, box));
 }
 
 }  // namespace
