@@ -4,7 +4,7 @@
 // file written here and replaces the schedule; then, with the historical
 // database made from the databank beside the project, the players page's
 // "Import Real Players" finds a real player by name and imports him into
-// the free-agent pool.
+// the free-agent pool, and the player window shows his converted ratings.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {existsSync} from 'node:fs';
@@ -116,8 +116,26 @@ test('imports: a custom schedule through the options dialog, a real player throu
       await shot(page, 'real-player-imported');
       await importer.locator('#cmdClose').click();
       await importer.waitFor({state: 'detached'});
-      // The player window shows him with his converted ratings.
-      await page.locator(`[PlayerLink][PlayerID="${player[0][0]}"]`).first().waitFor().catch(() => {});
+      // The whole pool listed: the player window shows him with his converted ratings.
+      await page.click('[ViewNum="100"]');
+      await page.locator('#BatterCap').filter({hasText: 'Top 100%'}).waitFor();
+      const link = page.locator(`#BatBody [PlayerLink][PlayerID="${player[0][0]}"]`).first();
+      // The grid draws the rows in view: scrolled down as a user looks for him.
+      for (let step = 0; step < 200 && !(await link.count()); ++step) {
+        await page.evaluate(() => {
+          let box = document.querySelector('#BatBody');
+          while (box && box.scrollHeight <= box.clientHeight) box = box.parentElement;
+          if (box) box.scrollTop += 300;
+        });
+        await page.waitForTimeout(100);
+      }
+      await link.waitFor();
+      await link.click();
+      const card = page.locator('.cv-window', {has: page.locator('#PlayerName1')}).last();
+      await card.locator('#PlayerName1').filter({hasText: 'Trout'}).waitFor();
+      const text = await card.innerText();
+      assert.match(text, new RegExp(`\\b${player[0][4]}\\b`), 'his power rating shows');
+      await shot(page, 'real-player-window-card');
     }
     assert.deepEqual(problems.filter((p) => !/ERR_|net::|\/event/.test(p)), []);
   });

@@ -1,6 +1,7 @@
 // The small dialogs driven headless as a user answers them: the stop
 // conditions of a run of days stored only by OK, the rotation size and the
-// minimum finances reported by their clicks.
+// minimum finances reported by their clicks, the player generation method
+// and the INI reader.
 #include <gtest/gtest.h>
 
 #include <map>
