@@ -38,6 +38,14 @@ before(async () => {
       }
     }
     await fs.writeFile(path.join(home, 'custom.csv'), lines.join('\r\n') + '\r\n');
+    // A replay of its season, with a Retrosheet file of as many clubs and leagues.
+    sql(kva, 'UPDATE World SET GameStyle = 2');
+    await fs.mkdir(path.join(home, 'mods', 'retrosheet'), {recursive: true});
+    const retro = [];
+    for (let k = 1; k <= 16; ++k) {
+      retro.push(`"20190401","0","Mon","C${k}","${k <= 8 ? 'AL' : 'NL'}",1,"C${(k % 16) + 1}","AL",1,"d","",""`);
+    }
+    await fs.writeFile(path.join(home, 'mods', 'retrosheet', '2019SKED.TXT'), retro.join('\n') + '\n');
   });
 });
 
@@ -58,6 +66,20 @@ test('imports: a custom schedule through the options dialog, a real player throu
     const options = window(page, '#TabStrip1');
     await options.waitFor();
     await shot(page, 'options-utilities');
+
+    // Retrosheet's schedule: the file fits by its numbers; the question is declined.
+    await options.locator('#cmdSked').click();
+    const retrosheet = window(page, '#Command3');
+    await retrosheet.waitFor();
+    await shot(page, 'retrosheet-window');
+    await retrosheet.locator('#Command3').click();
+    await chooseFile(page, '2019SKED.TXT');
+    const asked = await answerMessage(page, /Congratulations, this 2019 MLB Retrosheet schedule appears to be compatible/,
+      '#NoSelect');
+    assert.match(asked, /Would you like to import this schedule\?/);
+    assert.equal(sqlValue(kva, 'SELECT COUNT(*) FROM Games WHERE GameType = 0') > 16, true, 'the schedule is kept');
+    await retrosheet.locator('#Command2').click();
+    await retrosheet.waitFor({state: 'detached'});
 
     await options.locator('#cmdOOTP_2').click();
     const ootp = window(page, '#lblCorvaneConfig');

@@ -16,7 +16,7 @@ inline constexpr const char* kUnableToImportSchedule = "Unable to import schedul
 class frmRetrosheet : public ui::CHtmlDialog {
 public:
     std::string DocName() override;
-    std::int32_t InitialHeight() override { return 4200; }
+    std::int32_t InitialHeight() override { return 3000; }
     std::int32_t InitialWidth() override { return 7800; }
     bool AllowESC() override { return true; }
 
