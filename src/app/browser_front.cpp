@@ -25,6 +25,11 @@
 #include "records/view_targets.h"
 #include "roster/player_actions.h"
 #include "season/end/season_end_services.h"
+#include "creation/pool_services.h"
+#include "historical/import/import_real_player.h"
+#include "ui/dialogs/pgen_type.h"
+#include "ui/home/assoc_checks.h"
+#include "historical/import/schedule_windows.h"
 #include "ui/editors/ballpark/park_view.h"
 #include "ui/framework/common_dialog.h"
 #include "ui/framework/file_dialog.h"
@@ -249,6 +254,13 @@ void CBrowserFront::start() {
     ui::registerInformationViews();
     ui::registerDebugPanel();
     ui::registerOptionsDialog();
+    ui::assocCheckServices().offerRealSchedule = historical::offerRealSchedule;
+    modGlobals::viewTargets().showImportRealPlayer = historical::showImportRealPlayer;
+    creation::poolServices().choosePlayerGenerationMethod = [] {
+        ui::frmPGenType dialog;
+        dialog.show();
+        return dialog.GenerationType();
+    };
     ui::registerNewAssociationPages(*impl_->pages);
     ui::registerSeasonRecap(*impl_->pages);
     if (G.mainWindow) G.mainWindow->setPageHost(impl_->pages);

@@ -18,10 +18,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "platform/dao/dao.h"
 #include "platform/os/os_test_support.h"
@@ -703,6 +706,84 @@ TEST_F(ProgramTest, AnUnattendedRolloverThatFailsEndsTheRunAsAFailure) {
     auto marker = db->OpenRecordset("SELECT Step FROM SeasonRollover", dao::dbOpenSnapshot);
     ASSERT_FALSE(marker->IsEOF());
     EXPECT_EQ(marker->getValue(0).toLong(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A replay association of 2019 whose clubs stand for the real ones, on the
+// real schedule: at the start of its regular season the unattended run
+// finds Retrosheet's 2019 file in the home folder's mods/retrosheet, imports
+// it, and plays every game of it on its real date, post-season included.
+// Skipped without the public data beside the project.
+TEST_F(ProgramTest, AnUnattendedReplayPlaysItsSeasonOnTheRealSchedule) {
+    const char* env = std::getenv("CORVANE_DATA_DIR");
+    const fs::path data = env && *env ? fs::path(env) : fs::path(CORVANE_TEST_SOURCE_DIR) / ".." / "shared" / "data";
+    const fs::path schedule = data / "retrosheet" / "2019SKED.TXT";
+    if (!fs::exists(schedule) || !fs::exists(data / "lahman" / "People.csv")) {
+        GTEST_SKIP() << "The databank and Retrosheet's 2019 schedule are not under " << data
+                     << " (set CORVANE_DATA_DIR): the real season is not played.";
+    }
+    {
+        Program bank(withHome({"--databank", (data / "lahman").string()}), file("bank.out"), file("bank.err"));
+        ASSERT_EQ(bank.wait(), 0) << readText(file("bank.err"));
+    }
+    const fs::path kva = home() / "kva" / "Auto Association.kva";
+    {
+        Program build(withHome({"--seed", "3", "--auto=8", "--year=2019"}), file("out"), file("err"));
+        for (int i = 0; i < 2400 && !fs::exists(kva) && !build.ended(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
+        ASSERT_TRUE(fs::exists(kva)) << readText(file("err"));
+        build.signal(SIGTERM);
+        ASSERT_EQ(build.wait(), 0) << readText(file("err"));
+    }
+    // The clubs become the real ones of 2019, in the order of their ids.
+    {
+        auto hist = dao::openDatabase((home() / "lahmankv.mdb").string());
+        std::string edit = "UPDATE World SET GameStyle = 2, RealPlayers = -1;";
+        auto clubs = hist->OpenRecordset("SELECT TeamID FROM Teams WHERE yearID = 2019 ORDER BY TeamID", dao::dbOpenSnapshot);
+        for (std::int32_t team = 1; !clubs->IsEOF(); clubs->MoveNext(), ++team) {
+            edit += "UPDATE Team SET ForceLahman = '" + clubs->getValue(0).toText() + "' WHERE TeamID = " +
+                    std::to_string(team) + ";";
+        }
+        // The file as another program would change it, behind the association's back.
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(kva.c_str(), &raw), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(raw, edit.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+    fs::create_directories(home() / "mods" / "retrosheet");
+    fs::copy_file(schedule, home() / "mods" / "retrosheet" / "2019SKED.TXT");
+
+    Program season(withHome({"--seed", "3", "--autoresume", "--seasons=1"}), file("out2"), file("err2"));
+    ASSERT_EQ(season.wait(std::chrono::seconds(240)), 0) << readText(file("err2"));
+
+    // Our own count of the file's games per date, against the games played.
+    std::map<std::string, int> perDate;
+    std::ifstream in(schedule);
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() > 9 && line[0] == '"') ++perDate[line.substr(5, 2) + "/" + line.substr(7, 2)];
+    }
+    auto db = dao::openDatabase(kva.string());
+    const auto value = [&](const std::string& sql) {
+        auto rs = db->OpenRecordset(sql, dao::dbOpenSnapshot);
+        return rs->IsEOF() ? corvane::Variant() : rs->getValue(0);
+    };
+    EXPECT_NE(value("SELECT ScheduleFile FROM World").toText().find("2019SKED.TXT"), std::string::npos);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Games WHERE GameType = 0").toLong(), 2428);
+    EXPECT_EQ(value("SELECT COUNT(*) FROM Games WHERE GameType = 0 AND Completed = 0").toLong(), 0);
+    std::map<std::string, int> played;
+    auto rs = db->OpenRecordset("SELECT GameMonth, GameDay FROM Games WHERE GameType = 0 AND Completed <> 0",
+                                dao::dbOpenSnapshot);
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        char date[8];
+        std::snprintf(date, sizeof date, "%02d/%02d", rs->getValue(0).toLong(), rs->getValue(1).toLong());
+        ++played[date];
+    }
+    EXPECT_EQ(played, perDate);
+    EXPECT_EQ(value("SELECT State FROM World").toLong(), 99);
 }
 
 }  // namespace

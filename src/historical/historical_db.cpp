@@ -72,7 +72,7 @@ const std::vector<TableLayout>& tableSpecs() {
         {"Teams.csv", "Teams",
          {{"yearID", K::Year}, {"lgID", K::Text}, {"teamID", K::Text}, {"franchID", K::Text},
           {"divID", K::Text}, {"G", K::Count}, {"W", K::Count}, {"L", K::Count}, {"CG", K::Count},
-          {"name", K::Text}}},
+          {"name", K::Text}, {"teamIDretro", K::Text}}},
     };
     return layouts;
 }

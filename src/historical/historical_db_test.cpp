@@ -49,9 +49,9 @@ std::map<std::string, std::string> fixture() {
          "2000,BOS,AL,smithjo01,150,20,100,30,150\n"
          "2001,NYA,AL,smithjo01,60,0,60,0,60\n"},
         {"Teams.csv",
-         "yearID,lgID,teamID,franchID,divID,G,W,L,CG,name\n"
-         "2000,AL,BOS,BOS,E,162,85,77,7,\"Boston Red Sox\"\n"
-         "2001,AL,NYA,NYY,E,161,95,65,40,\"New York Yankees\"\n"},
+         "yearID,lgID,teamID,franchID,divID,G,W,L,CG,name,teamIDretro\n"
+         "2000,AL,BOS,BOS,E,162,85,77,7,\"Boston Red Sox\",BOS\n"
+         "2001,AL,NYA,NYY,E,161,95,65,40,\"New York Yankees\",NYA\n"},
     };
 }
 
@@ -226,7 +226,7 @@ TEST_F(HistoricalDbTest, RefusesAFolderThatIsNotTheDatabank) {
          {"Batting.csv", "column 23", "line 1", "x]y"}},
         {"column twice", "Batting.csv", headerWith(batting, "hr", "2"),
          {"Batting.csv", "column hr twice", "column 23", "line 1", "column 12"}},
-        {"year beyond the seasons", "Teams.csv", fixture()["Teams.csv"] + "99999,AL,BOS,BOS,E,162,85,77,7,\"Later\"\n",
+        {"year beyond the seasons", "Teams.csv", fixture()["Teams.csv"] + "99999,AL,BOS,BOS,E,162,85,77,7,\"Later\",BOS\n",
          {"Teams.csv", "column yearID", "line 4", "99999"}},
     };
     // A good database made earlier stays as it was.

@@ -150,6 +150,9 @@ struct ViewTargets {
     std::function<corvane::core::Date()> latestIssueDate;
     // Tells the user that a feature is for the commissioner only; false.
     std::function<bool()> showCommissionerOnlyNotice;
+    // The real-player import window, modal (with its commissioner rule);
+    // true when it imported a player. Empty: the pages offer no import.
+    std::function<bool()> showImportRealPlayer;
 
     // The chosen file's path; "" when the user cancels.
     std::function<std::string(const FileDialogRequest&)> showOpenFileDialog;

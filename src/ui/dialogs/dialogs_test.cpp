@@ -1,6 +1,7 @@
 // The small dialogs driven headless as a user answers them: the stop
 // conditions of a run of days stored only by OK, the rotation size and the
-// minimum finances reported by their clicks.
+// minimum finances reported by their clicks, the player generation method
+// and the INI reader.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,6 +17,10 @@
 #include "records/records_fixture.h"
 #include "ui/dialogs/auto_play_params.h"
 #include "ui/dialogs/choosers.h"
+#include "ui/dialogs/pgen_type.h"
+#include "ui/dialogs/read_ini.h"
+#include "core/msgbox.h"
+#include <fstream>
 #include "ui/framework/ui_session.h"
 #include "ui/framework/ui_test_support.h"
 
@@ -146,6 +151,67 @@ TEST_F(DialogsTest, TheMinimumFinancesAreTheTemplatesPointsInMoney) {
     again.CloseWindow = [&](std::int32_t chosen) { answer = chosen; };
     again.showChoices();
     EXPECT_EQ(answer, 0);
+}
+
+}  // namespace
+}  // namespace corvane::ui
+
+namespace corvane::ui {
+namespace {
+
+bool isGenerationMethod(const dom::Document& d) { return d.getElementById("optGen_2") != nullptr; }
+
+TEST_F(DialogsTest, TheGenerationMethodIsTheOptionLastChosenHoweverTheWindowCloses) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> chosen;
+        const char* closedBy;
+        std::int32_t method;
+    } const cases[] = {
+        {"OK at once", {}, "cmdOK", gen_Standard},
+        {"young players", {"optGen_1"}, "cmdOK", gen_Young},
+        {"scrubs, then the close box", {"optGen_1", "optGen_2"}, "CloseBox", gen_Scrub},
+    };
+    for (const auto& c : cases) {
+        ScriptedUser user({{isGenerationMethod, [&](const dom::Document& d) {
+                                EXPECT_TRUE(d.getElementById("optGen_0")->checked()) << c.what;
+                                for (const char* option : c.chosen) post(d, option, "change", 0, {{option, "true"}});
+                                post(d, c.closedBy, "click");
+                            }}});
+        frmPGenType dialog;
+        dialog.show();
+        EXPECT_TRUE(user.finished()) << c.what;
+        EXPECT_EQ(dialog.GenerationType(), c.method) << c.what;
+    }
+}
+
+TEST_F(DialogsTest, AnIniValueIsReadTrimmedOrRefusedWithTheErrorBox) {
+    const std::string file = folder_.path().string() + "/settings.ini";
+    std::ofstream(file) << "; a comment\n[Other]\nName=wrong\n[ Paths ]\nname =   C:\\Games\\Corvane  \nEmpty=\nQuoted=\"two words\"\n"
+                        << "Long=" << std::string(300, 'x') << "\n";
+    std::vector<std::string> boxes;
+    modUI::ScopedMsgBoxHandler handler([&](const std::string& text, int, const std::string& title) {
+        boxes.push_back(title + "|" + text);
+        return modUI::vbOK;
+    });
+    const auto read = [&](const std::string& section, const std::string& key, const std::string& name) {
+        CReadINI ini;
+        ini.setSection(section);
+        ini.setKey(key);
+        ini.setININame(name);
+        return ini.ReadINISettings();
+    };
+    EXPECT_EQ(read("paths", "NAME", file).toText(), "C:\\Games\\Corvane");
+    EXPECT_EQ(read("Paths", "Quoted", file).toText(), "two words");
+    EXPECT_EQ(read("Paths", "Long", file).toText(), std::string(kIniBufferSize - 1, 'x'));
+    EXPECT_TRUE(boxes.empty());
+    const std::string box =
+        "Initialization File Error|Error Number: -2147219990\r\nError Description: Initialization File Error!";
+    for (const auto& missing : {read("Paths", "Empty", file), read("Paths", "Absent", file), read("None", "Name", file),
+                                read("Paths", "Name", file + ".missing")}) {
+        EXPECT_TRUE(missing.isEmpty());
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>(4, box));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/base/rounding.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
+#include "records/view_targets.h"
 #include "records/click_routing.h"
 #include "records/code_texts.h"
 #include "records/db_access.h"
@@ -557,6 +558,11 @@ void CDraftPlayerView::onClick(const dom::NodePtr& el) {
     if (id == "suggest") {
         suggestRequested_ = true;
         closeHost();
+    } else if (id == "importreal") {
+        if (const auto& importWindow = modGlobals::viewTargets().showImportRealPlayer) {
+            if (importWindow()) refreshGridsForFilters(true);
+            modGlobals::g().uiBusy = false;
+        }
     } else if (id == "posplayers" || id == "pitchers") {
         showGrid(id == "pitchers");
     } else if (id == "comppick" && mode_ == money::dmInitialDraft) {

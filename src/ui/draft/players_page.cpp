@@ -19,6 +19,7 @@
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
 #include "players/create_player.h"
+#include "records/view_targets.h"
 #include "records/code_texts.h"
 #include "records/formatting.h"
 #include "records/html_escape.h"
@@ -112,10 +113,10 @@ void CDraftPlayerView::setUpPlayersPage() {
     if (auto* pages = mainPages()) pages->DocVisible(true);
     G.uiBusy = true;
     mode_ = money::dmGenericPlayerList;
-    // 7. and 8. The import of real players comes with the historical
-    // database's import window: until then its command stays hidden.
+    // 7. and 8.
     buildPage();
-    show("ImportReal", false);
+    const bool commissionerRule = !world().getBool(core::winMultiPlayer) || modGlobals::isCommissionerMode();
+    show("ImportReal", commissionerRule && modGlobals::viewTargets().showImportRealPlayer != nullptr);
     // 9.
     G.uiBusy = false;
 }

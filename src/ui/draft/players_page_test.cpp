@@ -160,7 +160,7 @@ TEST_F(PlayersPageTest, PlayersPageListsThePoolWithClubs) {
     EXPECT_NE(page.cell("BatBody", 6, 1).find("TeamID=\"0\"></SPAN>"), std::string::npos) << "a free agent";
     EXPECT_NE(page.cell("PitBody", 1, 0).find("(CL)"), std::string::npos) << "Closer";
     EXPECT_EQ(page.doc->getElementById("BatterCap")->innerText(), "Position Players (Top 25%)");
-    EXPECT_EQ(display(*page.doc, "ImportReal"), "none") << "no import window yet";
+    EXPECT_EQ(display(*page.doc, "ImportReal"), "none") << "no import window is wired in this test";
     EXPECT_NE(display(*page.doc, "createhitter"), "none");
     EXPECT_TRUE(page.view->AllowRosterMoves());
     setWorld("State = 7");

@@ -19,6 +19,9 @@ struct AssocCheckServices {
     // The expansion options dialog; true when the user chose an expansion,
     // false when cancelled. Empty: no expansion is offered.
     std::function<bool()> showExpansionOptions;
+    // Offers the real schedule of the year in a replay of a historical
+    // season (may replace the schedule). Empty: no offer is made.
+    std::function<void()> offerRealSchedule;
 };
 AssocCheckServices& assocCheckServices();
 

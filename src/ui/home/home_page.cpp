@@ -38,6 +38,7 @@
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/ui_session.h"
+#include "ui/home/assoc_checks.h"
 #include "ui/home/home_values.h"
 #include "ui/home/standings_page.h"
 #include "ui/home/ticker.h"
@@ -185,6 +186,19 @@ CMainMenuHTMLHandler::CMainMenuHTMLHandler() {
 }
 
 CMainMenuHTMLHandler::~CMainMenuHTMLHandler() { releaseTimers(); }
+
+void CMainMenuHTMLHandler::offerRealScheduleOnce() {
+    constexpr std::int32_t kHistoricalStyle = 2;
+    auto& w = modGlobals::worldInfo();
+    if (!w.getBool(core::winRealPlayers) || w.getLong(core::winGameStyle) != kHistoricalStyle) return;
+    const std::string year = std::to_string(w.getLong(core::winCurrentYear));
+    const std::string key = "retrosheet_" + year;
+    auto& cache = modGlobals::g().assocCache;
+    if (!cache || w.getText(core::winScheduleFile).find(year) != std::string::npos || cache->exists(key)) return;
+    cache->addValue(key, corvane::Variant(true));
+    const auto& offer = assocCheckServices().offerRealSchedule;
+    if (offer && !modGlobals::hasCompletedGames()) offer();
+}
 
 void CMainMenuHTMLHandler::releaseTimers() {
     for (auto* t : {&moTimerMyTeam_, &moTimerBatters_, &moTimerPitchers_}) {
@@ -732,6 +746,7 @@ void CMainMenuHTMLHandler::StateChange(std::int32_t lState) {
         return;
     case 8: {
         values.expansionProtectMode = false;
+        offerRealScheduleOnce();
         setMessage("");
         std::string text = k8A + today() + k8B;
         const core::Date now = modGlobals::leagueToday();

@@ -93,6 +93,8 @@ public:
 
 private:
     void onEvent(dom::Event& e);
+    // The real schedule of a replay season, offered once a year per opening.
+    void offerRealScheduleOnce();
     void openChosenAssociation(bool forDelete);
     void deleteAssociation(const std::string& file);
     void setMessage(const std::string& text);

@@ -16,8 +16,10 @@
 #include "core/xml_attr.h"
 #include "platform/base/text.h"
 #include "platform/dao/dao.h"
+#include "historical/import/schedule_windows.h"
 #include "platform/xml/document.h"
 #include "records/html_escape.h"
+#include "records/schedule_facts.h"
 #include "roster/lineup_rebuild.h"
 #include "sim/model/custom_weights.h"
 #include "ui/dialogs/choosers/advanced_sim_options.h"
@@ -42,6 +44,7 @@ constexpr int kLogsAll = 1;
 constexpr int kLogsMine = 2;
 constexpr int kLogsNone = 3;
 constexpr int kHomePage = 1;
+constexpr std::int32_t kHistoricalStyle = 2;
 
 std::string flagText(bool on) { return on ? "true" : "false"; }
 
@@ -282,6 +285,28 @@ void frmOptions::cmdAdvancedSimOptions_Click() {
     enable("cmdAdvancedSimOptions", isChecked("chkAdvancedSimOptions"));
 }
 
+void frmOptions::cmdSked_Click() {
+    if (!ensureAssociationOpen() || !modGlobals::canImportSchedule()) return;
+    if (modGlobals::worldInfo().getLong(core::winGameStyle) != kHistoricalStyle) {
+        inform("Retrosheet schedules may only be used by historical replay associations.");
+        return;
+    }
+    historical::frmRetrosheet window;
+    window.show();
+}
+
+void frmOptions::cmdOOTP_Click() {
+    if (!ensureAssociationOpen() || !modGlobals::canImportSchedule()) return;
+    historical::frmImportOOTP window;
+    window.show();
+}
+
+void frmOptions::cmdSchedule_Click(int index) {
+    if (!associationOpen()) return;
+    if (index == 0) historical::exportScheduleDefinitionFile();
+    else historical::importScheduleDefinitionFile();
+}
+
 void frmOptions::onEvent(dom::Event& e) {
     if (!e.srcElement) return;
     const std::string id = e.srcElement->id();
@@ -291,6 +316,9 @@ void frmOptions::onEvent(dom::Event& e) {
         else if (id == "CloseBox") closeDialog();
         else if (id == "cmdCompact") cmdCompact_Click();
         else if (id == "cmdAdvancedSimOptions") cmdAdvancedSimOptions_Click();
+        else if (id == "cmdSked") cmdSked_Click();
+        else if (id == "cmdOOTP_2") cmdOOTP_Click();
+        else if (id == "cmdSchedule_0" || id == "cmdSchedule_1") cmdSchedule_Click(id.back() - '0');
         return;
     }
     // A box's or an option button's new state comes with its change, after the click.

@@ -40,6 +40,10 @@ public:
     void Command1_Click();
     void cmdCompact_Click();
     void cmdAdvancedSimOptions_Click();
+    void cmdSked_Click();
+    void cmdOOTP_Click();
+    // 0 exports the schedule, 1 imports one.
+    void cmdSchedule_Click(int index);
 
     bool standalone() const { return standalone_; }
     bool displayChanged() const { return displayChanged_; }

@@ -1,0 +1,328 @@
+#include "historical/import/schedule_windows.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "core/globals.h"
+#include "core/message_service.h"
+#include "core/paths.h"
+#include "core/window_helpers.h"
+#include "core/world_info.h"
+#include "core/assoc_data.h"
+#include "historical/conversion/lahman_replay.h"
+#include "historical/import/schedule_files.h"
+#include "platform/dao/dao.h"
+#include "records/code_texts.h"
+#include "records/schedule_facts.h"
+#include "core/speech_news.h"
+#include "ui/framework/busy_message.h"
+#include "ui/framework/common_dialog.h"
+#include "ui/framework/file_dialog.h"
+
+namespace corvane::historical {
+namespace {
+
+namespace fs = std::filesystem;
+using corvane::core::Date;
+
+constexpr const char* kMonthNames[] = {"", "January", "February", "March", "April"};
+constexpr std::int32_t kMarch = 3;
+constexpr std::int32_t kApril = 4;
+
+void inform(const std::string& text) { modGlobals::common().inform(text, false); }
+corvane::core::CWorldInfo& world() { return modGlobals::worldInfo(); }
+
+// The folder the user keeps downloaded schedules in, made on first use.
+std::string retrosheetFolder() {
+    const std::string folder = modGlobals::homePath("\\mods\\retrosheet");
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
+}  // namespace
+
+// ---- Retrosheet ----
+
+std::string frmRetrosheet::DocName() { return modGlobals::programPath("\\html\\retrosheet.html"); }
+
+void frmRetrosheet::load() { showElement("Label2", false); }
+
+void frmRetrosheet::onEvent(dom::Event& e) {
+    if (e.type != "click" || !e.srcElement) return;
+    const std::string id = e.srcElement->id();
+    if (id == "Command3") Command3_Click();
+    else if (id == "Command2" || id == "CloseBox") close();
+}
+
+bool frmRetrosheet::teamCountsMatch(const std::string& path) {
+    try {
+        return retrosheetTeamCountsMatch(path);
+    } catch (const ScheduleFileError&) {
+        return false;
+    }
+}
+
+bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
+    // Nobody watches an unattended run, and its page steps are queued: a
+    // yield here would run them inside the home page's load.
+    const bool showBusy = busy && !modGlobals::g().unattendedAutoPlay;
+    if (showBusy) {
+        modGlobals::unlockWindowUpdates(false);
+        modGlobals::pumpMessages();
+        modHTML::showBusyMessage(true, "Generating Schedule, Please Wait...");
+    }
+    bool done = false;
+    try {
+        auto hist = openHomeHistoricalDatabase();
+        if (hist) {
+            importRetrosheetSchedule(*hist, path);
+            done = true;
+        }
+    } catch (const std::exception&) {
+        // Told below, after the rollback.
+    }
+    if (showBusy) modHTML::hideBusyMessage(true);
+    if (!done) inform(kUnableToImportSchedule);
+    else if (!busy) inform(std::to_string(world().getLong(core::winCurrentYear)) + " Schedule Import Complete.");
+    return done;
+}
+
+void frmRetrosheet::Command3_Click() {
+    ui::CFileDialog files;
+    files.DialogTitle = "Select Retrosheet Schedule File";
+    files.Filter = "Retrosheet Schedule Files (*.TXT)|*.TXT";
+    files.DefaultExt = "TXT";
+    const std::string path = files.showOpen(ui::commonDialog1(), retrosheetFolder(), true);
+    if (!path.empty()) checkAndImport(path);
+}
+
+void frmRetrosheet::checkAndImport(const std::string& path) {
+    const std::string notCompatible = "This file does not appear to be compatible with your association.  ";
+    // 2. and 3.
+    const std::int32_t fileYear = retrosheetFileYear(path);
+    if (fileYear == 0) {
+        inform(notCompatible);
+        return;
+    }
+    std::shared_ptr<dao::Database> hist;
+    try {
+        hist = openHomeHistoricalDatabase();
+    } catch (const std::exception&) {
+        hist.reset();
+    }
+    if (!sameTeamStructure(hist.get(), fileYear, world().getLong(core::winCurrentYear))) {
+        // 4.
+        inform(notCompatible + "Retrosheet schedule configuration or team configuration do not match your association  "
+                               "(They must match EXACTLY).");
+        return;
+    }
+    // 5.
+    if (!teamCountsMatch(path)) {
+        inform("This schedule file does not appear to be compatible with the currently loaded association.  Verify that "
+               "the number of teams and leagues match.");
+        return;
+    }
+    // 6.
+    if (modGlobals::common().confirm("Congratulations, this " + std::to_string(fileYear) +
+                                     " MLB Retrosheet schedule appears to be compatible with your association!  Would "
+                                     "you like to import this schedule?") != core::kConfirmYes) {
+        return;
+    }
+    // 7.
+    showElement("Command3", false);
+    showElement("Command2", false);
+    showElement("Label2", true);
+    modGlobals::pumpMessages();
+    importSchedule(path, false);
+    close();
+}
+
+// ---- The other game's schedules ----
+
+std::string frmImportOOTP::DocName() { return modGlobals::programPath("\\html\\importootp.html"); }
+
+std::int32_t frmImportOOTP::year() const { return world().getLong(core::winCurrentYear); }
+
+void frmImportOOTP::load() {
+    setText("lblCorvaneConfig", modGlobals::getLeagueStructureName(world().getLong(core::winAssnConfig)));
+    for (std::int32_t m : {kMarch, kApril}) addOption("cboMonth", kMonthNames[m], m);
+    selectValue("cboMonth", kMarch);
+    fillDays();
+    resetSelection();
+}
+
+void frmImportOOTP::fillDays() {
+    const std::int32_t month = selectedValue("cboMonth");
+    auto days = el("cboDays");
+    if (!days || month == 0) return;
+    days->setInnerHTML("");
+    for (std::int32_t d = 1; d <= Date::daysInMonth(year(), month); ++d) addOption("cboDays", std::to_string(d), d);
+    selectValue("cboDays", lastSundayOfMonth(year(), month));
+    updateStartDate();
+}
+
+void frmImportOOTP::updateStartDate() {
+    const std::int32_t month = selectedValue("cboMonth");
+    const std::int32_t day = selectedValue("cboDays");
+    if (month == 0 || day == 0) return;
+    start_ = Date{year(), month, day};
+    if (!path_.empty()) setText("lblStartDateTrans", "Season starts on " + modGlobals::longDateText(start_));
+}
+
+void frmImportOOTP::enableChoice(bool on) {
+    for (const char* id : {"fStartDay", "Command2_0", "cboMonth", "cboDays", "lblStartDateTrans"}) enable(id, on);
+    showElement("lblCompat", on);
+}
+
+void frmImportOOTP::resetSelection() {
+    path_.clear();
+    setText("lblCurFile", "(No file selected.  Please click 'Open OOTP schedule file' to continue)");
+    setText("lblNumOOTPTeams", "");
+    enableChoice(false);
+    setText("lblStartDateTrans", "n/a");
+}
+
+void frmImportOOTP::Command1_Click() {
+    ui::CFileDialog files;
+    files.DialogTitle = "Select OOTP Schedule File";
+    files.Filter = "OOTP Schedule Files (*.CSV)|*.CSV|OOTP Schedule Files (*.TXT)|*.TXT";
+    chooseFile(files.showOpen(ui::commonDialog1(), modGlobals::g().homeFolder, false));
+}
+
+void frmImportOOTP::chooseFile(const std::string& path) {
+    if (path.empty()) {
+        resetSelection();
+        return;
+    }
+    OOTPCheck check;
+    try {
+        check = checkOOTPFile(path);
+    } catch (const ScheduleFileError&) {
+        check.valid = false;
+    }
+    const std::int32_t teams = world().getLong(core::winNumTeamsInLeague);
+    if (!check.valid) {
+        inform("This does not appear to be a valid OOTP6 schedule file.");
+        resetSelection();
+        return;
+    }
+    if (check.teams != teams) {
+        inform("This schedule is designed for an association with " + std::to_string(check.teams) +
+               " teams.  The active Corvane association has " + std::to_string(teams) + " teams.");
+        resetSelection();
+        return;
+    }
+    path_ = path;
+    setText("lblCurFile", "File: " + path);
+    enableChoice(true);
+    setText("lblNumOOTPTeams", "OOTP Schedule has " + std::to_string(teams) + " teams. (" +
+                                   std::to_string(check.teamOneGames) + " Games)");
+    selectValue("cboMonth", kMarch);
+    fillDays();
+}
+
+void frmImportOOTP::importSchedule() {
+    if (path_.empty()) return;
+    try {
+        importOOTPSchedule(path_, start_);
+    } catch (const std::exception& e) {
+        inform(std::string("Error importing schedule: ") + e.what());
+        return;
+    }
+    inform("Schedule Import Complete.");
+    close();
+}
+
+void frmImportOOTP::onEvent(dom::Event& e) {
+    if (!e.srcElement) return;
+    const std::string id = e.srcElement->id();
+    if (e.type == "click") {
+        if (id == "Command1") Command1_Click();
+        else if (id == "Command2_0") importSchedule();
+        else if (id == "Command2_1" || id == "CloseBox") close();
+    } else if (e.type == "change") {
+        if (id == "cboMonth") fillDays();
+        else if (id == "cboDays") updateStartDate();
+    }
+}
+
+// ---- Schedule definition files ----
+
+void exportScheduleDefinitionTo(const std::string& path) {
+    try {
+        exportScheduleDefinition(path);
+    } catch (const std::exception& e) {
+        inform(std::string("The schedule was not exported: ") + e.what());
+        return;
+    }
+    inform("Schedule exported to file: " + path);
+}
+
+void exportScheduleDefinitionFile() {
+    std::string suggestion = modGlobals::assocDatabase().Name();
+    std::transform(suggestion.begin(), suggestion.end(), suggestion.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (suggestion.size() > 4 && suggestion.ends_with(".kva")) suggestion.replace(suggestion.size() - 4, 4, ".kvc");
+    ui::CFileDialog files;
+    files.Filter = std::string("Corvane Schedule Definitions") + "(*" + ".kvc" + ")|*" + ".kvc";
+    const std::string path = files.showSave(ui::commonDialog1(), suggestion, "Enter Output FileName");
+    if (!path.empty()) exportScheduleDefinitionTo(path);
+}
+
+void importScheduleDefinitionFrom(const std::string& path) {
+    DefinitionImport outcome;
+    try {
+        outcome = importScheduleDefinition(path);
+    } catch (const ScheduleFileError&) {
+        outcome.result = DefinitionImport::Result::BadFormat;
+    }
+    inform(definitionImportMessage(outcome));
+}
+
+void importScheduleDefinitionFile() {
+    if (!modGlobals::canImportSchedule()) return;
+    ui::CFileDialog files;
+    files.DialogTitle = "Select Corvane Schedule File";
+    files.Filter = "Corvane Schedule Files (*.KVC)|*.KVC";
+    files.DefaultExt = "KVC";
+    const std::string path = files.showOpen(ui::commonDialog1(), modGlobals::g().homeFolder, true);
+    if (!path.empty()) importScheduleDefinitionFrom(path);
+}
+
+// ---- The home page's offer ----
+
+std::string realScheduleFile(std::int32_t year) {
+    const std::string name = std::to_string(year) + "SKED.TXT";
+    for (const std::string& folder :
+         {modGlobals::homePath("\\mods\\retrosheet"), modGlobals::programPath("\\mods\\retrosheet")}) {
+        std::error_code ec;
+        const fs::path file = fs::path(folder) / name;
+        if (fs::is_regular_file(file, ec)) return file.string();
+    }
+    return {};
+}
+
+void offerRealSchedule() {
+    const std::int32_t year = world().getLong(core::winCurrentYear);
+    const std::string file = realScheduleFile(year);
+    if (file.empty() || !frmRetrosheet::teamCountsMatch(file)) return;
+    bool matches = false;
+    try {
+        auto hist = openHomeHistoricalDatabase();
+        matches = hist && teamsAreRealClubsOf(*hist, year);
+    } catch (const std::exception&) {
+        matches = false;
+    }
+    if (!matches) return;
+    const std::string y = std::to_string(year);
+    if (!modGlobals::g().unattendedAutoPlay &&
+        modGlobals::common().confirm("Corvane has detected that the actual " + y +
+                                     " league schedule is available and compatible with your association.  Would you "
+                                     "like to use the real " + y + " schedule?") != core::kConfirmYes) {
+        return;
+    }
+    frmRetrosheet::importSchedule(file, true);
+}
+
+}  // namespace corvane::historical
