@@ -144,7 +144,7 @@ std::string CPlayerAccumStats::stat(int index) const {
 
 void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool bWithSplits) {
     auto set = [this](int index, const Variant& v) { entries_[static_cast<std::size_t>(index)] = v; };
-    const bool postseason = db::isPostseason();
+    const bool postseason = postseasonGames_.value_or(db::isPostseason());
 
     // Mode and game type: the post-season states count post-season games only.
     const bool seasonMode = bSeasonTotals && !bWithSplits && !postseasonRange_ && !postseason;

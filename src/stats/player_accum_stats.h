@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/base/variant.h"
@@ -17,6 +18,10 @@ public:
 
     // Trims a load to the box-score core of the line; kept across loads.
     void setFromBoxScores(bool on) { fromBoxScores_ = on; }
+    // Counts post-season games (true) or regular-season ones (false) instead
+    // of those of the association's current phase: a stored game's line is
+    // that of its own kind of game whenever it is read.
+    void setPostseasonGames(bool postseason) { postseasonGames_ = postseason; }
 
     // Loads the player over the range the object already holds, counting
     // games with hand splits.
@@ -38,6 +43,7 @@ private:
     std::string gameTypeCondition_;
     bool postseasonRange_ = false;
     bool fromBoxScores_ = false;
+    std::optional<bool> postseasonGames_;
     std::array<corvane::Variant, kEntryCount + 1> entries_{};
 };
 

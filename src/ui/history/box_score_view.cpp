@@ -1,6 +1,7 @@
 #include "ui/history/box_score_view.h"
 
 #include <cstdlib>
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 #include "records/click_routing.h"
+#include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
@@ -78,6 +80,9 @@ public:
 
 private:
     stats::CPlayerAccumStats lineFor(std::int32_t playerID, bool postseason) const;
+    // The batters' averages from the stored box lines, once the season's
+    // plays have gone to the history before the play-offs.
+    void loadBoxAverages();
     void statRowCells(dom::Node& table, const std::string& nameHtml, bool sub, const std::vector<std::string>& cells,
                       std::int32_t playerID);
     std::string lowerBound(const char* column) const;
@@ -93,6 +98,8 @@ private:
     std::int32_t visID_ = 0, homeID_ = 0;
     std::string visName_, homeName_;
     std::int32_t firstPost_ = 0, lastPost_ = 0;
+    bool playsArchived_ = false;
+    std::map<std::int32_t, std::string> boxAverages_;
     std::vector<Variant> master_;
     std::vector<std::string> masterNames_;
     struct Hitting {
@@ -160,8 +167,33 @@ bool BoxScoreFill::load() {
         season::CPlayoffHelper helper;
         firstPost_ = helper.getFirstPlayoffGameID();
         lastPost_ = helper.getLastPlayoffGameID();
+    } else {
+        // A regular-season game whose own plays are gone: the season's plays
+        // were archived when the play-offs began.
+        auto plays = modGlobals::openAssocRecordset("SELECT TOP 1 GameEventID FROM Outcomes2 WHERE GamesID = ?",
+                                                    dao::dbOpenSnapshot, dao::dbForwardOnly, {gameID_});
+        playsArchived_ = plays->IsEOF() && !hitting_.empty();
+        plays->Close();
+        if (playsArchived_) loadBoxAverages();
     }
     return true;
+}
+
+void BoxScoreFill::loadBoxAverages() {
+    // One pass for every batter of this box, over the season's box lines up
+    // to this game.
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT d.PlayerID, Sum(d.Hits), Sum(d.ab) FROM (BoxHittingDetail AS d INNER JOIN BoxMaster AS m ON m.BoxID "
+        "= d.BoxID) INNER JOIN Games AS g ON g.GamesID = m.GameID WHERE m.PlayLevel = ? AND g.GameType = 0 AND "
+        "m.GameID <= ? AND d.PlayerID IN (SELECT PlayerID FROM BoxHittingDetail WHERE BoxID = ?) GROUP BY d.PlayerID",
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {kMajors, gameID_, boxID_});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t hits = whole(rs->getValue(1));
+        const std::int32_t ab = whole(rs->getValue(2));
+        boxAverages_[whole(rs->getValue(0))] =
+            modGlobals::formatFixed(hits > 0 && ab > 0 ? static_cast<double>(hits) / ab : 0.0, 3, false);
+    }
+    rs->Close();
 }
 
 void BoxScoreFill::lineScore() {
@@ -187,6 +219,9 @@ void BoxScoreFill::lineScore() {
 stats::CPlayerAccumStats BoxScoreFill::lineFor(std::int32_t playerID, bool postseason) const {
     stats::CPlayerAccumStats line;
     line.setFromBoxScores(false);
+    // A regular-season box opened in the post-season (from a news issue)
+    // still shows the season's averages.
+    line.setPostseasonGames(postseason);
     if (postseason) {
         const std::int32_t last = lastPost_;
         line.loadRange(playerID, last, firstPost_, false, false, true);
@@ -226,7 +261,8 @@ void BoxScoreFill::battingTables() {
         auto table = l.side == kHome ? homeTable : visTable;
         std::string lineText = modGlobals::player_getPlayerNameByID(l.playerID) + " " + l.pos;
         if (!l.appear.empty()) lineText += " (" + l.appear + ")";
-        const std::string avg = lineFor(l.playerID, postseason_).stat(62);
+        const std::string avg =
+            playsArchived_ ? boxAverages_[l.playerID] : lineFor(l.playerID, postseason_).stat(62);
         const std::string avgText = leadingNumber(avg) == 0 ? std::string(".000") : avg;
         const std::int32_t values[6] = {l.ab, l.runs, l.hits, l.rbi, l.bb, l.k};
         std::vector<std::string> cells;
