@@ -102,6 +102,10 @@ bool checkNewsIssue(Date& issueDate) {
     return built;
 }
 
+void postExpansionTeams(std::int32_t teamID) {
+    if (const auto news = g().newsGenerator) news->postExpansionTeams(teamID);
+}
+
 std::string describeTimeSpan(std::int32_t days) {
     if (days <= 0) return "now";
     if (days < kFirstWeeksDay) return "in " + std::to_string(days) + (days == 1 ? " day." : " days.");

@@ -123,6 +123,7 @@ CKVSNGenerator::CKVSNGenerator() = default;
 CKVSNGenerator::~CKVSNGenerator() = default;
 
 void CKVSNGenerator::openTables() {
+    longestHomers_ = {};
     if (skipped()) return;
     issuesRs_ = modGlobals::openAssocRecordset("KVSN", dao::dbOpenTable, 0);
     storiesRs_ = modGlobals::openAssocRecordset("KVSNStories", dao::dbOpenTable, 0);
@@ -130,6 +131,7 @@ void CKVSNGenerator::openTables() {
 }
 
 void CKVSNGenerator::closeTables() {
+    longestHomers_ = {};
     if (skipped()) return;
     for (auto* rs : {&issuesRs_, &storiesRs_, &notablesRs_}) {
         if (*rs && (*rs)->isOpen()) (*rs)->Close();
