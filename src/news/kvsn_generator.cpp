@@ -437,9 +437,10 @@ std::string CKVSNGenerator::pictureBackgroundDiv(const std::string& url, const s
 }
 
 std::string CKVSNGenerator::fixedHeightPictureDiv(const std::string& url, const std::string& position,
-                                                  const std::string& height) {
+                                                  const std::string& height, bool holdsTable) {
     if (url.empty()) return {};
-    return "<DIV style='overflow:hidden;height:" + height + ";background-image:url(" + url +
+    return std::string("<DIV style='overflow:hidden;") + (holdsTable ? "min-height:" : "height:") + height +
+           ";background-image:url(" + url +
            ");background-position:" + position + ";background-repeat:no-repeat;'>";
 }
 

@@ -130,8 +130,10 @@ public:
     // Story HTML pieces.
     static std::string newsBiteDiv(const std::string& html);
     static std::string pictureBackgroundDiv(const std::string& url, const std::string& position);
+    // holdsTable: the division holds the story's table, so the height is
+    // its least and no row or figure of the table is cut off.
     static std::string fixedHeightPictureDiv(const std::string& url, const std::string& position,
-                                             const std::string& height);
+                                             const std::string& height, bool holdsTable = false);
     static std::string storyTableStart(const std::string& url, const std::string& position, const std::string& width);
     // The URL of a picture of the program's html/images folder.
     static std::string pictureURL(const std::string& fileName);
