@@ -23,6 +23,7 @@
 #include "platform/dao/dao.h"
 #include "season/daily/league_calendar.h"
 #include "season_rosters.h"
+#include "ui/news/ondemand_page.h"
 
 namespace {
 
@@ -86,6 +87,9 @@ int main(int argc, char** argv) {
     if (o.home.empty()) return 2;
     try {
         if (!corvane::bench::startHeadlessProgram(o.app, o.home, o.seed)) return 1;
+        // The stories the program's pages lend the network (the standings,
+        // the transaction tracker), as in the program.
+        corvane::ui::installNewsPageServices();
 
         // The same season without issues and with them, in turns; the
         // fastest run of each counts (the machine's other work only slows),
