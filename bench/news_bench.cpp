@@ -3,7 +3,10 @@
 // beside the same season (same seed) with the news switched off.
 //
 //   news_bench --home DIR [--teams 16|30] [--through M/D] [--issues N] [--rounds R] [--seed S] [--app DIR]
+//              [--only on|off]
 //
+// --only plays the season once, with the news on or off, for timing whole
+// processes side by side.
 // Prints one line per figure and a last line of JSON.
 #include <algorithm>
 #include <chrono>
@@ -20,6 +23,7 @@
 #include "platform/dao/dao.h"
 #include "season/daily/league_calendar.h"
 #include "season_rosters.h"
+#include "ui/news/ondemand_page.h"
 
 namespace {
 
@@ -28,6 +32,7 @@ using Clock = std::chrono::steady_clock;
 struct Options {
     std::string home, app = CORVANE_BENCH_APP_DIR;
     int teams = 30, seed = 5, throughMonth = 0, throughDay = 0, issues = 10, rounds = 2;
+    std::string only;
 };
 
 // A new association of the seed, its rosters dealt, nobody's club the user's.
@@ -72,6 +77,7 @@ int main(int argc, char** argv) {
         else if (arg == "--seed") o.seed = std::atoi(next().c_str());
         else if (arg == "--issues") o.issues = std::atoi(next().c_str());
         else if (arg == "--rounds") o.rounds = std::max(1, std::atoi(next().c_str()));
+        else if (arg == "--only") o.only = next();
         else if (arg == "--through") std::sscanf(next().c_str(), "%d/%d", &o.throughMonth, &o.throughDay);
         else {
             std::cerr << "usage: news_bench --home DIR [--teams 16|30] [--through M/D] [--issues N] [--seed S]\n";
@@ -81,6 +87,9 @@ int main(int argc, char** argv) {
     if (o.home.empty()) return 2;
     try {
         if (!corvane::bench::startHeadlessProgram(o.app, o.home, o.seed)) return 1;
+        // The stories the program's pages lend the network (the standings,
+        // the transaction tracker), as in the program.
+        corvane::ui::installNewsPageServices();
 
         // The same season without issues and with them, in turns; the
         // fastest run of each counts (the machine's other work only slows),
@@ -89,6 +98,7 @@ int main(int argc, char** argv) {
         long long published = 0, games = 0;
         for (int round = 0; round < o.rounds; ++round) {
             for (const bool on : {false, true}) {
+                if (!o.only.empty() && on != (o.only == "on")) continue;
                 modGlobals::g().skipNewsPublication = false;  // the new file's tables open
                 build(o);
                 publishing(on);
@@ -106,10 +116,11 @@ int main(int argc, char** argv) {
                           << " s\n";
             }
         }
+        const double added = offTotal > 0 && onTotal > 0 ? 100.0 * (onTotal - offTotal) / offTotal : 0.0;
         std::cout << "season without issues: " << offTotal << " CPU s, " << offWall << " s (" << games << " games)\n"
                   << "season with issues:    " << onTotal << " CPU s, " << onWall << " s (" << published
                   << " issues)\n"
-                  << "added: " << 100.0 * (onTotal - offTotal) / offTotal << " %\n";
+                  << "added: " << added << " %\n";
 
         // One regular issue at a time on the season's last date: each a
         // special report, so the date's own issue does not stop it.
@@ -129,7 +140,7 @@ int main(int argc, char** argv) {
                   << ms.size() << "\n";
         std::cout << "{\"season_off_cpu_s\":" << offTotal << ",\"season_on_cpu_s\":" << onTotal
                   << ",\"season_off_s\":" << offWall << ",\"season_on_s\":" << onWall
-                  << ",\"added_percent\":" << 100.0 * (onTotal - offTotal) / offTotal << ",\"issues\":" << published
+                  << ",\"added_percent\":" << added << ",\"issues\":" << published
                   << ",\"issue_median_ms\":" << ms[ms.size() / 2] << ",\"issue_max_ms\":" << ms.back()
                   << ",\"issue_mean_ms\":" << sum / ms.size() << "}\n";
         return 0;

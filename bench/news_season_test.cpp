@@ -29,6 +29,8 @@
 #include "season/end/end_of_season.h"
 #include "season/end/playoff_helper.h"
 #include "season_rosters.h"
+#include "sim/engine/engine.h"
+#include "stats/player_accum_stats.h"
 
 namespace corvane::bench {
 namespace {
@@ -260,13 +262,33 @@ TEST(NewsSeason, IssuesAppearOnTheirDatesAndTheRolloverKeepsTheArchive) {
     const auto first = rows("SELECT GameMonth, GameDay FROM Games ORDER BY GamesID LIMIT 1").front();
     const core::Date opening{2019, first[0].toLong(), first[1].toLong()};
     bool checkedMidSeason = false;
+    // Every walk-off bite's season line is that of the box scores stored
+    // before the game, plus the homer itself.
+    int walkOffs = 0;
+    auto& engine = sim::engineServices();
+    const auto bite = engine.postWalkOffHomer;
+    ASSERT_TRUE(bite);
+    engine.postWalkOffHomer = [&](std::int32_t batter, std::int32_t game, std::int32_t runs, const std::string& score) {
+        stats::CPlayerAccumStats line;
+        line.loadRange(batter, game, 0, false, false, false);
+        const auto whole = [&](int entry) { return Variant(line.stat(entry)).toLongOrZero(); };
+        const std::string said = " is hitting " + line.stat(62) + " with " + std::to_string(whole(53) + 1) +
+                                 " HR and " + std::to_string(whole(38) + runs) + " RBI this season.";
+        bite(batter, game, runs, score);
+        const auto queued = rows("SELECT StoryDetail FROM KVSNNotables ORDER BY NotableID DESC LIMIT 1");
+        ASSERT_EQ(queued.size(), 1u);
+        EXPECT_NE(queued[0][0].toText().find(said), std::string::npos) << queued[0][0].toText() << " / " << said;
+        ++walkOffs;
+    };
     playRegularSeason(0, 0, [&] {
         if (!checkedMidSeason && modGlobals::getTeamGamesPlayed(1) >= 30) {
             checkedMidSeason = true;
             checkFamilies(*generator);
         }
     });
+    engine.postWalkOffHomer = bite;
     EXPECT_TRUE(checkedMidSeason);
+    EXPECT_GT(walkOffs, 0);
 
     auto season = issues();
     ASSERT_GE(season.size(), 4u);

@@ -17,6 +17,7 @@
 #include "core/assoc_data.h"
 #include "core/globals.h"
 #include "core/message_service.h"
+#include "core/speech_news.h"
 #include "core/world_info.h"
 #include "creation/league_structure.h"
 #include "headless_season.h"
@@ -26,6 +27,7 @@
 #include "platform/dao/dao.h"
 #include "platform/dao/dao_test_support.h"
 #include "records/lookups.h"
+#include "records/schedule_facts.h"
 #include "season/daily/league_calendar.h"
 #include "season_rosters.h"
 #include "ui/news/ondemand_page.h"
@@ -485,6 +487,76 @@ TEST_F(NewsStories, AnOffSeasonBiteOpensThePreSeasonIssueWhileAWalkOffWaitsForAR
     EXPECT_NE(secondStories[walkOff][1].toText().find(" grand slam to defeat "), std::string::npos);
     if (tracker < secondStories.size()) EXPECT_LT(tracker, walkOff);
     EXPECT_EQ(left, 0);
+}
+
+// One generator's moonshots through changes of the plays: each issue lists
+// the longest home runs the file holds now, a new longer one first and a
+// removed one no more.
+TEST_F(NewsStories, MoonshotsAreTheLongestHomeRunsTheFileHoldsAtEachIssue) {
+    static const std::regex homer(R"(<TR><TD style='color:black;font-weight:bold'>(\d+)'</TD><TD>.*?PlayerID=(\d+))");
+    std::vector<std::pair<std::string, std::string>> listed;
+    const auto check = [&](const char* when) {
+        SCOPED_TRACE(when);
+        listed.clear();
+        const auto stories = run("LongestHR");
+        ASSERT_EQ(stories.size(), 1u);
+        const std::string& html = stories[0].detail;
+        for (auto it = std::sregex_iterator(html.begin(), html.end(), homer); it != std::sregex_iterator(); ++it)
+            listed.emplace_back((*it)[1], (*it)[2]);
+        ASSERT_GE(listed.size(), 5u);
+        const auto expected = rows("SELECT HRDistance, BatterID FROM Outcomes2 WHERE PlayLevel = 2 AND HRDistance > 0 "
+                                   "ORDER BY HRDistance DESC, GameEventID LIMIT " + std::to_string(listed.size()));
+        ASSERT_EQ(expected.size(), listed.size());
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            EXPECT_EQ(listed[i].first, expected[i][0].toText()) << i;
+            EXPECT_EQ(listed[i].second, expected[i][1].toText()) << i;
+        }
+    };
+    check("the first issue reads every play");
+    auto& db = *modGlobals::g().assocDb;
+    db.BeginTrans();
+    const auto game = rows("SELECT GamesID, HomeTeamID FROM Games WHERE Completed <> 0 ORDER BY GamesID DESC LIMIT 1");
+    const auto batter = rows("SELECT PlayerID FROM TeamPlayer WHERE TeamID = " + game[0][1].toText() + " LIMIT 1");
+    exec("INSERT INTO Outcomes2 (BatterID, PlayLevel, HitType, HRDistance, GamesID) VALUES (" + batter[0][0].toText() +
+         ", 2, 4, 999, " + game[0][0].toText() + ")");
+    // The same distance as the longest before it: the earlier play stays first.
+    const auto longest = rows("SELECT HRDistance, GameEventID FROM Outcomes2 WHERE PlayLevel = 2 AND HRDistance > 0 "
+                              "AND HRDistance < 999 ORDER BY HRDistance DESC, GameEventID LIMIT 1");
+    exec("INSERT INTO Outcomes2 (BatterID, PlayLevel, HitType, HRDistance, GamesID) VALUES (" + batter[0][0].toText() +
+         ", 2, 4, " + longest[0][0].toText() + ", " + game[0][0].toText() + ")");
+    check("a new longest homer");
+    ASSERT_FALSE(listed.empty());
+    EXPECT_EQ(listed[0].first, "999");
+    exec("DELETE FROM Outcomes2 WHERE HRDistance = 999");
+    exec("DELETE FROM Outcomes2 WHERE GameEventID = " + longest[0][1].toText());
+    check("the longest plays removed");
+    db.Rollback();
+}
+
+// The expansion engine's one call, through the core services: the new
+// club's bite marks the next issue; nothing while the news is switched off.
+TEST_F(NewsStories, ANewExpansionClubIsQueuedByOneCall) {
+    auto& db = *modGlobals::g().assocDb;
+    db.BeginTrans();
+    exec("DELETE FROM KVSNNotables");
+    const auto region = rows("SELECT RegionID FROM Team WHERE TeamID = 3")[0][0].toLongOrZero();
+    const auto id = countOf("SELECT Max(TeamID) FROM Team") + 1;
+    exec("INSERT INTO Team (TeamID, TeamName, NickName, RegionID) VALUES (" + std::to_string(id) +
+         ", 'Harbor City', 'Gulls', " + std::to_string(region) + ")");
+    modGlobals::g().skipNewsPublication = true;
+    modGlobals::postExpansionTeams(static_cast<std::int32_t>(id));
+    modGlobals::g().skipNewsPublication = false;
+    const auto whileOff = countOf("SELECT COUNT(*) FROM KVSNNotables");
+    modGlobals::postExpansionTeams(static_cast<std::int32_t>(id));
+    const auto queued = rows("SELECT HeaderText, StoryDetail, SpecialCode FROM KVSNNotables");
+    db.Rollback();
+    EXPECT_EQ(whileOff, 0);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0][0].toText(), "Expansion Year! Gulls Join the association.");
+    const std::string where = modGlobals::getRegionText(static_cast<std::int32_t>(region), false);
+    EXPECT_NE(where.find(" - "), std::string::npos) << "the region with its state";
+    EXPECT_EQ(queued[0][1].toText(), "The Gulls will hail from " + where + ".");
+    EXPECT_EQ(queued[0][2].toLongOrZero(), 1);
 }
 
 TEST(NewsBiteWords, TradeSizesChooseTheirWord) {

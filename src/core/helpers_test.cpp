@@ -471,6 +471,8 @@ class FakeNews : public corvane::core::IKVSNGenerator {
 public:
     Date publishIssue(Date& issueDate) override {
         published.push_back(issueDate);
+        // As the generator does: building clears the special-report flag.
+        if (build) special = false;
         return build ? issueDate : Date{};
     }
     bool IssueBuilt() const override { return build; }

@@ -75,13 +75,17 @@ bool checkNewsIssue(Date& issueDate) {
     if (isFastSwitchOn() || G.skipNewsIssues || G.fastSimulationMode || G.unattendedAutoPlay) return false;
     const auto news = G.newsGenerator;
     if (!news) return false;
+    // Building the issue clears the flag: the question is worded by the
+    // flag and title as they stood before.
+    const bool special = news->SpecialReport();
+    const std::string title = news->SpecialReportTitle();
     news->publishIssue(issueDate);
     const bool built = news->IssueBuilt();
     if (built && G.userOptions.stopKVSN && !G.unattendedAutoPlay && !G.stopAutoPlay) {
         std::string prompt;
-        if (news->SpecialReport() && !news->SpecialReportTitle().empty()) {
-            prompt = news->SpecialReportTitle() + " Would you like to view it now?";
-        } else if (news->SpecialReport()) {
+        if (special && !title.empty()) {
+            prompt = title + " Would you like to view it now?";
+        } else if (special) {
             prompt = "A KVSN Special Issue is avaialble. Would you like to view it now?";
         } else {
             prompt = std::string(corvane::core::kNewsSiteName) + " has been updated.  The " +
@@ -96,6 +100,10 @@ bool checkNewsIssue(Date& issueDate) {
     news->setSpecialReport(false);
     news->setSpecialReportTitle("");
     return built;
+}
+
+void postExpansionTeams(std::int32_t teamID) {
+    if (const auto news = g().newsGenerator) news->postExpansionTeams(teamID);
 }
 
 std::string describeTimeSpan(std::int32_t days) {

@@ -39,6 +39,8 @@ public:
     virtual void setSpecialReport(bool on) = 0;
     virtual std::string SpecialReportTitle() const = 0;
     virtual void setSpecialReportTitle(const std::string& title) = 0;
+    // Queues the news bite of a new expansion club.
+    virtual void postExpansionTeams(std::int32_t /*teamID*/) {}
 };
 
 // The news site's name in the update message.
@@ -56,6 +58,10 @@ void speak(const std::string& text, bool force);
 // asked to be stopped for news, offers to show it. True when an issue was
 // built. The pending special report is cleared either way.
 bool checkNewsIssue(corvane::core::Date& issueDate);
+// Queues the news bite of a new expansion club, once its Team row is
+// written: it opens the next pre-season or regular issue. Nothing while the
+// news network is switched off.
+void postExpansionTeams(std::int32_t teamID);
 // The "/FAST" switch of the command line (not the fast simulation flag).
 bool isFastSwitchOn();
 

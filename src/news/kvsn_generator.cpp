@@ -123,6 +123,7 @@ CKVSNGenerator::CKVSNGenerator() = default;
 CKVSNGenerator::~CKVSNGenerator() = default;
 
 void CKVSNGenerator::openTables() {
+    longestHomers_ = {};
     if (skipped()) return;
     issuesRs_ = modGlobals::openAssocRecordset("KVSN", dao::dbOpenTable, 0);
     storiesRs_ = modGlobals::openAssocRecordset("KVSNStories", dao::dbOpenTable, 0);
@@ -130,6 +131,7 @@ void CKVSNGenerator::openTables() {
 }
 
 void CKVSNGenerator::closeTables() {
+    longestHomers_ = {};
     if (skipped()) return;
     for (auto* rs : {&issuesRs_, &storiesRs_, &notablesRs_}) {
         if (*rs && (*rs)->isOpen()) (*rs)->Close();
@@ -435,9 +437,10 @@ std::string CKVSNGenerator::pictureBackgroundDiv(const std::string& url, const s
 }
 
 std::string CKVSNGenerator::fixedHeightPictureDiv(const std::string& url, const std::string& position,
-                                                  const std::string& height) {
+                                                  const std::string& height, bool holdsTable) {
     if (url.empty()) return {};
-    return "<DIV style='overflow:hidden;height:" + height + ";background-image:url(" + url +
+    return std::string("<DIV style='overflow:hidden;") + (holdsTable ? "min-height:" : "height:") + height +
+           ";background-image:url(" + url +
            ");background-position:" + position + ";background-repeat:no-repeat;'>";
 }
 

@@ -53,6 +53,18 @@ private:
     bool pending_ = false;
 };
 
+// The longest home runs of the plays read so far, longest first (equal
+// distances: the earlier play first), and the newest play read. The plays'
+// ids only grow, so the next issue reads just the plays stored since.
+struct LongestHomersSeen {
+    struct Homer {
+        std::int32_t distance = 0;
+        std::int64_t playID = 0;
+    };
+    std::vector<Homer> longest;
+    std::int64_t lastPlayID = 0;
+};
+
 // A story of the catalogue or of an issue builder, called by its name.
 using StoryMethod = std::function<void(CKVSNGenerator& generator, const corvane::Variant& argument)>;
 
@@ -77,6 +89,7 @@ public:
     void setSpecialReport(bool on) override;
     std::string SpecialReportTitle() const override;
     void setSpecialReportTitle(const std::string& title) override;
+    void postExpansionTeams(std::int32_t teamID) override;
 
     bool isIssueDue(core::Date& date);
     bool endOfSeasonIssueDue();
@@ -117,8 +130,10 @@ public:
     // Story HTML pieces.
     static std::string newsBiteDiv(const std::string& html);
     static std::string pictureBackgroundDiv(const std::string& url, const std::string& position);
+    // holdsTable: the division holds the story's table, so the height is
+    // its least and no row or figure of the table is cut off.
     static std::string fixedHeightPictureDiv(const std::string& url, const std::string& position,
-                                             const std::string& height);
+                                             const std::string& height, bool holdsTable = false);
     static std::string storyTableStart(const std::string& url, const std::string& position, const std::string& width);
     // The URL of a picture of the program's html/images folder.
     static std::string pictureURL(const std::string& fileName);
@@ -133,6 +148,9 @@ public:
     void doPlayerHighLights();
     void writePreSeasonPowerRankings();
 
+    // Kept while the association is open.
+    LongestHomersSeen& longestHomersSeen() { return longestHomers_; }
+
     // Helpers the stories share.
     core::Date twoWeeksAgo();
     std::string associationDisplayName();
@@ -146,6 +164,7 @@ private:
     std::shared_ptr<dao::Recordset> issuesRs_;
     std::shared_ptr<dao::Recordset> storiesRs_;
     std::shared_ptr<dao::Recordset> notablesRs_;
+    LongestHomersSeen longestHomers_;
     core::Date issueDate_{};
     bool issueBuilt_ = false;
     std::int32_t currentIssueID_ = 0;

@@ -88,6 +88,16 @@ stats::CPlayerAccumStats seasonLineUpTo(std::int32_t playerID, std::int32_t game
     return line;
 }
 
+// The line before the game in progress, which no stored game counts yet. In
+// the regular season the player's running totals are that line: reading
+// them spares a walk through every plate appearance of the season, which
+// no index serves (the post-season counts its own games from the plays).
+stats::CPlayerAccumStats seasonLineBefore(std::int32_t playerID, std::int32_t gameID) {
+    stats::CPlayerAccumStats line;
+    line.loadRange(playerID, gameID, 0, false, true, false);
+    return line;
+}
+
 std::int32_t statWhole(const stats::CPlayerAccumStats& line, int entry) { return Variant(line.stat(entry)).toLongOrZero(); }
 
 // One AddNew and one Update on the queue. An empty code leaves the column unset.
@@ -112,8 +122,7 @@ void postWalkOffHomer(std::int32_t playerID, std::int32_t gameID, std::int32_t r
     const std::int32_t team = modGlobals::getTeamIDOfPlayer(playerID);
     const std::string teamName = modGlobals::team_getTeamNameByID(team);
     const std::string kind = runs <= 1 ? " solo shot" : runs == 4 ? " grand slam" : std::to_string(runs) + " run homer";
-    // The game in progress is not in the box scores yet.
-    const auto line = seasonLineUpTo(playerID, gameID);
+    const auto line = seasonLineBefore(playerID, gameID);
     const std::string body = dateline(modGlobals::getGameDate(gameID)) + teamName + "'s " + linkName(playerID) +
                              " hit a walk off " + kind + " to defeat " +
                              modGlobals::team_getTeamNameByID(opponentOf(team, gameID)) + " " + scoreText + "." +
@@ -247,6 +256,19 @@ void postFranchiseSaved(std::int32_t teamID) {
                   nickname + " as they continue to build the franchise.",
               kMarksIssue);
 }
+
+void postExpansionTeams(std::int32_t teamID) {
+    if (skipped()) return;
+    const std::string nickname = modGlobals::getTeamNickname(teamID);
+    auto rs = modGlobals::openAssocRecordset("SELECT RegionID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+                                             dao::dbForwardOnly, {Variant(teamID)});
+    const std::int32_t region = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
+    rs->Close();
+    queueBite("Expansion Year! " + nickname + " Join the association.",
+              "The " + nickname + " will hail from " + modGlobals::getRegionText(region, false) + ".", kMarksIssue);
+}
+
+void CKVSNGenerator::postExpansionTeams(std::int32_t teamID) { news::postExpansionTeams(teamID); }
 
 void postAllStarSelections() {
     if (skipped()) return;

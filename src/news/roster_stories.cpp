@@ -115,7 +115,7 @@ void CKVSNGenerator::doMinorLeaguePhenomsPitcher() {
     const std::int32_t n = core::randomSource().randomInt(5, 10);
     std::string html = newsBiteDiv("These guys are likely the 'Pitchers of the future' for their respective teams.  "
                                    "KVSN looks at who's mowing 'em down in the minors this season:") +
-                       fixedHeightPictureDiv(pictureURL("baby.svg"), "bottom center", "150px") + "<BR>" +
+                       fixedHeightPictureDiv(pictureURL("baby.svg"), "bottom center", "150px", true) + "<BR>" +
                        storyTableStart("", "bottom left", "99%") + storyHeaderRow(kProspectHeader);
     // 6-7. A player too old still counts toward n.
     for (std::int32_t k = 0; k < n && !rs->IsEOF(); ++k, rs->MoveNext()) {
@@ -146,7 +146,7 @@ void CKVSNGenerator::doMinorLeaguePhenomsHitter() {
     std::string html =
         newsBiteDiv("KVSN looks at the up and coming hitting prospects for " +
                     modHTML::escapeHtml(associationDisplayName())) +
-        fixedHeightPictureDiv(pictureURL("baby.svg"), "bottom center", "150px") + "<BR>" +
+        fixedHeightPictureDiv(pictureURL("baby.svg"), "bottom center", "150px", true) + "<BR>" +
         storyTableStart("", "bottom left", "99%") + storyHeaderRow(kProspectHeader);
     // 4-5.
     for (std::int32_t k = 0; k < n && !rs->IsEOF(); ++k, rs->MoveNext()) {

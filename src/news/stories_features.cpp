@@ -3,6 +3,7 @@
 // hitting streaks.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
 #include "core/assoc_data.h"
@@ -105,13 +106,57 @@ void colleges(CKVSNGenerator& generator) {
                        rows));
 }
 
+constexpr std::size_t kMostMoonshots = 15;
+
+// Brings the kept longest home runs up to the plays stored now: a scan of the
+// plays since the last one read, or of all of them when a kept play is gone
+// (a reset or a new season). Gives the ids of the first n.
+std::vector<std::int64_t> longestHomers(LongestHomersSeen& seen, std::size_t n) {
+    if (!seen.longest.empty()) {
+        std::string ids;
+        for (const auto& h : seen.longest) ids += (ids.empty() ? "" : ",") + std::to_string(h.playID);
+        auto rs = modGlobals::openAssocRecordset("SELECT Count(*) FROM Outcomes2 WHERE GameEventID IN (" + ids + ")",
+                                                 dao::dbOpenSnapshot, dao::dbForwardOnly);
+        const bool kept = rs->getValue(0).toLongOrZero() == static_cast<std::int32_t>(seen.longest.size());
+        rs->Close();
+        if (!kept) seen = {};
+    }
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT GameEventID, HRDistance FROM Outcomes2 WHERE (GameEventID > ?) AND (PlayLevel = 2) AND "
+        "(HRDistance > 0) ORDER BY HRDistance DESC, GameEventID LIMIT ?",
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(static_cast<long long>(seen.lastPlayID)),
+                                                  Variant(static_cast<std::int32_t>(kMostMoonshots))});
+    std::vector<LongestHomersSeen::Homer> added;
+    for (; !rs->IsEOF(); rs->MoveNext())
+        added.push_back({rs->getValue(1).toLongOrZero(), static_cast<std::int64_t>(rs->getValue(0).toDouble())});
+    rs->Close();
+    auto last = modGlobals::openAssocRecordset("SELECT Max(GameEventID) FROM Outcomes2", dao::dbOpenSnapshot,
+                                               dao::dbForwardOnly);
+    if (!last->getValue(0).isNull()) seen.lastPlayID = static_cast<std::int64_t>(last->getValue(0).toDouble());
+    last->Close();
+    // Every added play is newer than every kept one: on equal distances the
+    // kept ones stay in front.
+    std::vector<LongestHomersSeen::Homer> merged;
+    std::merge(seen.longest.begin(), seen.longest.end(), added.begin(), added.end(), std::back_inserter(merged),
+               [](const auto& a, const auto& b) { return a.distance > b.distance; });
+    if (merged.size() > kMostMoonshots) merged.resize(kMostMoonshots);
+    seen.longest = std::move(merged);
+    std::vector<std::int64_t> ids;
+    for (std::size_t i = 0; i < seen.longest.size() && i < n; ++i) ids.push_back(seen.longest[i].playID);
+    return ids;
+}
+
 void longestHR(CKVSNGenerator& generator) {
     StoryRow row(generator, "Moonshots - The longest <B>Home Runs</B> in the majors this season");
     const std::int32_t n = core::randomSource().randomInt(5, 15);
+    const auto ids = longestHomers(generator.longestHomersSeen(), static_cast<std::size_t>(n));
+    std::string list;
+    for (const auto id : ids) list += (list.empty() ? "" : ",") + std::to_string(id);
+    if (list.empty()) return;
     auto rs = modGlobals::openAssocRecordset(
         "SELECT o.HRDistance, o.BatterID, g.GameMonth, g.GameDay FROM Outcomes2 o LEFT JOIN Games g ON "
-        "g.GamesID = o.GamesID WHERE (o.PlayLevel = 2) AND (o.HRDistance > 0) ORDER BY o.HRDistance DESC LIMIT ?",
-        dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(n)});
+        "g.GamesID = o.GamesID WHERE o.GameEventID IN (" + list + ") ORDER BY o.HRDistance DESC, o.GameEventID",
+        dao::dbOpenSnapshot, dao::dbForwardOnly);
     const std::int32_t year = modGlobals::worldInfo().getLong(core::winCurrentYear);
     std::string rows;
     std::int32_t count = 0;

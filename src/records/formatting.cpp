@@ -205,15 +205,36 @@ void loadMoneyFormatSettings() {
     G.maxSalary = G.pointsMultiplier * settingsCurrency(getXMLValue("//PLAYER_SALARY_MAX"));
 }
 
-std::string formatShortDate(const corvane::core::Date& date) {
-    std::string pattern = "%m/%d/%Y";
+namespace {
+
+// The short-date pattern of the environment's locale, with the whole year.
+// Loading a locale reads its files, so the pattern is read again only when
+// the environment names another locale.
+const std::string& shortDatePattern() {
+    std::string key;
+    for (const char* name : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const char* value = std::getenv(name);
+        key += (value ? value : "");
+        key += '\n';
+    }
+    thread_local std::string cachedKey;
+    thread_local std::string pattern;
+    if (!pattern.empty() && key == cachedKey) return pattern;
+    pattern = "%m/%d/%Y";
     locale_t loc = newlocale(LC_TIME_MASK, "", static_cast<locale_t>(0));
     if (loc != static_cast<locale_t>(0)) {
         if (const char* f = nl_langinfo_l(D_FMT, loc); f && *f) pattern = f;
         freelocale(loc);
     }
-    // Short dates show the whole year.
     for (std::size_t at = pattern.find("%y"); at != std::string::npos; at = pattern.find("%y", at)) pattern[at + 1] = 'Y';
+    cachedKey = std::move(key);
+    return pattern;
+}
+
+}  // namespace
+
+std::string formatShortDate(const corvane::core::Date& date) {
+    const std::string& pattern = shortDatePattern();
     std::tm tm{};
     tm.tm_year = date.year - 1900;
     tm.tm_mon = date.month - 1;

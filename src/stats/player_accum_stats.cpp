@@ -213,7 +213,7 @@ std::string CPlayerAccumStats::stat(int index) const {
 
 void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool bWithSplits) {
     auto set = [this](int index, const Variant& v) { entries_[static_cast<std::size_t>(index)] = v; };
-    const bool postseason = db::isPostseason();
+    const bool postseason = postseasonGames_.value_or(db::isPostseason());
 
     // Mode and game type: the post-season states count post-season games only.
     const bool seasonMode = bSeasonTotals && !bWithSplits && !postseasonRange_ && !postseason;
@@ -465,7 +465,8 @@ void CPlayerAccumStats::setBattingAverages() {
 }
 
 std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRangeForPlayers(
-    const std::vector<std::int32_t>& playerIDs, std::int32_t lLastGameID, std::int32_t lFirstGameID) {
+    const std::vector<std::int32_t>& playerIDs, std::int32_t lLastGameID, std::int32_t lFirstGameID,
+    std::optional<bool> postseasonGames) {
     std::unordered_map<std::int32_t, CPlayerAccumStats> lines;
     const std::int32_t last = lLastGameID == 0 ? lastRegularSeasonGameID() : lLastGameID;
     std::vector<Variant> ids;
@@ -489,9 +490,10 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
         front.insert(front.end(), back.begin(), back.end());
         return front;
     };
-    const bool postseason = db::isPostseason();
+    const bool postseason = postseasonGames.value_or(db::isPostseason());
     const RangeSql ranges = rangeSql(last, lFirstGameID, postseason);
     for (auto& [id, line] : lines) {
+        line.postseasonGames_ = postseasonGames;
         line.postseasonRange_ = ranges.postseasonRange;
         line.gameTypeCondition_ = gameTypeCondition(postseason);
     }

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +22,10 @@ public:
 
     // Trims a load to the box-score core of the line; kept across loads.
     void setFromBoxScores(bool on) { fromBoxScores_ = on; }
+    // Counts post-season games (true) or regular-season ones (false) instead
+    // of those of the association's current phase: a stored game's line is
+    // that of its own kind of game whenever it is read.
+    void setPostseasonGames(bool postseason) { postseasonGames_ = postseason; }
 
     // Loads the player over the range the object already holds, counting
     // games with hand splits.
@@ -34,9 +39,11 @@ public:
     // false, false, true gives them, read with one grouped query a table
     // instead of several a player: the pitching record (entries 2 to 6) and
     // the batting counts and averages (41 to 73), what a box score shows
-    // beside its lines. The other entries stay empty.
+    // beside its lines. The other entries stay empty. `postseasonGames` as
+    // setPostseasonGames; none: the association's current phase.
     static std::unordered_map<std::int32_t, CPlayerAccumStats> loadRangeForPlayers(
-        const std::vector<std::int32_t>& playerIDs, std::int32_t lLastGameID, std::int32_t lFirstGameID);
+        const std::vector<std::int32_t>& playerIDs, std::int32_t lLastGameID, std::int32_t lFirstGameID,
+        std::optional<bool> postseasonGames = std::nullopt);
 
     // Entry 1 to 74 as text; empty for an entry never filled or out of range.
     std::string stat(int index) const;
@@ -55,6 +62,7 @@ private:
     std::string gameTypeCondition_;
     bool postseasonRange_ = false;
     bool fromBoxScores_ = false;
+    std::optional<bool> postseasonGames_;
     std::array<corvane::Variant, kEntryCount + 1> entries_{};
 };
 

@@ -7,6 +7,9 @@
 //
 // CORVANE_SCHEDULE_TIMING=1 also plays the rest of a 2,430-game season from
 // the page and beside it the same association headless, and prints both.
+// CORVANE_NEWS_TIMING=1 plays such a season from the page in turns with the
+// news network's issues and with them switched off (the debug panel's
+// switch), and prints the seconds of each and their ratio.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
@@ -17,6 +20,7 @@ import {assertBooksWhole, lastPlayedDay, openDay, rows, sql} from './season_file
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const timing = process.env.CORVANE_SCHEDULE_TIMING === '1';
+const newsTiming = process.env.CORVANE_NEWS_TIMING === '1';
 let session;
 
 function buildFixture(home, out, args) {
@@ -438,6 +442,58 @@ test('the rest of a 2,430-game season from the page beside the same run headless
     assert.equal(games, 2430);
     assert.equal(headless.gamesPlayed, 2430);
     assert.ok(ratio <= 1.15, `ratio ${ratio}`);
+  } finally {
+    await browser.close();
+    await app.stop();
+  }
+});
+
+test('the rest of a 2,430-game season from the page with its news issues beside the same without them',
+    {skip: (!fixtureTool || !newsTiming) && 'set CORVANE_NEWS_TIMING=1', timeout: 3600000}, async () => {
+  const own = path.join(session.home, 'newstiming');
+  await fs.mkdir(path.join(own, 'kva'), {recursive: true});
+  const pristine = path.join(own, 'pristine.kva');
+  buildFixture(session.home, pristine, ['--state', '8', '--teams', '30', '--through', '3/1']);
+  sql(pristine, 'UPDATE Team SET HumanOwned = 0');
+  const rounds = Number(process.env.CORVANE_NEWS_TIMING_ROUNDS || 3);
+  const args = ['--app', process.env.CORVANE_APP_DIR, '--home', own, '--seed', '1', '--port', '0', '--no-browser'];
+  const app = await startProgram(process.env.CORVANE_PROGRAM, args);
+  const browser = await launchBrowser();
+  const seconds = {on: [], off: []};
+  try {
+    const page = await browser.newPage({viewport: {width: 1024, height: 768}});
+    await page.goto(app.url);
+    for (let round = 0; round < rounds; ++round) {
+      for (const news of ['on', 'off']) {
+        const name = `${news}${round}.kva`;
+        const file = path.join(own, 'kva', name);
+        await fs.copyFile(pristine, file);
+        const issuesBefore = Number(sql(file, 'SELECT COUNT(*) FROM KVSN'));
+        await openAssociation(page, name);
+        // The debug panel's switch of the news issues, as the run wants it.
+        await page.keyboard.press('NumpadAdd');
+        const panel = page.locator('.cv-window', {has: page.locator('#chkKVSN')});
+        await panel.waitFor();
+        await panel.locator('#chkKVSN').setChecked(news === 'off');
+        await panel.locator('#Command1').click();
+        await panel.waitFor({state: 'detached'});
+        await openSchedule(page);
+        const started = Date.now();
+        await page.click('#InsertMenu #SimSeason');
+        await page.locator('#StopSim').waitFor();
+        await page.locator('#StopSim').waitFor({state: 'hidden', timeout: 1800000});
+        seconds[news].push((Date.now() - started) / 1000);
+        assert.equal(sql(file, 'SELECT COUNT(*) FROM Games WHERE GameType = 0 AND Completed = 0'), '0');
+        const issues = Number(sql(file, 'SELECT COUNT(*) FROM KVSN')) - issuesBefore;
+        if (news === 'on') assert.ok(issues >= 20, `${issues} issues published`);
+        else assert.equal(issues, 0);
+        console.log(JSON.stringify({round, news, seconds: seconds[news].at(-1), issues}));
+      }
+    }
+    const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+    const ratios = seconds.on.map((s, i) => s / seconds.off[i]);
+    console.log(JSON.stringify({on_median_s: median(seconds.on), off_median_s: median(seconds.off),
+      ratio_median: median(ratios), ratios}));
   } finally {
     await browser.close();
     await app.stop();

@@ -12,6 +12,7 @@
 #include "platform/base/variant.h"
 #include "platform/dao/dao.h"
 #include "records/click_routing.h"
+#include "records/formatting.h"
 #include "records/html_escape.h"
 #include "records/linkable_names.h"
 #include "records/lookups.h"
@@ -85,6 +86,9 @@ private:
     std::unordered_map<std::int32_t, stats::CPlayerAccumStats> linesFor(const Lines& lines, bool postseason) const;
     // The running counts of the notes, before this game, for every batter of the box.
     void loadRunningCounts();
+    // The batters' averages from the stored box lines, once the season's
+    // plays have gone to the history before the play-offs.
+    void loadBoxAverages();
     void statRowCells(dom::Node& table, const std::string& nameHtml, bool sub, const std::vector<std::string>& cells,
                       std::int32_t playerID);
     std::string lowerBound(const char* column) const;
@@ -100,6 +104,8 @@ private:
     std::int32_t visID_ = 0, homeID_ = 0;
     std::string visName_, homeName_;
     std::int32_t firstPost_ = 0, lastPost_ = 0;
+    bool playsArchived_ = false;
+    std::map<std::int32_t, std::string> boxAverages_;
     std::vector<Variant> master_;
     std::vector<std::string> masterNames_;
     struct Hitting {
@@ -172,8 +178,33 @@ bool BoxScoreFill::load() {
         season::CPlayoffHelper helper;
         firstPost_ = helper.getFirstPlayoffGameID();
         lastPost_ = helper.getLastPlayoffGameID();
+    } else {
+        // A regular-season game whose own plays are gone: the season's plays
+        // were archived when the play-offs began.
+        auto plays = modGlobals::openAssocRecordset("SELECT TOP 1 GameEventID FROM Outcomes2 WHERE GamesID = ?",
+                                                    dao::dbOpenSnapshot, dao::dbForwardOnly, {gameID_});
+        playsArchived_ = plays->IsEOF() && !hitting_.empty();
+        plays->Close();
+        if (playsArchived_) loadBoxAverages();
     }
     return true;
+}
+
+void BoxScoreFill::loadBoxAverages() {
+    // One pass for every batter of this box, over the season's box lines up
+    // to this game.
+    auto rs = modGlobals::openAssocRecordset(
+        "SELECT d.PlayerID, Sum(d.Hits), Sum(d.ab) FROM (BoxHittingDetail AS d INNER JOIN BoxMaster AS m ON m.BoxID "
+        "= d.BoxID) INNER JOIN Games AS g ON g.GamesID = m.GameID WHERE m.PlayLevel = ? AND g.GameType = 0 AND "
+        "m.GameID <= ? AND d.PlayerID IN (SELECT PlayerID FROM BoxHittingDetail WHERE BoxID = ?) GROUP BY d.PlayerID",
+        dao::dbOpenSnapshot, dao::dbForwardOnly, {kMajors, gameID_, boxID_});
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t hits = whole(rs->getValue(1));
+        const std::int32_t ab = whole(rs->getValue(2));
+        boxAverages_[whole(rs->getValue(0))] =
+            modGlobals::formatFixed(hits > 0 && ab > 0 ? static_cast<double>(hits) / ab : 0.0, 3, false);
+    }
+    rs->Close();
 }
 
 void BoxScoreFill::lineScore() {
@@ -201,8 +232,10 @@ std::unordered_map<std::int32_t, stats::CPlayerAccumStats> BoxScoreFill::linesFo
                                                                                  bool postseason) const {
     std::vector<std::int32_t> players;
     for (const auto& l : lines) players.push_back(l.playerID);
-    return postseason ? stats::CPlayerAccumStats::loadRangeForPlayers(players, lastPost_, firstPost_)
-                      : stats::CPlayerAccumStats::loadRangeForPlayers(players, gameID_, 0);
+    // A regular-season box opened in the post-season (from a news issue)
+    // still counts the season's games.
+    return postseason ? stats::CPlayerAccumStats::loadRangeForPlayers(players, lastPost_, firstPost_, true)
+                      : stats::CPlayerAccumStats::loadRangeForPlayers(players, gameID_, 0, false);
 }
 
 void BoxScoreFill::statRowCells(dom::Node& table, const std::string& nameText, bool sub,
@@ -230,12 +263,13 @@ void BoxScoreFill::battingTables() {
     std::int32_t sums[3][6] = {};
     auto homeTable = doc_.getElementById("HomeBattingDetail");
     auto visTable = doc_.getElementById("VisBattingDetail");
-    const auto lines = linesFor(hitting_, postseason_);
+    const auto lines = playsArchived_ ? std::unordered_map<std::int32_t, stats::CPlayerAccumStats>{}
+                                      : linesFor(hitting_, postseason_);
     for (const auto& l : hitting_) {
         auto table = l.side == kHome ? homeTable : visTable;
         std::string lineText = modGlobals::player_getPlayerNameByID(l.playerID) + " " + l.pos;
         if (!l.appear.empty()) lineText += " (" + l.appear + ")";
-        const std::string avg = lines.at(l.playerID).stat(62);
+        const std::string avg = playsArchived_ ? boxAverages_[l.playerID] : lines.at(l.playerID).stat(62);
         const std::string avgText = leadingNumber(avg) == 0 ? std::string(".000") : avg;
         const std::int32_t values[6] = {l.ab, l.runs, l.hits, l.rbi, l.bb, l.k};
         std::vector<std::string> cells;

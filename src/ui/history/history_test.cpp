@@ -85,6 +85,34 @@ TEST_F(HistoryTest, BoxScoreLineScoreHeadlineAndRunningCounts) {
     EXPECT_EQ(totals.item(totals.length() - 1)->cells().item(1)->innerText(), "5");
 }
 
+// A regular-season box opened in the post-season (from a news issue, once
+// the season's plays went to the history) or after it shows the season's
+// average to that game from the box lines.
+TEST_F(HistoryTest, ARegularSeasonBoxShowsTheSeasonsAverageOnceItsPlaysAreArchived) {
+    boxedGame();
+    // An earlier game: 1 hit in 4 at-bats.
+    exec("INSERT INTO Games (GamesID, HomeTeamID, VisTeamID, GameMonth, GameDay, GameType, Completed) VALUES "
+         "(12, 1, 2, 5, 1, 0, -1)");
+    exec("INSERT INTO BoxMaster (BoxID, GameID, HomeTeam, VisTeam, PlayLevel) VALUES (5, 12, 1, 2, 2)");
+    exec("INSERT INTO BoxHittingDetail (BoxID, HomeVisIndex, PlayerID, sequence, Sub, PosDesc, ab, Hits) VALUES "
+         "(5, 1, 5, 1, 0, 'C', 4, 1)");
+    exec("DELETE FROM Outcomes2");
+    namespace st = corvane::core::assnState;
+    for (const std::int32_t state : {st::kDivisionRound, st::kSeasonOver}) {
+        modGlobals::worldInfo().WorldInfoData(corvane::core::winState, corvane::Variant(state));
+        auto doc = page("box prototype.html");
+        ASSERT_TRUE(fillBoxScorePage(*doc, 20));
+        auto rows = doc->getElementById("HomeBattingDetail")->rows();
+        std::string avg;
+        for (int i = 0; i < rows.length(); ++i) {
+            auto cells = rows.item(i)->cells();
+            if (cells.item(0)->innerHTML().find("batter5") != std::string::npos)
+                avg = cells.item(cells.length() - 1)->innerText();
+        }
+        EXPECT_EQ(avg, ".444") << "state " << state;  // 4 hits in 9 at-bats
+    }
+}
+
 // The kept box score is rendered inside the game's write: the shared
 // cursors the game goes on with stay on their rows.
 TEST_F(HistoryTest, RenderingForTheHistoryRowLeavesTheSharedCursorsWhereTheyStood) {
