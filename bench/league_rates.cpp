@@ -169,9 +169,12 @@ LeagueRates simulatedRates(dao::Database& db) {
         "WHERE PlayLevel = 2 AND GamesID IN (" + played + ")",
         dao::dbOpenSnapshot, 0, {kRegularSeason});
     auto sv = [&](int i) { return seq->getValue(i).isNull() ? 0.0 : seq->getValue(i).toDouble(); };
-    r["pitches_per_K"] = ratio(sv(1), sv(0));
-    r["pitches_per_BB"] = ratio(sv(3), sv(2));
-    r["pitches_per_other_PA"] = ratio(sv(5), sv(4));
+    // The plays go to the history before the play-offs: none, no figures.
+    if (sv(0) + sv(2) + sv(4) > 0) {
+        r["pitches_per_K"] = ratio(sv(1), sv(0));
+        r["pitches_per_BB"] = ratio(sv(3), sv(2));
+        r["pitches_per_other_PA"] = ratio(sv(5), sv(4));
+    }
 
     // The databank keeps no home records or game lengths: the real leagues
     // hold these two at 0.52-0.56 and 7-10 % across the eras.
