@@ -104,10 +104,10 @@ CREATE TABLE Regions (
     RegionsID INTEGER PRIMARY KEY AUTOINCREMENT,
     RegionDesc TEXT(255) COLLATE NOCASE,
     Population LONG,
-    Mult DOUBLE,
+    Mult DOUBLE DEFAULT 0,
     FranchisePoints DOUBLE,
     StateProvince TEXT(255) COLLATE NOCASE,
-    ClimatesID LONG
+    ClimatesID LONG DEFAULT 2
 );
 
 CREATE UNIQUE INDEX PrimaryKey ON Regions (RegionsID) WITH PRIMARY;
