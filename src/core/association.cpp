@@ -48,7 +48,6 @@ constexpr const char* kEngineSettingsFolder = "\\xml";
 // The schema version this program writes; older files need the upgrade,
 // which reaches back to the oldest one here.
 constexpr std::int32_t kSchemaVersion = 374;
-constexpr std::int32_t kOldestUpgradableVersion = 302;
 
 using corvane::lowerAscii;
 
@@ -140,6 +139,8 @@ std::optional<Refusal> refusalOf(const std::string& fileName, std::int32_t oldes
                                      ", this program knows " + std::to_string(kSchemaVersion);
         refusal = Refusal{name + " was made by a newer version of " + app + " (" + versions + ") and cannot be opened.",
                           incompatible, "made by a newer version of " + app + " (" + versions + ")"};
+    } else if (*version < oldestVersion && oldestVersion == kOldestUpgradableVersion) {
+        refusal = Refusal{olderFileRefusalText(), olderFileRefusalTitle(), "made by an older version of " + app};
     } else if (*version < oldestVersion) {
         refusal = Refusal{name + " was made by an older version of " + app + " and cannot be opened.", incompatible,
                           "made by an older version of " + app};
@@ -173,8 +174,7 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
     auto& G = g();
     auto& hooks = lifecycleHooks();
     if (G.assocDb) closeAssociation();
-    // With the upgrade at hand it tells an older file's user itself.
-    if (const auto refusal = refusalOf(fileName, hooks.upgradeLeagueFile ? 0 : kSchemaVersion)) {
+    if (const auto refusal = refusalOf(fileName, hooks.upgradeLeagueFile ? kOldestUpgradableVersion : kSchemaVersion)) {
         modUI::msgBox(refusal->text, modUI::vbExclamation, refusal->title);
         return PassResult::Refused;
     }
@@ -217,6 +217,21 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
 }  // namespace
 
 std::string sharedConnectString() { return dao::sharedConnect(); }
+
+std::string editionName(int which) {
+    static const char* const kEditions[] = {" Classic", " Gold", " Platinum"};
+    return modUI::appTitle() + kEditions[which < 1 || which > 3 ? 2 : which - 1];
+}
+
+std::string olderFileRefusalText() {
+    const std::string app = modUI::appTitle();
+    return "Due to new features and functions that are incompatible with previous versions of the game, " + app +
+           " does not support upgrading existing associations from " + editionName(1) + " or " + editionName(2) +
+           ".  Please start a new association, or load one that was created with this version of " + editionName(3) +
+           ".";
+}
+
+std::string olderFileRefusalTitle() { return modUI::appTitle() + " - Incompatible Game Version"; }
 
 void assocExecute(std::string_view sql, const std::vector<Variant>& params) {
     auto& db = g().assocDb;

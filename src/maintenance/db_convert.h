@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <string>
 
+#include "core/association.h"
+
 namespace modDBConvert {
 
 // The schema this program works on, and the oldest one it can upgrade.
 inline constexpr std::int32_t kCurrentVersion = 374;
-inline constexpr std::int32_t kOldestVersion = 302;
+inline constexpr std::int32_t kOldestVersion = modGlobals::kOldestUpgradableVersion;
 
 // Brings the open association (the global connection) to the current
 // schema, one target version per transaction. True: the file is at a
@@ -34,9 +36,5 @@ void recountHittingStreaks();
 // A region name no team's affiliate holds, drawn near the middle of the
 // association's Regions table.
 std::string pickAffiliateRegionName();
-
-// The first and the second of the earlier editions, and the current one,
-// as the messages name them.
-std::string editionName(int which);
 
 }  // namespace modDBConvert

@@ -34,8 +34,8 @@ TEST_F(FileMaintenanceTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) {
          modUI::vbYes, true, "Patch file processed.  Corvane will now exit."},
         {"declined", "<PATCH><DESCRIPTION>Renames team 2.</DESCRIPTION><STATEMENTS>UPDATE Team SET TeamName = 'Fixed' "
                      "WHERE TeamID = 2</STATEMENTS></PATCH>",
-         modUI::vbNo, false, "Renames team 2.\r\rAre you sure you want to process this patch file?"},
-        {"damaged", "<PATCH><DESCRIPTION>Broken</PATCH>", modUI::vbYes, false, "Unable to Load patch file.\r"},
+         modUI::vbNo, false, "Renames team 2.\n\nAre you sure you want to process this patch file?"},
+        {"damaged", "<PATCH><DESCRIPTION>Broken</PATCH>", modUI::vbYes, false, "Unable to Load patch file.\n"},
         {"undescribed", "<PATCH><STATEMENTS>UPDATE Team SET TeamName = 'Fixed'</STATEMENTS></PATCH>", modUI::vbYes,
          false, "Invalid Patch File."},
         {"beyond the file", "<PATCH><DESCRIPTION>x</DESCRIPTION><STATEMENTS>ATTACH DATABASE 'other.db' AS o</STATEMENTS></PATCH>",

@@ -41,8 +41,8 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     corvane::xml::Document doc;
     const auto loaded = doc.loadFile(fileName);
     if (!loaded) {
-        modUI::msgBox("Unable to Load patch file.\r" + loaded.reason + "\rLine " + std::to_string(loaded.line) +
-                          ", position " + std::to_string(loaded.column) + "\r" + loaded.sourceLine,
+        modUI::msgBox("Unable to Load patch file.\n" + loaded.reason + "\nLine " + std::to_string(loaded.line) +
+                          ", position " + std::to_string(loaded.column) + "\n" + loaded.sourceLine,
                       modUI::vbOKOnly, title);
         return false;
     }
@@ -59,7 +59,7 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
         return false;
     }
     // 4. and 6.
-    if (modUI::msgBox(description.text() + "\r\rAre you sure you want to process this patch file?",
+    if (modUI::msgBox(description.text() + "\n\nAre you sure you want to process this patch file?",
                       modUI::vbYesNo | modUI::vbQuestion, title) != modUI::vbYes) {
         status("");
         modGlobals::setWaitCursor(false);
@@ -70,6 +70,8 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     modGlobals::pumpMessages();
     const std::string file = modGlobals::g().currentAssociationFile;
     modGlobals::compactAssociation(true, false);
+    // The compaction's busy message goes with it: the dialog must close afterwards.
+    modGlobals::hideBusyText();
     if (!modGlobals::g().assocDb && !modGlobals::openAssociation(file, false, 0, false)) return false;
     modGlobals::closePersistentRecordsets();
     modGlobals::setWaitCursor(true);
@@ -88,10 +90,11 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
     modGlobals::openPersistentRecordsets();
     modGlobals::closeAssociation();
     modGlobals::openAssociation(file, false, 0, false);
+    modGlobals::hideBusyText();
     status("");
     if (!failure.empty()) {
         modUI::msgBox("The patch file could not be processed: " + failure +
-                          "\r\rNothing of it was applied.  " + modUI::appTitle() + " will now exit.",
+                          "\n\nNothing of it was applied.  " + modUI::appTitle() + " will now exit.",
                       modUI::vbExclamation, title);
         return false;
     }

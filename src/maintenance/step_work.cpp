@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/assoc_data.h"
+#include "core/association.h"
 #include "core/globals.h"
 #include "core/lifecycle_hooks.h"
 #include "core/message_service.h"
@@ -106,7 +107,7 @@ void copyReferenceRegions() {
 }
 
 void veteranRuleNote() {
-    run().notices.push_back("Upgrade Note: The veteran roster rule has been removed from " + editionName(3) +
+    run().notices.push_back("Upgrade Note: The veteran roster rule has been removed from " + modGlobals::editionName(3) +
                             ".  Veterans no longer will be forced on the major league roster.");
 }
 

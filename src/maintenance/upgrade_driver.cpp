@@ -122,11 +122,6 @@ std::string describe(const std::exception& e) { return e.what(); }
 
 }  // namespace
 
-std::string editionName(int which) {
-    static const char* const kEditions[] = {" Classic", " Gold", " Platinum"};
-    return modUI::appTitle() + kEditions[which < 1 || which > 3 ? 2 : which - 1];
-}
-
 bool upgradeLeagueFile() {
     auto& G = modGlobals::g();
     const std::string app = modUI::appTitle();
@@ -151,12 +146,7 @@ bool upgradeLeagueFile() {
             return true;
         }
         if (storedVersion < kOldestVersion) {
-            modUI::msgBox("Due to new features and functions that are incompatible with previous versions of the game, " +
-                              app + " does not support upgrading existing associations from " + editionName(1) +
-                              " or " + editionName(2) +
-                              ".  Please start a new association, or load one that was created with this version of " +
-                              editionName(3) + ".",
-                          modUI::vbExclamation, app + " - Incompatible Game Version");
+            modUI::msgBox(modGlobals::olderFileRefusalText(), modUI::vbExclamation, modGlobals::olderFileRefusalTitle());
             return false;
         }
         // 3.

@@ -274,6 +274,14 @@ TEST_F(UpgradeTest, AFileOlderThanTheOldestUpgradableOneIsRefusedUntouched) {
         file->Execute("UPDATE Version SET VersionNumber = 301");
         file->Close();
     }
+    // As an older program leaves it: a rollback journal, which opening it
+    // for writing would turn into a write-ahead log.
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
     const std::string before = bytesOf(file_);
     RecordedBoxes recorded;
     const auto& boxes = recorded.boxes;
@@ -282,6 +290,7 @@ TEST_F(UpgradeTest, AFileOlderThanTheOldestUpgradableOneIsRefusedUntouched) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].find("Corvane - Incompatible Game Version: Due to new features and functions"), 0u) << boxes[0];
     EXPECT_EQ(bytesOf(file_), before);
+    EXPECT_FALSE(fs::exists(file_ + "-wal"));
 }
 
 // A file of the current version made before the template's later keys and
