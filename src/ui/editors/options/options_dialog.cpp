@@ -287,7 +287,7 @@ void frmOptions::Command2_Click() {
     // The patched file is kept as it is; the program ends with a copy of
     // it. The end is the orderly one, once this dialog's click has unwound.
     closeDialog();
-    modGlobals::saveBadCopy();
+    modGlobals::keepAssociationCopy();
     core::appLoop().post([] { modGlobals::quitApplication(); });
 }
 
