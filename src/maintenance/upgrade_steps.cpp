@@ -153,8 +153,8 @@ std::map<std::int32_t, UpgradeStep> buildLadder() {
         auto& s = step(331);
         s.push_back(createTable("Regions",
                                 "CREATE TABLE Regions (RegionsID counter primary key unique, RegionDesc TEXT(255), "
-                                "Population Long, Mult Double DEFAULT 0, FranchisePoints Double, StateProvince TEXT(255), "
-                                "ClimatesID Long DEFAULT 2)"));
+                                "Population Long, Mult Double, FranchisePoints Double, StateProvince TEXT(255), "
+                                "ClimatesID Long)"));
         s.push_back(call(work::copyReferenceRegions));
     }
     {

@@ -104,10 +104,10 @@ CREATE TABLE Regions (
     RegionsID INTEGER PRIMARY KEY AUTOINCREMENT,
     RegionDesc TEXT(255) COLLATE NOCASE,
     Population LONG,
-    Mult DOUBLE DEFAULT 0,
+    Mult DOUBLE,
     FranchisePoints DOUBLE,
     StateProvince TEXT(255) COLLATE NOCASE,
-    ClimatesID LONG DEFAULT 2
+    ClimatesID LONG
 );
 
 CREATE UNIQUE INDEX PrimaryKey ON Regions (RegionsID) WITH PRIMARY;
