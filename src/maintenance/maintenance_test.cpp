@@ -14,11 +14,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using FileMaintenanceTest = MaintenanceTest;
+using RepairsAndHistoryTest = MaintenanceTest;
 
 // Patch files: a good one runs its statements and says so; a damaged, an
 // invalid or a failing one leaves the association as it was.
-TEST_F(FileMaintenanceTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) {
+TEST_F(RepairsAndHistoryTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) {
     ASSERT_TRUE(open());
     struct Case {
         const char* name;
@@ -74,7 +74,7 @@ TEST_F(FileMaintenanceTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) {
 
 // The history companion rolls over past its limit (lowered here): the next
 // numbered file starts from the template, and exactly the limit does not.
-TEST_F(FileMaintenanceTest, TheHistoryCompanionRollsOverPastItsLimit) {
+TEST_F(RepairsAndHistoryTest, TheHistoryCompanionRollsOverPastItsLimit) {
     ASSERT_TRUE(open());
     const std::string base = modGlobals::historyFilePath(0);
     fs::remove(base);
@@ -98,7 +98,7 @@ TEST_F(FileMaintenanceTest, TheHistoryCompanionRollsOverPastItsLimit) {
 
 // The history rebuild: nothing once an expansion is recorded; no finished
 // season leaves the tables empty; each season a copy of today's structure.
-TEST_F(FileMaintenanceTest, TheHistoryTablesAreRebuiltFromTodaysStructure) {
+TEST_F(RepairsAndHistoryTest, TheHistoryTablesAreRebuiltFromTodaysStructure) {
     ASSERT_TRUE(open());
     modGlobals::assocExecute("INSERT INTO SeasonResults (YearNumber, TeamID) VALUES (2007, 1)");
     modGlobals::assocExecute("INSERT INTO TeamHistory (TeamID, YearNumber) VALUES (9, 1999)");
@@ -121,7 +121,7 @@ TEST_F(FileMaintenanceTest, TheHistoryTablesAreRebuiltFromTodaysStructure) {
 
 // The affiliate draw: a region no team calls home and no saved affiliate
 // holds; the text before a dash.
-TEST_F(FileMaintenanceTest, TheAffiliateDrawTakesAFreeRegionsCity) {
+TEST_F(RepairsAndHistoryTest, TheAffiliateDrawTakesAFreeRegionsCity) {
     ASSERT_TRUE(open());
     modGlobals::assocExecute("DELETE FROM Regions");
     for (int r = 1; r <= 10; ++r) {
@@ -141,7 +141,7 @@ TEST_F(FileMaintenanceTest, TheAffiliateDrawTakesAFreeRegionsCity) {
 }
 
 // MiscData: the template mark and its description through the keeper.
-TEST_F(FileMaintenanceTest, TheMiscDataKeeperReadsTheTemplateEntries) {
+TEST_F(RepairsAndHistoryTest, TheMiscDataKeeperReadsTheTemplateEntries) {
     ASSERT_TRUE(open());
     auto& keeper = miscDataManager();
     EXPECT_EQ(keeper.getUniqueData(1, "").toBool(), false);
