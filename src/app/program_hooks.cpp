@@ -11,6 +11,7 @@
 #include "frontoffice/frontoffice_hooks.h"
 #include "historical/conversion/lahman_replay.h"
 #include "historical/conversion/real_import.h"
+#include "maintenance/maintenance_hooks.h"
 #include "money/economy.h"
 #include "money/money_hooks.h"
 #include "money/transactions.h"
@@ -47,6 +48,7 @@ void installProgramHooks() {
     corvane::frontoffice::installFrontOfficeHooks();
     corvane::season::installSeasonEndHooks();
     corvane::news::installNewsHooks();
+    corvane::maintenance::installMaintenanceHooks();
     // A debug check: every club's roster after every day's end, failures on the console.
     if (const char* check = std::getenv("CORVANE_CHECK_ROSTERS"); check && *check) {
         corvane::season::dailyCycleServices().afterDayComplete = [] {

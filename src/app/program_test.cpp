@@ -644,7 +644,8 @@ TEST_F(ProgramTest, AnUnattendedRunRefusesAnAssociationItCannotOpenAndReplacesNo
     };
     const Damage damages[] = {
         {"a newer version", sql("UPDATE Version SET VersionNumber = 999"), "made by a newer version"},
-        {"an older version", sql("UPDATE Version SET VersionNumber = 100"), "older version"},
+        {"an older version", sql("UPDATE Version SET VersionNumber = 100"),
+         "does not support upgrading existing associations"},
         {"no World table", sql("DROP TABLE World"), "its World table is missing"},
         {"cut short", [](const fs::path& f) { fs::resize_file(f, fs::file_size(f) / 2); }, "cut short"},
     };

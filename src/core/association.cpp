@@ -45,7 +45,8 @@ constexpr const char* kTeamLogoFolder = "\\html\\images";
 constexpr const char* kTeamLogoPattern = "teamlogo*.gif";
 constexpr const char* kStandardEngineSettingsName = "corvane.xml";
 constexpr const char* kEngineSettingsFolder = "\\xml";
-// The schema version this program writes; older files need the upgrade.
+// The schema version this program writes; older files need the upgrade,
+// which reaches back to the oldest one here.
 constexpr std::int32_t kSchemaVersion = 374;
 
 using corvane::lowerAscii;
@@ -103,9 +104,10 @@ std::optional<std::string> cutShort(const std::string& fileName) {
 // Why the file cannot be an open association, read through a read-only
 // handle before the file is opened for writing (which already changes it:
 // its journal becomes a write-ahead log); nothing when it may be opened.
-// Files of the current schema are known, older ones only with the upgrade
-// of league file maintenance; a file from a newer program never is.
-std::optional<Refusal> refusalOf(const std::string& fileName, bool upgradeAvailable) {
+// Files of the current schema are known, older ones down to oldestVersion
+// (the upgrade of league file maintenance decides from there); a file from
+// a newer program never is.
+std::optional<Refusal> refusalOf(const std::string& fileName, std::int32_t oldestVersion) {
     const std::string app = modUI::appTitle();
     const std::string incompatible = app + " - Incompatible Game Version";
     const std::string name = "The association file " + fileName;
@@ -137,7 +139,9 @@ std::optional<Refusal> refusalOf(const std::string& fileName, bool upgradeAvaila
                                      ", this program knows " + std::to_string(kSchemaVersion);
         refusal = Refusal{name + " was made by a newer version of " + app + " (" + versions + ") and cannot be opened.",
                           incompatible, "made by a newer version of " + app + " (" + versions + ")"};
-    } else if (*version < kSchemaVersion && !upgradeAvailable) {
+    } else if (*version < oldestVersion && oldestVersion == kOldestUpgradableVersion) {
+        refusal = Refusal{olderFileRefusalText(), olderFileRefusalTitle(), "made by an older version of " + app};
+    } else if (*version < oldestVersion) {
         refusal = Refusal{name + " was made by an older version of " + app + " and cannot be opened.", incompatible,
                           "made by an older version of " + app};
     } else if (!tableExists("World", *db)) {
@@ -161,61 +165,6 @@ void refreshTeamLogos() {
     if (auto& f = lifecycleHooks().exportAllTeamLogos) f();
 }
 
-// A file made before the template's steps 520, 530 and 540 keeps Outcomes2's
-// two keys by player and its key by game alone, and BoxPitchingDetail's key
-// by player; it is given the template's keys instead, in one change.
-void upgradeGameKeys(dao::Database& db) {
-    std::vector<std::string> changes;
-    if (tableExists("Outcomes2", db)) {
-        bool byGame = false;
-        for (const auto& index : db.tableDef("Outcomes2").indexes) {
-            const std::string name = lowerAscii(index.name);
-            if (name == "pitchergames" || name == "battergames" || name == "gamesid")
-                changes.push_back("DROP INDEX " + index.name + " ON Outcomes2");
-            byGame = byGame || name == "gameplayers";
-        }
-        if (!byGame) changes.push_back("CREATE INDEX GamePlayers ON Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel)");
-    }
-    if (tableExists("BoxPitchingDetail", db)) {
-        for (const auto& index : db.tableDef("BoxPitchingDetail").indexes) {
-            const std::string name = lowerAscii(index.name);
-            if (name == "playerid") changes.push_back("DROP INDEX " + index.name + " ON BoxPitchingDetail");
-        }
-    }
-    if (changes.empty()) return;
-    dao::Transaction change(db);
-    for (const auto& sql : changes) db.Execute(sql);
-    change.commit();
-}
-
-// A file made before the template's step 550 keeps the news tables without
-// the stories' bodies and tags and the news bites' texts; they are added,
-// in one change.
-void upgradeNewsTables(dao::Database& db) {
-    struct Column {
-        const char* table;
-        const char* name;
-        const char* type;
-    };
-    static constexpr Column kColumns[] = {
-        {"KVSNStories", "StoryDetail", "LONGTEXT"},         {"KVSNStories", "MiscData1", "LONG"},
-        {"KVSNStories", "MiscData2", "LONG"},               {"KVSNStories", "MiscData3", "LONG"},
-        {"KVSNNotables", "HeaderText", "TEXT(255) COLLATE NOCASE"}, {"KVSNNotables", "StoryDetail", "LONGTEXT"},
-        {"KVSNNotables", "SpecialCode", "LONG DEFAULT 0"},
-    };
-    std::vector<std::string> changes;
-    for (const auto& c : kColumns) {
-        if (!tableExists(c.table, db)) continue;
-        bool present = false;
-        for (const auto& field : db.tableDef(c.table).fields) present = present || lowerAscii(field.name) == lowerAscii(c.name);
-        if (!present) changes.push_back(std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + c.name + " " + c.type);
-    }
-    if (changes.empty()) return;
-    dao::Transaction change(db);
-    for (const auto& sql : changes) db.Execute(sql);
-    change.commit();
-}
-
 // One pass of the opening loop. CompactedAgain: the upgrade asked for a
 // compaction, which has closed, compacted and reopened the file, and the
 // next pass finishes the open.
@@ -225,7 +174,7 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
     auto& G = g();
     auto& hooks = lifecycleHooks();
     if (G.assocDb) closeAssociation();
-    if (const auto refusal = refusalOf(fileName, static_cast<bool>(hooks.upgradeLeagueFile))) {
+    if (const auto refusal = refusalOf(fileName, hooks.upgradeLeagueFile ? kOldestUpgradableVersion : kSchemaVersion)) {
         modUI::msgBox(refusal->text, modUI::vbExclamation, refusal->title);
         return PassResult::Refused;
     }
@@ -239,8 +188,6 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
         G.assocDb.reset();
         return PassResult::Refused;
     }
-    upgradeGameKeys(*G.assocDb);
-    upgradeNewsTables(*G.assocDb);
     const std::string name = G.assocDb->Name();
     for (auto& ext : G.registeredExtensions) {
         if (ext) ext->setLeagueDatabase(G.assocDb, name);
@@ -270,6 +217,21 @@ PassResult openPass(const std::string& fileName, bool exclusive) {
 }  // namespace
 
 std::string sharedConnectString() { return dao::sharedConnect(); }
+
+std::string editionName(int which) {
+    static const char* const kEditions[] = {" Classic", " Gold", " Platinum"};
+    return modUI::appTitle() + kEditions[which < 1 || which > 3 ? 2 : which - 1];
+}
+
+std::string olderFileRefusalText() {
+    const std::string app = modUI::appTitle();
+    return "Due to new features and functions that are incompatible with previous versions of the game, " + app +
+           " does not support upgrading existing associations from " + editionName(1) + " or " + editionName(2) +
+           ".  Please start a new association, or load one that was created with this version of " + editionName(3) +
+           ".";
+}
+
+std::string olderFileRefusalTitle() { return modUI::appTitle() + " - Incompatible Game Version"; }
 
 void assocExecute(std::string_view sql, const std::vector<Variant>& params) {
     auto& db = g().assocDb;
@@ -413,7 +375,8 @@ std::string associationDefect(const std::string& fileName) {
         return {};
     }
     try {
-        const auto refusal = refusalOf(fileName, static_cast<bool>(lifecycleHooks().upgradeLeagueFile));
+        const auto refusal =
+            refusalOf(fileName, lifecycleHooks().upgradeLeagueFile ? kOldestUpgradableVersion : kSchemaVersion);
         if (refusal) return refusal->reason;
         std::string dateText;
         readAssociationHeader(fileName, dateText);

@@ -50,6 +50,15 @@ bool tableExists(std::string_view tableName, dao::Database& db);
 // error 3420 when none is open.
 void assocExecute(std::string_view sql, const std::vector<corvane::Variant>& params = {});
 
+// The oldest schema version the upgrade of league file maintenance reaches
+// back to; a file older than it is refused with this text and title.
+inline constexpr std::int32_t kOldestUpgradableVersion = 302;
+std::string olderFileRefusalText();
+std::string olderFileRefusalTitle();
+// The product's editions as messages name them: 1 and 2 the earlier ones,
+// 3 the current one.
+std::string editionName(int which);
+
 // The connect string of every password-protected file of the program.
 std::string sharedConnectString();
 

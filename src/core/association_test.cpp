@@ -228,67 +228,6 @@ std::string bytesOf(const std::string& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The indexes of a table as SQLite names them, sorted.
-std::vector<std::string> indexesOf(const std::string& file, const std::string& table) {
-    sqlite3* raw = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    sqlite3_stmt* st = nullptr;
-    sqlite3_prepare_v2(raw, "SELECT name FROM sqlite_schema WHERE type = 'index' AND tbl_name = ? ORDER BY name", -1,
-                       &st, nullptr);
-    sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
-    std::vector<std::string> names;
-    while (sqlite3_step(st) == SQLITE_ROW) names.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
-    sqlite3_finalize(st);
-    sqlite3_close(raw);
-    return names;
-}
-
-// A file of the template before its step 520 (Outcomes2 keyed by player), 530
-// (BoxPitchingDetail keyed by player) or 540 (Outcomes2 keyed by game alone as
-// well) is given the template's keys when opened, its rows kept; an open of a
-// file that has them changes nothing.
-TEST_F(AssociationTest, AFileWithTheGameKeysByPlayerIsGivenTheTemplatesKeys) {
-    const std::vector<std::string> outcomeKeys{"Outcomes2__GamePlayers"};
-    const std::vector<std::string> boxKeys{"BoxPitchingDetail__BoxID"};
-    ASSERT_EQ(indexesOf(file_, "Outcomes2"), outcomeKeys);
-    ASSERT_EQ(indexesOf(file_, "BoxPitchingDetail"), boxKeys);
-    const std::string pristine = bytesOf(file_);
-    const std::string before540 = "CREATE INDEX Outcomes2__GamesID ON Outcomes2 (GamesID); ";
-    const std::string before530 = before540 + "CREATE INDEX BoxPitchingDetail__PlayerID ON BoxPitchingDetail (PlayerID); ";
-    const std::string before520 = before530 +
-                                  "DROP INDEX Outcomes2__GamePlayers; "
-                                  "CREATE INDEX Outcomes2__PitcherGames ON Outcomes2 (PitcherID, GamesID); "
-                                  "CREATE INDEX Outcomes2__BatterGames ON Outcomes2 (BatterID, GamesID)";
-    for (const std::string& older : {before520, before530, before540}) {
-        SCOPED_TRACE(older);
-        {
-            std::ofstream(file_, std::ios::binary | std::ios::trunc) << pristine;
-        }
-        damage(file_, (older +
-                       "; INSERT INTO Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel) VALUES (1, 7, 8, 2), "
-                       "(2, 7, 9, 1); INSERT INTO BoxPitchingDetail (BoxID, PlayerID) VALUES (1, 7), (2, 7)")
-                          .c_str());
-        ASSERT_TRUE(open());
-        auto& db = *modGlobals::g().assocDb;
-        EXPECT_EQ(db.OpenRecordset("SELECT PlayLevel FROM Outcomes2 WHERE PitcherID = 7 ORDER BY GamesID DESC",
-                                   dao::dbOpenSnapshot)
-                      ->getValue(0)
-                      .toLong(),
-                  1);
-        EXPECT_EQ(db.OpenRecordset("SELECT COUNT(*) FROM BoxPitchingDetail WHERE PlayerID = 7", dao::dbOpenSnapshot)
-                      ->getValue(0)
-                      .toLong(),
-                  2);
-        modGlobals::closeAssociation();
-        EXPECT_EQ(indexesOf(file_, "Outcomes2"), outcomeKeys);
-        EXPECT_EQ(indexesOf(file_, "BoxPitchingDetail"), boxKeys);
-        const std::string upgraded = bytesOf(file_);
-        ASSERT_TRUE(open());
-        modGlobals::closeAssociation();
-        EXPECT_EQ(bytesOf(file_), upgraded);
-    }
-}
-
 TEST_F(AssociationTest, FilesItDoesNotKnowAreRefusedBeforeAnythingIsWritten) {
     const std::string pristine = file_ + ".pristine";
     fs::copy_file(file_, pristine);

@@ -180,6 +180,9 @@ struct Globals {
     bool upgradeWantsCompaction = false;
     bool upgradeWantsScoutTradeValues = false;
     bool upgradeWantsRosterMoves = false;
+    // The size past which the newest history file is followed by the next
+    // (history_files.h); tests lower it.
+    std::uintmax_t historyFileMaxBytes = 1500000000;
 
     // Start-up (startup.h): facts noted at start, the command line in its
     // classic form ("/AUTO_8 /FAST"), the message service, the display

@@ -2,6 +2,10 @@
 
 #include <filesystem>
 
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/os/files.h"
+
 #include "core/globals.h"
 #include "core/paths.h"
 #include "platform/dao/dao.h"
@@ -69,6 +73,31 @@ std::int32_t lastHistoryFileIndex() {
         if (isRegularFile(numbered(base, n))) return n;
     }
     return 0;
+}
+
+void rollOverHistoryFile() {
+    namespace fs = std::filesystem;
+    const fs::path templ = fs::path(g().programFolder) / kHistoryTemplateFile;
+    const std::string base = currentBase();
+    if (base.empty()) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
+    // 1. The newest file exists from here on.
+    if (!isRegularFile(currentHistoryFilePath())) corvane::os::copyFile(templ, currentHistoryFilePath());
+    // 2. and 3.: a file of exactly the limit stays the newest.
+    const std::string newest = currentHistoryFilePath();
+    if (!isRegularFile(newest)) return;
+    if (fs::file_size(newest) <= g().historyFileMaxBytes) return;
+    // 4. The next number follows the newest file's extension: "kvx" or "kvx_<n>".
+    const std::string extension = corvane::lowerAscii(fs::path(newest).extension().string());
+    std::int32_t next = 1;
+    if (extension != kHistoryExtension) {
+        const auto cut = extension.find('_');
+        next = (cut == std::string::npos ? 0 : std::stoi(extension.substr(cut + 1))) + 1;
+    }
+    if (next > kMaxHistoryFiles) {
+        throw corvane::Error(corvane::err::kFileNotFound, "No further history file can be started.");
+    }
+    // 5.
+    corvane::os::copyFile(templ, numbered(base, next));
 }
 
 }  // namespace modGlobals

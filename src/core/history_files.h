@@ -10,6 +10,8 @@ namespace modGlobals {
 
 // Numbered history files run from 1 to this.
 inline constexpr std::int32_t kMaxHistoryFiles = 99;
+// The empty history companion in the program folder that starts every file.
+inline constexpr const char* kHistoryTemplateFile = "history.dat";
 
 // The base history path of an association file: only its extension is
 // changed (to ".kvx"); folders and letter case stay as they are.
@@ -25,5 +27,12 @@ std::string currentHistoryFilePath();
 std::string historyFilePath(std::int32_t n);
 // The highest n (99 down to 1) whose numbered file exists; 0 when none does.
 std::int32_t lastHistoryFileIndex();
+
+// Makes sure the newest history file exists (a copy of the template) and,
+// when it has grown past the limit (g().historyFileMaxBytes), starts the
+// next numbered file from the template. Opens no database, moves no row.
+// Errors (no template, a copy that fails) reach the caller; past file 99
+// no reader would see a new file, so that is an error too.
+void rollOverHistoryFile();
 
 }  // namespace modGlobals

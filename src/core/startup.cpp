@@ -543,14 +543,18 @@ void saveBadCopy() {
     } catch (...) {
         // The copy below matters more.
     }
+    keepAssociationCopy();
+    G.mainWindow.reset();
+    G.fatalExitFlag = true;
+}
+
+void keepAssociationCopy() {
     try {
         closeAssociation();
     } catch (...) {
     }
-    G.mainWindow.reset();
-    G.fatalExitFlag = true;
     try {
-        const std::string file = G.currentAssociationFile;
+        const std::string file = g().currentAssociationFile;
         if (!file.empty() && isRegularFile(file)) corvane::os::copyFile(file, file + kBadCopySuffix);
     } catch (...) {
         // The program ends whatever happens.

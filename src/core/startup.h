@@ -178,6 +178,9 @@ void quitApplication();
 // The same work without the end; done once per run. main runs it for a
 // FatalExit that did not come through saveBadCopyAndExit.
 void saveBadCopy();
+// Closes the association and keeps the copy of its file that saveBadCopy
+// keeps, for an end that is orderly otherwise.
+void keepAssociationCopy();
 
 // The command-line switches in their classic form.
 const std::string& commandLine();

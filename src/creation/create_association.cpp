@@ -114,14 +114,6 @@ void removeCompanions(const std::string& file) {
     if (!shared && fs::is_directory(fs::path(almanac).parent_path(), ec)) fs::remove_all(almanac, ec);
 }
 
-void rollOverHistoryFile() {
-    if (auto& roll = stats::statsHooks().rollOverHistoryFile) {
-        roll();
-    } else {
-        stats::rollOverHistoryFileDefault();
-    }
-}
-
 // Manager levels of a new team, human-owned or computer-run.
 struct ManagerLevels {
     std::int32_t autoRosterMoves, autoRest, autoShuffle, autoShuffleMinors, autoInjury;
@@ -358,7 +350,7 @@ void CLeagueGenerator::publishNewFile() {
     newFile_.clear();
     removeCompanions(targetFile_);
     G.currentAssociationFile = targetFile_;
-    rollOverHistoryFile();
+    modGlobals::rollOverHistoryFile();
     if (!modGlobals::openAssociation(targetFile_, false, 0, false)) {
         throw corvane::Error(dao::errnum::kCannotOpen, "The new association " + targetFile_ + " could not be opened.");
     }

@@ -150,10 +150,10 @@ TEST_F(SeasonArchiveTest, PlaysKeepTheirValuesAndOrder) {
 // A file grown past the limit (1,500,000,000 bytes; lowered here) gets no
 // further rows: each archive then starts the next numbered file.
 TEST_F(SeasonArchiveTest, FullHistoryFileStartsTheNextNumberedOne) {
-    EXPECT_EQ(StatsHooks{}.historyFileMaxBytes, 1500000000u);
+    EXPECT_EQ(modGlobals::Globals{}.historyFileMaxBytes, 1500000000u);
     ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
     const auto firstSize = fs::file_size(historyFile(0));
-    statsHooks().historyFileMaxBytes = firstSize - 1;
+    modGlobals::g().historyFileMaxBytes = firstSize - 1;
     exec("UPDATE World SET YearsPlayed = 1");
     modGlobals::worldInfo().reopen();
     for (int season = 1; season <= 2; ++season) {

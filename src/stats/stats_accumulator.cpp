@@ -63,25 +63,6 @@ StatsHooks& statsHooks() {
     return hooks;
 }
 
-void rollOverHistoryFileDefault() {
-    const fs::path templ = fs::path(modGlobals::g().programFolder) / kHistoryTemplateFile;
-    const std::string base = modGlobals::historyFilePath(0);
-    if (base.empty()) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
-    std::int32_t current = 0;
-    while (current < modGlobals::kMaxHistoryFiles && fs::exists(base + "_" + std::to_string(current + 1))) ++current;
-    const std::string path = current == 0 ? base : base + "_" + std::to_string(current);
-    if (!fs::exists(path)) {
-        fs::copy_file(templ, path);
-        return;
-    }
-    if (fs::file_size(path) > statsHooks().historyFileMaxBytes) {
-        if (current >= modGlobals::kMaxHistoryFiles) {
-            throw corvane::Error(corvane::err::kFileNotFound, "No further history file can be started.");
-        }
-        fs::copy_file(templ, base + "_" + std::to_string(current + 1));
-    }
-}
-
 void CStatsAccumulator::buildPlayerAccum(std::int32_t yearNumber) {
     {
         db::ScopedClose accum(modGlobals::openAssocRecordset("PlayerAccum", dao::dbOpenTable, 0));
@@ -125,12 +106,7 @@ bool CStatsAccumulator::archiveSeasonPlays() {
     dao::DatabasePtr hist;
     std::shared_ptr<dao::Recordset> from, to;
     try {
-        auto& hooks = statsHooks();
-        if (hooks.rollOverHistoryFile) {
-            hooks.rollOverHistoryFile();
-        } else {
-            rollOverHistoryFileDefault();
-        }
+        modGlobals::rollOverHistoryFile();
         dao::OpenOptions options;
         options.exclusive = true;
         options.connect = dao::sharedConnect();

@@ -14,20 +14,8 @@ struct StatsHooks {
     // modGlobals.hasPostseason (season start; the daily cycle sets it).
     // Empty: the association has a post-season.
     std::function<bool()> hasPostseason;
-    // modDBConvert.rollOverHistoryFile (league file maintenance). Empty: the
-    // history template of the program folder starts a missing current file
-    // and a new numbered one when the current file is too large.
-    std::function<void()> rollOverHistoryFile;
-    // The size past which the default rollover starts a new history file.
-    std::uintmax_t historyFileMaxBytes = 1500000000;
 };
 StatsHooks& statsHooks();
-
-// The history template in the program folder.
-inline constexpr const char* kHistoryTemplateFile = "history.dat";
-
-// The default rollover of the history series (see StatsHooks).
-void rollOverHistoryFileDefault();
 
 class CStatsAccumulator {
 public:

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/app_loop.h"
 #include "core/assoc_data.h"
 #include "core/association.h"
 #include "core/file_maintenance.h"
@@ -23,6 +24,7 @@
 #include "roster/lineup_rebuild.h"
 #include "sim/model/custom_weights.h"
 #include "ui/dialogs/choosers/advanced_sim_options.h"
+#include "ui/editors/options/repair_data.h"
 #include "ui/framework/busy_message.h"
 #include "ui/framework/load_dialog.h"
 #include "ui/framework/main_helpers.h"
@@ -276,6 +278,22 @@ void frmOptions::cmdCompact_Click() {
     enable("cmdCompact", true);
 }
 
+void frmOptions::Command2_Click() {
+    if (!ensureAssociationOpen()) return;
+    bool chosen = false;
+    {
+        frmRepairData repair;
+        repair.show();
+        chosen = repair.PatchChosen();
+    }
+    if (!chosen) return;
+    // The patched file is kept as it is; the program ends with a copy of
+    // it. The end is the orderly one, once this dialog's click has unwound.
+    closeDialog();
+    modGlobals::keepAssociationCopy();
+    core::appLoop().post([] { modGlobals::quitApplication(); });
+}
+
 void frmOptions::cmdAdvancedSimOptions_Click() {
     {
         frmAdvancedSimOptions weights;
@@ -315,6 +333,7 @@ void frmOptions::onEvent(dom::Event& e) {
         else if (id == "Command1") Command1_Click();
         else if (id == "CloseBox") closeDialog();
         else if (id == "cmdCompact") cmdCompact_Click();
+        else if (id == "Command2") Command2_Click();
         else if (id == "cmdAdvancedSimOptions") cmdAdvancedSimOptions_Click();
         else if (id == "cmdSked") cmdSked_Click();
         else if (id == "cmdOOTP_2") cmdOOTP_Click();

@@ -39,6 +39,8 @@ public:
     // The buttons.
     void Command1_Click();
     void cmdCompact_Click();
+    // The data patch: the repair dialog; a chosen patch file ends the program.
+    void Command2_Click();
     void cmdAdvancedSimOptions_Click();
     void cmdSked_Click();
     void cmdOOTP_Click();

@@ -1,0 +1,17 @@
+#include "maintenance/maintenance_hooks.h"
+
+#include <memory>
+
+#include "core/lifecycle_hooks.h"
+#include "core/startup.h"
+#include "maintenance/db_convert.h"
+#include "maintenance/misc_data.h"
+
+namespace corvane::maintenance {
+
+void installMaintenanceHooks() {
+    modGlobals::lifecycleHooks().upgradeLeagueFile = modDBConvert::upgradeLeagueFile;
+    core::startupHooks().miscDataManager = [] { return std::make_shared<CMiscDataManager>(); };
+}
+
+}  // namespace corvane::maintenance

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/history_files.h"
+#include "core/msgbox.h"
+#include "maintenance/maintenance_fixture.h"
+#include "maintenance/misc_data.h"
+#include "maintenance/patch_files.h"
+
+namespace corvane::maintenance::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+using RepairsAndHistoryTest = MaintenanceTest;
+
+// Patch files: a good one runs its statements and says so; a damaged, an
+// invalid or a failing one leaves the association as it was.
+TEST_F(RepairsAndHistoryTest, APatchFileIsAppliedOnlyWhenItIsSoundAndConfirmed) {
+    ASSERT_TRUE(open());
+    struct Case {
+        const char* name;
+        const char* xml;
+        int answer;
+        bool applied;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"good", "<PATCH><DESCRIPTION>Renames team 2.</DESCRIPTION><S><STATEMENTS>UPDATE Team SET TeamName = 'Fixed' "
+                 "WHERE TeamID = 2</STATEMENTS></S><STATEMENTS>UPDATE Team SET Nickname = 'Patched' WHERE TeamID = "
+                 "2</STATEMENTS></PATCH>",
+         modUI::vbYes, true, "Patch file processed.  Corvane will now exit."},
+        {"declined", "<PATCH><DESCRIPTION>Renames team 2.</DESCRIPTION><STATEMENTS>UPDATE Team SET TeamName = 'Fixed' "
+                     "WHERE TeamID = 2</STATEMENTS></PATCH>",
+         modUI::vbNo, false, "Renames team 2.\n\nAre you sure you want to process this patch file?"},
+        {"damaged", "<PATCH><DESCRIPTION>Broken</PATCH>", modUI::vbYes, false, "Unable to Load patch file.\n"},
+        {"undescribed", "<PATCH><STATEMENTS>UPDATE Team SET TeamName = 'Fixed'</STATEMENTS></PATCH>", modUI::vbYes,
+         false, "Invalid Patch File."},
+        {"beyond the file", "<PATCH><DESCRIPTION>x</DESCRIPTION><STATEMENTS>ATTACH DATABASE 'other.db' AS o</STATEMENTS></PATCH>",
+         modUI::vbYes, false, "Invalid Patch File."},
+        {"failing halfway", "<PATCH><DESCRIPTION>Half</DESCRIPTION><STATEMENTS>UPDATE Team SET TeamName = 'Fixed' WHERE "
+                            "TeamID = 2</STATEMENTS><STATEMENTS>UPDATE NoSuchTable SET X = 1</STATEMENTS></PATCH>",
+         modUI::vbYes, false, "The patch file could not be processed: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!modGlobals::g().assocDb) {
+            ASSERT_TRUE(open());
+        }
+        modGlobals::assocExecute("UPDATE Team SET TeamName = 'Team 2', Nickname = NULL WHERE TeamID = 2");
+        const fs::path patch = folder_.path() / "fix.PAT";
+        std::ofstream(patch) << c.xml;
+        std::vector<std::string> boxes;
+        std::vector<std::string> status;
+        modUI::ScopedMsgBoxHandler h([&](const std::string& text, int, const std::string& title) {
+            boxes.push_back(text);
+            EXPECT_EQ(title, "Corvane Repair Utility");
+            return (text.find("Are you sure") != std::string::npos) ? c.answer : modUI::vbOK;
+        });
+        EXPECT_EQ(modPatch::applyPatchFile([&](const std::string& s) { status.push_back(s); }, patch.string()), c.applied);
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
+                                [&](const std::string& b) { return b.find(c.says) == 0; }))
+            << boxes.back();
+        ASSERT_TRUE(modGlobals::g().assocDb);
+        EXPECT_EQ(scalar("SELECT TeamName FROM Team WHERE TeamID = 2").toText(), c.applied ? "Fixed" : "Team 2");
+        if (c.applied) {
+            EXPECT_EQ(scalar("SELECT Nickname FROM Team WHERE TeamID = 2").toText(), "Patched");
+        }
+    }
+}
+
+// The history companion rolls over past its limit (lowered here): the next
+// numbered file starts from the template, and exactly the limit does not.
+TEST_F(RepairsAndHistoryTest, TheHistoryCompanionRollsOverPastItsLimit) {
+    ASSERT_TRUE(open());
+    const std::string base = modGlobals::historyFilePath(0);
+    fs::remove(base);
+    modDBConvert::rollOverHistoryFile();
+    ASSERT_TRUE(fs::exists(base));
+    EXPECT_FALSE(fs::exists(base + "_1"));
+    const auto size = fs::file_size(base);
+    modGlobals::g().historyFileMaxBytes = size;
+    modDBConvert::rollOverHistoryFile();
+    EXPECT_FALSE(fs::exists(base + "_1")) << "a file of exactly the limit stays the newest";
+    modGlobals::g().historyFileMaxBytes = size - 1;
+    modDBConvert::rollOverHistoryFile();
+    ASSERT_TRUE(fs::exists(base + "_1"));
+    EXPECT_EQ(modGlobals::currentHistoryFilePath(), base + "_1");
+    modDBConvert::rollOverHistoryFile();
+    EXPECT_TRUE(fs::exists(base + "_2"));
+    // A gap ends the chain: with _1 gone the base is the newest again.
+    fs::remove(base + "_1");
+    EXPECT_EQ(modGlobals::currentHistoryFilePath(), base);
+}
+
+// The history rebuild: nothing once an expansion is recorded; no finished
+// season leaves the tables empty; each season a copy of today's structure.
+TEST_F(RepairsAndHistoryTest, TheHistoryTablesAreRebuiltFromTodaysStructure) {
+    ASSERT_TRUE(open());
+    modGlobals::assocExecute("INSERT INTO SeasonResults (YearNumber, TeamID) VALUES (2007, 1)");
+    modGlobals::assocExecute("INSERT INTO TeamHistory (TeamID, YearNumber) VALUES (9, 1999)");
+    modDBConvert::rebuildLeagueDivisionHistory();
+    modDBConvert::rebuildTeamWorldHistory();
+    // startYear 2005 to 2007: 3 seasons of 2 leagues, 2 divisions, 4 teams.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM LeagueHistory").toLong(), 6);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DivisionHistory").toLong(), 6);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TeamHistory").toLong(), 12);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TeamHistory WHERE TeamID = 9").toLong(), 0);
+    EXPECT_EQ(scalar("SELECT MIN(YearNumber) || '-' || MAX(YearNumber) FROM WorldHistory").toText(), "2005-2007");
+    modGlobals::assocExecute("INSERT INTO ExpansionYears (ExpansionYear) VALUES (2008)");
+    modGlobals::assocExecute("DELETE FROM SeasonResults");
+    modDBConvert::rebuildTeamWorldHistory();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TeamHistory").toLong(), 12);
+    modGlobals::assocExecute("DELETE FROM ExpansionYears");
+    modDBConvert::rebuildTeamWorldHistory();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TeamHistory").toLong(), 0);
+}
+
+// The affiliate draw: a region no team calls home and no saved affiliate
+// holds; the text before a dash.
+TEST_F(RepairsAndHistoryTest, TheAffiliateDrawTakesAFreeRegionsCity) {
+    ASSERT_TRUE(open());
+    modGlobals::assocExecute("DELETE FROM Regions");
+    for (int r = 1; r <= 10; ++r) {
+        modGlobals::assocExecute("INSERT INTO Regions (RegionsID, RegionDesc) VALUES (?, ?)",
+                                 {r, "City" + std::to_string(r) + " - ST"});
+    }
+    modGlobals::assocExecute("UPDATE Team SET RegionID = 5, SingleA = 'City5 '");
+    for (int i = 0; i < 50; ++i) {
+        const std::string name = modDBConvert::pickAffiliateRegionName();
+        EXPECT_NE(name, "City5 ");  // position 4, already an affiliate
+        EXPECT_NE(name, "City6 ");  // position 5, a team's home region number
+        EXPECT_EQ(name.substr(0, 4), "City");
+        EXPECT_EQ(name.back(), ' ');
+        EXPECT_NE(name, "City9 ");  // positions 8 and 9 are never reached
+        EXPECT_NE(name, "City10 ");
+    }
+}
+
+// MiscData: the template mark and its description through the keeper.
+TEST_F(RepairsAndHistoryTest, TheMiscDataKeeperReadsTheTemplateEntries) {
+    ASSERT_TRUE(open());
+    auto& keeper = miscDataManager();
+    EXPECT_EQ(keeper.getUniqueData(1, "").toBool(), false);
+    EXPECT_EQ(keeper.getUniqueData(2, "").toText(), "");
+    EXPECT_TRUE(keeper.getUniqueData(3, "").isEmpty());
+    modGlobals::assocExecute("INSERT INTO MiscData (UniqueKey, DataValueLong) VALUES ('mdTemplateDatabase', 1)");
+    modGlobals::assocExecute("INSERT INTO MiscData (UniqueKey, DataValueMemo) VALUES ('mdTemplateDatabaseDescription', 'Two leagues')");
+    EXPECT_EQ(keeper.getUniqueData(1, "ignored").toBool(), true);
+    EXPECT_EQ(keeper.getUniqueData(2, "").toText(), "Two leagues");
+    EXPECT_THROW(modGlobals::assocExecute("INSERT INTO MiscData (UniqueKey) VALUES ('mdTemplateDatabase')"), dao::Error);
+}
+
+}  // namespace
+}  // namespace corvane::maintenance::testing

@@ -1,0 +1,48 @@
+// The work of the upgrade steps that is more than a statement, and the
+// state of the run they share with the driver.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace modDBConvert::work {
+
+// The state of one upgrade run.
+struct RunState {
+    bool photoCacheDeleted = false;
+    // Answers asked before the step's transaction began.
+    bool keepPhotos = true;
+    bool removeCloser = false;
+    // Information messages a step leaves; shown once its version is committed.
+    std::vector<std::string> notices;
+};
+RunState& run();
+
+// Questions of a step, asked before its transaction begins.
+void askBeforeStep(std::int32_t version);
+
+void raiseCompact();
+void raiseTradeValues();
+void raiseRosterPass();
+
+void stampGMStateDates();
+void giveRowsTheFirstHumanTeam(const std::string& table);
+void copyReferenceRegions();
+void veteranRuleNote();
+void setDefaultEngineSettingsFile();
+void giveTeamsScoutsOfTheirOwn();
+void askAboutPlayerPhotos();
+void writeUploadToken();
+void deletePhotoCacheFile();
+void openHistoricalDatabase();
+void repairFictionalSplits();
+void datePlateAppearances();
+void moveMinorStats();
+void nameAffiliates();
+void rollAgeingArcs();
+void numberTeamsInDivisions();
+void askAboutTheCloser();
+
+}  // namespace modDBConvert::work

@@ -1,0 +1,223 @@
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "core/assoc_data.h"
+#include "core/association.h"
+#include "core/fatal.h"
+#include "core/globals.h"
+#include "core/kill_points.h"
+#include "core/lifecycle_hooks.h"
+#include "core/message_service.h"
+#include "core/msgbox.h"
+#include "core/photo_cache.h"
+#include "core/window_helpers.h"
+#include "maintenance/db_convert.h"
+#include "maintenance/step_work.h"
+#include "maintenance/upgrade_steps.h"
+#include "platform/base/error.h"
+#include "platform/base/text.h"
+#include "platform/dao/dao.h"
+
+namespace modDBConvert {
+namespace {
+
+using corvane::Variant;
+
+dao::OpenOptions connection(bool exclusive) {
+    dao::OpenOptions o;
+    o.exclusive = exclusive;
+    o.connect = modGlobals::sharedConnectString();
+    return o;
+}
+
+// Closes the global connection and opens the same file again.
+void reopen(bool exclusive) {
+    auto& G = modGlobals::g();
+    const std::string file = G.assocDb->Name();
+    G.assocDb->Close();
+    G.assocDb.reset();
+    G.assocDb = dao::openDatabase(file, connection(exclusive));
+}
+
+// Changes this program's template made after the version numbers stopped
+// counting (keys of Outcomes2 and BoxPitchingDetail, the news tables'
+// bodies and tags): a file without them is given them, in one change.
+void applyTemplateChanges(dao::Database& db) {
+    using corvane::lowerAscii;
+    std::vector<std::string> changes;
+    if (modGlobals::tableExists("Outcomes2", db)) {
+        bool byGame = false;
+        for (const auto& index : db.tableDef("Outcomes2").indexes) {
+            const std::string name = lowerAscii(index.name);
+            if (name == "pitchergames" || name == "battergames" || name == "gamesid")
+                changes.push_back("DROP INDEX " + index.name + " ON Outcomes2");
+            byGame = byGame || name == "gameplayers";
+        }
+        if (!byGame) changes.push_back("CREATE INDEX GamePlayers ON Outcomes2 (GamesID, PitcherID, BatterID, PlayLevel)");
+    }
+    if (modGlobals::tableExists("BoxPitchingDetail", db)) {
+        for (const auto& index : db.tableDef("BoxPitchingDetail").indexes) {
+            if (lowerAscii(index.name) == "playerid") changes.push_back("DROP INDEX " + index.name + " ON BoxPitchingDetail");
+        }
+    }
+    struct Column {
+        const char* table;
+        const char* name;
+        const char* type;
+    };
+    static constexpr Column kNewsColumns[] = {
+        {"KVSNStories", "StoryDetail", "LONGTEXT"},  {"KVSNStories", "MiscData1", "LONG"},
+        {"KVSNStories", "MiscData2", "LONG"},        {"KVSNStories", "MiscData3", "LONG"},
+        {"KVSNNotables", "HeaderText", "TEXT(255)"}, {"KVSNNotables", "StoryDetail", "LONGTEXT"},
+        {"KVSNNotables", "SpecialCode", "LONG DEFAULT 0"},
+    };
+    for (const auto& c : kNewsColumns) {
+        if (!modGlobals::tableExists(c.table, db)) continue;
+        bool present = false;
+        for (const auto& field : db.tableDef(c.table).fields) present = present || lowerAscii(field.name) == lowerAscii(c.name);
+        if (!present) changes.push_back(std::string("ALTER TABLE ") + c.table + " ADD COLUMN " + c.name + " " + c.type);
+    }
+    if (changes.empty()) return;
+    dao::Transaction change(db);
+    for (const auto& sql : changes) db.Execute(sql);
+    change.commit();
+}
+
+// The error mode of a run: abort-on-failure until the step of 363 begins.
+struct Run {
+    bool skipFailures = false;
+    // Runs one piece of work; in skip-on-failure a failure is passed over.
+    template <class F>
+    void guard(F&& work) {
+        if (!skipFailures) {
+            work();
+            return;
+        }
+        try {
+            work();
+        } catch (const corvane::core::FatalExit&) {
+            throw;
+        } catch (const std::exception&) {
+            // Passed over: the run goes on with the next statement.
+        }
+    }
+};
+
+void runStep(const UpgradeStep& step, Run& run) {
+    auto& db = modGlobals::assocDatabase();
+    if (step.movesMinorStats) run.skipFailures = true;
+    for (const auto& op : step.ops) {
+        run.guard([&] {
+            if (op.kind == StepOpKind::Call) {
+                op.work();
+            } else {
+                db.Execute(op.statement());
+            }
+        });
+    }
+}
+
+std::string describe(const std::exception& e) { return e.what(); }
+
+}  // namespace
+
+bool upgradeLeagueFile() {
+    auto& G = modGlobals::g();
+    const std::string app = modUI::appTitle();
+    std::int32_t storedVersion = 0;
+    bool transactionOpen = false;
+    Run run;
+    work::run() = {};
+    try {
+        // 1.
+        {
+            auto rs = modGlobals::assocDatabase().OpenRecordset("SELECT VersionNumber FROM Version", dao::dbOpenSnapshot,
+                                                                dao::dbForwardOnly);
+            if (rs->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
+            const Variant v = rs->getValue(0);
+            rs->Close();
+            if (v.isNull()) throw dao::Error(dao::errnum::kTypeMismatch, "The file's version is empty.");
+            storedVersion = v.toLong();
+        }
+        // 2.
+        if (storedVersion >= kCurrentVersion) {
+            applyTemplateChanges(modGlobals::assocDatabase());
+            return true;
+        }
+        if (storedVersion < kOldestVersion) {
+            modUI::msgBox(modGlobals::olderFileRefusalText(), modUI::vbExclamation, modGlobals::olderFileRefusalTitle());
+            return false;
+        }
+        // 3.
+        modGlobals::common().inform(app +
+                                    " needs to upgrade this association to be compatible with the latest version of "
+                                    "the software.  WARNING! This may take a moment, so please be patient.");
+        if (auto& busy = modGlobals::lifecycleHooks().showBusyMessage) {
+            busy(true, "Upgrading association file, please wait...", false, false);
+        }
+        reopen(true);
+        // 4.
+        for (std::int32_t target = storedVersion + 1; target <= kCurrentVersion; ++target) {
+            // Questions come before the version's transaction.
+            work::askBeforeStep(target);
+            auto& db = modGlobals::assocDatabase();
+            db.BeginTrans();
+            transactionOpen = true;
+            runStep(upgradeStep(target), run);
+            corvane::core::killPoint("upgrade to " + std::to_string(target));
+            run.guard([&] { db.Execute("UPDATE Version SET VersionNumber = " + std::to_string(target)); });
+            run.guard([&] {
+                db.CommitTrans();
+                transactionOpen = false;
+            });
+            if (transactionOpen) {
+                // A commit refused in skip-on-failure: nothing of it stays.
+                db.Rollback();
+                transactionOpen = false;
+            }
+            // Notices wait for the commit.
+            for (const auto& notice : work::run().notices) modGlobals::common().inform(notice);
+            work::run().notices.clear();
+        }
+        // 5.
+        if (work::run().photoCacheDeleted) {
+            run.guard([] { modGlobals::refreshPhotoCache("The upgrade needs to rebuild some cache files.  This may take a moment."); });
+        }
+        run.guard([] { reopen(false); });
+        run.guard([] { applyTemplateChanges(modGlobals::assocDatabase()); });
+        modGlobals::common().inform("The association file has been upgraded successfully.");
+        return true;
+    } catch (const corvane::core::FatalExit&) {
+        throw;
+    } catch (const std::exception& e) {
+        // 6.
+        if (transactionOpen && G.assocDb) {
+            try {
+                G.assocDb->Rollback();
+            } catch (const std::exception&) {
+                // The connection is gone: nothing of the version was kept.
+            }
+        }
+        modUI::msgBox(app + " was unable to upgrade the association from version " + std::to_string(storedVersion) +
+                          " to version " + std::to_string(kCurrentVersion) + " Detailed Error Desc:" + describe(e),
+                      modUI::vbExclamation, "Upgrade Error");
+        endAfterFailedUpgrade();
+    }
+}
+
+void endAfterFailedUpgrade() {
+    auto& G = modGlobals::g();
+    modGlobals::pumpMessages();
+    G.mainWindow.reset();
+    G.fatalExitFlag = true;
+    // Nothing more is written: the file stays at its last committed version.
+    try {
+        if (G.assocDb) G.assocDb->Close();
+    } catch (const std::exception&) {
+    }
+    G.assocDb.reset();
+    throw corvane::core::FatalExit("The association could not be upgraded.");
+}
+
+}  // namespace modDBConvert

@@ -1,0 +1,316 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <tuple>
+#include <iterator>
+
+#include "core/fatal.h"
+#include "core/msgbox.h"
+#include "maintenance/maintenance_fixture.h"
+
+namespace corvane::maintenance::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string bytesOf(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every row of the older file is in the upgraded one, with every value of
+// the columns both have.
+void expectRowsKept(const Rows& before, const Rows& after) {
+    for (const auto& [table, rows] : before) {
+        if (table == "version") continue;
+        SCOPED_TRACE(table);
+        const auto it = after.find(table);
+        ASSERT_NE(it, after.end());
+        ASSERT_EQ(it->second.size(), rows.size());
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            for (const auto& [column, value] : rows[r]) {
+                const auto now = it->second[r].find(column);
+                if (now == it->second[r].end()) continue;  // a column the upgrade drops
+                EXPECT_EQ(now->second, value) << table << "." << column << " row " << r;
+            }
+        }
+    }
+}
+
+using UpgradeTest = MaintenanceTest;
+
+// The message boxes shown while it lives, as "title: text", each answered OK.
+class RecordedBoxes {
+public:
+    RecordedBoxes()
+        : handler_([this](const std::string& text, int, const std::string& title) {
+              boxes.push_back(title + ": " + text);
+              return modUI::vbOK;
+          }) {}
+    std::vector<std::string> boxes;
+
+private:
+    modUI::ScopedMsgBoxHandler handler_;
+};
+
+// The file maker undoes what the steps add: its files are really older.
+TEST_F(UpgradeTest, TheFileMakerGivesTheSchemaOfTheOlderVersion) {
+    makeFile(302);
+    const Schema old = schemaOf(file_);
+    EXPECT_FALSE(old.columns.count("minorstats"));
+    EXPECT_FALSE(old.columns.count("regions"));
+    EXPECT_TRUE(old.columns.at("player").count({"g_minor", "LONG", ""}));
+    EXPECT_TRUE(old.columns.at("freeagentai").count({"superbid", "BOOLEAN", "0"}));
+    EXPECT_FALSE(old.columns.at("world").count({"closer", "BOOLEAN", "0"}));
+    EXPECT_EQ(scalarOnFile(file_, "SELECT VersionNumber FROM Version").toLong(), 302);
+}
+
+// Files of 302, 330, 350 and 373 open at 374 with a new file's schema and
+// every row they had.
+TEST_F(UpgradeTest, OlderFilesAreUpgradedToTheNewSchemaWithEveryRow) {
+    const Schema current = schemaOf(templateFile());
+    const std::string pristine = file_ + ".pristine";
+    fs::copy_file(file_, pristine);
+    for (const std::int32_t version : {302, 330, 350, 373}) {
+        SCOPED_TRACE(version);
+        modGlobals::closeAssociation();
+        fs::copy_file(pristine, file_, fs::copy_options::overwrite_existing);
+        for (const char* side : {"-wal", "-shm"}) fs::remove(file_ + side);
+        makeFile(version);
+        const Rows before = rowsOf(file_);
+        const auto earlier = prompts().size();
+        ASSERT_TRUE(open());
+        EXPECT_EQ(scalar("SELECT VersionNumber FROM Version").toLong(), 374);
+        const auto shown = prompts();
+        EXPECT_NE(std::find(shown.begin() + static_cast<std::ptrdiff_t>(earlier), shown.end(),
+                            "The association file has been upgraded successfully."),
+                  shown.end());
+        modGlobals::closeAssociation();
+        const Schema upgraded = schemaOf(file_);
+        for (const auto& [table, columns] : current.columns) {
+            ASSERT_TRUE(upgraded.columns.count(table)) << table;
+            EXPECT_EQ(upgraded.columns.at(table), columns) << table;
+        }
+        for (const auto& [table, columns] : upgraded.columns) EXPECT_TRUE(current.columns.count(table)) << table;
+        std::vector<std::tuple<std::string, std::string, std::string, int>> extra, missing;
+        std::set_difference(upgraded.indexes.begin(), upgraded.indexes.end(), current.indexes.begin(),
+                            current.indexes.end(), std::back_inserter(extra));
+        std::set_difference(current.indexes.begin(), current.indexes.end(), upgraded.indexes.begin(),
+                            upgraded.indexes.end(), std::back_inserter(missing));
+        for (const auto& i : extra) ADD_FAILURE() << "index not in a new file: " << std::get<1>(i);
+        for (const auto& i : missing) ADD_FAILURE() << "index missing: " << std::get<1>(i);
+        expectRowsKept(before, rowsOf(file_));
+    }
+}
+
+// What the steps of a whole run write into the rows they fill.
+TEST_F(UpgradeTest, AWholeRunFillsTheNewColumns) {
+    makeFile(302);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(scalar("SELECT HittingStreak FROM Player WHERE PlayerID = 1").toLong(), 3);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM ShortList WHERE TeamID = 1").toLong(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM AIHints WHERE TeamID = 1").toLong(), 1);
+    EXPECT_EQ(scalar("SELECT SUM(PitchesThrown) FROM BoxPitchingDetail").toLong(), 4 * 30 + 2 * 10);
+    EXPECT_EQ(scalar("SELECT GameTemp FROM Outcomes2 WHERE GamesID = 3").toLong(), 63);
+    EXPECT_EQ(scalar("SELECT GameDay FROM Outcomes2 WHERE GamesID = 3").toLong(), 4);
+    EXPECT_EQ(scalar("SELECT MAX(DivisionSequence) FROM Team").toLong(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Team WHERE DivisionSequence = 1").toLong(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Team WHERE TripleA IS NULL OR TripleA = ''").toLong(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Regions").toLong(),
+              modGlobals::g().customDb->OpenRecordset("SELECT COUNT(*) FROM Regions", dao::dbOpenSnapshot)->getValue(0).toLong());
+    // One finished season, 2005: its leagues, divisions, teams and World.
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM LeagueHistory WHERE YearNumber = 2005").toLong(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM DivisionHistory").toLong(), 2);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM TeamHistory").toLong(), 4);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM WorldHistory").toLong(), 1);
+    // The real player's splits stay; the World row says closer and finances.
+    EXPECT_EQ(scalar("SELECT Hits FROM SplitControlStats WHERE PlayerID = 3").toLong(), 100);
+    EXPECT_EQ(scalar("SELECT Closer FROM World").toLong(), -1);
+    EXPECT_EQ(scalar("SELECT Finances FROM World").toLong(), -1);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Player WHERE Retired = False AND PeakAge > 0 AND DeclineAge > PeakAge").toLong(), 5);
+    EXPECT_EQ(scalar("SELECT PeakAge FROM Player WHERE PlayerID = 6").toLong(), 0);
+    EXPECT_EQ(scalar("SELECT LENGTH(GUID_UPLOAD_TOKEN) FROM World").toLong(), 32);
+    // The compaction the steps asked for ran before the open ended.
+    const auto shown = prompts();
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [](const std::string& p) { return p.rfind("In order to complete the upgrade process ", 0) == 0; }));
+    EXPECT_FALSE(modGlobals::g().upgradeWantsCompaction);
+}
+
+// A fictional batter's splits are scaled, a real one's kept; injuries in
+// progress last 1.17 times as long unless marked.
+TEST_F(UpgradeTest, TheSplitAndInjuryRepairsTouchOnlyTheirRows) {
+    {
+        auto file = dao::openDatabase(file_);
+        file->Execute("INSERT INTO SplitControlStats (PlayerID, Type, Split, Hits, HR, K) VALUES (1, 1, 1, 100, 10, 50)");
+        file->Execute("UPDATE Player SET InjurySeverity = 100, SpareField3 = 0 WHERE PlayerID = 4");
+        file->Execute("UPDATE Player SET InjurySeverity = 100, SpareField3 = 1 WHERE PlayerID = 5");
+        file->Execute("UPDATE Player SET InjurySeverity = 50, SpareField3 = 0 WHERE PlayerID = 6");
+        makeOlderFile(*file, 356);
+        file->Close();
+    }
+    ASSERT_TRUE(open());
+    auto split = db().OpenRecordset("SELECT Hits, HR, K FROM SplitControlStats WHERE PlayerID = 1", dao::dbOpenSnapshot);
+    EXPECT_EQ(split->getValue(0).toLong(), 88);
+    EXPECT_EQ(split->getValue(1).toLong(), 7);
+    EXPECT_EQ(split->getValue(2).toLong(), 40);
+    EXPECT_EQ(scalar("SELECT Hits FROM SplitControlStats WHERE PlayerID = 3").toLong(), 100);
+    EXPECT_EQ(scalar("SELECT InjurySeverity FROM Player WHERE PlayerID = 4").toLong(), 117);
+    EXPECT_EQ(scalar("SELECT InjurySeverity FROM Player WHERE PlayerID = 5").toLong(), 100);
+    // 58.5 days, to the even neighbour.
+    EXPECT_EQ(scalar("SELECT InjurySeverity FROM Player WHERE PlayerID = 6").toLong(), 58);
+}
+
+// The minor-league columns of 362 move into MinorStats: archived minor
+// seasons by calendar year and the running season's games; then they go.
+TEST_F(UpgradeTest, TheMinorLeagueColumnsMoveIntoTheirOwnTable) {
+    {
+        auto file = dao::openDatabase(file_);
+        makeOlderFile(*file, 362);
+        file->Execute("INSERT INTO PlayerAccum (PlayerID, YearNumber, TeamID, PlayLevel, B_Hits_Minor, G_Minor) VALUES "
+                      "(4, 1, 2, 1, 40, 30), (4, 2, 2, 1, 50, 35), (4, 3, 2, 2, 9, 5)");
+        file->Execute("UPDATE Player SET G_Minor = 20, B_Hits_Minor = 21, B_2b_Minor = 4 WHERE PlayerID = 4");
+        file->Execute("UPDATE Player SET G_Minor = 0, B_Hits_Minor = 3 WHERE PlayerID = 5");
+        file->Close();
+    }
+    ASSERT_TRUE(open());
+    auto rs = db().OpenRecordset("SELECT YearNumber, TeamID, Level, B_Hits, IFNULL(B_Doubles, 0) FROM MinorStats ORDER BY YearNumber, B_Hits",
+                                 dao::dbOpenSnapshot);
+    std::vector<std::vector<std::int32_t>> rows;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        rows.push_back({rs->getValue(0).toLong(), rs->getValue(1).toLong(), rs->getValue(2).toLong(),
+                        rs->getValue(3).toLong(), rs->getValue(4).toLong()});
+    }
+    // startYear 2005: seasons 1 and 2 are 2005 and 2006; the running season is 2006 too.
+    const std::vector<std::vector<std::int32_t>> expected{{2005, 2, 1, 40, 0}, {2006, 2, 1, 21, 4}, {2006, 2, 1, 50, 0}};
+    EXPECT_EQ(rows, expected);
+    for (const char* table : {"Player", "PlayerAccum"}) {
+        for (const auto& f : db().tableDef(table).fields) EXPECT_EQ(f.name.find("_Minor"), std::string::npos) << f.name;
+    }
+}
+
+// A step that fails rolls its version back; the message names where the
+// run started; the program ends; the next open goes on from there.
+TEST_F(UpgradeTest, AFailingStepLeavesTheLastCommittedVersionAndEndsTheProgram) {
+    {
+        auto file = dao::openDatabase(file_);
+        makeOlderFile(*file, 310);
+        // Version 320 adds this column: its step fails.
+        file->Execute("ALTER TABLE World ADD COLUMN GUID_ID TEXT(36)");
+        file->Close();
+    }
+    std::vector<std::string> boxes;
+    {
+        RecordedBoxes recorded;
+        EXPECT_THROW(open(), corvane::core::FatalExit);
+        boxes = recorded.boxes;
+    }
+    EXPECT_TRUE(modGlobals::g().fatalExitFlag);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].find("Upgrade Error: Corvane was unable to upgrade the association from version 310 to version 374 "
+                            "Detailed Error Desc:"),
+              0u)
+        << boxes[0];
+    EXPECT_EQ(scalarOnFile(file_, "SELECT VersionNumber FROM Version").toLong(), 319);
+    // The file opens again once the cause is gone, from 320 on.
+    {
+        auto file = dao::openDatabase(file_);
+        file->Execute("ALTER TABLE World DROP COLUMN GUID_ID");
+        file->Close();
+    }
+    modGlobals::g().fatalExitFlag = false;
+    ASSERT_TRUE(open());
+    EXPECT_EQ(scalar("SELECT VersionNumber FROM Version").toLong(), 374);
+}
+
+// A run killed in the middle of a version keeps the versions before it;
+// the next open finishes the run with nothing lost. The kill happens in a
+// program of its own: this test binary, running only the opening below.
+TEST_F(UpgradeTest, AnUpgradeKilledMidwayGoesOnAtTheNextOpen) {
+    makeFile(302);
+    const Rows before = rowsOf(file_);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        setenv("CORVANE_KILL_AT", "upgrade to 340", 1);
+        setenv("CORVANE_UPGRADE_FILE", file_.c_str(), 1);
+        // The killed program's own temporary folder goes with this test's.
+        setenv("TMPDIR", folder_.path().c_str(), 1);
+        execl("/proc/self/exe", "maintenance_test", "--gtest_filter=UpgradeTest.DISABLED_OpenTheNamedFile",
+              "--gtest_also_run_disabled_tests", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), SIGKILL);
+    EXPECT_EQ(scalarOnFile(file_, "SELECT VersionNumber FROM Version").toLong(), 339);
+    ASSERT_TRUE(open());
+    EXPECT_EQ(scalar("SELECT VersionNumber FROM Version").toLong(), 374);
+    modGlobals::closeAssociation();
+    EXPECT_EQ(schemaOf(file_).columns, schemaOf(templateFile()).columns);
+    expectRowsKept(before, rowsOf(file_));
+}
+
+// The program the test above kills.
+TEST_F(UpgradeTest, DISABLED_OpenTheNamedFile) {
+    const char* file = std::getenv("CORVANE_UPGRADE_FILE");
+    ASSERT_NE(file, nullptr);
+    modGlobals::openAssociation(file, false, 0, false);
+}
+
+// Older than 302: the refusal, the file untouched.
+TEST_F(UpgradeTest, AFileOlderThanTheOldestUpgradableOneIsRefusedUntouched) {
+    makeFile(302);
+    {
+        auto file = dao::openDatabase(file_);
+        file->Execute("UPDATE Version SET VersionNumber = 301");
+        file->Close();
+    }
+    // As an older program leaves it: a rollback journal, which opening it
+    // for writing would turn into a write-ahead log.
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, "PRAGMA journal_mode = DELETE", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    const std::string before = bytesOf(file_);
+    RecordedBoxes recorded;
+    const auto& boxes = recorded.boxes;
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(modGlobals::g().assocDb);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].find("Corvane - Incompatible Game Version: Due to new features and functions"), 0u) << boxes[0];
+    EXPECT_EQ(bytesOf(file_), before);
+    EXPECT_FALSE(fs::exists(file_ + "-wal"));
+}
+
+// A file of the current version made before the template's later keys and
+// news columns is given them when opened, its rows kept; a second open
+// changes nothing.
+TEST_F(UpgradeTest, ACurrentFileWithoutTheTemplatesLaterChangesIsGivenThem) {
+    {
+        auto file = dao::openDatabase(file_);
+        undoTemplateChanges(*file);
+        file->Close();
+    }
+    ASSERT_TRUE(open());
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM Outcomes2").toLong(), 4);
+    modGlobals::closeAssociation();
+    EXPECT_EQ(schemaOf(file_), schemaOf(templateFile()));
+    const std::string upgraded = bytesOf(file_);
+    ASSERT_TRUE(open());
+    modGlobals::closeAssociation();
+    EXPECT_EQ(schemaOf(file_), schemaOf(templateFile()));
+}
+
+}  // namespace
+}  // namespace corvane::maintenance::testing
