@@ -7,7 +7,9 @@
 // that cannot be written ends as it should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -188,6 +190,140 @@ TEST_F(AlmanacSite, TheWholeSiteIsLinkedParsedAndFiguredAsTheFileHasIt) {
     ASSERT_GE(shown.size(), best.size());
     for (std::size_t i = 0; i < best.size(); ++i) EXPECT_EQ(shown[i], best[i][0]) << "rank row " << i + 1;
     (void)current;
+}
+
+// The cells of every row of the table that follows `heading` on a page, tags
+// stripped.
+std::vector<std::vector<std::string>> tableAfter(const std::string& html, const std::string& heading) {
+    std::vector<std::vector<std::string>> out;
+    const auto at = html.find(heading);
+    if (at == std::string::npos) return out;
+    const auto end = html.find("</table>", at);
+    const std::string table = html.substr(at, end - at);
+    const auto body = table.find("</thead>");
+    const std::regex row(R"(<tr[^>]*>([\s\S]*?)</tr>)"), cell(R"(<td[^>]*>([\s\S]*?)</td>)"), tag(R"(<[^>]*>)");
+    const std::string rowsText = table.substr(body == std::string::npos ? 0 : body);
+    for (auto r = std::sregex_iterator(rowsText.begin(), rowsText.end(), row); r != std::sregex_iterator(); ++r) {
+        std::vector<std::string> cells;
+        const std::string inner = (*r)[1].str();
+        for (auto c = std::sregex_iterator(inner.begin(), inner.end(), cell); c != std::sregex_iterator(); ++c)
+            cells.push_back(std::regex_replace((*c)[1].str(), tag, ""));
+        out.push_back(cells);
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& cells, std::size_t from, std::size_t to) {
+    std::string s;
+    for (std::size_t i = from; i < to && i < cells.size(); ++i) s += cells[i] + "|";
+    return s;
+}
+
+TEST_F(AlmanacSite, AVeteransPageHasEveryLineAndTotalAsTheFileHasThem) {
+    almanac::CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path folder = generator.folder();
+    // The batter and the pitcher with the most major-league lines.
+    for (const bool pitcher : {false, true}) {
+        const std::string id = sql1(std::string("SELECT c.PlayerID FROM CareerTotalsByTeam c JOIN Player p ON "
+                                                "p.PlayerID = c.PlayerID WHERE p.PrimaryPos ") +
+                                    (pitcher ? "= 1" : "<> 1") +
+                                    " GROUP BY c.PlayerID ORDER BY COUNT(*) DESC, c.PlayerID LIMIT 1");
+        ASSERT_FALSE(id.empty());
+        const std::string html = readAll(folder / ("player_" + id + ".html"));
+        EXPECT_EQ(scanPage(html).errors, 0) << id;
+        const auto table = tableAfter(html, pitcher ? "Pitching Stats</div>" : "Batting Stats</div>");
+        // Every major-league line: its year and counts, in year order.
+        const std::string counts = pitcher ? "YearNumber, Wins, Losses, G, GS, CG, SHO, Saves" :
+                                             "YearNumber, G, B_AB, R, B_Hits, B_2B, B_3B, B_HR, RBI, SB, CS, B_BB, B_K";
+        std::multiset<std::string> expected, shown;
+        for (const auto& r : rows("SELECT " + counts + " FROM CareerTotalsByTeam WHERE PlayerID = " + id)) {
+            std::string s;
+            for (const auto& v : r) s += (v.empty() ? "0" : v) + "|";
+            expected.insert(s);
+        }
+        const std::size_t width = pitcher ? 8 : 13;
+        std::string lastYear;
+        for (const auto& cells : table) {
+            if (cells.size() < 3 || cells[2] != "Majors") continue;
+            EXPECT_GE(cells[0], lastYear) << "years ascend";
+            lastYear = cells[0];
+            shown.insert(cells[0] + "|" + joined(cells, 3, 3 + width - 1));
+        }
+        EXPECT_EQ(shown, expected) << "player " << id;
+        // The major-league totals row equals the sums, its rates the formulas.
+        const auto totals = std::find_if(table.begin(), table.end(), [](const auto& c) {
+            return !c.empty() && c[0] == "Major League Totals";
+        });
+        ASSERT_NE(totals, table.end()) << id;
+        if (pitcher) {
+            const auto sum = rows("SELECT SUM(Wins), SUM(Losses), SUM(OutsPitched), SUM(ER), SUM(P_K) FROM "
+                                  "CareerTotalsByTeam WHERE PlayerID = " + id)[0];
+            const long long outs = std::stoll(sum[2]), er = std::stoll(sum[3]);
+            EXPECT_EQ((*totals)[2], sum[0]);
+            EXPECT_EQ((*totals)[3], sum[1]);
+            EXPECT_EQ((*totals)[9], std::to_string(outs / 3) + (outs % 3 ? "." + std::to_string(outs % 3) : ""));
+            EXPECT_EQ((*totals)[14], sum[4]);
+            char era[32];
+            std::snprintf(era, sizeof era, "%.2f", outs && er ? 27.0 * er / outs : 0.0);
+            EXPECT_EQ((*totals)[15], era);
+        } else {
+            const auto sum = rows("SELECT SUM(B_AB), SUM(B_Hits), SUM(B_HR), SUM(B_BB), SUM(SAC) FROM "
+                                  "CareerTotalsByTeam WHERE PlayerID = " + id)[0];
+            const double ab = std::stod(sum[0]), h = std::stod(sum[1]), bb = std::stod(sum[3]), sh = std::stod(sum[4]);
+            EXPECT_EQ((*totals)[3], sum[0]);
+            EXPECT_EQ((*totals)[5], sum[1]);
+            EXPECT_EQ((*totals)[8], sum[2]);
+            char avg[32], obp[32];
+            std::snprintf(avg, sizeof avg, "%.3f", ab > 0 ? h / ab : 0.0);
+            std::snprintf(obp, sizeof obp, "%.3f", ab + bb + sh > 0 ? (h + bb) / (ab + bb + sh) : 0.0);
+            EXPECT_EQ("0" + (*totals)[14], avg);
+            EXPECT_EQ("0" + (*totals)[15], obp);
+        }
+        // The ratings: one row per archived season.
+        const auto ratings = tableAfter(html, "Ratings</div>");
+        EXPECT_GE(ratings.size(), std::stoul(sql1("SELECT COUNT(*) FROM PlayerAccum WHERE PlayerID = " + id)));
+        EXPECT_NE(html.find("Career Splits</div>"), std::string::npos);
+        EXPECT_NE(html.find("<b>Bats:</b>"), std::string::npos);
+    }
+
+    // A team's last season: its record as SeasonResults has it, one batting
+    // row per player with a plate appearance, each with his at-bats and hits,
+    // and the pitchers' wins, losses and strikeouts.
+    const std::string team = sql1("SELECT MIN(TeamID) FROM Team");
+    const std::string year = sql1("SELECT MAX(YearNumber) FROM SeasonResults");
+    const std::string html = readAll(folder / ("team_" + team + "_season_" + year + ".html"));
+    EXPECT_EQ(scanPage(html).errors, 0);
+    const auto record = rows("SELECT Wins || '-' || Losses FROM SeasonResults WHERE TeamID = " + team +
+                             " AND YearNumber = " + year)[0][0];
+    EXPECT_NE(html.find("Record:</td><td align=left style='font-weight:normal'>" + record + "</td>"),
+              std::string::npos);
+    for (const bool pitching : {false, true}) {
+        const auto table = tableAfter(html, pitching ? "Team Pitching Stats</div>" : "Team Batting Stats</div>");
+        const std::string cols = pitching ? "p.FirstName || ' ' || p.LastName, c.Wins, c.Losses, c.P_K"
+                                          : "p.FirstName || ' ' || p.LastName, c.B_AB, c.B_Hits";
+        std::multiset<std::string> expected, shown;
+        for (const auto& r : rows("SELECT " + cols + " FROM CareerTotalsByTeam c JOIN Player p ON p.PlayerID = "
+                                  "c.PlayerID WHERE c.TeamID = " + team + " AND c.YearNumber = " + year + " AND " +
+                                  (pitching ? "c.OutsPitched > 0" : "c.B_PA > 0"))) {
+            std::string s;
+            for (const auto& v : r) s += v + "|";
+            expected.insert(s);
+        }
+        ASSERT_FALSE(table.empty());
+        for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+            const auto& c = table[i];
+            std::string name = c[0].substr(0, c[0].find("&nbsp;"));
+            shown.insert(name + "|" + (pitching ? c[2] + "|" + c[3] + "|" + c[16] + "|" : c[3] + "|" + c[5] + "|"));
+        }
+        EXPECT_EQ(shown, expected) << (pitching ? "pitching" : "batting");
+        const auto& totals = table.back();
+        EXPECT_EQ(totals[0], "Totals:");
+        const auto sum = rows(std::string("SELECT ") + (pitching ? "SUM(Wins), SUM(P_K)" : "SUM(B_AB), SUM(B_Hits)") +
+                              " FROM CareerTotalsByTeam WHERE TeamID = " + team + " AND YearNumber = " + year)[0];
+        EXPECT_EQ(pitching ? totals[2] : totals[3], sum[0]);
+        EXPECT_EQ(pitching ? totals[16] : totals[5], sum[1]);
+    }
 }
 
 TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTheRest) {

@@ -228,6 +228,17 @@ private:
     void writePlayerSections(PageText& sb, std::int32_t playerID, bool pitcher, bool retired);
     void writePlayerBioTable(PageText& sb, std::int32_t playerID);
 
+    // --- the player page body (players.cpp)
+    void writeRatings(PageText& sb, std::int32_t playerID, bool pitcher);
+    void writeSeasonLines(PageText& sb, std::int32_t playerID, bool pitcher);
+    void writeCareerSplits(PageText& sb, std::int32_t playerID);
+    std::int32_t seasonsAtLevel(std::int32_t playerID, std::int32_t level);
+
+    // --- the team season page (team_season.cpp)
+    void writeTeamSeasonHeader(PageText& sb, std::int32_t teamID, std::int32_t year);
+    void writeTeamSeasonTable(PageText& sb, std::int32_t teamID, std::int32_t year, bool pitching);
+    std::string placeOrdinalText(std::int32_t place);
+
     std::string folder_;
     bool bRebuildAll_ = false;
     bool cachesLoaded_ = false;

@@ -15,13 +15,6 @@ void CAlmanacGenerator::writeBattingLeaderboards(PageText& /*sb*/, std::int32_t 
 
 void CAlmanacGenerator::writePitchingLeaderboards(PageText& /*sb*/, std::int32_t /*year*/, std::int32_t /*leagueID*/) {}
 
-void CAlmanacGenerator::writeTeamSeasonSections(PageText& /*sb*/, std::int32_t /*teamID*/, std::int32_t /*year*/) {}
-
 void CAlmanacGenerator::writeDraftedTables(PageText& /*sb*/, std::int32_t /*teamID*/) {}
-
-void CAlmanacGenerator::writePlayerSections(PageText& /*sb*/, std::int32_t /*playerID*/, bool /*pitcher*/,
-                                            bool /*retired*/) {}
-
-void CAlmanacGenerator::writePlayerBioTable(PageText& /*sb*/, std::int32_t /*playerID*/) {}
 
 }  // namespace corvane::almanac
