@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
@@ -219,7 +220,7 @@ std::string joined(const std::vector<std::string>& cells, std::size_t from, std:
     return s;
 }
 
-TEST_F(AlmanacSite, AVeteransPageHasEveryLineAndTotalAsTheFileHasThem) {
+TEST_F(AlmanacSite, PlayerTeamSeasonAndLeaderboardFiguresEqualTheFile) {
     almanac::CAlmanacGenerator generator;
     generator.init(true);
     const fs::path folder = generator.folder();
@@ -323,6 +324,66 @@ TEST_F(AlmanacSite, AVeteransPageHasEveryLineAndTotalAsTheFileHasThem) {
                               " FROM CareerTotalsByTeam WHERE TeamID = " + team + " AND YearNumber = " + year)[0];
         EXPECT_EQ(pitching ? totals[2] : totals[3], sum[0]);
         EXPECT_EQ(pitching ? totals[16] : totals[5], sum[1]);
+    }
+
+    // The last season's leaderboards of a league: each box's values as the
+    // archive ranks them, its qualifier and the tie line.
+    const std::string league = sql1("SELECT MIN(LeagueID) FROM League");
+    const std::string season = std::to_string(std::stoi(year) - modGlobals::worldInfo().getLong(core::winStartYear) + 1);
+    const std::string main = readAll(folder / ("lg_" + league + "_season_" + year + "_StatsAnLeaders.html"));
+    struct Box {
+        const char* title;
+        const char* column;
+        bool pitcher;
+        const char* qualifier;
+        int decimals;  // -1: a count; 9: innings
+    };
+    auto& world = modGlobals::worldInfo();
+    const std::string pa = std::to_string(static_cast<long>(std::nearbyint(3.1 * world.getLong(core::winNumGames))));
+    const std::string outs = std::to_string(3 * world.getLong(core::winNumGames));
+    for (const Box& box : {Box{"Home Runs", "B_HR", false, "", -1}, Box{"AVG*", "B_AVG", false, "a.B_PA", 4},
+                           Box{"ERA*", "P_ERA", true, "a.OutsPitched", 3}, Box{"Innings Pitched", "OutsPitched", true, "", 9},
+                           Box{"Stolen Bases", "SB", false, "", -1}}) {
+        const auto shown = tableAfter(main, std::string(box.title) + "</div>");
+        const std::string order = std::string(box.column) == "P_ERA" ? " ASC" : " DESC";
+        const auto all = rows(std::string("SELECT a.") + box.column + " FROM PlayerAccum a JOIN Player p ON p.PlayerID "
+                              "= a.PlayerID WHERE p.PrimaryPos " + (box.pitcher ? "= 1" : "<> 1") +
+                              " AND a.YearNumber = " + season + " AND a.TeamID IN (SELECT TeamID FROM Team WHERE "
+                              "LeagueID = " + league + ")" +
+                              (*box.qualifier ? std::string(" AND ") + box.qualifier + " >= " +
+                                                    (box.pitcher ? outs : pa)
+                                              : std::string()) +
+                              " ORDER BY a." + box.column + order);
+        std::vector<std::string> expected;
+        for (const auto& r : all) {
+            const double v = r[0].empty() ? 0 : std::stod(r[0]);
+            if (v == 0) break;
+            std::string t;
+            char buf[32];
+            if (box.decimals == -1) t = r[0];
+            else if (box.decimals == 9) t = std::to_string(static_cast<long>(v) / 3) + "." + std::to_string(static_cast<long>(v) % 3);
+            else {
+                std::snprintf(buf, sizeof buf, "%.*f", box.decimals, v);
+                t = buf;
+                if (t.rfind("0.", 0) == 0 && box.decimals == 4) t.erase(0, 1);
+            }
+            expected.push_back(t);
+        }
+        std::vector<std::string> values;
+        std::string tieLine;
+        for (const auto& c : shown) {
+            if (c.size() == 3) values.push_back(c[2]);
+            else if (c.size() == 1) tieLine = c[0];
+        }
+        const std::size_t listed = std::min<std::size_t>(expected.size(), 10);
+        ASSERT_EQ(values.size(), listed) << box.title;
+        for (std::size_t i = 0; i < listed; ++i) EXPECT_EQ(values[i], expected[i]) << box.title << " row " << i + 1;
+        std::size_t others = 0;
+        for (std::size_t i = 10; i < expected.size() && expected[i] == expected[9]; ++i) ++others;
+        EXPECT_EQ(tieLine, others ? std::to_string(others) + " other" + (others > 1 ? "s" : "") + " tied at " +
+                                        expected[9]
+                                  : std::string())
+            << box.title;
     }
 }
 

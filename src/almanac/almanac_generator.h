@@ -239,6 +239,11 @@ private:
     void writeTeamSeasonTable(PageText& sb, std::int32_t teamID, std::int32_t year, bool pitching);
     std::string placeOrdinalText(std::int32_t place);
 
+    // --- the season leaderboards (leaderboards.cpp)
+    void writeLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching);
+    std::string leaderboardQuery(const std::string& column, bool pitching, bool rate, std::int32_t year,
+                                 std::int32_t leagueID, std::vector<Variant>& params);
+
     std::string folder_;
     bool bRebuildAll_ = false;
     bool cachesLoaded_ = false;

@@ -11,10 +11,6 @@ void CAlmanacGenerator::writeSeasonSubPage(std::int32_t kind, std::int32_t /*yea
     if (!seasonKindWritten(kind)) return;
 }
 
-void CAlmanacGenerator::writeBattingLeaderboards(PageText& /*sb*/, std::int32_t /*year*/, std::int32_t /*leagueID*/) {}
-
-void CAlmanacGenerator::writePitchingLeaderboards(PageText& /*sb*/, std::int32_t /*year*/, std::int32_t /*leagueID*/) {}
-
 void CAlmanacGenerator::writeDraftedTables(PageText& /*sb*/, std::int32_t /*teamID*/) {}
 
 }  // namespace corvane::almanac
