@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -208,7 +209,13 @@ std::vector<std::vector<std::string>> tableAfter(const std::string& html, const 
         std::vector<std::string> cells;
         const std::string inner = (*r)[1].str();
         for (auto c = std::sregex_iterator(inner.begin(), inner.end(), cell); c != std::sregex_iterator(); ++c)
-            cells.push_back(std::regex_replace((*c)[1].str(), tag, ""));
+        {
+            std::string t = std::regex_replace((*c)[1].str(), tag, "");
+            for (const auto& [entity, ch] : {std::pair<const char*, const char*>{"&#39;", "'"}, {"&quot;", "\""},
+                                             {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+                t = std::regex_replace(t, std::regex(entity), ch);
+            cells.push_back(t);
+        }
         out.push_back(cells);
     }
     return out;
@@ -384,6 +391,31 @@ TEST_F(AlmanacSite, PlayerTeamSeasonAndLeaderboardFiguresEqualTheFile) {
                                         expected[9]
                                   : std::string())
             << box.title;
+    }
+
+    // The league's registers of that season: one row per player who batted
+    // (pitched) for its clubs, with his archived at-bats and hits (wins and
+    // strikeouts).
+    for (const bool pitching : {false, true}) {
+        const std::string reg = readAll(folder / ("lg_" + league + "_season_" + year +
+                                                  (pitching ? "_PitchingRegister.html" : "_BattingRegister.html")));
+        EXPECT_EQ(scanPage(reg).errors, 0);
+        EXPECT_NE(reg.find("class=activeSeasonPage"), std::string::npos);
+        std::multiset<std::string> expected, shown;
+        for (const auto& r : rows(std::string("SELECT p.FirstName || ' ' || p.LastName, ") +
+                                  (pitching ? "a.Wins, a.P_K" : "a.B_AB, a.B_Hits") +
+                                  " FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID WHERE a.YearNumber = " +
+                                  season + " AND a.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = " + league +
+                                  ") AND " + (pitching ? "a.OutsPitched > 0" : "a.B_PA > 0")))
+            expected.insert(r[0] + "|" + r[1] + "|" + r[2]);
+        for (const auto& c : tableAfter(reg, "<table width=95%>"))
+            shown.insert(c[0] + "|" + (pitching ? c[1] + "|" + c[15] : c[2] + "|" + c[4]));
+        EXPECT_FALSE(expected.empty());
+        std::vector<std::string> missing, extra;
+        std::set_difference(expected.begin(), expected.end(), shown.begin(), shown.end(), std::back_inserter(missing));
+        std::set_difference(shown.begin(), shown.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+        EXPECT_EQ(missing, std::vector<std::string>{}) << (pitching ? "pitching register" : "batting register");
+        EXPECT_EQ(extra, std::vector<std::string>{}) << (pitching ? "pitching register" : "batting register");
     }
 }
 

@@ -238,6 +238,7 @@ private:
     void writeTeamSeasonHeader(PageText& sb, std::int32_t teamID, std::int32_t year);
     void writeTeamSeasonTable(PageText& sb, std::int32_t teamID, std::int32_t year, bool pitching);
     std::string placeOrdinalText(std::int32_t place);
+    void writeSeasonRegister(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching);
 
     // --- the season leaderboards (leaderboards.cpp)
     void writeLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching);

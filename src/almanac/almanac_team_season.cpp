@@ -41,6 +41,44 @@ std::function<std::string(dao::Recordset&)> rate(const char* column) {
     return [column](dao::Recordset& rs) { return rateText(real(rs.get(column))); };
 }
 
+// The columns of the team season tables and of the league registers.
+const std::vector<SeasonColumn> kBatting = {
+    {"G", count("G"), count("G")},
+    {"AB", count("B_AB"), count("B_AB")},
+    {"R", count("R"), count("R")},
+    {"H", count("B_Hits"), count("B_Hits")},
+    {"2B", count("B_2B"), count("B_2B")},
+    {"3B", count("B_3B"), count("B_3B")},
+    {"HR", count("B_HR"), count("B_HR")},
+    {"RBI", count("RBI"), count("RBI")},
+    {"SB", count("SB"), count("SB")},
+    {"CS", count("CS"), count("CS")},
+    {"BB", count("B_BB"), count("B_BB")},
+    {"SO", count("B_K"), count("B_K")},
+    {"AVG", rate("B_AVG"), nullptr},
+    {"OBP", rate("B_OBP"), nullptr},
+    {"SLG", rate("B_SLUG"), nullptr},
+    {"OPS", [](dao::Recordset& rs) { return rateText(real(rs.get("B_OBP")) + real(rs.get("B_SLUG"))); },
+     nullptr}};
+const std::vector<SeasonColumn> kPitching = {
+    {"W", count("Wins"), count("Wins")},
+    {"L", count("Losses"), count("Losses")},
+    {"Pct", [](dao::Recordset& rs) { return pctText(whole(rs.get("Wins")), whole(rs.get("Losses"))); },
+     [](dao::Recordset& rs) { return pctText(whole(rs.get("Wins")), whole(rs.get("Losses"))); }},
+    {"ERA", [](dao::Recordset& rs) { return fixed(real(rs.get("P_ERA")), 2); }, nullptr},
+    {"G", count("G"), count("G")},
+    {"GS", count("GS"), count("GS")},
+    {"CG", count("CG"), count("CG")},
+    {"SHO", count("SHO"), count("SHO")},
+    {"SV", count("Saves"), count("Saves")},
+    {"IP", [](dao::Recordset& rs) { return inningsText(whole(rs.get("OutsPitched"))); },
+     [](dao::Recordset& rs) { return inningsText(whole(rs.get("OutsPitched"))); }},
+    {"H", count("P_Hits"), count("P_Hits")},
+    {"ER", count("ER"), count("ER")},
+    {"HR", count("P_HR"), count("P_HR")},
+    {"BB", count("P_BB"), count("P_BB")},
+    {"SO", count("P_K"), count("P_K")}};
+
 }  // namespace
 
 std::string CAlmanacGenerator::placeOrdinalText(std::int32_t place) { return "(" + ordinalText(place) + ")"; }
@@ -106,42 +144,6 @@ void CAlmanacGenerator::writeTeamSeasonHeader(PageText& sb, std::int32_t teamID,
 // The batting or the pitching table of a team's year, one row a player
 // who batted (pitched) for it, and the team's totals.
 void CAlmanacGenerator::writeTeamSeasonTable(PageText& sb, std::int32_t teamID, std::int32_t year, bool pitching) {
-    static const std::vector<SeasonColumn> kBatting = {
-        {"G", count("G"), count("G")},
-        {"AB", count("B_AB"), count("B_AB")},
-        {"R", count("R"), count("R")},
-        {"H", count("B_Hits"), count("B_Hits")},
-        {"2B", count("B_2B"), count("B_2B")},
-        {"3B", count("B_3B"), count("B_3B")},
-        {"HR", count("B_HR"), count("B_HR")},
-        {"RBI", count("RBI"), count("RBI")},
-        {"SB", count("SB"), count("SB")},
-        {"CS", count("CS"), count("CS")},
-        {"BB", count("B_BB"), count("B_BB")},
-        {"SO", count("B_K"), count("B_K")},
-        {"AVG", rate("B_AVG"), nullptr},
-        {"OBP", rate("B_OBP"), nullptr},
-        {"SLG", rate("B_SLUG"), nullptr},
-        {"OPS", [](dao::Recordset& rs) { return rateText(real(rs.get("B_OBP")) + real(rs.get("B_SLUG"))); },
-         nullptr}};
-    static const std::vector<SeasonColumn> kPitching = {
-        {"W", count("Wins"), count("Wins")},
-        {"L", count("Losses"), count("Losses")},
-        {"Pct", [](dao::Recordset& rs) { return pctText(whole(rs.get("Wins")), whole(rs.get("Losses"))); },
-         [](dao::Recordset& rs) { return pctText(whole(rs.get("Wins")), whole(rs.get("Losses"))); }},
-        {"ERA", [](dao::Recordset& rs) { return fixed(real(rs.get("P_ERA")), 2); }, nullptr},
-        {"G", count("G"), count("G")},
-        {"GS", count("GS"), count("GS")},
-        {"CG", count("CG"), count("CG")},
-        {"SHO", count("SHO"), count("SHO")},
-        {"SV", count("Saves"), count("Saves")},
-        {"IP", [](dao::Recordset& rs) { return inningsText(whole(rs.get("OutsPitched"))); },
-         [](dao::Recordset& rs) { return inningsText(whole(rs.get("OutsPitched"))); }},
-        {"H", count("P_Hits"), count("P_Hits")},
-        {"ER", count("ER"), count("ER")},
-        {"HR", count("P_HR"), count("P_HR")},
-        {"BB", count("P_BB"), count("P_BB")},
-        {"SO", count("P_K"), count("P_K")}};
     const auto& columns = pitching ? kPitching : kBatting;
 
     std::string head = std::string("<table width=95%><thead><tr><td align=center>Player</td><td align=") +
@@ -225,6 +227,33 @@ void CAlmanacGenerator::writeTeamSeasonTable(PageText& sb, std::int32_t teamID, 
                        : "<span style='font-size:9pt;color:black;font-family:arial'><b>*</b>=Bats Left&nbsp;&nbsp;"
                          "<b>#</b>=Switch Hitter</span>");
     sb.appendLine("");
+}
+
+// A league's batting or pitching register of a year: everyone who batted
+// (pitched) for one of its clubs, by last name.
+void CAlmanacGenerator::writeSeasonRegister(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching) {
+    const auto& columns = pitching ? kPitching : kBatting;
+    std::string head = "<table width=95%><thead><tr><td align=center>Player</td>";
+    for (const auto& c : columns) head += std::string("<td align=center>") + c.title + "</td>";
+    sb.appendLine(head + "</tr></thead>");
+    const std::string filter = pitching ? "OutsPitched > 0" : "B_PA > 0";
+    auto rs = seasonExists(year)
+                  ? query("SELECT a.* FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID WHERE a.TeamID IN "
+                          "(SELECT TeamID FROM Team WHERE LeagueID = ?) AND a.YearNumber = ? AND a." + filter +
+                              " ORDER BY p.LastName ASC",
+                          {leagueID, year - modGlobals::worldInfo().getLong(winStartYear) + 1})
+                  : query("SELECT p.* FROM Player p JOIN TeamPlayer tp ON tp.PlayerID = p.PlayerID WHERE tp.TeamID IN "
+                          "(SELECT TeamID FROM Team WHERE LeagueID = ?) AND p." + filter + " ORDER BY p.LastName ASC",
+                          {leagueID});
+    std::int32_t n = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        std::string row = std::string("<tr class=") + stripe(++n) + "><td align=left>" +
+                          playerLink(whole(rs->get("PlayerID")), "", false) + "</td>";
+        for (const auto& c : columns) row += "<td align=right>" + c.line(*rs) + "</td>";
+        sb.appendLine(row + "</tr>");
+    }
+    rs->Close();
+    sb.appendLine("</table>");
 }
 
 }  // namespace corvane::almanac

@@ -106,6 +106,15 @@ test('the almanac window builds the site and its links lead through it', {skip: 
   await shot(page, 'season-leaderboards');
   assert.ok(await frame.locator('.seasonLeaderboardHeader', {hasText: 'Home Runs'}).count(), 'a home run box');
   assert.ok(await frame.locator('.seasonLeaderboardHeader', {hasText: 'ERA*'}).count(), 'an ERA box');
+  // The season's registers, through the tab bar.
+  await frame.locator('a', {hasText: 'Batting Register'}).first().click();
+  await frame.locator('.seasonPageHeader', {hasText: 'Batting Register'}).waitFor();
+  await frame.locator('a.activeSeasonPage', {hasText: 'Batting Register'}).waitFor();
+  await shot(page, 'season-batting-register');
+  await frame.locator('a', {hasText: 'Pitching Register'}).first().click();
+  await frame.locator('.seasonPageHeader', {hasText: 'Pitching Register'}).waitFor();
+  assert.ok(await frame.locator('tr.tableRowOdd').count(), 'the register has rows');
+  await shot(page, 'season-pitching-register');
 
   // The leaders index and the single-season home run list.
   await frame.locator('#tabsF a', {hasText: 'Leaders'}).click();
