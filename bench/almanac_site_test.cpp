@@ -417,6 +417,32 @@ TEST_F(AlmanacSite, PlayerTeamSeasonAndLeaderboardFiguresEqualTheFile) {
         EXPECT_EQ(missing, std::vector<std::string>{}) << (pitching ? "pitching register" : "batting register");
         EXPECT_EQ(extra, std::vector<std::string>{}) << (pitching ? "pitching register" : "batting register");
     }
+
+    // The club with the most amateur draft picks: every pick of a player
+    // still on file, in the order logged, batters and pitchers apart, each
+    // with his career games.
+    const std::string drafter = sql1("SELECT SourceTeamID FROM Transactions WHERE TransactionType = 11 GROUP BY "
+                                     "SourceTeamID ORDER BY COUNT(*) DESC LIMIT 1");
+    const std::string picksHtml = readAll(folder / ("team_draft_" + (drafter.empty() ? team : drafter) + ".html"));
+    EXPECT_EQ(scanPage(picksHtml).errors, 0);
+    if (drafter.empty()) {
+        std::cout << "no amateur draft pick in the played seasons\n";
+    } else {
+        for (const bool pitching : {false, true}) {
+            std::vector<std::string> expected, shown;
+            for (const auto& r : rows("SELECT p.FirstName || ' ' || p.LastName, t.YearNumber, t.RoundDrafted, "
+                                      "(SELECT G FROM CareerTotals c WHERE c.PlayerID = p.PlayerID ORDER BY "
+                                      "c.PlayLevel = 2 DESC, c.PlayLevel DESC LIMIT 1) FROM Transactions t JOIN Player "
+                                      "p ON p.PlayerID = t.PlayerID WHERE t.TransactionType = 11 AND t.SourceTeamID = " +
+                                      drafter + " AND p.PrimaryPos " + (pitching ? "= 1" : "<> 1") +
+                                      " ORDER BY t.Sequence"))
+                expected.push_back(r[0] + "|" + r[1] + "|" + r[2] + "|" +
+                                   (r[3].empty() ? "No major league playing time." : r[3]));
+            for (const auto& c : tableAfter(picksHtml, pitching ? "Pitching Stats</div>" : "Batting Stats</div>"))
+                shown.push_back(c[0] + "|" + c[1] + "|" + c[2] + "|" + (c.size() > 5 ? c[5] : ""));
+            EXPECT_EQ(shown, expected) << (pitching ? "drafted pitchers" : "drafted batters");
+        }
+    }
 }
 
 TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTheRest) {

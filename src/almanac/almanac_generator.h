@@ -233,6 +233,12 @@ private:
     void writeSeasonLines(PageText& sb, std::int32_t playerID, bool pitcher);
     void writeCareerSplits(PageText& sb, std::int32_t playerID);
     std::int32_t seasonsAtLevel(std::int32_t playerID, std::int32_t level);
+    struct CareerLine {
+        std::int32_t playerID = 0;
+        std::vector<std::string> cells;  // the list's own cells
+    };
+    void writeCareerLineTable(PageText& sb, bool pitching, const std::vector<std::string>& own,
+                              const std::vector<CareerLine>& lines);
 
     // --- the team season page (team_season.cpp)
     void writeTeamSeasonHeader(PageText& sb, std::int32_t teamID, std::int32_t year);

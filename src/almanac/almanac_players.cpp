@@ -299,4 +299,67 @@ void CAlmanacGenerator::writeCareerSplits(PageText& sb, std::int32_t playerID) {
     sb.append(splits.buildSplitsTable("", "", "", "", "", "", "tableRowOdd", "tableRowEven", false));
 }
 
+// A table of one line per player with his major-league career totals;
+// `own` are the list's columns between the player and his years.
+void CAlmanacGenerator::writeCareerLineTable(PageText& sb, bool pitching, const std::vector<std::string>& own,
+                                             const std::vector<CareerLine>& lines) {
+    static const std::vector<std::pair<const char*, const char*>> kBatting = {
+        {"G", "G"},       {"AB", "B_AB"}, {"R", "R"},     {"H", "B_Hits"}, {"2B", "B_2B"},    {"3B", "B_3B"},
+        {"HR", "B_HR"},   {"RBI", "RBI"}, {"SB", "SB"},   {"CS", "CS"},    {"BB", "B_BB"},    {"SO", "B_K"},
+        {"AVG", "B_AVG"}, {"OBP", "B_OBP"}, {"SLG", "B_SLUG"}, {"OPS", "B_OPS"}};
+    static const std::vector<std::pair<const char*, const char*>> kPitching = {
+        {"G", "G"},       {"ERA", "P_ERA"}, {"IP", "OutsPitched"}, {"H", "P_Hits"}, {"H/G", "P_Hits"},
+        {"HR", "P_HR"},   {"BB", "P_BB"},   {"BB/G", "P_BB"},      {"SO", "P_K"},   {"SO/G", "P_K"},
+        {"SV", "Saves"},  {"BS", "BlownSaves"}};
+    const auto& stats = pitching ? kPitching : kBatting;
+    sb.appendLine("<br>");
+    sb.appendLine(std::string("<div class=seasonPagesSubHeader>") + (pitching ? "Pitching Stats" : "Batting Stats") +
+                  "</div>");
+    const char* listTag = pitching ? "<td align=left>" : "<td align=center>";
+    std::string head = std::string("<table width=95%><thead><tr>") + listTag + "Player</td>";
+    for (const auto& title : own) head += listTag + title + "</td>";
+    head += "<td align=center>Years</td><td align=center>From-To</td>";
+    std::string columns;
+    for (const auto& [title, column] : stats) {
+        head += std::string("<td align=center>") + title + "</td>";
+        columns += std::string(columns.empty() ? "" : ", ") + column;
+    }
+    sb.appendLine(head + "</tr></thead>");
+    std::int32_t n = 0;
+    for (const CareerLine& line : lines) {
+        std::string row = std::string("<tr class=") + stripe(++n) + "><td align=left>" +
+                          playerLink(line.playerID, "", false) + "</td>";
+        for (const auto& cell : line.cells) row += cell;
+        std::int32_t years = 0, first = 0, last = 0;
+        getPlayerYearsForTeam(line.playerID, years, first, last, 0);
+        row += years ? "<td align=right>" + num(years) + "</td><td align=center>(" + num(first) + "-" + num(last) +
+                           ")</td>"
+                     : std::string("<td align=right>&nbsp;</td><td align=center>&nbsp;</td>");
+        auto rs = query("SELECT " + columns + " FROM CareerTotals WHERE PlayerID = ? ORDER BY PlayLevel = 2 DESC, "
+                        "PlayLevel DESC",
+                        {line.playerID});
+        if (rs->IsEOF()) {
+            row += "<td colspan=" + num(static_cast<long long>(stats.size())) +
+                   " align=left>No major league playing time.</td>";
+        } else {
+            const double games = real(rs->getValue(0));
+            for (std::size_t c = 0; c < stats.size(); ++c) {
+                const std::string title = stats[c].first;
+                const Variant v = rs->getValue(static_cast<int>(c));
+                std::string t;
+                if (title == "AVG" || title == "OBP" || title == "SLG" || title == "OPS") t = rateText(real(v));
+                else if (title == "ERA") t = fixed(real(v), 2);
+                else if (title == "IP") t = inningsText(whole(v));
+                else if (title.size() > 2 && title.substr(title.size() - 2) == "/G")
+                    t = games > 0 && real(v) > 0 ? perGameText(real(v) / games) : "&nbsp;";
+                else t = v.isNull() ? std::string() : num(whole(v));
+                row += "<td align=right>" + t + "</td>";
+            }
+        }
+        rs->Close();
+        sb.appendLine(row + "</tr>");
+    }
+    sb.appendLine("</table>");
+}
+
 }  // namespace corvane::almanac

@@ -2,6 +2,7 @@
 // season sub-page that is not written has no tab or link leading to it.
 #include "almanac/almanac_generator.h"
 #include "almanac/almanac_support.h"
+#include "core/globals.h"
 
 namespace corvane::almanac {
 
@@ -15,6 +16,25 @@ void CAlmanacGenerator::writeSeasonSubPage(std::int32_t kind, std::int32_t year,
     writePageFile(sb, leagueSeasonFileName(kind, year, leagueID));
 }
 
-void CAlmanacGenerator::writeDraftedTables(PageText& /*sb*/, std::int32_t /*teamID*/) {}
+// The players a club took in the amateur draft, in the order of the picks,
+// each with his whole major-league career: batters, then pitchers.
+void CAlmanacGenerator::writeDraftedTables(PageText& sb, std::int32_t teamID) {
+    for (const bool pitching : {false, true}) {
+        std::vector<CareerLine> lines;
+        auto rs = query("SELECT PlayerID, YearNumber, RoundDrafted FROM Transactions WHERE TransactionType = 11 AND "
+                        "SourceTeamID = ? ORDER BY Sequence ASC",
+                        {teamID});
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t playerID = whole(rs->getValue(0));
+            const PlayerRow* p = player(playerID);
+            if (!p || (p->primaryPos == 1) != pitching) continue;
+            lines.push_back({playerID, {"<td align=left>" + teamSeasonLink(whole(rs->getValue(1)), teamID, "", false,
+                                                                           true, "") + "</td>",
+                                        "<td>" + num(whole(rs->getValue(2))) + "</td>"}});
+        }
+        rs->Close();
+        writeCareerLineTable(sb, pitching, {"Year", "Round"}, lines);
+    }
+}
 
 }  // namespace corvane::almanac
