@@ -7,9 +7,13 @@
 // that cannot be written ends as it should.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -188,6 +192,257 @@ TEST_F(AlmanacSite, TheWholeSiteIsLinkedParsedAndFiguredAsTheFileHasIt) {
     ASSERT_GE(shown.size(), best.size());
     for (std::size_t i = 0; i < best.size(); ++i) EXPECT_EQ(shown[i], best[i][0]) << "rank row " << i + 1;
     (void)current;
+}
+
+// The cells of every row of the table that follows `heading` on a page, tags
+// stripped.
+std::vector<std::vector<std::string>> tableAfter(const std::string& html, const std::string& heading) {
+    std::vector<std::vector<std::string>> out;
+    const auto at = html.find(heading);
+    if (at == std::string::npos) return out;
+    const auto end = html.find("</table>", at);
+    const std::string table = html.substr(at, end - at);
+    const auto body = table.find("</thead>");
+    const std::regex row(R"(<tr[^>]*>([\s\S]*?)</tr>)"), cell(R"(<td[^>]*>([\s\S]*?)</td>)"), tag(R"(<[^>]*>)");
+    const std::string rowsText = table.substr(body == std::string::npos ? 0 : body);
+    for (auto r = std::sregex_iterator(rowsText.begin(), rowsText.end(), row); r != std::sregex_iterator(); ++r) {
+        std::vector<std::string> cells;
+        const std::string inner = (*r)[1].str();
+        for (auto c = std::sregex_iterator(inner.begin(), inner.end(), cell); c != std::sregex_iterator(); ++c)
+        {
+            std::string t = std::regex_replace((*c)[1].str(), tag, "");
+            for (const auto& [entity, ch] : {std::pair<const char*, const char*>{"&#39;", "'"}, {"&quot;", "\""},
+                                             {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
+                t = std::regex_replace(t, std::regex(entity), ch);
+            cells.push_back(t);
+        }
+        out.push_back(cells);
+    }
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& cells, std::size_t from, std::size_t to) {
+    std::string s;
+    for (std::size_t i = from; i < to && i < cells.size(); ++i) s += cells[i] + "|";
+    return s;
+}
+
+TEST_F(AlmanacSite, PlayerTeamSeasonAndLeaderboardFiguresEqualTheFile) {
+    almanac::CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path folder = generator.folder();
+    // The batter and the pitcher with the most major-league lines.
+    for (const bool pitcher : {false, true}) {
+        const std::string id = sql1(std::string("SELECT c.PlayerID FROM CareerTotalsByTeam c JOIN Player p ON "
+                                                "p.PlayerID = c.PlayerID WHERE p.PrimaryPos ") +
+                                    (pitcher ? "= 1" : "<> 1") +
+                                    " GROUP BY c.PlayerID ORDER BY COUNT(*) DESC, c.PlayerID LIMIT 1");
+        ASSERT_FALSE(id.empty());
+        const std::string html = readAll(folder / ("player_" + id + ".html"));
+        EXPECT_EQ(scanPage(html).errors, 0) << id;
+        const auto table = tableAfter(html, pitcher ? "Pitching Stats</div>" : "Batting Stats</div>");
+        // Every major-league line: its year and counts, in year order.
+        const std::string counts = pitcher ? "YearNumber, Wins, Losses, G, GS, CG, SHO, Saves" :
+                                             "YearNumber, G, B_AB, R, B_Hits, B_2B, B_3B, B_HR, RBI, SB, CS, B_BB, B_K";
+        std::multiset<std::string> expected, shown;
+        for (const auto& r : rows("SELECT " + counts + " FROM CareerTotalsByTeam WHERE PlayerID = " + id)) {
+            std::string s;
+            for (const auto& v : r) s += (v.empty() ? "0" : v) + "|";
+            expected.insert(s);
+        }
+        const std::size_t width = pitcher ? 8 : 13;
+        std::string lastYear;
+        for (const auto& cells : table) {
+            if (cells.size() < 3 || cells[2] != "Majors") continue;
+            EXPECT_GE(cells[0], lastYear) << "years ascend";
+            lastYear = cells[0];
+            shown.insert(cells[0] + "|" + joined(cells, 3, 3 + width - 1));
+        }
+        EXPECT_EQ(shown, expected) << "player " << id;
+        // The major-league totals row equals the sums, its rates the formulas.
+        const auto totals = std::find_if(table.begin(), table.end(), [](const auto& c) {
+            return !c.empty() && c[0] == "Major League Totals";
+        });
+        ASSERT_NE(totals, table.end()) << id;
+        if (pitcher) {
+            const auto sum = rows("SELECT SUM(Wins), SUM(Losses), SUM(OutsPitched), SUM(ER), SUM(P_K) FROM "
+                                  "CareerTotalsByTeam WHERE PlayerID = " + id)[0];
+            const long long outs = std::stoll(sum[2]), er = std::stoll(sum[3]);
+            EXPECT_EQ((*totals)[2], sum[0]);
+            EXPECT_EQ((*totals)[3], sum[1]);
+            EXPECT_EQ((*totals)[9], std::to_string(outs / 3) + (outs % 3 ? "." + std::to_string(outs % 3) : ""));
+            EXPECT_EQ((*totals)[14], sum[4]);
+            char era[32];
+            std::snprintf(era, sizeof era, "%.2f", outs && er ? 27.0 * er / outs : 0.0);
+            EXPECT_EQ((*totals)[15], era);
+        } else {
+            const auto sum = rows("SELECT SUM(B_AB), SUM(B_Hits), SUM(B_HR), SUM(B_BB), SUM(SAC) FROM "
+                                  "CareerTotalsByTeam WHERE PlayerID = " + id)[0];
+            const double ab = std::stod(sum[0]), h = std::stod(sum[1]), bb = std::stod(sum[3]), sh = std::stod(sum[4]);
+            EXPECT_EQ((*totals)[3], sum[0]);
+            EXPECT_EQ((*totals)[5], sum[1]);
+            EXPECT_EQ((*totals)[8], sum[2]);
+            char avg[32], obp[32];
+            std::snprintf(avg, sizeof avg, "%.3f", ab > 0 ? h / ab : 0.0);
+            std::snprintf(obp, sizeof obp, "%.3f", ab + bb + sh > 0 ? (h + bb) / (ab + bb + sh) : 0.0);
+            EXPECT_EQ("0" + (*totals)[14], avg);
+            EXPECT_EQ("0" + (*totals)[15], obp);
+        }
+        // The ratings: one row per archived season.
+        const auto ratings = tableAfter(html, "Ratings</div>");
+        EXPECT_GE(ratings.size(), std::stoul(sql1("SELECT COUNT(*) FROM PlayerAccum WHERE PlayerID = " + id)));
+        EXPECT_NE(html.find("Career Splits</div>"), std::string::npos);
+        EXPECT_NE(html.find("<b>Bats:</b>"), std::string::npos);
+    }
+
+    // A team's last season: its record as SeasonResults has it, one batting
+    // row per player with a plate appearance, each with his at-bats and hits,
+    // and the pitchers' wins, losses and strikeouts.
+    const std::string team = sql1("SELECT MIN(TeamID) FROM Team");
+    const std::string year = sql1("SELECT MAX(YearNumber) FROM SeasonResults");
+    const std::string html = readAll(folder / ("team_" + team + "_season_" + year + ".html"));
+    EXPECT_EQ(scanPage(html).errors, 0);
+    const auto record = rows("SELECT Wins || '-' || Losses FROM SeasonResults WHERE TeamID = " + team +
+                             " AND YearNumber = " + year)[0][0];
+    EXPECT_NE(html.find("Record:</td><td align=left style='font-weight:normal'>" + record + "</td>"),
+              std::string::npos);
+    for (const bool pitching : {false, true}) {
+        const auto table = tableAfter(html, pitching ? "Team Pitching Stats</div>" : "Team Batting Stats</div>");
+        const std::string cols = pitching ? "p.FirstName || ' ' || p.LastName, c.Wins, c.Losses, c.P_K"
+                                          : "p.FirstName || ' ' || p.LastName, c.B_AB, c.B_Hits";
+        std::multiset<std::string> expected, shown;
+        for (const auto& r : rows("SELECT " + cols + " FROM CareerTotalsByTeam c JOIN Player p ON p.PlayerID = "
+                                  "c.PlayerID WHERE c.TeamID = " + team + " AND c.YearNumber = " + year + " AND " +
+                                  (pitching ? "c.OutsPitched > 0" : "c.B_PA > 0"))) {
+            std::string s;
+            for (const auto& v : r) s += v + "|";
+            expected.insert(s);
+        }
+        ASSERT_FALSE(table.empty());
+        for (std::size_t i = 0; i + 1 < table.size(); ++i) {
+            const auto& c = table[i];
+            std::string name = c[0].substr(0, c[0].find("&nbsp;"));
+            shown.insert(name + "|" + (pitching ? c[2] + "|" + c[3] + "|" + c[16] + "|" : c[3] + "|" + c[5] + "|"));
+        }
+        EXPECT_EQ(shown, expected) << (pitching ? "pitching" : "batting");
+        const auto& totals = table.back();
+        EXPECT_EQ(totals[0], "Totals:");
+        const auto sum = rows(std::string("SELECT ") + (pitching ? "SUM(Wins), SUM(P_K)" : "SUM(B_AB), SUM(B_Hits)") +
+                              " FROM CareerTotalsByTeam WHERE TeamID = " + team + " AND YearNumber = " + year)[0];
+        EXPECT_EQ(pitching ? totals[2] : totals[3], sum[0]);
+        EXPECT_EQ(pitching ? totals[16] : totals[5], sum[1]);
+    }
+
+    // The last season's leaderboards of a league: each box's values as the
+    // archive ranks them, its qualifier and the tie line.
+    const std::string league = sql1("SELECT MIN(LeagueID) FROM League");
+    const std::string season = std::to_string(std::stoi(year) - modGlobals::worldInfo().getLong(core::winStartYear) + 1);
+    const std::string main = readAll(folder / ("lg_" + league + "_season_" + year + "_StatsAnLeaders.html"));
+    struct Box {
+        const char* title;
+        const char* column;
+        bool pitcher;
+        const char* qualifier;
+        int decimals;  // -1: a count; 9: innings
+    };
+    auto& world = modGlobals::worldInfo();
+    const std::string pa = std::to_string(static_cast<long>(std::nearbyint(3.1 * world.getLong(core::winNumGames))));
+    const std::string outs = std::to_string(3 * world.getLong(core::winNumGames));
+    for (const Box& box : {Box{"Home Runs", "B_HR", false, "", -1}, Box{"AVG*", "B_AVG", false, "a.B_PA", 4},
+                           Box{"ERA*", "P_ERA", true, "a.OutsPitched", 3}, Box{"Innings Pitched", "OutsPitched", true, "", 9},
+                           Box{"Stolen Bases", "SB", false, "", -1}}) {
+        const auto shown = tableAfter(main, std::string(box.title) + "</div>");
+        const std::string order = std::string(box.column) == "P_ERA" ? " ASC" : " DESC";
+        const auto all = rows(std::string("SELECT a.") + box.column + " FROM PlayerAccum a JOIN Player p ON p.PlayerID "
+                              "= a.PlayerID WHERE p.PrimaryPos " + (box.pitcher ? "= 1" : "<> 1") +
+                              " AND a.YearNumber = " + season + " AND a.TeamID IN (SELECT TeamID FROM Team WHERE "
+                              "LeagueID = " + league + ")" +
+                              (*box.qualifier ? std::string(" AND ") + box.qualifier + " >= " +
+                                                    (box.pitcher ? outs : pa)
+                                              : std::string()) +
+                              " ORDER BY a." + box.column + order);
+        std::vector<std::string> expected;
+        for (const auto& r : all) {
+            const double v = r[0].empty() ? 0 : std::stod(r[0]);
+            if (v == 0) break;
+            std::string t;
+            char buf[32];
+            if (box.decimals == -1) t = r[0];
+            else if (box.decimals == 9) t = std::to_string(static_cast<long>(v) / 3) + "." + std::to_string(static_cast<long>(v) % 3);
+            else {
+                std::snprintf(buf, sizeof buf, "%.*f", box.decimals, v);
+                t = buf;
+                if (t.rfind("0.", 0) == 0 && box.decimals == 4) t.erase(0, 1);
+            }
+            expected.push_back(t);
+        }
+        std::vector<std::string> values;
+        std::string tieLine;
+        for (const auto& c : shown) {
+            if (c.size() == 3) values.push_back(c[2]);
+            else if (c.size() == 1) tieLine = c[0];
+        }
+        const std::size_t listed = std::min<std::size_t>(expected.size(), 10);
+        ASSERT_EQ(values.size(), listed) << box.title;
+        for (std::size_t i = 0; i < listed; ++i) EXPECT_EQ(values[i], expected[i]) << box.title << " row " << i + 1;
+        std::size_t others = 0;
+        for (std::size_t i = 10; i < expected.size() && expected[i] == expected[9]; ++i) ++others;
+        EXPECT_EQ(tieLine, others ? std::to_string(others) + " other" + (others > 1 ? "s" : "") + " tied at " +
+                                        expected[9]
+                                  : std::string())
+            << box.title;
+    }
+
+    // The league's registers of that season: one row per player who batted
+    // (pitched) for its clubs, with his archived at-bats and hits (wins and
+    // strikeouts).
+    for (const bool pitching : {false, true}) {
+        const std::string reg = readAll(folder / ("lg_" + league + "_season_" + year +
+                                                  (pitching ? "_PitchingRegister.html" : "_BattingRegister.html")));
+        EXPECT_EQ(scanPage(reg).errors, 0);
+        EXPECT_NE(reg.find("class=activeSeasonPage"), std::string::npos);
+        std::multiset<std::string> expected, shown;
+        for (const auto& r : rows(std::string("SELECT p.FirstName || ' ' || p.LastName, ") +
+                                  (pitching ? "a.Wins, a.P_K" : "a.B_AB, a.B_Hits") +
+                                  " FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID WHERE a.YearNumber = " +
+                                  season + " AND a.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = " + league +
+                                  ") AND " + (pitching ? "a.OutsPitched > 0" : "a.B_PA > 0")))
+            expected.insert(r[0] + "|" + r[1] + "|" + r[2]);
+        for (const auto& c : tableAfter(reg, "<table width=95%>"))
+            shown.insert(c[0] + "|" + (pitching ? c[1] + "|" + c[15] : c[2] + "|" + c[4]));
+        EXPECT_FALSE(expected.empty());
+        std::vector<std::string> missing, extra;
+        std::set_difference(expected.begin(), expected.end(), shown.begin(), shown.end(), std::back_inserter(missing));
+        std::set_difference(shown.begin(), shown.end(), expected.begin(), expected.end(), std::back_inserter(extra));
+        EXPECT_EQ(missing, std::vector<std::string>{}) << (pitching ? "pitching register" : "batting register");
+        EXPECT_EQ(extra, std::vector<std::string>{}) << (pitching ? "pitching register" : "batting register");
+    }
+
+    // The club with the most amateur draft picks: every pick of a player
+    // still on file, in the order logged, batters and pitchers apart, each
+    // with his career games.
+    const std::string drafter = sql1("SELECT SourceTeamID FROM Transactions WHERE TransactionType = 11 GROUP BY "
+                                     "SourceTeamID ORDER BY COUNT(*) DESC LIMIT 1");
+    const std::string picksHtml = readAll(folder / ("team_draft_" + (drafter.empty() ? team : drafter) + ".html"));
+    EXPECT_EQ(scanPage(picksHtml).errors, 0);
+    if (drafter.empty()) {
+        std::cout << "no amateur draft pick in the played seasons\n";
+    } else {
+        for (const bool pitching : {false, true}) {
+            std::vector<std::string> expected, shown;
+            for (const auto& r : rows("SELECT p.FirstName || ' ' || p.LastName, t.YearNumber, t.RoundDrafted, "
+                                      "(SELECT G FROM CareerTotals c WHERE c.PlayerID = p.PlayerID ORDER BY "
+                                      "c.PlayLevel = 2 DESC, c.PlayLevel DESC LIMIT 1) FROM Transactions t JOIN Player "
+                                      "p ON p.PlayerID = t.PlayerID WHERE t.TransactionType = 11 AND t.SourceTeamID = " +
+                                      drafter + " AND p.PrimaryPos " + (pitching ? "= 1" : "<> 1") +
+                                      " ORDER BY t.Sequence"))
+                expected.push_back(r[0] + "|" + r[1] + "|" + r[2] + "|" +
+                                   (r[3].empty() ? "No major league playing time." : r[3]));
+            for (const auto& c : tableAfter(picksHtml, pitching ? "Pitching Stats</div>" : "Batting Stats</div>"))
+                shown.push_back(c[0] + "|" + c[1] + "|" + c[2] + "|" + (c.size() > 5 ? c[5] : ""));
+            EXPECT_EQ(shown, expected) << (pitching ? "drafted pitchers" : "drafted batters");
+        }
+    }
 }
 
 TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTheRest) {

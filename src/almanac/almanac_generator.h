@@ -228,6 +228,29 @@ private:
     void writePlayerSections(PageText& sb, std::int32_t playerID, bool pitcher, bool retired);
     void writePlayerBioTable(PageText& sb, std::int32_t playerID);
 
+    // --- the player page body (players.cpp)
+    void writeRatings(PageText& sb, std::int32_t playerID, bool pitcher);
+    void writeSeasonLines(PageText& sb, std::int32_t playerID, bool pitcher);
+    void writeCareerSplits(PageText& sb, std::int32_t playerID);
+    std::int32_t seasonsAtLevel(std::int32_t playerID, std::int32_t level);
+    struct CareerLine {
+        std::int32_t playerID = 0;
+        std::vector<std::string> cells;  // the list's own cells
+    };
+    void writeCareerLineTable(PageText& sb, bool pitching, const std::vector<std::string>& own,
+                              const std::vector<CareerLine>& lines);
+
+    // --- the team season page (team_season.cpp)
+    void writeTeamSeasonHeader(PageText& sb, std::int32_t teamID, std::int32_t year);
+    void writeTeamSeasonTable(PageText& sb, std::int32_t teamID, std::int32_t year, bool pitching);
+    std::string placeOrdinalText(std::int32_t place);
+    void writeSeasonRegister(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching);
+
+    // --- the season leaderboards (leaderboards.cpp)
+    void writeLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching);
+    std::string leaderboardQuery(const std::string& column, bool pitching, bool rate, std::int32_t year,
+                                 std::int32_t leagueID, std::vector<Variant>& params);
+
     std::string folder_;
     bool bRebuildAll_ = false;
     bool cachesLoaded_ = false;

@@ -10,6 +10,7 @@
 #include "core/world_info.h"
 #include "creation/league_structure.h"
 #include "records/html_escape.h"
+#include "stats/splits.h"
 #include "records/lookups.h"
 #include "season/end/awards.h"
 
@@ -587,6 +588,7 @@ void CAlmanacGenerator::writePlayerPages() {
     for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(whole(rs->getValue(0)));
     rs->Close();
     say("Generating individual player pages ...");
+    stats::CSplits::keyHistoryFiles();
     for (std::int32_t id : order) {
         if (!pagedPlayers_.count(id)) continue;
         say("Generating individual player page for " + modGlobals::player_getPlayerNameByID(id) + " ...");

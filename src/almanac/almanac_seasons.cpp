@@ -53,7 +53,7 @@ void sectionTitle(PageText& sb, const std::string& title) {
 
 }  // namespace
 
-bool CAlmanacGenerator::seasonKindWritten(std::int32_t kind) { return kind == 1; }
+bool CAlmanacGenerator::seasonKindWritten(std::int32_t kind) { return kind >= 1 && kind <= 3; }
 
 std::int32_t CAlmanacGenerator::leagueCountOfYear(std::int32_t year) {
     if (seasonExists(year)) return static_cast<std::int32_t>(scalar("SELECT COUNT(*) FROM LeagueHistory WHERE YearNumber = ?", {year}));

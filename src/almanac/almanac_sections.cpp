@@ -1,27 +1,40 @@
-// The sections that the season sub-pages, the team season pages and the
-// player pages are made of. The pages call them in their fixed order; the
-// sections' bodies are written by the season and player page writers that
-// fill them, and until then a page carries its frame and header only, and
-// no link or tab leads to a sub-page that is not written.
+// The season sub-pages and the team draft history's tables. A kind of
+// season sub-page that is not written has no tab or link leading to it.
 #include "almanac/almanac_generator.h"
+#include "almanac/almanac_support.h"
+#include "core/globals.h"
 
 namespace corvane::almanac {
 
-void CAlmanacGenerator::writeSeasonSubPage(std::int32_t kind, std::int32_t /*year*/, std::int32_t /*leagueID*/) {
+void CAlmanacGenerator::writeSeasonSubPage(std::int32_t kind, std::int32_t year, std::int32_t leagueID) {
     if (!seasonKindWritten(kind)) return;
+    static const char* const kTitles[] = {"", "", "Batting Register", "Pitching Register"};
+    PageText sb;
+    writeSeasonPageHeader(sb, year, kTitles[kind], kind, leagueID);
+    writeSeasonRegister(sb, year, leagueID, kind == 3);
+    writePageFooter(sb);
+    writePageFile(sb, leagueSeasonFileName(kind, year, leagueID));
 }
 
-void CAlmanacGenerator::writeBattingLeaderboards(PageText& /*sb*/, std::int32_t /*year*/, std::int32_t /*leagueID*/) {}
-
-void CAlmanacGenerator::writePitchingLeaderboards(PageText& /*sb*/, std::int32_t /*year*/, std::int32_t /*leagueID*/) {}
-
-void CAlmanacGenerator::writeTeamSeasonSections(PageText& /*sb*/, std::int32_t /*teamID*/, std::int32_t /*year*/) {}
-
-void CAlmanacGenerator::writeDraftedTables(PageText& /*sb*/, std::int32_t /*teamID*/) {}
-
-void CAlmanacGenerator::writePlayerSections(PageText& /*sb*/, std::int32_t /*playerID*/, bool /*pitcher*/,
-                                            bool /*retired*/) {}
-
-void CAlmanacGenerator::writePlayerBioTable(PageText& /*sb*/, std::int32_t /*playerID*/) {}
+// The players a club took in the amateur draft, in the order of the picks,
+// each with his whole major-league career: batters, then pitchers.
+void CAlmanacGenerator::writeDraftedTables(PageText& sb, std::int32_t teamID) {
+    for (const bool pitching : {false, true}) {
+        std::vector<CareerLine> lines;
+        auto rs = query("SELECT PlayerID, YearNumber, RoundDrafted FROM Transactions WHERE TransactionType = 11 AND "
+                        "SourceTeamID = ? ORDER BY Sequence ASC",
+                        {teamID});
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const std::int32_t playerID = whole(rs->getValue(0));
+            const PlayerRow* p = player(playerID);
+            if (!p || (p->primaryPos == 1) != pitching) continue;
+            lines.push_back({playerID, {"<td align=left>" + teamSeasonLink(whole(rs->getValue(1)), teamID, "", false,
+                                                                           true, "") + "</td>",
+                                        "<td>" + num(whole(rs->getValue(2))) + "</td>"}});
+        }
+        rs->Close();
+        writeCareerLineTable(sb, pitching, {"Year", "Round"}, lines);
+    }
+}
 
 }  // namespace corvane::almanac

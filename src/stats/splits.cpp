@@ -60,6 +60,22 @@ void CSplits::init(std::int32_t lPlayerID, std::int32_t aggType) {
     loadSplits();
 }
 
+void CSplits::keyHistoryFiles() {
+    const std::int32_t last = modGlobals::lastHistoryFileIndex();
+    for (std::int32_t j = 0; j <= last; ++j) {
+        const std::string path = modGlobals::historyFilePath(j);
+        if (path.empty() || !modWinAPI::fileExists(path)) return;
+        dao::OpenOptions opt;
+        opt.connect = dao::sharedConnect();
+        auto hist = dao::openDatabase(path, opt);
+        if (hist->tableExists("Outcomes_History")) {
+            hist->Execute("CREATE INDEX IF NOT EXISTS Outcomes_History_Batter ON Outcomes_History (BatterID)");
+            hist->Execute("CREATE INDEX IF NOT EXISTS Outcomes_History_Pitcher ON Outcomes_History (PitcherID)");
+        }
+        hist->Close();
+    }
+}
+
 void CSplits::loadSplits() {
     try {
         auto& world = modGlobals::worldInfo();

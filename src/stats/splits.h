@@ -21,6 +21,10 @@ public:
 
     // Records the player and the aggregation and counts at once.
     void init(std::int32_t lPlayerID, std::int32_t aggType);
+    // Gives history files made before the keys by batter and by pitcher those
+    // keys, so that many players' careers can be counted one after another
+    // (the almanac) without a scan of every play each.
+    static void keyHistoryFiles();
     // Empty when nothing was counted (or counting failed). The third
     // argument is not used.
     std::string buildSplitsTable(const std::string& tableStyle, const std::string& rowStyle, const std::string& unused,

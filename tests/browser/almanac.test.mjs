@@ -81,6 +81,13 @@ test('the almanac window builds the site and its links lead through it', {skip: 
   assert.ok(await win.locator('#Command1_0').isEnabled(), 'back is possible now');
   await frame.locator(`a[href='team_${facts.team[0]}_season_${facts.year}.html']`).click();
   await frame.locator('.teamPageHeader', {hasText: facts.year}).waitFor();
+  // The season's record and the club's batting and pitching tables.
+  await frame.locator('td', {hasText: 'Record:'}).waitFor();
+  assert.ok(await frame.locator('td', {hasText: facts.record[0] + '-' + facts.record[1]}).count(), 'the record');
+  await frame.locator('.seasonPagesSubHeader', {hasText: 'Team Batting Stats'}).waitFor();
+  await shot(page, 'team-season');
+  await frame.locator('.seasonPagesSubHeader', {hasText: 'Team Pitching Stats'}).scrollIntoViewIfNeeded();
+  await shot(page, 'team-season-pitching');
 
   // Back to the club's page with the window's button, and forward again.
   await win.locator('#Command1_0').click();
@@ -95,6 +102,19 @@ test('the almanac window builds the site and its links lead through it', {skip: 
   await frame.locator('.seasonPagesSubHeader', {hasText: 'Standings'}).waitFor();
   await shot(page, 'season');
   assert.ok(await frame.locator('.seasonPagesSubHeader', {hasText: 'Association Batting Stats'}).count());
+  await frame.locator('.seasonPagesSubHeader', {hasText: 'Batting Leaderboards'}).scrollIntoViewIfNeeded();
+  await shot(page, 'season-leaderboards');
+  assert.ok(await frame.locator('.seasonLeaderboardHeader', {hasText: 'Home Runs'}).count(), 'a home run box');
+  assert.ok(await frame.locator('.seasonLeaderboardHeader', {hasText: 'ERA*'}).count(), 'an ERA box');
+  // The season's registers, through the tab bar.
+  await frame.locator('a', {hasText: 'Batting Register'}).first().click();
+  await frame.locator('.seasonPageHeader', {hasText: 'Batting Register'}).waitFor();
+  await frame.locator('a.activeSeasonPage', {hasText: 'Batting Register'}).waitFor();
+  await shot(page, 'season-batting-register');
+  await frame.locator('a', {hasText: 'Pitching Register'}).first().click();
+  await frame.locator('.seasonPageHeader', {hasText: 'Pitching Register'}).waitFor();
+  assert.ok(await frame.locator('tr.tableRowOdd').count(), 'the register has rows');
+  await shot(page, 'season-pitching-register');
 
   // The leaders index and the single-season home run list.
   await frame.locator('#tabsF a', {hasText: 'Leaders'}).click();
@@ -116,6 +136,12 @@ test('the almanac window builds the site and its links lead through it', {skip: 
   await frame.locator('a.standardPlayerLink').first().click();
   await frame.locator('#viewPlayerCard').waitFor({state: 'attached'});
   await shot(page, 'player');
+  await frame.locator('.seasonPagesSubHeader', {hasText: /^(Batting|Pitching) Stats$/}).scrollIntoViewIfNeeded();
+  await shot(page, 'player-lines');
+  assert.ok(await frame.locator('td', {hasText: 'Major League Totals'}).count() +
+    await frame.locator('td', {hasText: /^A+ Totals$/}).count(), 'a totals row of a level');
+  assert.ok(await frame.locator('.seasonPagesSubHeader', {hasText: 'Ratings'}).count(), 'the ratings');
+  assert.ok(await frame.locator('b', {hasText: 'Bats:'}).count(), 'the biography box');
   assert.equal(await frame.locator('#viewPlayerCard').isVisible(), false, 'a followed link keeps View Card hidden');
   await frame.locator('#tabsF a', {hasText: 'Awards'}).click();
   await frame.locator('.pageHead', {hasText: 'Awards'}).waitFor();

@@ -161,6 +161,19 @@ std::shared_ptr<dao::Database> openHomeHistoricalDatabase() {
     }
 }
 
+std::optional<std::string> historicalBirthplace(const std::string& historicalID) {
+    const auto hist = openHomeHistoricalDatabase();
+    if (!hist) return std::nullopt;
+    auto rs = hist->OpenRecordset("SELECT BirthCity, BirthState, BirthCountry FROM Master WHERE PlayerID = ?",
+                                  dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(historicalID)});
+    if (rs->IsEOF()) return std::nullopt;
+    std::string place = text(rs->getValue(0));
+    if (const std::string state = text(rs->getValue(1)); !state.empty()) place += ", " + state;
+    if (const std::string country = text(rs->getValue(2)); !country.empty() && country != "USA")
+        place += "  " + country;
+    return place;
+}
+
 void applyReplayLayout(CLahmanReplay& replay, std::int32_t year, creation::NewAssociationChoices& choices) {
     // The slot counts of a configuration depend on the style.
     modGlobals::g().gGameStyle = creation::kv_game_Historical;

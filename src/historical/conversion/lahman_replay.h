@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ private:
 // The home folder's historical database (the shared connection); empty
 // when it is absent or cannot be opened.
 std::shared_ptr<dao::Database> openHomeHistoricalDatabase();
+// A real player's birthplace ("City, State  Country", the country left out
+// when it is the USA); nothing when the database or the player is not there.
+std::optional<std::string> historicalBirthplace(const std::string& historicalID);
 
 // Lays the season's leagues, divisions and clubs into the choices of a new
 // association of the historical style (configuration, names, nicknames).

@@ -452,19 +452,6 @@ std::shared_ptr<dao::Database> historicalDatabase() {
 
 }  // namespace
 
-std::optional<std::string> historicalBirthplace(const std::string& historicalID) {
-    const auto hist = historicalDatabase();
-    if (!hist) return std::nullopt;
-    auto rs = hist->OpenRecordset("SELECT BirthCity, BirthState, BirthCountry FROM Master WHERE PlayerID = ?",
-                                  dao::dbOpenSnapshot, dao::dbForwardOnly, {Variant(historicalID)});
-    if (rs->IsEOF()) return std::nullopt;
-    std::string place = text(rs->getValue(0));
-    if (const std::string state = text(rs->getValue(1)); !state.empty()) place += ", " + state;
-    if (const std::string country = text(rs->getValue(2)); !country.empty() && country != "USA")
-        place += "  " + country;
-    return place;
-}
-
 std::string buildHistoricalStatsTable(const std::string& historicalID, bool pitcher) {
     const auto hist = historicalDatabase();
     if (!hist) return {};

@@ -33,9 +33,6 @@ std::string getTeamsOfYearText(std::int32_t playerID, std::int32_t year, bool po
 std::string awardsListHtml(std::int32_t playerID);
 std::string transactionHistoryHtml(std::int32_t playerID, bool neverPro);
 std::string splitsHtml(std::int32_t playerID);
-// A real player's birthplace ("City, State  Country", the country left out
-// when it is the USA); nothing when the database or the player is not there.
-std::optional<std::string> historicalBirthplace(const std::string& historicalID);
 // The real-life seasons; "" when the historical database or the player is not there.
 std::string buildHistoricalStatsTable(const std::string& historicalID, bool pitcher);
 

@@ -5,6 +5,7 @@
 
 #include "core/assoc_data.h"
 #include "core/globals.h"
+#include "historical/conversion/lahman_replay.h"
 #include "core/hot_keys.h"
 #include "core/message_service.h"
 #include "core/record_navigate.h"
@@ -375,7 +376,7 @@ void frmPlayerData::buildPlayerPage() {
     // Biography.
     const std::string historicalID = text(player.get("SpareTextField1"));
     if (historicalID.empty()) setText("Region", modGlobals::getRegionText(whole(player.get("HomeRegion")), false));
-    else if (const auto place = historicalBirthplace(historicalID)) setText("Region", *place);
+    else if (const auto place = historical::historicalBirthplace(historicalID)) setText("Region", *place);
     setText("College", text(player.get("College")));
     std::string position = modGlobals::getPositionAbbrev(whole(player.get("PrimaryPos")), false, 0);
     if (pitcher) position += pitcherRoleLabel(whole(player.get("PitcherClass")));

@@ -1,0 +1,147 @@
+// The season main page's leaderboards: a box of the league's ten best
+// players for each statistic, with a line counting the others tied with
+// the tenth.
+#include <cmath>
+#include <cstdlib>
+
+#include "almanac/almanac_generator.h"
+#include "almanac/almanac_support.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "records/lookups.h"
+
+namespace corvane::almanac {
+
+using namespace corvane::core;
+
+namespace {
+
+struct Board {
+    const char* column;
+    const char* title;
+    bool rate;  // needs the qualifier; shown with four (ERA three) decimals
+};
+
+constexpr Board kBattingBoards[] = {
+    {"B_AVG", "AVG*", true},     {"B_Slug", "SLG*", true},       {"B_OPS", "OPS*", true},
+    {"B_OBP", "OBP*", true},     {"G", "Games", false},          {"B_AB", "At-Bats", false},
+    {"B_Hits", "Hits", false},   {"B_TB", "Total Bases", false}, {"B_2B", "Doubles", false},
+    {"B_3B", "Triples", false},  {"B_HR", "Home Runs", false},   {"RBI", "RBIs", false},
+    {"SB", "Stolen Bases", false}, {"CS", "Caught Stealing", false}, {"B_BB", "Walks", false},
+    {"B_K", "Strikeouts", false}};
+constexpr Board kPitchingBoards[] = {
+    {"P_ERA", "ERA*", true},        {"Wins", "Wins", false},          {"Losses", "Losses", false},
+    {"Saves", "Saves", false},      {"G", "Games", false},            {"GS", "Games Started", false},
+    {"CG", "Complete Games", false}, {"SHO", "Shutouts", false},      {"OutsPitched", "Innings Pitched", false},
+    {"P_Hits", "Hits Allowed", false}, {"P_HR", "Homeruns Allowed", false}, {"P_K", "Strikeouts", false},
+    {"P_BB", "Walks Allowed", false}};
+
+}  // namespace
+
+// The box's players, best first, with their teams of that season: the
+// season's archive rows for a complete season, the live rows otherwise.
+std::string CAlmanacGenerator::leaderboardQuery(const std::string& column, bool pitching, bool rate, std::int32_t year,
+                                                std::int32_t leagueID, std::vector<Variant>& params) {
+    const bool complete = seasonExists(year);
+    const std::string pos = pitching ? "p.PrimaryPos = 1" : "p.PrimaryPos <> 1";
+    std::string sql;
+    params.clear();
+    if (complete) {
+        sql = "SELECT a.PlayerID, a." + column + ", a.TeamID FROM PlayerAccum a JOIN Player p ON p.PlayerID = "
+              "a.PlayerID WHERE " + pos + " AND a.YearNumber = ? AND a.TeamID IN (SELECT TeamID FROM Team WHERE "
+              "LeagueID = ?)";
+        params = {year - modGlobals::worldInfo().getLong(winStartYear) + 1, leagueID};
+        if (rate) {
+            sql += pitching ? " AND a.OutsPitched >= ?" : " AND a.B_PA >= ?";
+            params.emplace_back(pitching ? pitchingLeaderQualifier(1) : battingLeaderQualifier(1));
+        }
+        sql += " ORDER BY a." + column;
+    } else {
+        sql = "SELECT p.PlayerID, p." + column + ", tp.TeamID FROM Player p JOIN TeamPlayer tp ON tp.PlayerID = "
+              "p.PlayerID WHERE " + pos + " AND tp.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?)";
+        params = {leagueID};
+        if (rate) {
+            const double games = modGlobals::getTeamGamesPlayed(1);
+            sql += pitching ? " AND p.OutsPitched >= ?" : " AND p.B_PA >= ?";
+            params.emplace_back(pitching ? 3.0 * games : 3.1 * games);
+        }
+        sql += " ORDER BY p." + column;
+    }
+    return sql + (column == "P_ERA" ? " ASC" : " DESC");
+}
+
+void CAlmanacGenerator::writeBattingLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID) {
+    writeLeaderboards(sb, year, leagueID, false);
+}
+
+void CAlmanacGenerator::writePitchingLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID) {
+    writeLeaderboards(sb, year, leagueID, true);
+}
+
+void CAlmanacGenerator::writeLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching) {
+    const bool complete = seasonExists(year);
+    const std::int32_t linkYear = complete ? year : modGlobals::worldInfo().getLong(winCurrentYear);
+    const bool photos = modGlobals::worldInfo().getBool(winPhotos);
+    const char* opener = pitching ? "<td NOWRAP align=left>" : "<td  NOWRAP align=left>";
+    sb.appendLine("<hr class=standardDivider>");
+    sb.append(std::string("<br><div class='seasonPagesSubHeader'>") +
+              (pitching ? "Pitching Leaderboards" : "Batting Leaderboards") + "</div><br>");
+    sb.appendLine("<table border=1 style='border-collapse:collapse;'>");
+    sb.appendLine("<tr>");
+    const Board* boards = pitching ? kPitchingBoards : kBattingBoards;
+    const std::size_t count = pitching ? std::size(kPitchingBoards) : std::size(kBattingBoards);
+    for (std::size_t b = 0; b < count; ++b) {
+        const Board& board = boards[b];
+        if (b > 0 && b % 3 == 0) sb.appendLine("</tr><tr>");
+        const std::string column = board.column;
+        const auto value = [&](double v) {
+            if (column == "P_ERA") return fixed(v, 3);
+            if (board.rate) return noLeadingZero(v, 4);
+            if (column == "OutsPitched") {
+                const auto outs = static_cast<long long>(std::llround(v));
+                return num(outs / 3) + "." + num(outs % 3);
+            }
+            return num(std::llround(v));
+        };
+        std::vector<Variant> params;
+        auto rs = query(leaderboardQuery(column, pitching, board.rate, year, leagueID, params), params);
+        std::string rowsText, photo;
+        std::int32_t n = 0, others = 0;
+        double tenth = 0;
+        std::string tied;
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            const double v = real(rs->getValue(1));
+            if (v == 0) break;
+            ++n;
+            const std::int32_t playerID = whole(rs->getValue(0));
+            if (n == 1 && photos) photo = playerPhotoTag(playerID);
+            if (n <= 10) {
+                tenth = v;
+                rowsText += "<tr>" + std::string(opener) + playerLink(playerID, "", true) + "</td>" + opener +
+                            teamSeasonLink(linkYear, whole(rs->getValue(2)), "", true, false,
+                                           "color:rgb(128,128,128)") +
+                            "</td><td align=right>" + value(v) + "</td></tr>\r\n";
+            } else if (v == tenth) {
+                ++others;
+                tied = value(v);
+            } else {
+                break;
+            }
+        }
+        rs->Close();
+        sb.appendLine("<td valign=top>");
+        sb.appendLine("<div align=center class=seasonLeaderboardHeader>" + photo + board.title + "</div>");
+        sb.appendLine("<br>");
+        sb.appendLine("<table border=0>");
+        sb.append(rowsText);
+        if (others > 0)
+            sb.appendLine("<tr><td colspan=3 align=left style='font-size:8pt;'><i>" + num(others) + " other" +
+                          (others > 1 ? "s" : "") + " tied at " + tied + "</i></td></tr>");
+        sb.appendLine("</table>");
+        sb.appendLine("</td>");
+    }
+    sb.appendLine("</tr>");
+    sb.appendLine("</table>");
+}
+
+}  // namespace corvane::almanac
