@@ -235,6 +235,17 @@ void postFranchiseRelocation(std::int32_t teamID, std::int32_t oldRegionID, std:
               kMarksIssue);
 }
 
+void postExpansionTeams(std::int32_t teamID) {
+    if (skipped()) return;
+    const std::string nickname = modGlobals::getTeamNickname(teamID);
+    auto rs = modGlobals::openAssocRecordset("SELECT RegionID FROM Team WHERE TeamID = ?", dao::dbOpenSnapshot,
+                                             dao::dbForwardOnly, {Variant(teamID)});
+    const std::int32_t region = rs->IsEOF() ? 0 : rs->getValue(0).toLongOrZero();
+    rs->Close();
+    queueBite("Expansion Year! " + nickname + " Join the association.",
+              "The " + nickname + " will hail from " + modGlobals::getRegionText(region, false) + ".", kMarksIssue);
+}
+
 void postFranchiseSaved(std::int32_t teamID) {
     if (skipped()) return;
     const std::string name = modGlobals::team_getTeamNameByID(teamID);

@@ -20,6 +20,8 @@ void postMultiPlayerTrade(std::int32_t teamA, const std::vector<std::int32_t>& p
                           const std::vector<std::int32_t>& playersB);
 void postFranchiseRelocation(std::int32_t teamID, std::int32_t oldRegionID, std::int32_t newRegionID);
 void postFranchiseSaved(std::int32_t teamID);
+// A new club of an expansion, from its Team row.
+void postExpansionTeams(std::int32_t teamID);
 // The year's all-star teams, position players then pitchers, league by league.
 void postAllStarSelections();
 
