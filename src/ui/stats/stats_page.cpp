@@ -674,6 +674,7 @@ void CStatsHTMLHandler::renderPitchingLeaders(const std::string& sql, const std:
 
 void registerStatsPages(CPageHost& host) {
     host.registerPage(kPageStats, [] { return std::make_shared<CStatsHTMLHandler>(); });
+    modGlobals::viewTargets().newExpansionDraftReport = [] { return std::make_shared<CExpDraftRepView>(); };
 }
 
 }  // namespace corvane::ui
