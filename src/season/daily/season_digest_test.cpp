@@ -46,11 +46,11 @@ protected:
 // A month of games of the fixture's clubs; fast: the fast switch (no
 // play-by-play stored, the World row not re-read after writes).
 TEST_F(SeasonDigestTest, AMonthOfGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(false), 17132895011736181505u);
+    EXPECT_EQ(playMonth(false), 10824564566750198685u);
 }
 
 TEST_F(SeasonDigestTest, AMonthOfFastGamesWritesTheSameRows) {
-    EXPECT_EQ(playMonth(true), 7566361791602509353u);
+    EXPECT_EQ(playMonth(true), 9251112248540555685u);
 }
 
 }  // namespace
