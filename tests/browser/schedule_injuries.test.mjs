@@ -5,8 +5,7 @@
 // asks about the user's hurt players and tells of them: every message comes
 // after its game is written (the injury is in the books when it shows) and
 // closes at once when answered; clicks on the page while the run goes on
-// find it alive; Stop ends the run after its day, a Stop clicked as a
-// message comes up once that is answered. The user's pitchers carry
+// find it alive; Stop ends the run after its day. The user's pitchers carry
 // a first name with markup, an ampersand and quotes, shown as typed.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -132,33 +131,29 @@ test('two weeks on the schedule page with the user\'s players hurt: messages aft
     assert.ok(await running(), 'the month still runs after two weeks');
     await shot(page, 'two-weeks');
     // A message may be up at the moment: Stop is clicked once it is
-    // answered. One that comes up as Stop is clicked (the click already on
-    // its way) is answered first, as are any that follow it in that game,
-    // and the Stop then takes effect: the user clicks once.
+    // answered. One that comes up as Stop is clicked takes the click on its
+    // backdrop (the page below it takes no input), and the user clicks again.
+    let stoppedIn = null;
+    let dayOfStop = null;
     const aborted = page.locator('.cv-window #Message', {hasText: 'Auto Play Aborted'});
     const covering = page.locator('.cv-window #Message', {hasNotText: 'Auto Play Aborted'});
-    assert.ok(await running(), 'the run still goes on for a Stop');
-    await covering.waitFor({state: 'detached', timeout: 30000});
-    const count = messages.seen.length;
-    await page.locator('#StopSim').click();
-    const dayOfStop = lastPlayed();
-    // From the click, or from the close of the last message that came over it.
-    let since = Date.now();
-    for (let covered = 0; ; ++covered) {
+    for (let attempt = 0; stoppedIn === null; ++attempt) {
+      assert.ok(attempt < 5 && await running(), 'the run still goes on for a Stop');
+      await covering.waitFor({state: 'detached', timeout: 30000});
+      const count = messages.seen.length;
+      await page.locator('#StopSim').click();
+      const stopped = Date.now();
+      dayOfStop = lastPlayed();
       // Seen in the page itself: the watcher takes its time over each window.
       const outcome = await Promise.any([
         aborted.waitFor({timeout: ANSWER_MS}).then(() => 'aborted'),
         messages.waitForMessage(count, ANSWER_MS, /Auto Play Aborted/).then(() => 'aborted'),
         covering.waitFor({timeout: ANSWER_MS}).then(() => 'covered'),
       ]).catch(() => 'nothing');
-      assert.notEqual(outcome, 'nothing', `Stop unanswered after ${Date.now() - since} ms`);
-      console.log(`Stop: ${outcome} after ${Date.now() - since} ms`);
-      if (outcome === 'aborted') break;
-      assert.ok(covered < 10 && await running(), 'the Stop is taken once the messages over it are answered');
-      await covering.waitFor({state: 'detached', timeout: 30000});
-      since = Date.now();
+      assert.notEqual(outcome, 'nothing', `Stop unanswered after ${Date.now() - stopped} ms`);
+      if (outcome === 'aborted') stoppedIn = Date.now() - stopped;
+      console.log(`Stop: ${outcome} after ${Date.now() - stopped} ms`);
     }
-    const stoppedIn = Date.now() - since;
     await messages.waitForMessage(0, 10000, /Auto Play Aborted/);
     await playOn(runOver);
     await shot(page, 'stopped');

@@ -527,12 +527,10 @@ TEST(UiSessionTest, SizesAHandlerReadsComeFromTheBrowserAndAReloadGoesOnMeasurin
 }
 
 // A click sent before the browser covered the page with a modal window's
-// backdrop (a question that came up as the user clicked Stop): nothing below
-// the modal window takes input while it is up, the window and what opens
-// above it do; the page takes what was held, in its order, once the loop
-// that closed the window has returned, and never while another modal window
-// is still over it.
-TEST(UiSessionTest, BelowAModalWindowInputWaitsForTheWindowToClose) {
+// backdrop (a message that came up as the user clicked Stop) lands on a
+// disabled page: nothing below the modal window takes input, the window and
+// what opens above it do, and the page does again once the window closes.
+TEST(UiSessionTest, BelowAModalWindowNothingTakesInput) {
     CUiSession session;
     session.setSender([](std::string) {});
     auto page = dom::Document::parse("<body><div id=Stop>Stop</div></body>", "page-1");
@@ -548,42 +546,24 @@ TEST(UiSessionTest, BelowAModalWindowInputWaitsForTheWindowToClose) {
     auto message = dom::Document::parse("<body><div id=OKSelect>OK</div></body>", "msg-1");
     session.openWindow(message, WindowPlace{});
     session.listen(*message, record("message"));
-    auto second = dom::Document::parse("<body><div id=YesSelect>Yes</div></body>", "msg-2");
-    session.openWindow(second, WindowPlace{});
-    session.listen(*second, record("second"));
+    auto above = dom::Document::parse("<body><div id=Tip>?</div></body>", "tip-1");
+    session.openWindow(above, WindowPlace{0, 0, 50, 50, "", false});
+    session.listen(*above, record("above"));
 
     session.receive(eventFor(*page, "Stop"));
     session.receive(eventFor(*page, "Stop", "keydown", 13));
     session.receive(eventFor(*modeless, "Pane"));
     session.receive(eventFor(*page, "Stop", "mouseover"));
     session.receive(eventFor(*message, "OKSelect"));
-    session.receive(eventFor(*second, "YesSelect"));
-    EXPECT_EQ(got, (std::vector<std::string>{"page mouseover", "second click"}));
+    session.receive(eventFor(*above, "Tip"));
+    EXPECT_EQ(got, (std::vector<std::string>{"page mouseover", "message click", "above click"}));
 
     got.clear();
-    session.closeWindow(*second);
-    EXPECT_EQ(got, std::vector<std::string>{}) << "not inside the loop that closed the window";
-    modGlobals::DoEvents();
-    EXPECT_EQ(got, std::vector<std::string>{"message click"}) << "a modal window is still over the page";
-    got.clear();
+    session.closeWindow(*above);
     session.closeWindow(*message);
-    modGlobals::DoEvents();
-    EXPECT_EQ(got, (std::vector<std::string>{"page click", "page keydown", "pane click"}));
-
-    got.clear();
     session.receive(eventFor(*modeless, "Pane"));
     session.receive(eventFor(*page, "Stop"));
     EXPECT_EQ(got, (std::vector<std::string>{"pane click", "page click"}));
-
-    // Held for a page that has gone by the time the window closes: dropped.
-    got.clear();
-    auto third = dom::Document::parse("<body><div id=OKSelect>OK</div></body>", "msg-3");
-    session.openWindow(third, WindowPlace{});
-    session.receive(eventFor(*page, "Stop"));
-    session.showMain(dom::Document::parse("<body><div id=Other>x</div></body>", "page-2"));
-    session.closeWindow(*third);
-    modGlobals::DoEvents();
-    EXPECT_EQ(got, std::vector<std::string>{});
 }
 
 // The web bridge while a write of the association holds a click (a long

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <optional>
 #include <iterator>
-#include <utility>
 
 #include "core/app_loop.h"
 #include "core/write_scope.h"
@@ -20,9 +19,6 @@ namespace {
 // How long a modal loop waits for a message before it looks at its
 // condition again.
 constexpr int kModalWaitMs = 50;
-// Input held below a modal window: a browser sends a few events at most
-// before the window it was sent shows.
-constexpr std::size_t kHeldInputs = 16;
 
 // A browser's report of a form control, as the document model keeps it.
 dom::ControlState controlState(const dom::Document& doc, std::int64_t nid, const std::string& value) {
@@ -155,19 +151,6 @@ void CUiSession::closeWindow(const dom::Document& doc) {
     stopListening(doc);
     windows_.erase(it);
     send(std::move(m));
-    if (!held_.empty()) releaseHeldInput();
-}
-
-void CUiSession::releaseHeldInput() {
-    core::appLoop().post([this, alive = std::weak_ptr<char>(alive_)] {
-        if (alive.expired()) return;
-        // Each goes to its page as it stands now: one still below a modal
-        // window is held again, one of a page that has gone is dropped.
-        const auto held = std::exchange(held_, {});
-        runStep([&] {
-            for (const auto& e : held) dispatch(e);
-        });
-    }, core::MessageKind::TouchesAssociation);
 }
 
 void CUiSession::setWindowTitle(const dom::Document& doc, const std::string& title) {
@@ -317,11 +300,9 @@ bool CUiSession::dispatch(const web::BrowserEvent& e) {
         return true;
     }
     if (e.type != "mouseover" && e.type != "mouseout" && belowModalWindow(*doc)) {
-        // Sent before the browser put the modal window's backdrop over it
-        // (a question that came up as the user clicked Stop): the page
-        // takes it once the window has gone, not inside the window's loop,
-        // and not never.
-        if (held_.size() < kHeldInputs) held_.push_back(e);
+        // Sent before the browser put the modal window's backdrop over it:
+        // what lies below a modal window takes no input, as the window it
+        // belongs to is disabled.
         return false;
     }
     dom::ClientEvent ce;

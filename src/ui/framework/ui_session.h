@@ -133,9 +133,6 @@ private:
     dom::Document* shownDocument(std::string_view id) const;
     // A modal window was opened over the document (the main page or a window).
     bool belowModalWindow(const dom::Document& doc) const;
-    // The input held below a modal window goes to its page once the loop
-    // that closed the window has returned.
-    void releaseHeldInput();
     std::vector<std::shared_ptr<Listener>> listenersOf(std::string_view docId) const;
     void releaseDeferred();
 
@@ -150,11 +147,6 @@ private:
     std::vector<Listening> listeners_;
     std::vector<std::shared_ptr<void>> deferred_;
     std::vector<std::string> commands_;
-    // Input the browser sent to a page before it showed the modal window
-    // opened over it, in its order.
-    std::vector<web::BrowserEvent> held_;
-    // Gone with the session: a release still queued then does nothing.
-    std::shared_ptr<char> alive_ = std::make_shared<char>();
     int depth_ = 0;
     int nextId_ = 0;
     int nextListening_ = 0;
