@@ -160,7 +160,14 @@ test('two weeks on the schedule page with the user\'s players hurt: messages aft
         if (outcome === 'aborted') stoppedIn = Date.now() - stopped;
         console.log(`Stop: ${outcome} after ${Date.now() - stopped} ms`);
       }
-      if (stoppedIn === null) await playOn(runOver);
+      if (stoppedIn !== null) {
+        await messages.waitForMessage(0, 10000, /Auto Play Aborted/);
+        await playOn(runOver);
+        // A Stop taken only as the month ran out proves nothing: another month.
+        if (days(monthStart, lastPlayed()) >= 28) stoppedIn = null;
+      } else {
+        await playOn(runOver);
+      }
     }
     await messages.waitForMessage(0, 10000, /Auto Play Aborted/);
     await playOn(runOver);
