@@ -125,49 +125,34 @@ test('two weeks on the schedule page with the user\'s players hurt: messages aft
     await shot(page, 'week-done');
     assert.ok(days(start, lastPlayed()) >= 7, 'a week was played');
 
-    // A month stopped once a week of it is played. A message may be up at
-    // the moment: Stop is clicked once it is answered. One that comes up as
-    // Stop is clicked takes the click on its backdrop (the page below it
-    // takes no input), and the user clicks again; when the month runs out
-    // first, he starts another month and stops that one.
+    await page.click('#InsertMenu #SimMonth');
+    await page.locator('#StopSim').waitFor({timeout: ANSWER_MS});
+    await playOn(async () => days(start, lastPlayed()) >= 14 || await runOver());
+    assert.ok(await running(), 'the month still runs after two weeks');
+    await shot(page, 'two-weeks');
+    // A message may be up at the moment: Stop is clicked once it is
+    // answered. One that comes up as Stop is clicked takes the click on its
+    // backdrop (the page below it takes no input), and the user clicks again.
     let stoppedIn = null;
     let dayOfStop = null;
-    let monthStart = null;
     const aborted = page.locator('.cv-window #Message', {hasText: 'Auto Play Aborted'});
     const covering = page.locator('.cv-window #Message', {hasNotText: 'Auto Play Aborted'});
-    for (let month = 0; stoppedIn === null; ++month) {
-      assert.ok(month < 3, 'a Stop was taken in one of three months');
-      monthStart = lastPlayed();
-      await page.click('#InsertMenu #SimMonth');
-      await page.locator('#StopSim').waitFor({timeout: ANSWER_MS});
-      await playOn(async () => days(monthStart, lastPlayed()) >= 7 || await runOver());
-      assert.ok(await running(), 'the month still runs after a week');
-      if (month === 0) await shot(page, 'two-weeks');
-      for (let attempt = 0; stoppedIn === null && attempt < 5; ++attempt) {
-        await covering.waitFor({state: 'detached', timeout: 30000});
-        if (!(await running())) break;
-        const count = messages.seen.length;
-        if (!(await page.locator('#StopSim').click({timeout: ANSWER_MS}).then(() => true, () => false))) break;
-        const stopped = Date.now();
-        dayOfStop = lastPlayed();
-        // Seen in the page itself: the watcher takes its time over each window.
-        const outcome = await Promise.any([
-          aborted.waitFor({timeout: ANSWER_MS}).then(() => 'aborted'),
-          messages.waitForMessage(count, ANSWER_MS, /Auto Play Aborted/).then(() => 'aborted'),
-          covering.waitFor({timeout: ANSWER_MS}).then(() => 'covered'),
-        ]).catch(() => 'nothing');
-        assert.notEqual(outcome, 'nothing', `Stop unanswered after ${Date.now() - stopped} ms`);
-        if (outcome === 'aborted') stoppedIn = Date.now() - stopped;
-        console.log(`Stop: ${outcome} after ${Date.now() - stopped} ms`);
-      }
-      if (stoppedIn !== null) {
-        await messages.waitForMessage(0, 10000, /Auto Play Aborted/);
-        await playOn(runOver);
-        // A Stop taken only as the month ran out proves nothing: another month.
-        if (days(monthStart, lastPlayed()) >= 28) stoppedIn = null;
-      } else {
-        await playOn(runOver);
-      }
+    for (let attempt = 0; stoppedIn === null; ++attempt) {
+      assert.ok(attempt < 5 && await running(), 'the run still goes on for a Stop');
+      await covering.waitFor({state: 'detached', timeout: 30000});
+      const count = messages.seen.length;
+      await page.locator('#StopSim').click();
+      const stopped = Date.now();
+      dayOfStop = lastPlayed();
+      // Seen in the page itself: the watcher takes its time over each window.
+      const outcome = await Promise.any([
+        aborted.waitFor({timeout: ANSWER_MS}).then(() => 'aborted'),
+        messages.waitForMessage(count, ANSWER_MS, /Auto Play Aborted/).then(() => 'aborted'),
+        covering.waitFor({timeout: ANSWER_MS}).then(() => 'covered'),
+      ]).catch(() => 'nothing');
+      assert.notEqual(outcome, 'nothing', `Stop unanswered after ${Date.now() - stopped} ms`);
+      if (outcome === 'aborted') stoppedIn = Date.now() - stopped;
+      console.log(`Stop: ${outcome} after ${Date.now() - stopped} ms`);
     }
     await messages.waitForMessage(0, 10000, /Auto Play Aborted/);
     await playOn(runOver);
@@ -181,7 +166,7 @@ test('two weeks on the schedule page with the user\'s players hurt: messages aft
       GameMonth * 100 + GameDay > ${(dayOfStop.getUTCMonth() + 1) * 100 + dayOfStop.getUTCDate()}
       ORDER BY GameMonth, GameDay LIMIT 1`).split('|').map(Number);
     assert.ok(stopDay <= new Date(Date.UTC(2019, nm - 1, nd)), 'the run went on past the day it was playing at the Stop');
-    assert.ok(days(monthStart, stopDay) < 28, 'stopped before the month was over');
+    assert.ok(days(start, stopDay) < 28, 'stopped before the month was over');
     assert.equal(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameType = 0 AND
       GameMonth * 100 + GameDay <= ${sm * 100 + sd}`), '0', 'the day of the Stop is played whole');
     assert.equal(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed <> 0 AND GameMonth * 100 + GameDay >
