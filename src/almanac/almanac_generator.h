@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "almanac/almanac_leaders.h"
+#include "stats/splits.h"
 #include "platform/base/variant.h"
 
 namespace corvane::almanac {
@@ -172,10 +173,6 @@ private:
     std::string teamOnBaseText(std::int32_t teamID, std::int32_t year);
     std::string teamSluggingText(std::int32_t teamID, std::int32_t year);
     std::string teamEraText(std::int32_t teamID, std::int32_t year);
-    std::string playerTeamBattingAverageText(std::int32_t teamID, std::int32_t playerID, std::int32_t year);
-    std::string playerTeamOnBaseText(std::int32_t teamID, std::int32_t playerID, std::int32_t year);
-    std::string playerTeamSluggingText(std::int32_t teamID, std::int32_t playerID, std::int32_t year);
-    std::string playerTeamEraText(std::int32_t teamID, std::int32_t playerID, std::int32_t year);
     std::string associationYearERA(std::int32_t year);
     std::int32_t teamGamesInSeason(std::int32_t teamID, std::int32_t year);
     Sums teamSums(std::int32_t teamID, std::int32_t year, bool pitchingOnly);
@@ -253,7 +250,8 @@ private:
 
     std::string folder_;
     bool bRebuildAll_ = false;
-    bool cachesLoaded_ = false;
+    // The history files, open while the player pages are written.
+    const stats::CSplits::HistoryFiles* historyFiles_ = nullptr;
     std::string today_;
     std::map<std::int32_t, TeamRow> teams_;
     std::map<std::int32_t, PlayerRow> players_;

@@ -588,7 +588,12 @@ void CAlmanacGenerator::writePlayerPages() {
     for (; !rs->IsEOF(); rs->MoveNext()) order.push_back(whole(rs->getValue(0)));
     rs->Close();
     say("Generating individual player pages ...");
-    stats::CSplits::keyHistoryFiles();
+    const stats::CSplits::HistoryFiles history;
+    historyFiles_ = &history;
+    struct Release {
+        const stats::CSplits::HistoryFiles*& held;
+        ~Release() { held = nullptr; }
+    } release{historyFiles_};
     for (std::int32_t id : order) {
         if (!pagedPlayers_.count(id)) continue;
         say("Generating individual player page for " + modGlobals::player_getPlayerNameByID(id) + " ...");

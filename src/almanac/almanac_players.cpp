@@ -292,7 +292,7 @@ void CAlmanacGenerator::writeSeasonLines(PageText& sb, std::int32_t playerID, bo
 
 void CAlmanacGenerator::writeCareerSplits(PageText& sb, std::int32_t playerID) {
     stats::CSplits splits;
-    splits.init(playerID, stats::CSplits::kCareer);
+    splits.init(playerID, stats::CSplits::kCareer, historyFiles_);
     sb.appendLine("<br>");
     sb.appendLine("<div class=seasonPagesSubHeader align=left>Career Splits</div>");
     sb.appendLine("<br>");

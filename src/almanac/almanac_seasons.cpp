@@ -26,9 +26,6 @@ constexpr const char* kKindCaptions[] = {"",          "Stats &amp; Leaders", "Ba
                                          "Fielding Register", "Positional Leaders", "Rookies", "Drafted Players",
                                          "Transactions"};
 
-// The leading number of a text, "." as the decimal mark; 0 without one.
-double leadingNumber(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
-
 // The Totals query's nine sums (false when the season has no line), and
 // the opening of the Totals row.
 bool readTotals(const std::string& sql, const std::vector<Variant>& params, long long (&t)[9], PageText& sb) {
@@ -223,7 +220,7 @@ void CAlmanacGenerator::writeSeasonStandings(PageText& sb, std::int32_t year, st
                     for (const auto& r : standings) {
                         if (r->TeamID() != id) continue;
                         const std::string g = text(r->GamesBehind());
-                        if (leadingNumber(g) > 0) gb = g;
+                        if (modGlobals::leadingNumber(g) > 0) gb = g;
                     }
                 } else {
                     const double g = real(teams->getValue(4));

@@ -84,7 +84,6 @@ void CAlmanacGenerator::init(bool bRebuildAll) {
         fs::remove(probe, ec);
     }
     today_ = todayText();
-    cachesLoaded_ = false;
     loadCaches();
     extractTeamLogos();
     extractPlayerPhotos();
@@ -100,8 +99,6 @@ void CAlmanacGenerator::init(bool bRebuildAll) {
 }
 
 void CAlmanacGenerator::loadCaches() {
-    if (cachesLoaded_) return;
-    cachesLoaded_ = true;
     teams_.clear();
     players_.clear();
     leagueNames_.clear();
@@ -114,7 +111,7 @@ void CAlmanacGenerator::loadCaches() {
     letterPlayers_.clear();
     leaderSources_.reset();
     totals_.reset();
-    auto rs = query("SELECT TeamID, TeamName, NickName, LeagueID, DivisionID, Wins, Losses, Logo FROM Team");
+    auto rs = query("SELECT TeamID, TeamName, NickName, LeagueID, DivisionID, Wins, Losses FROM Team");
     for (; !rs->IsEOF(); rs->MoveNext()) {
         TeamRow t;
         t.name = esc(text(rs->get("TeamName")));

@@ -1,6 +1,7 @@
 // A club's seven pages and its season pages: the header with the link grid,
 // the home page, the registers, the leaders, draft, starters and rotations
 // pages; and the team and player totals of a year.
+#include <array>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -30,6 +31,14 @@ struct Sums {
     bool any = false;
 };
 
+// Every count of a club's totals, in the order of kSumColumns.
+template <class S>
+auto countsOf(S& s) {
+    return std::array{&s.g,  &s.ab,  &s.r,  &s.h,  &s.d,  &s.t,    &s.hr, &s.rbi, &s.sb, &s.cs,
+                      &s.bb, &s.k,   &s.sac, &s.w, &s.l,  &s.pg,   &s.gs, &s.cg,  &s.sho, &s.sv,
+                      &s.bs, &s.outs, &s.pr, &s.er, &s.ph, &s.phr, &s.pbb, &s.pk};
+}
+
 
 namespace {
 
@@ -57,44 +66,16 @@ constexpr const char* kSumColumns =
 
 Sums readSums(const Rows& rs, int first) {
     Sums s;
-    long long* fields[] = {&s.g,  &s.ab, &s.r,  &s.h,  &s.d,   &s.t,  &s.hr,  &s.rbi, &s.sb,  &s.cs,
-                           &s.bb, &s.k,  &s.sac, &s.w, &s.l,   &s.pg, &s.gs,  &s.cg,  &s.sho, &s.sv,
-                           &s.bs, &s.outs, &s.pr, &s.er, &s.ph, &s.phr, &s.pbb, &s.pk};
-    for (int i = 0; i < 28; ++i) *fields[i] = whole(rs->getValue(first + i));
-    s.any = whole(rs->getValue(first + 28)) > 0;
-    return s;
-}
-
-Sums sumsOf(std::int32_t teamID, std::int32_t playerID, std::int32_t year, bool pitchingOnly = false) {
-    std::string sql = std::string("SELECT ") + kSumColumns + " FROM CareerTotalsByTeam WHERE PlayLevel = 2";
-    std::vector<Variant> params;
-    if (teamID) {
-        sql += " AND TeamID = ?";
-        params.push_back(teamID);
-    }
-    if (playerID) {
-        sql += " AND PlayerID = ?";
-        params.push_back(playerID);
-    }
-    if (year) {
-        sql += " AND YearNumber = ?";
-        params.push_back(year);
-    }
-    if (pitchingOnly) sql += " AND OutsPitched > 0";
-    auto rs = query(sql, params);
-    Sums s = readSums(rs, 0);
-    rs->Close();
+    int i = first;
+    for (long long* count : countsOf(s)) *count = whole(rs->getValue(i++));
+    s.any = whole(rs->getValue(i)) > 0;
     return s;
 }
 
 void add(Sums& to, const Sums& s) {
-    long long* a[] = {&to.g, &to.ab, &to.r, &to.h, &to.d, &to.t, &to.hr, &to.rbi, &to.sb, &to.cs, &to.bb, &to.k,
-                      &to.sac, &to.w, &to.l, &to.pg, &to.gs, &to.cg, &to.sho, &to.sv, &to.bs, &to.outs, &to.pr,
-                      &to.er, &to.ph, &to.phr, &to.pbb, &to.pk};
-    const long long* b[] = {&s.g, &s.ab, &s.r, &s.h, &s.d, &s.t, &s.hr, &s.rbi, &s.sb, &s.cs, &s.bb, &s.k,
-                            &s.sac, &s.w, &s.l, &s.pg, &s.gs, &s.cg, &s.sho, &s.sv, &s.bs, &s.outs, &s.pr,
-                            &s.er, &s.ph, &s.phr, &s.pbb, &s.pk};
-    for (std::size_t i = 0; i < std::size(a); ++i) *a[i] += *b[i];
+    const auto from = countsOf(s);
+    const auto into = countsOf(to);
+    for (std::size_t i = 0; i < into.size(); ++i) *into[i] += *from[i];
     to.any = to.any || s.any;
 }
 
@@ -156,21 +137,6 @@ std::string CAlmanacGenerator::teamSluggingText(std::int32_t teamID, std::int32_
 }
 std::string CAlmanacGenerator::teamEraText(std::int32_t teamID, std::int32_t year) {
     const Sums s = teamSums(teamID, year, false);
-    return eraText(s.er, s.outs);
-}
-std::string CAlmanacGenerator::playerTeamBattingAverageText(std::int32_t teamID, std::int32_t playerID,
-                                                            std::int32_t year) {
-    return avgOf(sumsOf(teamID, playerID, year));
-}
-std::string CAlmanacGenerator::playerTeamOnBaseText(std::int32_t teamID, std::int32_t playerID, std::int32_t year) {
-    return rateText(obpValue(sumsOf(teamID, playerID, year)));
-}
-std::string CAlmanacGenerator::playerTeamSluggingText(std::int32_t teamID, std::int32_t playerID,
-                                                      std::int32_t year) {
-    return rateText(slgValue(sumsOf(teamID, playerID, year)));
-}
-std::string CAlmanacGenerator::playerTeamEraText(std::int32_t teamID, std::int32_t playerID, std::int32_t year) {
-    const Sums s = sumsOf(teamID, playerID, year);
     return eraText(s.er, s.outs);
 }
 std::string CAlmanacGenerator::associationYearERA(std::int32_t year) {
@@ -563,8 +529,6 @@ std::string CAlmanacGenerator::teamFinishText(std::int32_t teamID, std::int32_t 
 }
 
 void CAlmanacGenerator::writePositionalStartersTable(PageText& sb, std::int32_t teamID) {
-    static const char* const kColumns[] = {"", "", "GasC", "Gas1B", "Gas2B", "Gas3B", "GasSS", "GasLF", "GasCF",
-                                           "GasRF", "GasDH"};
     static const char* const kTitles[] = {"", "", "C", "1B", "2B", "3B", "SS", "LF", "CF", "RF", "DH"};
     // The club's current league decides the designated hitter's column.
     const TeamRow* club = team(teamID);

@@ -1,6 +1,6 @@
 // The almanac of a new association (no season completed yet) and the parts
-// of the site that follow the Parts' worked examples: file names, the
-// marker and its up-to-date test, and the qualifying minimums' legends.
+// of the site whose form is fixed: file names, the marker and its
+// up-to-date test, and the qualifying minimums' legends.
 #include <gtest/gtest.h>
 
 #include <filesystem>

@@ -52,31 +52,62 @@ std::string rate(double v) { return modGlobals::formatFixed(v, 3, false); }
 
 }  // namespace
 
-void CSplits::init(std::int32_t lPlayerID, std::int32_t aggType) {
+void CSplits::init(std::int32_t lPlayerID, std::int32_t aggType, const HistoryFiles* history) {
     playerID_ = lPlayerID;
     aggType_ = aggType;
     hasData_ = false;
     pitcher_ = false;
-    loadSplits();
+    loadSplits(history);
 }
 
-void CSplits::keyHistoryFiles() {
-    const std::int32_t last = modGlobals::lastHistoryFileIndex();
-    for (std::int32_t j = 0; j <= last; ++j) {
-        const std::string path = modGlobals::historyFilePath(j);
-        if (path.empty() || !modWinAPI::fileExists(path)) return;
-        dao::OpenOptions opt;
-        opt.connect = dao::sharedConnect();
-        auto hist = dao::openDatabase(path, opt);
-        if (hist->tableExists("Outcomes_History")) {
-            hist->Execute("CREATE INDEX IF NOT EXISTS Outcomes_History_Batter ON Outcomes_History (BatterID)");
-            hist->Execute("CREATE INDEX IF NOT EXISTS Outcomes_History_Pitcher ON Outcomes_History (PitcherID)");
+namespace {
+
+// History file n of the run, or none where the run breaks off.
+std::shared_ptr<dao::Database> openHistoryFile(std::int32_t n) {
+    const std::string path = modGlobals::historyFilePath(n);
+    if (!modWinAPI::fileExists(path)) return nullptr;
+    dao::OpenOptions opt;
+    opt.connect = dao::sharedConnect();
+    return dao::openDatabase(path, opt);
+}
+
+}  // namespace
+
+CSplits::HistoryFiles::HistoryFiles() {
+    try {
+        const std::int32_t last = modGlobals::lastHistoryFileIndex();
+        for (std::int32_t j = 0; j <= last; ++j) {
+            auto hist = openHistoryFile(j);
+            if (!hist) {
+                gap_ = true;
+                break;
+            }
+            files_.push_back(hist);
+            try {
+                if (hist->tableExists("Outcomes_History")) {
+                    hist->Execute("CREATE INDEX IF NOT EXISTS Outcomes_History_Batter ON Outcomes_History (BatterID)");
+                    hist->Execute("CREATE INDEX IF NOT EXISTS Outcomes_History_Pitcher ON Outcomes_History (PitcherID)");
+                }
+            } catch (const dao::Error&) {
+                // A file that cannot take the keys is read as it is, only slower.
+            }
         }
-        hist->Close();
+    } catch (const dao::Error&) {
+        // Read as an unreadable file is when each player opens it: no splits.
+        failed_ = true;
     }
 }
 
-void CSplits::loadSplits() {
+CSplits::HistoryFiles::~HistoryFiles() {
+    for (auto& f : files_) {
+        try {
+            f->Close();
+        } catch (const dao::Error&) {
+        }
+    }
+}
+
+void CSplits::loadSplits(const HistoryFiles* history) {
     try {
         auto& world = modGlobals::worldInfo();
         {
@@ -92,24 +123,30 @@ void CSplits::loadSplits() {
         const bool season = aggType_ == kSeason;
         const bool readHistory = archived || (!season && world.getLong(wi::winNumSeasonsCompleted) > 0);
         if (readHistory) {
-            const std::int32_t last = modGlobals::lastHistoryFileIndex();
-            for (std::int32_t j = 0; j <= last; ++j) {
-                const std::string path = modGlobals::historyFilePath(j);
-                // A gap in the run of files ends the count; what was counted stays.
-                if (!modWinAPI::fileExists(path)) return;
-                dao::OpenOptions opt;
-                opt.connect = dao::sharedConnect();
-                auto hist = dao::openDatabase(path, opt);
-                std::string sql = "SELECT * FROM Outcomes_History" + where;
-                std::vector<corvane::Variant> params{playerID_};
-                if (season) {
-                    sql += " AND (YearNumber = ?)";
-                    params.emplace_back(year);
-                }
-                auto rows = hist->OpenRecordset(sql, dao::dbOpenDynaset, 0, params);
+            std::string sql = "SELECT * FROM Outcomes_History" + where;
+            std::vector<corvane::Variant> params{playerID_};
+            if (season) {
+                sql += " AND (YearNumber = ?)";
+                params.emplace_back(year);
+            }
+            auto count = [&](dao::Database& hist) {
+                auto rows = hist.OpenRecordset(sql, dao::dbOpenDynaset, 0, params);
                 countRows(*rows);
                 rows->Close();
-                hist->Close();
+            };
+            if (history) {
+                for (const auto& hist : history->files_) count(*hist);
+                if (history->failed_) throw dao::Error(dao::errnum::kNoCurrentRecord, "A history file cannot be read.");
+                // A gap in the run of files ends the count; what was counted stays.
+                if (history->gap_) return;
+            } else {
+                const std::int32_t last = modGlobals::lastHistoryFileIndex();
+                for (std::int32_t j = 0; j <= last; ++j) {
+                    auto hist = openHistoryFile(j);
+                    if (!hist) return;
+                    count(*hist);
+                    hist->Close();
+                }
             }
         }
         if (!archived) {

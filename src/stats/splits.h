@@ -5,9 +5,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace dao {
+class Database;
 class Recordset;
 }
 
@@ -19,12 +22,27 @@ public:
     static constexpr std::int32_t kCareer = 2;
     static constexpr int kSplitCount = 14;
 
-    // Records the player and the aggregation and counts at once.
-    void init(std::int32_t lPlayerID, std::int32_t aggType);
-    // Gives history files made before the keys by batter and by pitcher those
-    // keys, so that many players' careers can be counted one after another
-    // (the almanac) without a scan of every play each.
-    static void keyHistoryFiles();
+    // The association's run of history files held open for many players'
+    // splits one after another (the almanac), each given the keys by batter
+    // and by pitcher that files made before them lack, so that a player's
+    // count reads his own plays, not every play.
+    class HistoryFiles {
+    public:
+        HistoryFiles();
+        ~HistoryFiles();
+        HistoryFiles(const HistoryFiles&) = delete;
+        HistoryFiles& operator=(const HistoryFiles&) = delete;
+
+    private:
+        friend class CSplits;
+        std::vector<std::shared_ptr<dao::Database>> files_;
+        bool gap_ = false;     // the run of files on disk breaks off
+        bool failed_ = false;  // a file of the run could not be opened
+    };
+
+    // Records the player and the aggregation and counts at once; with
+    // `history`, from those open files instead of opening each again.
+    void init(std::int32_t lPlayerID, std::int32_t aggType, const HistoryFiles* history = nullptr);
     // Empty when nothing was counted (or counting failed). The third
     // argument is not used.
     std::string buildSplitsTable(const std::string& tableStyle, const std::string& rowStyle, const std::string& unused,
@@ -35,7 +53,7 @@ public:
 private:
     enum Counter { AB, H, D2, D3, HR, RBI, BB, SO, SAC, kCounters };
 
-    void loadSplits();
+    void loadSplits(const HistoryFiles* history);
     void countRows(dao::Recordset& rows);
     void writeHeader(std::string& out) const;
 
