@@ -367,7 +367,7 @@ void CAlmanacGenerator::writeSeasonsIndex() {
                                : query("SELECT LeagueID FROM League ORDER BY LeagueID ASC");
             for (; !rs->IsEOF(); rs->MoveNext()) leagues.push_back(whole(rs->getValue(0)));
             rs->Close();
-            if (leagues.empty()) return;
+            if (leagues.empty()) continue;
             sb.appendLine(std::string("<tr  class=") + stripe(++row) + ">");
             const std::int32_t l1 = leagues[0];
             sb.appendLine("<td align=left>" + leagueSeasonLink(year, l1, "", numLeagues == 1, numLeagues == 2) +
