@@ -19,6 +19,7 @@
 #include "core/speech_news.h"
 #include "core/startup.h"
 #include "core/world_info.h"
+#include "core/write_scope.h"
 #include "platform/dao/dao.h"
 #include "records/click_routing.h"
 #include "records/code_texts.h"
@@ -188,16 +189,22 @@ CMainMenuHTMLHandler::CMainMenuHTMLHandler() {
 CMainMenuHTMLHandler::~CMainMenuHTMLHandler() { releaseTimers(); }
 
 void CMainMenuHTMLHandler::offerRealScheduleOnce() {
-    constexpr std::int32_t kHistoricalStyle = 2;
-    auto& w = modGlobals::worldInfo();
-    if (!w.getBool(core::winRealPlayers) || w.getLong(core::winGameStyle) != kHistoricalStyle) return;
-    const std::string year = std::to_string(w.getLong(core::winCurrentYear));
-    const std::string key = "retrosheet_" + year;
-    auto& cache = modGlobals::g().assocCache;
-    if (!cache || w.getText(core::winScheduleFile).find(year) != std::string::npos || cache->exists(key)) return;
-    cache->addValue(key, corvane::Variant(true));
-    const auto& offer = assocCheckServices().offerRealSchedule;
-    if (offer && !modGlobals::hasCompletedGames()) offer();
+    // The season is often entered inside the write that moves into it: the
+    // question waits for that write's end, and asks only if it still holds.
+    core::afterWrite([] {
+        constexpr std::int32_t kHistoricalStyle = 2;
+        auto& w = modGlobals::worldInfo();
+        if (!modGlobals::g().assocDb || w.getLong(core::winState) != 8) return;
+        if (!w.getBool(core::winRealPlayers) || w.getLong(core::winGameStyle) != kHistoricalStyle) return;
+        const std::string year = std::to_string(w.getLong(core::winCurrentYear));
+        const std::string key = "retrosheet_" + year;
+        auto& cache = modGlobals::assocCache();
+        if (w.getText(core::winScheduleFile).find(year) != std::string::npos || cache.exists(key)) return;
+        const auto& offer = assocCheckServices().offerRealSchedule;
+        if (!offer || modGlobals::hasCompletedGames()) return;
+        cache.addValue(key, corvane::Variant(true));
+        offer();
+    });
 }
 
 void CMainMenuHTMLHandler::releaseTimers() {

@@ -27,6 +27,7 @@
 #include "ui/home/home_values.h"
 #include "ui/home/spring_training.h"
 #include "ui/home/standings_gen.h"
+#include "ui/home/assoc_checks.h"
 #include "ui/home/standings_page.h"
 #include "ui/framework/ui_test_support.h"
 #include "ui/framework/ui_timer.h"
@@ -232,6 +233,37 @@ TEST_F(HomeTest, TheMenuBarFollowsTheSeasonStateAtOnceWhenSpringTrainingEnds) {
     uiSession().receive(test::eventFor(*doc, "ActionSpring"));
     EXPECT_EQ(modGlobals::worldInfo().getLong(core::winState), 8);
     for (const char* id : items) EXPECT_EQ(doc->getElementById(id)->attribute("disabled"), "0") << id;
+    page.unload();
+    uiSession().showMain(nullptr);
+}
+
+// A replay's real schedule is offered as the user's spring training ends,
+// once the move into the season is kept: never inside that write, where no
+// question can be answered; and once a season.
+TEST_F(HomeTest, TheRealScheduleIsOfferedAfterTheMoveIntoTheSeasonIsKept) {
+    setWorld("State = 6, SpringTraining = False, YearsPlayed = 0, RealPlayers = True, GameStyle = 2, "
+             "ScheduleFile = ''");
+    exec("INSERT INTO Games (GamesID, GameMonth, GameDay, GameType, Completed, HomeTeamID, VisTeamID) "
+         "VALUES (1, 4, 2, 0, False, 1, 2)");
+    modGlobals::g().humanTeamID = 1;
+    std::vector<bool> offeredInsideAWrite;
+    auto& services = assocCheckServices();
+    const auto saved = services.offerRealSchedule;
+    services.offerRealSchedule = [&] { offeredInsideAWrite.push_back(modGlobals::associationWriteOpen()); };
+    CMainMenuHTMLHandler page;
+    loadHome(page);
+    {
+        // As the end of spring training tells the home page: inside its write.
+        dao::Transaction spring(*modGlobals::g().assocDb);
+        setWorld("State = 8");
+        page.StateChange(8);
+        EXPECT_TRUE(offeredInsideAWrite.empty()) << "asked inside the write";
+        spring.commit();
+    }
+    EXPECT_EQ(offeredInsideAWrite, std::vector<bool>{false});
+    page.StateChange(8);
+    EXPECT_EQ(offeredInsideAWrite.size(), 1u) << "offered twice in one season";
+    services.offerRealSchedule = saved;
     page.unload();
     uiSession().showMain(nullptr);
 }
