@@ -47,7 +47,6 @@ constexpr const char* kStandardEngineSettingsName = "corvane.xml";
 constexpr const char* kEngineSettingsFolder = "\\xml";
 // The schema version this program writes; older files need the upgrade,
 // which reaches back to the oldest one here.
-constexpr std::int32_t kSchemaVersion = 374;
 
 using corvane::lowerAscii;
 

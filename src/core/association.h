@@ -50,6 +50,9 @@ bool tableExists(std::string_view tableName, dao::Database& db);
 // error 3420 when none is open.
 void assocExecute(std::string_view sql, const std::vector<corvane::Variant>& params = {});
 
+// The schema version this program works on: of the files it makes, and the
+// one it opens (an older file is upgraded to it).
+inline constexpr std::int32_t kSchemaVersion = 374;
 // The oldest schema version the upgrade of league file maintenance reaches
 // back to; a file older than it is refused with this text and title.
 inline constexpr std::int32_t kOldestUpgradableVersion = 302;

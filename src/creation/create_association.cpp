@@ -44,7 +44,6 @@ namespace {
 namespace fs = std::filesystem;
 using corvane::Variant;
 
-constexpr std::int32_t kCreateVersion = 374;
 constexpr std::int32_t kStateInitialDraft = 1;
 constexpr std::size_t kMaxWorldName = 50;
 // The budget of every team when finances are off: no money worries.
@@ -227,7 +226,7 @@ void CLeagueGenerator::writeWorld(std::int32_t lEqualFPoints, bool bRevealRating
         "FinancialModel, NumTeams, RealPlayers, Photos, RevealRatings, Injuries, Trades, GameStyle, StartYear, "
         "CurrentYear, XMLFile, Finances, RatingsScale, UseEqualPoints, SimMinors, RosterSize) VALUES (?, ?, ?, ?, ?, "
         "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-        {bCloser, name, kCreateVersion, G.gMultiplayer, G.gSandbox,
+        {bCloser, name, modGlobals::kSchemaVersion, G.gMultiplayer, G.gSandbox,
          core::CGUIDGen::CreateGUID("{}-"), password, kStateInitialDraft, false, 0, configuration_,
          modGlobals::getNumLeagues(configuration_), modGlobals::getNumDivisions(configuration_), lNumGames,
          G.pointsMultiplier, G.formatCurrency, financialModel_, countTeams(), realPlayers, bPhotos, bRevealRatings,

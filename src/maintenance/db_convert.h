@@ -11,7 +11,7 @@
 namespace modDBConvert {
 
 // The schema this program works on, and the oldest one it can upgrade.
-inline constexpr std::int32_t kCurrentVersion = 374;
+inline constexpr std::int32_t kCurrentVersion = modGlobals::kSchemaVersion;
 inline constexpr std::int32_t kOldestVersion = modGlobals::kOldestUpgradableVersion;
 
 // Brings the open association (the global connection) to the current

@@ -87,7 +87,6 @@ bool applyPatchFile(const std::function<void(const std::string&)>& setStatus, co
         failure = e.what();
     }
     modGlobals::setWaitCursor(false);
-    modGlobals::openPersistentRecordsets();
     modGlobals::closeAssociation();
     modGlobals::openAssociation(file, false, 0, false);
     modGlobals::hideBusyText();

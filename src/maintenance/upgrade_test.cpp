@@ -310,6 +310,7 @@ TEST_F(UpgradeTest, ACurrentFileWithoutTheTemplatesLaterChangesIsGivenThem) {
     ASSERT_TRUE(open());
     modGlobals::closeAssociation();
     EXPECT_EQ(schemaOf(file_), schemaOf(templateFile()));
+    EXPECT_EQ(bytesOf(file_), upgraded) << "a second open changed the file";
 }
 
 }  // namespace
