@@ -213,7 +213,7 @@ std::string CPlayerAccumStats::stat(int index) const {
 
 void CPlayerAccumStats::computeLines(bool bSplitsOnly, bool bSeasonTotals, bool bWithSplits) {
     auto set = [this](int index, const Variant& v) { entries_[static_cast<std::size_t>(index)] = v; };
-    const bool postseason = postseasonGames_.value_or(db::isPostseason());
+    const bool postseason = db::isPostseason();
 
     // Mode and game type: the post-season states count post-season games only.
     const bool seasonMode = bSeasonTotals && !bWithSplits && !postseasonRange_ && !postseason;
@@ -493,7 +493,6 @@ std::unordered_map<std::int32_t, CPlayerAccumStats> CPlayerAccumStats::loadRange
     const bool postseason = postseasonGames.value_or(db::isPostseason());
     const RangeSql ranges = rangeSql(last, lFirstGameID, postseason);
     for (auto& [id, line] : lines) {
-        line.postseasonGames_ = postseasonGames;
         line.postseasonRange_ = ranges.postseasonRange;
         line.gameTypeCondition_ = gameTypeCondition(postseason);
     }

@@ -22,10 +22,6 @@ public:
 
     // Trims a load to the box-score core of the line; kept across loads.
     void setFromBoxScores(bool on) { fromBoxScores_ = on; }
-    // Counts post-season games (true) or regular-season ones (false) instead
-    // of those of the association's current phase: a stored game's line is
-    // that of its own kind of game whenever it is read.
-    void setPostseasonGames(bool postseason) { postseasonGames_ = postseason; }
 
     // Loads the player over the range the object already holds, counting
     // games with hand splits.
@@ -39,8 +35,10 @@ public:
     // false, false, true gives them, read with one grouped query a table
     // instead of several a player: the pitching record (entries 2 to 6) and
     // the batting counts and averages (41 to 73), what a box score shows
-    // beside its lines. The other entries stay empty. `postseasonGames` as
-    // setPostseasonGames; none: the association's current phase.
+    // beside its lines. The other entries stay empty. `postseasonGames`:
+    // post-season games (true) or regular-season ones (false), so that a
+    // stored game's lines are those of its own kind of game whenever it is
+    // read; none: those of the association's current phase.
     static std::unordered_map<std::int32_t, CPlayerAccumStats> loadRangeForPlayers(
         const std::vector<std::int32_t>& playerIDs, std::int32_t lLastGameID, std::int32_t lFirstGameID,
         std::optional<bool> postseasonGames = std::nullopt);
@@ -62,7 +60,6 @@ private:
     std::string gameTypeCondition_;
     bool postseasonRange_ = false;
     bool fromBoxScores_ = false;
-    std::optional<bool> postseasonGames_;
     std::array<corvane::Variant, kEntryCount + 1> entries_{};
 };
 

@@ -203,16 +203,10 @@ void frmImportRealPlayer::cboCorvaneTeam_Click() {
     else updateRenameOption();
 }
 
-std::int32_t frmImportRealPlayer::getAgeInYear(const std::string& playerID, std::int32_t year) {
-    auto rs = hist_->OpenRecordset("SELECT BirthYear FROM Master WHERE PlayerID = ?", dao::dbOpenSnapshot, dao::dbReadOnly,
-                                   {Variant(playerID)});
-    const std::int32_t born = rs->IsEOF() ? 0 : static_cast<std::int32_t>(modGlobals::leadingNumber(rs->getValue(0).toText()));
-    return born != 0 ? year - born : 0;
-}
-
 void frmImportRealPlayer::runPass(bool pitchers, std::set<std::string>& keys) {
     const std::string table = pitchers ? "tbCorvanePitchers" : "tbCorvaneBatters";
-    std::string sql = "SELECT Master.PlayerID, Master.nameLast, Master.nameFirst, " + table + ".* FROM " + table +
+    std::string sql = "SELECT Master.PlayerID, Master.nameLast, Master.nameFirst, Master.BirthYear AS BornIn, " +
+                      table + ".* FROM " + table +
                       " LEFT JOIN Master ON " + table + ".PlayerID = Master.PlayerID WHERE 1 = 1";
     std::vector<Variant> params;
     if (const std::int32_t year = selectedValue("cboYear"); year > 0) {
@@ -242,6 +236,8 @@ void frmImportRealPlayer::runPass(bool pitchers, std::set<std::string>& keys) {
         // A derived row without its Master row has no name to list.
         if (id.empty() || rs->getValue(0).isNull()) continue;
         const std::int32_t year = rs->get("YearID").toLong();
+        const std::string key = id + "_" + num(year);
+        if (keys.count(key)) continue;
         std::string positions;
         auto fielding = hist_->OpenRecordset("SELECT Pos FROM Fielding WHERE PlayerID = ? AND YearID = ? ORDER BY G DESC",
                                              dao::dbOpenSnapshot, dao::dbReadOnly, {Variant(id), Variant(year)});
@@ -254,14 +250,13 @@ void frmImportRealPlayer::runPass(bool pitchers, std::set<std::string>& keys) {
             }
         }
         if (!positions.empty()) positions.pop_back();
-        const std::string key = id + "_" + num(year);
-        if (keys.count(key)) continue;
         // A player who fielded most as a pitcher is listed by the pitchers' pass.
         if (!pitchers && positions.rfind("P", 0) == 0) continue;
         keys.insert(key);
         Row row;
         row.cells[colName] = rs->getValue(1).toText() + ", " + rs->getValue(2).toText();
-        row.cells[colAge] = num(getAgeInYear(id, year));
+        const auto born = static_cast<std::int32_t>(modGlobals::leadingNumber(rs->get("BornIn").toText()));
+        row.cells[colAge] = num(born != 0 ? year - born : 0);
         row.cells[colYear] = num(year);
         row.cells[colG] = num(rs->get("srcG").toLongOrZero());
         row.cells[colPos] = positions;

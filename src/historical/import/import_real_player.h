@@ -72,7 +72,6 @@ private:
     void cboTeam_Click();
     void cboCorvaneTeam_Click();
     void runPass(bool pitchers, std::set<std::string>& keys);
-    std::int32_t getAgeInYear(const std::string& playerID, std::int32_t year);
     void drawGrid();
     void showWaitPicture(const std::string& text);
     void setWaitText(const std::string& text);
