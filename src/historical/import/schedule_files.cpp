@@ -163,6 +163,15 @@ bool teamsAreRealClubsOf(dao::Database& hist, std::int32_t year) {
     return !real.empty() && real == ours;
 }
 
+bool hasRetrosheetCodes(dao::Database& hist) {
+    try {
+        hist.OpenRecordset("SELECT TeamIDRetro FROM Teams WHERE 0 = 1", dao::dbOpenSnapshot, dao::dbReadOnly)->Close();
+        return true;
+    } catch (const dao::Error&) {
+        return false;
+    }
+}
+
 std::size_t importRetrosheetSchedule(dao::Database& hist, const std::string& path) {
     const std::vector<std::string> lines = readScheduleLines(path);
     const std::int32_t year = world().getLong(corvane::core::winCurrentYear);

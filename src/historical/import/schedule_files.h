@@ -55,6 +55,9 @@ bool retrosheetTeamCountsMatch(const std::string& path);
 bool sameTeamStructure(dao::Database* hist, std::int32_t year1, std::int32_t year2);
 // The association's clubs are exactly the real clubs of the year.
 bool teamsAreRealClubsOf(dao::Database& hist, std::int32_t year);
+// The historical database carries the clubs' Retrosheet codes (one made
+// before they were read from the databank does not).
+bool hasRetrosheetCodes(dao::Database& hist);
 // Replaces the schedule with the file's games, their clubs mapped through
 // the clubs of the association's current year; moves the date to the first
 // game and records the file in World. Raises on any failure, with nothing

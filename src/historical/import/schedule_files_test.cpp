@@ -149,6 +149,11 @@ TEST_F(ScheduleFilesTest, RetrosheetChecksOfNameCountsAndStructure) {
     EXPECT_TRUE(sameTeamStructure(nullptr, 2005, 2005));
     EXPECT_TRUE(teamsAreRealClubsOf(*hist_, 2005));
     EXPECT_FALSE(teamsAreRealClubsOf(*hist_, 2003));
+    // A historical database made before the clubs' Retrosheet codes were read.
+    EXPECT_TRUE(hasRetrosheetCodes(*hist_));
+    auto older = dao::createDatabase(folder_.path().string() + "/older.db");
+    older->Execute("CREATE TABLE Teams (yearID LONG, lgID TEXT, TeamID TEXT, DivID TEXT)");
+    EXPECT_FALSE(hasRetrosheetCodes(*older));
 }
 
 TEST_F(ScheduleFilesTest, AnOOTPFilePlacesItsDaysFromTheStartDate) {

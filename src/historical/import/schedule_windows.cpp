@@ -73,9 +73,11 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
         modHTML::showBusyMessage(true, "Generating Schedule, Please Wait...");
     }
     bool done = false;
+    bool outdated = false;
     try {
         auto hist = openHomeHistoricalDatabase();
-        if (hist) {
+        outdated = hist && !hasRetrosheetCodes(*hist);
+        if (hist && !outdated) {
             importRetrosheetSchedule(*hist, path);
             done = true;
         }
@@ -83,8 +85,15 @@ bool frmRetrosheet::importSchedule(const std::string& path, bool busy) {
         // Told below, after the rollback.
     }
     if (showBusy) modHTML::hideBusyMessage(true);
-    if (!done) inform(kUnableToImportSchedule);
-    else if (!busy) inform(std::to_string(world().getLong(core::winCurrentYear)) + " Schedule Import Complete.");
+    if (outdated) {
+        inform(std::string(kUnableToImportSchedule) +
+               "  The historical database was made before it carried the clubs' Retrosheet codes: start the program "
+               "once with --databank and the folder of the databank's files to make it again.");
+    } else if (!done) {
+        inform(kUnableToImportSchedule);
+    } else if (!busy) {
+        inform(std::to_string(world().getLong(core::winCurrentYear)) + " Schedule Import Complete.");
+    }
     return done;
 }
 
@@ -310,7 +319,7 @@ void offerRealSchedule() {
     bool matches = false;
     try {
         auto hist = openHomeHistoricalDatabase();
-        matches = hist && teamsAreRealClubsOf(*hist, year);
+        matches = hist && hasRetrosheetCodes(*hist) && teamsAreRealClubsOf(*hist, year);
     } catch (const std::exception&) {
         matches = false;
     }
