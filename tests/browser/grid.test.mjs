@@ -108,6 +108,10 @@ test('grid: names, hover, sorts, selection events and the in-cell editor', async
     await page.locator('#GridLog', {hasText: 'HeaderClick 6 1'}).waitFor();
     await page.click('#COL_StatsHead_3');  // AVG starts descending
     await sortedBy(3, 'desc');
+    // The sort's last changes reach the page before its SortComplete line;
+    // a click before them would select a row the sort then moves.
+    await page.waitForFunction(() => document.getElementById('GridLog').innerText.trim().split('\n')
+      .slice(-2).join('|') === 'HeaderClick 3 2|SortComplete');
     await shot(page, 'sorted-avg');
 
     // Selection: the colour at once; RowSelect false, and on a re-click false then true.
