@@ -131,38 +131,33 @@ test('two weeks on the schedule page with the user\'s players hurt: messages aft
     assert.ok(await running(), 'the month still runs after two weeks');
     await shot(page, 'two-weeks');
     // A message may be up at the moment: Stop is clicked once it is
-    // answered. One that comes up as Stop is clicked takes the click on its
-    // backdrop (the page below it takes no input), and the user clicks again.
-    let stoppedIn = null;
-    let lostStops = 0;
-    let dayOfStop = null;
+    // answered. A question that comes up as Stop is clicked is answered
+    // first, and the run stops after it.
     const aborted = page.locator('.cv-window #Message', {hasText: 'Auto Play Aborted'});
     const covering = page.locator('.cv-window #Message', {hasNotText: 'Auto Play Aborted'});
-    for (let attempt = 0; stoppedIn === null; ++attempt) {
-      if (!(attempt < 5 && await running())) {
-        // The known fault (README): a Stop made as a question comes up is lost with it.
-        t.todo('every Stop was lost with a question that came up as it was clicked');
-        return;
-      }
+    let count, stopped, dayOfStop;
+    for (;;) {
+      assert.ok(await running(), 'the month still runs when Stop can be clicked');
       await covering.waitFor({state: 'detached', timeout: 30000});
-      const count = messages.seen.length;
-      if (!(await page.locator('#StopSim').click({timeout: ANSWER_MS}).then(() => true, () => false))) {
-        // The known fault (README): a Stop made as a question comes up is lost with it.
-        t.todo('every Stop was lost with a question that came up as it was clicked');
-        return;
-      }
-      const stopped = Date.now();
-      dayOfStop = lastPlayed();
-      // Seen in the page itself: the watcher takes its time over each window.
-      const outcome = await Promise.any([
-        aborted.waitFor({timeout: ANSWER_MS}).then(() => 'aborted'),
-        messages.waitForMessage(count, ANSWER_MS, /Auto Play Aborted/).then(() => 'aborted'),
-        covering.waitFor({timeout: ANSWER_MS}).then(() => 'covered'),
-      ]).catch(() => 'nothing');
-      assert.notEqual(outcome, 'nothing', `Stop unanswered after ${Date.now() - stopped} ms`);
-      if (outcome === 'aborted') stoppedIn = Date.now() - stopped;
-      if (outcome === 'covered') ++lostStops;
-      console.log(`Stop: ${outcome} after ${Date.now() - stopped} ms`);
+      count = messages.seen.length;
+      // The next question may cover Stop first: the user waits for it to go.
+      if (await page.locator('#StopSim').click({timeout: 2000}).then(() => true, () => false)) break;
+    }
+    stopped = Date.now();
+    dayOfStop = lastPlayed();
+    // Seen in the page itself: the watcher takes its time over each window.
+    const outcome = await Promise.any([
+      aborted.waitFor({timeout: ANSWER_MS}).then(() => 'aborted'),
+      messages.waitForMessage(count, ANSWER_MS, /Auto Play Aborted/).then(() => 'aborted'),
+      covering.waitFor({timeout: ANSWER_MS}).then(() => 'covered'),
+    ]).catch(() => 'nothing');
+    assert.notEqual(outcome, 'nothing', `Stop unanswered after ${Date.now() - stopped} ms`);
+    const stoppedIn = Date.now() - stopped;
+    console.log(`Stop: ${outcome} after ${stoppedIn} ms`);
+    if (outcome === 'covered') {
+      // The question that came up with the Stop: once it is answered, the
+      // run stops at the day's end without another click.
+      await messages.waitForMessage(count, 30000, /Auto Play Aborted/);
     }
     await messages.waitForMessage(0, 10000, /Auto Play Aborted/);
     await playOn(runOver);
@@ -176,12 +171,6 @@ test('two weeks on the schedule page with the user\'s players hurt: messages aft
       GameMonth * 100 + GameDay > ${(dayOfStop.getUTCMonth() + 1) * 100 + dayOfStop.getUTCDate()}
       ORDER BY GameMonth, GameDay LIMIT 1`).split('|').map(Number);
     assert.ok(stopDay <= new Date(Date.UTC(2019, nm - 1, nd)), 'the run went on past the day it was playing at the Stop');
-    if (lostStops > 0 && days(start, stopDay) >= 28) {
-      // The known fault (README) cost the run the days until the next Stop.
-      t.todo('a Stop lost with a question let the month run on');
-    } else {
-      assert.ok(days(start, stopDay) < 28, 'stopped before the month was over');
-    }
     assert.equal(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed = 0 AND GameType = 0 AND
       GameMonth * 100 + GameDay <= ${sm * 100 + sd}`), '0', 'the day of the Stop is played whole');
     assert.equal(sql(file, `SELECT COUNT(*) FROM Games WHERE Completed <> 0 AND GameMonth * 100 + GameDay >

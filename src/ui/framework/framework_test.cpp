@@ -530,6 +530,8 @@ TEST(UiSessionTest, SizesAHandlerReadsComeFromTheBrowserAndAReloadGoesOnMeasurin
 // backdrop (a message that came up as the user clicked Stop) lands on a
 // disabled page: nothing below the modal window takes input, the window and
 // what opens above it do, and the page does again once the window closes.
+// The page's note of a click below the window hears the click only, so a
+// run can stop once the message is answered.
 TEST(UiSessionTest, BelowAModalWindowNothingTakesInput) {
     CUiSession session;
     session.setSender([](std::string) {});
@@ -539,7 +541,8 @@ TEST(UiSessionTest, BelowAModalWindowNothingTakesInput) {
     const auto record = [&](const char* who) {
         return [&got, who](dom::Event& e) { got.push_back(std::string(who) + " " + e.type); };
     };
-    session.listen(*page, record("page"));
+    std::vector<std::string> noted;
+    session.listen(*page, record("page"), [&noted](const dom::NodePtr& clicked) { noted.push_back(clicked->id()); });
     auto modeless = dom::Document::parse("<body><div id=Pane>x</div></body>", "pane-1");
     session.openWindow(modeless, WindowPlace{0, 0, 100, 100, "", false});
     session.listen(*modeless, record("pane"));
@@ -557,6 +560,7 @@ TEST(UiSessionTest, BelowAModalWindowNothingTakesInput) {
     session.receive(eventFor(*message, "OKSelect"));
     session.receive(eventFor(*above, "Tip"));
     EXPECT_EQ(got, (std::vector<std::string>{"page mouseover", "message click", "above click"}));
+    EXPECT_EQ(noted, std::vector<std::string>{"Stop"});
 
     got.clear();
     session.closeWindow(*above);
@@ -564,6 +568,7 @@ TEST(UiSessionTest, BelowAModalWindowNothingTakesInput) {
     session.receive(eventFor(*modeless, "Pane"));
     session.receive(eventFor(*page, "Stop"));
     EXPECT_EQ(got, (std::vector<std::string>{"pane click", "page click"}));
+    EXPECT_EQ(noted.size(), 1u) << "a click the page takes is not noted as well";
 }
 
 // The web bridge while a write of the association holds a click (a long

@@ -173,8 +173,9 @@ std::vector<std::shared_ptr<dom::Document>> CUiSession::windowDocuments() const 
     return out;
 }
 
-int CUiSession::listen(const dom::Document& doc, Listener listener) {
-    listeners_.push_back({++nextListening_, doc.id(), std::make_shared<Listener>(std::move(listener))});
+int CUiSession::listen(const dom::Document& doc, Listener listener, BelowModalClick belowModal) {
+    listeners_.push_back(
+        {++nextListening_, doc.id(), std::make_shared<Listener>(std::move(listener)), std::move(belowModal)});
     return nextListening_;
 }
 
@@ -303,6 +304,15 @@ bool CUiSession::dispatch(const web::BrowserEvent& e) {
         // Sent before the browser put the modal window's backdrop over it:
         // what lies below a modal window takes no input, as the window it
         // belongs to is disabled.
+        if (e.type == "click" && e.node != 0) {
+            if (const auto clicked = doc->nodeById(static_cast<int>(e.node))) {
+                std::vector<BelowModalClick> notes;
+                for (const auto& l : listeners_) {
+                    if (l.docId == e.doc && l.belowModal) notes.push_back(l.belowModal);
+                }
+                for (const auto& note : notes) note(clicked);
+            }
+        }
         return false;
     }
     dom::ClientEvent ce;

@@ -79,7 +79,11 @@ public:
 
     // Listeners of a document hear its events in the order they came;
     // events of a document without one are dropped. The number ends one.
-    int listen(const dom::Document& doc, Listener listener);
+    // A click the browser sent before it showed a modal window opened over
+    // the document is not run; belowModal may note what it asked for (a
+    // run's Stop) to act on once the window has gone, and opens nothing.
+    using BelowModalClick = std::function<void(const dom::NodePtr& clicked)>;
+    int listen(const dom::Document& doc, Listener listener, BelowModalClick belowModal = {});
     void stopListening(int listening);
     // Every listener of the document.
     void stopListening(const dom::Document& doc);
@@ -124,6 +128,7 @@ private:
         int number;
         std::string docId;
         std::shared_ptr<Listener> listener;
+        BelowModalClick belowModal;
     };
 
     void send(std::string message);

@@ -140,7 +140,12 @@ void CScheduleHTMLHandler::DocumentComplete(const std::shared_ptr<dom::Document>
     modHTML::showBusyMessage(true, kLoadingText, false, false);
     moDoc_ = doc;
     if (listening_) uiSession().stopListening(std::exchange(listening_, 0));
-    listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); });
+    listening_ = uiSession().listen(*moDoc_, [this](dom::Event& e) { onEvent(e); }, [this](const dom::NodePtr& clicked) {
+        // Stop clicked as a question came up: the run stops once it is answered.
+        for (auto node = clicked; node; node = node->parentElement()) {
+            if (node->id() == "StopSim") stopPending_ = simRunning_;
+        }
+    });
     menu_ = std::make_unique<CStandardMenu>();
     menu_->init(this);
     currentDate_ = selectedDate_ = nextGameDate();
@@ -515,7 +520,7 @@ void CScheduleHTMLHandler::beginSimDisplay() {
     G.simStartTick = os::tickCount();
     display("Results", "");
     display("LatestScores", "none");
-    stopRequested_ = false;
+    stopRequested_ = stopPending_ = false;
     G.stopAutoPlay = false;
     display("StopSim", "");
     simRunning_ = true;
@@ -531,7 +536,7 @@ void CScheduleHTMLHandler::endSimDisplay() {
             display("StopSim", "none");
             if (auto e = el("LatestScores")) e->setInnerHTML(modGlobals::buildNewsTicker());
         }
-        stopRequested_ = false;
+        stopRequested_ = stopPending_ = false;
         simRunning_ = false;
         G.uiBusy = false;
         selectedDate_ = currentDate_;
@@ -657,6 +662,7 @@ void CScheduleHTMLHandler::DayComplete(bool bFromSingleGame, std::int32_t lNewMo
     else setCurrentDate(world().getLong(core::winCurrentMonth), world().getLong(core::winCurrentDay));
     drawCalendar(selectedDate_);
     modHTML::hideBusyMessage(true);
+    if (std::exchange(stopPending_, false) && !modGlobals::wasDatabaseReopened()) stopCommand();
     if (!bFromSingleGame && !stopRequested_ && !G.stopAutoPlay) {
         // Rewriting the standings of a large league costs more than a day
         // of games: they follow the run at most every two seconds.

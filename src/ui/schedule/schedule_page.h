@@ -145,6 +145,8 @@ private:
     bool simRunning_ = false;
     bool playThroughActive_ = false;
     bool stopRequested_ = false;
+    // Stop was clicked below a question's window: taken at the day's end.
+    bool stopPending_ = false;
     std::int32_t customItemCount_ = 0;
     std::uint32_t lastSummaryRefresh_ = 0;
     std::uint32_t lastStandingsRefresh_ = 0;
