@@ -183,6 +183,10 @@ void Conn::transactionUndone(bool outer) {
 
 Conn::~Conn() { close(); }
 
+void Conn::copyLogOffThread(int pages) {
+    if (db_ && !checkpointer_) checkpointer_ = Checkpointer::install(db_, path_, pages);
+}
+
 sqlite3* Conn::db() const {
     if (!db_) raise(errnum::kNoDatabase, "Object invalid or no longer set.");
     return db_;
@@ -201,6 +205,9 @@ void Conn::close() {
     sqlite3_preupdate_hook(db_, nullptr, nullptr);
     sqlite3_rollback_hook(db_, nullptr, nullptr);
     sqlite3_set_authorizer(db_, nullptr, nullptr);
+    // Its copy ends and its connection closes first: the last connection's
+    // close copies the log and removes it.
+    checkpointer_.reset();
     if (sqlite3_close(db_) != SQLITE_OK) sqlite3_close_v2(db_);
     db_ = nullptr;
 }

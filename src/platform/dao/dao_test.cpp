@@ -3592,5 +3592,109 @@ TEST(SqliteBuild, LogFramesCarryTheFormatsChecksums) {
     }
 }
 
+// A writer's long log is copied into the file on a thread of its own while
+// the writer goes on committing; the writer then copies what came during
+// the copy, and the log starts over instead of growing. Every commit is in
+// the file, and the writer's close still copies the log and removes it.
+class LogCopier : public ::testing::Test {
+protected:
+    static constexpr int kPages = 24;
+    static constexpr int kRowsACommit = 6;
+
+    sqlite3* openWriter(const std::string& file) {
+        sqlite3* h = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                  detail::walVfsName()),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(h,
+                               "PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL; "
+                               "CREATE TABLE IF NOT EXISTS T (ID INTEGER PRIMARY KEY, Body BLOB)",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        return h;
+    }
+    // One transaction of a few rows of about a page each, a few of them
+    // rewritten (most of a game's pages are the same ones again).
+    static void commit(sqlite3* h, int n) {
+        const std::string sql = "BEGIN; WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                                std::to_string(kRowsACommit) + ") INSERT INTO T (Body) SELECT randomblob(3000) FROM n; UPDATE T SET Body = randomblob(3000) WHERE ID % 50 = " +
+                                std::to_string(n % 50) + " AND ID > (SELECT max(ID) FROM T) - 300; COMMIT";
+        ASSERT_EQ(sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    }
+    static std::int64_t count(const std::string& file, std::string* integrity = nullptr) {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(file.c_str(), &h, SQLITE_OPEN_READONLY, detail::walVfsName());
+        std::int64_t n = -1;
+        sqlite3_stmt* q = nullptr;
+        if (sqlite3_prepare_v2(h, "SELECT count(*) FROM T", -1, &q, nullptr) == SQLITE_OK && sqlite3_step(q) == SQLITE_ROW)
+            n = sqlite3_column_int64(q, 0);
+        sqlite3_finalize(q);
+        q = nullptr;
+        if (integrity && sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &q, nullptr) == SQLITE_OK &&
+            sqlite3_step(q) == SQLITE_ROW)
+            *integrity = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+        sqlite3_finalize(q);
+        sqlite3_close(h);
+        return n;
+    }
+};
+
+TEST_F(LogCopier, CopiesALongLogOffTheWritersThreadAndStartsItOver) {
+    testing::TempDir dir;
+    const std::string file = dir.file("copied.db");
+    sqlite3* h = openWriter(file);
+    auto copier = detail::Checkpointer::install(h, file, kPages);
+    // A log that starts over takes new salts in its header.
+    auto salts = [&] { return testing::readBytes(file + "-wal").substr(16, 8); };
+    int commits = 0, startsOver = 0;
+    commit(h, ++commits);
+    std::string salt = salts();
+    // Until both kinds of copy were made and the log started over a few
+    // times (the thread's pace is its own), a good many commits in any case.
+    while (commits < 400 || copier->copiesOnThread() < 3 || copier->copiesOnWriter() < 3 || startsOver < 3) {
+        commit(h, ++commits);
+        if (const std::string now = salts(); now != salt) {
+            ++startsOver;
+            salt = now;
+        }
+        ASSERT_LT(commits, 20000) << "the log was never copied whole";
+    }
+    EXPECT_EQ(count(file), std::int64_t{commits} * kRowsACommit);
+    copier.reset();
+    sqlite3_close(h);
+    EXPECT_FALSE(std::filesystem::exists(file + "-wal"));
+    std::string integrity;
+    EXPECT_EQ(count(file, &integrity), std::int64_t{commits} * kRowsACommit);
+    EXPECT_EQ(integrity, "ok");
+}
+
+// Killed while the thread copies, the writer's every commit is in the file.
+TEST_F(LogCopier, AWriterKilledWhileItsLogIsCopiedKeepsEveryCommit) {
+    testing::TempDir dir;
+    const std::string file = dir.file("killed.db");
+    for (const int commits : {60, 150, 333}) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            sqlite3* h = openWriter(file);
+            auto copier = detail::Checkpointer::install(h, file, kPages);
+            int done = 0;
+            while (done < commits) commit(h, ++done);
+            // At the kill a copy is likely under way: one was asked for by
+            // a commit at most a few before.
+            raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        std::string integrity;
+        EXPECT_EQ(count(file, &integrity), std::int64_t{commits} * kRowsACommit) << commits;
+        EXPECT_EQ(integrity, "ok") << commits;
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + "-wal");
+        std::filesystem::remove(file + "-shm");
+    }
+}
+
 }  // namespace
 }  // namespace dao

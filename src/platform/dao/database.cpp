@@ -391,7 +391,9 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     if (!s.readOnly) {
         exec(raw, "PRAGMA journal_mode = WAL", path);
         exec(raw, "PRAGMA synchronous = NORMAL", path);
-        exec(raw, ("PRAGMA wal_autocheckpoint = " + std::to_string(kWalCheckpointPages)).c_str(), path);
+        // A file other connections may open is copied on a connection of
+        // its own (see checkpointer.cpp); a locked one only here.
+        if (s.exclusive) exec(raw, ("PRAGMA wal_autocheckpoint = " + std::to_string(kWalCheckpointPages)).c_str(), path);
     }
     exec(raw, ("PRAGMA cache_size = -" + std::to_string(kCacheKiB)).c_str(), path);
     exec(raw, "PRAGMA temp_store = MEMORY", path);
@@ -400,7 +402,9 @@ std::shared_ptr<Conn> connect(const std::string& path, const ConnectSpec& s) {
     std::string full = fs::absolute(path, ec).string();
     // Nothing else writes a file opened as unchanging, nor one this
     // connection holds locked (WAL in exclusive mode locks the file at once).
-    return std::make_shared<Conn>(db.release(), ec ? path : full, s.readOnly, !immutable && !s.exclusive);
+    auto conn = std::make_shared<Conn>(db.release(), ec ? path : full, s.readOnly, !immutable && !s.exclusive);
+    if (!s.readOnly && !s.exclusive) conn->copyLogOffThread(kWalCheckpointPages);
+    return conn;
 }
 
 // Runs an action statement of the program.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/base/text.h"
+#include "platform/dao/checkpointer.h"
 #include "platform/dao/dao.h"
 #include "platform/dao/sql_text.h"
 
@@ -476,6 +477,11 @@ public:
     const std::string& path() const { return path_; }
     bool readOnly() const { return readOnly_; }
     void close();
+    // The write-ahead log copied into the file on a thread of its own from
+    // `pages` frames on (a writer that shares its file); none: after the
+    // commit that finds it that long, as SQLite does.
+    void copyLogOffThread(int pages);
+    const Checkpointer* checkpointer() const { return checkpointer_.get(); }
 
     // Statements of the program's SQL, rewritten and cached by text.
     Prepared acquire(std::string_view sql, Purpose purpose, const std::vector<std::string>* params = nullptr);
@@ -914,6 +920,7 @@ private:
     std::string path_;
     bool readOnly_;
     bool shared_;
+    std::unique_ptr<Checkpointer> checkpointer_;
     std::uint64_t epoch_ = 0;
     std::uint64_t rowsEpoch_ = 0;
     void moveEpoch() {
