@@ -4,10 +4,12 @@
 // only-what-changed run. Prints the seconds of both runs and the site's
 // page count as one line of JSON.
 //
-//   almanac_bench [--seasons N] [--games N] [--home DIR]
+//   almanac_bench [--seasons N] [--games N] [--home DIR] [--no-play]
 //
 // --games shortens the schedule (0: the full one); --home keeps the played
-// association there, and a later start on the same home plays on from it.
+// association there, and a later start on the same home plays on from it;
+// --no-play builds both runs on the association kept there as it stands, so
+// that two builds of the almanac can be timed on one association.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -69,11 +71,18 @@ double almanacRun(const std::string& home, const std::string& file, bool rebuild
 int main(int argc, char** argv) {
     int seasons = 10, games = 0;
     std::string home;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool play = true;
+    for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--seasons") seasons = std::atoi(argv[i + 1]);
-        else if (a == "--games") games = std::atoi(argv[i + 1]);
-        else if (a == "--home") home = argv[i + 1];
+        if (a == "--no-play") play = false;
+        else if (i + 1 == argc) break;
+        else if (a == "--seasons") seasons = std::atoi(argv[++i]);
+        else if (a == "--games") games = std::atoi(argv[++i]);
+        else if (a == "--home") home = argv[++i];
+    }
+    if (!play && home.empty()) {
+        std::cerr << "almanac_bench: --no-play needs the --home of a played association\n";
+        return 2;
     }
     dao::testing::TempDir temp;
     if (home.empty()) home = temp.file("home");
@@ -92,12 +101,14 @@ int main(int argc, char** argv) {
                   << (r.errors.empty() ? std::string() : ": " + r.errors.front()) << "\n";
         return 1;
     };
-    if (const auto r = run.playThrough(seasons); r.status != 0) return failed("the seasons", r);
+    if (play)
+        if (const auto r = run.playThrough(seasons); r.status != 0) return failed("the seasons", r);
     const double playSeconds = secondsSince(played);
     std::size_t pages = 0, pagesAfter = 0;
     const double full = almanacRun(home, run.associationFile(), true, pages);
     std::cout << "full run: " << full << " s, " << pages << " pages" << std::endl;
-    if (const auto r = run.playThrough(seasons + 1); r.status != 0) return failed("one more season", r);
+    if (play)
+        if (const auto r = run.playThrough(seasons + 1); r.status != 0) return failed("one more season", r);
     const double changed = almanacRun(home, run.associationFile(), false, pagesAfter);
     std::cout << "{\"seasons\": " << seasons << ", \"games\": " << games << ", \"playSeconds\": " << playSeconds
               << ", \"fullSeconds\": " << full << ", \"pages\": " << pages << ", \"onlyChangedSeconds\": " << changed
