@@ -1,7 +1,8 @@
 // The almanac's two runs on a grown association: a ten-season, 30-club
 // association played by the program (unattended, fast mode), its whole
 // almanac built (rebuild all), then one more season played and the
-// only-what-changed run. Prints the seconds of both runs and the site's
+// only-what-changed run. Prints the seconds of both runs (wall clock and
+// this process's CPU time, the steadier on a busy machine) and the site's
 // page count as one line of JSON.
 //
 //   almanac_bench [--seasons N] [--games N] [--home DIR] [--no-play]
@@ -21,6 +22,7 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "cpu_time.h"
 #include "dynasty_run.h"
 #include "headless_season.h"
 #include "platform/dao/dao_test_support.h"
@@ -33,7 +35,8 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 // One almanac run on the association as it stands, in this process.
-double almanacRun(const std::string& home, const std::string& file, bool rebuildAll, std::size_t& pages) {
+double almanacRun(const std::string& home, const std::string& file, bool rebuildAll, std::size_t& pages,
+                  double& cpuSeconds) {
     if (!corvane::bench::startHeadlessProgram(CORVANE_BENCH_APP_DIR, home, 1) ||
         !modGlobals::openAssociation(file, false, 0, false)) {
         std::cerr << "almanac_bench: the association did not open\n";
@@ -50,8 +53,10 @@ double almanacRun(const std::string& home, const std::string& file, bool rebuild
         step = text.substr(0, text.find(' ', text.find(' ') + 1));
     };
     const auto started = Clock::now();
+    const double cpuStarted = corvane::bench::processCpuSeconds();
     generator.init(rebuildAll);
     const double seconds = secondsSince(started);
+    cpuSeconds = corvane::bench::processCpuSeconds() - cpuStarted;
     steps[step] += secondsSince(at);
     for (const auto& [name, secs] : steps)
         if (secs > 0.2) std::cerr << "  " << name << ": " << secs << " s\n";
@@ -105,13 +110,15 @@ int main(int argc, char** argv) {
         if (const auto r = run.playThrough(seasons); r.status != 0) return failed("the seasons", r);
     const double playSeconds = secondsSince(played);
     std::size_t pages = 0, pagesAfter = 0;
-    const double full = almanacRun(home, run.associationFile(), true, pages);
+    double fullCpu = 0, changedCpu = 0;
+    const double full = almanacRun(home, run.associationFile(), true, pages, fullCpu);
     std::cout << "full run: " << full << " s, " << pages << " pages" << std::endl;
     if (play)
         if (const auto r = run.playThrough(seasons + 1); r.status != 0) return failed("one more season", r);
-    const double changed = almanacRun(home, run.associationFile(), false, pagesAfter);
+    const double changed = almanacRun(home, run.associationFile(), false, pagesAfter, changedCpu);
     std::cout << "{\"seasons\": " << seasons << ", \"games\": " << games << ", \"playSeconds\": " << playSeconds
-              << ", \"fullSeconds\": " << full << ", \"pages\": " << pages << ", \"onlyChangedSeconds\": " << changed
+              << ", \"fullSeconds\": " << full << ", \"fullCpuSeconds\": " << fullCpu << ", \"pages\": " << pages
+              << ", \"onlyChangedSeconds\": " << changed << ", \"onlyChangedCpuSeconds\": " << changedCpu
               << ", \"pagesAfter\": " << pagesAfter << "}\n";
     return 0;
 }

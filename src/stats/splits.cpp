@@ -74,21 +74,21 @@ struct CSplits::Play {
                  outType = 0, batter = 0, pitcher = 0;
     bool scoring = false, sac = false;
 
-    // From the values of the columns above.
-    explicit Play(const corvane::Variant* v)
-        : game(wholeOrZero(v[kGamesID])),
-          month(wholeOrZero(v[kGameMonth])),
-          homeID(wholeOrZero(v[kHomeTeamPlayer])),
-          batterHand(wholeOrZero(v[kBatterHand])),
-          pitcherHand(wholeOrZero(v[kPitcherHand])),
-          event(wholeOrZero(v[kEventType])),
-          hitType(wholeOrZero(v[kHitType])),
-          rbi(wholeOrZero(v[kRbis])),
-          outType(wholeOrZero(v[kOutType])),
-          batter(wholeOrZero(v[kBatterID])),
-          pitcher(wholeOrZero(v[kPitcherID])),
-          scoring(wholeOrZero(v[kRunner2nd]) > 0 || wholeOrZero(v[kRunner3rd]) > 0),
-          sac(v[kSac].toBool()) {}
+    // The current row's columns above, at these ordinals.
+    Play(const dao::Recordset& rows, const int* at)
+        : game(rows.getLongOrZero(at[kGamesID])),
+          month(rows.getLongOrZero(at[kGameMonth])),
+          homeID(rows.getLongOrZero(at[kHomeTeamPlayer])),
+          batterHand(rows.getLongOrZero(at[kBatterHand])),
+          pitcherHand(rows.getLongOrZero(at[kPitcherHand])),
+          event(rows.getLongOrZero(at[kEventType])),
+          hitType(rows.getLongOrZero(at[kHitType])),
+          rbi(rows.getLongOrZero(at[kRbis])),
+          outType(rows.getLongOrZero(at[kOutType])),
+          batter(rows.getLongOrZero(at[kBatterID])),
+          pitcher(rows.getLongOrZero(at[kPitcherID])),
+          scoring(rows.getLongOrZero(at[kRunner2nd]) > 0 || rows.getLongOrZero(at[kRunner3rd]) > 0),
+          sac(rows.getValue(at[kSac]).toBool()) {}
 };
 
 // Every player's career counts as a batter and as a pitcher, for one state
@@ -102,11 +102,12 @@ struct CSplits::HistoryFiles::Careers {
     bool failed = false;  // a source could not be read: no career table
     std::unordered_map<std::int32_t, Career> batters, pitchers;
 
+    // Rows of the columns above in their order.
     void count(dao::Recordset& rows) {
-        corvane::Variant v[kColumns];
+        int at[kColumns];
+        for (int c = 0; c < kColumns; ++c) at[c] = c;
         for (; !rows.IsEOF(); rows.MoveNext()) {
-            rows.getValues(0, kColumns, v);
-            const Play play(v);
+            const Play play(rows, at);
             auto& b = batters[play.batter];
             b.played = true;
             countPlay(b.counts, play, play.batter, false, false);
@@ -265,17 +266,15 @@ void CSplits::countRows(dao::Recordset& rows) {
     const long today = dayNumber(world.getLong(wi::winCurrentYear), world.getLong(wi::winCurrentMonth),
                                  world.getLong(wi::winCurrentDay));
     std::map<std::int32_t, long> gameDays;
-    int ordinals[kColumns];
+    int at[kColumns];
     bool named = false;
-    corvane::Variant v[kColumns];
     for (; !rows.IsEOF(); rows.MoveNext()) {
         hasData_ = true;
         if (!named) {
-            for (int c = 0; c < kColumns; ++c) ordinals[c] = rows.ordinalOf(kColumnNames[c]);
+            for (int c = 0; c < kColumns; ++c) at[c] = rows.ordinalOf(kColumnNames[c]);
             named = true;
         }
-        for (int c = 0; c < kColumns; ++c) v[c] = rows.getValue(ordinals[c]);
-        const Play play(v);
+        const Play play(rows, at);
         bool lastSevenDays = false;
         if (season) {
             auto it = gameDays.find(play.game);
