@@ -1,13 +1,16 @@
 // The almanac's two runs on a grown association: a ten-season, 30-club
 // association played by the program (unattended, fast mode), its whole
 // almanac built (rebuild all), then one more season played and the
-// only-what-changed run. Prints the seconds of both runs and the site's
+// only-what-changed run. Prints the seconds of both runs (wall clock and
+// this process's CPU time, the steadier on a busy machine) and the site's
 // page count as one line of JSON.
 //
-//   almanac_bench [--seasons N] [--games N] [--home DIR]
+//   almanac_bench [--seasons N] [--games N] [--home DIR] [--no-play]
 //
 // --games shortens the schedule (0: the full one); --home keeps the played
-// association there, and a later start on the same home plays on from it.
+// association there, and a later start on the same home plays on from it;
+// --no-play builds both runs on the association kept there as it stands, so
+// that two builds of the almanac can be timed on one association.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +22,7 @@
 #include "core/association.h"
 #include "core/globals.h"
 #include "core/startup.h"
+#include "cpu_time.h"
 #include "dynasty_run.h"
 #include "headless_season.h"
 #include "platform/dao/dao_test_support.h"
@@ -31,7 +35,8 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
 
 // One almanac run on the association as it stands, in this process.
-double almanacRun(const std::string& home, const std::string& file, bool rebuildAll, std::size_t& pages) {
+double almanacRun(const std::string& home, const std::string& file, bool rebuildAll, std::size_t& pages,
+                  double& cpuSeconds) {
     if (!corvane::bench::startHeadlessProgram(CORVANE_BENCH_APP_DIR, home, 1) ||
         !modGlobals::openAssociation(file, false, 0, false)) {
         std::cerr << "almanac_bench: the association did not open\n";
@@ -48,8 +53,10 @@ double almanacRun(const std::string& home, const std::string& file, bool rebuild
         step = text.substr(0, text.find(' ', text.find(' ') + 1));
     };
     const auto started = Clock::now();
+    const double cpuStarted = corvane::bench::processCpuSeconds();
     generator.init(rebuildAll);
     const double seconds = secondsSince(started);
+    cpuSeconds = corvane::bench::processCpuSeconds() - cpuStarted;
     steps[step] += secondsSince(at);
     for (const auto& [name, secs] : steps)
         if (secs > 0.2) std::cerr << "  " << name << ": " << secs << " s\n";
@@ -69,11 +76,18 @@ double almanacRun(const std::string& home, const std::string& file, bool rebuild
 int main(int argc, char** argv) {
     int seasons = 10, games = 0;
     std::string home;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool play = true;
+    for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--seasons") seasons = std::atoi(argv[i + 1]);
-        else if (a == "--games") games = std::atoi(argv[i + 1]);
-        else if (a == "--home") home = argv[i + 1];
+        if (a == "--no-play") play = false;
+        else if (i + 1 == argc) break;
+        else if (a == "--seasons") seasons = std::atoi(argv[++i]);
+        else if (a == "--games") games = std::atoi(argv[++i]);
+        else if (a == "--home") home = argv[++i];
+    }
+    if (!play && home.empty()) {
+        std::cerr << "almanac_bench: --no-play needs the --home of a played association\n";
+        return 2;
     }
     dao::testing::TempDir temp;
     if (home.empty()) home = temp.file("home");
@@ -92,15 +106,19 @@ int main(int argc, char** argv) {
                   << (r.errors.empty() ? std::string() : ": " + r.errors.front()) << "\n";
         return 1;
     };
-    if (const auto r = run.playThrough(seasons); r.status != 0) return failed("the seasons", r);
+    if (play)
+        if (const auto r = run.playThrough(seasons); r.status != 0) return failed("the seasons", r);
     const double playSeconds = secondsSince(played);
     std::size_t pages = 0, pagesAfter = 0;
-    const double full = almanacRun(home, run.associationFile(), true, pages);
+    double fullCpu = 0, changedCpu = 0;
+    const double full = almanacRun(home, run.associationFile(), true, pages, fullCpu);
     std::cout << "full run: " << full << " s, " << pages << " pages" << std::endl;
-    if (const auto r = run.playThrough(seasons + 1); r.status != 0) return failed("one more season", r);
-    const double changed = almanacRun(home, run.associationFile(), false, pagesAfter);
+    if (play)
+        if (const auto r = run.playThrough(seasons + 1); r.status != 0) return failed("one more season", r);
+    const double changed = almanacRun(home, run.associationFile(), false, pagesAfter, changedCpu);
     std::cout << "{\"seasons\": " << seasons << ", \"games\": " << games << ", \"playSeconds\": " << playSeconds
-              << ", \"fullSeconds\": " << full << ", \"pages\": " << pages << ", \"onlyChangedSeconds\": " << changed
+              << ", \"fullSeconds\": " << full << ", \"fullCpuSeconds\": " << fullCpu << ", \"pages\": " << pages
+              << ", \"onlyChangedSeconds\": " << changed << ", \"onlyChangedCpuSeconds\": " << changedCpu
               << ", \"pagesAfter\": " << pagesAfter << "}\n";
     return 0;
 }

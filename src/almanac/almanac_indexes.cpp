@@ -596,6 +596,9 @@ void CAlmanacGenerator::writePlayerPages() {
     } release{historyFiles_};
     for (std::int32_t id : order) {
         if (!pagedPlayers_.count(id)) continue;
+        // A kept page costs no progress text and no look-up.
+        const PlayerRow* p = player(id);
+        if (!p || (!bRebuildAll_ && p->retired && fileInFolder(playerFileName(id)))) continue;
         say("Generating individual player page for " + modGlobals::player_getPlayerNameByID(id) + " ...");
         writePlayerPage(id);
     }
@@ -604,7 +607,6 @@ void CAlmanacGenerator::writePlayerPages() {
 void CAlmanacGenerator::writePlayerPage(std::int32_t playerID) {
     const PlayerRow* p = player(playerID);
     if (!p) return;
-    if (!bRebuildAll_ && p->retired && fileInFolder(playerFileName(playerID))) return;
     PageText sb;
     writePageHeader(sb, "", 0);
     sb.appendLine("<div align=center>");

@@ -81,9 +81,9 @@ void rollOverHistoryFile() {
     const std::string base = currentBase();
     if (base.empty()) throw dao::Error(dao::errnum::kNoDatabase, "No association is open.");
     // 1. The newest file exists from here on.
-    if (!isRegularFile(currentHistoryFilePath())) corvane::os::copyFile(templ, currentHistoryFilePath());
-    // 2. and 3.: a file of exactly the limit stays the newest.
     const std::string newest = currentHistoryFilePath();
+    if (!isRegularFile(newest)) corvane::os::copyFile(templ, newest);
+    // 2. and 3.: a file of exactly the limit stays the newest.
     if (!isRegularFile(newest)) return;
     if (fs::file_size(newest) <= g().historyFileMaxBytes) return;
     // 4. The next number follows the newest file's extension: "kvx" or "kvx_<n>".

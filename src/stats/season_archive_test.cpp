@@ -9,6 +9,7 @@
 #include "core/history_files.h"
 #include "records/records_fixture.h"
 #include "stats/accum_summary_stats.h"
+#include "stats/splits.h"
 #include "stats/stats_accumulator.h"
 
 namespace corvane::stats {
@@ -170,6 +171,42 @@ TEST_F(SeasonArchiveTest, FullHistoryFileStartsTheNextNumberedOne) {
     EXPECT_EQ(historyCount(historyFile(0), "Outcomes_History"), 3);
     EXPECT_EQ(historyCount(historyFile(1), "Outcomes_History"), 3);
     EXPECT_FALSE(fs::exists(historyFile(3)));
+}
+
+// A career that spans a roll-over of the history companion (its limit
+// lowered): the season archived into the first file and the one archived
+// into the file it rolled over to are both in the player's career splits,
+// whether each file is opened for him or all are held for many players.
+TEST_F(SeasonArchiveTest, ACareerIsReadWholeAcrossTheRolledOverFiles) {
+    exec("UPDATE Outcomes2 SET HomeTeamPlayerID = 5, PitcherHand = 2");  // three hits at home off a right-hander
+    ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
+    modGlobals::g().historyFileMaxBytes = fs::file_size(historyFile(0)) - 1;
+    exec("UPDATE World SET YearsPlayed = 1, CurrentYear = ?", {kYear + 1});
+    exec("UPDATE Outcomes2 SET EventType = 2, OutType = 3, HomeTeamPlayerID = 2");  // three strikeouts away
+    modGlobals::worldInfo().reopen();
+    ASSERT_TRUE(CStatsAccumulator().archiveSeasonPlays());
+    ASSERT_TRUE(fs::exists(historyFile(1)));
+    EXPECT_EQ(historyCount(historyFile(1), "Outcomes_History WHERE BatterID = 5"), 3);
+    // The plays are archived: the career reads the history files alone.
+    exec("UPDATE World SET State = 10, YearsPlayed = 2");
+    modGlobals::worldInfo().reopen();
+    const auto row = [](const std::string& table, const std::string& label) {
+        const auto at = table.find(">" + label + "</td>");
+        return at == std::string::npos ? std::string() : table.substr(at, table.find("</tr>", at) - at);
+    };
+    const CSplits::HistoryFiles held;
+    for (const CSplits::HistoryFiles* files : {static_cast<const CSplits::HistoryFiles*>(nullptr), &held}) {
+        SCOPED_TRACE(files ? "held" : "opened for him");
+        CSplits career;
+        career.init(5, CSplits::kCareer, files);
+        const std::string table = career.buildSplitsTable("", "", "", "", "", "", "", "", false);
+        // AB H 2B 3B HR RBI BB SO, then the rates.
+        const std::string cell = "<td   align=right>";
+        EXPECT_NE(row(table, "vs. Right").find(cell + "6</td>" + cell + "3</td>"), std::string::npos) << table;
+        EXPECT_NE(row(table, "vs. Right").find(cell + "3</td>" + cell + ".500</td>"), std::string::npos) << table;
+        EXPECT_NE(row(table, "Home").find(cell + "3</td>" + cell + "3</td>"), std::string::npos) << table;
+        EXPECT_NE(row(table, "Away").find(cell + "3</td>" + cell + "0</td>"), std::string::npos) << table;
+    }
 }
 
 TEST_F(SeasonArchiveTest, FailedArchiveKeepsThePlaysAndStopsTheRollover) {

@@ -1,6 +1,7 @@
 #include "stats/splits.h"
 
 #include <map>
+#include <unordered_map>
 #include <vector>
 
 #include "core/assoc_data.h"
@@ -50,7 +51,72 @@ std::int32_t wholeOrZero(const corvane::Variant& v) { return db::wholeOrZero(v);
 
 std::string rate(double v) { return modGlobals::formatFixed(v, 3, false); }
 
+// The columns of a play the splits read, in this order.
+enum Column {
+    kGamesID, kRunner2nd, kRunner3rd, kGameMonth, kHomeTeamPlayer, kBatterHand, kPitcherHand,
+    kEventType, kSac, kHitType, kRbis, kOutType, kBatterID, kPitcherID, kColumns
+};
+constexpr const char* kColumnNames[kColumns] = {"GamesID",     "Runner2ndID", "Runner3rdID", "GameMonth",
+                                                "HomeTeamPlayerID", "BatterHand", "PitcherHand", "EventType",
+                                                "SAC",         "HitType",     "RBIsOnPlay",  "OutType",
+                                                "BatterID",    "PitcherID"};
+
+std::string columnList() {
+    std::string list;
+    for (const char* c : kColumnNames) list += (list.empty() ? "" : ", ") + std::string(c);
+    return list;
+}
+
 }  // namespace
+
+struct CSplits::Play {
+    std::int32_t game = 0, month = 0, homeID = 0, batterHand = 0, pitcherHand = 0, event = 0, hitType = 0, rbi = 0,
+                 outType = 0, batter = 0, pitcher = 0;
+    bool scoring = false, sac = false;
+
+    // The current row's columns above, at these ordinals.
+    Play(const dao::Recordset& rows, const int* at)
+        : game(rows.getLongOrZero(at[kGamesID])),
+          month(rows.getLongOrZero(at[kGameMonth])),
+          homeID(rows.getLongOrZero(at[kHomeTeamPlayer])),
+          batterHand(rows.getLongOrZero(at[kBatterHand])),
+          pitcherHand(rows.getLongOrZero(at[kPitcherHand])),
+          event(rows.getLongOrZero(at[kEventType])),
+          hitType(rows.getLongOrZero(at[kHitType])),
+          rbi(rows.getLongOrZero(at[kRbis])),
+          outType(rows.getLongOrZero(at[kOutType])),
+          batter(rows.getLongOrZero(at[kBatterID])),
+          pitcher(rows.getLongOrZero(at[kPitcherID])),
+          scoring(rows.getLongOrZero(at[kRunner2nd]) > 0 || rows.getLongOrZero(at[kRunner3rd]) > 0),
+          sac(rows.getValue(at[kSac]).toBool()) {}
+};
+
+// Every player's career counts as a batter and as a pitcher, for one state
+// of the season.
+struct CSplits::HistoryFiles::Careers {
+    struct Career {
+        Counts counts{};
+        bool played = false;
+    };
+    bool archived = false, readHistory = false;
+    bool failed = false;  // a source could not be read: no career table
+    std::unordered_map<std::int32_t, Career> batters, pitchers;
+
+    // Rows of the columns above in their order.
+    void count(dao::Recordset& rows) {
+        int at[kColumns];
+        for (int c = 0; c < kColumns; ++c) at[c] = c;
+        for (; !rows.IsEOF(); rows.MoveNext()) {
+            const Play play(rows, at);
+            auto& b = batters[play.batter];
+            b.played = true;
+            countPlay(b.counts, play, play.batter, false, false);
+            auto& p = pitchers[play.pitcher];
+            p.played = true;
+            countPlay(p.counts, play, play.pitcher, true, false);
+        }
+    }
+};
 
 void CSplits::init(std::int32_t lPlayerID, std::int32_t aggType, const HistoryFiles* history) {
     playerID_ = lPlayerID;
@@ -83,14 +149,6 @@ CSplits::HistoryFiles::HistoryFiles() {
                 break;
             }
             files_.push_back(hist);
-            try {
-                if (hist->tableExists("Outcomes_History")) {
-                    hist->Execute("CREATE INDEX IF NOT EXISTS Outcomes_History_Batter ON Outcomes_History (BatterID)");
-                    hist->Execute("CREATE INDEX IF NOT EXISTS Outcomes_History_Pitcher ON Outcomes_History (PitcherID)");
-                }
-            } catch (const dao::Error&) {
-                // A file that cannot take the keys is read as it is, only slower.
-            }
         }
     } catch (const dao::Error&) {
         // Read as an unreadable file is when each player opens it: no splits.
@@ -105,6 +163,37 @@ CSplits::HistoryFiles::~HistoryFiles() {
         } catch (const dao::Error&) {
         }
     }
+}
+
+std::shared_ptr<const CSplits::HistoryFiles::Careers> CSplits::careersOf(const HistoryFiles& history, bool archived,
+                                                                          bool readHistory) {
+    if (history.careers_ && history.careers_->archived == archived && history.careers_->readHistory == readHistory)
+        return history.careers_;
+    auto careers = std::make_shared<HistoryFiles::Careers>();
+    careers->archived = archived;
+    careers->readHistory = readHistory;
+    const std::string columns = "SELECT " + columnList() + " FROM ";
+    try {
+        bool stopped = false;
+        if (readHistory) {
+            for (const auto& hist : history.files_) {
+                auto rows = hist->OpenRecordset(columns + "Outcomes_History", dao::dbOpenSnapshot, dao::dbForwardOnly);
+                careers->count(*rows);
+                rows->Close();
+            }
+            if (history.failed_) careers->failed = true;
+            // A gap in the run of files ends the count; what was counted stays.
+            stopped = history.gap_;
+        }
+        if (!careers->failed && !stopped && !archived) {
+            db::ScopedClose rows(db::open(columns + "Outcomes2", dao::dbOpenSnapshot, dao::dbForwardOnly));
+            careers->count(*rows);
+        }
+    } catch (const dao::Error&) {
+        careers->failed = true;
+    }
+    history.careers_ = careers;
+    return careers;
 }
 
 void CSplits::loadSplits(const HistoryFiles* history) {
@@ -122,6 +211,17 @@ void CSplits::loadSplits(const HistoryFiles* history) {
 
         const bool season = aggType_ == kSeason;
         const bool readHistory = archived || (!season && world.getLong(wi::winNumSeasonsCompleted) > 0);
+        if (history && !season) {
+            const auto careers = careersOf(*history, archived, readHistory);
+            if (careers->failed) throw dao::Error(dao::errnum::kNoCurrentRecord, "A history file cannot be read.");
+            const auto& side = pitcher_ ? careers->pitchers : careers->batters;
+            const auto at = side.find(playerID_);
+            if (at != side.end()) {
+                counts_ = at->second.counts;
+                hasData_ = at->second.played;
+            }
+            return;
+        }
         if (readHistory) {
             std::string sql = "SELECT * FROM Outcomes_History" + where;
             std::vector<corvane::Variant> params{playerID_};
@@ -166,53 +266,60 @@ void CSplits::countRows(dao::Recordset& rows) {
     const long today = dayNumber(world.getLong(wi::winCurrentYear), world.getLong(wi::winCurrentMonth),
                                  world.getLong(wi::winCurrentDay));
     std::map<std::int32_t, long> gameDays;
+    int at[kColumns];
+    bool named = false;
     for (; !rows.IsEOF(); rows.MoveNext()) {
         hasData_ = true;
-        std::vector<int> in;
+        if (!named) {
+            for (int c = 0; c < kColumns; ++c) at[c] = rows.ordinalOf(kColumnNames[c]);
+            named = true;
+        }
+        const Play play(rows, at);
+        bool lastSevenDays = false;
         if (season) {
-            const std::int32_t gameID = wholeOrZero(rows.get("GamesID"));
-            auto it = gameDays.find(gameID);
+            auto it = gameDays.find(play.game);
             if (it == gameDays.end()) {
                 db::ScopedClose g(db::open("SELECT GameMonth, GameDay FROM Games WHERE GamesID = ?", dao::dbOpenSnapshot,
-                                           dao::dbForwardOnly, {gameID}));
+                                           dao::dbForwardOnly, {play.game}));
                 if (g->IsEOF()) throw dao::Error(dao::errnum::kNoCurrentRecord, "No current record.");
                 const long day = dayNumber(world.getLong(wi::winCurrentYear), wholeOrZero(g->get("GameMonth")),
                                            wholeOrZero(g->get("GameDay")));
-                it = gameDays.emplace(gameID, day).first;
+                it = gameDays.emplace(play.game, day).first;
             }
             const long apart = it->second - today;
-            if (apart >= -kLastSevenDays && apart <= kLastSevenDays) in.push_back(kLast7);
+            lastSevenDays = apart >= -kLastSevenDays && apart <= kLastSevenDays;
         }
-        if (wholeOrZero(rows.get("Runner2ndID")) > 0 || wholeOrZero(rows.get("Runner3rdID")) > 0)
-            in.push_back(kScoringPos);
-        const std::int32_t month = wholeOrZero(rows.get("GameMonth"));
-        if (month >= kFirstMonth && month <= kLastMonth) in.push_back(kMarch + month - kFirstMonth);
-        in.push_back(wholeOrZero(rows.get("HomeTeamPlayerID")) == playerID_ ? kHome : kAway);
-        const std::int32_t hand = wholeOrZero(rows.get(pitcher_ ? "BatterHand" : "PitcherHand"));
-        if (hand == 1) in.push_back(kVsLeft);
-        if (hand == 2) in.push_back(kVsRight);
+        countPlay(counts_, play, playerID_, pitcher_, lastSevenDays);
+    }
+}
 
-        const std::int32_t event = wholeOrZero(rows.get("EventType"));
-        const bool sac = rows.get("SAC").toBool();
-        const std::int32_t hitType = wholeOrZero(rows.get("HitType"));
-        const std::int32_t rbi = pitcher_ ? 0 : wholeOrZero(rows.get("RBIsOnPlay"));
-        for (int s : in) {
-            auto& c = counts_[s];
-            if (event == 1) {
-                ++c[H];
-                if (!sac) ++c[AB];
-                if (hitType == 2) ++c[D2];
-                if (hitType == 3) ++c[D3];
-                if (hitType == 4) ++c[HR];
-            } else if (event == 2) {
-                if (!sac) ++c[AB];
-                if (wholeOrZero(rows.get("OutType")) == 3) ++c[SO];
-            } else if (event == 3) {
-                ++c[BB];
-            }
-            c[RBI] += rbi;
-            if (sac) ++c[SAC];
+void CSplits::countPlay(Counts& counts, const Play& play, std::int32_t playerID, bool pitcher, bool lastSevenDays) {
+    int in[5];
+    int n = 0;
+    if (lastSevenDays) in[n++] = kLast7;
+    if (play.scoring) in[n++] = kScoringPos;
+    if (play.month >= kFirstMonth && play.month <= kLastMonth) in[n++] = kMarch + play.month - kFirstMonth;
+    in[n++] = play.homeID == playerID ? kHome : kAway;
+    const std::int32_t hand = pitcher ? play.batterHand : play.pitcherHand;
+    if (hand == 1) in[n++] = kVsLeft;
+    if (hand == 2) in[n++] = kVsRight;
+    const std::int32_t rbi = pitcher ? 0 : play.rbi;
+    for (int k = 0; k < n; ++k) {
+        auto& c = counts[static_cast<std::size_t>(in[k])];
+        if (play.event == 1) {
+            ++c[H];
+            if (!play.sac) ++c[AB];
+            if (play.hitType == 2) ++c[D2];
+            if (play.hitType == 3) ++c[D3];
+            if (play.hitType == 4) ++c[HR];
+        } else if (play.event == 2) {
+            if (!play.sac) ++c[AB];
+            if (play.outType == 3) ++c[SO];
+        } else if (play.event == 3) {
+            ++c[BB];
         }
+        c[RBI] += rbi;
+        if (play.sac) ++c[SAC];
     }
 }
 

@@ -23,9 +23,9 @@ public:
     static constexpr int kSplitCount = 14;
 
     // The association's run of history files held open for many players'
-    // splits one after another (the almanac), each given the keys by batter
-    // and by pitcher that files made before them lack, so that a player's
-    // count reads his own plays, not every play.
+    // splits one after another (the almanac). The first career asked for
+    // counts every player's career in one pass over each file and the
+    // season's plays; the later ones take their counts from it.
     class HistoryFiles {
     public:
         HistoryFiles();
@@ -35,9 +35,11 @@ public:
 
     private:
         friend class CSplits;
+        struct Careers;
         std::vector<std::shared_ptr<dao::Database>> files_;
         bool gap_ = false;     // the run of files on disk breaks off
         bool failed_ = false;  // a file of the run could not be opened
+        mutable std::shared_ptr<const Careers> careers_;
     };
 
     // Records the player and the aggregation and counts at once; with
@@ -52,16 +54,21 @@ public:
 
 private:
     enum Counter { AB, H, D2, D3, HR, RBI, BB, SO, SAC, kCounters };
+    using Counts = std::array<std::array<std::int32_t, kCounters>, kSplitCount + 1>;
+    struct Play;
 
     void loadSplits(const HistoryFiles* history);
     void countRows(dao::Recordset& rows);
+    static void countPlay(Counts& counts, const Play& play, std::int32_t playerID, bool pitcher, bool lastSevenDays);
+    static std::shared_ptr<const HistoryFiles::Careers> careersOf(const HistoryFiles& history, bool archived,
+                                                                  bool readHistory);
     void writeHeader(std::string& out) const;
 
     std::int32_t playerID_ = 0;
     std::int32_t aggType_ = 0;
     bool pitcher_ = false;
     bool hasData_ = false;
-    std::array<std::array<std::int32_t, kCounters>, kSplitCount + 1> counts_{};
+    Counts counts_{};
 };
 
 }  // namespace corvane::stats

@@ -414,12 +414,20 @@ protected:
         exec("UPDATE World SET State = ?, YearsPlayed = ?", {state, seasonsCompleted});
         modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
     }
-    // The vs. Right at-bats of a new table, 0 when it is empty.
-    std::int32_t atBats(std::int32_t aggregation) {
+    // The vs. Right at-bats of a new table, 0 when it is empty; with held
+    // files, from their careers counted in one pass.
+    std::int32_t atBats(std::int32_t aggregation, const CSplits::HistoryFiles* held = nullptr) {
         CSplits s;
-        s.init(5, aggregation);
+        s.init(5, aggregation, held);
         const std::string row = cells(build(s), "vs. Right");
         return row.empty() ? 0 : std::stoi(row);
+    }
+    std::vector<std::int32_t> playerIDs() {
+        std::vector<std::int32_t> ids;
+        auto rs = db().OpenRecordset("SELECT PlayerID FROM Player", dao::dbOpenSnapshot, 0);
+        for (; !rs->IsEOF(); rs->MoveNext()) ids.push_back(rs->getValue(0).toLong());
+        rs->Close();
+        return ids;
     }
 };
 
@@ -438,31 +446,75 @@ TEST_F(SplitsHistoryTest, SourcesBySeasonStateAndAggregation) {
         {"play-offs", 10, 2, 1 + 2 + 3, 1 + 2 + 3 + 10 + 20 + 30},
         {"season over", 99, 0, 1 + 2 + 3, 1 + 2 + 3 + 10 + 20 + 30},
     };
+    // Files held over every state: the careers are counted again when the
+    // state changes.
+    const CSplits::HistoryFiles held;
     for (const auto& c : cases) {
         setWorld(c.state, c.seasonsCompleted);
         EXPECT_EQ(atBats(CSplits::kSeason), c.season) << c.what;
         EXPECT_EQ(atBats(CSplits::kCareer), c.career) << c.what;
+        EXPECT_EQ(atBats(CSplits::kSeason, &held), c.season) << c.what;
+        EXPECT_EQ(atBats(CSplits::kCareer, &held), c.career) << c.what;
+    }
+}
+
+// Every player's career from the one pass over held files is his table
+// counted alone, as a batter or as a pitcher, in and after the season.
+TEST_F(SplitsHistoryTest, HeldFilesCountEachCareerAsThePlayerAlone) {
+    pa(1, 7, 1, 1, 2, 0, false, 1, 0);
+    pa(3, 4, 2, 1, 4, 0, false, 2, 0, 7);
+    pa(5, 7, 2, 2, 0, 1, true, 1, 9);
+    pa(6, 9, 1, 2, 0, 3, false, 0, 9, 1, 6, 1);  // batter 6 strikes out against pitcher 1, at pitcher 1's home
+    pa(4, 10, 2, 3, 0, 0, false, 0, 0, 7, 7, 5);  // pitcher 7 walks against pitcher 5
+    {
+        auto h = dao::openDatabase(file(1));
+        h->Execute("INSERT INTO Outcomes_History (GamesID, GameMonth, BatterID, PitcherID, PitcherHand, BatterHand, "
+                   "EventType, HitType, RBIsOnPlay, Runner3rdID, HomeTeamPlayerID, PlayLevel, YearNumber) "
+                   "VALUES (3, 8, 6, 1, 1, 1, 1, 3, 2, 4, 6, 2, 2004)");
+        h->Close();
+    }
+    exec("UPDATE Player SET PrimaryPos = 1 WHERE PlayerID = 1");
+    const auto ids = playerIDs();
+    ASSERT_GT(ids.size(), 3u);
+    for (const auto& [state, completed] : {std::pair{8, 2}, std::pair{10, 2}, std::pair{8, 0}}) {
+        setWorld(state, completed);
+        const CSplits::HistoryFiles held;
+        for (const std::int32_t id : ids) {
+            CSplits alone, together;
+            alone.init(id, CSplits::kCareer);
+            together.init(id, CSplits::kCareer, &held);
+            EXPECT_EQ(build(together), build(alone)) << "player " << id << " in state " << state;
+        }
+        CSplits pitcher;
+        pitcher.init(1, CSplits::kCareer, &held);
+        EXPECT_NE(build(pitcher).find("BAA"), std::string::npos);
     }
 }
 
 TEST_F(SplitsHistoryTest, AGapInTheFilesEndsTheCountWithWhatWasRead) {
     std::filesystem::rename(file(2), file(3));
+    for (const auto& [state, career] : {std::pair{10, 1 + 2 + 10 + 20}, std::pair{8, 1 + 2 + 10 + 20}}) {
+        setWorld(state, 2);
+        const CSplits::HistoryFiles held;
+        EXPECT_EQ(atBats(CSplits::kCareer), career) << state;
+        EXPECT_EQ(atBats(CSplits::kCareer, &held), career) << state;
+    }
+    EXPECT_EQ(atBats(CSplits::kSeason), 10);
     setWorld(10, 2);
-    EXPECT_EQ(atBats(CSplits::kCareer), 1 + 2 + 10 + 20);
     EXPECT_EQ(atBats(CSplits::kSeason), 1 + 2);
     // File 0 missing: nothing is counted.
     std::filesystem::remove(file(0));
-    CSplits s;
-    s.init(5, CSplits::kCareer);
-    EXPECT_EQ(build(s), "");
+    const CSplits::HistoryFiles held;
+    EXPECT_EQ(atBats(CSplits::kCareer), 0);
+    EXPECT_EQ(atBats(CSplits::kCareer, &held), 0);
 }
 
 TEST_F(SplitsHistoryTest, AnUnreadableHistoryFileLeavesTheTableOut) {
     { std::ofstream(file(1), std::ios::trunc) << "not a database"; }
     setWorld(10, 2);
-    CSplits s;
-    s.init(5, CSplits::kCareer);
-    EXPECT_EQ(build(s), "");
+    const CSplits::HistoryFiles held;
+    EXPECT_EQ(atBats(CSplits::kCareer), 0);
+    EXPECT_EQ(atBats(CSplits::kCareer, &held), 0);
 }
 
 }  // namespace
