@@ -1,0 +1,289 @@
+// The pages and sections organised by fielding position: a league's
+// fielding register and positional leaderboards, and a team season's
+// fielding tables.
+#include <cmath>
+
+#include "almanac/almanac_generator.h"
+#include "almanac/almanac_leaders.h"
+#include "almanac/almanac_support.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "records/code_texts.h"
+#include "records/html_escape.h"
+#include "records/lookups.h"
+
+namespace corvane::almanac {
+
+using namespace corvane::core;
+
+namespace {
+
+// Pitchers come last wherever all positions are listed.
+constexpr std::int32_t kFieldingOrder[] = {2, 3, 4, 5, 6, 7, 8, 9, 1};
+
+std::string fpctText(const Variant& v) { return rateText(real(v)); }
+
+}  // namespace
+
+std::string CAlmanacGenerator::positionGroupTitle(std::int32_t position) {
+    static const char* const kTitles[] = {"",           "Pitchers",         "Catchers",      "First Baseman",
+                                          "Second Baseman", "Third Baseman", "Shortstops",    "Left Fielders",
+                                          "Center Fielders", "Right Fielders"};
+    return position >= 1 && position <= 9 ? kTitles[position] : "";
+}
+
+std::string CAlmanacGenerator::positionGamesField(std::int32_t position) {
+    static const char* const kFields[] = {"",      "OutsPitched", "GAsC",  "GAs1B", "GAs2B",
+                                          "GAs3B", "GAsSS",       "GAsLF", "GAsCF", "GAsRF"};
+    return position >= 1 && position <= 9 ? kFields[position] : "";
+}
+
+std::string CAlmanacGenerator::positionBarLinks(std::int32_t position, bool withPitchers) {
+    std::string bar;
+    for (const std::int32_t p : kFieldingOrder) {
+        if (p == 1 && !withPitchers) continue;
+        const std::string abbrev = modHTML::escapeHtml(modGlobals::getPositionAbbrev(p, false, 0));
+        bar += p == position ? "<span style='font-size:14pt'>" + abbrev + "</span>&nbsp;&nbsp;"
+                             : "<a style='font-size:14pt' href='#pos_" + num(p) + "'>" + abbrev + "</a>&nbsp;&nbsp;";
+    }
+    return bar;
+}
+
+void CAlmanacGenerator::writeFieldingPositionHead(PageText& sb, std::int32_t position, bool withBar) {
+    if (withBar) {
+        sb.appendLine("<div id=pos_" + num(position) + ">");
+        sb.append(positionBarLinks(position, true));
+        sb.appendLine("</div>");
+    }
+    sb.appendLine("<table width=40%>");
+    sb.appendLine("<thead>");
+    sb.appendLine("<tr>");
+    for (const char* title : {"Player", "Team", "PO", "A", "E", "DP", "FPct"}) {
+        sb.appendLine("<td align=center>");
+        sb.appendLine(title);
+        sb.appendLine("</td>");
+    }
+    sb.appendLine("</tr>");
+    sb.appendLine("</thead>");
+}
+
+void CAlmanacGenerator::writePositionBar(PageText& sb, std::int32_t position) {
+    sb.appendLine("<div id=pos_" + num(position) + ">");
+    sb.append(positionBarLinks(position, false));
+    sb.appendLine("</div><br>");
+}
+
+// ---------------------------------------------------------------- fielding register
+
+void CAlmanacGenerator::writeFieldingRow(PageText& sb, std::int32_t year, dao::Recordset& rs) {
+    sb.appendLine("<tr>");
+    sb.appendLine("<td align=left>");
+    sb.append(playerLink(whole(rs.get("PlayerID")), "", false));
+    sb.appendLine("</td>");
+    sb.appendLine("<td align=left>");
+    sb.append(teamSeasonLink(year, whole(rs.get("TeamID")), "", true, false, ""));
+    sb.appendLine("</td>");
+    for (const char* column : {"PO", "Assists", "e", "B_DP"}) {
+        sb.appendLine("<td align=right>");
+        sb.append(num(whole(rs.get(column))));
+        sb.appendLine("</td>");
+    }
+    sb.appendLine("<td align=right>");
+    sb.append(fpctText(rs.get("FPCT")));
+    sb.appendLine("</td>");
+    sb.appendLine("</tr>");
+}
+
+void CAlmanacGenerator::writeFieldingRegisterPage(std::int32_t year, std::int32_t leagueID) {
+    auto& world = modGlobals::worldInfo();
+    const bool complete = seasonExists(year);
+    const std::int32_t season = year - world.getLong(winStartYear) + 1;
+    std::int32_t threshold = world.getLong(winNumGamesPerSeason) / 2;
+    if (!complete && modGlobals::getTeamGamesPlayed(1) > 0) threshold = modGlobals::getTeamGamesPlayed(1) / 2;
+    // The rows of the league's players: the season's archive rows once it
+    // is complete, the live rows while it is played.
+    const auto rowsWhere = [&](const std::string& condition, const std::string& order) {
+        return complete ? query("SELECT a.* FROM PlayerAccum a WHERE a.YearNumber = ? AND a.TeamID IN (SELECT TeamID "
+                                "FROM Team WHERE LeagueID = ?) AND " + condition + " ORDER BY " + order,
+                                {season, leagueID})
+                        : query("SELECT a.*, tp.TeamID AS TeamID FROM Player a INNER JOIN TeamPlayer tp ON "
+                                "a.PlayerID = tp.PlayerID WHERE tp.TeamID IN (SELECT TeamID FROM Team WHERE "
+                                "LeagueID = ?) AND " + condition + " ORDER BY " + order,
+                                {leagueID});
+    };
+    PageText sb;
+    writeSeasonPageHeader(sb, year, "Fielding Register", 4, leagueID);
+    sb.appendLine("<div align=center>");
+    for (const std::int32_t position : kFieldingOrder) {
+        const std::string title = positionGroupTitle(position);
+        const std::string games = "a." + positionGamesField(position);
+        if (position != 1) {
+            sb.appendLine("<div class=fieldingRegisterPosHead>" + title + " - Starters</div>");
+            writeFieldingPositionHead(sb, position, true);
+            auto rs = rowsWhere(games + " >= " + num(threshold), "a.FPCT DESC");
+            for (; !rs->IsEOF(); rs->MoveNext()) writeFieldingRow(sb, year, *rs);
+            rs->Close();
+            sb.appendLine("</table>");
+            sb.appendLine("<br>");
+        }
+        sb.appendLine("<br>");
+        // The pitchers' section carries the anchor the position bars link to.
+        sb.appendLine(std::string("<div align=center class=fieldingRegisterPosHead") +
+                      (position == 1 ? " id=pos_1" : "") + ">" + title + " - All Players</div>");
+        writeFieldingPositionHead(sb, position, false);
+        auto rs = rowsWhere("(" + games + " > 0)", "a.LastName ASC");
+        for (; !rs->IsEOF(); rs->MoveNext()) writeFieldingRow(sb, year, *rs);
+        rs->Close();
+        sb.appendLine("</table>");
+        sb.appendLine("<br>");
+        sb.appendLine("<br>");
+    }
+    sb.appendLine("</div>");
+    writePageFooter(sb);
+    writePageFile(sb, leagueSeasonFileName(4, year, leagueID));
+}
+
+// ---------------------------------------------------------------- positional leaderboards
+
+std::string CAlmanacGenerator::positionLeaderboardQuery(const std::string& stat, bool rate, std::int32_t year,
+                                                        std::int32_t leagueID, std::int32_t position,
+                                                        std::vector<Variant>& params) {
+    const std::string onlyAt = " AND (a.PrimaryPos = ? OR a.SecondaryPos = ?)";
+    std::string sql;
+    if (seasonExists(year)) {
+        sql = "SELECT a.PlayerID, a." + stat + ", a.TeamID FROM PlayerAccum a JOIN Player p ON p.PlayerID = "
+              "a.PlayerID WHERE p.PrimaryPos <> 1 AND a.YearNumber = ? AND a.TeamID IN (SELECT TeamID FROM Team "
+              "WHERE LeagueID = ?)" + onlyAt;
+        params = {year - modGlobals::worldInfo().getLong(winStartYear) + 1, leagueID, position, position};
+        if (rate) {
+            sql += " AND a.B_PA >= ?";
+            params.emplace_back(battingLeaderQualifier(1));
+        }
+    } else {
+        sql = "SELECT a.PlayerID, a." + stat + ", tp.TeamID FROM Player a JOIN TeamPlayer tp ON tp.PlayerID = "
+              "a.PlayerID WHERE a.PrimaryPos <> 1 AND tp.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?)" +
+              onlyAt;
+        params = {leagueID, position, position};
+        if (rate) {
+            sql += " AND a.B_PA >= ?";
+            params.emplace_back(3.1 * modGlobals::getTeamGamesPlayed(1));
+        }
+    }
+    return sql + " ORDER BY a." + stat + " DESC";
+}
+
+void CAlmanacGenerator::writePositionalLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID) {
+    sb.appendLine("<div align=center>");
+    sb.append("<br>");
+    std::int32_t boxes = 0;
+    for (std::int32_t position = 2; position <= 9; ++position) {
+        sb.appendLine("<br><br>");
+        sb.appendLine("<div class=fieldingRegisterPosHead>" + positionGroupTitle(position) + " Leaders</div>");
+        writePositionBar(sb, position);
+        sb.appendLine("<table border=1 style='border-collapse:collapse;'>");
+        sb.appendLine("<tr>");
+        for (const LeaderStat& stat : battingLeaderStats()) {
+            const auto value = [&](double v) { return stat.rate ? noLeadingZero(v, 4) : num(std::llround(v)); };
+            std::vector<Variant> params;
+            const LeaderBox box = readLeaderBox(
+                query(positionLeaderboardQuery(stat.field, stat.rate, year, leagueID, position, params), params), value);
+            sb.appendLine("<td valign=top>");
+            sb.appendLine(std::string("<div align=center class=seasonLeaderboardHeader>") + stat.title + "</div>");
+            sb.appendLine("<br>");
+            sb.appendLine("<table border=0>");
+            bool first = true;
+            for (const auto& line : box.lines) {
+                sb.appendLine("<tr>");
+                sb.appendLine("<td valign=top align=left>");
+                if (first) sb.appendLine(playerPhotoTag(line.playerID));
+                first = false;
+                sb.appendLine(playerLink(line.playerID, "", false));
+                sb.appendLine("</td>");
+                sb.appendLine("<td valign=top align=right>");
+                sb.appendLine(line.value);
+                sb.appendLine("</td>");
+                sb.appendLine("</tr>");
+            }
+            if (box.others > 0) {
+                sb.appendLine("<tr>");
+                sb.appendLine("<td colspan=2 align=left style='font-size:8pt;'><i>" + othersTiedText(box) + "</i>");
+                sb.appendLine("</td>");
+                sb.appendLine("</tr>");
+            }
+            sb.appendLine("</table>");
+            sb.appendLine("</td>");
+            if (++boxes % 4 == 0) sb.appendLine("</tr><tr>");
+        }
+        sb.appendLine("</tr>");
+        sb.appendLine("</table>");
+        sb.appendLine("<br>");
+    }
+    sb.appendLine("</div>");
+}
+
+// ---------------------------------------------------------------- team season fielding
+
+void CAlmanacGenerator::writeTeamSeasonFielding(std::int32_t teamID, std::int32_t year, PageText& sb) {
+    const bool complete = seasonExists(year);
+    const std::int32_t season = year - modGlobals::worldInfo().getLong(winStartYear) + 1;
+    sb.appendLine("<div align=center>");
+    sb.appendLine("<br>");
+    sb.appendLine("<div class='seasonPagesSubHeader'>Team Fielding Stats</div>");
+    sb.appendLine("<br>");
+    sb.appendLine("<div class=legendText>Overall fielding totals displayed by player, sorted by games at a given "
+                  "position.</div><br>");
+    sb.appendLine("<table width=99%>");
+    sb.appendLine("<tr style='background-color:white'>");
+    std::int32_t cells = 0;
+    for (const std::int32_t position : kFieldingOrder) {
+        sb.appendLine("<td valign=top>");
+        if (position != 1) {
+            const std::string games = positionGamesField(position);
+            sb.appendLine("<div class=fieldingRegisterByTeamPosHead>" + positionGroupTitle(position) + "</div>");
+            sb.appendLine("<table width=100%>");
+            sb.appendLine("<thead>");
+            sb.appendLine("<tr>");
+            for (const char* title : {"Player", "G", "PO", "A", "E", "DP", "FPct"}) {
+                sb.appendLine("<td align=center>");
+                sb.appendLine(title);
+                sb.appendLine("</td>");
+            }
+            sb.appendLine("</tr>");
+            sb.appendLine("</thead>");
+            auto rs = complete ? query("SELECT * FROM PlayerAccum WHERE YearNumber = ? AND TeamID = ? AND " + games +
+                                           " > 0 ORDER BY " + games + " DESC",
+                                       {season, teamID})
+                               : query("SELECT p.* FROM Player p INNER JOIN TeamPlayer tp ON p.PlayerID = tp.PlayerID "
+                                       "WHERE tp.TeamID = ? AND p." + games + " > 0 ORDER BY p." + games + " DESC",
+                                       {teamID});
+            for (; !rs->IsEOF(); rs->MoveNext()) {
+                sb.appendLine("<tr>");
+                sb.appendLine("<td nowrap align=left>");
+                sb.append(playerLink(whole(rs->get("PlayerID")), "", false));
+                sb.appendLine("</td>");
+                const auto cell = [&](const std::string& value) {
+                    sb.appendLine("<td align=right>");
+                    sb.append(value);
+                    sb.appendLine("</td>");
+                };
+                cell(num(whole(rs->get(games))));
+                for (const char* column : {"PO", "Assists", "e", "B_DP"}) cell(num(whole(rs->get(column))));
+                cell(fpctText(rs->get("FPCT")));
+                sb.appendLine("</tr>");
+            }
+            rs->Close();
+            sb.appendLine("</table>");
+            sb.appendLine("<br>");
+        }
+        sb.appendLine("</td>");
+        if (++cells % 3 == 0) {
+            sb.appendLine("</tr>");
+            sb.appendLine("<tr style='background-color:white'>");
+        }
+    }
+    sb.appendLine("</tr>");
+    sb.appendLine("</table>");
+    sb.appendLine("</div>");
+}
+
+}  // namespace corvane::almanac

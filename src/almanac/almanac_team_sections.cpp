@@ -1,0 +1,163 @@
+// The closing sections of a team's season page: its leader in every
+// statistic, its all-stars and its salaries.
+#include <cmath>
+
+#include "almanac/almanac_generator.h"
+#include "almanac/almanac_leaders.h"
+#include "almanac/almanac_support.h"
+#include "core/globals.h"
+#include "core/world_info.h"
+#include "records/code_texts.h"
+#include "records/formatting.h"
+#include "records/html_escape.h"
+#include "records/lookups.h"
+
+namespace corvane::almanac {
+
+using namespace corvane::core;
+
+namespace {
+
+// A number with one decimal at most: 251.1, 248.
+std::string plainNumber(double v) {
+    std::string s = fixed(v, 1);
+    if (s.size() > 2 && s.compare(s.size() - 2, 2, ".0") == 0) s.resize(s.size() - 2);
+    return s;
+}
+
+}  // namespace
+
+// The team's best batter (pitcher) of the year in one statistic, from its
+// season lines; the rates only among those who reach the qualifier.
+std::string CAlmanacGenerator::teamSeasonLeaderQuery(const std::string& stat, bool pitching, bool rate,
+                                                     std::int32_t teamID, std::int32_t year,
+                                                     std::vector<Variant>& params) {
+    std::string sql = "SELECT c.PlayerID, c." + stat + " FROM CareerTotalsByTeam c INNER JOIN Player p ON p.PlayerID = "
+                      "c.PlayerID WHERE p.PrimaryPos " + (pitching ? "= 1" : "<> 1") +
+                      " AND c.TeamID = ? AND c.YearNumber = ?";
+    params = {teamID, year};
+    if (rate) {
+        const double games = modGlobals::getTeamGamesPlayed(teamID);
+        const bool complete = seasonExists(year);
+        sql += pitching ? " AND c.OutsPitched >= ?" : " AND c.B_PA >= ?";
+        params.emplace_back(pitching ? (complete ? pitchingLeaderQualifier(1) : 3.0 * games)
+                                     : (complete ? battingLeaderQualifier(1) : std::nearbyint(3.1 * games)));
+    }
+    return sql + " AND c." + stat + " IS NOT NULL ORDER BY c." + stat + (stat == "P_ERA" ? " ASC" : " DESC") +
+           " LIMIT 1";
+}
+
+void CAlmanacGenerator::writeTeamSeasonLeaders(std::int32_t teamID, std::int32_t year, PageText& sb, bool pitching) {
+    sb.appendLine("<div align=center>");
+    sb.appendLine("<br>");
+    sb.appendLine(std::string("<div class='seasonPagesSubHeader'>") +
+                  (pitching ? "Team Pitching Leaders" : "Team Batting Leaders") + "</div>");
+    sb.appendLine("<br>");
+    sb.appendLine("<table width=100%>");
+    std::int32_t n = 0;
+    for (const LeaderStat& stat : pitching ? pitchingLeaderStats() : battingLeaderStats()) {
+        const std::string field = stat.field;
+        // The first row is even here.
+        sb.appendLine(std::string("<tr  class=") + stripe(++n + 1) + ">");
+        sb.appendLine(std::string("<td align=right>") + stat.title + "</td>");
+        std::vector<Variant> params;
+        auto rs = query(teamSeasonLeaderQuery(field, pitching, stat.rate, teamID, year, params), params);
+        if (rs->IsEOF()) {
+            sb.append("<td colspan=2>&nbsp;</td>");
+        } else {
+            const Variant v = rs->getValue(1);
+            std::string value;
+            if (field == "P_ERA") value = fixed(real(v), 3);
+            else if (stat.rate) value = noLeadingZero(real(v), 4);
+            else if (field == "OutsPitched") value = inningsText(whole(v));
+            else value = num(whole(v));
+            sb.append("<td align=left>" + playerLink(whole(rs->getValue(0)), "", false) + "</td>");
+            sb.append("<td align=right>" + value + "</td>");
+        }
+        rs->Close();
+        sb.append("</tr>");
+    }
+    sb.appendLine("</table>");
+    const bool complete = seasonExists(year);
+    const std::int32_t games = modGlobals::getTeamGamesPlayed(teamID);
+    if (pitching)
+        sb.appendLine("<div class=legendText>* Minimum " +
+                      (complete ? inningsText(pitchingLeaderQualifier(1)) : num(games)) + " Innings Pitched</div>");
+    else
+        sb.appendLine("<div class=legendText>* Minimum " +
+                      (complete ? num(battingLeaderQualifier(1)) : plainNumber(3.1 * games)) +
+                      " at bats</div>");
+    sb.appendLine("</div>");
+}
+
+void CAlmanacGenerator::writeTeamSeasonAllStars(std::int32_t teamID, std::int32_t year, PageText& sb) {
+    if (scalar("SELECT COUNT(*) FROM Awards WHERE YearNumber = ? AND AwardID = 30", {year}) == 0) return;
+    sb.appendLine("<div align=center>");
+    sb.appendLine("<br>");
+    sb.appendLine("<div class='seasonPagesSubHeader'>All Stars</div>");
+    sb.appendLine("<br>");
+    sb.appendLine("<table width=50%>");
+    // Belonging is to the team of that season: an all-star of another club
+    // who played here in some other year is not this team's.
+    const bool complete = seasonExists(year);
+    auto rs = complete
+                  ? query("SELECT w.PlayerID FROM Awards w WHERE w.YearNumber = ? AND w.AwardID IN (30, 31) AND "
+                          "EXISTS (SELECT 1 FROM PlayerAccum a WHERE a.PlayerID = w.PlayerID AND a.YearNumber = ? AND "
+                          "a.TeamID = ?) ORDER BY w.AwardID DESC",
+                          {year, year - modGlobals::worldInfo().getLong(winStartYear) + 1, teamID})
+                  : query("SELECT w.PlayerID FROM Awards w WHERE w.YearNumber = ? AND w.AwardID IN (30, 31) AND "
+                          "EXISTS (SELECT 1 FROM TeamPlayer tp WHERE tp.PlayerID = w.PlayerID AND tp.TeamID = ?) "
+                          "ORDER BY w.AwardID DESC",
+                          {year, teamID});
+    std::int32_t n = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const std::int32_t playerID = whole(rs->getValue(0));
+        const PlayerRow* p = player(playerID);
+        sb.appendLine(std::string("<tr  class=") + stripe(++n) + ">");
+        sb.appendLine("<td align=left valign=top>");
+        sb.appendLine(playerPhotoTag(playerID) + playerLink(playerID, "", false) + "&nbsp;&nbsp;(" +
+                      positionText(p ? p->primaryPos : 0) + ")");
+        sb.appendLine("</td>");
+        sb.appendLine("<td valign=top align=right>");
+        sb.appendLine(allStarStatLine(playerID, year));
+        sb.appendLine("</td>");
+        sb.appendLine("</tr>");
+    }
+    rs->Close();
+    sb.appendLine("</table>");
+    sb.appendLine("</div>");
+}
+
+void CAlmanacGenerator::writeTeamSeasonSalaries(std::int32_t teamID, std::int32_t year, PageText& sb) {
+    sb.appendLine("<div align=center>");
+    sb.appendLine("<br>");
+    sb.appendLine("<div class='seasonPagesSubHeader'>Player Salaries</div>");
+    sb.appendLine("<br>");
+    sb.appendLine("<table width=50%>");
+    auto rs = seasonExists(year)
+                  ? query("SELECT PlayerID, ContractSalary FROM PlayerAccum WHERE YearNumber = ? AND TeamID = ? ORDER BY "
+                          "ContractSalary DESC",
+                          {year - modGlobals::worldInfo().getLong(winStartYear) + 1, teamID})
+                  : query("SELECT p.PlayerID, p.ContractSalary FROM Player p INNER JOIN TeamPlayer tp ON tp.PlayerID = "
+                          "p.PlayerID WHERE tp.TeamID = ? ORDER BY p.ContractSalary DESC",
+                          {teamID});
+    std::int32_t n = 0;
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        sb.appendLine(std::string("<tr  class=") + stripe(++n) + ">");
+        sb.appendLine("<td align=left>");
+        sb.appendLine(num(n) + ".");
+        sb.appendLine("</td>");
+        sb.appendLine("<td align=left>");
+        sb.appendLine(playerLink(whole(rs->getValue(0)), "", false));
+        sb.appendLine("</td>");
+        sb.appendLine("<td align=right>");
+        sb.appendLine(modHTML::escapeHtml(modGlobals::formatMoney(rs->getValue(1))));
+        sb.appendLine("</td>");
+        sb.appendLine("</tr>");
+    }
+    rs->Close();
+    sb.appendLine("</table>");
+    sb.appendLine("</div>");
+}
+
+}  // namespace corvane::almanac
