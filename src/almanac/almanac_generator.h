@@ -47,6 +47,10 @@ class CAlmanacGenerator {
 public:
     // Creates the almanac folder, its sub-folders and its fixed files.
     CAlmanacGenerator();
+    CAlmanacGenerator(const CAlmanacGenerator&) = delete;
+    CAlmanacGenerator& operator=(const CAlmanacGenerator&) = delete;
+    // Removes the run's work database, if it made one.
+    ~CAlmanacGenerator();
 
     // One run; rebuildAll rewrites the pages only-what-changed keeps.
     void init(bool bRebuildAll);
@@ -278,6 +282,11 @@ private:
     void writeTeamSeasonLeaders(std::int32_t teamID, std::int32_t year, PageText& sb, bool pitching);
     void writeTeamSeasonAllStars(std::int32_t teamID, std::int32_t year, PageText& sb);
     void writeTeamSeasonSalaries(std::int32_t teamID, std::int32_t year, PageText& sb);
+
+    // --- the run's work database (work_db.cpp)
+    void openWorkDatabase();
+    std::shared_ptr<dao::Database> workDb_;
+    std::string workDbPath_;
 
     std::string folder_;
     bool bRebuildAll_ = false;

@@ -33,7 +33,10 @@ TEST_F(AlmanacTest, ANewAssociationGetsACompleteSiteThatIsUpToDate) {
     // Seven pages a club, the season in progress, and no award tables yet.
     for (const char* name : {"team_1.html", "team_b_register_1.html", "team_p_register_1.html", "team_leader_1.html",
                              "team_draft_1.html", "team_starters_1.html", "team_rotations_1.html",
-                             "team_1_season_2005.html", "lg_1_season_2005_StatsAnLeaders.html", "cookie.dat"})
+                             "team_1_season_2005.html", "lg_1_season_2005_StatsAnLeaders.html",
+                             "lg_1_season_2005_FieldingRegister.html", "lg_1_season_2005_PositionalLeaderBoards.html",
+                             "lg_1_season_2005_Rookies.html", "lg_1_season_2005_DraftedPlayers.html",
+                             "lg_1_season_2005_Transactions.html", "cookie.dat"})
         EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_NE(readAll(folder / "awards.html").find("No seasons have been completed."), std::string::npos);
     EXPECT_NE(readAll(folder / "hof.html").find("No players have been elected to the hall of fame."),
@@ -68,6 +71,48 @@ TEST_F(AlmanacTest, TheMarkerTellsWhetherTheLatestSeasonIsCovered) {
     const std::string bytes = readAll(cookie);
     ASSERT_EQ(bytes.size(), 4u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8, 2005);
+    // A longer marker file: a run rewrites its first four bytes only.
+    {
+        std::ofstream out(cookie, std::ios::binary | std::ios::trunc);
+        out.write("\0\0\0\0xy", 6);
+    }
+    generator.init(false);
+    const std::string longer = readAll(cookie);
+    ASSERT_EQ(longer.size(), 6u);
+    EXPECT_EQ(static_cast<unsigned char>(longer[0]) | static_cast<unsigned char>(longer[1]) << 8, 2005);
+    EXPECT_EQ(longer.substr(4), "xy");
+}
+
+// The names of the work databases of almanac runs in the home folder.
+std::vector<std::string> workDatabases() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(modGlobals::g().homeFolder))
+        if (e.path().filename().string().rfind("atemp_", 0) == 0) names.push_back(e.path().filename().string());
+    return names;
+}
+
+TEST_F(AlmanacTest, ARunHasItsOwnWorkDatabaseUntilItsGeneratorEndsWithTheLeftoversOfOthers) {
+    ASSERT_TRUE(fs::exists(fs::path(modGlobals::g().programFolder) / "almanac.dat"));
+    { std::ofstream(fs::path(modGlobals::g().homeFolder) / "atemp_LEFTOVER.mdb") << "a killed run's"; }
+    {
+        CAlmanacGenerator asked;
+        EXPECT_TRUE(asked.almanacIsUpToDate());
+    }
+    EXPECT_EQ(workDatabases(), std::vector<std::string>{"atemp_LEFTOVER.mdb"}) << "no run, nothing removed";
+    std::vector<std::string> during;
+    {
+        CAlmanacGenerator generator;
+        generator.statusMsg = [&](const std::string&) {
+            if (during.empty()) during = workDatabases();
+        };
+        generator.init(true);
+        EXPECT_EQ(during.size(), 2u);
+        for (const auto& name : during) {
+            if (name == "atemp_LEFTOVER.mdb") continue;
+            EXPECT_EQ(name.size(), std::string("atemp_").size() + 32 + std::string(".mdb").size()) << name;
+        }
+    }
+    EXPECT_EQ(workDatabases(), std::vector<std::string>{});
 }
 
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {
