@@ -1,13 +1,16 @@
 // The almanac of a new association (no season completed yet) and the parts
 // of the site whose form is fixed: file names, the marker and its
-// up-to-date test, and the qualifying minimums' legends.
+// up-to-date test, a run's work database, the sentences of the transactions
+// page, the fielding register's starters and the drafted players' picks.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "almanac/almanac_generator.h"
 #include "almanac/site_check.h"
+#include "core/globals.h"
 #include "core/world_info.h"
 #include "records/records_fixture.h"
 
@@ -113,6 +116,120 @@ TEST_F(AlmanacTest, ARunHasItsOwnWorkDatabaseUntilItsGeneratorEndsWithTheLeftove
         }
     }
     EXPECT_EQ(workDatabases(), std::vector<std::string>{});
+}
+
+// The text of a cell, its tags taken out.
+std::string plain(const std::string& html) { return std::regex_replace(html, std::regex("<[^>]*>"), ""); }
+
+TEST_F(AlmanacTest, TheTransactionsPageHasASentenceForEveryMoveAndNoneForTheRest) {
+    struct Move {
+        int type, source, target, player, variable, variable2, round, ammy;
+        const char* guid;
+        int year;
+        const char* sentence;  // the text shown, tags taken out; empty: no row
+    };
+    const Move moves[] = {
+        {9, 1, 0, 5, 0, 0, 0, 0, "", 2005, ""},
+        {3, 1, 0, 5, 0, 0, 0, 0, "", 2005, "Released Ed Catcher"},
+        {16, 1, 0, 5, 0, 0, 0, 0, "", 2005, ""},
+        {4, 1, 0, 6, 2, 500, -1, 0, "", 2005, "In-Season Signing - Signed Fay Short"},
+        {4, 1, 0, 6, 2, 500, 2, 0, "", 2005, ""},
+        {4, 1, 0, 6, 2, 500, -2, 0, "", 2005, ""},
+        {11, 1, 0, 6, 3, 700, 0, 0, "", 2005, "Draft - Signed Fay Short"},
+        {11, 1, 0, 6, 3, 700, 0, -1, "", 2005, ""},
+        {12, 1, 0, 5, 0, 15, 0, 0, "", 2005, "Placed Ed Catcher on 15 day DL."},
+        {13, 1, 0, 5, 0, 0, 0, 0, "", 2005, "Activated Ed Catcher from the DL"},
+        {17, 1, 2, 5, 0, 0, 0, 0, "", 2005, ""},
+        {17, 1, 2, 5, 0, 0, 0, 0, "DEAL1", 2005, "Traded  Ed Catcher, Fay Short To Bears For Gus Bench"},
+        {17, 2, 1, 7, 0, 0, 0, 0, "DEAL1", 2005, "Traded  Gus Bench To Anglers For Ed Catcher, Fay Short"},
+        {1, 1, 2, 5, 7, 0, 0, 0, "", 2005, "Traded Ed Catcher to Bears for Gus Bench"},
+        {18, 1, 0, 6, 0, 0, 0, 0, "", 2005, "Signed Fay Short in round 0 of the 2005 expansion draft."},
+        {2, 1, 0, 5, 0, 0, 0, 0, "", 2005, "Ed Catcher"},
+        {3, 1, 0, 6, 0, 0, 0, 0, "", 2004, ""},
+    };
+    int day = 28;
+    for (const Move& m : moves) {
+        // Dates run backwards: the page keeps the order the moves were logged.
+        exec("INSERT INTO Transactions (YearNumber, TransactionType, SourceTeamID, TargetTeamID, PlayerID, VariableDate, "
+             "variable, variable2, Variable3, RoundDrafted, AmmyRound, GUID_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, "
+             "?)",
+             {m.year, m.type, m.source, m.target, m.player, "2005-06-" + std::to_string(day--), m.variable, m.variable2,
+              m.round, m.ammy, m.guid});
+    }
+    exec("INSERT INTO TradeDetail (GUID_ID, TeamID, TValue) VALUES ('DEAL1', 1, 5), ('DEAL1', 2, 7), ('DEAL1', 1, 6)");
+    exec("UPDATE World SET Finances = 0");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const std::string html = readAll(fs::path(generator.folder()) / "lg_1_season_2005_Transactions.html");
+    const std::regex row("<tr  class=(\\w+)>\r\n<td align=left>[^<]*</td><td NOWRAP align=left>(.*?)</td>"
+                         "<td align=left>(.*?)</td></tr>");
+    std::vector<std::string> shown, expected;
+    int n = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), row); it != std::sregex_iterator(); ++it) {
+        EXPECT_EQ((*it)[1].str(), ++n % 2 ? "tableRowOdd" : "tableRowEven") << "rows without a sentence are not counted";
+        std::string sentence = plain((*it)[3].str());
+        // The position-and-age text is the player's own.
+        sentence = std::regex_replace(sentence, std::regex(" \\([0-9]+ yr old [^)]*\\)"), "");
+        shown.push_back(plain((*it)[2].str()) + "|" + std::regex_replace(sentence, std::regex(" Retired\\.$"), ""));
+    }
+    for (const Move& m : moves)
+        if (*m.sentence) expected.push_back(std::string(m.source == 1 ? "Anglers" : "Bears") + "|" + m.sentence);
+    EXPECT_EQ(shown, expected);
+    EXPECT_NE(html.find("Ed Catcher (27 yr old C"), std::string::npos) << "a release names age and position";
+    EXPECT_NE(html.find(" Retired."), std::string::npos);
+
+    // With finances on the signings name their deal.
+    exec("UPDATE World SET Finances = -1");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    CAlmanacGenerator withMoney;
+    withMoney.init(true);
+    const std::string paid = plain(readAll(fs::path(withMoney.folder()) / "lg_1_season_2005_Transactions.html"));
+    EXPECT_TRUE(std::regex_search(paid, std::regex("In-Season Free Agent Signing - Signed Fay Short \\([^)]*\\) to a 2 "
+                                                   "Year deal worth [^ ]+ points per season\\.")))
+        << paid;
+    EXPECT_TRUE(std::regex_search(paid, std::regex("Draft - Signed Fay Short \\([^)]*\\) to a 3 Year deal worth [^ ]+ "
+                                                   "points per season\\.")));
+}
+
+TEST_F(AlmanacTest, FieldingStartersHaveHalfTheTeamsGamesAndPicksKeepTheirNumberInEitherTable) {
+    // Team 1 has played 97 games: 48 at a position make a starter.
+    exec("UPDATE Player SET GAsC = 48, GAs1B = 10, PO = 300, Assists = 20, E = 2, B_DP = 4, FPCT = 0.99375 WHERE "
+         "PlayerID = 5");
+    exec("UPDATE Player SET GAsC = 47, FPCT = 1 WHERE PlayerID = 6");
+    // The first year's picks are the initial draft's, logged as signings;
+    // a pick whose player is gone keeps its number.
+    exec("INSERT INTO Transactions (YearNumber, TransactionType, SourceTeamID, PlayerID, RoundDrafted) VALUES "
+         "(2005, 4, 1, 1, 1), (2005, 4, 2, 5, 1), (2005, 4, 1, 99, 2), (2005, 4, 2, 2, 2), (2005, 4, 1, 6, 3), "
+         "(2005, 11, 1, 7, 1)");
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path folder = generator.folder();
+    const std::string fielding = readAll(folder / "lg_1_season_2005_FieldingRegister.html");
+    const auto section = [&](const std::string& heading) {
+        const auto at = fielding.find(heading);
+        return at == std::string::npos ? std::string() : fielding.substr(at, fielding.find("</table>", at) - at);
+    };
+    const std::string starters = plain(section("Catchers - Starters"));
+    EXPECT_NE(starters.find("Ed Catcher"), std::string::npos);
+    EXPECT_EQ(starters.find("Fay Short"), std::string::npos) << "47 games are not half of 97";
+    const std::string all = plain(section("Catchers - All Players"));
+    EXPECT_NE(all.find("Fay Short"), std::string::npos);
+    // A man at two positions shows the same line under both.
+    const std::string line = "300</td>\r\n<td align=right>\r\n20</td>\r\n<td align=right>\r\n2</td>\r\n"
+                             "<td align=right>\r\n4</td>\r\n<td align=right>\r\n.994</td>";
+    EXPECT_NE(section("Catchers - All Players").find(line), std::string::npos);
+    EXPECT_NE(section("First Baseman - All Players").find(line), std::string::npos);
+    EXPECT_EQ(fielding.find("Pitchers - Starters"), std::string::npos);
+    EXPECT_LT(fielding.find("Right Fielders - All Players"), fielding.find("Pitchers - All Players"));
+
+    const std::string drafted = readAll(folder / "lg_1_season_2005_DraftedPlayers.html");
+    const std::regex pick("<td align=left>([^<]*)</td><td>(\\d+)</td><td>(\\d+)</td>");
+    std::vector<std::string> picks;
+    for (auto it = std::sregex_iterator(drafted.begin(), drafted.end(), pick); it != std::sregex_iterator(); ++it)
+        picks.push_back((*it)[1].str() + "|" + (*it)[2].str() + "|" + (*it)[3].str());
+    EXPECT_EQ(picks, (std::vector<std::string>{"Ed Catcher|1|2", "Fay Short|3|5", "Al Ace|1|1", "Bo Spot|2|4"}));
+    EXPECT_NE(drafted.find("No major league playing time."), std::string::npos);
 }
 
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {
