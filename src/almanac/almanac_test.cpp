@@ -1,7 +1,8 @@
 // The almanac of a new association (no season completed yet) and the parts
 // of the site whose form is fixed: file names, the marker and its
 // up-to-date test, a run's work database, the sentences of the transactions
-// page, the fielding register's starters and the drafted players' picks.
+// page, the fielding register's starters, the drafted players' picks and a
+// real player's birthplace.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "almanac/site_check.h"
 #include "core/globals.h"
 #include "core/world_info.h"
+#include "historical/historical_db.h"
 #include "records/records_fixture.h"
 
 namespace corvane::almanac {
@@ -230,6 +232,50 @@ TEST_F(AlmanacTest, FieldingStartersHaveHalfTheTeamsGamesAndPicksKeepTheirNumber
         picks.push_back((*it)[1].str() + "|" + (*it)[2].str() + "|" + (*it)[3].str());
     EXPECT_EQ(picks, (std::vector<std::string>{"Ed Catcher|1|2", "Fay Short|3|5", "Al Ace|1|1", "Bo Spot|2|4"}));
     EXPECT_NE(drafted.find("No major league playing time."), std::string::npos);
+}
+
+TEST_F(AlmanacTest, ARealPlayersPageTellsWhereHeWasBornAndAGeneratedPlayersHisRegion) {
+    // A small databank with two men: one born abroad, one in the USA.
+    const fs::path bank = fs::path(modGlobals::g().homeFolder) / "bank";
+    fs::create_directories(bank);
+    const std::pair<const char*, const char*> files[] = {
+        {"People.csv", "playerID,birthYear,nameFirst,nameLast,weight,height,bats,throws,birthCity,birthState,"
+                       "birthCountry\nabroad01,1975,Ed,Catcher,190,72,R,R,Santo Domingo,,D.R.\n"
+                       "home01,1980,Fay,Short,180,70,L,L,Austin,TX,USA\n"},
+        {"Batting.csv", "playerID,yearID,stint,teamID,lgID,G,AB,R,H,2B,3B,HR,RBI,SB,CS,BB,SO,IBB,HBP,SH,SF,GIDP\n"
+                        "abroad01,2000,1,BOS,AL,150,500,80,150,30,5,20,90,10,3,60,100,5,4,2,6,12\n"},
+        {"Pitching.csv", "playerID,yearID,stint,teamID,lgID,W,L,G,GS,CG,SHO,SV,IPouts,H,ER,HR,BB,SO,BAOpp,ERA\n"},
+        {"Fielding.csv", "playerID,yearID,stint,teamID,lgID,POS,G,GS,InnOuts,PO,A,E,DP\n"},
+        {"Appearances.csv", "yearID,teamID,lgID,playerID,G_all,G_lf,G_cf,G_rf,G_of\n"},
+        {"Teams.csv", "yearID,lgID,teamID,franchID,divID,G,W,L,CG,name,teamIDretro\n"
+                      "2000,AL,BOS,BOS,E,162,85,77,7,\"Boston Red Sox\",BOS\n"},
+    };
+    for (const auto& [name, text] : files) std::ofstream(bank / name, std::ios::binary) << text;
+    historical::makeHistoricalDatabase(bank, fs::path(modGlobals::g().homeFolder) / historical::getHistoricalDbFileName());
+    exec("UPDATE Player SET SpareTextField1 = 'abroad01' WHERE PlayerID = 5");
+    exec("UPDATE Player SET SpareTextField1 = 'home01' WHERE PlayerID = 6");
+    exec("UPDATE Player SET SpareTextField1 = 'missing01' WHERE PlayerID = 7");
+    exec("UPDATE Player SET HomeRegion = 4 WHERE PlayerID = 9");
+    for (int id : {5, 6, 7, 9})
+        exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G) VALUES (?, 1, 2005, 2, 10)",
+             {id});
+    CAlmanacGenerator generator;
+    generator.init(true);
+    historical::closeHistoricalDatabase();
+    fs::remove(fs::path(modGlobals::g().homeFolder) / historical::getHistoricalDbFileName());
+    const auto region = [&](int id) {
+        const std::string html = readAll(fs::path(generator.folder()) / ("player_" + std::to_string(id) + ".html"));
+        const std::smatch m = [&] {
+            std::smatch found;
+            std::regex_search(html, found, std::regex("<b>Home Region:</b></td><td[^>]*>([^<]*)</td>"));
+            return found;
+        }();
+        return m.empty() ? std::string("(no row)") : m[1].str();
+    };
+    EXPECT_EQ(region(5), "Santo Domingo  D.R.");
+    EXPECT_EQ(region(6), "Austin, TX") << "the country USA is not named";
+    EXPECT_EQ(region(7), "(no row)") << "a real player the databank does not know";
+    EXPECT_NE(region(9).find("New Haven"), std::string::npos);
 }
 
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {
