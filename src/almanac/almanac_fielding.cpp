@@ -1,6 +1,7 @@
 // The pages and sections organised by fielding position: a league's
 // fielding register and positional leaderboards, and a team season's
 // fielding tables.
+#include <algorithm>
 #include <cmath>
 
 #include "almanac/almanac_generator.h"
@@ -224,8 +225,35 @@ void CAlmanacGenerator::writePositionalLeaderboards(PageText& sb, std::int32_t y
 // ---------------------------------------------------------------- team season fielding
 
 void CAlmanacGenerator::writeTeamSeasonFielding(std::int32_t teamID, std::int32_t year, PageText& sb) {
-    const bool complete = seasonExists(year);
-    const std::int32_t season = year - modGlobals::worldInfo().getLong(winStartYear) + 1;
+    // The team's lines of the year, read once for all positions.
+    struct Line {
+        std::int32_t playerID;
+        long long games[10];
+        std::string cells;
+    };
+    std::vector<Line> lines;
+    {
+        std::string columns;
+        for (const char* c : {"PlayerID", "PO", "Assists", "e", "B_DP", "FPCT", "GAsC", "GAs1B", "GAs2B", "GAs3B",
+                              "GAsSS", "GAsLF", "GAsCF", "GAsRF"})
+            columns += std::string(columns.empty() ? "" : ", ") + "a." + c;
+        auto rs = seasonExists(year)
+                      ? query("SELECT " + columns + " FROM PlayerAccum a WHERE a.YearNumber = ? AND a.TeamID = ?",
+                              {year - modGlobals::worldInfo().getLong(winStartYear) + 1, teamID})
+                      : query("SELECT " + columns + " FROM Player a INNER JOIN TeamPlayer tp ON a.PlayerID = "
+                              "tp.PlayerID WHERE tp.TeamID = ?",
+                              {teamID});
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            Line line{whole(rs->getValue(0)), {}, {}};
+            for (int c = 1; c <= 4; ++c)
+                line.cells += "<td align=right>\r\n" + num(whole(rs->getValue(c))) + "</td>\r\n";
+            line.cells += "<td align=right>\r\n" + fpctText(rs->getValue(5)) + "</td>\r\n";
+            for (std::int32_t position = 2; position <= 9; ++position)
+                line.games[position] = whole(rs->getValue(4 + position));
+            lines.push_back(std::move(line));
+        }
+        rs->Close();
+    }
     sb.appendLine("<div align=center>");
     sb.appendLine("<br>");
     sb.appendLine("<div class='seasonPagesSubHeader'>Team Fielding Stats</div>");
@@ -238,7 +266,6 @@ void CAlmanacGenerator::writeTeamSeasonFielding(std::int32_t teamID, std::int32_
     for (const std::int32_t position : kFieldingOrder) {
         sb.appendLine("<td valign=top>");
         if (position != 1) {
-            const std::string games = positionGamesField(position);
             sb.appendLine("<div class=fieldingRegisterByTeamPosHead>" + positionGroupTitle(position) + "</div>");
             sb.appendLine("<table width=100%>");
             sb.appendLine("<thead>");
@@ -250,28 +277,22 @@ void CAlmanacGenerator::writeTeamSeasonFielding(std::int32_t teamID, std::int32_
             }
             sb.appendLine("</tr>");
             sb.appendLine("</thead>");
-            auto rs = complete ? query("SELECT * FROM PlayerAccum WHERE YearNumber = ? AND TeamID = ? AND " + games +
-                                           " > 0 ORDER BY " + games + " DESC",
-                                       {season, teamID})
-                               : query("SELECT p.* FROM Player p INNER JOIN TeamPlayer tp ON p.PlayerID = tp.PlayerID "
-                                       "WHERE tp.TeamID = ? AND p." + games + " > 0 ORDER BY p." + games + " DESC",
-                                       {teamID});
-            for (; !rs->IsEOF(); rs->MoveNext()) {
+            std::vector<const Line*> at;
+            for (const Line& line : lines)
+                if (line.games[position] > 0) at.push_back(&line);
+            std::stable_sort(at.begin(), at.end(),
+                             [&](const Line* a, const Line* b) { return a->games[position] > b->games[position]; });
+            for (const Line* line : at) {
                 sb.appendLine("<tr>");
                 sb.appendLine("<td nowrap align=left>");
-                sb.append(playerLink(whole(rs->get("PlayerID")), "", false));
+                sb.append(playerLink(line->playerID, "", false));
                 sb.appendLine("</td>");
-                const auto cell = [&](const std::string& value) {
-                    sb.appendLine("<td align=right>");
-                    sb.append(value);
-                    sb.appendLine("</td>");
-                };
-                cell(num(whole(rs->get(games))));
-                for (const char* column : {"PO", "Assists", "e", "B_DP"}) cell(num(whole(rs->get(column))));
-                cell(fpctText(rs->get("FPCT")));
+                sb.appendLine("<td align=right>");
+                sb.append(num(line->games[position]));
+                sb.appendLine("</td>");
+                sb.append(line->cells);
                 sb.appendLine("</tr>");
             }
-            rs->Close();
             sb.appendLine("</table>");
             sb.appendLine("<br>");
         }

@@ -277,8 +277,6 @@ private:
     void writeSeasonTransactions(PageText& sb, std::int32_t year, std::int32_t leagueID);
 
     // --- the team season page's leaders, all-stars and salaries (team_sections.cpp)
-    std::string teamSeasonLeaderQuery(const std::string& stat, bool pitching, bool rate, std::int32_t teamID,
-                                      std::int32_t year, std::vector<Variant>& params);
     void writeTeamSeasonLeaders(std::int32_t teamID, std::int32_t year, PageText& sb, bool pitching);
     void writeTeamSeasonAllStars(std::int32_t teamID, std::int32_t year, PageText& sb);
     void writeTeamSeasonSalaries(std::int32_t teamID, std::int32_t year, PageText& sb);

@@ -27,66 +27,71 @@ std::string plainNumber(double v) {
 
 }  // namespace
 
-// The team's best batter (pitcher) of the year in one statistic, from its
-// season lines; the rates only among those who reach the qualifier.
-std::string CAlmanacGenerator::teamSeasonLeaderQuery(const std::string& stat, bool pitching, bool rate,
-                                                     std::int32_t teamID, std::int32_t year,
-                                                     std::vector<Variant>& params) {
-    std::string sql = "SELECT c.PlayerID, c." + stat + " FROM CareerTotalsByTeam c INNER JOIN Player p ON p.PlayerID = "
-                      "c.PlayerID WHERE p.PrimaryPos " + (pitching ? "= 1" : "<> 1") +
-                      " AND c.TeamID = ? AND c.YearNumber = ?";
-    params = {teamID, year};
-    if (rate) {
-        const double games = modGlobals::getTeamGamesPlayed(teamID);
-        const bool complete = seasonExists(year);
-        sql += pitching ? " AND c.OutsPitched >= ?" : " AND c.B_PA >= ?";
-        params.emplace_back(pitching ? (complete ? pitchingLeaderQualifier(1) : 3.0 * games)
-                                     : (complete ? battingLeaderQualifier(1) : std::nearbyint(3.1 * games)));
-    }
-    return sql + " AND c." + stat + " IS NOT NULL ORDER BY c." + stat + (stat == "P_ERA" ? " ASC" : " DESC") +
-           " LIMIT 1";
-}
-
+// The team's best batter (pitcher) of the year in each statistic, from its
+// season lines, read once for both tables; the rates only among those who
+// reach the qualifier. Of equal values the first line read is taken.
 void CAlmanacGenerator::writeTeamSeasonLeaders(std::int32_t teamID, std::int32_t year, PageText& sb, bool pitching) {
+    const auto& stats = pitching ? pitchingLeaderStats() : battingLeaderStats();
+    std::string columns = "c.PlayerID, c.B_PA, c.OutsPitched";
+    for (const LeaderStat& stat : stats) columns += std::string(", c.") + stat.field;
+    auto rs = query("SELECT " + columns + " FROM CareerTotalsByTeam c INNER JOIN Player p ON p.PlayerID = c.PlayerID "
+                    "WHERE p.PrimaryPos " + (pitching ? "= 1" : "<> 1") + " AND c.TeamID = ? AND c.YearNumber = ?",
+                    {teamID, year});
+    const bool complete = seasonExists(year);
+    const std::int32_t games = modGlobals::getTeamGamesPlayed(teamID);
+    const double qualifier = pitching ? (complete ? pitchingLeaderQualifier(1) : 3.0 * games)
+                                      : (complete ? battingLeaderQualifier(1) : std::nearbyint(3.1 * games));
+    struct Leader {
+        std::int32_t playerID = 0;
+        Variant value;
+    };
+    std::vector<Leader> leaders(stats.size());
+    for (; !rs->IsEOF(); rs->MoveNext()) {
+        const bool qualifies = real(rs->getValue(pitching ? 2 : 1)) >= qualifier;
+        for (std::size_t i = 0; i < stats.size(); ++i) {
+            const Variant v = rs->getValue(static_cast<int>(3 + i));
+            if (v.isNull() || (stats[i].rate && !qualifies)) continue;
+            Leader& best = leaders[i];
+            const bool lowest = std::string(stats[i].field) == "P_ERA";
+            if (best.playerID == 0 || (lowest ? real(v) < real(best.value) : real(v) > real(best.value)))
+                best = {whole(rs->getValue(0)), v};
+        }
+    }
+    rs->Close();
+
     sb.appendLine("<div align=center>");
     sb.appendLine("<br>");
     sb.appendLine(std::string("<div class='seasonPagesSubHeader'>") +
                   (pitching ? "Team Pitching Leaders" : "Team Batting Leaders") + "</div>");
     sb.appendLine("<br>");
     sb.appendLine("<table width=100%>");
-    std::int32_t n = 0;
-    for (const LeaderStat& stat : pitching ? pitchingLeaderStats() : battingLeaderStats()) {
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+        const LeaderStat& stat = stats[i];
         const std::string field = stat.field;
         // The first row is even here.
-        sb.appendLine(std::string("<tr  class=") + stripe(++n + 1) + ">");
+        sb.appendLine(std::string("<tr  class=") + stripe(static_cast<std::int32_t>(i)) + ">");
         sb.appendLine(std::string("<td align=right>") + stat.title + "</td>");
-        std::vector<Variant> params;
-        auto rs = query(teamSeasonLeaderQuery(field, pitching, stat.rate, teamID, year, params), params);
-        if (rs->IsEOF()) {
+        const Leader& best = leaders[i];
+        if (best.playerID == 0) {
             sb.append("<td colspan=2>&nbsp;</td>");
         } else {
-            const Variant v = rs->getValue(1);
             std::string value;
-            if (field == "P_ERA") value = fixed(real(v), 3);
-            else if (stat.rate) value = noLeadingZero(real(v), 4);
-            else if (field == "OutsPitched") value = inningsText(whole(v));
-            else value = num(whole(v));
-            sb.append("<td align=left>" + playerLink(whole(rs->getValue(0)), "", false) + "</td>");
+            if (field == "P_ERA") value = fixed(real(best.value), 3);
+            else if (stat.rate) value = noLeadingZero(real(best.value), 4);
+            else if (field == "OutsPitched") value = inningsText(whole(best.value));
+            else value = num(whole(best.value));
+            sb.append("<td align=left>" + playerLink(best.playerID, "", false) + "</td>");
             sb.append("<td align=right>" + value + "</td>");
         }
-        rs->Close();
         sb.append("</tr>");
     }
     sb.appendLine("</table>");
-    const bool complete = seasonExists(year);
-    const std::int32_t games = modGlobals::getTeamGamesPlayed(teamID);
     if (pitching)
         sb.appendLine("<div class=legendText>* Minimum " +
                       (complete ? inningsText(pitchingLeaderQualifier(1)) : num(games)) + " Innings Pitched</div>");
     else
         sb.appendLine("<div class=legendText>* Minimum " +
-                      (complete ? num(battingLeaderQualifier(1)) : plainNumber(3.1 * games)) +
-                      " at bats</div>");
+                      (complete ? num(battingLeaderQualifier(1)) : plainNumber(3.1 * games)) + " at bats</div>");
     sb.appendLine("</div>");
 }
 
