@@ -135,7 +135,7 @@ test('the almanac window builds the site and its links lead through it', {skip: 
   await frame.locator('a.standardSeasonLink').first().click();
   await frame.locator('.seasonPagesSubHeader', {hasText: 'Team Fielding Stats'}).scrollIntoViewIfNeeded();
   await shot(page, 'team-season-fielding');
-  await frame.locator('.seasonPagesSubHeader', {hasText: 'Team Batting Leaders'}).scrollIntoViewIfNeeded();
+  await frame.locator('.legendText', {hasText: 'Innings Pitched'}).scrollIntoViewIfNeeded();
   await shot(page, 'team-season-leaders');
   await frame.locator('.seasonPagesSubHeader', {hasText: 'Player Salaries'}).scrollIntoViewIfNeeded();
   await shot(page, 'team-season-salaries');
