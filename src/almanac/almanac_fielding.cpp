@@ -146,34 +146,42 @@ void CAlmanacGenerator::writeFieldingRegisterPage(std::int32_t year, std::int32_
 
 // ---------------------------------------------------------------- positional leaderboards
 
-std::string CAlmanacGenerator::positionLeaderboardQuery(const std::string& stat, bool rate, std::int32_t year,
-                                                        std::int32_t leagueID, std::int32_t position,
+// The league's batting lines of the season, with their positions, read once
+// for all of the page's boxes.
+std::string CAlmanacGenerator::positionLeaderboardQuery(std::int32_t year, std::int32_t leagueID,
                                                         std::vector<Variant>& params) {
-    const std::string onlyAt = " AND (a.PrimaryPos = ? OR a.SecondaryPos = ?)";
-    std::string sql;
+    std::string columns = "a.PlayerID, a.PrimaryPos, a.SecondaryPos, a.B_PA";
+    for (const LeaderStat& stat : battingLeaderStats()) columns += std::string(", a.") + stat.field;
     if (seasonExists(year)) {
-        sql = "SELECT a.PlayerID, a." + stat + ", a.TeamID FROM PlayerAccum a JOIN Player p ON p.PlayerID = "
-              "a.PlayerID WHERE p.PrimaryPos <> 1 AND a.YearNumber = ? AND a.TeamID IN (SELECT TeamID FROM Team "
-              "WHERE LeagueID = ?)" + onlyAt;
-        params = {year - modGlobals::worldInfo().getLong(winStartYear) + 1, leagueID, position, position};
-        if (rate) {
-            sql += " AND a.B_PA >= ?";
-            params.emplace_back(battingLeaderQualifier(1));
-        }
-    } else {
-        sql = "SELECT a.PlayerID, a." + stat + ", tp.TeamID FROM Player a JOIN TeamPlayer tp ON tp.PlayerID = "
-              "a.PlayerID WHERE a.PrimaryPos <> 1 AND tp.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?)" +
-              onlyAt;
-        params = {leagueID, position, position};
-        if (rate) {
-            sql += " AND a.B_PA >= ?";
-            params.emplace_back(3.1 * modGlobals::getTeamGamesPlayed(1));
-        }
+        params = {year - modGlobals::worldInfo().getLong(winStartYear) + 1, leagueID};
+        return "SELECT " + columns + " FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID WHERE p.PrimaryPos "
+               "<> 1 AND a.YearNumber = ? AND a.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?)";
     }
-    return sql + " ORDER BY a." + stat + " DESC";
+    params = {leagueID};
+    return "SELECT " + columns + " FROM Player a JOIN TeamPlayer tp ON tp.PlayerID = a.PlayerID WHERE a.PrimaryPos <> 1 "
+           "AND tp.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = ?)";
 }
 
 void CAlmanacGenerator::writePositionalLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID) {
+    const auto& stats = battingLeaderStats();
+    struct Line {
+        std::int32_t playerID, primary, secondary;
+        double pa;
+        std::vector<double> values;
+    };
+    std::vector<Line> lines;
+    {
+        std::vector<Variant> params;
+        auto rs = query(positionLeaderboardQuery(year, leagueID, params), params);
+        for (; !rs->IsEOF(); rs->MoveNext()) {
+            Line line{whole(rs->getValue(0)), whole(rs->getValue(1)), whole(rs->getValue(2)), real(rs->getValue(3)), {}};
+            for (std::size_t i = 0; i < stats.size(); ++i) line.values.push_back(real(rs->getValue(4 + static_cast<int>(i))));
+            lines.push_back(std::move(line));
+        }
+        rs->Close();
+    }
+    const double qualifier =
+        seasonExists(year) ? battingLeaderQualifier(1) : 3.1 * modGlobals::getTeamGamesPlayed(1);
     sb.appendLine("<div align=center>");
     sb.append("<br>");
     std::int32_t boxes = 0;
@@ -183,11 +191,19 @@ void CAlmanacGenerator::writePositionalLeaderboards(PageText& sb, std::int32_t y
         writePositionBar(sb, position);
         sb.appendLine("<table border=1 style='border-collapse:collapse;'>");
         sb.appendLine("<tr>");
-        for (const LeaderStat& stat : battingLeaderStats()) {
+        for (std::size_t s = 0; s < stats.size(); ++s) {
+            const LeaderStat& stat = stats[s];
             const auto value = [&](double v) { return stat.rate ? noLeadingZero(v, 4) : num(std::llround(v)); };
-            std::vector<Variant> params;
-            const LeaderBox box = readLeaderBox(
-                query(positionLeaderboardQuery(stat.field, stat.rate, year, leagueID, position, params), params), value);
+            // The players of the position, best first.
+            std::vector<const Line*> ranked;
+            for (const Line& line : lines)
+                if ((line.primary == position || line.secondary == position) && (!stat.rate || line.pa >= qualifier))
+                    ranked.push_back(&line);
+            std::stable_sort(ranked.begin(), ranked.end(),
+                             [&](const Line* a, const Line* b) { return a->values[s] > b->values[s]; });
+            LeaderBox box;
+            for (const Line* line : ranked)
+                if (!box.add(line->playerID, 0, line->values[s], value)) break;
             sb.appendLine("<td valign=top>");
             sb.appendLine(std::string("<div align=center class=seasonLeaderboardHeader>") + stat.title + "</div>");
             sb.appendLine("<br>");

@@ -261,8 +261,7 @@ private:
     void writePositionBar(PageText& sb, std::int32_t position);
     void writeFieldingRow(PageText& sb, std::int32_t year, dao::Recordset& rs);
     void writeFieldingRegisterPage(std::int32_t year, std::int32_t leagueID);
-    std::string positionLeaderboardQuery(const std::string& stat, bool rate, std::int32_t year, std::int32_t leagueID,
-                                         std::int32_t position, std::vector<Variant>& params);
+    std::string positionLeaderboardQuery(std::int32_t year, std::int32_t leagueID, std::vector<Variant>& params);
     void writePositionalLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID);
     void writeTeamSeasonFielding(std::int32_t teamID, std::int32_t year, PageText& sb);
 

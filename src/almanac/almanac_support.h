@@ -78,8 +78,8 @@ inline double sluggingPct(long long h, long long d, long long t, long long hr, l
     return tb < 1 || ab < 1 ? 0.0 : static_cast<double>(tb) / static_cast<double>(ab);
 }
 
-// A leaderboard box read from its query (player, team, value; best first):
-// the first ten rows with a value, and the others tied with the tenth.
+// A leaderboard box, its players given best first: the first ten with a
+// value, and the others tied with the tenth.
 struct LeaderBox {
     struct Line {
         std::int32_t playerID, teamID;
@@ -88,23 +88,28 @@ struct LeaderBox {
     std::vector<Line> lines;
     std::int32_t others = 0;
     std::string tied;
+    double tenth = 0;
+    // False once no further player can be in the box.
+    bool add(std::int32_t playerID, std::int32_t teamID, double v,
+             const std::function<std::string(double)>& format) {
+        if (v == 0) return false;
+        if (lines.size() < 10) {
+            tenth = v;
+            lines.push_back({playerID, teamID, format(v)});
+        } else if (v == tenth) {
+            ++others;
+            tied = format(v);
+        } else {
+            return false;
+        }
+        return true;
+    }
 };
+// A box read from its query (player, value, team; best first).
 inline LeaderBox readLeaderBox(const Rows& rs, const std::function<std::string(double)>& format) {
     LeaderBox box;
-    double tenth = 0;
-    for (; !rs->IsEOF(); rs->MoveNext()) {
-        const double v = real(rs->getValue(1));
-        if (v == 0) break;
-        if (box.lines.size() < 10) {
-            tenth = v;
-            box.lines.push_back({whole(rs->getValue(0)), whole(rs->getValue(2)), format(v)});
-        } else if (v == tenth) {
-            ++box.others;
-            box.tied = format(v);
-        } else {
-            break;
-        }
-    }
+    for (; !rs->IsEOF(); rs->MoveNext())
+        if (!box.add(whole(rs->getValue(0)), whole(rs->getValue(2)), real(rs->getValue(1)), format)) break;
     rs->Close();
     return box;
 }
