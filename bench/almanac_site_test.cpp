@@ -142,7 +142,12 @@ TEST_F(AlmanacSite, TheWholeSiteIsLinkedParsedAndFiguredAsTheFileHasIt) {
           "lg_" + league + "_season_" + lastSeason + "_StatsAnLeaders.html", std::string("leaders.html"),
           std::string("season_leader_Batter_B_AVG.html"), std::string("career_leader_Pitcher_P_ERA.html"),
           "season_leader_team_Batter_" + firstTeam + "_B_HR.html", std::string("awards.html"), std::string("hof.html"),
-          "player_" + aPlayer + ".html", std::string("cookie.dat"), std::string("almanac.css"),
+          "player_" + aPlayer + ".html", std::string("cookie.dat"),
+          "lg_" + league + "_season_" + lastSeason + "_FieldingRegister.html",
+          "lg_" + league + "_season_" + lastSeason + "_PositionalLeaderBoards.html",
+          "lg_" + league + "_season_" + lastSeason + "_Rookies.html",
+          "lg_" + league + "_season_" + lastSeason + "_DraftedPlayers.html",
+          "lg_" + league + "_season_" + lastSeason + "_Transactions.html", std::string("almanac.css"),
           "logos/logo_" + firstTeam + ".svg"}) {
         EXPECT_TRUE(fs::exists(folder / name)) << name;
     }
@@ -214,7 +219,9 @@ std::vector<std::vector<std::string>> tableAfter(const std::string& html, const 
             for (const auto& [entity, ch] : {std::pair<const char*, const char*>{"&#39;", "'"}, {"&quot;", "\""},
                                              {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}})
                 t = std::regex_replace(t, std::regex(entity), ch);
-            cells.push_back(t);
+            // Cells written over several lines read as one text.
+            const auto first = t.find_first_not_of(" \r\n"), last = t.find_last_not_of(" \r\n");
+            cells.push_back(first == std::string::npos ? std::string() : t.substr(first, last - first + 1));
         }
         out.push_back(cells);
     }
@@ -445,6 +452,215 @@ TEST_F(AlmanacSite, PlayerTeamSeasonAndLeaderboardFiguresEqualTheFile) {
     }
 }
 
+// The multiset of "a|b|c" lines of rows.
+std::multiset<std::string> lineSet(const std::vector<std::vector<std::string>>& rs) {
+    std::multiset<std::string> out;
+    for (const auto& r : rs) out.insert(joined(r, 0, r.size()));
+    return out;
+}
+
+TEST_F(AlmanacSite, SeasonSubPagesAndTeamSeasonSectionsEqualTheFile) {
+    almanac::CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path folder = generator.folder();
+    auto& world = modGlobals::worldInfo();
+    const std::string year = sql1("SELECT MAX(YearNumber) FROM SeasonResults");
+    const std::string league = sql1("SELECT MIN(LeagueID) FROM League");
+    const std::string season = std::to_string(std::stoi(year) - world.getLong(core::winStartYear) + 1);
+    const std::string inLeague = " AND a.TeamID IN (SELECT TeamID FROM Team WHERE LeagueID = " + league + ")";
+    const auto page = [&](const std::string& suffix) {
+        const std::string html = readAll(folder / ("lg_" + league + "_season_" + year + suffix));
+        EXPECT_EQ(scanPage(html).errors, 0) << suffix;
+        EXPECT_NE(html.find("class=activeSeasonPage"), std::string::npos) << suffix;
+        return html;
+    };
+    const std::string name = "p.FirstName || ' ' || p.LastName";
+    const std::string fpct = "CASE WHEN a.FPCT >= 1 THEN printf('%.3f', a.FPCT) ELSE substr(printf('%.3f', "
+                             "IFNULL(a.FPCT, 0)), 2) END";
+
+    // The fielding register: every position's players, with the numbers of
+    // their season line, starters from half the scheduled games on.
+    const std::string fielding = page("_FieldingRegister.html");
+    const std::string half = std::to_string(world.getLong(core::winNumGamesPerSeason) / 2);
+    struct Position {
+        const char* title;
+        const char* games;
+    };
+    for (const Position& pos : {Position{"Catchers", "GAsC"}, Position{"First Baseman", "GAs1B"},
+                                Position{"Center Fielders", "GAsCF"}, Position{"Pitchers", "OutsPitched"}}) {
+        const std::string cols = name + ", t.TeamName, a.PO, a.Assists, a.E, a.B_DP, " + fpct;
+        const std::string from = " FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID JOIN Team t ON "
+                                 "t.TeamID = a.TeamID WHERE a.YearNumber = " + season + inLeague;
+        const auto all = rows("SELECT " + cols + from + " AND a." + pos.games + " > 0");
+        EXPECT_FALSE(all.empty()) << pos.title;
+        EXPECT_EQ(lineSet(tableAfter(fielding, std::string(pos.title) + " - All Players</div>")), lineSet(all))
+            << pos.title;
+        if (std::string(pos.title) == "Pitchers") {
+            EXPECT_EQ(fielding.find("Pitchers - Starters"), std::string::npos);
+            continue;
+        }
+        const auto starters = tableAfter(fielding, std::string(pos.title) + " - Starters</div>");
+        EXPECT_EQ(lineSet(starters), lineSet(rows("SELECT " + cols + from + " AND a." + pos.games + " >= " + half)))
+            << pos.title;
+        for (std::size_t i = 1; i < starters.size(); ++i)
+            EXPECT_GE(std::stod("0" + starters[i - 1][6]), std::stod("0" + starters[i][6])) << "best first";
+    }
+
+    // The positional leaderboards: a box of a position holds the players
+    // of that primary or secondary position, best first.
+    const std::string positional = page("_PositionalLeaderBoards.html");
+    for (const auto& [title, position] : {std::pair<const char*, int>{"Catchers", 2}, {"Shortstops", 6},
+                                          {"Right Fielders", 9}}) {
+        const auto at = positional.find(std::string(title) + " Leaders</div>");
+        ASSERT_NE(at, std::string::npos) << title;
+        for (const auto& [box, column] : {std::pair<const char*, const char*>{"Home Runs", "B_HR"}, {"Games", "G"}}) {
+            const auto shown = tableAfter(positional.substr(at), std::string(box) + "</div>");
+            const auto expected = rows("SELECT " + name + ", a." + column + " FROM PlayerAccum a JOIN Player p ON "
+                                       "p.PlayerID = a.PlayerID WHERE p.PrimaryPos <> 1 AND a.YearNumber = " + season +
+                                       inLeague + " AND (a.PrimaryPos = " + std::to_string(position) +
+                                       " OR a.SecondaryPos = " + std::to_string(position) + ") AND a." + column +
+                                       " > 0 ORDER BY a." + column + " DESC");
+            std::vector<std::string> values, wanted;
+            std::multiset<std::string> names, wantedNames;
+            for (const auto& c : shown)
+                if (c.size() == 2) values.push_back(c[1]), names.insert(c[0]);
+            for (std::size_t i = 0; i < expected.size() && i < 10; ++i) wanted.push_back(expected[i][1]);
+            EXPECT_EQ(values, wanted) << title << " " << box;
+            // The names: those above the tenth's value are certain.
+            for (std::size_t i = 0; i < wanted.size(); ++i)
+                if (wanted.size() < 10 || expected[i][1] != wanted.back()) wantedNames.insert(expected[i][0]);
+            for (const auto& n : wantedNames) EXPECT_EQ(names.count(n), 1u) << title << " " << box << " " << n;
+        }
+    }
+
+    // The rookies: the players whose first season with games it was.
+    const std::string rookies = page("_Rookies.html");
+    for (const bool pitching : {false, true}) {
+        const auto expected = rows("SELECT DISTINCT " + name + " FROM PlayerAccum a JOIN Player p ON p.PlayerID = "
+                                   "a.PlayerID WHERE a.YearNumber = " + season + inLeague + " AND a.G > 0 AND "
+                                   "p.PrimaryPos " + (pitching ? "= 1" : "<> 1") + " AND NOT EXISTS (SELECT 1 FROM "
+                                   "PlayerAccum x WHERE x.PlayerID = a.PlayerID AND x.G > 0 AND x.YearNumber < " +
+                                   season + ")");
+        std::multiset<std::string> shown, wanted;
+        for (const auto& c : tableAfter(rookies, pitching ? "Pitching Stats</div>" : "Batting Stats</div>"))
+            shown.insert(c[0]);
+        for (const auto& r : expected) wanted.insert(r[0]);
+        EXPECT_EQ(shown, wanted) << (pitching ? "rookie pitchers" : "rookie batters");
+    }
+
+    // The drafted players of the latest year with picks: round and pick
+    // number in the league's order, batters and pitchers apart.
+    const std::string draftYear = sql1("SELECT MAX(YearNumber) FROM Transactions WHERE TransactionType = 11");
+    if (draftYear.empty()) {
+        std::cout << "no amateur draft in the played seasons\n";
+    } else {
+        const std::string html = readAll(folder / ("lg_" + league + "_season_" + draftYear + "_DraftedPlayers.html"));
+        EXPECT_EQ(scanPage(html).errors, 0);
+        const auto picks = rows("SELECT " + name + ", t.RoundDrafted, p.PrimaryPos FROM Transactions t LEFT JOIN "
+                                "Player p ON p.PlayerID = t.PlayerID WHERE t.TransactionType = 11 AND t.YearNumber = " +
+                                draftYear + " AND t.SourceTeamID IN (SELECT TeamID FROM Team WHERE LeagueID = " +
+                                league + ") ORDER BY t.RoundDrafted, t.Sequence");
+        EXPECT_FALSE(picks.empty());
+        for (const bool pitching : {false, true}) {
+            std::vector<std::string> wanted, shown;
+            for (std::size_t i = 0; i < picks.size(); ++i)
+                if (!picks[i][2].empty() && (picks[i][2] == "1") == pitching)
+                    wanted.push_back(picks[i][0] + "|" + picks[i][1] + "|" + std::to_string(i + 1));
+            for (const auto& c : tableAfter(html, pitching ? "Pitching Stats</div>" : "Batting Stats</div>"))
+                shown.push_back(c[0] + "|" + c[1] + "|" + c[2]);
+            EXPECT_EQ(shown, wanted) << (pitching ? "drafted pitchers" : "drafted batters");
+        }
+    }
+
+    // The transactions: every move of the league's clubs with a sentence,
+    // in the order logged; injuries and draft picks are left out.
+    const std::string moves = page("_Transactions.html");
+    const auto table = tableAfter(moves, "<td>Transaction</td>");
+    const auto ledger = rows("SELECT t.TransactionType, " + name + ", tm.TeamName FROM Transactions t JOIN Team tm ON "
+                             "tm.TeamID = t.SourceTeamID JOIN Player p ON p.PlayerID = t.PlayerID WHERE t.YearNumber = " +
+                             year + " AND tm.LeagueID = " + league + " AND t.TransactionType IN (2, 3, 7, 8, 12, 13) "
+                             "AND t.RoundDrafted <= 0 ORDER BY t.Sequence");
+    std::vector<std::string> wanted, shown;
+    for (const auto& r : ledger) {
+        const int type = std::stoi(r[0]);
+        const std::string opening = type == 2 ? r[1] : type == 3 ? "Released " + r[1] : type == 7 ? "Sent " + r[1]
+                                    : type == 8 ? "Called up " + r[1] : type == 12 ? "Placed " + r[1] : "Activated " + r[1];
+        wanted.push_back(r[2] + "|" + opening);
+    }
+    for (const auto& c : table) {
+        ASSERT_EQ(c.size(), 3u);
+        for (const char* opening : {"Released ", "Sent ", "Called up ", "Placed ", "Activated "})
+            if (c[2].rfind(opening, 0) == 0 || c[2].find(" Retired.") != std::string::npos) {
+                const auto cut = c[2].find(" (");
+                const auto dl = c[2].find(" on ");
+                const auto from = c[2].find(" from the DL");
+                std::string s = c[2].substr(0, std::min({cut, dl, from, c[2].find(" Retired.")}));
+                shown.push_back(c[1] + "|" + s);
+                break;
+            }
+        EXPECT_EQ(c[2].find("Injur"), std::string::npos);
+    }
+    EXPECT_EQ(shown, wanted);
+    EXPECT_FALSE(wanted.empty());
+    EXPECT_EQ(moves.find("Draft - Signed"), std::string::npos) << "the picks of a draft are not moves";
+
+    // A team season page's closing sections.
+    const std::string team = sql1("SELECT MIN(TeamID) FROM Team WHERE LeagueID = " + league);
+    const std::string html = readAll(folder / ("team_" + team + "_season_" + year + ".html"));
+    EXPECT_EQ(scanPage(html).errors, 0);
+    const std::string ofTeam = " FROM PlayerAccum a JOIN Player p ON p.PlayerID = a.PlayerID WHERE a.YearNumber = " +
+                               season + " AND a.TeamID = " + team;
+    // Fielding: each position's players by games there.
+    for (const Position& pos : {Position{"Catchers", "GAsC"}, Position{"Shortstops", "GAsSS"}}) {
+        const auto shown = tableAfter(html, std::string("<div class=fieldingRegisterByTeamPosHead>") + pos.title);
+        EXPECT_EQ(lineSet(shown), lineSet(rows("SELECT " + name + ", a." + pos.games + ", a.PO, a.Assists, a.E, "
+                                               "a.B_DP, " + fpct + ofTeam + " AND a." + pos.games + " > 0")))
+            << pos.title;
+        for (std::size_t i = 1; i < shown.size(); ++i) EXPECT_GE(std::stoi(shown[i - 1][1]), std::stoi(shown[i][1]));
+    }
+    EXPECT_EQ(html.find("fieldingRegisterByTeamPosHead>Pitchers"), std::string::npos);
+    // Leaders: the best value of the team's season lines.
+    const auto batting = tableAfter(html, "Team Batting Leaders</div>");
+    const auto pitching = tableAfter(html, "Team Pitching Leaders</div>");
+    ASSERT_EQ(batting.size(), 16u);
+    ASSERT_EQ(pitching.size(), 13u);
+    const std::string lines = " FROM CareerTotalsByTeam c JOIN Player p ON p.PlayerID = c.PlayerID WHERE c.TeamID = " +
+                              team + " AND c.YearNumber = " + year;
+    EXPECT_EQ(batting[10][0], "Home Runs");
+    EXPECT_EQ(batting[10][2], sql1("SELECT MAX(c.B_HR)" + lines + " AND p.PrimaryPos <> 1"));
+    EXPECT_EQ(pitching[3][0], "Saves");
+    EXPECT_EQ(pitching[3][2], sql1("SELECT MAX(c.Saves)" + lines + " AND p.PrimaryPos = 1"));
+    const long long outs = std::stoll(sql1("SELECT MAX(c.OutsPitched)" + lines + " AND p.PrimaryPos = 1"));
+    EXPECT_EQ(pitching[8][2], std::to_string(outs / 3) + (outs % 3 ? "." + std::to_string(outs % 3) : ""));
+    EXPECT_NE(html.find("* Minimum " + std::to_string(static_cast<long>(std::nearbyint(3.1 * world.getLong(
+                                                                                      core::winNumGames)))) +
+                        " at bats"),
+              std::string::npos);
+    // Salaries: every man of the season's roster, the best paid first.
+    const auto salaries = tableAfter(html, "Player Salaries</div>");
+    const auto paid = rows("SELECT " + name + ", a.ContractSalary" + ofTeam + " ORDER BY a.ContractSalary DESC");
+    ASSERT_EQ(salaries.size(), paid.size());
+    for (std::size_t i = 0; i < salaries.size(); ++i) EXPECT_EQ(salaries[i][0], std::to_string(i + 1) + ".");
+    std::multiset<std::string> paidNames, shownNames;
+    for (const auto& r : paid) paidNames.insert(r[0]);
+    for (const auto& c : salaries) shownNames.insert(c[1]);
+    EXPECT_EQ(shownNames, paidNames);
+    // All-stars: the selections of the year who played for the club then.
+    const bool anyAllStars = !sql1("SELECT 1 FROM Awards WHERE AwardID = 30 AND YearNumber = " + year).empty();
+    EXPECT_EQ(html.find("All Stars</div>") != std::string::npos, anyAllStars);
+    if (anyAllStars) {
+        std::multiset<std::string> stars, shownStars;
+        for (const auto& r : rows("SELECT " + name + " FROM Awards w JOIN Player p ON p.PlayerID = w.PlayerID WHERE "
+                                  "w.AwardID IN (30, 31) AND w.YearNumber = " + year + " AND EXISTS (SELECT 1 FROM "
+                                  "PlayerAccum a WHERE a.PlayerID = w.PlayerID AND a.YearNumber = " + season +
+                                  " AND a.TeamID = " + team + ")"))
+            stars.insert(r[0]);
+        for (const auto& c : tableAfter(html, "All Stars</div>"))
+            shownStars.insert(c[0].substr(0, c[0].find("&nbsp;&nbsp;(")));
+        EXPECT_EQ(shownStars, stars);
+    }
+}
+
 TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTheRest) {
     almanac::CAlmanacGenerator generator;
     generator.init(true);
@@ -486,11 +702,17 @@ TEST_F(AlmanacSite, OnlyWhatChangedKeepsOldSeasonsAndRetiredPlayersAndRewritesTh
     if (!active.empty()) {
         EXPECT_TRUE(rewritten(folder / ("player_" + active + ".html")));
     }
-    // A missing older season is written again.
+    // A missing older season is written again, also when only one of its
+    // sub-pages is missing.
+    const fs::path moves = folder / ("lg_" + league + "_season_" + std::to_string(start) + "_Transactions.html");
     fs::remove(page(start));
     almanac::CAlmanacGenerator third;
     third.init(false);
     EXPECT_TRUE(fs::exists(page(start)));
+    fs::remove(moves);
+    almanac::CAlmanacGenerator fourth;
+    fourth.init(false);
+    EXPECT_TRUE(fs::exists(moves));
 }
 
 TEST_F(AlmanacSite, NamesWithMarkupAreEscapedAndAStoppedRunIsFinishedByTheNext) {
@@ -512,8 +734,13 @@ TEST_F(AlmanacSite, NamesWithMarkupAreEscapedAndAStoppedRunIsFinishedByTheNext) 
     next.init(false);
     EXPECT_TRUE(fs::exists(folder / "cookie.dat"));
     EXPECT_TRUE(next.almanacIsUpToDate());
-    for (const std::string& name : std::vector<std::string>{"teams.html", "team_" + team + ".html", "index.html",
-                                                            "player_" + player + ".html"}) {
+    const std::string year = sql1("SELECT MAX(YearNumber) FROM SeasonResults");
+    const std::string league = sql1("SELECT MIN(LeagueID) FROM League");
+    for (const std::string& name : std::vector<std::string>{
+             "teams.html", "team_" + team + ".html", "index.html", "player_" + player + ".html",
+             "team_" + team + "_season_" + year + ".html", "lg_" + league + "_season_" + year + "_FieldingRegister.html",
+             "lg_" + league + "_season_" + year + "_PositionalLeaderBoards.html",
+             "lg_" + league + "_season_" + year + "_Transactions.html"}) {
         const std::string html = readAll(folder / name);
         EXPECT_EQ(html.find("<b>Bad"), std::string::npos) << name;
         EXPECT_EQ(html.find("<i>Neil"), std::string::npos) << name;

@@ -16,6 +16,7 @@
 #include "almanac/almanac_leaders.h"
 #include "stats/splits.h"
 #include "platform/base/variant.h"
+#include "platform/dao/dao.h"
 
 namespace corvane::almanac {
 
@@ -46,6 +47,10 @@ class CAlmanacGenerator {
 public:
     // Creates the almanac folder, its sub-folders and its fixed files.
     CAlmanacGenerator();
+    CAlmanacGenerator(const CAlmanacGenerator&) = delete;
+    CAlmanacGenerator& operator=(const CAlmanacGenerator&) = delete;
+    // Removes the run's work database, if it made one.
+    ~CAlmanacGenerator();
 
     // One run; rebuildAll rewrites the pages only-what-changed keeps.
     void init(bool bRebuildAll);
@@ -247,6 +252,38 @@ private:
     void writeLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching);
     std::string leaderboardQuery(const std::string& column, bool pitching, bool rate, std::int32_t year,
                                  std::int32_t leagueID, std::vector<Variant>& params);
+
+    // --- pages and sections by fielding position (fielding.cpp)
+    std::string positionGroupTitle(std::int32_t position);
+    std::string positionGamesField(std::int32_t position);
+    std::string positionBarLinks(std::int32_t position, bool withPitchers);
+    void writeFieldingPositionHead(PageText& sb, std::int32_t position, bool withBar);
+    void writePositionBar(PageText& sb, std::int32_t position);
+    void writeFieldingRow(PageText& sb, std::int32_t year, dao::Recordset& rs);
+    void writeFieldingRegisterPage(std::int32_t year, std::int32_t leagueID);
+    std::string positionLeaderboardQuery(std::int32_t year, std::int32_t leagueID, std::vector<Variant>& params);
+    void writePositionalLeaderboards(PageText& sb, std::int32_t year, std::int32_t leagueID);
+    void writeTeamSeasonFielding(std::int32_t teamID, std::int32_t year, PageText& sb);
+
+    // --- rookies, drafted players and transactions of a season (season_lists.cpp)
+    std::string rookieListQuery(std::int32_t year, std::int32_t leagueID, std::vector<Variant>& params);
+    void writeRookieTable(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching);
+    std::string draftedPlayersQuery(std::int32_t year, std::int32_t leagueID, std::vector<Variant>& params);
+    void writeDraftedTable(PageText& sb, std::int32_t year, std::int32_t leagueID, bool pitching);
+    std::string oneForOneTradeText(std::int32_t playerID, std::int32_t targetTeamID, std::int32_t otherPlayerID,
+                                   std::int32_t year);
+    std::string multiPlayerTradeText(const std::string& dealGUID, std::int32_t sourceTeamID, std::int32_t year);
+    void writeSeasonTransactions(PageText& sb, std::int32_t year, std::int32_t leagueID);
+
+    // --- the team season page's leaders, all-stars and salaries (team_sections.cpp)
+    void writeTeamSeasonLeaders(std::int32_t teamID, std::int32_t year, PageText& sb, bool pitching);
+    void writeTeamSeasonAllStars(std::int32_t teamID, std::int32_t year, PageText& sb);
+    void writeTeamSeasonSalaries(std::int32_t teamID, std::int32_t year, PageText& sb);
+
+    // --- the run's work database (work_db.cpp)
+    void openWorkDatabase();
+    std::shared_ptr<dao::Database> workDb_;
+    std::string workDbPath_;
 
     std::string folder_;
     bool bRebuildAll_ = false;

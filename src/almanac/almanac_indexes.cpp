@@ -356,7 +356,12 @@ void CAlmanacGenerator::writeSeasonsIndex() {
         std::int32_t row = 0;
         for (std::int32_t year = world.getLong(winStartYear); year <= last; ++year) {
             say("Generating season page for " + num(year) + " ...");
-            if (year == current - 1 || bRebuildAll_ || !fileInFolder(leagueSeasonFileName(1, year, firstLeague))) {
+            // A year is written again when one of its pages is missing, as
+            // after a program that wrote fewer kinds of season page.
+            bool missing = false;
+            for (std::int32_t kind = 1; kind <= 8 && !missing; ++kind)
+                missing = seasonKindWritten(kind) && !fileInFolder(leagueSeasonFileName(kind, year, firstLeague));
+            if (year == current - 1 || bRebuildAll_ || missing) {
                 say("Writing season pages for " + num(year));
                 writeSeasonPages(year);
             }

@@ -14,30 +14,6 @@ namespace corvane::almanac {
 
 using namespace corvane::core;
 
-namespace {
-
-struct Board {
-    const char* column;
-    const char* title;
-    bool rate;  // needs the qualifier; shown with four (ERA three) decimals
-};
-
-constexpr Board kBattingBoards[] = {
-    {"B_AVG", "AVG*", true},     {"B_Slug", "SLG*", true},       {"B_OPS", "OPS*", true},
-    {"B_OBP", "OBP*", true},     {"G", "Games", false},          {"B_AB", "At-Bats", false},
-    {"B_Hits", "Hits", false},   {"B_TB", "Total Bases", false}, {"B_2B", "Doubles", false},
-    {"B_3B", "Triples", false},  {"B_HR", "Home Runs", false},   {"RBI", "RBIs", false},
-    {"SB", "Stolen Bases", false}, {"CS", "Caught Stealing", false}, {"B_BB", "Walks", false},
-    {"B_K", "Strikeouts", false}};
-constexpr Board kPitchingBoards[] = {
-    {"P_ERA", "ERA*", true},        {"Wins", "Wins", false},          {"Losses", "Losses", false},
-    {"Saves", "Saves", false},      {"G", "Games", false},            {"GS", "Games Started", false},
-    {"CG", "Complete Games", false}, {"SHO", "Shutouts", false},      {"OutsPitched", "Innings Pitched", false},
-    {"P_Hits", "Hits Allowed", false}, {"P_HR", "Homeruns Allowed", false}, {"P_K", "Strikeouts", false},
-    {"P_BB", "Walks Allowed", false}};
-
-}  // namespace
-
 // The box's players, best first, with their teams of that season: the
 // season's archive rows for a complete season, the live rows otherwise.
 std::string CAlmanacGenerator::leaderboardQuery(const std::string& column, bool pitching, bool rate, std::int32_t year,
@@ -88,55 +64,38 @@ void CAlmanacGenerator::writeLeaderboards(PageText& sb, std::int32_t year, std::
               (pitching ? "Pitching Leaderboards" : "Batting Leaderboards") + "</div><br>");
     sb.appendLine("<table border=1 style='border-collapse:collapse;'>");
     sb.appendLine("<tr>");
-    const Board* boards = pitching ? kPitchingBoards : kBattingBoards;
-    const std::size_t count = pitching ? std::size(kPitchingBoards) : std::size(kBattingBoards);
-    for (std::size_t b = 0; b < count; ++b) {
-        const Board& board = boards[b];
+    const auto& boards = pitching ? pitchingLeaderStats() : battingLeaderStats();
+    for (std::size_t b = 0; b < boards.size(); ++b) {
+        const LeaderStat& board = boards[b];
         if (b > 0 && b % 3 == 0) sb.appendLine("</tr><tr>");
-        const std::string column = board.column;
+        const std::string column = board.field;
         const auto value = [&](double v) {
             if (column == "P_ERA") return fixed(v, 3);
             if (board.rate) return noLeadingZero(v, 4);
             if (column == "OutsPitched") {
-                const auto outs = static_cast<long long>(std::llround(v));
+                // One decimal always: 245.0 for 735 outs.
+                const auto outs = std::llround(v);
                 return num(outs / 3) + "." + num(outs % 3);
             }
             return num(std::llround(v));
         };
         std::vector<Variant> params;
-        auto rs = query(leaderboardQuery(column, pitching, board.rate, year, leagueID, params), params);
+        const LeaderBox box =
+            readLeaderBox(query(leaderboardQuery(column, pitching, board.rate, year, leagueID, params), params), value);
         std::string rowsText, photo;
-        std::int32_t n = 0, others = 0;
-        double tenth = 0;
-        std::string tied;
-        for (; !rs->IsEOF(); rs->MoveNext()) {
-            const double v = real(rs->getValue(1));
-            if (v == 0) break;
-            ++n;
-            const std::int32_t playerID = whole(rs->getValue(0));
-            if (n == 1 && photos) photo = playerPhotoTag(playerID);
-            if (n <= 10) {
-                tenth = v;
-                rowsText += "<tr>" + std::string(opener) + playerLink(playerID, "", true) + "</td>" + opener +
-                            teamSeasonLink(linkYear, whole(rs->getValue(2)), "", true, false,
-                                           "color:rgb(128,128,128)") +
-                            "</td><td align=right>" + value(v) + "</td></tr>\r\n";
-            } else if (v == tenth) {
-                ++others;
-                tied = value(v);
-            } else {
-                break;
-            }
-        }
-        rs->Close();
+        if (photos && !box.lines.empty()) photo = playerPhotoTag(box.lines.front().playerID);
+        for (const auto& line : box.lines)
+            rowsText += "<tr>" + std::string(opener) + playerLink(line.playerID, "", true) + "</td>" + opener +
+                        teamSeasonLink(linkYear, line.teamID, "", true, false, "color:rgb(128,128,128)") +
+                        "</td><td align=right>" + line.value + "</td></tr>\r\n";
         sb.appendLine("<td valign=top>");
         sb.appendLine("<div align=center class=seasonLeaderboardHeader>" + photo + board.title + "</div>");
         sb.appendLine("<br>");
         sb.appendLine("<table border=0>");
         sb.append(rowsText);
-        if (others > 0)
-            sb.appendLine("<tr><td colspan=3 align=left style='font-size:8pt;'><i>" + num(others) + " other" +
-                          (others > 1 ? "s" : "") + " tied at " + tied + "</i></td></tr>");
+        if (box.others > 0)
+            sb.appendLine("<tr><td colspan=3 align=left style='font-size:8pt;'><i>" + othersTiedText(box) +
+                          "</i></td></tr>");
         sb.appendLine("</table>");
         sb.appendLine("</td>");
     }

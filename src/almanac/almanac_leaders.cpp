@@ -18,24 +18,6 @@ using namespace corvane::core;
 
 namespace {
 
-struct Stat {
-    const char* field;
-    const char* title;
-};
-const Stat kBatting[] = {{"B_AVG", "AVG*"},       {"B_Slug", "SLG*"},        {"B_OPS", "OPS*"},
-                         {"B_OBP", "OBP*"},       {"G", "Games"},            {"B_AB", "At-Bats"},
-                         {"B_HITS", "Hits"},      {"B_TB", "Total Bases"},   {"B_2B", "Doubles"},
-                         {"B_3B", "Triples"},     {"B_HR", "Home Runs"},     {"RBI", "RBIs"},
-                         {"SB", "Stolen Bases"},  {"CS", "Caught Stealing"}, {"B_BB", "Walks"},
-                         {"B_K", "Strikeouts"}};
-const Stat kPitching[] = {{"P_ERA", "ERA*"},          {"Wins", "Wins"},
-                          {"Losses", "Losses"},       {"Saves", "Saves"},
-                          {"G", "Games"},             {"GS", "Games Started"},
-                          {"CG", "Complete Games"},   {"SHO", "Shutouts"},
-                          {"OutsPitched", "Innings Pitched"}, {"P_Hits", "Hits Allowed"},
-                          {"P_HR", "Homeruns Allowed"}, {"P_K", "Strikeouts"},
-                          {"P_BB", "Walks Allowed"}};
-
 std::string upperOf(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
@@ -43,12 +25,34 @@ std::string upperOf(std::string s) {
 
 }  // namespace
 
+const std::vector<LeaderStat>& battingLeaderStats() {
+    static const std::vector<LeaderStat> stats = {
+        {"B_AVG", "AVG*", true},       {"B_Slug", "SLG*", true},          {"B_OPS", "OPS*", true},
+        {"B_OBP", "OBP*", true},       {"G", "Games", false},             {"B_AB", "At-Bats", false},
+        {"B_HITS", "Hits", false},     {"B_TB", "Total Bases", false},    {"B_2B", "Doubles", false},
+        {"B_3B", "Triples", false},    {"B_HR", "Home Runs", false},      {"RBI", "RBIs", false},
+        {"SB", "Stolen Bases", false}, {"CS", "Caught Stealing", false},  {"B_BB", "Walks", false},
+        {"B_K", "Strikeouts", false}};
+    return stats;
+}
+
+const std::vector<LeaderStat>& pitchingLeaderStats() {
+    static const std::vector<LeaderStat> stats = {
+        {"P_ERA", "ERA*", true},           {"Wins", "Wins", false},
+        {"Losses", "Losses", false},       {"Saves", "Saves", false},
+        {"G", "Games", false},             {"GS", "Games Started", false},
+        {"CG", "Complete Games", false},   {"SHO", "Shutouts", false},
+        {"OutsPitched", "Innings Pitched", false}, {"P_Hits", "Hits Allowed", false},
+        {"P_HR", "Homeruns Allowed", false}, {"P_K", "Strikeouts", false},
+        {"P_BB", "Walks Allowed", false}};
+    return stats;
+}
+
 std::string statColumnTitle(const std::string& field) {
     const std::string f = upperOf(field);
-    for (const auto& s : kBatting)
-        if (upperOf(s.field) == f) return s.title;
-    for (const auto& s : kPitching)
-        if (upperOf(s.field) == f) return s.title;
+    for (const auto* list : {&battingLeaderStats(), &pitchingLeaderStats()})
+        for (const auto& s : *list)
+            if (upperOf(s.field) == f) return s.title;
     return {};
 }
 
@@ -230,9 +234,7 @@ void CAlmanacGenerator::writeLeaders(PageText& sb, std::int32_t teamID, bool pit
     say(pitching ? "Generating pitching leaders pages ..." : "Generating batting leaders pages ...");
     const std::string group = pitching ? "Pitcher" : "Batter";
     std::vector<std::string> fields;
-    for (const auto& s : pitching ? std::vector<Stat>(std::begin(kPitching), std::end(kPitching))
-                                  : std::vector<Stat>(std::begin(kBatting), std::end(kBatting)))
-        fields.push_back(s.field);
+    for (const auto& s : pitching ? pitchingLeaderStats() : battingLeaderStats()) fields.push_back(s.field);
     sb.appendLine("<table width=95% border=0>");
     const auto legend = [&](std::int32_t kind) {
         return pitching ? num(std::llround(pitchingLeaderQualifier(kind) / 3.0)) + " IP required to qualify"

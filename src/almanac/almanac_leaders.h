@@ -7,6 +7,17 @@
 
 namespace corvane::almanac {
 
+// A statistic of the leader lists and leaderboards: its column, its title,
+// and whether it is a rate that needs the qualifier.
+struct LeaderStat {
+    const char* field;
+    const char* title;
+    bool rate;
+};
+// The 16 batting and 13 pitching statistics, in the order the pages show them.
+const std::vector<LeaderStat>& battingLeaderStats();
+const std::vector<LeaderStat>& pitchingLeaderStats();
+
 // The title shown for a statistic's column ("AVG*", "Home Runs"); empty for
 // a column outside the lists. Compared without regard to case.
 std::string statColumnTitle(const std::string& field);

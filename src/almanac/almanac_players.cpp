@@ -265,12 +265,9 @@ void CAlmanacGenerator::writeSeasonLines(PageText& sb, std::int32_t playerID, bo
                               "</td><td colspan=2>" + seasonsText(seasonsAtLevel(playerID, level)) + "</td>";
             // The totals' own rates: AVG, OBP, SLG, OPS of the batting; ERA of the pitching.
             const long long ab = s[1], h = s[3], bb = s[10], sh = s[16];
-            const long long tb = h + s[4] + 2 * s[5] + 3 * s[6];
             const double avg = ab < 1 || h < 1 ? 0 : static_cast<double>(h) / static_cast<double>(ab);
-            const double obp = ab < 1 || h + bb < 1 || ab + bb + sh < 1
-                                   ? 0
-                                   : static_cast<double>(h + bb) / static_cast<double>(ab + bb + sh);
-            const double slg = ab < 1 || tb < 1 ? 0 : static_cast<double>(tb) / static_cast<double>(ab);
+            const double obp = onBasePct(h, bb, ab, sh);
+            const double slg = sluggingPct(h, s[4], s[5], s[6], ab);
             for (std::size_t c = 0; c < shown; ++c) {
                 const LineColumn& col = columns[c];
                 if (col.majorsOnly && !majors) row += "<td align='right'>-</td>";

@@ -50,7 +50,7 @@ void sectionTitle(PageText& sb, const std::string& title) {
 
 }  // namespace
 
-bool CAlmanacGenerator::seasonKindWritten(std::int32_t kind) { return kind >= 1 && kind <= 3; }
+bool CAlmanacGenerator::seasonKindWritten(std::int32_t kind) { return kind >= 1 && kind <= 8; }
 
 std::int32_t CAlmanacGenerator::leagueCountOfYear(std::int32_t year) {
     if (seasonExists(year)) return static_cast<std::int32_t>(scalar("SELECT COUNT(*) FROM LeagueHistory WHERE YearNumber = ?", {year}));
@@ -333,9 +333,8 @@ void CAlmanacGenerator::writeAssociationBattingTable(PageText& sb, std::int32_t 
     const auto right = [](const std::string& v) { return "<td align=right>" + v + "</td>"; };
     const auto rates = [&](long long ab, long long h, long long d, long long t, long long hr, long long bb,
                            long long sac, bool roundedOps) {
-        const double obp = h + bb > 0 && ab + bb + sac > 0 ? double(h + bb) / double(ab + bb + sac) : 0.0;
-        const long long tb = h + d + 2 * t + 3 * hr;
-        const double slg = ab > 0 && tb > 0 ? double(tb) / double(ab) : 0.0;
+        const double obp = onBasePct(h, bb, ab, sac);
+        const double slg = sluggingPct(h, d, t, hr, ab);
         const double ops = roundedOps ? std::stod(fixed(obp, 3)) + std::stod(fixed(slg, 3)) : obp + slg;
         return right(ab > 0 && h > 0 ? rateText(double(h) / double(ab)) : ".000") + right(rateText(obp)) +
                right(rateText(slg)) + right(rateText(ops));

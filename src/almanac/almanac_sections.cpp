@@ -7,11 +7,28 @@
 namespace corvane::almanac {
 
 void CAlmanacGenerator::writeSeasonSubPage(std::int32_t kind, std::int32_t year, std::int32_t leagueID) {
+    if (kind == 4) {
+        writeFieldingRegisterPage(year, leagueID);
+        return;
+    }
     if (!seasonKindWritten(kind)) return;
-    static const char* const kTitles[] = {"", "", "Batting Register", "Pitching Register"};
+    static const char* const kTitles[] = {"",          "",        "Batting Register", "Pitching Register", "",
+                                          "Positional Leaderboards", "Rookies", "Drafted Players",  "Transactions"};
     PageText sb;
     writeSeasonPageHeader(sb, year, kTitles[kind], kind, leagueID);
-    writeSeasonRegister(sb, year, leagueID, kind == 3);
+    switch (kind) {
+    case 5: writePositionalLeaderboards(sb, year, leagueID); break;
+    case 6:
+        writeRookieTable(sb, year, leagueID, false);
+        writeRookieTable(sb, year, leagueID, true);
+        break;
+    case 7:
+        writeDraftedTable(sb, year, leagueID, false);
+        writeDraftedTable(sb, year, leagueID, true);
+        break;
+    case 8: writeSeasonTransactions(sb, year, leagueID); break;
+    default: writeSeasonRegister(sb, year, leagueID, kind == 3); break;
+    }
     writePageFooter(sb);
     writePageFile(sb, leagueSeasonFileName(kind, year, leagueID));
 }

@@ -74,6 +74,7 @@ void CAlmanacGenerator::say(const std::string& text) {
 
 void CAlmanacGenerator::init(bool bRebuildAll) {
     bRebuildAll_ = bRebuildAll;
+    if (workDbPath_.empty()) openWorkDatabase();
     // A folder that cannot be written fails here, before any page.
     {
         const fs::path probe = fs::path(folder_) / ".write_test";
@@ -253,14 +254,12 @@ void CAlmanacGenerator::writeCookieFile() {
         unsigned char bytes[4];
         const auto u = static_cast<std::uint32_t>(year);
         for (int i = 0; i < 4; ++i) bytes[i] = static_cast<unsigned char>((u >> (8 * i)) & 0xFF);
+        // Only the first four bytes are the marker's; whatever follows stays.
         const fs::path file = fs::path(folder_) / "cookie.dat";
-        const fs::path temp = fs::path(folder_) / "cookie.dat.tmp";
-        {
-            std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes), 4);
-        }
-        std::error_code ec;
-        fs::rename(temp, file, ec);
+        if (!fs::exists(file)) std::ofstream(file, std::ios::binary).close();
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        out.seekp(0);
+        out.write(reinterpret_cast<const char*>(bytes), 4);
     } catch (...) {
         // The marker is only a hint: a run without it is redone next time.
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -66,6 +67,56 @@ inline std::string headRow(std::initializer_list<const char*> columns) {
     for (const char* c : columns) head += std::string("<td align=center>") + c + "</td>";
     return head + "</tr></thead>";
 }
+// On-base percentage (H + BB) / (AB + BB + SAC) and slugging, total bases
+// H + 2B + 2 x 3B + 3 x HR over AB; 0 when numerator or divisor is below 1.
+inline double onBasePct(long long h, long long bb, long long ab, long long sac) {
+    const long long on = h + bb, chances = ab + bb + sac;
+    return on < 1 || chances < 1 ? 0.0 : static_cast<double>(on) / static_cast<double>(chances);
+}
+inline double sluggingPct(long long h, long long d, long long t, long long hr, long long ab) {
+    const long long tb = h + d + 2 * t + 3 * hr;
+    return tb < 1 || ab < 1 ? 0.0 : static_cast<double>(tb) / static_cast<double>(ab);
+}
+
+// A leaderboard box, its players given best first: the first ten with a
+// value, and the others tied with the tenth.
+struct LeaderBox {
+    struct Line {
+        std::int32_t playerID, teamID;
+        std::string value;
+    };
+    std::vector<Line> lines;
+    std::int32_t others = 0;
+    std::string tied;
+    double tenth = 0;
+    // False once no further player can be in the box.
+    bool add(std::int32_t playerID, std::int32_t teamID, double v,
+             const std::function<std::string(double)>& format) {
+        if (v == 0) return false;
+        if (lines.size() < 10) {
+            tenth = v;
+            lines.push_back({playerID, teamID, format(v)});
+        } else if (v == tenth) {
+            ++others;
+            tied = format(v);
+        } else {
+            return false;
+        }
+        return true;
+    }
+};
+// A box read from its query (player, value, team; best first).
+inline LeaderBox readLeaderBox(const Rows& rs, const std::function<std::string(double)>& format) {
+    LeaderBox box;
+    for (; !rs->IsEOF(); rs->MoveNext())
+        if (!box.add(whole(rs->getValue(0)), whole(rs->getValue(2)), real(rs->getValue(1)), format)) break;
+    rs->Close();
+    return box;
+}
+inline std::string othersTiedText(const LeaderBox& box) {
+    return num(box.others) + " other" + (box.others > 1 ? "s" : "") + " tied at " + box.tied;
+}
+
 inline const char* stripe(std::int32_t row) { return row % 2 ? "tableRowOdd" : "tableRowEven"; }
 
 }  // namespace corvane::almanac

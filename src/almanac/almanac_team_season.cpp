@@ -87,6 +87,19 @@ void CAlmanacGenerator::writeTeamSeasonSections(PageText& sb, std::int32_t teamI
     writeTeamSeasonHeader(sb, teamID, year);
     writeTeamSeasonTable(sb, teamID, year, false);
     writeTeamSeasonTable(sb, teamID, year, true);
+    writeTeamSeasonFielding(teamID, year, sb);
+    sb.append("<table width=100%>");
+    sb.append("<tr style='background-color:white'>");
+    sb.append("<td valign=top>");
+    writeTeamSeasonLeaders(teamID, year, sb, false);
+    sb.append("</td>");
+    sb.append("<td valign=top>");
+    writeTeamSeasonLeaders(teamID, year, sb, true);
+    sb.append("</td>");
+    sb.append("</tr>");
+    sb.append("</table>");
+    writeTeamSeasonAllStars(teamID, year, sb);
+    writeTeamSeasonSalaries(teamID, year, sb);
 }
 
 void CAlmanacGenerator::writeTeamSeasonHeader(PageText& sb, std::int32_t teamID, std::int32_t year) {
@@ -158,11 +171,14 @@ void CAlmanacGenerator::writeTeamSeasonTable(PageText& sb, std::int32_t teamID, 
 
     const bool complete = seasonExists(year);
     const std::int32_t season = year - modGlobals::worldInfo().getLong(winStartYear) + 1;
-    auto rs = query(std::string("SELECT c.*, p.Bats, p.Throws, p.Age AS AgeNow FROM CareerTotalsByTeam c JOIN Player "
-                                "p ON p.PlayerID = c.PlayerID WHERE c.TeamID = ? AND c.YearNumber = ? AND ") +
+    // The age of a complete season is the one its archive row kept.
+    auto rs = query(std::string("SELECT c.*, p.Bats, p.Throws, p.Age AS AgeNow, (SELECT a.Age FROM PlayerAccum a WHERE "
+                                "a.PlayerID = c.PlayerID AND a.YearNumber = ? LIMIT 1) AS AgeThen FROM "
+                                "CareerTotalsByTeam c JOIN Player p ON p.PlayerID = c.PlayerID WHERE c.TeamID = ? AND "
+                                "c.YearNumber = ? AND ") +
                         (pitching ? "c.OutsPitched > 0 ORDER BY c.OutsPitched DESC" : "c.B_PA > 0 ORDER BY c.B_AB DESC") +
                         ", p.LastName ASC",
-                    {teamID, year});
+                    {season, teamID, year});
     std::int32_t n = 0;
     long long ageSum = 0;
     for (; !rs->IsEOF(); rs->MoveNext()) {
@@ -182,12 +198,11 @@ void CAlmanacGenerator::writeTeamSeasonTable(PageText& sb, std::int32_t teamID, 
         cells += "</td>";
         std::string age = "&nbsp;";
         if (complete) {
-            auto a = query("SELECT Age FROM PlayerAccum WHERE PlayerID = ? AND YearNumber = ?", {playerID, season});
-            if (!a->IsEOF()) {
-                ageSum += whole(a->getValue(0));
-                age = num(whole(a->getValue(0)));
+            const Variant then = rs->get("AgeThen");
+            if (!then.isNull()) {
+                ageSum += whole(then);
+                age = num(whole(then));
             }
-            a->Close();
         } else {
             ageSum += whole(rs->get("AgeNow"));
             age = num(whole(rs->get("AgeNow")));

@@ -80,14 +80,8 @@ void add(Sums& to, const Sums& s) {
 }
 
 std::string avgOf(const Sums& s) { return s.ab > 0 && s.h > 0 ? rateText(double(s.h) / double(s.ab)) : ".000"; }
-double obpValue(const Sums& s) {
-    const long long on = s.h + s.bb, chances = s.ab + s.bb + s.sac;
-    return on <= 0 || chances <= 0 ? 0.0 : double(on) / double(chances);
-}
-double slgValue(const Sums& s) {
-    const long long tb = s.h + s.d + 2 * s.t + 3 * s.hr;
-    return s.ab <= 0 || tb <= 0 ? 0.0 : double(tb) / double(s.ab);
-}
+double obpValue(const Sums& s) { return onBasePct(s.h, s.bb, s.ab, s.sac); }
+double slgValue(const Sums& s) { return sluggingPct(s.h, s.d, s.t, s.hr, s.ab); }
 // OPS from the two rounded figures, as the tables show them.
 std::string opsOf(const Sums& s) {
     return rateText(std::stod(fixed(obpValue(s), 3)) + std::stod(fixed(slgValue(s), 3)));

@@ -1,14 +1,19 @@
 // The almanac of a new association (no season completed yet) and the parts
 // of the site whose form is fixed: file names, the marker and its
-// up-to-date test, and the qualifying minimums' legends.
+// up-to-date test, a run's work database, the sentences of the transactions
+// page, the fielding register's starters, the drafted players' picks and a
+// real player's birthplace.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 
 #include "almanac/almanac_generator.h"
 #include "almanac/site_check.h"
+#include "core/globals.h"
 #include "core/world_info.h"
+#include "historical/historical_db.h"
 #include "records/records_fixture.h"
 
 namespace corvane::almanac {
@@ -33,13 +38,21 @@ TEST_F(AlmanacTest, ANewAssociationGetsACompleteSiteThatIsUpToDate) {
     // Seven pages a club, the season in progress, and no award tables yet.
     for (const char* name : {"team_1.html", "team_b_register_1.html", "team_p_register_1.html", "team_leader_1.html",
                              "team_draft_1.html", "team_starters_1.html", "team_rotations_1.html",
-                             "team_1_season_2005.html", "lg_1_season_2005_StatsAnLeaders.html", "cookie.dat"})
+                             "team_1_season_2005.html", "lg_1_season_2005_StatsAnLeaders.html",
+                             "lg_1_season_2005_FieldingRegister.html", "lg_1_season_2005_PositionalLeaderBoards.html",
+                             "lg_1_season_2005_Rookies.html", "lg_1_season_2005_DraftedPlayers.html",
+                             "lg_1_season_2005_Transactions.html", "cookie.dat"})
         EXPECT_TRUE(fs::exists(folder / name)) << name;
     EXPECT_NE(readAll(folder / "awards.html").find("No seasons have been completed."), std::string::npos);
     EXPECT_NE(readAll(folder / "hof.html").find("No players have been elected to the hall of fame."),
               std::string::npos);
     // Before the first rollover a club's all-time record is its record so far.
     EXPECT_NE(readAll(folder / "teams.html").find("(58-39)"), std::string::npos);
+    // A season without picks: both tables with their heads and no row.
+    const std::string drafted = readAll(folder / "lg_1_season_2005_DraftedPlayers.html");
+    EXPECT_NE(drafted.find("Batting Stats</div>"), std::string::npos);
+    EXPECT_NE(drafted.find("Pitching Stats</div>"), std::string::npos);
+    EXPECT_EQ(drafted.find("<tr class=tableRowOdd>"), std::string::npos);
     EXPECT_TRUE(generator.almanacIsUpToDate()) << "no season completed: up to date";
     EXPECT_EQ(steps.front(), "Extracting team logos...");
     EXPECT_EQ(steps.back(), "Generating individual player pages ...");
@@ -68,6 +81,206 @@ TEST_F(AlmanacTest, TheMarkerTellsWhetherTheLatestSeasonIsCovered) {
     const std::string bytes = readAll(cookie);
     ASSERT_EQ(bytes.size(), 4u);
     EXPECT_EQ(static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8, 2005);
+    // A longer marker file: a run rewrites its first four bytes only.
+    {
+        std::ofstream out(cookie, std::ios::binary | std::ios::trunc);
+        out.write("\0\0\0\0xy", 6);
+    }
+    generator.init(false);
+    const std::string longer = readAll(cookie);
+    ASSERT_EQ(longer.size(), 6u);
+    EXPECT_EQ(static_cast<unsigned char>(longer[0]) | static_cast<unsigned char>(longer[1]) << 8, 2005);
+    EXPECT_EQ(longer.substr(4), "xy");
+}
+
+// The names of the work databases of almanac runs in the home folder.
+std::vector<std::string> workDatabases() {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(modGlobals::g().homeFolder))
+        if (e.path().filename().string().rfind("atemp_", 0) == 0) names.push_back(e.path().filename().string());
+    return names;
+}
+
+TEST_F(AlmanacTest, ARunHasItsOwnWorkDatabaseUntilItsGeneratorEndsWithTheLeftoversOfOthers) {
+    ASSERT_TRUE(fs::exists(fs::path(modGlobals::g().programFolder) / "almanac.dat"));
+    { std::ofstream(fs::path(modGlobals::g().homeFolder) / "atemp_LEFTOVER.mdb") << "a killed run's"; }
+    {
+        CAlmanacGenerator asked;
+        EXPECT_TRUE(asked.almanacIsUpToDate());
+    }
+    EXPECT_EQ(workDatabases(), std::vector<std::string>{"atemp_LEFTOVER.mdb"}) << "no run, nothing removed";
+    std::vector<std::string> during;
+    {
+        CAlmanacGenerator generator;
+        generator.statusMsg = [&](const std::string&) {
+            if (during.empty()) during = workDatabases();
+        };
+        generator.init(true);
+        EXPECT_EQ(during.size(), 2u);
+        for (const auto& name : during) {
+            if (name == "atemp_LEFTOVER.mdb") continue;
+            EXPECT_EQ(name.size(), std::string("atemp_").size() + 32 + std::string(".mdb").size()) << name;
+        }
+    }
+    EXPECT_EQ(workDatabases(), std::vector<std::string>{});
+}
+
+// The text of a cell, its tags taken out.
+std::string plain(const std::string& html) { return std::regex_replace(html, std::regex("<[^>]*>"), ""); }
+
+TEST_F(AlmanacTest, TheTransactionsPageHasASentenceForEveryMoveAndNoneForTheRest) {
+    struct Move {
+        int type, source, target, player, variable, variable2, round, ammy;
+        const char* guid;
+        int year;
+        const char* sentence;  // the text shown, tags taken out; empty: no row
+    };
+    const Move moves[] = {
+        {9, 1, 0, 5, 0, 0, 0, 0, "", 2005, ""},
+        {3, 1, 0, 5, 0, 0, 0, 0, "", 2005, "Released Ed Catcher"},
+        {16, 1, 0, 5, 0, 0, 0, 0, "", 2005, ""},
+        {4, 1, 0, 6, 2, 500, -1, 0, "", 2005, "In-Season Signing - Signed Fay Short"},
+        {4, 1, 0, 6, 2, 500, 2, 0, "", 2005, ""},
+        {4, 1, 0, 6, 2, 500, -2, 0, "", 2005, ""},
+        {11, 1, 0, 6, 3, 700, 0, 0, "", 2005, "Draft - Signed Fay Short"},
+        {11, 1, 0, 6, 3, 700, 0, -1, "", 2005, ""},
+        {12, 1, 0, 5, 0, 15, 0, 0, "", 2005, "Placed Ed Catcher on 15 day DL."},
+        {13, 1, 0, 5, 0, 0, 0, 0, "", 2005, "Activated Ed Catcher from the DL"},
+        {17, 1, 2, 5, 0, 0, 0, 0, "", 2005, ""},
+        {17, 1, 2, 5, 0, 0, 0, 0, "DEAL1", 2005, "Traded  Ed Catcher, Fay Short To Bears For Gus Bench"},
+        {17, 2, 1, 7, 0, 0, 0, 0, "DEAL1", 2005, "Traded  Gus Bench To Anglers For Ed Catcher, Fay Short"},
+        {1, 1, 2, 5, 7, 0, 0, 0, "", 2005, "Traded Ed Catcher to Bears for Gus Bench"},
+        {18, 1, 0, 6, 0, 0, 0, 0, "", 2005, "Signed Fay Short in round 0 of the 2005 expansion draft."},
+        {2, 1, 0, 5, 0, 0, 0, 0, "", 2005, "Ed Catcher"},
+        {3, 1, 0, 6, 0, 0, 0, 0, "", 2004, ""},
+    };
+    int day = 28;
+    for (const Move& m : moves) {
+        // Dates run backwards: the page keeps the order the moves were logged.
+        exec("INSERT INTO Transactions (YearNumber, TransactionType, SourceTeamID, TargetTeamID, PlayerID, VariableDate, "
+             "variable, variable2, Variable3, RoundDrafted, AmmyRound, GUID_ID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, "
+             "?)",
+             {m.year, m.type, m.source, m.target, m.player, "2005-06-" + std::to_string(day--), m.variable, m.variable2,
+              m.round, m.ammy, m.guid});
+    }
+    exec("INSERT INTO TradeDetail (GUID_ID, TeamID, TValue) VALUES ('DEAL1', 1, 5), ('DEAL1', 2, 7), ('DEAL1', 1, 6)");
+    exec("UPDATE World SET Finances = 0");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const std::string html = readAll(fs::path(generator.folder()) / "lg_1_season_2005_Transactions.html");
+    const std::regex row("<tr  class=(\\w+)>\r\n<td align=left>[^<]*</td><td NOWRAP align=left>(.*?)</td>"
+                         "<td align=left>(.*?)</td></tr>");
+    std::vector<std::string> shown, expected;
+    int n = 0;
+    for (auto it = std::sregex_iterator(html.begin(), html.end(), row); it != std::sregex_iterator(); ++it) {
+        EXPECT_EQ((*it)[1].str(), ++n % 2 ? "tableRowOdd" : "tableRowEven") << "rows without a sentence are not counted";
+        std::string sentence = plain((*it)[3].str());
+        // The position-and-age text is the player's own.
+        sentence = std::regex_replace(sentence, std::regex(" \\([0-9]+ yr old [^)]*\\)"), "");
+        shown.push_back(plain((*it)[2].str()) + "|" + std::regex_replace(sentence, std::regex(" Retired\\.$"), ""));
+    }
+    for (const Move& m : moves)
+        if (*m.sentence) expected.push_back(std::string(m.source == 1 ? "Anglers" : "Bears") + "|" + m.sentence);
+    EXPECT_EQ(shown, expected);
+    EXPECT_NE(html.find("Ed Catcher (27 yr old C"), std::string::npos) << "a release names age and position";
+    EXPECT_NE(html.find(" Retired."), std::string::npos);
+
+    // With finances on the signings name their deal.
+    exec("UPDATE World SET Finances = -1");
+    modGlobals::worldInfo().loadAssociationSettings(nullptr, false, 0);
+    CAlmanacGenerator withMoney;
+    withMoney.init(true);
+    const std::string paid = plain(readAll(fs::path(withMoney.folder()) / "lg_1_season_2005_Transactions.html"));
+    EXPECT_TRUE(std::regex_search(paid, std::regex("In-Season Free Agent Signing - Signed Fay Short \\([^)]*\\) to a 2 "
+                                                   "Year deal worth [^ ]+ points per season\\.")))
+        << paid;
+    EXPECT_TRUE(std::regex_search(paid, std::regex("Draft - Signed Fay Short \\([^)]*\\) to a 3 Year deal worth [^ ]+ "
+                                                   "points per season\\.")));
+}
+
+TEST_F(AlmanacTest, FieldingStartersHaveHalfTheTeamsGamesAndPicksKeepTheirNumberInEitherTable) {
+    // Team 1 has played 97 games: 48 at a position make a starter.
+    exec("UPDATE Player SET GAsC = 48, GAs1B = 10, PO = 300, Assists = 20, E = 2, B_DP = 4, FPCT = 0.99375 WHERE "
+         "PlayerID = 5");
+    exec("UPDATE Player SET GAsC = 47, FPCT = 1 WHERE PlayerID = 6");
+    // The first year's picks are the initial draft's, logged as signings;
+    // a pick whose player is gone keeps its number.
+    exec("INSERT INTO Transactions (YearNumber, TransactionType, SourceTeamID, PlayerID, RoundDrafted) VALUES "
+         "(2005, 4, 1, 1, 1), (2005, 4, 2, 5, 1), (2005, 4, 1, 99, 2), (2005, 4, 2, 2, 2), (2005, 4, 1, 6, 3), "
+         "(2005, 11, 1, 7, 1)");
+    CAlmanacGenerator generator;
+    generator.init(true);
+    const fs::path folder = generator.folder();
+    const std::string fielding = readAll(folder / "lg_1_season_2005_FieldingRegister.html");
+    const auto section = [&](const std::string& heading) {
+        const auto at = fielding.find(heading);
+        return at == std::string::npos ? std::string() : fielding.substr(at, fielding.find("</table>", at) - at);
+    };
+    const std::string starters = plain(section("Catchers - Starters"));
+    EXPECT_NE(starters.find("Ed Catcher"), std::string::npos);
+    EXPECT_EQ(starters.find("Fay Short"), std::string::npos) << "47 games are not half of 97";
+    const std::string all = plain(section("Catchers - All Players"));
+    EXPECT_NE(all.find("Fay Short"), std::string::npos);
+    // A man at two positions shows the same line under both.
+    const std::string line = "300</td>\r\n<td align=right>\r\n20</td>\r\n<td align=right>\r\n2</td>\r\n"
+                             "<td align=right>\r\n4</td>\r\n<td align=right>\r\n.994</td>";
+    EXPECT_NE(section("Catchers - All Players").find(line), std::string::npos);
+    EXPECT_NE(section("First Baseman - All Players").find(line), std::string::npos);
+    EXPECT_EQ(fielding.find("Pitchers - Starters"), std::string::npos);
+    EXPECT_LT(fielding.find("Right Fielders - All Players"), fielding.find("Pitchers - All Players"));
+
+    const std::string drafted = readAll(folder / "lg_1_season_2005_DraftedPlayers.html");
+    const std::regex pick("<td align=left>([^<]*)</td><td>(\\d+)</td><td>(\\d+)</td>");
+    std::vector<std::string> picks;
+    for (auto it = std::sregex_iterator(drafted.begin(), drafted.end(), pick); it != std::sregex_iterator(); ++it)
+        picks.push_back((*it)[1].str() + "|" + (*it)[2].str() + "|" + (*it)[3].str());
+    EXPECT_EQ(picks, (std::vector<std::string>{"Ed Catcher|1|2", "Fay Short|3|5", "Al Ace|1|1", "Bo Spot|2|4"}));
+    EXPECT_NE(drafted.find("No major league playing time."), std::string::npos);
+}
+
+TEST_F(AlmanacTest, ARealPlayersPageTellsWhereHeWasBornAndAGeneratedPlayersHisRegion) {
+    // A small databank with two men: one born abroad, one in the USA.
+    const fs::path bank = fs::path(modGlobals::g().homeFolder) / "bank";
+    fs::create_directories(bank);
+    const std::pair<const char*, const char*> files[] = {
+        {"People.csv", "playerID,birthYear,nameFirst,nameLast,weight,height,bats,throws,birthCity,birthState,"
+                       "birthCountry\nabroad01,1975,Ed,Catcher,190,72,R,R,Santo Domingo,,D.R.\n"
+                       "home01,1980,Fay,Short,180,70,L,L,Austin,TX,USA\n"},
+        {"Batting.csv", "playerID,yearID,stint,teamID,lgID,G,AB,R,H,2B,3B,HR,RBI,SB,CS,BB,SO,IBB,HBP,SH,SF,GIDP\n"
+                        "abroad01,2000,1,BOS,AL,150,500,80,150,30,5,20,90,10,3,60,100,5,4,2,6,12\n"},
+        {"Pitching.csv", "playerID,yearID,stint,teamID,lgID,W,L,G,GS,CG,SHO,SV,IPouts,H,ER,HR,BB,SO,BAOpp,ERA\n"},
+        {"Fielding.csv", "playerID,yearID,stint,teamID,lgID,POS,G,GS,InnOuts,PO,A,E,DP\n"},
+        {"Appearances.csv", "yearID,teamID,lgID,playerID,G_all,G_lf,G_cf,G_rf,G_of\n"},
+        {"Teams.csv", "yearID,lgID,teamID,franchID,divID,G,W,L,CG,name,teamIDretro\n"
+                      "2000,AL,BOS,BOS,E,162,85,77,7,\"Boston Red Sox\",BOS\n"},
+    };
+    for (const auto& [name, text] : files) std::ofstream(bank / name, std::ios::binary) << text;
+    historical::makeHistoricalDatabase(bank, fs::path(modGlobals::g().homeFolder) / historical::getHistoricalDbFileName());
+    exec("UPDATE Player SET SpareTextField1 = 'abroad01' WHERE PlayerID = 5");
+    exec("UPDATE Player SET SpareTextField1 = 'home01' WHERE PlayerID = 6");
+    exec("UPDATE Player SET SpareTextField1 = 'missing01' WHERE PlayerID = 7");
+    exec("UPDATE Player SET HomeRegion = 4 WHERE PlayerID = 9");
+    for (int id : {5, 6, 7, 9})
+        exec("INSERT INTO CareerTotalsByTeam (PlayerID, TeamID, YearNumber, PlayLevel, G) VALUES (?, 1, 2005, 2, 10)",
+             {id});
+    CAlmanacGenerator generator;
+    generator.init(true);
+    historical::closeHistoricalDatabase();
+    fs::remove(fs::path(modGlobals::g().homeFolder) / historical::getHistoricalDbFileName());
+    const auto region = [&](int id) {
+        const std::string html = readAll(fs::path(generator.folder()) / ("player_" + std::to_string(id) + ".html"));
+        const std::smatch m = [&] {
+            std::smatch found;
+            std::regex_search(html, found, std::regex("<b>Home Region:</b></td><td[^>]*>([^<]*)</td>"));
+            return found;
+        }();
+        return m.empty() ? std::string("(no row)") : m[1].str();
+    };
+    EXPECT_EQ(region(5), "Santo Domingo  D.R.");
+    EXPECT_EQ(region(6), "Austin, TX") << "the country USA is not named";
+    EXPECT_EQ(region(7), "(no row)") << "a real player the databank does not know";
+    EXPECT_NE(region(9).find("New Haven"), std::string::npos);
 }
 
 TEST_F(AlmanacTest, FileNamesAreTheSitesOwn) {

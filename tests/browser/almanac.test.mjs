@@ -3,8 +3,10 @@
 // page's "Open HTML Almanac..." offers to build the site, the window builds
 // it with its progress shown and ends on the site's home page; the user
 // follows links to a team and its seven pages, a team's season, the seasons
-// index, a season page, an all-time leader list, the players' index, a
-// letter's page, a player's page, the awards and the hall of fame, goes back
+// index, a season page with its registers, fielding register, positional
+// leaders, rookies, drafted players and transactions, a team season's
+// fielding, leaders and salaries, an all-time leader list, the players'
+// index, a letter's page, a player's page, the awards and the hall of fame, goes back
 // and forward with the window's buttons, and closes the window with Escape. The figures checked are read
 // from the file before the program opens it.
 import assert from 'node:assert/strict';
@@ -115,6 +117,30 @@ test('the almanac window builds the site and its links lead through it', {skip: 
   await frame.locator('.seasonPageHeader', {hasText: 'Pitching Register'}).waitFor();
   assert.ok(await frame.locator('tr.tableRowOdd').count(), 'the register has rows');
   await shot(page, 'season-pitching-register');
+  // The season's other sub-pages, each reached through the tab bar.
+  for (const [tab, title, part] of [['Fielding Register', 'Fielding Register', 'Catchers - Starters'],
+    ['Positional Leaders', 'Positional Leaderboards', 'Catchers Leaders'], ['Rookies', 'Rookies', 'Batting Stats'],
+    ['Drafted Players', 'Drafted Players', 'Pitching Stats'], ['Transactions', 'Transactions', 'Transaction']]) {
+    await frame.locator('a', {hasText: tab}).first().click();
+    await frame.locator('.seasonPageHeader', {hasText: title}).waitFor();
+    await frame.locator('a.activeSeasonPage', {hasText: tab}).waitFor();
+    await frame.getByText(part, {exact: true}).first().waitFor();
+    await shot(page, 'season-' + tab.toLowerCase().replaceAll(' ', '-'));
+  }
+  // The fielding register's position bar leads to a position's section.
+  await frame.locator('a', {hasText: 'Fielding Register'}).first().click();
+  await frame.locator("a[href='#pos_6']").first().click();
+  await shot(page, 'season-fielding-shortstops');
+  // A team season page's closing sections, reached from the register.
+  await frame.locator('a.standardSeasonLink').first().click();
+  await frame.locator('.seasonPagesSubHeader', {hasText: 'Team Fielding Stats'}).scrollIntoViewIfNeeded();
+  await shot(page, 'team-season-fielding');
+  await frame.locator('.legendText', {hasText: 'Innings Pitched'}).scrollIntoViewIfNeeded();
+  await shot(page, 'team-season-leaders');
+  await frame.locator('.seasonPagesSubHeader', {hasText: 'Player Salaries'}).scrollIntoViewIfNeeded();
+  await shot(page, 'team-season-salaries');
+  await win.locator('#Command1_0').click();
+  await frame.locator('.seasonPageHeader', {hasText: 'Fielding Register'}).waitFor();
 
   // The leaders index and the single-season home run list.
   await frame.locator('#tabsF a', {hasText: 'Leaders'}).click();

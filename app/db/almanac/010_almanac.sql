@@ -1,0 +1,2 @@
+-- The almanac's work database: each almanac run opens its own copy. No
+-- page reads or writes it, so it holds no tables.
