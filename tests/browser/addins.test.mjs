@@ -69,11 +69,11 @@ test('the add-in page lists and runs the add-ins', {skip: (!fixtureTool || !samp
   const item = page.locator('[ExtensionItem="1"]', {hasText: 'Watcher Report'});
   await item.waitFor();
   await item.click();
-  const report = page.frameLocator('iframe').last();
-  await report.locator('#WatcherReport').waitFor();
+  const report = page.locator('.cv-window', {has: page.locator('#WatcherReport')});
+  await report.waitFor();
   await shot(page, 'extension-report');
   await report.locator('#OKSelect').click();
-  await report.locator('#WatcherReport').waitFor({state: 'detached'});
-  assert.deepEqual(problems(), []);
+  await report.waitFor({state: 'detached'});
+  assert.deepEqual(problems, []);
   await context.close();
 });
