@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "addins/download_dialog.h"
 #include "addins/extensions.h"
 #include "core/globals.h"
 #include "core/main_window.h"
@@ -456,6 +457,10 @@ void CAddInHandler::onClick(const dom::NodePtr& el) {
             if (auto* pages = ui::mainPages()) pages->SetActiveHandlerByIndex(kPageAddIns);
             return;
         }
+        if (corvane::equalsNoCase(el->id(), "Download")) {
+            openDownloads();
+            return;
+        }
         // Links to web sites are not followed: no browser leaves the program's pages.
         const std::string coClass = el->attribute("CoClass");
         if (!coClass.empty()) {
@@ -482,6 +487,24 @@ void CAddInHandler::onChange(const dom::NodePtr& el) {
     } catch (const std::exception& e) {
         modGlobals::common().inform(std::string("Add-in error:") + e.what());
     }
+}
+
+void CAddInHandler::openDownloads() {
+    auto& G = modGlobals::g();
+    // Nothing of the list holds a library open while files arrive.
+    releaseAddIn();
+    addIns_.clear();
+    G.uiBusy = true;
+    try {
+        modHTML::showBusyMessage(true, "Contacting Add-In Directory Server, please wait...", false, false);
+        CDownloadDialog dialog(DownloadKind::AddIn);
+        if (dialog.init()) dialog.show();
+    } catch (...) {
+        G.uiBusy = false;
+        throw;
+    }
+    G.uiBusy = false;
+    if (auto* pages = ui::mainPages()) pages->SetActiveHandlerByIndex(kPageAddIns);
 }
 
 void CAddInHandler::startFromPage(const std::string& coClass) {

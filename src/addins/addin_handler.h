@@ -103,6 +103,7 @@ private:
     void scanLibrary(const std::string& folder, const std::string& file, std::vector<Registration>& registrations);
     void closeWorkDatabase();
     void startFromPage(const std::string& coClass);
+    void openDownloads();
 
     bool registerExtensions_ = false;
     std::vector<AddInEntry> addIns_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <map>
 #include <sstream>
 
 #include "core/globals.h"
@@ -21,6 +22,18 @@ constexpr const char* kRegistrationFile = "registered.txt";
 constexpr const char* kHoldFolder = "hold";
 constexpr const char* kHoldMarker = "hold.txt";
 
+// The loaded libraries by path, with their number of handles.
+std::map<std::string, int>& loaded() {
+    static std::map<std::string, int> paths;
+    return paths;
+}
+
+std::string canonical(const std::string& path) {
+    std::error_code ec;
+    const auto c = fs::weakly_canonical(path, ec);
+    return ec ? path : c.string();
+}
+
 }  // namespace
 
 AddInObject::AddInObject(std::shared_ptr<AddInLibrary> library, const CorvaneAddInClass* cls, CorvaneAddIn* object,
@@ -34,8 +47,13 @@ AddInObject::~AddInObject() {
 }
 
 AddInLibrary::~AddInLibrary() {
-    if (handle_) dlclose(handle_);
+    if (!handle_) return;
+    const auto it = loaded().find(canonical(path_));
+    if (it != loaded().end() && --it->second <= 0) loaded().erase(it);
+    dlclose(handle_);
 }
+
+bool libraryInUse(const std::string& path) { return loaded().count(canonical(path)) > 0; }
 
 std::shared_ptr<AddInLibrary> AddInLibrary::load(const std::string& path, std::string& problem) {
     std::shared_ptr<AddInLibrary> lib(new AddInLibrary());
@@ -48,6 +66,7 @@ std::shared_ptr<AddInLibrary> AddInLibrary::load(const std::string& path, std::s
         problem = "not a loadable library (" + text(why) + ")";
         return nullptr;
     }
+    ++loaded()[canonical(path)];
     auto entry = reinterpret_cast<CorvaneAddInEntryFn>(dlsym(lib->handle_, CORVANE_ADDIN_ENTRY));
     if (!entry) {
         problem = std::string("not an add-in: it has no ") + CORVANE_ADDIN_ENTRY;

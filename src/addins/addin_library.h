@@ -59,6 +59,10 @@ private:
     const CorvaneAddInModule* module_ = nullptr;
 };
 
+// Whether a library of that path is loaded now (its file cannot be replaced
+// under the running program).
+bool libraryInUse(const std::string& path);
+
 // Runs one call into an add-in. false when it threw; `problem` then says
 // what the add-in did, `what` naming the call.
 bool guarded(const char* what, std::string& problem, const std::function<void()>& call);

@@ -1,4 +1,5 @@
 #include "addins/addin_handler.h"
+#include "addins/download_dialog.h"
 #include "addins/extensions.h"
 #include "core/globals.h"
 #include "core/main_window.h"
@@ -6,6 +7,7 @@
 #include "sim/results/auto_player.h"
 #include "ui/framework/page_host.h"
 #include "ui/framework/standard_menu.h"
+#include "ui/framework/title_menu.h"
 #include "ui/team/team_page.h"
 
 namespace corvane::addins {
@@ -49,6 +51,10 @@ void installAddIns(ui::CPageHost& pages) {
             return;
         }
         extensionRegistry().pageLoaded(doc, page);
+    };
+    ui::titleMenuServices().checkForExpansionPacks = [] {
+        CDownloadDialog dialog(DownloadKind::Pack);
+        if (dialog.init()) dialog.show();
     };
     installExtensionEvents();
 }
