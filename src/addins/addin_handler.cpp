@@ -568,6 +568,10 @@ bool CAddInHandler::isModalAddIn() {
 void CAddInHandler::startAddIn() { runAddIn(nullptr); }
 
 void CAddInHandler::showModalAddIn(int number) {
+    // The window's loading notice takes over from the busy message, which
+    // must not be up while the window opens: the window would keep the
+    // program busy after it closes.
+    modHTML::hideBusyMessage(true);
     CModalAddInWindow window(*this, number);
     window.show();
 }

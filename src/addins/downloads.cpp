@@ -38,10 +38,15 @@ bool endsWithNoCase(const std::string& s, std::string_view tail) {
            corvane::os::equalsIgnoreCase(std::string_view(s).substr(s.size() - tail.size()), tail);
 }
 
+// As start-up resolves it: a home folder of its own keeps its store, which
+// start-up has written by now; otherwise the user's.
+fs::path settingsFile() {
+    const fs::path own = fs::path(modGlobals::g().homeFolder) / "settings.conf";
+    return corvane::os::exists(own) ? own : corvane::os::SettingsStore::userFile();
+}
+
 std::string setting(const std::string& section, const std::string& key) {
-    const auto& file = modGlobals::g().settingsStoreFile;
-    if (file.empty()) return {};
-    return corvane::os::SettingsStore(file).get(kApplication, section, key).value_or("");
+    return corvane::os::SettingsStore(settingsFile()).get(kApplication, section, key).value_or("");
 }
 
 const char* section(DownloadKind kind) { return kind == DownloadKind::AddIn ? "AddIns" : "ExpansionPacks"; }
@@ -79,7 +84,7 @@ bool parseCatalogue(const std::string& xml, std::vector<CatalogueEntry>& entries
 }
 
 std::string downloadSettingName(DownloadKind kind) {
-    return std::string("CatalogueURL in the section ") + section(kind) + " of " + modGlobals::g().settingsStoreFile;
+    return std::string("CatalogueURL in the section ") + section(kind) + " of " + settingsFile().string();
 }
 
 DownloadSource downloadSource(DownloadKind kind) {

@@ -98,16 +98,15 @@ protected:
         fs::create_directories(served_);
         fs::create_directories(folder_);
         auto& G = modGlobals::g();
-        saved_ = {G.homeFolder, G.settingsStoreFile};
+        saved_ = G.homeFolder;
         G.homeFolder = (root_ / "home").string();
-        G.settingsStoreFile = (root_ / "home" / "settings.conf").string();
+        store_ = root_ / "home" / "settings.conf";
         fs::copy_file(fs::path(CORVANE_SAMPLE_ADDINS) / "hello_addin.so", served_ / "hello_addin.so");
         fs::copy_file(fs::path(CORVANE_SAMPLE_ADDINS) / "game_watcher.so", served_ / "game_watcher.so");
     }
     void TearDown() override {
         auto& G = modGlobals::g();
-        G.homeFolder = saved_[0];
-        G.settingsStoreFile = saved_[1];
+        G.homeFolder = saved_;
         fs::remove_all(root_);
     }
     void catalogue(const fs::path& file, const std::string& base, const std::vector<std::pair<std::string, std::string>>& files) {
@@ -125,7 +124,8 @@ protected:
     }
 
     fs::path root_, served_, folder_;
-    std::vector<std::string> saved_;
+    fs::path store_;
+    std::string saved_;
 };
 
 TEST_F(DownloadsTest, AnAddInFromTheHttpCatalogueInstallsAndEveryBadDownloadIsRefusedWithNothingInstalled) {
@@ -135,7 +135,7 @@ TEST_F(DownloadsTest, AnAddInFromTheHttpCatalogueInstallsAndEveryBadDownloadIsRe
                 port);
     ASSERT_TRUE(http.running());
     const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
-    corvane::os::SettingsStore(modGlobals::g().settingsStoreFile).set("Corvane", "AddIns", "CatalogueURL", base + "addins.xml");
+    corvane::os::SettingsStore(store_).set("Corvane", "AddIns", "CatalogueURL", base + "addins.xml");
     const DownloadSource source = downloadSource(DownloadKind::AddIn);
     ASSERT_EQ(source.catalogueUrl, base + "addins.xml");
 
@@ -195,7 +195,7 @@ TEST_F(DownloadsTest, APackFromTheFtpAccountInstallsAsPackFilesAndAZipLeavingIts
                port);
     ASSERT_TRUE(ftp.running()) << "python3-pyftpdlib is needed (scripts/install-deps)";
     const std::string base = "ftp://127.0.0.1:" + std::to_string(port) + "/";
-    corvane::os::SettingsStore store(modGlobals::g().settingsStoreFile);
+    corvane::os::SettingsStore store(store_);
     store.set("Corvane", "ExpansionPacks", "CatalogueURL", base + "packs.xml");
     store.set("Corvane", "ExpansionPacks", "User", "packs");
     store.set("Corvane", "ExpansionPacks", "Password", "s3cret");

@@ -56,8 +56,6 @@ struct Globals {
     // home folder everything the program writes.
     std::string programFolder;
     std::string homeFolder;
-    // The per-user settings store's file as this run resolved it.
-    std::string settingsStoreFile;
 
     // Locale.
     bool europeanNumberMode = false;

@@ -272,7 +272,6 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
             storeFile = options.homeOption.empty() ? corvane::os::SettingsStore::userFile()
                                                    : fs::path(G.homeFolder) / kHomeSettingsStore;
         }
-        G.settingsStoreFile = storeFile.string();
         // Add-ins are installed where the program writes: the home folder.
         corvane::os::SettingsStore(storeFile)
             .set(kSettingsApplication, kSettingsSection, kSettingsAddinKey, homePath(kAddinFolder));

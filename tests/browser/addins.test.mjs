@@ -46,6 +46,17 @@ test('the add-in page lists and runs the add-ins', {skip: (!fixtureTool || !samp
   assert.deepEqual(await combo.locator('option').allTextContents(),
     ['( Click to select an Add-In )', 'Game Watcher', 'Hello Clubs']);
 
+  // From the selector the add-in runs in its modal window.
+  await combo.selectOption({label: 'Hello Clubs'});
+  const modal = page.locator('.cv-window', {has: page.locator('#addInData')});
+  await modal.locator('#HelloTeams').waitFor();
+  assert.equal(await modal.locator('#lblAddinDesc').textContent(), 'Lists the clubs and their players');
+  await modal.locator('#teamsComboAddin').selectOption({index: 2});
+  await modal.locator('#HelloGreeting', {hasText: 'Hello, '}).waitFor();
+  await shot(page, 'modal-addin');
+  await page.keyboard.press('Escape');
+  await modal.waitFor({state: 'detached'});
+
   await page.click('#AddIns');
   const list = page.locator('#addInData');
   await list.locator('text=Hello Clubs').waitFor();
