@@ -13,6 +13,7 @@ namespace {
 struct Watcher {
     const CorvaneHost* host = nullptr;
     int games = 0;
+    std::string lead;
 };
 
 Watcher* me(void* self) { return static_cast<Watcher*>(self); }
@@ -40,7 +41,8 @@ int32_t flags(void*) { return CORVANE_SHOW_IN_PAGE; }
 void terminate(void*) { note("terminate"); }
 
 int32_t capabilities(void*) {
-    return CORVANE_GAME_EVENTS | CORVANE_STATE_CHANGES | CORVANE_MENU_SCHEDULE | CORVANE_MENU_STANDINGS;
+    return CORVANE_GAME_EVENTS | CORVANE_STATE_CHANGES | CORVANE_MENU_SCHEDULE | CORVANE_MENU_STANDINGS |
+           CORVANE_NEWS_STORY;
 }
 void connect(void* self, const CorvaneHost* host) {
     me(self)->host = host;
@@ -64,9 +66,16 @@ void menuItemClick(void* self, int32_t team) {
     if (!std::getenv("CORVANE_WATCHER_LOG")) h.showReport(h.host, "Game Watcher", html.c_str());
 }
 
+void writeStory(void* self, const char** header, const char** lead, const char** body) {
+    me(self)->lead = "The watcher has seen " + std::to_string(me(self)->games) + " games.";
+    *header = "Watcher's Corner";
+    *lead = me(self)->lead.c_str();
+    *body = "More games are on the way.";
+}
+
 const CorvaneExtension kExtension = {capabilities, connect,     setLeagueDatabase, nullptr,         pageLoaded,
                                      beforeGame,   afterGame,   nullptr,           stateChanged,    nullptr,
-                                     showInAddInList, caption, menuItemClick};
+                                     showInAddInList, caption, menuItemClick, writeStory};
 
 CorvaneAddIn* create() {
     return new CorvaneAddIn{new Watcher(), name,  description, author, empty, empty, initialize, flags,

@@ -6,6 +6,7 @@
 
 #include "addins/download_dialog.h"
 #include "addins/extensions.h"
+#include "addins/window_view.h"
 #include "core/globals.h"
 #include "core/main_window.h"
 #include "core/message_service.h"
@@ -151,30 +152,21 @@ CorvaneHost makeHostApi(CAddInHandler* owner) {
 
 // --- The report viewer ---
 
-class CExpansionPackRepView : public ui::IGenericHostCallBack {
+class CExpansionPackRepView : public CWindowView {
 public:
     CExpansionPackRepView(std::string caption, std::string html) : caption_(std::move(caption)), html_(std::move(html)) {}
-    void show() {
-        window_ = std::make_shared<ui::CGenericHTMLWindow>(ui::uiSession());
-        window_->init(*this);
-    }
-    void closeDown() override {
-        if (listening_) ui::uiSession().stopListening(std::exchange(listening_, 0));
-        doc_.reset();
-    }
     std::string DocName() override { return modGlobals::g().programFolder + "/html/rep_container.html"; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
-        doc_ = doc;
         if (auto e = doc->getElementById("Caption1")) e->setInnerText(caption_);
         if (auto e = doc->getElementById("Caption2")) e->setInnerText("");
         if (auto data = doc->getElementById("ReportData")) {
             data->setInnerHTML(html_);
             data->style().set("display", "");
         }
-        listening_ = ui::uiSession().listen(*doc, [this](dom::Event& e) {
+        listen(doc, [this](dom::Event& e) {
             if (e.type != "click" || !e.srcElement) return;
             if (corvane::upperAscii(e.srcElement->id()) == "OKSELECT") {
-                if (window_) window_->closeWindow();
+                close();
                 return;
             }
             if (e.srcElement->attributeLong("PlayerLink") == 1)
@@ -188,35 +180,26 @@ public:
 
 private:
     std::string caption_, html_;
-    std::shared_ptr<ui::CGenericHTMLWindow> window_;
-    std::shared_ptr<dom::Document> doc_;
-    int listening_ = 0;
 };
 
 }  // namespace
 
 // --- The modal add-in window ---
 
-class CModalAddInWindow : public ui::IGenericHostCallBack {
+class CModalAddInWindow : public CWindowView {
 public:
     CModalAddInWindow(CAddInHandler& host, int number) : host_(host), number_(number) {}
-    void show() {
-        window_ = std::make_shared<ui::CGenericHTMLWindow>(ui::uiSession());
-        window_->init(*this);
-    }
     void closeDown() override {
-        if (listening_) ui::uiSession().stopListening(std::exchange(listening_, 0));
-        doc_.reset();
+        release();
         host_.modalWindowClosed();
     }
     std::string DocName() override { return modGlobals::g().programFolder + "/html/addinsModal.html"; }
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override {
-        doc_ = doc;
         host_.setModalWindow(this);
         if (auto e = doc->getElementById("lblAddinDesc")) e->setInnerText(host_.addInDescription(number_));
         if (auto e = doc->getElementById("AddInTitle")) e->setInnerText(host_.addInTitle(number_));
         host_.setHostDocument(doc);
-        listening_ = ui::uiSession().listen(*doc, [this](dom::Event& e) { onEvent(e); });
+        listen(doc, [this](dom::Event& e) { onEvent(e); });
         host_.runAddIn(doc->getElementById("addInData"));
     }
     void addInRendered() {
@@ -257,10 +240,7 @@ private:
 
     CAddInHandler& host_;
     int number_;
-    std::shared_ptr<ui::CGenericHTMLWindow> window_;
-    std::shared_ptr<dom::Document> doc_;
     dom::NodePtr teamCombo_;
-    int listening_ = 0;
 };
 
 CAddInHandler::CAddInHandler() {
@@ -346,6 +326,7 @@ void CAddInHandler::scanLibrary(const std::string& folder, const std::string& fi
         if (object->extension()) {
             // Only the application-wide host registers extensions; the page's lists none.
             if (!registerExtensions_) continue;
+            problem.clear();
             if (!extensionRegistry().registerExtension(object, &hostApi_, problem)) {
                 if (!problem.empty()) problems_.push_back({file, object->classId() + ": " + problem});
                 continue;
@@ -522,6 +503,7 @@ void CAddInHandler::startFromPage(const std::string& coClass) {
     guarded("Flags", problem, [&] { flags = current_->api().flags(current_->self()); });
     if (!(flags & (CORVANE_SHOW_IN_PAGE | CORVANE_NO_PAGE))) flags |= CORVANE_SHOW_IN_PAGE;
     if (flags & CORVANE_SHOW_IN_PAGE) {
+        if (auto download = moDoc_->getElementById("Download")) download->style().set("display", "none");
         if (auto back = moDoc_->getElementById("BackToAddIns")) back->style().set("display", "");
         if (auto caption = moDoc_->getElementById("Caption"))
             caption->setInnerText(text(current_->api().name(current_->self())));

@@ -14,6 +14,7 @@
 #include "addins/addin_handler.h"
 #include "addins/extensions.h"
 #include "core/globals.h"
+#include "news/kvsn_generator.h"
 #include "platform/dom/document.h"
 #include "season/daily/auto_play_test_support.h"
 #include "ui/framework/page_host.h"
@@ -191,6 +192,13 @@ TEST_F(AddInsTest, TheExtensionHearsEveryGameOfARunPageLoadsStatesAndItsMenuItem
     EXPECT_EQ(items[0], (std::pair<int, std::string>{7, "Watcher Report"}));
     EXPECT_TRUE(menuBitOfPage(12) == 0 || extensionRegistry().menuItems(menuBitOfPage(12), 9).empty());
     EXPECT_TRUE(extensionRegistry().menuItemClick(7, 0));
+    // Its news story, drawn from the catalogue by its position.
+    EXPECT_EQ(extensionRegistry().storyPositions(), (std::vector<std::int32_t>{1}));
+    std::string header, lead, body;
+    ASSERT_TRUE(news::newsAddInStories().story(1, header, lead, body));
+    EXPECT_EQ(header, "Watcher's Corner");
+    EXPECT_EQ(lead, "The watcher has seen 6 games.");
+    EXPECT_FALSE(news::newsAddInStories().story(2, header, lead, body));
     EXPECT_FALSE(extensionRegistry().menuItemClick(8, 0));
     unloadAddIns();
     const auto lines = logLines();

@@ -52,6 +52,7 @@ extern "C" {
 #define CORVANE_MENU_TEAM 0x2           /* a menu item on the team page */
 #define CORVANE_MENU_STATS 0x4          /* on the statistics page */
 #define CORVANE_MENU_ALMANAC 0x8        /* on the almanac page */
+#define CORVANE_NEWS_STORY 0x40         /* writeStory in news issues */
 #define CORVANE_GAME_EVENTS 0x200       /* beforeGame and afterGame */
 #define CORVANE_LIVE_AT_BAT 0x400       /* liveAtBat */
 #define CORVANE_STATE_CHANGES 0x800     /* stateChanged */
@@ -140,7 +141,8 @@ typedef struct CorvaneExtension {
     void (*pageLoaded)(void* self, CorvanePage* page, int32_t pageNumber);
     void (*beforeGame)(void* self, int32_t gameID);
     void (*afterGame)(void* self, int32_t gameID);
-    void (*liveAtBat)(void* self, int32_t gameID, int32_t pitcherID, int32_t batterID);
+    /* Each plate appearance of a game watched live, with the live page. */
+    void (*liveAtBat)(void* self, CorvanePage* page, int32_t gameID, int32_t pitcherID, int32_t batterID);
     void (*stateChanged)(void* self, int32_t newState);
     void (*outcomeRecorded)(void* self, int32_t gameEventID);
     /* Nonzero: listed in the add-in selector too. */
@@ -148,6 +150,9 @@ typedef struct CorvaneExtension {
     const char* (*menuItemCaption)(void* self);
     /* The team page passes its club; the other pages 0. */
     void (*menuItemClick)(void* self, int32_t teamID);
+    /* Its story when a news issue draws it: header, short text and body, as
+     * HTML; texts valid until the next call. A null header: no story. */
+    void (*writeStory)(void* self, const char** header, const char** lead, const char** body);
 } CorvaneExtension;
 
 typedef struct CorvaneAddInClass {

@@ -62,16 +62,6 @@ bool CDownloadDialog::init() {
     return true;
 }
 
-void CDownloadDialog::show() {
-    window_ = std::make_shared<ui::CGenericHTMLWindow>(ui::uiSession());
-    window_->init(*this);
-}
-
-void CDownloadDialog::closeDown() {
-    if (listening_) ui::uiSession().stopListening(std::exchange(listening_, 0));
-    doc_.reset();
-}
-
 std::string CDownloadDialog::DocName() { return modGlobals::g().programFolder + "/html/downloadaddins.html"; }
 
 std::string CDownloadDialog::Caption() {
@@ -79,7 +69,7 @@ std::string CDownloadDialog::Caption() {
 }
 
 void CDownloadDialog::DocumentComplete(const std::shared_ptr<dom::Document>& doc) {
-    doc_ = doc;
+    listen(doc, [this](dom::Event& e) { onEvent(e); });
     const Texts& t = texts(kind_);
     set("Heading", t.heading);
     set("ListCaption", t.listCaption);
@@ -89,7 +79,6 @@ void CDownloadDialog::DocumentComplete(const std::shared_ptr<dom::Document>& doc
     for (std::size_t i = 0; i < entries_.size(); ++i)
         options += "<option value='" + std::to_string(i + 1) + "'>" + modHTML::escapeHtml(entries_[i].name) + "</option>";
     if (auto list = doc->getElementById("List1")) list->setInnerHTML(options);
-    listening_ = ui::uiSession().listen(*doc, [this](dom::Event& e) { onEvent(e); });
     if (!entries_.empty()) select(1);
 }
 
@@ -117,7 +106,7 @@ void CDownloadDialog::onEvent(dom::Event& e) {
     if (e.type == "change" && id == "List1") {
         select(std::atoi(e.srcElement->value().c_str()));
     } else if (e.type == "click" && id == "Command1") {
-        if (window_) window_->closeWindow();
+        close();
     } else if (e.type == "click" && id == "cmdInstall") {
         install();
     }

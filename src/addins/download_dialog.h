@@ -8,20 +8,18 @@
 #include <vector>
 
 #include "addins/downloads.h"
-#include "ui/framework/generic_window.h"
+#include "addins/window_view.h"
 
 namespace corvane::addins {
 
-class CDownloadDialog : public ui::IGenericHostCallBack {
+class CDownloadDialog : public CWindowView {
 public:
     explicit CDownloadDialog(DownloadKind kind);
     // Fetches the catalogue; false when the dialog is not to be shown (said
     // through the message service).
     bool init();
-    void show();
     const std::vector<CatalogueEntry>& entries() const { return entries_; }
 
-    void closeDown() override;
     std::string DocName() override;
     void DocumentComplete(const std::shared_ptr<dom::Document>& doc) override;
     std::string Caption() override;
@@ -42,9 +40,6 @@ private:
     std::vector<CatalogueEntry> entries_;
     int selected_ = 0;
     bool held_ = false;
-    std::shared_ptr<ui::CGenericHTMLWindow> window_;
-    std::shared_ptr<dom::Document> doc_;
-    int listening_ = 0;
 };
 
 }  // namespace corvane::addins

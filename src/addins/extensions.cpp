@@ -132,9 +132,12 @@ void ExtensionRegistry::afterGame(std::int32_t gameID) {
     });
 }
 
-void ExtensionRegistry::liveAtBat(std::int32_t gameID, std::int32_t pitcherID, std::int32_t batterID) {
+void ExtensionRegistry::liveAtBat(const std::shared_ptr<dom::Document>& doc, std::int32_t gameID,
+                                  std::int32_t pitcherID, std::int32_t batterID) {
+    if (extensions_.empty()) return;
+    CorvanePage page{PageRef{doc}};
     each(CORVANE_LIVE_AT_BAT, "liveAtBat", [&](const CorvaneExtension& x, void* self) {
-        if (x.liveAtBat) x.liveAtBat(self, gameID, pitcherID, batterID);
+        if (x.liveAtBat) x.liveAtBat(self, &page, gameID, pitcherID, batterID);
     });
 }
 
@@ -149,6 +152,33 @@ void ExtensionRegistry::outcomeRecorded(std::int32_t gameEventID) {
     each(CORVANE_OUTCOMES, "outcomeRecorded", [&](const CorvaneExtension& x, void* self) {
         if (x.outcomeRecorded) x.outcomeRecorded(self, gameEventID);
     });
+}
+
+std::vector<std::int32_t> ExtensionRegistry::storyPositions() const {
+    std::vector<std::int32_t> positions;
+    for (std::size_t i = 0; i < extensions_.size(); ++i)
+        if (extensions_[i].capabilities & CORVANE_NEWS_STORY) positions.push_back(static_cast<std::int32_t>(i + 1));
+    return positions;
+}
+
+bool ExtensionRegistry::writeStory(std::int32_t position, std::string& header, std::string& lead, std::string& body) {
+    if (position < 1 || position > static_cast<std::int32_t>(extensions_.size())) return false;
+    const auto e = extensions_[static_cast<std::size_t>(position - 1)];
+    auto* fn = e.object->extension()->writeStory;
+    if (!fn || !(e.capabilities & CORVANE_NEWS_STORY)) return false;
+    const char* h = nullptr;
+    const char* l = nullptr;
+    const char* b = nullptr;
+    std::string problem;
+    if (!guarded("writeStory", problem, [&] { fn(e.object->self(), &h, &l, &b); })) {
+        failed(e, problem);
+        return false;
+    }
+    if (!h) return false;
+    header = h;
+    lead = text(l);
+    body = text(b);
+    return true;
 }
 
 std::vector<std::pair<int, std::string>> ExtensionRegistry::menuItems(std::int32_t pageBit, int firstNumber) {

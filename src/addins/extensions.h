@@ -43,7 +43,8 @@ public:
     void pageLoaded(const std::shared_ptr<dom::Document>& doc, int pageNumber);
     void beforeGame(std::int32_t gameID);
     void afterGame(std::int32_t gameID);
-    void liveAtBat(std::int32_t gameID, std::int32_t pitcherID, std::int32_t batterID);
+    void liveAtBat(const std::shared_ptr<dom::Document>& page, std::int32_t gameID, std::int32_t pitcherID,
+                   std::int32_t batterID);
     void stateChanged(std::int32_t newState);
     bool hasOutcomeListeners() const { return outcomeListeners_ > 0; }
     void outcomeRecorded(std::int32_t gameEventID);
@@ -53,6 +54,11 @@ public:
     std::vector<std::pair<int, std::string>> menuItems(std::int32_t pageBit, int firstNumber);
     // The click on item "custom_<number>": true when an extension had it.
     bool menuItemClick(int number, std::int32_t teamID);
+
+    // The positions (from 1) of the extensions that write news stories, and
+    // the story of the one at a position.
+    std::vector<std::int32_t> storyPositions() const;
+    bool writeStory(std::int32_t position, std::string& header, std::string& lead, std::string& body);
 
     // Failures of the extensions' calls, oldest first (the debug log has them too).
     const std::vector<std::string>& failures() const { return failures_; }

@@ -3,6 +3,7 @@
 #include "addins/extensions.h"
 #include "core/globals.h"
 #include "core/main_window.h"
+#include "news/kvsn_generator.h"
 #include "sim/engine/engine.h"
 #include "sim/results/auto_player.h"
 #include "ui/framework/page_host.h"
@@ -67,7 +68,13 @@ void installExtensionEvents() {
     engine.wantsGameEvents = [] { return extensionRegistry().hasOutcomeListeners(); };
     engine.notifyGameEvent = [](std::int32_t id) { extensionRegistry().outcomeRecorded(id); };
     engine.notifyPlateAppearance = [](std::int32_t gameID, std::int32_t batterID, std::int32_t pitcherID) {
-        extensionRegistry().liveAtBat(gameID, pitcherID, batterID);
+        auto* pages = ui::mainPages();
+        extensionRegistry().liveAtBat(pages ? pages->currentDocument() : nullptr, gameID, pitcherID, batterID);
+    };
+    auto& news = news::newsAddInStories();
+    news.positions = [] { return extensionRegistry().storyPositions(); };
+    news.story = [](std::int32_t position, std::string& header, std::string& lead, std::string& body) {
+        return extensionRegistry().writeStory(position, header, lead, body);
     };
     if (auto& window = modGlobals::g().mainWindow)
         window->setAddInStateListener([](std::int32_t state) { extensionRegistry().stateChanged(state); });

@@ -3,14 +3,13 @@
 // store; the add-in page's "Download Add-Ins" lists it, installs the add-in
 // after checking its SHA-256, and the page lists it afterwards.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import crypto from 'node:crypto';
 import fsSync from 'node:fs';
 import fs from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {answerMessage, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {answerMessage, homeFixture, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const samples = process.env.CORVANE_SAMPLE_ADDINS;
@@ -36,11 +35,7 @@ before(async () => {
   });
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   session = await startWithHome(async (home) => {
-    const kva = path.join(home, 'kva');
-    await fs.mkdir(kva);
-    execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
-      '--out', path.join(kva, 'Season.kva'), '--state', '8', '--through', '4/20'],
-    {stdio: ['ignore', 'ignore', 'inherit']});
+    await homeFixture(home, 'Season.kva', ['--state', '8', '--through', '4/20']);
     await fs.writeFile(path.join(home, 'settings.conf'),
       `# Per-user settings of Corvane\n[Corvane/AddIns]\nCatalogueURL=http://127.0.0.1:${server.address().port}/addins.xml\n`);
   });

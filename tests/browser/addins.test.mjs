@@ -4,11 +4,10 @@
 // selector reaches it, and the list comes back; the extension's item on the
 // schedule page opens its report window.
 import assert from 'node:assert/strict';
-import {execFileSync} from 'node:child_process';
 import fs from 'node:fs/promises';
 import path from 'node:path';
 import {after, before, test} from 'node:test';
-import {openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+import {homeFixture, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
 
 const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
 const samples = process.env.CORVANE_SAMPLE_ADDINS;
@@ -17,11 +16,7 @@ let session;
 before(async () => {
   if (!fixtureTool || !samples) return;
   session = await startWithHome(async (home) => {
-    const kva = path.join(home, 'kva');
-    await fs.mkdir(kva);
-    execFileSync(fixtureTool, ['--home', path.join(home, 'fixture'), '--app', process.env.CORVANE_APP_DIR,
-      '--out', path.join(kva, 'Season.kva'), '--state', '8', '--through', '4/20'],
-    {stdio: ['ignore', 'ignore', 'inherit']});
+    await homeFixture(home, 'Season.kva', ['--state', '8', '--through', '4/20']);
     const addins = path.join(home, 'mods', 'addins');
     await fs.mkdir(addins, {recursive: true});
     for (const file of ['hello_addin.so', 'game_watcher.so']) await fs.copyFile(path.join(samples, file), path.join(addins, file));
