@@ -703,6 +703,12 @@ std::string CAddInHandler::callExtenderMethod(const std::string& method, const s
     const std::string m = corvane::lowerAscii(method);
     if (m == "modalmode") return modal_ ? "1" : "0";
     if (m == "scalerating") return std::to_string(modGlobals::toRatingsScale(corvane::Variant(std::atof(argument.c_str()))));
+    // The host's own extender methods.
+    if (m == "extender_testextender") {
+        modGlobals::common().inform("argument = " + modHTML::escapeHtml(argument));
+        return {};
+    }
+    if (m == "extender_showparkinfo") return {};
     modGlobals::common().inform("Unable to invoke extender method.");
     return {};
 }

@@ -162,6 +162,10 @@ TEST_F(AddInsTest, ARunReadsTheWorkDatabaseAndItsFileGoesWhenTheAddInIsReleased)
     // A tag click and a team pick reach the add-in, which renders again.
     page.teamSelected("Rockets");
     EXPECT_NE(target->innerHTML().find("Hello, Rockets!"), std::string::npos);
+    // Host services by name, the name's case ignored.
+    EXPECT_EQ(page.callExtenderMethod("MODALMODE", ""), "0");
+    EXPECT_EQ(page.callExtenderMethod("extender_showParkInfo", "1"), "");
+    EXPECT_EQ(page.callExtenderMethod("noSuchMethod", ""), "");
     page.releaseAddIn();
     EXPECT_FALSE(fs::exists(work));
     EXPECT_FALSE(page.currentAddIn());
