@@ -13,6 +13,7 @@
 #include <mutex>
 #include <sstream>
 
+#include "addins/addin_handler.h"
 #include "core/app_loop.h"
 #include "core/globals.h"
 #include "core/msgbox.h"
@@ -280,6 +281,7 @@ void CBrowserFront::start() {
     ui::registerStatsPages(*impl_->pages);
     ui::registerTransactionsPage(*impl_->pages);
     ui::registerNewsOnDemandPage(*impl_->pages);
+    addins::installAddIns(*impl_->pages);
     // The first page: no question, no busy message, no index.
     impl_->pages->activatePageHandler(std::make_shared<ui::CMainGameMenuHTMLHandler>(), nullptr);
     // "/AUTO_<n>" builds its association first.
@@ -298,6 +300,7 @@ void CBrowserFront::start() {
 }
 
 void CBrowserFront::stop() {
+    addins::unloadAddIns();
     core::appLoop().setShowAgainAction(nullptr);
     if (impl_->server) os::removeInstanceFile(modGlobals::g().homeFolder);
     if (impl_->bridge) impl_->bridge->stop();

@@ -272,8 +272,9 @@ StartupResult Main(const corvane::core::StartupOptions& options) {
             storeFile = options.homeOption.empty() ? corvane::os::SettingsStore::userFile()
                                                    : fs::path(G.homeFolder) / kHomeSettingsStore;
         }
+        // Add-ins are installed where the program writes: the home folder.
         corvane::os::SettingsStore(storeFile)
-            .set(kSettingsApplication, kSettingsSection, kSettingsAddinKey, programPath(kAddinFolder));
+            .set(kSettingsApplication, kSettingsSection, kSettingsAddinKey, homePath(kAddinFolder));
     } catch (const corvane::Error& e) {
         debugTrace("Unable to write the add-in folder setting: " + e.description());
     }

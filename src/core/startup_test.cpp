@@ -148,9 +148,9 @@ TEST_F(StartupTest, StartsInOrderAndSeedsTheHomeFolder) {
     EXPECT_TRUE(fs::is_directory(home / "kva"));
     EXPECT_EQ(readText(home / "user.xml"), readText(fs::path(CORVANE_TEST_APP_DIR) / "user.xml"));
 
-    // The add-in folder in the settings store.
+    // The add-in folder in the settings store: the home folder's, where add-ins are installed.
     corvane::os::SettingsStore store(options_.settingsStoreFile);
-    EXPECT_EQ(store.get("Corvane", "Data", "AddinPath"), std::string(CORVANE_TEST_APP_DIR) + "/mods/addins");
+    EXPECT_EQ(store.get("Corvane", "Data", "AddinPath"), (home / "mods" / "addins").string());
 
     // Objects and databases of start-up.
     EXPECT_TRUE(G.random && G.assocCache && G.engineSettings && G.userSettings && G.screenInfo && G.messageService);

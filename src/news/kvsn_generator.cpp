@@ -308,15 +308,26 @@ bool CKVSNGenerator::callStory(const std::string& name, const Variant& argument)
     return true;
 }
 
+NewsAddInStories& newsAddInStories() {
+    static NewsAddInStories stories;
+    return stories;
+}
+
 void CKVSNGenerator::buildStoryCatalogue() {
-    // No add-in of this program supplies news stories: the catalogue is the
-    // built-in pairs.
     storyCatalogue_.clear();
     for (const auto& [name, argument] : builtInStories()) {
         storyCatalogue_.push_back(Variant(std::string(name)));
         storyCatalogue_.push_back(argument);
     }
     numPossibleStories_ = static_cast<std::int32_t>(builtInStories().size());
+    // Then a pair for each extension that writes stories.
+    if (const auto& positions = newsAddInStories().positions) {
+        for (const std::int32_t n : positions()) {
+            storyCatalogue_.push_back(Variant("%_" + std::to_string(n)));
+            storyCatalogue_.push_back(Variant());
+            ++numPossibleStories_;
+        }
+    }
 }
 
 void CKVSNGenerator::shuffleStoryCatalogue(std::vector<Variant>& catalogue) {
@@ -355,8 +366,12 @@ void CKVSNGenerator::copyNotablesToIssue(bool all) {
     db.Execute("DELETE FROM KVSNNotables" + where);
 }
 
-void CKVSNGenerator::writeAddInStory(std::int32_t) {
-    // No add-in of this program supplies news stories.
+void CKVSNGenerator::writeAddInStory(std::int32_t position) {
+    const auto& story = newsAddInStories().story;
+    std::string header, lead, body;
+    if (!story || !story(position, header, lead, body)) return;
+    StoryRow row(*this, header);
+    row.save(newsBiteDiv(lead) + "<BR>" + body);
 }
 
 // ------------------------------------------------------------- issues

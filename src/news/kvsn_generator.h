@@ -35,6 +35,15 @@ class CKVSNGenerator;
 // the issue's id and the headline, written by save; a row never saved is
 // cancelled when the object goes, so the issue gets no row for a story with
 // nothing to report.
+// The extensions that write stories of their own (add-ins): their positions
+// in the list of extensions, and the story of one. Empty: none.
+struct NewsAddInStories {
+    std::function<std::vector<std::int32_t>()> positions;
+    // Header, short text and body; false when it gave none.
+    std::function<bool(std::int32_t position, std::string& header, std::string& lead, std::string& body)> story;
+};
+NewsAddInStories& newsAddInStories();
+
 class StoryRow {
 public:
     StoryRow(CKVSNGenerator& generator, const std::string& header);

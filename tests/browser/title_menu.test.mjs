@@ -35,9 +35,11 @@ test('title menu: the cards it has, hover texts, Quick Load answered, Exit asked
   await welcome.filter({hasText: 'Click \'New Game\' to begin'}).waitFor();
   assert.deepEqual(await page.locator('.title-card').evaluateAll((cards) => cards.map((c) => c.id)),
       ['new', 'load', 'quick', 'options', 'help', 'about', 'exit']);
-  for (const id of ['CheckForExpansionPacks', 'TitleLinks', 'fans', 'discuss']) {
+  for (const id of ['TitleLinks', 'fans', 'discuss']) {
     assert.equal(await page.locator('#' + id).count(), 0, id);
   }
+  // The expansion-pack download is built.
+  assert.equal(await page.locator('#CheckForExpansionPacks').count(), 1);
   assert.equal(await page.locator('#BuildText').textContent(), 'v1.20 Official Release');
   // One row centred under the logo, the cards alike and evenly spaced.
   const boxes = await page.locator('.title-card').evaluateAll((cards) => cards.map((c) => {

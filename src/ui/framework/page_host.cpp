@@ -78,6 +78,11 @@ std::string unbuiltPageName(int pageIndex) {
     }
 }
 
+std::function<void(const std::shared_ptr<dom::Document>&, int pageIndex)>& pageCompleteListener() {
+    static std::function<void(const std::shared_ptr<dom::Document>&, int)> listener;
+    return listener;
+}
+
 std::function<void()>& firstPageWork() {
     static std::function<void()> work;
     return work;
@@ -177,6 +182,13 @@ void CPageHost::onDocumentComplete(const std::shared_ptr<dom::Document>& doc) {
         const HandlerPtr handler = handler_;
         try {
             handler->DocumentComplete(doc);
+        } catch (const std::exception& e) {
+            reportUnexpected(e);
+        }
+    }
+    if (const auto& listener = pageCompleteListener(); listener && doc_ == doc) {
+        try {
+            listener(doc, currentPageIndex_);
         } catch (const std::exception& e) {
             reportUnexpected(e);
         }

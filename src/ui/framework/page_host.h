@@ -101,6 +101,9 @@ private:
     int currentPageIndex_ = kPageMainMenu;
 };
 
+// Heard after each page's DocumentComplete, with its document and number.
+std::function<void(const std::shared_ptr<dom::Document>&, int pageIndex)>& pageCompleteListener();
+
 // The page host of the main window, when it has one.
 CPageHost* mainPages();
 // Whether the main window's pages include that index (none without a host).

@@ -1,5 +1,6 @@
 #include "ui/framework/standard_menu.h"
 
+#include <cstdlib>
 #include <fstream>
 #include <set>
 #include <utility>
@@ -18,6 +19,7 @@
 #include "records/html_escape.h"
 #include "records/lookups.h"
 #include "records/schedule_facts.h"
+#include "ui/framework/busy_message.h"
 #include "ui/framework/html_helpers.h"
 #include "ui/framework/main_helpers.h"
 #include "ui/framework/page_host.h"
@@ -147,7 +149,18 @@ void CStandardMenu::buildMenuBar(const dom::NodePtr& node) {
                                "class=MenuItem KVMenuItem=1>" +
                                caption + "</SPAN>");
     }
-    if (page_->NumCustomItems() > 0) appendCell(*table, "&nbsp;");
+    bool extensionItems = false;
+    if (const auto& items = standardMenuServices().extensionMenuItems) {
+        for (const auto& [number, caption] : items(page_->NumCustomItems() + 1)) {
+            extensionItems = true;
+            appendCell(*table, "<SPAN ID=custom_" + std::to_string(number) +
+                                   " style='cursor:hand;font-weight:bold;font-family:arial;color:white;font-size:10pt;' "
+                                   "StandardMenu=1 QZMouseOver=1 QZUnderlineOver=1 QZOverColor=white ExtensionItem=1 "
+                                   "class=MenuItem KVMenuItem=1>" +
+                                   modHTML::escapeHtml(caption) + "</SPAN>");
+        }
+    }
+    if (page_->NumCustomItems() > 0 || extensionItems) appendCell(*table, "&nbsp;");
     normalColour_ = page_->getItemNormalColor();
     // The over colour is read as the page gives it; the items' own QZ
     // attributes colour them.
@@ -373,9 +386,27 @@ void CStandardMenu::moDoc_onclick(const dom::NodePtr& element) {
             if (page_) page_->customItemClick(element);
             return;
         }
+        if (element->attribute("ExtensionItem") == "1") {
+            extensionItemClick(element);
+            return;
+        }
         runItem(element->id());
     } catch (const corvane::Error&) {
         // The page stays as it is.
+    }
+}
+
+void CStandardMenu::extensionItemClick(const dom::NodePtr& element) {
+    const auto& click = standardMenuServices().extensionMenuItemClick;
+    const std::string id = corvane::lowerAscii(element->id());
+    constexpr std::string_view prefix = "custom_";
+    if (!click || id.compare(0, prefix.size(), prefix) != 0) return;
+    try {
+        click(std::atoi(id.c_str() + prefix.size()));
+    } catch (const std::exception& e) {
+        modHTML::hideBusyMessage(true);
+        modGlobals::common().inform("Error loading expansion pack.  Error code: " + modHTML::escapeHtml(e.what()));
+        modGlobals::g().mainWindow->SetActiveHandlerByIndex(1, corvane::Variant());
     }
 }
 

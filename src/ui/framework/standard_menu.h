@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/dom/document.h"
 
@@ -61,6 +63,11 @@ struct StandardMenuServices {
     // no add-in list.
     std::function<std::shared_ptr<IAddInHandler>()> newAddInHandler;
     std::shared_ptr<IAddInHandler> addInHandler;
+    // The extensions' items of the page shown, numbered from the given one
+    // on: (number, caption); the bar gives each the id "custom_<number>".
+    std::function<std::vector<std::pair<int, std::string>>(int firstNumber)> extensionMenuItems;
+    // A click on "custom_<number>"; true when an extension took it.
+    std::function<bool(int number)> extensionMenuItemClick;
     // Online leagues: the login (which may reopen a newer copy of the file,
     // modGlobals associationReopened), the commissioner's password dialog,
     // the import of the owners' roster moves (team 0: all).
@@ -114,6 +121,7 @@ private:
     std::string buildLoginPanelHTML();
     void switchTo(int page);
     void runItem(const std::string& id);
+    void extensionItemClick(const dom::NodePtr& element);
 
     std::shared_ptr<dom::Document> moDoc_;
     dom::NodePtr moTeamList_;

@@ -1,0 +1,218 @@
+// Add-ins on the fixture association with the sample libraries: discovery
+// and its reports of libraries that are no add-ins, a run that reads the
+// work database, and the extension's events around the games auto-play
+// simulates, on page loads, state changes and its menu item.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "addins/addin_handler.h"
+#include "addins/extensions.h"
+#include "core/globals.h"
+#include "news/kvsn_generator.h"
+#include "platform/dom/document.h"
+#include "season/daily/auto_play_test_support.h"
+#include "ui/framework/page_host.h"
+
+namespace corvane::addins {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AddInsTest : public sim::testing::ScheduleTest {
+protected:
+    void SetUp() override {
+        ScheduleTest::SetUp();
+        if (HasFatalFailure()) return;
+        auto& G = modGlobals::g();
+        savedHome_ = G.homeFolder;
+        home_ = fs::temp_directory_path() / ("corvane-addins-" + std::to_string(::getpid()));
+        fs::remove_all(home_);
+        G.homeFolder = home_.string();
+        folder_ = home_ / "mods" / "addins";
+        fs::create_directories(folder_);
+        log_ = home_ / "watcher.log";
+        ::setenv("CORVANE_WATCHER_LOG", log_.c_str(), 1);
+        installExtensionEvents();
+    }
+    void TearDown() override {
+        unloadAddIns();
+        ::unsetenv("CORVANE_WATCHER_LOG");
+        modGlobals::g().homeFolder = savedHome_;
+        fs::remove_all(home_);
+        ScheduleTest::TearDown();
+    }
+    void install(const char* dir, const std::string& file) {
+        fs::copy_file(fs::path(dir) / file, folder_ / file, fs::copy_options::overwrite_existing);
+    }
+    void installSamples() {
+        install(CORVANE_SAMPLE_ADDINS, "hello_addin.so");
+        install(CORVANE_SAMPLE_ADDINS, "game_watcher.so");
+    }
+    std::vector<std::string> logLines() {
+        std::vector<std::string> lines;
+        std::ifstream in(log_);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    std::shared_ptr<CAddInHandler> programHost() {
+        auto host = std::make_shared<CAddInHandler>();
+        host->setRegisterExtensions(true);
+        host->loadAddIns();
+        return host;
+    }
+
+    fs::path home_, folder_, log_;
+    std::string savedHome_;
+};
+
+std::vector<std::string> names(const CAddInHandler& h) {
+    std::vector<std::string> out;
+    for (const auto& e : h.addIns()) out.push_back(e.name);
+    return out;
+}
+
+TEST_F(AddInsTest, DiscoveryListsTheSamplesAndReportsEveryLibraryThatIsNoGoodAddIn) {
+    installSamples();
+    struct Case {
+        const char* file;
+        const char* problem;  // a part of what the page says
+    };
+    const Case broken[] = {
+        {"broken_addin_1.so", "contract 99"},
+        {"broken_addin_2.so", "the entry point gave up"},
+        {"broken_addin_3.so", "lacks a member"},
+        {"broken_addin_4.so", "not an add-in"},
+    };
+    for (const auto& c : broken) install(CORVANE_BROKEN_ADDINS, c.file);
+    std::ofstream(folder_ / "notes.so") << "not a library";
+
+    auto host = programHost();
+    EXPECT_EQ(names(*host), (std::vector<std::string>{"Game Watcher", "Hello Clubs"}));
+    for (const auto& c : broken) {
+        bool found = false;
+        for (const auto& p : host->problems())
+            found = found || (p.file == c.file && p.problem.find(c.problem) != std::string::npos);
+        EXPECT_TRUE(found) << c.file << " should be reported with " << c.problem;
+    }
+    bool junk = false;
+    for (const auto& p : host->problems()) junk = junk || p.file == "notes.so";
+    EXPECT_TRUE(junk);
+    EXPECT_EQ(extensionRegistry().extensions().size(), 1u);
+
+    // The page's own host lists the plain add-in only and registers nothing.
+    unloadAddIns();
+    CAddInHandler page;
+    page.scanAddIns();
+    EXPECT_EQ(names(page), (std::vector<std::string>{"Hello Clubs"}));
+    EXPECT_TRUE(extensionRegistry().empty());
+    // The selector numbers the add-ins from 1.
+    const std::string combo = page.addInsComboHTML(true);
+    EXPECT_NE(combo.find("id=AddinCombo"), std::string::npos);
+    EXPECT_NE(combo.find("<option value='1'>Hello Clubs"), std::string::npos);
+}
+
+TEST_F(AddInsTest, AnEmptyFolderListsNothingAndOffersNoSelector) {
+    CAddInHandler page;
+    page.scanAddIns();
+    EXPECT_TRUE(page.addIns().empty());
+    EXPECT_TRUE(page.problems().empty());
+    EXPECT_EQ(page.renderAddInList(), "");
+    EXPECT_EQ(page.addInsComboHTML(true), "");
+}
+
+TEST_F(AddInsTest, ARunReadsTheWorkDatabaseAndItsFileGoesWhenTheAddInIsReleased) {
+    installSamples();
+    CAddInHandler page;
+    page.scanAddIns();
+    ASSERT_EQ(names(page), (std::vector<std::string>{"Hello Clubs"}));
+    std::string problem;
+    // Every data set the flags can ask for is there to copy.
+    const std::string all = buildAddInWorkDatabase(0x1f8 | CORVANE_DATA_HISTORY, problem);
+    ASSERT_FALSE(all.empty()) << problem;
+    fs::remove(all);
+    auto doc = dom::Document::parse("<html><body><div id=addInData></div></body></html>", "test");
+    page.prepareAddIn(1);
+    ASSERT_TRUE(page.currentAddIn());
+    EXPECT_TRUE(page.isModalAddIn());
+    const auto target = doc->getElementById("addInData");
+    ASSERT_TRUE(page.runAddIn(target));
+    const std::string work = page.workDatabasePath();
+    ASSERT_FALSE(work.empty());
+    EXPECT_TRUE(fs::exists(work));
+    const std::string html = target->innerHTML();
+    EXPECT_NE(html.find("HelloTeams"), std::string::npos);
+    EXPECT_EQ(html.find("could not be read"), std::string::npos) << html;
+    // Its flags ask for the clubs: the table is there beside the players.
+    std::vector<std::string> tables;
+    ASSERT_EQ(page.queryWorkDatabase(
+                  "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+                  [](void* c, int, const char* const*, const char* const* v) {
+                      static_cast<std::vector<std::string>*>(c)->push_back(v[0]);
+                      return 0;
+                  },
+                  &tables),
+              0);
+    EXPECT_EQ(tables, (std::vector<std::string>{"MinorStats", "Players", "TeamInfo"}));
+    // A tag click and a team pick reach the add-in, which renders again.
+    page.teamSelected("Rockets");
+    EXPECT_NE(target->innerHTML().find("Hello, Rockets!"), std::string::npos);
+    // Host services by name, the name's case ignored.
+    EXPECT_EQ(page.callExtenderMethod("MODALMODE", ""), "0");
+    EXPECT_EQ(page.callExtenderMethod("extender_showParkInfo", "1"), "");
+    EXPECT_EQ(page.callExtenderMethod("noSuchMethod", ""), "");
+    page.releaseAddIn();
+    EXPECT_FALSE(fs::exists(work));
+    EXPECT_FALSE(page.currentAddIn());
+}
+
+TEST_F(AddInsTest, TheExtensionHearsEveryGameOfARunPageLoadsStatesAndItsMenuItem) {
+    installSamples();
+    auto host = programHost();
+    ASSERT_EQ(extensionRegistry().extensions().size(), 1u);
+    auto sink = std::make_shared<sim::testing::RecordingSink>();
+    autoPlay(sink, sim::auto_PlayRestOfSeason);
+
+    std::vector<std::string> afters, befores;
+    for (const auto& line : logLines()) {
+        if (line.rfind("after ", 0) == 0) afters.push_back(line.substr(6));
+        if (line.rfind("before ", 0) == 0) befores.push_back(line.substr(7));
+    }
+    std::vector<std::string> expected;
+    for (std::int32_t id : dateOrder()) expected.push_back(std::to_string(id));
+    EXPECT_EQ(afters, expected);
+    EXPECT_EQ(befores, expected);
+
+    auto doc = dom::Document::parse("<html><body></body></html>", "test");
+    extensionRegistry().pageLoaded(doc, 7);
+    extensionRegistry().stateChanged(3);
+    const auto items = extensionRegistry().menuItems(menuBitOfPage(6), 7);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0], (std::pair<int, std::string>{7, "Watcher Report"}));
+    EXPECT_TRUE(menuBitOfPage(12) == 0 || extensionRegistry().menuItems(menuBitOfPage(12), 9).empty());
+    EXPECT_TRUE(extensionRegistry().menuItemClick(7, 0));
+    // Its news story, drawn from the catalogue by its position.
+    EXPECT_EQ(extensionRegistry().storyPositions(), (std::vector<std::int32_t>{1}));
+    std::string header, lead, body;
+    ASSERT_TRUE(news::newsAddInStories().story(1, header, lead, body));
+    EXPECT_EQ(header, "Watcher's Corner");
+    EXPECT_EQ(lead, "The watcher has seen 6 games.");
+    EXPECT_FALSE(news::newsAddInStories().story(2, header, lead, body));
+    EXPECT_FALSE(extensionRegistry().menuItemClick(8, 0));
+    unloadAddIns();
+    const auto lines = logLines();
+    auto has = [&](const std::string& s) { return std::find(lines.begin(), lines.end(), s) != lines.end(); };
+    EXPECT_TRUE(has("connect"));
+    EXPECT_TRUE(has("page 7"));
+    EXPECT_TRUE(has("state 3"));
+    EXPECT_TRUE(has("menu 0"));
+    EXPECT_EQ(lines.back(), "terminate");
+}
+
+}  // namespace
+}  // namespace corvane::addins

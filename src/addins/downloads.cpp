@@ -1,0 +1,193 @@
+#include "addins/downloads.h"
+
+#include <filesystem>
+
+#include "addins/addin_library.h"
+#include "core/globals.h"
+#include "platform/base/text.h"
+#include "platform/compress/zip_archive.h"
+#include "platform/os/files.h"
+#include "platform/os/settings_store.h"
+#include "platform/xml/document.h"
+
+namespace corvane::addins {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kApplication = "Corvane";
+
+std::string child(const corvane::xml::Node& node, const char* name) {
+    const auto c = node.selectSingleNode(name);
+    return c ? c.text() : std::string();
+}
+
+// The last part of an address, when it is a plain file name.
+std::string lastPart(const std::string& url) {
+    const auto cut = url.find_last_of("/\\");
+    std::string name = cut == std::string::npos ? std::string() : url.substr(cut + 1);
+    if (name == "." || name == ".." || (!name.empty() && name[0] == '.')) return {};
+    for (char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == ':') return {};
+    return name;
+}
+
+bool endsWithNoCase(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() &&
+           corvane::os::equalsIgnoreCase(std::string_view(s).substr(s.size() - tail.size()), tail);
+}
+
+// As start-up resolves it: a home folder of its own keeps its store, which
+// start-up has written by now; otherwise the user's.
+fs::path settingsFile() {
+    const fs::path own = fs::path(modGlobals::g().homeFolder) / "settings.conf";
+    return corvane::os::exists(own) ? own : corvane::os::SettingsStore::userFile();
+}
+
+std::string setting(const std::string& section, const std::string& key) {
+    return corvane::os::SettingsStore(settingsFile()).get(kApplication, section, key).value_or("");
+}
+
+const char* section(DownloadKind kind) { return kind == DownloadKind::AddIn ? "AddIns" : "ExpansionPacks"; }
+
+}  // namespace
+
+bool parseCatalogue(const std::string& xml, std::vector<CatalogueEntry>& entries, std::string& problem) {
+    entries.clear();
+    corvane::xml::Document doc;
+    const auto loaded = doc.loadString(xml);
+    if (!loaded) {
+        problem = "the catalogue is damaged (" + loaded.reason + ")";
+        return false;
+    }
+    for (const auto& node : doc.selectNodes("//ADDIN")) {
+        CatalogueEntry e;
+        e.name = child(node, "NAME");
+        e.description = child(node, "DESCRIPTION");
+        const auto author = node.selectSingleNode("AUTHOR");
+        e.author = author ? author.text() : std::string();
+        e.webSite = author ? author.attribute("website").value_or("") : std::string();
+        e.screenshot = child(node, "SCREENSHOT_URL");
+        if (const auto files = node.selectSingleNode("DOWNLOAD_FILES")) {
+            for (const auto& f : files.children()) {
+                CatalogueFile file;
+                file.url = f.text();
+                file.name = lastPart(file.url);
+                file.sha256 = corvane::lowerAscii(f.attribute("sha256").value_or(""));
+                e.files.push_back(std::move(file));
+            }
+        }
+        entries.push_back(std::move(e));
+    }
+    return true;
+}
+
+std::string downloadSettingName(DownloadKind kind) {
+    return std::string("CatalogueURL in the section ") + section(kind) + " of " + settingsFile().string();
+}
+
+DownloadSource downloadSource(DownloadKind kind) {
+    DownloadSource s;
+    s.catalogueUrl = setting(section(kind), "CatalogueURL");
+    s.account.user = setting(section(kind), "User");
+    s.account.password = setting(section(kind), "Password");
+    return s;
+}
+
+bool fetchCatalogue(const DownloadSource& source, std::vector<CatalogueEntry>& entries, std::string& problem) {
+    if (source.catalogueUrl.empty()) {
+        problem = "no catalogue address is set";
+        return false;
+    }
+    const auto got = net::download(source.catalogueUrl, source.account);
+    if (!got.ok) {
+        problem = got.error;
+        return false;
+    }
+    return parseCatalogue(std::string(got.data.begin(), got.data.end()), entries, problem);
+}
+
+InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const DownloadSource& source,
+                           const std::string& folder) {
+    InstallResult r;
+    if (entry.files.empty()) {
+        r.problem = "the catalogue names no file for " + entry.name;
+        return r;
+    }
+    // 1. Every file, whole and as the catalogue vouches, before anything is written.
+    std::vector<corvane::Bytes> data;
+    for (const auto& f : entry.files) {
+        if (f.name.empty()) {
+            r.problem = "the address " + f.url + " names no file";
+            return r;
+        }
+        if (f.sha256.size() != 64) {
+            r.problem = "the catalogue gives no SHA-256 for " + f.name;
+            return r;
+        }
+        // A pack's files are fetched from the account's folder by name.
+        std::string url = f.url;
+        if (kind == DownloadKind::Pack) {
+            const auto cut = source.catalogueUrl.find_last_of('/');
+            url = source.catalogueUrl.substr(0, cut + 1) + f.name;
+        }
+        auto got = net::download(url, source.account);
+        if (!got.ok) {
+            r.problem = f.name + " could not be downloaded: " + got.error;
+            return r;
+        }
+        if (net::sha256Hex(got.data) != f.sha256) {
+            r.problem = f.name + " is not the file the catalogue names (its SHA-256 differs)";
+            return r;
+        }
+        data.push_back(std::move(got.data));
+    }
+    // 2. Zips are checked whole before the first file is written.
+    corvane::os::createFolders(folder);
+    std::vector<fs::path> zips;
+    for (std::size_t i = 0; i < entry.files.size(); ++i) {
+        if (!endsWithNoCase(entry.files[i].name, ".zip")) continue;
+        const fs::path temp = fs::path(folder) / (".download-" + std::to_string(i) + ".zip");
+        corvane::os::writeFileAtomic(temp, data[i]);
+        zips.push_back(temp);
+        try {
+            corvane::compress::ZipReader zip(temp);
+            for (std::size_t k = 0; k < zip.entryCount(); ++k) zip.checkEntry(k);
+        } catch (const std::exception& e) {
+            for (const auto& z : zips) corvane::os::deleteFile(z);
+            r.problem = entry.files[i].name + " is refused: " + e.what();
+            return r;
+        }
+    }
+    // 3. Installed.
+    for (std::size_t i = 0; i < entry.files.size(); ++i) {
+        const std::string& name = entry.files[i].name;
+        if (endsWithNoCase(name, ".zip")) continue;
+        fs::path target = fs::path(folder) / name;
+        if (kind == DownloadKind::Pack) {
+            std::string lower = corvane::lowerAscii(name);
+            if (endsWithNoCase(lower, ".so")) lower.replace(lower.size() - 3, 3, ".pack");
+            target = fs::path(folder) / lower;
+        } else if (libraryInUse(target.string())) {
+            // The loaded one stays until the program starts again.
+            target = fs::path(folder) / "hold" / name;
+            corvane::os::createFolders(target.parent_path());
+            r.held = true;
+        }
+        corvane::os::writeFileAtomic(target, data[i]);
+    }
+    for (const auto& z : zips) {
+        for (const auto& written : corvane::compress::unpackZip(z, folder)) {
+            const std::string file = written.filename().string();
+            if (kind == DownloadKind::Pack && endsWithNoCase(file, ".so"))
+                corvane::os::renameFile(written, written.parent_path() /
+                                                     (corvane::lowerAscii(file.substr(0, file.size() - 3)) + ".pack"));
+        }
+        corvane::os::deleteFile(z);
+    }
+    r.ok = true;
+    return r;
+}
+
+}  // namespace corvane::addins

@@ -1,0 +1,58 @@
+// The add-in and expansion-pack catalogues and their installation. The
+// addresses come from the settings store (no host is built in); every file
+// a catalogue names carries its SHA-256, and nothing is written before
+// every file of an entry has arrived whole and matches. A pack's zip is
+// unpacked only inside the add-in folder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/net/transfer.h"
+
+namespace corvane::addins {
+
+struct CatalogueFile {
+    std::string url;
+    std::string name;    // the last part of the address
+    std::string sha256;  // lower case
+};
+
+struct CatalogueEntry {
+    std::string name, description, author, webSite, screenshot;
+    std::vector<CatalogueFile> files;
+};
+
+// The entries of a catalogue's text (every ADDIN element); false with the
+// reason when it is damaged.
+bool parseCatalogue(const std::string& xml, std::vector<CatalogueEntry>& entries, std::string& problem);
+
+enum class DownloadKind { AddIn, Pack };
+
+// Where a kind's catalogue and files come from.
+struct DownloadSource {
+    std::string catalogueUrl;
+    net::TransferOptions account;
+};
+// The settings store's source for the kind; an empty address when none is set.
+DownloadSource downloadSource(DownloadKind kind);
+// The settings that give it, for the message when none is set.
+std::string downloadSettingName(DownloadKind kind);
+
+// Fetches and parses a catalogue; false with the reason.
+bool fetchCatalogue(const DownloadSource& source, std::vector<CatalogueEntry>& entries, std::string& problem);
+
+struct InstallResult {
+    bool ok = false;
+    // A file went into the hold folder: the add-in comes with the next start.
+    bool held = false;
+    std::string problem;
+};
+
+// Downloads every file of the entry, checks each, then installs them into
+// folder: an add-in's files as they are (into hold/ when a library of that
+// name is loaded), a pack's libraries as <name>.pack and its zips unpacked.
+InstallResult installEntry(const CatalogueEntry& entry, DownloadKind kind, const DownloadSource& source,
+                           const std::string& folder);
+
+}  // namespace corvane::addins

@@ -1,0 +1,234 @@
+// The catalogue downloads against real servers on the loopback address,
+// started by the test: Python's HTTP server for the add-in catalogue and
+// pyftpdlib with an account for the expansion packs. A good entry installs;
+// a tampered file, a missing one, a damaged catalogue and a zip whose names
+// leave the folder are refused with nothing installed.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "addins/addin_handler.h"
+#include "addins/downloads.h"
+#include "core/globals.h"
+#include "platform/net/transfer.h"
+#include "platform/os/files.h"
+#include "platform/os/settings_store.h"
+
+extern char** environ;
+
+namespace corvane::addins {
+namespace {
+
+namespace fs = std::filesystem;
+
+int freePort() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(s);
+    return ntohs(a.sin_port);
+}
+
+bool accepts(int port) {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    ::close(s);
+    return ok;
+}
+
+// A server process of the test, stopped by its pid.
+class Server {
+public:
+    Server(std::vector<std::string> args, int port) : port_(port) {
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (::posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+        for (int i = 0; i < 200 && pid_ && !accepts(port); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    ~Server() {
+        if (!pid_) return;
+        ::kill(pid_, SIGTERM);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    bool running() const { return pid_ && accepts(port_); }
+
+private:
+    pid_t pid_ = 0;
+    int port_;
+};
+
+void python(const std::string& script) {
+    const std::string command = "python3 -c '" + script + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+std::string sha(const fs::path& file) { return net::sha256Hex(corvane::os::readFile(file)); }
+
+class DownloadsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        root_ = fs::temp_directory_path() / ("corvane-downloads-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        served_ = root_ / "served";
+        folder_ = root_ / "home" / "mods" / "addins";
+        fs::create_directories(served_);
+        fs::create_directories(folder_);
+        auto& G = modGlobals::g();
+        saved_ = G.homeFolder;
+        G.homeFolder = (root_ / "home").string();
+        store_ = root_ / "home" / "settings.conf";
+        fs::copy_file(fs::path(CORVANE_SAMPLE_ADDINS) / "hello_addin.so", served_ / "hello_addin.so");
+        fs::copy_file(fs::path(CORVANE_SAMPLE_ADDINS) / "game_watcher.so", served_ / "game_watcher.so");
+    }
+    void TearDown() override {
+        auto& G = modGlobals::g();
+        G.homeFolder = saved_;
+        fs::remove_all(root_);
+    }
+    void catalogue(const fs::path& file, const std::string& base, const std::vector<std::pair<std::string, std::string>>& files) {
+        std::string xml = "<ADDINS><ADDIN><NAME>Sample</NAME><DESCRIPTION>Two files</DESCRIPTION>"
+                          "<AUTHOR website=\"http://example.invalid\">Corvane</AUTHOR><DOWNLOAD_FILES>";
+        for (const auto& [name, hash] : files) xml += "<FILE sha256=\"" + hash + "\">" + base + name + "</FILE>";
+        xml += "</DOWNLOAD_FILES></ADDIN></ADDINS>";
+        std::ofstream(file) << xml;
+    }
+    std::vector<std::string> installed() {
+        std::vector<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(folder_)) names.push_back(fs::relative(e.path(), folder_).string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    fs::path root_, served_, folder_;
+    fs::path store_;
+    std::string saved_;
+};
+
+TEST_F(DownloadsTest, AnAddInFromTheHttpCatalogueInstallsAndEveryBadDownloadIsRefusedWithNothingInstalled) {
+    const int port = freePort();
+    Server http({"python3", "-m", "http.server", std::to_string(port), "--bind", "127.0.0.1", "--directory",
+                 served_.string()},
+                port);
+    ASSERT_TRUE(http.running());
+    const std::string base = "http://127.0.0.1:" + std::to_string(port) + "/";
+    corvane::os::SettingsStore(store_).set("Corvane", "AddIns", "CatalogueURL", base + "addins.xml");
+    const DownloadSource source = downloadSource(DownloadKind::AddIn);
+    ASSERT_EQ(source.catalogueUrl, base + "addins.xml");
+
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> files;
+        const char* problem;
+    };
+    const std::string good = sha(served_ / "hello_addin.so");
+    const Case refused[] = {
+        {"tampered", {{"hello_addin.so", good}, {"game_watcher.so", good}}, "SHA-256 differs"},
+        {"missing", {{"hello_addin.so", good}, {"nothere.so", good}}, "could not be downloaded"},
+        {"unvouched", {{"hello_addin.so", ""}}, "no SHA-256"},
+    };
+    for (const auto& c : refused) {
+        catalogue(served_ / "addins.xml", base, c.files);
+        std::vector<CatalogueEntry> entries;
+        std::string problem;
+        ASSERT_TRUE(fetchCatalogue(source, entries, problem)) << problem;
+        ASSERT_EQ(entries.size(), 1u);
+        const auto r = installEntry(entries[0], DownloadKind::AddIn, source, folder_.string());
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_NE(r.problem.find(c.problem), std::string::npos) << c.what << ": " << r.problem;
+        EXPECT_TRUE(installed().empty()) << c.what;
+    }
+
+    std::ofstream(served_ / "addins.xml") << "<ADDINS><ADDIN><NAME>cut";
+    std::vector<CatalogueEntry> entries;
+    std::string problem;
+    EXPECT_FALSE(fetchCatalogue(source, entries, problem));
+    EXPECT_NE(problem.find("damaged"), std::string::npos) << problem;
+
+    catalogue(served_ / "addins.xml", base, {{"hello_addin.so", good}});
+    ASSERT_TRUE(fetchCatalogue(source, entries, problem)) << problem;
+    EXPECT_EQ(entries[0].webSite, "http://example.invalid");
+    const auto r = installEntry(entries[0], DownloadKind::AddIn, source, folder_.string());
+    ASSERT_TRUE(r.ok) << r.problem;
+    EXPECT_FALSE(r.held);
+    EXPECT_EQ(installed(), (std::vector<std::string>{"hello_addin.so"}));
+    CAddInHandler page;
+    page.scanAddIns();
+    ASSERT_EQ(page.addIns().size(), 1u);
+    EXPECT_EQ(page.addIns()[0].name, "Hello Clubs");
+}
+
+TEST_F(DownloadsTest, APackFromTheFtpAccountInstallsAsPackFilesAndAZipLeavingItsFolderIsRefused) {
+    // The pack's zip holds the extension; the bad one a name that climbs out.
+    const std::string dir = served_.string();
+    python("import zipfile; z = zipfile.ZipFile(\"" + dir + "/pack.zip\", \"w\"); z.write(\"" + dir +
+           "/game_watcher.so\", \"game_watcher.so\"); z.writestr(\"readme.txt\", \"a pack\"); z.close()");
+    python("import zipfile; z = zipfile.ZipFile(\"" + dir + "/evil.zip\", \"w\"); z.writestr(\"ok.txt\", \"x\"); "
+           "z.writestr(\"../escaped.txt\", \"x\"); z.close()");
+    const int port = freePort();
+    // Debian's python3-pyftpdlib, which another python3 on the path may lack.
+    Server ftp({"/usr/bin/python3", "-m", "pyftpdlib", "-i", "127.0.0.1", "-p", std::to_string(port), "-d", dir, "-u", "packs",
+                "-P", "s3cret"},
+               port);
+    ASSERT_TRUE(ftp.running()) << "python3-pyftpdlib is needed (scripts/install-deps)";
+    const std::string base = "ftp://127.0.0.1:" + std::to_string(port) + "/";
+    corvane::os::SettingsStore store(store_);
+    store.set("Corvane", "ExpansionPacks", "CatalogueURL", base + "packs.xml");
+    store.set("Corvane", "ExpansionPacks", "User", "packs");
+    store.set("Corvane", "ExpansionPacks", "Password", "s3cret");
+    const DownloadSource source = downloadSource(DownloadKind::Pack);
+
+    catalogue(served_ / "packs.xml", "http://elsewhere.invalid/any/", {{"evil.zip", sha(served_ / "evil.zip")}});
+    std::vector<CatalogueEntry> entries;
+    std::string problem;
+    ASSERT_TRUE(fetchCatalogue(source, entries, problem)) << problem;
+    auto r = installEntry(entries[0], DownloadKind::Pack, source, folder_.string());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.problem.find("evil.zip is refused"), std::string::npos) << r.problem;
+    EXPECT_TRUE(installed().empty());
+    EXPECT_FALSE(fs::exists(folder_.parent_path() / "escaped.txt"));
+
+    // Without the account the server turns the catalogue away.
+    DownloadSource anonymous = source;
+    anonymous.account = {};
+    EXPECT_FALSE(fetchCatalogue(anonymous, entries, problem));
+
+    catalogue(served_ / "packs.xml", "http://elsewhere.invalid/any/",
+              {{"pack.zip", sha(served_ / "pack.zip")}, {"hello_addin.so", sha(served_ / "hello_addin.so")}});
+    ASSERT_TRUE(fetchCatalogue(source, entries, problem)) << problem;
+    r = installEntry(entries[0], DownloadKind::Pack, source, folder_.string());
+    ASSERT_TRUE(r.ok) << r.problem;
+    EXPECT_EQ(installed(), (std::vector<std::string>{"game_watcher.pack", "hello_addin.pack", "readme.txt"}));
+    // The next scan makes libraries of them.
+    CAddInHandler page;
+    page.scanAddIns();
+    ASSERT_EQ(page.addIns().size(), 1u);
+    EXPECT_TRUE(fs::exists(folder_ / "game_watcher.so"));
+    EXPECT_FALSE(fs::exists(folder_ / "hello_addin.pack"));
+}
+
+}  // namespace
+}  // namespace corvane::addins

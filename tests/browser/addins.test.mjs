@@ -1,0 +1,85 @@
+// Add-ins in the real program on a fixture association with the two sample
+// add-ins installed: the menu bar's add-in page lists them, a click on one
+// runs it in the page with its own HTML from the work database, its team
+// selector reaches it, and the list comes back; the extension's item on the
+// schedule page opens its report window.
+import assert from 'node:assert/strict';
+import fs from 'node:fs/promises';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+import {homeFixture, openAssociation, screenshots, startWithHome, watchProblems} from './harness.mjs';
+
+const fixtureTool = process.env.CORVANE_HOME_FIXTURE;
+const samples = process.env.CORVANE_SAMPLE_ADDINS;
+let session;
+
+before(async () => {
+  if (!fixtureTool || !samples) return;
+  session = await startWithHome(async (home) => {
+    await homeFixture(home, 'Season.kva', ['--state', '8', '--through', '4/20']);
+    const addins = path.join(home, 'mods', 'addins');
+    await fs.mkdir(addins, {recursive: true});
+    for (const file of ['hello_addin.so', 'game_watcher.so']) await fs.copyFile(path.join(samples, file), path.join(addins, file));
+  });
+});
+
+after(async () => {
+  if (session) await session.stop();
+});
+
+test('the add-in page lists and runs the add-ins', {skip: (!fixtureTool || !samples) && 'home_fixture or the samples are not built'}, async () => {
+  const shot = screenshots('addins');
+  const context = await session.browser.newContext({viewport: {width: 1024, height: 768}});
+  const page = await context.newPage();
+  const problems = watchProblems(page);
+  await page.goto(session.app.url);
+  await openAssociation(page, 'Season.kva');
+
+  // The selector of the menu bar offers both (the extension shows itself in it).
+  const combo = page.locator('#AddinCombo');
+  await combo.waitFor();
+  assert.deepEqual(await combo.locator('option').allTextContents(),
+    ['( Click to select an Add-In )', 'Game Watcher', 'Hello Clubs']);
+
+  // From the selector the add-in runs in its modal window.
+  await combo.selectOption({label: 'Hello Clubs'});
+  const modal = page.locator('.cv-window', {has: page.locator('#addInData')});
+  await modal.locator('#HelloTeams').waitFor();
+  assert.equal(await modal.locator('#lblAddinDesc').textContent(), 'Lists the clubs and their players');
+  await modal.locator('#teamsComboAddin').selectOption({index: 2});
+  await modal.locator('#HelloGreeting', {hasText: 'Hello, '}).waitFor();
+  await shot(page, 'modal-addin');
+  await page.keyboard.press('Escape');
+  await modal.waitFor({state: 'detached'});
+
+  await page.click('#AddIns');
+  const list = page.locator('#addInData');
+  await list.locator('text=Hello Clubs').waitFor();
+  assert.equal(await list.locator('text=Game Watcher').count(), 0, 'the page lists no extension');
+  await shot(page, 'addin-list');
+
+  await list.locator('td', {hasText: 'Hello Clubs'}).first().click();
+  await page.locator('#HelloTeams').waitFor();
+  assert.equal(await page.locator('#Caption').textContent(), 'Hello Clubs');
+  assert.ok(await page.locator('#HelloTeams tr').count() > 2, 'the clubs of the work database are listed');
+  await page.locator('#teamsComboAddin').selectOption({index: 1});
+  await page.locator('#HelloGreeting', {hasText: 'Hello, '}).waitFor();
+  await shot(page, 'addin-running');
+
+  await page.click('#BackToAddIns');
+  await page.locator('#HelloTeams').waitFor({state: 'detached'});
+  await list.locator('text=Hello Clubs').waitFor();
+
+  // The extension's item on the schedule page opens its report.
+  await page.click('#Schedule');
+  const item = page.locator('[ExtensionItem="1"]', {hasText: 'Watcher Report'});
+  await item.waitFor();
+  await item.click();
+  const report = page.locator('.cv-window', {has: page.locator('#WatcherReport')});
+  await report.waitFor();
+  await shot(page, 'extension-report');
+  await report.locator('#OKSelect').click();
+  await report.waitFor({state: 'detached'});
+  assert.deepEqual(problems, []);
+  await context.close();
+});
