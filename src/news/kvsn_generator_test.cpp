@@ -187,5 +187,22 @@ TEST_F(KVSNTest, TheAssociationsNameGetsTheAndAssociationWhereItHasNone) {
     }
 }
 
+TEST_F(KVSNTest, TheInjuryReportNamesAClubOnlyForAManWhoHasOne) {
+    addPlayer({.id = 41, .teamID = 1, .first = "Cal", .last = "Ruiz", .primaryPos = 6, .playLevel = 2});
+    addPlayer({.id = 42, .teamID = 0, .first = "Dee", .last = "Walsh", .primaryPos = 8, .playLevel = 2});
+    today(4, 10);
+    for (int id : {41, 42})
+        exec("INSERT INTO Transactions (Sequence, YearNumber, TransactionType, SourceTeamID, PlayerID, VariableDate, "
+             "VariableText1, VariableText2) VALUES (?, 2005, 16, 0, ?, '2005-04-05', 'Minor', 'ankle')",
+             {id, id});
+    generator_.addIssueRow(0);
+    generator_.doInjuries();
+    const std::string detail =
+        scalar("SELECT StoryDetail FROM KVSNStories WHERE KVSNID = ?", {Variant(generator_.currentIssueID())}).toText();
+    EXPECT_NE(detail.find("Cal Ruiz (Anglers)</SPAN> suffered a Minor ankle injury."), std::string::npos) << detail;
+    EXPECT_NE(detail.find("Dee Walsh</SPAN> suffered a Minor ankle injury."), std::string::npos) << detail;
+    EXPECT_EQ(detail.find("()"), std::string::npos) << detail;
+}
+
 }  // namespace
 }  // namespace corvane::news
